@@ -1,0 +1,26 @@
+# Small helpers so that each deliverable's CMakeLists reads as a list.
+
+# orbilo_add_test(NAME target SOURCES a.cpp b.cpp LIBS lib1 lib2)
+# One GoogleTest executable; each of its tests becomes a CTest test.
+function(orbilo_add_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(NOT ORBILO_BUILD_TESTS)
+    return()
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  include(GoogleTest)
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# orbilo_add_benchmark(NAME target SOURCES a.cpp LIBS lib1)
+# Built with everything else, never run by the test command.
+function(orbilo_add_benchmark)
+  cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(NOT ORBILO_BUILD_BENCHMARKS)
+    return()
+  endif()
+  add_executable(${B_NAME} ${B_SOURCES})
+  target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark)
+endfunction()

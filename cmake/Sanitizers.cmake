@@ -1,0 +1,16 @@
+# ORBILO_SANITIZE=address  -> AddressSanitizer + UndefinedBehaviorSanitizer
+# ORBILO_SANITIZE=thread   -> ThreadSanitizer
+set(ORBILO_SANITIZE "" CACHE STRING "Sanitizer build: empty, 'address' or 'thread'")
+set_property(CACHE ORBILO_SANITIZE PROPERTY STRINGS "" address thread)
+
+if(ORBILO_SANITIZE STREQUAL "address")
+  set(_orbilo_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+elseif(ORBILO_SANITIZE STREQUAL "thread")
+  set(_orbilo_san -fsanitize=thread -fno-omit-frame-pointer)
+elseif(NOT ORBILO_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "ORBILO_SANITIZE must be empty, 'address' or 'thread'")
+endif()
+if(_orbilo_san)
+  add_compile_options(${_orbilo_san})
+  add_link_options(${_orbilo_san})
+endif()
