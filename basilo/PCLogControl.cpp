@@ -1,0 +1,192 @@
+#include "PCLogControl.h"
+
+#include "OBLBundle.h"
+
+#include <QString>
+#include <QThread>
+#include <QVariant>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+#include <string>
+
+#include <sys/time.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int debugLevel = 2;
+
+// The switch is meant to be read once at launch, before other threads log;
+// atomics keep a late reader on another thread well defined all the same.
+std::once_flag switchLoaded;
+std::atomic<bool> logEnabled{false};
+std::atomic<int> logLevel{debugLevel};
+
+struct LevelName
+{
+    const char* name;
+    int level;
+};
+constexpr LevelName levelNames[] = {
+    {"trace", 3},
+    {"debug", 2},
+    {"warning", 1},
+    {"error", 0},
+};
+
+// The information list's values follow the property-list reading of a
+// Boolean: JSON true/false and numbers as such; a text is true when, after
+// blanks, an optional sign and leading zeros, it starts with Y, y, T, t or 1-9.
+bool boolValue(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool();
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        qsizetype i = 0;
+        while (i < text.size() && text.at(i).isSpace())
+            ++i;
+        if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-'))
+            ++i;
+        while (i < text.size() && text.at(i) == u'0')
+            ++i;
+        if (i == text.size())
+            return false;
+        const QChar first = text.at(i);
+        return first == u'Y' || first == u'y' || first == u'T' || first == u't'
+               || (first >= u'1' && first <= u'9');
+    }
+    default:
+        return value.isValid() && value.canConvert<double>() && value.toDouble() != 0.0;
+    }
+}
+
+void readSwitch(const OBLBundle& bundle)
+{
+    logEnabled = boolValue(bundle.infoDictionary().value(QStringLiteral("LSEnableLog")));
+}
+
+std::string threadDescription()
+{
+    const pid_t tid = gettid();
+    QString name = QThread::currentThread()->objectName();
+    if (name.isEmpty() && tid == getpid())
+        name = QStringLiteral("main");
+    std::string text = "<Thread " + std::to_string(tid);
+    if (!name.isEmpty())
+        text += ", name = " + name.toStdString();
+    return text + '>';
+}
+
+std::string linePrefix()
+{
+    timeval now{};
+    gettimeofday(&now, nullptr);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    char prefix[128];
+    std::snprintf(prefix, sizeof prefix, "%s.%03d %s[%d] ", stamp, int(now.tv_usec / 1000),
+                  program_invocation_short_name, int(getpid()));
+    return prefix;
+}
+
+void writeAll(const std::string& line)
+{
+    const char* data = line.data();
+    size_t left = line.size();
+    while (left > 0) {
+        const ssize_t written = ::write(STDERR_FILENO, data, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        data += written;
+        left -= size_t(written);
+    }
+}
+
+__attribute__((format(printf, 1, 0))) void writeLine(const char* format, va_list args)
+{
+    std::string line = linePrefix() + threadDescription();
+    va_list measure;
+    va_copy(measure, args);
+    const int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (length > 0) {
+        const size_t start = line.size();
+        line.resize(start + size_t(length) + 1);
+        std::vsnprintf(line.data() + start, size_t(length) + 1, format, args);
+        line.resize(start + size_t(length));
+    }
+    if (line.empty() || line.back() != '\n')
+        line += '\n';
+    writeAll(line);
+}
+
+} // namespace
+
+void PCLogControl::initLogControl()
+{
+    std::call_once(switchLoaded, [] { readSwitch(OBLBundle::mainBundle()); });
+}
+
+void PCLogControl::initLogControlWithBundle(const QString& bundlePath)
+{
+    std::call_once(switchLoaded, [&bundlePath] {
+        if (bundlePath.isEmpty())
+            logEnabled = false;
+        else
+            readSwitch(OBLBundle(bundlePath));
+    });
+}
+
+void PCLogControl::initLogLevel(const QString& level)
+{
+    for (const LevelName& entry : levelNames) {
+        if (level == QLatin1String(entry.name)) {
+            logLevel = entry.level;
+            break;
+        }
+    }
+    outputLogFormat(-1, "PCLogControl level:%d", logLevel.load());
+}
+
+bool PCLogControl::isLogEnable()
+{
+    initLogControl();
+    return logEnabled;
+}
+
+bool PCLogControl::isLogLevelEnable(int level)
+{
+    return logLevel >= level;
+}
+
+void PCLogControl::outputLog(const char* format, ...)
+{
+    if (!logEnabled || !isLogLevelEnable(debugLevel))
+        return;
+    va_list args;
+    va_start(args, format);
+    writeLine(format, args);
+    va_end(args);
+}
+
+void PCLogControl::outputLogFormat(int level, const char* format, ...)
+{
+    if (!logEnabled || !isLogLevelEnable(level))
+        return;
+    va_list args;
+    va_start(args, format);
+    writeLine(format, args);
+    va_end(args);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The one logger of every desktop deliverable: a switch read once per process
+// from the information list ("LSEnableLog"), a level, and two output calls.
+//
+// Lines go to standard error, each written with a single write so that lines
+// of concurrent threads never interleave:
+//   "<date> <time> <process>[<pid>] <thread description><formatted text>\n"
+// The thread description is "<Thread <tid>>" or "<Thread <tid>, name = <name>>"
+// (the QThread's object name; "main" for an unnamed main thread), followed by
+// the caller's text with no separator, as the system log showed it.
+//
+// Formats are printf formats checked by the compiler; pass QString values
+// through qPrintable().
+class QString;
+
+class PCLogControl
+{
+public:
+    PCLogControl() = delete;
+
+    // Levels: 0 error, 1 warning, 2 debug (the initial level), 3 trace.
+
+    // Reads "LSEnableLog" from the main bundle's Info.json (the folder of the
+    // running executable), unless the switch has been read already.
+    static void initLogControl();
+    // The same for the given deliverable folder; an empty path leaves logging
+    // off. Whichever of the two init calls runs first wins.
+    static void initLogControlWithBundle(const QString& bundlePath);
+    // "trace", "debug", "warning" or "error" (exact spelling) set the level;
+    // any other text keeps it. Then logs the resulting level.
+    static void initLogLevel(const QString& level);
+    // Reads the switch (initLogControl) and answers it.
+    static bool isLogEnable();
+    // True when the current level is at least the given one.
+    static bool isLogLevelEnable(int level);
+
+    // Writes a line at debug level (2) when logging is on.
+    static void outputLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    // Writes a line at the given level when logging is on; a negative level
+    // always passes the level test.
+    static void outputLogFormat(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+};

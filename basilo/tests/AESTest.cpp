@@ -1,0 +1,198 @@
+// AES of data and files. Reference bytes come from the openssl command line.
+#include "DataAES.h"
+#include "FileManagerAES.h"
+#include "OBLError.h"
+
+#include "TestTools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+
+#include <sys/resource.h>
+
+namespace {
+
+const QString errorDomain = QStringLiteral("AES Encryption");
+
+// openssl enc over data already padded to whole blocks, with a raw key.
+QByteArray opensslAes256Ecb(const QByteArray& padded, const QByteArray& key32)
+{
+    return runTool(QStringLiteral("openssl"),
+                   {QStringLiteral("enc"), QStringLiteral("-aes-256-ecb"), QStringLiteral("-nopad"), QStringLiteral("-K"),
+                    QString::fromLatin1(key32.toHex())},
+                   padded);
+}
+
+QByteArray spacePadded(QByteArray data)
+{
+    if (data.size() % 16)
+        data.append(16 - data.size() % 16, ' ');
+    return data;
+}
+
+QByteArray zeroFilledKey(const char* prefix)
+{
+    QByteArray key(prefix);
+    key.append(32 - key.size(), '\0');
+    return key;
+}
+
+void expectAesError(const OBLError& error, const char* description)
+{
+    EXPECT_EQ(error.domain(), errorDomain);
+    EXPECT_EQ(error.code(), 1000);
+    EXPECT_EQ(error.userInfo(), (QVariantMap{{QStringLiteral("description"), QString::fromLatin1(description)}}));
+}
+
+class basiloAESFile : public testing::Test
+{
+protected:
+    QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+    QStringList folderEntries() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir m_dir;
+    const QString m_passphrase = QStringLiteral("backup pass phrase");
+};
+
+} // namespace
+
+TEST(basiloAESData, matchesOpenSSLWithSpacePaddingAndZeroFilledKey)
+{
+    struct Case
+    {
+        qsizetype size;
+        QString passphrase;
+        QByteArray key;
+    };
+    const QString longPassphrase = QString(32, u'K') + QStringLiteral("only the first 32 bytes count");
+    const Case cases[] = {
+        {16, QStringLiteral("abc"), zeroFilledKey("abc")},
+        {17, QStringLiteral("abc"), zeroFilledKey("abc")},
+        {1000, QStringLiteral("schl\u00fcssel"), zeroFilledKey("schl\xc3\xbcssel")},
+        {33, longPassphrase, QByteArray(32, 'K')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const QByteArray plain = patternBytes(c.size, unsigned(c.size));
+        const QByteArray cipher = AESEncryptWithPassphrase(plain, c.passphrase);
+        EXPECT_EQ(cipher, opensslAes256Ecb(spacePadded(plain), c.key));
+        EXPECT_EQ(AESDecryptWithPassphrase(cipher, c.passphrase), spacePadded(plain));
+    }
+}
+
+TEST(basiloAESData, blockLengthsAndPaddingSpaces)
+{
+    const QString passphrase = QStringLiteral("pw");
+    EXPECT_TRUE(AESEncryptWithPassphrase(QByteArray(), passphrase).isEmpty());
+    EXPECT_EQ(AESEncryptWithPassphrase(QByteArray(16, 'a'), passphrase).size(), 16);
+
+    const QByteArray seventeen("seventeen bytes!!");
+    ASSERT_EQ(seventeen.size(), 17);
+    const QByteArray cipher = AESEncryptWithPassphrase(seventeen, passphrase);
+    ASSERT_EQ(cipher.size(), 32);
+    EXPECT_EQ(AESDecryptWithPassphrase(cipher, passphrase), seventeen + QByteArray(15, ' '));
+
+    // A trailing partial block is never produced by encryption; it is left out.
+    EXPECT_EQ(AESDecryptWithPassphrase(cipher.left(20), passphrase), seventeen.left(16));
+}
+
+TEST_F(basiloAESFile, roundTripMatchesDataEncryption)
+{
+    // Larger than one read chunk, ending in a partial block.
+    const QByteArray plain = patternBytes(9 * 1024 * 1024 + 5, 3);
+    writeFile(path("plain"), plain);
+    writeFile(path("cipher"), "an older file in the way");
+
+    OBLError error;
+    ASSERT_TRUE(FileManagerAES::AESEncryptFile(path("plain"), path("cipher"), m_passphrase, &error));
+    const QByteArray cipher = readFile(path("cipher"));
+    EXPECT_EQ(cipher.size(), plain.size() + 11);
+    EXPECT_TRUE(cipher == AESEncryptWithPassphrase(plain, m_passphrase));
+
+    ASSERT_TRUE(FileManagerAES::AESDecryptFile(path("cipher"), path("back"), m_passphrase, &error));
+    EXPECT_TRUE(readFile(path("back")) == plain + QByteArray(11, ' '));
+    EXPECT_EQ(folderEntries(), (QStringList{QStringLiteral("back"), QStringLiteral("cipher"), QStringLiteral("plain")}));
+}
+
+TEST_F(basiloAESFile, emptyAndBlockAlignedFiles)
+{
+    for (qsizetype size : {0, 48}) {
+        SCOPED_TRACE(size);
+        const QByteArray plain = patternBytes(size, 5);
+        writeFile(path("plain"), plain);
+        ASSERT_TRUE(FileManagerAES::AESEncryptFile(path("plain"), path("cipher"), m_passphrase));
+        EXPECT_EQ(readFile(path("cipher")), AESEncryptWithPassphrase(plain, m_passphrase));
+        ASSERT_TRUE(FileManagerAES::AESDecryptFile(path("cipher"), path("back"), m_passphrase));
+        EXPECT_EQ(readFile(path("back")), plain);
+    }
+}
+
+TEST_F(basiloAESFile, partialTrailingBlockIsAnErrorAndLeavesNoDestination)
+{
+    writeFile(path("twenty"), patternBytes(20, 9));
+    OBLError error;
+    EXPECT_FALSE(FileManagerAES::AESDecryptFile(path("twenty"), path("out"), m_passphrase, &error));
+    expectAesError(error, "Encrypted file length is not a multiple of 16 bytes");
+    EXPECT_FALSE(QFile::exists(path("out")));
+
+    // An existing destination stays as it was.
+    writeFile(path("out"), "kept");
+    EXPECT_FALSE(FileManagerAES::AESDecryptFile(path("twenty"), path("out"), m_passphrase));
+    EXPECT_EQ(readFile(path("out")), QByteArray("kept"));
+    EXPECT_EQ(folderEntries(), (QStringList{QStringLiteral("out"), QStringLiteral("twenty")}));
+}
+
+TEST_F(basiloAESFile, openErrors)
+{
+    writeFile(path("plain"), "some text");
+    struct Case
+    {
+        QString source;
+        QString destination;
+    };
+    const Case cases[] = {
+        {path("missing"), path("out")},
+        {path("plain"), path("no-such-folder/out")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.destination.toStdString());
+        OBLError error;
+        EXPECT_FALSE(FileManagerAES::AESEncryptFile(c.source, c.destination, m_passphrase, &error));
+        expectAesError(error, "File Open Error");
+        error = OBLError();
+        EXPECT_FALSE(FileManagerAES::AESDecryptFile(c.source, c.destination, m_passphrase, &error));
+        expectAesError(error, "File Open Error");
+        EXPECT_FALSE(FileManagerAES::AESEncryptFile(c.source, c.destination, m_passphrase, nullptr));
+    }
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("plain")});
+}
+
+TEST_F(basiloAESFile, writeErrorLeavesNoDestination)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QString source = path("plain");
+    const QString destination = path("cipher");
+    writeFile(source, patternBytes(256 * 1024, 11));
+    // In a child process: a file-size limit makes every write past 64 KiB fail.
+    EXPECT_EXIT(inChild([&] {
+                    std::signal(SIGXFSZ, SIG_IGN);
+                    rlimit limit{};
+                    limit.rlim_cur = limit.rlim_max = 64 * 1024;
+                    setrlimit(RLIMIT_FSIZE, &limit);
+                    OBLError error;
+                    const bool done = FileManagerAES::AESEncryptFile(source, destination, m_passphrase, &error);
+                    return !done && error.domain() == errorDomain && error.code() == 1000
+                           && error.userInfo().value(QStringLiteral("description")) == QStringLiteral("File write error")
+                           && !QFile::exists(destination);
+                }),
+                testing::ExitedWithCode(0), testing::_);
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("plain")});
+}
