@@ -1,0 +1,201 @@
+// Small keep-alive GETs answered by the test service, over one and over 16
+// connections, against a raw echo that moves the same byte counts over the
+// same kind of socket in the same run. "ratio" is frame / raw throughput.
+#include "TestSupport.h"
+
+#include <zuza/base/Log.h>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const std::string kRequest = "GET /TestService/hello HTTP/1.1\r\n\r\n";
+constexpr int kRoundTripsPerConnection = 200;
+
+sockaddr_un abstractAddress(const std::string& name, socklen_t& length)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    return address;
+}
+
+int connectTo(const std::string& name)
+{
+    socklen_t length;
+    const sockaddr_un address = abstractAddress(name, length);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (sent <= 0)
+            return false;
+        data += sent;
+        size -= size_t(sent);
+    }
+    return true;
+}
+
+bool readExactly(int fd, char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t received = ::recv(fd, data, size, 0);
+        if (received <= 0)
+            return false;
+        data += received;
+        size -= size_t(received);
+    }
+    return true;
+}
+
+// Reads requests of a fixed size and answers each with fixed reply bytes.
+class RawEchoServer {
+public:
+    RawEchoServer(const std::string& name, size_t requestSize, std::string reply)
+        : requestSize(requestSize), reply(std::move(reply))
+    {
+        socklen_t length;
+        const sockaddr_un address = abstractAddress(name, length);
+        listenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ::bind(listenFd, reinterpret_cast<const sockaddr*>(&address), length);
+        ::listen(listenFd, 64);
+        acceptor = std::thread([this] { acceptLoop(); });
+    }
+    ~RawEchoServer()
+    {
+        ::shutdown(listenFd, SHUT_RDWR);
+        acceptor.join();
+        for (std::thread& worker : workers)
+            worker.join();
+        ::close(listenFd);
+    }
+
+private:
+    void acceptLoop()
+    {
+        for (;;) {
+            const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0)
+                return;
+            workers.emplace_back([this, fd] {
+                std::vector<char> request(requestSize);
+                while (readExactly(fd, request.data(), request.size()) && writeAll(fd, reply.data(), reply.size())) {
+                }
+                ::close(fd);
+            });
+        }
+    }
+
+    size_t requestSize;
+    std::string reply;
+    int listenFd;
+    std::thread acceptor;
+    std::vector<std::thread> workers;
+};
+
+// Every connection makes its round trips on a thread of its own; returns
+// the seconds the whole batch took.
+double runBatch(const std::vector<int>& fds, size_t replySize)
+{
+    const auto start = Clock::now();
+    std::vector<std::thread> clients;
+    std::atomic<bool> failed{false};
+    for (const int fd : fds) {
+        clients.emplace_back([fd, replySize, &failed] {
+            std::vector<char> reply(replySize);
+            for (int i = 0; i < kRoundTripsPerConnection; ++i) {
+                if (!writeAll(fd, kRequest.data(), kRequest.size()) || !readExactly(fd, reply.data(), reply.size())) {
+                    failed = true;
+                    return;
+                }
+            }
+        });
+    }
+    for (std::thread& client : clients)
+        client.join();
+    if (failed)
+        return -1;
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void BM_KeepAliveRequests(benchmark::State& state)
+{
+    zuza::base::setLogSink([](const std::string&, int, const std::string&) {});
+    const int connections = int(state.range(0));
+    tervane_test::TestServer server;
+    if (!server.start()) {
+        state.SkipWithError("the server did not start");
+        return;
+    }
+    // The exact reply bytes, so the raw echo moves the same amount.
+    std::string reply;
+    {
+        const int fd = connectTo(server.socketName());
+        writeAll(fd, kRequest.data(), kRequest.size());
+        char buffer[512];
+        const ssize_t received = ::recv(fd, buffer, sizeof buffer, 0);
+        reply.assign(buffer, size_t(std::max<ssize_t>(received, 0)));
+        ::close(fd);
+    }
+    const std::string rawName = tervane_test::uniqueSocketName();
+    RawEchoServer raw(rawName, kRequest.size(), reply);
+
+    std::vector<int> httpFds;
+    std::vector<int> rawFds;
+    for (int i = 0; i < connections; ++i) {
+        httpFds.push_back(connectTo(server.socketName()));
+        rawFds.push_back(connectTo(rawName));
+    }
+    double httpSeconds = 0;
+    double rawSeconds = 0;
+    for (auto _ : state) {
+        const double http = runBatch(httpFds, reply.size());
+        const double echo = runBatch(rawFds, reply.size());
+        if (http < 0 || echo < 0) {
+            state.SkipWithError("a connection failed");
+            break;
+        }
+        httpSeconds += http;
+        rawSeconds += echo;
+        state.SetIterationTime(http);
+    }
+    for (const int fd : httpFds)
+        ::close(fd);
+    for (const int fd : rawFds)
+        ::close(fd);
+    const double requests = double(state.iterations()) * connections * kRoundTripsPerConnection;
+    if (httpSeconds > 0 && rawSeconds > 0) {
+        state.counters["http_req_per_s"] = requests / httpSeconds;
+        state.counters["raw_req_per_s"] = requests / rawSeconds;
+        state.counters["ratio"] = rawSeconds / httpSeconds;
+    }
+    state.SetItemsProcessed(int64_t(requests));
+    server.stop();
+    zuza::base::setLogSink({});
+}
+
+BENCHMARK(BM_KeepAliveRequests)->ArgName("connections")->Arg(1)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,46 @@
+#pragma once
+#include "data_binding/IElementContext.h"
+#include "data_binding/IWebServiceObject.h"
+
+namespace com_pavex_ruv::data_binding {
+
+class CollectionElementContext;
+
+// An object element: a top-level object, a complex child of an object, or an
+// item of a collection. Its object is made by the factory when the element
+// starts and handed to the parent when it ends.
+class ComplexElementContext : public IElementContext {
+public:
+    // A top-level object.
+    ComplexElementContext(const AbsoluteXmlName& name, IParserErrorReporter* reporter,
+                          const WebServiceObjectFactory& factory, const ISaxParserCallback::tNamespaces& namespaces,
+                          const ISaxParserCallback::tAttributes& attributes);
+    // A complex child of the parent's object.
+    ComplexElementContext(const AbsoluteXmlName& name, IParserErrorReporter* reporter, ComplexElementContext* parent,
+                          const WebServiceObjectFactory& factory, const ISaxParserCallback::tNamespaces& namespaces,
+                          const ISaxParserCallback::tAttributes& attributes);
+    // An item of the parent collection.
+    ComplexElementContext(const AbsoluteXmlName& name, IParserErrorReporter* reporter,
+                          CollectionElementContext* parent, const WebServiceObjectFactory& factory,
+                          const ISaxParserCallback::tNamespaces& namespaces,
+                          const ISaxParserCallback::tAttributes& attributes);
+
+    void onCharacters(const std::string& text) override;
+    boost::shared_ptr<IElementContext> onStartChildElement(const std::string& nameSpace,
+                                                           const std::string& localName,
+                                                           const ISaxParserCallback::tNamespaces& namespaces,
+                                                           const ISaxParserCallback::tAttributes& attributes) override;
+    bool onFinishElement(const std::string& nameSpace, const std::string& localName) override;
+
+    WebServiceObjectPtr getObject() const { return object; }
+
+private:
+    void init(const WebServiceObjectFactory& factory, const ISaxParserCallback::tAttributes& attributes);
+
+    WebServiceObjectPtr object;
+    ComplexElementContext* parentComplex = nullptr;
+    CollectionElementContext* parentCollection = nullptr;
+    std::string text;
+};
+
+} // namespace com_pavex_ruv::data_binding

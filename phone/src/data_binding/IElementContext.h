@@ -1,0 +1,36 @@
+#pragma once
+#include "data_binding/AbsoluteXmlName.h"
+#include "data_binding/ISaxParserCallback.h"
+
+#include <boost/noncopyable.hpp>
+#include <boost/shared_ptr.hpp>
+
+namespace com_pavex_ruv::data_binding {
+
+class IParserErrorReporter;
+
+// What one open element is while a body is parsed (an object, a simple child
+// or a collection) and where its finished value goes.
+class IElementContext : private boost::noncopyable {
+public:
+    IElementContext(const AbsoluteXmlName& name, IParserErrorReporter* reporter);
+    virtual ~IElementContext();
+
+    virtual void onCharacters(const std::string& text) = 0;
+    // The child's context; null when the child is not accepted.
+    virtual boost::shared_ptr<IElementContext> onStartChildElement(const std::string& nameSpace,
+                                                                   const std::string& localName,
+                                                                   const ISaxParserCallback::tNamespaces& namespaces,
+                                                                   const ISaxParserCallback::tAttributes& attributes) = 0;
+    // True when the end element is this context's own element.
+    virtual bool onFinishElement(const std::string& nameSpace, const std::string& localName);
+
+    const AbsoluteXmlName& getName() const { return name; }
+    IParserErrorReporter* getReporter() const { return reporter; }
+
+protected:
+    AbsoluteXmlName name;
+    IParserErrorReporter* reporter;
+};
+
+} // namespace com_pavex_ruv::data_binding

@@ -1,0 +1,69 @@
+#pragma once
+#include "data_binding/AbsoluteXmlName.h"
+
+#include <boost/function.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include <string>
+#include <vector>
+
+namespace com_pavex_ruv::data_binding {
+
+class IXmlValueHolder;
+class IWebServiceObject;
+
+typedef boost::shared_ptr<IWebServiceObject> WebServiceObjectPtr;
+typedef std::vector<WebServiceObjectPtr> WebServiceObjectList;
+typedef boost::shared_ptr<WebServiceObjectList> WebServiceObjectListPtr;
+
+// Makes a new object carrying the given element name; the caller puts the
+// result into a shared pointer at once. An empty function means "no factory".
+typedef boost::function<IWebServiceObject*(const AbsoluteXmlName&)> WebServiceObjectFactory;
+
+// Every web-service object as the serializer and the parser see it: declared
+// members, their values as XML text, and factories for complex children and
+// collection items. Neither knows any concrete record type.
+//
+// Holders returned as plain pointers are owned by the object.
+class IWebServiceObject {
+public:
+    virtual ~IWebServiceObject() = default;
+
+    virtual const std::string& getName() const = 0;
+    virtual const std::string& getNameSpace() const = 0;
+    virtual const std::string& getRootName() const = 0;
+
+    virtual bool isPredefinedAttribute(const std::string& attributeName) const = 0;
+    virtual bool isPredefinedSimpleChild(const AbsoluteXmlName& name) const = 0;
+    virtual bool isPredefinedComplexChild(const AbsoluteXmlName& name) const = 0;
+    virtual bool isPredefinedCollectionOfChildren(const AbsoluteXmlName& name) const = 0;
+    virtual void getNamesOfAllPredefinedChildren(std::vector<AbsoluteXmlName>& names) const = 0;
+    virtual void getNamesOfAttributes(std::vector<std::string>& names) const = 0;
+
+    virtual IXmlValueHolder* getAttributeValue(const std::string& attributeName) const = 0;
+    virtual IXmlValueHolder* getChildValue(const AbsoluteXmlName& name) const = 0;
+    virtual WebServiceObjectPtr getChildObject(const AbsoluteXmlName& name) const = 0;
+    virtual WebServiceObjectListPtr getChildren(const AbsoluteXmlName& name) const = 0;
+
+    virtual bool setAttributeValue(const std::string& attributeName, const std::string& text) = 0;
+    virtual bool setChildValue(const AbsoluteXmlName& name, const std::string& text) = 0;
+    virtual bool setChildObject(const AbsoluteXmlName& name, const WebServiceObjectPtr& child) = 0;
+    virtual bool setChildren(const AbsoluteXmlName& name, const WebServiceObjectList& items) = 0;
+    virtual void setXmlValue(const std::string& text) = 0;
+    virtual IXmlValueHolder* getXmlValue() const = 0;
+
+    virtual WebServiceObjectFactory getComplexChildFactory(const AbsoluteXmlName& name) const = 0;
+    virtual WebServiceObjectFactory getCollectionChildFactory(const AbsoluteXmlName& name) const = 0;
+    virtual const AbsoluteXmlName* getPredefinedChildNameInCollection(const AbsoluteXmlName& name) const = 0;
+
+    virtual void changeXmlName(const AbsoluteXmlName& name) = 0;
+};
+
+// The factory of a record type T (a constructor taking an AbsoluteXmlName).
+template <class T>
+WebServiceObjectFactory makeFactory()
+{
+    return [](const AbsoluteXmlName& name) -> IWebServiceObject* { return new T(name); };
+}
+
+} // namespace com_pavex_ruv::data_binding

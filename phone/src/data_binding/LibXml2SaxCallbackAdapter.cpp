@@ -1,0 +1,149 @@
+#include "data_binding/LibXml2SaxCallbackAdapter.h"
+
+#include "RuvLog.h"
+#include "data_binding/ISaxParserCallback.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <exception>
+#include <vector>
+
+namespace com_pavex_ruv::data_binding {
+
+namespace {
+std::string text(const xmlChar* value)
+{
+    return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
+}
+
+// Without entity substitution libxml2 hands over every ampersand of an
+// attribute value (from "&amp;" or a character reference) as "&#38;", meant
+// for a tree builder to decode; a literal ampersand cannot occur. Decoded
+// here, so that a value reads as it was written.
+std::string attributeValue(const xmlChar* begin, const xmlChar* end)
+{
+    static const char encodedAmpersand[] = "&#38;";
+    const std::size_t encodedLength = sizeof encodedAmpersand - 1;
+    std::string value(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
+    std::size_t at = value.find(encodedAmpersand);
+    while (at != std::string::npos) {
+        value.replace(at, encodedLength, 1, '&');
+        at = value.find(encodedAmpersand, at + 1);
+    }
+    return value;
+}
+
+std::string trimmed(std::string message)
+{
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+        message.pop_back();
+    return message;
+}
+
+ISaxParserCallback* receiver(void* userData)
+{
+    return static_cast<ISaxParserCallback*>(userData);
+}
+
+// Nothing may unwind through libxml2's C frames: a failure inside a receiver
+// becomes an error of the document.
+template <class Call>
+void guarded(void* userData, Call call)
+{
+    try {
+        call();
+    } catch (const std::exception& e) {
+        receiver(userData)->onError(e.what());
+    } catch (...) {
+        receiver(userData)->onError("unknown error");
+    }
+}
+} // namespace
+
+void LibXml2SaxCallbackAdapter::startElementNs(void* userData, const xmlChar* localName, const xmlChar* prefix,
+                                               const xmlChar* uri, int namespaceCount, const xmlChar** namespaces,
+                                               int attributeCount, int /*defaultedCount*/,
+                                               const xmlChar** attributes)
+{
+    guarded(userData, [&] {
+        ISaxParserCallback::tNamespaces declared;
+        for (int i = 0; i < namespaceCount; ++i)
+            declared.emplace(text(namespaces[2 * i]), text(namespaces[2 * i + 1]));
+
+        // libxml2 counts the defaulted attributes in attributeCount; each
+        // attribute is five pointers: local name, prefix, URI, value start,
+        // value end.
+        ISaxParserCallback::tAttributes list;
+        list.reserve(static_cast<std::size_t>(attributeCount > 0 ? attributeCount : 0));
+        for (int i = 0; i < attributeCount; ++i) {
+            const xmlChar** fields = attributes + 5 * i;
+            ISaxParserCallback::tAttribute attribute;
+            attribute.localName = text(fields[0]);
+            attribute.prefix = text(fields[1]);
+            attribute.namespaceUri = text(fields[2]);
+            if (fields[3] && fields[4] && fields[4] >= fields[3])
+                attribute.value = attributeValue(fields[3], fields[4]);
+            if (attribute.namespaceUri.empty()) {
+                const auto found = declared.find(attribute.prefix);
+                if (found != declared.end())
+                    attribute.namespaceUri = found->second;
+            }
+            list.push_back(std::move(attribute));
+        }
+        receiver(userData)->onStartElement(text(prefix), text(uri), text(localName), declared, list);
+    });
+}
+
+void LibXml2SaxCallbackAdapter::endElementNs(void* userData, const xmlChar* localName, const xmlChar* prefix,
+                                             const xmlChar* uri)
+{
+    guarded(userData, [&] { receiver(userData)->onEndElement(text(prefix), text(uri), text(localName)); });
+}
+
+void LibXml2SaxCallbackAdapter::characters(void* userData, const xmlChar* value, int length)
+{
+    if (!value || length < 1)
+        return;
+    guarded(userData, [&] {
+        receiver(userData)->onCharacters(
+            std::string(reinterpret_cast<const char*>(value), static_cast<std::size_t>(length)));
+    });
+}
+
+void LibXml2SaxCallbackAdapter::structuredError(void* userData, xmlErrorPtr error)
+{
+    if (!userData)
+        return;
+    const std::string message = trimmed(error && error->message ? error->message : "unknown error");
+    // Warnings (a relative namespace URI and the like) do not make a document
+    // unacceptable.
+    if (error && error->level == XML_ERR_WARNING) {
+        RUV_LOG(4, "XML warning: %s", message.c_str());
+        return;
+    }
+    guarded(userData, [&] { receiver(userData)->onError(message); });
+}
+
+void LibXml2SaxCallbackAdapter::genericError(void* userData, const char* format, ...)
+{
+    if (!userData || !format)
+        return;
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int needed = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string message;
+    if (needed > 0) {
+        std::vector<char> text(static_cast<std::size_t>(needed) + 1);
+        std::vsnprintf(text.data(), text.size(), format, args);
+        message.assign(text.data(), static_cast<std::size_t>(needed));
+    }
+    va_end(args);
+    message = trimmed(message);
+    if (!message.empty())
+        guarded(userData, [&] { receiver(userData)->onError(message); });
+}
+
+} // namespace com_pavex_ruv::data_binding

@@ -1,0 +1,26 @@
+#pragma once
+#include "data_binding/IElementContext.h"
+
+namespace com_pavex_ruv::data_binding {
+
+class ComplexElementContext;
+
+// A simple child of an object: its text, at its end, goes to the object's
+// holder of that child. A text that does not convert leaves the child unset.
+class SimpleElementContext : public IElementContext {
+public:
+    SimpleElementContext(const AbsoluteXmlName& name, ComplexElementContext* parent);
+
+    void onCharacters(const std::string& text) override;
+    boost::shared_ptr<IElementContext> onStartChildElement(const std::string& nameSpace,
+                                                           const std::string& localName,
+                                                           const ISaxParserCallback::tNamespaces& namespaces,
+                                                           const ISaxParserCallback::tAttributes& attributes) override;
+    bool onFinishElement(const std::string& nameSpace, const std::string& localName) override;
+
+private:
+    std::string text;
+    ComplexElementContext* parent;
+};
+
+} // namespace com_pavex_ruv::data_binding

@@ -1,0 +1,116 @@
+#include "data_binding/TextConversions.h"
+
+#include <charconv>
+#include <limits>
+
+namespace com_pavex_ruv {
+
+namespace {
+
+template <class Integer>
+std::string toDecimal(Integer value)
+{
+    char text[24];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+bool isScanfSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// What "%d" and its kin accept, with a range check in place of overflow.
+bool parseDecimal(const std::string& text, long long minimum, long long maximum, long long& value)
+{
+    std::size_t i = 0;
+    while (i < text.size() && isScanfSpace(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    const std::size_t firstDigit = i;
+    // The magnitude is gathered unsigned, so that the smallest value, whose
+    // magnitude exceeds the largest, still fits while it is being built.
+    const unsigned long long limit =
+        negative ? static_cast<unsigned long long>(-(minimum + 1)) + 1 : static_cast<unsigned long long>(maximum);
+    unsigned long long magnitude = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        const unsigned digit = static_cast<unsigned>(text[i] - '0');
+        if (magnitude > (limit - digit) / 10)
+            return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    if (i == firstDigit)
+        return false;
+    value = negative ? static_cast<long long>(0ULL - magnitude) : static_cast<long long>(magnitude);
+    return true;
+}
+
+template <class Integer>
+bool parseInteger(const std::string& text, Integer& value)
+{
+    long long parsed = 0;
+    if (!parseDecimal(text, std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max(), parsed))
+        return false;
+    value = static_cast<Integer>(parsed);
+    return true;
+}
+
+} // namespace
+
+std::string boolToString(bool value)
+{
+    return value ? "true" : "false";
+}
+
+std::string intToString(int value)
+{
+    return toDecimal(value);
+}
+
+std::string uintToString(unsigned int value)
+{
+    return toDecimal(value);
+}
+
+std::string longLongToString(const long long& value)
+{
+    return toDecimal(value);
+}
+
+bool parseInt(const std::string& text, int& value)
+{
+    return parseInteger(text, value);
+}
+
+bool parseLongLong(const std::string& text, long long& value)
+{
+    return parseInteger(text, value);
+}
+
+bool parseSignedChar(const std::string& text, signed char& value)
+{
+    return parseInteger(text, value);
+}
+
+void toLowerCopy(const std::string& text, std::string& lowered)
+{
+    lowered = text;
+    for (char& c : lowered) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+}
+
+bool parseBool(const std::string& text, bool& value)
+{
+    std::string lowered;
+    toLowerCopy(text, lowered);
+    value = lowered != "false" && lowered != "0";
+    return true;
+}
+
+} // namespace com_pavex_ruv

@@ -1,0 +1,151 @@
+#pragma once
+#include "data_binding/IWebServiceObject.h"
+#include "data_binding/IXmlValueHolder.h"
+#include "data_binding/WsValue.h"
+
+#include <map>
+#include <memory>
+#include <set>
+
+namespace com_pavex_ruv::data_binding {
+
+// The one implementation of IWebServiceObject. A record type derives from it
+// and declares its members in its constructor, in the order they are written:
+//
+//   class AccountInformation : public WebServiceObjectBase {
+//   public:
+//       explicit AccountInformation(const AbsoluteXmlName& name = AbsoluteXmlName::Null)
+//           : WebServiceObjectBase(name)
+//       {
+//           if (name.isEmpty())
+//               changeXmlName(AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "AccountInformation"));
+//           setRootName("AccountInformation");
+//           setXmlValueHolder(_EmptyXmlValue);                     // no text of its own
+//           initialize(AbsoluteXmlName(getNameSpace(), "accountname"),
+//                      std::make_unique<MetaXmlValueHolder<std::string, AccountInformation>>(
+//                          this, &AccountInformation::getAccountname, &AccountInformation::setAccountname));
+//           initializeChildren(AbsoluteXmlName(getNameSpace(), "files"),
+//                              AbsoluteXmlName(getNameSpace(), "file"), makeFactory<File>());
+//       }
+//       bool getAccountname(std::string& out) const { return getTyped(accountname(), out); }
+//       void setAccountname(const std::string& v) { setValue(accountname(), WsValue(v)); }
+//   };
+//
+// Members without a value are not written at all. A type whose fields must
+// always appear (as empty elements while they hold nothing) marks them empty:
+// markEmpty(name) for one simple child, markAllSimpleChildrenEmpty() for every
+// simple child declared so far, usually as the last line of the constructor.
+// A marked child has no value (getValue gives null) but is written as an
+// empty element; storing a value with setValue (and so any setter, and the
+// parser) clears the mark.
+class WebServiceObjectBase : public IWebServiceObject {
+public:
+    // The own-text holder of records without text of their own: writes nothing
+    // and accepts (and drops) any text.
+    class EmptyXmlValueHolder : public IXmlValueHolder {
+    public:
+        std::size_t writeValue(std::vector<unsigned char>&, std::size_t) override { return 0; }
+        bool readValue(const std::string&) override { return true; }
+    };
+    static const boost::shared_ptr<IXmlValueHolder> _EmptyXmlValue;
+
+    struct CollectionMetaInfo {
+        AbsoluteXmlName itemName; // empty: items keep their own names
+        WebServiceObjectFactory itemFactory;
+    };
+
+    explicit WebServiceObjectBase(const AbsoluteXmlName& name);
+    ~WebServiceObjectBase() override;
+
+    WebServiceObjectBase(const WebServiceObjectBase&) = delete;
+    WebServiceObjectBase& operator=(const WebServiceObjectBase&) = delete;
+
+    // IWebServiceObject
+    const std::string& getName() const override { return name.getName(); }
+    const std::string& getNameSpace() const override { return name.getNameSpace(); }
+    const std::string& getRootName() const override { return rootName; }
+    bool isPredefinedAttribute(const std::string& attributeName) const override;
+    bool isPredefinedSimpleChild(const AbsoluteXmlName& childName) const override;
+    bool isPredefinedComplexChild(const AbsoluteXmlName& childName) const override;
+    bool isPredefinedCollectionOfChildren(const AbsoluteXmlName& childName) const override;
+    void getNamesOfAllPredefinedChildren(std::vector<AbsoluteXmlName>& names) const override;
+    void getNamesOfAttributes(std::vector<std::string>& names) const override;
+    IXmlValueHolder* getAttributeValue(const std::string& attributeName) const override;
+    IXmlValueHolder* getChildValue(const AbsoluteXmlName& childName) const override;
+    WebServiceObjectPtr getChildObject(const AbsoluteXmlName& childName) const override;
+    WebServiceObjectListPtr getChildren(const AbsoluteXmlName& childName) const override;
+    bool setAttributeValue(const std::string& attributeName, const std::string& text) override;
+    bool setChildValue(const AbsoluteXmlName& childName, const std::string& text) override;
+    bool setChildObject(const AbsoluteXmlName& childName, const WebServiceObjectPtr& child) override;
+    bool setChildren(const AbsoluteXmlName& childName, const WebServiceObjectList& items) override;
+    void setXmlValue(const std::string& text) override;
+    IXmlValueHolder* getXmlValue() const override { return contentHolder.get(); }
+    WebServiceObjectFactory getComplexChildFactory(const AbsoluteXmlName& childName) const override;
+    WebServiceObjectFactory getCollectionChildFactory(const AbsoluteXmlName& childName) const override;
+    const AbsoluteXmlName* getPredefinedChildNameInCollection(const AbsoluteXmlName& childName) const override;
+    void changeXmlName(const AbsoluteXmlName& newName) override;
+
+    void setRootName(const std::string& typeName) { rootName = typeName; }
+    const AbsoluteXmlName& getXmlName() const { return name; }
+
+    // Declarations (constructors of record types). A repeated name keeps its
+    // first declaration and logs.
+    void initialize(const std::string& attributeName, std::unique_ptr<IXmlValueHolder> holder);
+    void initialize(const AbsoluteXmlName& childName, std::unique_ptr<IXmlValueHolder> holder);
+    void initializeComplexChild(const AbsoluteXmlName& childName, const WebServiceObjectFactory& factory);
+    void initializeChildren(const AbsoluteXmlName& childName, const AbsoluteXmlName& itemName,
+                            const WebServiceObjectFactory& itemFactory);
+    void setXmlValueHolder(const boost::shared_ptr<IXmlValueHolder>& holder) { contentHolder = holder; }
+
+    // Empty marks (see the class comment).
+    void markEmpty(const AbsoluteXmlName& childName);
+    void markAllSimpleChildrenEmpty();
+
+    // Typed values (getters and setters of record types).
+    void setValue(const std::string& attributeName, const WsValue& value);
+    void setValue(const AbsoluteXmlName& childName, const WsValue& value);
+    void setValue(const AbsoluteXmlName& childName, const WebServiceObjectPtr& child);
+    void setValue(const AbsoluteXmlName& childName, const WebServiceObjectList& items);
+    const WsValue* getValue(const std::string& attributeName) const;
+    const WsValue* getValue(const AbsoluteXmlName& childName) const;
+    WebServiceObjectPtr getComplexChildValue(const AbsoluteXmlName& childName) const;
+    WebServiceObjectListPtr getCollectionChildValue(const AbsoluteXmlName& childName) const;
+
+    // The element's own text as a value (records that keep their text in the
+    // base rather than in a field of their own); null while unset.
+    const WsValue* getInternalXmlValue() const;
+    void setInternalXmlValue(const WsValue& value) { internalValue = value; }
+
+    // Copies the stored alternative T of a value out; false when there is no
+    // value of that alternative. The usual body of a record's getter.
+    template <class T, class Name>
+    bool getTyped(const Name& memberName, T& out) const
+    {
+        const WsValue* value = getValue(memberName);
+        const T* typed = value ? boost::get<T>(value) : nullptr;
+        if (!typed)
+            return false;
+        out = *typed;
+        return true;
+    }
+
+private:
+    typedef boost::shared_ptr<IXmlValueHolder> HolderPtr;
+
+    AbsoluteXmlName name;
+    std::map<std::string, WsValue> attributeValues;
+    std::map<std::string, WsValue> childValues;
+    std::vector<AbsoluteXmlName> childOrder;
+    std::map<std::string, WebServiceObjectPtr> complexChildren;
+    std::map<std::string, WebServiceObjectListPtr> collectionChildren;
+    std::map<std::string, HolderPtr> attributeHolders;
+    std::map<std::string, HolderPtr> childHolders;
+    std::map<std::string, WebServiceObjectFactory> complexFactories;
+    std::map<std::string, CollectionMetaInfo> collectionInfos;
+    std::string rootName;
+    HolderPtr contentHolder;
+    WsValue internalValue;
+    std::set<std::string> emptyChildren;
+};
+
+} // namespace com_pavex_ruv::data_binding

@@ -1,0 +1,240 @@
+#include "data_binding/WebServiceObjectParserBase.h"
+
+#include "RuvLog.h"
+#include "data_binding/ComplexElementContext.h"
+#include "data_binding/XmlNameResolver.h"
+
+#include <WebServiceNamespace.h>
+
+#include <boost/make_shared.hpp>
+
+namespace com_pavex_ruv::data_binding {
+
+#define PARSER_LOG(level, ...) RUV_LOG_TAG("WebServiceObjectParser", level, __VA_ARGS__)
+
+namespace {
+// Replaces whatever declaration leads the body: the body is read as UTF-8.
+const char xmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+} // namespace
+
+WebServiceObjectParserBase::WebServiceObjectParserBase(const std::string& expectedNamespace,
+                                                       const std::string& expectedRootName,
+                                                       const WebServiceObjectFactory& objectFactory)
+    : SaxParserAdapter(this), expectedNamespace(expectedNamespace), expectedRootName(expectedRootName),
+      objectFactory(objectFactory)
+{
+}
+
+WebServiceObjectParserBase::~WebServiceObjectParserBase() = default;
+
+bool WebServiceObjectParserBase::startParsing()
+{
+    headState = 0;
+    headDone = false;
+    return startParsingImpl();
+}
+
+bool WebServiceObjectParserBase::pushText(const std::vector<unsigned char>& chunk)
+{
+    return pushText(chunk.data(), chunk.size());
+}
+
+bool WebServiceObjectParserBase::pushText(const unsigned char* bytes, std::size_t length)
+{
+    if (length > MaxBodySize - bodySize) {
+        reportError("the XML body is larger than " + std::to_string(MaxBodySize) + " bytes");
+        return false;
+    }
+    bodySize += length;
+
+    // Nothing before the first '<' reaches libxml2, and a leading "<?...?>"
+    // is replaced by the UTF-8 declaration.
+    std::size_t used = 0;
+    if (!headDone) {
+        for (; used < length && headState != 4; ++used) {
+            const unsigned char byte = bytes[used];
+            switch (headState) {
+            case 0:
+                if (byte == '<') {
+                    headBuffer.push_back(byte);
+                    headState = 1;
+                }
+                break;
+            case 1:
+                headBuffer.push_back(byte);
+                headState = byte == '?' ? 2 : 4;
+                break;
+            case 2:
+                headBuffer.push_back(byte);
+                if (byte == '?')
+                    headState = 3;
+                break;
+            default: // 3
+                headBuffer.push_back(byte);
+                if (byte == '>')
+                    headBuffer.clear();
+                headState = 4;
+                break;
+            }
+        }
+        if (headState == 4) {
+            headDone = true;
+            bool pushed;
+            if (headBuffer.empty()) {
+                pushed = pushBytes(reinterpret_cast<const unsigned char*>(xmlDeclaration), sizeof xmlDeclaration - 1);
+            } else {
+                pushed = pushBytes(headBuffer.data(), headBuffer.size());
+                headBuffer.clear();
+            }
+            if (!pushed)
+                return false;
+        }
+    }
+    if (headDone && used < length)
+        return pushBytes(bytes + used, length - used);
+    return errorMessage.empty();
+}
+
+bool WebServiceObjectParserBase::pushBytes(const unsigned char* bytes, std::size_t length)
+{
+    if (!errorMessage.empty())
+        return false;
+    return pushTextImpl(bytes, length) && errorMessage.empty();
+}
+
+bool WebServiceObjectParserBase::finishParsingObjects()
+{
+    // After an error the input was cut short, and libxml2 complains about
+    // that when told it has ended; the reason stored first is the real one.
+    const std::string stored = errorMessage;
+    const bool finished = finishParsingImpl();
+    if (!stored.empty())
+        errorMessage = stored;
+    return finished && errorMessage.empty();
+}
+
+const std::string* WebServiceObjectParserBase::resolveNamespace(const std::string& prefix,
+                                                                const std::string& namespaceUri) const
+{
+    if (!namespaceUri.empty())
+        return &namespaceUri;
+    return resolvers.empty() ? nullptr : resolvers.back()->getNamespace(prefix);
+}
+
+void WebServiceObjectParserBase::onStartElement(const std::string& prefix, const std::string& namespaceUri,
+                                                const std::string& localName, const tNamespaces& namespaces,
+                                                const tAttributes& attributes)
+{
+    if (resolvers.size() >= MaxElementDepth) {
+        PARSER_LOG(5, "the element %s is nested deeper than %zu levels", localName.c_str(), MaxElementDepth);
+        reportError("the XML elements are nested deeper than " + std::to_string(MaxElementDepth) + " levels");
+        stopParsingImpl();
+        return;
+    }
+
+    // Each element's declarations apply to it and its descendants only. An
+    // element that declares nothing shares its parent's resolver.
+    boost::shared_ptr<XmlNameResolver> resolver =
+        resolvers.empty() ? boost::make_shared<XmlNameResolver>(orbilo::WebServiceNamespaceURN) : resolvers.back();
+    if (!namespaces.empty()) {
+        resolver = boost::make_shared<XmlNameResolver>(*resolver);
+        for (const auto& declaration : namespaces)
+            resolver->registerMapping(declaration.first, declaration.second);
+    }
+    resolvers.push_back(resolver);
+
+    const std::string* nameSpace = resolveNamespace(prefix, namespaceUri);
+    if (!nameSpace) {
+        // A prefix bound nowhere; libxml2 has reported it already.
+        if (errorMessage.empty())
+            reportError("Namespace prefix " + prefix + " on " + localName + " is not defined");
+        return;
+    }
+    const AbsoluteXmlName elementName(*nameSpace, localName);
+
+    if (contexts.empty()) {
+        if (!expectedRootName.empty() && names.empty()) {
+            if (*nameSpace != expectedNamespace || localName != expectedRootName) {
+                PARSER_LOG(5, "invalid root element %s %s, expected: %s %s", nameSpace->c_str(), localName.c_str(),
+                           expectedNamespace.c_str(), expectedRootName.c_str());
+                reportError("invalid root element");
+                return;
+            }
+            names.push_back(elementName);
+            return;
+        }
+        contexts.push_back(
+            boost::make_shared<ComplexElementContext>(elementName, this, objectFactory, namespaces, attributes));
+        names.push_back(elementName);
+        return;
+    }
+
+    const boost::shared_ptr<IElementContext> child =
+        contexts.back()->onStartChildElement(*nameSpace, localName, namespaces, attributes);
+    if (child)
+        contexts.push_back(child);
+    else
+        reportError("The failed to parse the element");
+    names.push_back(elementName);
+}
+
+void WebServiceObjectParserBase::onEndElement(const std::string& prefix, const std::string& namespaceUri,
+                                              const std::string& localName)
+{
+    if (resolvers.empty()) {
+        PARSER_LOG(5, "no name-resolver for the end-element %s:%s", namespaceUri.c_str(), localName.c_str());
+        reportError("no name-resolver for the end-element " + localName);
+        return;
+    }
+    const std::string* nameSpace = resolveNamespace(prefix, namespaceUri);
+    if (!nameSpace) {
+        resolvers.pop_back();
+        return;
+    }
+    if (!expectedRootName.empty() && contexts.empty()) {
+        if (names.size() == 1 && names.back() == AbsoluteXmlName(*nameSpace, localName)) {
+            names.pop_back();
+        } else {
+            PARSER_LOG(5, "no root-collection-element matches %s", localName.c_str());
+            reportError("no start-element for the end-element " + localName);
+        }
+    } else if (contexts.empty()) {
+        PARSER_LOG(5, "no start-element matches %s", localName.c_str());
+        reportError("no start-element for the end-element " + localName);
+    } else if (contexts.back()->onFinishElement(*nameSpace, localName)) {
+        if (!names.empty())
+            names.pop_back();
+        const boost::shared_ptr<IElementContext> finished = contexts.back();
+        contexts.pop_back();
+        if (contexts.empty()) {
+            const auto* top = dynamic_cast<const ComplexElementContext*>(finished.get());
+            if (top && top->getObject())
+                addResult(top->getObject());
+        }
+    } else {
+        reportError("the end-element does not match the start-element");
+    }
+    resolvers.pop_back();
+}
+
+void WebServiceObjectParserBase::onCharacters(const std::string& text)
+{
+    if (contexts.empty()) {
+        if (expectedRootName.empty())
+            PARSER_LOG(4, "no open root element, ignore the txt %s", text.c_str());
+        return;
+    }
+    contexts.back()->onCharacters(text);
+}
+
+void WebServiceObjectParserBase::onError(const std::string& message)
+{
+    errorMessage = message;
+}
+
+void WebServiceObjectParserBase::reportError(const std::string& message)
+{
+    errorMessage = message;
+}
+
+} // namespace com_pavex_ruv::data_binding

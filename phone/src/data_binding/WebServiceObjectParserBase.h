@@ -1,0 +1,83 @@
+#pragma once
+#include "data_binding/AbsoluteXmlName.h"
+#include "data_binding/IParserErrorReporter.h"
+#include "data_binding/ISaxParserCallback.h"
+#include "data_binding/IWebServiceObject.h"
+#include "data_binding/SaxParserAdapter.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace com_pavex_ruv::data_binding {
+
+class IElementContext;
+class XmlNameResolver;
+
+// Everything of WebServiceObjectParser<T> that does not depend on T: the
+// head filter, the stacks of resolvers, contexts and names, the error text
+// and the limits. The objects are made by the factory given at construction
+// and handed to addResult when their element ends at the top level.
+//
+// Wrapper mode (expected root name not empty): the document element must have
+// the expected namespace and name, and each of its children is one object,
+// whatever its name. Single mode (expected root name empty): the document
+// element itself is the one object.
+//
+// Errors: the last reported text wins; once one is stored no further bytes
+// reach libxml2 and the body is rejected.
+class WebServiceObjectParserBase : public ISaxParserCallback,
+                                   public SaxParserAdapter,
+                                   public IParserErrorReporter {
+public:
+    // What one request body can make the parser hold: elements nested deeper
+    // than this, or a body longer than this, reject the body.
+    static constexpr std::size_t MaxElementDepth = 64;
+    static constexpr std::size_t MaxBodySize = 16 * 1024 * 1024;
+
+    WebServiceObjectParserBase(const std::string& expectedNamespace, const std::string& expectedRootName,
+                               const WebServiceObjectFactory& objectFactory);
+    ~WebServiceObjectParserBase() override;
+
+    bool startParsing();
+    // False: the body is to be rejected (getErrorMessage says why).
+    bool pushText(const std::vector<unsigned char>& chunk);
+    bool pushText(const unsigned char* bytes, std::size_t length);
+    const std::string& getErrorMessage() const { return errorMessage; }
+
+    // ISaxParserCallback
+    void onCharacters(const std::string& text) override;
+    void onStartElement(const std::string& prefix, const std::string& namespaceUri, const std::string& localName,
+                        const tNamespaces& namespaces, const tAttributes& attributes) override;
+    void onEndElement(const std::string& prefix, const std::string& namespaceUri,
+                      const std::string& localName) override;
+    void onError(const std::string& message) override;
+
+    // IParserErrorReporter
+    void reportError(const std::string& message) override;
+
+protected:
+    // Ends the input; true when every object was read without error.
+    bool finishParsingObjects();
+    virtual void addResult(const WebServiceObjectPtr& object) = 0;
+
+private:
+    bool pushBytes(const unsigned char* bytes, std::size_t length);
+    const std::string* resolveNamespace(const std::string& prefix, const std::string& namespaceUri) const;
+
+    std::string expectedNamespace;
+    std::string expectedRootName;
+    WebServiceObjectFactory objectFactory;
+    std::vector<boost::shared_ptr<XmlNameResolver>> resolvers;
+    std::vector<boost::shared_ptr<IElementContext>> contexts;
+    std::vector<AbsoluteXmlName> names;
+    std::string errorMessage;
+    std::vector<unsigned char> headBuffer;
+    int headState = 0;
+    bool headDone = false;
+    std::size_t bodySize = 0;
+};
+
+} // namespace com_pavex_ruv::data_binding

@@ -1,0 +1,247 @@
+#include "data_binding/WebServiceObjectSerializer.h"
+
+#include "RuvLog.h"
+#include "data_binding/IWebServiceObject.h"
+#include "data_binding/IXmlNameResolver.h"
+#include "data_binding/IXmlValueHolder.h"
+#include "data_binding/XmlTextBuffer.h"
+
+#include <WebServiceNamespace.h>
+
+namespace com_pavex_ruv::data_binding {
+
+namespace {
+void append(const char* text, std::vector<unsigned char>& buffer)
+{
+    while (*text)
+        buffer.push_back(static_cast<unsigned char>(*text++));
+}
+
+const std::string& xsiNamespace()
+{
+    static const std::string text = orbilo::XmlSchemaInstanceNamespace;
+    return text;
+}
+} // namespace
+
+WebServiceObjectSerializer::WebServiceObjectSerializer(const boost::shared_ptr<IXmlNameResolver>& resolver)
+    : resolver(resolver)
+{
+}
+
+WebServiceObjectSerializer::~WebServiceObjectSerializer() = default;
+
+bool WebServiceObjectSerializer::serializeObject(const IWebServiceObject& object, bool withDeclarations,
+                                                 Buffer& buffer)
+{
+    return serializeObjectImpl(object, withDeclarations, buffer, *resolver);
+}
+
+std::size_t WebServiceObjectSerializer::serializeElementNameWithPrefix(const std::string& nameSpace,
+                                                                       const std::string& localName,
+                                                                       Buffer& buffer,
+                                                                       const IXmlNameResolver& resolver)
+{
+    const std::size_t start = buffer.size();
+    const std::string& prefix = resolver.getPrefix(nameSpace);
+    if (!prefix.empty()) {
+        appendStringToBuffer(prefix, buffer);
+        buffer.push_back(':');
+    }
+    appendStringToBuffer(localName, buffer);
+    return buffer.size() - start;
+}
+
+std::size_t WebServiceObjectSerializer::serializePrefixAttribute(const std::string& nameSpace, Buffer& buffer,
+                                                                 const IXmlNameResolver& resolver)
+{
+    const std::size_t start = buffer.size();
+    const std::string& prefix = resolver.getPrefix(nameSpace);
+    if (prefix.empty()) {
+        append(" xmlns=\"", buffer);
+    } else {
+        append(" xmlns:", buffer);
+        appendStringToBuffer(prefix, buffer);
+        append("=\"", buffer);
+    }
+    appendStringToBuffer(nameSpace, buffer);
+    buffer.push_back('"');
+    return buffer.size() - start;
+}
+
+std::size_t WebServiceObjectSerializer::serializeAllPrefixAttributes(Buffer& buffer, const IXmlNameResolver& resolver)
+{
+    const std::size_t start = buffer.size();
+    std::vector<std::string> prefixes;
+    resolver.getAllPrefixes(prefixes);
+    for (const auto& prefix : prefixes) {
+        if (const std::string* nameSpace = resolver.getNamespace(prefix))
+            serializePrefixAttribute(*nameSpace, buffer, resolver);
+    }
+    return buffer.size() - start;
+}
+
+std::size_t WebServiceObjectSerializer::beginStartElement(const IWebServiceObject& object, bool withDeclarations,
+                                                          Buffer& buffer, const IXmlNameResolver& resolver)
+{
+    const std::size_t start = buffer.size();
+    buffer.push_back('<');
+    serializeElementNameWithPrefix(object.getNameSpace(), object.getName(), buffer, resolver);
+    if (withDeclarations)
+        serializeAllPrefixAttributes(buffer, resolver);
+    return buffer.size() - start;
+}
+
+std::size_t WebServiceObjectSerializer::serializeAttribute(const IWebServiceObject& object,
+                                                           const std::string& attributeName, Buffer& buffer)
+{
+    IXmlValueHolder* holder = object.getAttributeValue(attributeName);
+    if (!holder) {
+        RUV_LOG(4, "Failed to get the ValueHolder when serializing the attribute %s", attributeName.c_str());
+        return 0;
+    }
+    const std::size_t start = buffer.size();
+    buffer.push_back(' ');
+    appendStringToBuffer(attributeName, buffer);
+    append("=\"", buffer);
+    holder->writeValue(buffer, buffer.size());
+    buffer.push_back('"');
+    return buffer.size() - start;
+}
+
+std::size_t WebServiceObjectSerializer::serializeAttributes(const IWebServiceObject& object, Buffer& buffer)
+{
+    const std::size_t start = buffer.size();
+    std::vector<std::string> names;
+    object.getNamesOfAttributes(names);
+    for (const auto& name : names)
+        serializeAttribute(object, name, buffer);
+    return buffer.size() - start;
+}
+
+bool WebServiceObjectSerializer::endStartElement(Buffer& buffer)
+{
+    buffer.push_back('>');
+    return true;
+}
+
+std::size_t WebServiceObjectSerializer::serializeContent(const IWebServiceObject& object, Buffer& buffer)
+{
+    IXmlValueHolder* holder = object.getXmlValue();
+    return holder ? holder->writeValue(buffer, buffer.size()) : 0;
+}
+
+std::size_t WebServiceObjectSerializer::serializeSimpleChild(const IWebServiceObject& object,
+                                                             const AbsoluteXmlName& name, Buffer& buffer,
+                                                             const IXmlNameResolver& resolver)
+{
+    IXmlValueHolder* holder = object.getChildValue(name);
+    if (!holder)
+        return 0;
+    const std::size_t start = buffer.size();
+    buffer.push_back('<');
+    serializeElementNameWithPrefix(name.getNameSpace(), name.getName(), buffer, resolver);
+    endStartElement(buffer);
+    if (holder->writeValue(buffer, buffer.size()) == 0)
+        closeEmptyElement(buffer);
+    else
+        serializeEndElement(name.getNameSpace(), name.getName(), buffer, resolver);
+    return buffer.size() - start;
+}
+
+std::size_t WebServiceObjectSerializer::serializeComplexChild(const IWebServiceObject& object,
+                                                              const AbsoluteXmlName& name, Buffer& buffer,
+                                                              const IXmlNameResolver& resolver)
+{
+    const WebServiceObjectPtr child = object.getChildObject(name);
+    if (!child)
+        return 0;
+    const std::size_t start = buffer.size();
+    serializeObjectImpl(*child, false, buffer, resolver);
+    return buffer.size() - start;
+}
+
+std::size_t WebServiceObjectSerializer::serializeCollectionChild(const IWebServiceObject& object,
+                                                                 const AbsoluteXmlName& name, Buffer& buffer,
+                                                                 const IXmlNameResolver& resolver)
+{
+    const WebServiceObjectListPtr items = object.getChildren(name);
+    if (!items)
+        return 0;
+    const std::size_t start = buffer.size();
+    buffer.push_back('<');
+    serializeElementNameWithPrefix(name.getNameSpace(), name.getName(), buffer, resolver);
+    endStartElement(buffer);
+    const std::size_t mark = buffer.size();
+    for (const auto& item : *items) {
+        if (item)
+            serializeObjectImpl(*item, false, buffer, resolver);
+    }
+    if (buffer.size() == mark)
+        closeEmptyElement(buffer);
+    else
+        serializeEndElement(name.getNameSpace(), name.getName(), buffer, resolver);
+    return buffer.size() - start;
+}
+
+std::size_t WebServiceObjectSerializer::serializeChildren(const IWebServiceObject& object, Buffer& buffer,
+                                                          const IXmlNameResolver& resolver)
+{
+    const std::size_t start = buffer.size();
+    std::vector<AbsoluteXmlName> names;
+    object.getNamesOfAllPredefinedChildren(names);
+    for (const auto& name : names) {
+        if (object.isPredefinedSimpleChild(name))
+            serializeSimpleChild(object, name, buffer, resolver);
+        else if (object.isPredefinedComplexChild(name))
+            serializeComplexChild(object, name, buffer, resolver);
+        else if (object.isPredefinedCollectionOfChildren(name))
+            serializeCollectionChild(object, name, buffer, resolver);
+        else
+            RUV_LOG(4, "serializeChildren, the child-type %s is unknown", name.getKey().c_str());
+    }
+    return buffer.size() - start;
+}
+
+std::size_t WebServiceObjectSerializer::serializeEndElement(const std::string& nameSpace,
+                                                            const std::string& localName, Buffer& buffer,
+                                                            const IXmlNameResolver& resolver)
+{
+    const std::size_t start = buffer.size();
+    append("</", buffer);
+    serializeElementNameWithPrefix(nameSpace, localName, buffer, resolver);
+    buffer.push_back('>');
+    return buffer.size() - start;
+}
+
+void WebServiceObjectSerializer::closeEmptyElement(Buffer& buffer)
+{
+    if (!buffer.empty())
+        buffer.insert(buffer.end() - 1, '/');
+}
+
+bool WebServiceObjectSerializer::serializeObjectImpl(const IWebServiceObject& object, bool withDeclarations,
+                                                     Buffer& buffer, const IXmlNameResolver& resolver)
+{
+    beginStartElement(object, withDeclarations, buffer, resolver);
+    serializeAttributes(object, buffer);
+    const std::string& rootName = object.getRootName();
+    if (!rootName.empty() && rootName != object.getName()) {
+        buffer.push_back(' ');
+        appendStringToBuffer(resolver.getPrefix(xsiNamespace()), buffer);
+        append(":type=\"", buffer);
+        appendStringToBuffer(rootName, buffer);
+        buffer.push_back('"');
+    }
+    endStartElement(buffer);
+    const std::size_t mark = buffer.size();
+    serializeContent(object, buffer);
+    serializeChildren(object, buffer, resolver);
+    if (buffer.size() == mark)
+        closeEmptyElement(buffer);
+    else
+        serializeEndElement(object.getNameSpace(), object.getName(), buffer, resolver);
+    return true;
+}
+
+} // namespace com_pavex_ruv::data_binding

@@ -1,0 +1,150 @@
+#include "data_binding/XmlTextBuffer.h"
+
+#include "data_binding/XmlCommonDefines.h"
+
+namespace com_pavex_ruv::data_binding {
+
+namespace {
+// 0: kept as is; 1: dropped; 2: written as an entity.
+unsigned char escapeClass(unsigned char byte)
+{
+    if (byte < 0x20)
+        return (byte == 0x09 || byte == 0x0A || byte == 0x0D) ? 0 : 1;
+    switch (byte) {
+    case '"':
+    case '&':
+    case '\'':
+    case '<':
+    case '>':
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+// The length of the well-formed UTF-8 sequence of an XML character that
+// starts at text[i], or 0 when the bytes there are not one (a stray or
+// truncated sequence, an overlong form, a surrogate, U+FFFE, U+FFFF or
+// beyond U+10FFFF).
+std::size_t xmlCharacterLength(const unsigned char* text, std::size_t i, std::size_t size)
+{
+    const unsigned char lead = text[i];
+    std::size_t length;
+    unsigned long value;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        value = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        value = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (size - i < length)
+        return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((text[i + k] & 0xC0) != 0x80)
+            return 0;
+        value = (value << 6) | (text[i + k] & 0x3F);
+    }
+    const unsigned long smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < smallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF) ||
+        value == 0xFFFE || value == 0xFFFF)
+        return 0;
+    return length;
+}
+
+void cutAt(std::vector<unsigned char>& buffer, std::size_t position)
+{
+    if (position < buffer.size())
+        buffer.resize(position);
+}
+} // namespace
+
+void appendBytesToBuffer(const unsigned char* bytes, std::size_t length, std::vector<unsigned char>& buffer)
+{
+    buffer.insert(buffer.end(), bytes, bytes + length);
+}
+
+void appendStringToBuffer(const std::string& text, std::vector<unsigned char>& buffer)
+{
+    buffer.insert(buffer.end(), text.begin(), text.end());
+}
+
+void appendEscapedXmlChar(char byte, std::vector<unsigned char>& buffer)
+{
+    const auto value = static_cast<unsigned char>(byte);
+    switch (escapeClass(value)) {
+    case 0:
+        buffer.push_back(value);
+        return;
+    case 1:
+        return;
+    default:
+        break;
+    }
+    switch (value) {
+    case '"':
+        appendStringToBuffer(XmlCommonDefines::quot, buffer);
+        break;
+    case '\'':
+        appendStringToBuffer(XmlCommonDefines::apos, buffer);
+        break;
+    case '<':
+        appendStringToBuffer(XmlCommonDefines::lt, buffer);
+        break;
+    case '>':
+        appendStringToBuffer(XmlCommonDefines::gt, buffer);
+        break;
+    default:
+        appendStringToBuffer(XmlCommonDefines::amp, buffer);
+        break;
+    }
+}
+
+std::size_t writeTextAt(std::vector<unsigned char>& buffer, std::size_t position, const std::string& text)
+{
+    cutAt(buffer, position);
+    appendStringToBuffer(text, buffer);
+    return text.size();
+}
+
+std::size_t writeEscapedTextAt(std::vector<unsigned char>& buffer, std::size_t position, const std::string& text)
+{
+    cutAt(buffer, position);
+    const std::size_t start = buffer.size();
+    // Runs of bytes that need no escape are copied in one go. A byte that
+    // does not belong to a well-formed UTF-8 character (a Latin-1 file name,
+    // say) would make the whole document unreadable; it is written as
+    // U+FFFD instead.
+    static const unsigned char replacement[] = {0xEF, 0xBF, 0xBD};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    std::size_t runStart = 0;
+    std::size_t i = 0;
+    while (i < size) {
+        if (bytes[i] >= 0x80) {
+            const std::size_t length = xmlCharacterLength(bytes, i, size);
+            if (length > 0) {
+                i += length;
+                continue;
+            }
+            appendBytesToBuffer(bytes + runStart, i - runStart, buffer);
+            appendBytesToBuffer(replacement, sizeof replacement, buffer);
+        } else if (escapeClass(bytes[i]) == 0) {
+            ++i;
+            continue;
+        } else {
+            appendBytesToBuffer(bytes + runStart, i - runStart, buffer);
+            appendEscapedXmlChar(text[i], buffer);
+        }
+        runStart = ++i;
+    }
+    appendBytesToBuffer(bytes + runStart, size - runStart, buffer);
+    return buffer.size() - start;
+}
+
+} // namespace com_pavex_ruv::data_binding

@@ -1,0 +1,134 @@
+#pragma once
+// The transport of the on-phone service: a listening socket in the abstract
+// local namespace, a looper that polls it and every client, an event thread
+// for posted and delayed callbacks, a reaper that joins finished connection
+// threads, and one dispatching thread per connection that hands complete
+// requests to the request handler.
+#include "ICommandQueue.h"
+#include "IAsyncHttpServerListener.h"
+#include "IConnectionsManager.h"
+#include "IHttpAsyncOut.h"
+#include "PThread.h"
+#include "PThreadCondVariable.h"
+#include "PThreadMutex.h"
+
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace com_pavex_ruv {
+class ITimeInfo;
+}
+
+namespace com_pavex_ruv::http {
+
+class AutoPipe;
+class AutoSocket;
+class ConnectionsStorage;
+class IConnectionsListener;
+class IHttpServerRequestHandler;
+struct ConnectionStruct;
+
+class AsyncHttpServer : public IHttpAsyncOut, public IConnectionsManager, public ICommandQueue {
+public:
+    enum tState { eCreated = 0, eStarting = 1, eRunning = 2, eStopping = 3, eStopped = 4 };
+
+    // The name the desktop's port forward reaches on a phone.
+    static constexpr const char* kDefaultSocketName = "pavex_sync_ruv_server";
+    static constexpr size_t kMaxSocketName = 106;
+    static constexpr size_t kDefaultMaxConnections = 64;
+
+    // timeInfo may be null: the server then measures delays on a monotonic
+    // clock of its own.
+    AsyncHttpServer(const std::string& socketName, IHttpServerRequestHandler* handler,
+                    IAsyncHttpServerListener* listener, const ITimeInfo* timeInfo = nullptr);
+    // Stops the server and joins every thread it started.
+    ~AsyncHttpServer() override;
+
+    void startAsync();
+    // Also honoured while the server is still starting: it stops once up.
+    void stopAsync();
+    // Blocks until the looper has ended, after it joined the event thread,
+    // the reaper and through it every connection thread. Never call it (nor
+    // destroy the server) from one of those threads: from a listener report,
+    // a posted event or a request handler.
+    void join();
+    tState getState();
+
+    // Peers are served when their user id is at most 9999 (a system process
+    // on a phone) and, because on a desktop host every local user has such
+    // an id, is also one of these ids. Default: this process's own and root.
+    void setAllowedPeerUids(const std::vector<uid_t>& uids);
+    // Clients beyond this many at once are refused.
+    void setMaxConnections(size_t maxConnections);
+
+    // IHttpAsyncOut
+    bool sendSync(uint64_t connectionId, const ByteBufferPtr& buffer, tInstruct instruct) override;
+    bool sendSync(uint64_t connectionId, const std::list<ByteBufferPtr>& buffers, tInstruct instruct) override;
+    void closeConnection(uint64_t connectionId) override;
+    void resumeReceiving(uint64_t connectionId) override;
+
+    // IConnectionsManager
+    void addConnectionsListener(const boost::shared_ptr<IConnectionsListener>& listener) override;
+    void removeConnectionsListener(const boost::shared_ptr<IConnectionsListener>& listener) override;
+    bool isConnectionClosed(uint64_t connectionId) override;
+
+    // ICommandQueue
+    void postEvent(const boost::function<void()>& callback) override;
+    void postDelayedEvent(const boost::function<void()>& callback, uint32_t delayMillis) override;
+
+private:
+    struct tCallbackInfo {
+        boost::function<void()> callback;
+        int64_t dueTime;  // -1: at once
+    };
+
+    void runLooper();
+    void runDispatcher();
+    void runRevokeDeprecatedThreads();
+    void handleConnection(const boost::shared_ptr<ConnectionStruct>& record);
+
+    boost::shared_ptr<AutoSocket> setupServerSocket();
+    bool setupLocked(int& errorNumber);
+    void wakeLooper();
+    void drainPipe();
+    void onAccepted(int fd);
+    void onReadable(const boost::shared_ptr<ConnectionStruct>& record);
+    void onClosed(int fd);
+    void onError(int fd, int errorNumber);
+    void closeHttpConnection(const boost::shared_ptr<ConnectionStruct>& record);
+    void removeClosedConnections();
+    bool peerAllowed(uid_t uid) const;
+    void postListenerNotification(uint64_t connectionId, bool added);
+    int64_t checkExpiredEvents(int64_t now, std::vector<boost::function<void()>>& due);
+    int64_t now() const;
+
+    IHttpServerRequestHandler* requestHandler;
+    IAsyncHttpServerListener* listener;
+    std::string socketName;
+    std::unique_ptr<ConnectionsStorage> connections;
+    PThread looperThread;
+    PThread eventThread;
+    PThread reaperThread;
+    PThreadMutex mutex;
+    PThreadCondVariable reaperCondition;
+    PThreadCondVariable eventCondition;
+    tState state = eCreated;
+    bool stopRequested = false;
+    std::set<boost::shared_ptr<PThread>> retiredThreads;
+    boost::shared_ptr<AutoSocket> serverSocket;
+    boost::shared_ptr<AutoPipe> wakeUpPipe;
+    std::deque<tCallbackInfo> events;
+    std::map<IConnectionsListener*, boost::shared_ptr<IConnectionsListener>> listeners;
+    const ITimeInfo* timeInfo;
+    std::vector<uid_t> allowedPeerUids;
+    size_t maxConnections = kDefaultMaxConnections;
+};
+
+} // namespace com_pavex_ruv::http

@@ -1,0 +1,68 @@
+#pragma once
+// The server's live connections, found by socket descriptor and by id.
+// Not locked: the server serialises every call under its own mutex.
+#include "PThreadCondVariable.h"
+#include "PThreadMutex.h"
+
+#include <atomic>
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
+#include <map>
+#include <set>
+
+namespace com_pavex_ruv {
+class PThread;
+}
+
+namespace com_pavex_ruv::http {
+
+class AutoSocket;
+class HttpServerConnection;
+
+struct ConnectionStruct {
+    enum tServerState { eNew = 0, eDispatching = 1, eClosed = 2 };
+
+    ConnectionStruct(const boost::shared_ptr<AutoSocket>& socket,
+                     const boost::shared_ptr<HttpServerConnection>& connection);
+    ~ConnectionStruct();
+
+    boost::shared_ptr<AutoSocket> socket;
+    boost::shared_ptr<HttpServerConnection> connection;
+    // Written under the server mutex; also read by writers without it.
+    std::atomic<int32_t> serverState = eNew;
+    boost::shared_ptr<PThread> dispatchingThread;
+    // Writers wait here for the socket to become writable.
+    PThreadCondVariable writersCondition;
+    int32_t waitingWriters = 0;
+    // Writers of this connection take turns (the server mutex is not held
+    // while bytes go out).
+    PThreadMutex writeMutex;
+};
+
+using ConnectionStructPtr = boost::shared_ptr<ConnectionStruct>;
+
+class ConnectionsStorage {
+public:
+    ConnectionsStorage();
+    virtual ~ConnectionsStorage();
+
+    // Process-wide, starting at 1; never repeats while the library is loaded.
+    static uint64_t newConnectionID();
+
+    // The existing entry when the descriptor is already in the table.
+    ConnectionStructPtr addServerConnection(const boost::shared_ptr<AutoSocket>& socket,
+                                            const boost::shared_ptr<HttpServerConnection>& connection);
+    ConnectionStructPtr findServerConnection(int fd) const;
+    ConnectionStructPtr findServerConnection(uint64_t connectionId) const;
+    ConnectionStructPtr removeServerConnection(int fd);
+    ConnectionStructPtr removeServerConnection(uint64_t connectionId);
+    std::set<ConnectionStructPtr> getAllConnections() const;
+    int getMaxFD() const;
+    size_t size() const { return byId.size(); }
+
+private:
+    std::map<int, ConnectionStructPtr> byDescriptor;
+    std::map<uint64_t, ConnectionStructPtr> byId;
+};
+
+} // namespace com_pavex_ruv::http

@@ -1,0 +1,674 @@
+#include "HttpServerConnection.h"
+
+#include "RuvLog.h"
+#include "ScopedMutexLock.h"
+#include "header.h"
+#include "request_parser.h"
+#include "requesthead.h"
+#include "responsehead.h"
+
+#include <algorithm>
+#include <boost/make_shared.hpp>
+#include <cinttypes>
+#include <cstdio>
+#include <limits>
+
+namespace com_pavex_ruv::http {
+
+namespace {
+
+enum class NumberScan { ok, missing, outOfRange };
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The scanf "%d"/"%lld" reading (leading blanks, a sign, digits; the rest is
+// ignored), but a number past the 64-bit range is refused, not wrapped.
+NumberScan scanDecimal(const std::string& text, int64_t& value)
+{
+    size_t i = 0;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    if (i >= text.size() || text[i] < '0' || text[i] > '9')
+        return NumberScan::missing;
+    uint64_t magnitude = 0;
+    const uint64_t limit = negative ? uint64_t(std::numeric_limits<int64_t>::max()) + 1
+                                    : uint64_t(std::numeric_limits<int64_t>::max());
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        const uint64_t digit = uint64_t(text[i] - '0');
+        if (magnitude > (limit - digit) / 10)
+            return NumberScan::outOfRange;
+        magnitude = magnitude * 10 + digit;
+    }
+    value = negative ? int64_t(0 - magnitude) : int64_t(magnitude);
+    return NumberScan::ok;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The scanf "%x" reading of a chunk-size line (blanks, a sign, "0x", hex
+// digits; an extension after them is ignored), limited to the 32-bit range.
+NumberScan scanChunkSize(const std::string& text, int32_t& value)
+{
+    size_t i = 0;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')
+        && i + 2 < text.size() && hexDigit(text[i + 2]) >= 0)
+        i += 2;
+    if (i >= text.size() || hexDigit(text[i]) < 0)
+        return NumberScan::missing;
+    int64_t magnitude = 0;
+    for (; i < text.size() && hexDigit(text[i]) >= 0; ++i) {
+        magnitude = magnitude * 16 + hexDigit(text[i]);
+        if (magnitude > std::numeric_limits<int32_t>::max())
+            return NumberScan::outOfRange;
+    }
+    value = static_cast<int32_t>(negative ? -magnitude : magnitude);
+    return NumberScan::ok;
+}
+
+std::string toLower(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+std::string trimTrailingBlanks(std::string text)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+        text.pop_back();
+    return text;
+}
+
+bool isCloseValue(const std::string& value)
+{
+    return trimTrailingBlanks(toLower(value)) == "close";
+}
+
+ByteBufferPtr makeBuffer(const std::string& text)
+{
+    return boost::make_shared<ByteBuffer>(text.begin(), text.end());
+}
+
+} // namespace
+
+HttpServerConnection::HttpServerConnection(uint64_t connectionId, IHttpAsyncOut& out)
+    : connectionId(connectionId), parser(boost::make_shared<request_parser>()), out(out)
+{
+}
+
+HttpServerConnection::~HttpServerConnection() = default;
+
+HttpServerConnection::tInternalState HttpServerConnection::getState()
+{
+    ScopedMutexLock guard(&lock);
+    return state;
+}
+
+HttpServerConnection::tInstruct HttpServerConnection::instructionFor(tInternalState state)
+{
+    switch (state) {
+    case eCreated:
+    case eReadingHead:
+        return eInstructWaitRequest;
+    case eClosed:
+        return eInstructClose;
+    default:
+        return eInstructContinue;
+    }
+}
+
+void HttpServerConnection::startRequestHead()
+{
+    parser->reset();
+    head = boost::make_shared<requesthead>();
+    requestChunked = false;
+    responseChunked = false;
+    responseComplete = false;
+    requestRemaining = -1;
+    responseRemaining = -1;
+    chunkRemaining = -1;
+    chunkSizeLine.clear();
+    chunkPhase = 0;
+    closeAfterResponse = false;
+    headBytes = 0;
+    redispatchRequested = false;
+}
+
+void HttpServerConnection::onConnected()
+{
+    ScopedMutexLock guard(&lock);
+    if (state != eCreated)
+        return;
+    startRequestHead();
+    state = eReadingHead;
+    wakeUp.signalAll();
+}
+
+void HttpServerConnection::onClosed()
+{
+    ScopedMutexLock guard(&lock);
+    closeLocked(false);
+}
+
+void HttpServerConnection::closeConnection()
+{
+    ScopedMutexLock guard(&lock);
+    closeLocked(true);
+}
+
+void HttpServerConnection::forceCloseConnection()
+{
+    closeConnection();
+}
+
+void HttpServerConnection::closeLocked(bool tellServer)
+{
+    if (state == eClosed)
+        return;
+    state = eClosed;
+    receiveQueue.clear();
+    queuedBytes = 0;
+    wakeUp.signalAll();
+    if (tellServer) {
+        ScopedMutexUnlock unlocked(&lock);
+        out.closeConnection(connectionId);
+    }
+}
+
+void HttpServerConnection::pushRecvBuffer(const ByteBufferPtr& buffer)
+{
+    ScopedMutexLock guard(&lock);
+    if (state == eClosed || !buffer || buffer->empty())
+        return;
+    receiveQueue.push_back(buffer);
+    queuedBytes += buffer->size();
+    wakeUp.signal();
+}
+
+bool HttpServerConnection::isReceiveQueueFull()
+{
+    ScopedMutexLock guard(&lock);
+    return queuedBytes >= kReceiveQueueLimit;
+}
+
+ByteBufferPtr HttpServerConnection::takeFrontBuffer()
+{
+    ByteBufferPtr buffer = receiveQueue.front();
+    receiveQueue.pop_front();
+    const bool wasFull = queuedBytes >= kReceiveQueueLimit;
+    queuedBytes -= buffer->size();
+    if (wasFull && queuedBytes < kReceiveQueueLimit) {
+        ScopedMutexUnlock unlocked(&lock);
+        out.resumeReceiving(connectionId);
+    }
+    return buffer;
+}
+
+void HttpServerConnection::putBackFront(const ByteBufferPtr& buffer)
+{
+    receiveQueue.push_front(buffer);
+    queuedBytes += buffer->size();
+}
+
+HttpServerConnection::tInstruct HttpServerConnection::onTransactionBegin()
+{
+    ScopedMutexLock guard(&lock);
+    // The dispatching thread may start before the server's onConnected event
+    // has run: wait for it rather than spin.
+    while (state == eCreated || (state == eReadingHead && receiveQueue.empty()))
+        wakeUp.wait(&lock);
+    if (state == eReadingHead) {
+        const ByteBufferPtr buffer = takeFrontBuffer();
+        if (state == eReadingHead)
+            feedReceivedBytes(buffer);
+    }
+    return instructionFor(state);
+}
+
+void HttpServerConnection::feedReceivedBytes(const ByteBufferPtr& buffer)
+{
+    const ByteBuffer& bytes = *buffer;
+    size_t position = 0;
+    while (position < bytes.size()) {
+        if (state == eReadingHead) {
+            const size_t allowance = kMaxHeadBytes - headBytes;
+            const size_t end = position + std::min(bytes.size() - position, allowance);
+            const auto [result, stop] = parser->parse(*head, bytes.begin() + position, bytes.begin() + end);
+            const size_t used = static_cast<size_t>(stop - (bytes.begin() + position));
+            headBytes += used;
+            position += used;
+            if (head->headers.size() > kMaxHeaderCount) {
+                RUV_LOG(5, "too many header lines (%zu) => close the connection %llu", head->headers.size(),
+                        static_cast<unsigned long long>(connectionId));
+                closeLocked(true);
+                return;
+            }
+            if (result) {
+                onHeadComplete();
+                if (state == eClosed)
+                    return;
+            } else if (!result) {
+                closeLocked(true);
+                return;
+            } else if (headBytes >= kMaxHeadBytes) {
+                RUV_LOG(5, "the request head exceeds %zu bytes => close the connection %llu", kMaxHeadBytes,
+                        static_cast<unsigned long long>(connectionId));
+                closeLocked(true);
+                return;
+            }
+        } else if (state == eReadingBody) {
+            putBackFront(boost::make_shared<ByteBuffer>(bytes.begin() + position, bytes.end()));
+            return;
+        } else {
+            RUV_LOG(5, "invalid state when receiveComplete: %d", static_cast<int>(state));
+            closeLocked(true);
+            return;
+        }
+    }
+}
+
+void HttpServerConnection::onHeadComplete()
+{
+    closeAfterResponse = !(head->versionMajor == 1 && head->versionMinor == 1);
+    const std::string connection = head->getHeaderValue(header::HEADER_CONNECTION);
+    if (!connection.empty())
+        closeAfterResponse = isCloseValue(connection);
+
+    int64_t length = -1;
+    const std::string contentLength = head->getHeaderValue(header::HEADER_CONTENT_LENGTH);
+    if (!contentLength.empty()) {
+        switch (scanDecimal(contentLength, length)) {
+        case NumberScan::ok:
+            break;
+        case NumberScan::missing:
+            RUV_LOG(4, "invalid Content-Length in header: %s", contentLength.c_str());
+            length = -1;
+            break;
+        case NumberScan::outOfRange:
+            RUV_LOG(5, "Content-Length out of range: %s => close the connection", contentLength.c_str());
+            closeLocked(true);
+            return;
+        }
+    }
+
+    if (length > 0) {
+        requestRemaining = length;
+        state = eReadingBody;
+    } else if (length == 0) {
+        requestRemaining = 0;
+        state = eRequestComplete;
+    } else if (head->method == "GET") {
+        state = eRequestComplete;
+    } else if (toLower(head->getHeaderValue(header::HEADER_TRANSFER_ENCODING)) == "chunked") {
+        // A negative length written in the head stays as the remaining count,
+        // and the first body read then closes the connection.
+        if (length == -1)
+            requestChunked = true;
+        else
+            requestRemaining = length;
+        state = eReadingBody;
+    } else {
+        state = eRequestComplete;
+    }
+}
+
+boost::shared_ptr<requesthead> HttpServerConnection::getRequestHead()
+{
+    ScopedMutexLock guard(&lock);
+    if (state == eReadingBody || state == eRequestComplete || state == eWritingResponse)
+        return head;
+    return {};
+}
+
+size_t HttpServerConnection::consumeBody(const ByteBufferPtr& buffer, ByteBufferPtr& output)
+{
+    size_t consumed = 0;
+    if (requestRemaining > 0) {
+        const size_t count = static_cast<size_t>(std::min<int64_t>(requestRemaining, int64_t(buffer->size())));
+        if (count == buffer->size())
+            output = buffer;
+        else
+            output = boost::make_shared<ByteBuffer>(buffer->begin(), buffer->begin() + count);
+        requestRemaining -= int64_t(count);
+        if (requestRemaining == 0)
+            state = eRequestComplete;
+        consumed = count;
+    } else if (requestChunked) {
+        consumed = decodeChunks(buffer, output);
+    } else {
+        closeLocked(true);
+        return 0;
+    }
+    if (consumed < buffer->size() && state != eReadingBody && state != eClosed)
+        putBackFront(boost::make_shared<ByteBuffer>(buffer->begin() + consumed, buffer->end()));
+    return consumed;
+}
+
+size_t HttpServerConnection::decodeChunks(const ByteBufferPtr& buffer, ByteBufferPtr& output)
+{
+    if (!output)
+        output = boost::make_shared<ByteBuffer>();
+    const ByteBuffer& bytes = *buffer;
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const char c = static_cast<char>(bytes[i]);
+        if (chunkRemaining == -1) {
+            ++i;
+            if ((c == '\r' || c == '\n') && chunkSizeLine.empty())
+                continue;
+            if (c == '\n') {
+                int32_t size = 0;
+                const NumberScan scan = scanChunkSize(chunkSizeLine, size);
+                if (scan != NumberScan::ok || size < 0) {
+                    RUV_LOG(5, "wrong chunk header %s", chunkSizeLine.c_str());
+                    closeLocked(true);
+                    return i;
+                }
+                chunkRemaining = size;
+                lastChunkSize = size;
+                chunkPhase = size == 0 ? 1 : 0;
+                chunkSizeLine.clear();
+            } else if (c != '\r') {
+                // A size line is tiny; a peer that sends an endless one is
+                // treated like one that sends a bad one.
+                if (chunkSizeLine.size() >= kMaxHeadBytes) {
+                    RUV_LOG(5, "wrong chunk header %s", chunkSizeLine.substr(0, 64).c_str());
+                    closeLocked(true);
+                    return i;
+                }
+                chunkSizeLine.push_back(c);
+            }
+            continue;
+        }
+        if (chunkPhase == 0) {
+            const size_t count = std::min<size_t>(size_t(chunkRemaining), bytes.size() - i);
+            output->insert(output->end(), bytes.begin() + i, bytes.begin() + i + count);
+            i += count;
+            chunkRemaining -= int32_t(count);
+            if (chunkRemaining == 0)
+                chunkPhase = 1;
+            continue;
+        }
+        ++i;
+        if (chunkPhase == 1) {
+            if (c != '\r') {
+                RUV_LOG(5, "wrong chunk end expected \\r");
+                closeLocked(true);
+                return i;
+            }
+            chunkPhase = 2;
+            continue;
+        }
+        if (c != '\n') {
+            RUV_LOG(5, "wrong chunk end expected \\n");
+            closeLocked(true);
+            return i;
+        }
+        chunkRemaining = -1;
+        chunkPhase = 0;
+        if (lastChunkSize == 0) {
+            state = eRequestComplete;
+            return i;
+        }
+    }
+    return i;
+}
+
+int32_t HttpServerConnection::readRequestBody(ByteBufferPtr& output)
+{
+    ScopedMutexLock guard(&lock);
+    // A piece that held only chunk framing gives no data: read on, so that
+    // callers see data, the end (-1) or a failure (-2), never an empty piece.
+    const size_t sizeBefore = output ? output->size() : 0;
+    bool gotData = false;
+    while (state == eReadingBody && !gotData) {
+        if (receiveQueue.empty()) {
+            wakeUp.wait(&lock);
+            continue;
+        }
+        const ByteBufferPtr buffer = takeFrontBuffer();
+        if (state != eReadingBody)
+            break;
+        const bool chunked = requestRemaining <= 0 && requestChunked;
+        consumeBody(buffer, output);
+        gotData = output && (chunked ? output->size() > sizeBefore : !output->empty());
+    }
+    if (state == eCreated || state == eReadingHead || state == eClosed)
+        return -2;
+    if (!gotData)
+        return -1;
+    return static_cast<int32_t>(std::min<size_t>(output->size(), size_t(std::numeric_limits<int32_t>::max())));
+}
+
+void HttpServerConnection::cleanUpRequestBody()
+{
+    ScopedMutexLock guard(&lock);
+    while (state == eReadingBody) {
+        if (receiveQueue.empty()) {
+            wakeUp.wait(&lock);
+            continue;
+        }
+        const ByteBufferPtr buffer = takeFrontBuffer();
+        if (state != eReadingBody)
+            break;
+        ByteBufferPtr discarded;
+        consumeBody(buffer, discarded);
+    }
+}
+
+void HttpServerConnection::requestRedispatch()
+{
+    ScopedMutexLock guard(&lock);
+    redispatchRequested = true;
+}
+
+HttpServerConnection::tInternalState HttpServerConnection::nextStateAfterWrite() const
+{
+    if (state != eWritingResponse)
+        return state;
+    const bool done = responseComplete || (!responseChunked && responseRemaining == 0);
+    if (!done)
+        return eWritingResponse;
+    return closeAfterResponse ? eClosed : eReadingHead;
+}
+
+void HttpServerConnection::applyState(tInternalState next)
+{
+    // The server may have closed the connection while the lock was released.
+    if (state == eClosed || state == next)
+        return;
+    if (next == eClosed) {
+        closeLocked(true);
+    } else if (next == eReadingHead) {
+        startRequestHead();
+        state = eReadingHead;
+    } else {
+        state = next;
+    }
+}
+
+bool HttpServerConnection::sendLocked(const std::list<ByteBufferPtr>& buffers, tInternalState nextState)
+{
+    bool sent;
+    {
+        ScopedMutexUnlock unlocked(&lock);
+        sent = out.sendSync(connectionId, buffers, instructionFor(nextState));
+    }
+    if (!sent) {
+        closeLocked(true);
+        return false;
+    }
+    applyState(nextState);
+    return true;
+}
+
+int32_t HttpServerConnection::writeResponseHead(const responsehead& responseHead)
+{
+    ScopedMutexLock guard(&lock);
+    return writeHeadLocked(responseHead);
+}
+
+int32_t HttpServerConnection::writeHeadLocked(const responsehead& responseHead)
+{
+    if (state != eReadingBody && state != eRequestComplete)
+        return -1;
+
+    char statusLine[64];
+    std::snprintf(statusLine, sizeof statusLine, "HTTP/%d.%d %u ", responseHead.versionMajor,
+                  responseHead.versionMinor, responseHead.status);
+    std::string text = statusLine;
+    text += responseHead.reason;
+    text += "\r\n";
+    bool chunked = false;
+    int64_t length = -1;
+    enum { undecided, keep, close } closeByHeader = undecided;
+    for (const auto& [name, value] : responseHead.headerMap) {
+        text += name;
+        text += ": ";
+        text += value;
+        text += "\r\n";
+        if (name == header::HEADER_TRANSFER_ENCODING) {
+            chunked = toLower(value) == "chunked";
+        } else if (name == header::HEADER_CONTENT_LENGTH) {
+            if (scanDecimal(value, length) != NumberScan::ok) {
+                RUV_LOG(4, "invalid content-length %s", value.c_str());
+                length = -1;
+            }
+        } else if (name == header::HEADER_CONNECTION) {
+            closeByHeader = isCloseValue(value) ? close : keep;
+        }
+    }
+    text += "\r\n";
+    const ByteBufferPtr bytes = makeBuffer(text);
+    const int32_t size = static_cast<int32_t>(bytes->size());
+
+    if (!responseHead.isFinal()) {
+        RUV_LOG(3, "is not final response conn-id: %llu", static_cast<unsigned long long>(connectionId));
+        return sendLocked({bytes}, state) ? size : -1;
+    }
+
+    if (state == eReadingBody)
+        closeByHeader = close;
+    state = eWritingResponse;
+    responseChunked = chunked;
+    responseRemaining = chunked ? -1 : length;
+    closeAfterResponse = closeAfterResponse || closeByHeader == close
+                         || (closeByHeader == undecided
+                             && !(responseHead.versionMajor == 1 && responseHead.versionMinor == 1));
+    // Without a length and without chunks only the end of the connection
+    // tells the client where the body ends.
+    if (!chunked && length < 0)
+        closeAfterResponse = true;
+    responseComplete = !chunked && length == 0;
+    return sendLocked({bytes}, nextStateAfterWrite()) ? size : -1;
+}
+
+int32_t HttpServerConnection::writeResponseContent(const ByteBufferPtr& content)
+{
+    ScopedMutexLock guard(&lock);
+    return writeContentLocked(content);
+}
+
+int32_t HttpServerConnection::writeContentLocked(const ByteBufferPtr& content)
+{
+    if (state != eWritingResponse)
+        return -1;
+    const bool empty = !content || content->empty();
+    std::list<ByteBufferPtr> buffers;
+    int32_t result = 0;
+    if (!responseChunked) {
+        if (responseRemaining < 0) {
+            if (empty)
+                responseComplete = true;
+            else
+                buffers.push_back(content);
+        } else if (!empty) {
+            if (int64_t(content->size()) > responseRemaining) {
+                RUV_LOG(5, "the content exceeds the declared Content-Length by %lld bytes => close the connection",
+                        static_cast<long long>(int64_t(content->size()) - responseRemaining));
+                closeLocked(true);
+                return -1;
+            }
+            responseRemaining -= int64_t(content->size());
+            buffers.push_back(content);
+        }
+    } else if (empty) {
+        buffers.push_back(makeBuffer("0\r\n\r\n"));
+        responseComplete = true;
+    } else {
+        char sizeLine[32];
+        std::snprintf(sizeLine, sizeof sizeLine, "%zX\r\n", content->size());
+        result = static_cast<int32_t>(std::min<size_t>(content->size(), size_t(std::numeric_limits<int32_t>::max())));
+        content->push_back('\r');
+        content->push_back('\n');
+        buffers.push_back(makeBuffer(sizeLine));
+        buffers.push_back(content);
+    }
+    const tInternalState next = nextStateAfterWrite();
+    if (buffers.empty()) {
+        applyState(next);
+        return result;
+    }
+    return sendLocked(buffers, next) ? result : -1;
+}
+
+void HttpServerConnection::finishResponse()
+{
+    ScopedMutexLock guard(&lock);
+    finishResponseLocked();
+}
+
+void HttpServerConnection::finishResponseLocked()
+{
+    if (state != eWritingResponse)
+        return;
+    if (!responseChunked && responseRemaining > 0) {
+        closeLocked(true);
+        return;
+    }
+    writeContentLocked(ByteBufferPtr());
+}
+
+void HttpServerConnection::onTransactionEnd(bool handlerFailed)
+{
+    ScopedMutexLock guard(&lock);
+    if (state == eReadingBody || state == eRequestComplete) {
+        if (!handlerFailed && redispatchRequested) {
+            redispatchRequested = false;
+            return;
+        }
+        RUV_LOG(5, "no response to %s %s => 500", head->method.c_str(), head->uri.c_str());
+        responsehead failure(500);
+        failure.addHeader(header::HEADER_CONTENT_LENGTH, "0");
+        writeHeadLocked(failure);
+    } else if (state == eWritingResponse) {
+        if (handlerFailed)
+            closeLocked(true);
+        else
+            finishResponseLocked();
+    }
+}
+
+} // namespace com_pavex_ruv::http

@@ -1,0 +1,125 @@
+#pragma once
+// The HTTP/1.1 state machine of one client socket. The server's looper hands
+// it received bytes; its dispatching thread turns them into one request at a
+// time and frames the response the service writes. Services see it only
+// through the request and response channels.
+#include "IHttpAsyncOut.h"
+#include "IHttpRequestChannel.h"
+#include "IHttpResponseChannel.h"
+#include "IHttpServerConnection.h"
+#include "PThreadCondVariable.h"
+#include "PThreadMutex.h"
+
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <string>
+
+namespace com_pavex_ruv::http {
+
+class request_parser;
+struct requesthead;
+
+class HttpServerConnection : public IHttpRequestChannel, public IHttpResponseChannel, public IHttpServerConnection {
+public:
+    using tInstruct = http::tInstruct;
+
+    enum tInternalState {
+        eCreated = 0,
+        eReadingHead = 1,
+        eReadingBody = 2,
+        eRequestComplete = 3,
+        eWritingResponse = 4,
+        eClosed = 5,
+    };
+
+    // What a peer can make a connection hold. A longer head or more header
+    // lines close the connection; a fuller receive queue stops reading the
+    // socket until the service has taken bytes out.
+    static constexpr size_t kMaxHeadBytes = 64 * 1024;
+    static constexpr size_t kMaxHeaderCount = 128;
+    static constexpr size_t kReceiveQueueLimit = 1024 * 1024;
+
+    HttpServerConnection(uint64_t connectionId, IHttpAsyncOut& out);
+    ~HttpServerConnection() override;
+
+    uint64_t getID() const { return connectionId; }
+
+    // IHttpRequestChannel
+    uint64_t getConnectionID() override { return connectionId; }
+    boost::shared_ptr<requesthead> getRequestHead() override;
+    int32_t readRequestBody(ByteBufferPtr& out) override;
+    void cleanUpRequestBody() override;
+    void forceCloseConnection() override;
+    void requestRedispatch() override;
+
+    // IHttpResponseChannel
+    int32_t writeResponseHead(const responsehead& head) override;
+    int32_t writeResponseContent(const ByteBufferPtr& content) override;
+    void finishResponse() override;
+
+    // IHttpServerConnection
+    IHttpRequestChannel& getRequestChannel() override { return *this; }
+    IHttpResponseChannel& getResponseChannel() override { return *this; }
+    void closeConnection() override;
+
+    // Called by the server.
+    void onConnected();
+    // The server has closed the connection already; only the state moves.
+    void onClosed();
+    void pushRecvBuffer(const ByteBufferPtr& buffer);
+    bool isReceiveQueueFull();
+    // Blocks until a request is ready (eInstructContinue) or the connection
+    // ended (eInstructClose).
+    tInstruct onTransactionBegin();
+    // After the request handler returned (failed: it threw). A request left
+    // without an answer gets a 500 reply, unless the handler asked to be run
+    // again; a response cut short by a failure closes the connection.
+    void onTransactionEnd(bool handlerFailed);
+
+    tInternalState getState();
+
+private:
+    // Every *Locked helper runs with `lock` held exactly once: those that
+    // call the server release it for the call.
+    void startRequestHead();
+    void feedReceivedBytes(const ByteBufferPtr& buffer);
+    void onHeadComplete();
+    size_t consumeBody(const ByteBufferPtr& buffer, ByteBufferPtr& out);
+    size_t decodeChunks(const ByteBufferPtr& buffer, ByteBufferPtr& out);
+    ByteBufferPtr takeFrontBuffer();
+    void putBackFront(const ByteBufferPtr& buffer);
+    int32_t writeHeadLocked(const responsehead& head);
+    int32_t writeContentLocked(const ByteBufferPtr& content);
+    void finishResponseLocked();
+    bool sendLocked(const std::list<ByteBufferPtr>& buffers, tInternalState nextState);
+    tInternalState nextStateAfterWrite() const;
+    void applyState(tInternalState next);
+    void closeLocked(bool tellServer);
+    static tInstruct instructionFor(tInternalState state);
+
+    const uint64_t connectionId;
+    PThreadMutex lock;
+    PThreadCondVariable wakeUp;
+    boost::shared_ptr<request_parser> parser;
+    tInternalState state = eCreated;
+    boost::shared_ptr<requesthead> head;
+    IHttpAsyncOut& out;
+    bool requestChunked = false;
+    int32_t chunkRemaining = -1;
+    int32_t lastChunkSize = 0;
+    int32_t chunkPhase = 0;
+    int64_t requestRemaining = -1;
+    std::string chunkSizeLine;
+    bool closeAfterResponse = false;
+    int64_t responseRemaining = -1;
+    bool responseChunked = false;
+    bool responseComplete = false;
+    std::deque<ByteBufferPtr> receiveQueue;
+    size_t queuedBytes = 0;
+    size_t headBytes = 0;
+    bool redispatchRequested = false;
+};
+
+} // namespace com_pavex_ruv::http

@@ -1,0 +1,29 @@
+#pragma once
+// What a connection needs of the server: sending bytes and closing.
+#include "ByteBuffer.h"
+
+#include <cstdint>
+#include <list>
+
+namespace com_pavex_ruv::http {
+
+// Travels with the bytes; the server applies it once they are out.
+enum tInstruct {
+    eInstructContinue = 0,     // a request is ready or a response is in progress
+    eInstructWaitRequest = 1,  // the connection waits for a request head
+    eInstructClose = 2,        // close the connection
+};
+
+class IHttpAsyncOut {
+public:
+    virtual ~IHttpAsyncOut() = default;
+    // True when every byte was sent. Blocks while the socket is full.
+    virtual bool sendSync(uint64_t connectionId, const ByteBufferPtr& buffer, tInstruct instruct) = 0;
+    virtual bool sendSync(uint64_t connectionId, const std::list<ByteBufferPtr>& buffers, tInstruct instruct) = 0;
+    virtual void closeConnection(uint64_t connectionId) = 0;
+    // The connection's receive queue dropped below its limit: read its
+    // socket again.
+    virtual void resumeReceiving(uint64_t connectionId) = 0;
+};
+
+} // namespace com_pavex_ruv::http

@@ -1,0 +1,230 @@
+#include "request_parser.h"
+
+#include "requesthead.h"
+
+#include <limits>
+
+namespace com_pavex_ruv::http {
+
+namespace {
+
+bool isChar(unsigned c)
+{
+    return c <= 127;
+}
+
+bool isControl(unsigned c)
+{
+    return c <= 31 || c == 127;
+}
+
+bool isSeparator(unsigned c)
+{
+    switch (c) {
+    case '(': case ')': case '<': case '>': case '@': case ',': case ';': case ':': case '\\': case '"':
+    case '/': case '[': case ']': case '?': case '=': case '{': case '}': case ' ': case '\t':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isDigit(unsigned c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isToken(unsigned c)
+{
+    return isChar(c) && !isControl(c) && !isSeparator(c);
+}
+
+// Version numbers are bounded: a run of digits beyond the int range is
+// malformed rather than overflowing.
+bool accumulate(int32_t& number, unsigned digit)
+{
+    const int32_t value = static_cast<int32_t>(digit - '0');
+    if (number > (std::numeric_limits<int32_t>::max() - value) / 10)
+        return false;
+    number = number * 10 + value;
+    return true;
+}
+
+enum State {
+    method_start = 0,
+    method,
+    uri,
+    http_version_h,
+    http_version_t_1,
+    http_version_t_2,
+    http_version_p,
+    http_version_slash,
+    http_version_major_start,
+    http_version_major,
+    http_version_minor_start,
+    http_version_minor,
+    expecting_newline_1,
+    header_line_start,
+    header_lws,
+    header_name,
+    space_before_header_value,
+    header_value,
+    expecting_newline_2,
+    expecting_newline_3,
+};
+
+} // namespace
+
+boost::tribool request_parser::consume(requesthead& head, unsigned char byte)
+{
+    const unsigned c = byte;
+    switch (state) {
+    case method_start:
+        if (!isToken(c))
+            return false;
+        head.method.push_back(static_cast<char>(c));
+        state = method;
+        return boost::indeterminate;
+    case method:
+        if (c == ' ') {
+            state = uri;
+            return boost::indeterminate;
+        }
+        if (!isToken(c))
+            return false;
+        head.method.push_back(static_cast<char>(c));
+        return boost::indeterminate;
+    case uri:
+        if (c == ' ') {
+            state = http_version_h;
+            return boost::indeterminate;
+        }
+        if (isControl(c))
+            return false;
+        head.uri.push_back(static_cast<char>(c));
+        return boost::indeterminate;
+    case http_version_h:
+        if (c != 'H')
+            return false;
+        state = http_version_t_1;
+        return boost::indeterminate;
+    case http_version_t_1:
+        if (c != 'T')
+            return false;
+        state = http_version_t_2;
+        return boost::indeterminate;
+    case http_version_t_2:
+        if (c != 'T')
+            return false;
+        state = http_version_p;
+        return boost::indeterminate;
+    case http_version_p:
+        if (c != 'P')
+            return false;
+        state = http_version_slash;
+        return boost::indeterminate;
+    case http_version_slash:
+        if (c != '/')
+            return false;
+        head.versionMajor = 0;
+        head.versionMinor = 0;
+        state = http_version_major_start;
+        return boost::indeterminate;
+    case http_version_major_start:
+        if (!isDigit(c) || !accumulate(head.versionMajor, c))
+            return false;
+        state = http_version_major;
+        return boost::indeterminate;
+    case http_version_major:
+        if (c == '.') {
+            state = http_version_minor_start;
+            return boost::indeterminate;
+        }
+        if (!isDigit(c) || !accumulate(head.versionMajor, c))
+            return false;
+        return boost::indeterminate;
+    case http_version_minor_start:
+        if (!isDigit(c) || !accumulate(head.versionMinor, c))
+            return false;
+        state = http_version_minor;
+        return boost::indeterminate;
+    case http_version_minor:
+        if (c == '\r') {
+            state = expecting_newline_1;
+            return boost::indeterminate;
+        }
+        if (!isDigit(c) || !accumulate(head.versionMinor, c))
+            return false;
+        return boost::indeterminate;
+    case expecting_newline_1:
+        if (c != '\n')
+            return false;
+        state = header_line_start;
+        return boost::indeterminate;
+    case header_line_start:
+        if (c == '\r') {
+            state = expecting_newline_3;
+            return boost::indeterminate;
+        }
+        if (!head.headers.empty() && (c == ' ' || c == '\t')) {
+            state = header_lws;
+            return boost::indeterminate;
+        }
+        if (!isToken(c))
+            return false;
+        head.headers.push_back(header());
+        head.headers.back().name.push_back(static_cast<char>(c));
+        state = header_name;
+        return boost::indeterminate;
+    case header_lws:
+        if (c == '\r') {
+            state = expecting_newline_2;
+            return boost::indeterminate;
+        }
+        if (c == ' ' || c == '\t')
+            return boost::indeterminate;
+        if (isControl(c))
+            return false;
+        head.headers.back().value.push_back(static_cast<char>(c));
+        state = header_value;
+        return boost::indeterminate;
+    case header_name:
+        if (c == ':') {
+            state = space_before_header_value;
+            return boost::indeterminate;
+        }
+        if (!isToken(c))
+            return false;
+        head.headers.back().name.push_back(static_cast<char>(c));
+        return boost::indeterminate;
+    case space_before_header_value:
+        if (c != ' ')
+            return false;
+        state = header_value;
+        return boost::indeterminate;
+    case header_value:
+        if (c == '\r') {
+            state = expecting_newline_2;
+            return boost::indeterminate;
+        }
+        if (isControl(c))
+            return false;
+        head.headers.back().value.push_back(static_cast<char>(c));
+        return boost::indeterminate;
+    case expecting_newline_2:
+        if (c != '\n')
+            return false;
+        state = header_line_start;
+        return boost::indeterminate;
+    case expecting_newline_3:
+        if (c != '\n')
+            return false;
+        for (const header& line : head.headers)
+            head.headerMap.emplace(line.name, line.value);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace com_pavex_ruv::http

@@ -1,0 +1,38 @@
+#pragma once
+// Incremental request-head parser: one byte at a time, no look-ahead, so a
+// head may arrive split at any byte.
+#include <boost/logic/tribool.hpp>
+#include <cstdint>
+#include <utility>
+
+namespace com_pavex_ruv::http {
+
+struct requesthead;
+
+class request_parser {
+public:
+    request_parser() = default;
+
+    void reset() { state = 0; }
+
+    // true: the byte ended the head; false: malformed; indeterminate: more.
+    boost::tribool consume(requesthead& head, unsigned char byte);
+
+    // Feeds [begin, end) until the head completes or fails; returns the
+    // result and the position after the last byte used.
+    template <typename Iterator>
+    std::pair<boost::tribool, Iterator> parse(requesthead& head, Iterator begin, Iterator end)
+    {
+        while (begin != end) {
+            const boost::tribool result = consume(head, static_cast<unsigned char>(*begin++));
+            if (result || !result)
+                return {result, begin};
+        }
+        return {boost::indeterminate, begin};
+    }
+
+private:
+    int32_t state = 0;
+};
+
+} // namespace com_pavex_ruv::http

@@ -1,0 +1,253 @@
+// The connection's state machine against a recording stand-in of the server.
+#include "ServiceUtils.h"
+#include "http/HttpServerConnection.h"
+#include "http/header.h"
+#include "http/requesthead.h"
+#include "http/responsehead.h"
+
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+
+namespace tervane_test {
+namespace {
+
+using namespace com_pavex_ruv::http;
+
+class RecordingOut : public IHttpAsyncOut {
+public:
+    bool sendSync(uint64_t id, const ByteBufferPtr& buffer, tInstruct instruct) override
+    {
+        return sendSync(id, std::list<ByteBufferPtr>{buffer}, instruct);
+    }
+    bool sendSync(uint64_t, const std::list<ByteBufferPtr>& buffers, tInstruct instruct) override
+    {
+        for (const auto& buffer : buffers)
+            sent.append(buffer->begin(), buffer->end());
+        lastInstruct = instruct;
+        return acceptSends;
+    }
+    void closeConnection(uint64_t) override { ++closes; }
+    void resumeReceiving(uint64_t) override {}
+
+    std::string sent;
+    tInstruct lastInstruct = eInstructContinue;
+    int closes = 0;
+    bool acceptSends = true;
+};
+
+struct Fixture {
+    RecordingOut out;
+    HttpServerConnection connection{7, out};
+
+    Fixture() { connection.onConnected(); }
+
+    tInstruct receive(const std::string& bytes)
+    {
+        connection.pushRecvBuffer(boost::make_shared<ByteBuffer>(bytes.begin(), bytes.end()));
+        return connection.onTransactionBegin();
+    }
+    void reply(uint32_t status, const std::string& body, const std::map<std::string, std::string>& headers = {})
+    {
+        responsehead head(status);
+        head.addHeader(header::HEADER_CONTENT_LENGTH, std::to_string(body.size()));
+        for (const auto& [name, value] : headers)
+            head.addHeader(name, value);
+        connection.writeResponseHead(head);
+        if (!body.empty())
+            connection.writeResponseContent(boost::make_shared<ByteBuffer>(body.begin(), body.end()));
+    }
+};
+
+// Which requests keep their connection once answered.
+TEST(HttpServerConnection, keepAliveDecisions)
+{
+    struct Case {
+        const char* name;
+        std::string request;
+        std::map<std::string, std::string> replyHeaders;
+        HttpServerConnection::tInternalState after;
+    };
+    const std::vector<Case> cases = {
+        {"http11", "GET / HTTP/1.1\r\n\r\n", {}, HttpServerConnection::eReadingHead},
+        {"http10", "GET / HTTP/1.0\r\n\r\n", {}, HttpServerConnection::eClosed},
+        {"http10KeepAlive", "GET / HTTP/1.0\r\nConnection: keep-alive\r\n\r\n", {}, HttpServerConnection::eReadingHead},
+        {"closeAnyCaseTrailingBlanks", "GET / HTTP/1.1\r\nConnection: cLoSe  \r\n\r\n", {}, HttpServerConnection::eClosed},
+        {"closeAfterExtraSpace", "GET / HTTP/1.1\r\nConnection:  close\r\n\r\n", {}, HttpServerConnection::eReadingHead},
+        {"replyAsksClose", "GET / HTTP/1.1\r\n\r\n", {{"Connection", "Close"}}, HttpServerConnection::eClosed},
+        {"bodyLeftUnread", "POST / HTTP/1.1\r\nContent-Length: 5\r\n\r\nab", {}, HttpServerConnection::eClosed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        EXPECT_EQ(f.receive(c.request), eInstructContinue);
+        f.reply(200, "ok", c.replyHeaders);
+        EXPECT_EQ(f.connection.getState(), c.after);
+        EXPECT_EQ(f.out.lastInstruct,
+                  c.after == HttpServerConnection::eClosed ? eInstructClose : eInstructWaitRequest);
+    }
+}
+
+TEST(HttpServerConnection, wholeRepliesOfServiceUtils)
+{
+    {
+        Fixture f;
+        f.receive("GET / HTTP/1.1\r\n\r\n");
+        com_pavex_ruv::ServiceUtils::sendResponse(f.connection, f.connection, 200, "", "", true);
+        EXPECT_EQ(f.out.sent, "HTTP/1.1 200 OK\r\nConnection: Close\r\nContent-Length: 0\r\n\r\n");
+        EXPECT_EQ(f.connection.getState(), HttpServerConnection::eClosed);
+    }
+    {
+        Fixture f;
+        f.receive("GET / HTTP/1.1\r\n\r\n");
+        com_pavex_ruv::ServiceUtils::sendResponse(f.connection, f.connection, 404, "text/plain", "gone", false);
+        EXPECT_EQ(f.out.sent, "HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\nContent-Type: text/plain\r\n\r\ngone");
+        EXPECT_EQ(f.connection.getState(), HttpServerConnection::eReadingHead);
+    }
+}
+
+TEST(HttpServerConnection, headLinesAreWrittenInNameOrder)
+{
+    Fixture f;
+    f.receive("GET / HTTP/1.1\r\n\r\n");
+    responsehead head(404);
+    head.addHeader("Content-Type", "text/plain");
+    head.addHeader("Content-Length", "0");
+    head.addHeader("Connection", "keep-alive");
+    const int32_t written = f.connection.writeResponseHead(head);
+    EXPECT_EQ(written, int32_t(f.out.sent.size()));
+    EXPECT_EQ(f.out.sent,
+              "HTTP/1.1 404 Not Found\r\nConnection: keep-alive\r\nContent-Length: 0\r\nContent-Type: text/plain\r\n\r\n");
+}
+
+TEST(HttpServerConnection, chunkedReplyFramingAndSecondFinish)
+{
+    Fixture f;
+    f.receive("GET / HTTP/1.1\r\n\r\n");
+    responsehead head(200);
+    head.addHeader(header::HEADER_TRANSFER_ENCODING, "chunked");
+    f.connection.writeResponseHead(head);
+    f.out.sent.clear();
+    auto payload = boost::make_shared<ByteBuffer>(26, 'q');
+    EXPECT_EQ(f.connection.writeResponseContent(payload), 26);
+    f.connection.finishResponse();
+    f.connection.finishResponse();
+    EXPECT_EQ(f.out.sent, "1A\r\n" + std::string(26, 'q') + "\r\n0\r\n\r\n");
+    EXPECT_EQ(f.connection.getState(), HttpServerConnection::eReadingHead);
+}
+
+TEST(HttpServerConnection, interimHeadKeepsTheRequestOpen)
+{
+    Fixture f;
+    f.receive("POST / HTTP/1.1\r\nContent-Length: 2\r\n\r\n");
+    EXPECT_GT(f.connection.writeResponseHead(responsehead(100)), 0);
+    EXPECT_EQ(f.connection.getState(), HttpServerConnection::eReadingBody);
+    EXPECT_EQ(f.out.lastInstruct, eInstructContinue);
+}
+
+TEST(HttpServerConnection, repliesThatBreakTheirOwnLengthClose)
+{
+    {
+        Fixture f;
+        f.receive("GET / HTTP/1.1\r\n\r\n");
+        responsehead head(200);
+        head.addHeader(header::HEADER_CONTENT_LENGTH, "10");
+        f.connection.writeResponseHead(head);
+        EXPECT_EQ(f.connection.writeResponseContent(boost::make_shared<ByteBuffer>(4, 'x')), 0);
+        f.connection.finishResponse();
+        EXPECT_EQ(f.connection.getState(), HttpServerConnection::eClosed);
+        EXPECT_EQ(f.out.closes, 1);
+    }
+    {
+        Fixture f;
+        f.receive("GET / HTTP/1.1\r\n\r\n");
+        responsehead head(200);
+        head.addHeader(header::HEADER_CONTENT_LENGTH, "3");
+        f.connection.writeResponseHead(head);
+        EXPECT_EQ(f.connection.writeResponseContent(boost::make_shared<ByteBuffer>(4, 'x')), -1);
+        EXPECT_EQ(f.connection.getState(), HttpServerConnection::eClosed);
+    }
+}
+
+TEST(HttpServerConnection, replyWithoutLengthOrChunksEndsWithTheConnection)
+{
+    Fixture f;
+    f.receive("GET / HTTP/1.1\r\n\r\n");
+    f.connection.writeResponseHead(responsehead(200));
+    EXPECT_EQ(f.connection.writeResponseContent(boost::make_shared<ByteBuffer>(3, 'x')), 0);
+    f.connection.finishResponse();
+    EXPECT_EQ(f.connection.getState(), HttpServerConnection::eClosed);
+}
+
+TEST(HttpServerConnection, bodyReadingEndsAndFailures)
+{
+    {
+        Fixture f;
+        f.receive("POST / HTTP/1.1\r\nContent-Length: 3\r\n\r\nab");
+        ByteBufferPtr piece;
+        EXPECT_EQ(f.connection.readRequestBody(piece), 2);
+        f.connection.pushRecvBuffer(boost::make_shared<ByteBuffer>(1, 'c'));
+        EXPECT_EQ(f.connection.readRequestBody(piece), 1);
+        EXPECT_EQ(f.connection.readRequestBody(piece), -1);
+    }
+    {
+        Fixture f;
+        f.receive("GET / HTTP/1.1\r\n\r\n");
+        ByteBufferPtr piece;
+        EXPECT_EQ(f.connection.readRequestBody(piece), -1);
+        f.connection.closeConnection();
+        EXPECT_EQ(f.connection.readRequestBody(piece), -2);
+        EXPECT_FALSE(f.connection.getRequestHead());
+    }
+    {
+        // A negative length with chunked coding closes at the first read.
+        Fixture f;
+        f.receive("POST / HTTP/1.1\r\nContent-Length: -5\r\nTransfer-Encoding: chunked\r\n\r\n1\r\n");
+        ByteBufferPtr piece;
+        EXPECT_EQ(f.connection.readRequestBody(piece), -2);
+        EXPECT_EQ(f.out.closes, 1);
+    }
+}
+
+TEST(HttpServerConnection, bytesAfterARequestWithoutBodyClose)
+{
+    Fixture f;
+    EXPECT_EQ(f.receive("GET / HTTP/1.1\r\n\r\nGET / HTTP/1.1\r\n\r\n"), eInstructClose);
+    EXPECT_EQ(f.connection.getState(), HttpServerConnection::eClosed);
+}
+
+TEST(HttpServerConnection, handlerThatAnswersNothingGets500UnlessItAsksToRunAgain)
+{
+    Fixture f;
+    f.receive("GET / HTTP/1.1\r\n\r\n");
+    f.connection.requestRedispatch();
+    f.connection.onTransactionEnd(false);
+    EXPECT_TRUE(f.out.sent.empty());
+    EXPECT_EQ(f.connection.onTransactionBegin(), eInstructContinue);
+    f.connection.onTransactionEnd(false);
+    EXPECT_EQ(f.out.sent, "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\n\r\n");
+    EXPECT_EQ(f.connection.getState(), HttpServerConnection::eReadingHead);
+}
+
+TEST(HttpServerConnection, failedHandlerCutsAStartedReply)
+{
+    Fixture f;
+    f.receive("GET / HTTP/1.1\r\n\r\n");
+    responsehead head(200);
+    head.addHeader(header::HEADER_TRANSFER_ENCODING, "chunked");
+    f.connection.writeResponseHead(head);
+    f.connection.onTransactionEnd(true);
+    EXPECT_EQ(f.connection.getState(), HttpServerConnection::eClosed);
+    EXPECT_EQ(f.out.sent.find("0\r\n\r\n"), std::string::npos);
+}
+
+TEST(HttpServerConnection, failedSendCloses)
+{
+    Fixture f;
+    f.receive("GET / HTTP/1.1\r\n\r\n");
+    f.out.acceptSends = false;
+    EXPECT_EQ(f.connection.writeResponseHead(responsehead(200)), -1);
+    EXPECT_EQ(f.connection.getState(), HttpServerConnection::eClosed);
+}
+
+} // namespace
+} // namespace tervane_test
