@@ -20,16 +20,23 @@ namespace com_pavex_ruv::data_binding {
 //           if (name.isEmpty())
 //               changeXmlName(AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "AccountInformation"));
 //           setRootName("AccountInformation");
-//           setXmlValueHolder(_EmptyXmlValue);                     // no text of its own
-//           initialize(AbsoluteXmlName(getNameSpace(), "accountname"),
+//           setXmlValueHolder(_EmptyXmlValue); // no text of its own
+//           initialize(member("accountname"),
 //                      std::make_unique<MetaXmlValueHolder<std::string, AccountInformation>>(
 //                          this, &AccountInformation::getAccountname, &AccountInformation::setAccountname));
-//           initializeChildren(AbsoluteXmlName(getNameSpace(), "files"),
-//                              AbsoluteXmlName(getNameSpace(), "file"), makeFactory<File>());
+//           initializeChildren(member("files"), member("file"), makeFactory<File>());
 //       }
-//       bool getAccountname(std::string& out) const { return getTyped(accountname(), out); }
-//       void setAccountname(const std::string& v) { setValue(accountname(), WsValue(v)); }
+//       bool getAccountname(std::string& out) const { return getTyped(member("accountname"), out); }
+//       void setAccountname(const std::string& value) { setValue(member("accountname"), WsValue(value)); }
+//
+//   private:
+//       AbsoluteXmlName member(const char* localName) const { return AbsoluteXmlName(getNameSpace(), localName); }
 //   };
+//
+// An attribute is declared with a plain name: initialize("id", holder).
+// Complex children and collections are set with the setValue overloads (the
+// child takes the member's name, items the declared item name) and read with
+// getComplexChildValue / getCollectionChildValue.
 //
 // Members without a value are not written at all. A type whose fields must
 // always appear (as empty elements while they hold nothing) marks them empty:

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 using namespace com_pavex_ruv;
 using namespace test_records;
 
@@ -63,7 +66,40 @@ std::string write(const IWebServiceObject& object)
     return std::string(buffer.begin(), buffer.end());
 }
 
+// A golden document that the desktop's tests read as well.
+std::string fixture(const std::string& name)
+{
+    std::ifstream file(std::string(ORBILO_WEBSERVICE_FIXTURES_DIR) + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
 } // namespace
+
+TEST(WebServiceInputObjectStream, readsTheGoldenIdLists)
+{
+    const std::string urn = orbilo::WebServiceNamespaceURN;
+    const std::pair<const char*, const char*> documents[] = {
+        {"BrowserBookmarkIDArray.request.xml", "BrowserBookmarkIDArray"},
+        {"CollectionOfLong.reply.xml", "CollectionOfLong"},
+    };
+    const std::vector<long long> expected[] = {{42, 1099511627776LL}, {5, -7, 0, 1099511627776LL}};
+    for (int i = 0; i < 2; ++i) {
+        const std::string body = fixture(documents[i].first);
+        ASSERT_FALSE(body.empty()) << documents[i].first;
+        FakeRequest request("POST", "/BrowserDataService/deleteBookmarks?x=1", split(body, 5));
+        WebServiceInputObjectStream input(request);
+        std::vector<boost::shared_ptr<SimpleRootObject<long long>>> ids;
+        ASSERT_TRUE(input.readObjects(urn, documents[i].second, ids)) << documents[i].first;
+        std::vector<long long> values;
+        for (const auto& id : ids) {
+            long long value = 0;
+            EXPECT_TRUE(id->getValue(value));
+            values.push_back(value);
+            EXPECT_EQ(id->getName(), "item");
+        }
+        EXPECT_EQ(values, expected[i]) << documents[i].first;
+    }
+}
 
 TEST(WebServiceInputObjectStream, queryItemsAndTheirDecoding)
 {

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 using namespace com_pavex_ruv;
 using namespace test_records;
 
@@ -51,7 +54,52 @@ const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 const std::string declarations =
     " xmlns=\"urn:pavex:ruv:webservices\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"";
 
+// A golden document that the desktop's tests read as well.
+std::string fixture(const std::string& name)
+{
+    std::ifstream file(std::string(ORBILO_WEBSERVICE_FIXTURES_DIR) + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::string joined(const std::vector<std::string>& chunks)
+{
+    std::string all;
+    for (const auto& chunk : chunks)
+        all += chunk;
+    return all;
+}
+
 } // namespace
+
+TEST(WebServiceResultObjectStream, writesTheGoldenReplies)
+{
+    NoRequest request;
+    {
+        RecordingResponse response;
+        WebServiceResultObjectStream out(request, response);
+        out.BeginCollection(orbilo::WebServiceNamespaceURN, "CollectionOfLong");
+        for (long long id : {5LL, -7LL, 0LL, 1099511627776LL}) {
+            SimpleRootObject<long long> item(wsName("item"));
+            item.setValue(id);
+            out.SendObject(item);
+        }
+        out.EndResponse();
+        const std::string expected = fixture("CollectionOfLong.reply.xml");
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(joined(response.chunks), expected);
+    }
+    {
+        RecordingResponse response;
+        WebServiceResultObjectStream out(request, response);
+        SimpleRootObject<bool> supported(wsName("FolderSupported"));
+        supported.setValue(true);
+        out.SendObject(supported);
+        out.EndResponse();
+        const std::string expected = fixture("FolderSupported.reply.xml");
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(joined(response.chunks), expected);
+    }
+}
 
 TEST(WebServiceResultObjectStream, aListIsOneChunkPerPart)
 {
