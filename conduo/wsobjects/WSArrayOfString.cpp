@@ -1,0 +1,5 @@
+#include "WSArrayOfString.h"
+
+#include "WSRecordDefinition.h"
+
+WS_DEFINE_RECORD(WSArrayOfString, "ArrayOfString", WSShape::ListWrapper, WSARRAYOFSTRING_FIELDS)

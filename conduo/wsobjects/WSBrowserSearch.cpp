@@ -1,0 +1,5 @@
+#include "WSBrowserSearch.h"
+
+#include "WSRecordDefinition.h"
+
+WS_DEFINE_RECORD(WSBrowserSearch, "BrowserSearch", WSShape::Record, WSBROWSERSEARCH_FIELDS)

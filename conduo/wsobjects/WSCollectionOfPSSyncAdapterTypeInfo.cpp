@@ -1,0 +1,7 @@
+#include "WSCollectionOfPSSyncAdapterTypeInfo.h"
+
+#include "WSPSSyncAdapterTypeInfo.h"
+
+#include "WSRecordDefinition.h"
+
+WS_DEFINE_RECORD(WSCollectionOfPSSyncAdapterTypeInfo, "CollectionOfPSSyncAdapterTypeInfo", WSShape::ListWrapper, WSCOLLECTIONOFPSSYNCADAPTERTYPEINFO_FIELDS)

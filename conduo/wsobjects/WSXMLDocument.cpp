@@ -1,0 +1,220 @@
+#include "WSXMLDocument.h"
+
+#include "WSXMLElement.h"
+
+#include "OBLError.h"
+
+#include <WebServiceNamespace.h>
+
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+const QString WSXMLDocument::errorDomain = QStringLiteral("NSXMLParserErrorDomain");
+
+namespace {
+
+// Element names and namespaces repeat throughout a reply: one shared string
+// per distinct text instead of one allocation per element.
+class NameTable
+{
+public:
+    QString intern(QStringView text)
+    {
+        const std::size_t hash = qHash(text);
+        auto [first, last] = m_names.equal_range(hash);
+        for (auto it = first; it != last; ++it) {
+            if (it->second == text)
+                return it->second;
+        }
+        return m_names.emplace(hash, text.toString())->second;
+    }
+
+private:
+    std::unordered_multimap<std::size_t, QString> m_names;
+};
+
+void setError(OBLError* error, int code, const QString& description)
+{
+    if (error)
+        *error = OBLError(WSXMLDocument::errorDomain, code, {{OBLError::localizedDescriptionKey, description}});
+}
+
+void appendEscaped(QByteArray& out, QStringView text)
+{
+    const QByteArray bytes = text.toUtf8();
+    for (const char byte : bytes) {
+        switch (byte) {
+        case '"':
+            out.append("&quot;");
+            break;
+        case '&':
+            out.append("&amp;");
+            break;
+        case '\'':
+            out.append("&apos;");
+            break;
+        case '<':
+            out.append("&lt;");
+            break;
+        case '>':
+            out.append("&gt;");
+            break;
+        case '\t':
+        case '\n':
+        case '\r':
+            out.append(byte);
+            break;
+        default:
+            // The phone drops the other control bytes: XML 1.0 cannot carry them.
+            if (static_cast<unsigned char>(byte) >= 0x20)
+                out.append(byte);
+        }
+    }
+}
+
+// Attributes of the schema-instance namespace carry the prefix "xsi", the
+// only prefix a written document declares; every other one its local name.
+QByteArray writtenName(const WSXMLAttribute& attribute)
+{
+    if (attribute.isInSchemaInstanceNamespace())
+        return "xsi:" + attribute.localName().toUtf8();
+    return attribute.localName().toUtf8();
+}
+
+class Writer
+{
+public:
+    explicit Writer(QByteArray& out) : m_out(out) {}
+
+    void text(QStringView piece) { appendEscaped(m_out, piece); }
+    void element(const WSXMLElement& child) { write(child, false); }
+
+    void write(const WSXMLElement& element, bool declarations)
+    {
+        const QByteArray name = element.name().toUtf8();
+        m_out.append('<').append(name);
+        if (declarations) {
+            m_out.append(" xmlns=\"").append(orbilo::WebServiceNamespaceURN).append('"');
+            m_out.append(" xmlns:xsi=\"").append(orbilo::XmlSchemaInstanceNamespace).append('"');
+        }
+        writeAttributes(element);
+        m_out.append('>');
+        const qsizetype contentStart = m_out.size();
+        element.visitContent(*this);
+        if (m_out.size() == contentStart)
+            m_out.insert(m_out.size() - 1, '/');
+        else
+            m_out.append("</").append(name).append('>');
+    }
+
+private:
+    void writeAttributes(const WSXMLElement& element)
+    {
+        struct Named {
+            QByteArray name;
+            const WSXMLAttribute* attribute;
+        };
+        std::vector<Named> others;
+        const WSXMLAttribute* type = nullptr;
+        for (const WSXMLAttribute& attribute : element.attributes()) {
+            if (attribute.isTypeAttribute())
+                type = &attribute;
+            else
+                others.push_back({writtenName(attribute), &attribute});
+        }
+        std::stable_sort(others.begin(), others.end(),
+                         [](const Named& a, const Named& b) { return a.name < b.name; });
+        for (const Named& named : others)
+            writeAttribute(named.name, named.attribute->value);
+        if (type)
+            writeAttribute("xsi:type", type->value);
+    }
+
+    void writeAttribute(const QByteArray& name, const QString& value)
+    {
+        m_out.append(' ').append(name).append("=\"");
+        appendEscaped(m_out, value);
+        m_out.append('"');
+    }
+
+    QByteArray& m_out;
+};
+
+} // namespace
+
+std::unique_ptr<WSXMLElement> WSXMLDocument::rootElementWithData(const QByteArray& data, OBLError* error)
+{
+    // Fed in pieces: handed the whole reply at once, the stream reader would
+    // first decode all of it to UTF-16, doubling the reply in memory.
+    constexpr qsizetype pieceSize = 64 * 1024;
+    QXmlStreamReader reader;
+    qsizetype fed = 0;
+    NameTable names;
+    std::unique_ptr<WSXMLElement> root;
+    std::vector<WSXMLElement*> open;
+    for (;;) {
+        if (fed < data.size()) {
+            const qsizetype size = std::min(pieceSize, data.size() - fed);
+            reader.addData(QByteArray::fromRawData(data.constData() + fed, size));
+            fed += size;
+        }
+        while (!reader.atEnd()) {
+            switch (reader.readNext()) {
+            case QXmlStreamReader::StartElement: {
+                if (open.size() >= std::size_t(maximumDepth)) {
+                    setError(error, ErrorRefused,
+                             QStringLiteral("The XML nests deeper than %1 elements.").arg(maximumDepth));
+                    return nullptr;
+                }
+                auto element = std::make_unique<WSXMLElement>(names.intern(reader.name()),
+                                                              names.intern(reader.namespaceUri()));
+                const QXmlStreamAttributes attributes = reader.attributes();
+                for (const QXmlStreamAttribute& attribute : attributes) {
+                    element->addAttribute({names.intern(attribute.qualifiedName()),
+                                           names.intern(attribute.namespaceUri()), attribute.value().toString()});
+                }
+                WSXMLElement* opened = element.get();
+                if (open.empty())
+                    root = std::move(element);
+                else
+                    open.back()->addChild(std::move(element));
+                open.push_back(opened);
+                break;
+            }
+            case QXmlStreamReader::EndElement:
+                open.pop_back();
+                break;
+            case QXmlStreamReader::Characters:
+                // A text may come in several pieces; the element joins them.
+                if (!open.empty())
+                    open.back()->appendText(reader.text().toString());
+                break;
+            case QXmlStreamReader::DTD:
+                setError(error, ErrorRefused, QStringLiteral("The XML has a document type declaration."));
+                return nullptr;
+            default:
+                break;
+            }
+        }
+        if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError && fed < data.size())
+            continue;
+        break;
+    }
+    if (reader.hasError()) {
+        const bool premature = reader.error() == QXmlStreamReader::PrematureEndOfDocumentError;
+        const int code = !premature ? ErrorNotWellFormed : root ? ErrorPrematureDocumentEnd : ErrorEmptyDocument;
+        setError(error, code, reader.errorString());
+        return nullptr;
+    }
+    return root;
+}
+
+QByteArray WSXMLDocument::XMLDataWithRootElement(const WSXMLElement& root)
+{
+    QByteArray out("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    Writer(out).write(root, true);
+    return out;
+}
