@@ -8,6 +8,14 @@
 #include "http/IHttpServerConnection.h"
 #include "http/requesthead.h"
 #include "services/ClientDevicesService.h"
+#include "services/DiverseService.h"
+#include "services/FileService.h"
+#include "services/MediaService.h"
+#include "services/NotificationService.h"
+#include "services/PlatformService.h"
+#include "services/PowerManagerService.h"
+#include "services/RingtoneService.h"
+#include "services/SerializerTestService.h"
 
 #include <boost/make_shared.hpp>
 
@@ -49,7 +57,17 @@ boost::shared_ptr<IRuvService> withContext(const ServiceFactoryArgs& args)
 const std::vector<ServiceFactory>& ServiceDispatcher::serviceTable()
 {
     static const std::vector<ServiceFactory> table = {
+        {"DiverseService", [](const ServiceFactoryArgs& a) -> boost::shared_ptr<IRuvService> {
+             return boost::make_shared<DiverseService>(a.context, a.display); }},
+        {"SerializerTestService", withContext<SerializerTestService>},
+        {"NotificationService", [](const ServiceFactoryArgs& a) -> boost::shared_ptr<IRuvService> {
+             return boost::make_shared<NotificationService>(a.context, *a.connectionsManager, *a.commandQueue); }},
+        {"FileService", withContext<FileService>},
+        {"MediaService", withContext<MediaService>},
+        {"PlatformService", withContext<PlatformService>},
         {"ClientDevicesService", withContext<ClientDevicesService>},
+        {"PowerManagerService", withContext<PowerManagerService>},
+        {"RingtoneService", withContext<RingtoneService>},
     };
     return table;
 }

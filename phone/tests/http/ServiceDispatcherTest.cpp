@@ -104,7 +104,7 @@ protected:
 TEST_F(ServiceDispatcherTest, routesByTheFirstTwoNamesOfTheTarget)
 {
     const auto service = boost::make_shared<RecordingService>();
-    init({factoryOf("S", service), factoryOf("PowerManagerService", service)});
+    init({factoryOf("S", service), factoryOf("PowerManagerTestService", service)});
     struct Route {
         std::string uri;
         std::string method;  // "" = the 404 page
@@ -118,9 +118,9 @@ TEST_F(ServiceDispatcherTest, routesByTheFirstTwoNamesOfTheTarget)
         {"/S//m", ""},
         {"/S/m/more", "m"},
         {"/S/m?p=/a/b", "m"},
-        {"/PowerManagerService/getBatteryStatus", "getBatteryStatus"},
-        {"/powermanagerservice/getBatteryStatus", "-"},
-        {"/Power%4DanagerService/getBatteryStatus", "-"},
+        {"/PowerManagerTestService/getBatteryStatus", "getBatteryStatus"},
+        {"/powermanagertestservice/getBatteryStatus", "-"},
+        {"/Power%4DanagerTestService/getBatteryStatus", "-"},
         {"/?x=1", "-"},
         {"", "-"},
         {"/x", "-"},

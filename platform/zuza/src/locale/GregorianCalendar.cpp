@@ -1,5 +1,7 @@
 #include "zuza/locale/GregorianCalendar.h"
 
+#include "zuza/base/Clock.h"
+
 #include <chrono>
 
 namespace zuza::locale {
@@ -9,16 +11,19 @@ GregorianCalendar::GregorianCalendar(const TimeZone& zone) : zone(zone) {}
 GregorianCalendar GregorianCalendar::getInstance(const TimeZone& zone)
 {
     GregorianCalendar calendar(zone);
-    calendar.millis = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::system_clock::now().time_since_epoch())
-                          .count();
+    calendar.millis = base::currentTimeMillis();
     return calendar;
+}
+
+GregorianCalendar GregorianCalendar::getInstance()
+{
+    return getInstance(TimeZone::getDefault());
 }
 
 int GregorianCalendar::get(int field) const
 {
     using namespace std::chrono;
-    const sys_time<milliseconds> local{milliseconds(millis + zone.getRawOffset())};
+    const sys_time<milliseconds> local{milliseconds(millis + zone.getOffset(millis))};
     const auto day = floor<days>(local);
     const year_month_day date(day);
     const hh_mm_ss<milliseconds> time(local - day);

@@ -20,6 +20,10 @@ public:
     };
 
     static GregorianCalendar getInstance(const TimeZone& zone);
+    // Now, in the phone's default zone.
+    static GregorianCalendar getInstance();
+
+    TimeZone getTimeZone() const { return zone; }
 
     int get(int field) const;
     int64_t getTimeInMillis() const { return millis; }

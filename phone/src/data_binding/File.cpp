@@ -1,0 +1,28 @@
+#include "data_binding/File.h"
+
+#include "data_binding/MetaXmlValueHolder.h"
+
+#include <WebServiceNamespace.h>
+
+namespace com_pavex_ruv::data_binding {
+
+File::File(const AbsoluteXmlName& name) : WebServiceObjectBase(name)
+{
+    if (name.isEmpty())
+        changeXmlName(AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "File"));
+    setRootName("File");
+    setXmlValueHolder(_EmptyXmlValue);
+    initialize("name", std::make_unique<MetaXmlValueHolder<std::string, File>>(this, &File::getFileName, &File::setFileName));
+    initializeComplexChild(member("attributes"), makeFactory<FileAttributes>());
+    initializeComplexChild(member("parent"), makeFactory<File>());
+    initializeChildren(member("files"), member("file"), makeFactory<File>());
+}
+
+File::~File() = default;
+
+void File::setFiles(const std::vector<boost::shared_ptr<File>>& items)
+{
+    setValue(member("files"), WebServiceObjectList(items.begin(), items.end()));
+}
+
+} // namespace com_pavex_ruv::data_binding

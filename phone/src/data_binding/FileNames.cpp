@@ -1,0 +1,25 @@
+#include "data_binding/FileNames.h"
+
+#include "data_binding/MetaXmlValueHolder.h"
+
+#include <WebServiceNamespace.h>
+
+namespace com_pavex_ruv::data_binding {
+
+FileNames::FileNames(const AbsoluteXmlName& name) : WebServiceObjectBase(name)
+{
+    if (name.isEmpty())
+        changeXmlName(AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "FileNames"));
+    setRootName("FileNames");
+    setXmlValueHolder(_EmptyXmlValue);
+    initializeChildren(member("files"), member("file"), makeFactory<SimpleRootObject<std::string>>());
+}
+
+FileNames::~FileNames() = default;
+
+void FileNames::setFiles(const std::vector<boost::shared_ptr<SimpleRootObject<std::string>>>& items)
+{
+    setValue(member("files"), WebServiceObjectList(items.begin(), items.end()));
+}
+
+} // namespace com_pavex_ruv::data_binding

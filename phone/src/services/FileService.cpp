@@ -1,0 +1,603 @@
+#include "services/FileService.h"
+
+#include "AutoRunner.h"
+#include "RuvLog.h"
+#include "ServiceUtils.h"
+#include "WebServiceInputObjectStream.h"
+#include "WebServiceResultObjectStream.h"
+#include "ZuzaUtils.h"
+#include "data_binding/DirectoryList.h"
+#include "data_binding/EnvironmentInfo.h"
+#include "data_binding/FSStats.h"
+#include "data_binding/File.h"
+#include "data_binding/FileAttributes.h"
+#include "data_binding/FileNames.h"
+#include "data_binding/SimpleRootObject.h"
+#include "data_binding/TextConversions.h"
+#include "data_binding/Volume.h"
+#include "data_binding/VolumeEx.h"
+#include "http/IHttpRequestChannel.h"
+#include "http/IHttpResponseChannel.h"
+#include "http/header.h"
+#include "http/requesthead.h"
+#include "http/responsehead.h"
+
+#include <zuza/base/ByteArray.h>
+#include <zuza/core/Context.h>
+#include <zuza/storage/File.h>
+#include <zuza/storage/FileDirectory.h>
+#include <zuza/storage/FileInputStream.h>
+#include <zuza/storage/FileOutputStream.h>
+#include <zuza/storage/FileStatus.h>
+#include <zuza/storage/StorageManager.h>
+#include <zuza/storage/StorageVolume.h>
+
+#include <WebServiceNamespace.h>
+
+#include <boost/bind/bind.hpp>
+#include <boost/make_shared.hpp>
+#include <boost/uuid/name_generator_sha1.hpp>
+#include <boost/uuid/uuid_io.hpp>
+
+#include <cstring>
+#include <limits>
+#include <memory>
+
+namespace com_pavex_ruv {
+
+using data_binding::AbsoluteXmlName;
+
+namespace {
+
+const char* const kTextPlain = "text/plain";
+const char* const kInvalidPath = "Invalid path in the URL";
+constexpr int kReadBlockSize = 4096;
+
+void sendEmpty(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+{
+    ServiceUtils::sendResponse(request, response, 200, std::string(), std::string(), false);
+}
+
+void sendError(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response, uint32_t status,
+               const char* text, bool close = false)
+{
+    ServiceUtils::sendResponse(request, response, status, kTextPlain, text, close);
+}
+
+// Reads "path"; a missing or empty one is answered 400 after the method's
+// own log line (when it has one).
+bool readPath(WebServiceInputObjectStream& input, http::IHttpRequestChannel& request,
+              http::IHttpResponseChannel& response, const char* logFormat, std::string& path)
+{
+    if (input.getParameter("path", path) && !path.empty())
+        return true;
+    if (logFormat)
+        RUV_LOG(5, logFormat, path.c_str());
+    sendError(request, response, 400, kInvalidPath);
+    return false;
+}
+
+void sendRecord(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response,
+                const data_binding::IWebServiceObject& record)
+{
+    WebServiceResultObjectStream out(request, response);
+    http::responsehead head(200);
+    out.BeginResponse(head);
+    out.SendObject(record);
+    out.EndResponse();
+}
+
+// Lists a folder's entries; an empty list for anything that is no folder.
+std::vector<std::unique_ptr<zuza::storage::File>> listEntries(const zuza::storage::File& folder)
+{
+    std::vector<std::unique_ptr<zuza::storage::File>> entries;
+    if (!folder.exists() || !folder.isDirectory())
+        return entries;
+    const std::unique_ptr<zuza::base::Array<std::unique_ptr<zuza::storage::File>>> listed(folder.listFilesN());
+    if (!listed)
+        return entries;
+    for (auto& entry : *listed) {
+        if (entry)
+            entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+std::string nameOrPath(const zuza::storage::File& file)
+{
+    const std::string name = toStdString(file.getName());
+    return name.empty() ? toStdString(file.getAbsolutePath()) : name;
+}
+
+int64_t getVolumeSize(const zuza::base::String& path)
+{
+    const zuza::storage::FileStatus status(path);
+    return status.getBlockSize() * status.getBlockCount();
+}
+
+// The record's fields are 32-bit; a count beyond that reads as the largest.
+int clampToInt(int64_t value)
+{
+    if (value > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    return value < 0 ? 0 : static_cast<int>(value);
+}
+
+// The identifier as the volume's marker file holds it ("" when neither
+// marker can be read).
+std::string storedVolumeId(const zuza::base::String& root)
+{
+    for (const char* name : {"pmdsdcid", ".pmdsdcid"}) {
+        const zuza::storage::File marker(root, zuza::base::String(name));
+        if (!marker.exists())
+            continue;
+        zuza::storage::FileInputStream in(marker);
+        std::string id;
+        for (int byte = in.read(); byte != -1; byte = in.read()) {
+            if (byte != 0)
+                id.push_back(static_cast<char>(byte));
+        }
+        return id;
+    }
+    return std::string();
+}
+
+// A volume that cannot keep its marker (read-only, or no marker can be
+// made) would report a new identifier on every call; it gets one derived
+// from its path instead, the same every time.
+std::string volumeIdOf(const zuza::base::String& root)
+{
+    const std::string id = toStdString(ZuzaUtils::readOrCreateVolumeId(root));
+    if (!id.empty() && id == storedVolumeId(root))
+        return id;
+    boost::uuids::name_generator_sha1 fromPath(boost::uuids::ns::url());
+    return boost::uuids::to_string(fromPath(root.string()));
+}
+
+void fillVolumeRecord(const zuza::storage::StorageVolume& volume, data_binding::Volume& record)
+{
+    const zuza::base::String path = volume.getPath();
+    record.setMountPoint(toStdString(path));
+    record.setSize(getVolumeSize(path));
+    record.setNVolumeID(volumeIdOf(path));
+    record.setVolumeName(toStdString(volume.getDescription()));
+    record.setLabel(toStdString(volume.getDescription()));
+}
+
+bool isPost(http::IHttpRequestChannel& request)
+{
+    const boost::shared_ptr<http::requesthead> head = request.getRequestHead();
+    return head && head->method == "POST";
+}
+
+} // namespace
+
+FileService::FileService(const boost::shared_ptr<zuza::core::Context>& context) : RuvServiceBase(context)
+{
+    registerServiceFuncs<FileService>(this, {
+        {"createAlways", &FileService::createAlways},
+        {"delete", &FileService::customdelete},
+        {"browseByPath", &FileService::browseByPath},
+        {"getEnvironmentInfo", &FileService::getEnvironmentInfo},
+        {"getFileInfo", &FileService::getFileInfo},
+        {"getFSStats", &FileService::getFSStats},
+        {"getVolumeInfos", &FileService::getVolumeInfos},
+        {"listDirectory", &FileService::listDirectory},
+        {"listFiles", &FileService::listFiles},
+        {"mkdir", &FileService::mkdir},
+        {"mkdirs", &FileService::mkdirs},
+        {"read", &FileService::read},
+        {"rename", &FileService::rename},
+        {"upload", &FileService::upload},
+        {"write", &FileService::write},
+    });
+}
+
+FileService::~FileService() = default;
+
+void FileService::initFileInfo(const zuza::storage::File& file, bool withAttributes, data_binding::File& record)
+{
+    const std::string name = nameOrPath(file);
+    if (!name.empty())
+        record.setFileName(name);
+    if (withAttributes) {
+        const boost::shared_ptr<data_binding::FileAttributes> attributes =
+            boost::make_shared<data_binding::FileAttributes>();
+        initFileInfo(file, *attributes);
+        record.setAttributes(attributes);
+    }
+}
+
+void FileService::initFileInfo(const zuza::storage::File& file, data_binding::FileAttributes& attributes)
+{
+    attributes.setIsDirectory(file.isDirectory());
+    attributes.setIsExists(file.exists());
+    attributes.setIsFile(file.isFile());
+    attributes.setIsHidden(file.isHidden());
+    attributes.setCanRead(file.canRead());
+    attributes.setCanWrite(file.canWrite());
+    attributes.setLength(file.length());
+    attributes.setLastModified(file.lastModified());
+}
+
+void FileService::createAlways(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+{
+    WebServiceInputObjectStream input(request);
+    std::string path;
+    if (!readPath(input, request, response, "Invalid path: %s", path))
+        return;
+    zuza::storage::File file{zuza::base::String(path)};
+    if (file.exists() && file.isFile() && !file.canWrite()) {
+        RUV_LOG(5, "Unable to delete the file %s in createAlways", path.c_str());
+        sendError(request, response, 500, "Unable to overwrite the existing file");
+        return;
+    }
+    if (file.exists() && file.isFile() && !file.deleteFile()) {
+        RUV_LOG(5, "Failed to delete the file %s in createAlways", path.c_str());
+        sendError(request, response, 500, "Failed to delete the existing file");
+        return;
+    }
+    if (!file.createNewFile()) {
+        RUV_LOG(5, "Failed to create the file %s in createAlways", path.c_str());
+        sendError(request, response, 500, "Failed to create the file");
+        return;
+    }
+    sendEmpty(request, response);
+}
+
+void FileService::customdelete(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+{
+    WebServiceInputObjectStream input(request);
+    std::string path;
+    if (!readPath(input, request, response, "Invalid path to be deleted: %s", path))
+        return;
+    zuza::storage::File file{zuza::base::String(path)};
+    if (file.exists() && !file.deleteFile()) {
+        RUV_LOG(5, "Failed to delete the file %s in customdelete", path.c_str());
+        sendError(request, response, 500, "Failed to delete the existing file");
+        return;
+    }
+    sendEmpty(request, response);
+}
+
+void FileService::getFileInfo(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+{
+    WebServiceInputObjectStream input(request);
+    std::string path;
+    if (!readPath(input, request, response, nullptr, path))
+        return;
+    const zuza::storage::File file{zuza::base::String(path)};
+    data_binding::File record;
+    initFileInfo(file, true, record);
+    sendRecord(request, response, record);
+}
+
+void FileService::browseByPath(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+{
+    WebServiceInputObjectStream input(request);
+    std::string path;
+    if (!readPath(input, request, response, "Invalid path to be browsed: %s", path))
+        return;
+    const zuza::storage::File file{zuza::base::String(path)};
+    data_binding::File record;
+    initFileInfo(file, true, record);
+
+    std::vector<boost::shared_ptr<data_binding::File>> children;
+    for (const auto& entry : listEntries(file)) {
+        const boost::shared_ptr<data_binding::File> child = boost::make_shared<data_binding::File>();
+        initFileInfo(*entry, true, *child);
+        children.push_back(child);
+    }
+    if (!children.empty())
+        record.setFiles(children);
+
+    const std::string absolute = toStdString(file.getAbsolutePath());
+    if (absolute != "/") {
+        const size_t slash = absolute.rfind('/');
+        if (slash != std::string::npos) {
+            const zuza::storage::File parentFile{zuza::base::String(absolute.substr(0, slash + 1))};
+            const boost::shared_ptr<data_binding::File> parent = boost::make_shared<data_binding::File>();
+            initFileInfo(parentFile, false, *parent);
+            record.setParent(parent);
+        }
+    }
+    sendRecord(request, response, record);
+}
+
+void FileService::listDirectory(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+{
+    WebServiceInputObjectStream input(request);
+    std::string path;
+    if (!readPath(input, request, response, nullptr, path))
+        return;
+    data_binding::DirectoryList list;
+    std::vector<boost::shared_ptr<data_binding::DirectoryList::Entry>> entries;
+    for (const auto& file : listEntries(zuza::storage::File{zuza::base::String(path)})) {
+        const auto entry = boost::make_shared<data_binding::DirectoryList::Entry>();
+        entry->setText(nameOrPath(*file));
+        entry->setIsDirectory(file->isDirectory());
+        entries.push_back(entry);
+    }
+    if (!entries.empty())
+        list.setFiles(entries);
+    sendRecord(request, response, list);
+}
+
+void FileService::listFiles(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+{
+    WebServiceInputObjectStream input(request);
+    std::string path;
+    if (!readPath(input, request, response, nullptr, path))
+        return;
+    data_binding::FileNames names;
+    std::vector<boost::shared_ptr<data_binding::SimpleRootObject<std::string>>> items;
+    for (const auto& file : listEntries(zuza::storage::File{zuza::base::String(path)})) {
+        const auto item = boost::make_shared<data_binding::SimpleRootObject<std::string>>();
+        item->setValue(nameOrPath(*file));
+        items.push_back(item);
+    }
+    if (!items.empty())
+        names.setFiles(items);
+    sendRecord(request, response, names);
+}
+
+void FileService::getFSStats(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+{
+    WebServiceInputObjectStream input(request);
+    std::string path;
+    if (!readPath(input, request, response, nullptr, path))
+        return;
+    const zuza::storage::FileStatus status{zuza::base::String(path)};
+    data_binding::FSStats stats;
+    stats.setAvailableBlocks(clampToInt(status.getAvailableBlocks()));
+    stats.setBlockSize(clampToInt(status.getBlockSize()));
+    stats.setBlockCount(clampToInt(status.getBlockCount()));
+    stats.setFreeBlocks(clampToInt(status.getFreeBlocks()));
+    sendRecord(request, response, stats);
+}
+
+void FileService::mkdir(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+{
+    WebServiceInputObjectStream input(request);
+    std::string path;
+    if (!readPath(input, request, response, nullptr, path))
+        return;
+    zuza::storage::File file{zuza::base::String(path)};
+    if (!file.mkdir()) {
+        RUV_LOG(5, "failed to create the directory: %s", path.c_str());
+        sendError(request, response, 500, "Failed to create the directory");
+        return;
+    }
+    sendEmpty(request, response);
+}
+
+void FileService::mkdirs(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+{
+    WebServiceInputObjectStream input(request);
+    std::string path;
+    if (!readPath(input, request, response, nullptr, path))
+        return;
+    zuza::storage::File file{zuza::base::String(path)};
+    if (!file.mkdirs()) {
+        RUV_LOG(5, "failed to create the directories %s", path.c_str());
+        sendError(request, response, 500, "Failed to create the directories recursively");
+        return;
+    }
+    sendEmpty(request, response);
+}
+
+void FileService::rename(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+{
+    WebServiceInputObjectStream input(request);
+    std::string path;
+    if (!readPath(input, request, response, "Invalid path to be renamed: %s", path))
+        return;
+    std::string dest;
+    if (!input.getParameter("dest", dest) || dest.empty()) {
+        RUV_LOG(5, "Invalid dest-path to be renamed: %s", path.c_str());
+        sendError(request, response, 400, "Invalid dest-path in the URL");
+        return;
+    }
+    zuza::storage::File source{zuza::base::String(path)};
+    const zuza::storage::File destination{zuza::base::String(dest)};
+    if (!source.renameTo(destination)) {
+        RUV_LOG(5, "failed to rename %s to %s", path.c_str(), dest.c_str());
+        sendError(request, response, 500, "failed to rename the file");
+        return;
+    }
+    sendEmpty(request, response);
+}
+
+void FileService::read(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+{
+    WebServiceInputObjectStream input(request);
+    std::string path;
+    if (!readPath(input, request, response, nullptr, path))
+        return;
+    long long offset = 0;
+    long long limit = std::numeric_limits<long long>::max();
+    input.getParameter("offset", offset);
+    input.getParameter("limit", limit);
+    // A negative offset would announce more bytes than the file can give.
+    if (offset < 0) {
+        RUV_LOG(5, "Invalid offset %lld to read %s", offset, path.c_str());
+        sendError(request, response, 400, "Invalid offset in the URL");
+        return;
+    }
+    const zuza::storage::File file{zuza::base::String(path)};
+    if (!file.exists()) {
+        RUV_LOG(5, "not found path to be read: %s", path.c_str());
+        sendError(request, response, 404, "NOT FOUND");
+        return;
+    }
+    if (!file.isFile() || !file.canRead()) {
+        RUV_LOG(5, "cannot access path to be read: %s", path.c_str());
+        sendError(request, response, 403, "forbidden");
+        return;
+    }
+    long long count = file.length() - offset;
+    if (count < 0)
+        count = 0;
+    if (limit >= 0 && limit < count)
+        count = limit;
+
+    zuza::storage::FileInputStream stream(file);
+    AutoRunner closeStream(AutoRunner::NOOP, boost::bind(&zuza::storage::FileInputStream::close, &stream));
+    http::responsehead head(200);
+    head.addHeader(http::header::HEADER_CONTENT_LENGTH, longLongToString(count));
+    head.addHeader(http::header::HEADER_CONTENT_TYPE, "application/octet-stream");
+    if (response.writeResponseHead(head) < 1 || count == 0)
+        return;
+    if (stream.skip(offset) != offset)
+        count = -count;  // the file shrank: nothing of what was announced can follow
+    zuza::base::ByteArray block(kReadBlockSize);
+    while (count > 0) {
+        const int got = stream.read(block);
+        if (got <= 0)
+            break;
+        const size_t take = static_cast<size_t>(std::min<long long>(got, count));
+        const http::ByteBufferPtr content = boost::make_shared<http::ByteBuffer>(block.array(), block.array() + take);
+        count -= static_cast<long long>(take);
+        const int32_t code = response.writeResponseContent(content);
+        if (code < 0) {
+            RUV_LOG(5, "error-code %d when sending  %s ", code, path.c_str());
+            return;
+        }
+    }
+    // Fewer bytes than announced: only closing tells the client that no
+    // more will come.
+    if (count != 0)
+        request.forceCloseConnection();
+}
+
+void FileService::upload(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+{
+    write(request, response);
+}
+
+void FileService::write(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+{
+    if (!isPost(request)) {
+        RUV_LOG(5, "Invalid method for uploading file, must be POST");
+        sendError(request, response, 400, "the request must be POST");
+        return;
+    }
+    WebServiceInputObjectStream input(request);
+    std::string path;
+    if (!readPath(input, request, response, "Invalid path to be uploaded: %s", path))
+        return;
+    bool append = false;
+    input.getParameter("append", append);
+    const zuza::storage::File file{zuza::base::String(path)};
+    if (file.exists() && !file.canWrite()) {
+        RUV_LOG(5, "Failed to write to: %s", path.c_str());
+        sendError(request, response, 500, "Failed to write to the file");
+        return;
+    }
+    zuza::storage::FileOutputStream stream(file, append);
+    AutoRunner closeStream(AutoRunner::NOOP, boost::bind(&zuza::storage::FileOutputStream::close, &stream));
+    auto failWrite = [&] {
+        RUV_LOG(5, "Failed to write to the %s", path.c_str());
+        sendError(request, response, 500, "failed to write to file", true);
+    };
+    // A file that could not be opened (a folder, a missing folder, a path
+    // outside the phone) fails before any byte is read.
+    if (stream.checkError()) {
+        failWrite();
+        return;
+    }
+    int32_t result = 0;
+    for (;;) {
+        http::ByteBufferPtr piece;
+        result = request.readRequestBody(piece);
+        if (result < 0)
+            break;
+        // An empty piece is no end: only -1 ends the body.
+        if (!piece || result == 0)
+            continue;
+        zuza::base::ByteArray bytes(piece->size());
+        std::memcpy(bytes.array(), piece->data(), piece->size());
+        stream.write(bytes, 0, static_cast<int>(bytes.size()));
+        if (stream.checkError()) {
+            failWrite();
+            return;
+        }
+    }
+    if (result == -2) {
+        RUV_LOG(5, "Error when reading the request-body => close the connection");
+        request.forceCloseConnection();
+        return;
+    }
+    // What the kernel refuses at close (a full disk on some file systems)
+    // must not be answered as success either.
+    stream.close();
+    if (stream.checkError()) {
+        failWrite();
+        return;
+    }
+    sendEmpty(request, response);
+}
+
+void FileService::getVolumeInfosImpl(zuza::core::Context& context, bool extended,
+                                     std::vector<boost::shared_ptr<data_binding::Volume>>& volumes)
+{
+    const zuza::storage::StorageManager manager(&context);
+    zuza::base::Array<zuza::storage::StorageVolume*>* list = manager.getVolumeList();
+    AutoRunner release(AutoRunner::NOOP,
+                       boost::bind(&zuza::storage::StorageManager::cleanVolumeList, &manager, list));
+    if (!list)
+        return;
+    for (const zuza::storage::StorageVolume* volume : *list) {
+        if (!volume)
+            continue;
+        boost::shared_ptr<data_binding::Volume> record;
+        if (extended) {
+            const boost::shared_ptr<data_binding::VolumeEx> extendedRecord = boost::make_shared<data_binding::VolumeEx>(
+                AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "item"));
+            fillVolumeRecord(*volume, *extendedRecord);
+            extendedRecord->setMounted(ZuzaUtils::isMountedState(manager.getVolumeState(volume->getPath())));
+            record = extendedRecord;
+        } else {
+            record = boost::make_shared<data_binding::Volume>();
+            fillVolumeRecord(*volume, *record);
+        }
+        volumes.push_back(record);
+    }
+}
+
+void FileService::getVolumeInfos(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+{
+    request.cleanUpRequestBody();
+    std::vector<boost::shared_ptr<data_binding::Volume>> volumes;
+    getVolumeInfosImpl(*getContext(), true, volumes);
+    WebServiceResultObjectStream out(request, response);
+    http::responsehead head(200);
+    out.BeginResponse(head);
+    out.BeginCollection(orbilo::WebServiceNamespaceURN, "VolumeInfoExs");
+    for (const auto& volume : volumes)
+        out.SendObject(*volume);
+    out.EndCollection();
+    out.EndResponse();
+}
+
+void FileService::getEnvironmentInfo(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+{
+    request.cleanUpRequestBody();
+    const zuza::storage::StorageManager manager(getContext().get());
+    data_binding::EnvironmentInfo info;
+    if (const std::unique_ptr<zuza::storage::File> root(zuza::storage::FileDirectory::getExternalStorageRootDirectoryN());
+        root) {
+        info.setExternalStorageDirectory(toStdString(root->getAbsolutePath()));
+        info.setStorageState(toStdString(manager.getVolumeState(root->getAbsolutePath())));
+    }
+    if (const std::unique_ptr<zuza::storage::File> cache(zuza::storage::FileDirectory::getCacheDirectoryN()); cache)
+        info.setDownloadCacheDirectory(toStdString(cache->getAbsolutePath()));
+    if (const std::unique_ptr<zuza::storage::File> data(zuza::storage::FileDirectory::getDataDirectoryN()); data)
+        info.setDataDirectory(toStdString(data->getAbsolutePath()));
+    std::vector<boost::shared_ptr<data_binding::Volume>> volumes;
+    getVolumeInfosImpl(*getContext(), false, volumes);
+    info.setVolumes(volumes);
+    sendRecord(request, response, info);
+}
+
+} // namespace com_pavex_ruv

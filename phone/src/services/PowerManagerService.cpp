@@ -1,0 +1,128 @@
+#include "services/PowerManagerService.h"
+
+#include "ScopedMutexLock.h"
+#include "TimeInfo.h"
+#include "WebServiceResultObjectStream.h"
+#include "data_binding/BatteryStatus.h"
+#include "data_binding/TextConversions.h"
+#include "http/IHttpRequestChannel.h"
+#include "http/responsehead.h"
+
+#include <zuza/core/Context.h>
+#include <zuza/core/Demand.h>
+#include <zuza/core/DemandFilter.h>
+
+namespace com_pavex_ruv {
+
+namespace {
+
+// Names of the battery-changed extras, made once.
+const zuza::base::String kExtraLevel("level");
+const zuza::base::String kExtraScale("scale");
+const zuza::base::String kExtraPlugged("plugged");
+const zuza::base::String kExtraStatus("status");
+
+struct StatusName {
+    int status;
+    const char* text;
+};
+const StatusName kStatusTexts[] = {
+    {2, "BatteryManager.BATTERY_STATUS_CHARGING"},
+    {3, "BatteryManager.BATTERY_STATUS_DISCHARGING"},
+    {4, "BatteryManager.BATTERY_STATUS_NOT_CHARGING"},
+    {5, "BatteryManager.BATTERY_STATUS_FULL"},
+};
+const char* const kStatusUnknown = "BatteryManager.BATTERY_STATUS_UNKNOWN";
+
+// No other power-source text exists: USB (2) reads as AC too.
+const StatusName kPlugTypeTexts[] = {
+    {1, "BatteryManager.BATTERY_PLUGGED_AC"},
+    {2, "BatteryManager.BATTERY_PLUGGED_AC"},
+};
+
+} // namespace
+
+PowerManagerService::PowerManagerService(const boost::shared_ptr<zuza::core::Context>& context)
+    : RuvServiceBase(context)
+{
+    registerServiceFuncs<PowerManagerService>(this, {
+        {"getBatteryStatus", &PowerManagerService::getBatteryStatus},
+    });
+}
+
+PowerManagerService::~PowerManagerService()
+{
+    awaitDeliveries();
+}
+
+void PowerManagerService::startService()
+{
+    const zuza::core::DemandFilter filter(zuza::core::Demand::ACTION_BATTERY_CHANGED);
+    getContext()->registerSubscriber(this, filter);
+}
+
+void PowerManagerService::stopService()
+{
+    getContext()->unregisterSubscriber(this);
+}
+
+std::string PowerManagerService::levelText(int level, int scale)
+{
+    // A scale that cannot divide leaves the level as it came, as a percentage.
+    const long long percent = scale > 0 ? static_cast<long long>(level) * 100 / scale : level;
+    return longLongToString(percent) + "%";
+}
+
+const char* PowerManagerService::statusText(int status)
+{
+    for (const StatusName& entry : kStatusTexts) {
+        if (entry.status == status)
+            return entry.text;
+    }
+    return kStatusUnknown;
+}
+
+const char* PowerManagerService::plugTypeText(int plugged)
+{
+    for (const StatusName& entry : kPlugTypeTexts) {
+        if (entry.status == plugged)
+            return entry.text;
+    }
+    return "";
+}
+
+void PowerManagerService::onReceive(zuza::core::Context*, const zuza::core::Demand& demand)
+{
+    if (!demand.getAction().equals(zuza::core::Demand::ACTION_BATTERY_CHANGED))
+        return;
+    const int64_t now = getCurrentTimeMillis();
+    const std::string newLevel =
+        levelText(demand.getIntExtra(kExtraLevel, 0), demand.getIntExtra(kExtraScale, 100));
+    const char* newPlugType = plugTypeText(demand.getIntExtra(kExtraPlugged, -1));
+    const char* newStatus = statusText(demand.getIntExtra(kExtraStatus, 1));
+    ScopedMutexLock lock(&batteryMutex);
+    lastUpdate = now;
+    level = newLevel;
+    status = newStatus;
+    plugType = newPlugType;
+}
+
+void PowerManagerService::getBatteryStatus(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+{
+    request.cleanUpRequestBody();
+    data_binding::BatteryStatus result;
+    {
+        ScopedMutexLock lock(&batteryMutex);
+        result.setAge(getCurrentTimeMillis() - lastUpdate);
+        result.setLevel(level);
+        result.setPlugType(plugType);
+        result.setStatus(status);
+    }
+    WebServiceResultObjectStream out(request, response);
+    http::responsehead head(200);
+    out.BeginResponse(head);
+    out.SendObject(result);
+    out.EndResponse();
+}
+
+} // namespace com_pavex_ruv

@@ -1,0 +1,44 @@
+#pragma once
+// The host's control channel: a second abstract socket ("<socket>.control")
+// that takes one command per line and answers one line per command. Only
+// clients of this user (or root) are served. See TervaneHost.md.
+#include "Sockets.h"
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zuza::host {
+
+class ControlChannel {
+public:
+    // Runs on the channel's thread; returns the answer line.
+    using CommandHandler = std::function<std::string(const std::string& line)>;
+
+    explicit ControlChannel(CommandHandler handler);
+    ~ControlChannel();
+    ControlChannel(const ControlChannel&) = delete;
+    ControlChannel& operator=(const ControlChannel&) = delete;
+
+    bool start(const std::string& socketName, std::string& error);
+    void stop();
+
+private:
+    struct Client {
+        UniqueFd fd;
+        std::string pending;
+    };
+    void run();
+    bool serve(Client& client);
+
+    CommandHandler handler;
+    UniqueFd listener;
+    WakePipe wakePipe;
+    std::thread thread;
+    std::atomic<bool> stopping{false};
+    std::vector<Client> clients;
+};
+
+} // namespace zuza::host

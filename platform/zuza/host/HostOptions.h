@@ -1,0 +1,21 @@
+#pragma once
+// The command line of tervane-host.
+#include <cstddef>
+#include <string>
+
+namespace zuza::host {
+
+struct HostOptions {
+    std::string phoneRoot;
+    std::string socketName = "pavex_sync_ruv_server";
+    std::string tcpAddress;  // "127.0.0.1:PORT"; empty: no bridge
+    std::string libraryPath; // empty: <dir of the program>/../lib/libTervane.so
+    size_t maxConnections = 256;
+};
+
+// False with a message (for standard error) on a bad command line; help is
+// set for --help.
+bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& message, bool& help);
+const char* hostUsage();
+
+} // namespace zuza::host

@@ -1,0 +1,31 @@
+#pragma once
+// Writes a file: creates it, or truncates it unless appending. As on the
+// phone, writes report nothing; a failed open or write shows only through
+// checkError().
+#include <zuza/storage/OutputStream.h>
+
+namespace zuza::storage {
+
+class File;
+
+class FileOutputStream : public OutputStream {
+public:
+    explicit FileOutputStream(const File& file, bool append = false);
+    ~FileOutputStream() override;
+    FileOutputStream(const FileOutputStream&) = delete;
+    FileOutputStream& operator=(const FileOutputStream&) = delete;
+
+    void close() override;
+    void flush() override;
+    void write(const base::ByteArray& buffer, int offset, int length) override;
+    void write(int value) override;
+    using OutputStream::write;
+    // True once opening or any write failed (it stays true).
+    bool checkError() override { return failed; }
+
+private:
+    int descriptor = -1;
+    bool failed = false;
+};
+
+} // namespace zuza::storage

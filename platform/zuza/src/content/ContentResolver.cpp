@@ -1,0 +1,717 @@
+#include "zuza/content/ContentResolver.h"
+
+#include "ProviderSpec.h"
+#include "SqliteCursor.h"
+
+#include "zuza/base/Log.h"
+#include "zuza/content/FileStore.h"
+#include "zuza/core/Context.h"
+#include "zuza/system/PhoneRoot.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <set>
+
+namespace zuza::core {
+
+using content::ContentProviderOperation;
+using content::ContentProviderResult;
+using content::ContentValues;
+using content::detail::ProviderRoute;
+using content::detail::ProviderSpec;
+
+namespace {
+
+constexpr const char* kTag = "zuza-content";
+
+const ProviderSpec* specOf(const std::string& authority)
+{
+    static const ProviderSpec* const kProviders[] = {&content::detail::mediaProviderSpec()};
+    for (const ProviderSpec* spec : kProviders) {
+        if (spec->authority == authority)
+            return spec;
+    }
+    return nullptr;
+}
+
+struct Match {
+    const ProviderSpec* spec = nullptr;
+    const ProviderRoute* route = nullptr;
+    std::string database;
+    std::vector<int64_t> numbers;
+    // The URI up to the route's last table segment (where inserts add ids).
+    net::Uri baseUri;
+};
+
+bool isNumber(const std::string& text)
+{
+    if (text.empty() || text.size() > 18)
+        return false;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+bool isWord(const std::string& text)
+{
+    if (text.empty())
+        return false;
+    for (const char c : text) {
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    }
+    return true;
+}
+
+bool matchUri(const net::Uri& uri, Match& match)
+{
+    if (uri.getScheme().string() != "content")
+        return false;
+    const ProviderSpec* spec = specOf(uri.getAuthority().string());
+    if (!spec)
+        return false;
+    const std::vector<std::string> segments = uri.getPathSegments();
+    for (const ProviderRoute& route : spec->routes) {
+        if (route.pattern.size() != segments.size())
+            continue;
+        Match candidate;
+        bool fits = true;
+        for (size_t i = 0; i < segments.size() && fits; ++i) {
+            const std::string& part = route.pattern[i];
+            if (part == "*") {
+                fits = isWord(segments[i]);
+                if (candidate.database.empty())
+                    candidate.database = segments[i];
+            } else if (part == "#") {
+                fits = isNumber(segments[i]);
+                if (fits)
+                    candidate.numbers.push_back(std::stoll(segments[i]));
+            } else {
+                fits = part == segments[i];
+            }
+        }
+        if (!fits)
+            continue;
+        candidate.spec = spec;
+        candidate.route = &route;
+        candidate.baseUri = uri;
+        match = candidate;
+        return true;
+    }
+    return false;
+}
+
+std::string sqlName(const std::string& name)
+{
+    return "\"" + name + "\"";
+}
+
+// A caller's selection is one expression: no statement end, no comment that
+// would swallow the clauses after it, and no parenthesis that closes one of
+// ours.
+bool isOneExpression(const std::string& text)
+{
+    int depth = 0;
+    char quote = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+            continue;
+        }
+        if (c == '\'' || c == '"' || c == '`') {
+            quote = c;
+        } else if (c == '[') {
+            quote = ']';
+        } else if (c == ';') {
+            return false;
+        } else if ((c == '-' && i + 1 < text.size() && text[i + 1] == '-')
+                   || (c == '/' && i + 1 < text.size() && text[i + 1] == '*')) {
+            return false;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')' && --depth < 0) {
+            return false;
+        }
+    }
+    return depth == 0 && quote == 0;
+}
+
+// What the statement being prepared may touch.
+struct AuthorizerState {
+    bool anyRead = false;  // our own look at a table's columns
+    std::set<std::string> readable;
+    std::string writable;
+};
+
+int authorize(void* data, int action, const char* third, const char*, const char*, const char* trigger)
+{
+    const auto* state = static_cast<const AuthorizerState*>(data);
+    const std::string table = third ? third : "";
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_FUNCTION:
+    case SQLITE_TRANSACTION:  // our own batches; a caller's text is one expression
+    case SQLITE_SAVEPOINT:
+        return SQLITE_OK;
+    case SQLITE_READ:
+        return state->anyRead || state->readable.count(table) || (trigger && !state->writable.empty()) ? SQLITE_OK : SQLITE_DENY;
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        // Our own triggers keep the playlists in step.
+        return !state->writable.empty() && (table == state->writable || trigger || table == "sqlite_sequence")
+                   ? SQLITE_OK
+                   : SQLITE_DENY;
+    default:
+        return SQLITE_DENY;
+    }
+}
+
+std::mutex& schemaMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::set<std::string>& preparedDatabases()
+{
+    static std::set<std::string> paths;
+    return paths;
+}
+
+void closeConnection(sqlite3* connection)
+{
+    sqlite3_close_v2(connection);
+}
+
+bool execute(sqlite3* connection, const std::string& sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK)
+        return true;
+    base::__zuza_glog__(kTag, 5, "SQL failed: %s (%s)", error ? error : "?", sql.c_str());
+    sqlite3_free(error);
+    return false;
+}
+
+} // namespace
+
+class ContentResolver::Impl {
+public:
+    ~Impl()
+    {
+        // Cursors may keep a connection past the resolver; a statement that
+        // SQLite prepares again must not reach this resolver's state.
+        for (auto& entry : databases)
+            sqlite3_set_authorizer(entry.second.connection.get(), nullptr, nullptr);
+    }
+
+    struct Database {
+        std::shared_ptr<sqlite3> connection;
+        std::map<std::string, std::set<std::string>> columns;
+        AuthorizerState authorizer;
+    };
+
+    Database* open(const Match& match);
+    const std::set<std::string>& columnsOf(Database& database, const std::string& table);
+    sqlite3_stmt* prepare(Database& database, const std::string& sql, const AuthorizerState& allowed);
+    bool bindArguments(sqlite3_stmt* statement, const base::StringArray* arguments,
+                       const std::map<std::string, ContentValues::Value>& named);
+    bool checkValues(Database& database, const std::string& table, const ContentValues& values);
+
+    // Rows changed, -1 on failure.
+    // The WHERE clause (with " WHERE ") and its named values.
+    std::string whereClause(const Match& match, const base::String* selection,
+                            std::map<std::string, ContentValues::Value>& named);
+    bool sortClause(Database& database, const std::string& table, const std::string& sortOrder, std::string& sql);
+
+    net::Uri insert(const Match& match, const ContentValues& values);
+    int change(const Match& match, const ContentValues* values, const base::String* selection,
+               const base::StringArray* arguments);
+
+    std::map<std::string, Database> databases;
+};
+
+ContentResolver::Impl::Database* ContentResolver::Impl::open(const Match& match)
+{
+    const std::string root = system::PhoneRoot::getPath();
+    if (root.empty())
+        return nullptr;
+    const std::string folder = root + "/data/databases/" + match.spec->authority;
+    const std::string path = folder + "/" + match.database + ".db";
+    auto found = databases.find(path);
+    if (found != databases.end())
+        return &found->second;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr)
+        != SQLITE_OK) {
+        base::__zuza_glog__(kTag, 5, "cannot open the database %s", path.c_str());
+        sqlite3_close_v2(raw);
+        return nullptr;
+    }
+    std::shared_ptr<sqlite3> connection(raw, closeConnection);
+    sqlite3_busy_timeout(raw, 10000);
+    {
+        std::lock_guard lock(schemaMutex());
+        if (!preparedDatabases().count(path)) {
+            bool created = execute(raw, "PRAGMA journal_mode=WAL") && execute(raw, "BEGIN IMMEDIATE");
+            for (const std::string& statement : match.spec->schema)
+                created = created && execute(raw, statement);
+            created = created && execute(raw, "COMMIT");
+            if (!created) {
+                execute(raw, "ROLLBACK");
+                return nullptr;
+            }
+            preparedDatabases().insert(path);
+        }
+    }
+    Database& database = databases[path];
+    database.connection = connection;
+    sqlite3_set_authorizer(raw, authorize, &database.authorizer);
+    return &database;
+}
+
+const std::set<std::string>& ContentResolver::Impl::columnsOf(Database& database, const std::string& table)
+{
+    auto found = database.columns.find(table);
+    if (found != database.columns.end())
+        return found->second;
+    std::set<std::string>& names = database.columns[table];
+    AuthorizerState allowed;
+    allowed.anyRead = true;
+    sqlite3_stmt* statement = prepare(database, "SELECT * FROM " + sqlName(table) + " LIMIT 0", allowed);
+    if (statement) {
+        for (int i = 0; i < sqlite3_column_count(statement); ++i)
+            names.insert(sqlite3_column_name(statement, i));
+        sqlite3_finalize(statement);
+    }
+    return names;
+}
+
+sqlite3_stmt* ContentResolver::Impl::prepare(Database& database, const std::string& sql,
+                                             const AuthorizerState& allowed)
+{
+    database.authorizer = allowed;
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    const int result = sqlite3_prepare_v2(database.connection.get(), sql.c_str(), static_cast<int>(sql.size()),
+                                          &statement, &tail);
+    database.authorizer = AuthorizerState();
+    if (result != SQLITE_OK || !statement) {
+        base::__zuza_glog__(kTag, 5, "refused statement: %s (%s)", sql.c_str(),
+                            sqlite3_errmsg(database.connection.get()));
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    // Exactly one statement, whatever the caller's texts held.
+    for (; tail && *tail; ++tail) {
+        if (*tail != ' ' && *tail != '\t' && *tail != '\n' && *tail != '\r') {
+            sqlite3_finalize(statement);
+            return nullptr;
+        }
+    }
+    return statement;
+}
+
+bool ContentResolver::Impl::bindArguments(sqlite3_stmt* statement, const base::StringArray* arguments,
+                                          const std::map<std::string, ContentValues::Value>& named)
+{
+    size_t next = 0;
+    const int count = sqlite3_bind_parameter_count(statement);
+    for (int index = 1; index <= count; ++index) {
+        const char* name = sqlite3_bind_parameter_name(statement, index);
+        int result = SQLITE_OK;
+        if (name && name[0] == ':') {
+            auto found = named.find(name);
+            if (found == named.end())
+                return false;
+            const ContentValues::Value& value = found->second;
+            if (const auto* text = std::get_if<std::string>(&value))
+                result = sqlite3_bind_text(statement, index, text->c_str(), static_cast<int>(text->size()),
+                                           SQLITE_TRANSIENT);
+            else if (const auto* number = std::get_if<int64_t>(&value))
+                result = sqlite3_bind_int64(statement, index, *number);
+            else
+                result = sqlite3_bind_null(statement, index);
+        } else if (name) {
+            // "?NNN", "@x", "$x" in a caller's selection: not ours to fill.
+            return false;
+        } else if (arguments && next < arguments->size()) {
+            const std::string& text = (*arguments)[next++].string();
+            result = sqlite3_bind_text(statement, index, text.c_str(), static_cast<int>(text.size()),
+                                       SQLITE_TRANSIENT);
+        }
+        if (result != SQLITE_OK)
+            return false;
+    }
+    // More arguments than places for them is the caller's mistake.
+    return !arguments || next == arguments->size();
+}
+
+bool ContentResolver::Impl::checkValues(Database& database, const std::string& table, const ContentValues& values)
+{
+    const std::set<std::string>& columns = columnsOf(database, table);
+    for (const auto& entry : values.entries()) {
+        if (!columns.count(entry.first)) {
+            base::__zuza_glog__(kTag, 5, "no column %s in %s", entry.first.c_str(), table.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string ContentResolver::Impl::whereClause(const Match& match, const base::String* selection,
+                                               std::map<std::string, ContentValues::Value>& named)
+{
+    std::vector<std::string> terms;
+    // The caller's selection first, so that its "?" are the first places.
+    if (selection && !selection->trim().isEmpty())
+        terms.push_back("(" + selection->string() + ")");
+    for (size_t i = 0; i < match.route->fixedValues.size(); ++i) {
+        const std::string name = ":zf" + std::to_string(i);
+        terms.push_back(sqlName(match.route->fixedValues[i].column) + " = " + name);
+        named[name] = match.route->fixedValues[i].value;
+    }
+    for (size_t i = 0; i < match.route->numberColumns.size() && i < match.numbers.size(); ++i) {
+        const std::string name = ":zn" + std::to_string(i);
+        terms.push_back(sqlName(match.route->numberColumns[i]) + " = " + name);
+        named[name] = match.numbers[i];
+    }
+    std::string clause;
+    for (const std::string& term : terms)
+        clause += (clause.empty() ? " WHERE " : " AND ") + term;
+    return clause;
+}
+
+// "col [ASC|DESC], ... [LIMIT n] [OFFSET m]" with columns of the table.
+bool ContentResolver::Impl::sortClause(Database& database, const std::string& table, const std::string& sortOrder,
+                                       std::string& sql)
+{
+    std::vector<std::string> tokens;
+    std::string token;
+    for (const char c : sortOrder + " ") {
+        if (c == ' ' || c == '\t' || c == '\n' || c == ',') {
+            if (!token.empty())
+                tokens.push_back(token);
+            token.clear();
+            if (c == ',')
+                tokens.push_back(",");
+        } else {
+            token += c;
+        }
+    }
+    auto upper = [](std::string text) {
+        for (char& c : text)
+            c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        return text;
+    };
+    const std::set<std::string>& columns = columnsOf(database, table);
+    std::string order;
+    size_t at = 0;
+    bool expectColumn = true;
+    while (at < tokens.size()) {
+        const std::string word = upper(tokens[at]);
+        if (word == "LIMIT" || word == "OFFSET")
+            break;
+        if (expectColumn) {
+            if (!columns.count(tokens[at]))
+                return false;
+            order += (order.empty() ? "" : ", ") + sqlName(tokens[at]);
+            expectColumn = false;
+        } else if (word == "ASC" || word == "DESC") {
+            order += " " + word;
+        } else if (tokens[at] == ",") {
+            expectColumn = true;
+        } else {
+            return false;
+        }
+        ++at;
+    }
+    if (expectColumn && !order.empty())
+        return false;
+    std::string limit = "-1";
+    std::string offset;
+    if (at < tokens.size() && upper(tokens[at]) == "LIMIT") {
+        if (at + 1 >= tokens.size() || !isNumber(tokens[at + 1]))
+            return false;
+        limit = tokens[at + 1];
+        at += 2;
+    }
+    if (at < tokens.size() && upper(tokens[at]) == "OFFSET") {
+        if (at + 1 >= tokens.size() || !isNumber(tokens[at + 1]))
+            return false;
+        offset = tokens[at + 1];
+        at += 2;
+    }
+    if (at != tokens.size())
+        return false;
+    sql.clear();
+    if (!order.empty())
+        sql += " ORDER BY " + order;
+    // SQLite knows OFFSET only after a LIMIT: an offset alone pages from
+    // there to the end.
+    if (limit != "-1" || !offset.empty())
+        sql += " LIMIT " + limit;
+    if (!offset.empty())
+        sql += " OFFSET " + offset;
+    return true;
+}
+
+net::Uri ContentResolver::Impl::insert(const Match& match, const ContentValues& values)
+{
+    if (!match.route->pattern.empty() && match.route->pattern.back() == "#"
+        && match.route->numberColumns.size() == match.numbers.size()
+        && match.route->numberColumns.back() == "_id")
+        return net::Uri::EMPTY();
+    Database* database = open(match);
+    if (!database || !checkValues(*database, match.route->writeTable, values))
+        return net::Uri::EMPTY();
+    std::map<std::string, ContentValues::Value> named;
+    std::string columns;
+    std::string places;
+    auto add = [&](const std::string& column, const ContentValues::Value& value) {
+        const std::string name = ":zv" + std::to_string(named.size());
+        columns += (columns.empty() ? "" : ", ") + sqlName(column);
+        places += (places.empty() ? "" : ", ") + name;
+        named[name] = value;
+    };
+    for (const auto& [column, value] : values.entries()) {
+        bool fixed = false;
+        for (const auto& fixedValue : match.route->fixedValues)
+            fixed = fixed || column == fixedValue.column;
+        for (const auto& numberColumn : match.route->numberColumns)
+            fixed = fixed || column == numberColumn;
+        if (!fixed)
+            add(column, value);
+    }
+    for (const auto& fixedValue : match.route->fixedValues)
+        add(fixedValue.column, fixedValue.value);
+    for (size_t i = 0; i < match.route->numberColumns.size() && i < match.numbers.size(); ++i)
+        add(match.route->numberColumns[i], match.numbers[i]);
+    const std::string sql = columns.empty()
+                                ? "INSERT INTO " + sqlName(match.route->writeTable) + " DEFAULT VALUES"
+                                : "INSERT INTO " + sqlName(match.route->writeTable) + " (" + columns + ") VALUES ("
+                                      + places + ")";
+    AuthorizerState allowed;
+    allowed.writable = match.route->writeTable;
+    sqlite3_stmt* statement = prepare(*database, sql, allowed);
+    if (!statement)
+        return net::Uri::EMPTY();
+    const bool done = bindArguments(statement, nullptr, named) && sqlite3_step(statement) == SQLITE_DONE;
+    sqlite3_finalize(statement);
+    if (!done)
+        return net::Uri::EMPTY();
+    return match.baseUri.buildUpon(std::to_string(sqlite3_last_insert_rowid(database->connection.get())));
+}
+
+int ContentResolver::Impl::change(const Match& match, const ContentValues* values, const base::String* selection,
+                                  const base::StringArray* arguments)
+{
+    Database* database = open(match);
+    if (!database || (selection && !isOneExpression(selection->string())))
+        return -1;
+    if (values && (values->isEmpty() || !checkValues(*database, match.route->writeTable, *values)))
+        return -1;
+    std::map<std::string, ContentValues::Value> named;
+    const std::string where = whereClause(match, selection, named);
+    std::string sql;
+    if (values) {
+        std::string assignments;
+        size_t index = 0;
+        for (const auto& [column, value] : values->entries()) {
+            const std::string name = ":zv" + std::to_string(index++);
+            assignments += (assignments.empty() ? "" : ", ") + sqlName(column) + " = " + name;
+            named[name] = value;
+        }
+        sql = "UPDATE " + sqlName(match.route->writeTable) + " SET " + assignments + where;
+    } else {
+        sql = "DELETE FROM " + sqlName(match.route->writeTable) + where;
+    }
+    AuthorizerState allowed;
+    allowed.writable = match.route->writeTable;
+    allowed.readable = {match.route->writeTable};
+    sqlite3_stmt* statement = prepare(*database, sql, allowed);
+    if (!statement)
+        return -1;
+    const bool done = bindArguments(statement, arguments, named) && sqlite3_step(statement) == SQLITE_DONE;
+    sqlite3_finalize(statement);
+    return done ? sqlite3_changes(database->connection.get()) : -1;
+}
+
+ContentResolver::ContentResolver() : impl(std::make_unique<Impl>()) {}
+
+ContentResolver::~ContentResolver() = default;
+
+storage::Cursor* ContentResolver::queryN(const net::Uri& uri, const base::StringArray* projection,
+                                         const base::String* selection, const base::StringArray* selectionArgs,
+                                         const base::String* sortOrder)
+{
+    Match match;
+    if (!matchUri(uri, match))
+        return nullptr;
+    Impl::Database* database = impl->open(match);
+    if (!database)
+        return nullptr;
+    const std::string& table = match.route->readTable;
+    std::string columns;
+    if (projection && projection->size() > 0) {
+        const std::set<std::string>& known = impl->columnsOf(*database, table);
+        for (const base::String& column : *projection) {
+            if (!known.count(column.string())) {
+                base::__zuza_glog__(kTag, 5, "no column %s in %s", column.string().c_str(), table.c_str());
+                return nullptr;
+            }
+            columns += (columns.empty() ? "" : ", ") + sqlName(column.string());
+        }
+    } else {
+        columns = "*";
+    }
+    if (selection && !isOneExpression(selection->string())) {
+        base::__zuza_glog__(kTag, 5, "refused selection: %s", selection->string().c_str());
+        return nullptr;
+    }
+    std::string order;
+    if (sortOrder && !sortOrder->trim().isEmpty() && !impl->sortClause(*database, table, sortOrder->string(), order)) {
+        base::__zuza_glog__(kTag, 5, "refused sort order: %s", sortOrder->string().c_str());
+        return nullptr;
+    }
+    std::map<std::string, ContentValues::Value> named;
+    const std::string sql =
+        "SELECT " + columns + " FROM " + sqlName(table) + impl->whereClause(match, selection, named) + order;
+    AuthorizerState allowed;
+    allowed.readable.insert(match.route->readableTables.begin(), match.route->readableTables.end());
+    sqlite3_stmt* statement = impl->prepare(*database, sql, allowed);
+    if (!statement)
+        return nullptr;
+    if (!impl->bindArguments(statement, selectionArgs, named)) {
+        base::__zuza_glog__(kTag, 5, "selection arguments do not fit: %s", sql.c_str());
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    return new content::detail::SqliteCursor(database->connection, statement);
+}
+
+net::Uri ContentResolver::insert(const net::Uri& uri, const ContentValues& values)
+{
+    Match match;
+    return matchUri(uri, match) ? impl->insert(match, values) : net::Uri::EMPTY();
+}
+
+int ContentResolver::update(const net::Uri& uri, const ContentValues& values, const base::String* selection,
+                            const base::StringArray* selectionArgs)
+{
+    Match match;
+    return matchUri(uri, match) ? std::max(0, impl->change(match, &values, selection, selectionArgs)) : 0;
+}
+
+int ContentResolver::deleteData(const net::Uri& uri, const base::String* selection,
+                                const base::StringArray* selectionArgs)
+{
+    Match match;
+    return matchUri(uri, match) ? std::max(0, impl->change(match, nullptr, selection, selectionArgs)) : 0;
+}
+
+int ContentResolver::bulkInsert(const net::Uri& uri, const std::vector<ContentValues>& rows)
+{
+    Match match;
+    if (!matchUri(uri, match))
+        return 0;
+    Impl::Database* database = impl->open(match);
+    if (!database || !execute(database->connection.get(), "BEGIN IMMEDIATE"))
+        return 0;
+    for (const ContentValues& row : rows) {
+        if (impl->insert(match, row).isEmpty()) {
+            execute(database->connection.get(), "ROLLBACK");
+            return 0;
+        }
+    }
+    if (!execute(database->connection.get(), "COMMIT")) {
+        execute(database->connection.get(), "ROLLBACK");
+        return 0;
+    }
+    return static_cast<int>(rows.size());
+}
+
+std::vector<ContentProviderResult> ContentResolver::applyBatch(
+    const base::String& authority, const std::vector<std::unique_ptr<ContentProviderOperation>>& operations)
+{
+    std::vector<Match> matches;
+    for (const auto& operation : operations) {
+        Match match;
+        if (!operation || !matchUri(operation->getUri(), match) || match.spec->authority != authority.string()
+            || (!matches.empty() && match.database != matches.front().database))
+            return {};
+        matches.push_back(match);
+    }
+    if (matches.empty())
+        return {};
+    Impl::Database* database = impl->open(matches.front());
+    if (!database || !execute(database->connection.get(), "BEGIN IMMEDIATE"))
+        return {};
+    std::vector<ContentProviderResult> results;
+    for (size_t i = 0; i < operations.size(); ++i) {
+        const ContentProviderOperation& operation = *operations[i];
+        ContentProviderResult result;
+        bool done = false;
+        const base::String selectionText(operation.getSelection().value_or(std::string()));
+        const base::String* selection = operation.getSelection() ? &selectionText : nullptr;
+        switch (operation.getKind()) {
+        case ContentProviderOperation::Kind::Insert:
+            result.uri = impl->insert(matches[i], operation.getValues());
+            done = !result.uri.isEmpty();
+            break;
+        case ContentProviderOperation::Kind::Update:
+            result.count = impl->change(matches[i], &operation.getValues(), selection, nullptr);
+            done = result.count >= 0;
+            break;
+        case ContentProviderOperation::Kind::Delete:
+            result.count = impl->change(matches[i], nullptr, selection, nullptr);
+            done = result.count >= 0;
+            break;
+        }
+        if (!done) {
+            execute(database->connection.get(), "ROLLBACK");
+            return {};
+        }
+        results.push_back(result);
+    }
+    if (!execute(database->connection.get(), "COMMIT")) {
+        execute(database->connection.get(), "ROLLBACK");
+        return {};
+    }
+    return results;
+}
+
+ContentResolver* Context::getContentResolverN() const
+{
+    return new ContentResolver();
+}
+
+} // namespace zuza::core
+
+namespace zuza::content {
+
+storage::Cursor* FileStore::getN(const net::Uri& uri, const base::StringArray* projection,
+                                 const base::String* selection, const base::StringArray* selectionArgs,
+                                 const base::String* sortOrder) const
+{
+    // Only the file table answers here, whatever URI is given.
+    if (uri.getAuthority().string() != "media" || uri.getPathSegments().size() < 2
+        || uri.getPathSegments()[1] != "file")
+        return nullptr;
+    core::ContentResolver resolver;
+    return resolver.queryN(uri, projection, selection, selectionArgs, sortOrder);
+}
+
+} // namespace zuza::content

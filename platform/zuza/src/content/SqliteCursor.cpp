@@ -1,0 +1,112 @@
+#include "SqliteCursor.h"
+
+#include <sqlite3.h>
+
+namespace zuza::content::detail {
+
+SqliteCursor::SqliteCursor(std::shared_ptr<sqlite3> connection, sqlite3_stmt* statement)
+    : connection(std::move(connection)), statement(statement)
+{
+    const int count = sqlite3_column_count(statement);
+    for (int i = 0; i < count; ++i)
+        columns.emplace_back(sqlite3_column_name(statement, i));
+}
+
+SqliteCursor::~SqliteCursor()
+{
+    close();
+}
+
+bool SqliteCursor::moveToFirst()
+{
+    if (!statement)
+        return false;
+    if (started)
+        sqlite3_reset(statement);
+    started = true;
+    onRow = sqlite3_step(statement) == SQLITE_ROW;
+    return onRow;
+}
+
+bool SqliteCursor::moveToNext()
+{
+    if (!statement)
+        return false;
+    if (!started)
+        return moveToFirst();
+    if (!onRow)
+        return false;
+    onRow = sqlite3_step(statement) == SQLITE_ROW;
+    return onRow;
+}
+
+int SqliteCursor::getCount()
+{
+    if (!statement)
+        return 0;
+    // Counting runs the statement through; the cursor then stands before
+    // its first row again.
+    sqlite3_reset(statement);
+    int count = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        ++count;
+    sqlite3_reset(statement);
+    started = false;
+    onRow = false;
+    return count;
+}
+
+int SqliteCursor::getColumnIndex(const base::String& name) const
+{
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i] == name.string())
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+base::String SqliteCursor::getColumnName(int index) const
+{
+    return index >= 0 && static_cast<size_t>(index) < columns.size() ? base::String(columns[index]) : base::String();
+}
+
+bool SqliteCursor::valid(int index) const
+{
+    return statement && onRow && index >= 0 && static_cast<size_t>(index) < columns.size();
+}
+
+base::String SqliteCursor::getString(int index) const
+{
+    if (!valid(index))
+        return base::String();
+    const unsigned char* text = sqlite3_column_text(statement, index);
+    const int size = sqlite3_column_bytes(statement, index);
+    return text ? base::String(std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size)))
+                : base::String();
+}
+
+int SqliteCursor::getInt(int index) const
+{
+    return valid(index) ? sqlite3_column_int(statement, index) : 0;
+}
+
+int64_t SqliteCursor::getLong(int index) const
+{
+    return valid(index) ? static_cast<int64_t>(sqlite3_column_int64(statement, index)) : 0;
+}
+
+bool SqliteCursor::isNull(int index) const
+{
+    return !valid(index) || sqlite3_column_type(statement, index) == SQLITE_NULL;
+}
+
+void SqliteCursor::close()
+{
+    if (statement) {
+        sqlite3_finalize(statement);
+        statement = nullptr;
+    }
+    onRow = false;
+}
+
+} // namespace zuza::content::detail

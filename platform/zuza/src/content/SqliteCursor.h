@@ -1,0 +1,42 @@
+#pragma once
+// A cursor that steps an SQLite statement as the caller moves; the
+// statement's connection stays open while the cursor lives.
+#include "zuza/content/Cursor.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace zuza::content::detail {
+
+class SqliteCursor : public storage::Cursor {
+public:
+    SqliteCursor(std::shared_ptr<sqlite3> connection, sqlite3_stmt* statement);
+    ~SqliteCursor() override;
+
+    bool moveToFirst() override;
+    bool moveToNext() override;
+    int getCount() override;
+    int getColumnCount() const override { return static_cast<int>(columns.size()); }
+    int getColumnIndex(const base::String& name) const override;
+    base::String getColumnName(int index) const override;
+    base::String getString(int index) const override;
+    int getInt(int index) const override;
+    int64_t getLong(int index) const override;
+    bool isNull(int index) const override;
+    void close() override;
+
+private:
+    bool valid(int index) const;
+
+    std::shared_ptr<sqlite3> connection;
+    sqlite3_stmt* statement;
+    std::vector<std::string> columns;
+    bool onRow = false;
+    bool started = false;
+};
+
+} // namespace zuza::content::detail
