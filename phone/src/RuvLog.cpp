@@ -1,12 +1,11 @@
 #include "RuvLog.h"
 
+#include <zuza/base/Format.h>
 #include <zuza/base/Log.h>
 
 #include <cstdarg>
-#include <cstdio>
 #include <sys/syscall.h>
 #include <unistd.h>
-#include <vector>
 
 namespace com_pavex_ruv {
 
@@ -27,16 +26,7 @@ void ruvLog(const char* fixedTag, int level, const char* file, int line, const c
 {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int needed = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string message;
-    if (needed > 0) {
-        std::vector<char> buffer(static_cast<size_t>(needed) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), format, args);
-        message.assign(buffer.data(), static_cast<size_t>(needed));
-    }
+    const std::string message = zuza::base::vformat(format, args);
     va_end(args);
 
     using namespace zuza::base;

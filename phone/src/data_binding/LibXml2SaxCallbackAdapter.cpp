@@ -3,10 +3,10 @@
 #include "RuvLog.h"
 #include "data_binding/ISaxParserCallback.h"
 
+#include <zuza/base/Format.h>
+
 #include <cstdarg>
-#include <cstdio>
 #include <exception>
-#include <vector>
 
 namespace com_pavex_ruv::data_binding {
 
@@ -130,18 +130,8 @@ void LibXml2SaxCallbackAdapter::genericError(void* userData, const char* format,
         return;
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int needed = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string message;
-    if (needed > 0) {
-        std::vector<char> text(static_cast<std::size_t>(needed) + 1);
-        std::vsnprintf(text.data(), text.size(), format, args);
-        message.assign(text.data(), static_cast<std::size_t>(needed));
-    }
+    const std::string message = trimmed(zuza::base::vformat(format, args));
     va_end(args);
-    message = trimmed(message);
     if (!message.empty())
         guarded(userData, [&] { receiver(userData)->onError(message); });
 }

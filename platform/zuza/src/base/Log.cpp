@@ -1,9 +1,10 @@
 #include "zuza/base/Log.h"
 
+#include "zuza/base/Format.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
-#include <vector>
 
 namespace zuza::base {
 
@@ -59,16 +60,7 @@ void __zuza_glog__(const char* tag, int level, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int needed = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string line;
-    if (needed > 0) {
-        std::vector<char> buffer(static_cast<size_t>(needed) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), format, args);
-        line.assign(buffer.data(), static_cast<size_t>(needed));
-    }
+    const std::string line = vformat(format, args);
     va_end(args);
 
     std::lock_guard lock(logMutex());

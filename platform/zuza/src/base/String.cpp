@@ -1,8 +1,8 @@
 #include "zuza/base/String.h"
 
+#include "zuza/base/Format.h"
+
 #include <cstdarg>
-#include <cstdio>
-#include <vector>
 
 namespace zuza::base {
 
@@ -46,16 +46,7 @@ String String::format(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int needed = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string result;
-    if (needed > 0) {
-        std::vector<char> buffer(static_cast<size_t>(needed) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), format, args);
-        result.assign(buffer.data(), static_cast<size_t>(needed));
-    }
+    std::string result = vformat(format, args);
     va_end(args);
     return String(result);
 }
