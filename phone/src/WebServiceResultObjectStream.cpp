@@ -91,4 +91,14 @@ bool WebServiceResultObjectStream::EndResponse()
     return EndCollection();
 }
 
+bool WebServiceResultObjectStream::sendObject(http::IHttpRequestChannel& request,
+                                              http::IHttpResponseChannel& response,
+                                              const data_binding::IWebServiceObject& object)
+{
+    WebServiceResultObjectStream out(request, response);
+    http::responsehead head(200);
+    const bool sent = out.BeginResponse(head) && out.SendObject(object);
+    return out.EndResponse() && sent;
+}
+
 } // namespace com_pavex_ruv

@@ -59,6 +59,10 @@ public:
     bool EndCollection() override;
     bool EndResponse() override;
 
+    // A whole 200 answer of one object: head, the object's chunk, last chunk.
+    static bool sendObject(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response,
+                           const data_binding::IWebServiceObject& object);
+
     bool isCollectionOpen() const { return !collectionNamespace.empty() || !collectionName.empty(); }
 
     // The empty prefix bound to the web-service namespace, "xsi" to the XML

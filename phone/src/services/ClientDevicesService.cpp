@@ -28,11 +28,7 @@ void ClientDevicesService::connectedBy(http::IHttpRequestChannel& request, http:
     SimpleRootObject<bool> result(AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "ConnectedByResult"));
     result.setValue(true);
 
-    WebServiceResultObjectStream out(request, response);
-    http::responsehead head(200);
-    out.BeginResponse(head);
-    out.SendObject(result);
-    out.EndResponse();
+    WebServiceResultObjectStream::sendObject(request, response, result);
 }
 
 void ClientDevicesService::disconnectedBy(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)

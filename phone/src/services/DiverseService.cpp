@@ -38,16 +38,6 @@ using zuza::base::String;
 
 namespace {
 
-void sendObject(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response,
-                const data_binding::IWebServiceObject& object)
-{
-    WebServiceResultObjectStream out(request, response);
-    http::responsehead head(200);
-    out.BeginResponse(head);
-    out.SendObject(object);
-    out.EndResponse();
-}
-
 // Serialises the creation of the instance id, so that two first requests
 // at once store and answer one id.
 PThreadMutex& instanceIdMutex()
@@ -193,7 +183,7 @@ void DiverseService::getRootDeviceInfo(http::IHttpRequestChannel& request, http:
     request.cleanUpRequestBody();
     data_binding::RootDeviceInfo info;
     getRootDeviceInfoImpl(info);
-    sendObject(request, response, info);
+    WebServiceResultObjectStream::sendObject(request, response, info);
     RUV_LOG(3, "DiverseService::getRootDeviceInfo Leave");
 }
 
@@ -213,7 +203,7 @@ void DiverseService::getZeltoCheckInData(http::IHttpRequestChannel& request, htt
     request.cleanUpRequestBody();
     ZeltoCheckIn checkIn;
     fillZeltoCheckInData(checkIn);
-    sendObject(request, response, checkIn);
+    WebServiceResultObjectStream::sendObject(request, response, checkIn);
     RUV_LOG(3, "DiverseService::getZeltoCheckInData Leave");
 }
 
@@ -253,7 +243,7 @@ void DiverseService::keepAliveEx(http::IHttpRequestChannel& request, http::IHttp
         status.setSdCardMounted(ZuzaUtils::isMountedState(storage.getVolumeState(root->getAbsolutePath())));
     }
     status.setUuid(toStdString(getDeviceUuid()));
-    sendObject(request, response, status);
+    WebServiceResultObjectStream::sendObject(request, response, status);
 }
 
 void DiverseService::getWallpaper(http::IHttpRequestChannel&, http::IHttpResponseChannel& response)

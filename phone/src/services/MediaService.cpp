@@ -380,11 +380,7 @@ void MediaService::addAudioToPlaylist(http::IHttpRequestChannel& request, http::
 
     data_binding::SimpleRootObject<long long> result(AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "playlistLMT"));
     result.setValue(getCurrentTimeMillis() / 1000);
-    WebServiceResultObjectStream out(request, response);
-    http::responsehead head(200);
-    out.BeginResponse(head);
-    out.SendObject(result);
-    out.EndResponse();
+    WebServiceResultObjectStream::sendObject(request, response, result);
 }
 
 zuza::base::String MediaService::findAudioFilePath(zuza::core::ContentResolver& resolver, long long audioId)

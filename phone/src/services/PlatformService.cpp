@@ -21,16 +21,6 @@ using data_binding::PlatformInfo;
 
 namespace {
 
-void sendObject(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response,
-                const data_binding::IWebServiceObject& object)
-{
-    WebServiceResultObjectStream out(request, response);
-    http::responsehead head(200);
-    out.BeginResponse(head);
-    out.SendObject(object);
-    out.EndResponse();
-}
-
 // The build values in the order they are written.
 struct BuildValue {
     void (PlatformInfo::*set)(const std::string&);
@@ -81,7 +71,7 @@ void PlatformService::getApkVersion(http::IHttpRequestChannel& request, http::IH
     apkInfo.setAndroidVersion(toStdString(info.getVersionName()));
     apkInfo.setAndroidPackage(toStdString(info.getPackageName()));
     RUV_LOG(3, "pkgInfo.getPackageName():%s", toStdString(info.getPackageName()).c_str());
-    sendObject(request, response, apkInfo);
+    WebServiceResultObjectStream::sendObject(request, response, apkInfo);
     RUV_LOG(3, "PlatformService::getApkVersion Leave");
 }
 
@@ -92,7 +82,7 @@ void PlatformService::getPlatformInfo(http::IHttpRequestChannel& request, http::
     PlatformInfo info;
     for (const BuildValue& value : kBuildValues)
         (info.*value.set)(toStdString(value.read()));
-    sendObject(request, response, info);
+    WebServiceResultObjectStream::sendObject(request, response, info);
     RUV_LOG(3, "PlatformService::getPlatformInfo Leave");
 }
 
@@ -107,7 +97,7 @@ void PlatformService::getZeltoPlatformInfo(http::IHttpRequestChannel& request, h
     info.setVeldraVersion(toStdString(veldraVersion));
     info.setPhoneNumber(toStdString(phoneNumber));
     info.setSoftwareNumber(toStdString(softwareNumber));
-    sendObject(request, response, info);
+    WebServiceResultObjectStream::sendObject(request, response, info);
     RUV_LOG(3, "PlatformService::getZeltoPlatformInfo Leave");
 }
 
@@ -126,7 +116,7 @@ void PlatformService::getSystemProperty(http::IHttpRequestChannel& request, http
     }
     data_binding::SimpleRootObject<std::string> result(data_binding::AbsoluteXmlName("", "PSSystemProperty"));
     result.setValue(toStdString(ZeltoUtilities::getSystemProperty(propName)));
-    sendObject(request, response, result);
+    WebServiceResultObjectStream::sendObject(request, response, result);
 }
 
 } // namespace com_pavex_ruv

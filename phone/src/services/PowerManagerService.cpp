@@ -118,11 +118,7 @@ void PowerManagerService::getBatteryStatus(http::IHttpRequestChannel& request, h
         result.setPlugType(plugType);
         result.setStatus(status);
     }
-    WebServiceResultObjectStream out(request, response);
-    http::responsehead head(200);
-    out.BeginResponse(head);
-    out.SendObject(result);
-    out.EndResponse();
+    WebServiceResultObjectStream::sendObject(request, response, result);
 }
 
 } // namespace com_pavex_ruv

@@ -147,11 +147,7 @@ void RingtoneService::setFileToCurrentDefaultRingtone(http::IHttpRequestChannel&
     data_binding::SimpleRootObject<bool> result(
         data_binding::AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "setFileToCurrentDefaultRingtoneResult"));
     result.setValue(true);
-    WebServiceResultObjectStream out(request, response);
-    http::responsehead head(200);
-    out.BeginResponse(head);
-    out.SendObject(result);
-    out.EndResponse();
+    WebServiceResultObjectStream::sendObject(request, response, result);
 }
 
 } // namespace com_pavex_ruv
