@@ -11,6 +11,9 @@
 #include <zuza/storage/FileInputStream.h>
 #include <zuza/storage/FileOutputStream.h>
 
+#include <boost/uuid/name_generator_sha1.hpp>
+#include <boost/uuid/uuid_io.hpp>
+
 #include <unistd.h>
 
 namespace com_pavex_ruv {
@@ -22,6 +25,15 @@ void sendDemand(zuza::core::Context* context, const char* action, const zuza::ba
     zuza::core::Demand demand(action);
     demand.setClassName(context, className);
     context->invokeDelegate(demand);
+}
+
+// A volume that cannot keep its marker (read-only, or no marker can be
+// made) would report a new identifier on every call; it gets one derived
+// from its path instead, the same every time.
+std::string volumeIdFromPath(const zuza::base::String& rootPath)
+{
+    boost::uuids::name_generator_sha1 fromPath(boost::uuids::ns::url());
+    return boost::uuids::to_string(fromPath(rootPath.string()));
 }
 
 } // namespace
@@ -88,16 +100,22 @@ zuza::base::String ZuzaUtils::readOrCreateVolumeId(const zuza::base::String& roo
         const std::string markerPath = marker->getAbsolutePath().string();
         if (!marker->exists() && !marker->createNewFile()) {
             RUV_LOG(4, "unable to generate %s => fail to generate the volume-id", markerPath.c_str());
-            return zuza::base::String();
+            return zuza::base::String(volumeIdFromPath(rootPath));
         }
         volumeId = ServiceUtils::generateUUID();
+        bool stored = false;
         if (marker->canWrite()) {
             zuza::storage::FileOutputStream out(*marker);
             for (const char c : volumeId)
                 out.write(static_cast<unsigned char>(c));
             out.close();
-        } else {
+            // canWrite says yes to root whatever the mode bits, and to a
+            // marker that is a folder; only the write itself tells.
+            stored = !out.checkError();
+        }
+        if (!stored) {
             RUV_LOG(4, "unable to write to %s => fail to generate the volume-id", markerPath.c_str());
+            volumeId = volumeIdFromPath(rootPath);
         }
     }
     RUV_LOG(3, "Read the volume-id %s from %s", volumeId.c_str(), root);

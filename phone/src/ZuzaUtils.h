@@ -28,8 +28,9 @@ public:
     // Anything but "bad_removal" and "removed".
     static bool isMountable(const zuza::base::String& state);
     // The identifier in the marker file at the volume's root ("pmdsdcid",
-    // else ".pmdsdcid"), created with a new UUID when missing or empty; the
-    // empty text when the marker can be neither read nor created.
+    // else ".pmdsdcid"), created with a new UUID when missing or empty. A
+    // volume whose marker can be neither read nor written gets a name-based
+    // (SHA-1) UUID of its root path: the same on every call.
     static zuza::base::String readOrCreateVolumeId(const zuza::base::String& rootPath);
 };
 

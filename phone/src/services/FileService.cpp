@@ -36,8 +36,6 @@
 
 #include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>
-#include <boost/uuid/name_generator_sha1.hpp>
-#include <boost/uuid/uuid_io.hpp>
 
 #include <cstring>
 #include <limits>
@@ -123,43 +121,12 @@ int clampToInt(int64_t value)
     return value < 0 ? 0 : static_cast<int>(value);
 }
 
-// The identifier as the volume's marker file holds it ("" when neither
-// marker can be read).
-std::string storedVolumeId(const zuza::base::String& root)
-{
-    for (const char* name : {"pmdsdcid", ".pmdsdcid"}) {
-        const zuza::storage::File marker(root, zuza::base::String(name));
-        if (!marker.exists())
-            continue;
-        zuza::storage::FileInputStream in(marker);
-        std::string id;
-        for (int byte = in.read(); byte != -1; byte = in.read()) {
-            if (byte != 0)
-                id.push_back(static_cast<char>(byte));
-        }
-        return id;
-    }
-    return std::string();
-}
-
-// A volume that cannot keep its marker (read-only, or no marker can be
-// made) would report a new identifier on every call; it gets one derived
-// from its path instead, the same every time.
-std::string volumeIdOf(const zuza::base::String& root)
-{
-    const std::string id = toStdString(ZuzaUtils::readOrCreateVolumeId(root));
-    if (!id.empty() && id == storedVolumeId(root))
-        return id;
-    boost::uuids::name_generator_sha1 fromPath(boost::uuids::ns::url());
-    return boost::uuids::to_string(fromPath(root.string()));
-}
-
 void fillVolumeRecord(const zuza::storage::StorageVolume& volume, data_binding::Volume& record)
 {
     const zuza::base::String path = volume.getPath();
     record.setMountPoint(toStdString(path));
     record.setSize(getVolumeSize(path));
-    record.setNVolumeID(volumeIdOf(path));
+    record.setNVolumeID(toStdString(ZuzaUtils::readOrCreateVolumeId(path)));
     record.setVolumeName(toStdString(volume.getDescription()));
     record.setLabel(toStdString(volume.getDescription()));
 }

@@ -99,9 +99,23 @@ TEST_F(VolumeIdTest, markerChoiceAndContent)
     EXPECT_EQ(volumeId(), "ab");
 }
 
-TEST_F(VolumeIdTest, aVolumeThatCannotHoldTheMarker)
+TEST_F(VolumeIdTest, aVolumeThatCannotHoldTheMarkerGetsOneFromItsPath)
 {
+    // The expected texts are RFC 4122 version-5 UUIDs of the phone path in
+    // the URL namespace, worked out apart from the code under test.
     tervane_test::LogCapture log;
-    EXPECT_EQ(ZuzaUtils::readOrCreateVolumeId("/storage/missing").string(), "");
+    const std::string missing = "4a1b8176-0094-5522-9396-f22a31e48641";
+    EXPECT_EQ(ZuzaUtils::readOrCreateVolumeId("/storage/missing").string(), missing);
     EXPECT_TRUE(log.contains(4, "unable to generate /storage/missing/pmdsdcid => fail to generate the volume-id"));
+    EXPECT_EQ(ZuzaUtils::readOrCreateVolumeId("/storage/missing").string(), missing);
+
+    // Tests run as root, which writes past any mode bits; a marker that is a
+    // folder exists, reads empty and takes no bytes even for root, so it
+    // stands for a volume the marker cannot be written to.
+    std::filesystem::create_directories(folder + kVolume + "/pmdsdcid");
+    const std::string fromPath = "ccd45ab5-810f-54d2-91a7-4124cb3f0d41";
+    EXPECT_EQ(volumeId(), fromPath);
+    EXPECT_TRUE(log.contains(4, "unable to write to /storage/sdcard1/pmdsdcid => fail to generate the volume-id"));
+    EXPECT_EQ(volumeId(), fromPath) << "the same identifier on every call";
+    EXPECT_TRUE(std::filesystem::is_directory(folder + kVolume + "/pmdsdcid"));
 }

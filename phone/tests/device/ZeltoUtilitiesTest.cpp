@@ -5,7 +5,10 @@
 #include "ZeltoUtilities.h"
 
 #include <zuza/base/Clock.h>
+#include <zuza/content/ContentResolver.h>
+#include <zuza/content/ContentValues.h>
 #include <zuza/core/Context.h>
+#include <zuza/net/Uri.h>
 #include <zuza/system/SystemProperties.h>
 
 #include <gtest/gtest.h>
@@ -40,6 +43,7 @@ std::string text(const zuza::base::String& value)
 }
 
 const std::string kCustomizationFile = "/system/customize/CID/default.xml";
+const std::string kUpdaterDatabase = "/data/databases/com.android.updater/updater.db";
 
 std::string customization(const std::string& item)
 {
@@ -230,6 +234,40 @@ TEST_F(ZeltoUtilitiesTest, timeZoneAndLocaleOfThePhone)
 
 TEST_F(ZeltoUtilitiesTest, soldAreaWithoutTheUpdaterIsWorldwide)
 {
+    // No updater database yet: the provider answers with no row.
+    EXPECT_FALSE(phoneFileExists(kUpdaterDatabase));
     EXPECT_FALSE(ZeltoUtilities::isSoldInChina(&context));
     EXPECT_EQ(text(ZeltoUtilities::getSoldArea(&context)), "worldwide");
+}
+
+TEST_F(ZeltoUtilitiesTest, soldAreaFromTheUpdatersAnswer)
+{
+    struct Case {
+        const char* answer;  // null: the row holds NULL
+        bool rowThere;
+        bool china;
+    };
+    const Case cases[] = {
+        {"true", true, true},    {" TRUE ", true, true},  {"\tTrue\n", true, true}, {"false", true, false},
+        {"", true, false},       {"yes", true, false},    {"t rue", true, false},   {"truee", true, false},
+        {nullptr, true, false},  {nullptr, false, false},
+    };
+    const zuza::net::Uri uri = zuza::net::Uri::parse("content://com.android.updater/chinaskucheck");
+    zuza::core::ContentResolver updater;
+    for (const Case& c : cases) {
+        const std::string what = c.rowThere ? (c.answer ? "'" + std::string(c.answer) + "'" : "NULL") : "no row";
+        updater.deleteData(uri, nullptr, nullptr);
+        if (c.rowThere) {
+            zuza::content::ContentValues row;
+            if (c.answer)
+                row.addValue("chinasku", zuza::base::String(c.answer));
+            else
+                row.addNull("chinasku");
+            ASSERT_FALSE(updater.insert(uri, row).isEmpty()) << what;
+        }
+        EXPECT_EQ(ZeltoUtilities::isSoldInChina(&context), c.china) << what;
+        EXPECT_EQ(text(ZeltoUtilities::getSoldArea(&context)), c.china ? "china" : "worldwide") << what;
+    }
+    // The answer lives in the phone root's updater database.
+    EXPECT_TRUE(phoneFileExists(kUpdaterDatabase));
 }

@@ -150,8 +150,9 @@ TEST(ZuzaContent, urisAndColumns)
     const std::unique_ptr<zuza::storage::Cursor> gone(
         resolver.queryN(AudioStore::getPlaylistMemberUri(playlistId, 1), nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ(0, gone->getCount());
-    EXPECT_EQ(nullptr, resolver.queryN(Uri::parse(String("content://com.android.updater/chinaskucheck")), nullptr,
-                                       nullptr, nullptr, nullptr));
+    // Unknown providers and unknown paths of a known one give no cursor.
+    for (const char* unknown : {"content://com.android.contacts/contacts", "content://com.android.updater/other"})
+        EXPECT_EQ(nullptr, resolver.queryN(Uri::parse(String(unknown)), nullptr, nullptr, nullptr, nullptr)) << unknown;
 }
 
 TEST(ZuzaContent, batchesApplyWhollyOrNotAtAll)

@@ -30,7 +30,8 @@ constexpr const char* kTag = "zuza-content";
 
 const ProviderSpec* specOf(const std::string& authority)
 {
-    static const ProviderSpec* const kProviders[] = {&content::detail::mediaProviderSpec()};
+    static const ProviderSpec* const kProviders[] = {&content::detail::mediaProviderSpec(),
+                                                     &content::detail::updaterProviderSpec()};
     for (const ProviderSpec* spec : kProviders) {
         if (spec->authority == authority)
             return spec;
@@ -97,6 +98,10 @@ bool matchUri(const net::Uri& uri, Match& match)
             }
         }
         if (!fits)
+            continue;
+        if (candidate.database.empty())
+            candidate.database = spec->database;
+        if (candidate.database.empty())
             continue;
         candidate.spec = spec;
         candidate.route = &route;

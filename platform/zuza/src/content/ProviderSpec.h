@@ -33,8 +33,11 @@ struct ProviderSpec {
     // Statements that create the schema when it is missing.
     std::vector<std::string> schema;
     std::vector<ProviderRoute> routes;
+    // The database of the routes without a "*" segment.
+    std::string database{};
 };
 
 const ProviderSpec& mediaProviderSpec();
+const ProviderSpec& updaterProviderSpec();
 
 } // namespace zuza::content::detail
