@@ -7,7 +7,9 @@
 #include "http/IHttpResponseChannel.h"
 #include "http/IHttpServerConnection.h"
 #include "http/requesthead.h"
+#include "services/AccountsService.h"
 #include "services/ClientDevicesService.h"
+#include "services/ContactsService.h"
 #include "services/DiverseService.h"
 #include "services/FileService.h"
 #include "services/MediaService.h"
@@ -66,6 +68,8 @@ const std::vector<ServiceFactory>& ServiceDispatcher::serviceTable()
         {"MediaService", withContext<MediaService>},
         {"PlatformService", withContext<PlatformService>},
         {"ClientDevicesService", withContext<ClientDevicesService>},
+        {"AccountsService", withContext<AccountsService>},
+        {"ContactsService", withContext<ContactsService>},
         {"PowerManagerService", withContext<PowerManagerService>},
         {"RingtoneService", withContext<RingtoneService>},
     };

@@ -1,6 +1,6 @@
 #include "zuza/content/ContentResolver.h"
 
-#include "ProviderSpec.h"
+#include "ProviderDefinition.h"
 #include "SqliteCursor.h"
 
 #include "zuza/base/Log.h"
@@ -22,25 +22,26 @@ using content::ContentProviderOperation;
 using content::ContentProviderResult;
 using content::ContentValues;
 using content::detail::ProviderRoute;
-using content::detail::ProviderSpec;
+using content::detail::ProviderDefinition;
 
 namespace {
 
 constexpr const char* kTag = "zuza-content";
 
-const ProviderSpec* specOf(const std::string& authority)
+const ProviderDefinition* providerOf(const std::string& authority)
 {
-    static const ProviderSpec* const kProviders[] = {&content::detail::mediaProviderSpec(),
-                                                     &content::detail::updaterProviderSpec()};
-    for (const ProviderSpec* spec : kProviders) {
-        if (spec->authority == authority)
-            return spec;
+    static const ProviderDefinition* const kProviders[] = {&content::detail::mediaProviderDefinition(),
+                                                     &content::detail::updaterProviderDefinition(),
+                                                     &content::detail::contactsProviderDefinition()};
+    for (const ProviderDefinition* provider : kProviders) {
+        if (provider->authority == authority)
+            return provider;
     }
     return nullptr;
 }
 
 struct Match {
-    const ProviderSpec* spec = nullptr;
+    const ProviderDefinition* provider = nullptr;
     const ProviderRoute* route = nullptr;
     std::string database;
     std::vector<int64_t> numbers;
@@ -74,11 +75,11 @@ bool matchUri(const net::Uri& uri, Match& match)
 {
     if (uri.getScheme().string() != "content")
         return false;
-    const ProviderSpec* spec = specOf(uri.getAuthority().string());
-    if (!spec)
+    const ProviderDefinition* provider = providerOf(uri.getAuthority().string());
+    if (!provider)
         return false;
     const std::vector<std::string> segments = uri.getPathSegments();
-    for (const ProviderRoute& route : spec->routes) {
+    for (const ProviderRoute& route : provider->routes) {
         if (route.pattern.size() != segments.size())
             continue;
         Match candidate;
@@ -100,10 +101,10 @@ bool matchUri(const net::Uri& uri, Match& match)
         if (!fits)
             continue;
         if (candidate.database.empty())
-            candidate.database = spec->database;
+            candidate.database = provider->database;
         if (candidate.database.empty())
             continue;
-        candidate.spec = spec;
+        candidate.provider = provider;
         candidate.route = &route;
         candidate.baseUri = uri;
         match = candidate;
@@ -250,7 +251,7 @@ ContentResolver::Impl::Database* ContentResolver::Impl::open(const Match& match)
     const std::string root = system::PhoneRoot::getPath();
     if (root.empty())
         return nullptr;
-    const std::string folder = root + "/data/databases/" + match.spec->authority;
+    const std::string folder = root + "/data/databases/" + match.provider->authority;
     const std::string path = folder + "/" + match.database + ".db";
     auto found = databases.find(path);
     if (found != databases.end())
@@ -271,7 +272,7 @@ ContentResolver::Impl::Database* ContentResolver::Impl::open(const Match& match)
         std::lock_guard lock(schemaMutex());
         if (!preparedDatabases().count(path)) {
             bool created = execute(raw, "PRAGMA journal_mode=WAL") && execute(raw, "BEGIN IMMEDIATE");
-            for (const std::string& statement : match.spec->schema)
+            for (const std::string& statement : match.provider->schema)
                 created = created && execute(raw, statement);
             created = created && execute(raw, "COMMIT");
             if (!created) {
@@ -654,7 +655,7 @@ std::vector<ContentProviderResult> ContentResolver::applyBatch(
     std::vector<Match> matches;
     for (const auto& operation : operations) {
         Match match;
-        if (!operation || !matchUri(operation->getUri(), match) || match.spec->authority != authority.string()
+        if (!operation || !matchUri(operation->getUri(), match) || match.provider->authority != authority.string()
             || (!matches.empty() && match.database != matches.front().database))
             return {};
         matches.push_back(match);

@@ -13,6 +13,7 @@
 #include <zuza/base/StringArray.h>
 #include <zuza/content/ContentProviderOperation.h>
 #include <zuza/content/ContentValues.h>
+#include <zuza/content/SyncAdapterType.h>
 #include <zuza/net/Uri.h>
 
 #include <memory>
@@ -30,6 +31,9 @@ public:
     virtual ~ContentResolver();
     ContentResolver(const ContentResolver&) = delete;
     ContentResolver& operator=(const ContentResolver&) = delete;
+
+    // The sync adapters declared with the phone's accounts (SyncAdapterType.h).
+    static content::SyncAdapterTypeArray getSyncAdapterTypes();
 
     // Null for an unknown URI or a refused query (logged). Null arguments
     // mean none. The caller owns the cursor.

@@ -1,6 +1,6 @@
 #pragma once
 // How one content provider maps URIs onto the tables of its SQLite
-// database. Contacts, calendars and other providers add a spec of their own.
+// database. Contacts, calendars and other providers add a provider of their own.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,7 +28,7 @@ struct ProviderRoute {
     std::vector<FixedValue> fixedValues;
 };
 
-struct ProviderSpec {
+struct ProviderDefinition {
     std::string authority;
     // Statements that create the schema when it is missing.
     std::vector<std::string> schema;
@@ -37,7 +37,8 @@ struct ProviderSpec {
     std::string database{};
 };
 
-const ProviderSpec& mediaProviderSpec();
-const ProviderSpec& updaterProviderSpec();
+const ProviderDefinition& mediaProviderDefinition();
+const ProviderDefinition& updaterProviderDefinition();
+const ProviderDefinition& contactsProviderDefinition();
 
 } // namespace zuza::content::detail

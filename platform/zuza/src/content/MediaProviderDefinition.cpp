@@ -1,6 +1,6 @@
 // The media store: every scanned file in "files", audio as a view of it,
 // playlists and their members.
-#include "ProviderSpec.h"
+#include "ProviderDefinition.h"
 
 namespace zuza::content::detail {
 
@@ -17,9 +17,9 @@ namespace {
 
 } // namespace
 
-const ProviderSpec& mediaProviderSpec()
+const ProviderDefinition& mediaProviderDefinition()
 {
-    static const ProviderSpec spec{
+    static const ProviderDefinition provider{
         "media",
         {
             "CREATE TABLE IF NOT EXISTS files (_id INTEGER PRIMARY KEY AUTOINCREMENT, _data TEXT UNIQUE, "
@@ -57,7 +57,7 @@ const ProviderSpec& mediaProviderSpec()
              {"audio_playlists_members", "audio_playlists_map", "files"}, {"playlist_id", "_id"}, {}},
         },
     };
-    return spec;
+    return provider;
 }
 
 } // namespace zuza::content::detail

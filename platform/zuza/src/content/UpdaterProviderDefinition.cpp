@@ -1,12 +1,12 @@
 // The system updater's answers: whether this phone is a China model, one row
 // of "chinaskucheck" whose first column reads "true" or "false".
-#include "ProviderSpec.h"
+#include "ProviderDefinition.h"
 
 namespace zuza::content::detail {
 
-const ProviderSpec& updaterProviderSpec()
+const ProviderDefinition& updaterProviderDefinition()
 {
-    static const ProviderSpec spec{
+    static const ProviderDefinition provider{
         "com.android.updater",
         {
             "CREATE TABLE IF NOT EXISTS chinaskucheck (chinasku TEXT)",
@@ -16,7 +16,7 @@ const ProviderSpec& updaterProviderSpec()
         },
         "updater",
     };
-    return spec;
+    return provider;
 }
 
 } // namespace zuza::content::detail

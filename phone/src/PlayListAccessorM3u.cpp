@@ -1,0 +1,365 @@
+#include "PlayListAccessorM3u.h"
+
+#include "AutoRunner.h"
+#include "PThreadMutex.h"
+#include "PlayList.h"
+#include "PlaylistsSyncUtils.h"
+#include "RuvLog.h"
+#include "RuvRegExp.h"
+#include "RuvUTF8Reader.h"
+#include "RuvUTF8Writer.h"
+#include "ScopedMutexLock.h"
+#include "TimeInfo.h"
+#include "data_binding/TextConversions.h"
+
+#include <zuza/storage/FileInputStream.h>
+#include <zuza/storage/FileOutputStream.h>
+#include <zuza/text/DateFormat.h>
+
+#include <map>
+
+namespace com_pavex_ruv {
+
+const zuza::base::String PlayListAccessorM3u::KEY_TITLE("#EXTINF:title");
+const zuza::base::String PlayListAccessorM3u::KEY_ITEM_ID("#EXTINF:mediaid");
+const zuza::base::String PlayListAccessorM3u::DATE_FORMAT("yyyyMMdd_kkmmss");
+
+namespace {
+
+const char* const kTitlePattern = ".+=(.+)$";
+const char* const kItemIdPattern = ".+=[ \t]*([0-9]+)";
+// The platform formatter knows the 24-hour field as "HH" (00-23); "kk" would
+// come out literally and break the two-digit hour of the name grammar.
+const zuza::base::String kPlatformDateFormat("yyyyMMdd_HHmmss");
+// Written first and renamed over the playlist file once complete; the name
+// is not a playlist file name, so no reader takes a half-written file.
+const char* const kTemporarySuffix = ".tmp";
+
+PThreadMutex sTemporaryPcIdMutex;
+int32_t sNextTemporaryPcId = -1;
+
+using FileList = zuza::base::Array<std::unique_ptr<zuza::storage::File>>;
+
+bool startsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool endsWith(const std::string& text, const std::string& suffix)
+{
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool hasBothEnds(const regmatch_t& match)
+{
+    return match.rm_so != -1 && match.rm_eo != -1;
+}
+
+const char* pathOf(const zuza::storage::File& file, std::string& holder)
+{
+    holder = file.getAbsolutePath().string();
+    return holder.c_str();
+}
+
+// Keeps the newest file's playlist per key; see readPlayLists.
+template <class Key>
+bool takeNewer(const Key& key, std::map<Key, int64_t>& times, std::map<Key, std::shared_ptr<PlayList>>& lists,
+               std::shared_ptr<PlayList>& playlist, int64_t& time)
+{
+    const auto recorded = times.find(key);
+    if (recorded == times.end() || recorded->second < time) {
+        times.erase(key);
+        lists.erase(key);
+        return true;
+    }
+    playlist = lists[key];
+    time = recorded->second;
+    times.erase(key);
+    lists.erase(key);
+    return false;
+}
+
+} // namespace
+
+bool isPlaylistFileName(const zuza::base::String& name)
+{
+    return endsWith(name.string(), PlaylistsSyncUtils::U3N_EXTENSION.string()) ||
+           endsWith(name.string(), PlaylistsSyncUtils::U3ND_EXTENSION.string());
+}
+
+int32_t nextTemporaryPcId()
+{
+    ScopedMutexLock lock(&sTemporaryPcIdMutex);
+    return sNextTemporaryPcId--;
+}
+
+PlayListAccessorM3u::PlayListAccessorM3u(const zuza::storage::File& folder) : folder(folder) {}
+
+std::vector<PlayList> PlayListAccessorM3u::readPlayLists(bool deep)
+{
+    std::string folderPath;
+    RUV_LOG(3, "read the playlists from %s", pathOf(folder, folderPath));
+    if (!folder.exists()) {
+        RUV_LOG(3, "unable to read the play-lists from %s, because it does not exist.", folderPath.c_str());
+        return {};
+    }
+    const std::unique_ptr<FileList> entries(folder.listFilesN());
+    std::map<long long, int64_t> idTimes;
+    std::map<long long, std::shared_ptr<PlayList>> idLists;
+    std::map<std::string, int64_t> pcIdTimes;
+    std::map<std::string, std::shared_ptr<PlayList>> pcIdLists;
+    for (size_t i = 0; entries && i < entries->size(); ++i) {
+        zuza::storage::File* entry = (*entries)[i].get();
+        if (entry == nullptr || !entry->isFile() || !entry->canRead() ||
+            !isPlaylistFileName(entry->getAbsolutePath()))
+            continue;
+        int64_t time = entry->lastModified();
+        std::shared_ptr<PlayList> playlist = createPlaylistFromFilename(entry->getName().string(), deep);
+        if (!playlist)
+            continue;
+        bool readContent = deep;
+        if (playlist->getId() > 0 && !takeNewer(playlist->getId(), idTimes, idLists, playlist, time))
+            readContent = false;
+        if (!isUnknownPcId(playlist->getPCId()) &&
+            !takeNewer(playlist->getPCId(), pcIdTimes, pcIdLists, playlist, time))
+            readContent = false;
+        if (readContent)
+            readFromFile(*playlist, *entry);
+        if (playlist->getId() > 0) {
+            idTimes.emplace(playlist->getId(), time);
+            idLists.emplace(playlist->getId(), playlist);
+        }
+        if (!isUnknownPcId(playlist->getPCId())) {
+            pcIdTimes.emplace(playlist->getPCId(), time);
+            pcIdLists.emplace(playlist->getPCId(), playlist);
+        }
+    }
+    std::vector<PlayList> result;
+    std::set<const PlayList*> appended;
+    for (const auto& [id, playlist] : idLists) {
+        if (appended.insert(playlist.get()).second)
+            result.push_back(*playlist);
+    }
+    for (const auto& [pcId, playlist] : pcIdLists) {
+        if (appended.insert(playlist.get()).second)
+            result.push_back(*playlist);
+    }
+    return result;
+}
+
+void PlayListAccessorM3u::balancePlayListIDs(const std::vector<PlayList>&, std::vector<PlayList>&) {}
+
+void PlayListAccessorM3u::readPlayList(PlayList& playlist)
+{
+    zuza::storage::File file(folder, getFileNameForPlayList(playlist.getId(), playlist.getLastModified(),
+                                                            playlist.getPCId(), playlist.isDeleted()));
+    readFromFile(playlist, file);
+    playlist.markDeep();
+}
+
+void PlayListAccessorM3u::readFromFile(PlayList& playlist, zuza::storage::File& file)
+{
+    std::string filePath;
+    pathOf(file, filePath);
+    if (!file.exists() || !file.canRead()) {
+        RUV_LOG(5, "Unable to read the playlist from the file: %s", filePath.c_str());
+        return;
+    }
+    zuza::storage::FileInputStream input(file);
+    RuvUTF8Reader reader(input);
+    AutoRunner closer(AutoRunner::NOOP, [&reader] { reader.close(); });
+
+    const std::unique_ptr<zuza::base::String> first = reader.readLine();
+    if (!first) {
+        RUV_LOG(4, "The play-list file is empty: %s", filePath.c_str());
+        return;
+    }
+    const std::string& firstLine = first->string();
+    if (firstLine.find(KEY_TITLE.string()) == std::string::npos) {
+        RUV_LOG(4, "The play-list file does not start with the title: %s", filePath.c_str());
+        return;
+    }
+    std::string title;
+    RuvRegExp titleExpression(kTitlePattern);
+    const regmatch_t* titleMatch = titleExpression.matchStr(firstLine);
+    if (titleMatch != nullptr && hasBothEnds(titleMatch[1]))
+        title = RuvRegExp::extractResult(firstLine, titleMatch[1]);
+    else
+        RUV_LOG(4, "Invalid title (%s) in the play-list: %s", firstLine.c_str(), filePath.c_str());
+    RUV_LOG(3, "Title: %s, from file: %s", title.c_str(), filePath.c_str());
+    playlist.setName(title);
+
+    long long pendingId = -1;
+    while (const std::unique_ptr<zuza::base::String> next = reader.readLine()) {
+        const std::string line = next->trim().string();
+        if (!line.empty() && startsWith(line, KEY_ITEM_ID.string())) {
+            RuvRegExp idExpression(kItemIdPattern);
+            const regmatch_t* idMatch = idExpression.matchStr(line);
+            if (idMatch == nullptr || idMatch[1].rm_so == -1) {
+                RUV_LOG(4, "Could not parse item id in line: %s", line.c_str());
+            } else {
+                const std::string idText = RuvRegExp::extractResult(line, idMatch[1]);
+                if (!parseLongLong(idText, pendingId))
+                    RUV_LOG(4, "The playlist item-id is invalid: %s", idText.c_str());
+            }
+        } else if (line.empty() || line[0] == '#') {
+            continue;
+        } else {
+            const zuza::storage::File item{zuza::base::String(line)};
+            if (item.exists() && item.isFile()) {
+                RUV_LOG(4, "Add item: %lld, %s ", pendingId, line.c_str());
+                playlist.addItem(pendingId, line);
+                pendingId = -1;
+            } else {
+                RUV_LOG(4, "The %s in the playlist %s does not exist => ignore it", line.c_str(), filePath.c_str());
+            }
+        }
+    }
+}
+
+void PlayListAccessorM3u::writeToFile(const PlayList& playlist, zuza::storage::File& file)
+{
+    std::string filePath;
+    pathOf(file, filePath);
+    if (file.isDirectory()) {
+        RUV_LOG(5, "Unable to write the playlist to the %s", filePath.c_str());
+        return;
+    }
+    RUV_LOG(3, "Write the playlist %s to %s", playlist.toString().c_str(), filePath.c_str());
+    zuza::storage::File temporary(file.getParent(), file.getName().string() + kTemporarySuffix);
+    bool written = false;
+    {
+        zuza::storage::FileOutputStream output(temporary);
+        RuvUTF8Writer writer(output);
+        AutoRunner closer(AutoRunner::NOOP, [&writer] { writer.close(); });
+        writer.write(KEY_TITLE);
+        writer.write("=");
+        writer.writeLine(playlist.getName());
+        writer.newLine();
+        for (const PlayListItem& item : playlist.getItems()) {
+            writer.write(KEY_ITEM_ID);
+            writer.write("=");
+            writer.writeLine(longLongToString(item.getId()));
+            writer.writeLine(item.getPath());
+        }
+        writer.newLine();
+        writer.flush();
+        written = !output.checkError();
+    }
+    // A failed write must not replace the playlist's last good file.
+    if (!written || !temporary.renameTo(file)) {
+        RUV_LOG(5, "Unable to write the playlist to the %s", filePath.c_str());
+        temporary.deleteFile();
+    }
+}
+
+std::string PlayListAccessorM3u::getFileNameForPlayList(const long long& id, const long long& lastModified,
+                                                        const std::string& pcId, bool deleted)
+{
+    const std::string time = lastModified >= 0 && id > 0
+                                 ? zuza::text::DateFormat::format(kPlatformDateFormat, getCurrentTimeMillis()).string()
+                                 : PlaylistsSyncUtils::FILE_DATE_CHANGED.string();
+    const std::string pcIdField = pcId.empty() ? intToString(nextTemporaryPcId()) : pcId;
+    return "(" + longLongToString(id) + ")_" + time + "_[" + pcIdField + "]" +
+           (deleted ? PlaylistsSyncUtils::U3ND_EXTENSION : PlaylistsSyncUtils::U3N_EXTENSION).string();
+}
+
+std::shared_ptr<PlayList> PlayListAccessorM3u::createPlaylistFromFilename(const std::string& fileName, bool deep)
+{
+    long long id = -1;
+    long long lastModified = PlayList::LMT_UNKNOWN;
+    std::string pcId;
+    if (!PlaylistsSyncUtils::parseFilename(fileName, id, lastModified, pcId))
+        return nullptr;
+    return std::make_shared<PlayList>(id, "", lastModified, deep, pcId,
+                                      endsWith(fileName, PlaylistsSyncUtils::U3ND_EXTENSION.string()));
+}
+
+void PlayListAccessorM3u::writePlayLists(std::vector<PlayList>& playlists)
+{
+    if (playlists.empty())
+        return;
+    std::string folderPath;
+    pathOf(folder, folderPath);
+    if (!folder.exists() && folder.mkdirs()) {
+        zuza::storage::File marker(folder, ".nomedia");
+        if (!marker.createNewFile()) {
+            std::string markerPath;
+            RUV_LOG(4, "Failed to create the new file %s", pathOf(marker, markerPath));
+        }
+    }
+    if (!folder.exists()) {
+        RUV_LOG(5, "%s does not exist => unable to write the play-lists", folderPath.c_str());
+        return;
+    }
+    std::set<long long> ids;
+    std::set<std::string> pcIds;
+    for (const PlayList& playlist : playlists) {
+        if (playlist.getId() <= 0)
+            continue;
+        ids.insert(playlist.getId());
+        if (!isUnknownPcId(playlist.getPCId()))
+            pcIds.insert(playlist.getPCId());
+    }
+    deleteAllPlaylistFiles(ids, pcIds);
+    for (const PlayList& playlist : playlists) {
+        if (playlist.getId() <= 0) {
+            RUV_LOG(4, "don't touch the playlist with the unknown device-id %s", playlist.toString().c_str());
+            continue;
+        }
+        zuza::storage::File file(folder, getFileNameForPlayList(playlist.getId(), playlist.getLastModified(),
+                                                                playlist.getPCId(), playlist.isDeleted()));
+        writeToFile(playlist, file);
+    }
+}
+
+void PlayListAccessorM3u::removePlayList(PlayList& playlist)
+{
+    if (playlist.getId() <= 0)
+        return;
+    std::set<std::string> pcIds;
+    if (!isUnknownPcId(playlist.getPCId()))
+        pcIds.insert(playlist.getPCId());
+    deleteAllPlaylistFiles({playlist.getId()}, pcIds);
+    zuza::storage::File marker(
+        folder, getFileNameForPlayList(playlist.getId(), playlist.getLastModified(), playlist.getPCId(), true));
+    if (!marker.createNewFile() && !marker.exists()) {
+        std::string markerPath;
+        RUV_LOG(4, "Failed to create the deprecated playlist-file: %s", pathOf(marker, markerPath));
+    }
+}
+
+void PlayListAccessorM3u::refreshPlaylistAfterSync(std::vector<PlayList>& playlists)
+{
+    writePlayLists(playlists);
+}
+
+void PlayListAccessorM3u::deleteAllPlaylistFiles(const std::set<long long>& ids, const std::set<std::string>& pcIds)
+{
+    const std::unique_ptr<FileList> entries(folder.listFilesN());
+    for (size_t i = 0; entries && i < entries->size(); ++i) {
+        zuza::storage::File* entry = (*entries)[i].get();
+        if (entry == nullptr)
+            continue;
+        std::string entryPath;
+        RUV_LOG(3, "check the play-list %s", pathOf(*entry, entryPath));
+        if (!entry->isFile() || !isPlaylistFileName(entry->getName()))
+            continue;
+        long long id = -1;
+        long long lastModified = PlayList::LMT_UNKNOWN;
+        std::string pcId;
+        if (!PlaylistsSyncUtils::parseFilename(entry->getName().string(), id, lastModified, pcId)) {
+            RUV_LOG(4, "Failed to parse the filename of the play-list %s", entryPath.c_str());
+            continue;
+        }
+        const bool listed =
+            (id > 0 && ids.count(id) != 0) || (!isUnknownPcId(pcId) && pcIds.count(pcId) != 0);
+        if (!listed)
+            continue;
+        RUV_LOG(3, "Remove the playlist %s before writing the relevant playlist", entryPath.c_str());
+        if (!entry->deleteFile())
+            RUV_LOG(5, "Failed to remove the playlist-file: %s", entryPath.c_str());
+    }
+}
+
+} // namespace com_pavex_ruv

@@ -1,0 +1,63 @@
+#pragma once
+// The playlist store kept as one file per playlist in one folder (the
+// playlist folder that the desktop reads and writes). A file's name carries
+// the playlist's identity (see PlaylistsSyncUtils), its content the name and
+// the items:
+//
+//   #EXTINF:title=<name>
+//   <empty line>
+//   #EXTINF:mediaid=<item id>      (per item)
+//   <item path>                    (per item)
+//   <empty line>
+#include "PlayListAccessor.h"
+
+#include <zuza/base/String.h>
+#include <zuza/storage/File.h>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace com_pavex_ruv {
+
+class PlayList;
+
+// The name (or path) ends with ".u3n" or ".u3nd".
+bool isPlaylistFileName(const zuza::base::String& name);
+// -1, -2, -3, ... across the process: PC ids for playlists that have none yet.
+int32_t nextTemporaryPcId();
+
+class PlayListAccessorM3u : public PlayListAccessor {
+public:
+    static const zuza::base::String KEY_TITLE;
+    static const zuza::base::String KEY_ITEM_ID;
+    static const zuza::base::String DATE_FORMAT;
+
+    explicit PlayListAccessorM3u(const zuza::storage::File& folder);
+    ~PlayListAccessorM3u() override = default;
+
+    std::vector<PlayList> readPlayLists(bool deep) override;
+    void balancePlayListIDs(const std::vector<PlayList>& reference, std::vector<PlayList>& target) override;
+    void readPlayList(PlayList& playlist) override;
+    void writePlayLists(std::vector<PlayList>& playlists) override;
+    void removePlayList(PlayList& playlist) override;
+    void refreshPlaylistAfterSync(std::vector<PlayList>& playlists) override;
+
+    // Appends the items of the file to the playlist and sets its name.
+    void readFromFile(PlayList& playlist, zuza::storage::File& file);
+    void writeToFile(const PlayList& playlist, zuza::storage::File& file);
+    std::string getFileNameForPlayList(const long long& id, const long long& lastModified, const std::string& pcId,
+                                       bool deleted);
+    // A playlist with the identity the name carries (no name, no items);
+    // null when the name does not parse.
+    std::shared_ptr<PlayList> createPlaylistFromFilename(const std::string& fileName, bool deep);
+    // Removes the playlist files whose id (above 0) or known PC id is listed.
+    void deleteAllPlaylistFiles(const std::set<long long>& ids, const std::set<std::string>& pcIds);
+
+private:
+    zuza::storage::File folder;
+};
+
+} // namespace com_pavex_ruv

@@ -1,0 +1,61 @@
+#pragma once
+// The playlist store that lives in the platform media store: the audio
+// playlists and their member rows. Item paths are resolved to audio ids by
+// having the media scanner index them.
+#include "PlayListAccessor.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace zuza::core {
+class Context;
+class ContentResolver;
+}
+namespace zuza::content {
+class ContentValues;
+}
+namespace zuza::net {
+class Uri;
+}
+
+namespace com_pavex_ruv {
+
+class PlaylistAccessorMediaStore : public PlayListAccessor {
+public:
+    using PlaylistSet = std::set<PlayList*>;
+    using ScanResults = std::map<std::string, zuza::net::Uri>;
+
+    explicit PlaylistAccessorMediaStore(zuza::core::Context& context) : context(context) {}
+    ~PlaylistAccessorMediaStore() override = default;
+    PlaylistAccessorMediaStore(const PlaylistAccessorMediaStore&) = delete;
+    PlaylistAccessorMediaStore& operator=(const PlaylistAccessorMediaStore&) = delete;
+
+    std::vector<PlayList> readPlayLists(bool deep) override;
+    // Gives each target playlist the PC id that the reference holds for its id.
+    void balancePlayListIDs(const std::vector<PlayList>& reference, std::vector<PlayList>& target) override;
+    void readPlayList(PlayList& playlist) override;
+    // New playlists get their ids, items their audio ids, in place.
+    void writePlayLists(std::vector<PlayList>& playlists) override;
+    void removePlayList(PlayList& playlist) override;
+    void refreshPlaylistAfterSync(std::vector<PlayList>& playlists) override;
+
+    void sortPlaylists(std::vector<PlayList>& playlists, PlaylistSet& toAdd, PlaylistSet& toDelete,
+                       PlaylistSet& toUpdate);
+    void collectAudios(const PlaylistSet& playlists, std::set<std::string>& paths);
+    void addNewPlaylists(zuza::core::ContentResolver& resolver, const PlaylistSet& playlists,
+                         const ScanResults& results);
+    void updatePlaylists(zuza::core::ContentResolver& resolver, const PlaylistSet& playlists,
+                         const ScanResults& results);
+    void deletePlaylists(zuza::core::ContentResolver& resolver, const PlaylistSet& playlists);
+    void insertMembersToPlaylists(zuza::core::ContentResolver& resolver, const PlaylistSet& playlists,
+                                  const ScanResults& results);
+    zuza::content::ContentValues toContentValues(const PlayList& playlist);
+    zuza::content::ContentValues toContentValues(long long playlistId, long long audioId, int playOrder);
+
+private:
+    zuza::core::Context& context;
+};
+
+} // namespace com_pavex_ruv

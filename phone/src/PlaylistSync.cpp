@@ -1,0 +1,423 @@
+#include "PlaylistSync.h"
+
+#include "AutoRunner.h"
+#include "PlayList.h"
+#include "PlayListAccessor.h"
+#include "PlayListAccessorM3u.h"
+#include "PlaylistAccessorMediaStore.h"
+#include "PlaylistStorageManager.h"
+#include "PlaylistsSyncUtils.h"
+#include "RuvLog.h"
+#include "ScopedMutexLock.h"
+#include "TimeInfo.h"
+
+#include <zuza/base/ByteArray.h>
+#include <zuza/storage/File.h>
+#include <zuza/storage/FileDirectory.h>
+#include <zuza/storage/FileInputStream.h>
+#include <zuza/storage/FileOutputStream.h>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace com_pavex_ruv {
+
+const zuza::base::String PlaylistSync::PLAYLISTS_FOLDER("_pavex_sync/__playlists");
+
+namespace {
+
+using zuza::storage::File;
+using FileList = zuza::base::Array<std::unique_ptr<File>>;
+
+const int kCopyBufferSize = 512;
+// A copy is made under this suffix and renamed into place once complete;
+// the name is no playlist file name, so a left-over is neither gathered,
+// distributed nor read as a playlist.
+const char* const kCopySuffix = ".tmp";
+
+std::string pathOf(const File& file)
+{
+    return file.getAbsolutePath().string();
+}
+
+bool isDirectoryThere(const File& folder)
+{
+    return folder.exists() && folder.isDirectory();
+}
+
+// Copies when forced, when the destination is missing or when the source is
+// strictly newer; the destination gets the source's time, so the two count
+// as the same afterwards. A copy that cannot be written completely leaves
+// the destination as it was.
+bool copyFile(File& source, File& destination, bool force)
+{
+    if (!source.exists())
+        return false;
+    if (!force && destination.exists() && source.lastModified() <= destination.lastModified())
+        return true;
+    const std::string sourcePath = pathOf(source);
+    const std::string destinationPath = pathOf(destination);
+    File temporary(destination.getParent(), destination.getName().string() + kCopySuffix);
+    RUV_LOG(3, "Copy %s to %s", sourcePath.c_str(), destinationPath.c_str());
+    bool complete = true;
+    {
+        zuza::storage::FileInputStream input(source);
+        zuza::storage::FileOutputStream output(temporary);
+        AutoRunner closeInput(AutoRunner::NOOP, [&input] { input.close(); });
+        AutoRunner closeOutput(AutoRunner::NOOP, [&output] { output.close(); });
+        zuza::base::ByteArray buffer(kCopyBufferSize);
+        for (;;) {
+            const int count = input.read(buffer, 0, kCopyBufferSize);
+            if (count <= 0)
+                break;
+            output.write(buffer, 0, count);
+            if (output.checkError()) {
+                complete = false;
+                break;
+            }
+        }
+    }
+    if (complete && temporary.length() != source.length())
+        complete = false;
+    if (!complete || !temporary.setLastModified(source.lastModified()) || !temporary.renameTo(destination)) {
+        RUV_LOG(5, "Failed to Copy %s to %s, the output.write returned false.", sourcePath.c_str(),
+                destinationPath.c_str());
+        temporary.deleteFile();
+        return false;
+    }
+    return true;
+}
+
+// Reports success whatever the single copies gave; each failure is logged
+// by copyFile.
+bool copyPlaylistFiles(File& sourceFolder, File& destinationFolder, bool force)
+{
+    const std::unique_ptr<FileList> entries(sourceFolder.listFilesN());
+    for (size_t i = 0; entries && i < entries->size(); ++i) {
+        File* entry = (*entries)[i].get();
+        if (entry == nullptr || !isPlaylistFileName(entry->getName()))
+            continue;
+        File destination(destinationFolder, entry->getName());
+        copyFile(*entry, destination, force);
+    }
+    return true;
+}
+
+void evict(File* file, std::map<std::string, File*>& pcIdToFile, std::map<File*, std::string>& fileToPcId,
+           std::map<long long, File*>& idToFile, std::map<File*, long long>& fileToId, std::set<File*>& chosen)
+{
+    const auto pcId = fileToPcId.find(file);
+    if (pcId != fileToPcId.end()) {
+        pcIdToFile.erase(pcId->second);
+        fileToPcId.erase(pcId);
+    }
+    const auto id = fileToId.find(file);
+    if (id != fileToId.end()) {
+        idToFile.erase(id->second);
+        fileToId.erase(id);
+    }
+    chosen.erase(file);
+}
+
+// At most one chosen file per known id and per known PC id; on equal times
+// the file chosen first stays.
+void selectNewestPlaylistFile(File* candidate, long long id, const std::string& pcId,
+                              std::map<std::string, File*>& pcIdToFile, std::map<File*, std::string>& fileToPcId,
+                              std::map<long long, File*>& idToFile, std::map<File*, long long>& fileToId,
+                              std::set<File*>& chosen)
+{
+    const bool hasId = id > 0;
+    const bool hasPcId = !isUnknownPcId(pcId);
+    if (!hasId && !hasPcId)
+        return;
+    File* byId = nullptr;
+    File* byPcId = nullptr;
+    if (hasId) {
+        const auto found = idToFile.find(id);
+        byId = found == idToFile.end() ? nullptr : found->second;
+    }
+    if (hasPcId) {
+        const auto found = pcIdToFile.find(pcId);
+        byPcId = found == pcIdToFile.end() ? nullptr : found->second;
+    }
+    std::vector<File*> evicted;
+    bool wins = true;
+    if (hasId && hasPcId && byId != nullptr && byId == byPcId) {
+        wins = candidate->lastModified() > byId->lastModified();
+        evicted.push_back(byId);
+    } else if (hasId && hasPcId) {
+        if (byId != nullptr)
+            evicted.push_back(byId);
+        if (byPcId != nullptr)
+            evicted.push_back(byPcId);
+    } else {
+        File* holder = hasId ? byId : byPcId;
+        if (holder != nullptr) {
+            wins = candidate->lastModified() > holder->lastModified();
+            evicted.push_back(holder);
+        }
+    }
+    if (!wins)
+        return;
+    for (File* file : evicted)
+        evict(file, pcIdToFile, fileToPcId, idToFile, fileToId, chosen);
+    chosen.insert(candidate);
+    if (hasId) {
+        idToFile[id] = candidate;
+        fileToId[candidate] = id;
+    }
+    if (hasPcId) {
+        pcIdToFile[pcId] = candidate;
+        fileToPcId[candidate] = pcId;
+    }
+}
+
+} // namespace
+
+PlaylistSync::PlaylistSync(zuza::core::Context& context)
+    : context(context), storageManager(new PlaylistStorageManager(context))
+{
+}
+
+PlaylistSync::~PlaylistSync() = default;
+
+bool PlaylistSync::updateMediaStore()
+{
+    RUV_LOG(3, "******************* Update files to media store **********************");
+    const std::unique_ptr<File> primaryRoot(zuza::storage::FileDirectory::getExternalStorageRootDirectoryN());
+    if (!primaryRoot) {
+        RUV_LOG(5, "Failed to get the primary volume");
+        return false;
+    }
+    ScopedMutexLock lock(&mutex);
+    copyAllNewestM3UFilesToPrimaryVolume();
+    PlaylistAccessorMediaStore mediaStore(context);
+    PlayListAccessorM3u files(File(*primaryRoot, PLAYLISTS_FOLDER));
+    const bool result = syncPlaylists(files, mediaStore, SYNC_FORCE);
+    distributeFilesFromPrimaryToAllOtherVolumes();
+    return result;
+}
+
+bool PlaylistSync::updateFiles()
+{
+    RUV_LOG(3, "!!!!!!!!!!!! Update from media-store to the files !!!!!!!!!!!");
+    if (!storageManager->areAllAvailableMountPathsMounted()) {
+        RUV_LOG(4, "updateFiles cannot be started, because several volumes are not mounted.");
+        return false;
+    }
+    initAllVolumes();
+    const std::unique_ptr<File> primaryRoot(zuza::storage::FileDirectory::getExternalStorageRootDirectoryN());
+    if (!primaryRoot) {
+        RUV_LOG(5, "Failed to get the primary volume");
+        return false;
+    }
+    ScopedMutexLock lock(&mutex);
+    PlaylistAccessorMediaStore mediaStore(context);
+    PlayListAccessorM3u files(File(*primaryRoot, PLAYLISTS_FOLDER));
+    const bool result = syncPlaylists(mediaStore, files, SYNC_DEEP | SYNC_MIRROR);
+    distributeFilesFromPrimaryToAllOtherVolumes();
+    return result;
+}
+
+void PlaylistSync::initAllVolumes()
+{
+    const zuza::base::StringArray volumes = storageManager->getAllMountedVolumes();
+    for (size_t i = 0; i < volumes.size(); ++i) {
+        File folder(File(volumes[i]), PLAYLISTS_FOLDER);
+        if (!isDirectoryThere(folder) && !folder.mkdirs())
+            RUV_LOG(5, "Failed to create %s", pathOf(folder).c_str());
+    }
+}
+
+void PlaylistSync::distributeFilesFromPrimaryToAllOtherVolumes()
+{
+    const std::unique_ptr<File> primaryRoot(zuza::storage::FileDirectory::getExternalStorageRootDirectoryN());
+    if (!primaryRoot) {
+        RUV_LOG(5, "Failed to get the primary volume");
+        return;
+    }
+    File source(*primaryRoot, PLAYLISTS_FOLDER);
+    const zuza::base::StringArray volumes = storageManager->getAllMountedVolumes();
+    for (size_t i = 0; i < volumes.size(); ++i) {
+        const File root(volumes[i]);
+        if (root.getAbsolutePath() == primaryRoot->getAbsolutePath())
+            continue;
+        File destination(root, PLAYLISTS_FOLDER);
+        PlaylistsSyncUtils::deleteAllPlaylistFiles(destination);
+        if (!isDirectoryThere(destination))
+            destination.mkdirs();
+        if (!copyPlaylistFiles(source, destination, true))
+            RUV_LOG(4, "Failed to copy the playlist (.u3n) files from %s to %s", pathOf(source).c_str(),
+                    pathOf(destination).c_str());
+    }
+}
+
+void PlaylistSync::copyAllNewestM3UFilesToPrimaryVolume()
+{
+    const std::unique_ptr<File> primaryRoot(zuza::storage::FileDirectory::getExternalStorageRootDirectoryN());
+    if (!primaryRoot) {
+        RUV_LOG(5, "Failed to get the primary volume");
+        return;
+    }
+    // The listings own the listed files; the maps and the set point into them.
+    std::vector<std::unique_ptr<FileList>> listings;
+    std::map<long long, File*> idToFile;
+    std::map<File*, long long> fileToId;
+    std::map<std::string, File*> pcIdToFile;
+    std::map<File*, std::string> fileToPcId;
+    std::set<File*> chosen;
+    const zuza::base::StringArray volumes = storageManager->getAllMountedVolumes();
+    for (size_t i = 0; i < volumes.size(); ++i) {
+        const File root(volumes[i]);
+        if (root.getAbsolutePath() == primaryRoot->getAbsolutePath())
+            continue;
+        const File folder(root, PLAYLISTS_FOLDER);
+        if (!isDirectoryThere(folder))
+            continue;
+        listings.emplace_back(folder.listFilesN());
+        const FileList* entries = listings.back().get();
+        for (size_t j = 0; entries && j < entries->size(); ++j) {
+            File* entry = (*entries)[j].get();
+            if (entry == nullptr || !entry->isFile() || !isPlaylistFileName(entry->getName()))
+                continue;
+            long long id = -1;
+            long long lastModified = PlayList::LMT_UNKNOWN;
+            std::string pcId;
+            if (PlaylistsSyncUtils::parseFilename(entry->getName().string(), id, lastModified, pcId))
+                selectNewestPlaylistFile(entry, id, pcId, pcIdToFile, fileToPcId, idToFile, fileToId, chosen);
+        }
+    }
+    File primaryFolder(*primaryRoot, PLAYLISTS_FOLDER);
+    if (!isDirectoryThere(primaryFolder) && !primaryFolder.mkdirs())
+        RUV_LOG(4, "Failed to create the primary playlists folder: %s", pathOf(primaryFolder).c_str());
+    for (File* file : chosen) {
+        File destination(primaryFolder, file->getName());
+        copyFile(*file, destination, false);
+    }
+}
+
+bool PlaylistSync::syncPlaylists(PlayListAccessor& source, PlayListAccessor& target, unsigned flags)
+{
+    const bool deep = (flags & SYNC_DEEP) != 0;
+    const bool mirror = (flags & SYNC_MIRROR) != 0;
+    const bool force = (flags & SYNC_FORCE) != 0;
+
+    std::vector<PlayList> sourceLists = source.readPlayLists(deep);
+    std::vector<PlayList> targetLists = target.readPlayLists(deep);
+    source.balancePlayListIDs(targetLists, sourceLists);
+    target.balancePlayListIDs(sourceLists, targetLists);
+    RUV_LOG(3, "found %d play-lists on source, %d play-lists on target", static_cast<int>(sourceLists.size()),
+            static_cast<int>(targetLists.size()));
+
+    // The maps and sets point into the two vectors above and own nothing;
+    // emplace keeps the first playlist seen under a key.
+    std::map<long long, PlayList*> unmatchedById;
+    std::map<std::string, PlayList*> unmatchedByPcId;
+    if (mirror) {
+        for (PlayList& playlist : targetLists) {
+            if (playlist.getId() > 0) {
+                unmatchedById.emplace(playlist.getId(), &playlist);
+            } else if (!isUnknownPcId(playlist.getPCId())) {
+                unmatchedByPcId.emplace(playlist.getPCId(), &playlist);
+            } else {
+                RUV_LOG(4, "the play-list has neither valid id nor valid pc-id %s", playlist.toString().c_str());
+                if (!unmatchedById.emplace(playlist.getId(), &playlist).second &&
+                    !unmatchedByPcId.emplace(playlist.getPCId(), &playlist).second)
+                    RUV_LOG(4, "the play-list must be ignored: %s", playlist.toString().c_str());
+            }
+        }
+    }
+    std::map<long long, PlayList*> counterpartById;
+    std::map<std::string, PlayList*> counterpartByPcId;
+    for (PlayList& playlist : targetLists) {
+        if (playlist.getId() > 0)
+            counterpartById.emplace(playlist.getId(), &playlist);
+        if (!playlist.getPCId().empty())
+            counterpartByPcId.emplace(playlist.getPCId(), &playlist);
+    }
+
+    std::set<PlayList*> toWrite;
+    std::set<PlayList*> toDelete;
+    for (PlayList& playlist : sourceLists) {
+        RUV_LOG(3, "The play-list %s has been changed", playlist.toString().c_str());
+        if (playlist.isDeleted()) {
+            if (playlist.getLastModified() < 0)
+                toDelete.insert(&playlist);
+            else
+                RUV_LOG(3, "No change in the play-list %s", playlist.toString().c_str());
+        } else if (mirror || playlist.getLastModified() < 0) {
+            if (mirror) {
+                unmatchedById.erase(playlist.getId());
+                unmatchedByPcId.erase(playlist.getPCId());
+            }
+            if (deep && !force) {
+                if (hasBeenChanged(playlist, counterpartById, counterpartByPcId))
+                    toWrite.insert(&playlist);
+            } else {
+                RUV_LOG(3, "Refresh (force update the play-list to target: %s", playlist.toString().c_str());
+                toWrite.insert(&playlist);
+            }
+        } else {
+            RUV_LOG(3, "No change in the play-list (%s) => ignore it", playlist.toString().c_str());
+        }
+    }
+    for (const auto& [id, playlist] : unmatchedById)
+        toDelete.insert(playlist);
+    for (const auto& [pcId, playlist] : unmatchedByPcId)
+        toDelete.insert(playlist);
+    const bool changed = !toWrite.empty() || !toDelete.empty();
+
+    for (PlayList* playlist : toDelete) {
+        playlist->markDeleted(true);
+        target.removePlayList(*playlist);
+    }
+    if (!deep) {
+        for (PlayList* playlist : toWrite)
+            source.readPlayList(*playlist);
+    }
+    std::vector<PlayList> written;
+    for (PlayList& playlist : sourceLists) {
+        if (toWrite.count(&playlist) != 0)
+            written.push_back(playlist);
+    }
+    target.writePlayLists(written);
+
+    const long long now = getCurrentTimeMillis();
+    std::vector<PlayList> refreshed;
+    for (PlayList& playlist : written) {
+        playlist.setLastModified(now);
+        refreshed.push_back(playlist);
+    }
+    for (PlayList* playlist : toDelete) {
+        playlist->setLastModified(now);
+        refreshed.push_back(*playlist);
+    }
+    source.refreshPlaylistAfterSync(refreshed);
+    return changed;
+}
+
+bool PlaylistSync::hasBeenChanged(const PlayList& playlist, const std::map<long long, PlayList*>& byId,
+                                  const std::map<std::string, PlayList*>& byPcId)
+{
+    RUV_LOG(3, "checking whether %s has been changed", playlist.toString().c_str());
+    if (playlist.getId() > 0) {
+        const auto found = byId.find(playlist.getId());
+        if (found != byId.end()) {
+            const PlayList& counterpart = *found->second;
+            if (counterpart.getLastModified() == PlayList::LMT_CHANGED_BY_PC)
+                return true;
+            RUV_LOG(3, "compare %s with %s", playlist.toString().c_str(), counterpart.toString().c_str());
+            return playlist != counterpart;
+        }
+    }
+    if (isUnknownPcId(playlist.getPCId()))
+        return true;
+    const auto found = byPcId.find(playlist.getPCId());
+    if (found == byPcId.end())
+        return true;
+    const PlayList& counterpart = *found->second;
+    return counterpart.getLastModified() == PlayList::LMT_CHANGED_BY_PC || playlist != counterpart;
+}
+
+} // namespace com_pavex_ruv

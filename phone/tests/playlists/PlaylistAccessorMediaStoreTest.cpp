@@ -1,0 +1,148 @@
+#include "LogCapture.h"
+#include "PhoneRootFixture.h"
+#include "PlayList.h"
+#include "PlaylistAccessorMediaStore.h"
+
+#include <zuza/core/Context.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using com_pavex_ruv::PlayList;
+using com_pavex_ruv::PlaylistAccessorMediaStore;
+
+namespace {
+
+std::vector<std::string> pathsOf(const PlayList& playlist)
+{
+    std::vector<std::string> paths;
+    for (const auto& item : playlist.getItems())
+        paths.push_back(item.getPath());
+    return paths;
+}
+
+class PlaylistAccessorMediaStoreTest : public tervane_test::PhoneRootTest {
+protected:
+    void SetUp() override
+    {
+        PhoneRootTest::SetUp();
+        for (const char* song : {"/sdcard/Music/a.mp3", "/sdcard/Music/b.mp3", "/sdcard/Music/c.mp3"})
+            writePhoneFile(song, song);
+    }
+
+    zuza::core::Context context;
+    PlaylistAccessorMediaStore store{context};
+};
+
+} // namespace
+
+TEST_F(PlaylistAccessorMediaStoreTest, WritesNewPlaylistsAndReadsThemBackInPlayOrder)
+{
+    PlayList road(-1, "Road", PlayList::LMT_CHANGED_BY_PC, true, "7", false);
+    for (const char* path : {"/sdcard/Music/b.mp3", "/sdcard/Music/a.mp3", "/sdcard/Music/gone.mp3",
+                             "/sdcard/Music/b.mp3"})
+        road.addItem(-1, path);
+    PlayList dropped(-1, "Deleted before it existed", 0, true, "8", true);
+    std::vector<PlayList> playlists{road, dropped, PlayList(0, "Empty", 0, true, "9", false)};
+    LogCapture log;
+    store.writePlayLists(playlists);
+    EXPECT_GT(playlists[0].getId(), 0);
+    EXPECT_EQ(playlists[1].getId(), -1);
+    EXPECT_GT(playlists[2].getId(), playlists[0].getId());
+    EXPECT_EQ(log.count(5, "failed to determine the audio-id of /sdcard/Music/gone.mp3"), 1);
+    EXPECT_GT(playlists[0].getItems()[0].getId(), 0);
+
+    const std::vector<PlayList> shallow = store.readPlayLists(false);
+    ASSERT_EQ(shallow.size(), 2u);
+    EXPECT_FALSE(shallow[0].isDeep());
+    EXPECT_TRUE(shallow[0].getItems().empty());
+    EXPECT_EQ(shallow[0].getPCId(), "");
+    EXPECT_EQ(shallow[0].getLastModified(), PlayList::LMT_UNKNOWN);
+
+    const std::vector<PlayList> deep = store.readPlayLists(true);
+    ASSERT_EQ(deep.size(), 2u);
+    EXPECT_EQ(deep[0].getName(), "Road");
+    EXPECT_TRUE(deep[0].isDeep());
+    EXPECT_EQ(pathsOf(deep[0]),
+              (std::vector<std::string>{"/sdcard/Music/b.mp3", "/sdcard/Music/a.mp3", "/sdcard/Music/b.mp3"}));
+    EXPECT_EQ(deep[0].getItems()[0].getId(), playlists[0].getItems()[0].getId());
+    EXPECT_EQ(deep[1].getName(), "Empty");
+    EXPECT_TRUE(deep[1].isDeep());
+    EXPECT_TRUE(deep[1].getItems().empty());
+}
+
+TEST_F(PlaylistAccessorMediaStoreTest, UpdatesDeletesAndRemoves)
+{
+    PlayList first(-1, "One", 0, true, "", false);
+    first.addItem(-1, "/sdcard/Music/a.mp3");
+    std::vector<PlayList> playlists{first, PlayList(-1, "Two", 0, true, "", false),
+                                    PlayList(-1, "Three", 0, true, "", false)};
+    store.writePlayLists(playlists);
+
+    PlayList renamed(playlists[0].getId(), "Uno", 0, true, "7", false);
+    renamed.addItem(-1, "/sdcard/Music/c.mp3");
+    PlayList gone = playlists[1];
+    gone.markDeleted(true);
+    std::vector<PlayList> changes{renamed, gone};
+    store.writePlayLists(changes);
+
+    std::vector<PlayList> read = store.readPlayLists(true);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].getName(), "Uno");
+    EXPECT_EQ(pathsOf(read[0]), std::vector<std::string>{"/sdcard/Music/c.mp3"});
+    EXPECT_EQ(read[1].getName(), "Three");
+
+    LogCapture log;
+    store.removePlayList(read[1]);
+    EXPECT_EQ(store.readPlayLists(false).size(), 1u);
+    store.removePlayList(read[1]);
+    EXPECT_EQ(log.count(4, "Failed to delete the playlist with id "), 1);
+}
+
+TEST_F(PlaylistAccessorMediaStoreTest, ReadPlayListRefusesAPlaylistWithoutId)
+{
+    LogCapture log;
+    PlayList playlist(0, "New", 0, false, "", false);
+    store.readPlayList(playlist);
+    EXPECT_FALSE(playlist.isDeep());
+    EXPECT_EQ(log.count(5, "because the playlist.getId() is invalid: 0"), 1);
+}
+
+TEST_F(PlaylistAccessorMediaStoreTest, BalanceCopiesKnownPcIdsById)
+{
+    const std::vector<PlayList> reference{PlayList(5, "", 0, false, "7", false), PlayList(6, "", 0, false, "-2", false),
+                                          PlayList(5, "", 0, false, "9", false), PlayList(-1, "", 0, false, "3", false)};
+    std::vector<PlayList> target{PlayList(5, "", 0, false, "", false), PlayList(6, "", 0, false, "old", false),
+                                 PlayList(-1, "", 0, false, "", false)};
+    store.balancePlayListIDs(reference, target);
+    EXPECT_EQ(target[0].getPCId(), "9");
+    EXPECT_EQ(target[1].getPCId(), "old");
+    EXPECT_EQ(target[2].getPCId(), "");
+}
+
+TEST_F(PlaylistAccessorMediaStoreTest, WritesBeyondOneBatch)
+{
+    // 250 playlists take three insert batches; 230 members three bulk inserts.
+    const char* const songs[] = {"/sdcard/Music/a.mp3", "/sdcard/Music/b.mp3", "/sdcard/Music/c.mp3"};
+    std::vector<PlayList> playlists;
+    for (int i = 0; i < 250; ++i)
+        playlists.emplace_back(-1, "List " + std::to_string(i), 0, true, "", false);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 230; ++i) {
+        playlists[0].addItem(-1, songs[i % 3]);
+        expected.push_back(songs[i % 3]);
+    }
+    store.writePlayLists(playlists);
+    for (size_t i = 1; i < playlists.size(); ++i)
+        ASSERT_GT(playlists[i].getId(), playlists[i - 1].getId());
+    const std::vector<PlayList> read = store.readPlayLists(false);
+    ASSERT_EQ(read.size(), 250u);
+    EXPECT_EQ(read[249].getName(), "List 249");
+    EXPECT_EQ(read[249].getId(), playlists[249].getId());
+    PlayList first = read[0];
+    store.readPlayList(first);
+    EXPECT_EQ(pathsOf(first), expected);
+}

@@ -1,0 +1,94 @@
+// The address book: raw contacts, one data row per piece of contact data
+// (its kind in "mimetype", its values in data1..data15), groups, per-account
+// settings, and the change-tracking table "vorl_tracking" that the triggers
+// below keep: one row per raw contact that was added, changed or deleted,
+// with a mark (1) for each of the three kinds. The marks stay until someone
+// clears them; reading them changes nothing.
+#include "ProviderDefinition.h"
+
+namespace zuza::content::detail {
+
+namespace {
+
+// Marks one raw contact in the tracking table for one kind of change.
+#define ORBILO_TRACK(idExpression, column)                                                                \
+    "INSERT OR IGNORE INTO vorl_tracking (_id) VALUES (" idExpression "); "                                 \
+    "UPDATE vorl_tracking SET " column " = 1 WHERE _id = " idExpression "; "
+
+} // namespace
+
+const ProviderDefinition& contactsProviderDefinition()
+{
+    static const ProviderDefinition provider{
+        "com.android.contacts",
+        {
+            "CREATE TABLE IF NOT EXISTS raw_contacts (_id INTEGER PRIMARY KEY AUTOINCREMENT, contact_id INTEGER, "
+            "aggregation_mode INTEGER NOT NULL DEFAULT 0, deleted INTEGER NOT NULL DEFAULT 0, "
+            "times_contacted INTEGER NOT NULL DEFAULT 0, last_time_contacted INTEGER, "
+            "starred INTEGER NOT NULL DEFAULT 0, custom_ringtone TEXT, send_to_voicemail INTEGER NOT NULL DEFAULT 0, "
+            "account_name TEXT, account_type TEXT, sourceid TEXT, version INTEGER NOT NULL DEFAULT 1, "
+            "dirty INTEGER NOT NULL DEFAULT 0, sync1 TEXT, sync2 TEXT, sync3 TEXT, sync4 TEXT, display_name TEXT, "
+            "sort_key TEXT, sort_key_alt TEXT)",
+            "CREATE INDEX IF NOT EXISTS raw_contacts_account ON raw_contacts(account_name, account_type)",
+            "CREATE TABLE IF NOT EXISTS data (_id INTEGER PRIMARY KEY AUTOINCREMENT, "
+            "raw_contact_id INTEGER NOT NULL, mimetype TEXT NOT NULL, is_primary INTEGER NOT NULL DEFAULT 0, "
+            "is_super_primary INTEGER NOT NULL DEFAULT 0, data_version INTEGER NOT NULL DEFAULT 0, "
+            "data1, data2, data3, data4, data5, data6, data7, data8, data9, data10, data11, data12, data13, "
+            "data14, data15, data_sync1 TEXT, data_sync2 TEXT, data_sync3 TEXT, data_sync4 TEXT)",
+            "CREATE INDEX IF NOT EXISTS data_raw_contact ON data(raw_contact_id)",
+            "CREATE TABLE IF NOT EXISTS groups (_id INTEGER PRIMARY KEY AUTOINCREMENT, account_name TEXT, "
+            "account_type TEXT, sourceid TEXT, version INTEGER NOT NULL DEFAULT 1, dirty INTEGER NOT NULL DEFAULT 0, "
+            "title TEXT, notes TEXT, system_id TEXT, group_visible INTEGER NOT NULL DEFAULT 0, "
+            "deleted INTEGER NOT NULL DEFAULT 0, should_sync INTEGER NOT NULL DEFAULT 1, "
+            "sync1 TEXT, sync2 TEXT, sync3 TEXT, sync4 TEXT)",
+            "CREATE TABLE IF NOT EXISTS settings (account_name TEXT, account_type TEXT, "
+            "ungrouped_visible INTEGER NOT NULL DEFAULT 0, should_sync INTEGER NOT NULL DEFAULT 1, "
+            "UNIQUE (account_name, account_type))",
+            "CREATE TABLE IF NOT EXISTS vorl_tracking (_id INTEGER PRIMARY KEY, _add INTEGER NOT NULL DEFAULT 0, "
+            "_modify INTEGER NOT NULL DEFAULT 0, _delete INTEGER NOT NULL DEFAULT 0)",
+            // Stored pictures: the rows here, the bytes in files of the phone
+            // root named by the row's id.
+            "CREATE TABLE IF NOT EXISTS photo_files (_id INTEGER PRIMARY KEY AUTOINCREMENT, "
+            "height INTEGER NOT NULL DEFAULT 0, width INTEGER NOT NULL DEFAULT 0, filesize INTEGER NOT NULL DEFAULT 0)",
+            "CREATE TRIGGER IF NOT EXISTS raw_contacts_added AFTER INSERT ON raw_contacts BEGIN "
+            ORBILO_TRACK("new._id", "_add") "END",
+            // A raw contact marked deleted counts as deleted, any other
+            // change as a modification.
+            "CREATE TRIGGER IF NOT EXISTS raw_contacts_marked_deleted AFTER UPDATE OF deleted ON raw_contacts "
+            "WHEN new.deleted != 0 AND old.deleted = 0 BEGIN " ORBILO_TRACK("new._id", "_delete") "END",
+            "CREATE TRIGGER IF NOT EXISTS raw_contacts_modified AFTER UPDATE ON raw_contacts "
+            "WHEN NOT (new.deleted != 0 AND old.deleted = 0) BEGIN " ORBILO_TRACK("new._id", "_modify") "END",
+            "CREATE TRIGGER IF NOT EXISTS raw_contacts_removed AFTER DELETE ON raw_contacts BEGIN "
+            "DELETE FROM data WHERE raw_contact_id = old._id; " ORBILO_TRACK("old._id", "_delete") "END",
+            // A data row changes its raw contact; rows removed together with
+            // their raw contact leave only the deletion mark.
+            "CREATE TRIGGER IF NOT EXISTS data_added AFTER INSERT ON data "
+            "WHEN EXISTS (SELECT 1 FROM raw_contacts WHERE _id = new.raw_contact_id) BEGIN "
+            ORBILO_TRACK("new.raw_contact_id", "_modify") "END",
+            "CREATE TRIGGER IF NOT EXISTS data_modified AFTER UPDATE ON data "
+            "WHEN EXISTS (SELECT 1 FROM raw_contacts WHERE _id = new.raw_contact_id) BEGIN "
+            ORBILO_TRACK("new.raw_contact_id", "_modify") "END",
+            "CREATE TRIGGER IF NOT EXISTS data_removed AFTER DELETE ON data "
+            "WHEN EXISTS (SELECT 1 FROM raw_contacts WHERE _id = old.raw_contact_id) BEGIN "
+            ORBILO_TRACK("old.raw_contact_id", "_modify") "END",
+        },
+        {
+            {{"raw_contacts"}, "raw_contacts", "raw_contacts", {"raw_contacts"}, {}, {}},
+            {{"raw_contacts", "#"}, "raw_contacts", "raw_contacts", {"raw_contacts"}, {"_id"}, {}},
+            {{"data"}, "data", "data", {"data"}, {}, {}},
+            {{"data", "#"}, "data", "data", {"data"}, {"_id"}, {}},
+            {{"groups"}, "groups", "groups", {"groups"}, {}, {}},
+            {{"groups", "#"}, "groups", "groups", {"groups"}, {"_id"}, {}},
+            {{"settings"}, "settings", "settings", {"settings"}, {}, {}},
+            {{"vorl_tracking"}, "vorl_tracking", "vorl_tracking", {"vorl_tracking"}, {}, {}},
+            {{"photo_files"}, "photo_files", "photo_files", {"photo_files"}, {}, {}},
+            {{"photo_files", "#"}, "photo_files", "photo_files", {"photo_files"}, {"_id"}, {}},
+        },
+        "contacts2",
+    };
+    return provider;
+}
+
+#undef ORBILO_TRACK
+
+} // namespace zuza::content::detail
