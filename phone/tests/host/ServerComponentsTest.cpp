@@ -132,10 +132,11 @@ TEST(ServerComponents, aDismissalGivesUpWaitingForTheStackAndStillReleasesEveryt
     timings.dismissPolls = 0;
     ServiceTimings::install(timings);
     {
+        // The platform's end dismisses the running component: its stack is
+        // still serving then, so no poll can find it stopped.
         PlatformFixture platform;
         platform.startPage(Demand(kStart));
-        platform.startPage(Demand(kStop));
-        EXPECT_FALSE(platform.isRunning("BackgroundService"));
+        EXPECT_TRUE(platform.isRunning("BackgroundService"));
     }
     ServiceTimings::install({});
     EXPECT_TRUE(log.contains(5, "The ServerStack cannot be stopped completely when the service goes down! => "
