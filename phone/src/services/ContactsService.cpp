@@ -444,11 +444,7 @@ void ContactsService::getContactGroup(http::IHttpRequestChannel& request, http::
     RUV_LOG(3, "groupIDUri:%s", uri.toString().string().c_str());
     ContactGroup group;
     queryGroup(uri, group);
-    WebServiceResultObjectStream out(request, response);
-    http::responsehead head(200);
-    out.BeginResponse(head);
-    out.SendObject(group);
-    out.EndResponse();
+    WebServiceResultObjectStream::sendObject(request, response, group);
     RUV_LOG(3, "getContactGroup Leave");
 }
 
@@ -477,11 +473,7 @@ void ContactsService::addContactGroup(http::IHttpRequestChannel& request, http::
     RUV_LOG(3, "newGroupUri:%s", uri.toString().string().c_str());
     ContactGroup stored;
     queryGroup(uri, stored);
-    WebServiceResultObjectStream out(request, response);
-    http::responsehead head(200);
-    out.BeginResponse(head);
-    out.SendObject(stored);
-    out.EndResponse();
+    WebServiceResultObjectStream::sendObject(request, response, stored);
     RUV_LOG(3, "addContactGroup Leave");
 }
 

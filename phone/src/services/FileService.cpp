@@ -78,11 +78,7 @@ bool readPath(WebServiceInputObjectStream& input, http::IHttpRequestChannel& req
 void sendRecord(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response,
                 const data_binding::IWebServiceObject& record)
 {
-    WebServiceResultObjectStream out(request, response);
-    http::responsehead head(200);
-    out.BeginResponse(head);
-    out.SendObject(record);
-    out.EndResponse();
+    WebServiceResultObjectStream::sendObject(request, response, record);
 }
 
 // Lists a folder's entries; an empty list for anything that is no folder.
