@@ -280,6 +280,10 @@ int TervaneHost::run()
                 wake = waitFor(signals.get(), endedFd, 20);
         }
         if (serving) {
+            // The socket answers as soon as the server listens; the services
+            // start just after, on the component thread. "Serving" is said
+            // once they have, so that nothing sent after it is missed.
+            platform.waitIdle(kCommandPatience);
             say("serving on @" + options.socketName);
             do
                 wake = waitFor(signals.get(), endedFd, -1);
@@ -301,7 +305,13 @@ int TervaneHost::run()
     platform.clearDeclarations();
     unloadLibrary();
 
-    const std::string left = threadsSince(threadsBefore);
+    // A joined thread can still be listed for a moment while the kernel
+    // finishes it off: look again for a while before calling it left over.
+    std::string left = threadsSince(threadsBefore);
+    for (int look = 0; look < 100 && !left.empty(); ++look) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        left = threadsSince(threadsBefore);
+    }
     if (!left.empty()) {
         say("threads left: " + left);
         return eThreadsLeft;
