@@ -43,6 +43,12 @@ public:
     void markDeep() { deep = true; }
     bool isDeleted() const { return deleted; }
     void markDeleted(bool value) { deleted = value; }
+    // Set by a store that wrote the playlist without some of its items for a
+    // reason that may pass (the media scanner did not answer in time): the
+    // synchronisation then leaves the source's change mark in place, so the
+    // next pass tries again. Takes no part in equality or order.
+    bool isWriteIncomplete() const { return writeIncomplete; }
+    void markWriteIncomplete(bool value) { writeIncomplete = value; }
 
     void addItem(const long long& itemId, const std::string& path) { items.emplace_back(itemId, path); }
     std::vector<PlayListItem>& getItems() { return items; }
@@ -68,6 +74,7 @@ private:
     std::string pcId;
     bool deleted;
     std::vector<PlayListItem> items;
+    bool writeIncomplete = false;
 };
 
 } // namespace com_pavex_ruv

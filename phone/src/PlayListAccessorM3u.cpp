@@ -12,10 +12,12 @@
 #include "TimeInfo.h"
 #include "data_binding/TextConversions.h"
 
+#include <zuza/base/ByteArray.h>
 #include <zuza/storage/FileInputStream.h>
 #include <zuza/storage/FileOutputStream.h>
 #include <zuza/text/DateFormat.h>
 
+#include <algorithm>
 #include <map>
 
 namespace com_pavex_ruv {
@@ -40,6 +42,34 @@ int32_t sNextTemporaryPcId = -1;
 
 using FileList = zuza::base::Array<std::unique_ptr<zuza::storage::File>>;
 
+// The line reader takes one byte per call; from the file stream each would
+// be a system call of its own. Closing this closes the file stream.
+class BufferedFileInput : public zuza::storage::InputStream {
+public:
+    explicit BufferedFileInput(zuza::storage::FileInputStream& file) : file(file), buffer(kBlockSize) {}
+
+    int read() override
+    {
+        if (next == filled) {
+            filled = file.read(buffer, 0, kBlockSize);
+            next = 0;
+            if (filled <= 0) {
+                filled = 0;
+                return -1;
+            }
+        }
+        return buffer.array()[next++];
+    }
+    void close() override { file.close(); }
+
+private:
+    static const int kBlockSize = 8192;
+    zuza::storage::FileInputStream& file;
+    zuza::base::ByteArray buffer;
+    int next = 0;
+    int filled = 0;
+};
+
 bool startsWith(const std::string& text, const std::string& prefix)
 {
     return text.compare(0, prefix.size(), prefix) == 0;
@@ -61,9 +91,10 @@ const char* pathOf(const zuza::storage::File& file, std::string& holder)
     return holder.c_str();
 }
 
-// Keeps the newest file's playlist per key; see readPlayLists.
+// Keeps the newest file's playlist per key; see readPlayLists. The key is a
+// copy: it is read from the playlist that the assignment below may free.
 template <class Key>
-bool takeNewer(const Key& key, std::map<Key, int64_t>& times, std::map<Key, std::shared_ptr<PlayList>>& lists,
+bool takeNewer(const Key key, std::map<Key, int64_t>& times, std::map<Key, std::shared_ptr<PlayList>>& lists,
                std::shared_ptr<PlayList>& playlist, int64_t& time)
 {
     const auto recorded = times.find(key);
@@ -78,6 +109,39 @@ bool takeNewer(const Key& key, std::map<Key, int64_t>& times, std::map<Key, std:
     lists.erase(key);
     return false;
 }
+
+// The line writer hands over a few bytes per call; each would be a system
+// call of its own on the file stream. flush and close pass everything on.
+class BufferedFileOutput : public zuza::storage::OutputStream {
+public:
+    explicit BufferedFileOutput(zuza::storage::FileOutputStream& file) : file(file) {}
+
+    void write(int value) override { pending.push_back(static_cast<unsigned char>(value)); }
+    void write(const zuza::base::ByteArray& buffer, int offset, int length) override
+    {
+        pending.insert(pending.end(), buffer.array() + offset, buffer.array() + offset + length);
+    }
+    void flush() override
+    {
+        if (!pending.empty()) {
+            zuza::base::ByteArray block(pending.size());
+            std::copy(pending.begin(), pending.end(), block.array());
+            file.write(block, 0, static_cast<int>(block.size()));
+            pending.clear();
+        }
+        file.flush();
+    }
+    void close() override
+    {
+        flush();
+        file.close();
+    }
+    bool checkError() override { return file.checkError(); }
+
+private:
+    zuza::storage::FileOutputStream& file;
+    std::vector<unsigned char> pending;
+};
 
 } // namespace
 
@@ -104,6 +168,9 @@ std::vector<PlayList> PlayListAccessorM3u::readPlayLists(bool deep)
         return {};
     }
     const std::unique_ptr<FileList> entries(folder.listFilesN());
+    std::map<std::string, bool> knownItemFiles;
+    itemFiles = &knownItemFiles;
+    AutoRunner forget(AutoRunner::NOOP, [this] { itemFiles = nullptr; });
     std::map<long long, int64_t> idTimes;
     std::map<long long, std::shared_ptr<PlayList>> idLists;
     std::map<std::string, int64_t> pcIdTimes;
@@ -165,7 +232,8 @@ void PlayListAccessorM3u::readFromFile(PlayList& playlist, zuza::storage::File& 
         RUV_LOG(5, "Unable to read the playlist from the file: %s", filePath.c_str());
         return;
     }
-    zuza::storage::FileInputStream input(file);
+    zuza::storage::FileInputStream fileInput(file);
+    BufferedFileInput input(fileInput);
     RuvUTF8Reader reader(input);
     AutoRunner closer(AutoRunner::NOOP, [&reader] { reader.close(); });
 
@@ -190,10 +258,11 @@ void PlayListAccessorM3u::readFromFile(PlayList& playlist, zuza::storage::File& 
     playlist.setName(title);
 
     long long pendingId = -1;
+    // Compiled once per file: a playlist has an item-id line per item.
+    RuvRegExp idExpression(kItemIdPattern);
     while (const std::unique_ptr<zuza::base::String> next = reader.readLine()) {
         const std::string line = next->trim().string();
         if (!line.empty() && startsWith(line, KEY_ITEM_ID.string())) {
-            RuvRegExp idExpression(kItemIdPattern);
             const regmatch_t* idMatch = idExpression.matchStr(line);
             if (idMatch == nullptr || idMatch[1].rm_so == -1) {
                 RUV_LOG(4, "Could not parse item id in line: %s", line.c_str());
@@ -205,8 +274,7 @@ void PlayListAccessorM3u::readFromFile(PlayList& playlist, zuza::storage::File& 
         } else if (line.empty() || line[0] == '#') {
             continue;
         } else {
-            const zuza::storage::File item{zuza::base::String(line)};
-            if (item.exists() && item.isFile()) {
+            if (isItemFile(line)) {
                 RUV_LOG(4, "Add item: %lld, %s ", pendingId, line.c_str());
                 playlist.addItem(pendingId, line);
                 pendingId = -1;
@@ -215,6 +283,20 @@ void PlayListAccessorM3u::readFromFile(PlayList& playlist, zuza::storage::File& 
             }
         }
     }
+}
+
+bool PlayListAccessorM3u::isItemFile(const std::string& path)
+{
+    if (itemFiles != nullptr) {
+        const auto known = itemFiles->find(path);
+        if (known != itemFiles->end())
+            return known->second;
+    }
+    const zuza::storage::File item{zuza::base::String(path)};
+    const bool regular = item.exists() && item.isFile();
+    if (itemFiles != nullptr)
+        itemFiles->emplace(path, regular);
+    return regular;
 }
 
 void PlayListAccessorM3u::writeToFile(const PlayList& playlist, zuza::storage::File& file)
@@ -229,7 +311,8 @@ void PlayListAccessorM3u::writeToFile(const PlayList& playlist, zuza::storage::F
     zuza::storage::File temporary(file.getParent(), file.getName().string() + kTemporarySuffix);
     bool written = false;
     {
-        zuza::storage::FileOutputStream output(temporary);
+        zuza::storage::FileOutputStream fileOutput(temporary);
+        BufferedFileOutput output(fileOutput);
         RuvUTF8Writer writer(output);
         AutoRunner closer(AutoRunner::NOOP, [&writer] { writer.close(); });
         writer.write(KEY_TITLE);

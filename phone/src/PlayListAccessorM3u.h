@@ -15,6 +15,7 @@
 #include <zuza/storage/File.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -57,7 +58,13 @@ public:
     void deleteAllPlaylistFiles(const std::set<long long>& ids, const std::set<std::string>& pcIds);
 
 private:
+    bool isItemFile(const std::string& path);
+
     zuza::storage::File folder;
+    // While readPlayLists runs: whether each item path seen so far names a
+    // regular file. Playlists share their songs, and each look-up of a
+    // phone path costs several system calls.
+    std::map<std::string, bool>* itemFiles = nullptr;
 };
 
 } // namespace com_pavex_ruv

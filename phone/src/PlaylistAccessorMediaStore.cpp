@@ -13,6 +13,7 @@
 #include <zuza/content/Cursor.h>
 #include <zuza/core/Context.h>
 #include <zuza/net/Uri.h>
+#include <zuza/storage/File.h>
 
 #include <memory>
 
@@ -27,7 +28,6 @@ using zuza::content::ContentValues;
 
 const int kStorageType = 1;
 const size_t kBatchLimit = 100;
-const int kScanTimeoutMillis = 20000;
 const zuza::base::String kAuthority("media");
 const zuza::base::String kMemberSortOrder(AudioStore::PLAYLISTS_MEMBER_PLAY_ORDER());
 
@@ -167,7 +167,7 @@ void PlaylistAccessorMediaStore::writePlayLists(std::vector<PlayList>& playlists
     std::set<std::string> paths;
     collectAudios(toAdd, paths);
     collectAudios(toUpdate, paths);
-    MediaFileScanner scanner(context, paths, nullptr, kScanTimeoutMillis);
+    MediaFileScanner scanner(context, paths, nullptr, scanTimeoutMillis);
     const ScanResults& results = scanner.waitForScannedResult();
     const std::unique_ptr<zuza::core::ContentResolver> resolver(context.getContentResolverN());
     if (!resolver)
@@ -302,6 +302,10 @@ void PlaylistAccessorMediaStore::insertMembersToPlaylists(zuza::core::ContentRes
             const long long audioId = found == results.end() ? -1 : ContentUris::parseId(found->second);
             if (audioId <= 0) {
                 RUV_LOG(5, "failed to determine the audio-id of %s", items[i].getPath().c_str());
+                // Not reported at all, although the file is there: the
+                // scanner ran out of time, which the next pass may not.
+                if (found == results.end() && zuza::storage::File(zuza::base::String(items[i].getPath())).isFile())
+                    playlist->markWriteIncomplete(true);
                 continue;
             }
             items[i].setId(audioId);

@@ -27,7 +27,14 @@ public:
     using PlaylistSet = std::set<PlayList*>;
     using ScanResults = std::map<std::string, zuza::net::Uri>;
 
-    explicit PlaylistAccessorMediaStore(zuza::core::Context& context) : context(context) {}
+    // The scan of the items' files may take this long (milliseconds).
+    static const int DEFAULT_SCAN_TIMEOUT_MILLIS = 20000;
+
+    explicit PlaylistAccessorMediaStore(zuza::core::Context& context,
+                                        int scanTimeoutMillis = DEFAULT_SCAN_TIMEOUT_MILLIS)
+        : context(context), scanTimeoutMillis(scanTimeoutMillis)
+    {
+    }
     ~PlaylistAccessorMediaStore() override = default;
     PlaylistAccessorMediaStore(const PlaylistAccessorMediaStore&) = delete;
     PlaylistAccessorMediaStore& operator=(const PlaylistAccessorMediaStore&) = delete;
@@ -36,7 +43,9 @@ public:
     // Gives each target playlist the PC id that the reference holds for its id.
     void balancePlayListIDs(const std::vector<PlayList>& reference, std::vector<PlayList>& target) override;
     void readPlayList(PlayList& playlist) override;
-    // New playlists get their ids, items their audio ids, in place.
+    // New playlists get their ids, items their audio ids, in place. A
+    // playlist with an existing item file that the scanner did not report
+    // in time is marked write-incomplete.
     void writePlayLists(std::vector<PlayList>& playlists) override;
     void removePlayList(PlayList& playlist) override;
     void refreshPlaylistAfterSync(std::vector<PlayList>& playlists) override;
@@ -56,6 +65,7 @@ public:
 
 private:
     zuza::core::Context& context;
+    int scanTimeoutMillis;
 };
 
 } // namespace com_pavex_ruv

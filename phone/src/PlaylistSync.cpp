@@ -46,6 +46,15 @@ bool isDirectoryThere(const File& folder)
     return folder.exists() && folder.isDirectory();
 }
 
+// Volumes are listed under whatever path the platform keeps for them, which
+// need not be the primary root's own (an alias, a symbolic link): only the
+// resolved paths tell whether two folders are one. Treating the primary
+// folder as another volume would empty it before copying it onto itself.
+bool isSameFile(const File& one, const File& other)
+{
+    return one.getCanonicalPath() == other.getCanonicalPath();
+}
+
 // Copies when forced, when the destination is missing or when the source is
 // strictly newer; the destination gets the source's time, so the two count
 // as the same afterwards. A copy that cannot be written completely leaves
@@ -54,6 +63,8 @@ bool copyFile(File& source, File& destination, bool force)
 {
     if (!source.exists())
         return false;
+    if (isSameFile(source, destination))
+        return true;
     if (!force && destination.exists() && source.lastModified() <= destination.lastModified())
         return true;
     const std::string sourcePath = pathOf(source);
@@ -93,6 +104,8 @@ bool copyFile(File& source, File& destination, bool force)
 // by copyFile.
 bool copyPlaylistFiles(File& sourceFolder, File& destinationFolder, bool force)
 {
+    if (isSameFile(sourceFolder, destinationFolder))
+        return true;
     const std::unique_ptr<FileList> entries(sourceFolder.listFilesN());
     for (size_t i = 0; entries && i < entries->size(); ++i) {
         File* entry = (*entries)[i].get();
@@ -201,6 +214,13 @@ bool PlaylistSync::updateMediaStore()
 
 bool PlaylistSync::updateFiles()
 {
+    bool started = false;
+    return updateFiles(started);
+}
+
+bool PlaylistSync::updateFiles(bool& started)
+{
+    started = false;
     RUV_LOG(3, "!!!!!!!!!!!! Update from media-store to the files !!!!!!!!!!!");
     if (!storageManager->areAllAvailableMountPathsMounted()) {
         RUV_LOG(4, "updateFiles cannot be started, because several volumes are not mounted.");
@@ -213,6 +233,7 @@ bool PlaylistSync::updateFiles()
         return false;
     }
     ScopedMutexLock lock(&mutex);
+    started = true;
     PlaylistAccessorMediaStore mediaStore(context);
     PlayListAccessorM3u files(File(*primaryRoot, PLAYLISTS_FOLDER));
     const bool result = syncPlaylists(mediaStore, files, SYNC_DEEP | SYNC_MIRROR);
@@ -241,9 +262,9 @@ void PlaylistSync::distributeFilesFromPrimaryToAllOtherVolumes()
     const zuza::base::StringArray volumes = storageManager->getAllMountedVolumes();
     for (size_t i = 0; i < volumes.size(); ++i) {
         const File root(volumes[i]);
-        if (root.getAbsolutePath() == primaryRoot->getAbsolutePath())
-            continue;
         File destination(root, PLAYLISTS_FOLDER);
+        if (isSameFile(root, *primaryRoot) || isSameFile(destination, source))
+            continue;
         PlaylistsSyncUtils::deleteAllPlaylistFiles(destination);
         if (!isDirectoryThere(destination))
             destination.mkdirs();
@@ -267,13 +288,12 @@ void PlaylistSync::copyAllNewestM3UFilesToPrimaryVolume()
     std::map<std::string, File*> pcIdToFile;
     std::map<File*, std::string> fileToPcId;
     std::set<File*> chosen;
+    File primaryFolder(*primaryRoot, PLAYLISTS_FOLDER);
     const zuza::base::StringArray volumes = storageManager->getAllMountedVolumes();
     for (size_t i = 0; i < volumes.size(); ++i) {
         const File root(volumes[i]);
-        if (root.getAbsolutePath() == primaryRoot->getAbsolutePath())
-            continue;
         const File folder(root, PLAYLISTS_FOLDER);
-        if (!isDirectoryThere(folder))
+        if (isSameFile(root, *primaryRoot) || isSameFile(folder, primaryFolder) || !isDirectoryThere(folder))
             continue;
         listings.emplace_back(folder.listFilesN());
         const FileList* entries = listings.back().get();
@@ -288,7 +308,6 @@ void PlaylistSync::copyAllNewestM3UFilesToPrimaryVolume()
                 selectNewestPlaylistFile(entry, id, pcId, pcIdToFile, fileToPcId, idToFile, fileToId, chosen);
         }
     }
-    File primaryFolder(*primaryRoot, PLAYLISTS_FOLDER);
     if (!isDirectoryThere(primaryFolder) && !primaryFolder.mkdirs())
         RUV_LOG(4, "Failed to create the primary playlists folder: %s", pathOf(primaryFolder).c_str());
     for (File* file : chosen) {
@@ -386,7 +405,10 @@ bool PlaylistSync::syncPlaylists(PlayListAccessor& source, PlayListAccessor& tar
     const long long now = getCurrentTimeMillis();
     std::vector<PlayList> refreshed;
     for (PlayList& playlist : written) {
-        playlist.setLastModified(now);
+        // A playlist the target could not take completely keeps the source's
+        // change mark, so that the next pass offers it again.
+        if (!playlist.isWriteIncomplete() || playlist.getLastModified() >= 0)
+            playlist.setLastModified(now);
         refreshed.push_back(playlist);
     }
     for (PlayList* playlist : toDelete) {

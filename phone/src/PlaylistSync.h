@@ -42,6 +42,9 @@ public:
     // The media store to playlist files pass; refused while a mountable
     // volume is not mounted.
     bool updateFiles();
+    // The same; started tells whether the pass ran at all (false when it
+    // refused: a volume not mounted, no primary volume).
+    bool updateFiles(bool& started);
     // The playlist files to media store pass: carries the desktop's changes.
     bool updateMediaStore();
 

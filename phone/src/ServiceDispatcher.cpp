@@ -8,10 +8,14 @@
 #include "http/IHttpServerConnection.h"
 #include "http/requesthead.h"
 #include "services/AccountsService.h"
+#include "services/BrowserDataService.h"
+#include "services/CalendarsService.h"
+#include "services/CalllogService.h"
 #include "services/ClientDevicesService.h"
 #include "services/ContactsService.h"
 #include "services/DiverseService.h"
 #include "services/FileService.h"
+#include "services/MessageService.h"
 #include "services/MediaService.h"
 #include "services/NotificationService.h"
 #include "services/PlatformService.h"
@@ -72,6 +76,10 @@ const std::vector<ServiceFactory>& ServiceDispatcher::serviceTable()
         {"ContactsService", withContext<ContactsService>},
         {"PowerManagerService", withContext<PowerManagerService>},
         {"RingtoneService", withContext<RingtoneService>},
+        {"MessageService", withContext<MessageService>},
+        {"CalllogService", withContext<CalllogService>},
+        {"BrowserDataService", withContext<BrowserDataService>},
+        {"CalendarsService", withContext<CalendarsService>},
     };
     return table;
 }

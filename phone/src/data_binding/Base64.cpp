@@ -58,8 +58,11 @@ boost::shared_ptr<std::vector<unsigned char>> Base64::decode(const std::string& 
     int collected = 0;
     for (const char c : text) {
         const int sextet = sextetOf(static_cast<unsigned char>(c));
-        if (sextet < 0)
+        if (sextet < 0) {
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v')
+                continue;
             break;
+        }
         group = (group << 6) | static_cast<unsigned>(sextet);
         if (++collected == 4) {
             bytes->push_back(static_cast<unsigned char>(group >> 16));

@@ -14,10 +14,11 @@ public:
     // below the size.
     static std::string encode(const std::vector<unsigned char>& bytes, std::size_t start);
 
-    // Never fails and never returns null: decoding stops at the end, at the
-    // first "=" or at the first character outside the alphabet (white space
-    // included), and what was decoded up to there is the result. A final group
-    // of n characters gives n - 1 bytes.
+    // Never fails and never returns null: white space is skipped (encoders
+    // wrap long texts such as pictures into lines, which must not cut the
+    // bytes short); decoding stops at the end, at the first "=" or at the
+    // first other character outside the alphabet, and what was decoded up to
+    // there is the result. A final group of n characters gives n - 1 bytes.
     static boost::shared_ptr<std::vector<unsigned char>> decode(const std::string& text);
 
 private:

@@ -1,7 +1,6 @@
 #include "data_binding/Photo.h"
 
 #include "data_binding/MetaXmlValueHolder.h"
-#include "data_binding/TolerantBytesHolder.h"
 
 #include <WebServiceNamespace.h>
 
@@ -12,7 +11,7 @@ Photo::Photo(const AbsoluteXmlName& name)
 {
     setRootName("PSPhoto");
     setXmlValueHolder(_EmptyXmlValue);
-    initialize(member("bytePhoto"), std::make_unique<TolerantBytesHolder<Photo>>(this, &Photo::getBytePhoto, &Photo::setBytePhoto));
+    initialize(member("bytePhoto"), std::make_unique<MetaXmlValueHolder<ByteVectorPtr, Photo>>(this, &Photo::getBytePhoto, &Photo::setBytePhoto));
 }
 
 Photo::~Photo() = default;

@@ -1,12 +1,16 @@
 #include "services/ContactsService.h"
 
+#include "ContactUtils.h"
+#include "IEntityProcessor.h"
 #include "RuvLog.h"
 #include "ServiceUtils.h"
 #include "WebServiceInputObjectStream.h"
 #include "WebServiceResultObjectStream.h"
 #include "data_binding/AccountInfo.h"
 #include "data_binding/ContactGroup.h"
+#include "data_binding/Entity.h"
 #include "data_binding/MyIDLong.h"
+#include "data_binding/RawContact.h"
 #include "data_binding/RawContactMetaData.h"
 #include "http/IHttpRequestChannel.h"
 #include "http/responsehead.h"
@@ -22,13 +26,18 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 namespace com_pavex_ruv {
 
 using data_binding::contacts::ContactGroup;
+using data_binding::contacts::Entity;
+using data_binding::contacts::RawContact;
 using data_binding::contacts::RawContactMetaData;
 using zuza::content::AddressBook;
+using zuza::content::Data;
 using zuza::content::Groups;
 using zuza::content::RawContacts;
 
@@ -55,10 +64,9 @@ struct CursorCloser {
 };
 using CursorPtr = std::unique_ptr<zuza::storage::Cursor, CursorCloser>;
 
-// Account names are personal data: the log shows only their first letter.
 std::string masked(const std::string& text)
 {
-    return text.empty() ? text : text.substr(0, 1) + "***";
+    return ContactUtils::masked(text);
 }
 
 // The metadata columns in reading order; "always" ones belong to the basic
@@ -98,8 +106,10 @@ const MetaDataColumn kMetaDataColumns[] = {
 
 } // namespace
 
-ContactsService::ContactsService(const boost::shared_ptr<zuza::core::Context>& context) : RuvServiceBase(context)
+ContactsService::ContactsService(const boost::shared_ptr<zuza::core::Context>& context)
+    : RuvServiceBase(context), contactUtils(std::make_unique<ContactUtils>(context))
 {
+    // In the order of the service's method table; the writes join later.
     registerServiceFuncs<ContactsService>(this, {
         {"getAllAccounts", &ContactsService::getAllAccounts},
         {"addContactGroup", &ContactsService::addContactGroup},
@@ -108,13 +118,207 @@ ContactsService::ContactsService(const boost::shared_ptr<zuza::core::Context>& c
         {"getContactGroup", &ContactsService::getContactGroup},
         {"getMetaDataOfRawContacts", &ContactsService::getMetaDataOfRawContacts},
         {"getMetaDataOfRawContactsEx", &ContactsService::getMetaDataOfRawContactsEx},
+        {"getRawContact", &ContactsService::getRawContact},
+        {"getRawContacts", &ContactsService::getRawContacts},
         {"getLastUpdateTimeOfRawContacts", &ContactsService::getLastUpdateTimeOfRawContacts},
         {"getLastUpdateTimeOfRawContactsEx", &ContactsService::getLastUpdateTimeOfRawContactsEx},
     });
+    startService();
     addressBook = boost::make_shared<AddressBook>(context.get());
+    placeholderMetaData = boost::make_shared<RawContactMetaData>();
+    placeholderMetaData->setID(-1);
 }
 
-ContactsService::~ContactsService() = default;
+ContactsService::~ContactsService()
+{
+    placeholderMetaData.reset();
+    contactUtils.reset();
+    addressBook.reset();
+}
+
+zuza::base::String ContactsService::createWhereIn(const zuza::base::String& column, const std::vector<long long>& ids,
+                                                  size_t first, size_t last)
+{
+    std::string text = column.string();
+    for (size_t i = first; i < last && i < ids.size(); ++i)
+        text += (i == first ? " IN (" : ",") + std::to_string(ids[i]);
+    return zuza::base::String(text + ")");
+}
+
+zuza::base::StringArray ContactsService::rawContactsDataProjection()
+{
+    zuza::base::StringArray projection(21);
+    projection.replaceAt(0, Data::MIMETYPE());
+    projection.replaceAt(1, Data::_ID());
+    projection.replaceAt(2, Data::RAW_CONTACT_ID());
+    projection.replaceAt(3, Data::IS_PRIMARY());
+    projection.replaceAt(4, Data::IS_SUPER_PRIMARY());
+    projection.replaceAt(5, Data::DATA_VERSION());
+    for (int i = 1; i <= 15; ++i)
+        projection.replaceAt(5 + i, zuza::base::String("data" + std::to_string(i)));
+    return projection;
+}
+
+bool ContactsService::getRawContactsImpl(std::vector<long long>& ids, bool /*includingMetadata*/,
+                                         std::vector<boost::shared_ptr<RawContact>>& out)
+{
+    if (ids.empty())
+        return false;
+    RUV_LOG(3, "getRawContactsImpl: enter");
+    // The raw contacts in the order they were first met; the map finds them.
+    std::vector<boost::shared_ptr<RawContact>> found;
+    std::unordered_map<long long, boost::shared_ptr<RawContact>> byId;
+    auto contactOf = [&](long long id) -> boost::shared_ptr<RawContact>& {
+        auto& slot = byId[id];
+        if (!slot) {
+            slot = boost::make_shared<RawContact>();
+            found.push_back(slot);
+        }
+        return slot;
+    };
+    const zuza::net::Uri contactsUri = AddressBook::Uri::RAWCONTACTS_CONTENT_URI();
+    const zuza::net::Uri dataUri = AddressBook::Uri::DATA_CONTENT_URI();
+    const zuza::base::StringArray dataProjection = rawContactsDataProjection();
+    // A repeated id in two lists would read its data rows twice.
+    std::vector<long long> unique;
+    unique.reserve(ids.size());
+    {
+        std::unordered_map<long long, bool> seen;
+        for (const long long id : ids) {
+            if (!seen[id]) {
+                seen[id] = true;
+                unique.push_back(id);
+            }
+        }
+    }
+
+    // A list of thousands of ids in one statement outgrows what the provider
+    // parses at once: the ids go in lists of at most kMaxIdsPerQuery.
+    for (size_t first = 0; first < unique.size(); first += kMaxIdsPerQuery) {
+        const size_t last = std::min(unique.size(), first + kMaxIdsPerQuery);
+        const zuza::base::String whereRawContacts = createWhereIn(RawContacts::_ID(), unique, first, last);
+        const zuza::base::String whereData = createWhereIn(Data::RAW_CONTACT_ID(), unique, first, last);
+        RUV_LOG(3, "getRawContactsImpl: strbufWhereRawContacts");
+
+        CursorPtr cursor(addressBook->getN(contactsUri, nullptr, &whereRawContacts, nullptr, nullptr));
+        RUV_LOG(3, "contactsUri:%s, Where=%s", contactsUri.toString().string().c_str(),
+                whereRawContacts.string().c_str());
+        if (cursor) {
+            for (bool row = cursor->moveToFirst(); row; row = cursor->moveToNext()) {
+                auto metadata = createRawContactMetaData(*cursor, false);
+                RUV_LOG(3, "Item");
+                long long id = 0;
+                metadata->getID(id);
+                contactOf(id)->setMetadata(metadata);
+            }
+            cursor.reset();
+        }
+
+        RUV_LOG(3, "getRawContactsImpl: rawContactsDataProjection ");
+        RUV_LOG(3, "VVVVVVVVV");
+        RUV_LOG(3, "getRawContactsImpl: cursor reset + ");
+        cursor.reset(addressBook->getN(dataUri, &dataProjection, &whereData, nullptr, nullptr));
+        RUV_LOG(3, "whereData=%s", whereData.string().c_str());
+        RUV_LOG(3, "getRawContactsImpl: cursor reset - ");
+        if (!cursor)
+            continue;
+        RUV_LOG(3, "getRawContactsImpl: cursor + ");
+        const int rawContactIdIndex = cursor->getColumnIndex(Data::RAW_CONTACT_ID());
+        const int mimetypeIndex = cursor->getColumnIndex(Data::MIMETYPE());
+        const int idIndex = cursor->getColumnIndex(Data::_ID());
+        const int primaryIndex = cursor->getColumnIndex(Data::IS_PRIMARY());
+        const int superPrimaryIndex = cursor->getColumnIndex(Data::IS_SUPER_PRIMARY());
+        const int versionIndex = cursor->getColumnIndex(Data::DATA_VERSION());
+        for (bool row = cursor->moveToFirst(); row; row = cursor->moveToNext()) {
+            RUV_LOG(3, "xxxxxxxxxxx");
+            const long long rawContactId =
+                rawContactIdIndex >= 0 ? static_cast<long long>(cursor->getLong(rawContactIdIndex)) : 0;
+            RUV_LOG(3, "rawContactId=%lld", rawContactId);
+            const boost::shared_ptr<RawContact>& rawContact = contactOf(rawContactId);
+            const std::string mimetype = mimetypeIndex >= 0 ? cursor->getString(mimetypeIndex).string() : "";
+            RUV_LOG(3, "xxxsMimetype=%s", mimetype.c_str());
+            const boost::shared_ptr<IEntityProcessor> processor = contactUtils->get(mimetype);
+            if (!processor)
+                continue;
+            const boost::shared_ptr<Entity> entity = processor->createEntity(*cursor, rawContact);
+            if (!entity)
+                continue;
+            if (idIndex >= 0)
+                entity->setID(static_cast<long long>(cursor->getLong(idIndex)));
+            entity->setRawContactId(rawContactId);
+            if (primaryIndex >= 0)
+                entity->setIsPrimary(static_cast<signed char>(cursor->getInt(primaryIndex)));
+            if (superPrimaryIndex >= 0)
+                entity->setIsSuperPrimary(static_cast<signed char>(cursor->getInt(superPrimaryIndex)));
+            if (versionIndex >= 0)
+                entity->setDataVersion(cursor->getInt(versionIndex));
+        }
+        cursor.reset();
+        RUV_LOG(3, "getRawContactsImpl: cursor -");
+    }
+    out.insert(out.end(), found.begin(), found.end());
+    RUV_LOG(3, "getRawContactsImpl: Leave");
+    return !out.empty();
+}
+
+void ContactsService::getRawContacts(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+{
+    RUV_LOG(3, "getRawContacts Enter");
+    WebServiceInputObjectStream input(request);
+    bool includingMetadata = false;
+    input.getParameter("bIncludingMetadata", includingMetadata);
+    std::vector<boost::shared_ptr<data_binding::MyIDLong>> items;
+    if (!input.readObjects(orbilo::WebServiceNamespaceURN, "LongIDs", items) || items.empty()) {
+        RUV_LOG(5, "Invalid body for get raw contacts");
+        ServiceUtils::sendResponse(request, response, 400, "text/plain", "invalid raw contacts", false);
+        request.cleanUpRequestBody();
+        return;
+    }
+    request.cleanUpRequestBody();
+    std::vector<long long> ids;
+    ids.reserve(items.size());
+    for (const auto& item : items) {
+        long long id = 0;
+        if (item && item->getLongValue(id))
+            ids.push_back(id);
+    }
+    std::vector<boost::shared_ptr<RawContact>> rawContacts;
+    getRawContactsImpl(ids, includingMetadata, rawContacts);
+
+    WebServiceResultObjectStream out(request, response);
+    http::responsehead head(200);
+    out.BeginResponse(head);
+    out.BeginCollection(orbilo::WebServiceNamespaceURN, "rawContacts");
+    for (const auto& rawContact : rawContacts)
+        out.SendObject(*rawContact);
+    out.EndCollection();
+    out.EndResponse();
+    RUV_LOG(3, "getRawContacts Leave");
+}
+
+void ContactsService::getRawContact(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+{
+    RUV_LOG(3, "getRawContact Enter");
+    WebServiceInputObjectStream input(request);
+    long long contactId = 0;
+    bool includingMetadata = false;
+    input.getParameter("contactId", contactId);
+    input.getParameter("bIncludingMetadata", includingMetadata);
+    request.cleanUpRequestBody();
+    std::vector<long long> ids{contactId};
+    std::vector<boost::shared_ptr<RawContact>> rawContacts;
+    getRawContactsImpl(ids, includingMetadata, rawContacts);
+    RUV_LOG(3, "getRawContactsImpl Finished");
+    if (rawContacts.empty()) {
+        RUV_LOG(5, "get raw contacts failed");
+        ServiceUtils::sendResponse(request, response, 500, "text/plain", "get raw contacts failed", false);
+        return;
+    }
+    RUV_LOG(3, "Before send");
+    WebServiceResultObjectStream::sendObject(request, response, *rawContacts.front());
+    RUV_LOG(3, "after send");
+    RUV_LOG(3, "getRawContact Leave");
+}
 
 boost::shared_ptr<RawContactMetaData> ContactsService::createRawContactMetaData(zuza::storage::Cursor& cursor,
                                                                                 bool basicOnly)
@@ -366,7 +570,7 @@ bool ContactsService::checkGroupFields(const boost::shared_ptr<ContactGroup>& gr
     if (withAccounts && group->getCGAccountType(text))
         values.addValue(RawContacts::ACCOUNT_TYPE(), zuza::base::String(text));
     // Every group the desktop writes is made visible.
-    values.addValue(Groups::VISIBLE(), 1);
+    values.addValue(Groups::VISIBLE(), true);
     return true;
 }
 

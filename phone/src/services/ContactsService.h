@@ -1,15 +1,17 @@
 #pragma once
-// The phone's address book for the desktop: account listing, raw-contact
-// metadata, change tracking and contact groups. Keeps nothing between
-// requests, and its members do not change after construction, so request
-// threads share them without a lock.
+// The phone's address book for the desktop: account listing, raw contacts
+// with their data rows, raw-contact metadata, change tracking and contact
+// groups. Keeps nothing between requests, and its members do not change after
+// construction, so request threads share them without a lock.
 #include "RuvServiceBase.h"
 
 #include <zuza/base/String.h>
+#include <zuza/base/StringArray.h>
 #include <zuza/net/Uri.h>
 
 #include <boost/shared_ptr.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,10 +26,13 @@ class ContentValues;
 }
 namespace com_pavex_ruv::data_binding::contacts {
 class ContactGroup;
+class RawContact;
 class RawContactMetaData;
 }
 
 namespace com_pavex_ruv {
+
+class ContactUtils;
 
 class ContactsService : public RuvServiceBase {
 public:
@@ -52,6 +57,19 @@ public:
     static void updateMetaData(data_binding::contacts::RawContactMetaData& metadata, zuza::storage::Cursor& cursor,
                                bool basicOnly);
 
+    // One raw contact per id found, with its metadata and data rows; true when
+    // any was found. The ids go to the provider in lists of at most
+    // kMaxIdsPerQuery.
+    bool getRawContactsImpl(std::vector<long long>& ids, bool includingMetadata,
+                            std::vector<boost::shared_ptr<data_binding::contacts::RawContact>>& out);
+    static constexpr size_t kMaxIdsPerQuery = 500;
+    // "<column> IN (<id>,<id>,...)" of the ids from first up to last.
+    static zuza::base::String createWhereIn(const zuza::base::String& column, const std::vector<long long>& ids,
+                                            size_t first, size_t last);
+    // The columns the data rows are read with: the common ones, then
+    // "data1" to "data15".
+    static zuza::base::StringArray rawContactsDataProjection();
+
     // The raw contacts of one account, or those without an account when the
     // name is empty.
     void getMetaDataOfRawContactsImpl(const std::string& accountName, const std::string& accountType,
@@ -66,6 +84,8 @@ public:
     zuza::net::Uri updateContactGroupImpl(const boost::shared_ptr<data_binding::contacts::ContactGroup>& group);
 
 private:
+    void getRawContact(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);
+    void getRawContacts(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);
     void getAllContactGroupIDs(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);
     void getContactGroup(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);
     void addContactGroup(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);
@@ -82,6 +102,9 @@ private:
                       const std::string& accountName, const std::string& accountType);
 
     boost::shared_ptr<zuza::content::AddressBook> addressBook;
+    std::unique_ptr<ContactUtils> contactUtils;
+    // Written by the raw-contact writes; "lID" is -1.
+    boost::shared_ptr<data_binding::contacts::RawContactMetaData> placeholderMetaData;
 };
 
 } // namespace com_pavex_ruv

@@ -1,6 +1,9 @@
 #include "services/MediaService.h"
 
+#include "AutoRunner.h"
+#include "PlaylistSync.h"
 #include "RuvLog.h"
+#include "ScopedMutexLock.h"
 #include "ServiceUtils.h"
 #include "TimeInfo.h"
 #include "WebServiceInputObjectStream.h"
@@ -138,7 +141,11 @@ MediaService::MediaService(const boost::shared_ptr<zuza::core::Context>& context
         {"removeAudioFromPlaylist", &MediaService::removeAudioFromPlaylist},
         {"scanMediaFiles", &MediaService::scanMediaFiles},
         {"updatePlaylist", &MediaService::updatePlaylist},
+        {"UpdateM3UForSyncing", &MediaService::UpdateM3UForSyncing},
+        {"IsUpdateM3UReady", &MediaService::IsUpdateM3UReady},
+        {"UpdateMediaStoreFromM3U", &MediaService::UpdateMediaStoreFromM3U},
     });
+    playlistSync.reset(new PlaylistSync(*getContext()));
 }
 
 MediaService::~MediaService() = default;
@@ -567,6 +574,86 @@ void MediaService::scanMediaFiles(http::IHttpRequestChannel& request, http::IHtt
     }
     out.EndCollection();
     out.EndResponse();
+}
+
+} // namespace com_pavex_ruv
+
+namespace com_pavex_ruv {
+
+void MediaService::UpdateM3UForSyncing(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+{
+    WebServiceInputObjectStream input(request);
+    std::string identifier;
+    if (!input.getParameter("uuidOfUpdatingM3UForSyncing", identifier) || identifier.empty()) {
+        RUV_LOG(5, "invalid query parameter 'uuidOfUpdatingM3UForSyncing'");
+        sendText(request, response, 400, "invalid query parameter 'uuidOfUpdatingM3UForSyncing'");
+        return;
+    }
+    {
+        ScopedMutexLock lock(&updateLock);
+        runningUpdates.insert(identifier);
+    }
+    {
+        bool started = false;
+        bool returned = false;
+        // Leaves the running table on every way out, also a thrown one.
+        AutoRunner leave(AutoRunner::NOOP, [this, &identifier, &started, &returned] {
+            ScopedMutexLock lock(&updateLock);
+            runningUpdates.erase(runningUpdates.find(identifier));
+            // A pass that refused to start (volumes not mounted, no primary
+            // volume) or broke off has not brought the files up to date: its
+            // identifier must not tell the desktop that it may read them.
+            if (started && returned)
+                recordFinishedUpdate(identifier);
+        });
+        playlistSync->updateFiles(started);
+        returned = true;
+    }
+    ServiceUtils::sendResponse(request, response, 200, std::string(), std::string(), false);
+}
+
+void MediaService::recordFinishedUpdate(const std::string& identifier)
+{
+    if (!finishedUpdates.emplace(identifier, getCurrentTimeMillis()).second)
+        return;
+    finishedOrder.push_back(identifier);
+    while (finishedOrder.size() > MAX_FINISHED_UPDATES) {
+        finishedUpdates.erase(finishedOrder.front());
+        finishedOrder.pop_front();
+    }
+}
+
+void MediaService::IsUpdateM3UReady(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+{
+    WebServiceInputObjectStream input(request);
+    std::string identifier;
+    if (!input.getParameter("uuidOfQueryingM3UForSyncing", identifier) || identifier.empty()) {
+        RUV_LOG(5, "invalid query parameter 'uuidOfQueryingM3UForSyncing'");
+        sendText(request, response, 400, "invalid query parameter 'uuidOfQueryingM3UForSyncing'");
+        return;
+    }
+    WebServiceResultObjectStream out(request, response);
+    http::responsehead head(200);
+    out.BeginResponse(head);
+    data_binding::SimpleRootObject<signed char> ready(
+        AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "UpdateM3UReady"));
+    {
+        ScopedMutexLock lock(&updateLock);
+        if (finishedUpdates.count(identifier) != 0)
+            ready.setValue(1);
+        else if (runningUpdates.count(identifier) != 0)
+            ready.setValue(0);
+        else
+            ready.setValue(-1);
+    }
+    out.SendObject(ready);
+    out.EndResponse();
+}
+
+void MediaService::UpdateMediaStoreFromM3U(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+{
+    playlistSync->updateMediaStore();
+    ServiceUtils::sendResponse(request, response, 200, std::string(), std::string(), false);
 }
 
 } // namespace com_pavex_ruv

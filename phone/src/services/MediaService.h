@@ -1,13 +1,19 @@
 #pragma once
 // The desktop's view of the phone's media store: audio playlists and their
 // members, queries of the file table, and scans of newly written files.
-// The handlers keep no state between requests.
+// Apart from the bookkeeping of playlist-file updates (identifiers running
+// and finished), the handlers keep no state between requests.
 #include "MediaFileScanner.h"
+#include "PThreadMutex.h"
 #include "RuvServiceBase.h"
 
 #include <boost/shared_ptr.hpp>
 
 #include <cstdint>
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
 
 namespace zuza::core {
 class ContentResolver;
@@ -19,6 +25,7 @@ class Cursor;
 namespace com_pavex_ruv {
 
 class IWebServiceResultObjectStream;
+class PlaylistSync;
 
 namespace data_binding {
 class AbsoluteXmlName;
@@ -57,6 +64,10 @@ public:
     static boost::shared_ptr<data_binding::Audio> createAudioFromMemberCursor(zuza::storage::Cursor& cursor);
     static boost::shared_ptr<data_binding::MediaFile> createMediaFileFromCursor(zuza::storage::Cursor& cursor);
 
+    // Identifiers of finished playlist-file updates kept at most; the oldest
+    // goes first. The desktop asks only about the update it just started.
+    static const size_t MAX_FINISHED_UPDATES = 256;
+
 private:
     void addAudioToPlaylist(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);
     void addPlaylists(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);
@@ -67,8 +78,24 @@ private:
     void removeAudioFromPlaylist(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);
     void scanMediaFiles(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);
     void updatePlaylist(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);
+    void UpdateM3UForSyncing(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);
+    void IsUpdateM3UReady(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);
+    void UpdateMediaStoreFromM3U(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);
+
+    // With updateLock held.
+    void recordFinishedUpdate(const std::string& identifier);
 
     static zuza::base::String findAudioFilePath(zuza::core::ContentResolver& resolver, long long audioId);
+
+    boost::shared_ptr<PlaylistSync> playlistSync;
+    PThreadMutex updateLock;
+    // A multiset: two calls may run under one identifier, and the first to
+    // end must not make the other read as never run.
+    std::multiset<std::string> runningUpdates;
+    // Identifier -> completion time (milliseconds); finishedOrder keeps the
+    // identifiers in the order they finished, for the bound.
+    std::map<std::string, long long> finishedUpdates;
+    std::deque<std::string> finishedOrder;
 };
 
 } // namespace com_pavex_ruv

@@ -4,15 +4,27 @@
 #include "data_binding/AccountInfo.h"
 #include "data_binding/ContactGroup.h"
 #include "data_binding/Email.h"
+#include "data_binding/Event.h"
+#include "data_binding/GroupMembership.h"
+#include "data_binding/Im.h"
 #include "data_binding/MyIDLong.h"
 #include "data_binding/Nickname.h"
+#include "data_binding/Note.h"
+#include "data_binding/Organization.h"
 #include "data_binding/Phone.h"
+#include "data_binding/Photo.h"
 #include "data_binding/RawContact.h"
 #include "data_binding/RawContactMetaData.h"
+#include "data_binding/Relation.h"
+#include "data_binding/SipAddress.h"
+#include "data_binding/StructuredName.h"
+#include "data_binding/StructuredPostal.h"
+#include "data_binding/Website.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 
 using namespace com_pavex_ruv::data_binding::contacts;
 using namespace contacts_test;
@@ -42,6 +54,12 @@ std::string sampleText(const std::string& child)
     if (child[0] == 'l' || child[0] == 'i')
         return "-1";
     return child + " <&>";
+}
+
+template <class T>
+std::function<boost::shared_ptr<WebServiceObjectBase>()> maker()
+{
+    return [] { return boost::make_shared<T>(); };
 }
 
 } // namespace
@@ -139,4 +157,65 @@ TEST(RawContactObjects, aListAcceptsOnlyItsOwnKind)
     const std::string open = "<PSRawContact xmlns=\"" + urn + "\">";
     EXPECT_TRUE(parse<RawContact>(open + "<emails><PSEmail><sEmailAddr>a@b.c</sEmailAddr></PSEmail></emails></PSRawContact>"));
     EXPECT_FALSE(parse<RawContact>(open + "<emails><PSPhone><sNumber>1</sNumber></PSPhone></emails></PSRawContact>"));
+}
+
+TEST(RawContactObjects, everyChildOfARawContactKeepsItsPlaceNameAndTypeThroughARoundTrip)
+{
+    struct Child {
+        const char* name;
+        const char* itemOrType; // list: its item element; complex: its xsi:type
+        bool list;
+        std::function<boost::shared_ptr<WebServiceObjectBase>()> make;
+    };
+    const Child children[] = {
+        {"metadata", "PSRawContactMetaData", false, maker<RawContactMetaData>()},
+        {"emails", "PSEmail", true, maker<Email>()},
+        {"groupMemberships", "PSGroupMembership", true, maker<GroupMembership>()},
+        {"ims", "PSIm", true, maker<Im>()},
+        {"nickname", "PSNickname", false, maker<Nickname>()},
+        {"organizations", "PSOrganization", true, maker<Organization>()},
+        {"phones", "PSPhone", true, maker<Phone>()},
+        {"photo", "PSPhoto", false, maker<Photo>()},
+        {"notes", "PSNote", true, maker<Note>()},
+        {"relations", "PSRelation", true, maker<Relation>()},
+        {"structuredName", "PSStructuredName", false, maker<StructuredName>()},
+        {"structuredPostals", "PSStructuredPostal", true, maker<StructuredPostal>()},
+        {"websites", "PSWebsite", true, maker<Website>()},
+        {"events", "PSEvent", true, maker<Event>()},
+        {"sipAddresses", "PSSipAddress", true, maker<SipAddress>()},
+    };
+    // Set in reverse order; each list holds an item with an id and an empty
+    // item, each single child an id.
+    RawContact contact;
+    std::vector<std::string> expected;
+    for (auto it = std::rbegin(children); it != std::rend(children); ++it) {
+        const AbsoluteXmlName name(urn, it->name);
+        const auto first = it->make();
+        first->setChildValue(AbsoluteXmlName(urn, std::string(it->name) == "metadata" ? "lID" : "_ID"), "-3");
+        if (it->list)
+            contact.setValue(name, WebServiceObjectList{first, it->make()});
+        else
+            contact.setValue(name, WebServiceObjectPtr(first));
+    }
+    for (const Child& child : children) {
+        expected.push_back(child.name);
+        if (child.list) {
+            expected.insert(expected.end(), {child.itemOrType, "_ID", child.itemOrType});
+        } else {
+            expected.push_back(std::string(child.name) == "metadata" ? "lID" : "_ID");
+        }
+    }
+    const std::string document = write(contact);
+    EXPECT_EQ(childNames(document), expected);
+    for (const Child& child : children) {
+        if (!child.list)
+            EXPECT_NE(document.find("<" + std::string(child.name) + " xsi:type=\"" + child.itemOrType + "\">"),
+                      std::string::npos)
+                << child.name;
+        else
+            EXPECT_NE(document.find("<" + std::string(child.itemOrType) + "/>"), std::string::npos) << child.name;
+    }
+    const auto back = parse<RawContact>(document);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(write(*back), document);
 }

@@ -28,7 +28,7 @@ TEST(Base64, encodesWithPaddingAndWithoutLineBreaks)
     EXPECT_EQ(longText.find('\n'), std::string::npos);
 }
 
-TEST(Base64, decodingStopsAtPaddingOrAForeignCharacter)
+TEST(Base64, decodingSkipsWhiteSpaceAndStopsAtPaddingOrAForeignCharacter)
 {
     const std::pair<std::string, std::string> cases[] = {
         {"Zm9v", "foo"},
@@ -37,8 +37,9 @@ TEST(Base64, decodingStopsAtPaddingOrAForeignCharacter)
         {"Zm9vYmE", "fooba"}, // last group of three
         {"Zm9vY", "foo"},     // a single character gives nothing
         {"=Zm9v", ""},
-        {" Zm9v", ""},
-        {"Zm9v\nYmFy", "foo"},
+        {" Zm9v", "foo"},
+        {"Zm9v\nYmFy", "foobar"},      // lines as encoders wrap them
+        {"Zm9v\r\n Ym\tFy\n", "foobar"},
         {"Zm9v*YmFy", "foo"},
         {"", ""},
     };

@@ -172,17 +172,24 @@ TEST_F(PlayListAccessorM3uTest, ReadPlayListsKeepsTheNewestFileOfEachPlaylist)
     writeFileAt("(-1)_00000000_000000_[9].u3nd", "#EXTINF:title=ByPcId\n", 300000);
     writeFileAt("(6)_20121304_050607_[8].u3n", "#EXTINF:title=BadDate\n", 300000);
     writeFileAt("notes.txt", "#EXTINF:title=Other\n", 300000);
+    // The newer file listed first: the older one must leave it standing.
+    writeFileAt("(10)_00000000_000000_[11].u3nd", "#EXTINF:title=Gone\n", 200000);
+    writeFileAt("(10)_20120304_050607_[11].u3n", "#EXTINF:title=Before\n", 100000);
 
     const std::vector<PlayList> deep = store().readPlayLists(true);
-    ASSERT_EQ(deep.size(), 2u);
+    ASSERT_EQ(deep.size(), 3u);
     EXPECT_EQ(deep[0].getId(), 5);
     EXPECT_EQ(deep[0].getName(), "New");
-    EXPECT_EQ(deep[1].getPCId(), "9");
-    EXPECT_EQ(deep[1].getName(), "ByPcId");
+    EXPECT_EQ(deep[1].getId(), 10);
+    EXPECT_EQ(deep[1].getName(), "Gone");
     EXPECT_TRUE(deep[1].isDeleted());
+    EXPECT_EQ(deep[1].getLastModified(), PlayList::LMT_CHANGED_BY_PC);
+    EXPECT_EQ(deep[2].getPCId(), "9");
+    EXPECT_EQ(deep[2].getName(), "ByPcId");
+    EXPECT_TRUE(deep[2].isDeleted());
 
     const std::vector<PlayList> shallow = store().readPlayLists(false);
-    ASSERT_EQ(shallow.size(), 2u);
+    ASSERT_EQ(shallow.size(), 3u);
     EXPECT_EQ(shallow[0].getName(), "");
     EXPECT_FALSE(shallow[0].isDeep());
     EXPECT_EQ(shallow[0].getLastModified(), 1330923967000LL); // 2012-03-05 05:06:07 UTC

@@ -3,10 +3,14 @@
 #include "PlayList.h"
 #include "PlaylistAccessorMediaStore.h"
 
+#include <zuza/content/AudioStore.h>
+#include <zuza/content/ContentResolver.h>
+#include <zuza/content/Cursor.h>
 #include <zuza/core/Context.h>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +58,8 @@ TEST_F(PlaylistAccessorMediaStoreTest, WritesNewPlaylistsAndReadsThemBackInPlayO
     EXPECT_GT(playlists[2].getId(), playlists[0].getId());
     EXPECT_EQ(log.count(5, "failed to determine the audio-id of /sdcard/Music/gone.mp3"), 1);
     EXPECT_GT(playlists[0].getItems()[0].getId(), 0);
+    // A file that is not there is dropped for good, not tried again.
+    EXPECT_FALSE(playlists[0].isWriteIncomplete());
 
     const std::vector<PlayList> shallow = store.readPlayLists(false);
     ASSERT_EQ(shallow.size(), 2u);
@@ -145,4 +151,96 @@ TEST_F(PlaylistAccessorMediaStoreTest, WritesBeyondOneBatch)
     PlayList first = read[0];
     store.readPlayList(first);
     EXPECT_EQ(pathsOf(first), expected);
+}
+
+namespace {
+
+// The play orders of the member rows of a playlist, in play order.
+std::vector<int> playOrdersOf(long long playlistId)
+{
+    using zuza::content::AudioStore;
+    zuza::core::ContentResolver resolver;
+    const zuza::base::String order(AudioStore::PLAYLISTS_MEMBER_PLAY_ORDER());
+    const std::unique_ptr<zuza::storage::Cursor> cursor(
+        resolver.queryN(AudioStore::getPlaylistMemberUri(playlistId, 1), nullptr, nullptr, nullptr, &order));
+    std::vector<int> orders;
+    const int column = cursor ? cursor->getColumnIndex(AudioStore::PLAYLISTS_MEMBER_PLAY_ORDER()) : -1;
+    while (cursor && cursor->moveToNext())
+        orders.push_back(cursor->getInt(column));
+    return orders;
+}
+
+// The counts of the "updated %d playlists" lines, in order.
+std::vector<int> updateBatches(const LogCapture& log)
+{
+    std::vector<int> batches;
+    for (const auto& line : log.all()) {
+        const size_t at = line.text.find("\tupdated ");
+        if (line.level == 3 && at != std::string::npos)
+            batches.push_back(std::stoi(line.text.substr(at + 9)));
+    }
+    return batches;
+}
+
+} // namespace
+
+TEST_F(PlaylistAccessorMediaStoreTest, ChangesGoInBatchesOfAtMostOneHundred)
+{
+    const struct {
+        size_t count;
+        std::vector<int> batches;
+    } cases[] = {{1, {1}}, {100, {100}}, {101, {100, 1}}, {250, {100, 100, 50}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        std::vector<PlayList> playlists;
+        for (size_t i = 0; i < c.count; ++i)
+            playlists.emplace_back(-1, "New " + std::to_string(i), 0, true, "", false);
+        store.writePlayLists(playlists);
+        for (PlayList& playlist : playlists)
+            playlist.setName("Renamed " + playlist.getName());
+        LogCapture log;
+        store.writePlayLists(playlists);
+        EXPECT_EQ(updateBatches(log), c.batches);
+        // Each new playlist carries the id of its own insert.
+        for (const PlayList& stored : store.readPlayLists(false)) {
+            for (const PlayList& written : playlists) {
+                if (written.getId() == stored.getId()) {
+                    EXPECT_EQ(written.getName(), stored.getName());
+                }
+            }
+        }
+    }
+}
+
+TEST_F(PlaylistAccessorMediaStoreTest, PlayOrdersKeepTheirPositionsAroundAMissingItem)
+{
+    const std::string a = "/sdcard/Music/a.mp3";
+    const std::string b = "/sdcard/Music/b.mp3";
+    const std::string gone = "/sdcard/Music/gone.mp3";
+    std::vector<std::string> long230(230, a);
+    long230[150] = gone;
+    std::vector<int> long230Orders;
+    for (int i = 0; i < 230; ++i) {
+        if (i != 150)
+            long230Orders.push_back(i);
+    }
+    const struct {
+        const char* name;
+        std::vector<std::string> paths;
+        std::vector<int> orders;
+    } cases[] = {
+        {"middle", {a, b, gone, a}, {0, 1, 3}},
+        {"first", {gone, b}, {1}},
+        {"none left", {gone}, {}},
+        {"three inserts", long230, long230Orders},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayList playlist(-1, c.name, 0, true, "", false);
+        for (const std::string& path : c.paths)
+            playlist.addItem(-1, path);
+        std::vector<PlayList> playlists{playlist};
+        store.writePlayLists(playlists);
+        EXPECT_EQ(playOrdersOf(playlists[0].getId()), c.orders);
+    }
 }

@@ -7,6 +7,7 @@
 #include <zuza/core/Subscriber.h>
 #include <zuza/locale/GregorianCalendar.h>
 #include <zuza/locale/TimeZone.h>
+#include <zuza/net/Uri.h>
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -27,6 +28,25 @@ TEST(ZuzaString, textOperations)
     base::ByteArray bytes(3);
     EXPECT_EQ(bytes.size(), 3u);
     EXPECT_EQ(bytes.array()[2], 0);
+}
+
+TEST(ZuzaUri, aSegmentIsAddedToThePathBeforeAnyQuery)
+{
+    const struct {
+        const char* uri;
+        const char* built;
+    } cases[] = {
+        {"content://call_log/calls", "content://call_log/calls/7"},
+        {"content://call_log/calls/", "content://call_log/calls/7"},
+        {"content://com.android.calendar/events?caller_is_syncadapter=true",
+         "content://com.android.calendar/events/7?caller_is_syncadapter=true"},
+        {"content://sms#part", "content://sms/7#part"},
+    };
+    for (const auto& entry : cases) {
+        const net::Uri built = net::Uri::parse(entry.uri).buildUpon("7");
+        EXPECT_EQ(built.toString().string(), entry.built);
+        EXPECT_EQ(built.getLastPathSegment().string(), "7");
+    }
 }
 
 class Recorder : public core::Subscriber {

@@ -56,6 +56,13 @@ int AddressBook::remove(const net::Uri& uri, const base::String* selection, cons
     return resolver.deleteData(uri, selection, selectionArgs);
 }
 
+std::vector<ContentProviderResult> AddressBook::applyBatch(
+    const std::vector<std::unique_ptr<ContentProviderOperation>>& operations)
+{
+    core::ContentResolver resolver;
+    return resolver.applyBatch(base::String("com.android.contacts"), operations);
+}
+
 storage::InputStream* AddressBook::getDisplayPhotoN(int64_t photoFileId)
 {
     if (photoFileId < 0)

@@ -34,7 +34,7 @@ const ProviderDefinition& contactsProviderDefinition()
             "raw_contact_id INTEGER NOT NULL, mimetype TEXT NOT NULL, is_primary INTEGER NOT NULL DEFAULT 0, "
             "is_super_primary INTEGER NOT NULL DEFAULT 0, data_version INTEGER NOT NULL DEFAULT 0, "
             "data1, data2, data3, data4, data5, data6, data7, data8, data9, data10, data11, data12, data13, "
-            "data14, data15, data_sync1 TEXT, data_sync2 TEXT, data_sync3 TEXT, data_sync4 TEXT)",
+            "data14, data15, group_sourceid TEXT, data_sync1 TEXT, data_sync2 TEXT, data_sync3 TEXT, data_sync4 TEXT)",
             "CREATE INDEX IF NOT EXISTS data_raw_contact ON data(raw_contact_id)",
             "CREATE TABLE IF NOT EXISTS groups (_id INTEGER PRIMARY KEY AUTOINCREMENT, account_name TEXT, "
             "account_type TEXT, sourceid TEXT, version INTEGER NOT NULL DEFAULT 1, dirty INTEGER NOT NULL DEFAULT 0, "

@@ -32,7 +32,11 @@ const ProviderDefinition* providerOf(const std::string& authority)
 {
     static const ProviderDefinition* const kProviders[] = {&content::detail::mediaProviderDefinition(),
                                                      &content::detail::updaterProviderDefinition(),
-                                                     &content::detail::contactsProviderDefinition()};
+                                                     &content::detail::contactsProviderDefinition(),
+                                                     &content::detail::browserProviderDefinition(),
+                                                     &content::detail::callLogProviderDefinition(),
+                                                     &content::detail::smsProviderDefinition(),
+                                                     &content::detail::calendarProviderDefinition()};
     for (const ProviderDefinition* provider : kProviders) {
         if (provider->authority == authority)
             return provider;
@@ -348,6 +352,8 @@ bool ContentResolver::Impl::bindArguments(sqlite3_stmt* statement, const base::S
                                            SQLITE_TRANSIENT);
             else if (const auto* number = std::get_if<int64_t>(&value))
                 result = sqlite3_bind_int64(statement, index, *number);
+            else if (const auto* blob = std::get_if<ContentValues::Blob>(&value))
+                result = sqlite3_bind_blob64(statement, index, blob->data(), blob->size(), SQLITE_TRANSIENT);
             else
                 result = sqlite3_bind_null(statement, index);
         } else if (name) {
@@ -672,6 +678,27 @@ std::vector<ContentProviderResult> ContentResolver::applyBatch(
         bool done = false;
         const base::String selectionText(operation.getSelection().value_or(std::string()));
         const base::String* selection = operation.getSelection() ? &selectionText : nullptr;
+        // Selection arguments and back references to earlier inserts.
+        if (operation.hasArgumentsOrBackReferences()) {
+            ContentValues values;
+            const base::StringArray* arguments = operation.getSelectionArgs() ? &*operation.getSelectionArgs() : nullptr;
+            if (operation.resolveValues(results, values)) {
+                if (operation.getKind() == ContentProviderOperation::Kind::Insert) {
+                    result.uri = impl->insert(matches[i], values);
+                    done = !result.uri.isEmpty();
+                } else {
+                    const bool update = operation.getKind() == ContentProviderOperation::Kind::Update;
+                    result.count = impl->change(matches[i], update ? &values : nullptr, selection, arguments);
+                    done = result.count >= 0;
+                }
+            }
+            if (!done) {
+                execute(database->connection.get(), "ROLLBACK");
+                return {};
+            }
+            results.push_back(result);
+            continue;
+        }
         switch (operation.getKind()) {
         case ContentProviderOperation::Kind::Insert:
             result.uri = impl->insert(matches[i], operation.getValues());

@@ -40,5 +40,9 @@ struct ProviderDefinition {
 const ProviderDefinition& mediaProviderDefinition();
 const ProviderDefinition& updaterProviderDefinition();
 const ProviderDefinition& contactsProviderDefinition();
+const ProviderDefinition& calendarProviderDefinition();
+const ProviderDefinition& browserProviderDefinition();
+const ProviderDefinition& callLogProviderDefinition();
+const ProviderDefinition& smsProviderDefinition();
 
 } // namespace zuza::content::detail

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 namespace zuza::content::detail {
 
 SqliteCursor::SqliteCursor(std::shared_ptr<sqlite3> connection, sqlite3_stmt* statement)
@@ -93,6 +95,18 @@ int SqliteCursor::getInt(int index) const
 int64_t SqliteCursor::getLong(int index) const
 {
     return valid(index) ? static_cast<int64_t>(sqlite3_column_int64(statement, index)) : 0;
+}
+
+base::ByteArray SqliteCursor::getBlob(int index) const
+{
+    if (!valid(index))
+        return base::ByteArray();
+    const void* bytes = sqlite3_column_blob(statement, index);
+    const int size = sqlite3_column_bytes(statement, index);
+    base::ByteArray blob(bytes && size > 0 ? static_cast<size_t>(size) : 0);
+    if (blob.size() > 0)
+        std::memcpy(blob.array(), bytes, blob.size());
+    return blob;
 }
 
 bool SqliteCursor::isNull(int index) const

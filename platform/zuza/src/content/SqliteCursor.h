@@ -26,6 +26,7 @@ public:
     base::String getString(int index) const override;
     int getInt(int index) const override;
     int64_t getLong(int index) const override;
+    base::ByteArray getBlob(int index) const override;
     bool isNull(int index) const override;
     void close() override;
 

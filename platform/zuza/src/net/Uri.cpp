@@ -61,9 +61,16 @@ base::String Uri::getLastPathSegment() const
 
 Uri Uri::buildUpon(const std::string& segment) const
 {
-    if (text.empty() || text.back() == '/')
-        return Uri(text + segment);
-    return Uri(text + "/" + segment);
+    // The segment ends the path: a query or fragment stays behind it.
+    const size_t separator = text.find("://");
+    size_t pathEnd = text.find_first_of("?#", separator == std::string::npos ? 0 : separator + 3);
+    if (pathEnd == std::string::npos)
+        pathEnd = text.size();
+    const std::string path = text.substr(0, pathEnd);
+    const std::string rest = text.substr(pathEnd);
+    if (path.empty() || path.back() == '/')
+        return Uri(path + segment + rest);
+    return Uri(path + "/" + segment + rest);
 }
 
 } // namespace zuza::net

@@ -189,6 +189,18 @@ base::String File::getAbsolutePath() const
     return base::String(phonePath);
 }
 
+base::String File::getCanonicalPath() const
+{
+    if (!mapped)
+        return base::String(phonePath);
+    std::error_code error;
+    const std::string root = fs::weakly_canonical(system::PhoneRoot::getPath(), error).string();
+    const std::string host = error ? std::string() : fs::weakly_canonical(hostPath, error).string();
+    if (error || host.compare(0, root.size(), root) != 0 || (host.size() > root.size() && host[root.size()] != '/'))
+        return base::String(phonePath);
+    return base::String(host.size() == root.size() ? std::string("/") : host.substr(root.size()));
+}
+
 base::String File::getParent() const
 {
     if (phonePath.empty() || phonePath == "/")

@@ -1,6 +1,7 @@
 #pragma once
 // The rows of a query, read one at a time. A new cursor stands before its
 // first row.
+#include <zuza/base/ByteArray.h>
 #include <zuza/base/String.h>
 
 #include <cstdint>
@@ -23,6 +24,8 @@ public:
     virtual base::String getString(int index) const = 0;
     virtual int getInt(int index) const = 0;
     virtual int64_t getLong(int index) const = 0;
+    // The bytes of a blob (a text gives its bytes); empty for NULL.
+    virtual base::ByteArray getBlob(int index) const = 0;
     virtual bool isNull(int index) const = 0;
     // Releases the result; later moves report false.
     virtual void close() = 0;

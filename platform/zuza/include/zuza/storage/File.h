@@ -40,6 +40,10 @@ public:
     // The phone path as given (normalised: no "." or ".." or doubled "/").
     base::String getPath() const;
     base::String getAbsolutePath() const;
+    // The phone path with aliases ("/sdcard") and symbolic links resolved:
+    // two paths that name the same file give the same text. The absolute
+    // path when it maps nowhere.
+    base::String getCanonicalPath() const;
     // The containing folder's phone path; "" for "/".
     base::String getParent() const;
 

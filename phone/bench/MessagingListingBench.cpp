@@ -1,0 +1,195 @@
+// Listing 10,000 call-log records and 10,000 text messages through
+// tervane-host, each beside the same rows read straight from the provider's
+// SQLite database in this process (records/s, "ratio" = service / direct),
+// and the host's peak memory (VmHWM) after the large listing beside its peak
+// after listing 100 rows of the same table ("memory_ratio" = large / small):
+// a listing that streams keeps that ratio near 1.
+//
+// ORBILO_BENCH_MESSAGING_ROWS (default 10000) sets the size.
+#include "HostProcess.h"
+#include "TestSupport.h"
+
+#include <zuza/base/Log.h>
+#include <zuza/content/ContentResolver.h>
+#include <zuza/content/ContentValues.h>
+#include <zuza/content/Cursor.h>
+#include <zuza/system/PhoneRoot.h>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr long kSmallRows = 100;
+
+long sizeFrom(const char* variable, long fallback)
+{
+    const char* text = std::getenv(variable);
+    const long value = text ? std::atol(text) : fallback;
+    return value > 0 ? value : fallback;
+}
+
+size_t countOf(const std::string& text, const std::string& needle)
+{
+    size_t count = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size()))
+        ++count;
+    return count;
+}
+
+double seconds(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+long peakKilobytes(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    }
+    return 0;
+}
+
+size_t listThroughHost(const std::string& socket, const std::string& target, const std::string& item)
+{
+    tervane_test::RawClient client(socket);
+    client.send("GET " + target + " HTTP/1.1\r\nContent-Length: 0\r\n\r\n");
+    const auto reply = client.readReply();
+    return reply && reply->status == 200 ? countOf(reply->body, item) : 0;
+}
+
+size_t listDirect(const zuza::net::Uri& uri)
+{
+    zuza::core::ContentResolver resolver;
+    const std::unique_ptr<zuza::storage::Cursor> cursor(resolver.queryN(uri, nullptr, nullptr, nullptr, nullptr));
+    size_t rows = 0;
+    for (bool row = cursor && cursor->moveToFirst(); row; row = cursor->moveToNext()) {
+        for (int column = 0; column < cursor->getColumnCount(); ++column)
+            benchmark::DoNotOptimize(cursor->getString(column));
+        ++rows;
+    }
+    return rows;
+}
+
+struct Table {
+    const char* uri;
+    const char* target;
+    const char* item;  // what one listed record starts with
+    zuza::content::ContentValues (*row)(long index);
+};
+
+zuza::content::ContentValues callRow(long index)
+{
+    zuza::content::ContentValues values;
+    values.addValue("number", zuza::base::String("+4179555" + std::to_string(100000 + index)));
+    values.addValue("name", zuza::base::String("Caller " + std::to_string(index)));
+    values.addValue("date", int64_t{1400000000000} + index);
+    values.addValue("duration", int64_t{60});
+    values.addValue("type", 1 + int(index % 3));
+    values.addValue("phone_type", 0);
+    return values;
+}
+
+zuza::content::ContentValues messageRow(long index)
+{
+    zuza::content::ContentValues values;
+    values.addValue("thread_id", int64_t{1} + index % 50);
+    values.addValue("address", zuza::base::String("+4179555" + std::to_string(100000 + index % 50)));
+    values.addValue("body", zuza::base::String("Message number " + std::to_string(index)
+                                               + ": see you at the station at eight, bring the tickets."));
+    values.addValue("date", int64_t{1400000000000} + index);
+    values.addValue("date_sent", int64_t{1400000000000} + index);
+    values.addValue("type", 1 + int(index % 2));
+    values.addValue("read", 1);
+    values.addValue("seen", 1);
+    values.addValue("service_center", zuza::base::String("+41794999000"));
+    return values;
+}
+
+bool fill(const zuza::net::Uri& uri, const Table& table, long from, long to)
+{
+    std::vector<zuza::content::ContentValues> rows;
+    for (long i = from; i < to; ++i)
+        rows.push_back(table.row(i));
+    zuza::core::ContentResolver resolver;
+    return resolver.bulkInsert(uri, rows) == int(rows.size());
+}
+
+void listTable(benchmark::State& state, const Table& table)
+{
+    zuza::base::setLogSink([](const std::string&, int, const std::string&) {});
+    const long rows = sizeFrom("ORBILO_BENCH_MESSAGING_ROWS", 10000);
+    tervane_test::HostProcess host;
+    std::string error;
+    if (!host.start() || !zuza::system::PhoneRoot::open(host.phoneRoot(), error)) {
+        state.SkipWithError("the host did not start");
+        return;
+    }
+    const zuza::net::Uri uri = zuza::net::Uri::parse(table.uri);
+    // The baseline peak: the host after listing a small table.
+    if (!fill(uri, table, 0, kSmallRows)
+        || listThroughHost(host.socketName(), table.target, table.item) != size_t(kSmallRows)) {
+        state.SkipWithError("the small table could not be listed");
+        return;
+    }
+    const long smallPeak = peakKilobytes(host.pid());
+    if (!fill(uri, table, kSmallRows, rows)) {
+        state.SkipWithError("the table could not be filled");
+        return;
+    }
+    double serviceSeconds = 0, directSeconds = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        const size_t served = listThroughHost(host.socketName(), table.target, table.item);
+        serviceSeconds += seconds(start);
+        start = Clock::now();
+        const size_t direct = listDirect(uri);
+        directSeconds += seconds(start);
+        if (served != size_t(rows) || direct != size_t(rows)) {
+            state.SkipWithError("the listing is incomplete");
+            break;
+        }
+        state.SetIterationTime(serviceSeconds);
+    }
+    const long largePeak = peakKilobytes(host.pid());
+    const double records = double(rows) * double(state.iterations());
+    if (serviceSeconds > 0 && directSeconds > 0) {
+        state.counters["service_records_per_s"] = records / serviceSeconds;
+        state.counters["direct_records_per_s"] = records / directSeconds;
+        state.counters["ratio"] = directSeconds / serviceSeconds;
+    }
+    state.counters["host_peak_kb"] = double(largePeak);
+    state.counters["host_peak_kb_100_rows"] = double(smallPeak);
+    if (smallPeak > 0)
+        state.counters["memory_ratio"] = double(largePeak) / double(smallPeak);
+    zuza::system::PhoneRoot::close();
+    zuza::base::setLogSink({});
+}
+
+void BM_ListCallLog(benchmark::State& state)
+{
+    listTable(state, {"content://call_log/calls", "/CalllogService/getAllCalls", "<CallLogRecord>", &callRow});
+}
+
+void BM_ListMessages(benchmark::State& state)
+{
+    listTable(state, {"content://sms", "/MessageService/getAllSMSMessages", "<item xsi:type=\"SMSMessage\">",
+                      &messageRow});
+}
+
+BENCHMARK(BM_ListCallLog)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListMessages)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
