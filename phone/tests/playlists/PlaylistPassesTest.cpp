@@ -218,17 +218,24 @@ TEST_F(PlaylistPassesTest, PassesOnSeveralThreadsTakeTurns)
     for (std::thread& thread : threads)
         thread.join();
 
+    // Which pass came first decides whether the desktop's playlist was
+    // imported (a pass from the media store first rewrites the files to
+    // what the store holds): either way the passes did not interleave, so
+    // the store holds the playlist whole or not at all.
     PlaylistAccessorMediaStore mediaStore(context);
     const std::vector<PlayList> stored = mediaStore.readPlayLists(true);
-    ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0].getName(), "Road");
-    EXPECT_EQ(stored[0].getItems().size(), 1u);
+    ASSERT_LE(stored.size(), 1u);
+    if (!stored.empty()) {
+        EXPECT_EQ(stored[0].getName(), "Road");
+        EXPECT_EQ(stored[0].getItems().size(), 1u);
+    }
     // Once more with nothing pending: the files are the media store's, and
     // both folders agree.
     sync->updateFiles();
     const std::vector<std::string> primary = playlistFilesIn(kPrimary);
-    ASSERT_EQ(primary.size(), 1u);
-    EXPECT_EQ(primary[0].rfind("(" + std::to_string(stored[0].getId()) + ")_", 0), 0u) << primary[0];
+    ASSERT_EQ(primary.size(), stored.size());
+    if (!stored.empty())
+        EXPECT_EQ(primary[0].rfind("(" + std::to_string(stored[0].getId()) + ")_", 0), 0u) << primary[0];
     EXPECT_EQ(playlistFilesIn(kCard), primary);
     EXPECT_FALSE(sync->updateFiles());
 }
