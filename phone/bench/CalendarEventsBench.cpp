@@ -5,6 +5,7 @@
 // the large calendar weighs on the small one. The baseline reads the same
 // small calendar in this process with queries restricted to its events;
 // "ratio" is service / baseline events per second.
+#include "BenchSupport.h"
 #include "HostProcess.h"
 #include "TestSupport.h"
 
@@ -26,7 +27,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using tervane_bench::sizeFrom;
+using tervane_bench::countOf;
+using tervane_bench::seconds;
+using tervane_bench::Clock;
 using zuza::base::String;
 using zuza::content::CalendarEvents;
 using zuza::content::CalendarInfos;
@@ -35,26 +39,6 @@ using zuza::content::ContentUris;
 using zuza::content::ContentValues;
 
 constexpr int kSmallCalendarEvents = 20;
-
-long sizeFrom(const char* variable, long fallback)
-{
-    const char* text = std::getenv(variable);
-    const long value = text ? std::atol(text) : fallback;
-    return value > 0 ? value : fallback;
-}
-
-size_t countOf(const std::string& text, const std::string& needle)
-{
-    size_t count = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size()))
-        ++count;
-    return count;
-}
-
-double seconds(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // Events of one calendar, each with three attendees and two reminders, in
 // three transactions.

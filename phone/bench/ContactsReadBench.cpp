@@ -6,6 +6,7 @@
 // (VmHWM).
 //
 // ORBILO_BENCH_CONTACTS (default 10000) sets the number of raw contacts.
+#include "BenchSupport.h"
 #include "HostProcess.h"
 #include "TestSupport.h"
 
@@ -26,7 +27,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using tervane_bench::seconds;
+using tervane_bench::peakKilobytes;
+using tervane_bench::Clock;
 using zuza::base::String;
 using zuza::content::ContentValues;
 using zuza::content::Data;
@@ -41,17 +44,6 @@ long contactCount()
     const char* text = std::getenv("ORBILO_BENCH_CONTACTS");
     const long count = text ? std::atol(text) : 0;
     return count > 0 ? count : 10000;
-}
-
-long peakKilobytes(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    }
-    return -1;
 }
 
 ContentValues dataRow(long rawContactId, const String& mimetype, const String& column, const std::string& value)
@@ -163,11 +155,6 @@ long readDirectly(sqlite3* db, const std::string& root, long first, long last, s
         "WHERE raw_contact_id IN " + ids,
         19);
     return found;
-}
-
-double seconds(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 void BM_ContactsRead(benchmark::State& state)

@@ -4,6 +4,7 @@
 //
 // ORBILO_BENCH_LIST_FILES (default 100000) and ORBILO_BENCH_MEDIA_ROWS
 // (default 50000) set the sizes; pages hold 1000 rows.
+#include "BenchSupport.h"
 #include "HostProcess.h"
 #include "TestSupport.h"
 
@@ -26,29 +27,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using tervane_bench::sizeFrom;
+using tervane_bench::countOf;
+using tervane_bench::seconds;
+using tervane_bench::Clock;
 constexpr int kPageRows = 1000;
 const std::string kNamespace = "urn:pavex:ruv:webservices";
-
-long sizeFrom(const char* variable, long fallback)
-{
-    const char* text = std::getenv(variable);
-    const long value = text ? std::atol(text) : fallback;
-    return value > 0 ? value : fallback;
-}
-
-size_t countOf(const std::string& text, const std::string& needle)
-{
-    size_t count = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size()))
-        ++count;
-    return count;
-}
-
-double seconds(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 std::optional<tervane_test::HttpReply> exchange(const std::string& socket, const std::string& method,
                                                 const std::string& target, const std::string& body = "")

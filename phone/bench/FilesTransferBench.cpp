@@ -4,6 +4,7 @@
 // host's peak memory, which must not grow with the file.
 //
 // ORBILO_BENCH_FILE_MB sets the file size (default 1024 MiB).
+#include "BenchSupport.h"
 #include "HostProcess.h"
 #include "TestSupport.h"
 
@@ -22,7 +23,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using tervane_bench::seconds;
+using tervane_bench::peakKilobytes;
+using tervane_bench::Clock;
 constexpr size_t kPiece = 1 << 20;
 
 size_t fileBytes()
@@ -83,17 +86,6 @@ std::string readHead(int fd)
     return head;
 }
 
-long peakKilobytes(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    }
-    return -1;
-}
-
 // A peer that swallows `size` bytes and answers one byte, or on "r" sends
 // `size` bytes: the raw copy each way.
 class RawPeer {
@@ -145,11 +137,6 @@ private:
     int listenFd;
     std::thread server;
 };
-
-double seconds(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 void BM_FileTransfer(benchmark::State& state)
 {

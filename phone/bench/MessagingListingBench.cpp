@@ -6,6 +6,7 @@
 // a listing that streams keeps that ratio near 1.
 //
 // ORBILO_BENCH_MESSAGING_ROWS (default 10000) sets the size.
+#include "BenchSupport.h"
 #include "HostProcess.h"
 #include "TestSupport.h"
 
@@ -26,39 +27,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using tervane_bench::sizeFrom;
+using tervane_bench::countOf;
+using tervane_bench::seconds;
+using tervane_bench::peakKilobytes;
+using tervane_bench::Clock;
 constexpr long kSmallRows = 100;
-
-long sizeFrom(const char* variable, long fallback)
-{
-    const char* text = std::getenv(variable);
-    const long value = text ? std::atol(text) : fallback;
-    return value > 0 ? value : fallback;
-}
-
-size_t countOf(const std::string& text, const std::string& needle)
-{
-    size_t count = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size()))
-        ++count;
-    return count;
-}
-
-double seconds(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-long peakKilobytes(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    }
-    return 0;
-}
 
 size_t listThroughHost(const std::string& socket, const std::string& target, const std::string& item)
 {

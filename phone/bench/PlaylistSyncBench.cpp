@@ -7,6 +7,7 @@
 //
 // ORBILO_BENCH_PLAYLISTS (default 200) and ORBILO_BENCH_PLAYLIST_ITEMS
 // (default 500) set the sizes.
+#include "BenchSupport.h"
 #include "FakeChannels.h"
 #include "PlayList.h"
 #include "PlaylistAccessorMediaStore.h"
@@ -30,20 +31,10 @@
 
 namespace {
 
+using tervane_bench::sizeFrom;
+using tervane_bench::seconds;
+using tervane_bench::Clock;
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-long sizeFrom(const char* variable, long fallback)
-{
-    const char* text = std::getenv(variable);
-    const long value = text ? std::atol(text) : fallback;
-    return value > 0 ? value : fallback;
-}
-
-double seconds(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 bool isPlaylistFile(const fs::path& path)
 {
