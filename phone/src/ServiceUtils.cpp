@@ -1,7 +1,9 @@
 #include "ServiceUtils.h"
 
+#include "http/IHttpRequestChannel.h"
 #include "http/IHttpResponseChannel.h"
 #include "http/header.h"
+#include "http/requesthead.h"
 #include "http/responsehead.h"
 
 #include <boost/make_shared.hpp>
@@ -23,6 +25,18 @@ void sendResponse(http::IHttpRequestChannel& /*request*/, http::IHttpResponseCha
     response.writeResponseHead(head);
     if (!body.empty())
         response.writeResponseContent(boost::make_shared<http::ByteBuffer>(body.begin(), body.end()));
+}
+
+void sendText(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response, uint32_t status,
+              const std::string& text)
+{
+    sendResponse(request, response, status, "text/plain", text, false);
+}
+
+bool isPost(http::IHttpRequestChannel& request)
+{
+    const boost::shared_ptr<http::requesthead> head = request.getRequestHead();
+    return head && head->method == "POST";
 }
 
 bool isHexDigit(char c)

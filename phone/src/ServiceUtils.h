@@ -18,6 +18,13 @@ void sendResponse(http::IHttpRequestChannel& request, http::IHttpResponseChannel
                   uint32_t status, const std::string& contentType, const std::string& body,
                   bool closeConnection);
 
+// A whole "text/plain" reply that keeps the connection open.
+void sendText(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response, uint32_t status,
+              const std::string& text);
+
+// Whether the request came with the POST method.
+bool isPost(http::IHttpRequestChannel& request);
+
 // Decodes one URI component ("+" is a space, "%XX" a byte). False on a bad
 // escape; decoded keeps what came before it.
 bool unescapeUri(const std::string& encoded, std::string& decoded);

@@ -33,6 +33,8 @@ using data_binding::SimpleRootObject;
 
 namespace {
 
+using ServiceUtils::isPost;
+
 const zuza::base::String kAuthority("zuza.browser");
 const zuza::net::Uri kAuthorityUri = zuza::net::Uri::parse("content://" + kAuthority.string());
 const zuza::net::Uri kBookmarksUri = kAuthorityUri.buildUpon("bookmarks");
@@ -63,12 +65,6 @@ AbsoluteXmlName wsName(const char* localName)
 }
 
 // The writing methods want POST; anything else (or no head) is answered 400.
-bool isPost(http::IHttpRequestChannel& request)
-{
-    const boost::shared_ptr<http::requesthead> head = request.getRequestHead();
-    return head && head->method == "POST";
-}
-
 void refuse(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response, const std::string& body)
 {
     ServiceUtils::sendResponse(request, response, 400, "text/plain", body, false);

@@ -57,6 +57,8 @@ const zuza::net::Uri CalendarsService::ZELTO_VORLTRACKING =
 
 namespace {
 
+using ServiceUtils::sendText;
+
 const std::string kNs = orbilo::WebServiceNamespaceURN;
 const char kCalendarAuthority[] = "com.android.calendar";
 const char kNoEventInBody[] = "no event in body when call add events";
@@ -71,10 +73,16 @@ boost::shared_ptr<Cursor> owned(Cursor* cursor)
     return boost::shared_ptr<Cursor>(cursor);
 }
 
-void sendText(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response, uint32_t status,
-              const std::string& text)
+// The events of a request's body; a body without any is answered here.
+bool readEvents(WebServiceInputObjectStream& input, http::IHttpRequestChannel& request,
+                http::IHttpResponseChannel& response, CalendarsService::EventList& events)
 {
-    ServiceUtils::sendResponse(request, response, status, "text/plain", text, false);
+    input.readObjects(kNs, "PSEventsList", events);
+    if (!events.empty())
+        return true;
+    sendText(request, response, 500, kNoEventInBody);
+    request.cleanUpRequestBody();
+    return false;
 }
 
 // One query component, so that an account's name cannot add parameters.
@@ -569,12 +577,8 @@ void CalendarsService::addEvents(http::IHttpRequestChannel& request, http::IHttp
     RUV_LOG(3, "AddEvents Enter");
     EventList events;
     WebServiceInputObjectStream input(request);
-    input.readObjects(kNs, "PSEventsList", events);
-    if (events.empty()) {
-        sendText(request, response, 500, kNoEventInBody);
-        request.cleanUpRequestBody();
+    if (!readEvents(input, request, response, events))
         return;
-    }
     request.cleanUpRequestBody();
     EventList added;
     try {
@@ -595,12 +599,8 @@ void CalendarsService::updateEvents(http::IHttpRequestChannel& request, http::IH
     RUV_LOG(3, "updateEvents Enter");
     EventList events;
     WebServiceInputObjectStream input(request);
-    input.readObjects(kNs, "PSEventsList", events);
-    if (events.empty()) {
-        sendText(request, response, 500, kNoEventInBody);
-        request.cleanUpRequestBody();
+    if (!readEvents(input, request, response, events))
         return;
-    }
     request.cleanUpRequestBody();
     EventList updated;
     updateWithAttendeesAndReminders(events, updated);
@@ -659,12 +659,8 @@ void CalendarsService::queueBatch(http::IHttpRequestChannel& request, http::IHtt
 {
     EventList events;
     WebServiceInputObjectStream input(request);
-    input.readObjects(kNs, "PSEventsList", events);
-    if (events.empty()) {
-        sendText(request, response, 500, kNoEventInBody);
-        request.cleanUpRequestBody();
+    if (!readEvents(input, request, response, events))
         return;
-    }
     std::string uuid;
     bool lastBatch = false;
     input.getParameter("transactionUUID", uuid);

@@ -38,6 +38,8 @@ using zuza::content::ZeltoCalls;
 
 namespace {
 
+using ServiceUtils::isPost;
+
 // A removal names at most this many ids, so that its where-clause stays short.
 constexpr size_t kIdsPerRemoval = 100;
 
@@ -49,12 +51,6 @@ struct CursorCloser {
     }
 };
 using CursorPtr = std::unique_ptr<zuza::storage::Cursor, CursorCloser>;
-
-bool isPost(http::IHttpRequestChannel& request)
-{
-    const boost::shared_ptr<http::requesthead> head = request.getRequestHead();
-    return head && head->method == "POST";
-}
 
 } // namespace
 

@@ -47,6 +47,8 @@ using data_binding::AbsoluteXmlName;
 
 namespace {
 
+using ServiceUtils::isPost;
+
 const char* const kTextPlain = "text/plain";
 const char* const kInvalidPath = "Invalid path in the URL";
 constexpr int kReadBlockSize = 4096;
@@ -125,12 +127,6 @@ void fillVolumeRecord(const zuza::storage::StorageVolume& volume, data_binding::
     record.setNVolumeID(toStdString(ZuzaUtils::readOrCreateVolumeId(path)));
     record.setVolumeName(toStdString(volume.getDescription()));
     record.setLabel(toStdString(volume.getDescription()));
-}
-
-bool isPost(http::IHttpRequestChannel& request)
-{
-    const boost::shared_ptr<http::requesthead> head = request.getRequestHead();
-    return head && head->method == "POST";
 }
 
 } // namespace

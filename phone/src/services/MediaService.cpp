@@ -47,19 +47,14 @@ using zuza::content::FileStore;
 
 namespace {
 
-const char* const kTextPlain = "text/plain";
+using ServiceUtils::sendText;
+
 constexpr int kStorageType = 1;
 constexpr int kScanTimeoutMillis = 20000;
 constexpr long long kInterimReplyPeriodMillis = 10000;
 
 // Every query of the file table goes to this URI.
 const zuza::net::Uri mediaFilesUri = FileStore::FILE_URI(kStorageType);
-
-void sendText(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response, uint32_t status,
-              const std::string& text)
-{
-    ServiceUtils::sendResponse(request, response, status, kTextPlain, text, false);
-}
 
 bool checkPost(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response, const char* logLine)
 {
