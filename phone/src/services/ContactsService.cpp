@@ -1,5 +1,6 @@
 #include "services/ContactsService.h"
 
+#include "AsyncTransaction.h"
 #include "ContactUtils.h"
 #include "IEntityProcessor.h"
 #include "RuvLog.h"
@@ -12,7 +13,23 @@
 #include "data_binding/MyIDLong.h"
 #include "data_binding/RawContact.h"
 #include "data_binding/RawContactMetaData.h"
+#include "data_binding/Email.h"
+#include "data_binding/Event.h"
+#include "data_binding/GroupMembership.h"
+#include "data_binding/Im.h"
+#include "data_binding/Nickname.h"
+#include "data_binding/Note.h"
+#include "data_binding/Organization.h"
+#include "data_binding/Phone.h"
+#include "data_binding/Photo.h"
+#include "data_binding/Relation.h"
+#include "data_binding/SimpleRootObject.h"
+#include "data_binding/SipAddress.h"
+#include "data_binding/StructuredName.h"
+#include "data_binding/StructuredPostal.h"
+#include "data_binding/Website.h"
 #include "http/IHttpRequestChannel.h"
+#include "http/IHttpResponseChannel.h"
 #include "http/responsehead.h"
 
 #include <WebServiceNamespace.h>
@@ -22,11 +39,15 @@
 #include <zuza/content/ContentUris.h>
 #include <zuza/content/ContentValues.h>
 #include <zuza/content/Cursor.h>
+#include <zuza/content/ContentProviderOperation.h>
 #include <zuza/core/Context.h>
+#include <zuza/system/SystemProperties.h>
 
+#include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <unordered_map>
 
@@ -106,32 +127,68 @@ const MetaDataColumn kMetaDataColumns[] = {
 
 } // namespace
 
-ContactsService::ContactsService(const boost::shared_ptr<zuza::core::Context>& context)
-    : RuvServiceBase(context), contactUtils(std::make_unique<ContactUtils>(context))
+namespace {
+
+// The fixed limits, or those of the system property (tests shorten them).
+AsyncTransactionLimits limitsFromProperties()
 {
-    // In the order of the service's method table; the writes join later.
+    AsyncTransactionLimits limits;
+    const std::string text =
+        zuza::system::SystemProperties::get(zuza::base::String(ContactsService::kAsyncIdleProperty)).string();
+    char* end = nullptr;
+    const long long millis = text.empty() ? 0 : std::strtoll(text.c_str(), &end, 10);
+    if (millis > 0 && end && *end == '\0') {
+        limits.idleMillis = millis;
+        limits.waitSliceMillis = millis + 1;
+    }
+    return limits;
+}
+
+} // namespace
+
+ContactsService::ContactsService(const boost::shared_ptr<zuza::core::Context>& context)
+    : ContactsService(context, limitsFromProperties())
+{
+}
+
+ContactsService::ContactsService(const boost::shared_ptr<zuza::core::Context>& context,
+                                 const AsyncTransactionLimits& limits)
+    : RuvServiceBase(context), contactUtils(std::make_unique<ContactUtils>(context)),
+      asyncTransaction(std::make_unique<AsyncTransaction<RawContact>>(limits))
+{
+    // In the order of the service's method table.
     registerServiceFuncs<ContactsService>(this, {
         {"getAllAccounts", &ContactsService::getAllAccounts},
         {"addContactGroup", &ContactsService::addContactGroup},
         {"updateContactGroup", &ContactsService::updateContactGroup},
+        {"addRawContact", &ContactsService::addRawContact},
+        {"addRawContacts", &ContactsService::addRawContacts},
+        {"addRawContactsAsync", &ContactsService::addRawContactsAsync},
         {"getAllContactGroupIDs", &ContactsService::getAllContactGroupIDs},
         {"getContactGroup", &ContactsService::getContactGroup},
         {"getMetaDataOfRawContacts", &ContactsService::getMetaDataOfRawContacts},
         {"getMetaDataOfRawContactsEx", &ContactsService::getMetaDataOfRawContactsEx},
         {"getRawContact", &ContactsService::getRawContact},
         {"getRawContacts", &ContactsService::getRawContacts},
+        {"removeRawContact", &ContactsService::removeRawContact},
+        {"removeRawContacts", &ContactsService::removeRawContacts},
+        {"updateRawContact", &ContactsService::updateRawContact},
+        {"updateRawContacts", &ContactsService::updateRawContacts},
+        {"updateRawContactsAsync", &ContactsService::updateRawContactsAsync},
+        {"updateRawContactsEx", &ContactsService::updateRawContactsEx},
         {"getLastUpdateTimeOfRawContacts", &ContactsService::getLastUpdateTimeOfRawContacts},
         {"getLastUpdateTimeOfRawContactsEx", &ContactsService::getLastUpdateTimeOfRawContactsEx},
+        {"getUUIDOfCurrentAsyncTransaction", &ContactsService::getUUIDOfCurrentAsyncTransaction},
     });
     startService();
     addressBook = boost::make_shared<AddressBook>(context.get());
-    placeholderMetaData = boost::make_shared<RawContactMetaData>();
-    placeholderMetaData->setID(-1);
 }
 
 ContactsService::~ContactsService()
 {
-    placeholderMetaData.reset();
+    // The worker writes through this object's members.
+    waitForStopped();
+    asyncTransaction.reset();
     contactUtils.reset();
     addressBook.reset();
 }
@@ -695,6 +752,641 @@ void ContactsService::updateContactGroup(http::IHttpRequestChannel& request, htt
     ServiceUtils::sendResponse(request, response, 200, "text/plain", version, false);
     RUV_LOG(3, "newGroupUri:%s, NewVersion:%s", uri.toString().string().c_str(), version.c_str());
     RUV_LOG(3, "updateContactGroup Leave");
+}
+
+// ---- writes --------------------------------------------------------------
+
+namespace {
+
+using zuza::content::ContentProviderOperation;
+using OperationList = std::vector<std::unique_ptr<ContentProviderOperation>>;
+
+using ServiceUtils::sendText;
+
+void sendInterimHead(http::IHttpResponseChannel* response)
+{
+    if (response) {
+        http::responsehead head(100);
+        response->writeResponseHead(head);
+    }
+}
+
+zuza::base::StringArray oneArgument(long long id)
+{
+    zuza::base::StringArray arguments(1);
+    arguments.replaceAt(0, zuza::base::String(std::to_string(id)));
+    return arguments;
+}
+
+// One list kind of a raw contact, read through its getter.
+template <class K>
+struct ListOf {
+    using element_type = K;
+    const boost::shared_ptr<RawContact>& contact;
+    void (RawContact::*getter)(std::vector<boost::shared_ptr<K>>&) const;
+    void get(std::vector<boost::shared_ptr<K>>& out) const { (contact.get()->*getter)(out); }
+};
+
+// Unique ids in first-seen order, for the read-back lists.
+std::vector<long long> uniqueIds(const std::vector<long long>& ids)
+{
+    std::vector<long long> unique;
+    std::unordered_map<long long, bool> seen;
+    for (const long long id : ids) {
+        if (!seen[id]) {
+            seen[id] = true;
+            unique.push_back(id);
+        }
+    }
+    return unique;
+}
+
+} // namespace
+
+void ContactsService::checkRawContactMetadata(const boost::shared_ptr<RawContactMetaData>& metadata,
+                                              zuza::content::ContentValues& values)
+{
+    RUV_LOG(3, "checkRawContactMetadata:Enter");
+    if (!metadata) {
+        RUV_LOG(3, "metadata.get() == NULL");
+        return;
+    }
+    using Text = bool (RawContactMetaData::*)(std::string&) const;
+    using Int = bool (RawContactMetaData::*)(int&) const;
+    struct Column {
+        zuza::base::String (*column)();
+        Text text = nullptr;
+        Int number = nullptr;
+    };
+    // In this order; "lID", "lContactID" and the sort keys are never written.
+    static const Column kColumns[] = {
+        {&RawContacts::AGGREGATION_MODE, &RawContactMetaData::getAggregationMode, nullptr},
+        {&RawContacts::DELETED, nullptr, &RawContactMetaData::getDeleted},
+        {&RawContacts::TIMES_CONTACTED, nullptr, &RawContactMetaData::getTimesContacted},
+        {&RawContacts::LAST_TIME_CONTACTED, nullptr, nullptr},
+        {&RawContacts::STARRED, nullptr, &RawContactMetaData::getStarred},
+        {&RawContacts::CUSTOM_RINGTONE, &RawContactMetaData::getCustomRingtone, nullptr},
+        {&RawContacts::SEND_TO_VOICEMAIL, nullptr, &RawContactMetaData::getSendToVoiceMail},
+        {&RawContacts::SOURCE_ID, &RawContactMetaData::getSourceID, nullptr},
+        {&RawContacts::VERSION, nullptr, &RawContactMetaData::getVersion},
+        {&RawContacts::DIRTY, nullptr, &RawContactMetaData::getDirty},
+        {&RawContacts::SYNC1, &RawContactMetaData::getSync1, nullptr},
+        {&RawContacts::SYNC2, &RawContactMetaData::getSync2, nullptr},
+        {&RawContacts::SYNC3, &RawContactMetaData::getSync3, nullptr},
+        {&RawContacts::SYNC4, &RawContactMetaData::getSync4, nullptr},
+        {&RawContacts::ACCOUNT_NAME, &RawContactMetaData::getAccountName, nullptr},
+        {&RawContacts::ACCOUNT_TYPE, &RawContactMetaData::getAccountType, nullptr},
+    };
+    for (const Column& entry : kColumns) {
+        std::string text;
+        int number = 0;
+        long long wide = 0;
+        if (entry.text && (metadata.get()->*entry.text)(text)) {
+            values.addValue(entry.column(), zuza::base::String(text));
+            if (entry.column == &RawContacts::ACCOUNT_NAME)
+                RUV_LOG(3, "ACCOUNT_NAME:%s", masked(text).c_str());
+            else if (entry.column == &RawContacts::ACCOUNT_TYPE)
+                RUV_LOG(3, "ACCOUNT_TYPE:%s", text.c_str());
+        } else if (entry.number && (metadata.get()->*entry.number)(number)) {
+            values.addValue(entry.column(), number);
+        } else if (entry.column == &RawContacts::LAST_TIME_CONTACTED && metadata->getLastTimeContacted(wide)) {
+            values.addValue(entry.column(), wide);
+        }
+    }
+}
+
+int ContactsService::processContact(long long rawContactId, bool newContact, bool fullUpdate,
+                                    zuza::net::Uri& dataUri, const RawContactPtr& rawContact,
+                                    OperationList& operations)
+{
+    using namespace data_binding::contacts;
+    // A full update replaces every kind: its rows go first, and the entities
+    // are inserted anew, whatever row ids they still carry.
+    const bool replace = !newContact && fullUpdate;
+    int sum = 0;
+    auto list = [&](auto getter, const zuza::base::String& mimetype) {
+        if (replace)
+            contactUtils->clearEntity(dataUri, rawContactId, mimetype, newContact, operations);
+        std::vector<boost::shared_ptr<typename decltype(getter)::element_type>> items;
+        getter.get(items);
+        for (const auto& item : items)
+            sum += contactUtils->processEntity(rawContactId, newContact, dataUri, item, mimetype, false, operations,
+                                               replace);
+    };
+    auto single = [&](const boost::shared_ptr<Entity>& item, const zuza::base::String& mimetype) {
+        if (replace)
+            contactUtils->clearEntity(dataUri, rawContactId, mimetype, newContact, operations);
+        sum += contactUtils->processEntity(rawContactId, newContact, dataUri, item, mimetype, false, operations,
+                                           replace);
+    };
+    // In this order.
+    list(ListOf<Email>{rawContact, &RawContact::getEmails}, Data::Email::CONTENT_ITEM_TYPE());
+    list(ListOf<GroupMembership>{rawContact, &RawContact::getGroupMemberships},
+         Data::GroupMembership::CONTENT_ITEM_TYPE());
+    list(ListOf<Im>{rawContact, &RawContact::getIms}, Data::Im::CONTENT_ITEM_TYPE());
+    single(rawContact->getNickname(), Data::Nickname::CONTENT_ITEM_TYPE());
+    list(ListOf<Note>{rawContact, &RawContact::getNotes}, Data::Note::CONTENT_ITEM_TYPE());
+    list(ListOf<Organization>{rawContact, &RawContact::getOrganizations}, Data::Organization::CONTENT_ITEM_TYPE());
+    list(ListOf<Phone>{rawContact, &RawContact::getPhones}, Data::Phone::CONTENT_ITEM_TYPE());
+    list(ListOf<Relation>{rawContact, &RawContact::getRelations}, Data::Relation::CONTENT_ITEM_TYPE());
+    single(rawContact->getStructuredName(), Data::StructuredName::CONTENT_ITEM_TYPE());
+    list(ListOf<StructuredPostal>{rawContact, &RawContact::getStructuredPostals},
+         Data::StructuredPostal::CONTENT_ITEM_TYPE());
+    list(ListOf<Website>{rawContact, &RawContact::getWebsites}, Data::Website::CONTENT_ITEM_TYPE());
+    list(ListOf<Event>{rawContact, &RawContact::getEvents}, Data::Event::CONTENT_ITEM_TYPE());
+    list(ListOf<SipAddress>{rawContact, &RawContact::getSipAddresses}, Data::SipAddress::CONTENT_ITEM_TYPE());
+    single(rawContact->getPhoto(), Data::Photo::CONTENT_ITEM_TYPE());
+    return sum;
+}
+
+bool ContactsService::writeRawContact(zuza::core::ContentResolver& resolver, const RawContactPtr& rawContact,
+                                      bool newContact, bool fullUpdate, long long& rawContactId)
+{
+    zuza::net::Uri contactsUri = AddressBook::Uri::RAWCONTACTS_CONTENT_URI();
+    zuza::net::Uri dataUri = AddressBook::Uri::DATA_CONTENT_URI();
+    zuza::content::ContentValues values;
+    if (newContact)
+        values.addValue(RawContacts::AGGREGATION_MODE(), 0);
+    checkRawContactMetadata(rawContact->getMetadata(), values);
+    OperationList operations;
+    if (newContact) {
+        std::unique_ptr<ContentProviderOperation::Builder> builder(ContentProviderOperation::newInsertN(contactsUri));
+        builder->withValues(values);
+        operations.emplace_back(builder->buildN());
+        // The data rows take the new id from the insert at position 0.
+        processContact(0, true, false, dataUri, rawContact, operations);
+    } else {
+        // With no metadata column the row is not touched.
+        if (!values.isEmpty()) {
+            std::unique_ptr<ContentProviderOperation::Builder> builder(
+                ContentProviderOperation::newUpdateN(contactsUri));
+            builder->withValues(values);
+            builder->withSelection(zuza::base::String("_id=?"), oneArgument(rawContactId));
+            operations.emplace_back(builder->buildN());
+        }
+        processContact(rawContactId, false, fullUpdate, dataUri, rawContact, operations);
+        if (operations.empty())
+            return true;
+    }
+    const std::vector<zuza::content::ContentProviderResult> results =
+        resolver.applyBatch(AddressBook::Uri::AUTHORITY_URI().getAuthority(), operations);
+    if (results.size() != operations.size())
+        return false;
+    if (newContact)
+        rawContactId = static_cast<long long>(zuza::content::ContentUris::parseId(results.front().uri));
+    return rawContactId >= 0;
+}
+
+template <class RowFunction>
+void ContactsService::readBackRawContacts(zuza::core::ContentResolver& resolver, const std::vector<long long>& ids,
+                                          const zuza::base::StringArray* projection, RowFunction row)
+{
+    const std::vector<long long> unique = uniqueIds(ids);
+    const zuza::net::Uri contactsUri = AddressBook::Uri::RAWCONTACTS_CONTENT_URI();
+    for (size_t first = 0; first < unique.size(); first += kMaxIdsPerQuery) {
+        const size_t last = std::min(unique.size(), first + kMaxIdsPerQuery);
+        const zuza::base::String where = createWhereIn(RawContacts::_ID(), unique, first, last);
+        RUV_LOG(3, "whereBuf :%s", where.string().c_str());
+        CursorPtr cursor(resolver.queryN(contactsUri, projection, &where, nullptr, nullptr));
+        if (!cursor)
+            continue;
+        RUV_LOG(3, "queryN :%d", cursor->getCount());
+        for (bool more = cursor->moveToFirst(); more; more = cursor->moveToNext())
+            row(*cursor);
+    }
+}
+
+bool ContactsService::addRawContactsImpl(RawContactList& contacts, RawContactList& out,
+                                         http::IHttpResponseChannel* response)
+{
+    if (contacts.empty())
+        return false;
+    // One connection to the address book for the whole request.
+    std::unique_ptr<zuza::core::ContentResolver> resolver(getContext()->getContentResolverN());
+    if (!resolver)
+        return false;
+    bool allWritten = true;
+    std::vector<long long> ids;
+    for (const RawContactPtr& contact : contacts) {
+        if (!contact)
+            continue;
+        long long id = -1;
+        if (!writeRawContact(*resolver, contact, true, false, id)) {
+            RUV_LOG(5, "Failed to add the raw contact");
+            allWritten = false;
+            continue;
+        }
+        RUV_LOG(3, "******mpAddressBook->add %lld", id);
+        ids.push_back(id);
+        sendInterimHead(response);
+    }
+    readBackRawContacts(*resolver, ids, nullptr, [&out](zuza::storage::Cursor& cursor) {
+        auto contact = boost::make_shared<RawContact>();
+        contact->setMetadata(createRawContactMetaData(cursor, true));
+        out.push_back(contact);
+    });
+    return allWritten;
+}
+
+bool ContactsService::updateRawContactsImpl(zuza::core::ContentResolver& resolver, RawContactList& contacts,
+                                            bool fullUpdate, std::map<long long, int>& positions,
+                                            std::string& selection, std::vector<std::string>& versions,
+                                            http::IHttpResponseChannel* response)
+{
+    RUV_LOG(3, "updateRawContactsImpl 2,%d", static_cast<int>(contacts.size()));
+    bool allWritten = true;
+    std::string text;
+    for (size_t i = 0; i < contacts.size(); ++i) {
+        const RawContactPtr& contact = contacts[i];
+        const boost::shared_ptr<RawContactMetaData> metadata = contact ? contact->getMetadata() : nullptr;
+        long long id = 0;
+        if (!metadata || !metadata->getID(id)) {
+            if (i < versions.size())
+                versions[i].clear();
+            RUV_LOG(3, "getlID failed %lld w ", 0LL);
+            continue;
+        }
+        RUV_LOG(3, "update contact id=%lld", id);
+        positions.emplace(id, static_cast<int>(i));
+        text += (text.empty() ? RawContacts::_ID().string() + " IN (" : std::string(",")) + std::to_string(id);
+        if (!writeRawContact(resolver, contact, false, fullUpdate, id)) {
+            RUV_LOG(5, "Failed to update the raw contact %lld", id);
+            allWritten = false;
+            continue;
+        }
+        sendInterimHead(response);
+    }
+    selection = text;
+    return allWritten;
+}
+
+bool ContactsService::updateRawContactsImpl(RawContactList& contacts, bool fullUpdate,
+                                            std::vector<std::string>& versions, http::IHttpResponseChannel* response,
+                                            bool* writeFailed)
+{
+    RUV_LOG(3, "updateRawContactsImpl");
+    std::unique_ptr<zuza::core::ContentResolver> resolver(getContext()->getContentResolverN());
+    if (!resolver) {
+        if (writeFailed)
+            *writeFailed = true;
+        return false;
+    }
+    std::map<long long, int> positions;
+    std::string selection;
+    const bool allWritten =
+        updateRawContactsImpl(*resolver, contacts, fullUpdate, positions, selection, versions, response);
+    if (writeFailed)
+        *writeFailed = !allWritten;
+    RUV_LOG(3, "whereBuffer:%s", selection.c_str());
+    if (selection.empty())
+        return false;
+    std::vector<long long> ids;
+    for (const auto& entry : positions)
+        ids.push_back(entry.first);
+    zuza::base::StringArray projection(2);
+    projection.replaceAt(0, RawContacts::_ID());
+    projection.replaceAt(1, RawContacts::VERSION());
+    readBackRawContacts(*resolver, ids, &projection, [&](zuza::storage::Cursor& cursor) {
+        const long long id = static_cast<long long>(cursor.getLong(cursor.getColumnIndex(RawContacts::_ID())));
+        const auto found = positions.find(id);
+        if (found == positions.end() || found->second >= static_cast<int>(versions.size()))
+            return;
+        versions[found->second] = cursor.getString(cursor.getColumnIndex(RawContacts::VERSION())).string();
+        RUV_LOG(3, "Version:%s", versions[found->second].c_str());
+    });
+    return allWritten;
+}
+
+int ContactsService::removeRawContactImpl(std::vector<long long>& ids)
+{
+    if (ids.empty())
+        return 0;
+    std::string selection = RawContacts::_ID().string() + " IN (";
+    for (size_t i = 0; i < ids.size(); ++i)
+        selection += (i ? "," : "") + std::to_string(ids[i]);
+    const zuza::base::String where(selection + ")");
+    return addressBook->remove(AddressBook::Uri::RAWCONTACTS_CONTENT_URI(), &where, nullptr);
+}
+
+void ContactsService::addRawContact(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+{
+    RUV_LOG(3, "addRawContact Enter");
+    WebServiceInputObjectStream input(request);
+    RawContactList contacts;
+    if (!input.readObjects("", "", contacts) || contacts.empty()) {
+        RUV_LOG(5, "Invalid body for get raw contacts");
+        sendText(request, response, 400, "invalid raw contact list");
+        request.cleanUpRequestBody();
+        return;
+    }
+    request.cleanUpRequestBody();
+    RawContactList added;
+    if (!addRawContactsImpl(contacts, added, nullptr))
+        sendText(request, response, 500, "add raw contact failed");
+    else if (added.empty())
+        sendText(request, response, 400, "add raw contact failed");
+    else
+        WebServiceResultObjectStream::sendObject(request, response, *added.front());
+    RUV_LOG(3, "addRawContact Leave");
+}
+
+void ContactsService::addRawContacts(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+{
+    RUV_LOG(3, "addRawContacts Enter");
+    WebServiceInputObjectStream input(request);
+    RawContactList contacts;
+    if (!input.readObjects(orbilo::WebServiceNamespaceURN, "rawContacts", contacts) || contacts.empty()) {
+        RUV_LOG(5, "Invalid body for get raw contacts");
+        sendText(request, response, 400, "invalid raw contact list");
+        request.cleanUpRequestBody();
+        return;
+    }
+    request.cleanUpRequestBody();
+    RawContactList added;
+    if (!addRawContactsImpl(contacts, added, &response)) {
+        sendText(request, response, 500, "add raw contacts failed");
+        RUV_LOG(3, "addRawContacts Leave");
+        return;
+    }
+    WebServiceResultObjectStream out(request, response);
+    http::responsehead head(200);
+    out.BeginResponse(head);
+    out.BeginCollection(orbilo::WebServiceNamespaceURN, "rawContacts");
+    for (const auto& contact : added)
+        out.SendObject(*contact);
+    out.EndCollection();
+    out.EndResponse();
+    RUV_LOG(3, "addRawContacts Leave");
+}
+
+void ContactsService::updateRawContact(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+{
+    RUV_LOG(3, "updateRawContact Enter");
+    WebServiceInputObjectStream input(request);
+    bool fullUpdate = false;
+    input.getParameter("fullUpdate", fullUpdate);
+    RawContactList contacts;
+    if (!input.readObjects("", "", contacts) || contacts.empty()) {
+        RUV_LOG(5, "Invalid body for get raw contacts");
+        sendText(request, response, 400, "invalid parse raw contact list");
+        request.cleanUpRequestBody();
+        return;
+    }
+    request.cleanUpRequestBody();
+    std::vector<std::string> versions(contacts.size());
+    bool failed = false;
+    updateRawContactsImpl(contacts, fullUpdate, versions, &response, &failed);
+    if (failed) {
+        sendText(request, response, 500, "update raw contact failed");
+    } else {
+        data_binding::SimpleRootObject<std::string> version(data_binding::AbsoluteXmlName("", "lastVersionOfContact"));
+        version.setValue(versions.front());
+        WebServiceResultObjectStream::sendObject(request, response, version);
+    }
+    RUV_LOG(3, "updateRawContact Leave");
+}
+
+void ContactsService::updateRawContacts(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+{
+    RUV_LOG(3, "updateRawContacts Enter");
+    WebServiceInputObjectStream input(request);
+    bool fullUpdate = false;
+    input.getParameter("fullUpdate", fullUpdate);
+    RawContactList contacts;
+    if (!input.readObjects(orbilo::WebServiceNamespaceURN, "rawContacts", contacts) || contacts.empty()) {
+        RUV_LOG(5, "Invalid body for get raw contacts");
+        sendText(request, response, 400, "invalid parse raw contact list");
+        request.cleanUpRequestBody();
+        return;
+    }
+    request.cleanUpRequestBody();
+    std::vector<std::string> versions(contacts.size());
+    bool failed = false;
+    updateRawContactsImpl(contacts, fullUpdate, versions, &response, &failed);
+    if (failed) {
+        sendText(request, response, 500, "update raw contacts failed");
+        RUV_LOG(3, "updateRawContacts Leave");
+        return;
+    }
+    WebServiceResultObjectStream out(request, response);
+    http::responsehead head(200);
+    out.BeginResponse(head);
+    out.BeginCollection(orbilo::WebServiceNamespaceURN, "UpdatedVersions");
+    for (const std::string& text : versions) {
+        data_binding::SimpleRootObject<std::string> version(data_binding::AbsoluteXmlName("", "lastVersionOfContact"));
+        version.setValue(text);
+        out.SendObject(version);
+    }
+    out.EndCollection();
+    out.EndResponse();
+    RUV_LOG(3, "updateRawContacts Leave");
+}
+
+void ContactsService::updateRawContactsEx(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+{
+    RUV_LOG(3, "updateRawContactsEx Enter");
+    WebServiceInputObjectStream input(request);
+    bool fullUpdate = false;
+    input.getParameter("fullUpdate", fullUpdate);
+    RawContactList contacts;
+    if (!input.readObjects(orbilo::WebServiceNamespaceURN, "rawContacts", contacts) || contacts.empty()) {
+        RUV_LOG(5, "Invalid body for get raw contacts");
+        sendText(request, response, 400, "invalid parse raw contact list");
+        request.cleanUpRequestBody();
+        return;
+    }
+    request.cleanUpRequestBody();
+    std::vector<std::string> versions(contacts.size());
+    std::map<long long, int> positions;
+    // Placeholders of this request alone: each entry is renamed below, and
+    // requests run side by side.
+    std::vector<boost::shared_ptr<RawContactMetaData>> results(contacts.size());
+    for (auto& entry : results) {
+        entry = boost::make_shared<RawContactMetaData>();
+        entry->setID(-1);
+    }
+    std::unique_ptr<zuza::core::ContentResolver> resolver(getContext()->getContentResolverN());
+    if (!resolver) {
+        sendText(request, response, 500, "update raw contact ex failed");
+        return;
+    }
+    std::string selection;
+    const bool allWritten =
+        updateRawContactsImpl(*resolver, contacts, fullUpdate, positions, selection, versions, &response);
+    if (selection.empty()) {
+        sendText(request, response, 400, "update raw contact ex failed");
+        return;
+    }
+    if (!allWritten) {
+        sendText(request, response, 500, "update raw contact ex failed");
+        return;
+    }
+    RUV_LOG(3, "queryN:%s ", (selection + ")").c_str());
+    std::vector<long long> ids;
+    for (const auto& entry : positions)
+        ids.push_back(entry.first);
+    readBackRawContacts(*resolver, ids, nullptr, [&](zuza::storage::Cursor& cursor) {
+        auto metadata = createRawContactMetaData(cursor, true);
+        long long id = 0;
+        metadata->getID(id);
+        const auto found = positions.find(id);
+        if (found != positions.end())
+            results[found->second] = metadata;
+    });
+    WebServiceResultObjectStream out(request, response);
+    http::responsehead head(200);
+    out.BeginResponse(head);
+    out.BeginCollection(orbilo::WebServiceNamespaceURN, "RawContactsMetaData");
+    for (const auto& entry : results) {
+        entry->changeXmlName(data_binding::AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "contactsMetaData"));
+        out.SendObject(*entry);
+    }
+    out.EndCollection();
+    out.EndResponse();
+    RUV_LOG(3, "updateRawContactsEx Leave");
+}
+
+void ContactsService::removeRawContact(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+{
+    RUV_LOG(3, "removeRawContact Enter");
+    WebServiceInputObjectStream input(request);
+    long long id = 0;
+    input.getParameter("rawContactId", id);
+    request.cleanUpRequestBody();
+    std::vector<long long> ids{id};
+    const int count = removeRawContactImpl(ids);
+    data_binding::SimpleRootObject<bool> removed(data_binding::AbsoluteXmlName("", "removeRawContactRetval"));
+    removed.setValue(count == 1);
+    WebServiceResultObjectStream::sendObject(request, response, removed);
+    RUV_LOG(3, "removeRawContact Leave");
+}
+
+void ContactsService::removeRawContacts(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+{
+    RUV_LOG(3, "removeRawContact Enter");
+    WebServiceInputObjectStream input(request);
+    std::vector<boost::shared_ptr<data_binding::SimpleRootObject<long long>>> items;
+    if (!input.readObjects(orbilo::WebServiceNamespaceURN, "rawContactIds", items) || items.empty()) {
+        RUV_LOG(5, "Invalid body for get raw contacts");
+        sendText(request, response, 400, "invalid raw contacts");
+        request.cleanUpRequestBody();
+        return;
+    }
+    request.cleanUpRequestBody();
+    std::vector<long long> ids;
+    for (const auto& item : items) {
+        long long id = 0;
+        if (item && item->getValue(id))
+            ids.push_back(id);
+    }
+    data_binding::SimpleRootObject<int> count(data_binding::AbsoluteXmlName("", "countOfDeletedRawContacts"));
+    count.setValue(removeRawContactImpl(ids));
+    WebServiceResultObjectStream::sendObject(request, response, count);
+    RUV_LOG(3, "removeRawContact Leave");
+}
+
+// ---- asynchronous transactions --------------------------------------------
+
+void ContactsService::addRawContactsAsync(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+{
+    RUV_LOG(3, "addRawContactsAsync Enter");
+    queueBatch(request, response, false);
+}
+
+void ContactsService::updateRawContactsAsync(http::IHttpRequestChannel& request,
+                                             http::IHttpResponseChannel& response)
+{
+    RUV_LOG(3, "updateRawContactAsync Enter");
+    queueBatch(request, response, true);
+}
+
+void ContactsService::queueBatch(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response,
+                                 bool update)
+{
+    WebServiceInputObjectStream input(request);
+    RawContactList contacts;
+    if (!input.readObjects(orbilo::WebServiceNamespaceURN, "rawContacts", contacts) || contacts.empty()) {
+        RUV_LOG(5, "Invalid body for get raw contacts");
+        sendText(request, response, 400, "invalid raw contact list");
+        request.cleanUpRequestBody();
+        return;
+    }
+    std::string uuid;
+    bool fullUpdate = false;
+    bool lastBatch = false;
+    input.getParameter("transactionUUID", uuid);
+    if (update)
+        input.getParameter("fullUpdate", fullUpdate);
+    input.getParameter("lastBatch", lastBatch);
+    request.cleanUpRequestBody();
+    if (uuid.empty()) {
+        RUV_LOG(5, "fail to get raw contacts async, transactionUUID is empty");
+        sendText(request, response, 500, "fail to get raw contacts async");
+        return;
+    }
+    RUV_LOG(3, "transactionUUID:%s", uuid.c_str());
+    RUV_LOG(3, "lastBatch:%s", lastBatch ? "true" : "false");
+    const TransactionKind kind =
+        !update ? kAddTransaction : (fullUpdate ? kFullUpdateTransaction : kUpdateTransaction);
+    const boost::function<void()> task =
+        update ? boost::function<void()>(
+                     boost::bind(&ContactsService::processUpdateRawContactAsync, this, uuid, fullUpdate))
+               : boost::function<void()>(boost::bind(&ContactsService::processAddRawContactAsync, this, uuid));
+    switch (asyncTransaction->processNewAsyncTask(contacts, uuid, kind, task, lastBatch)) {
+    case AsyncBatchResult::Opened:
+    case AsyncBatchResult::Queued:
+        ServiceUtils::sendResponse(request, response, 200, "", "", false);
+        break;
+    case AsyncBatchResult::OtherTransaction:
+        sendText(request, response, 409, "another async transaction is open");
+        break;
+    case AsyncBatchResult::WrongKind:
+        sendText(request, response, 409, "the open async transaction is of another kind");
+        break;
+    case AsyncBatchResult::QueueFull:
+    case AsyncBatchResult::NoWorker:
+        sendText(request, response, 503, "the async transaction cannot take more raw contacts now");
+        break;
+    }
+}
+
+void ContactsService::processAddRawContactAsync(const std::string& uuid)
+{
+    asyncTransaction->runWorker(
+        uuid,
+        [this](RawContactList& batch) {
+            RawContactList added;
+            if (!addRawContactsImpl(batch, added, nullptr))
+                RUV_LOG(5, "Failed to add the raw contacts of a batch");
+        },
+        "No more contacts => break");
+}
+
+void ContactsService::processUpdateRawContactAsync(const std::string& uuid, bool fullUpdate)
+{
+    asyncTransaction->runWorker(
+        uuid,
+        [this, fullUpdate](RawContactList& batch) {
+            std::vector<std::string> versions(batch.size());
+            bool failed = false;
+            updateRawContactsImpl(batch, fullUpdate, versions, nullptr, &failed);
+            if (failed)
+                RUV_LOG(5, "Failed to update the raw contacts of a batch");
+        },
+        "No more contacts => break");
+}
+
+void ContactsService::getUUIDOfCurrentAsyncTransaction(http::IHttpRequestChannel& request,
+                                                       http::IHttpResponseChannel& response)
+{
+    request.cleanUpRequestBody();
+    sendText(request, response, 200, asyncTransaction->getCurrentUUID());
+}
+
+void ContactsService::waitForStopped()
+{
+    if (asyncTransaction)
+        asyncTransaction->waitForStopped();
 }
 
 } // namespace com_pavex_ruv

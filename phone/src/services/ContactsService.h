@@ -1,8 +1,13 @@
 #pragma once
 // The phone's address book for the desktop: account listing, raw contacts
-// with their data rows, raw-contact metadata, change tracking and contact
-// groups. Keeps nothing between requests, and its members do not change after
-// construction, so request threads share them without a lock.
+// with their data rows (reads, writes and asynchronous write transactions),
+// raw-contact metadata, change tracking and contact groups. Keeps nothing
+// between requests but the open asynchronous transaction, and its other
+// members do not change after construction, so request threads and the
+// transaction's worker share them without a lock.
+//
+// Each raw contact is written with all its data rows in one transaction of
+// the address book, so a failure never leaves half a contact behind.
 #include "RuvServiceBase.h"
 
 #include <zuza/base/String.h>
@@ -11,6 +16,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +28,11 @@ class AddressBook;
 namespace zuza::storage {
 class Cursor;
 }
+namespace zuza::core {
+class ContentResolver;
+}
 namespace zuza::content {
+class ContentProviderOperation;
 class ContentValues;
 }
 namespace com_pavex_ruv::data_binding::contacts {
@@ -33,14 +44,28 @@ class RawContactMetaData;
 namespace com_pavex_ruv {
 
 class ContactUtils;
+template <class Item>
+class AsyncTransaction;
+struct AsyncTransactionLimits;
 
 class ContactsService : public RuvServiceBase {
 public:
+    using RawContactPtr = boost::shared_ptr<data_binding::contacts::RawContact>;
+    using RawContactList = std::vector<RawContactPtr>;
+
+    // The transaction's time limits come from the system property
+    // kAsyncIdleProperty when it is set (milliseconds), else the fixed ones.
     explicit ContactsService(const boost::shared_ptr<zuza::core::Context>& context);
+    ContactsService(const boost::shared_ptr<zuza::core::Context>& context, const AsyncTransactionLimits& limits);
+    // Waits for a running transaction's worker, which works on this object.
     ~ContactsService() override;
 
     void startService() override {}
     void stopService() override {}
+    // Waits until a running asynchronous transaction has ended.
+    void waitForStopped() override;
+
+    static constexpr const char* kAsyncIdleProperty = "pavex.ruv.contacts.async_idle_ms";
 
     static const zuza::net::Uri SETTINGS_CONTENT_URI;
     static const zuza::base::String sGetRawContactsSelection;
@@ -83,7 +108,57 @@ public:
     zuza::net::Uri addContactGroupImpl(const boost::shared_ptr<data_binding::contacts::ContactGroup>& group);
     zuza::net::Uri updateContactGroupImpl(const boost::shared_ptr<data_binding::contacts::ContactGroup>& group);
 
+    // Writes. A false result of a write means that a raw contact could not
+    // be written (its rows are then left as they were).
+    bool addRawContactsImpl(RawContactList& contacts, RawContactList& out, http::IHttpResponseChannel* response);
+    // False when no contact carried an id or a write failed (writeFailed
+    // tells which).
+    bool updateRawContactsImpl(RawContactList& contacts, bool fullUpdate, std::vector<std::string>& versions,
+                               http::IHttpResponseChannel* response, bool* writeFailed = nullptr);
+    // The write loop of the updates; the open " IN (" id selection into
+    // `selection`. False when a write failed.
+    bool updateRawContactsImpl(zuza::core::ContentResolver& resolver, RawContactList& contacts, bool fullUpdate,
+                               std::map<long long, int>& positions, std::string& selection,
+                               std::vector<std::string>& versions, http::IHttpResponseChannel* response);
+    int removeRawContactImpl(std::vector<long long>& ids);
+    // Appends the writes of the contact's data rows, kind by kind; for a new
+    // contact `rawContactId` is the position of its raw-contact insert.
+    int processContact(long long rawContactId, bool newContact, bool fullUpdate, zuza::net::Uri& dataUri,
+                       const RawContactPtr& rawContact,
+                       std::vector<std::unique_ptr<zuza::content::ContentProviderOperation>>& operations);
+    static void checkRawContactMetadata(const boost::shared_ptr<data_binding::contacts::RawContactMetaData>& metadata,
+                                        zuza::content::ContentValues& values);
+
+    // The asynchronous transactions: the worker bodies.
+    void processAddRawContactAsync(const std::string& uuid);
+    void processUpdateRawContactAsync(const std::string& uuid, bool fullUpdate);
+
 private:
+    // The kinds of asynchronous transaction: later batches must be of the
+    // opening batch's kind (a full update is a kind of its own).
+    enum TransactionKind { kAddTransaction = 1, kUpdateTransaction = 2, kFullUpdateTransaction = 3 };
+
+    void addRawContact(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);
+    void addRawContacts(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);
+    void addRawContactsAsync(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);
+    void updateRawContact(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);
+    void updateRawContacts(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);
+    void updateRawContactsAsync(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);
+    void updateRawContactsEx(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);
+    void removeRawContact(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);
+    void removeRawContacts(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);
+    void getUUIDOfCurrentAsyncTransaction(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);
+    void queueBatch(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response, bool update);
+    // Writes one raw contact with its rows in one transaction; its id (the
+    // new one for an add). False when nothing was written.
+    bool writeRawContact(zuza::core::ContentResolver& resolver, const RawContactPtr& rawContact, bool newContact,
+                         bool fullUpdate, long long& rawContactId);
+    // Reads the raw-contact rows of the ids back (all columns), in lists of
+    // at most kMaxIdsPerQuery, calling `row` with each cursor row.
+    template <class RowFunction>
+    void readBackRawContacts(zuza::core::ContentResolver& resolver, const std::vector<long long>& ids,
+                             const zuza::base::StringArray* projection, RowFunction row);
+
     void getRawContact(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);
     void getRawContacts(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);
     void getAllContactGroupIDs(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);
@@ -103,8 +178,9 @@ private:
 
     boost::shared_ptr<zuza::content::AddressBook> addressBook;
     std::unique_ptr<ContactUtils> contactUtils;
-    // Written by the raw-contact writes; "lID" is -1.
-    boost::shared_ptr<data_binding::contacts::RawContactMetaData> placeholderMetaData;
+    // The open asynchronous write transaction; its worker uses this object,
+    // so it lives (and is joined) with it.
+    std::unique_ptr<AsyncTransaction<data_binding::contacts::RawContact>> asyncTransaction;
 };
 
 } // namespace com_pavex_ruv
