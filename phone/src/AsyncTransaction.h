@@ -50,6 +50,17 @@ enum class AsyncBatchResult {
     NoWorker,         // the worker thread could not be started: refused
 };
 
+namespace http {
+class IHttpRequestChannel;
+class IHttpResponseChannel;
+} // namespace http
+
+// The answer to a batch: an empty 200 when it was taken, 409 when another
+// transaction or another kind is open, 503 when it cannot be taken now
+// ("the async transaction cannot take more <items> now").
+void sendAsyncBatchReply(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response,
+                         AsyncBatchResult result, const char* items);
+
 // The record of the open transaction.
 template <class Item>
 struct TaskInfo {

@@ -678,22 +678,7 @@ void CalendarsService::queueBatch(http::IHttpRequestChannel& request, http::IHtt
     const boost::function<void()> task =
         kind == kAddTransaction ? boost::function<void()>(boost::bind(&CalendarsService::processAddEventsAsync, this, uuid))
                                 : boost::function<void()>(boost::bind(&CalendarsService::processUpdateEventsAsync, this, uuid));
-    switch (processNewAsyncTask(events, uuid, kind, task, lastBatch)) {
-    case AsyncBatchResult::Opened:
-    case AsyncBatchResult::Queued:
-        ServiceUtils::sendResponse(request, response, 200, "", "", false);
-        break;
-    case AsyncBatchResult::OtherTransaction:
-        sendText(request, response, 409, "another async transaction is open");
-        break;
-    case AsyncBatchResult::WrongKind:
-        sendText(request, response, 409, "the open async transaction is of another kind");
-        break;
-    case AsyncBatchResult::QueueFull:
-    case AsyncBatchResult::NoWorker:
-        sendText(request, response, 503, "the async transaction cannot take more events now");
-        break;
-    }
+    sendAsyncBatchReply(request, response, processNewAsyncTask(events, uuid, kind, task, lastBatch), "events");
 }
 
 AsyncBatchResult CalendarsService::processNewAsyncTask(EventList& events, const std::string& uuid,

@@ -763,6 +763,20 @@ using OperationList = std::vector<std::unique_ptr<ContentProviderOperation>>;
 
 using ServiceUtils::sendText;
 
+// The raw contacts of a request's body; a body without any is answered
+// here with the method's own text.
+bool readRawContacts(WebServiceInputObjectStream& input, http::IHttpRequestChannel& request,
+                     http::IHttpResponseChannel& response, const char* refusal,
+                     ContactsService::RawContactList& contacts)
+{
+    if (input.readObjects(orbilo::WebServiceNamespaceURN, "rawContacts", contacts) && !contacts.empty())
+        return true;
+    RUV_LOG(5, "Invalid body for get raw contacts");
+    sendText(request, response, 400, refusal);
+    request.cleanUpRequestBody();
+    return false;
+}
+
 void sendInterimHead(http::IHttpResponseChannel* response)
 {
     if (response) {
@@ -1095,12 +1109,8 @@ void ContactsService::addRawContacts(http::IHttpRequestChannel& request, http::I
     RUV_LOG(3, "addRawContacts Enter");
     WebServiceInputObjectStream input(request);
     RawContactList contacts;
-    if (!input.readObjects(orbilo::WebServiceNamespaceURN, "rawContacts", contacts) || contacts.empty()) {
-        RUV_LOG(5, "Invalid body for get raw contacts");
-        sendText(request, response, 400, "invalid raw contact list");
-        request.cleanUpRequestBody();
+    if (!readRawContacts(input, request, response, "invalid raw contact list", contacts))
         return;
-    }
     request.cleanUpRequestBody();
     RawContactList added;
     if (!addRawContactsImpl(contacts, added, &response)) {
@@ -1153,12 +1163,8 @@ void ContactsService::updateRawContacts(http::IHttpRequestChannel& request, http
     bool fullUpdate = false;
     input.getParameter("fullUpdate", fullUpdate);
     RawContactList contacts;
-    if (!input.readObjects(orbilo::WebServiceNamespaceURN, "rawContacts", contacts) || contacts.empty()) {
-        RUV_LOG(5, "Invalid body for get raw contacts");
-        sendText(request, response, 400, "invalid parse raw contact list");
-        request.cleanUpRequestBody();
+    if (!readRawContacts(input, request, response, "invalid parse raw contact list", contacts))
         return;
-    }
     request.cleanUpRequestBody();
     std::vector<std::string> versions(contacts.size());
     bool failed = false;
@@ -1189,12 +1195,8 @@ void ContactsService::updateRawContactsEx(http::IHttpRequestChannel& request, ht
     bool fullUpdate = false;
     input.getParameter("fullUpdate", fullUpdate);
     RawContactList contacts;
-    if (!input.readObjects(orbilo::WebServiceNamespaceURN, "rawContacts", contacts) || contacts.empty()) {
-        RUV_LOG(5, "Invalid body for get raw contacts");
-        sendText(request, response, 400, "invalid parse raw contact list");
-        request.cleanUpRequestBody();
+    if (!readRawContacts(input, request, response, "invalid parse raw contact list", contacts))
         return;
-    }
     request.cleanUpRequestBody();
     std::vector<std::string> versions(contacts.size());
     std::map<long long, int> positions;
@@ -1305,12 +1307,8 @@ void ContactsService::queueBatch(http::IHttpRequestChannel& request, http::IHttp
 {
     WebServiceInputObjectStream input(request);
     RawContactList contacts;
-    if (!input.readObjects(orbilo::WebServiceNamespaceURN, "rawContacts", contacts) || contacts.empty()) {
-        RUV_LOG(5, "Invalid body for get raw contacts");
-        sendText(request, response, 400, "invalid raw contact list");
-        request.cleanUpRequestBody();
+    if (!readRawContacts(input, request, response, "invalid raw contact list", contacts))
         return;
-    }
     std::string uuid;
     bool fullUpdate = false;
     bool lastBatch = false;
@@ -1332,22 +1330,7 @@ void ContactsService::queueBatch(http::IHttpRequestChannel& request, http::IHttp
         update ? boost::function<void()>(
                      boost::bind(&ContactsService::processUpdateRawContactAsync, this, uuid, fullUpdate))
                : boost::function<void()>(boost::bind(&ContactsService::processAddRawContactAsync, this, uuid));
-    switch (asyncTransaction->processNewAsyncTask(contacts, uuid, kind, task, lastBatch)) {
-    case AsyncBatchResult::Opened:
-    case AsyncBatchResult::Queued:
-        ServiceUtils::sendResponse(request, response, 200, "", "", false);
-        break;
-    case AsyncBatchResult::OtherTransaction:
-        sendText(request, response, 409, "another async transaction is open");
-        break;
-    case AsyncBatchResult::WrongKind:
-        sendText(request, response, 409, "the open async transaction is of another kind");
-        break;
-    case AsyncBatchResult::QueueFull:
-    case AsyncBatchResult::NoWorker:
-        sendText(request, response, 503, "the async transaction cannot take more raw contacts now");
-        break;
-    }
+    sendAsyncBatchReply(request, response, asyncTransaction->processNewAsyncTask(contacts, uuid, kind, task, lastBatch), "raw contacts");
 }
 
 void ContactsService::processAddRawContactAsync(const std::string& uuid)

@@ -1,6 +1,6 @@
 // The accounts service over a real socket, answering from the accounts file
 // of a phone root of the test's own.
-#include "PhoneRootFixture.h"
+#include "ServedPhoneRootTest.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,32 +12,13 @@ namespace {
 const std::string kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 const std::string kNs = " xmlns=\"urn:pavex:ruv:webservices\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"";
 
-class AccountsServiceTest : public PhoneRootTest {
+class AccountsServiceTest : public ServedPhoneRootTest {
 protected:
-    void SetUp() override
-    {
-        PhoneRootTest::SetUp();
-        server = std::make_unique<TestServer>();
-        ASSERT_TRUE(server->start());
-    }
-    void TearDown() override
-    {
-        server.reset();
-        PhoneRootTest::TearDown();
-    }
-
     HttpReply call(const std::string& method, const std::string& body = "")
     {
-        RawClient client(server->socketName());
-        const std::string verb = body.empty() ? "GET" : "POST";
-        EXPECT_TRUE(client.send(verb + " /AccountsService/" + method + " HTTP/1.1\r\nContent-Length: " +
-                                std::to_string(body.size()) + "\r\n\r\n" + body));
-        const auto reply = client.readReply();
-        EXPECT_TRUE(reply) << method;
-        return reply ? *reply : HttpReply();
+        return exchange("/AccountsService/" + method, body);
     }
 
-    std::unique_ptr<TestServer> server;
 };
 
 } // namespace

@@ -1,5 +1,5 @@
 // The contacts service's group methods over a real socket.
-#include "PhoneRootFixture.h"
+#include "ServedPhoneRootTest.h"
 #include "TestSupport.h"
 
 #include <zuza/content/ContentResolver.h>
@@ -20,29 +20,11 @@ const std::string kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 const std::string kNs = " xmlns=\"urn:pavex:ruv:webservices\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"";
 const Uri kGroups = Uri::parse("content://com.android.contacts/groups");
 
-class ContactGroupsTest : public PhoneRootTest {
+class ContactGroupsTest : public ServedPhoneRootTest {
 protected:
-    void SetUp() override
-    {
-        PhoneRootTest::SetUp();
-        server = std::make_unique<TestServer>();
-        ASSERT_TRUE(server->start());
-    }
-    void TearDown() override
-    {
-        server.reset();
-        PhoneRootTest::TearDown();
-    }
-
     HttpReply call(const std::string& target, const std::string& body = "")
     {
-        RawClient client(server->socketName());
-        const std::string verb = body.empty() ? "GET" : "POST";
-        EXPECT_TRUE(client.send(verb + " /ContactsService/" + target + " HTTP/1.1\r\nContent-Length: " +
-                                std::to_string(body.size()) + "\r\n\r\n" + body));
-        const auto reply = client.readReply();
-        EXPECT_TRUE(reply) << target;
-        return reply ? *reply : HttpReply();
+        return exchange("/ContactsService/" + target, body);
     }
 
     int64_t addGroup(int64_t id, const char* accountName, int deleted)
@@ -73,7 +55,6 @@ protected:
     }
 
     zuza::core::ContentResolver resolver;
-    std::unique_ptr<TestServer> server;
 };
 
 } // namespace

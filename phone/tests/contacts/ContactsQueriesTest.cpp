@@ -1,7 +1,7 @@
 // The exact questions the contacts service asks the address book: its URIs,
 // selections and projections, and the id lists cut into pieces the provider
 // takes at once.
-#include "PhoneRootFixture.h"
+#include "ServedPhoneRootTest.h"
 #include "TestSupport.h"
 #include "services/ContactsService.h"
 
@@ -18,29 +18,8 @@ using zuza::net::Uri;
 
 namespace {
 
-class ContactsQueriesTest : public PhoneRootTest {
+class ContactsQueriesTest : public ServedPhoneRootTest {
 protected:
-    void SetUp() override
-    {
-        PhoneRootTest::SetUp();
-        server = std::make_unique<TestServer>();
-        ASSERT_TRUE(server->start());
-    }
-    void TearDown() override
-    {
-        server.reset();
-        PhoneRootTest::TearDown();
-    }
-
-    HttpReply exchange(const std::string& target, const std::string& body = "")
-    {
-        RawClient client(server->socketName());
-        EXPECT_TRUE(client.send((body.empty() ? "GET " : "POST ") + target + " HTTP/1.1\r\nContent-Length: " +
-                                std::to_string(body.size()) + "\r\n\r\n" + body));
-        const auto reply = client.readReply();
-        return reply ? *reply : HttpReply();
-    }
-
     static std::string idList(const std::vector<int64_t>& ids)
     {
         std::string body = "<LongIDs xmlns=\"urn:pavex:ruv:webservices\">";
@@ -66,7 +45,6 @@ protected:
     }
 
     zuza::core::ContentResolver resolver;
-    std::unique_ptr<TestServer> server;
 };
 
 } // namespace

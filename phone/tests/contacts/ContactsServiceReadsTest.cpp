@@ -1,6 +1,6 @@
 // The contacts service's reads over a real socket, on an address book of a
 // phone root of the test's own.
-#include "PhoneRootFixture.h"
+#include "ServedPhoneRootTest.h"
 #include "TestSupport.h"
 
 #include <zuza/content/ContentResolver.h>
@@ -19,28 +19,9 @@ namespace {
 const std::string kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 const std::string kNs = " xmlns=\"urn:pavex:ruv:webservices\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"";
 
-class ContactsServiceReadsTest : public PhoneRootTest {
+class ContactsServiceReadsTest : public ServedPhoneRootTest {
 protected:
-    void SetUp() override
-    {
-        PhoneRootTest::SetUp();
-        server = std::make_unique<TestServer>();
-        ASSERT_TRUE(server->start());
-    }
-    void TearDown() override
-    {
-        server.reset();
-        PhoneRootTest::TearDown();
-    }
-
-    HttpReply get(const std::string& target)
-    {
-        RawClient client(server->socketName());
-        EXPECT_TRUE(client.send("GET /ContactsService/" + target + " HTTP/1.1\r\n\r\n"));
-        const auto reply = client.readReply();
-        EXPECT_TRUE(reply) << target;
-        return reply ? *reply : HttpReply();
-    }
+    HttpReply get(const std::string& target) { return exchange("/ContactsService/" + target); }
 
     int64_t addRawContact(const char* accountName, const char* sync4)
     {
@@ -55,7 +36,6 @@ protected:
     }
 
     zuza::core::ContentResolver resolver;
-    std::unique_ptr<TestServer> server;
 };
 
 } // namespace

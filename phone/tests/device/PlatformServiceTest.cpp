@@ -1,7 +1,7 @@
 // The platform service over a real socket, with build values from the
 // phone root.
 #include "../http/TestSupport.h"
-#include "PhoneRootFixture.h"
+#include "ServedPhoneRootTest.h"
 
 #include <zuza/system/SystemProperties.h>
 
@@ -15,20 +15,8 @@ const std::string kDeclarations =
     " xmlns=\"urn:pavex:ruv:webservices\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"";
 const std::string kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
-class PlatformServiceTest : public PhoneRootTest {
+class PlatformServiceTest : public ServedPhoneRootTest {
 protected:
-    void SetUp() override
-    {
-        PhoneRootTest::SetUp();
-        server = std::make_unique<TestServer>();
-        ASSERT_TRUE(server->start());
-    }
-    void TearDown() override
-    {
-        server.reset();
-        PhoneRootTest::TearDown();
-    }
-
     HttpReply get(const std::string& target, const std::string& extra = "")
     {
         RawClient client(server->socketName());
@@ -37,8 +25,6 @@ protected:
         EXPECT_TRUE(reply) << target;
         return reply ? *reply : HttpReply();
     }
-
-    std::unique_ptr<TestServer> server;
 };
 
 } // namespace
