@@ -11,6 +11,7 @@
 #include <zuza/storage/InputStream.h>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <memory>
 
@@ -175,6 +176,28 @@ TEST_F(ContactsProviderTest, groupIdsBeyond32BitsAndOneSettingsRowPerAccount)
     auto settings = query(kSettings);
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->getCount(), 1);
+}
+
+TEST_F(ContactsProviderTest, aColumnAddedByAnotherConnectionIsSeenAtOnce)
+{
+    const int64_t id = addRawContact("ada");
+    ASSERT_TRUE(query(kRawContacts)) << "the resolver has looked at the table";
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open((folder + "/data/databases/com.android.contacts/contacts2.db").c_str(), &database),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(database, "ALTER TABLE raw_contacts ADD COLUMN nickname_hint TEXT", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(database);
+
+    ContentValues values;
+    values.addValue("nickname_hint", String("Countess"));
+    EXPECT_EQ(resolver.update(ContentUris::withAppendedId(kRawContacts, id), values, nullptr, nullptr), 1);
+    StringArray projection(1);
+    projection[0] = String("nickname_hint");
+    CursorPtr cursor(resolver.queryN(kRawContacts, &projection, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(cursor && cursor->moveToFirst());
+    EXPECT_EQ(cursor->getString(0).string(), "Countess");
 }
 
 TEST_F(ContactsProviderTest, addressBookReachesTheSameRowsAndReadsStoredPictures)

@@ -155,7 +155,12 @@ bool isOneExpression(const std::string& text)
 }
 
 // What the statement being prepared may touch.
+// What a statement may touch, checked while it is prepared from text that
+// may hold a caller's selection. Outside prepare() nothing is checked: SQLite
+// prepares a statement again by itself (same text, already checked) when
+// another connection has changed the schema, and that must not fail.
 struct AuthorizerState {
+    bool checking = false;
     bool anyRead = false;  // our own look at a table's columns
     std::set<std::string> readable;
     std::string writable;
@@ -164,6 +169,8 @@ struct AuthorizerState {
 int authorize(void* data, int action, const char* third, const char*, const char*, const char* trigger)
 {
     const auto* state = static_cast<const AuthorizerState*>(data);
+    if (!state->checking)
+        return SQLITE_OK;
     const std::string table = third ? third : "";
     switch (action) {
     case SQLITE_SELECT:
@@ -232,6 +239,9 @@ public:
 
     Database* open(const Match& match);
     const std::set<std::string>& columnsOf(Database& database, const std::string& table);
+    // Whether the table has the column; a name the cached list lacks is
+    // looked up again, since another connection may have changed the table.
+    bool hasColumn(Database& database, const std::string& table, const std::string& column);
     sqlite3_stmt* prepare(Database& database, const std::string& sql, const AuthorizerState& allowed);
     bool bindArguments(sqlite3_stmt* statement, const base::StringArray* arguments,
                        const std::map<std::string, ContentValues::Value>& named);
@@ -297,22 +307,40 @@ const std::set<std::string>& ContentResolver::Impl::columnsOf(Database& database
     auto found = database.columns.find(table);
     if (found != database.columns.end())
         return found->second;
-    std::set<std::string>& names = database.columns[table];
+    std::set<std::string> names;
     AuthorizerState allowed;
     allowed.anyRead = true;
     sqlite3_stmt* statement = prepare(database, "SELECT * FROM " + sqlName(table) + " LIMIT 0", allowed);
     if (statement) {
+        // Preparing uses the schema this connection last read; a step checks
+        // it against the file and prepares again when another connection
+        // has changed the table.
+        sqlite3_step(statement);
         for (int i = 0; i < sqlite3_column_count(statement); ++i)
             names.insert(sqlite3_column_name(statement, i));
         sqlite3_finalize(statement);
     }
-    return names;
+    // A table that cannot be read yet is not remembered as having no columns.
+    if (names.empty()) {
+        static const std::set<std::string> none;
+        return none;
+    }
+    return database.columns[table] = std::move(names);
+}
+
+bool ContentResolver::Impl::hasColumn(Database& database, const std::string& table, const std::string& column)
+{
+    if (columnsOf(database, table).count(column))
+        return true;
+    database.columns.erase(table);
+    return columnsOf(database, table).count(column) > 0;
 }
 
 sqlite3_stmt* ContentResolver::Impl::prepare(Database& database, const std::string& sql,
                                              const AuthorizerState& allowed)
 {
     database.authorizer = allowed;
+    database.authorizer.checking = true;
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
     const int result = sqlite3_prepare_v2(database.connection.get(), sql.c_str(), static_cast<int>(sql.size()),
@@ -373,9 +401,8 @@ bool ContentResolver::Impl::bindArguments(sqlite3_stmt* statement, const base::S
 
 bool ContentResolver::Impl::checkValues(Database& database, const std::string& table, const ContentValues& values)
 {
-    const std::set<std::string>& columns = columnsOf(database, table);
     for (const auto& entry : values.entries()) {
-        if (!columns.count(entry.first)) {
+        if (!hasColumn(database, table, entry.first)) {
             base::__zuza_glog__(kTag, 5, "no column %s in %s", entry.first.c_str(), table.c_str());
             return false;
         }
@@ -428,7 +455,6 @@ bool ContentResolver::Impl::sortClause(Database& database, const std::string& ta
             c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
         return text;
     };
-    const std::set<std::string>& columns = columnsOf(database, table);
     std::string order;
     size_t at = 0;
     bool expectColumn = true;
@@ -437,7 +463,7 @@ bool ContentResolver::Impl::sortClause(Database& database, const std::string& ta
         if (word == "LIMIT" || word == "OFFSET")
             break;
         if (expectColumn) {
-            if (!columns.count(tokens[at]))
+            if (!hasColumn(database, table, tokens[at]))
                 return false;
             order += (order.empty() ? "" : ", ") + sqlName(tokens[at]);
             expectColumn = false;
@@ -578,9 +604,8 @@ storage::Cursor* ContentResolver::queryN(const net::Uri& uri, const base::String
     const std::string& table = match.route->readTable;
     std::string columns;
     if (projection && projection->size() > 0) {
-        const std::set<std::string>& known = impl->columnsOf(*database, table);
         for (const base::String& column : *projection) {
-            if (!known.count(column.string())) {
+            if (!impl->hasColumn(*database, table, column.string())) {
                 base::__zuza_glog__(kTag, 5, "no column %s in %s", column.string().c_str(), table.c_str());
                 return nullptr;
             }
