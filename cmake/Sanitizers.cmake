@@ -11,6 +11,11 @@ elseif(NOT ORBILO_SANITIZE STREQUAL "")
   message(FATAL_ERROR "ORBILO_SANITIZE must be empty, 'address' or 'thread'")
 endif()
 if(_orbilo_san)
+  # Sanitized programs are for finding faults, not for speed: -O1 with line
+  # tables only builds much faster and still gives exact stack traces.
+  foreach(_lang C CXX)
+    set(CMAKE_${_lang}_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+  endforeach()
   add_compile_options(${_orbilo_san})
   add_link_options(${_orbilo_san})
 endif()
