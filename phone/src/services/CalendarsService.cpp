@@ -215,9 +215,9 @@ void CalendarsService::getAllAccounts(http::IHttpRequestChannel& request, http::
                 adapter.accountType().string().c_str());
         if (!(adapter.authority() == authority))
             continue;
-        // This platform keeps no per-account sync switch: every account of
-        // a calendar sync adapter's type can hold synchronised calendars.
         for (const auto& account : manager.getAccountsByType(adapter.accountType())) {
+            if (zuza::core::ContentResolver::getIsSyncable(account, authority) == 0)
+                continue;
             data_binding::AccountInformation item;
             item.setAccountName(account.name().string());
             item.setAccountType(account.type().string());

@@ -62,6 +62,8 @@ protected:
         std::ofstream(host.phoneRoot() + "/data/system/accounts.prop")
             << "account.0.name=PC Sync\naccount.0.type=com.zelto.vorl\n"
                "account.1.name=ada@example.org\naccount.1.type=com.google\n"
+               "account.2.name=bob@example.org\naccount.2.type=com.google\n"
+               "account.2.syncable.com.android.calendar=0\n"
                "syncadapter.0.account_type=com.google\nsyncadapter.0.authority=com.android.calendar\n"
                "syncadapter.1.account_type=com.zelto.vorl\nsyncadapter.1.authority=com.android.contacts\n";
         pcSync = addCalendar("PC Sync", "com.zelto.vorl", "PC Sync");
@@ -190,6 +192,7 @@ TEST_F(CalendarsServiceHost, calendarsOfAnAccountOwnedOrNotAndAllOfThem)
               std::string::npos)
         << body;
 
+    // bob@example.org has turned calendar sync off.
     const std::string accounts = exchange("getAllAccounts").body;
     EXPECT_EQ(accounts, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CalcendarAccountsInfo xmlns=\"" + kNs +
                             "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><item "

@@ -22,6 +22,9 @@
 namespace zuza::storage {
 class Cursor;
 }
+namespace zuza::accounts {
+class Account;
+}
 
 namespace zuza::core {
 
@@ -34,6 +37,10 @@ public:
 
     // The sync adapters declared with the phone's accounts (SyncAdapterType.h).
     static content::SyncAdapterTypeArray getSyncAdapterTypes();
+    // Whether the account syncs with the provider of that authority: 0 no,
+    // above 0 yes, -1 not yet known (the account's
+    // "syncable.<authority>" in the accounts file).
+    static int getIsSyncable(const accounts::Account& account, const base::String& authority);
 
     // Null for an unknown URI or a refused query (logged). Null arguments
     // mean none. The caller owns the cursor.
