@@ -92,32 +92,13 @@ protected:
 
     HttpReply exchange(const std::string& target, const std::string& body = "", std::vector<int>* interim = nullptr)
     {
-        RawClient client(host.socketName());
-        const std::string method = body.empty() ? "GET" : "POST";
-        EXPECT_TRUE(client.send(method + " /ContactsService/" + target + " HTTP/1.1\r\nHost: phone\r\nContent-Length: " +
-                                std::to_string(body.size()) + "\r\n\r\n" + body));
-        for (;;) {
-            const std::optional<HttpReply> reply = client.readReply();
-            if (!reply)
-                return HttpReply{};
-            if (reply->status >= 200)
-                return *reply;
-            if (interim)
-                interim->push_back(reply->status);
-        }
+        return exchangeOnce(host.socketName(), "/ContactsService/" + target, body, interim);
     }
 
     // Polls until the transaction is no longer the current one.
     bool waitTransactionEnded(const std::string& uuid)
     {
-        const auto deadline = std::chrono::steady_clock::now() + HostProcess::patience();
-        while (std::chrono::steady_clock::now() < deadline) {
-            const HttpReply reply = exchange("getUUIDOfCurrentAsyncTransaction");
-            if (reply.status == 200 && reply.body != uuid)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+        return tervane_test::waitTransactionEnded(host.socketName(), "ContactsService", uuid, HostProcess::patience());
     }
 
     // One column of the rows matching the selection, joined by ",". A

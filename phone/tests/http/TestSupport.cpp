@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tervane_test {
@@ -270,6 +271,37 @@ bool LogCapture::contains(int level, const std::string& fragment)
     for (const Line& line : captured) {
         if (line.level == level && line.text.find(fragment) != std::string::npos)
             return true;
+    }
+    return false;
+}
+
+HttpReply exchangeOnce(const std::string& socketName, const std::string& target, const std::string& body,
+                       std::vector<int>* interim)
+{
+    RawClient client(socketName);
+    if (!client.send((body.empty() ? "GET " : "POST ") + target + " HTTP/1.1\r\nHost: phone\r\nContent-Length: "
+                     + std::to_string(body.size()) + "\r\n\r\n" + body))
+        return HttpReply{};
+    for (;;) {
+        const std::optional<HttpReply> reply = client.readReply();
+        if (!reply)
+            return HttpReply{};
+        if (reply->status >= 200)
+            return *reply;
+        if (interim)
+            interim->push_back(reply->status);
+    }
+}
+
+bool waitTransactionEnded(const std::string& socketName, const std::string& service, const std::string& uuid,
+                          std::chrono::milliseconds patience)
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const HttpReply reply = exchangeOnce(socketName, "/" + service + "/getUUIDOfCurrentAsyncTransaction");
+        if (reply.status == 200 && reply.body != uuid)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
 }

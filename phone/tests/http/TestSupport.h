@@ -7,6 +7,7 @@
 #include "http/IConnectionsListener.h"
 
 #include <condition_variable>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -103,6 +104,17 @@ private:
     int fd = -1;
     std::string pending;
 };
+
+// One request on a new connection (GET without a body, else POST) and its
+// final reply; the statuses of interim (1xx) heads before it are collected
+// when asked for. An empty reply when the connection ended first.
+HttpReply exchangeOnce(const std::string& socketName, const std::string& target, const std::string& body = "",
+                       std::vector<int>* interim = nullptr);
+
+// Asks the service for its current asynchronous transaction until it is no
+// longer `uuid`; false when that takes longer than `patience`.
+bool waitTransactionEnded(const std::string& socketName, const std::string& service, const std::string& uuid,
+                          std::chrono::milliseconds patience);
 
 // Installs a capturing log sink for its lifetime.
 class LogCapture {
