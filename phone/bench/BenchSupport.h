@@ -1,9 +1,15 @@
 #pragma once
 // Small helpers the phone benchmarks share: sizes from the environment,
-// elapsed time, counting items in a reply, and a process's peak memory.
+// elapsed time, counting items in a reply, a process's peak memory, and
+// raw client I/O on an abstract local socket.
+#include <sys/socket.h>
 #include <sys/types.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -43,6 +49,41 @@ inline long peakKilobytes(pid_t pid)
             return std::atol(line.c_str() + 6);
     }
     return -1;
+}
+
+// The abstract socket's address and its length.
+inline sockaddr_un abstractAddress(const std::string& name, socklen_t& length)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    return address;
+}
+
+// A connected descriptor, or -1.
+inline int connectTo(const std::string& name)
+{
+    socklen_t length;
+    const sockaddr_un address = abstractAddress(name, length);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+inline bool writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (sent <= 0)
+            return false;
+        data += sent;
+        size -= size_t(sent);
+    }
+    return true;
 }
 
 } // namespace tervane_bench

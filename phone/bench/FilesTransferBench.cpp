@@ -23,6 +23,9 @@
 
 namespace {
 
+using tervane_bench::connectTo;
+using tervane_bench::writeAll;
+
 using tervane_bench::seconds;
 using tervane_bench::peakKilobytes;
 using tervane_bench::Clock;
@@ -33,32 +36,6 @@ size_t fileBytes()
     const char* text = std::getenv("ORBILO_BENCH_FILE_MB");
     const long megabytes = text ? std::atol(text) : 1024;
     return size_t(megabytes > 0 ? megabytes : 1) << 20;
-}
-
-int connectTo(const std::string& name)
-{
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path + 1, name.data(), name.size());
-    const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-bool writeAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (sent <= 0)
-            return false;
-        data += sent;
-        size -= size_t(sent);
-    }
-    return true;
 }
 
 // Reads and drops `size` bytes.

@@ -1,6 +1,7 @@
 // Small keep-alive GETs answered by the test service, over one and over 16
 // connections, against a raw echo that moves the same byte counts over the
 // same kind of socket in the same run. "ratio" is frame / raw throughput.
+#include "BenchSupport.h"
 #include "TestSupport.h"
 
 #include <zuza/base/Log.h>
@@ -18,43 +19,14 @@
 
 namespace {
 
+using tervane_bench::abstractAddress;
+using tervane_bench::connectTo;
+using tervane_bench::writeAll;
+
 using Clock = std::chrono::steady_clock;
 
 const std::string kRequest = "GET /TestService/hello HTTP/1.1\r\n\r\n";
 constexpr int kRoundTripsPerConnection = 200;
-
-sockaddr_un abstractAddress(const std::string& name, socklen_t& length)
-{
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path + 1, name.data(), name.size());
-    length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-    return address;
-}
-
-int connectTo(const std::string& name)
-{
-    socklen_t length;
-    const sockaddr_un address = abstractAddress(name, length);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-bool writeAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (sent <= 0)
-            return false;
-        data += sent;
-        size -= size_t(sent);
-    }
-    return true;
-}
 
 bool readExactly(int fd, char* data, size_t size)
 {
