@@ -239,7 +239,6 @@ OBLClock::WaitStatus OBLClock::waitOnce(std::unique_lock<std::mutex>& lock, std:
                                         TimePoint deadline)
 {
     const std::thread::id self = std::this_thread::get_id();
-    settle(self);
     exitSettler.armed = true;
 
     Waiter w;
@@ -249,13 +248,19 @@ OBLClock::WaitStatus OBLClock::waitOnce(std::unique_lock<std::mutex>& lock, std:
     w.thread = self;
     {
         const std::scoped_lock registry(d->registryMutex);
-        if (d->interrupted)
-            return WaitStatus::Interrupted;
-        if (deadline <= d->nowLocked())
-            return WaitStatus::TimedOut;
-        w.sequence = ++d->nextSequence;
-        d->waiters.push_back(&w);
-        d->registryCv.notify_all();
+        const WaitStatus early = d->interrupted                ? WaitStatus::Interrupted
+                                 : deadline <= d->nowLocked() ? WaitStatus::TimedOut
+                                                              : WaitStatus::Notified;
+        if (early == WaitStatus::Notified) {
+            w.sequence = ++d->nextSequence;
+            d->waiters.push_back(&w);
+            d->registryCv.notify_all();
+        }
+        // Settled only now that the new wait is listed: a test clock that
+        // steps on sees it.
+        settle(self);
+        if (early != WaitStatus::Notified)
+            return early;
     }
 
     if (d->mode == Mode::System && deadline != TimePoint::max())

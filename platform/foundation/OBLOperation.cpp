@@ -11,16 +11,12 @@ std::atomic<OBLOperation::Id> nextOperationId{1};
 
 } // namespace
 
-void OBLOperation::Private::finish()
+void OBLOperation::Private::releaseDependents()
 {
     std::vector<std::weak_ptr<Private>> released;
-    std::function<void()> hook;
     {
         const std::scoped_lock lock(mutex);
-        state = State::Finished;
         released.swap(dependents);
-        hook = std::move(completion);
-        finished.notify_all();
     }
     for (const auto& weak : released) {
         const std::shared_ptr<Private> dependent = weak.lock();
@@ -29,6 +25,18 @@ void OBLOperation::Private::finish()
         if (const auto queue = dependent->queue.lock())
             queue->wake();
     }
+}
+
+void OBLOperation::Private::finish()
+{
+    std::function<void()> hook;
+    {
+        const std::scoped_lock lock(mutex);
+        state = State::Finished;
+        hook = std::move(completion);
+        finished.notify_all();
+    }
+    releaseDependents();
     if (hook)
         hook();
 }
@@ -61,6 +69,8 @@ void OBLOperation::cancel()
             return;
         queue = d->queue.lock();
     }
+    // A cancelled dependency counts as finished, in a queue or not.
+    d->releaseDependents();
     // The queue that still holds it finishes it; one that already handed it
     // to a worker finds nothing, and the worker skips main().
     if (queue)

@@ -39,6 +39,8 @@ struct OBLOperation::Private
     bool ready() const { return cancelled.load() || unfinishedDependencies.load() == 0; }
     // Marks it finished, releases its dependents, runs its completion block.
     void finish();
+    // Its dependents no longer wait for it (finished, or cancelled unstarted).
+    void releaseDependents();
 };
 
 struct OBLOperationQueueCore : std::enable_shared_from_this<OBLOperationQueueCore>

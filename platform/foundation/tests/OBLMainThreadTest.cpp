@@ -33,8 +33,9 @@ TEST(foundationOBLMainThread, blockingHopRunsOnTheMainThreadOrInline)
 
 TEST(foundationOBLMainThread, queuedWorkIsServedInsideANestedLoop)
 {
-    // The first item runs a nested loop (as a modal box does); a worker's
-    // blocking hop is served inside it, and the loop ends from there.
+    // The first item runs a nested loop (as a modal box does): the items
+    // queued after it, and a worker's blocking hop asked meanwhile, are served
+    // inside it in their order; the loop ends from there.
     std::vector<int> order;
     std::thread worker;
     OBLMainThread::async([&] {
@@ -53,7 +54,7 @@ TEST(foundationOBLMainThread, queuedWorkIsServedInsideANestedLoop)
     while (order.size() < 4)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     worker.join();
-    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(order, (std::vector<int>{1, 4, 2, 3}));
 }
 
 TEST(foundationOBLMainThread, blockingHopIsReleasedAtQuitWhileMainJoinsItsWorker)

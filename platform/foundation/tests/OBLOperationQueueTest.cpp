@@ -144,8 +144,9 @@ TEST(foundationOBLOperationQueue, dependenciesOnFinishedAndCancelledAcrossQueues
         return std::find(entries.begin(), entries.end(), QString::fromLatin1(what)) - entries.begin();
     };
     EXPECT_LT(at("a"), at("c"));
-    EXPECT_LT(at("cancelled done"), at("c"));
-    EXPECT_EQ(std::count(entries.begin(), entries.end(), QStringLiteral("cancelled")), 0);
+    // Never queued: it neither ran nor finished, but it no longer holds c.
+    EXPECT_EQ(at("cancelled"), std::ptrdiff_t(entries.size()));
+    EXPECT_EQ(at("cancelled done"), std::ptrdiff_t(entries.size()));
     EXPECT_TRUE(c->isFinished());
 }
 

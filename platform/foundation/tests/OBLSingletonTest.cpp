@@ -55,7 +55,7 @@ TEST(foundationOBLSingleton, madeOnFirstUseReplacedAndDestroyedLastMadeFirst)
     // test lets go of it) the original First.
     EXPECT_EQ(destroyed, std::vector<QString>{QStringLiteral("second")});
     twin.reset();
-    EXPECT_EQ(destroyed, (std::vector<QString>{QStringLiteral("first"), QStringLiteral("second")}));
+    EXPECT_EQ(destroyed, (std::vector<QString>{QStringLiteral("second"), QStringLiteral("first")}));
     EXPECT_NE(OBLSingleton<First>::instance(), first);
     EXPECT_EQ(OBLSingleton<First>::instance()->value, 1);
 }
