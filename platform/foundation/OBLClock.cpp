@@ -393,9 +393,16 @@ OBLClock::TimerId OBLClock::startTimer(Duration delay, TimerThread thread, std::
         return id;
     if (!core->thread.joinable())
         startTimerThread();
-    if (d->mode != Mode::System && core->thread.get_id() != std::this_thread::get_id())
-        core->cv.wait(lock, [&] { return core->seen >= core->requested || core->stopping || isInterrupted(); });
+    waitForTimerThreadLocked(lock);
     return id;
+}
+
+void OBLClock::waitForTimerThreadLocked(std::unique_lock<std::mutex>& lock)
+{
+    TimerCore& core = *d->timers;
+    if (d->mode == Mode::System || !core.thread.joinable() || core.thread.get_id() == std::this_thread::get_id())
+        return;
+    core.cv.wait(lock, [&] { return core.seen >= core.requested || core.stopping || isInterrupted(); });
 }
 
 void OBLClock::startTimerThread()
@@ -461,10 +468,14 @@ void OBLClock::stopTimer(TimerId id)
         core.schedule.erase({it->second->deadline, id});
         core.timers.erase(it);
         core.changed = true;
+        ++core.requested;
         core.cv.notify_all();
     }
-    if (core.running != id || core.thread.get_id() == std::this_thread::get_id())
+    if (core.thread.get_id() == std::this_thread::get_id())
         return;
-    threadWillBlock();
-    core.cv.wait(lock, [&] { return core.running != id; });
+    if (core.running == id) {
+        threadWillBlock();
+        core.cv.wait(lock, [&] { return core.running != id; });
+    }
+    waitForTimerThreadLocked(lock);
 }

@@ -104,6 +104,9 @@ private:
     enum class WaitStatus { Notified, TimedOut, Interrupted };
     WaitStatus waitOnce(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, TimePoint deadline);
     void startTimerThread(); // under the timers' lock
+    // On a test clock: until the timer thread waits again after a change,
+    // so that the test's next step finds it waiting.
+    void waitForTimerThreadLocked(std::unique_lock<std::mutex>& lock);
 
     struct Private;
     std::unique_ptr<Private> d;

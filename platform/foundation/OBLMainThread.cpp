@@ -42,10 +42,12 @@ struct Item
 
 const QEvent::Type wakeEvent = QEvent::Type(QEvent::registerEventType());
 
+// Takes only the wake events (custom events reach customEvent()); the
+// thread-change event that moveToThread() sends under our mutex goes by.
 class Receiver : public QObject
 {
-public:
-    bool event(QEvent* e) override;
+protected:
+    void customEvent(QEvent* e) override;
 };
 
 // The queue is ours, under a standard mutex, rather than Qt's posted-event
@@ -120,17 +122,20 @@ bool wakeLocked(State& s)
     return true;
 }
 
-bool Receiver::event(QEvent* e)
+void Receiver::customEvent(QEvent* e)
 {
-    if (e->type() != wakeEvent)
-        return QObject::event(e);
+    bool wake = false;
     {
+        // The event was made under this mutex on the posting thread: read it
+        // under the mutex too.
         State& s = state();
         const std::scoped_lock lock(s.mutex);
-        s.wakePending = false;
+        wake = e->type() == wakeEvent;
+        if (wake)
+            s.wakePending = false;
     }
-    OBLMainThread::runPending();
-    return true;
+    if (wake)
+        OBLMainThread::runPending();
 }
 
 } // namespace
