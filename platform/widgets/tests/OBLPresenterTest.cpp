@@ -129,8 +129,15 @@ TEST(platformOBLPresenter, realBoxOffscreenClosesOnASyntheticClick)
     EXPECT_EQ(OBLPresenter::shared()->showMessageBox(syncFailedBox()), 16);
     EXPECT_EQ(shownKey, QStringLiteral("Unabletosync"));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
 
-    // A folder panel accepted as it opened gives its folder.
+TEST(platformOBLPresenter, realFolderPanelAcceptedGivesItsFolder)
+{
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the file dialog's file-information thread hands data over inside Qt, which is not built with "
+                    "the thread sanitizer: its reports would be about Qt alone";
+#endif
+    OBLSingleton<OBLPresenter>::replace(std::make_shared<OBLDialogPresenter>());
     QTemporaryDir folder;
     QTimer accepter;
     pollWhileModal(accepter, [&] {
