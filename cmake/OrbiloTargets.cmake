@@ -1,14 +1,22 @@
 # Small helpers so that each deliverable's CMakeLists reads as a list.
 
-# orbilo_add_test(NAME target SOURCES a.cpp b.cpp LIBS lib1 lib2)
+# orbilo_add_test(NAME target SOURCES a.cpp b.cpp LIBS lib1 lib2
+#                 [MAIN core|widgets] [LABELS label...])
 # One GoogleTest executable; each of its tests becomes a CTest test.
+# MAIN: the test kit's main (platform/foundation/testing), with a
+# QCoreApplication or an offscreen QApplication, shared objects and the clock
+# reset between cases. LABELS: CTest labels beside the folder's own.
 function(orbilo_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;MAIN" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT ORBILO_BUILD_TESTS)
     return()
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  if(T_MAIN)
+    # An object library: its main() is linked in before gtest_main's is looked for.
+    target_link_libraries(${T_NAME} PRIVATE orbilo_test_main_${T_MAIN})
+  endif()
   # Label each test with its deliverable's top folder, so that one
   # deliverable's tests can be run alone (ctest -L phone).
   file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
@@ -16,6 +24,13 @@ function(orbilo_add_test)
   include(GoogleTest)
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${_label}")
+  if(T_LABELS)
+    # Discovery would split a list-valued property apart: the labels are set
+    # by a file CTest reads after the discovered tests.
+    set(_labels_file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_labels.cmake)
+    file(WRITE ${_labels_file} "if(${T_NAME}_TESTS)\n  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES LABELS \"${_label};${T_LABELS}\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_labels_file})
+  endif()
 endfunction()
 
 # orbilo_add_benchmark(NAME target SOURCES a.cpp LIBS lib1)

@@ -1,0 +1,33 @@
+#pragma once
+// "Perform on the main thread": the main thread is the one that runs the
+// QCoreApplication. A hop is queued (async) or blocking (sync: the caller
+// waits; inline when already on the main thread). Queued work runs in the
+// order it was queued, also inside nested event loops (a modal box).
+//
+// Quit: once beginQuit() has run (the application's aboutToQuit does it),
+// blocking hops return false without running, those still waiting are
+// released, and the clock is interrupted, so that a main thread that joins
+// its workers never waits for a worker that waits for it.
+#include <functional>
+
+class OBLMainThread
+{
+public:
+    OBLMainThread() = delete;
+
+    static bool isMainThread();
+
+    // Queued; dropped when there is no application.
+    static void async(std::function<void()> work);
+    // True when the work ran; false after quit began or without an application.
+    static bool sync(std::function<void()> work);
+
+    // Main thread only: runs the queued work now (the test clocks do this as
+    // they step; the event loop does it otherwise).
+    static void runPending();
+
+    static void beginQuit();
+    static bool quitHasBegun();
+    // Tests: the next case starts before quit, with nothing queued.
+    static void resetAfterQuit();
+};

@@ -1,0 +1,80 @@
+#pragma once
+// Process-wide shared objects (the `shared<Class>()` accessors): made on first
+// use, replaceable and resettable by tests, destroyed at quit in the reverse
+// order of their making, so that an object made later (which may use an
+// earlier one) goes first.
+#include <memory>
+#include <mutex>
+
+class OBLSingletons
+{
+public:
+    OBLSingletons() = delete;
+
+    // Resets every filled slot, the most recently filled first; objects made
+    // while this runs are destroyed as well. Called at quit and between test
+    // cases, when no thread of the objects' own uses them any more.
+    static void destroyAll();
+
+    // Used by OBLSingleton: the slot's reset runs at the next destroyAll().
+    static void filled(void (*reset)());
+};
+
+// A class opts in with
+//     static std::shared_ptr<T> sharedT() { return OBLSingleton<T>::instance(); }
+// An object is made with T::makeSingleton() when T declares it (an abstract
+// class picks its concrete default there), else with std::make_shared<T>().
+template<class T>
+class OBLSingleton
+{
+public:
+    OBLSingleton() = delete;
+
+    static std::shared_ptr<T> instance()
+    {
+        Slot& s = slot();
+        const std::scoped_lock lock(s.mutex);
+        if (!s.object) {
+            s.object = make();
+            OBLSingletons::filled(&reset);
+        }
+        return s.object;
+    }
+
+    // Tests put a double in place of the shared object.
+    static void replace(std::shared_ptr<T> object)
+    {
+        Slot& s = slot();
+        {
+            const std::scoped_lock lock(s.mutex);
+            std::swap(s.object, object);
+            if (s.object)
+                OBLSingletons::filled(&reset);
+        }
+        // The one replaced is released outside the lock: its destructor may
+        // reach other shared objects.
+    }
+
+    static void reset() { replace(nullptr); }
+
+private:
+    struct Slot
+    {
+        std::mutex mutex;
+        std::shared_ptr<T> object;
+    };
+
+    static Slot& slot()
+    {
+        static Slot s;
+        return s;
+    }
+
+    static std::shared_ptr<T> make()
+    {
+        if constexpr (requires { T::makeSingleton(); })
+            return T::makeSingleton();
+        else
+            return std::make_shared<T>();
+    }
+};

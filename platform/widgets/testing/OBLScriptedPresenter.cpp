@@ -1,0 +1,64 @@
+#include "OBLScriptedPresenter.h"
+
+#include "OBLSingleton.h"
+
+#include <gtest/gtest.h>
+
+std::shared_ptr<OBLScriptedPresenter> OBLScriptedPresenter::install()
+{
+    auto presenter = std::make_shared<OBLScriptedPresenter>();
+    OBLSingleton<OBLPresenter>::replace(presenter);
+    return presenter;
+}
+
+void OBLScriptedPresenter::answer(const QString& key, int result)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_answers.insert(key, result);
+}
+
+void OBLScriptedPresenter::answerPanel(const QString& key, const QStringList& chosen)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_panelAnswers.insert(key, chosen);
+}
+
+std::vector<OBLScriptedPresenter::Request> OBLScriptedPresenter::requests() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_requests;
+}
+
+int OBLScriptedPresenter::presentMessageBox(const MessageBox& box)
+{
+    const std::scoped_lock lock(m_mutex);
+    const auto scripted = m_answers.constFind(box.key);
+    if (scripted == m_answers.constEnd())
+        ADD_FAILURE() << "unscripted message box \"" << box.key.toStdString() << "\" (" << box.text.toStdString()
+                      << "), answered with its default";
+    const int result = scripted == m_answers.constEnd() ? box.defaultResult : *scripted;
+    m_requests.push_back({Request::Kind::MessageBox, box.key, box.title, box.text, result, {}});
+    return result;
+}
+
+int OBLScriptedPresenter::presentModalWindow(const QString& key, const WindowFactory&, int cancelResult)
+{
+    const std::scoped_lock lock(m_mutex);
+    const auto scripted = m_answers.constFind(key);
+    if (scripted == m_answers.constEnd())
+        ADD_FAILURE() << "unscripted modal window \"" << key.toStdString() << "\", answered with its cancel result";
+    const int result = scripted == m_answers.constEnd() ? cancelResult : *scripted;
+    m_requests.push_back({Request::Kind::ModalWindow, key, {}, {}, result, {}});
+    return result;
+}
+
+QStringList OBLScriptedPresenter::presentPanel(const Panel& panel)
+{
+    const std::scoped_lock lock(m_mutex);
+    const auto scripted = m_panelAnswers.constFind(panel.key);
+    if (scripted == m_panelAnswers.constEnd())
+        ADD_FAILURE() << "unscripted panel \"" << panel.key.toStdString() << "\", answered as cancelled";
+    const QStringList chosen = scripted == m_panelAnswers.constEnd() ? QStringList() : *scripted;
+    m_requests.push_back({Request::Kind::Panel, panel.key, panel.title, {}, 0, chosen});
+    return chosen;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The tests' presenter: answers boxes and modal windows by key from a script,
+// records every request, and never runs a modal loop. An unscripted key fails
+// the running test and gets the default (a box) or the cancel result.
+// Requests still reach it on the main thread, as they would reach the real one.
+#include "OBLPresenter.h"
+
+#include <QHash>
+
+#include <mutex>
+#include <vector>
+
+class OBLScriptedPresenter : public OBLPresenter
+{
+public:
+    struct Request
+    {
+        enum class Kind { MessageBox, ModalWindow, Panel };
+        Kind kind = Kind::MessageBox;
+        QString key;
+        QString title;
+        QString text;
+        int answer = 0;     // boxes and modal windows
+        QStringList chosen; // panels
+    };
+
+    // Puts a new scripted presenter in place of the shared one.
+    static std::shared_ptr<OBLScriptedPresenter> install();
+
+    void answer(const QString& key, int result);
+    void answerPanel(const QString& key, const QStringList& chosen);
+    std::vector<Request> requests() const;
+
+protected:
+    int presentMessageBox(const MessageBox& box) override;
+    int presentModalWindow(const QString& key, const WindowFactory& makeWindow, int cancelResult) override;
+    QStringList presentPanel(const Panel& panel) override;
+
+private:
+    mutable std::mutex m_mutex;
+    QHash<QString, int> m_answers;
+    QHash<QString, QStringList> m_panelAnswers;
+    std::vector<Request> m_requests;
+};

@@ -1,0 +1,195 @@
+// The presenter: the scripted one answers from any thread without a modal
+// loop, the real one closes on a click (offscreen), delayed calls follow the
+// clock, and quit answers with the cancel result.
+#include "OBLDialogPresenter.h"
+#include "OBLMainThread.h"
+#include "OBLManualClock.h"
+#include "OBLScriptedPresenter.h"
+#include "OBLSingleton.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+OBLPresenter::MessageBox syncFailedBox()
+{
+    return {QStringLiteral("Unabletosync"), QStringLiteral("Unable to sync"), QStringLiteral("SYNC_FAILED"),
+            {{QStringLiteral("OK"), 1}, {QStringLiteral("Keep"), 16}, {QStringLiteral("Cancel"), 0}}, 1, 0};
+}
+
+// Calls probe on the main thread every few milliseconds until it returns true.
+void pollWhileModal(QTimer& timer, const std::function<bool()>& probe)
+{
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&timer, probe] {
+        if (probe())
+            timer.stop();
+    });
+    timer.start();
+}
+
+} // namespace
+
+TEST(platformOBLPresenter, scriptedBoxAskedFromAWorkerWhileTheMainLoopRunsOn)
+{
+    auto presenter = OBLScriptedPresenter::install();
+    presenter->answer(QStringLiteral("Unabletosync"), 16);
+    presenter->answer(QStringLiteral("DEVICE_SYNING_TITLE"), 1);
+
+    QEventLoop loop;
+    QTimer ticker;
+    std::atomic<int> ticks{0};
+    bool modalSeen = false;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        modalSeen = modalSeen || QApplication::activeModalWidget() != nullptr;
+        ++ticks;
+    });
+    ticker.start(1);
+
+    std::atomic<int> first{-1};
+    std::atomic<int> second{-1};
+    std::thread worker([&] {
+        first = OBLPresenter::shared()->showMessageBox(syncFailedBox());
+        // The main loop went on between the two questions.
+        const int seen = ticks.load();
+        while (ticks.load() < seen + 2)
+            std::this_thread::sleep_for(1ms);
+        second = OBLPresenter::shared()->showMessageBox(
+            {QStringLiteral("DEVICE_SYNING_TITLE"), QStringLiteral("Busy"), QStringLiteral("DEVICE_IS_BUSING"), {}, 1, 1});
+        OBLMainThread::async([&] { loop.quit(); });
+    });
+    loop.exec();
+    worker.join();
+
+    EXPECT_EQ(first.load(), 16);
+    EXPECT_EQ(second.load(), 1);
+    EXPECT_GE(ticks.load(), 2);
+    EXPECT_FALSE(modalSeen);
+    const auto requests = presenter->requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].key, QStringLiteral("Unabletosync"));
+    EXPECT_EQ(requests[0].title, QStringLiteral("Unable to sync"));
+    EXPECT_EQ(requests[0].text, QStringLiteral("SYNC_FAILED"));
+    EXPECT_EQ(requests[1].key, QStringLiteral("DEVICE_SYNING_TITLE"));
+}
+
+namespace {
+std::shared_ptr<OBLScriptedPresenter> unscripted; // EXPECT_NONFATAL_FAILURE sees no locals
+int unscriptedAnswer = -1;
+QStringList unscriptedChosen;
+} // namespace
+
+TEST(platformOBLPresenter, unscriptedKeyFailsTheTestAndGetsTheDefault)
+{
+    unscripted = OBLScriptedPresenter::install();
+    EXPECT_NONFATAL_FAILURE(unscriptedAnswer = unscripted->showMessageBox(syncFailedBox()),
+                            "unscripted message box \"Unabletosync\"");
+    EXPECT_EQ(unscriptedAnswer, 1);
+    EXPECT_NONFATAL_FAILURE(unscriptedChosen = unscripted->runPanel({QStringLiteral("importFolder"), {},
+                                                                     OBLPresenter::PanelMode::OpenFolder, {}, {}, {}}),
+                            "unscripted panel \"importFolder\"");
+    EXPECT_TRUE(unscriptedChosen.isEmpty());
+    unscripted->answerPanel(QStringLiteral("importFolder"), {QStringLiteral("/music")});
+    EXPECT_EQ(unscripted->runPanel({QStringLiteral("importFolder"), {}, OBLPresenter::PanelMode::OpenFolder, {}, {}, {}}),
+              QStringList{QStringLiteral("/music")});
+    unscripted.reset();
+}
+
+TEST(platformOBLPresenter, realBoxOffscreenClosesOnASyntheticClick)
+{
+    OBLSingleton<OBLPresenter>::replace(std::make_shared<OBLDialogPresenter>());
+    QString shownKey;
+    QTimer clicker;
+    pollWhileModal(clicker, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return false;
+        shownKey = box->objectName();
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == QStringLiteral("Keep"))
+                QTest::mouseClick(button, Qt::LeftButton);
+        }
+        return true;
+    });
+    EXPECT_EQ(OBLPresenter::shared()->showMessageBox(syncFailedBox()), 16);
+    EXPECT_EQ(shownKey, QStringLiteral("Unabletosync"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(platformOBLPresenter, realFolderPanelAcceptedGivesItsFolder)
+{
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the file dialog's file-information thread hands data over inside Qt, which is not built with "
+                    "the thread sanitizer: its reports would be about Qt alone";
+#endif
+    OBLSingleton<OBLPresenter>::replace(std::make_shared<OBLDialogPresenter>());
+    QTemporaryDir folder;
+    QTimer accepter;
+    pollWhileModal(accepter, [&] {
+        auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (panel)
+            static_cast<QDialog*>(panel)->accept(); // as the Open button does
+        return panel != nullptr;
+    });
+    const QStringList chosen = OBLPresenter::shared()->runPanel(
+        {QStringLiteral("importFolder"), QStringLiteral("Choose"), OBLPresenter::PanelMode::OpenFolder, folder.path(), {}, {}});
+    EXPECT_EQ(chosen, QStringList{folder.path()});
+}
+
+TEST(platformOBLPresenter, delayedCallRunsAsTheManualClockPassesIt)
+{
+    auto clock = std::make_shared<OBLManualClock>();
+    OBLSingleton<OBLClock>::replace(clock);
+    auto presenter = OBLPresenter::shared();
+    std::vector<QString> ran;
+    presenter->performAfterDelay(10ms, [&] {
+        EXPECT_TRUE(OBLMainThread::isMainThread());
+        ran.push_back(QStringLiteral("later"));
+    });
+    const auto cancelled = presenter->performAfterDelay(5ms, [&] { ran.push_back(QStringLiteral("cancelled")); });
+    auto context = std::make_unique<QObject>();
+    presenter->performAfterDelay(5ms, [&] { ran.push_back(QStringLiteral("context gone")); }, context.get());
+    presenter->cancelDelayedCall(cancelled);
+    context.reset();
+
+    clock->advance(9ms);
+    QApplication::processEvents();
+    EXPECT_TRUE(ran.empty());
+    clock->advance(1ms);
+    EXPECT_EQ(ran, std::vector<QString>{QStringLiteral("later")});
+}
+
+TEST(platformOBLPresenter, afterQuitBeginsEveryRequestGetsItsCancelResult)
+{
+    for (const bool real : {false, true}) {
+        std::shared_ptr<OBLPresenter> presenter;
+        if (real) {
+            presenter = std::make_shared<OBLDialogPresenter>();
+        } else {
+            auto scripted = OBLScriptedPresenter::install();
+            scripted->answer(QStringLiteral("Unabletosync"), 1);
+            presenter = scripted;
+        }
+        OBLMainThread::beginQuit();
+        EXPECT_EQ(presenter->showMessageBox(syncFailedBox()), 0);
+        EXPECT_EQ(presenter->runModalWindow(QStringLiteral("window"), [] { return std::make_unique<QDialog>(); }, -1), -1);
+        EXPECT_TRUE(presenter->runPanel({QStringLiteral("importFolder"), {}, OBLPresenter::PanelMode::OpenFolder, {}, {}, {}})
+                        .isEmpty());
+        OBLMainThread::resetAfterQuit();
+    }
+}
