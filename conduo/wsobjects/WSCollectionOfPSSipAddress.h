@@ -1,5 +1,5 @@
 #pragma once
-// The sip address rows of a raw contact (its field `sipAddresses`).
+// The SIP address rows of a raw contact (its field `sipAddresses`).
 #include "WSRecord.h"
 
 WS_DECLARE_CLASS(WSCollectionOfPSSipAddress)
