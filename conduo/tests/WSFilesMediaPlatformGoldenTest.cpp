@@ -4,7 +4,7 @@
 // document where its child order is not the phone's), and the request bodies
 // are written byte for byte.
 //
-// With ORBILO_REWRITE_GOLDEN set in the environment the desktop's documents
+// With ORBILO_REWRITE_FIXTURES=1 in the environment the desktop's documents
 // are written anew instead of compared (review the difference before
 // committing).
 #include "WSTestSupport.h"
@@ -67,7 +67,7 @@ QString nonAscii(const char* rest = "")
 
 void expectGolden(const char* fileName, const QByteArray& bytes)
 {
-    if (qEnvironmentVariableIsSet("ORBILO_REWRITE_GOLDEN")) {
+    if (qEnvironmentVariableIntValue("ORBILO_REWRITE_FIXTURES") == 1) {
         QSaveFile file(QStringLiteral(CONDUO_FIXTURES_DIR "/") + QString::fromLatin1(fileName));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << fileName;
         file.write(bytes);

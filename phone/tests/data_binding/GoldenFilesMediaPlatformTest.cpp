@@ -3,7 +3,7 @@
 // desktop's rewrite of each reply back into the original bytes, and reads the
 // desktop's request bodies.
 //
-// With ORBILO_REWRITE_GOLDEN set in the environment the reply documents are
+// With ORBILO_REWRITE_FIXTURES=1 in the environment the reply documents are
 // written anew instead of compared (review the difference before committing).
 #include "ParseHelpers.h"
 #include "data_binding/Audio.h"
@@ -67,7 +67,8 @@ std::string fixture(const std::string& fileName)
 
 void expectGolden(const std::string& fileName, const std::string& bytes)
 {
-    if (std::getenv("ORBILO_REWRITE_GOLDEN")) {
+    const char* rewrite = std::getenv("ORBILO_REWRITE_FIXTURES");
+    if (rewrite && std::string(rewrite) == "1") {
         const std::string path = fixturePath(fileName);
         const std::string temporary = path + ".tmp";
         {
