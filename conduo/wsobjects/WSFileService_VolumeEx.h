@@ -1,6 +1,7 @@
 #pragma once
 // One phone volume of the volume query: mount point, size in bytes, the id kept
-// in its marker file, and its state; a field the reply lacks reads nil, 0 or NO.
+// in its marker file, and its state; a field the reply lacks reads as no text,
+// 0 or false.
 #include "WSRecord.h"
 
 WS_DECLARE_CLASS(WSFileService_VolumeEx)
