@@ -125,11 +125,12 @@ TEST(conduoWSFilesMediaPlatformCases, theCredentialTravelsInAttributesAndItsSett
     filled.setUsername(QStringLiteral("user"));
     filled.setPassword(text("p\xc3\xa4ss<&>"));
     EXPECT_EQ(filled.bitmap_1(), 0u);
-    EXPECT_EQ(writeXML(filled, "c"), QByteArray(WS_DECLARATION "<c" WS_NAMESPACES R"( xsi:type="HttpBasicCredential"/>)"));
+    EXPECT_EQ(writeXML(filled, "c"),
+              QByteArray(WS_DECLARATION "<c" WS_NAMESPACES R"( xsi:type="HttpBasicCredential"/>)"));
     filled.setBitmap_1(0x3);
     EXPECT_EQ(writeXML(filled, "c"),
-              QByteArray(WS_DECLARATION "<c" WS_NAMESPACES
-                                        " password=\"p\xc3\xa4ss&lt;&amp;&gt;\" username=\"user\" xsi:type=\"HttpBasicCredential\"/>"));
+              QByteArray(WS_DECLARATION "<c" WS_NAMESPACES " password=\"p\xc3\xa4ss&lt;&amp;&gt;\" username=\"user\""
+                                        " xsi:type=\"HttpBasicCredential\"/>"));
 }
 
 TEST(conduoWSFilesMediaPlatformCases, presentFieldsWithoutValueAreWrittenEmptyOrAsTheirInitialValue)

@@ -193,7 +193,8 @@ TEST(conduoWSFilesMediaPlatformGolden, fileRepliesReadIntoThePhonesValues)
     EXPECT_EQ(items[0]->nVolumeID(), QStringLiteral("vol-1"));
     EXPECT_FALSE(items[1]->mounted());
     EXPECT_TRUE(items[1]->bitmap_1() & 1u << WSFileService_VolumeEx::kmounted);
-    EXPECT_FALSE(items[1]->bitmap_1() & (1u << WSFileService_VolumeEx::kremoved | 1u << WSFileService_VolumeEx::kwritable));
+    EXPECT_FALSE(items[1]->bitmap_1() &
+                 (1u << WSFileService_VolumeEx::kremoved | 1u << WSFileService_VolumeEx::kwritable));
 }
 
 TEST(conduoWSFilesMediaPlatformGolden, mediaAndPlatformRepliesReadIntoThePhonesValues)

@@ -10,7 +10,8 @@ const WSClassInfo& WSHttpBasicCredential::staticClassInfo()
         std::vector<WSFieldInfo> fields = WS_FIELD_TABLE(WSHTTPBASICCREDENTIAL_FIELDS);
         fields[kpassword].place = WSPlace::Attribute;
         fields[kusername].place = WSPlace::Attribute;
-        return WSClassInfo(QStringLiteral("HttpBasicCredential"), WSShape::Record, std::move(fields), &wsCreate<WSHttpBasicCredential>);
+        return WSClassInfo(QStringLiteral("HttpBasicCredential"), WSShape::Record, std::move(fields),
+                           &wsCreate<WSHttpBasicCredential>);
     }();
     return info;
 }

@@ -100,7 +100,8 @@ public:
     void beginCollection(const std::string& name)
     {
         buffer.push_back('<');
-        WebServiceObjectSerializer::serializeElementNameWithPrefix(orbilo::WebServiceNamespaceURN, name, buffer, resolver);
+        WebServiceObjectSerializer::serializeElementNameWithPrefix(orbilo::WebServiceNamespaceURN, name, buffer,
+                                                                   resolver);
         WebServiceObjectSerializer::serializeAllPrefixAttributes(buffer, resolver);
         buffer.push_back('>');
         collection = name;
@@ -109,7 +110,8 @@ public:
     std::string end()
     {
         if (!collection.empty())
-            WebServiceObjectSerializer::serializeEndElement(orbilo::WebServiceNamespaceURN, collection, buffer, resolver);
+            WebServiceObjectSerializer::serializeEndElement(orbilo::WebServiceNamespaceURN, collection, buffer,
+                                                            resolver);
         return std::string(buffer.begin(), buffer.end());
     }
 
@@ -218,9 +220,9 @@ TEST(GoldenFilesMediaPlatform, thePhoneWritesItsFileRecordsByteForByte)
     environment.setExternalStorageDirectory("/sdcard");
     environment.setStorageState("mounted");
     environment.setRootDirectory("");
-    environment.setVolumes({volume<Volume>(AbsoluteXmlName::Null, "Internal storage", "/sdcard", kBeyond32Bits, "vol-1"),
-                            volume<Volume>(AbsoluteXmlName::Null, std::string(kNonAscii) + " & <SD>", "/sdcard2",
-                                           31914983424LL, "")});
+    environment.setVolumes(
+        {volume<Volume>(AbsoluteXmlName::Null, "Internal storage", "/sdcard", kBeyond32Bits, "vol-1"),
+         volume<Volume>(AbsoluteXmlName::Null, std::string(kNonAscii) + " & <SD>", "/sdcard2", 31914983424LL, "")});
     expectGolden("EnvironmentInfo.reply.xml", single(environment));
 
     const auto internal = volume<VolumeEx>(wsName("item"), "Internal storage", "/sdcard", kBeyond32Bits, "vol-1");
@@ -463,7 +465,8 @@ TEST(GoldenFilesMediaPlatform, theDesktopsRewriteOfEachReplyComesBackAsTheOrigin
         {"UpdateM3UReady.reply.xml", nullptr, "UpdateM3UReady", "", &readAndWriteSingle<SimpleRootObject<signed char>>},
         {"PSPlatformInfo.reply.xml", "PSPlatformInfo.desktop.xml", "", "", &readAndWriteSingle<PlatformInfo>},
         {"PSApkInfo.reply.xml", "PSApkInfo.desktop.xml", "", "", &readAndWriteSingle<ApkInfo>},
-        {"ZeltoPlatformInfo.reply.xml", "ZeltoPlatformInfo.desktop.xml", "", "", &readAndWriteSingle<ZeltoPlatformInfo>},
+        {"ZeltoPlatformInfo.reply.xml", "ZeltoPlatformInfo.desktop.xml", "", "",
+         &readAndWriteSingle<ZeltoPlatformInfo>},
         {"RootDeviceInfo.reply.xml", "RootDeviceInfo.desktop.xml", "", "", &readAndWriteSingle<RootDeviceInfo>},
         {"ZeltoCheckIn.reply.xml", "ZeltoCheckIn.desktop.xml", "", "", &readAndWriteSingle<ZeltoCheckIn>},
         {"DeviceStatus.reply.xml", nullptr, "DeviceStatus", "", &readAndWriteSingle<DeviceStatus>},
