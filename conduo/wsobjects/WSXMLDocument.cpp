@@ -24,6 +24,10 @@ class NameTable
 public:
     QString intern(QStringView text)
     {
+        // An empty view converts to a null string, which callers read as
+        // "no text"; a present empty value must stay an empty text.
+        if (text.isEmpty())
+            return QStringLiteral("");
         const std::size_t hash = qHash(text);
         auto [first, last] = m_names.equal_range(hash);
         for (auto it = first; it != last; ++it) {
