@@ -10,11 +10,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <utility>
 #include <vector>
-
-#include <climits>
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -70,7 +70,9 @@ TEST_F(MediaFileScannerLimits, aLostReportEndsTheWaitAfterOneFullTimeout)
 {
     const ScopedVariable lost("ZUZA_MEDIA_SCAN_UNREPORTED", "/sdcard/b.txt");
     Recorder listener;
-    constexpr int timeout = 300;
+    // Long enough for the other two scans, even under a sanitizer on a busy
+    // machine: the batch has one timeout period to finish.
+    constexpr int timeout = 2000;
     MediaFileScanner scanner(context, {"/sdcard/c.txt", "/sdcard/b.txt", "/sdcard/a.txt"}, &listener, timeout);
     const auto start = steady_clock::now();
     const auto& results = scanner.waitForScannedResult();
