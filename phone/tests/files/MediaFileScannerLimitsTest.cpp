@@ -68,10 +68,13 @@ protected:
 
 TEST_F(MediaFileScannerLimits, aLostReportEndsTheWaitAfterOneFullTimeout)
 {
+    // The batch has one timeout period to finish. A first scan makes the
+    // media store and enters the files, so that the second one, which
+    // loses a report, only has quick updates to make in that period.
+    MediaFileScanner first(context, {"/sdcard/a.txt", "/sdcard/c.txt"}, nullptr, 20000);
+    ASSERT_EQ(first.waitForScannedResult().size(), 2u);
     const ScopedVariable lost("ZUZA_MEDIA_SCAN_UNREPORTED", "/sdcard/b.txt");
     Recorder listener;
-    // Long enough for the other two scans, even under a sanitizer on a busy
-    // machine: the batch has one timeout period to finish.
     constexpr int timeout = 2000;
     MediaFileScanner scanner(context, {"/sdcard/c.txt", "/sdcard/b.txt", "/sdcard/a.txt"}, &listener, timeout);
     const auto start = steady_clock::now();
