@@ -37,6 +37,12 @@ struct ConnectionStruct {
     // Writers of this connection take turns (the server mutex is not held
     // while bytes go out).
     PThreadMutex writeMutex;
+    // The looper's view of the socket, under the server mutex: whether it
+    // is in the looper's interest set, whether reading waits for the
+    // service to take bytes out, and whether the peer ended its input.
+    bool registered = false;
+    bool receivePaused = false;
+    bool inputEnded = false;
 };
 
 using ConnectionStructPtr = boost::shared_ptr<ConnectionStruct>;
@@ -57,6 +63,8 @@ public:
     ConnectionStructPtr removeServerConnection(int fd);
     ConnectionStructPtr removeServerConnection(uint64_t connectionId);
     std::set<ConnectionStructPtr> getAllConnections() const;
+    // Every entry by id, without a copy; the table must not change meanwhile.
+    const std::map<uint64_t, ConnectionStructPtr>& byConnectionId() const { return byId; }
     int getMaxFD() const;
     size_t size() const { return byId.size(); }
 
