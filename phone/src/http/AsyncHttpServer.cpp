@@ -17,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <mutex>
 #include <fcntl.h>
 #include <climits>
 #include <poll.h>
@@ -283,6 +284,7 @@ void AsyncHttpServer::runLooper()
     }
 
     epoll_event ready[kReadyEvents];
+    std::vector<std::pair<ConnectionStructPtr, uint32_t>> readable;
     for (;;) {
         int timeout;
         {
@@ -298,32 +300,46 @@ void AsyncHttpServer::runLooper()
         const int count = ::epoll_wait(epoll->get(), ready, kReadyEvents, timeout);
         const int waitError = errno;
 
+        // The clients' bytes are read without the server mutex, so that
+        // writers on the connections' threads do not wait for the reads.
+        readable.clear();
+        uint32_t listenerEvents = 0;
+        {
+            ScopedMutexLock lock(&mutex);
+            if (state != eRunning) {
+                RUV_LOG(3, "The state is not running => exit the looper");
+                break;
+            }
+            if (count == -1) {
+                if (waitError == EINTR)
+                    continue;
+                RUV_LOG(5, "the selected count is -1 %d (%s) => exit the looper", waitError,
+                        std::strerror(waitError));
+                state = eStopping;
+                break;
+            }
+            for (int i = 0; i < count; ++i) {
+                const int fd = ready[i].data.fd;
+                if (fd == wakeUpPipe->readEnd()) {
+                    drainPipe();
+                } else if (fd == serverSocket->get()) {
+                    listenerEvents = ready[i].events;
+                } else {
+                    const ConnectionStructPtr record = connections->findServerConnection(fd);
+                    if (record && record->serverState == ConnectionStruct::eDispatching && record->registered)
+                        readable.emplace_back(record, uint32_t(ready[i].events));
+                }
+            }
+        }
+        for (const auto& [record, events] : readable)
+            onReadable(record, events);
+
         ScopedMutexLock lock(&mutex);
         if (state != eRunning) {
             RUV_LOG(3, "The state is not running => exit the looper");
             break;
         }
-        if (count == -1) {
-            if (waitError == EINTR)
-                continue;
-            RUV_LOG(5, "the selected count is -1 %d (%s) => exit the looper", waitError, std::strerror(waitError));
-            state = eStopping;
-            break;
-        }
         bool failed = false;
-        uint32_t listenerEvents = 0;
-        for (int i = 0; i < count; ++i) {
-            const int fd = ready[i].data.fd;
-            if (fd == wakeUpPipe->readEnd()) {
-                drainPipe();
-            } else if (fd == serverSocket->get()) {
-                listenerEvents = ready[i].events;
-            } else {
-                const ConnectionStructPtr record = connections->findServerConnection(fd);
-                if (record && record->serverState == ConnectionStruct::eDispatching && record->registered)
-                    onReadable(record, ready[i].events);
-            }
-        }
         // New clients last, so that whom a full table closes for them is
         // judged by what the others have sent so far.
         if (listenerEvents & EPOLLIN) {
@@ -441,13 +457,13 @@ void AsyncHttpServer::onAccepted(int fd)
     postEvent(boost::bind(&HttpServerConnection::onConnected, connection));
 }
 
-void AsyncHttpServer::onReadable(const ConnectionStructPtr& record, uint32_t events)
+ssize_t AsyncHttpServer::readSocket(const ConnectionStructPtr& record, int fd, int& errorNumber)
 {
-    const int fd = record->socket->get();
+    errorNumber = 0;
     int available = 0;
     if (::ioctl(fd, FIONREAD, &available) != 0) {
-        onError(fd, errno);
-        return;
+        errorNumber = errno;
+        return -1;
     }
     ByteBufferPtr buffer;
     ssize_t received;
@@ -455,7 +471,7 @@ void AsyncHttpServer::onReadable(const ConnectionStructPtr& record, uint32_t eve
     if (available > 0) {
         wanted = std::min(size_t(available), kMaxReadBytes);
         buffer = boost::make_shared<ByteBuffer>(wanted);
-        received = ::recv(fd, buffer->data(), wanted, 0);
+        received = ::recv(fd, buffer->data(), wanted, MSG_DONTWAIT);
     } else {
         // Nothing waiting: the end of the peer's input, a failure, or bytes
         // that arrived just now. One byte tells which.
@@ -466,13 +482,46 @@ void AsyncHttpServer::onReadable(const ConnectionStructPtr& record, uint32_t eve
     if (received < 0) {
         const int error = errno;
         if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR)
-            return;
+            return -1;
         RUV_LOG(4, "read less bytes (%d) than available (%d) (socket: %d)", int(received), int(wanted), fd);
         RUV_LOG(5, "failed to read from socket: %d with error %d %s", fd, error, std::strerror(error));
-        onError(fd, error);
+        errorNumber = error;
+        return -1;
+    }
+    if (received == 0)
+        return 0;
+    if (size_t(received) < wanted) {
+        RUV_LOG(4, "read less bytes (%d) than available (%d) (socket: %d)", int(received), int(wanted), fd);
+        buffer->resize(size_t(received));
+    }
+    record->connection->pushRecvBuffer(buffer);
+    return received;
+}
+
+// On the looper without the server mutex; takes it for what the bytes
+// change. Only the looper closes client sockets, so the descriptor stays
+// valid meanwhile; a connection's thread that reads for itself holds the
+// read mutex, and the looper then leaves the socket to it.
+void AsyncHttpServer::onReadable(const ConnectionStructPtr& record, uint32_t events)
+{
+    std::unique_lock reading(record->readMutex, std::try_to_lock);
+    if (!reading.owns_lock())
+        return;
+    int error = 0;
+    const int fd = record->socket->get();
+    const ssize_t received = readSocket(record, fd, error);
+    reading.unlock();
+    if (received < 0) {
+        if (error != 0) {
+            ScopedMutexLock lock(&mutex);
+            onError(fd, error);
+        }
         return;
     }
     if (received == 0) {
+        ScopedMutexLock lock(&mutex);
+        if (record->serverState != ConnectionStruct::eDispatching)
+            return;
         // A peer that only shut down its sending side still reads the
         // reply; one that hung up entirely (both sides shut) is gone.
         if (events & EPOLLHUP)
@@ -481,15 +530,99 @@ void AsyncHttpServer::onReadable(const ConnectionStructPtr& record, uint32_t eve
             onInputEnded(record);
         return;
     }
-    if (size_t(received) < wanted) {
-        RUV_LOG(4, "read less bytes (%d) than available (%d) (socket: %d)", int(received), int(wanted), fd);
-        buffer->resize(size_t(received));
-    }
-    record->connection->pushRecvBuffer(buffer);
     if (record->connection->isReceiveQueueFull()) {
-        record->receivePaused = true;
-        updateInterest(record);
+        ScopedMutexLock lock(&mutex);
+        // Decided under the mutex with a fresh look at the queue: the
+        // service may have taken bytes out (and found nothing to resume)
+        // since the push.
+        if (record->serverState == ConnectionStruct::eDispatching && record->connection->isReceiveQueueFull()) {
+            record->receivePaused = true;
+            updateInterest(record);
+        }
     }
+}
+
+// A connection's thread that waits for bytes reads its socket itself: a
+// request then costs no hand-over from the looper. The thread's own wait
+// keeps the head and body limits; closing the connection shuts the socket
+// down, which ends the wait.
+IHttpAsyncOut::tReceive AsyncHttpServer::receiveOnCallerThread(uint64_t connectionId)
+{
+    ConnectionStructPtr record;
+    // Held, so that the descriptor is not closed and reused under the read.
+    boost::shared_ptr<AutoSocket> socket;
+    int64_t limit = -1;
+    {
+        ScopedMutexLock lock(&mutex);
+        if (state != eRunning)
+            return eReceiveClosed;
+        record = connections->findServerConnection(connectionId);
+        if (!record || record->serverState != ConnectionStruct::eDispatching || !record->socket)
+            return eReceiveClosed;
+        if (record->inputEnded)
+            return eReceiveEnded;
+        socket = record->socket;
+        record->threadReading = true;
+        updateInterest(record);
+        const HttpServerConnection::tWatch watch = record->connection->getWatch();
+        if (watch.headStartedAt >= 0 && headTimeoutMillis > 0)
+            limit = std::max<int64_t>(0, watch.headStartedAt + headTimeoutMillis - now());
+        else if (watch.readingBody && bodyTimeoutMillis > 0)
+            limit = bodyTimeoutMillis;
+    }
+    const int fd = socket->get();
+    std::unique_lock reading(record->readMutex);
+    ssize_t received = 1;
+    int error = 0;
+    bool timedOut = false;
+    bool hungUp = false;
+    // The looper may have read for it just before it took the socket over.
+    if (!record->connection->hasQueuedBytes()) {
+        pollfd readable{fd, POLLIN, 0};
+        int ready;
+        do
+            ready = ::poll(&readable, 1, limit >= 0 ? int(std::min<int64_t>(limit, INT_MAX)) : -1);
+        while (ready < 0 && errno == EINTR);
+        if (ready == 0) {
+            timedOut = true;
+        } else {
+            hungUp = readable.revents & POLLHUP;
+            received = readSocket(record, fd, error);
+        }
+    }
+    reading.unlock();
+
+    ScopedMutexLock lock(&mutex);
+    record->threadReading = false;
+    if (record->serverState != ConnectionStruct::eDispatching)
+        return eReceiveClosed;
+    tReceive result = eReceived;
+    if (timedOut) {
+        const HttpServerConnection::tWatch watch = record->connection->getWatch();
+        if (watch.headStartedAt >= 0)
+            RUV_LOG(4, "the request head of the connection %llu is not complete after %lld ms => close it",
+                    static_cast<unsigned long long>(connectionId), static_cast<long long>(headTimeoutMillis));
+        else
+            RUV_LOG(4, "no byte of the request body of the connection %llu for %lld ms => close it",
+                    static_cast<unsigned long long>(connectionId), static_cast<long long>(bodyTimeoutMillis));
+        closeHttpConnection(record);
+        return eReceiveClosed;
+    }
+    if (received < 0 && error != 0) {
+        onError(fd, error);
+        return eReceiveClosed;
+    }
+    if (received == 0) {
+        if (hungUp) {
+            closeHttpConnection(record);
+            return eReceiveClosed;
+        }
+        RUV_LOG(3, "the peer ended its input, socket: %d", fd);
+        record->inputEnded = true;
+        result = eReceiveEnded;
+    }
+    updateInterest(record);
+    return result;
 }
 
 // The peer shut down its sending side: no more bytes will come, but the
@@ -510,7 +643,7 @@ void AsyncHttpServer::updateInterest(const ConnectionStructPtr& record)
     if (!epoll || !record->socket)
         return;
     const bool wanted = record->serverState == ConnectionStruct::eDispatching && !record->inputEnded
-                        && !record->receivePaused;
+                        && !record->receivePaused && !record->threadReading;
     if (wanted == record->registered)
         return;
     const int fd = record->socket->get();
@@ -622,8 +755,9 @@ void AsyncHttpServer::closeHttpConnection(const ConnectionStructPtr& record)
         return;
     record->serverState = ConnectionStruct::eClosed;
     record->writersCondition.signalAll();
-    // A writer waiting for room on the socket wakes when it is shut down.
-    if (record->waitingWriters > 0 && record->socket)
+    // A writer waiting for room on the socket, or a connection's thread
+    // waiting for bytes, wakes when it is shut down.
+    if ((record->waitingWriters > 0 || record->threadReading) && record->socket)
         ::shutdown(record->socket->get(), SHUT_RDWR);
     if (record->dispatchingThread) {
         retiredThreads.insert(record->dispatchingThread);

@@ -88,6 +88,7 @@ public:
     void closeConnection(uint64_t connectionId) override;
     void resumeReceiving(uint64_t connectionId) override;
     void watchConnection(uint64_t connectionId) override;
+    tReceive receiveOnCallerThread(uint64_t connectionId) override;
 
     // IConnectionsManager
     void addConnectionsListener(const boost::shared_ptr<IConnectionsListener>& listener) override;
@@ -115,6 +116,10 @@ private:
     void drainPipe();
     void onAccepted(int fd);
     void onReadable(const boost::shared_ptr<ConnectionStruct>& record, uint32_t events);
+    // One read of a client socket; what came is pushed to the connection.
+    // The byte count, 0 at the end of the peer's input, -1 on a failure
+    // (errorNumber set; 0 when the socket only had nothing after all).
+    ssize_t readSocket(const boost::shared_ptr<ConnectionStruct>& record, int fd, int& errorNumber);
     void onInputEnded(const boost::shared_ptr<ConnectionStruct>& record);
     void updateInterest(const boost::shared_ptr<ConnectionStruct>& record);
     bool makeRoom();

@@ -8,6 +8,7 @@
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <set>
 
 namespace com_pavex_ruv {
@@ -43,6 +44,11 @@ struct ConnectionStruct {
     bool registered = false;
     bool receivePaused = false;
     bool inputEnded = false;
+    // The connection's own thread reads the socket (the looper leaves it).
+    bool threadReading = false;
+    // Held by whoever reads the socket, so that the looper and the
+    // connection's thread never read it at once.
+    std::mutex readMutex;
 };
 
 using ConnectionStructPtr = boost::shared_ptr<ConnectionStruct>;

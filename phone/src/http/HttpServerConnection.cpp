@@ -281,6 +281,35 @@ void HttpServerConnection::pushRecvBuffer(const ByteBufferPtr& buffer)
     wakeUp.signal();
 }
 
+bool HttpServerConnection::hasQueuedBytes()
+{
+    ScopedMutexLock guard(&lock);
+    return !receiveQueue.empty();
+}
+
+void HttpServerConnection::waitForBytes()
+{
+    IHttpAsyncOut::tReceive received;
+    {
+        ScopedMutexUnlock unlocked(&lock);
+        received = out.receiveOnCallerThread(connectionId);
+    }
+    switch (received) {
+    case IHttpAsyncOut::eReceiveUnsupported:
+        wakeUp.wait(&lock);
+        break;
+    case IHttpAsyncOut::eReceiveEnded:
+        inputEnded = true;
+        break;
+    case IHttpAsyncOut::eReceiveClosed:
+        // The server has closed it; its own report may come later.
+        closeLocked(false);
+        break;
+    case IHttpAsyncOut::eReceived:
+        break;
+    }
+}
+
 bool HttpServerConnection::isReceiveQueueFull()
 {
     ScopedMutexLock guard(&lock);
@@ -328,7 +357,10 @@ HttpServerConnection::tInstruct HttpServerConnection::onTransactionBegin()
         }
         if (state != eCreated && (state != eReadingHead || !receiveQueue.empty()))
             break;
-        wakeUp.wait(&lock);
+        if (state == eCreated)
+            wakeUp.wait(&lock);
+        else
+            waitForBytes();
     }
     if (state == eReadingHead) {
         const ByteBufferPtr buffer = takeFrontBuffer();
@@ -606,7 +638,7 @@ bool HttpServerConnection::waitForBody()
         return false;
     }
     bodyWaitSince = clockNow();
-    wakeUp.wait(&lock);
+    waitForBytes();
     bodyWaitSince = -1;
     return true;
 }

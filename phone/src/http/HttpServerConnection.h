@@ -100,6 +100,7 @@ public:
     void onClosed();
     void pushRecvBuffer(const ByteBufferPtr& buffer);
     bool isReceiveQueueFull();
+    bool hasQueuedBytes();
     // Blocks until a request is ready (eInstructContinue) or the connection
     // ended (eInstructClose).
     tInstruct onTransactionBegin();
@@ -122,6 +123,9 @@ private:
     // Waits for the next received bytes of a body; false (the connection
     // closed) when the peer has ended its input.
     bool waitForBody();
+    // Waits for received bytes (or a change of state); where the server
+    // allows it this thread reads the socket itself.
+    void waitForBytes();
     void putBackFront(const ByteBufferPtr& buffer);
     int32_t writeHeadLocked(const responsehead& head);
     int32_t writeContentLocked(const ByteBufferPtr& content);
