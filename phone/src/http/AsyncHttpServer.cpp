@@ -284,7 +284,6 @@ void AsyncHttpServer::runLooper()
     }
 
     epoll_event ready[kReadyEvents];
-    std::vector<std::pair<ConnectionStructPtr, uint32_t>> readable;
     for (;;) {
         int timeout;
         {
@@ -300,9 +299,6 @@ void AsyncHttpServer::runLooper()
         const int count = ::epoll_wait(epoll->get(), ready, kReadyEvents, timeout);
         const int waitError = errno;
 
-        // The clients' bytes are read without the server mutex, so that
-        // writers on the connections' threads do not wait for the reads.
-        readable.clear();
         uint32_t listenerEvents = 0;
         {
             ScopedMutexLock lock(&mutex);
@@ -327,12 +323,10 @@ void AsyncHttpServer::runLooper()
                 } else {
                     const ConnectionStructPtr record = connections->findServerConnection(fd);
                     if (record && record->serverState == ConnectionStruct::eDispatching && record->registered)
-                        readable.emplace_back(record, uint32_t(ready[i].events));
+                        onHangUp(record, ready[i].events);
                 }
             }
         }
-        for (const auto& [record, events] : readable)
-            onReadable(record, events);
 
         ScopedMutexLock lock(&mutex);
         if (state != eRunning) {
@@ -498,48 +492,20 @@ ssize_t AsyncHttpServer::readSocket(const ConnectionStructPtr& record, int fd, i
     return received;
 }
 
-// On the looper without the server mutex; takes it for what the bytes
-// change. Only the looper closes client sockets, so the descriptor stays
-// valid meanwhile; a connection's thread that reads for itself holds the
-// read mutex, and the looper then leaves the socket to it.
-void AsyncHttpServer::onReadable(const ConnectionStructPtr& record, uint32_t events)
+// The looper watches a client only for its hang-up: the connection's own
+// thread reads the requests (a request costs no hand-over), and a peer that
+// goes away while its request is being answered (a long poll) is noticed
+// at once.
+void AsyncHttpServer::onHangUp(const ConnectionStructPtr& record, uint32_t events)
 {
-    std::unique_lock reading(record->readMutex, std::try_to_lock);
-    if (!reading.owns_lock())
-        return;
-    int error = 0;
-    const int fd = record->socket->get();
-    const ssize_t received = readSocket(record, fd, error);
-    reading.unlock();
-    if (received < 0) {
-        if (error != 0) {
-            ScopedMutexLock lock(&mutex);
-            onError(fd, error);
-        }
+    if (events & (EPOLLHUP | EPOLLERR)) {
+        onClosed(record->socket->get());
         return;
     }
-    if (received == 0) {
-        ScopedMutexLock lock(&mutex);
-        if (record->serverState != ConnectionStruct::eDispatching)
-            return;
-        // A peer that only shut down its sending side still reads the
-        // reply; one that hung up entirely (both sides shut) is gone.
-        if (events & EPOLLHUP)
-            onClosed(fd);
-        else
-            onInputEnded(record);
-        return;
-    }
-    if (record->connection->isReceiveQueueFull()) {
-        ScopedMutexLock lock(&mutex);
-        // Decided under the mutex with a fresh look at the queue: the
-        // service may have taken bytes out (and found nothing to resume)
-        // since the push.
-        if (record->serverState == ConnectionStruct::eDispatching && record->connection->isReceiveQueueFull()) {
-            record->receivePaused = true;
-            updateInterest(record);
-        }
-    }
+    // Only the sending side is shut: the bytes before the end are still
+    // read, and the request in hand answered.
+    record->peerShutWrite = true;
+    updateInterest(record);
 }
 
 // A connection's thread that waits for bytes reads its socket itself: a
@@ -563,7 +529,6 @@ IHttpAsyncOut::tReceive AsyncHttpServer::receiveOnCallerThread(uint64_t connecti
             return eReceiveEnded;
         socket = record->socket;
         record->threadReading = true;
-        updateInterest(record);
         const HttpServerConnection::tWatch watch = record->connection->getWatch();
         if (watch.headStartedAt >= 0 && headTimeoutMillis > 0)
             limit = std::max<int64_t>(0, watch.headStartedAt + headTimeoutMillis - now());
@@ -571,13 +536,11 @@ IHttpAsyncOut::tReceive AsyncHttpServer::receiveOnCallerThread(uint64_t connecti
             limit = bodyTimeoutMillis;
     }
     const int fd = socket->get();
-    std::unique_lock reading(record->readMutex);
     ssize_t received = 1;
     int error = 0;
     bool timedOut = false;
     bool hungUp = false;
-    // The looper may have read for it just before it took the socket over.
-    if (!record->connection->hasQueuedBytes()) {
+    {
         pollfd readable{fd, POLLIN, 0};
         int ready;
         do
@@ -590,7 +553,6 @@ IHttpAsyncOut::tReceive AsyncHttpServer::receiveOnCallerThread(uint64_t connecti
             received = readSocket(record, fd, error);
         }
     }
-    reading.unlock();
 
     ScopedMutexLock lock(&mutex);
     record->threadReading = false;
@@ -619,36 +581,28 @@ IHttpAsyncOut::tReceive AsyncHttpServer::receiveOnCallerThread(uint64_t connecti
         }
         RUV_LOG(3, "the peer ended its input, socket: %d", fd);
         record->inputEnded = true;
+        updateInterest(record);
         result = eReceiveEnded;
     }
-    updateInterest(record);
     return result;
 }
 
-// The peer shut down its sending side: no more bytes will come, but the
-// request in hand is still answered (the connection decides).
-void AsyncHttpServer::onInputEnded(const ConnectionStructPtr& record)
-{
-    RUV_LOG(3, "the peer ended its input, socket: %d", record->socket->get());
-    record->inputEnded = true;
-    updateInterest(record);
-    record->connection->onInputEnded();
-}
-
-// A socket is in the interest set only while its bytes are wanted: a
-// level-triggered set would otherwise report a paused or ended socket
-// again and again.
+// A client is in the interest set until it closes or shuts its sending
+// side: a level-triggered set would otherwise report that again and again.
 void AsyncHttpServer::updateInterest(const ConnectionStructPtr& record)
 {
     if (!epoll || !record->socket)
         return;
     const bool wanted = record->serverState == ConnectionStruct::eDispatching && !record->inputEnded
-                        && !record->receivePaused && !record->threadReading;
+                        && !record->peerShutWrite;
     if (wanted == record->registered)
         return;
     const int fd = record->socket->get();
     if (wanted) {
-        record->registered = addToEpoll(epoll->get(), fd);
+        epoll_event event{};
+        event.events = EPOLLRDHUP;
+        event.data.fd = fd;
+        record->registered = ::epoll_ctl(epoll->get(), EPOLL_CTL_ADD, fd, &event) == 0;
     } else {
         ::epoll_ctl(epoll->get(), EPOLL_CTL_DEL, fd, nullptr);
         record->registered = false;
@@ -710,7 +664,7 @@ int AsyncHttpServer::checkTimeLimits()
             }
             watching = true;
         }
-        if (watch.bodyWaitSince >= 0 && bodyTimeoutMillis > 0 && !record->receivePaused) {
+        if (watch.bodyWaitSince >= 0 && bodyTimeoutMillis > 0) {
             if (currentTime - watch.bodyWaitSince >= bodyTimeoutMillis) {
                 RUV_LOG(4, "no byte of the request body of the connection %llu for %lld ms => close it",
                         static_cast<unsigned long long>(id), static_cast<long long>(bodyTimeoutMillis));
@@ -951,18 +905,9 @@ void AsyncHttpServer::closeConnection(uint64_t connectionId)
     closeHttpConnection(record);
 }
 
-void AsyncHttpServer::resumeReceiving(uint64_t connectionId)
-{
-    ScopedMutexLock lock(&mutex);
-    if (state != eRunning)
-        return;
-    const ConnectionStructPtr record = connections->findServerConnection(connectionId);
-    if (!record || !record->receivePaused || record->connection->isReceiveQueueFull())
-        return;
-    // The looper sleeps in epoll: adding the socket back is enough.
-    record->receivePaused = false;
-    updateInterest(record);
-}
+// Connections read their sockets on their own threads, and only when their
+// queue is empty: reading never pauses, so there is nothing to resume.
+void AsyncHttpServer::resumeReceiving(uint64_t /*connectionId*/) {}
 
 void AsyncHttpServer::watchConnection(uint64_t /*connectionId*/)
 {

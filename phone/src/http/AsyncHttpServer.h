@@ -1,10 +1,10 @@
 #pragma once
 // The transport of the on-phone service: a listening socket in the abstract
-// local namespace, a looper that sleeps in epoll until it or a client is
-// readable (or a time limit falls due), an event thread
+// local namespace, a looper that sleeps in epoll until a client arrives or
+// hangs up (or a time limit falls due), an event thread
 // for posted and delayed callbacks, a reaper that joins finished connection
-// threads, and one dispatching thread per connection that hands complete
-// requests to the request handler.
+// threads, and one dispatching thread per connection that reads its own
+// socket and hands complete requests to the request handler.
 #include "ICommandQueue.h"
 #include "IAsyncHttpServerListener.h"
 #include "IConnectionsManager.h"
@@ -115,12 +115,11 @@ private:
     void wakeLooper();
     void drainPipe();
     void onAccepted(int fd);
-    void onReadable(const boost::shared_ptr<ConnectionStruct>& record, uint32_t events);
+    void onHangUp(const boost::shared_ptr<ConnectionStruct>& record, uint32_t events);
     // One read of a client socket; what came is pushed to the connection.
     // The byte count, 0 at the end of the peer's input, -1 on a failure
     // (errorNumber set; 0 when the socket only had nothing after all).
     ssize_t readSocket(const boost::shared_ptr<ConnectionStruct>& record, int fd, int& errorNumber);
-    void onInputEnded(const boost::shared_ptr<ConnectionStruct>& record);
     void updateInterest(const boost::shared_ptr<ConnectionStruct>& record);
     bool makeRoom();
     int checkTimeLimits();

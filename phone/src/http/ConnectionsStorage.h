@@ -8,7 +8,6 @@
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <set>
 
 namespace com_pavex_ruv {
@@ -38,17 +37,13 @@ struct ConnectionStruct {
     // Writers of this connection take turns (the server mutex is not held
     // while bytes go out).
     PThreadMutex writeMutex;
-    // The looper's view of the socket, under the server mutex: whether it
-    // is in the looper's interest set, whether reading waits for the
-    // service to take bytes out, and whether the peer ended its input.
+    // Under the server mutex: whether the looper watches the socket (for a
+    // hang-up), whether the peer shut its sending side or its input was
+    // read to the end, and whether the connection's thread waits in a read.
     bool registered = false;
-    bool receivePaused = false;
+    bool peerShutWrite = false;
     bool inputEnded = false;
-    // The connection's own thread reads the socket (the looper leaves it).
     bool threadReading = false;
-    // Held by whoever reads the socket, so that the looper and the
-    // connection's thread never read it at once.
-    std::mutex readMutex;
 };
 
 using ConnectionStructPtr = boost::shared_ptr<ConnectionStruct>;
