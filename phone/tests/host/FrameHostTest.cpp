@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -277,8 +278,12 @@ TEST(FrameHost, theBridgeServesOnlyThisUserAndRoot)
             _exit(3);
         ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
         char byte;
-        // 0: closed without a byte of reply.
-        _exit(::recv(fd, &byte, 1, 0) == 0 ? 0 : 1);
+        // Closed without a byte of reply: an end, or a reset when the
+        // request was still unread.
+        const ssize_t received = ::recv(fd, &byte, 1, 0);
+        if (received == 0 || (received < 0 && errno == ECONNRESET))
+            _exit(0);
+        _exit(received > 0 ? 1 : 4);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
