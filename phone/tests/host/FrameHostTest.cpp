@@ -127,7 +127,7 @@ TEST(FrameHost, aHalfClosedClientIsAnsweredAndItsUploadKept)
     EXPECT_TRUE(cut.readsEnd());
 }
 
-// With every place held by peers that send nothing or half a head, a new
+// With every place held by idle peers or peers that sent half a head, a new
 // client is served at once (the longest-waiting idle peer makes room); the
 // unfinished heads end at the head limit, a trickled body at the body limit
 // and a reply nobody reads at the write limit.
@@ -135,9 +135,14 @@ TEST(FrameHost, slowPeersAreEndedAndIdleOnesMakeRoom)
 {
     HostProcess host({"--max-connections", "4", "--time-limits", "1500,1500,1500"});
     ASSERT_TRUE(host.start());
+    // Idle kept connections (answered once, so surely in the table), and
+    // two that stop inside their head.
     RawClient silentOld(host.socketName());
-    std::this_thread::sleep_for(50ms);
     RawClient silentNew(host.socketName());
+    for (RawClient* idle : {&silentOld, &silentNew}) {
+        idle->send("GET " + kSmallTarget + " HTTP/1.1\r\n\r\n");
+        ASSERT_TRUE(idle->readReply());
+    }
     RawClient partialA(host.socketName());
     RawClient partialB(host.socketName());
     const auto headsStarted = Clock::now();
@@ -150,7 +155,7 @@ TEST(FrameHost, slowPeersAreEndedAndIdleOnesMakeRoom)
     RawClient newcomer(host.socketName());
     newcomer.send("GET " + kSmallTarget + " HTTP/1.1\r\n\r\n");
     const auto reply = newcomer.readReply();
-    ASSERT_TRUE(reply);
+    ASSERT_TRUE(reply) << host.log();
     EXPECT_EQ(reply->status, 404);
     EXPECT_LT(Clock::now() - asked, 1500ms);
     EXPECT_TRUE(silentOld.readsEnd());
