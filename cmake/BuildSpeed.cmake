@@ -9,6 +9,11 @@ set(CMAKE_UNITY_BUILD ${ORBILO_UNITY_BUILD})
 if(NOT DEFINED CMAKE_UNITY_BUILD_BATCH_SIZE)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
 endif()
+if(ORBILO_UNITY_BUILD)
+  # In a batch every source is included, and GCC warns about a class that
+  # uses a type of a file-local namespace as if it were in a header.
+  add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endif()
 
 # orbilo_no_unity(source "why") keeps one source of this folder's targets out
 # of the unity batches; the reason is for the reader.
