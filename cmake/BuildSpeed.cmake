@@ -2,8 +2,9 @@
 
 # Unity builds: each target compiles its sources in batches, so the headers
 # they share are parsed and their templates instantiated once per batch
-# rather than once per source. Batches of 8 halve a cold build; a touched
-# source recompiles its batch only, which stays well under a minute.
+# rather than once per source (with the precompiled headers, a cold build
+# parses a fifth of the lines it did). A touched source recompiles its whole
+# batch, so batches stay small: 8 sources, 4 for test programs.
 option(ORBILO_UNITY_BUILD "Compile each target's sources in batches (unity builds)" ON)
 set(CMAKE_UNITY_BUILD ${ORBILO_UNITY_BUILD})
 if(NOT DEFINED CMAKE_UNITY_BUILD_BATCH_SIZE)
@@ -37,7 +38,7 @@ set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
 
 # orbilo_line_tables_only(target): test programs and benchmarks keep line
 # tables (exact stack traces and failure locations) but not the full debug
-# information of the libraries, which costs a fifth of their compile time.
+# information of the libraries, which is slow to produce at -O2.
 function(orbilo_line_tables_only target)
   if(CMAKE_BUILD_TYPE MATCHES "RelWithDebInfo|Debug")
     target_compile_options(${target} PRIVATE -g1)
