@@ -13,6 +13,7 @@ function(orbilo_add_test)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   orbilo_test_build_settings(${T_NAME})
+  orbilo_sanitizer_labels(${T_NAME} "${T_LABELS}")
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   if(T_MAIN)
     # An object library: its main() is linked in before gtest_main's is looked for.

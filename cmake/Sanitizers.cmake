@@ -38,3 +38,17 @@ function(orbilo_sanitizer_membership target)
     set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
   endif()
 endfunction()
+
+# A test program labelled "asan" or "tsan" runs under that sanitizer whatever
+# its folder lists (the desktop's threading-heavy tests join the TSan build
+# this way, one program at a time).
+function(orbilo_sanitizer_labels target labels)
+  if(NOT _orbilo_san)
+    return()
+  endif()
+  if((ORBILO_SANITIZE STREQUAL "thread" AND "tsan" IN_LIST labels)
+     OR (ORBILO_SANITIZE STREQUAL "address" AND "asan" IN_LIST labels))
+    set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL OFF)
+    add_dependencies(orbilo_sanitized_tests ${target})
+  endif()
+endfunction()
