@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 namespace tervane_test {
 namespace {
@@ -127,6 +130,62 @@ TEST_F(FilesHost, pathsCannotLeaveThePhoneRoot)
     EXPECT_TRUE(std::filesystem::exists(outside / "secret.txt"));
     const HttpReply listing = exchange("GET", "/FileService/listFiles?path=/sdcard/escape");
     EXPECT_EQ(std::string::npos, listing.body.find("secret.txt"));
+}
+
+// Waits until the host's log holds the fragment.
+bool waitLogged(const HostProcess& host, const std::string& fragment)
+{
+    const auto deadline = std::chrono::steady_clock::now() + HostProcess::patience();
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (host.log().find(fragment) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+TEST_F(FilesHost, anOverwriteCutShortLeavesTheOldFile)
+{
+    const std::string old = bytesOfSize(3000);
+    const std::string stored = host.phoneRoot() + "/storage/emulated/0/song.bin";
+    ASSERT_EQ(200, exchange("POST", "/FileService/write?path=/sdcard/song.bin", old).status);
+    {
+        // Half of the announced body, then the client hangs up.
+        RawClient client(host.socketName());
+        ASSERT_TRUE(client.send("POST /FileService/write?path=/sdcard/song.bin HTTP/1.1\r\nContent-Length: 10000\r\n\r\n"
+                                + bytesOfSize(5000)));
+        ASSERT_TRUE(waitLogged(host, "url: /FileService/write"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ASSERT_TRUE(waitLogged(host, "Error when reading the request-body => close the connection")) << host.log();
+    EXPECT_TRUE(readHostFile(stored) == old);
+    EXPECT_EQ(std::string::npos, exchange("GET", "/FileService/listFiles?path=/sdcard").body.find(".part"));
+
+    // A whole overwrite replaces it and leaves nothing beside it.
+    const std::string fresh = bytesOfSize(7000);
+    EXPECT_EQ(200, exchange("POST", "/FileService/write?path=/sdcard/song.bin", fresh).status);
+    EXPECT_TRUE(exchange("GET", "/FileService/read?path=/sdcard/song.bin").body == fresh);
+    const HttpReply listing = exchange("GET", "/FileService/listFiles?path=/sdcard");
+    EXPECT_EQ(std::string::npos, listing.body.find(".part")) << listing.body;
+    // Appending still adds in place.
+    EXPECT_EQ(200, exchange("POST", "/FileService/write?path=/sdcard/song.bin&append=true", "tail").status);
+    EXPECT_TRUE(readHostFile(stored) == fresh + "tail");
+}
+
+TEST(FilesHostKilled, anOverwriteCutByAKillLeavesTheOldFile)
+{
+    HostProcess host;
+    ASSERT_TRUE(host.start()) << host.log();
+    const std::string old = bytesOfSize(3000);
+    ASSERT_EQ(200, exchangeOnce(host.socketName(), "/FileService/write?path=/sdcard/song.bin", old).status);
+    RawClient client(host.socketName());
+    ASSERT_TRUE(client.send("POST /FileService/write?path=/sdcard/song.bin HTTP/1.1\r\nContent-Length: 10000\r\n\r\n"
+                            + bytesOfSize(5000)));
+    ASSERT_TRUE(waitLogged(host, "url: /FileService/write"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    host.sendSignal(SIGKILL);
+    EXPECT_TRUE(host.waitExit());
+    EXPECT_TRUE(readHostFile(host.phoneRoot() + "/storage/emulated/0/song.bin") == old);
 }
 
 TEST_F(FilesHost, thePhonesOwnStateIsOutOfReach)

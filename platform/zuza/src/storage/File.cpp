@@ -154,6 +154,16 @@ bool File::locate(bool followLast, bool change, PhoneRoot::Location& location) c
 {
     if (phonePath.empty() || !PhoneRoot::locate(phonePath, followLast, location))
         return false;
+    // A link acted on itself must still lead somewhere in the root: a
+    // dangling one, or one that leads out, is nothing to change.
+    struct stat info {};
+    if (!followLast && statOf(location, info) && S_ISLNK(info.st_mode)) {
+        PhoneRoot::Location target;
+        if (!PhoneRoot::locate(phonePath, true, target) || !statOf(target, info)) {
+            errno = ENOENT;
+            return false;
+        }
+    }
     const std::string& canonical = location.canonical();
     if (wholeRoot)
         return !change || !canonical.empty();
