@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 
 namespace tervane_test {
 namespace {
@@ -42,6 +44,8 @@ TEST(PhonePathsBeneathRoot, aLinkSwappedInAfterTheFileWasMadeLeadsNowhere)
     File moved{String("/sdcard/dir/x.txt")};
     File plain{String("/sdcard/x.txt")};
     File got{String("/sdcard/got.txt")};
+    const std::unique_ptr<zuza::base::Array<std::unique_ptr<File>>> listing(File(String("/sdcard/dir")).listFilesN());
+    ASSERT_TRUE(listing && listing->size() == 1);
 
     // Then "dir" becomes a link out of the root.
     fs::rename(phone.sdcard("dir"), phone.sdcard("dir.old"));
@@ -67,6 +71,18 @@ TEST(PhonePathsBeneathRoot, aLinkSwappedInAfterTheFileWasMadeLeadsNowhere)
     };
     for (const auto& operation : operations)
         EXPECT_FALSE(operation.reaches()) << operation.what;
+    // An entry of a listing made before stays with the folder that was listed.
+    {
+        zuza::storage::FileOutputStream out(*(*listing)[0]);
+        zuza::base::ByteArray bytes(5);
+        std::memcpy(bytes.array(), "moved", 5);
+        out.write(bytes);
+        EXPECT_FALSE(out.checkError());
+    }
+    std::ifstream kept(phone.sdcard("dir.old/secret.txt"));
+    std::string keptText;
+    kept >> keptText;
+    EXPECT_EQ("moved", keptText);
 
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(outside))

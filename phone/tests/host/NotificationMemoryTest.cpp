@@ -75,6 +75,10 @@ TEST_F(NotificationMemory, theDevicesOfAClientThatKeepsItsConnectionAreForgotten
 
 TEST_F(NotificationMemory, idleDevicesBeyondTheLimitAreForgottenBeforeTheirTime)
 {
+    // However slow the polls, none of the devices is idle long enough for the timer.
+    ServiceTimings timings;
+    timings.deviceIdleMillis = 3600000;
+    ServiceTimings::install(timings);
     RawClient client(server.socketName());
     pollAsNewDevices(client, int(NotificationService::MAX_IDLE_DEVICES) + 40);
     EXPECT_EQ(NotificationService::MAX_IDLE_DEVICES, service().getKnownDeviceCount());

@@ -152,6 +152,16 @@ File File::platformFile(const base::String& path)
 
 bool File::locate(bool followLast, bool change, PhoneRoot::Location& location) const
 {
+    if (listedIn) {
+        // The listed folder was found and judged when it was listed; only a
+        // link among its entries needs the whole way again.
+        location = PhoneRoot::child(*listedIn, getName().string());
+        struct stat info {};
+        if (!statOf(location, info))
+            return errno == ENOENT;
+        if (!S_ISLNK(info.st_mode))
+            return true;
+    }
     if (phonePath.empty() || !PhoneRoot::locate(phonePath, followLast, location))
         return false;
     // A link acted on itself must still lead somewhere in the root: a
@@ -360,7 +370,11 @@ bool File::renameTo(const File& destination)
 
 base::Array<std::unique_ptr<File>>* File::listFilesN() const
 {
-    const int descriptor = openDescriptor(O_RDONLY | O_DIRECTORY);
+    PhoneRoot::Location location;
+    auto listed = std::make_shared<PhoneRoot::Location>();
+    if (!locate(true, false, location) || !PhoneRoot::openFolder(location, *listed))
+        return nullptr;
+    const int descriptor = ::openat(listed->folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
         return nullptr;
     DIR* folder = ::fdopendir(descriptor);
@@ -378,8 +392,10 @@ base::Array<std::unique_ptr<File>>* File::listFilesN() const
     std::sort(names.begin(), names.end());
     std::vector<std::unique_ptr<File>> files;
     files.reserve(names.size());
-    for (const std::string& name : names)
+    for (const std::string& name : names) {
         files.push_back(std::make_unique<File>(*this, base::String(name)));
+        files.back()->listedIn = listed;
+    }
     return new base::Array<std::unique_ptr<File>>(std::move(files));
 }
 

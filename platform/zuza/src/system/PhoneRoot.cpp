@@ -329,11 +329,17 @@ bool PhoneRoot::resolve(const std::string& phonePath, std::string& hostPath)
     return true;
 }
 
-PhoneRoot::Location::~Location()
+namespace {
+
+std::shared_ptr<const int> holding(int fd)
 {
-    if (folderFd >= 0)
-        ::close(folderFd);
+    return std::shared_ptr<const int>(new int(fd), [](const int* held) {
+        ::close(*held);
+        delete held;
+    });
 }
+
+} // namespace
 
 bool PhoneRoot::locate(const std::string& phonePath, bool followLast, Location& location)
 {
@@ -360,9 +366,7 @@ bool PhoneRoot::locate(const std::string& phonePath, bool followLast, Location& 
     int links = 0;
     bool lastWasLink = false;
     auto finish = [&](const std::string& leaf) {
-        if (location.folderFd >= 0)
-            ::close(location.folderFd);
-        location.folderFd = folders.back().release();
+        location.holder = holding(folders.back().release());
         location.leaf = leaf.empty() ? "." : leaf;
         location.canonicalPath = joined(names, leaf.empty() ? std::deque<std::string>{} : std::deque<std::string>{leaf});
         return true;
@@ -437,6 +441,26 @@ bool PhoneRoot::locate(const std::string& phonePath, bool followLast, Location& 
     names.pop_back();
     folders.pop_back();
     return finish(leaf);
+}
+
+bool PhoneRoot::openFolder(const Location& location, Location& folder)
+{
+    const int fd = ::openat(location.folder(), location.name().c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    folder.holder = holding(fd);
+    folder.leaf = ".";
+    folder.canonicalPath = location.canonical();
+    return true;
+}
+
+PhoneRoot::Location PhoneRoot::child(const Location& folder, const std::string& name)
+{
+    Location location;
+    location.holder = folder.holder;
+    location.leaf = name;
+    location.canonicalPath = folder.canonical().empty() ? name : folder.canonical() + "/" + name;
+    return location;
 }
 
 } // namespace zuza::system

@@ -82,6 +82,9 @@ private:
 
     std::string phonePath;
     bool wholeRoot = false;
+    // For an entry of a listing: the listed folder, held open (and in
+    // reach), where the entry is looked at without a new walk.
+    std::shared_ptr<const system::PhoneRoot::Location> listedIn;
 };
 
 } // namespace zuza::storage

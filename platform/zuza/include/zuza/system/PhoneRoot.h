@@ -3,6 +3,7 @@
 // values and system properties, settings, application data and preferences,
 // content databases, and the storage volumes. Phone paths ("/sdcard/Music")
 // map below it and can never leave it.
+#include <memory>
 #include <string>
 
 namespace zuza::system {
@@ -35,14 +36,9 @@ public:
     // then acts where the walk ended, whatever is swapped in meanwhile.
     class Location {
     public:
-        Location() = default;
-        ~Location();
-        Location(const Location&) = delete;
-        Location& operator=(const Location&) = delete;
-
-        // A descriptor (O_PATH) of the holding folder.
-        int folder() const { return folderFd; }
-        // The last element's name; "." for the root itself.
+        // A descriptor (O_PATH) of the holding folder; -1 for no location.
+        int folder() const { return holder ? *holder : -1; }
+        // The last element's name; "." for the folder itself.
         const std::string& name() const { return leaf; }
         // The element's path below the root with every link resolved ("" for
         // the root itself): "storage/emulated/0/Music/a.mp3".
@@ -50,18 +46,18 @@ public:
 
     private:
         friend class PhoneRoot;
-        int folderFd = -1;
+        std::shared_ptr<const int> holder;  // closes the descriptor with its last holder
         std::string leaf;
         std::string canonicalPath;
     };
 
-    // Finds the phone path beneath the root. A symbolic link as the last
-    // element is followed when followLast is set (it must then lead to
-    // something), else the location names the link itself. The last element
-    // need not exist. False (errno set) when no root is open, the path is not
-    // absolute, it leads out of the root, or a folder on the way is missing;
-    // canonical() then still tells where it would lead.
     static bool locate(const std::string& phonePath, bool followLast, Location& location);
+    // The folder a location names, itself held open (its name is then ".");
+    // false when it is no folder.
+    static bool openFolder(const Location& location, Location& folder);
+    // An element of a folder held open (by openFolder), with no walk: the
+    // caller looks at what it is (a link found there must be walked to anew).
+    static Location child(const Location& folder, const std::string& name);
 };
 
 } // namespace zuza::system
