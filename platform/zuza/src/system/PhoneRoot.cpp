@@ -421,7 +421,8 @@ bool PhoneRoot::locate(const std::string& phonePath, bool followLast, Location& 
                 folders.resize(1);
                 names.clear();
             }
-            lastWasLink = last;
+            // Once the last element is a link, the rest of the way is its target.
+            lastWasLink = lastWasLink || last;
             appendElements(text, pending, true);
             continue;
         }
