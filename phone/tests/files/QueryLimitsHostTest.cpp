@@ -12,8 +12,11 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <iterator>
 #include <optional>
+#include <sstream>
 #include <thread>
+#include <unistd.h>
 
 namespace tervane_test {
 namespace {
@@ -80,6 +83,32 @@ protected:
         return false;
     }
 
+    // Until the host spends most of a moment on the CPU: the query runs.
+    bool waitBusy()
+    {
+        const auto cpuTicks = [this] {
+            std::ifstream stat("/proc/" + std::to_string(host.pid()) + "/stat");
+            std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+            std::istringstream fields(text.substr(text.rfind(')') + 2));
+            std::string field;
+            long long ticks = 0;
+            for (int index = 3; fields >> field && index <= 15; ++index) {
+                if (index >= 14)
+                    ticks += std::stoll(field);
+            }
+            return ticks;
+        };
+        const long long perSecond = ::sysconf(_SC_CLK_TCK);
+        const auto deadline = std::chrono::steady_clock::now() + HostProcess::patience();
+        while (std::chrono::steady_clock::now() < deadline) {
+            const long long before = cpuTicks();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            if ((cpuTicks() - before) * 1000 >= perSecond * 200)
+                return true;
+        }
+        return false;
+    }
+
     HostProcess host;
 };
 
@@ -113,7 +142,7 @@ TEST_F(QueryLimitsHost, aQueryStopsWhenItsClientLeaves)
     {
         RawClient client(host.socketName());
         ASSERT_TRUE(client.send(post("/MediaService/queryMediaFiles", mediaQuery(runawaySelection()))));
-        ASSERT_TRUE(waitLogged("url: /MediaService/queryMediaFiles"));
+        ASSERT_TRUE(waitBusy()) << host.log();
     }
     EXPECT_TRUE(waitLogged("the caller of a query has gone => stop the query")) << host.log();
     EXPECT_EQ("ok", host.control("stop"));
@@ -125,7 +154,7 @@ TEST_F(QueryLimitsHost, aTerminatedHostStopsTheQueriesItRuns)
     startHost(100000000000000000ULL);
     RawClient client(host.socketName());
     ASSERT_TRUE(client.send(post("/MediaService/queryMediaFiles", mediaQuery(runawaySelection()))));
-    ASSERT_TRUE(waitLogged("url: /MediaService/queryMediaFiles"));
+    ASSERT_TRUE(waitBusy()) << host.log();
     host.sendSignal(SIGTERM);
     EXPECT_EQ(std::optional<int>(0), host.waitExit()) << host.log();
     EXPECT_NE(std::string::npos, host.log().find("the caller of a query has gone => stop the query"));
