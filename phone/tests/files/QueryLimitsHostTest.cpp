@@ -83,30 +83,33 @@ protected:
         return false;
     }
 
-    // Until the host spends most of a moment on the CPU: the query runs.
-    bool waitBusy()
+    // The host's CPU time so far, in clock ticks.
+    long long cpuTicks() const
     {
-        const auto cpuTicks = [this] {
-            std::ifstream stat("/proc/" + std::to_string(host.pid()) + "/stat");
-            std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-            std::istringstream fields(text.substr(text.rfind(')') + 2));
-            std::string field;
-            long long ticks = 0;
-            for (int index = 3; fields >> field && index <= 15; ++index) {
-                if (index >= 14)
-                    ticks += std::stoll(field);
-            }
-            return ticks;
-        };
-        const long long perSecond = ::sysconf(_SC_CLK_TCK);
-        const auto deadline = std::chrono::steady_clock::now() + HostProcess::patience();
-        while (std::chrono::steady_clock::now() < deadline) {
-            const long long before = cpuTicks();
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            if ((cpuTicks() - before) * 1000 >= perSecond * 200)
-                return true;
+        std::ifstream stat("/proc/" + std::to_string(host.pid()) + "/stat");
+        const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string field;
+        long long ticks = 0;
+        for (int index = 3; fields >> field && index <= 15; ++index) {
+            if (index >= 14)
+                ticks += std::stoll(field);
         }
-        return false;
+        return ticks;
+    }
+
+    // Until the host has spent a good part of a second on the CPU since
+    // `since`: only a running query does that.
+    bool waitBusy(long long since)
+    {
+        const long long wanted = since + ::sysconf(_SC_CLK_TCK) / 3;
+        const auto deadline = std::chrono::steady_clock::now() + HostProcess::patience();
+        while (cpuTicks() < wanted) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
     }
 
     HostProcess host;
@@ -141,8 +144,9 @@ TEST_F(QueryLimitsHost, aQueryStopsWhenItsClientLeaves)
     startHost(100000000000000000ULL);
     {
         RawClient client(host.socketName());
+        const long long idle = cpuTicks();
         ASSERT_TRUE(client.send(post("/MediaService/queryMediaFiles", mediaQuery(runawaySelection()))));
-        ASSERT_TRUE(waitBusy()) << host.log();
+        ASSERT_TRUE(waitBusy(idle)) << host.log();
     }
     EXPECT_TRUE(waitLogged("the caller of a query has gone => stop the query")) << host.log();
     EXPECT_EQ("ok", host.control("stop"));
@@ -153,8 +157,9 @@ TEST_F(QueryLimitsHost, aTerminatedHostStopsTheQueriesItRuns)
 {
     startHost(100000000000000000ULL);
     RawClient client(host.socketName());
+    const long long idle = cpuTicks();
     ASSERT_TRUE(client.send(post("/MediaService/queryMediaFiles", mediaQuery(runawaySelection()))));
-    ASSERT_TRUE(waitBusy()) << host.log();
+    ASSERT_TRUE(waitBusy(idle)) << host.log();
     host.sendSignal(SIGTERM);
     EXPECT_EQ(std::optional<int>(0), host.waitExit()) << host.log();
     EXPECT_NE(std::string::npos, host.log().find("the caller of a query has gone => stop the query"));
