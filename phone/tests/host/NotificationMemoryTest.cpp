@@ -53,6 +53,18 @@ protected:
             ASSERT_EQ(1u, poll(client, "device-" + std::to_string(i), std::nullopt).size());
     }
 
+    // Until the service remembers exactly that many devices.
+    bool waitKnownDevices(size_t count)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (service().getKnownDeviceCount() != count) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
     TestServer server;
 };
 
@@ -64,10 +76,7 @@ TEST_F(NotificationMemory, theDevicesOfAClientThatKeepsItsConnectionAreForgotten
     ServiceTimings::install(timings);
     RawClient client(server.socketName());
     pollAsNewDevices(client, 50);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (service().getKnownDeviceCount() > 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(0u, service().getKnownDeviceCount());
+    EXPECT_TRUE(waitKnownDevices(0));
     // The connection and its polls carry on.
     post("a", "1");
     ASSERT_EQ(1u, poll(client, "device-0", 0).size());
@@ -81,7 +90,8 @@ TEST_F(NotificationMemory, idleDevicesBeyondTheLimitAreForgottenBeforeTheirTime)
     ServiceTimings::install(timings);
     RawClient client(server.socketName());
     pollAsNewDevices(client, int(NotificationService::MAX_IDLE_DEVICES) + 40);
-    EXPECT_EQ(NotificationService::MAX_IDLE_DEVICES, service().getKnownDeviceCount());
+    // The last poll ends just after its reply has gone out.
+    EXPECT_TRUE(waitKnownDevices(NotificationService::MAX_IDLE_DEVICES));
 }
 
 TEST_F(NotificationMemory, theQueueKeepsTheNewestEventsThatFitItsBytes)
