@@ -14,6 +14,13 @@ SqliteCursor::SqliteCursor(std::shared_ptr<sqlite3> connection, sqlite3_stmt* st
         columns.emplace_back(sqlite3_column_name(statement, i));
 }
 
+SqliteCursor::SqliteCursor(std::shared_ptr<sqlite3> connection, sqlite3_stmt* statement, bool firstRow)
+    : SqliteCursor(std::move(connection), statement)
+{
+    firstStepTaken = true;
+    onRow = firstRow;
+}
+
 SqliteCursor::~SqliteCursor()
 {
     close();
@@ -23,6 +30,11 @@ bool SqliteCursor::moveToFirst()
 {
     if (!statement)
         return false;
+    if (firstStepTaken) {
+        firstStepTaken = false;
+        started = true;
+        return onRow;
+    }
     if (started)
         sqlite3_reset(statement);
     started = true;
@@ -55,6 +67,7 @@ int SqliteCursor::getCount()
     sqlite3_reset(statement);
     started = false;
     onRow = false;
+    firstStepTaken = false;
     return count;
 }
 
@@ -74,7 +87,7 @@ base::String SqliteCursor::getColumnName(int index) const
 
 bool SqliteCursor::valid(int index) const
 {
-    return statement && onRow && index >= 0 && static_cast<size_t>(index) < columns.size();
+    return statement && onRow && !firstStepTaken && index >= 0 && static_cast<size_t>(index) < columns.size();
 }
 
 base::String SqliteCursor::getString(int index) const

@@ -1,6 +1,8 @@
 #pragma once
 // A cursor that steps an SQLite statement as the caller moves; the
-// statement's connection stays open while the cursor lives.
+// statement's connection stays open while the cursor lives. A statement may
+// come with its first step taken (stepped, and whether it gave a row): the
+// cursor still stands before its first row.
 #include "zuza/content/Cursor.h"
 
 #include <memory>
@@ -15,6 +17,7 @@ namespace zuza::content::detail {
 class SqliteCursor : public storage::Cursor {
 public:
     SqliteCursor(std::shared_ptr<sqlite3> connection, sqlite3_stmt* statement);
+    SqliteCursor(std::shared_ptr<sqlite3> connection, sqlite3_stmt* statement, bool firstRow);
     ~SqliteCursor() override;
 
     bool moveToFirst() override;
@@ -38,6 +41,8 @@ private:
     std::vector<std::string> columns;
     bool onRow = false;
     bool started = false;
+    // The first step was taken before the caller's first move.
+    bool firstStepTaken = false;
 };
 
 } // namespace zuza::content::detail
