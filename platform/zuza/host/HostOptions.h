@@ -11,6 +11,7 @@ struct HostOptions {
     std::string tcpAddress;  // "127.0.0.1:PORT"; empty: no bridge
     std::string libraryPath; // empty: <dir of the program>/../lib/libTervane.so
     size_t maxConnections = 256;
+    int logLevel = -1; // lowest level written to standard error; -1: the property's or 4
 };
 
 // False with a message (for standard error) on a bad command line; help is
