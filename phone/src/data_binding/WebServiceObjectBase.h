@@ -93,6 +93,9 @@ public:
     void changeXmlName(const AbsoluteXmlName& newName) override;
 
     void setRootName(const std::string& typeName) { rootName = typeName; }
+    // About how many bytes the object holds itself (members, holders; not
+    // its children, not the texts of its values).
+    std::size_t footprint() const;
     const AbsoluteXmlName& getXmlName() const { return name; }
 
     // Declarations (constructors of record types). A repeated name keeps its
@@ -111,6 +114,7 @@ public:
     // Typed values (getters and setters of record types).
     void setValue(const std::string& attributeName, const WsValue& value);
     void setValue(const AbsoluteXmlName& childName, const WsValue& value);
+    void setValue(const AbsoluteXmlName& childName, WsValue&& value);
     void setValue(const AbsoluteXmlName& childName, const WebServiceObjectPtr& child);
     void setValue(const AbsoluteXmlName& childName, const WebServiceObjectList& items);
     const WsValue* getValue(const std::string& attributeName) const;
@@ -138,21 +142,54 @@ public:
 
 private:
     typedef boost::shared_ptr<IXmlValueHolder> HolderPtr;
+    enum class Kind : unsigned char { Simple, Complex, Collection };
+    enum class State : unsigned char { Unset, Set, Empty };
+
+    // One declared child, in declaration order. Names are interned, so the
+    // linear searches below compare pointers; a record has a few dozen
+    // members at most, and one vector costs far less than a tree per kind.
+    struct ObjectChild {                          // complex and collection children
+        CollectionMetaInfo info;                  // complex children: the factory only
+        WebServiceObjectPtr child;
+        WebServiceObjectListPtr items;
+    };
+    struct Member {
+        AbsoluteXmlName name;
+        Kind kind = Kind::Simple;
+        State state = State::Unset;
+        WsValue value;                            // simple children
+        std::unique_ptr<IXmlValueHolder> holder;  // simple children
+        std::unique_ptr<ObjectChild> object;      // complex and collection children
+    };
+    struct Attribute {
+        std::string name;
+        bool set = false;
+        WsValue value;
+        std::unique_ptr<IXmlValueHolder> holder;
+    };
+    // Values stored under names nobody declared (rare): kept, and read back,
+    // but never written.
+    struct Undeclared {
+        std::map<std::string, WsValue> attributeValues;
+        std::map<std::string, WsValue> childValues;
+        std::map<std::string, WebServiceObjectPtr> complexChildren;
+        std::set<std::string> emptyChildren;
+    };
+
+    Member* find(const AbsoluteXmlName& childName, Kind kind);
+    const Member* find(const AbsoluteXmlName& childName, Kind kind) const;
+    Attribute* findAttribute(const std::string& attributeName);
+    const Attribute* findAttribute(const std::string& attributeName) const;
+    Undeclared& undeclared();
+    void declare(Member&& member);
 
     AbsoluteXmlName name;
-    std::map<std::string, WsValue> attributeValues;
-    std::map<std::string, WsValue> childValues;
-    std::vector<AbsoluteXmlName> childOrder;
-    std::map<std::string, WebServiceObjectPtr> complexChildren;
-    std::map<std::string, WebServiceObjectListPtr> collectionChildren;
-    std::map<std::string, HolderPtr> attributeHolders;
-    std::map<std::string, HolderPtr> childHolders;
-    std::map<std::string, WebServiceObjectFactory> complexFactories;
-    std::map<std::string, CollectionMetaInfo> collectionInfos;
+    std::vector<Member> members;
+    std::vector<Attribute> attributes;
+    std::unique_ptr<Undeclared> others;
     std::string rootName;
     HolderPtr contentHolder;
     WsValue internalValue;
-    std::set<std::string> emptyChildren;
 };
 
 } // namespace com_pavex_ruv::data_binding

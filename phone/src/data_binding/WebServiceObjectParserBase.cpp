@@ -2,6 +2,7 @@
 
 #include "RuvLog.h"
 #include "data_binding/ComplexElementContext.h"
+#include "data_binding/WebServiceObjectBase.h"
 #include "data_binding/XmlNameResolver.h"
 
 #include <WebServiceNamespace.h>
@@ -31,6 +32,8 @@ bool WebServiceObjectParserBase::startParsing()
 {
     headState = 0;
     headDone = false;
+    objectCount = 0;
+    modelBytes = 0;
     return startParsingImpl();
 }
 
@@ -163,19 +166,42 @@ void WebServiceObjectParserBase::onStartElement(const std::string& prefix, const
             names.push_back(elementName);
             return;
         }
-        contexts.push_back(
-            boost::make_shared<ComplexElementContext>(elementName, this, objectFactory, namespaces, attributes));
+        const auto top =
+            boost::make_shared<ComplexElementContext>(elementName, this, objectFactory, namespaces, attributes);
+        if (!admitObject(*top, localName))
+            return;
+        contexts.push_back(top);
         names.push_back(elementName);
         return;
     }
 
     const boost::shared_ptr<IElementContext> child =
         contexts.back()->onStartChildElement(*nameSpace, localName, namespaces, attributes);
+    if (child && child->buildsObject() && !admitObject(*child, localName))
+        return;
     if (child)
         contexts.push_back(child);
     else
         reportError("The failed to parse the element");
     names.push_back(elementName);
+}
+
+bool WebServiceObjectParserBase::admitObject(const IElementContext& context, const std::string& localName)
+{
+    const auto* complex = static_cast<const ComplexElementContext*>(&context);
+    const auto* object = dynamic_cast<const WebServiceObjectBase*>(complex->getObject().get());
+    modelBytes += object ? object->footprint() : sizeof(WebServiceObjectBase);
+    if (++objectCount <= objectLimit && modelBytes <= MaxModelBytes)
+        return true;
+    if (objectCount > objectLimit) {
+        PARSER_LOG(5, "the element %s makes more than %zu objects", localName.c_str(), objectLimit);
+        reportError("the XML body makes more than " + std::to_string(objectLimit) + " objects");
+    } else {
+        PARSER_LOG(5, "the element %s makes the objects larger than %zu bytes", localName.c_str(), MaxModelBytes);
+        reportError("the objects of the XML body take more than " + std::to_string(MaxModelBytes) + " bytes");
+    }
+    stopParsingImpl();
+    return false;
 }
 
 void WebServiceObjectParserBase::onEndElement(const std::string& prefix, const std::string& namespaceUri,
