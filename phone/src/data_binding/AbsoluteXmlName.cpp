@@ -86,42 +86,41 @@ InternTable& table()
 }
 
 // Each thread remembers the entries it found last, so that the names a
-// record makes again and again cost a hash and a comparison, no lock. Most
-// names are made from the namespace text of an interned name (an object's
-// own); such a text is immutable, so its hash is remembered by address.
+// record makes again and again cost a hash and a comparison, no lock, and
+// the few namespaces in use with their hashes (a namespace is long, and most
+// names are made from the shared text of another name).
 const Entry* cachedEntry(std::string_view nameSpace, std::string_view localName)
 {
     struct KnownNamespace {
-        const char* data = nullptr;
-        std::size_t size = 0;
+        const std::string* text = nullptr; // the shared, immutable text
         std::size_t hash = 0;
     };
     thread_local std::array<const Entry*, 512> cache{};
     thread_local std::array<KnownNamespace, 4> known{};
+    const std::string* sharedNamespace = nullptr;
     std::size_t namespaceHash = 0;
-    bool namespaceKnown = false;
     for (const KnownNamespace& candidate : known) {
-        if (candidate.data == nameSpace.data() && candidate.size == nameSpace.size() && candidate.data) {
+        if (candidate.text && candidate.text->size() == nameSpace.size() &&
+            (candidate.text->data() == nameSpace.data() || candidate.text->compare(nameSpace) == 0)) {
+            sharedNamespace = candidate.text;
             namespaceHash = candidate.hash;
-            namespaceKnown = true;
             break;
         }
     }
-    if (!namespaceKnown)
+    if (!sharedNamespace)
         namespaceHash = std::hash<std::string_view>()(nameSpace);
     const std::size_t hash = combine(namespaceHash, localName);
     const Entry*& slot = cache[hash & (cache.size() - 1)];
     if (slot && slot->hash == hash && slot->localName == localName &&
-        (slot->nameSpace->data() == nameSpace.data() || *slot->nameSpace == nameSpace))
+        (slot->nameSpace == sharedNamespace || *slot->nameSpace == nameSpace))
         return slot;
     const Entry* entry = table().find(nameSpace, localName, hash);
     if (!entry)
         return makeEntry(nameSpace, localName, hash, false);
     slot = entry;
-    if (!namespaceKnown && !nameSpace.empty()) {
-        // Remember the entry's own namespace text (the immutable copy).
+    if (!sharedNamespace && !nameSpace.empty()) {
         std::rotate(known.rbegin(), known.rbegin() + 1, known.rend());
-        known[0] = KnownNamespace{entry->nameSpace->data(), entry->nameSpace->size(), namespaceHash};
+        known[0] = KnownNamespace{entry->nameSpace, namespaceHash};
     }
     return entry;
 }

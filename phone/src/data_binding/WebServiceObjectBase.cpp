@@ -328,21 +328,25 @@ IXmlValueHolder* WebServiceObjectBase::getAttributeValue(const std::string& attr
     return attribute && attribute->set ? attribute->holder.get() : nullptr;
 }
 
+IXmlValueHolder* WebServiceObjectBase::simpleHolder(const Member& member) const
+{
+    switch (member.state) {
+    case State::Unset:
+        return nullptr;
+    case State::Empty:
+        return _EmptyXmlValue.get();
+    case State::Set:
+        break;
+    }
+    if (!member.holder)
+        RUV_LOG(4, "getChildValue: the IXmlValueHolder of %s cannot be located.", member.name.getKey().c_str());
+    return member.holder.get();
+}
+
 IXmlValueHolder* WebServiceObjectBase::getChildValue(const AbsoluteXmlName& childName) const
 {
-    if (const Member* member = find(childName, Kind::Simple)) {
-        switch (member->state) {
-        case State::Unset:
-            return nullptr;
-        case State::Empty:
-            return _EmptyXmlValue.get();
-        case State::Set:
-            break;
-        }
-        if (!member->holder)
-            RUV_LOG(4, "getChildValue: the IXmlValueHolder of %s cannot be located.", childName.getKey().c_str());
-        return member->holder.get();
-    }
+    if (const Member* member = find(childName, Kind::Simple))
+        return simpleHolder(*member);
     if (!others)
         return nullptr;
     const std::string& key = childName.getKey();

@@ -93,6 +93,38 @@ public:
     void changeXmlName(const AbsoluteXmlName& newName) override;
 
     void setRootName(const std::string& typeName) { rootName = typeName; }
+    // The declared children in declaration order, as the serializer walks
+    // them: visit(name, holder, child, items) with, for a simple child, what
+    // getChildValue gives (null: not written); for a complex child, its
+    // object; for a collection, its items. Exactly one kind per call.
+    template <class Visit>
+    void visitChildren(Visit&& visit) const
+    {
+        for (const Member& member : members) {
+            switch (member.kind) {
+            case Kind::Simple:
+                visit(member.name, simpleHolder(member), WebServiceObjectPtr(), WebServiceObjectListPtr(), true);
+                break;
+            case Kind::Complex:
+            case Kind::Collection: {
+                // A name declared as more than one kind is written as its
+                // simple child, else as its complex child, each time.
+                if (find(member.name, Kind::Simple)) {
+                    visit(member.name, getChildValue(member.name), WebServiceObjectPtr(), WebServiceObjectListPtr(),
+                          true);
+                    break;
+                }
+                const Member* complex = member.kind == Kind::Complex ? &member : find(member.name, Kind::Complex);
+                if (complex)
+                    visit(member.name, nullptr, complex->object->child, WebServiceObjectListPtr(), false);
+                else
+                    visit(member.name, nullptr, WebServiceObjectPtr(), member.object->items, false);
+                break;
+            }
+            }
+        }
+    }
+
     // About how many bytes the object holds itself (members, holders; not
     // its children, not the texts of its values).
     std::size_t footprint() const;
@@ -176,6 +208,7 @@ private:
         std::set<std::string> emptyChildren;
     };
 
+    IXmlValueHolder* simpleHolder(const Member& member) const;
     Member* find(const AbsoluteXmlName& childName, Kind kind);
     const Member* find(const AbsoluteXmlName& childName, Kind kind) const;
     Attribute* findAttribute(const std::string& attributeName);

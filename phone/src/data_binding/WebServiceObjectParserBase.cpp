@@ -116,6 +116,14 @@ bool WebServiceObjectParserBase::finishParsingObjects()
     return finished && errorMessage.empty();
 }
 
+void WebServiceObjectParserBase::popResolver()
+{
+    if (resolverMade.back())
+        madeResolvers.pop_back();
+    resolverMade.pop_back();
+    resolvers.pop_back();
+}
+
 const std::string* WebServiceObjectParserBase::resolveNamespace(const std::string& prefix,
                                                                 const std::string& namespaceUri) const
 {
@@ -137,14 +145,17 @@ void WebServiceObjectParserBase::onStartElement(const std::string& prefix, const
 
     // Each element's declarations apply to it and its descendants only. An
     // element that declares nothing shares its parent's resolver.
-    boost::shared_ptr<XmlNameResolver> resolver =
-        resolvers.empty() ? boost::make_shared<XmlNameResolver>(orbilo::WebServiceNamespaceURN) : resolvers.back();
-    if (!namespaces.empty()) {
-        resolver = boost::make_shared<XmlNameResolver>(*resolver);
+    XmlNameResolver* resolver = resolvers.empty() ? nullptr : resolvers.back();
+    const bool makes = !resolver || !namespaces.empty();
+    if (makes) {
+        madeResolvers.push_back(resolver ? std::make_unique<XmlNameResolver>(*resolver)
+                                         : std::make_unique<XmlNameResolver>(orbilo::WebServiceNamespaceURN));
+        resolver = madeResolvers.back().get();
         for (const auto& declaration : namespaces)
             resolver->registerMapping(declaration.first, declaration.second);
     }
     resolvers.push_back(resolver);
+    resolverMade.push_back(makes);
 
     const std::string* nameSpace = resolveNamespace(prefix, namespaceUri);
     if (!nameSpace) {
@@ -214,7 +225,7 @@ void WebServiceObjectParserBase::onEndElement(const std::string& prefix, const s
     }
     const std::string* nameSpace = resolveNamespace(prefix, namespaceUri);
     if (!nameSpace) {
-        resolvers.pop_back();
+        popResolver();
         return;
     }
     if (!expectedRootName.empty() && contexts.empty()) {
@@ -240,7 +251,7 @@ void WebServiceObjectParserBase::onEndElement(const std::string& prefix, const s
     } else {
         reportError("the end-element does not match the start-element");
     }
-    resolvers.pop_back();
+    popResolver();
 }
 
 void WebServiceObjectParserBase::onCharacters(const std::string& text)

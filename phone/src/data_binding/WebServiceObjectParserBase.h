@@ -8,6 +8,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,12 +75,17 @@ private:
     // Counts the object of a new context; false (the body rejected) past a
     // limit.
     bool admitObject(const IElementContext& context, const std::string& localName);
+    void popResolver();
     const std::string* resolveNamespace(const std::string& prefix, const std::string& namespaceUri) const;
 
     std::string expectedNamespace;
     std::string expectedRootName;
     WebServiceObjectFactory objectFactory;
-    std::vector<boost::shared_ptr<XmlNameResolver>> resolvers;
+    // The resolver of each open element (shared with its parent when it
+    // declares nothing) and those the open elements made.
+    std::vector<XmlNameResolver*> resolvers;
+    std::vector<bool> resolverMade;
+    std::vector<std::unique_ptr<XmlNameResolver>> madeResolvers;
     std::vector<boost::shared_ptr<IElementContext>> contexts;
     std::vector<AbsoluteXmlName> names;
     std::string errorMessage;
