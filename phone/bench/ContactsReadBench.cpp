@@ -217,7 +217,6 @@ void BM_ContactsRead(benchmark::State& state)
     state.counters["host_peak_kB"] = double(peakKilobytes(host.pid()));
     state.counters["contacts"] = double(count);
     benchmark::DoNotOptimize(touched);
-    if (std::getenv("PROFILE_STOP")) { host.control("stop"); host.waitExit(); }
 }
 
 BENCHMARK(BM_ContactsRead)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
