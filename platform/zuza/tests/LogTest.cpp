@@ -92,7 +92,8 @@ TEST(ZuzaLogText, formatsAsPrintfDoes)
                      static_cast<void*>(nullptr), 1e-9),
               expected);
     EXPECT_EQ(logged("no conversions"), "no conversions");
-    EXPECT_EQ(logged("null %s", static_cast<const char*>(nullptr)), "null (null)");
+    const char* volatile none = nullptr; // unknown to the format checker
+    EXPECT_EQ(logged("null %s", none), "null (null)");
 }
 
 TEST(ZuzaLogText, longValuesAreCutWhereTheyStandAndTheRestOfTheLineStays)
