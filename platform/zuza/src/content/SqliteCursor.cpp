@@ -10,8 +10,12 @@ SqliteCursor::SqliteCursor(std::shared_ptr<sqlite3> connection, sqlite3_stmt* st
     : connection(std::move(connection)), statement(statement)
 {
     const int count = sqlite3_column_count(statement);
+    columns.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         columns.emplace_back(sqlite3_column_name(statement, i));
+    // The views point into `columns`, which no longer changes.
+    for (int i = 0; i < count; ++i)
+        columnIndexes.emplace(columns[static_cast<size_t>(i)], i);
 }
 
 SqliteCursor::SqliteCursor(std::shared_ptr<sqlite3> connection, sqlite3_stmt* statement, bool firstRow)
@@ -73,11 +77,8 @@ int SqliteCursor::getCount()
 
 int SqliteCursor::getColumnIndex(const base::String& name) const
 {
-    for (size_t i = 0; i < columns.size(); ++i) {
-        if (columns[i] == name.string())
-            return static_cast<int>(i);
-    }
-    return -1;
+    const auto found = columnIndexes.find(name.string());
+    return found == columnIndexes.end() ? -1 : found->second;
 }
 
 base::String SqliteCursor::getColumnName(int index) const

@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -19,6 +21,8 @@ public:
     SqliteCursor(std::shared_ptr<sqlite3> connection, sqlite3_stmt* statement);
     SqliteCursor(std::shared_ptr<sqlite3> connection, sqlite3_stmt* statement, bool firstRow);
     ~SqliteCursor() override;
+    SqliteCursor(const SqliteCursor&) = delete;
+    SqliteCursor& operator=(const SqliteCursor&) = delete;
 
     bool moveToFirst() override;
     bool moveToNext() override;
@@ -39,6 +43,9 @@ private:
     std::shared_ptr<sqlite3> connection;
     sqlite3_stmt* statement;
     std::vector<std::string> columns;
+    // Name -> first column of that name: listings ask for each column on
+    // every row.
+    std::unordered_map<std::string_view, int> columnIndexes;
     bool onRow = false;
     bool started = false;
     // The first step was taken before the caller's first move.
