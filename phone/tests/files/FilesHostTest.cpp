@@ -27,14 +27,6 @@ std::string bytesOfSize(size_t size)
     return bytes;
 }
 
-std::string readHostFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 std::string readFixture(const std::string& name)
 {
     return readHostFile(std::string(ORBILO_FILES_FIXTURES_DIR) + "/" + name);
@@ -58,7 +50,7 @@ protected:
         return reply ? *reply : HttpReply{};
     }
 
-    HostProcess host;
+    HostProcess host{{"--log-level", "3"}};  // the tests read the service's notes
 };
 
 TEST_F(FilesHost, writtenFileReadsBackWholeAndByRange)
@@ -174,7 +166,7 @@ TEST_F(FilesHost, anOverwriteCutShortLeavesTheOldFile)
 
 TEST(FilesHostKilled, anOverwriteCutByAKillLeavesTheOldFile)
 {
-    HostProcess host;
+    HostProcess host{{"--log-level", "3"}};  // the test reads the service's notes
     ASSERT_TRUE(host.start()) << host.log();
     const std::string old = bytesOfSize(3000);
     ASSERT_EQ(200, exchangeOnce(host.socketName(), "/FileService/write?path=/sdcard/song.bin", old).status);
@@ -277,7 +269,7 @@ TEST_F(FilesHost, scannedMp3ComesBackFromTheMediaQuery)
 
 TEST(FilesHostSlowScanner, interimHeadsComeBeforeTheFinalReply)
 {
-    HostProcess host;
+    HostProcess host{{"--log-level", "3"}};  // the test reads the service's notes
     host.addEnvironment("ZUZA_MEDIA_SCAN_DELAY_MS=150");
     ASSERT_TRUE(host.start()) << host.log();
     {

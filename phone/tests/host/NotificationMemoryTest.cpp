@@ -19,14 +19,6 @@ namespace {
 using com_pavex_ruv::NotificationService;
 using com_pavex_ruv::ServiceTimings;
 
-void post(const std::string& type, const std::string& content)
-{
-    zuza::core::Demand demand(NotificationService::ACTION_SENT_EVT_TO_CDEVICE);
-    demand.putStringExtra("not.evt", type);
-    demand.putStringExtra("not.evtcontent", content);
-    zuza::core::Context().sendBroadcast(demand);
-}
-
 class NotificationMemory : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(server.start()); }
@@ -78,7 +70,7 @@ TEST_F(NotificationMemory, theDevicesOfAClientThatKeepsItsConnectionAreForgotten
     pollAsNewDevices(client, 50);
     EXPECT_TRUE(waitKnownDevices(0));
     // The connection and its polls carry on.
-    post("a", "1");
+    postServerEvent("a", "1");
     ASSERT_EQ(1u, poll(client, "device-0", 0).size());
 }
 
@@ -99,7 +91,7 @@ TEST_F(NotificationMemory, theQueueKeepsTheNewestEventsThatFitItsBytes)
     RawClient client(server.socketName());
     const std::string piece(100 * 1024, 'x');
     for (int i = 0; i < 30; ++i)
-        post("big", std::to_string(i) + piece);
+        postServerEvent("big", std::to_string(i) + piece);
     const auto records = poll(client, "desk", 0);
     ASSERT_FALSE(records.empty());
     size_t bytes = 0;
@@ -114,7 +106,7 @@ TEST_F(NotificationMemory, theQueueKeepsTheNewestEventsThatFitItsBytes)
 
     // An event larger than the whole queue is refused and uses no id.
     LogCapture log;
-    post("huge", std::string(NotificationService::MAX_QUEUED_EVENT_BYTES, 'y'));
+    postServerEvent("huge", std::string(NotificationService::MAX_QUEUED_EVENT_BYTES, 'y'));
     EXPECT_TRUE(log.contains(4, "the event is larger than"));
     EXPECT_EQ(records.back().id, poll(client, "desk", std::nullopt).front().id);
 }
