@@ -57,9 +57,12 @@ TEST(RuvLog, aLongValueIsCutInTheLine)
     const std::string body(1 << 20, 'b');
     RUV_LOG(5, "Invalid body %s after %d bytes", body.c_str(), 7);
     zuza::base::setLogSink({});
-    EXPECT_LT(last.size(), zuza::base::kMaxLoggedValueBytes + 100);
-    EXPECT_NE(last.find(std::string(zuza::base::kMaxLoggedValueBytes, 'b') + "... after 7 bytes\n"),
-              std::string::npos);
+    // The line's own head (thread, time, tag) varies in length; the message
+    // after it is the value cut short and the rest of the format.
+    const size_t message = last.find(":\t");
+    ASSERT_NE(message, std::string::npos) << last.substr(0, 200);
+    EXPECT_EQ(last.substr(message + 2),
+              "Invalid body " + std::string(zuza::base::kMaxLoggedValueBytes, 'b') + "... after 7 bytes\n");
 }
 
 } // namespace
