@@ -6,7 +6,8 @@ namespace {
 
 QSettings openDefaults()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Orbilo"), QStringLiteral("Orbilo"));
+    // On Linux the native format is INI, in "<config>/Orbilo/Orbilo.conf".
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orbilo"), QStringLiteral("Orbilo"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "VersionNumber.h"
 
 #include "OBLLocalization.h"
+#include "PCMediaOperation.h"
 
 #include <QFile>
 #include <QLocale>
@@ -92,7 +93,7 @@ QString VersionNumber::languageForm(const QString& uiLanguage)
 
 QString VersionNumber::getiTunesVerson()
 {
-    const QString libraryPath; // MERGE-DESK-B: PCMediaOperation::getiTunesMusicLibraryPath()
+    const QString libraryPath = PCMediaOperation::getiTunesMusicLibraryPath();
     if (libraryPath.isEmpty())
         return libraryPath;
     return iTunesVersionAtPath(libraryPath);
