@@ -1,6 +1,7 @@
 #include "OBLTaskQueue.h"
 
 #include "OBLNotificationCenter.h"
+#include "OBLQueueDrain.h"
 #include "OBLSingleton.h"
 #include "PCMediaOperation.h"
 #include "QVOBLTask.h"
@@ -63,7 +64,7 @@ void OBLTaskQueue::stopTask()
     {
         const std::scoped_lock lock(m_stopMutex);
         cancelAllOperations();
-        waitUntilAllOperationsAreFinished();
+        OBLWaitUntilQueueDrained(*this);
     }
     OBLNotificationCenter::defaultCenter()->post(QStringLiteral("PC_NOTIFICATION_PROGRESSBAR_FINISHED_INCANCELMULTASK"));
 }

@@ -23,11 +23,11 @@ public:
     QString addOperation(const std::shared_ptr<OBLOperation>& operation, std::shared_ptr<void> target,
                          Action finishedAction, Action cancelAction) override;
 
-    // Cancels every task, waits until all have ended (or quit interrupts the
-    // wait), then posts PC_NOTIFICATION_PROGRESSBAR_FINISHED_INCANCELMULTASK.
-    void stopTask();
+    // Cancels every task, waits until all have ended (also once quit has
+    // begun), then posts PC_NOTIFICATION_PROGRESSBAR_FINISHED_INCANCELMULTASK.
+    virtual void stopTask();
     // Run by the quit sequence.
-    void close();
+    virtual void close();
 
 private:
     // True when a running or queued import was cancelled for this operation.

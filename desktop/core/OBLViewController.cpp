@@ -3,6 +3,8 @@
 #include "OBLMainThread.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QThread>
 #include <QWidget>
 
@@ -48,6 +50,29 @@ void OBLViewController::releaseViewFromParent()
         m_view->setParent(nullptr);
     }
 }
+
+void OBLViewController::center()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QWidget* widget = view();
+    const QRect frame = screen->geometry();
+    widget->move(int((frame.width() - widget->width()) * 0.5 + frame.x()),
+                 int((frame.height() - widget->height()) * 0.5 + frame.y()));
+}
+
+void OBLViewController::notifyWatchedFolderUpdated(const OBLNotification&) {}
+void OBLViewController::notifyMediaRemovedFromPlayist(const OBLNotification&) {}
+void OBLViewController::notifyMediaAddToPlayist(const OBLNotification&) {}
+void OBLViewController::notifyCreatedPlaylist(const OBLNotification&) {}
+void OBLViewController::notifyRemovedPlaylist(const OBLNotification&) {}
+void OBLViewController::notifyImportPlaylistFinished(const OBLNotification&) {}
+void OBLViewController::notifyUpdateAllMediasMapStatus(const OBLNotification&) {}
+void OBLViewController::notifyUpdatePartialMapStatus(const OBLNotification&) {}
+void OBLViewController::notifyUpdatePlaylistMapStatus(const OBLNotification&) {}
+void OBLViewController::notifyUpdateAllEventMapStatus(const OBLNotification&) {}
+void OBLViewController::notifyUpdatePartialEventMapStatus(const OBLNotification&) {}
 
 std::unique_ptr<QWidget> OBLViewController::loadView()
 {

@@ -9,10 +9,12 @@
 // make() gives one whose last owner may let go on any thread: the object
 // and its view are then destroyed on the main thread.
 #include <QObject>
+#include <QString>
 
 #include <memory>
 #include <utility>
 
+class OBLNotification;
 class QWidget;
 
 class OBLViewController : public QObject
@@ -33,6 +35,29 @@ public:
     bool isViewLoaded() const;
     // Main thread: takes the view back from whatever widget holds it.
     void releaseViewFromParent();
+
+    // Main thread: centres the view on the primary screen.
+    void center();
+
+    // The controller's own view path; none by default.
+    virtual QString viewPath() const { return {}; }
+    // Shows the view-path manager's current path; false when this controller
+    // cannot (the Files area without a phone, for example). True by default.
+    virtual bool setViewPath() { return true; }
+
+    // The main view controller passes these library and phone-state
+    // notifications on to its views; they do nothing by default.
+    virtual void notifyWatchedFolderUpdated(const OBLNotification& notification);
+    virtual void notifyMediaRemovedFromPlayist(const OBLNotification& notification);
+    virtual void notifyMediaAddToPlayist(const OBLNotification& notification);
+    virtual void notifyCreatedPlaylist(const OBLNotification& notification);
+    virtual void notifyRemovedPlaylist(const OBLNotification& notification);
+    virtual void notifyImportPlaylistFinished(const OBLNotification& notification);
+    virtual void notifyUpdateAllMediasMapStatus(const OBLNotification& notification);
+    virtual void notifyUpdatePartialMapStatus(const OBLNotification& notification);
+    virtual void notifyUpdatePlaylistMapStatus(const OBLNotification& notification);
+    virtual void notifyUpdateAllEventMapStatus(const OBLNotification& notification);
+    virtual void notifyUpdatePartialEventMapStatus(const OBLNotification& notification);
 
 protected:
     // The default is an empty widget.

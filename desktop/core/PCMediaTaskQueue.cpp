@@ -1,6 +1,7 @@
 #include "PCMediaTaskQueue.h"
 
 #include "OBLClock.h"
+#include "OBLQueueDrain.h"
 #include "OBLSingleton.h"
 #include "PCLogControl.h"
 #include "QVOBLTask.h"
@@ -12,6 +13,8 @@ PCMediaTaskQueue::PCMediaTaskQueue() : OBLOperationQueue(QStringLiteral("PCMedia
 {
     setMaxConcurrentOperationCount(2);
 }
+
+PCMediaTaskQueue::~PCMediaTaskQueue() = default;
 
 std::shared_ptr<PCMediaTaskQueue> PCMediaTaskQueue::sharedPCMediaTaskQueue()
 {
@@ -29,7 +32,7 @@ void PCMediaTaskQueue::stopAllTasks()
 {
     PCLogControl::outputLog("PCMediaTaskQueue stopAllTasks enter");
     cancelAllOperations();
-    waitUntilAllOperationsAreFinished();
+    OBLWaitUntilQueueDrained(*this);
     PCLogControl::outputLog("PCMediaTaskQueue stopAllTasks exit");
 }
 

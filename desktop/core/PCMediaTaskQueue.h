@@ -14,13 +14,15 @@ class PCMediaTaskQueue : public OBLOperationQueue
 {
 public:
     PCMediaTaskQueue();
+    virtual ~PCMediaTaskQueue();
 
     static std::shared_ptr<PCMediaTaskQueue> sharedPCMediaTaskQueue();
 
     // YES for an empty queue.
     bool areAllOperationsFinished() const;
-    // Cancels every task and blocks until all have ended (or quit interrupts).
-    void stopAllTasks();
+    // Cancels every task and blocks until all have ended (also once quit
+    // has begun).
+    virtual void stopAllTasks();
     // Polls once a second until every task has finished or
     // interruptWaitAllTasks() was called meanwhile.
     void waitAllTasks();

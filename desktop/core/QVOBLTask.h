@@ -13,7 +13,7 @@
 
 class QVBaseProcBarViewController;
 
-class QVOBLTask : public OBLOperation
+class QVOBLTask : public OBLOperation, public std::enable_shared_from_this<QVOBLTask>
 {
 public:
     // The operation types.

@@ -5,6 +5,7 @@
 #include "OBLNotificationCenter.h"
 #include "OBLSingleton.h"
 #include "PCLogControl.h"
+#include "QVMainViewController.h"
 
 #include <limits>
 
@@ -535,5 +536,5 @@ void QVViewPathMgr::close()
 
 bool QVViewPathMgr::applyCurrentViewPath()
 {
-    return true; // QVMainViewController comes with the window contracts
+    return QVMainViewController::sharedQVMainViewController()->setViewPath();
 }

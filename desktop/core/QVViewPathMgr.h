@@ -27,7 +27,7 @@ public:
     static const QString defaultViewPath; // "QVVP_L0,2,nil"
 
     QVViewPathMgr();
-    ~QVViewPathMgr();
+    virtual ~QVViewPathMgr();
     QVViewPathMgr(const QVViewPathMgr&) = delete;
     QVViewPathMgr& operator=(const QVViewPathMgr&) = delete;
 
@@ -44,7 +44,7 @@ public:
     // Installs the path without recording undo; the panes are not told.
     // A malformed path leaves nothing installed: the default path is
     // installed in its place.
-    void initCurrentViewPath(const QString& path);
+    virtual void initCurrentViewPath(const QString& path);
     // True when the path was installed: false for a missing or malformed
     // path or the one already current (then nothing changes).
     bool resetCurrentViewPath(const QString& path, bool needAddToUndoAry);
@@ -98,7 +98,7 @@ public:
                                       const QStringList& keys2, const QStringList& values2, Completion complete);
 
     // Copies taken under the manager's lock.
-    QString currentViewPath() const;
+    virtual QString currentViewPath() const;
     QStringList level0Keys() const;
     QStringList level0Values() const;
     qint64 level0KeyCode() const;
@@ -114,14 +114,15 @@ public:
     QStringList originalURLCharAry() const;
     QStringList extendedURLCharAry() const;
 
-    QString categoryForGallery() const;
-    void setCategoryForGallery(const QString& value);
-    QString categoryForMusic() const;
-    void setCategoryForMusic(const QString& value);
-    QString groupByForGallery() const;
-    void setGroupByForGallery(const QString& value);
-    QString filterForGalleryIcons() const;
-    void setFilterForGalleryIcons(const QString& value);
+    // The pages' remembered choices, saved at quit and restored at launch.
+    virtual QString categoryForGallery() const;
+    virtual void setCategoryForGallery(const QString& value);
+    virtual QString categoryForMusic() const;
+    virtual void setCategoryForMusic(const QString& value);
+    virtual QString groupByForGallery() const;
+    virtual void setGroupByForGallery(const QString& value);
+    virtual QString filterForGalleryIcons() const;
+    virtual void setFilterForGalleryIcons(const QString& value);
 
     // Drops the page choices, the escape table, both histories, the levels
     // and the current path.
