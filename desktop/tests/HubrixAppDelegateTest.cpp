@@ -5,6 +5,7 @@
 #include "OBLEventManager.h"
 #include "OBLInstantClock.h"
 #include "OBLLocalization.h"
+#include "OBLMainThread.h"
 #include "OBLManualClock.h"
 #include "OBLNotificationCenter.h"
 #include "OBLSingleton.h"
@@ -198,7 +199,12 @@ TEST_F(desktopHubrixAppDelegate, stepsRunInTheLaunchAndQuitOrder)
     OBLSingleton<OBLEventMaker>::replace(std::make_shared<RecordingEventMaker>(record));
     OBLSingleton<OBLEventManager>::replace(std::make_shared<RecordingEventManager>(record));
     OBLSingleton<OBLEventDBManager>::replace(std::make_shared<RecordingEventStore>(record));
-    observer = [&](const char* step) { record.add(QStringLiteral("step ") + QString::fromLatin1(step)); };
+    // The background start runs beside the rest of the launch: its steps are
+    // kept apart.
+    Record background;
+    observer = [&](const char* step) {
+        (OBLMainThread::isMainThread() ? record : background).add(QStringLiteral("step ") + QString::fromLatin1(step));
+    };
 
     launchAndQuit();
 
@@ -227,10 +233,6 @@ TEST_F(desktopHubrixAppDelegate, stepsRunInTheLaunchAndQuitOrder)
         QStringLiteral("step install the main view"),
         QStringLiteral("step show the main window"),
         QStringLiteral("step give the focus back and make the window registry"),
-        //   the background start, first run:
-        QStringLiteral("step first run: identify music online"),
-        QStringLiteral("step first run: name the import"),
-        QStringLiteral("step first run: done"),
         // applicationWillTerminate:
         QStringLiteral("step begin quit"),
         QStringLiteral("step closing"),
@@ -254,7 +256,10 @@ TEST_F(desktopHubrixAppDelegate, stepsRunInTheLaunchAndQuitOrder)
         QStringLiteral("step save the navigation state"),
         QStringLiteral("step end the background work"),
     };
-    EXPECT_EQ(record.entries(), expected);
+    EXPECT_EQ(record.entries().join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(background.entries(), (QStringList{QStringLiteral("step first run: identify music online"),
+                                                 QStringLiteral("step first run: name the import"),
+                                                 QStringLiteral("step first run: done")}));
     EXPECT_EQ(OBLTaskQueue::sharedOBLTaskQueue()->maxConcurrentOperationCount(), 1);
 }
 
