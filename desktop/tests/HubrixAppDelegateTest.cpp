@@ -1,5 +1,6 @@
 #include "HubrixAppDelegate.h"
 #include "HubrixNotifications.h"
+#include "OBLDistributedNotificationCenter.h"
 #include "OBLEventDBManager.h"
 #include "OBLEventMaker.h"
 #include "OBLEventManager.h"
@@ -157,6 +158,28 @@ private:
     Record& m_record;
 };
 
+// The USB monitor's side of the session bus.
+class RecordingDistributedCenter : public OBLDistributedNotificationCenter
+{
+public:
+    RecordingDistributedCenter() : OBLDistributedNotificationCenter(NoBus{}) {}
+    bool postNotificationName(const QString& name, const QString& object) override
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_posts.append(name + QLatin1Char(' ') + object);
+        return true;
+    }
+    QStringList posts() const
+    {
+        const std::scoped_lock lock(m_mutex);
+        return m_posts;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    QStringList m_posts;
+};
+
 QString stored(const char* key)
 {
     return OBLUserDefaults::objectForKey(QString::fromLatin1(key)).toString();
@@ -169,6 +192,7 @@ protected:
     // force, as the program runs them.
     void launchAndQuit(const std::function<void(HubrixAppDelegate&)>& whileRunning = {})
     {
+        OBLSingleton<OBLDistributedNotificationCenter>::replace(monitor);
         QVOBLMainWindow window;
         HubrixAppDelegate delegate;
         delegate.setWindow(&window);
@@ -185,6 +209,7 @@ protected:
     void endProcess() { OBLTestKit::resetBetweenCases(); }
 
     std::function<void(const char*)> observer;
+    std::shared_ptr<RecordingDistributedCenter> monitor = std::make_shared<RecordingDistributedCenter>();
 };
 
 } // namespace
@@ -268,6 +293,7 @@ TEST_F(desktopHubrixAppDelegate, firstRunImportsThenLaterRunsRefreshAndTheViewPa
     ASSERT_FALSE(OBLUserDefaults::contains(QStringLiteral("kOpenOBL")));
     launchAndQuit();
     EXPECT_TRUE(OBLUserDefaults::objectForKey(QStringLiteral("kOpenOBL")).toBool());
+    EXPECT_EQ(monitor->posts(), QStringList{QStringLiteral("relaunchOBLWhenDeviceContented 1")});
     EXPECT_EQ(stored("kConflictMessageBody"), OBLLocalization::localizedString(QStringLiteral("SETTING_IMPORT")));
     EXPECT_NE(stored("kConflictMessageBody"), QStringLiteral("SETTING_IMPORT"));
     EXPECT_FALSE(PCSettings::isShowWizard());
@@ -285,6 +311,8 @@ TEST_F(desktopHubrixAppDelegate, firstRunImportsThenLaterRunsRefreshAndTheViewPa
     EXPECT_EQ(stored("kConflictMessageBody"), OBLLocalization::localizedString(QStringLiteral("Refresh_Library")));
     EXPECT_EQ(stored("HubrinLoadPath"), QStringLiteral("QVVP_L0,4,nil,QVVP_L1,64,Category_GalleryTimeline"));
     EXPECT_EQ(stored("CategoryForMusic"), QStringLiteral("Category_MusicSong"));
+    // kOpenOBL exists now: the monitor is not told again.
+    EXPECT_EQ(monitor->posts(), QStringList{QStringLiteral("relaunchOBLWhenDeviceContented 1")});
     endProcess();
 
     // The third launch starts with what the second saved.

@@ -75,6 +75,8 @@ OBLDistributedNotificationCenter::OBLDistributedNotificationCenter(const QString
     }
 }
 
+OBLDistributedNotificationCenter::OBLDistributedNotificationCenter(NoBus) : d(std::make_unique<Private>()) {}
+
 OBLDistributedNotificationCenter::~OBLDistributedNotificationCenter()
 {
     if (d->subscribed) {

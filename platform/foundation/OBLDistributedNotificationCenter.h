@@ -22,7 +22,7 @@ public:
     // busAddress: empty for the session bus (DBUS_SESSION_BUS_ADDRESS),
     // else the address of a bus of one's own (tests).
     explicit OBLDistributedNotificationCenter(const QString& busAddress = {});
-    ~OBLDistributedNotificationCenter();
+    virtual ~OBLDistributedNotificationCenter();
     OBLDistributedNotificationCenter(const OBLDistributedNotificationCenter&) = delete;
     OBLDistributedNotificationCenter& operator=(const OBLDistributedNotificationCenter&) = delete;
 
@@ -32,7 +32,7 @@ public:
     // False when the bus cannot be reached.
     bool isConnected() const;
     // False when the signal could not be sent.
-    bool postNotificationName(const QString& name, const QString& object = {});
+    virtual bool postNotificationName(const QString& name, const QString& object = {});
     // An empty name observes every name.
     ObserverId addObserver(const QString& name, Handler handler);
     void removeObserver(ObserverId id);
@@ -41,6 +41,13 @@ public:
     static const char* const objectPath;
     static const char* const interfaceName;
     static const char* const signalName;
+
+protected:
+    // A centre on no bus (test doubles): posts fail, nothing is observed.
+    struct NoBus
+    {
+    };
+    explicit OBLDistributedNotificationCenter(NoBus);
 
 private:
     struct Private;
