@@ -211,19 +211,18 @@ public:
     const char* waitingFor() const { return finished() ? "nothing" : m_stages[m_next].name; }
 
 private:
+    // Qt does not fire a timer again while its own handler runs: an action
+    // that runs a dialog loop does so from a timer of its own.
     void step()
     {
-        if (finished() || m_acting || !m_stages[m_next].ready())
+        if (finished() || !m_stages[m_next].ready())
             return;
-        m_acting = true; // an action may run a dialog loop in which the timer fires again
         const auto act = m_stages[m_next++].act;
         act();
-        m_acting = false;
     }
 
     std::vector<Stage> m_stages;
     std::size_t m_next = 0;
-    bool m_acting = false;
     QTimer m_timer;
 };
 
@@ -242,6 +241,9 @@ class desktopHubrixWindowRegistryDialogs : public testing::Test
 protected:
     void SetUp() override
     {
+        // Re-runs wait on the manual clock, which the stages advance on the
+        // main thread: no timer thread posts while dialogs come and go.
+        OBLSingleton<OBLClock>::replace(clock);
         OBLSingleton<OBLPresenter>::replace(std::make_shared<OBLDialogPresenter>());
         delegate.setOpenWindows();
     }
@@ -259,6 +261,7 @@ protected:
         return registered;
     }
 
+    std::shared_ptr<OBLManualClock> clock = std::make_shared<OBLManualClock>();
     HubrixAppDelegate delegate;
     std::vector<std::thread> threads;
 };
@@ -324,15 +327,29 @@ TEST_F(desktopHubrixWindowRegistryDialogs, disconnectClosesOnlyMarkedDialogs)
              delegate.closeExitWCWhenDeviceVanished();
              EXPECT_EQ(keys(), QStringList{QStringLiteral("B")});
          }},
-        {"A's caller resumed, B runs again", [&] { return markedResumed.load() && shownDialog(QStringLiteral("B")); },
+        // Closing A ended the innermost run, B's, too: both callers resume,
+        // and B, still registered, runs again 0.01 s later.
+        {"both callers resumed", [&] { return markedResumed.load() && unmarkedResumed.load(); },
          [&] {
              EXPECT_EQ(keys(), QStringList{QStringLiteral("B")});
              EXPECT_FALSE(shownDialog(QStringLiteral("A")));
+             clock->advance(std::chrono::milliseconds(9));
+             EXPECT_FALSE(shownDialog(QStringLiteral("B")));
+             // Runs B modally until it ends: from a timer of its own, so that
+             // the stages' timer goes on firing inside B's loop.
+             QTimer::singleShot(0, [&] { clock->advance(std::chrono::milliseconds(1)); });
+         }},
+        {"B runs again", [&] { return shownDialog(QStringLiteral("B")) != nullptr; },
+         [&] {
+             EXPECT_EQ(keys(), QStringList{QStringLiteral("B")});
              EXPECT_EQ(QVBaseWindowController::currentModalWindow(), unmarked->modalWC());
              unmarked->endDialog(1);
          }},
-        {"B ended", [&] { return unmarkedResumed.load() && !shownDialog(QStringLiteral("B")); },
-         [&] { EXPECT_TRUE(keys().isEmpty()); }},
+        {"B ended", [&] { return !shownDialog(QStringLiteral("B")); },
+         [&] {
+             EXPECT_TRUE(keys().isEmpty());
+             EXPECT_EQ(unmarked->messageResult(), 1);
+         }},
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return stages.finished(); }, 20000)) << stages.waitingFor();
 }
