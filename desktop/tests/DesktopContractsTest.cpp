@@ -7,6 +7,7 @@
 #include "PCCDController.h"
 #include "PCCDDevice.h"
 #include "PCGracenoteContext.h"
+#include "PCMessageWindowController.h"
 #include "PCUpdater.h"
 #include "QVThumbnailCache.h"
 #include "QueueTestSupport.h"
@@ -226,4 +227,13 @@ TEST(desktopPCGracenoteContext, initialisesOnItsOwnThreadOnceAndShutsDown)
     EXPECT_EQ(context.setUps.load(), 1);
     context.shutdown();
     EXPECT_FALSE(context.isInitialized());
+}
+
+TEST(desktopPCMessageWindowController, closeMessageCancelsTheOpenWindow)
+{
+    PCMessageWindowController::closeMessage(); // none open: nothing happens
+    PCMessageWindowController::showMessage(QStringLiteral("Orbilo"), QStringLiteral("Working"));
+    EXPECT_TRUE(PCMessageWindowController::isMessageOpen());
+    PCMessageWindowController::closeMessage();
+    EXPECT_FALSE(PCMessageWindowController::isMessageOpen());
 }

@@ -164,3 +164,24 @@ TEST_F(desktopHubrixProgram, quitEndsATaskThatWaitsOnAMessageBox)
     EXPECT_LT(elapsed.elapsed(), 20000);
     EXPECT_EQ(OBLUserDefaults::objectForKey(QStringLiteral("HubrinLoadPath")).toString(), QStringLiteral("QVVP_L0,2,nil"));
 }
+
+TEST_F(desktopHubrixProgram, closingTheMainWindowQuits)
+{
+    const QString applicationName = QCoreApplication::applicationName();
+    bool closed = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate();
+        if (!closed && delegate && delegate->window() && delegate->window()->isVisible()) {
+            closed = true;
+            delegate->window()->close();
+        }
+    });
+    driver.start(10);
+    const int status = HubrixProgram::run(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    driver.stop();
+    QCoreApplication::setApplicationName(applicationName);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(OBLUserDefaults::objectForKey(QStringLiteral("HubrinLoadPath")).toString(), QStringLiteral("QVVP_L0,2,nil"));
+}
