@@ -8,16 +8,22 @@
 // Launch and quit are ordered tables of named steps; each step is logged by
 // name as it runs.
 #include "HubrixWindowRegistry.h"
+#include "OBLNotificationCenter.h"
+#include "PCMusiceNode.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
+class OBLOperationQueue;
 class QVOBLMainWindow;
 class QVOBLSplashWindowController;
 
@@ -47,9 +53,16 @@ public:
     void touchDownControl();
 
     // The ordered steps, as they run.
-    std::vector<Step> launchSteps();
+    std::vector<Step> willFinishLaunchingSteps();
+    std::vector<Step> didFinishLaunchingSteps();
     std::vector<Step> lanuchControlSteps();
+    // On the background queue: the first run's import or a later run's refresh.
+    std::vector<Step> backgroundStartSteps();
+    std::vector<Step> willTerminateSteps();
     std::vector<Step> touchDownSteps();
+    // Tests: until the background start and the identification job queued
+    // so far have ended.
+    void waitForBackgroundWork();
     // Tests: told the name of each step as it starts.
     void setStepObserver(std::function<void(const char*)> observer);
 
@@ -64,6 +77,14 @@ public:
     void stopGraceNote();
     bool isRuningGN() const { return m_isRuningGN.load(); }
     bool isCancelGN() const { return m_isCancelGN.load(); }
+    // The identification job's work list: the playlist songs, then all songs,
+    // each when its media ID is not among the IDs that need nothing and not
+    // already listed. Before each song stop() is asked; when it answers YES
+    // the job ends without a list.
+    static std::optional<QList<PCMusiceNode>> gnWorkList(const QSet<QString>& alreadyIDs,
+                                                         const QList<PCMusiceNode>& playlistSongs,
+                                                         const QList<PCMusiceNode>& allSongs,
+                                                         const std::function<bool()>& stop);
 
     QVOBLMainWindow* window() const;
     void setWindow(QVOBLMainWindow* window);
@@ -115,6 +136,7 @@ public:
 private:
     void runSteps(const char* sequence, const std::vector<Step>& steps);
     void backgroundStart();
+    void saveNavigationState();
 
     QPointer<QVOBLMainWindow> m_window;
     std::unique_ptr<QVOBLSplashWindowController> m_splashWC;
@@ -126,4 +148,9 @@ private:
     std::atomic<bool> m_isCancelGN{false};
     std::atomic<bool> m_isRuningGN{false};
     std::function<void(const char*)> m_stepObserver;
+    std::vector<OBLNotificationCenter::ObserverId> m_observers;
+    QPointer<QWidget> m_firstResponder;
+    // The background dispatch queue: the background start and the
+    // identification job. Joined when the quit sequence ends.
+    std::unique_ptr<OBLOperationQueue> m_background;
 };

@@ -17,6 +17,8 @@ QVOBLSplashWindowController::QVOBLSplashWindowController()
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
     m_window->resize(420, 260);
+    // Hiding or closing the splash never counts as the last window closing.
+    m_window->setAttribute(Qt::WA_QuitOnClose, false);
 }
 
 QVOBLSplashWindowController::~QVOBLSplashWindowController() = default;
@@ -28,6 +30,11 @@ void QVOBLSplashWindowController::showWindow()
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
+}
+
+void QVOBLSplashWindowController::hide()
+{
+    m_window->hide();
 }
 
 void QVOBLSplashWindowController::close()

@@ -13,6 +13,7 @@ public:
     QWidget* window() const { return m_window.get(); }
     // Centres the window and brings it to the front.
     void showWindow();
+    void hide();
     void close();
 
 private:
