@@ -7,10 +7,12 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <utility>
+#include <vector>
 
 using Stub = DCWatchedOperationFinishedActionStub;
 
@@ -28,6 +30,53 @@ namespace {
                  "Utility/DCWatchedOperationQueue", line, text);
     std::fflush(stderr);
     std::abort();
+}
+
+// Actions for threads other than the main thread wait in one mailbox under a
+// standard mutex; the queued call that wakes the thread carries nothing. The
+// hand-over is then visible to the thread sanitizer, which does not see
+// inside Qt's own event queue.
+struct Delivery
+{
+    QPointer<QObject> dispatcher;
+    std::function<void()> call;
+};
+
+std::mutex mailboxMutex;
+
+std::vector<Delivery>& mailbox()
+{
+    static std::vector<Delivery> deliveries;
+    return deliveries;
+}
+
+void drainMailboxOfCurrentThread()
+{
+    const QObject* here = QThread::currentThread()->eventDispatcher();
+    std::vector<std::function<void()>> due;
+    {
+        const std::scoped_lock lock(mailboxMutex);
+        std::erase_if(mailbox(), [&](Delivery& delivery) {
+            if (!delivery.dispatcher)
+                return true; // its thread has ended
+            if (delivery.dispatcher.data() != here)
+                return false;
+            due.push_back(std::move(delivery.call));
+            return true;
+        });
+    }
+    for (const auto& call : due)
+        call();
+}
+
+void deliverOnThread(const QPointer<QObject>& dispatcher, std::function<void()> call)
+{
+    const std::scoped_lock lock(mailboxMutex);
+    QObject* target = dispatcher.data();
+    if (!target)
+        return;
+    mailbox().push_back({dispatcher, std::move(call)});
+    QMetaObject::invokeMethod(target, &drainMailboxOfCurrentThread, Qt::QueuedConnection);
 }
 
 // The end of one watched operation, on its way to the main thread. Whether
@@ -87,8 +136,7 @@ void PendingFinish::didFinishOperation()
         OBLMainThread::async(std::move(call));
         return;
     }
-    if (QObject* dispatcher = stub->threadDispatcher.data())
-        QMetaObject::invokeMethod(dispatcher, std::move(call), Qt::QueuedConnection);
+    deliverOnThread(stub->threadDispatcher, std::move(call));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "OBLTaskQueue.h"
 
+#include "HubrixNotifications.h"
 #include "OBLNotificationCenter.h"
 #include "OBLQueueDrain.h"
 #include "OBLSingleton.h"
@@ -66,7 +67,7 @@ void OBLTaskQueue::stopTask()
         cancelAllOperations();
         OBLWaitUntilQueueDrained(*this);
     }
-    OBLNotificationCenter::defaultCenter()->post(QStringLiteral("PC_NOTIFICATION_PROGRESSBAR_FINISHED_INCANCELMULTASK"));
+    OBLNotificationCenter::defaultCenter()->post(QString::fromLatin1(PC_NOTIFICATION_PROGRESSBAR_FINISHED_INCANCELMULTASK));
 }
 
 void OBLTaskQueue::close()

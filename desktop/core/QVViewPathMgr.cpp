@@ -1,5 +1,6 @@
 #include "QVViewPathMgr.h"
 
+#include "HubrixNotifications.h"
 #include "NSString_Utility.h"
 #include "OBLMainThread.h"
 #include "OBLNotificationCenter.h"
@@ -184,7 +185,7 @@ void QVViewPathMgr::markAction(QStringList& list, bool notify)
         list.prepend(m_currentViewPath);
     }
     if (notify)
-        post("QV_NOTIFICATION_MARKUNDO");
+        post(QV_NOTIFICATION_MARKUNDO);
 }
 
 void QVViewPathMgr::markUndoAction()
@@ -209,7 +210,7 @@ void QVViewPathMgr::undo()
         }
     }
     if (!entry.isNull()) {
-        post("QV_NOTIFICATION_BEGINUNDO");
+        post(QV_NOTIFICATION_BEGINUNDO);
         if (resetCurrentViewPath(entry, false) && !applyCurrentViewPath()) {
             if (!undoVPAry().isEmpty())
                 undo();
@@ -218,7 +219,7 @@ void QVViewPathMgr::undo()
         }
     }
     m_inUndoRedo.store(false);
-    post("QV_NOTIFICATION_ENDUNDO");
+    post(QV_NOTIFICATION_ENDUNDO);
 }
 
 void QVViewPathMgr::redo()

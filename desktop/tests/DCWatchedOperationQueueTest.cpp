@@ -21,6 +21,7 @@ struct Target
     std::atomic<int> cancelled{0};
     std::atomic<bool> offQueuingThread{false};
     QThread* expectedThread = QThread::currentThread();
+    std::function<void()> afterCall;
 
     void onFinished(const std::shared_ptr<OBLOperation>&)
     {
@@ -36,6 +37,8 @@ struct Target
     {
         if (QThread::currentThread() != expectedThread)
             offQueuingThread.store(true);
+        if (afterCall)
+            afterCall();
     }
 };
 
@@ -176,21 +179,37 @@ TEST(desktopDCWatchedOperationQueue, keysAreNeverReused)
 
 TEST(desktopDCWatchedOperationQueue, actionReachesTheEventLoopOfAWorkerThatQueued)
 {
+#if defined(__SANITIZE_THREAD__)
+    // QThread starts, wakes and joins its thread inside Qt, which is not
+    // instrumented: the sanitizer reports QThread itself. The queue's own
+    // hand-over to the thread goes through a standard mutex.
+    GTEST_SKIP() << "QThread's own synchronisation is invisible to the thread sanitizer";
+#endif
+    // Queues its operation, then runs its event loop.
+    class QueuingThread : public QThread
+    {
+    public:
+        std::function<void()> work;
+
+    protected:
+        void run() override
+        {
+            work();
+            exec();
+        }
+    };
     auto queue = std::make_shared<DCWatchedOperationQueue>();
     auto target = std::make_shared<Target>();
-    QThread worker;
-    auto context = std::make_unique<QObject>();
-    context->moveToThread(&worker);
-    worker.start();
+    QueuingThread worker;
     target->expectedThread = &worker;
-    QMetaObject::invokeMethod(
-        context.get(),
-        [&] { queue->addOperation(std::make_shared<OBLOperation>(), target, &Target::onFinished, nullptr); },
-        Qt::BlockingQueuedConnection);
+    worker.work = [&] { queue->addOperation(std::make_shared<OBLOperation>(), target, &Target::onFinished, nullptr); };
+    // The worker ends its own loop: a quit() from here would wake it through
+    // Qt's queue, which the thread sanitizer cannot follow.
+    target->afterCall = [] { QThread::currentThread()->quit(); };
+    worker.start();
     EXPECT_TRUE(spinUntil([&] { return target->finished.load() == 1; }));
-    EXPECT_FALSE(target->offQueuingThread.load());
-    worker.quit();
     worker.wait();
+    EXPECT_FALSE(target->offQueuingThread.load());
 }
 
 TEST(desktopDCWatchedOperationQueue, watchedOperationsKeepTheirQueueAlive)
