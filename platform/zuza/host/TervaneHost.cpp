@@ -39,6 +39,8 @@ constexpr const char* kBackgroundService = "BackgroundService";
 // System properties through which libTervane learns the host's options.
 constexpr const char* kSocketNameProperty = "pavex.ruv.socket_name";
 constexpr const char* kMaxConnectionsProperty = "pavex.ruv.max_connections";
+constexpr const char* kTimeLimitsProperty = "pavex.ruv.time_limits";
+constexpr const char* kLogLevelProperty = "pavex.ruv.log_level";
 
 // How long the service may take to come up, and to wind down after a stop.
 constexpr int kStartPatienceMillis = 15000;
@@ -243,6 +245,14 @@ int TervaneHost::run()
     }
     system::SystemProperties::set(kSocketNameProperty, options.socketName);
     system::SystemProperties::set(kMaxConnectionsProperty, std::to_string(options.maxConnections));
+    if (!options.timeLimits.empty())
+        system::SystemProperties::set(kTimeLimitsProperty, options.timeLimits);
+    // The option, else the phone root's property, lowers the log's threshold.
+    if (options.logLevel >= 0)
+        system::SystemProperties::set(kLogLevelProperty, std::to_string(options.logLevel));
+    const std::string logLevel = system::SystemProperties::get(kLogLevelProperty).string();
+    if (logLevel.size() == 1 && logLevel[0] >= '0' && logLevel[0] <= '6')
+        base::setLogLevel(logLevel[0] - '0');
     base::setPackageName(kPackageName);
 
     core::Platform& platform = core::Platform::getInstance();
