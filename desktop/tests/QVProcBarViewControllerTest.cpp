@@ -128,6 +128,7 @@ TEST(desktopQVProcBarViewController, stopCancelsTheBarsTaskAndWaitsForABackup)
     auto backup = std::make_shared<CompletingTask>(QVOBLTask::TaskTypeBackup, gate);
     const QString key = queue->addOperation(backup);
     backup->setUuid(key);
+    gate->waitEntered(); // running: a backup cancelled before it starts has nothing to wind down
     gate->open();
     const auto area = QVProcBarViewController::sharedQVProcBarViewController();
     const auto bar = area->showProBarVC(1, 1, key);

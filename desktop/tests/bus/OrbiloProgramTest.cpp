@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <utility>
 #include <vector>
 
@@ -144,7 +145,7 @@ TEST_F(desktopHubrixProgram, quitEndsATaskThatWaitsOnAMessageBox)
                 auto* box = qobject_cast<QDialog*>(widget);
                 if (box && box->isVisible() && box->objectName() == QLatin1String("Still there?")) {
                     quitAsked = true;
-                    HubrixProgram::requestQuit(); // what SIGTERM does
+                    ::raise(SIGTERM); // through the program's own quit signals
                 }
             }
         }
