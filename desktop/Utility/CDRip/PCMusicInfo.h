@@ -1,0 +1,24 @@
+#pragma once
+// A song's information as identification or editing gives it, with the
+// values before editing.
+#include <QByteArray>
+#include <QString>
+
+struct PCMusicInfo
+{
+    QString musicUUID;
+    QString musicPath;
+    QString musicName;
+    QString musicAlbum;
+    QString musicArtist;
+    QString musicGenre;
+    QString musicTrackNumber;
+    QByteArray musicAlbumThumbNail;
+
+    QString oldMusicName;
+    QString oldMusicAlbum;
+    QString oldMusicArtist;
+    QString oldMusicGenre;
+    QString oldMusicTrackNumber;
+    QByteArray oldMusicAlbumThumbNail;
+};

@@ -1,0 +1,10 @@
+#include "DelectFileToTrash.h"
+
+#include <QFile>
+
+void DelectFileToTrash::delectFileOperation(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    QFile::moveToTrash(path);
+}

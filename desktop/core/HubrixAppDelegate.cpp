@@ -1,0 +1,424 @@
+#include "HubrixAppDelegate.h"
+
+#include "HubrixNotifications.h"
+#include "OBLBundle.h"
+#include "OBLClock.h"
+#include "OBLDistributedNotificationCenter.h"
+#include "OBLEventDBManager.h"
+#include "OBLEventMaker.h"
+#include "OBLEventManager.h"
+#include "OBLLocalization.h"
+#include "OBLMainThread.h"
+#include "OBLOperationQueue.h"
+#include "OBLTaskQueue.h"
+#include "OBLUserDefaults.h"
+#include "PCGracenoteContext.h"
+#include "PCLogControl.h"
+#include "PCMediaMovieThumbnailQueue.h"
+#include "PCMediaTaskQueue.h"
+#include "PCSettings.h"
+#include "PCUpdater.h"
+#include "QVBaseWindowController.h"
+#include "QVOBLMainWindow.h"
+#include "QVOBLSplashWindowController.h"
+#include "QVOBLTask.h"
+#include "QVThumbnailCache.h"
+#include "QVViewPathMgr.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <atomic>
+#include <chrono>
+
+// Rows for subsystems that are not built yet are added to these tables, in
+// their places, by the code that builds them: the media store and its close,
+// the media database with its category check, the playlist collection's
+// load and archive, the folder monitors, the playlist read stop, the cloud
+// settings and the background start's import, refresh and document refresh,
+// the device task's and the device manager's stops, the title bar, the
+// application menu and the update check.
+
+namespace {
+
+std::atomic<HubrixAppDelegate*> currentDelegate{nullptr};
+
+// The default navigation state.
+const QString defaultViewPath = QStringLiteral("QVVP_L0,2,nil");
+
+void storeOperationName(const char* key)
+{
+    OBLUserDefaults::setObject(QString::fromLatin1(kConflictMessageBody),
+                               OBLLocalization::localizedString(QString::fromLatin1(key)));
+    OBLUserDefaults::synchronize();
+}
+
+} // namespace
+
+HubrixAppDelegate::HubrixAppDelegate(QObject* parent)
+    : QObject(parent), m_background(std::make_unique<OBLOperationQueue>(QStringLiteral("HubrixAppDelegate")))
+{
+    currentDelegate.store(this);
+}
+
+HubrixAppDelegate::~HubrixAppDelegate()
+{
+    const auto center = OBLNotificationCenter::defaultCenter();
+    for (const auto id : m_observers)
+        center->removeObserver(id);
+    m_background.reset();
+    HubrixAppDelegate* self = this;
+    currentDelegate.compare_exchange_strong(self, nullptr);
+}
+
+HubrixAppDelegate* HubrixAppDelegate::appDelegate()
+{
+    return currentDelegate.load();
+}
+
+QVOBLMainWindow* HubrixAppDelegate::window() const
+{
+    return m_window;
+}
+
+void HubrixAppDelegate::setWindow(QVOBLMainWindow* window)
+{
+    m_window = window;
+}
+
+void HubrixAppDelegate::setStepObserver(std::function<void(const char*)> observer)
+{
+    m_stepObserver = std::move(observer);
+}
+
+void HubrixAppDelegate::runSteps(const char* sequence, const std::vector<Step>& steps)
+{
+    for (const Step& step : steps) {
+        PCLogControl::outputLog("%s: %s", sequence, step.name);
+        if (m_stepObserver)
+            m_stepObserver(step.name);
+        step.run();
+    }
+}
+
+void HubrixAppDelegate::applicationWillFinishLaunching()
+{
+    runSteps("applicationWillFinishLaunching", willFinishLaunchingSteps());
+}
+
+void HubrixAppDelegate::applicationDidFinishLaunching()
+{
+    runSteps("applicationDidFinishLaunching", didFinishLaunchingSteps());
+}
+
+void HubrixAppDelegate::lanuchControl()
+{
+    runSteps("lanuchControl", lanuchControlSteps());
+}
+
+void HubrixAppDelegate::backgroundStart()
+{
+    runSteps("background start", backgroundStartSteps());
+}
+
+void HubrixAppDelegate::applicationWillTerminate()
+{
+    runSteps("applicationWillTerminate", willTerminateSteps());
+}
+
+void HubrixAppDelegate::touchDownControl()
+{
+    PCLogControl::outputLog("obl exit stop begin...");
+    runSteps("touchDownControl", touchDownSteps());
+    PCLogControl::outputLog("obl exit stop end...");
+}
+
+std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::willFinishLaunchingSteps()
+{
+    return {
+        {"observe the background thumbnail update",
+         [this] {
+             const auto center = OBLNotificationCenter::defaultCenter();
+             m_observers.push_back(center->addObserver(
+                 QString::fromLatin1(PC_NOTIFICATION_BACKGROUNDUPDATETHUMBNAIL_STARTED),
+                 [this](const OBLNotification&) { backGraceNote(); }));
+             m_observers.push_back(center->addObserver(
+                 QString::fromLatin1(PC_NOTIFICATION_BACKGROUNDUPDATETHUMBNAIL_FINISHED),
+                 [this](const OBLNotification&) { stopGraceNote(); }));
+         }},
+        {"switch logging on", [] { PCLogControl::initLogControl(); }},
+        {"hide the main window",
+         [this] {
+             if (m_window)
+                 m_window->hide();
+         }},
+        {"show the splash window",
+         [this] {
+             m_splashWC = std::make_unique<QVOBLSplashWindowController>();
+             m_splashWC->showWindow();
+         }},
+        {"not closing", [this] { setAppClosing(false); }},
+    };
+}
+
+std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::didFinishLaunchingSteps()
+{
+    return {
+        {"give the main window its delegate",
+         [this] {
+             if (m_window)
+                 m_window->setAppDelegate(this);
+         }},
+        {"restore the navigation state",
+         [] {
+             const auto viewPaths = QVViewPathMgr::sharedQVViewPathMgr();
+             const QString saved = OBLUserDefaults::objectForKey(QString::fromLatin1(HubrinLoadPath)).toString();
+             if (saved.isEmpty()) {
+                 viewPaths->initCurrentViewPath(defaultViewPath);
+                 return;
+             }
+             const auto copy = [](const char* key, const auto& set) {
+                 const QVariant value = OBLUserDefaults::objectForKey(QString::fromLatin1(key));
+                 if (!value.isNull())
+                     set(value.toString());
+             };
+             copy(CategoryForMusic, [&](const QString& v) { viewPaths->setCategoryForMusic(v); });
+             copy(CategoryForGallery, [&](const QString& v) { viewPaths->setCategoryForGallery(v); });
+             copy(GroupByForGallery, [&](const QString& v) { viewPaths->setGroupByForGallery(v); });
+             viewPaths->initCurrentViewPath(saved);
+         }},
+        {"make the application task queue",
+         [] { OBLTaskQueue::sharedOBLTaskQueue()->setMaxConcurrentOperationCount(1); }},
+        {"make the thumbnail cache", [] { QVThumbnailCache::sharedQVThumbnailCache(); }},
+        {"lanuchControl", [this] { lanuchControl(); }},
+        {"install the main view",
+         [this] {
+             if (m_window)
+                 m_window->lanuchControl();
+         }},
+        {"show the main window",
+         [this] {
+             m_firstResponder = QApplication::focusWidget();
+             if (m_splashWC)
+                 m_splashWC->hide();
+             if (m_window) {
+                 m_window->show();
+                 m_window->raise();
+                 m_window->activateWindow();
+             }
+         }},
+        {"give the focus back and make the window registry",
+         [this] {
+             if (m_firstResponder)
+                 m_firstResponder->setFocus();
+             setOpenWindows();
+         }},
+    };
+}
+
+std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::lanuchControlSteps()
+{
+    return {
+        {"bring the application to the front",
+         [this] {
+             if (m_window) {
+                 m_window->raise();
+                 m_window->activateWindow();
+             }
+         }},
+        {"first run: open the application when a phone connects",
+         [] {
+             if (OBLUserDefaults::contains(QString::fromLatin1(kOpenOBL)))
+                 return;
+             OBLUserDefaults::setObject(QString::fromLatin1(kOpenOBL), true);
+             // Tells the USB monitor to open the application whenever a phone is connected.
+             OBLDistributedNotificationCenter::defaultCenter()->postNotificationName(
+                 QString::fromLatin1(relaunchOBLWhenDeviceContented), QStringLiteral("1"));
+             OBLUserDefaults::synchronize();
+         }},
+        {"set the log level",
+         [] {
+             PCLogControl::initLogControl();
+             PCLogControl::initLogLevel(OBLUserDefaults::objectForKey(QString::fromLatin1(kLogLevel)).toString());
+             PCLogControl::outputLog(
+                 "Orbilo version is %s",
+                 qPrintable(OBLBundle::mainBundle().infoDictionary().value(QStringLiteral("CFBundleVersion")).toString()));
+         }},
+        {"make the event manager and the event maker",
+         [] {
+             OBLEventManager::sharedOBLEventManager();
+             OBLEventMaker::sharedOBLEventMaker();
+         }},
+        {"initialise the music-recognition context", [] { PCGracenoteContext::sharedPCGracenoteContext()->initialize(); }},
+        {"copy the software updater", [] { PCUpdater::copyUpdater(); }},
+        {"run the background start", [this] { m_background->addOperation([this] { backgroundStart(); }); }},
+    };
+}
+
+std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::backgroundStartSteps()
+{
+    if (PCSettings::isShowWizard()) {
+        return {
+            {"first run: identify music online", [] { PCSettings::setUseGracenoteDatabase(true); }},
+            {"first run: name the import", [] { storeOperationName("SETTING_IMPORT"); }},
+            {"first run: done", [] { PCSettings::setShowWizard(false); }},
+        };
+    }
+    return {
+        {"name the library refresh", [] { storeOperationName("Refresh_Library"); }},
+    };
+}
+
+std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::willTerminateSteps()
+{
+    return {
+        // Quit never waits for a task that waits for the main thread: from
+        // here blocking hops return unrun and boxes get their cancel answer.
+        {"begin quit", [] { OBLMainThread::beginQuit(); }},
+        {"closing", [this] { setAppClosing(true); }},
+        {"touchDownControl", [this] { touchDownControl(); }},
+        {"close the splash window", [this] { m_splashWC.reset(); }},
+        {"close the windows",
+         [this] {
+             QVBaseWindowController::endCurrentModalRun();
+             for (const auto& window : openWindows())
+                 window->stopModal_InExistWindow();
+             if (m_window)
+                 m_window->hide();
+         }},
+        {"save the navigation state", [this] { saveNavigationState(); }},
+        {"end the background work",
+         [this] {
+             m_background->cancelAllOperations();
+             m_background.reset(); // joins what still runs
+             m_background = std::make_unique<OBLOperationQueue>(QStringLiteral("HubrixAppDelegate"));
+         }},
+    };
+}
+
+std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::touchDownSteps()
+{
+    return {
+        {"close the application task queue", [] { OBLTaskQueue::sharedOBLTaskQueue()->close(); }},
+        {"stop the media tasks", [] { PCMediaTaskQueue::sharedPCMediaTaskQueue()->stopAllTasks(); }},
+        {"stop the movie thumbnails", [] { PCMediaMovieThumbnailQueue::sharedPCMediaMovieThumbnailQueue()->stopAllTasks(); }},
+        {"stop the background identification",
+         [this] {
+             m_isRuningGN.store(false);
+             m_isCancelGN.store(false);
+             stopGraceNote();
+             PCGracenoteContext::sharedPCGracenoteContext()->shutdown();
+         }},
+        {"close the events",
+         [] {
+             OBLEventMaker::sharedOBLEventMaker()->close();
+             OBLEventManager::sharedOBLEventManager()->close();
+             OBLEventDBManager::sharedOBLEventDBManager()->close();
+         }},
+        {"close the media store",
+         [this] {
+             const std::scoped_lock lock(m_backReadDataLock);
+             m_isCoredataClose.store(true);
+         }},
+    };
+}
+
+void HubrixAppDelegate::saveNavigationState()
+{
+    const auto viewPaths = QVViewPathMgr::sharedQVViewPathMgr();
+    const auto save = [](const char* key, const QString& value) {
+        if (value.isNull())
+            OBLUserDefaults::removeObject(QString::fromLatin1(key));
+        else
+            OBLUserDefaults::setObject(QString::fromLatin1(key), value);
+    };
+    save(HubrinLoadPath, viewPaths->currentViewPath());
+    save(CategoryForMusic, viewPaths->categoryForMusic());
+    save(CategoryForGallery, viewPaths->categoryForGallery());
+    save(GroupByForGallery, viewPaths->groupByForGallery());
+    save(FilterForGalleryIcons, viewPaths->filterForGalleryIcons());
+    OBLUserDefaults::synchronize();
+}
+
+void HubrixAppDelegate::waitForBackgroundWork()
+{
+    m_background->waitUntilAllOperationsAreFinished();
+}
+
+void HubrixAppDelegate::backGraceNote()
+{
+    PCLogControl::outputLog("GN:Start Background GraceNote");
+    m_background->addOperation([this] { getGn(); });
+}
+
+std::optional<QList<PCMusiceNode>> HubrixAppDelegate::gnWorkList(const QSet<QString>& alreadyIDs,
+                                                                 const QList<PCMusiceNode>& playlistSongs,
+                                                                 const QList<PCMusiceNode>& allSongs,
+                                                                 const std::function<bool()>& stop)
+{
+    QList<PCMusiceNode> work;
+    QSet<QString> listed;
+    for (const QList<PCMusiceNode>* songs : {&playlistSongs, &allSongs}) {
+        for (const PCMusiceNode& song : *songs) {
+            if (stop && stop())
+                return std::nullopt;
+            if (alreadyIDs.contains(song.musicID) || listed.contains(song.musicID))
+                continue;
+            listed.insert(song.musicID);
+            work.append(song);
+        }
+    }
+    return work;
+}
+
+void HubrixAppDelegate::getGn()
+{
+    if (m_isRuningGN.load() || m_isCancelGN.load())
+        return;
+    const auto context = PCGracenoteContext::sharedPCGracenoteContext();
+    while (!context->isInitialized()) {
+        if (m_appClosing.load() || m_isRuningGN.load() || m_isCancelGN.load())
+            return;
+        if (!OBLClock::current()->sleepFor(std::chrono::seconds(1)))
+            return; // quit
+    }
+    if (m_isCoredataClose.load()) {
+        PCLogControl::outputLog("Coredata is close, skip.");
+        return;
+    }
+    // The library's reads (the IDs that need nothing, the playlist songs, all
+    // songs) come with the media library.
+    const QSet<QString> alreadyIDs;
+    const QList<PCMusiceNode> playlistSongs;
+    const QList<PCMusiceNode> allSongs;
+    const auto work = gnWorkList(alreadyIDs, playlistSongs, allSongs, [] { return QVOBLTask::hasOp(); });
+    if (!work)
+        return;
+    PCLogControl::outputLog("OBL:BackgroundThumbnail:AllMusicCount:%d  AlreadyMusicCount:%d   NeedUpdateCount:%d",
+                            static_cast<int>(allSongs.size()), static_cast<int>(alreadyIDs.size()),
+                            static_cast<int>(work->size()));
+    QList<PCMusiceNode> nodes;
+    for (const PCMusiceNode& song : *work) {
+        if (QVOBLTask::hasOp())
+            return;
+        nodes.append(song);
+    }
+    const std::scoped_lock lock(m_graceNoteLock);
+    if (!m_isRuningGN.load() && !m_isCancelGN.load()) {
+        m_isRuningGN.store(true);
+        // The hand-over of the nodes to the recogniser comes with the media library.
+    }
+}
+
+void HubrixAppDelegate::stopGraceNote()
+{
+    PCLogControl::outputLog("GN:Stop Background GraceNote");
+    {
+        const std::scoped_lock lock(m_graceNoteLock);
+        if (m_isRuningGN.load()) {
+            m_isCancelGN.store(true);
+            m_isRuningGN.store(false);
+        }
+    }
+    // Stopping the running recognition comes with the media library.
+}

@@ -1,0 +1,156 @@
+#pragma once
+// The application's delegate: the launch sequence (splash, navigation state,
+// the process-wide shared objects in order, the background start, the main
+// window), the quit sequence (every queue, monitor and store stopped in
+// order, the navigation state saved), the background identification of
+// library songs, and the registry of open dialog windows.
+//
+// Launch and quit are ordered tables of named steps; each step is logged by
+// name as it runs.
+#include "HubrixWindowRegistry.h"
+#include "OBLNotificationCenter.h"
+#include "PCMusiceNode.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+class OBLOperationQueue;
+class QVOBLMainWindow;
+class QVOBLSplashWindowController;
+
+class HubrixAppDelegate : public QObject
+{
+    Q_OBJECT
+public:
+    struct Step
+    {
+        const char* name;
+        std::function<void()> run;
+    };
+
+    explicit HubrixAppDelegate(QObject* parent = nullptr);
+    ~HubrixAppDelegate() override;
+
+    // The application's delegate while one exists (reached from anywhere).
+    static HubrixAppDelegate* appDelegate();
+
+    // Launch, main thread.
+    void applicationWillFinishLaunching();
+    void applicationDidFinishLaunching();
+    void lanuchControl();
+    bool applicationShouldTerminateAfterLastWindowClosed() const { return true; }
+    // Quit, main thread.
+    void applicationWillTerminate();
+    void touchDownControl();
+
+    // The ordered steps, as they run.
+    std::vector<Step> willFinishLaunchingSteps();
+    std::vector<Step> didFinishLaunchingSteps();
+    std::vector<Step> lanuchControlSteps();
+    // On the background queue: the first run's import or a later run's refresh.
+    std::vector<Step> backgroundStartSteps();
+    std::vector<Step> willTerminateSteps();
+    std::vector<Step> touchDownSteps();
+    // Tests: until the background start and the identification job queued
+    // so far have ended.
+    void waitForBackgroundWork();
+    // Tests: told the name of each step as it starts.
+    void setStepObserver(std::function<void(const char*)> observer);
+
+    bool isAppClosing() const { return m_appClosing.load(); }
+    bool appClosing() const { return m_appClosing.load(); }
+    void setAppClosing(bool closing) { m_appClosing.store(closing); }
+    bool isCoredataClose() const { return m_isCoredataClose.load(); }
+
+    // The background identification of library songs.
+    void backGraceNote();
+    void getGn();
+    void stopGraceNote();
+    bool isRuningGN() const { return m_isRuningGN.load(); }
+    bool isCancelGN() const { return m_isCancelGN.load(); }
+    // The identification job's work list: the playlist songs, then all songs,
+    // each when its media ID is not among the IDs that need nothing and not
+    // already listed. Before each song stop() is asked; when it answers YES
+    // the job ends without a list.
+    static std::optional<QList<PCMusiceNode>> gnWorkList(const QSet<QString>& alreadyIDs,
+                                                         const QList<PCMusiceNode>& playlistSongs,
+                                                         const QList<PCMusiceNode>& allSongs,
+                                                         const std::function<bool()>& stop);
+
+    QVOBLMainWindow* window() const;
+    void setWindow(QVOBLMainWindow* window);
+    QVOBLSplashWindowController* splashWC() const { return m_splashWC.get(); }
+    std::mutex& backReadDataLock() { return m_backReadDataLock; }
+
+    // The registry of open dialog windows.
+    HubrixWindowRegistry::Controllers openWindows() const { return m_openWindows.snapshot(); }
+    // Creates the (empty) registry; before that registering does nothing.
+    void setOpenWindows() { m_openWindows.create(); }
+    void runModalWindowWithViewCtrl(const std::shared_ptr<QVWindowViewController>& viewController,
+                                    const QString& oldWindowUUID, bool supportTapToClose)
+    {
+        m_openWindows.runModalWindowWithViewCtrl(viewController, oldWindowUUID, supportTapToClose);
+    }
+    void runModalWindowWithViewCtrl(const std::shared_ptr<QVWindowViewController>& viewController,
+                                    const QString& oldWindowUUID, bool supportTapToClose, bool deviceVanishedToClose)
+    {
+        m_openWindows.runModalWindowWithViewCtrl(viewController, oldWindowUUID, supportTapToClose,
+                                                 deviceVanishedToClose);
+    }
+    void runNoModalWindowWithViewCtrl(const std::shared_ptr<QVWindowViewController>& viewController,
+                                      const QString& oldWindowUUID, bool supportTapToClose, QWidget* parentWindow)
+    {
+        m_openWindows.runNoModalWindowWithViewCtrl(viewController, oldWindowUUID, supportTapToClose, parentWindow);
+    }
+    void openNewWindow(const QString& oldWindowUUID, const std::shared_ptr<QVBaseWindowController>& window)
+    {
+        m_openWindows.openNewWindow(oldWindowUUID, window);
+    }
+    void closeWindowControllerWithUUID(const QString& key) { m_openWindows.closeWindowControllerWithUUID(key); }
+    void closeWindowControllerWithUUID(const QString& key, const std::shared_ptr<QVBaseWindowController>& window)
+    {
+        m_openWindows.closeWindowControllerWithUUID(key, window);
+    }
+    void delayLastOpenWindowRunModel() { m_openWindows.delayLastOpenWindowRunModel(); }
+    bool hasMoreWindow() const { return m_openWindows.hasMoreWindow(); }
+    bool hasOpenWindow() const { return m_openWindows.hasOpenWindow(); }
+    void removeWindowControllerWithUUID(const QString& key) { m_openWindows.removeWindowControllerWithUUID(key); }
+    void removeWindowController(const std::shared_ptr<QVBaseWindowController>& window)
+    {
+        m_openWindows.removeWindowController(window);
+    }
+    void closeExitWC(const QString& key) { m_openWindows.closeExitWC(key); }
+    void closeExitWCWhenDeviceVanished() { m_openWindows.closeExitWCWhenDeviceVanished(); }
+    void closeAllWithOutUUIDs(const QStringList& keepKeys) { m_openWindows.closeAllWithOutUUIDs(keepKeys); }
+    void closeAllWC() { m_openWindows.closeAllWC(); }
+
+private:
+    void runSteps(const char* sequence, const std::vector<Step>& steps);
+    void backgroundStart();
+    void saveNavigationState();
+
+    QPointer<QVOBLMainWindow> m_window;
+    std::unique_ptr<QVOBLSplashWindowController> m_splashWC;
+    HubrixWindowRegistry m_openWindows{this};
+    std::mutex m_backReadDataLock;
+    std::mutex m_graceNoteLock;
+    std::atomic<bool> m_appClosing{false};
+    std::atomic<bool> m_isCoredataClose{false};
+    std::atomic<bool> m_isCancelGN{false};
+    std::atomic<bool> m_isRuningGN{false};
+    std::function<void(const char*)> m_stepObserver;
+    std::vector<OBLNotificationCenter::ObserverId> m_observers;
+    QPointer<QWidget> m_firstResponder;
+    // The background dispatch queue: the background start and the
+    // identification job. Joined when the quit sequence ends.
+    std::unique_ptr<OBLOperationQueue> m_background;
+};

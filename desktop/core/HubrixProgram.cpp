@@ -1,0 +1,135 @@
+#include "HubrixProgram.h"
+
+#include "HubrixAppDelegate.h"
+#include "HubrixLogindPower.h"
+#include "OBLSingleton.h"
+#include "PCLogControl.h"
+#include "QVOBLMainWindow.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void quitSignalHandler(int)
+{
+    const int savedErrno = errno;
+    const char byte = 1;
+    if (signalPipe[0] >= 0)
+        (void)::write(signalPipe[0], &byte, 1);
+    errno = savedErrno;
+}
+
+// The signals that quit, through a self-pipe into the event loop.
+class QuitSignals
+{
+public:
+    QuitSignals()
+    {
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0)
+            return;
+        m_notifier = std::make_unique<QSocketNotifier>(signalPipe[1], QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [] {
+            char bytes[16];
+            while (::read(signalPipe[1], bytes, sizeof bytes) > 0) {
+            }
+            HubrixProgram::requestQuit();
+        });
+        struct sigaction action = {};
+        action.sa_handler = quitSignalHandler;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGTERM, &action, &m_oldTerm);
+        ::sigaction(SIGINT, &action, &m_oldInt);
+    }
+    ~QuitSignals()
+    {
+        if (!m_notifier)
+            return;
+        ::sigaction(SIGTERM, &m_oldTerm, nullptr);
+        ::sigaction(SIGINT, &m_oldInt, nullptr);
+        m_notifier.reset();
+        ::close(signalPipe[0]);
+        ::close(signalPipe[1]);
+        signalPipe[0] = signalPipe[1] = -1;
+    }
+
+private:
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    struct sigaction m_oldTerm = {};
+    struct sigaction m_oldInt = {};
+};
+
+void logUncaughtException()
+{
+    if (const std::exception_ptr current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::exception& e) {
+            PCLogControl::outputLog("%s", e.what());
+        } catch (...) {
+            PCLogControl::outputLog("%s", "unknown exception");
+        }
+    }
+    std::abort();
+}
+
+} // namespace
+
+bool HubrixProgram::configureDatabaseLibrary()
+{
+    const bool threading = sqlite3_config(SQLITE_CONFIG_MULTITHREAD) == SQLITE_OK;
+    const bool statistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    return threading && statistics;
+}
+
+void HubrixProgram::requestQuit()
+{
+    QCoreApplication::exit(0);
+}
+
+int HubrixProgram::run(QApplication& application)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Orbilo"));
+
+    // Containers have no logind (often no system bus): the application goes
+    // on without power events.
+    HubrixLogindPower power;
+    if (power.registerForSystemPower(&HubrixSystemPower::powerCallback)) {
+        HubrixSystemPower::setRootPort(&power);
+    } else {
+        std::puts("IORegisterForSystemPower failed");
+        std::fflush(stdout);
+    }
+    configureDatabaseLibrary();
+    const std::terminate_handler previousHandler = std::set_terminate(&logUncaughtException);
+    QuitSignals quitSignals;
+
+    {
+        QVOBLMainWindow window;
+        HubrixAppDelegate delegate;
+        delegate.setWindow(&window);
+        application.setQuitOnLastWindowClosed(delegate.applicationShouldTerminateAfterLastWindowClosed());
+        delegate.applicationWillFinishLaunching();
+        delegate.applicationDidFinishLaunching();
+        application.exec();
+        delegate.applicationWillTerminate();
+    }
+    // The shared objects go before the application object, last made first.
+    OBLSingletons::destroyAll();
+    HubrixSystemPower::setRootPort(nullptr);
+    std::set_terminate(previousHandler);
+    return 0;
+}

@@ -1,0 +1,239 @@
+#include "HubrixWindowRegistry.h"
+
+#include "OBLMainThread.h"
+#include "OBLPresenter.h"
+#include "QVModalWindowController.h"
+#include "QVNoModalWindowController.h"
+#include "QVWindowViewController.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+// The pause before the most recent remaining dialog runs modally again.
+constexpr std::chrono::milliseconds rerunDelay{10};
+
+template<class Work>
+void onMainThread(Work&& work)
+{
+    if (OBLMainThread::isMainThread())
+        work();
+    else
+        OBLMainThread::sync(std::forward<Work>(work));
+}
+
+} // namespace
+
+HubrixWindowRegistry::HubrixWindowRegistry(QObject* context) : m_context(context) {}
+
+HubrixWindowRegistry::~HubrixWindowRegistry() = default;
+
+void HubrixWindowRegistry::create()
+{
+    const std::scoped_lock lock(m_mutex);
+    m_exists = true;
+}
+
+bool HubrixWindowRegistry::exists() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_exists;
+}
+
+HubrixWindowRegistry::Controllers HubrixWindowRegistry::snapshot() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_windows;
+}
+
+void HubrixWindowRegistry::runModalWindowWithViewCtrl(const std::shared_ptr<QVWindowViewController>& viewController,
+                                                      const QString& oldWindowUUID, bool supportTapToClose)
+{
+    // From another thread the values travel to the main thread and the
+    // caller waits until the dialog has ended there (or quit began).
+    onMainThread([&] { runModalWindowWithViewCtrlMain(viewController, oldWindowUUID, supportTapToClose, false, false); });
+}
+
+void HubrixWindowRegistry::runModalWindowWithViewCtrl(const std::shared_ptr<QVWindowViewController>& viewController,
+                                                      const QString& oldWindowUUID, bool supportTapToClose,
+                                                      bool deviceVanishedToClose)
+{
+    onMainThread([&] {
+        runModalWindowWithViewCtrlMain(viewController, oldWindowUUID, supportTapToClose, deviceVanishedToClose, true);
+    });
+}
+
+void HubrixWindowRegistry::runModalWindowWithViewCtrlMain(
+    const std::shared_ptr<QVWindowViewController>& viewController, const QString& oldWindowUUID,
+    bool supportTapToClose, bool deviceVanishedToClose, bool withVanishFlag)
+{
+    if (!viewController)
+        return;
+    const auto window = QVModalWindowController::make();
+    window->loadViewCtrl(viewController);
+    openNewWindow(oldWindowUUID, window);
+    if (withVanishFlag)
+        window->runModalSupportTapToClose(supportTapToClose, deviceVanishedToClose);
+    else
+        window->runModalSupportTapToClose(supportTapToClose);
+}
+
+void HubrixWindowRegistry::runNoModalWindowWithViewCtrl(const std::shared_ptr<QVWindowViewController>& viewController,
+                                                        const QString& oldWindowUUID, bool supportTapToClose,
+                                                        QWidget* parentWindow)
+{
+    if (!viewController)
+        return;
+    const auto window = QVNoModalWindowController::make();
+    window->loadViewCtrl(viewController, parentWindow);
+    openNewWindow(oldWindowUUID, window);
+    window->runModalSupportTapToClose(supportTapToClose);
+}
+
+void HubrixWindowRegistry::openNewWindow(const QString& oldWindowUUID,
+                                         const std::shared_ptr<QVBaseWindowController>& window)
+{
+    if (!oldWindowUUID.isEmpty()) {
+        for (const auto& registered : snapshot()) {
+            if (registered->uuid() == oldWindowUUID) {
+                closeWindowControllerWithUUID(oldWindowUUID, registered);
+                break;
+            }
+        }
+    }
+    const std::scoped_lock lock(m_mutex);
+    if (m_exists && window)
+        m_windows.push_back(window);
+}
+
+void HubrixWindowRegistry::closeWindowControllerWithUUID(const QString& key)
+{
+    if (key.isEmpty())
+        return;
+    for (const auto& registered : snapshot()) {
+        if (registered->uuid() == key) {
+            closeWindowControllerWithUUID(key, registered);
+            return;
+        }
+    }
+}
+
+void HubrixWindowRegistry::closeWindowControllerWithUUID(const QString&,
+                                                         const std::shared_ptr<QVBaseWindowController>& window)
+{
+    if (!window)
+        return;
+    onMainThread([&] {
+        closeAndUnregister(window);
+        if (hasOpenWindow())
+            rerunLastAfterDelay();
+    });
+}
+
+void HubrixWindowRegistry::closeAndUnregister(const std::shared_ptr<QVBaseWindowController>& window)
+{
+    QVBaseWindowController::endCurrentModalRun();
+    window->stopModal_InExistWindow();
+    removeWindowController(window);
+}
+
+void HubrixWindowRegistry::rerunLastAfterDelay()
+{
+    QPointer<QObject> context(m_context);
+    OBLPresenter::shared()->performAfterDelay(
+        rerunDelay,
+        [this, context] {
+            if (context)
+                delayLastOpenWindowRunModel();
+        },
+        m_context);
+}
+
+void HubrixWindowRegistry::delayLastOpenWindowRunModel()
+{
+    const Controllers windows = snapshot();
+    if (windows.empty())
+        return;
+    windows.back()->runModalAgain();
+}
+
+bool HubrixWindowRegistry::hasMoreWindow() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_windows.size() > 1;
+}
+
+bool HubrixWindowRegistry::hasOpenWindow() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return !m_windows.empty();
+}
+
+void HubrixWindowRegistry::removeWindowControllerWithUUID(const QString& key)
+{
+    const std::scoped_lock lock(m_mutex);
+    const auto found = std::find_if(m_windows.begin(), m_windows.end(),
+                                    [&](const auto& window) { return window->uuid() == key; });
+    if (found != m_windows.end())
+        m_windows.erase(found);
+}
+
+void HubrixWindowRegistry::removeWindowController(const std::shared_ptr<QVBaseWindowController>& window)
+{
+    const std::scoped_lock lock(m_mutex);
+    const auto found = std::find(m_windows.begin(), m_windows.end(), window);
+    if (found != m_windows.end())
+        m_windows.erase(found);
+}
+
+void HubrixWindowRegistry::closeExitWC(const QString& key)
+{
+    if (hasMoreWindow()) {
+        closeWindowControllerWithUUID(key);
+        return;
+    }
+    onMainThread([&] {
+        for (const auto& registered : snapshot()) {
+            if (registered->uuid() == key)
+                registered->stopModal();
+        }
+    });
+}
+
+void HubrixWindowRegistry::closeExitWCWhenDeviceVanished()
+{
+    onMainThread([&] {
+        for (const auto& registered : snapshot()) {
+            if (registered->supportDeviceVanishedToClose())
+                closeAndUnregister(registered);
+        }
+        if (hasOpenWindow())
+            rerunLastAfterDelay();
+    });
+}
+
+void HubrixWindowRegistry::closeAllWithOutUUIDs(const QStringList& keepKeys)
+{
+    if (keepKeys.isEmpty())
+        return;
+    onMainThread([&] {
+        for (const auto& registered : snapshot()) {
+            if (!keepKeys.contains(registered->uuid()))
+                closeAndUnregister(registered);
+        }
+        if (hasOpenWindow())
+            rerunLastAfterDelay();
+    });
+}
+
+void HubrixWindowRegistry::closeAllWC()
+{
+    onMainThread([&] {
+        for (const auto& registered : snapshot())
+            registered->endRun(0);
+    });
+}

@@ -1,0 +1,76 @@
+#include "OBLTaskQueue.h"
+
+#include "HubrixNotifications.h"
+#include "OBLNotificationCenter.h"
+#include "OBLQueueDrain.h"
+#include "OBLSingleton.h"
+#include "PCMediaOperation.h"
+#include "QVOBLTask.h"
+
+OBLTaskQueue::OBLTaskQueue() : DCWatchedOperationQueue(QStringLiteral("OBLTaskQueue"))
+{
+    setMaxConcurrentOperationCount(1);
+}
+
+std::shared_ptr<OBLTaskQueue> OBLTaskQueue::sharedOBLTaskQueue()
+{
+    return OBLSingleton<OBLTaskQueue>::instance();
+}
+
+bool OBLTaskQueue::cancelImportsFor(const std::shared_ptr<OBLOperation>& operation)
+{
+    const auto task = std::dynamic_pointer_cast<QVOBLTask>(operation);
+    if (!task || QVOBLTask::isImportTaskType(task->opType()))
+        return false;
+    bool cancelled = false;
+    for (const auto& queued : operations()) {
+        const auto other = std::dynamic_pointer_cast<QVOBLTask>(queued);
+        if (other && QVOBLTask::isImportTaskType(other->opType())) {
+            other->cancel();
+            cancelled = true;
+        }
+    }
+    return cancelled;
+}
+
+void OBLTaskQueue::rescanLibrary()
+{
+    // The rescan is an import itself, queued behind the new task: with one
+    // lane it runs once that task has ended, and it cancels nothing.
+    PCMediaOperation::sharedPCMediaOperation()->refreshLibrary();
+}
+
+QString OBLTaskQueue::addOperation(const std::shared_ptr<OBLOperation>& operation)
+{
+    const bool cancelled = cancelImportsFor(operation);
+    const QString key = DCWatchedOperationQueue::addOperation(operation);
+    if (cancelled)
+        rescanLibrary();
+    return key;
+}
+
+QString OBLTaskQueue::addOperation(const std::shared_ptr<OBLOperation>& operation, std::shared_ptr<void> target,
+                                   Action finishedAction, Action cancelAction)
+{
+    const bool cancelled = cancelImportsFor(operation);
+    const QString key = DCWatchedOperationQueue::addOperation(operation, std::move(target), std::move(finishedAction),
+                                                              std::move(cancelAction));
+    if (cancelled)
+        rescanLibrary();
+    return key;
+}
+
+void OBLTaskQueue::stopTask()
+{
+    {
+        const std::scoped_lock lock(m_stopMutex);
+        cancelAllOperations();
+        OBLWaitUntilQueueDrained(*this);
+    }
+    OBLNotificationCenter::defaultCenter()->post(QString::fromLatin1(PC_NOTIFICATION_PROGRESSBAR_FINISHED_INCANCELMULTASK));
+}
+
+void OBLTaskQueue::close()
+{
+    stopTask();
+}

@@ -1,0 +1,90 @@
+#include "OBLViewController.h"
+
+#include "OBLMainThread.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
+#include <QWidget>
+
+OBLViewController::OBLViewController(QObject* parent) : QObject(parent)
+{
+    // Made on a worker (a dialog asked for from a task): the object belongs
+    // to the main thread, where its view lives.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!parent && app && QThread::currentThread() != app->thread())
+        moveToThread(app->thread());
+}
+
+OBLViewController::~OBLViewController()
+{
+    // reset() lets go of the pointer before the widget's destroyed() runs.
+    m_view.reset();
+}
+
+QWidget* OBLViewController::view()
+{
+    if (!m_view) {
+        m_view = loadView();
+        if (!m_view)
+            m_view = std::make_unique<QWidget>();
+        connect(m_view.get(), &QObject::destroyed, this, [this](QObject* gone) {
+            if (m_view.get() == gone)
+                (void)m_view.release(); // a parent destroyed it
+        });
+        viewDidLoad();
+    }
+    return m_view.get();
+}
+
+bool OBLViewController::isViewLoaded() const
+{
+    return m_view != nullptr;
+}
+
+void OBLViewController::releaseViewFromParent()
+{
+    if (m_view && m_view->parentWidget()) {
+        m_view->hide();
+        m_view->setParent(nullptr);
+    }
+}
+
+void OBLViewController::center()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QWidget* widget = view();
+    const QRect frame = screen->geometry();
+    widget->move(int((frame.width() - widget->width()) * 0.5 + frame.x()),
+                 int((frame.height() - widget->height()) * 0.5 + frame.y()));
+}
+
+void OBLViewController::notifyWatchedFolderUpdated(const OBLNotification&) {}
+void OBLViewController::notifyMediaRemovedFromPlayist(const OBLNotification&) {}
+void OBLViewController::notifyMediaAddToPlayist(const OBLNotification&) {}
+void OBLViewController::notifyCreatedPlaylist(const OBLNotification&) {}
+void OBLViewController::notifyRemovedPlaylist(const OBLNotification&) {}
+void OBLViewController::notifyImportPlaylistFinished(const OBLNotification&) {}
+void OBLViewController::notifyUpdateAllMediasMapStatus(const OBLNotification&) {}
+void OBLViewController::notifyUpdatePartialMapStatus(const OBLNotification&) {}
+void OBLViewController::notifyUpdatePlaylistMapStatus(const OBLNotification&) {}
+void OBLViewController::notifyUpdateAllEventMapStatus(const OBLNotification&) {}
+void OBLViewController::notifyUpdatePartialEventMapStatus(const OBLNotification&) {}
+
+std::unique_ptr<QWidget> OBLViewController::loadView()
+{
+    return std::make_unique<QWidget>();
+}
+
+void OBLViewController::destroyOnMainThread(OBLViewController* controller)
+{
+    std::unique_ptr<OBLViewController> owned(controller);
+    if (!QCoreApplication::instance() || OBLMainThread::isMainThread())
+        return;
+    // Dropped on a worker: the widget must go on the main thread. Without an
+    // event loop any more (quit), deleteLater frees it with the application.
+    owned.release()->deleteLater();
+}

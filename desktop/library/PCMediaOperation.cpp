@@ -1,0 +1,38 @@
+#include "PCMediaOperation.h"
+
+#include "OBLSingleton.h"
+#include "PCLogControl.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+PCMediaOperation::~PCMediaOperation() = default;
+
+std::shared_ptr<PCMediaOperation> PCMediaOperation::sharedPCMediaOperation()
+{
+    return OBLSingleton<PCMediaOperation>::instance();
+}
+
+bool PCMediaOperation::refreshLibrary()
+{
+    // The scan itself belongs to the library's import operations; until
+    // they queue it, a rescan request has nothing to run.
+    return true;
+}
+
+QString PCMediaOperation::getiTunesMusicLibraryPath()
+{
+    QString path = QLatin1String("");
+    const QStringList musicFolders = QStandardPaths::standardLocations(QStandardPaths::MusicLocation);
+    if (musicFolders.isEmpty()) {
+        PCLogControl::outputLog("getiTunesMusicLibraryPath path not found");
+    } else {
+        const QString candidate = QStringLiteral("%1/iTunes/iTunes Music Library.xml").arg(musicFolders.first());
+        if (QFileInfo::exists(candidate))
+            path = candidate;
+        else
+            PCLogControl::outputLog("getiTunesMusicLibraryPath %s not existed", qPrintable(candidate));
+    }
+    PCLogControl::outputLog("getiTunesMusicLibraryPath %s", qPrintable(path));
+    return path;
+}

@@ -1,0 +1,117 @@
+#pragma once
+// What the queue and task tests share: a gate that holds an operation
+// body until the test opens it, a wait that keeps the main thread's queued
+// work running, and a library-operations double that records rescans.
+#include "OBLMainThread.h"
+#include "OBLSingleton.h"
+#include "PCMediaOperation.h"
+#include "QVOBLTask.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace queuetest {
+
+class Gate
+{
+public:
+    void open()
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_open = true;
+        m_cv.notify_all();
+    }
+    void pass()
+    {
+        std::unique_lock lock(m_mutex);
+        m_entered = true;
+        m_cv.notify_all();
+        m_cv.wait(lock, [&] { return m_open; });
+    }
+    void waitEntered()
+    {
+        std::unique_lock lock(m_mutex);
+        m_cv.wait(lock, [&] { return m_entered; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_open = false;
+    bool m_entered = false;
+};
+
+// Runs the main thread's queued work until the condition holds (true) or
+// ten seconds passed (false).
+inline bool spinUntil(const std::function<bool()>& condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > 10000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        OBLMainThread::runPending();
+    }
+    return true;
+}
+
+// Lets queued main-thread work run for a moment (for "nothing happens").
+inline void settle()
+{
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        OBLMainThread::runPending();
+    }
+}
+
+// A task of a given type whose body waits at a gate (when given).
+class GatedTask : public QVOBLTask
+{
+public:
+    explicit GatedTask(qint32 type, std::shared_ptr<Gate> gate = nullptr) : QVOBLTask(type), m_gate(std::move(gate)) {}
+    std::atomic<bool> ran{false};
+
+protected:
+    void main() override
+    {
+        ran.store(true);
+        if (m_gate)
+            m_gate->pass();
+    }
+
+private:
+    std::shared_ptr<Gate> m_gate;
+};
+
+// Counts rescans; with a queue hook it queues a refresh task (type 6), as
+// the library's import operations do.
+class RecordingMediaOperation : public PCMediaOperation
+{
+public:
+    std::atomic<int> rescans{0};
+    std::function<void()> onRescan;
+
+    static std::shared_ptr<RecordingMediaOperation> install()
+    {
+        auto double_ = std::make_shared<RecordingMediaOperation>();
+        OBLSingleton<PCMediaOperation>::replace(double_);
+        return double_;
+    }
+
+    bool refreshLibrary() override
+    {
+        ++rescans;
+        if (onRescan)
+            onRescan();
+        return true;
+    }
+};
+
+} // namespace queuetest

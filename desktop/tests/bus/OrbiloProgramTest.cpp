@@ -1,0 +1,188 @@
+#include "HubrixAppDelegate.h"
+#include "HubrixProgram.h"
+#include "OBLDialogPresenter.h"
+#include "OBLDistributedNotificationCenter.h"
+#include "OBLLocalization.h"
+#include "OBLSingleton.h"
+#include "OBLTaskQueue.h"
+#include "OBLTemporaryHome.h"
+#include "OBLUserDefaults.h"
+#include "PrivateSessionBus.h"
+#include "QVMessageBox.h"
+#include "QVOBLMainWindow.h"
+#include "QVOBLTask.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using desktopOrbiloProgram = OBLHomeTest;
+using desktopHubrixProgram = OBLHomeTest;
+
+QVariant storedByProgram(const char* key)
+{
+    QSettings settings(OBLUserDefaults::filePath(), QSettings::IniFormat);
+    settings.sync();
+    return settings.value(QString::fromLatin1(key));
+}
+
+struct ProgramRun
+{
+    int exitCode = -1;
+    bool endedInTime = false;
+    QString output;
+    QString log;
+};
+
+// Starts orbilo offscreen on the test's home, waits until its background
+// start has stored the operation's name, then sends SIGTERM.
+ProgramRun runUntilStarted(const QString& busAddress, const QString& expectedOperation)
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(ORBILO_PROGRAM), {});
+    ProgramRun run;
+    if (!program.waitForStarted(10000))
+        return run;
+    const bool started = QTest::qWaitFor(
+        [&] { return storedByProgram("kConflictMessageBody").toString() == expectedOperation; }, 30000);
+    EXPECT_TRUE(started) << "orbilo did not start in time";
+    program.terminate(); // SIGTERM
+    run.endedInTime = program.waitForFinished(15000);
+    if (!run.endedInTime) {
+        program.kill();
+        program.waitForFinished(5000);
+    }
+    run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    run.output = QString::fromUtf8(program.readAllStandardOutput());
+    run.log = QString::fromUtf8(program.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+TEST_F(desktopOrbiloProgram, firstRunImportsSecondRefreshesAndSigtermQuitsInOrder)
+{
+    PrivateSessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+    OBLDistributedNotificationCenter monitor(bus.address());
+    std::vector<std::pair<QString, QString>> posts;
+    monitor.addObserver({}, [&](const QString& name, const QString& object) { posts.emplace_back(name, object); });
+
+    const ProgramRun first = runUntilStarted(bus.address(), OBLLocalization::localizedString(QStringLiteral("SETTING_IMPORT")));
+    EXPECT_TRUE(first.endedInTime);
+    EXPECT_EQ(first.exitCode, 0);
+    const qsizetype begin = first.log.indexOf(QLatin1String("obl exit stop begin..."));
+    const qsizetype end = first.log.indexOf(QLatin1String("obl exit stop end..."));
+    EXPECT_GE(begin, 0) << first.log.toStdString();
+    EXPECT_GT(end, begin);
+    EXPECT_TRUE(storedByProgram("kOpenOBL").toBool());
+    EXPECT_FALSE(storedByProgram("PC_SETTINGS_SHOWWIZARD").toBool());
+    EXPECT_TRUE(storedByProgram("PC_SETTINGS_SHOWWIZARD").isValid());
+    EXPECT_EQ(storedByProgram("HubrinLoadPath").toString(), QStringLiteral("QVVP_L0,2,nil"));
+
+    const ProgramRun second = runUntilStarted(bus.address(), OBLLocalization::localizedString(QStringLiteral("Refresh_Library")));
+    EXPECT_TRUE(second.endedInTime);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_TRUE(second.log.contains(QLatin1String("obl exit stop end...")));
+
+    // The monitor was told once, on the first run only.
+    QTest::qWait(200);
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].first, QStringLiteral("relaunchOBLWhenDeviceContented"));
+    EXPECT_EQ(posts[0].second, QStringLiteral("1"));
+}
+
+TEST_F(desktopHubrixProgram, quitEndsATaskThatWaitsOnAMessageBox)
+{
+    OBLSingleton<OBLPresenter>::replace(std::make_shared<OBLDialogPresenter>());
+    const QString applicationName = QCoreApplication::applicationName();
+
+    class BoxTask : public QVOBLTask
+    {
+    public:
+        BoxTask() : QVOBLTask(TaskTypeGeneral) {}
+        std::atomic<int> answer{-1};
+        std::atomic<bool> ended{false};
+
+    protected:
+        void main() override
+        {
+            answer = ShowMessageBox(QStringLiteral("Orbilo"), QVMessageBox::StyleOK | QVMessageBox::StyleCancel,
+                                    QStringLiteral("Still there?"));
+            ended = true;
+        }
+    };
+    const auto task = std::make_shared<BoxTask>();
+    bool queued = false;
+    bool quitAsked = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate();
+        if (!queued && delegate && delegate->window() && delegate->window()->isVisible()) {
+            queued = true;
+            OBLTaskQueue::sharedOBLTaskQueue()->addOperation(task);
+            return;
+        }
+        if (queued && !quitAsked) {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QDialog*>(widget);
+                if (box && box->isVisible() && box->objectName() == QLatin1String("Still there?")) {
+                    quitAsked = true;
+                    ::raise(SIGTERM); // through the program's own quit signals
+                }
+            }
+        }
+    });
+    driver.start(10);
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const int status = HubrixProgram::run(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    driver.stop();
+    QCoreApplication::setApplicationName(applicationName);
+
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(quitAsked);
+    EXPECT_TRUE(task->ended.load());
+    EXPECT_EQ(task->answer.load(), 0); // the box's cancel answer
+    EXPECT_LT(elapsed.elapsed(), 20000);
+    EXPECT_EQ(OBLUserDefaults::objectForKey(QStringLiteral("HubrinLoadPath")).toString(), QStringLiteral("QVVP_L0,2,nil"));
+}
+
+TEST_F(desktopHubrixProgram, closingTheMainWindowQuits)
+{
+    const QString applicationName = QCoreApplication::applicationName();
+    bool closed = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate();
+        if (!closed && delegate && delegate->window() && delegate->window()->isVisible()) {
+            closed = true;
+            delegate->window()->close();
+        }
+    });
+    driver.start(10);
+    const int status = HubrixProgram::run(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    driver.stop();
+    QCoreApplication::setApplicationName(applicationName);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(OBLUserDefaults::objectForKey(QStringLiteral("HubrinLoadPath")).toString(), QStringLiteral("QVVP_L0,2,nil"));
+}

@@ -1,0 +1,8 @@
+#include "PCMainWindow.h"
+
+#include "Basilo.h"
+
+bool PCMainWindow::hasConnectivity()
+{
+    return Basilo::checkConnectiavity();
+}

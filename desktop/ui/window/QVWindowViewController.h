@@ -1,0 +1,53 @@
+#pragma once
+// The base of view controllers shown in a window of their own (dialogs):
+// the dialog's key (uuid), its result and the window controller showing it.
+// A dialog ends through its window controller (endDialog), which closes the
+// window and hands the result to whoever asked for the dialog.
+#include "OBLViewController.h"
+#include "OBLPresenter.h"
+
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class QVBaseWindowController;
+
+class QVWindowViewController : public OBLViewController
+{
+    Q_OBJECT
+public:
+    // messageResult values.
+    enum : int { ResultCancel = 0, ResultOK = 1, ResultKeep = 16 };
+
+    explicit QVWindowViewController(QObject* parent = nullptr);
+    ~QVWindowViewController() override;
+
+    QString uuid() const;
+    void setUuid(const QString& uuid);
+    // 1 OK or Yes, 0 Cancel or No, 16 Keep.
+    int messageResult() const { return m_messageResult.load(); }
+    void setMessageResult(int result) { m_messageResult.store(result); }
+    // The window controller showing the dialog, or null.
+    std::shared_ptr<QVBaseWindowController> modalWC() const;
+    void setModalWC(const std::weak_ptr<QVBaseWindowController>& controller);
+
+    // Main thread: sets the result and has the window controller end the dialog.
+    void endDialog(int result);
+
+    // The key the presenter knows the dialog by (scripts answer by it): the uuid.
+    virtual QString presenterKey() const { return uuid(); }
+    // A dialog that is a plain message box answers it here, so that the
+    // presenter shows it as one; others are shown as their view in a window.
+    virtual std::optional<OBLPresenter::MessageBox> presenterMessageBox() const { return std::nullopt; }
+    // Called with the window that will show the view, before it is shown.
+    virtual void setWindow(QWidget* window);
+
+private:
+    mutable std::mutex m_mutex;
+    QString m_uuid;
+    std::weak_ptr<QVBaseWindowController> m_modalWC;
+    std::atomic<int> m_messageResult{ResultCancel};
+};

@@ -1,0 +1,94 @@
+#include "OBLDistributedNotificationCenter.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A session bus of the test's own: dbus-daemon prints its address and stays
+// until the test ends it.
+class PrivateBus
+{
+public:
+    PrivateBus()
+    {
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+        if (!m_daemon.waitForStarted(10000))
+            return;
+        QDeadlineTimer deadline(10000);
+        while (!m_daemon.canReadLine() && !deadline.hasExpired())
+            m_daemon.waitForReadyRead(100);
+        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    }
+    ~PrivateBus()
+    {
+        m_daemon.terminate();
+        if (!m_daemon.waitForFinished(5000))
+            m_daemon.kill();
+        m_daemon.waitForFinished(5000);
+    }
+    const QString& address() const { return m_address; }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+};
+
+using Received = std::vector<std::pair<QString, QString>>;
+
+bool waitFor(const Received& received, std::size_t count)
+{
+    QDeadlineTimer deadline(10000);
+    while (received.size() < count && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return received.size() >= count;
+}
+
+} // namespace
+
+TEST(foundationOBLDistributedNotificationCenter, anotherProgramsPostReachesObserversOfItsName)
+{
+    PrivateBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+    OBLDistributedNotificationCenter monitor(bus.address());
+    OBLDistributedNotificationCenter application(bus.address());
+    ASSERT_TRUE(monitor.isConnected());
+
+    Received launches;
+    Received everything;
+    monitor.addObserver(QStringLiteral("relaunchOBLWhenDeviceContented"),
+                        [&](const QString& name, const QString& object) { launches.emplace_back(name, object); });
+    const auto all = monitor.addObserver({}, [&](const QString& name, const QString& object) {
+        everything.emplace_back(name, object);
+    });
+
+    EXPECT_TRUE(application.postNotificationName(QStringLiteral("relaunchOBLAppFromOBL")));
+    EXPECT_TRUE(application.postNotificationName(QStringLiteral("relaunchOBLWhenDeviceContented"), QStringLiteral("1")));
+    ASSERT_TRUE(waitFor(everything, 2));
+    ASSERT_TRUE(waitFor(launches, 1));
+    EXPECT_EQ(launches, (Received{{QStringLiteral("relaunchOBLWhenDeviceContented"), QStringLiteral("1")}}));
+    // Posts arrive in order; no object arrives as the empty text.
+    EXPECT_EQ(everything, (Received{{QStringLiteral("relaunchOBLAppFromOBL"), QString()},
+                                    {QStringLiteral("relaunchOBLWhenDeviceContented"), QStringLiteral("1")}}));
+
+    monitor.removeObserver(all);
+    EXPECT_TRUE(application.postNotificationName(QStringLiteral("relaunchOBLWhenDeviceContented"), QStringLiteral("0")));
+    ASSERT_TRUE(waitFor(launches, 2));
+    EXPECT_EQ(launches.back().second, QStringLiteral("0"));
+    EXPECT_EQ(everything.size(), 2u);
+}
+
+TEST(foundationOBLDistributedNotificationCenter, withoutABusPostsFail)
+{
+    OBLDistributedNotificationCenter center(QStringLiteral("unix:path=/nonexistent/orbilo-test-bus"));
+    EXPECT_FALSE(center.isConnected());
+    EXPECT_FALSE(center.postNotificationName(QStringLiteral("relaunchOBLAppFromOBL")));
+}
