@@ -94,6 +94,8 @@ DCStubReply DCStubReply::withStatus(int status, const QByteArray& body)
 
 QByteArray DCStubReply::bytes() const
 {
+    if (!raw.isEmpty())
+        return raw;
     QByteArray out;
     for (const int interim : interimStatuses)
         out += "HTTP/1.1 " + QByteArray::number(interim) + ' ' + reasonOf(interim) + "\r\n\r\n";
@@ -123,13 +125,18 @@ QByteArray DCStubRequest::header(const QByteArray& name) const
     return QByteArray();
 }
 
-DCStubServer::DCStubServer()
+DCStubServer::DCStubServer() : DCStubServer(0) {}
+
+DCStubServer::DCStubServer(int port)
 {
     m_stopFd = ::eventfd(0, EFD_CLOEXEC);
     m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(quint16(port));
+    const int on = 1;
+    ::setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     socklen_t length = sizeof address;
     ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), length);
     ::listen(m_listenFd, 128);

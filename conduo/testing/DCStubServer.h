@@ -41,6 +41,9 @@ struct DCStubReply
     qint64 cutReplyAt = -1;
     // The connection is closed after the reply, without saying so first.
     bool closeAfter = false;
+    // When set, sent instead of the reply made from the fields above (for
+    // replies no server would make).
+    QByteArray raw;
 
     static DCStubReply ok(const QByteArray& body = QByteArray());
     static DCStubReply withStatus(int status, const QByteArray& body = QByteArray());
@@ -70,8 +73,9 @@ struct DCStubRequest
 class DCStubServer
 {
 public:
-    // Listens on 127.0.0.1 at a free port.
+    // Listens on 127.0.0.1 at a free port, or at the port given.
     DCStubServer();
+    explicit DCStubServer(int port);
     ~DCStubServer();
     DCStubServer(const DCStubServer&) = delete;
     DCStubServer& operator=(const DCStubServer&) = delete;
