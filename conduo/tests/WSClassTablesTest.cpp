@@ -1,285 +1,379 @@
-// Every record class of the family against the rules its table must keep,
-// and the read-and-write-back normalisation of the mechanism over each table.
+// Every record class against its transcribed table (tests/expected/), every
+// class of the library transcribed, the bits that callers set by value, and
+// each family's golden document: a fully filled object of every class
+// written, then read back (children reversed, repeated and mixed with unknown
+// ones) and written again to the same bytes.
+//
+// ORBILO_REWRITE_FIXTURES=1 rewrites the golden documents instead of
+// comparing them; review the difference before committing it.
 #include "WSTestSupport.h"
 
+#include "ExpectedTables.h"
 #include "WSClassInfo.h"
-#include "WSTextConversions.h"
 
-#include "WSActivityInfo.h"
-#include "WSApplicationInfo.h"
-#include "WSArrayOfActivityInfo.h"
-#include "WSArrayOfBrowserSearch.h"
-#include "WSArrayOfConfigurationInfo.h"
-#include "WSArrayOfFeatureInfo.h"
-#include "WSArrayOfInstrumentationInfo.h"
-#include "WSArrayOfPathPermission.h"
-#include "WSArrayOfPatternMatcher.h"
-#include "WSArrayOfPermissionInfo.h"
-#include "WSArrayOfProviderInfo.h"
-#include "WSArrayOfServiceInfo.h"
-#include "WSArrayOfSignature.h"
-#include "WSArrayOfString.h"
-#include "WSArrayOfint.h"
-#include "WSBasicAppInfo.h"
-#include "WSBrowserBookmark.h"
-#include "WSBrowserBookmarkZelto.h"
-#include "WSBrowserSearch.h"
-#include "WSBundle.h"
-#include "WSCollectionOfApplicationInfo.h"
-#include "WSCollectionOfBasicAppInfo.h"
-#include "WSCollectionOfBrowserBookmark.h"
-#include "WSCollectionOfBrowserBookmarkZelto.h"
-#include "WSCollectionOfLong.h"
-#include "WSCollectionOfPSAccountInformation.h"
-#include "WSCollectionOfPSSyncAdapterTypeInfo.h"
-#include "WSCollectionOfPackageInfo.h"
-#include "WSCollectionOfString.h"
-#include "WSConfigurationInfo.h"
-#include "WSFeatureInfo.h"
-#include "WSFolderSupported.h"
-#include "WSInstrumentationInfo.h"
-#include "WSPSAccountInformation.h"
-#include "WSPSSyncAdapterTypeInfo.h"
-#include "WSPackageInfo.h"
-#include "WSParcelable_Creator.h"
-#include "WSPathPermission.h"
-#include "WSPatternMatcher.h"
-#include "WSPermissionInfo.h"
-#include "WSProviderInfo.h"
-#include "WSServiceInfo.h"
-#include "WSSignature.h"
-
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QSet>
+
+#include <cstdlib>
 
 namespace {
 
-struct RecordClass {
-    const char* className;
-    const WSClassInfo& (*classInfo)();
-};
+using expected::Family;
+using expected::Field;
 
-const RecordClass recordClasses[] = {
-    {"WSActivityInfo", &WSActivityInfo::staticClassInfo},
-    {"WSApplicationInfo", &WSApplicationInfo::staticClassInfo},
-    {"WSArrayOfActivityInfo", &WSArrayOfActivityInfo::staticClassInfo},
-    {"WSArrayOfBrowserSearch", &WSArrayOfBrowserSearch::staticClassInfo},
-    {"WSArrayOfConfigurationInfo", &WSArrayOfConfigurationInfo::staticClassInfo},
-    {"WSArrayOfFeatureInfo", &WSArrayOfFeatureInfo::staticClassInfo},
-    {"WSArrayOfInstrumentationInfo", &WSArrayOfInstrumentationInfo::staticClassInfo},
-    {"WSArrayOfPathPermission", &WSArrayOfPathPermission::staticClassInfo},
-    {"WSArrayOfPatternMatcher", &WSArrayOfPatternMatcher::staticClassInfo},
-    {"WSArrayOfPermissionInfo", &WSArrayOfPermissionInfo::staticClassInfo},
-    {"WSArrayOfProviderInfo", &WSArrayOfProviderInfo::staticClassInfo},
-    {"WSArrayOfServiceInfo", &WSArrayOfServiceInfo::staticClassInfo},
-    {"WSArrayOfSignature", &WSArrayOfSignature::staticClassInfo},
-    {"WSArrayOfString", &WSArrayOfString::staticClassInfo},
-    {"WSArrayOfint", &WSArrayOfint::staticClassInfo},
-    {"WSBasicAppInfo", &WSBasicAppInfo::staticClassInfo},
-    {"WSBrowserBookmark", &WSBrowserBookmark::staticClassInfo},
-    {"WSBrowserBookmarkZelto", &WSBrowserBookmarkZelto::staticClassInfo},
-    {"WSBrowserSearch", &WSBrowserSearch::staticClassInfo},
-    {"WSBundle", &WSBundle::staticClassInfo},
-    {"WSCollectionOfApplicationInfo", &WSCollectionOfApplicationInfo::staticClassInfo},
-    {"WSCollectionOfBasicAppInfo", &WSCollectionOfBasicAppInfo::staticClassInfo},
-    {"WSCollectionOfBrowserBookmark", &WSCollectionOfBrowserBookmark::staticClassInfo},
-    {"WSCollectionOfBrowserBookmarkZelto", &WSCollectionOfBrowserBookmarkZelto::staticClassInfo},
-    {"WSCollectionOfLong", &WSCollectionOfLong::staticClassInfo},
-    {"WSCollectionOfPSAccountInformation", &WSCollectionOfPSAccountInformation::staticClassInfo},
-    {"WSCollectionOfPSSyncAdapterTypeInfo", &WSCollectionOfPSSyncAdapterTypeInfo::staticClassInfo},
-    {"WSCollectionOfPackageInfo", &WSCollectionOfPackageInfo::staticClassInfo},
-    {"WSCollectionOfString", &WSCollectionOfString::staticClassInfo},
-    {"WSConfigurationInfo", &WSConfigurationInfo::staticClassInfo},
-    {"WSFeatureInfo", &WSFeatureInfo::staticClassInfo},
-    {"WSFolderSupported", &WSFolderSupported::staticClassInfo},
-    {"WSInstrumentationInfo", &WSInstrumentationInfo::staticClassInfo},
-    {"WSPSAccountInformation", &WSPSAccountInformation::staticClassInfo},
-    {"WSPSSyncAdapterTypeInfo", &WSPSSyncAdapterTypeInfo::staticClassInfo},
-    {"WSPackageInfo", &WSPackageInfo::staticClassInfo},
-    {"WSParcelable_Creator", &WSParcelable_Creator::staticClassInfo},
-    {"WSPathPermission", &WSPathPermission::staticClassInfo},
-    {"WSPatternMatcher", &WSPatternMatcher::staticClassInfo},
-    {"WSPermissionInfo", &WSPermissionInfo::staticClassInfo},
-    {"WSProviderInfo", &WSProviderInfo::staticClassInfo},
-    {"WSServiceInfo", &WSServiceInfo::staticClassInfo},
-    {"WSSignature", &WSSignature::staticClassInfo},
-};
-
-TEST(conduoWSClassTables, everyTableKeepsTheFamilyRules)
+// The property a row names: given, or the element's with "." written "_",
+// and "id" and "Protocol" with a leading "_".
+QString propertyOf(const Field& field)
 {
-    for (const RecordClass& record : recordClasses) {
-        SCOPED_TRACE(record.className);
-        const WSClassInfo& info = record.classInfo();
-        // The class name is "WS" plus the type name with "." written "_".
-        EXPECT_EQ(QStringLiteral("WS") + QString(info.typeName()).replace(QLatin1Char('.'), QLatin1Char('_')),
-                  QString::fromLatin1(record.className));
-        EXPECT_EQ(info.maskCount(), (info.fieldCount() + 31) / 32);
-        QSet<QString> elements;
-        for (int k = 0; k < info.fieldCount(); ++k) {
-            const WSFieldInfo& field = info.fields()[std::size_t(k)];
-            SCOPED_TRACE(field.property.toStdString());
-            EXPECT_EQ(field.mask, k / 32 + 1);
-            EXPECT_EQ(field.bit, k % 32);
-            EXPECT_FALSE(elements.contains(field.elementName));
-            elements.insert(field.elementName);
-            const bool nests = field.kind == WSKind::Object || field.kind == WSKind::ObjectList;
-            EXPECT_EQ(nests, field.objectClass != nullptr);
-            switch (info.shape()) {
-            case WSShape::Record: {
-                EXPECT_FALSE(field.isList());
-                QString property = field.elementName;
-                property.replace(QLatin1Char('.'), QLatin1Char('_'));
-                if (property == u"id" || property == u"Protocol")
-                    property.prepend(QLatin1Char('_'));
-                EXPECT_EQ(field.property, property);
-                EXPECT_FALSE(field.elementName.isEmpty());
-                break;
+    if (field.property)
+        return QString::fromLatin1(field.property);
+    QString property = QString::fromLatin1(field.element);
+    property.replace(QLatin1Char('.'), QLatin1Char('_'));
+    if (property == u"id" || property == u"Protocol")
+        property.prepend(QLatin1Char('_'));
+    return property;
+}
+
+struct Bit {
+    int mask;
+    quint32 value;
+};
+
+// A row's bit: stated, or that of its place.
+Bit bitOf(const Field& field, int k)
+{
+    if (field.mask)
+        return {field.mask, field.value};
+    return {k / 32 + 1, quint32(1) << (k % 32)};
+}
+
+QString classNameFor(const QString& typeName)
+{
+    return QStringLiteral("WS") + QString(typeName).replace(QLatin1Char('.'), QLatin1Char('_'));
+}
+
+TEST(conduoWSClassTables, everyClassHasItsTranscribedTable)
+{
+    for (const Family& family : expected::families()) {
+        for (const expected::Class& expectedClass : family.classes) {
+            SCOPED_TRACE(expectedClass.className);
+            const WSClassInfo& info = expectedClass.classInfo();
+            EXPECT_EQ(info.typeName(), QString::fromLatin1(expectedClass.typeName));
+            EXPECT_EQ(classNameFor(info.typeName()), QString::fromLatin1(expectedClass.className));
+            EXPECT_EQ(info.shape(), expectedClass.shape);
+            ASSERT_EQ(info.fieldCount(), int(expectedClass.fields.size()));
+            int maskCount = 0;
+            QSet<QString> childNames;
+            for (int k = 0; k < info.fieldCount(); ++k) {
+                const Field& want = expectedClass.fields[std::size_t(k)];
+                const WSFieldInfo& field = info.fields()[std::size_t(k)];
+                SCOPED_TRACE(want.element);
+                EXPECT_EQ(field.elementName, QString::fromLatin1(want.element));
+                EXPECT_EQ(field.property, propertyOf(want));
+                EXPECT_EQ(field.kind, want.kind);
+                EXPECT_EQ(field.place, want.place);
+                if (want.nested) {
+                    ASSERT_TRUE(field.objectClass);
+                    EXPECT_EQ(field.objectClass().typeName(), QString::fromLatin1(want.nested));
+                } else {
+                    EXPECT_FALSE(field.objectClass);
+                }
+                EXPECT_EQ(field.itemName, QString::fromLatin1(want.readUnder ? want.readUnder : ""));
+                ASSERT_EQ(field.moreItems.size(), want.moreItems.size());
+                for (std::size_t i = 0; i < want.moreItems.size(); ++i) {
+                    EXPECT_EQ(field.moreItems[i].elementName, QString::fromLatin1(want.moreItems[i].first));
+                    EXPECT_EQ(field.moreItems[i].itemClass().typeName(), QString::fromLatin1(want.moreItems[i].second));
+                }
+                EXPECT_EQ(field.writeEscape != nullptr, want.escapedTwice);
+                const Bit bit = bitOf(want, k);
+                EXPECT_EQ(field.mask, bit.mask);
+                EXPECT_EQ(field.bitMask(), bit.value);
+                maskCount = std::max(maskCount, bit.mask);
+                if (field.place == WSPlace::Child) {
+                    EXPECT_FALSE(childNames.contains(field.elementName)) << "element named twice";
+                    childNames.insert(field.elementName);
+                }
             }
-            case WSShape::ListWrapper:
-                EXPECT_EQ(info.fieldCount(), 1);
-                EXPECT_TRUE(field.isList());
-                EXPECT_FALSE(field.elementName.isEmpty());
-                break;
-            case WSShape::TextType:
-                EXPECT_EQ(info.fieldCount(), 1);
-                EXPECT_EQ(field.property, QStringLiteral("content"));
-                EXPECT_EQ(field.place, WSPlace::OwnText);
-                break;
-            case WSShape::Empty:
-                ADD_FAILURE() << "an empty record has no field";
-            }
+            EXPECT_EQ(info.maskCount(), maskCount);
         }
     }
 }
 
-// The input child for a field, its written form, and a second child of the
-// same name that reading must ignore.
-struct Sample {
-    QString input;
-    QString written;
-};
+// The record classes that the library's headers declare.
+QStringList declaredRecordClasses()
+{
+    static const QRegularExpression declaration(QStringLiteral(R"(^\s*WS_RECORD\((WS\w+),)"),
+                                                QRegularExpression::MultilineOption);
+    QStringList classes;
+    const QDir folder(QStringLiteral(CONDUO_WSOBJECTS_DIR));
+    for (const QString& name : folder.entryList({QStringLiteral("WS*.h")}, QDir::Files)) {
+        QFile header(folder.filePath(name));
+        EXPECT_TRUE(header.open(QIODevice::ReadOnly)) << qPrintable(name);
+        const QString source = QString::fromUtf8(header.readAll());
+        for (auto match = declaration.globalMatch(source); match.hasNext();)
+            classes.append(match.next().captured(1));
+    }
+    return classes;
+}
 
-Sample sampleFor(const WSFieldInfo& field, int k)
+TEST(conduoWSClassTables, everyRecordClassOfTheLibraryIsTranscribedOnce)
+{
+    QMap<QString, int> transcribed;
+    for (const Family& family : expected::families()) {
+        for (const expected::Class& expectedClass : family.classes)
+            ++transcribed[QString::fromLatin1(expectedClass.className)];
+    }
+    const QStringList declared = declaredRecordClasses();
+    EXPECT_GT(declared.size(), 40);
+    for (const QString& className : declared)
+        EXPECT_EQ(transcribed.value(className), 1) << qPrintable(className);
+    for (auto it = transcribed.cbegin(); it != transcribed.cend(); ++it)
+        EXPECT_TRUE(declared.contains(it.key())) << qPrintable(it.key()) << " is not declared in a header";
+}
+
+const expected::Class* findClass(const char* className)
+{
+    for (const Family& family : expected::families()) {
+        for (const expected::Class& expectedClass : family.classes) {
+            if (qstrcmp(expectedClass.className, className) == 0)
+                return &expectedClass;
+        }
+    }
+    return nullptr;
+}
+
+int fieldNumber(const WSClassInfo& info, const QString& property)
+{
+    for (int k = 0; k < info.fieldCount(); ++k) {
+        if (info.fields()[std::size_t(k)].property == property)
+            return k;
+    }
+    return -1;
+}
+
+// The bits that callers set by value: in the table, and set by reading an
+// element whose one child is the field's.
+TEST(conduoWSClassTables, theBitsCallersSetByValueAreKept)
+{
+    int count = 0;
+    for (const Family& family : expected::families()) {
+        for (const expected::NamedBit& named : family.namedBits) {
+            SCOPED_TRACE(std::string(named.className) + "." + named.property);
+            ++count;
+            const expected::Class* expectedClass = findClass(named.className);
+            ASSERT_TRUE(expectedClass);
+            const WSClassInfo& info = expectedClass->classInfo();
+            const int k = fieldNumber(info, QString::fromLatin1(named.property));
+            ASSERT_GE(k, 0);
+            const WSFieldInfo& field = info.fields()[std::size_t(k)];
+            EXPECT_EQ(field.mask, named.mask);
+            EXPECT_EQ(field.bitMask(), named.value);
+
+            WSXMLElement element(QStringLiteral("r"));
+            if (field.place == WSPlace::Attribute)
+                element.addAttribute({field.elementName, QString(), QString()});
+            else if (field.place == WSPlace::Child)
+                element.addChild(std::make_unique<WSXMLElement>(field.elementName));
+            const WSObjectPtr object = WSObject::readFromXML(info, element, nullptr);
+            ASSERT_TRUE(object);
+            for (int mask = 1; mask <= info.maskCount(); ++mask)
+                EXPECT_EQ(object->bitmap(mask), mask == named.mask ? named.value : 0u) << "mask " << mask;
+        }
+    }
+    EXPECT_GT(count, 0);
+}
+
+// Golden documents.
+
+QString sampleText(const Field& field)
+{
+    return QString::fromLatin1(*field.element ? field.element : "content") + QString::fromUtf8(" & <\xc3\xa9>");
+}
+
+WSValue sampleValue(const Field& field, int k)
 {
     switch (field.kind) {
     case WSKind::Int:
-        return {QStringLiteral("  +%1abc").arg(k), QString::number(k)};
+        return qint32(k * 3 - 5);
     case WSKind::LongLong:
-        return {QStringLiteral("-1099511627776"), QStringLiteral("-1099511627776")};
+        return qint64(1099511627776LL + k);
     case WSKind::Float:
-        return {QStringLiteral("1.5e0x"), QStringLiteral("1.500000")};
+        return float(k) + 0.25f;
     case WSKind::Bool:
-        return {QStringLiteral("Yes"), QStringLiteral("true")};
-    default: {
-        const QString value = QStringLiteral("t%1 & <x>").arg(k);
-        return {value, field.writeEscape ? field.writeEscape(value) : value};
-    }
+        return k % 2 == 1;
+    default:
+        return sampleText(field);
     }
 }
 
-std::unique_ptr<WSXMLElement> child(const QString& name, const QString& text)
+// Every field of the class filled and marked present, nested objects and
+// list items as new (empty) objects of their classes.
+WSObjectPtr filledObject(const expected::Class& expectedClass)
 {
-    auto element = std::make_unique<WSXMLElement>(name);
-    element->setStringValue(text);
-    return element;
-}
-
-void appendTyped(WSXMLElement& parent, const QString& name, const WSClassInfo& nested)
-{
-    auto element = std::make_unique<WSXMLElement>(name);
-    element->addAttribute({QStringLiteral("xsi:type"), QString::fromLatin1(orbilo::XmlSchemaInstanceNamespace),
-                           nested.typeName()});
-    parent.addChild(std::move(element));
-}
-
-// Builds, for one class, an element with every field (children in reverse
-// table order, each followed by a decoy of the same name, plus an unknown
-// child), and the element that writing the read object back must give.
-void buildCase(const WSClassInfo& info, WSXMLElement& input, WSXMLElement& expected)
-{
-    expected.addAttribute({QStringLiteral("xsi:type"), QString::fromLatin1(orbilo::XmlSchemaInstanceNamespace),
-                           info.typeName()});
-    input.addChild(child(QStringLiteral("unknownChild"), QStringLiteral("1")));
-    if (info.shape() == WSShape::TextType) {
-        const WSFieldInfo& field = info.fields().front();
-        input.setStringValue(QStringLiteral("  42 "));
-        const QString text = QStringLiteral("  42 ");
-        expected.setStringValue(field.kind == WSKind::Text ? text
-                                : field.kind == WSKind::Bool ? QStringLiteral("true")
-                                                             : QStringLiteral("42"));
-        return;
-    }
-    if (info.shape() == WSShape::ListWrapper) {
-        const WSFieldInfo& field = info.fields().front();
-        const QString& item = field.elementName;
-        switch (field.kind) {
-        case WSKind::ObjectList:
-            input.addChild(std::make_unique<WSXMLElement>(item));
-            input.addChild(std::make_unique<WSXMLElement>(item));
-            appendTyped(expected, item, field.objectClass());
-            appendTyped(expected, item, field.objectClass());
+    const WSClassInfo& info = expectedClass.classInfo();
+    WSObjectPtr object = info.create();
+    for (int k = 0; k < int(expectedClass.fields.size()); ++k) {
+        const Field& want = expectedClass.fields[std::size_t(k)];
+        const WSFieldInfo& field = info.fields()[std::size_t(k)];
+        switch (want.kind) {
+        case WSKind::Object:
+            object->setValueAt(k, field.objectClass().create());
             break;
+        case WSKind::ObjectList: {
+            WSObjectList items{field.objectClass().create(), field.objectClass().create()};
+            for (const WSItemAlternative& alternative : field.moreItems)
+                items.append(alternative.itemClass().create());
+            object->setValueAt(k, items);
+            break;
+        }
         case WSKind::TextList:
-            input.addChild(child(item, QStringLiteral("a&b")));
-            input.addChild(child(item, QString()));
-            expected.addChild(child(item, QStringLiteral("a&b")));
-            expected.addChild(child(item, QString()));
+            object->setValueAt(k, QStringList{QStringLiteral("a & b"), QString()});
             break;
         case WSKind::IntList:
-            input.addChild(child(item, QStringLiteral(" 7x")));
-            input.addChild(child(item, QStringLiteral("-")));
-            expected.addChild(child(item, QStringLiteral("7")));
-            expected.addChild(child(item, QStringLiteral("0")));
+            object->setValueAt(k, QList<qint32>{7, -1});
+            break;
+        case WSKind::LongLongList:
+            object->setValueAt(k, QList<qint64>{1099511627776LL, -1});
             break;
         default:
-            input.addChild(child(item, QStringLiteral("1099511627776")));
-            expected.addChild(child(item, QStringLiteral("1099511627776")));
+            object->setValueAt(k, sampleValue(want, k));
         }
-        return;
+        const Bit bit = bitOf(want, k);
+        object->setBitmap(bit.mask, object->bitmap(bit.mask) | bit.value);
     }
-    for (int k = info.fieldCount() - 1; k >= 0; --k) {
-        const WSFieldInfo& field = info.fields()[std::size_t(k)];
-        if (field.kind == WSKind::Object) {
-            input.addChild(std::make_unique<WSXMLElement>(field.elementName));
-        } else {
-            input.addChild(child(field.elementName, sampleFor(field, k).input));
-        }
-        input.addChild(child(field.elementName, QStringLiteral("decoy")));
-    }
-    for (int k = 0; k < info.fieldCount(); ++k) {
-        const WSFieldInfo& field = info.fields()[std::size_t(k)];
-        if (field.kind == WSKind::Object)
-            appendTyped(expected, field.elementName, field.objectClass());
-        else
-            expected.addChild(child(field.elementName, sampleFor(field, k).written));
-    }
+    return object;
 }
 
-TEST(conduoWSClassTables, readingAndWritingBackGivesEachFieldOnceInTableOrder)
+QString elementNameFor(const expected::Class& expectedClass)
 {
-    for (const RecordClass& record : recordClasses) {
-        SCOPED_TRACE(record.className);
-        const WSClassInfo& info = record.classInfo();
-        WSXMLElement input(QStringLiteral("r"));
-        WSXMLElement expected(QStringLiteral("r"));
-        buildCase(info, input, expected);
+    return QString::fromLatin1(expectedClass.className).mid(2);
+}
 
-        OBLError error;
-        const WSObjectPtr object = WSObject::readFromXML(info, input, &error);
-        ASSERT_TRUE(object);
-        EXPECT_EQ(&object->classInfo(), &info);
-        for (int mask = 1; mask <= info.maskCount(); ++mask) {
-            const int fieldsInMask = std::min(32, info.fieldCount() - (mask - 1) * 32);
-            const quint32 all = fieldsInMask == 32 ? 0xffffffffu : (1u << fieldsInMask) - 1;
-            EXPECT_EQ(object->bitmap(mask), all) << "mask " << mask;
+// One class per line, so that a change shows as the lines of its classes.
+QByteArray familyDocument(const Family& family)
+{
+    const QByteArray head = WS_DECLARATION "<" + QByteArray(family.name) + WS_NAMESPACES ">\n";
+    QByteArray document = head;
+    for (const expected::Class& expectedClass : family.classes) {
+        // A fresh object writes its type alone, whatever its class.
+        const WSObjectPtr fresh = expectedClass.classInfo().create();
+        EXPECT_TRUE(fresh->toXML(QStringLiteral("r"))->children().empty()) << expectedClass.className;
+        QByteArray element = WSXMLDocument::XMLDataWithRootElement(
+            *filledObject(expectedClass)->toXML(elementNameFor(expectedClass)));
+        element.remove(0, qsizetype(sizeof(WS_DECLARATION) - 1));
+        element.replace(WS_NAMESPACES, "");
+        document += element + '\n';
+    }
+    return document + "</" + family.name + ">\n";
+}
+
+QString goldenPath(const Family& family)
+{
+    return QStringLiteral(CONDUO_EXPECTED_DIR "/") + QString::fromLatin1(family.name) + QStringLiteral(".xml");
+}
+
+std::string bytes(const QByteArray& data)
+{
+    return data.toStdString();
+}
+
+bool rewriting()
+{
+    return qEnvironmentVariableIntValue("ORBILO_REWRITE_FIXTURES") == 1;
+}
+
+std::unique_ptr<WSXMLElement> copyOf(const WSXMLElement& element)
+{
+    auto copy = std::make_unique<WSXMLElement>(element.name(), element.namespaceURI());
+    for (const WSXMLAttribute& attribute : element.attributes())
+        copy->addAttribute(attribute);
+    struct Copier {
+        WSXMLElement& to;
+        void text(QStringView piece) { to.appendText(piece.toString()); }
+        void element(const WSXMLElement& child) { to.addChild(copyOf(child)); }
+    };
+    element.visitContent(Copier{*copy});
+    return copy;
+}
+
+// The record's children in reverse order, each followed by a second child of
+// the same name, with an unknown child first: reading must take each field
+// once, from its first child.
+std::unique_ptr<WSXMLElement> shuffled(const WSXMLElement& element)
+{
+    auto mixed = std::make_unique<WSXMLElement>(element.name(), element.namespaceURI());
+    for (const WSXMLAttribute& attribute : element.attributes())
+        mixed->addAttribute(attribute);
+    auto unknown = std::make_unique<WSXMLElement>(QStringLiteral("unknownChild"));
+    unknown->setStringValue(QStringLiteral("1"));
+    mixed->addChild(std::move(unknown));
+    for (auto child = element.children().rbegin(); child != element.children().rend(); ++child) {
+        mixed->addChild(copyOf(**child));
+        auto decoy = std::make_unique<WSXMLElement>((*child)->name());
+        decoy->setStringValue(QStringLiteral("decoy"));
+        mixed->addChild(std::move(decoy));
+    }
+    return mixed;
+}
+
+void expectReadsBack(const expected::Class& expectedClass, const WSXMLElement& element)
+{
+    const WSClassInfo& info = expectedClass.classInfo();
+    const QByteArray written = WSXMLDocument::XMLDataWithRootElement(element);
+    QMap<int, quint32> masks;
+    for (int k = 0; k < int(expectedClass.fields.size()); ++k) {
+        const Bit bit = bitOf(expectedClass.fields[std::size_t(k)], k);
+        masks[bit.mask] |= bit.value;
+    }
+    std::unique_ptr<WSXMLElement> input =
+        expectedClass.shape == WSShape::Record ? shuffled(element) : copyOf(element);
+    OBLError error;
+    const WSObjectPtr object = WSObject::readFromXML(info, *input, &error);
+    ASSERT_TRUE(object) << qPrintable(error.localizedDescription());
+    for (int mask = 1; mask <= info.maskCount(); ++mask)
+        EXPECT_EQ(object->bitmap(mask), masks.value(mask)) << "mask " << mask;
+    // A text written escaped twice reads back escaped once (reading does not
+    // undo the step); with its first value again it writes the same bytes.
+    for (int k = 0; k < int(expectedClass.fields.size()); ++k) {
+        const Field& want = expectedClass.fields[std::size_t(k)];
+        if (!want.escapedTwice)
+            continue;
+        const QString sample = sampleText(want);
+        EXPECT_EQ(WSText::get(object->valueAt(k)), info.fields()[std::size_t(k)].writeEscape(sample));
+        object->setValueAt(k, sample);
+    }
+    EXPECT_EQ(bytes(WSXMLDocument::XMLDataWithRootElement(*object->toXML(element.name()))), bytes(written));
+}
+
+TEST(conduoWSClassTables, eachFamilyWritesAndReadsBackItsGoldenDocument)
+{
+    for (const Family& family : expected::families()) {
+        SCOPED_TRACE(family.name);
+        const QByteArray document = familyDocument(family);
+        if (rewriting()) {
+            QSaveFile file(goldenPath(family));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(document);
+            ASSERT_TRUE(file.commit());
         }
-        EXPECT_EQ(WSXMLDocument::XMLDataWithRootElement(*object->toXML(QStringLiteral("r"))),
-                  WSXMLDocument::XMLDataWithRootElement(expected));
+        QFile file(goldenPath(family));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(goldenPath(family));
+        const QByteArray golden = file.readAll();
+        EXPECT_EQ(bytes(document), bytes(golden));
 
-        // A new object has every mask 0 and writes no child.
-        const WSObjectPtr fresh = info.create();
-        for (int mask = 1; mask <= info.maskCount(); ++mask)
-            EXPECT_EQ(fresh->bitmap(mask), 0u);
-        EXPECT_TRUE(fresh->toXML(QStringLiteral("r"))->children().empty());
+        const std::unique_ptr<WSXMLElement> root = parseXML(golden);
+        ASSERT_TRUE(root);
+        ASSERT_EQ(root->children().size(), family.classes.size());
+        // Each child is read and written again on its own.
+        for (std::size_t i = 0; i < family.classes.size(); ++i) {
+            SCOPED_TRACE(family.classes[i].className);
+            EXPECT_EQ(root->children()[i]->name(), elementNameFor(family.classes[i]));
+            expectReadsBack(family.classes[i], *root->children()[i]);
+        }
     }
 }
 

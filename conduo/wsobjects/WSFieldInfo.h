@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <vector>
 
 class WSClassInfo;
@@ -22,6 +23,22 @@ struct WSItemAlternative {
     const WSClassInfo& (*itemClass)() = nullptr;
 };
 
+struct WSFieldInfo;
+
+// A presence bit that callers set by value, kept whatever the field's place
+// in its table: the field (its number k), the mask (1 for bitmap_1) and the
+// bit's value in that mask (0x800000).
+struct WSKeptBit {
+    int field;
+    int mask;
+    quint32 value;
+};
+
+// Gives each field named in `kept` its bit, and every other field, in table
+// order, the lowest bit that no field holds yet: a table whose callers name
+// bits of fields it does not know keeps those bits free.
+std::vector<WSFieldInfo> wsKeepBits(std::vector<WSFieldInfo> fields, std::initializer_list<WSKeptBit> kept);
+
 struct WSFieldInfo {
     // The child element (or attribute) that carries the field; for a list
     // the element name of each item.
@@ -29,7 +46,8 @@ struct WSFieldInfo {
     QString property;
     WSKind kind = WSKind::Text;
     // Presence bit: mask 1 is bitmap_1. Field k of a table owns bit k % 32
-    // of mask k / 32 + 1.
+    // of mask k / 32 + 1, unless its class keeps a bit that callers set by
+    // value (WSKeptBit).
     int mask = 1;
     int bit = 0;
     // The nested class (Object) or item class (ObjectList).

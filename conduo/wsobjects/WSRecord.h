@@ -8,7 +8,9 @@
 // WSObj<WSNested>, and for a list wrapper's one field WSTextList, WSIntList,
 // WSLongLongList or WSObjList<WSItem> (whose element is the item element
 // name); a text type's one row has the element "". A row's place in the list
-// is its field number k and so its presence bit (bit k % 32 of bitmap_<k/32+1>).
+// is its field number k and so its presence bit (bit k % 32 of bitmap_<k/32+1>),
+// unless the class keeps bits that its callers set by value
+// (WS_DEFINE_RECORD_WITH_BITS, WSRecordDefinition.h).
 //
 //     WS_DECLARE_CLASS(WSPSAccountInformation)
 //

@@ -4,6 +4,17 @@
 //
 //     WS_DEFINE_RECORD(WSBundle, "Bundle", WSShape::Record, WSBUNDLE_FIELDS)
 //
+// A class whose callers set some presence bits by value keeps those bits
+// (see wsKeepBits); its header lists them beside the fields, each row
+// B(property, mask, value):
+//
+//     #define WSCALLLOGRECORD_BITS(B)
+//         B(CachedNumberType, 1, 0x4)
+//         B(Date,             1, 0x10)
+//
+//     WS_DEFINE_RECORD_WITH_BITS(WSCallLogRecord, "CallLogRecord", WSShape::Record,
+//                                WSCALLLOGRECORD_FIELDS, WSCALLLOGRECORD_BITS)
+//
 // A class that departs from the mechanics in one field builds its table
 // itself and changes that row:
 //
@@ -41,6 +52,20 @@ WSObjectPtr wsCreate()
     }                                                                                                      \
     Class* wsDerivedPointer(WSObject* object, Class*) { return static_cast<Class*>(object); }              \
     WSObject* wsBasePointer(Class* object) { return object; }
+
+#define WS_KEPT_BIT(property, mask, value) WSKeptBit{k##property, mask, value},
+
+// The rows with their kept bits; use inside a member function of the class.
+#define WS_FIELD_TABLE_WITH_BITS(FIELDS, BITS) wsKeepBits(WS_FIELD_TABLE(FIELDS), {BITS(WS_KEPT_BIT)})
+
+#define WS_DEFINE_RECORD_WITH_BITS(Class, typeName, shape, FIELDS, BITS)                                   \
+    WS_DEFINE_RECORD_MEMBERS(Class)                                                                        \
+    const WSClassInfo& Class::staticClassInfo()                                                            \
+    {                                                                                                      \
+        static const WSClassInfo info(QStringLiteral(typeName), shape, WS_FIELD_TABLE_WITH_BITS(FIELDS, BITS), \
+                                      &wsCreate<Class>);                                                   \
+        return info;                                                                                       \
+    }
 
 #define WS_DEFINE_RECORD(Class, typeName, shape, FIELDS)                                                   \
     WS_DEFINE_RECORD_MEMBERS(Class)                                                                        \

@@ -1,5 +1,6 @@
 #include "WSXMLDocument.h"
 
+#include "WSXMLArena.h"
 #include "WSXMLElement.h"
 
 #include "OBLError.h"
@@ -23,6 +24,10 @@ class NameTable
 public:
     QString intern(QStringView text)
     {
+        // An empty view converts to a null string, which callers read as
+        // "no text"; a present empty value must stay an empty text.
+        if (text.isEmpty())
+            return QStringLiteral("");
         const std::size_t hash = qHash(text);
         auto [first, last] = m_names.equal_range(hash);
         for (auto it = first; it != last; ++it) {
@@ -30,6 +35,14 @@ public:
                 return it->second;
         }
         return m_names.emplace(hash, text.toString())->second;
+    }
+
+    // Texts as short as a number, a flag or a small code repeat from record
+    // to record; longer ones are taken as they are.
+    QString internShort(QStringView text)
+    {
+        constexpr qsizetype shortLength = 8;
+        return text.size() <= shortLength ? intern(text) : text.toString();
     }
 
 private:
@@ -145,6 +158,39 @@ private:
 
 } // namespace
 
+// Builds the tree of a document being read: the root owns an arena, and every
+// other element is placed in it.
+class WSXMLTreeBuilder
+{
+public:
+    WSXMLElement* open(QString name, QString namespaceURI)
+    {
+        if (!m_root) {
+            m_root = std::make_unique<WSXMLElement>(std::move(name), std::move(namespaceURI));
+            m_root->m_arena = std::make_unique<WSXMLArena>();
+            m_open.push_back(m_root.get());
+            return m_root.get();
+        }
+        void* place = m_root->m_arena->allocate(sizeof(WSXMLElement), alignof(WSXMLElement));
+        WSXMLElement::Child child(new (place) WSXMLElement(std::move(name), std::move(namespaceURI)),
+                                  WSXMLElement::Deleter{false});
+        WSXMLElement* opened = child.get();
+        m_open.back()->addChild(std::move(child));
+        m_open.push_back(opened);
+        return opened;
+    }
+    void close() { m_open.pop_back(); }
+    // The element whose content comes now; null before the root and after it.
+    WSXMLElement* current() const { return m_open.empty() ? nullptr : m_open.back(); }
+    std::size_t depth() const { return m_open.size(); }
+    bool hasRoot() const { return bool(m_root); }
+    std::unique_ptr<WSXMLElement> takeRoot() { return std::move(m_root); }
+
+private:
+    std::unique_ptr<WSXMLElement> m_root;
+    std::vector<WSXMLElement*> m_open;
+};
+
 std::unique_ptr<WSXMLElement> WSXMLDocument::rootElementWithData(const QByteArray& data, OBLError* error)
 {
     // Fed in pieces: handed the whole reply at once, the stream reader would
@@ -153,8 +199,7 @@ std::unique_ptr<WSXMLElement> WSXMLDocument::rootElementWithData(const QByteArra
     QXmlStreamReader reader;
     qsizetype fed = 0;
     NameTable names;
-    std::unique_ptr<WSXMLElement> root;
-    std::vector<WSXMLElement*> open;
+    WSXMLTreeBuilder tree;
     for (;;) {
         if (fed < data.size()) {
             const qsizetype size = std::min(pieceSize, data.size() - fed);
@@ -164,33 +209,27 @@ std::unique_ptr<WSXMLElement> WSXMLDocument::rootElementWithData(const QByteArra
         while (!reader.atEnd()) {
             switch (reader.readNext()) {
             case QXmlStreamReader::StartElement: {
-                if (open.size() >= std::size_t(maximumDepth)) {
+                if (tree.depth() >= std::size_t(maximumDepth)) {
                     setError(error, ErrorRefused,
                              QStringLiteral("The XML nests deeper than %1 elements.").arg(maximumDepth));
                     return nullptr;
                 }
-                auto element = std::make_unique<WSXMLElement>(names.intern(reader.name()),
-                                                              names.intern(reader.namespaceUri()));
+                WSXMLElement* element = tree.open(names.intern(reader.name()), names.intern(reader.namespaceUri()));
                 const QXmlStreamAttributes attributes = reader.attributes();
                 for (const QXmlStreamAttribute& attribute : attributes) {
+                    // Attribute values are mostly type names: one string each.
                     element->addAttribute({names.intern(attribute.qualifiedName()),
-                                           names.intern(attribute.namespaceUri()), attribute.value().toString()});
+                                           names.intern(attribute.namespaceUri()), names.intern(attribute.value())});
                 }
-                WSXMLElement* opened = element.get();
-                if (open.empty())
-                    root = std::move(element);
-                else
-                    open.back()->addChild(std::move(element));
-                open.push_back(opened);
                 break;
             }
             case QXmlStreamReader::EndElement:
-                open.pop_back();
+                tree.close();
                 break;
             case QXmlStreamReader::Characters:
                 // A text may come in several pieces; the element joins them.
-                if (!open.empty())
-                    open.back()->appendText(reader.text().toString());
+                if (WSXMLElement* element = tree.current())
+                    element->appendText(names.internShort(reader.text()));
                 break;
             case QXmlStreamReader::DTD:
                 setError(error, ErrorRefused, QStringLiteral("The XML has a document type declaration."));
@@ -205,11 +244,11 @@ std::unique_ptr<WSXMLElement> WSXMLDocument::rootElementWithData(const QByteArra
     }
     if (reader.hasError()) {
         const bool premature = reader.error() == QXmlStreamReader::PrematureEndOfDocumentError;
-        const int code = !premature ? ErrorNotWellFormed : root ? ErrorPrematureDocumentEnd : ErrorEmptyDocument;
+        const int code = !premature ? ErrorNotWellFormed : tree.hasRoot() ? ErrorPrematureDocumentEnd : ErrorEmptyDocument;
         setError(error, code, reader.errorString());
         return nullptr;
     }
-    return root;
+    return tree.takeRoot();
 }
 
 QByteArray WSXMLDocument::XMLDataWithRootElement(const WSXMLElement& root)

@@ -1,5 +1,7 @@
 #include "WSXMLElement.h"
 
+#include "WSXMLArena.h"
+
 #include <WebServiceNamespace.h>
 
 namespace {
@@ -46,6 +48,14 @@ WSXMLElement::WSXMLElement(QString name, QString namespaceURI)
 
 WSXMLElement::~WSXMLElement() = default;
 
+void WSXMLElement::Deleter::operator()(WSXMLElement* element) const
+{
+    if (owned)
+        delete element;
+    else
+        element->~WSXMLElement();
+}
+
 bool WSXMLElement::isInServiceNamespace() const
 {
     return m_namespaceURI.isEmpty() || m_namespaceURI == serviceNamespace();
@@ -63,7 +73,12 @@ QList<const WSXMLElement*> WSXMLElement::elementsForName(QStringView name) const
 
 void WSXMLElement::addChild(std::unique_ptr<WSXMLElement> child)
 {
-    m_childTextOffsets.push_back(m_text.size());
+    addChild(Child(child.release()));
+}
+
+void WSXMLElement::addChild(Child child)
+{
+    child->m_textOffsetInParent = m_text.size();
     m_children.push_back(std::move(child));
 }
 
@@ -89,7 +104,6 @@ void WSXMLElement::appendStringValue(QString& out) const
 void WSXMLElement::setStringValue(const QString& text)
 {
     m_children.clear();
-    m_childTextOffsets.clear();
     m_text = text;
 }
 

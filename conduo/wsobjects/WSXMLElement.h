@@ -28,9 +28,19 @@ struct WSXMLAttribute {
     static WSXMLAttribute typeAttribute(const QString& typeName);
 };
 
+class WSXMLArena;
+
 class WSXMLElement
 {
 public:
+    // Children of a document that was read live in their root's arena and are
+    // only destroyed; others are deleted.
+    struct Deleter {
+        bool owned = true;
+        void operator()(WSXMLElement* element) const;
+    };
+    using Child = std::unique_ptr<WSXMLElement, Deleter>;
+
     explicit WSXMLElement(QString name, QString namespaceURI = QString());
     ~WSXMLElement();
 
@@ -42,7 +52,7 @@ public:
     // True for the web-service namespace and for no namespace at all.
     bool isInServiceNamespace() const;
 
-    const std::vector<std::unique_ptr<WSXMLElement>>& children() const { return m_children; }
+    const std::vector<Child>& children() const { return m_children; }
     // The direct children of the web-service namespace with exactly that name
     // (case counts), in document order; a deeper element of the same name is
     // never among them.
@@ -71,7 +81,7 @@ public:
     {
         qsizetype textPosition = 0;
         for (std::size_t i = 0; i < m_children.size(); ++i) {
-            const qsizetype childPosition = m_childTextOffsets[i];
+            const qsizetype childPosition = m_children[i]->m_textOffsetInParent;
             if (childPosition > textPosition)
                 visitor.text(QStringView(m_text).mid(textPosition, childPosition - textPosition));
             textPosition = childPosition;
@@ -82,14 +92,20 @@ public:
     }
 
 private:
-    void appendStringValue(QString& out) const;
+    friend class WSXMLTreeBuilder;
 
+    void appendStringValue(QString& out) const;
+    void addChild(Child child);
+
+    // Set on a root read from a document only, and declared first so that it
+    // outlives every element it holds.
+    std::unique_ptr<WSXMLArena> m_arena;
     QString m_name;
     QString m_namespaceURI;
     QList<WSXMLAttribute> m_attributes;
-    std::vector<std::unique_ptr<WSXMLElement>> m_children;
-    // All direct text, and for each child the length of m_text when it came:
-    // enough to interleave text and children again in document order.
+    std::vector<Child> m_children;
+    // All direct text; each child keeps the length of its parent's text when
+    // it came: enough to interleave text and children again in document order.
     QString m_text;
-    std::vector<qsizetype> m_childTextOffsets;
+    qsizetype m_textOffsetInParent = 0;
 };

@@ -1,0 +1,7 @@
+#include "WSCollectionOfFile.h"
+
+#include "WSFile.h"
+
+#include "WSRecordDefinition.h"
+
+WS_DEFINE_RECORD(WSCollectionOfFile, "CollectionOfFile", WSShape::ListWrapper, WSCOLLECTIONOFFILE_FIELDS)

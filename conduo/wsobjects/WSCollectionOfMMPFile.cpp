@@ -1,0 +1,7 @@
+#include "WSCollectionOfMMPFile.h"
+
+#include "WSMMPFile.h"
+
+#include "WSRecordDefinition.h"
+
+WS_DEFINE_RECORD(WSCollectionOfMMPFile, "CollectionOfMMPFile", WSShape::ListWrapper, WSCOLLECTIONOFMMPFILE_FIELDS)

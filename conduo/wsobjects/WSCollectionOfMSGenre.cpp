@@ -1,0 +1,7 @@
+#include "WSCollectionOfMSGenre.h"
+
+#include "WSMSGenre.h"
+
+#include "WSRecordDefinition.h"
+
+WS_DEFINE_RECORD(WSCollectionOfMSGenre, "CollectionOfMSGenre", WSShape::ListWrapper, WSCOLLECTIONOFMSGENRE_FIELDS)

@@ -1,0 +1,9 @@
+#include "WSCollectionOfMSMediaFileInfo.h"
+
+#include "WSMSMediaFileInfo.h"
+
+#include "WSRecordDefinition.h"
+
+WS_DEFINE_RECORD(WSCollectionOfMSMediaFileInfo,
+                 "CollectionOfMSMediaFileInfo",
+                 WSShape::ListWrapper, WSCOLLECTIONOFMSMEDIAFILEINFO_FIELDS)

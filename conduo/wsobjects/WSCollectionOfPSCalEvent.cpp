@@ -1,0 +1,8 @@
+#include "WSCollectionOfPSCalEvent.h"
+
+#include "WSPSCalEvent.h"
+
+#include "WSRecordDefinition.h"
+
+WS_DEFINE_RECORD(WSCollectionOfPSCalEvent, "CollectionOfPSCalEvent", WSShape::ListWrapper,
+                 WSCOLLECTIONOFPSCALEVENT_FIELDS)

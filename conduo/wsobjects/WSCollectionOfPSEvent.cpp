@@ -1,0 +1,7 @@
+#include "WSCollectionOfPSEvent.h"
+
+#include "WSPSEvent.h"
+
+#include "WSRecordDefinition.h"
+
+WS_DEFINE_RECORD(WSCollectionOfPSEvent, "CollectionOfPSEvent", WSShape::ListWrapper, WSCOLLECTIONOFPSEVENT_FIELDS)

@@ -1,0 +1,8 @@
+#include "WSCollectionOfPSExtendedProperty.h"
+
+#include "WSPSExtendedProperty.h"
+
+#include "WSRecordDefinition.h"
+
+WS_DEFINE_RECORD(WSCollectionOfPSExtendedProperty, "CollectionOfPSExtendedProperty", WSShape::ListWrapper,
+                 WSCOLLECTIONOFPSEXTENDEDPROPERTY_FIELDS)

@@ -1,0 +1,8 @@
+#include "WSCollectionOfPSRelation.h"
+
+#include "WSPSRelation.h"
+
+#include "WSRecordDefinition.h"
+
+WS_DEFINE_RECORD(WSCollectionOfPSRelation, "CollectionOfPSRelation", WSShape::ListWrapper,
+                 WSCOLLECTIONOFPSRELATION_FIELDS)

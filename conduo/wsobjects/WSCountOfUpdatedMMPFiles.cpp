@@ -1,0 +1,5 @@
+#include "WSCountOfUpdatedMMPFiles.h"
+
+#include "WSRecordDefinition.h"
+
+WS_DEFINE_RECORD(WSCountOfUpdatedMMPFiles, "CountOfUpdatedMMPFiles", WSShape::TextType, WSCOUNTOFUPDATEDMMPFILES_FIELDS)

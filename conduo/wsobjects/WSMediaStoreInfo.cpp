@@ -1,0 +1,5 @@
+#include "WSMediaStoreInfo.h"
+
+#include "WSRecordDefinition.h"
+
+WS_DEFINE_RECORD(WSMediaStoreInfo, "MediaStoreInfo", WSShape::Empty, WSMEDIASTOREINFO_FIELDS)

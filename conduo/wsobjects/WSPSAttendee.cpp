@@ -1,0 +1,5 @@
+#include "WSPSAttendee.h"
+
+#include "WSRecordDefinition.h"
+
+WS_DEFINE_RECORD(WSPSAttendee, "PSAttendee", WSShape::Record, WSPSATTENDEE_FIELDS)

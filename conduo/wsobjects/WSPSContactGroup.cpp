@@ -1,0 +1,5 @@
+#include "WSPSContactGroup.h"
+
+#include "WSRecordDefinition.h"
+
+WS_DEFINE_RECORD(WSPSContactGroup, "PSContactGroup", WSShape::Record, WSPSCONTACTGROUP_FIELDS)

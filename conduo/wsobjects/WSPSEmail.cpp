@@ -1,0 +1,5 @@
+#include "WSPSEmail.h"
+
+#include "WSRecordDefinition.h"
+
+WS_DEFINE_RECORD(WSPSEmail, "PSEmail", WSShape::Record, WSPSEMAIL_FIELDS)

@@ -1,0 +1,23 @@
+#pragma once
+// The nickname of a raw contact: one contact data row.
+#include "WSRecord.h"
+
+WS_DECLARE_CLASS(WSPSNickname)
+
+#define WSPSNICKNAME_FIELDS(F) \
+    F(WSLongLong, _ID,             set_ID,             "_ID")             \
+    F(WSInt,      iDataVersion,    setIDataVersion,    "iDataVersion")    \
+    F(WSInt,      iIsPrimary,      setIIsPrimary,      "iIsPrimary")      \
+    F(WSInt,      iIsSuperPrimary, setIIsSuperPrimary, "iIsSuperPrimary") \
+    F(WSInt,      iType,           setIType,           "iType")           \
+    F(WSLongLong, lRawContactId,   setLRawContactId,   "lRawContactId")   \
+    F(WSText,     sLabel,          setSLabel,          "sLabel")          \
+    F(WSText,     sName,           setSName,           "sName")
+
+class WSPSNickname : public WSObject
+{
+    WS_RECORD(WSPSNickname, WSPSNICKNAME_FIELDS)
+
+public:
+    WS_BITMAP(1)
+};

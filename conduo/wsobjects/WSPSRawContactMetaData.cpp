@@ -1,0 +1,5 @@
+#include "WSPSRawContactMetaData.h"
+
+#include "WSRecordDefinition.h"
+
+WS_DEFINE_RECORD(WSPSRawContactMetaData, "PSRawContactMetaData", WSShape::Record, WSPSRAWCONTACTMETADATA_FIELDS)

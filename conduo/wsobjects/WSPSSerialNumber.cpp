@@ -1,0 +1,5 @@
+#include "WSPSSerialNumber.h"
+
+#include "WSRecordDefinition.h"
+
+WS_DEFINE_RECORD(WSPSSerialNumber, "PSSerialNumber", WSShape::TextType, WSPSSERIALNUMBER_FIELDS)

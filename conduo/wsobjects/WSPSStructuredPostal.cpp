@@ -1,0 +1,5 @@
+#include "WSPSStructuredPostal.h"
+
+#include "WSRecordDefinition.h"
+
+WS_DEFINE_RECORD(WSPSStructuredPostal, "PSStructuredPostal", WSShape::Record, WSPSSTRUCTUREDPOSTAL_FIELDS)

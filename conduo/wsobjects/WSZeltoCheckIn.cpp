@@ -1,0 +1,5 @@
+#include "WSZeltoCheckIn.h"
+
+#include "WSRecordDefinition.h"
+
+WS_DEFINE_RECORD(WSZeltoCheckIn, "ZeltoCheckIn", WSShape::Record, WSZELTOCHECKIN_FIELDS)

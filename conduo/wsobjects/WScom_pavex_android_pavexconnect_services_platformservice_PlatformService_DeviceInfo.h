@@ -1,0 +1,13 @@
+#pragma once
+// The device information of the platform service; it carries nothing the
+// desktop reads.
+#include "WSRecord.h"
+
+WS_DECLARE_CLASS(WScom_pavex_android_pavexconnect_services_platformservice_PlatformService_DeviceInfo)
+
+#define WSCOM_PAVEX_ANDROID_PAVEXCONNECT_SERVICES_PLATFORMSERVICE_PLATFORMSERVICE_DEVICEINFO_FIELDS(F)
+
+class WScom_pavex_android_pavexconnect_services_platformservice_PlatformService_DeviceInfo : public WSObject
+{
+    WS_RECORD(WScom_pavex_android_pavexconnect_services_platformservice_PlatformService_DeviceInfo, WSCOM_PAVEX_ANDROID_PAVEXCONNECT_SERVICES_PLATFORMSERVICE_PLATFORMSERVICE_DEVICEINFO_FIELDS)
+};

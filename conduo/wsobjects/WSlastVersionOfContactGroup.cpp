@@ -1,0 +1,6 @@
+#include "WSlastVersionOfContactGroup.h"
+
+#include "WSRecordDefinition.h"
+
+WS_DEFINE_RECORD(WSlastVersionOfContactGroup, "lastVersionOfContactGroup", WSShape::TextType,
+                 WSLASTVERSIONOFCONTACTGROUP_FIELDS)

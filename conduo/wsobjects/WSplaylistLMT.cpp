@@ -1,0 +1,5 @@
+#include "WSplaylistLMT.h"
+
+#include "WSRecordDefinition.h"
+
+WS_DEFINE_RECORD(WSplaylistLMT, "playlistLMT", WSShape::TextType, WSPLAYLISTLMT_FIELDS)
