@@ -206,6 +206,12 @@ int DCStubServer::connectionCount() const
     return m_connections;
 }
 
+bool DCStubServer::waitForClosedConnections(int count, std::chrono::milliseconds patience) const
+{
+    std::unique_lock lock(m_lock);
+    return m_changed.wait_for(lock, patience, [&] { return m_closedConnections >= count; });
+}
+
 bool DCStubServer::waitForRequests(int count, std::chrono::milliseconds patience) const
 {
     std::unique_lock lock(m_lock);
@@ -273,8 +279,10 @@ void DCStubServer::acceptLoop()
             {
                 const std::scoped_lock lock(m_lock);
                 m_openFds.erase(std::remove(m_openFds.begin(), m_openFds.end(), fd), m_openFds.end());
+                ::close(fd);
+                ++m_closedConnections;
             }
-            ::close(fd);
+            m_changed.notify_all();
         });
     }
 }

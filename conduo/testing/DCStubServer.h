@@ -101,6 +101,9 @@ public:
 
     QList<DCStubRequest> requests() const;
     int connectionCount() const;
+    // Until this many connections were closed by either side (or the time
+    // passed); true when they were.
+    bool waitForClosedConnections(int count, std::chrono::milliseconds patience = std::chrono::seconds(10)) const;
     // Until this many requests began (or the time passed); true when they did.
     bool waitForRequests(int count, std::chrono::milliseconds patience = std::chrono::seconds(10)) const;
 
@@ -133,6 +136,7 @@ private:
     bool m_echoTargets = false;
     QList<DCStubRequest> m_requests;
     int m_connections = 0;
+    int m_closedConnections = 0;
     std::vector<std::thread> m_workers;
     std::vector<int> m_openFds;
 };

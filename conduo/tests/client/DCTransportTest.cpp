@@ -384,14 +384,18 @@ TEST_F(conduoTransport, requestsOnOneThreadShareOneConnectionAndAClosedOneIsReop
     }
     EXPECT_EQ(stub.connectionCount(), 1);
 
+    // Closed by the stub between calls: the next request finds it closed and
+    // goes out on a new connection, without a repair.
     DCStubReply closing = DCStubReply::ok("then closed");
     closing.closeAfter = true;
     stub.enqueue(closing);
     EXPECT_EQ(device->getResource("A/b", 0, nullptr), "then closed");
+    ASSERT_TRUE(stub.waitForClosedConnections(1));
     stub.enqueue(DCStubReply::ok("get"));
     EXPECT_EQ(device->getResource("A/b", 0, nullptr), "get");
     stub.enqueue(closing);
     EXPECT_EQ(device->postResource("A/b", QByteArray("x"), "text/plain", 0, nullptr), "then closed");
+    ASSERT_TRUE(stub.waitForClosedConnections(2));
     stub.enqueue(DCStubReply::ok("post"));
     EXPECT_EQ(device->postResource("A/b", QByteArray("y"), "text/plain", 0, nullptr), "post");
     EXPECT_EQ(stub.connectionCount(), 3);
