@@ -5,6 +5,7 @@
 
 #include "OBLClock.h"
 #include "PCLogControl.h"
+#include "PCSharedAssign.h"
 
 #include <QDateTime>
 
@@ -72,7 +73,7 @@ QString DCDevice::deviceAddress() const
 void DCDevice::setDeviceAddress(const QString& address)
 {
     const std::scoped_lock lock(m_addressLock);
-    m_deviceAddress = address;
+    assignShared(m_deviceAddress, address);
 }
 
 std::optional<QVariantMap> DCDevice::wifiGetPairFromApk(const QString&)

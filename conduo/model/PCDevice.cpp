@@ -5,6 +5,7 @@
 #include "DeviceDelegates.h"
 
 #include "PCLogControl.h"
+#include "PCSharedAssign.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -128,25 +129,25 @@ quint32 PCDevice::pid() const
 void PCDevice::setDeviceUUID(const QString& value)
 {
     const std::scoped_lock lock(m_fieldsLock);
-    m_deviceUUID = value;
+    assignShared(m_deviceUUID, value);
 }
 
 void PCDevice::setDeviceModel(const QString& value)
 {
     const std::scoped_lock lock(m_fieldsLock);
-    m_deviceModel = value;
+    assignShared(m_deviceModel, value);
 }
 
 void PCDevice::setDeviceName(const QString& value)
 {
     const std::scoped_lock lock(m_fieldsLock);
-    m_deviceName = value;
+    assignShared(m_deviceName, value);
 }
 
 void PCDevice::setDeviceVeldraVersion(const QString& value)
 {
     const std::scoped_lock lock(m_fieldsLock);
-    m_deviceVeldraVersion = value;
+    assignShared(m_deviceVeldraVersion, value);
 }
 
 PCDeviceStorageInfoPtr PCDevice::internalStorage() const

@@ -6,6 +6,7 @@
 #include "WSZeltoPlatformInfo.h"
 
 #include "OBLSingleton.h"
+#include "PCSharedAssign.h"
 
 std::shared_ptr<PCDeviceInfo> PCDeviceInfo::sharedPCDeviceInfo()
 {
@@ -69,5 +70,5 @@ QString PCDeviceInfo::deviceName() const
 void PCDeviceInfo::setDeviceName(const QString& value)
 {
     const std::scoped_lock lock(m_lock);
-    m_deviceName = value;
+    assignShared(m_deviceName, value);
 }

@@ -14,15 +14,20 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 #include <functional>
 #include <thread>
@@ -51,6 +56,36 @@ int closedPort()
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
     ::close(fd);
     return ntohs(address.sin_port);
+}
+
+// A program started with posix_spawn (which the thread sanitizer follows,
+// unlike a fork of a process with threads), its output dropped.
+pid_t spawn(const QStringList& arguments)
+{
+    std::vector<QByteArray> texts;
+    for (const QString& argument : arguments)
+        texts.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+int exitCodeOf(pid_t pid)
+{
+    int status = 0;
+    if (pid <= 0 || ::waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 class conduoTransport : public testing::Test
@@ -466,15 +501,14 @@ TEST_F(conduoTransport, aSelfSignedCertificateIsRefused)
     QTemporaryDir dir;
     const QString key = dir.filePath("key.pem");
     const QString certificate = dir.filePath("cert.pem");
-    ASSERT_EQ(QProcess::execute("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out",
-                                            certificate, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
-                                            "subjectAltName=IP:127.0.0.1"}),
+    ASSERT_EQ(exitCodeOf(spawn({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out",
+                                certificate, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+                                "subjectAltName=IP:127.0.0.1"})),
               0);
     const int port = closedPort();
-    QProcess server;
-    server.start("openssl", {"s_server", "-accept", QString::number(port), "-cert", certificate, "-key", key, "-www",
-                             "-quiet"});
-    ASSERT_TRUE(server.waitForStarted());
+    const pid_t server = spawn({"openssl", "s_server", "-accept", QString::number(port), "-cert", certificate, "-key",
+                                key, "-www", "-quiet"});
+    ASSERT_GT(server, 0);
     // Until it listens.
     for (int tries = 0; tries < 200; ++tries) {
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -493,8 +527,8 @@ TEST_F(conduoTransport, aSelfSignedCertificateIsRefused)
     EXPECT_TRUE(secure.getResource("PlatformService/getApkVersion", 5, &error).isNull());
     EXPECT_EQ(error.domain(), DCHTTPCarrier::errorDomain);
     EXPECT_EQ(error.code(), DCHTTPCarrier::ErrorServerCertificateUntrusted) << qPrintable(errorDescription(error));
-    server.kill();
-    server.waitForFinished();
+    ::kill(server, SIGTERM);
+    exitCodeOf(server);
 }
 
 } // namespace
