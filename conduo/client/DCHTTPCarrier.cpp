@@ -16,7 +16,7 @@ constexpr std::size_t maximumIdleHandles = 32;
 // libcurl's read and write buffers: large blocks keep a 10 MiB upload or a
 // 512 KiB download to a few system calls.
 constexpr long receiveBufferSize = 512 * 1024;
-constexpr long uploadBufferSize = 512 * 1024;
+constexpr long uploadBufferSize = 2 * 1024 * 1024;
 
 struct CodeMapping
 {
@@ -181,7 +181,23 @@ void* DCHTTPCarrier::takeHandle()
             return handle;
         }
     }
-    return curl_easy_init();
+    // What every request of the device has in common is set once per handle.
+    CURL* handle = curl_easy_init();
+    if (!handle)
+        return nullptr;
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(handle, CURLOPT_PROXY, "");
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, receiveBufferSize);
+    curl_easy_setopt(handle, CURLOPT_UPLOAD_BUFFERSIZE, uploadBufferSize);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &receive);
+    curl_easy_setopt(handle, CURLOPT_PREREQFUNCTION, &beforeRequest);
+    return handle;
 }
 
 void DCHTTPCarrier::giveBack(void* handle)
@@ -204,8 +220,8 @@ DCHTTPResponse DCHTTPCarrier::send(const DCHTTPRequest& request)
         response.error = errorFor(CURLE_OUT_OF_MEMORY, nullptr);
         return response;
     }
-    // Reset keeps the handle's live connection; everything else is set anew.
-    curl_easy_reset(handle);
+    // The handle keeps its live connection and its common options; what
+    // differs from request to request is set here, every time.
 
     Exchange exchange;
     exchange.handle = handle;
@@ -228,35 +244,22 @@ DCHTTPResponse DCHTTPCarrier::send(const DCHTTPRequest& request)
     char errorText[CURL_ERROR_SIZE] = {};
     const long timeoutMs = long(request.timeoutSeconds) * 1000;
     curl_easy_setopt(handle, CURLOPT_URL, request.url.constData());
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(handle, CURLOPT_PROXY, "");
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, timeoutMs);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, receiveBufferSize);
-    curl_easy_setopt(handle, CURLOPT_UPLOAD_BUFFERSIZE, uploadBufferSize);
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &receive);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &exchange);
-    curl_easy_setopt(handle, CURLOPT_PREREQFUNCTION, &beforeRequest);
     curl_easy_setopt(handle, CURLOPT_PREREQDATA, &exchange);
     if (exchange.isPost) {
         curl_easy_setopt(handle, CURLOPT_POST, 1L);
         curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
         curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.isEmpty() ? "" : request.body.constData());
     } else {
+        // Also forgets a body an earlier POST left set.
         curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
     }
-    if (!request.persistent) {
-        curl_easy_setopt(handle, CURLOPT_FRESH_CONNECT, 1L);
-        curl_easy_setopt(handle, CURLOPT_FORBID_REUSE, 1L);
-    }
+    curl_easy_setopt(handle, CURLOPT_FRESH_CONNECT, request.persistent ? 0L : 1L);
+    curl_easy_setopt(handle, CURLOPT_FORBID_REUSE, request.persistent ? 0L : 1L);
 
     const CURLcode result = curl_easy_perform(handle);
     long requestSize = 0;
@@ -276,6 +279,8 @@ DCHTTPResponse DCHTTPCarrier::send(const DCHTTPRequest& request)
     // trust and opens a new one for the next request.
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, nullptr);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, nullptr);
+    curl_easy_setopt(handle, CURLOPT_PREREQDATA, nullptr);
     curl_slist_free_all(headers);
     giveBack(handle);
     return response;

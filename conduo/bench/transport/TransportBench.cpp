@@ -263,59 +263,64 @@ void BM_FileTransfer(benchmark::State& state)
         for (const QString& path : {plainPath, transportPath})
             device.getResource("FileService/createAlways", DCFormatQuery(u"path=%@", {path}), 0, &error);
 
+        // The two ways take turns part by part (and which goes first
+        // alternates), so that both meet the same state of the phone's disk
+        // and of the machine.
         const std::string plainWrite = DCFormatQuery(u"path=%@&append=%@", {plainPath, true}).toStdString();
-        auto start = Clock::now();
-        QByteArray reply;
-        for (qint64 sent = 0; sent < total; sent += uploadPart) {
-            const qsizetype size = qsizetype(std::min<qint64>(uploadPart, total - sent));
-            if (!plain.exchange(plain.head("POST", "FileService/write?" + plainWrite, size), part.constData(), size,
-                                reply)) {
-                state.SkipWithError("a plain write failed");
-                return;
-            }
-        }
-        const double plainUp = secondsSince(start);
-
         const QString transportWrite = DCFormatQuery(u"path=%@&append=%@", {transportPath, true});
-        start = Clock::now();
-        for (qint64 sent = 0; sent < total; sent += uploadPart) {
+        double plainUp = 0;
+        double transportUp = 0;
+        QByteArray reply;
+        bool failed = false;
+        int turn = 0;
+        for (qint64 sent = 0; sent < total && !failed; sent += uploadPart, ++turn) {
             const qsizetype size = qsizetype(std::min<qint64>(uploadPart, total - sent));
             const QByteArray body = size == part.size() ? part : part.left(size);
-            if (device.postResource("FileService/write", transportWrite, body, DCContentTypeOctetStream, 0, &error)
-                    .isNull()) {
-                state.SkipWithError(qPrintable("a transport write failed: " + errorDescription(error)));
-                return;
+            for (int way = 0; way < 2; ++way) {
+                const auto start = Clock::now();
+                if ((way + turn) % 2 == 0) {
+                    failed |= !plain.exchange(plain.head("POST", "FileService/write?" + plainWrite, size),
+                                              part.constData(), size, reply);
+                    plainUp += secondsSince(start);
+                } else {
+                    failed |= device.postResource("FileService/write", transportWrite, body, DCContentTypeOctetStream, 0,
+                                                  &error)
+                                  .isNull();
+                    transportUp += secondsSince(start);
+                }
             }
         }
-        const double transportUp = secondsSince(start);
-
-        start = Clock::now();
-        for (qint64 offset = 0; offset < total; offset += downloadPart) {
-            const std::string target =
-                "FileService/read?" +
-                DCFormatQuery(u"path=%@&offset=%qi&limit=%qi", {plainPath, offset, downloadPart}).toStdString();
-            if (!plain.exchange(plain.head("GET", target, -1), nullptr, 0, reply)) {
-                state.SkipWithError("a plain read failed");
-                return;
-            }
-        }
-        const double plainDown = secondsSince(start);
-
-        start = Clock::now();
+        double plainDown = 0;
+        double transportDown = 0;
         qint64 received = 0;
         bool same = true;
-        for (qint64 offset = 0; offset < total; offset += downloadPart) {
-            const QByteArray piece = device.getResource(
-                "FileService/read", DCFormatQuery(u"path=%@&offset=%qi&limit=%qi", {transportPath, offset, downloadPart}),
-                0, &error);
-            if (piece.isNull()) {
-                state.SkipWithError(qPrintable("a transport read failed: " + errorDescription(error)));
-                return;
+        for (qint64 offset = 0; offset < total && !failed; offset += downloadPart, ++turn) {
+            for (int way = 0; way < 2; ++way) {
+                const auto start = Clock::now();
+                if ((way + turn) % 2 == 0) {
+                    const std::string target =
+                        "FileService/read?" +
+                        DCFormatQuery(u"path=%@&offset=%qi&limit=%qi", {plainPath, offset, downloadPart}).toStdString();
+                    failed |= !plain.exchange(plain.head("GET", target, -1), nullptr, 0, reply);
+                    plainDown += secondsSince(start);
+                } else {
+                    const QByteArray piece = device.getResource(
+                        "FileService/read",
+                        DCFormatQuery(u"path=%@&offset=%qi&limit=%qi", {transportPath, offset, downloadPart}), 0,
+                        &error);
+                    transportDown += secondsSince(start);
+                    failed |= piece.isNull();
+                    same = same && !piece.isNull()
+                           && std::memcmp(piece.constData(), part.constData() + offset % uploadPart,
+                                          size_t(piece.size())) == 0;
+                    received += piece.size();
+                }
             }
-            same = same && std::memcmp(piece.constData(), part.constData() + offset % uploadPart, size_t(piece.size())) == 0;
-            received += piece.size();
         }
-        const double transportDown = secondsSince(start);
+        if (failed) {
+            state.SkipWithError(qPrintable("a request failed: " + errorDescription(error)));
+            return;
+        }
         if (received != total || !same) {
             state.SkipWithError("the file read back differs from what was written");
             return;
