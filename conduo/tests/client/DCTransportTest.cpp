@@ -12,7 +12,9 @@
 #include "OBLInstantClock.h"
 #include "OBLSingleton.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QTimeZone>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -162,6 +164,16 @@ TEST_F(conduoTransport, theAddressLosesOneTrailingSlash)
     ASSERT_EQ(stub.requests().size(), 2);
     EXPECT_EQ(stub.requests().at(0).target, "/PlatformService/getApkVersion");
     EXPECT_EQ(stub.requests().at(1).target, "//PlatformService/getApkVersion");
+}
+
+TEST(conduoTransportClock, aDeviceIsStampedWithTheTimeOfTheClockInForce)
+{
+    const QDateTime start = QDateTime::fromSecsSinceEpoch(1'500'000'000, QTimeZone::utc());
+    OBLSingleton<OBLClock>::replace(std::make_shared<OBLInstantClock>(start));
+    const DCDevice device(QStringLiteral("http://127.0.0.1:1"));
+    EXPECT_DOUBLE_EQ(device.timestamp(), 1'500'000'000.0);
+    EXPECT_TRUE(device.available());
+    EXPECT_FALSE(device.isInOBL());
 }
 
 TEST_F(conduoTransport, everyRoadIsGatedByTheOBLState)
