@@ -18,10 +18,15 @@
 #include "RUDURMediaService.h"
 #include "RUDURMessageService.h"
 #include "RUDURPlatformService.h"
+#include "RUDURPowerManagerService.h"
 
 #include "DCDevice.h"
 #include "DCError.h"
 #include "DCStubServer.h"
+
+#include "OBLClock.h"
+#include "OBLInstantClock.h"
+#include "OBLSingleton.h"
 
 #include "WSArrayOfCallLogRecord.h"
 #include "WSArrayOfString.h"
@@ -59,6 +64,7 @@
 #include "WSPSContactGroup.h"
 #include "WSPSLongIDs.h"
 #include "WSPSSystemProperty.h"
+#include "WSBatteryStatus.h"
 #include "WSUploadPartFileResult.h"
 #include "WSXMLDocument.h"
 #include "WSXMLElement.h"
@@ -538,6 +544,146 @@ TEST_F(conduoCallRequests, eachCallSendsItsExactRequestAndReadsItsReply)
             expectOwnFixture(request.body, exact.ownBodyFixture);
         }
     }
+}
+
+// A device whose repair gives up without saying why: a failed exchange
+// leaves no reply and no error, as when the phone left OBL mode meanwhile.
+class GivingUpDevice : public DCDevice
+{
+public:
+    using DCDevice::DCDevice;
+    bool fixup(OBLError*) override { return false; }
+    bool fixup2(OBLError*) override { return false; }
+};
+
+// One call of each result kind, its result as a word.
+struct KindCall {
+    const char* kind;
+    std::function<QString(DCDevice&, OBLError*)> call;
+};
+
+const std::vector<KindCall> kindCalls = {
+    {"BOOL", [](DCDevice& d, OBLError* e) { return yes(RUDURFileServiceDelete(d, "/sdcard/a", 0, e)); }},
+    {"text", [](DCDevice& d, OBLError* e) { return orNull(RUDURDiverseServiceGetInstanceID(d, 0, e)); }},
+    {"data", [](DCDevice& d, OBLError* e) { return bytes(RUDURFileServiceRead(d, "/sdcard/a", 0, 9, 0, e)); }},
+    {"object",
+     [](DCDevice& d, OBLError* e) {
+         return present<WSBatteryStatus>(RUDURPowerManagerServiceGetBatteryStatus(d, 0, e),
+                                         [](const auto& r) { return r.level(); });
+     }},
+};
+
+QString failed(const char* kind)
+{
+    return QString::fromLatin1(kind) == u"BOOL" ? QStringLiteral("NO") : QStringLiteral("null");
+}
+
+TEST_F(conduoCallRequests, anErrorPageFailsEveryKindOfCallWithItsTextAndStatus)
+{
+    for (const int status : {500, 404, 302}) {
+        for (const KindCall& kind : kindCalls) {
+            SCOPED_TRACE(std::string(kind.kind) + " " + std::to_string(status));
+            stub.enqueue(DCStubReply::withStatus(status, "<html>gone</html>"));
+            OBLError error;
+            EXPECT_EQ(kind.call(device, &error), failed(kind.kind));
+            EXPECT_EQ(error.domain(), DCDomain);
+            EXPECT_EQ(error.code(), 54);
+            EXPECT_EQ(DCUserData(error).toString(), "<html>gone</html>");
+            EXPECT_EQ(error.userInfo().value(DCDomainHTTPStatusKey).toInt(), status);
+        }
+    }
+}
+
+TEST_F(conduoCallRequests, noReplyAndNoErrorFailsEveryKindOfCallWithCode25)
+{
+    OBLSingleton<OBLClock>::replace(std::make_shared<OBLInstantClock>());
+    GivingUpDevice givingUp(stub.baseURL());
+    givingUp.setInOBL();
+    for (const KindCall& kind : kindCalls) {
+        SCOPED_TRACE(kind.kind);
+        DCStubReply cut;
+        cut.cutRequestAt = 0;
+        stub.enqueue(cut);
+        OBLError error;
+        EXPECT_EQ(kind.call(givingUp, &error), failed(kind.kind));
+        EXPECT_EQ(error.domain(), DCDomain);
+        EXPECT_EQ(error.code(), 25);
+    }
+}
+
+TEST_F(conduoCallRequests, repliesThatDoNotReadAsTheirKind)
+{
+    struct Case {
+        const char* name;
+        std::size_t kind;
+        QByteArray reply;
+        QString result;
+        QString errorDomain;
+    };
+    const QString xmlDomain = WSXMLDocument::errorDomain;
+    const Case cases[] = {
+        {"plain text for an object", 3, "level=57", "null", xmlDomain},
+        {"an empty reply for an object", 3, "", "null", xmlDomain},
+        {"a document type for an object", 3, "<!DOCTYPE b [<!ENTITY e \"x\">]><b>&e;</b>", "null", xmlDomain},
+        {"another root name for an object, filled all the same", 3,
+         "<Other xmlns=\"urn:pavex:ruv:webservices\"><level>57</level></Other>", "57", QString()},
+        {"an empty reply for a text", 1, "", "", QString()},
+        {"bytes that are not UTF-8 for a text", 1, "caf\xe9", "null", QString()},
+        {"an empty reply for data", 2, "", "", QString()},
+        {"an error page with status 200 for a flag", 0, "<html>Error</html>", "YES", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stub.enqueue(DCStubReply::ok(c.reply));
+        OBLError error(QStringLiteral("Stale"), 1);
+        EXPECT_EQ(kindCalls[c.kind].call(device, &error), c.result);
+        EXPECT_EQ(error.domain(), c.errorDomain) << errorDescription(error).toStdString();
+    }
+}
+
+TEST_F(conduoCallRequests, aOneValueAnswerWithoutTextIsPresentAndZero)
+{
+    stub.enqueue(DCStubReply::ok(replyDocument("countOfRemovedEvents", "")));
+    const auto removed = RUDURCalendarsServiceRemoveEvents(device, "a", "b", false, WSPSLongIDs(), 0, nullptr);
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(removed->content(), 0);
+    EXPECT_EQ(removed->bitmap_1(), 1u);
+}
+
+TEST_F(conduoCallRequests, aNullErrorSlotStillRunsTheCall)
+{
+    stub.enqueue(DCStubReply::withStatus(500, "boom"));
+    EXPECT_FALSE(RUDURFileServiceMkdirs(device, "/sdcard/a", 0, nullptr));
+    stub.enqueue(DCStubReply::ok());
+    EXPECT_TRUE(RUDURFileServiceMkdirs(device, "/sdcard/a", 0, nullptr));
+    EXPECT_EQ(stub.requests().size(), 2);
+}
+
+TEST_F(conduoCallRequests, theAPKInterfaceForwardsItsArgumentsInOrder)
+{
+    WSMSQueryParameters query;
+    WSLongArray ids;
+    OBLError error;
+    APKInterface::diverseServiceGetZeltoCheckInData(device, 0, &error);
+    APKInterface::RUDURMediaServiceQueryMediaFiles(device, query, 0, &error);
+    APKInterface::RUDURMediaServiceCreateZeltoMediaEvent(device, "Trip", 0, &error);
+    APKInterface::RUDURMediaServiceDeleteZeltoMediaEvent(device, 1, "event", "e-1", ids, 0, &error);
+    APKInterface::RUDURMediaServiceSplitToZeltoMediaEvent(device, 1, "event", "e-1", 2, "valbum", "v-2", ids, 0,
+                                                          &error);
+    APKInterface::RUDURMediaServiceCreateAndSplitToZeltoMediaEvent(device, 3, "event", "e-1", "New", ids, 0, &error);
+    QStringList targets;
+    for (const DCStubRequest& request : stub.requests())
+        targets << QString::fromUtf8(request.method + ' ' + request.target);
+    EXPECT_EQ(targets, QStringList({
+                           "GET /DiverseService/getZeltoCheckInData",
+                           "POST /MediaService/queryMediaFiles",
+                           "GET /MediaService/createZeltoMediaEvent?eventName=Trip",
+                           "POST /MediaService/deleteZeltoMediaEvent?sourceType=1&collectionType=event&id=e-1",
+                           "POST /MediaService/splitToZeltoMediaEvent?sourceTypeSrc=1&collectionTypeSrc=event&idSrc=e-1"
+                           "&sourceTypeDst=2&collectionTypeDst=valbum&idDst=v-2",
+                           "POST /MediaService/createAndSplitToZeltoMediaEvent?sourceTypeSrc=3&collectionTypeSrc=event"
+                           "&idSrc=e-1&eventName=New",
+                       }));
 }
 
 } // namespace
