@@ -53,6 +53,6 @@ int libMTPLogLevel()
 void setConduoBundleFolder(const QString& folder)
 {
     const std::scoped_lock lock(folderMutex);
-    bundleFolderOverride = folder.isNull() ? QString(QLatin1StringView("")) : folder;
+    bundleFolderOverride = folder;
     storedLevel = libMTPLogLevelUnread;
 }

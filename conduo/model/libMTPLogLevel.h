@@ -14,6 +14,7 @@ constexpr int libMTPLogLevelUnread = 0x8000;
 // call looks again.
 int libMTPLogLevel();
 
-// Where Conduo's bundle is looked for from now on; forgets a level read.
+// Where Conduo's bundle is looked for from now on (null: beside the
+// library); forgets a level read.
 // Tests point it at a folder of their own.
 void setConduoBundleFolder(const QString& folder);

@@ -94,6 +94,8 @@ DCStubReply DCStubReply::withStatus(int status, const QByteArray& body)
 
 QByteArray DCStubReply::bytes() const
 {
+    if (!raw.isEmpty())
+        return raw;
     QByteArray out;
     for (const int interim : interimStatuses)
         out += "HTTP/1.1 " + QByteArray::number(interim) + ' ' + reasonOf(interim) + "\r\n\r\n";
@@ -123,13 +125,18 @@ QByteArray DCStubRequest::header(const QByteArray& name) const
     return QByteArray();
 }
 
-DCStubServer::DCStubServer()
+DCStubServer::DCStubServer() : DCStubServer(0) {}
+
+DCStubServer::DCStubServer(int port)
 {
     m_stopFd = ::eventfd(0, EFD_CLOEXEC);
     m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(quint16(port));
+    const int on = 1;
+    ::setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     socklen_t length = sizeof address;
     ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), length);
     ::listen(m_listenFd, 128);
@@ -158,6 +165,12 @@ void DCStubServer::setDefaultReply(const DCStubReply& reply)
 {
     const std::scoped_lock lock(m_lock);
     m_defaultReply = reply;
+}
+
+void DCStubServer::setEchoTargets(bool echo)
+{
+    const std::scoped_lock lock(m_lock);
+    m_echoTargets = echo;
 }
 
 void DCStubServer::serveDocument(const QByteArray& path, const QByteArray& body)
@@ -283,44 +296,53 @@ void DCStubServer::recordUpdate(int index, const DCStubRequest& request)
     m_changed.notify_all();
 }
 
+std::optional<DCStubReply> DCStubServer::takeScripted()
+{
+    const std::scoped_lock lock(m_lock);
+    if (m_script.empty())
+        return std::nullopt;
+    DCStubReply reply = m_script.front();
+    m_script.pop_front();
+    return reply;
+}
+
 DCStubReply DCStubServer::replyFor(const DCStubRequest& request)
 {
     const std::scoped_lock lock(m_lock);
-    if (!m_script.empty()) {
-        DCStubReply reply = m_script.front();
-        m_script.pop_front();
-        return reply;
-    }
     const auto document = m_documents.find(request.path);
     if (document != m_documents.end())
         return DCStubReply::ok(document->second);
-    return m_defaultReply;
+    DCStubReply reply = m_defaultReply;
+    if (m_echoTargets)
+        reply.body = request.target;
+    return reply;
 }
 
 void DCStubServer::serve(int fd, int number)
 {
     QByteArray buffer;
     for (;;) {
-        // One request: its reply is chosen when its first byte arrives, so
-        // that a cut inside the request can be scripted.
+        // One request: a scripted reply is taken when its first byte arrives,
+        // so that a cut inside the request can be scripted; any other is
+        // chosen once the request is complete.
         DCStubRequest request;
         request.connection = number;
         int index = -1;
-        DCStubReply reply;
+        std::optional<DCStubReply> scripted;
         qint64 contentLength = 0;
         qsizetype headLength = -1;
         for (;;) {
             if (!buffer.isEmpty() && index < 0) {
                 index = recordStart(number);
-                reply = replyFor(request);
+                scripted = takeScripted();
             }
+            const qint64 cutAt = scripted ? scripted->cutRequestAt : -1;
             if (index >= 0) {
                 if (headLength < 0)
                     headLength = parseHead(buffer, request, contentLength);
                 const qint64 wanted = headLength < 0 ? -1 : headLength + contentLength;
-                if (reply.cutRequestAt >= 0 && (wanted < 0 || wanted > reply.cutRequestAt)
-                    && buffer.size() >= reply.cutRequestAt) {
-                    request.raw = buffer.left(reply.cutRequestAt);
+                if (cutAt >= 0 && (wanted < 0 || wanted > cutAt) && buffer.size() >= cutAt) {
+                    request.raw = buffer.left(cutAt);
                     recordUpdate(index, request);
                     return;
                 }
@@ -343,6 +365,7 @@ void DCStubServer::serve(int fd, int number)
             buffer.append(chunk, received);
         }
         recordUpdate(index, request);
+        const DCStubReply reply = scripted ? *scripted : replyFor(request);
         if (reply.delay.count() > 0 && waitStop(reply.delay))
             return;
         const QByteArray bytes = reply.bytes();

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -41,6 +42,9 @@ struct DCStubReply
     qint64 cutReplyAt = -1;
     // The connection is closed after the reply, without saying so first.
     bool closeAfter = false;
+    // When set, sent instead of the reply made from the fields above (for
+    // replies no server would make).
+    QByteArray raw;
 
     static DCStubReply ok(const QByteArray& body = QByteArray());
     static DCStubReply withStatus(int status, const QByteArray& body = QByteArray());
@@ -70,8 +74,9 @@ struct DCStubRequest
 class DCStubServer
 {
 public:
-    // Listens on 127.0.0.1 at a free port.
+    // Listens on 127.0.0.1 at a free port, or at the port given.
     DCStubServer();
+    explicit DCStubServer(int port);
     ~DCStubServer();
     DCStubServer(const DCStubServer&) = delete;
     DCStubServer& operator=(const DCStubServer&) = delete;
@@ -84,6 +89,9 @@ public:
     void enqueue(const DCStubReply& reply);
     // For requests without a scripted reply or document (200, empty body).
     void setDefaultReply(const DCStubReply& reply);
+    // The default reply's body becomes each request's own target, so that a
+    // caller sees whether it got its own answer.
+    void setEchoTargets(bool echo);
     // A document for a method path ("DiverseService/getZeltoCheckInData").
     void serveDocument(const QByteArray& path, const QByteArray& body);
     // The same from a golden document of common/fixtures/webservices.
@@ -104,6 +112,7 @@ private:
     void acceptLoop();
     void serve(int fd, int number);
     void relay(int fd, int number, int upstreamPort);
+    std::optional<DCStubReply> takeScripted();
     DCStubReply replyFor(const DCStubRequest& request);
     int recordStart(int connection);
     void recordUpdate(int index, const DCStubRequest& request);
@@ -121,6 +130,7 @@ private:
     DCStubReply m_defaultReply;
     std::map<QByteArray, QByteArray> m_documents;
     int m_relayPort = 0;
+    bool m_echoTargets = false;
     QList<DCStubRequest> m_requests;
     int m_connections = 0;
     std::vector<std::thread> m_workers;
