@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -39,6 +40,35 @@ bool fail(OBLError* error, const char* message)
     return false;
 }
 
+// Where the bytes of a destination go: the path itself or, through any
+// symbolic links, the file they end at. False when that is a folder or an
+// existing file this process may not write, which an open for writing would
+// refuse too; a missing file is fine (it is created).
+bool resolveDestination(const QByteArray& destination, QByteArray& target)
+{
+    QByteArray current = destination;
+    // As many links as the kernel follows before it gives up (ELOOP).
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat status{};
+        if (::lstat(current.constData(), &status) != 0) {
+            target = current;
+            return errno == ENOENT;
+        }
+        if (!S_ISLNK(status.st_mode)) {
+            target = current;
+            return !S_ISDIR(status.st_mode) && ::faccessat(AT_FDCWD, current.constData(), W_OK, AT_EACCESS) == 0;
+        }
+        std::vector<char> link(PATH_MAX);
+        const ssize_t length = ::readlink(current.constData(), link.data(), link.size());
+        if (length <= 0 || size_t(length) >= link.size())
+            return false;
+        const QByteArray linkTarget(link.data(), length);
+        // A relative link is relative to the folder that holds the link.
+        current = linkTarget.startsWith('/') ? linkTarget : current.left(current.lastIndexOf('/') + 1) + linkTarget;
+    }
+    return false;
+}
+
 // The destination is written under a hidden temporary name beside it and
 // renamed over it once complete; until then the destination is untouched, and
 // a run that fails removes its temporary file. No fsync: like the plain file
@@ -46,8 +76,8 @@ bool fail(OBLError* error, const char* message)
 class TemporaryDestination
 {
 public:
-    explicit TemporaryDestination(const QString& destinationPath)
-        : m_destination(QFile::encodeName(destinationPath))
+    explicit TemporaryDestination(const QByteArray& destination)
+        : m_destination(destination)
     {
         const qsizetype slash = m_destination.lastIndexOf('/');
         const QByteArray folder = m_destination.left(slash + 1);
@@ -128,7 +158,11 @@ bool transform(const QString& sourcePath, const QString& destinationPath, const 
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return fail(error, fileOpenError);
-    TemporaryDestination destination(destinationPath);
+    // Checked before any work, as an open of the destination would be.
+    QByteArray target;
+    if (!resolveDestination(QFile::encodeName(destinationPath), target))
+        return fail(error, fileOpenError);
+    TemporaryDestination destination(target);
     if (!destination.isOpen())
         return fail(error, fileOpenError);
 

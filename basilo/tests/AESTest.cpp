@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -17,6 +18,8 @@
 #include <cstdlib>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -52,11 +55,40 @@ void expectAesError(const OBLError& error, const char* description)
     EXPECT_EQ(error.userInfo(), (QVariantMap{{QStringLiteral("description"), QString::fromLatin1(description)}}));
 }
 
+// Root may write any file. While it lives, a process running as root acts as
+// "nobody" in the folder (made writable for everyone), so that a file without
+// write permission is one it may not write.
+class ActingAsNobody
+{
+public:
+    explicit ActingAsNobody(const QString& folder)
+    {
+        if (::geteuid() != 0)
+            return;
+        ::chmod(QFile::encodeName(folder).constData(), 0777);
+        m_acting = ::seteuid(65534) == 0;
+    }
+    ~ActingAsNobody()
+    {
+        if (m_acting) {
+            EXPECT_EQ(::seteuid(0), 0);
+        }
+    }
+    ActingAsNobody(const ActingAsNobody&) = delete;
+    ActingAsNobody& operator=(const ActingAsNobody&) = delete;
+
+private:
+    bool m_acting = false;
+};
+
 class basiloAESFile : public testing::Test
 {
 protected:
     QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
-    QStringList folderEntries() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden); }
+    QStringList folderEntries(const char* folder = ".") const
+    {
+        return QDir(path(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
 
     QTemporaryDir m_dir;
     const QString m_passphrase = QStringLiteral("backup pass phrase");
@@ -195,4 +227,61 @@ TEST_F(basiloAESFile, writeErrorLeavesNoDestination)
                 }),
                 testing::ExitedWithCode(0), testing::_);
     EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("plain")});
+}
+
+TEST_F(basiloAESFile, symbolicLinksAreWrittenThroughAndStayLinks)
+{
+    const QByteArray plain = patternBytes(100, 13);
+    const QByteArray cipher = AESEncryptWithPassphrase(plain, m_passphrase);
+    writeFile(path("plain"), plain);
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("real")));
+    writeFile(path("real/cipher"), "an older file behind the link");
+    // Relative to the link's own folder; the second one points at nothing yet,
+    // the third is absolute and goes through the second.
+    ASSERT_TRUE(QFile::link(QStringLiteral("real/cipher"), path("link")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("real/new"), path("fresh")));
+    ASSERT_TRUE(QFile::link(path("fresh"), path("chain")));
+
+    OBLError error;
+    ASSERT_TRUE(FileManagerAES::AESEncryptFile(path("plain"), path("link"), m_passphrase, &error));
+    EXPECT_TRUE(QFileInfo(path("link")).isSymLink());
+    EXPECT_EQ(readFile(path("real/cipher")), cipher);
+
+    ASSERT_TRUE(FileManagerAES::AESDecryptFile(path("link"), path("chain"), m_passphrase, &error));
+    EXPECT_TRUE(QFileInfo(path("chain")).isSymLink());
+    EXPECT_TRUE(QFileInfo(path("fresh")).isSymLink());
+    EXPECT_EQ(readFile(path("real/new")), plain + QByteArray(12, ' '));
+
+    // Nothing left beside either end.
+    EXPECT_EQ(folderEntries(), (QStringList{QStringLiteral("chain"), QStringLiteral("fresh"), QStringLiteral("link"),
+                                            QStringLiteral("plain"), QStringLiteral("real")}));
+    EXPECT_EQ(folderEntries("real"), (QStringList{QStringLiteral("cipher"), QStringLiteral("new")}));
+}
+
+TEST_F(basiloAESFile, destinationsThatCannotBeOpenedAreRefusedBeforeAnyWork)
+{
+    writeFile(path("plain"), patternBytes(1000, 17));
+    writeFile(path("locked"), "kept");
+    ASSERT_TRUE(QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("folder"), path("folderLink")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("locked"), path("lockedLink")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("loop"), path("loop")));
+
+    ActingAsNobody nobody(m_dir.path());
+    for (const char* destination : {"folder", "folderLink", "locked", "lockedLink", "loop"}) {
+        SCOPED_TRACE(destination);
+        OBLError error;
+        EXPECT_FALSE(FileManagerAES::AESEncryptFile(path("plain"), path(destination), m_passphrase, &error));
+        expectAesError(error, "File Open Error");
+        error = OBLError();
+        EXPECT_FALSE(FileManagerAES::AESDecryptFile(path("plain"), path(destination), m_passphrase, &error));
+        expectAesError(error, "File Open Error");
+    }
+    EXPECT_EQ(readFile(path("locked")), QByteArray("kept"));
+    EXPECT_TRUE(QFileInfo(path("folder")).isDir());
+    EXPECT_TRUE(folderEntries("folder").isEmpty());
+    EXPECT_EQ(folderEntries(), (QStringList{QStringLiteral("folder"), QStringLiteral("folderLink"),
+                                            QStringLiteral("locked"), QStringLiteral("lockedLink"),
+                                            QStringLiteral("loop"), QStringLiteral("plain")}));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers the phone benchmarks share: sizes from the environment,
-// elapsed time, counting items in a reply, a process's peak memory, and
-// raw client I/O on an abstract local socket.
+// elapsed time, counting items in a reply, a process's memory and CPU time,
+// and raw client I/O on an abstract local socket.
 #include <sys/socket.h>
 #include <sys/types.h>
 #include <sys/un.h>
@@ -12,6 +12,8 @@
 #include <cstring>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 namespace tervane_bench {
@@ -49,6 +51,49 @@ inline long peakKilobytes(pid_t pid)
             return std::atol(line.c_str() + 6);
     }
     return -1;
+}
+
+// VmRSS of the process in kilobytes; -1 when it cannot be read.
+inline long residentKilobytes(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    }
+    return -1;
+}
+
+// Sets the process's peak (VmHWM) back to its present size, so that a later
+// peakKilobytes tells the peak of what ran in between.
+inline bool resetPeak(pid_t pid)
+{
+    std::ofstream clear("/proc/" + std::to_string(pid) + "/clear_refs");
+    clear << "5";
+    clear.flush();
+    return bool(clear);
+}
+
+// User plus system CPU time the process has used, in seconds; -1 when it
+// cannot be read.
+inline double cpuSeconds(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The command name may hold blanks: count the fields after its ")".
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    unsigned long long ticks = 0;
+    // Fields 3 to 13 come before utime (14) and stime (15).
+    for (int index = 3; index <= 15 && (fields >> field); ++index) {
+        if (index >= 14)
+            ticks += std::stoull(field);
+    }
+    return double(ticks) / double(::sysconf(_SC_CLK_TCK));
 }
 
 // The abstract socket's address and its length.

@@ -1,7 +1,8 @@
 // Moving one large file through tervane-host's file service ("write" up,
 // "read" down) beside a raw copy of the same bytes over the same kind of
 // socket in the same run; "ratio" is service / raw throughput. Also the
-// host's peak memory, which must not grow with the file.
+// host's peak memory over its idle size (which must not grow with the file)
+// and the CPU time it spends per GiB moved.
 //
 // ORBILO_BENCH_FILE_MB sets the file size (default 1024 MiB).
 #include "BenchSupport.h"
@@ -127,25 +128,32 @@ void BM_FileTransfer(benchmark::State& state)
     RawPeer raw(rawName, size);
     std::vector<char> buffer(kPiece, 'b');
     double upSeconds = 0, downSeconds = 0, rawUpSeconds = 0, rawDownSeconds = 0;
+    double upCpu = 0, downCpu = 0;
+    const long idleKilobytes = tervane_bench::residentKilobytes(host.pid());
+    const bool peakReset = tervane_bench::resetPeak(host.pid());
     for (auto _ : state) {
         // Up through the service.
         int fd = connectTo(host.socketName());
         const std::string head = "POST /FileService/write?path=/sdcard/big.bin HTTP/1.1\r\nContent-Length: "
                                  + std::to_string(size) + "\r\n\r\n";
+        double cpu = tervane_bench::cpuSeconds(host.pid());
         auto start = Clock::now();
         bool ok = writeAll(fd, head.data(), head.size());
         for (size_t left = size; ok && left > 0; left -= std::min(left, kPiece))
             ok = writeAll(fd, buffer.data(), std::min(left, kPiece));
         ok = ok && readHead(fd).rfind("HTTP/1.1 200", 0) == 0;
         upSeconds += seconds(start);
+        upCpu += tervane_bench::cpuSeconds(host.pid()) - cpu;
         ::close(fd);
         // Down through the service.
         fd = connectTo(host.socketName());
         const std::string get = "GET /FileService/read?path=/sdcard/big.bin HTTP/1.1\r\n\r\n";
+        cpu = tervane_bench::cpuSeconds(host.pid());
         start = Clock::now();
         ok = ok && writeAll(fd, get.data(), get.size()) && readHead(fd).rfind("HTTP/1.1 200", 0) == 0
              && drain(fd, size, buffer);
         downSeconds += seconds(start);
+        downCpu += tervane_bench::cpuSeconds(host.pid()) - cpu;
         ::close(fd);
         // The same bytes raw, each way.
         fd = connectTo(rawName);
@@ -177,7 +185,15 @@ void BM_FileTransfer(benchmark::State& state)
         state.counters["write_ratio"] = rawUpSeconds / upSeconds;
         state.counters["read_ratio"] = rawDownSeconds / downSeconds;
     }
+    const double gibibytes = double(size) * double(state.iterations()) / double(1 << 30);
+    state.counters["host_cpu_s_per_GiB_write"] = upCpu / gibibytes;
+    state.counters["host_cpu_s_per_GiB_read"] = downCpu / gibibytes;
     state.counters["host_peak_kB"] = double(peakKilobytes(host.pid()));
+    state.counters["host_idle_kB"] = double(idleKilobytes);
+    // Within 16 MB of idle is the goal; without a reset the peak includes
+    // the start-up's.
+    if (peakReset)
+        state.counters["host_peak_over_idle_MB"] = double(peakKilobytes(host.pid()) - idleKilobytes) / 1024.0;
     state.counters["file_MB"] = double(size >> 20);
 }
 

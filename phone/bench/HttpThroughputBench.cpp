@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -38,6 +39,32 @@ bool readExactly(int fd, char* data, size_t size)
         size -= size_t(received);
     }
     return true;
+}
+
+// One request on a new connection; its whole reply (head and the body its
+// Content-Length announces), or nothing.
+std::string wholeReply(const std::string& socketName)
+{
+    const int fd = connectTo(socketName);
+    std::string reply;
+    if (fd < 0 || !writeAll(fd, kRequest.data(), kRequest.size())) {
+        if (fd >= 0)
+            ::close(fd);
+        return reply;
+    }
+    char c;
+    while (reply.find("\r\n\r\n") == std::string::npos && ::recv(fd, &c, 1, 0) == 1)
+        reply += c;
+    const size_t headEnd = reply.find("\r\n\r\n");
+    const size_t length = reply.find("Content-Length: ");
+    if (headEnd == std::string::npos || length == std::string::npos) {
+        ::close(fd);
+        return std::string();
+    }
+    std::string body(size_t(std::atol(reply.c_str() + length + 16)), '\0');
+    const bool complete = readExactly(fd, body.data(), body.size());
+    ::close(fd);
+    return complete ? reply + body : std::string();
 }
 
 // Reads requests of a fixed size and answers each with fixed reply bytes.
@@ -119,15 +146,14 @@ void BM_KeepAliveRequests(benchmark::State& state)
         state.SkipWithError("the server did not start");
         return;
     }
-    // The exact reply bytes, so the raw echo moves the same amount.
-    std::string reply;
-    {
-        const int fd = connectTo(server.socketName());
-        writeAll(fd, kRequest.data(), kRequest.size());
-        char buffer[512];
-        const ssize_t received = ::recv(fd, buffer, sizeof buffer, 0);
-        reply.assign(buffer, size_t(std::max<ssize_t>(received, 0)));
-        ::close(fd);
+    // The exact reply bytes, so the raw echo moves the same amount. The
+    // reply may arrive in more than one piece: a probe that took the first
+    // piece for the whole reply sent its next requests early, and the frame
+    // closes a connection that sends a request before its reply is out.
+    const std::string reply = wholeReply(server.socketName());
+    if (reply.empty()) {
+        state.SkipWithError("no reply to the probe");
+        return;
     }
     const std::string rawName = tervane_test::uniqueSocketName();
     RawEchoServer raw(rawName, kRequest.size(), reply);
@@ -137,10 +163,16 @@ void BM_KeepAliveRequests(benchmark::State& state)
     for (int i = 0; i < connections; ++i) {
         httpFds.push_back(connectTo(server.socketName()));
         rawFds.push_back(connectTo(rawName));
+        if (httpFds.back() < 0 || rawFds.back() < 0) {
+            state.SkipWithError("cannot connect");
+            break;
+        }
     }
     double httpSeconds = 0;
     double rawSeconds = 0;
     for (auto _ : state) {
+        if (state.error_occurred())
+            break;
         const double http = runBatch(httpFds, reply.size());
         const double echo = runBatch(rawFds, reply.size());
         if (http < 0 || echo < 0) {

@@ -8,6 +8,7 @@
 #include "data_binding/TextConversions.h"
 #include "http/AsyncHttpServer.h"
 
+#include <cstdio>
 #include <zuza/system/SystemProperties.h>
 
 #include <boost/bind/bind.hpp>
@@ -45,6 +46,13 @@ void ServerStack::startServer()
     if (parseInt(zuza::system::SystemProperties::get(kMaxConnectionsProperty).string(), maxConnections)
         && maxConnections > 0)
         httpServer->setMaxConnections(size_t(maxConnections));
+    long long head = 0;
+    long long body = 0;
+    long long write = 0;
+    if (std::sscanf(zuza::system::SystemProperties::get(kTimeLimitsProperty).string().c_str(), "%lld,%lld,%lld", &head,
+                    &body, &write)
+        == 3)
+        httpServer->setTimeouts(head, body, write);
     dispatcher->init(context, display, *httpServer, *httpServer);
     httpServer->startAsync();
     dispatcher->startDispatching();

@@ -31,6 +31,8 @@ public:
     // System property with the most clients served at once (the frame's
     // default when unset): a desktop keeps a long poll open per client.
     static constexpr const char* kMaxConnectionsProperty = "pavex.ruv.max_connections";
+    // "HEAD,BODY,WRITE" in milliseconds: the server's time limits.
+    static constexpr const char* kTimeLimitsProperty = "pavex.ruv.time_limits";
 
     ServerStack(const boost::shared_ptr<zuza::core::Context>& context, const std::string& socketName,
                 const boost::shared_ptr<zuza::core::Display>& display);

@@ -10,10 +10,10 @@
 namespace com_pavex_ruv {
 
 WebServiceOutputStream::WebServiceOutputStream(const http::responsehead& head, http::IHttpResponseChannel& response)
-    : zuza::storage::OutputStream(true), response(response), buffer(boost::make_shared<http::ByteBuffer>())
+    : zuza::storage::OutputStream(true), response(response)
 {
     ok = response.writeResponseHead(head) > 0;
-    buffer->reserve(kReservedBytes);
+    buffer = reusableBuffer();
 }
 
 WebServiceOutputStream::~WebServiceOutputStream() = default;
@@ -59,12 +59,24 @@ void WebServiceOutputStream::flushBufferImpl(bool force)
         return;
     if (!force && buffer->size() < kSendThreshold)
         return;
-    // The buffer itself goes out (the channel appends the chunk's line end
-    // to it); a fresh one with the same room takes its place.
+    // The buffer itself goes out; the connection may hold it until its
+    // batch is sent, so the next bytes gather in one it has let go of.
     const http::ByteBufferPtr content = buffer;
-    buffer = boost::make_shared<http::ByteBuffer>();
-    buffer->reserve(kReservedBytes);
     ok = response.writeResponseContent(content) > 0;
+    buffer = reusableBuffer();
+}
+
+http::ByteBufferPtr WebServiceOutputStream::reusableBuffer()
+{
+    for (const http::ByteBufferPtr& candidate : buffers) {
+        if (candidate.use_count() == 1) {
+            candidate->clear();
+            return candidate;
+        }
+    }
+    buffers.push_back(boost::make_shared<http::ByteBuffer>());
+    buffers.back()->reserve(kReservedBytes);
+    return buffers.back();
 }
 
 } // namespace com_pavex_ruv

@@ -7,6 +7,8 @@
 
 #include <zuza/storage/OutputStream.h>
 
+#include <vector>
+
 namespace com_pavex_ruv {
 
 namespace http {
@@ -38,8 +40,13 @@ private:
     static constexpr size_t kReservedBytes = 8192;
     static constexpr size_t kSendThreshold = 4096;
 
+    // A buffer no one else holds, emptied; a new one when all are in use.
+    http::ByteBufferPtr reusableBuffer();
+
     http::IHttpResponseChannel& response;
     http::ByteBufferPtr buffer;
+    // Every buffer made so far; those only listed here are free.
+    std::vector<http::ByteBufferPtr> buffers;
     bool ok = true;
 };
 

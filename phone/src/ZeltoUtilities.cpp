@@ -241,11 +241,15 @@ String ZeltoUtilities::getDeviceLanguage()
     return zuza::locale::Locale::getDefault().toString();
 }
 
-bool ZeltoUtilities::isSoldInChina(zuza::core::Context*)
+bool ZeltoUtilities::isSoldInChina(zuza::core::Context* context)
 {
-    zuza::core::ContentResolver resolver;
+    // The updater is asked through the caller's context; without one there
+    // is nobody to ask.
+    const std::unique_ptr<zuza::core::ContentResolver> resolver(context ? context->getContentResolverN() : nullptr);
+    if (!resolver)
+        return false;
     const zuza::net::Uri uri = zuza::net::Uri::parse("content://com.android.updater/chinaskucheck");
-    std::unique_ptr<zuza::storage::Cursor> cursor(resolver.queryN(uri, nullptr, nullptr, nullptr, nullptr));
+    std::unique_ptr<zuza::storage::Cursor> cursor(resolver->queryN(uri, nullptr, nullptr, nullptr, nullptr));
     bool china = false;
     if (cursor) {
         if (cursor->moveToFirst()) {

@@ -17,8 +17,11 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <mutex>
 #include <fcntl.h>
+#include <climits>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -48,6 +51,21 @@ const MonotonicTimeInfo& monotonicTime()
 
 // One read takes what the socket holds, up to this much.
 constexpr size_t kMaxReadBytes = 256 * 1024;
+// Ready descriptors taken from one epoll_wait.
+constexpr int kReadyEvents = 64;
+// While a time limit runs the looper looks at the clock this often (a
+// quarter of the shortest limit, within these bounds); otherwise it sleeps
+// until a descriptor is ready.
+constexpr int64_t kMinTickMillis = 10;
+constexpr int64_t kMaxTickMillis = 1000;
+
+bool addToEpoll(int epollFd, int fd)
+{
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.fd = fd;
+    return ::epoll_ctl(epollFd, EPOLL_CTL_ADD, fd, &event) == 0;
+}
 
 } // namespace
 
@@ -124,6 +142,15 @@ void AsyncHttpServer::setMaxConnections(size_t newMaxConnections)
 {
     ScopedMutexLock lock(&mutex);
     maxConnections = newMaxConnections;
+}
+
+void AsyncHttpServer::setTimeouts(int64_t headMillis, int64_t bodyMillis, int64_t writeMillis)
+{
+    ScopedMutexLock lock(&mutex);
+    headTimeoutMillis = headMillis;
+    bodyTimeoutMillis = bodyMillis;
+    writeTimeoutMillis = writeMillis;
+    wakeLooper();
 }
 
 int64_t AsyncHttpServer::now() const
@@ -211,6 +238,16 @@ bool AsyncHttpServer::setupLocked(int& errorNumber)
         return false;
     }
     wakeUpPipe = boost::make_shared<AutoPipe>(fds[0], fds[1]);
+    epoll = boost::make_shared<AutoSocket>(::epoll_create1(EPOLL_CLOEXEC));
+    if (epoll->get() < 0 || !addToEpoll(epoll->get(), wakeUpPipe->readEnd())
+        || !addToEpoll(epoll->get(), serverSocket->get())) {
+        errorNumber = errno;
+        RUV_LOG(5, "Failed to create the pipe %d (%s)", errorNumber, std::strerror(errorNumber));
+        epoll.reset();
+        wakeUpPipe.reset();
+        serverSocket.reset();
+        return false;
+    }
     return true;
 }
 
@@ -246,86 +283,75 @@ void AsyncHttpServer::runLooper()
         }
     }
 
-    std::vector<pollfd> fds;
-    std::vector<ConnectionStructPtr> polled;
+    epoll_event ready[kReadyEvents];
     for (;;) {
-        fds.clear();
-        polled.clear();
+        int timeout;
         {
             ScopedMutexLock lock(&mutex);
             if (state != eRunning) {
                 RUV_LOG(3, "The state is not running => exit the looper");
                 break;
             }
-            fds.push_back({wakeUpPipe->readEnd(), POLLIN, 0});
-            fds.push_back({serverSocket->get(), POLLIN, 0});
-            for (const ConnectionStructPtr& record : connections->getAllConnections()) {
-                if (record->serverState != ConnectionStruct::eDispatching || !record->socket)
-                    continue;
-                short events = 0;
-                if (!record->connection->isReceiveQueueFull())
-                    events |= POLLIN;
-                if (record->waitingWriters > 0)
-                    events |= POLLOUT;
-                fds.push_back({record->socket->get(), events, 0});
-                polled.push_back(record);
-            }
+            timeout = checkTimeLimits();
+            removeClosedConnections();
         }
 
-        const int count = ::poll(fds.data(), fds.size(), -1);
-        const int pollError = errno;
+        const int count = ::epoll_wait(epoll->get(), ready, kReadyEvents, timeout);
+        const int waitError = errno;
+
+        uint32_t listenerEvents = 0;
+        {
+            ScopedMutexLock lock(&mutex);
+            if (state != eRunning) {
+                RUV_LOG(3, "The state is not running => exit the looper");
+                break;
+            }
+            if (count == -1) {
+                if (waitError == EINTR)
+                    continue;
+                RUV_LOG(5, "the selected count is -1 %d (%s) => exit the looper", waitError,
+                        std::strerror(waitError));
+                state = eStopping;
+                break;
+            }
+            for (int i = 0; i < count; ++i) {
+                const int fd = ready[i].data.fd;
+                if (fd == wakeUpPipe->readEnd()) {
+                    drainPipe();
+                } else if (fd == serverSocket->get()) {
+                    listenerEvents = ready[i].events;
+                } else {
+                    const ConnectionStructPtr record = connections->findServerConnection(fd);
+                    if (record && record->serverState == ConnectionStruct::eDispatching && record->registered)
+                        onHangUp(record, ready[i].events);
+                }
+            }
+        }
 
         ScopedMutexLock lock(&mutex);
         if (state != eRunning) {
             RUV_LOG(3, "The state is not running => exit the looper");
             break;
         }
-        if (count == -1) {
-            if (pollError == EINTR)
-                continue;
-            RUV_LOG(5, "the selected count is -1 %d (%s) => exit the looper", pollError, std::strerror(pollError));
-            state = eStopping;
-            break;
-        }
-        if (count == 0) {
-            RUV_LOG(4, "count of the selected sockets is zero => impossible!");
-            continue;
-        }
-        if (fds[0].revents & POLLIN)
-            drainPipe();
-        if (fds[1].revents & POLLIN) {
+        bool failed = false;
+        // New clients last, so that whom a full table closes for them is
+        // judged by what the others have sent so far.
+        if (listenerEvents & EPOLLIN) {
             sockaddr_un peerAddress{};
             socklen_t addressLength = sizeof peerAddress;
             onAccepted(::accept4(serverSocket->get(), reinterpret_cast<sockaddr*>(&peerAddress), &addressLength,
                                  SOCK_CLOEXEC));
         }
-        if (fds[1].revents & (POLLERR | POLLHUP | POLLNVAL)) {
+        if (listenerEvents & (EPOLLERR | EPOLLHUP)) {
             int error = 0;
             socklen_t errorLength = sizeof error;
             ::getsockopt(serverSocket->get(), SOL_SOCKET, SO_ERROR, &error, &errorLength);
             RUV_LOG(5, "Exception on the server-socket with error-number %d (%s)", error, std::strerror(error));
             state = eStopping;
+            failed = true;
+        }
+        if (failed)
             break;
-        }
-        for (size_t i = 0; i < polled.size(); ++i) {
-            const pollfd& entry = fds[i + 2];
-            const ConnectionStructPtr& record = polled[i];
-            if (entry.revents == 0 || record->serverState != ConnectionStruct::eDispatching)
-                continue;
-            if (entry.revents & POLLOUT)
-                record->writersCondition.signalAll();
-            if (entry.revents & (POLLERR | POLLNVAL)) {
-                int error = 0;
-                socklen_t errorLength = sizeof error;
-                ::getsockopt(entry.fd, SOL_SOCKET, SO_ERROR, &error, &errorLength);
-                onError(entry.fd, error);
-            } else if ((entry.events & POLLIN) && (entry.revents & (POLLIN | POLLHUP))) {
-                onReadable(record);
-            } else if (entry.revents & POLLHUP) {
-                // Reading is paused for this client, and it has gone.
-                onClosed(entry.fd);
-            }
-        }
         removeClosedConnections();
     }
 
@@ -384,7 +410,7 @@ void AsyncHttpServer::onAccepted(int fd)
         ::close(fd);
         return;
     }
-    if (connections->size() >= maxConnections) {
+    if (connections->size() >= maxConnections && !makeRoom()) {
         RUV_LOG(4, "too many connections (%zu) => refuse the client socket %d", connections->size(), fd);
         ::close(fd);
         return;
@@ -403,6 +429,7 @@ void AsyncHttpServer::onAccepted(int fd)
     }
     const uint64_t connectionId = ConnectionsStorage::newConnectionID();
     const auto connection = boost::make_shared<HttpServerConnection>(connectionId, *this);
+    connection->setClock(timeInfo);
     const ConnectionStructPtr record = connections->addServerConnection(socket, connection);
     postListenerNotification(connectionId, true);
     if (record->serverState != ConnectionStruct::eNew) {
@@ -420,42 +447,244 @@ void AsyncHttpServer::onAccepted(int fd)
         closeHttpConnection(record);
         return;
     }
+    updateInterest(record);
     postEvent(boost::bind(&HttpServerConnection::onConnected, connection));
 }
 
-void AsyncHttpServer::onReadable(const ConnectionStructPtr& record)
+ssize_t AsyncHttpServer::readSocket(const ConnectionStructPtr& record, int fd, int& errorNumber)
 {
-    const int fd = record->socket->get();
+    errorNumber = 0;
     int available = 0;
     if (::ioctl(fd, FIONREAD, &available) != 0) {
-        onError(fd, errno);
-        return;
+        errorNumber = errno;
+        return -1;
     }
-    if (available <= 0) {
-        onClosed(fd);
-        return;
-    }
-    const size_t wanted = std::min(size_t(available), kMaxReadBytes);
-    const auto buffer = boost::make_shared<ByteBuffer>(wanted);
-    const ssize_t received = ::recv(fd, buffer->data(), wanted, 0);
-    if (received == ssize_t(wanted)) {
-        record->connection->pushRecvBuffer(buffer);
-        return;
-    }
-    const int error = errno;
-    RUV_LOG(4, "read less bytes (%d) than available (%d) (socket: %d)", int(received), int(wanted), fd);
-    if (received < 0) {
-        if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR)
-            return;
-        RUV_LOG(5, "failed to read from socket: %d with error %d %s", fd, error, std::strerror(error));
-        onError(fd, error);
-    } else if (received == 0) {
-        onClosed(fd);
+    ByteBufferPtr buffer;
+    ssize_t received;
+    size_t wanted;
+    if (available > 0) {
+        wanted = std::min(size_t(available), kMaxReadBytes);
+        buffer = boost::make_shared<ByteBuffer>(wanted);
+        received = ::recv(fd, buffer->data(), wanted, MSG_DONTWAIT);
     } else {
-        // Whatever did arrive is the peer's: keep it.
-        buffer->resize(size_t(received));
-        record->connection->pushRecvBuffer(buffer);
+        // Nothing waiting: the end of the peer's input, a failure, or bytes
+        // that arrived just now. One byte tells which.
+        wanted = 1;
+        buffer = boost::make_shared<ByteBuffer>(1);
+        received = ::recv(fd, buffer->data(), 1, MSG_DONTWAIT);
     }
+    if (received < 0) {
+        const int error = errno;
+        if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR)
+            return -1;
+        RUV_LOG(4, "read less bytes (%d) than available (%d) (socket: %d)", int(received), int(wanted), fd);
+        RUV_LOG(5, "failed to read from socket: %d with error %d %s", fd, error, std::strerror(error));
+        errorNumber = error;
+        return -1;
+    }
+    if (received == 0)
+        return 0;
+    if (size_t(received) < wanted) {
+        RUV_LOG(4, "read less bytes (%d) than available (%d) (socket: %d)", int(received), int(wanted), fd);
+        buffer->resize(size_t(received));
+    }
+    record->connection->pushRecvBuffer(buffer);
+    return received;
+}
+
+// The looper watches a client only for its hang-up: the connection's own
+// thread reads the requests (a request costs no hand-over), and a peer that
+// goes away while its request is being answered (a long poll) is noticed
+// at once.
+void AsyncHttpServer::onHangUp(const ConnectionStructPtr& record, uint32_t events)
+{
+    if (events & (EPOLLHUP | EPOLLERR)) {
+        onClosed(record->socket->get());
+        return;
+    }
+    // Only the sending side is shut: the bytes before the end are still
+    // read, and the request in hand answered.
+    record->peerShutWrite = true;
+    updateInterest(record);
+}
+
+// A connection's thread that waits for bytes reads its socket itself: a
+// request then costs no hand-over from the looper. The thread's own wait
+// keeps the head and body limits; closing the connection shuts the socket
+// down, which ends the wait.
+IHttpAsyncOut::tReceive AsyncHttpServer::receiveOnCallerThread(uint64_t connectionId)
+{
+    ConnectionStructPtr record;
+    // Held, so that the descriptor is not closed and reused under the read.
+    boost::shared_ptr<AutoSocket> socket;
+    int64_t limit = -1;
+    {
+        ScopedMutexLock lock(&mutex);
+        if (state != eRunning)
+            return eReceiveClosed;
+        record = connections->findServerConnection(connectionId);
+        if (!record || record->serverState != ConnectionStruct::eDispatching || !record->socket)
+            return eReceiveClosed;
+        if (record->inputEnded)
+            return eReceiveEnded;
+        socket = record->socket;
+        record->threadReading = true;
+        const HttpServerConnection::tWatch watch = record->connection->getWatch();
+        if (watch.headStartedAt >= 0 && headTimeoutMillis > 0)
+            limit = std::max<int64_t>(0, watch.headStartedAt + headTimeoutMillis - now());
+        else if (watch.readingBody && bodyTimeoutMillis > 0)
+            limit = bodyTimeoutMillis;
+    }
+    const int fd = socket->get();
+    ssize_t received = 1;
+    int error = 0;
+    bool timedOut = false;
+    bool hungUp = false;
+    {
+        pollfd readable{fd, POLLIN, 0};
+        int ready;
+        do
+            ready = ::poll(&readable, 1, limit >= 0 ? int(std::min<int64_t>(limit, INT_MAX)) : -1);
+        while (ready < 0 && errno == EINTR);
+        if (ready == 0) {
+            timedOut = true;
+        } else {
+            hungUp = readable.revents & POLLHUP;
+            received = readSocket(record, fd, error);
+        }
+    }
+
+    ScopedMutexLock lock(&mutex);
+    record->threadReading = false;
+    if (record->serverState != ConnectionStruct::eDispatching)
+        return eReceiveClosed;
+    tReceive result = eReceived;
+    if (timedOut) {
+        const HttpServerConnection::tWatch watch = record->connection->getWatch();
+        if (watch.headStartedAt >= 0)
+            RUV_LOG(4, "the request head of the connection %llu is not complete after %lld ms => close it",
+                    static_cast<unsigned long long>(connectionId), static_cast<long long>(headTimeoutMillis));
+        else
+            RUV_LOG(4, "no byte of the request body of the connection %llu for %lld ms => close it",
+                    static_cast<unsigned long long>(connectionId), static_cast<long long>(bodyTimeoutMillis));
+        closeHttpConnection(record);
+        return eReceiveClosed;
+    }
+    if (received < 0 && error != 0) {
+        onError(fd, error);
+        return eReceiveClosed;
+    }
+    if (received == 0) {
+        if (hungUp) {
+            closeHttpConnection(record);
+            return eReceiveClosed;
+        }
+        RUV_LOG(3, "the peer ended its input, socket: %d", fd);
+        record->inputEnded = true;
+        updateInterest(record);
+        result = eReceiveEnded;
+    }
+    return result;
+}
+
+// A client is in the interest set until it closes or shuts its sending
+// side: a level-triggered set would otherwise report that again and again.
+void AsyncHttpServer::updateInterest(const ConnectionStructPtr& record)
+{
+    if (!epoll || !record->socket)
+        return;
+    const bool wanted = record->serverState == ConnectionStruct::eDispatching && !record->inputEnded
+                        && !record->peerShutWrite;
+    if (wanted == record->registered)
+        return;
+    const int fd = record->socket->get();
+    if (wanted) {
+        epoll_event event{};
+        event.events = EPOLLRDHUP;
+        event.data.fd = fd;
+        record->registered = ::epoll_ctl(epoll->get(), EPOLL_CTL_ADD, fd, &event) == 0;
+    } else {
+        ::epoll_ctl(epoll->get(), EPOLL_CTL_DEL, fd, nullptr);
+        record->registered = false;
+    }
+}
+
+// Closes the client that has waited longest without a request in hand:
+// first those that sent nothing, then those whose head is unfinished; a
+// client that has waited less than an eighth of the head limit is spared.
+bool AsyncHttpServer::makeRoom()
+{
+    const int64_t currentTime = now();
+    const int64_t minimumWait =
+        std::clamp(headTimeoutMillis > 0 ? headTimeoutMillis / 8 : kMaxTickMillis, kMinTickMillis * 5, kMaxTickMillis);
+    ConnectionStructPtr chosen;
+    int chosenRank = 0;
+    int64_t chosenSince = 0;
+    for (const auto& [id, record] : connections->byConnectionId()) {
+        if (record->serverState != ConnectionStruct::eDispatching || record->inputEnded)
+            continue;
+        int64_t since = 0;
+        int rank = record->connection->evictionRank(since);
+        // A client that came or began its head just now may only be slow to
+        // be read or parsed.
+        if (rank > 0 && currentTime - since < minimumWait)
+            rank = 0;
+        if (rank > chosenRank || (rank == chosenRank && rank > 0 && since < chosenSince)) {
+            chosen = record;
+            chosenRank = rank;
+            chosenSince = since;
+        }
+    }
+    if (!chosen)
+        return false;
+    RUV_LOG(4, "too many connections (%zu) => close the waiting connection %llu for a new client",
+            connections->size(), static_cast<unsigned long long>(chosen->connection->getID()));
+    closeHttpConnection(chosen);
+    removeClosedConnections();
+    return connections->size() < maxConnections;
+}
+
+// Closes the connections whose peer overran a time limit; the looper's
+// next sleep in milliseconds (-1: until a descriptor is ready).
+int AsyncHttpServer::checkTimeLimits()
+{
+    const int64_t currentTime = now();
+    bool watching = false;
+    std::vector<ConnectionStructPtr> expired;
+    for (const auto& [id, record] : connections->byConnectionId()) {
+        if (record->serverState != ConnectionStruct::eDispatching)
+            continue;
+        const HttpServerConnection::tWatch watch = record->connection->getWatch();
+        if (watch.headStartedAt >= 0 && headTimeoutMillis > 0) {
+            if (currentTime - watch.headStartedAt >= headTimeoutMillis) {
+                RUV_LOG(4, "the request head of the connection %llu is not complete after %lld ms => close it",
+                        static_cast<unsigned long long>(id), static_cast<long long>(headTimeoutMillis));
+                expired.push_back(record);
+                continue;
+            }
+            watching = true;
+        }
+        if (watch.bodyWaitSince >= 0 && bodyTimeoutMillis > 0) {
+            if (currentTime - watch.bodyWaitSince >= bodyTimeoutMillis) {
+                RUV_LOG(4, "no byte of the request body of the connection %llu for %lld ms => close it",
+                        static_cast<unsigned long long>(id), static_cast<long long>(bodyTimeoutMillis));
+                expired.push_back(record);
+                continue;
+            }
+            watching = true;
+        }
+        watching = watching || (watch.readingBody && bodyTimeoutMillis > 0);
+    }
+    for (const ConnectionStructPtr& record : expired)
+        closeHttpConnection(record);
+    if (!watching)
+        return -1;
+    int64_t shortest = INT64_MAX;
+    for (const int64_t limit : {headTimeoutMillis, bodyTimeoutMillis}) {
+        if (limit > 0)
+            shortest = std::min(shortest, limit);
+    }
+    return int(std::clamp(shortest / 4, kMinTickMillis, kMaxTickMillis));
 }
 
 void AsyncHttpServer::onClosed(int fd)
@@ -480,6 +709,10 @@ void AsyncHttpServer::closeHttpConnection(const ConnectionStructPtr& record)
         return;
     record->serverState = ConnectionStruct::eClosed;
     record->writersCondition.signalAll();
+    // A writer waiting for room on the socket, or a connection's thread
+    // waiting for bytes, wakes when it is shut down.
+    if ((record->waitingWriters > 0 || record->threadReading) && record->socket)
+        ::shutdown(record->socket->get(), SHUT_RDWR);
     if (record->dispatchingThread) {
         retiredThreads.insert(record->dispatchingThread);
         record->dispatchingThread.reset();
@@ -496,6 +729,7 @@ void AsyncHttpServer::removeClosedConnections()
     for (const ConnectionStructPtr& record : connections->getAllConnections()) {
         if (record->serverState != ConnectionStruct::eClosed)
             continue;
+        updateInterest(record);
         if (record->socket)
             connections->removeServerConnection(record->socket->get());
         else
@@ -538,13 +772,26 @@ void AsyncHttpServer::handleConnection(const ConnectionStructPtr& record)
 
 bool AsyncHttpServer::sendSync(uint64_t connectionId, const ByteBufferPtr& buffer, tInstruct instruct)
 {
-    std::list<ByteBufferPtr> buffers;
-    if (buffer)
-        buffers.push_back(buffer);
-    return sendSync(connectionId, buffers, instruct);
+    iovec segment{};
+    if (buffer) {
+        segment.iov_base = buffer->data();
+        segment.iov_len = buffer->size();
+    }
+    return sendGathered(connectionId, &segment, buffer ? 1 : 0, instruct);
 }
 
 bool AsyncHttpServer::sendSync(uint64_t connectionId, const std::list<ByteBufferPtr>& buffers, tInstruct instruct)
+{
+    std::vector<iovec> segments;
+    segments.reserve(buffers.size());
+    for (const ByteBufferPtr& buffer : buffers) {
+        if (buffer)
+            segments.push_back({buffer->data(), buffer->size()});
+    }
+    return sendGathered(connectionId, segments.data(), segments.size(), instruct);
+}
+
+bool AsyncHttpServer::sendGathered(uint64_t connectionId, iovec* segments, size_t count, tInstruct instruct)
 {
     ConnectionStructPtr record;
     boost::shared_ptr<AutoSocket> socket;
@@ -561,48 +808,84 @@ bool AsyncHttpServer::sendSync(uint64_t connectionId, const std::list<ByteBuffer
         }
         socket = record->socket;
     }
-    // The bytes go out without the server mutex, so that one connection's
-    // writes do not hold up the looper and the other connections; the
-    // writers of one connection take turns. Holding the socket keeps its
-    // descriptor from being closed and reused under the send.
+    // The bytes go out on the caller's thread without the server mutex, so
+    // that one connection's writes hold up neither the looper nor the other
+    // connections; the writers of one connection take turns. Holding the
+    // socket keeps its descriptor from being closed and reused under the
+    // send.
     ScopedMutexLock writing(&record->writeMutex);
-    for (const ByteBufferPtr& buffer : buffers) {
-        if (!buffer)
-            continue;
-        size_t offset = 0;
-        while (offset < buffer->size()) {
-            if (!socket || record->serverState.load() != ConnectionStruct::eDispatching) {
-                RUV_LOG(4, "The connection %lu is not active when writing. state: %d",
-                        static_cast<unsigned long>(connectionId), record->serverState.load());
-                return false;
-            }
-            const ssize_t sent = ::send(socket->get(), buffer->data() + offset, buffer->size() - offset, MSG_NOSIGNAL);
-            if (sent >= 0) {
-                offset += size_t(sent);
-                continue;
-            }
-            const int error = errno;
-            if (error == EINTR)
-                continue;
-            if (error == EAGAIN || error == EWOULDBLOCK) {
-                ScopedMutexLock lock(&mutex);
-                if (record->serverState.load() != ConnectionStruct::eDispatching)
-                    continue;
-                ++record->waitingWriters;
-                wakeLooper();
-                record->writersCondition.wait(&mutex);
-                --record->waitingWriters;
-                continue;
-            }
-            RUV_LOG(4, "Failed to send the buffer, socket %d with error %d (%s)", socket->get(), error,
-                    std::strerror(error));
+    size_t first = 0;
+    for (;;) {
+        while (first < count && segments[first].iov_len == 0)
+            ++first;
+        if (first == count)
+            break;
+        if (!socket || record->serverState.load() != ConnectionStruct::eDispatching) {
+            RUV_LOG(4, "The connection %lu is not active when writing. state: %d",
+                    static_cast<unsigned long>(connectionId), record->serverState.load());
             return false;
         }
+        msghdr message{};
+        message.msg_iov = segments + first;
+        message.msg_iovlen = std::min<size_t>(count - first, IOV_MAX);
+        ssize_t sent = ::sendmsg(socket->get(), &message, MSG_NOSIGNAL);
+        if (sent >= 0) {
+            while (sent > 0) {
+                iovec& segment = segments[first];
+                const size_t taken = std::min(size_t(sent), segment.iov_len);
+                segment.iov_base = static_cast<char*>(segment.iov_base) + taken;
+                segment.iov_len -= taken;
+                sent -= ssize_t(taken);
+                if (segment.iov_len == 0)
+                    ++first;
+            }
+            continue;
+        }
+        const int error = errno;
+        if (error == EINTR)
+            continue;
+        if (error == EAGAIN || error == EWOULDBLOCK) {
+            if (!waitWritable(record, socket->get()))
+                return false;
+            continue;
+        }
+        RUV_LOG(4, "Failed to send the buffer, socket %d with error %d (%s)", socket->get(), error,
+                std::strerror(error));
+        return false;
     }
     if (instruct == eInstructClose) {
         ScopedMutexLock lock(&mutex);
         if (state == eRunning && record->serverState.load() == ConnectionStruct::eDispatching)
             closeHttpConnection(record);
+    }
+    return true;
+}
+
+// The writer waits on its own thread until the peer makes room; the looper
+// is not involved. False when the connection closed meanwhile or the peer
+// took nothing within the write limit (the connection is then closed).
+bool AsyncHttpServer::waitWritable(const ConnectionStructPtr& record, int fd)
+{
+    int64_t limit;
+    {
+        ScopedMutexLock lock(&mutex);
+        if (record->serverState.load() != ConnectionStruct::eDispatching)
+            return true;  // the caller logs the inactive connection
+        ++record->waitingWriters;
+        limit = writeTimeoutMillis;
+    }
+    pollfd writable{fd, POLLOUT, 0};
+    int ready;
+    do
+        ready = ::poll(&writable, 1, limit > 0 ? int(std::min<int64_t>(limit, INT_MAX)) : -1);
+    while (ready < 0 && errno == EINTR);
+    ScopedMutexLock lock(&mutex);
+    --record->waitingWriters;
+    if (ready == 0) {
+        RUV_LOG(4, "the connection %llu took no bytes for %lld ms => close it",
+                static_cast<unsigned long long>(record->connection->getID()), static_cast<long long>(limit));
+        closeHttpConnection(record);
+        return false;
     }
     return true;
 }
@@ -622,7 +905,11 @@ void AsyncHttpServer::closeConnection(uint64_t connectionId)
     closeHttpConnection(record);
 }
 
-void AsyncHttpServer::resumeReceiving(uint64_t /*connectionId*/)
+// Connections read their sockets on their own threads, and only when their
+// queue is empty: reading never pauses, so there is nothing to resume.
+void AsyncHttpServer::resumeReceiving(uint64_t /*connectionId*/) {}
+
+void AsyncHttpServer::watchConnection(uint64_t /*connectionId*/)
 {
     ScopedMutexLock lock(&mutex);
     if (state == eRunning)

@@ -1,9 +1,10 @@
 #pragma once
 // The transport of the on-phone service: a listening socket in the abstract
-// local namespace, a looper that polls it and every client, an event thread
+// local namespace, a looper that sleeps in epoll until a client arrives or
+// hangs up (or a time limit falls due), an event thread
 // for posted and delayed callbacks, a reaper that joins finished connection
-// threads, and one dispatching thread per connection that hands complete
-// requests to the request handler.
+// threads, and one dispatching thread per connection that reads its own
+// socket and hands complete requests to the request handler.
 #include "ICommandQueue.h"
 #include "IAsyncHttpServerListener.h"
 #include "IConnectionsManager.h"
@@ -43,6 +44,10 @@ public:
     static constexpr const char* kDefaultSocketName = "pavex_sync_ruv_server";
     static constexpr size_t kMaxSocketName = 106;
     static constexpr size_t kDefaultMaxConnections = 64;
+    // Generous: they only end peers that hold a place without using it.
+    static constexpr int64_t kDefaultHeadTimeoutMillis = 60 * 1000;
+    static constexpr int64_t kDefaultBodyTimeoutMillis = 120 * 1000;
+    static constexpr int64_t kDefaultWriteTimeoutMillis = 120 * 1000;
 
     // timeInfo may be null: the server then measures delays on a monotonic
     // clock of its own.
@@ -65,14 +70,25 @@ public:
     // on a phone) and, because on a desktop host every local user has such
     // an id, is also one of these ids. Default: this process's own and root.
     void setAllowedPeerUids(const std::vector<uid_t>& uids);
-    // Clients beyond this many at once are refused.
+    // A new client beyond this many at once takes the place of the client
+    // that has waited longest without a request in hand; when every client
+    // has one, the new client is refused.
     void setMaxConnections(size_t maxConnections);
+    // Time limits in milliseconds (0 or less: none). Head: from the first
+    // byte of a request head to its end. Body: how long the service may
+    // wait for the next byte of a request body. Write: how long a reply may
+    // wait for the peer to take any of its bytes. A request being answered
+    // (a long poll) is not limited.
+    void setTimeouts(int64_t headMillis, int64_t bodyMillis, int64_t writeMillis);
 
     // IHttpAsyncOut
     bool sendSync(uint64_t connectionId, const ByteBufferPtr& buffer, tInstruct instruct) override;
     bool sendSync(uint64_t connectionId, const std::list<ByteBufferPtr>& buffers, tInstruct instruct) override;
+    bool sendGathered(uint64_t connectionId, iovec* segments, size_t count, tInstruct instruct) override;
     void closeConnection(uint64_t connectionId) override;
     void resumeReceiving(uint64_t connectionId) override;
+    void watchConnection(uint64_t connectionId) override;
+    tReceive receiveOnCallerThread(uint64_t connectionId) override;
 
     // IConnectionsManager
     void addConnectionsListener(const boost::shared_ptr<IConnectionsListener>& listener) override;
@@ -99,7 +115,15 @@ private:
     void wakeLooper();
     void drainPipe();
     void onAccepted(int fd);
-    void onReadable(const boost::shared_ptr<ConnectionStruct>& record);
+    void onHangUp(const boost::shared_ptr<ConnectionStruct>& record, uint32_t events);
+    // One read of a client socket; what came is pushed to the connection.
+    // The byte count, 0 at the end of the peer's input, -1 on a failure
+    // (errorNumber set; 0 when the socket only had nothing after all).
+    ssize_t readSocket(const boost::shared_ptr<ConnectionStruct>& record, int fd, int& errorNumber);
+    void updateInterest(const boost::shared_ptr<ConnectionStruct>& record);
+    bool makeRoom();
+    int checkTimeLimits();
+    bool waitWritable(const boost::shared_ptr<ConnectionStruct>& record, int fd);
     void onClosed(int fd);
     void onError(int fd, int errorNumber);
     void closeHttpConnection(const boost::shared_ptr<ConnectionStruct>& record);
@@ -124,11 +148,15 @@ private:
     std::set<boost::shared_ptr<PThread>> retiredThreads;
     boost::shared_ptr<AutoSocket> serverSocket;
     boost::shared_ptr<AutoPipe> wakeUpPipe;
+    boost::shared_ptr<AutoSocket> epoll;
     std::deque<tCallbackInfo> events;
     std::map<IConnectionsListener*, boost::shared_ptr<IConnectionsListener>> listeners;
     const ITimeInfo* timeInfo;
     std::vector<uid_t> allowedPeerUids;
     size_t maxConnections = kDefaultMaxConnections;
+    int64_t headTimeoutMillis = kDefaultHeadTimeoutMillis;
+    int64_t bodyTimeoutMillis = kDefaultBodyTimeoutMillis;
+    int64_t writeTimeoutMillis = kDefaultWriteTimeoutMillis;
 };
 
 } // namespace com_pavex_ruv::http

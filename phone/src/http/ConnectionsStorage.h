@@ -37,6 +37,13 @@ struct ConnectionStruct {
     // Writers of this connection take turns (the server mutex is not held
     // while bytes go out).
     PThreadMutex writeMutex;
+    // Under the server mutex: whether the looper watches the socket (for a
+    // hang-up), whether the peer shut its sending side or its input was
+    // read to the end, and whether the connection's thread waits in a read.
+    bool registered = false;
+    bool peerShutWrite = false;
+    bool inputEnded = false;
+    bool threadReading = false;
 };
 
 using ConnectionStructPtr = boost::shared_ptr<ConnectionStruct>;
@@ -57,6 +64,8 @@ public:
     ConnectionStructPtr removeServerConnection(int fd);
     ConnectionStructPtr removeServerConnection(uint64_t connectionId);
     std::set<ConnectionStructPtr> getAllConnections() const;
+    // Every entry by id, without a copy; the table must not change meanwhile.
+    const std::map<uint64_t, ConnectionStructPtr>& byConnectionId() const { return byId; }
     int getMaxFD() const;
     size_t size() const { return byId.size(); }
 

@@ -1,5 +1,6 @@
 #include "HttpServerConnection.h"
 
+#include "ITimeInfo.h"
 #include "RuvLog.h"
 #include "ScopedMutexLock.h"
 #include "header.h"
@@ -106,10 +107,17 @@ bool isCloseValue(const std::string& value)
     return trimTrailingBlanks(toLower(value)) == "close";
 }
 
-ByteBufferPtr makeBuffer(const std::string& text)
+// Two Content-Length values that give the same length ("5" and "05").
+bool sameLength(const std::string& first, const std::string& second)
 {
-    return boost::make_shared<ByteBuffer>(text.begin(), text.end());
+    if (first == second)
+        return true;
+    int64_t a = 0;
+    int64_t b = 0;
+    return scanDecimal(first, a) == NumberScan::ok && scanDecimal(second, b) == NumberScan::ok && a == b;
 }
+
+constexpr char kConnectionKeepAlive[] = "Connection: keep-alive\r\n";
 
 } // namespace
 
@@ -154,6 +162,57 @@ void HttpServerConnection::startRequestHead()
     closeAfterResponse = false;
     headBytes = 0;
     redispatchRequested = false;
+    announceKeepAlive = false;
+    bodyWaitSince = -1;
+    headStartedAt = -1;
+    idleSince = clockNow();
+    // Bytes of the next request that came while the last was answered start
+    // its head time now; the looper may not know of them.
+    if (!receiveQueue.empty() && clock) {
+        headStartedAt = idleSince;
+        watchNeeded = true;
+    }
+}
+
+void HttpServerConnection::setClock(const ITimeInfo* timeSource)
+{
+    ScopedMutexLock guard(&lock);
+    clock = timeSource;
+}
+
+int64_t HttpServerConnection::clockNow() const
+{
+    return clock ? clock->getCurrentTimeInMillis() : -1;
+}
+
+HttpServerConnection::tWatch HttpServerConnection::getWatch()
+{
+    ScopedMutexLock guard(&lock);
+    tWatch watch;
+    watch.headStartedAt = headStartedAt;
+    watch.bodyWaitSince = bodyWaitSince;
+    watch.readingBody = state == eReadingBody;
+    return watch;
+}
+
+int HttpServerConnection::evictionRank(int64_t& since)
+{
+    ScopedMutexLock guard(&lock);
+    if (state != eReadingHead || inputEnded)
+        return 0;
+    if (receiveQueue.empty() && headBytes == 0 && headStartedAt < 0) {
+        since = idleSince;
+        return 2;
+    }
+    since = headStartedAt >= 0 ? headStartedAt : idleSince;
+    return 1;
+}
+
+void HttpServerConnection::onInputEnded()
+{
+    ScopedMutexLock guard(&lock);
+    inputEnded = true;
+    wakeUp.signalAll();
 }
 
 void HttpServerConnection::onConnected()
@@ -187,9 +246,20 @@ void HttpServerConnection::closeLocked(bool tellServer)
 {
     if (state == eClosed)
         return;
+    // What the service wrote goes out before the close, as if it had been
+    // sent at once; the flush ends in a close either way.
+    if (tellServer && !pending.empty()) {
+        flushLocked(eClosed);
+        return;
+    }
     state = eClosed;
     receiveQueue.clear();
     queuedBytes = 0;
+    pending.clear();
+    framing.clear();
+    pendingBytes = 0;
+    headStartedAt = -1;
+    bodyWaitSince = -1;
     wakeUp.signalAll();
     if (tellServer) {
         ScopedMutexUnlock unlocked(&lock);
@@ -204,7 +274,40 @@ void HttpServerConnection::pushRecvBuffer(const ByteBufferPtr& buffer)
         return;
     receiveQueue.push_back(buffer);
     queuedBytes += buffer->size();
+    if (clock && (state == eCreated || state == eReadingHead) && headStartedAt < 0)
+        headStartedAt = clockNow();
+    if (state == eReadingBody)
+        bodyWaitSince = -1;
     wakeUp.signal();
+}
+
+bool HttpServerConnection::hasQueuedBytes()
+{
+    ScopedMutexLock guard(&lock);
+    return !receiveQueue.empty();
+}
+
+void HttpServerConnection::waitForBytes()
+{
+    IHttpAsyncOut::tReceive received;
+    {
+        ScopedMutexUnlock unlocked(&lock);
+        received = out.receiveOnCallerThread(connectionId);
+    }
+    switch (received) {
+    case IHttpAsyncOut::eReceiveUnsupported:
+        wakeUp.wait(&lock);
+        break;
+    case IHttpAsyncOut::eReceiveEnded:
+        inputEnded = true;
+        break;
+    case IHttpAsyncOut::eReceiveClosed:
+        // The server has closed it; its own report may come later.
+        closeLocked(false);
+        break;
+    case IHttpAsyncOut::eReceived:
+        break;
+    }
 }
 
 bool HttpServerConnection::isReceiveQueueFull()
@@ -237,8 +340,28 @@ HttpServerConnection::tInstruct HttpServerConnection::onTransactionBegin()
     ScopedMutexLock guard(&lock);
     // The dispatching thread may start before the server's onConnected event
     // has run: wait for it rather than spin.
-    while (state == eCreated || (state == eReadingHead && receiveQueue.empty()))
-        wakeUp.wait(&lock);
+    for (;;) {
+        if (watchNeeded) {
+            watchNeeded = false;
+            ScopedMutexUnlock unlocked(&lock);
+            out.watchConnection(connectionId);
+            continue;
+        }
+        if (state == eReadingHead && receiveQueue.empty() && inputEnded) {
+            // No request in hand and none can come (a head cut short too).
+            if (headBytes > 0)
+                RUV_LOG(4, "the peer ended its input inside a request head => close the connection %llu",
+                        static_cast<unsigned long long>(connectionId));
+            closeLocked(true);
+            break;
+        }
+        if (state != eCreated && (state != eReadingHead || !receiveQueue.empty()))
+            break;
+        if (state == eCreated)
+            wakeUp.wait(&lock);
+        else
+            waitForBytes();
+    }
     if (state == eReadingHead) {
         const ByteBufferPtr buffer = takeFrontBuffer();
         if (state == eReadingHead)
@@ -291,10 +414,36 @@ void HttpServerConnection::feedReceivedBytes(const ByteBufferPtr& buffer)
 
 void HttpServerConnection::onHeadComplete()
 {
-    closeAfterResponse = !(head->versionMajor == 1 && head->versionMinor == 1);
+    headStartedAt = -1;
+    // A length that can be read two ways is malformed: two different
+    // Content-Length lines, or one beside chunked coding.
+    const std::string* firstLength = nullptr;
+    for (const header& line : head->headers) {
+        if (line.name != header::HEADER_CONTENT_LENGTH)
+            continue;
+        if (!firstLength) {
+            firstLength = &line.value;
+        } else if (!sameLength(*firstLength, line.value)) {
+            RUV_LOG(5, "two different Content-Length values in header: %s, %s => close the connection",
+                    firstLength->substr(0, 64).c_str(), line.value.substr(0, 64).c_str());
+            closeLocked(true);
+            return;
+        }
+    }
+    if (firstLength && !firstLength->empty()
+        && toLower(head->getHeaderValue(header::HEADER_TRANSFER_ENCODING)) == "chunked") {
+        RUV_LOG(5, "Content-Length beside chunked Transfer-Encoding in header => close the connection");
+        closeLocked(true);
+        return;
+    }
+
+    const bool http11 = head->versionMajor == 1 && head->versionMinor == 1;
+    closeAfterResponse = !http11;
     const std::string connection = head->getHeaderValue(header::HEADER_CONNECTION);
     if (!connection.empty())
         closeAfterResponse = isCloseValue(connection);
+    // An HTTP/1.0 client keeps the connection only when the reply says so.
+    announceKeepAlive = !http11 && !closeAfterResponse;
 
     int64_t length = -1;
     const std::string contentLength = head->getHeaderValue(header::HEADER_CONTENT_LENGTH);
@@ -445,7 +594,8 @@ int32_t HttpServerConnection::readRequestBody(ByteBufferPtr& output)
     bool gotData = false;
     while (state == eReadingBody && !gotData) {
         if (receiveQueue.empty()) {
-            wakeUp.wait(&lock);
+            if (!waitForBody())
+                break;
             continue;
         }
         const ByteBufferPtr buffer = takeFrontBuffer();
@@ -467,7 +617,8 @@ void HttpServerConnection::cleanUpRequestBody()
     ScopedMutexLock guard(&lock);
     while (state == eReadingBody) {
         if (receiveQueue.empty()) {
-            wakeUp.wait(&lock);
+            if (!waitForBody())
+                break;
             continue;
         }
         const ByteBufferPtr buffer = takeFrontBuffer();
@@ -476,6 +627,20 @@ void HttpServerConnection::cleanUpRequestBody()
         ByteBufferPtr discarded;
         consumeBody(buffer, discarded);
     }
+}
+
+bool HttpServerConnection::waitForBody()
+{
+    if (inputEnded) {
+        RUV_LOG(5, "the peer ended its input inside a request body => close the connection %llu",
+                static_cast<unsigned long long>(connectionId));
+        closeLocked(true);
+        return false;
+    }
+    bodyWaitSince = clockNow();
+    waitForBytes();
+    bodyWaitSince = -1;
+    return true;
 }
 
 void HttpServerConnection::requestRedispatch()
@@ -509,13 +674,56 @@ void HttpServerConnection::applyState(tInternalState next)
     }
 }
 
-bool HttpServerConnection::sendLocked(const std::list<ByteBufferPtr>& buffers, tInternalState nextState)
+void HttpServerConnection::appendOutput(const char* bytes, size_t size)
 {
+    if (size == 0)
+        return;
+    if (!pending.empty() && !pending.back().buffer && pending.back().offset + pending.back().length == framing.size())
+        pending.back().length += size;
+    else
+        pending.push_back({ByteBufferPtr(), framing.size(), size});
+    framing.append(bytes, size);
+    pendingBytes += size;
+}
+
+void HttpServerConnection::appendOutput(const ByteBufferPtr& buffer)
+{
+    if (!buffer || buffer->empty())
+        return;
+    // The service's buffer itself goes out: it must not change it after the
+    // write (every writer makes a new one, or reuses one only once the
+    // connection has let go of it).
+    pending.push_back({buffer, 0, buffer->size()});
+    pendingBytes += buffer->size();
+}
+
+bool HttpServerConnection::outputBatchFull() const
+{
+    return pendingBytes >= kOutputBatchBytes || pending.size() >= kOutputBatchSegments;
+}
+
+bool HttpServerConnection::flushLocked(tInternalState nextState)
+{
+    if (pending.empty()) {
+        applyState(nextState);
+        return true;
+    }
+    sending.swap(pending);
+    sendingFraming.swap(framing);
+    pendingBytes = 0;
+    gathered.clear();
+    for (const tSegment& segment : sending) {
+        unsigned char* base = segment.buffer ? segment.buffer->data()
+                                             : reinterpret_cast<unsigned char*>(sendingFraming.data());
+        gathered.push_back({base + segment.offset, segment.length});
+    }
     bool sent;
     {
         ScopedMutexUnlock unlocked(&lock);
-        sent = out.sendSync(connectionId, buffers, instructionFor(nextState));
+        sent = out.sendGathered(connectionId, gathered.data(), gathered.size(), instructionFor(nextState));
     }
+    sending.clear();
+    sendingFraming.clear();
     if (!sent) {
         closeLocked(true);
         return false;
@@ -535,20 +743,10 @@ int32_t HttpServerConnection::writeHeadLocked(const responsehead& responseHead)
     if (state != eReadingBody && state != eRequestComplete)
         return -1;
 
-    char statusLine[64];
-    std::snprintf(statusLine, sizeof statusLine, "HTTP/%d.%d %u ", responseHead.versionMajor,
-                  responseHead.versionMinor, responseHead.status);
-    std::string text = statusLine;
-    text += responseHead.reason;
-    text += "\r\n";
     bool chunked = false;
     int64_t length = -1;
     enum { undecided, keep, close } closeByHeader = undecided;
     for (const auto& [name, value] : responseHead.headerMap) {
-        text += name;
-        text += ": ";
-        text += value;
-        text += "\r\n";
         if (name == header::HEADER_TRANSFER_ENCODING) {
             chunked = toLower(value) == "chunked";
         } else if (name == header::HEADER_CONTENT_LENGTH) {
@@ -560,13 +758,44 @@ int32_t HttpServerConnection::writeHeadLocked(const responsehead& responseHead)
             closeByHeader = isCloseValue(value) ? close : keep;
         }
     }
-    text += "\r\n";
-    const ByteBufferPtr bytes = makeBuffer(text);
-    const int32_t size = static_cast<int32_t>(bytes->size());
+    const bool final = responseHead.isFinal();
+    // An HTTP/1.0 client that asked to keep the connection waits for the
+    // close unless the reply says "keep-alive"; it can find the end of a
+    // reply only by its length, so a reply without one closes instead.
+    bool sayKeepAlive = false;
+    if (final && announceKeepAlive && closeByHeader == undecided) {
+        if (!chunked && length >= 0 && state != eReadingBody)
+            sayKeepAlive = true;
+        else
+            closeAfterResponse = true;
+    }
 
-    if (!responseHead.isFinal()) {
+    char statusLine[64];
+    const int statusSize = std::snprintf(statusLine, sizeof statusLine, "HTTP/%d.%d %u ", responseHead.versionMajor,
+                                         responseHead.versionMinor, responseHead.status);
+    const size_t before = pendingBytes;
+    appendOutput(statusLine, size_t(std::max(statusSize, 0)));
+    appendOutput(responseHead.reason.data(), responseHead.reason.size());
+    appendOutput("\r\n", 2);
+    for (const auto& [name, value] : responseHead.headerMap) {
+        if (sayKeepAlive && name.compare(header::HEADER_CONNECTION) > 0) {
+            appendOutput(kConnectionKeepAlive, sizeof kConnectionKeepAlive - 1);
+            sayKeepAlive = false;
+        }
+        appendOutput(name.data(), name.size());
+        appendOutput(": ", 2);
+        appendOutput(value.data(), value.size());
+        appendOutput("\r\n", 2);
+    }
+    if (sayKeepAlive)
+        appendOutput(kConnectionKeepAlive, sizeof kConnectionKeepAlive - 1);
+    appendOutput("\r\n", 2);
+    const int32_t size = static_cast<int32_t>(pendingBytes - before);
+
+    if (!final) {
         RUV_LOG(3, "is not final response conn-id: %llu", static_cast<unsigned long long>(connectionId));
-        return sendLocked({bytes}, state) ? size : -1;
+        // The client waits for it before it sends the body.
+        return flushLocked(state) ? size : -1;
     }
 
     if (state == eReadingBody)
@@ -582,7 +811,11 @@ int32_t HttpServerConnection::writeHeadLocked(const responsehead& responseHead)
     if (!chunked && length < 0)
         closeAfterResponse = true;
     responseComplete = !chunked && length == 0;
-    return sendLocked({bytes}, nextStateAfterWrite()) ? size : -1;
+    // The head waits for the first content unless the response is complete.
+    const tInternalState next = nextStateAfterWrite();
+    if (next == eWritingResponse && !outputBatchFull())
+        return size;
+    return flushLocked(next) ? size : -1;
 }
 
 int32_t HttpServerConnection::writeResponseContent(const ByteBufferPtr& content)
@@ -596,14 +829,13 @@ int32_t HttpServerConnection::writeContentLocked(const ByteBufferPtr& content)
     if (state != eWritingResponse)
         return -1;
     const bool empty = !content || content->empty();
-    std::list<ByteBufferPtr> buffers;
     int32_t result = 0;
     if (!responseChunked) {
         if (responseRemaining < 0) {
             if (empty)
                 responseComplete = true;
             else
-                buffers.push_back(content);
+                appendOutput(content);
         } else if (!empty) {
             if (int64_t(content->size()) > responseRemaining) {
                 RUV_LOG(5, "the content exceeds the declared Content-Length by %lld bytes => close the connection",
@@ -612,26 +844,23 @@ int32_t HttpServerConnection::writeContentLocked(const ByteBufferPtr& content)
                 return -1;
             }
             responseRemaining -= int64_t(content->size());
-            buffers.push_back(content);
+            appendOutput(content);
         }
     } else if (empty) {
-        buffers.push_back(makeBuffer("0\r\n\r\n"));
+        appendOutput("0\r\n\r\n", 5);
         responseComplete = true;
     } else {
         char sizeLine[32];
-        std::snprintf(sizeLine, sizeof sizeLine, "%zX\r\n", content->size());
+        const int sizeLineLength = std::snprintf(sizeLine, sizeof sizeLine, "%zX\r\n", content->size());
         result = static_cast<int32_t>(std::min<size_t>(content->size(), size_t(std::numeric_limits<int32_t>::max())));
-        content->push_back('\r');
-        content->push_back('\n');
-        buffers.push_back(makeBuffer(sizeLine));
-        buffers.push_back(content);
+        appendOutput(sizeLine, size_t(sizeLineLength));
+        appendOutput(content);
+        appendOutput("\r\n", 2);
     }
     const tInternalState next = nextStateAfterWrite();
-    if (buffers.empty()) {
-        applyState(next);
+    if (next == eWritingResponse && !outputBatchFull())
         return result;
-    }
-    return sendLocked(buffers, next) ? result : -1;
+    return flushLocked(next) ? result : -1;
 }
 
 void HttpServerConnection::finishResponse()

@@ -15,6 +15,11 @@
 #include <deque>
 #include <list>
 #include <string>
+#include <vector>
+
+namespace com_pavex_ruv {
+class ITimeInfo;
+}
 
 namespace com_pavex_ruv::http {
 
@@ -40,6 +45,21 @@ public:
     static constexpr size_t kMaxHeadBytes = 64 * 1024;
     static constexpr size_t kMaxHeaderCount = 128;
     static constexpr size_t kReceiveQueueLimit = 1024 * 1024;
+    // Response bytes gather until this many are waiting (or the response
+    // is complete, or the connection closes), then leave in one gathered
+    // write: a file read in 4096-byte pieces costs one system call per
+    // batch, not per piece.
+    static constexpr size_t kOutputBatchBytes = 256 * 1024;
+    static constexpr size_t kOutputBatchSegments = 512;
+
+    // What the server's looper watches for its time limits: when the current
+    // head began to arrive, since when the service waits for body bytes the
+    // peer has not sent, and whether a body is being read (-1: not so).
+    struct tWatch {
+        int64_t headStartedAt = -1;
+        int64_t bodyWaitSince = -1;
+        bool readingBody = false;
+    };
 
     HttpServerConnection(uint64_t connectionId, IHttpAsyncOut& out);
     ~HttpServerConnection() override;
@@ -65,11 +85,22 @@ public:
     void closeConnection() override;
 
     // Called by the server.
+    // The clock of the time limits; without one nothing is watched.
+    void setClock(const ITimeInfo* clock);
+    tWatch getWatch();
+    // 0: the connection has a request in hand and must not be closed to make
+    // room; 1: its head is unfinished; 2: it waits for a request and has
+    // received nothing. `since`: when it began to wait.
+    int evictionRank(int64_t& since);
     void onConnected();
+    // The peer sent its last byte: the request in hand is still answered,
+    // then the connection closes.
+    void onInputEnded();
     // The server has closed the connection already; only the state moves.
     void onClosed();
     void pushRecvBuffer(const ByteBufferPtr& buffer);
     bool isReceiveQueueFull();
+    bool hasQueuedBytes();
     // Blocks until a request is ready (eInstructContinue) or the connection
     // ended (eInstructClose).
     tInstruct onTransactionBegin();
@@ -89,11 +120,22 @@ private:
     size_t consumeBody(const ByteBufferPtr& buffer, ByteBufferPtr& out);
     size_t decodeChunks(const ByteBufferPtr& buffer, ByteBufferPtr& out);
     ByteBufferPtr takeFrontBuffer();
+    // Waits for the next received bytes of a body; false (the connection
+    // closed) when the peer has ended its input.
+    bool waitForBody();
+    // Waits for received bytes (or a change of state); where the server
+    // allows it this thread reads the socket itself.
+    void waitForBytes();
     void putBackFront(const ByteBufferPtr& buffer);
     int32_t writeHeadLocked(const responsehead& head);
     int32_t writeContentLocked(const ByteBufferPtr& content);
     void finishResponseLocked();
-    bool sendLocked(const std::list<ByteBufferPtr>& buffers, tInternalState nextState);
+    void appendOutput(const char* bytes, size_t size);
+    void appendOutput(const ByteBufferPtr& buffer);
+    bool outputBatchFull() const;
+    // Sends what gathered, with the instruction of nextState, then applies it.
+    bool flushLocked(tInternalState nextState);
+    int64_t clockNow() const;
     tInternalState nextStateAfterWrite() const;
     void applyState(tInternalState next);
     void closeLocked(bool tellServer);
@@ -120,6 +162,30 @@ private:
     size_t queuedBytes = 0;
     size_t headBytes = 0;
     bool redispatchRequested = false;
+    bool inputEnded = false;
+    bool watchNeeded = false;
+    // An HTTP/1.0 client that asked to keep the connection is told so.
+    bool announceKeepAlive = false;
+
+    const ITimeInfo* clock = nullptr;
+    int64_t headStartedAt = -1;
+    int64_t bodyWaitSince = -1;
+    int64_t idleSince = -1;
+
+    // Response bytes not sent yet: pieces of the service's buffers, or of
+    // `framing` (heads, chunk-size lines) when the buffer is empty. The
+    // vectors keep their room from one batch to the next.
+    struct tSegment {
+        ByteBufferPtr buffer;
+        size_t offset;
+        size_t length;
+    };
+    std::vector<tSegment> pending;
+    std::vector<tSegment> sending;
+    std::string framing;
+    std::string sendingFraming;
+    std::vector<iovec> gathered;
+    size_t pendingBytes = 0;
 };
 
 } // namespace com_pavex_ruv::http

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <list>
+#include <sys/uio.h>
 
 namespace com_pavex_ruv::http {
 
@@ -16,14 +17,30 @@ enum tInstruct {
 
 class IHttpAsyncOut {
 public:
+    enum tReceive {
+        eReceiveUnsupported = 0,  // wait for the server to hand bytes over
+        eReceived = 1,            // bytes were handed over (pushRecvBuffer)
+        eReceiveEnded = 2,        // the peer sends no more
+        eReceiveClosed = 3,       // the server has closed the connection
+    };
+
     virtual ~IHttpAsyncOut() = default;
     // True when every byte was sent. Blocks while the socket is full.
     virtual bool sendSync(uint64_t connectionId, const ByteBufferPtr& buffer, tInstruct instruct) = 0;
     virtual bool sendSync(uint64_t connectionId, const std::list<ByteBufferPtr>& buffers, tInstruct instruct) = 0;
+    // The same for several pieces of memory sent in order, as one gathered
+    // write where the socket allows. The array may be changed by the call.
+    virtual bool sendGathered(uint64_t connectionId, iovec* segments, size_t count, tInstruct instruct);
     virtual void closeConnection(uint64_t connectionId) = 0;
     // The connection's receive queue dropped below its limit: read its
     // socket again.
     virtual void resumeReceiving(uint64_t connectionId) = 0;
+    // The connection started a time limit the server may not know of yet.
+    virtual void watchConnection(uint64_t /*connectionId*/) {}
+    // The connection's thread needs bytes and has none queued: the server may
+    // read the socket on that thread (no hand-over from its looper) and push
+    // what came before it returns.
+    virtual tReceive receiveOnCallerThread(uint64_t /*connectionId*/) { return eReceiveUnsupported; }
 };
 
 } // namespace com_pavex_ruv::http

@@ -948,23 +948,30 @@ bool ContactsService::writeRawContact(zuza::core::ContentResolver& resolver, con
         return false;
     if (newContact)
         rawContactId = static_cast<long long>(zuza::content::ContentUris::parseId(results.front().uri));
-    return rawContactId >= 0;
+    // An update is written whatever its id: one without a row changes no raw
+    // contact, and the read-back then finds none.
+    return !newContact || rawContactId >= 0;
 }
 
 template <class RowFunction>
 void ContactsService::readBackRawContacts(zuza::core::ContentResolver& resolver, const std::vector<long long>& ids,
-                                          const zuza::base::StringArray* projection, RowFunction row)
+                                          const zuza::base::StringArray* projection, ReadBackTrace trace,
+                                          RowFunction row)
 {
     const std::vector<long long> unique = uniqueIds(ids);
     const zuza::net::Uri contactsUri = AddressBook::Uri::RAWCONTACTS_CONTENT_URI();
     for (size_t first = 0; first < unique.size(); first += kMaxIdsPerQuery) {
         const size_t last = std::min(unique.size(), first + kMaxIdsPerQuery);
         const zuza::base::String where = createWhereIn(RawContacts::_ID(), unique, first, last);
-        RUV_LOG(3, "whereBuf :%s", where.string().c_str());
+        if (trace == ReadBackTrace::Add)
+            RUV_LOG(3, "whereBuf :%s", where.string().c_str());
         CursorPtr cursor(resolver.queryN(contactsUri, projection, &where, nullptr, nullptr));
         if (!cursor)
             continue;
-        RUV_LOG(3, "queryN :%d", cursor->getCount());
+        if (trace == ReadBackTrace::Add)
+            RUV_LOG(3, "queryN :%d", cursor->getCount());
+        else if (trace == ReadBackTrace::Update)
+            RUV_LOG(3, "queryN:%d", cursor->getCount());
         for (bool more = cursor->moveToFirst(); more; more = cursor->moveToNext())
             row(*cursor);
     }
@@ -994,7 +1001,7 @@ bool ContactsService::addRawContactsImpl(RawContactList& contacts, RawContactLis
         ids.push_back(id);
         sendInterimHead(response);
     }
-    readBackRawContacts(*resolver, ids, nullptr, [&out](zuza::storage::Cursor& cursor) {
+    readBackRawContacts(*resolver, ids, nullptr, ReadBackTrace::Add, [&out](zuza::storage::Cursor& cursor) {
         auto contact = boost::make_shared<RawContact>();
         contact->setMetadata(createRawContactMetaData(cursor, true));
         out.push_back(contact);
@@ -1012,7 +1019,9 @@ bool ContactsService::updateRawContactsImpl(zuza::core::ContentResolver& resolve
     std::string text;
     for (size_t i = 0; i < contacts.size(); ++i) {
         const RawContactPtr& contact = contacts[i];
+        RUV_LOG(3, "getmetadata w vctRawContact[iIndex]:%p", static_cast<const void*>(contact.get()));
         const boost::shared_ptr<RawContactMetaData> metadata = contact ? contact->getMetadata() : nullptr;
+        RUV_LOG(3, "getmetadata x pMeta=%p", static_cast<const void*>(metadata.get()));
         long long id = 0;
         if (!metadata || !metadata->getID(id)) {
             if (i < versions.size())
@@ -1020,6 +1029,7 @@ bool ContactsService::updateRawContactsImpl(zuza::core::ContentResolver& resolve
             RUV_LOG(3, "getlID failed %lld w ", 0LL);
             continue;
         }
+        RUV_LOG(3, "getsAccountType x ");
         RUV_LOG(3, "update contact id=%lld", id);
         positions.emplace(id, static_cast<int>(i));
         text += (text.empty() ? RawContacts::_ID().string() + " IN (" : std::string(",")) + std::to_string(id);
@@ -1060,13 +1070,13 @@ bool ContactsService::updateRawContactsImpl(RawContactList& contacts, bool fullU
     zuza::base::StringArray projection(2);
     projection.replaceAt(0, RawContacts::_ID());
     projection.replaceAt(1, RawContacts::VERSION());
-    readBackRawContacts(*resolver, ids, &projection, [&](zuza::storage::Cursor& cursor) {
+    readBackRawContacts(*resolver, ids, &projection, ReadBackTrace::Update, [&](zuza::storage::Cursor& cursor) {
         const long long id = static_cast<long long>(cursor.getLong(cursor.getColumnIndex(RawContacts::_ID())));
         const auto found = positions.find(id);
         if (found == positions.end() || found->second >= static_cast<int>(versions.size()))
             return;
         versions[found->second] = cursor.getString(cursor.getColumnIndex(RawContacts::VERSION())).string();
-        RUV_LOG(3, "Version:%s", versions[found->second].c_str());
+        RUV_LOG(5, "Version:%s", versions[found->second].c_str());
     });
     return allWritten;
 }
@@ -1227,7 +1237,7 @@ void ContactsService::updateRawContactsEx(http::IHttpRequestChannel& request, ht
     std::vector<long long> ids;
     for (const auto& entry : positions)
         ids.push_back(entry.first);
-    readBackRawContacts(*resolver, ids, nullptr, [&](zuza::storage::Cursor& cursor) {
+    readBackRawContacts(*resolver, ids, nullptr, ReadBackTrace::None, [&](zuza::storage::Cursor& cursor) {
         auto metadata = createRawContactMetaData(cursor, true);
         long long id = 0;
         metadata->getID(id);

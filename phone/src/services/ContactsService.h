@@ -153,11 +153,15 @@ private:
     // new one for an add). False when nothing was written.
     bool writeRawContact(zuza::core::ContentResolver& resolver, const RawContactPtr& rawContact, bool newContact,
                          bool fullUpdate, long long& rawContactId);
+    // Which write a read-back serves: each traces its queries in its own
+    // words (the update with version only reads its query's row count, the
+    // update with metadata traces nothing here).
+    enum class ReadBackTrace { Add, Update, None };
     // Reads the raw-contact rows of the ids back (all columns), in lists of
     // at most kMaxIdsPerQuery, calling `row` with each cursor row.
     template <class RowFunction>
     void readBackRawContacts(zuza::core::ContentResolver& resolver, const std::vector<long long>& ids,
-                             const zuza::base::StringArray* projection, RowFunction row);
+                             const zuza::base::StringArray* projection, ReadBackTrace trace, RowFunction row);
 
     void getRawContact(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);
     void getRawContacts(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);

@@ -37,9 +37,11 @@
 #include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace com_pavex_ruv {
 
@@ -409,18 +411,40 @@ void FileService::read(http::IHttpRequestChannel& request, http::IHttpResponseCh
         return;
     if (stream.skip(offset) != offset)
         count = -count;  // the file shrank: nothing of what was announced can follow
-    zuza::base::ByteArray block(kReadBlockSize);
+    // The file is read in large blocks, and each block leaves in content
+    // writes of at most kReadBlockSize bytes. The connection gathers them
+    // into one send and holds them until it has gone out: a piece buffer is
+    // used again once the connection has let go of it.
+    constexpr int kFileReadBytes = 256 * 1024;
+    zuza::base::ByteArray block(kFileReadBytes);
+    std::vector<http::ByteBufferPtr> pieces;
+    size_t nextPiece = 0;
+    const auto freePiece = [&pieces, &nextPiece]() -> const http::ByteBufferPtr& {
+        for (size_t looked = 0; looked < pieces.size(); ++looked) {
+            nextPiece = (nextPiece + 1) % pieces.size();
+            if (pieces[nextPiece].use_count() == 1)
+                return pieces[nextPiece];
+        }
+        pieces.push_back(boost::make_shared<http::ByteBuffer>());
+        pieces.back()->reserve(kReadBlockSize);
+        nextPiece = pieces.size() - 1;
+        return pieces.back();
+    };
     while (count > 0) {
-        const int got = stream.read(block);
+        const int got = stream.read(block, 0, static_cast<int>(std::min<long long>(kFileReadBytes, count)));
         if (got <= 0)
             break;
-        const size_t take = static_cast<size_t>(std::min<long long>(got, count));
-        const http::ByteBufferPtr content = boost::make_shared<http::ByteBuffer>(block.array(), block.array() + take);
-        count -= static_cast<long long>(take);
-        const int32_t code = response.writeResponseContent(content);
-        if (code < 0) {
-            RUV_LOG(5, "error-code %d when sending  %s ", code, path.c_str());
-            return;
+        for (int at = 0; at < got && count > 0;) {
+            const int take = static_cast<int>(std::min<long long>({kReadBlockSize, got - at, count}));
+            const http::ByteBufferPtr& content = freePiece();
+            content->assign(block.array() + at, block.array() + at + take);
+            at += take;
+            count -= take;
+            const int32_t code = response.writeResponseContent(content);
+            if (code < 0) {
+                RUV_LOG(5, "error-code %d when sending  %s ", code, path.c_str());
+                return;
+            }
         }
     }
     // Fewer bytes than announced: only closing tells the client that no
@@ -466,6 +490,8 @@ void FileService::write(http::IHttpRequestChannel& request, http::IHttpResponseC
         return;
     }
     int32_t result = 0;
+    // One array for every piece: it grows to the largest piece only.
+    zuza::base::ByteArray bytes;
     for (;;) {
         http::ByteBufferPtr piece;
         result = request.readRequestBody(piece);
@@ -474,9 +500,10 @@ void FileService::write(http::IHttpRequestChannel& request, http::IHttpResponseC
         // An empty piece is no end: only -1 ends the body.
         if (!piece || result == 0)
             continue;
-        zuza::base::ByteArray bytes(piece->size());
+        if (bytes.size() < piece->size())
+            bytes = zuza::base::ByteArray(piece->size());
         std::memcpy(bytes.array(), piece->data(), piece->size());
-        stream.write(bytes, 0, static_cast<int>(bytes.size()));
+        stream.write(bytes, 0, static_cast<int>(piece->size()));
         if (stream.checkError()) {
             failWrite();
             return;

@@ -271,3 +271,17 @@ TEST_F(ZeltoUtilitiesTest, soldAreaFromTheUpdatersAnswer)
     // The answer lives in the phone root's updater database.
     EXPECT_TRUE(phoneFileExists(kUpdaterDatabase));
 }
+
+TEST_F(ZeltoUtilitiesTest, soldAreaIsAskedThroughTheCallersContext)
+{
+    const zuza::net::Uri uri = zuza::net::Uri::parse("content://com.android.updater/chinaskucheck");
+    zuza::content::ContentValues row;
+    row.addValue("chinasku", zuza::base::String("true"));
+    zuza::core::ContentResolver updater;
+    ASSERT_FALSE(updater.insert(uri, row).isEmpty());
+
+    EXPECT_TRUE(ZeltoUtilities::isSoldInChina(&context));
+    // Without a context there is no content resolver to ask.
+    EXPECT_FALSE(ZeltoUtilities::isSoldInChina(nullptr));
+    EXPECT_EQ(text(ZeltoUtilities::getSoldArea(nullptr)), "worldwide");
+}

@@ -125,13 +125,15 @@ TEST(HttpServerConnection, chunkedReplyFramingAndSecondFinish)
     f.receive("GET / HTTP/1.1\r\n\r\n");
     responsehead head(200);
     head.addHeader(header::HEADER_TRANSFER_ENCODING, "chunked");
-    f.connection.writeResponseHead(head);
-    f.out.sent.clear();
+    const int32_t headSize = f.connection.writeResponseHead(head);
     auto payload = boost::make_shared<ByteBuffer>(26, 'q');
     EXPECT_EQ(f.connection.writeResponseContent(payload), 26);
     f.connection.finishResponse();
     f.connection.finishResponse();
-    EXPECT_EQ(f.out.sent, "1A\r\n" + std::string(26, 'q') + "\r\n0\r\n\r\n");
+    ASSERT_GT(headSize, 0);
+    EXPECT_EQ(f.out.sent.substr(size_t(headSize)), "1A\r\n" + std::string(26, 'q') + "\r\n0\r\n\r\n");
+    // The caller's buffer goes out as it is: the line end is framing.
+    EXPECT_EQ(*payload, ByteBuffer(26, 'q'));
     EXPECT_EQ(f.connection.getState(), HttpServerConnection::eReadingHead);
 }
 
@@ -245,7 +247,11 @@ TEST(HttpServerConnection, failedSendCloses)
     Fixture f;
     f.receive("GET / HTTP/1.1\r\n\r\n");
     f.out.acceptSends = false;
-    EXPECT_EQ(f.connection.writeResponseHead(responsehead(200)), -1);
+    // The head waits for the body; the failure shows at the write that
+    // sends them.
+    EXPECT_GT(f.connection.writeResponseHead(responsehead(200)), 0);
+    EXPECT_EQ(f.connection.writeResponseContent(boost::make_shared<ByteBuffer>(3, 'x')), 0);
+    f.connection.finishResponse();
     EXPECT_EQ(f.connection.getState(), HttpServerConnection::eClosed);
 }
 

@@ -152,7 +152,7 @@ TEST_F(ServerExchangeTest, headArrivingOneByteAtATime)
     expectReply(client, {200, "text/plain", "body"}, "byteByByte");
 }
 
-TEST_F(ServerExchangeTest, bodyLargerThanTheReceiveQueuePausesAndResumes)
+TEST_F(ServerExchangeTest, aLargeBodyReadLateArrivesWhole)
 {
     const size_t size = 8 * 1024 * 1024;
     RawClient client(server.socketName());

@@ -7,7 +7,9 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tervane_test {
@@ -120,26 +122,44 @@ TEST(ServerLifecycle, clientsVanishingMidRequestAndMidResponse)
     EXPECT_EQ(client.readReply()->body, "hello");
 }
 
-TEST(ServerLifecycle, connectionsBeyondTheCapAreRefused)
+// A full table makes room by closing the client that has waited longest
+// without a request in hand (idle first, then unfinished heads); clients
+// with a request in hand are never closed for it, and a new client beyond
+// them is refused.
+TEST(ServerLifecycle, aFullTableMakesRoomFromWaitingClientsOnly)
 {
     TestServer server;
-    server.server().setMaxConnections(2);
+    server.server().setMaxConnections(3);
+    // An unfinished head may be closed for a newcomer once it is older than
+    // an eighth of the head limit.
+    server.server().setTimeouts(2000, 60000, 60000);
     ASSERT_TRUE(server.start());
-    RawClient first(server.socketName());
-    RawClient second(server.socketName());
-    for (RawClient* client : {&first, &second}) {
-        client->send("GET / HTTP/1.1\r\n\r\n");
-        EXPECT_EQ(client->readReply()->status, 200);
+    RawClient idleOld(server.socketName());
+    idleOld.send("GET / HTTP/1.1\r\n\r\n");
+    ASSERT_EQ(idleOld.readReply()->status, 200);
+    RawClient partialHead(server.socketName());
+    partialHead.send("GET / HTTP/1.1\r\nHost: x\r\n");
+    RawClient idleNew(server.socketName());
+    idleNew.send("GET / HTTP/1.1\r\n\r\n");
+    ASSERT_EQ(idleNew.readReply()->status, 200);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    // Beyond the cap: the oldest idle client goes, then the newer one, then
+    // the unfinished head. Each newcomer keeps a request in hand (two body
+    // bytes owed).
+    std::vector<std::unique_ptr<RawClient>> newcomers;
+    for (RawClient* closed : {&idleOld, &idleNew, &partialHead}) {
+        newcomers.push_back(std::make_unique<RawClient>(server.socketName()));
+        newcomers.back()->send("POST /TestService/echo HTTP/1.1\r\nContent-Length: 4\r\n\r\nab");
+        EXPECT_TRUE(closed->readsEnd());
     }
-    RawClient third(server.socketName());
-    third.send("GET / HTTP/1.1\r\n\r\n");
-    EXPECT_TRUE(third.readsEnd());
-    // A place freed is a place for the next client.
-    first.close();
-    ASSERT_TRUE(server.connections().waitRemoved(1));
-    RawClient fourth(server.socketName());
-    fourth.send("GET / HTTP/1.1\r\n\r\n");
-    EXPECT_EQ(fourth.readReply()->status, 200);
+    RawClient refused(server.socketName());
+    refused.send("GET / HTTP/1.1\r\n\r\n");
+    EXPECT_TRUE(refused.readsEnd());
+    for (const auto& newcomer : newcomers) {
+        newcomer->send("cd");
+        EXPECT_EQ(newcomer->readReply()->body, "abcd");
+    }
 }
 
 // A child process that drops to `uid`, waits for the go, sends one request

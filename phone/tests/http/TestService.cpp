@@ -9,6 +9,7 @@
 #include "http/responsehead.h"
 
 #include <boost/make_shared.hpp>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 
@@ -68,9 +69,8 @@ void TestService::echo(IHttpRequestChannel& request, IHttpResponseChannel& respo
 
 void TestService::lateCount(IHttpRequestChannel& request, IHttpResponseChannel& response)
 {
-    auto* connection = dynamic_cast<HttpServerConnection*>(&request);
-    while (connection && !connection->isReceiveQueueFull() && connection->getState() == HttpServerConnection::eReadingBody)
-        std::this_thread::yield();
+    // The client fills the socket meanwhile and must wait for room.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const std::string body = readWholeBody(request);
     ServiceUtils::sendResponse(request, response, 200, "text/plain", std::to_string(body.size()), false);
 }

@@ -10,18 +10,21 @@ namespace {
 // ".control".
 constexpr size_t kMaxSocketName = 106 - 8;
 constexpr unsigned long kMaxConnectionsLimit = 4096;
+constexpr unsigned long kMaxTimeLimit = 24ul * 3600 * 1000;
 } // namespace
 
 const char* hostUsage()
 {
     return "usage: tervane-host --phone-root DIR [--socket NAME] [--tcp 127.0.0.1:PORT]\n"
-           "                    [--library PATH] [--max-connections N]\n"
+           "                    [--library PATH] [--max-connections N] [--time-limits H,B,W]\n"
            "  --phone-root DIR      the phone's state (created with the default layout when empty)\n"
            "  --socket NAME         abstract socket of the service (default pavex_sync_ruv_server);\n"
            "                        the control channel listens on NAME.control\n"
            "  --tcp 127.0.0.1:PORT  also forward this loopback TCP port to the socket (0: any free port)\n"
            "  --library PATH        libTervane to load (default: ../lib/libTervane.so beside bin/)\n"
-           "  --max-connections N   clients served at once (default 256)\n";
+           "  --max-connections N   clients served at once (default 256)\n"
+           "  --time-limits H,B,W   milliseconds for a request head, between two body bytes and\n"
+           "                        for a stalled reply (0: none; default 60000,120000,120000)\n";
 }
 
 bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& message, bool& help)
@@ -59,6 +62,23 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
                 return false;
             }
             options.maxConnections = number;
+        } else if (option == "--time-limits") {
+            unsigned long limits[3];
+            const char* text = value.c_str();
+            bool valid = true;
+            for (int part = 0; part < 3 && valid; ++part) {
+                char* end = nullptr;
+                errno = 0;
+                limits[part] = std::strtoul(text, &end, 10);
+                valid = errno == 0 && end != text && *text != '-' && limits[part] <= kMaxTimeLimit
+                        && *end == (part < 2 ? ',' : '\0');
+                text = end + 1;
+            }
+            if (!valid) {
+                message = "--time-limits takes three numbers of milliseconds, such as 60000,120000,120000";
+                return false;
+            }
+            options.timeLimits = value;
         } else {
             message = "unknown option " + option;
             return false;

@@ -11,6 +11,10 @@ struct HostOptions {
     std::string tcpAddress;  // "127.0.0.1:PORT"; empty: no bridge
     std::string libraryPath; // empty: <dir of the program>/../lib/libTervane.so
     size_t maxConnections = 256;
+    // Milliseconds a peer may take for a request head, between two bytes of
+    // a body the service waits for, and to take any byte of a reply; 0: no
+    // limit. Empty: the service's own (60 s, 120 s, 120 s).
+    std::string timeLimits;
 };
 
 // False with a message (for standard error) on a bad command line; help is

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -76,9 +79,9 @@ UniqueFd listenAbstract(const std::string& name, std::string& error)
     return fd;
 }
 
-UniqueFd connectAbstract(const std::string& name)
+UniqueFd connectAbstract(const std::string& name, bool nonBlocking)
 {
-    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | (nonBlocking ? SOCK_NONBLOCK : 0), 0));
     sockaddr_un address;
     const socklen_t length = abstractAddress(name, address);
     if (!fd || ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), length) != 0)
@@ -125,13 +128,72 @@ UniqueFd listenLoopback(uint16_t port, uint16_t& boundPort, std::string& error)
     return fd;
 }
 
+bool uidIsTrusted(uid_t uid)
+{
+    return uid == ::geteuid() || uid == 0;
+}
+
 bool peerIsTrusted(int fd)
 {
     ucred credentials{};
     socklen_t length = sizeof credentials;
     if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
         return false;
-    return credentials.uid == ::geteuid() || credentials.uid == 0;
+    return uidIsTrusted(credentials.uid);
+}
+
+bool loopbackPeerUid(int fd, uid_t& uid)
+{
+    uid = uid_t(-1);
+    sockaddr_in local{};
+    sockaddr_in remote{};
+    socklen_t length = sizeof local;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0 || local.sin_family != AF_INET)
+        return false;
+    length = sizeof remote;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&remote), &length) != 0 || remote.sin_family != AF_INET)
+        return false;
+    const UniqueFd netlink(::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG));
+    if (!netlink)
+        return false;
+    struct {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } message{};
+    message.header.nlmsg_len = sizeof message;
+    message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    message.header.nlmsg_flags = NLM_F_REQUEST;
+    message.request.sdiag_family = AF_INET;
+    message.request.sdiag_protocol = IPPROTO_TCP;
+    message.request.idiag_states = ~0u;
+    // The peer's socket: its own end is our remote end, its other end us.
+    message.request.id.idiag_sport = remote.sin_port;
+    message.request.id.idiag_dport = local.sin_port;
+    message.request.id.idiag_src[0] = remote.sin_addr.s_addr;
+    message.request.id.idiag_dst[0] = local.sin_addr.s_addr;
+    message.request.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
+    message.request.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    if (::sendto(netlink.get(), &message, sizeof message, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel)
+        != ssize_t(sizeof message))
+        return false;
+    alignas(nlmsghdr) char answer[8192];
+    const ssize_t received = ::recv(netlink.get(), answer, sizeof answer, 0);
+    if (received <= 0)
+        return false;
+    int left = int(received);
+    for (auto* header = reinterpret_cast<nlmsghdr*>(answer); NLMSG_OK(header, left);
+         header = NLMSG_NEXT(header, left)) {
+        if (header->nlmsg_type != SOCK_DIAG_BY_FAMILY || header->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg)))
+            continue;
+        const auto* found = static_cast<const inet_diag_msg*>(NLMSG_DATA(header));
+        if (found->id.idiag_sport != remote.sin_port || found->id.idiag_dport != local.sin_port)
+            continue;
+        uid = found->idiag_uid;
+        return true;
+    }
+    return false;
 }
 
 } // namespace zuza::host

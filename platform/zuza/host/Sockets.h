@@ -1,6 +1,7 @@
 #pragma once
 // Descriptors and the few socket calls of the host program.
 #include <cstdint>
+#include <sys/types.h>
 #include <string>
 #include <utility>
 
@@ -46,15 +47,22 @@ private:
 
 // A listening stream socket on an abstract local name (non-blocking).
 UniqueFd listenAbstract(const std::string& name, std::string& error);
-// A connected (blocking) stream socket, or an empty descriptor.
-UniqueFd connectAbstract(const std::string& name);
+// A connected stream socket, or an empty descriptor. A non-blocking
+// connection fails at once when the server's queue of new clients is full.
+UniqueFd connectAbstract(const std::string& name, bool nonBlocking = false);
 // Only "127.0.0.1:PORT" is accepted: the bridge never listens elsewhere.
 bool parseLoopbackAddress(const std::string& text, uint16_t& port, std::string& error);
 // A listening TCP socket on 127.0.0.1 (non-blocking); boundPort is the port
 // it got (the same unless 0 was asked for).
 UniqueFd listenLoopback(uint16_t port, uint16_t& boundPort, std::string& error);
-// The peer runs as this process's user or as root.
+// The user is this process's or root.
+bool uidIsTrusted(uid_t uid);
+// The peer of a local socket runs as this process's user or as root.
 bool peerIsTrusted(int fd);
+// The user owning the other end of a TCP connection over the loopback
+// interface, asked of the kernel's socket table (sock_diag over netlink);
+// false when the kernel does not tell.
+bool loopbackPeerUid(int fd, uid_t& uid);
 bool setNonBlocking(int fd);
 
 } // namespace zuza::host

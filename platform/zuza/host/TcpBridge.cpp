@@ -1,15 +1,27 @@
 #include "TcpBridge.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 
 namespace zuza::host {
 
 namespace {
-// Reading from a side pauses while this much waits to be written to the other.
-constexpr size_t kMaxBuffered = 256 * 1024;
+// Each direction relays through a block of this size: a reply crosses in
+// one read and one write, not in many small ones.
+constexpr size_t kBlockBytes = 256 * 1024;
 constexpr size_t kMaxPairs = 1024;
+
+// Nagle would hold the second write of a reply until the client's delayed
+// acknowledgement: tens of milliseconds on every kept-alive request.
+void noDelay(int fd)
+{
+    int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
 } // namespace
 
 TcpBridge::TcpBridge(std::string socketName) : socketName(std::move(socketName)) {}
@@ -27,6 +39,7 @@ bool TcpBridge::start(const std::string& address, std::string& error)
     listener = listenLoopback(requested, port, error);
     if (!listener)
         return false;
+    noDelay(listener.get());
     if (!wakePipe.open()) {
         error = "cannot create a pipe";
         return false;
@@ -51,40 +64,52 @@ void TcpBridge::accept()
     UniqueFd tcp(::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
     if (!tcp || pairs.size() >= kMaxPairs)
         return;
-    UniqueFd local = connectAbstract(socketName);
-    if (!local || !setNonBlocking(local.get()))
+    uid_t uid = 0;
+    if (!loopbackPeerUid(tcp.get(), uid) || !uidIsTrusted(uid)) {
+        std::fprintf(stderr, "tervane-host: the bridge refused a client of user %ld\n",
+                     uid == uid_t(-1) ? -1L : long(uid));
+        return;
+    }
+    noDelay(tcp.get());
+    // Never blocks the relay: a service whose queue of new clients is full
+    // refuses this client instead.
+    UniqueFd local = connectAbstract(socketName, true);
+    if (!local)
         return;
     auto pair = std::make_unique<Pair>();
-    pair->outbound.from = tcp.get();
-    pair->outbound.to = local.get();
-    pair->inbound.from = local.get();
-    pair->inbound.to = tcp.get();
+    pair->outbound = {tcp.get(), local.get(), std::vector<char>(kBlockBytes)};
+    pair->inbound = {local.get(), tcp.get(), std::vector<char>(kBlockBytes)};
     pair->tcp = std::move(tcp);
     pair->local = std::move(local);
     pairs.push_back(std::move(pair));
 }
 
 // Moves what it can; false when the pair is broken.
-bool TcpBridge::pump(Direction& direction, short readable, short writable)
+bool TcpBridge::pump(Direction& direction, bool readable, bool writable)
 {
-    if (readable && !direction.ended && direction.buffer.size() < kMaxBuffered) {
-        char bytes[16384];
-        const ssize_t received = ::recv(direction.from, bytes, sizeof bytes, 0);
+    if (readable && !direction.ended && !direction.full()) {
+        const ssize_t received =
+            ::recv(direction.from, direction.block.data() + direction.end, direction.block.size() - direction.end, 0);
         if (received > 0)
-            direction.buffer.append(bytes, size_t(received));
+            direction.end += size_t(received);
         else if (received == 0)
             direction.ended = true;
         else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
             return false;
     }
-    if ((writable || !direction.buffer.empty()) && !direction.buffer.empty()) {
-        const ssize_t sent = ::send(direction.to, direction.buffer.data(), direction.buffer.size(), MSG_NOSIGNAL);
+    // What was just read is written at once: the other side is usually
+    // ready, and a poll turn for it would cost a wake-up per reply.
+    if (!direction.empty() && (writable || readable)) {
+        const ssize_t sent = ::send(direction.to, direction.block.data() + direction.begin,
+                                    direction.end - direction.begin, MSG_NOSIGNAL);
         if (sent > 0)
-            direction.buffer.erase(0, size_t(sent));
+            direction.begin += size_t(sent);
         else if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
             return false;
+        if (direction.empty())
+            direction.begin = direction.end = 0;
     }
-    if (direction.ended && direction.buffer.empty())
+    if (direction.ended && direction.empty())
         ::shutdown(direction.to, SHUT_WR);
     return true;
 }
@@ -99,13 +124,13 @@ void TcpBridge::run()
         for (const auto& pair : pairs) {
             short tcpEvents = 0;
             short localEvents = 0;
-            if (!pair->outbound.ended && pair->outbound.buffer.size() < kMaxBuffered)
+            if (!pair->outbound.ended && !pair->outbound.full())
                 tcpEvents |= POLLIN;
-            if (!pair->inbound.ended && pair->inbound.buffer.size() < kMaxBuffered)
+            if (!pair->inbound.ended && !pair->inbound.full())
                 localEvents |= POLLIN;
-            if (!pair->outbound.buffer.empty())
+            if (!pair->outbound.empty())
                 localEvents |= POLLOUT;
-            if (!pair->inbound.buffer.empty())
+            if (!pair->inbound.empty())
                 tcpEvents |= POLLOUT;
             fds.push_back({pair->tcp.get(), tcpEvents, 0});
             fds.push_back({pair->local.get(), localEvents, 0});
@@ -125,8 +150,8 @@ void TcpBridge::run()
             bool alive = !(tcp.revents & errors) && !(local.revents & errors);
             alive = alive && pump(pair.outbound, tcp.revents & (POLLIN | POLLHUP), local.revents & POLLOUT);
             alive = alive && pump(pair.inbound, local.revents & (POLLIN | POLLHUP), tcp.revents & POLLOUT);
-            const bool done = pair.outbound.ended && pair.inbound.ended && pair.outbound.buffer.empty()
-                              && pair.inbound.buffer.empty();
+            const bool done =
+                pair.outbound.ended && pair.inbound.ended && pair.outbound.empty() && pair.inbound.empty();
             if (!alive || done)
                 pairs[i].reset();
         }

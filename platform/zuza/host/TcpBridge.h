@@ -1,7 +1,9 @@
 #pragma once
 // The port forward of a debug bridge: every client of a TCP port on
 // 127.0.0.1 is joined to a new connection to the service's abstract socket,
-// and bytes flow both ways until either side ends.
+// and bytes flow both ways until either side ends. Only clients running as
+// this process's user or as root are joined, as the service's own socket
+// admits only those.
 #include "Sockets.h"
 
 #include <atomic>
@@ -26,11 +28,17 @@ public:
     uint16_t getPort() const { return port; }
 
 private:
+    // Bytes read from one side and not yet written to the other, in one
+    // block that is filled from the front and emptied in order.
     struct Direction {
         int from;
         int to;
-        std::string buffer;
-        bool ended = false;   // from reached its end; to was shut for writing
+        std::vector<char> block;
+        size_t begin = 0;
+        size_t end = 0;
+        bool ended = false;  // from reached its end; to was shut for writing
+        bool empty() const { return begin == end; }
+        bool full() const { return end == block.size(); }
     };
     struct Pair {
         UniqueFd tcp;
@@ -40,7 +48,7 @@ private:
     };
     void run();
     void accept();
-    static bool pump(Direction& direction, short readable, short writable);
+    static bool pump(Direction& direction, bool readable, bool writable);
 
     std::string socketName;
     UniqueFd listener;

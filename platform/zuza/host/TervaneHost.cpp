@@ -39,6 +39,7 @@ constexpr const char* kBackgroundService = "BackgroundService";
 // System properties through which libTervane learns the host's options.
 constexpr const char* kSocketNameProperty = "pavex.ruv.socket_name";
 constexpr const char* kMaxConnectionsProperty = "pavex.ruv.max_connections";
+constexpr const char* kTimeLimitsProperty = "pavex.ruv.time_limits";
 
 // How long the service may take to come up, and to wind down after a stop.
 constexpr int kStartPatienceMillis = 15000;
@@ -243,6 +244,8 @@ int TervaneHost::run()
     }
     system::SystemProperties::set(kSocketNameProperty, options.socketName);
     system::SystemProperties::set(kMaxConnectionsProperty, std::to_string(options.maxConnections));
+    if (!options.timeLimits.empty())
+        system::SystemProperties::set(kTimeLimitsProperty, options.timeLimits);
     base::setPackageName(kPackageName);
 
     core::Platform& platform = core::Platform::getInstance();

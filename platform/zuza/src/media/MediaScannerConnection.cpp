@@ -32,6 +32,8 @@ namespace {
 
 constexpr const char* kTag = "zuza-media";
 constexpr const char* kScanDelayVariable = "ZUZA_MEDIA_SCAN_DELAY_MS";
+constexpr const char* kOfflineVariable = "ZUZA_MEDIA_SCANNER_OFFLINE";
+constexpr const char* kUnreportedVariable = "ZUZA_MEDIA_SCAN_UNREPORTED";
 
 struct MimeEntry {
     const char* extension;
@@ -183,7 +185,7 @@ public:
     void start()
     {
         std::lock_guard lock(mutex);
-        if (thread.joinable() || stopping)
+        if (thread.joinable() || stopping || std::getenv(kOfflineVariable))
             return;
         thread = std::thread([this] { run(); });
     }
@@ -228,6 +230,8 @@ private:
             listener->onMediaScannerConnected();
         const char* delayText = std::getenv(kScanDelayVariable);
         const long delay = delayText ? std::atol(delayText) : 0;
+        const char* unreportedText = std::getenv(kUnreportedVariable);
+        const std::string unreported = unreportedText ? unreportedText : "";
         for (;;) {
             std::pair<std::string, std::string> job;
             {
@@ -246,6 +250,8 @@ private:
             const std::string uri = scanPath(job.first, job.second);
             if (uri.empty())
                 base::__zuza_glog__(kTag, 4, "could not scan %s", job.first.c_str());
+            if (!unreported.empty() && job.first == unreported)
+                continue;
             if (listener)
                 listener->onScanCompleted(base::String(job.first), net::Uri::parse(base::String(uri)));
         }

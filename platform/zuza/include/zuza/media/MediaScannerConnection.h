@@ -6,7 +6,9 @@
 // thread, one at a time.
 //
 // A slow scanner for tests: the environment variable ZUZA_MEDIA_SCAN_DELAY_MS
-// delays each scan by that many milliseconds.
+// delays each scan by that many milliseconds. A faulty one:
+// ZUZA_MEDIA_SCANNER_OFFLINE (any value) keeps it from ever connecting, and
+// ZUZA_MEDIA_SCAN_UNREPORTED names one path whose scan it never reports.
 #include <zuza/base/String.h>
 
 #include <memory>

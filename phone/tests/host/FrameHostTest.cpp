@@ -1,0 +1,359 @@
+// The HTTP frame and the TCP bridge against a real tervane-host: clients
+// that half-close, dawdle or hold every place, conflicting body lengths,
+// HTTP/1.0 keep-alive, other users on the bridge, clients nobody here wrote
+// (ApacheBench, Python's http.client), and an idle host's CPU time.
+#include "HostEvents.h"
+#include "HostProcess.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <netinet/in.h>
+#include <sstream>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace tervane_test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// Answered by the dispatcher itself: a small reply with a Content-Length.
+const std::string kSmallTarget = "/DiverseService/noSuchMethod";
+
+std::string sdcardPath(const HostProcess& host, const std::string& name)
+{
+    return host.phoneRoot() + "/storage/emulated/0/" + name;
+}
+
+uint16_t bridgePort(const HostProcess& host)
+{
+    const std::string prefix = "tervane-host: bridge on 127.0.0.1:";
+    for (const std::string& line : host.outputLines()) {
+        if (line.rfind(prefix, 0) == 0)
+            return uint16_t(std::stoi(line.substr(prefix.size())));
+    }
+    return 0;
+}
+
+// A TCP client of the loopback port, or -1.
+int connectTcp(uint16_t port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    timeval patience{10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    return fd;
+}
+
+// The command's standard output (and error).
+std::string run(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return output;
+    char buffer[4096];
+    size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, count);
+    ::pclose(pipe);
+    return output;
+}
+
+// The process's user plus system CPU time in clock ticks.
+long long cpuTicks(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long long ticks = 0;
+    for (int index = 3; index <= 15 && (fields >> field); ++index) {
+        if (index >= 14)
+            ticks += std::stoll(field);
+    }
+    return ticks;
+}
+
+// A peer that sends its request and then shuts its sending side is still
+// answered; a body cut short by the end of input is not written.
+TEST(FrameHost, aHalfClosedClientIsAnsweredAndItsUploadKept)
+{
+    HostProcess host;
+    ASSERT_TRUE(host.start());
+    {
+        RawClient client(host.socketName());
+        client.send("GET " + kSmallTarget + " HTTP/1.1\r\n\r\n");
+        client.shutdownWrite();
+        const auto reply = client.readReply();
+        ASSERT_TRUE(reply);
+        EXPECT_TRUE(reply->complete);
+        EXPECT_EQ(reply->status, 404);
+        EXPECT_TRUE(client.readsEnd());
+    }
+    const std::string body(3 << 20, 'u');
+    RawClient upload(host.socketName());
+    upload.send("POST /FileService/write?path=/sdcard/half.bin HTTP/1.1\r\nContent-Length: "
+                + std::to_string(body.size()) + "\r\n\r\n" + body);
+    upload.shutdownWrite();
+    const auto written = upload.readReply();
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->status, 200);
+    EXPECT_EQ(std::filesystem::file_size(sdcardPath(host, "half.bin")), body.size());
+    EXPECT_TRUE(upload.readsEnd());
+
+    RawClient cut(host.socketName());
+    cut.send("POST /FileService/write?path=/sdcard/cut.bin HTTP/1.1\r\nContent-Length: 10\r\n\r\nabcd");
+    cut.shutdownWrite();
+    EXPECT_TRUE(cut.readsEnd());
+}
+
+// With every place held by idle peers or peers that sent half a head, a new
+// client is served at once (the longest-waiting idle peer makes room); the
+// unfinished heads end at the head limit, a trickled body at the body limit
+// and a reply nobody reads at the write limit.
+TEST(FrameHost, slowPeersAreEndedAndIdleOnesMakeRoom)
+{
+    HostProcess host({"--max-connections", "4", "--time-limits", "1500,1500,1500"});
+    ASSERT_TRUE(host.start());
+    // Idle kept connections (answered once, so surely in the table), and
+    // two that stop inside their head.
+    RawClient silentOld(host.socketName());
+    RawClient silentNew(host.socketName());
+    for (RawClient* idle : {&silentOld, &silentNew}) {
+        idle->send("GET " + kSmallTarget + " HTTP/1.1\r\n\r\n");
+        ASSERT_TRUE(idle->readReply());
+    }
+    RawClient partialA(host.socketName());
+    RawClient partialB(host.socketName());
+    const auto headsStarted = Clock::now();
+    partialA.send("GET / HTTP/1.1\r\nHost");
+    partialB.send("GET / HTT");
+    // A peer is spared for an eighth of the head limit after it came.
+    std::this_thread::sleep_for(400ms);
+
+    const auto asked = Clock::now();
+    RawClient newcomer(host.socketName());
+    newcomer.send("GET " + kSmallTarget + " HTTP/1.1\r\n\r\n");
+    const auto reply = newcomer.readReply();
+    ASSERT_TRUE(reply) << host.log();
+    EXPECT_EQ(reply->status, 404);
+    EXPECT_LT(Clock::now() - asked, 1500ms);
+    EXPECT_TRUE(silentOld.readsEnd());
+
+    EXPECT_TRUE(partialA.readsEnd());
+    EXPECT_TRUE(partialB.readsEnd());
+    EXPECT_GE(Clock::now() - headsStarted, 1400ms);
+    EXPECT_NE(host.log().find("is not complete after 1500 ms"), std::string::npos);
+
+    RawClient trickle(host.socketName());
+    trickle.send("POST /FileService/write?path=/sdcard/trickle.bin HTTP/1.1\r\nContent-Length: 100\r\n\r\n0123");
+    EXPECT_TRUE(trickle.readsEnd());
+    EXPECT_NE(host.log().find("no byte of the request body"), std::string::npos);
+
+    {
+        std::ofstream big(sdcardPath(host, "big.bin"), std::ios::binary);
+        big << std::string(32 << 20, 'b');
+    }
+    RawClient reader(host.socketName());
+    reader.send("GET /FileService/read?path=/sdcard/big.bin HTTP/1.1\r\n\r\n");
+    const auto stalled = Clock::now();
+    while (host.log().find("took no bytes for 1500 ms") == std::string::npos && Clock::now() - stalled < 20s)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_NE(host.log().find("took no bytes for 1500 ms"), std::string::npos);
+    // What was on its way arrives, then the end: not the whole reply.
+    std::string received;
+    for (std::string piece; !(piece = reader.readSome(1 << 20)).empty();)
+        received += piece;
+    EXPECT_LT(received.size(), size_t(32 << 20));
+}
+
+// A length that can be read two ways closes the connection with no reply,
+// as other malformed heads do; the same length twice is no conflict.
+TEST(FrameHost, conflictingBodyLengthsCloseWithoutAReply)
+{
+    HostProcess host;
+    ASSERT_TRUE(host.start());
+    struct Case {
+        const char* name;
+        std::string lengths;
+        std::string body;
+        bool served;
+    };
+    const Case cases[] = {
+        {"lengthAndChunked", "Content-Length: 3\r\nTransfer-Encoding: chunked\r\n", "3\r\nabc\r\n0\r\n\r\n", false},
+        {"chunkedAndLength", "Transfer-Encoding: chunked\r\nContent-Length: 3\r\n", "3\r\nabc\r\n0\r\n\r\n", false},
+        {"twoLengths", "Content-Length: 3\r\nContent-Length: 4\r\n", "abcd", false},
+        {"sameLengthTwice", "Content-Length: 3\r\nContent-Length: 3\r\n", "abc", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = std::string(c.name) + ".bin";
+        RawClient client(host.socketName());
+        client.send("POST /FileService/write?path=/sdcard/" + file + " HTTP/1.1\r\n" + c.lengths + "\r\n" + c.body);
+        if (c.served) {
+            const auto reply = client.readReply();
+            ASSERT_TRUE(reply);
+            EXPECT_EQ(reply->status, 200);
+            EXPECT_EQ(std::filesystem::file_size(sdcardPath(host, file)), 3u);
+        } else {
+            EXPECT_TRUE(client.readsEnd());
+            EXPECT_FALSE(std::filesystem::exists(sdcardPath(host, file)));
+        }
+    }
+}
+
+// An HTTP/1.0 client that asks to keep the connection is told so when the
+// reply has a length, and the connection stays; otherwise it closes.
+TEST(FrameHost, http10KeepAliveIsAnnouncedOrTheConnectionCloses)
+{
+    HostProcess host;
+    ASSERT_TRUE(host.start());
+    RawClient kept(host.socketName());
+    for (int i = 0; i < 2; ++i) {
+        kept.send("GET " + kSmallTarget + " HTTP/1.0\r\nConnection: Keep-Alive\r\n\r\n");
+        const auto reply = kept.readReply();
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->headers.count("Connection") ? reply->headers.at("Connection") : "", "keep-alive");
+        EXPECT_TRUE(reply->headers.count("Content-Length"));
+    }
+
+    RawClient plain(host.socketName());
+    plain.send("GET " + kSmallTarget + " HTTP/1.0\r\n\r\n");
+    const auto reply = plain.readReply();
+    ASSERT_TRUE(reply);
+    EXPECT_FALSE(reply->headers.count("Connection"));
+    EXPECT_TRUE(plain.readsEnd());
+
+    // A streamed (chunked) reply has no length an HTTP/1.0 client can use.
+    RawClient streamed(host.socketName());
+    streamed.send("GET /FileService/listDirectory?path=/sdcard HTTP/1.0\r\nConnection: keep-alive\r\n\r\n");
+    const auto listing = streamed.readReply();
+    ASSERT_TRUE(listing);
+    EXPECT_EQ(listing->headers.count("Transfer-Encoding") ? listing->headers.at("Transfer-Encoding") : "", "chunked");
+    EXPECT_FALSE(listing->headers.count("Connection"));
+    EXPECT_TRUE(streamed.readsEnd());
+}
+
+// The bridge admits the host's own user and root, as the service's socket
+// does; another local user's connection is closed at once.
+TEST(FrameHost, theBridgeServesOnlyThisUserAndRoot)
+{
+    HostProcess host({"--tcp", "127.0.0.1:0"});
+    ASSERT_TRUE(host.start());
+    const uint16_t port = bridgePort(host);
+    ASSERT_NE(port, 0);
+    const std::string request = "GET " + kSmallTarget + " HTTP/1.1\r\n\r\n";
+    {
+        const int fd = connectTcp(port);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::send(fd, request.data(), request.size(), MSG_NOSIGNAL), ssize_t(request.size()));
+        char head[12] = {};
+        EXPECT_EQ(::recv(fd, head, sizeof head - 1, MSG_WAITALL), 11);
+        EXPECT_STREQ(head, "HTTP/1.1 40");
+        ::close(fd);
+    }
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can connect as another user";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            _exit(2);
+        const int fd = connectTcp(port);
+        if (fd < 0)
+            _exit(3);
+        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+        char byte;
+        // Closed without a byte of reply: an end, or a reset when the
+        // request was still unread.
+        const ssize_t received = ::recv(fd, &byte, 1, 0);
+        if (received == 0 || (received < 0 && errno == ECONNRESET))
+            _exit(0);
+        _exit(received > 0 ? 1 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(host.log().find("the bridge refused a client of user 65534"), std::string::npos);
+}
+
+// Clients nobody here wrote, through the bridge: ApacheBench with and
+// without keep-alive (it speaks HTTP/1.0) and Python's http.client on one
+// kept connection. Every request completes.
+TEST(FrameHost, apacheBenchAndPythonCompleteEveryRequestThroughTheBridge)
+{
+    HostProcess host({"--tcp", "127.0.0.1:0"});
+    ASSERT_TRUE(host.start());
+    const std::string url = "http://127.0.0.1:" + std::to_string(bridgePort(host)) + kSmallTarget;
+    for (const std::string keepAlive : {"", "-k "}) {
+        SCOPED_TRACE(keepAlive.empty() ? "ab" : "ab -k");
+        const std::string output = run("ab -q -s 10 -n 300 -c 4 " + keepAlive + url);
+        EXPECT_NE(output.find("Complete requests:      300"), std::string::npos) << output;
+        EXPECT_NE(output.find("Failed requests:        0"), std::string::npos) << output;
+        if (!keepAlive.empty()) {
+            EXPECT_NE(output.find("Keep-Alive requests:    300"), std::string::npos) << output;
+        }
+    }
+    const std::string script = "import http.client, sys\n"
+                               "c = http.client.HTTPConnection('127.0.0.1', " + std::to_string(bridgePort(host))
+                               + ", timeout=10)\n"
+                                 "n = 0\n"
+                                 "for i in range(300):\n"
+                                 "    c.request('GET', '" + kSmallTarget + "')\n"
+                                 "    r = c.getresponse()\n"
+                                 "    r.read()\n"
+                                 "    n += 1\n"
+                                 "print('done', n)\n";
+    const std::string path = ::testing::TempDir() + "frame_client.py";
+    std::ofstream(path) << script;
+    EXPECT_EQ(run("/usr/bin/python3 " + path), "done 300\n");
+}
+
+// 200 kept connections and a long poll, all waiting: the host sleeps.
+TEST(FrameHost, anIdleHostWithManyKeptConnectionsAndALongPollUsesNoCpu)
+{
+    HostProcess host;
+    ASSERT_TRUE(host.start());
+    std::vector<std::unique_ptr<RawClient>> kept;
+    for (int i = 0; i < 200; ++i) {
+        kept.push_back(std::make_unique<RawClient>(host.socketName()));
+        kept.back()->send("GET " + kSmallTarget + " HTTP/1.1\r\n\r\n");
+        ASSERT_TRUE(kept.back()->readReply());
+    }
+    RawClient poll(host.socketName());
+    poll.send(pollRequest("idle-desk", 0));
+    std::this_thread::sleep_for(500ms);
+    const long long before = cpuTicks(host.pid());
+    std::this_thread::sleep_for(5s);
+    const long long used = cpuTicks(host.pid()) - before;
+#ifdef ORBILO_SANITIZED_BUILD
+    // The sanitizers' runtimes keep a background thread of their own.
+    const long long noise = 50;
+#else
+    const long long noise = 10;
+#endif
+    EXPECT_LE(used, noise) << "clock ticks used in 5 s";
+}
+
+} // namespace
+} // namespace tervane_test
