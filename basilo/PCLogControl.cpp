@@ -11,6 +11,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -26,6 +27,11 @@ constexpr int debugLevel = 2;
 std::once_flag switchLoaded;
 std::atomic<bool> logEnabled{false};
 std::atomic<int> logLevel{debugLevel};
+
+using LineSink = std::function<void(const std::string&)>;
+std::mutex sinkMutex;
+std::shared_ptr<const LineSink> testSink;
+std::atomic<bool> testSinkSet{false};
 
 struct LevelName
 {
@@ -114,9 +120,8 @@ void writeAll(const std::string& line)
     }
 }
 
-__attribute__((format(printf, 1, 0))) void writeLine(const char* format, va_list args)
+__attribute__((format(printf, 2, 0))) void appendFormatted(std::string& line, const char* format, va_list args)
 {
-    std::string line = linePrefix() + threadDescription();
     va_list measure;
     va_copy(measure, args);
     const int length = std::vsnprintf(nullptr, 0, format, measure);
@@ -127,6 +132,30 @@ __attribute__((format(printf, 1, 0))) void writeLine(const char* format, va_list
         std::vsnprintf(line.data() + start, size_t(length) + 1, format, args);
         line.resize(start + size_t(length));
     }
+}
+
+bool lineWanted()
+{
+    return logEnabled || testSinkSet;
+}
+
+__attribute__((format(printf, 1, 0))) void writeLine(const char* format, va_list args)
+{
+    if (testSinkSet) {
+        std::shared_ptr<const LineSink> sink;
+        {
+            const std::scoped_lock lock(sinkMutex);
+            sink = testSink;
+        }
+        if (sink) {
+            std::string text;
+            appendFormatted(text, format, args);
+            (*sink)(text);
+            return;
+        }
+    }
+    std::string line = linePrefix() + threadDescription();
+    appendFormatted(line, format, args);
     if (line.empty() || line.back() != '\n')
         line += '\n';
     writeAll(line);
@@ -173,7 +202,7 @@ bool PCLogControl::isLogLevelEnable(int level)
 
 void PCLogControl::outputLog(const char* format, ...)
 {
-    if (!logEnabled || !isLogLevelEnable(debugLevel))
+    if (!lineWanted() || !isLogLevelEnable(debugLevel))
         return;
     va_list args;
     va_start(args, format);
@@ -183,10 +212,17 @@ void PCLogControl::outputLog(const char* format, ...)
 
 void PCLogControl::outputLogFormat(int level, const char* format, ...)
 {
-    if (!logEnabled || !isLogLevelEnable(level))
+    if (!lineWanted() || !isLogLevelEnable(level))
         return;
     va_list args;
     va_start(args, format);
     writeLine(format, args);
     va_end(args);
+}
+
+void PCLogControl::setTestLineSink(std::function<void(const std::string&)> sink)
+{
+    const std::scoped_lock lock(sinkMutex);
+    testSink = sink ? std::make_shared<const LineSink>(std::move(sink)) : nullptr;
+    testSinkSet = bool(testSink);
 }

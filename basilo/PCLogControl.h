@@ -11,6 +11,9 @@
 //
 // Formats are printf formats checked by the compiler; pass QString values
 // through qPrintable().
+#include <functional>
+#include <string>
+
 class QString;
 
 class PCLogControl
@@ -39,4 +42,10 @@ public:
     // Writes a line at the given level when logging is on; a negative level
     // always passes the level test.
     static void outputLogFormat(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    // For tests: while a sink is set, every line that passes the level test
+    // goes to it as the caller's text alone (no date, process or thread),
+    // whatever the switch says, and not to standard error. The sink is called
+    // on the logging thread; an empty function removes it.
+    static void setTestLineSink(std::function<void(const std::string&)> sink);
 };

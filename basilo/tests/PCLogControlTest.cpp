@@ -203,3 +203,18 @@ TEST_F(basiloPCLogControl, lineCarriesTheThreadThenTheText)
                 testing::AllOf(testing::ContainsRegex("<Thread [0-9]+, name = worker>from worker\n"),
                                testing::ContainsRegex("<Thread [0-9]+, name = main>from main\n")));
 }
+
+TEST_F(basiloPCLogControl, aTestSinkTakesTheTextsWhateverTheSwitchSays)
+{
+    EXPECT_EXIT(inChild([&] {
+                    PCLogControl::initLogControlWithBundle(QString()); // logging off
+                    std::vector<std::string> texts;
+                    PCLogControl::setTestLineSink([&texts](const std::string& text) { texts.push_back(text); });
+                    PCLogControl::outputLog("get:%s,timeout:%d", "A/b", 30);
+                    PCLogControl::outputLogFormat(3, "trace is above the level");
+                    PCLogControl::setTestLineSink({});
+                    PCLogControl::outputLog("after");
+                    return texts == std::vector<std::string>{"get:A/b,timeout:30"};
+                }),
+                ExitedWithCode(0), LogsExactly(std::vector<std::string>{}));
+}

@@ -1,0 +1,341 @@
+#include "DCDevice.h"
+
+#include "DCError.h"
+#include "DCHTTPCarrier.h"
+
+#include "OBLClock.h"
+#include "PCLogControl.h"
+#include "PCSharedAssign.h"
+
+#include <QDateTime>
+
+const QString DCDevice::fixup2Path = QStringLiteral("PlatformService/getApkVersion");
+
+namespace {
+
+const QString formContentType = QStringLiteral("application/x-www-form-urlencoded");
+const QString xmlAccept = QStringLiteral("application/xml");
+
+// Sets the header, replacing one of the same name (names ignore case).
+void setHeader(QList<std::pair<QByteArray, QByteArray>>& headers, const QByteArray& name, const QByteArray& value)
+{
+    for (auto& header : headers) {
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0) {
+            header.second = value;
+            return;
+        }
+    }
+    headers.append({name, value});
+}
+
+void addCallerHeaders(QList<std::pair<QByteArray, QByteArray>>& headers, const DCHeaderFields& fields)
+{
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        setHeader(headers, it.key().toUtf8(), it.value().toUtf8());
+}
+
+// The platform's short form of data in a log line: the length and the first
+// and last bytes, never a whole upload.
+QString dataDescription(const QByteArray& data)
+{
+    if (data.isNull())
+        return QStringLiteral("(null)");
+    constexpr qsizetype shown = 24;
+    if (data.size() <= shown)
+        return QStringLiteral("{length = %1, bytes = 0x%2}").arg(QString::number(data.size()),
+                                                                  QString::fromLatin1(data.toHex()));
+    return QStringLiteral("{length = %1, bytes = 0x%2 ... %3}")
+        .arg(QString::number(data.size()), QString::fromLatin1(data.left(shown - 8).toHex()),
+             QString::fromLatin1(data.right(8).toHex()));
+}
+
+} // namespace
+
+DCDevice::DCDevice(const QString& deviceAddress) : DCDevice()
+{
+    setDeviceAddress(deviceAddress.endsWith(u'/') ? deviceAddress.chopped(1) : deviceAddress);
+}
+
+DCDevice::DCDevice() : m_carrier(std::make_unique<DCHTTPCarrier>())
+{
+    m_timestamp = double(OBLClock::current()->wallTime().toMSecsSinceEpoch()) / 1000.0;
+    setAvailable(true);
+}
+
+DCDevice::~DCDevice() = default;
+
+QString DCDevice::deviceAddress() const
+{
+    const std::scoped_lock lock(m_addressLock);
+    return m_deviceAddress;
+}
+
+void DCDevice::setDeviceAddress(const QString& address)
+{
+    const std::scoped_lock lock(m_addressLock);
+    assignShared(m_deviceAddress, address);
+}
+
+std::optional<QVariantMap> DCDevice::wifiGetPairFromApk(const QString&)
+{
+    return std::nullopt;
+}
+
+bool DCDevice::fixup(OBLError*)
+{
+    PCLogControl::outputLog("DCDevice: fixup not implemented");
+    return true;
+}
+
+bool DCDevice::fixup2(OBLError*)
+{
+    PCLogControl::outputLog("DCDevice: fixup2 not implemented");
+    return true;
+}
+
+QByteArray DCDevice::getResource(const QString& path, const DCHeaderFields& headers, const QString& params,
+                                 quint32 timeout, OBLError* error)
+{
+    DCServiceRequest request;
+    request.path = path;
+    request.params = params;
+    request.headers = headers;
+    request.timeout = timeout;
+    return send(Road::Get, request, error);
+}
+
+QByteArray DCDevice::getResource(const QString& path, quint32 timeout, OBLError* error)
+{
+    return getResource(path, DCHeaderFields(), QString(), timeout, error);
+}
+
+QByteArray DCDevice::getResource(const QString& path, const QString& params, quint32 timeout, OBLError* error)
+{
+    return getResource(path, DCHeaderFields(), params, timeout, error);
+}
+
+QByteArray DCDevice::getResource(const QString& path, const DCHeaderFields& headers, quint32 timeout, OBLError* error)
+{
+    return getResource(path, headers, QString(), timeout, error);
+}
+
+QByteArray DCDevice::postResource(const QString& path, const DCHeaderFields& headers, const QString& params,
+                                  const QByteArray& body, const QString& contentType, quint32 timeout,
+                                  OBLError* error)
+{
+    DCServiceRequest request;
+    request.verb = DCServiceRequest::Verb::Post;
+    request.path = path;
+    request.params = params;
+    request.headers = headers;
+    request.body = body.isNull() ? QByteArray("", 0) : body;
+    request.contentType = contentType;
+    request.timeout = timeout;
+    return send(Road::PostWithBody, request, error);
+}
+
+QByteArray DCDevice::postResource(const QString& path, const QByteArray& body, const QString& contentType,
+                                  quint32 timeout, OBLError* error)
+{
+    return postResource(path, DCHeaderFields(), QString(), body, contentType, timeout, error);
+}
+
+QByteArray DCDevice::postResource(const QString& path, const QString& params, const QByteArray& body,
+                                  const QString& contentType, quint32 timeout, OBLError* error)
+{
+    return postResource(path, DCHeaderFields(), params, body, contentType, timeout, error);
+}
+
+QByteArray DCDevice::postResource(const QString& path, const DCHeaderFields& headers, const QByteArray& body,
+                                  const QString& contentType, quint32 timeout, OBLError* error)
+{
+    return postResource(path, headers, QString(), body, contentType, timeout, error);
+}
+
+QByteArray DCDevice::postResource(const QString& path, quint32 timeout, OBLError* error)
+{
+    DCServiceRequest request;
+    request.verb = DCServiceRequest::Verb::Post;
+    request.path = path;
+    request.timeout = timeout;
+    return send(Road::PostWithoutBody, request, error);
+}
+
+QByteArray DCDevice::postResource(const QString& path, const QString& params, quint32 timeout, OBLError* error)
+{
+    return postResource(path + u'?' + params, timeout, error);
+}
+
+QByteArray DCDevice::getResource2(const QString& path, quint32 timeout, OBLError* error)
+{
+    DCServiceRequest request;
+    request.path = path;
+    request.timeout = timeout;
+    return send(Road::Get2, request, error);
+}
+
+QByteArray DCDevice::postResource2(const QString& path, const QByteArray& body, const QString& contentType,
+                                   quint32 timeout, OBLError* error)
+{
+    DCServiceRequest request;
+    request.verb = DCServiceRequest::Verb::Post;
+    request.path = path;
+    request.body = body.isNull() ? QByteArray("", 0) : body;
+    request.contentType = contentType;
+    request.timeout = timeout;
+    return send(Road::Post2, request, error);
+}
+
+QByteArray DCDevice::perform(const DCServiceRequest& request, OBLError* error)
+{
+    if (request.verb == DCServiceRequest::Verb::Get)
+        return send(Road::Get, request, error);
+    if (!request.body.isNull())
+        return send(Road::PostWithBody, request, error);
+    if (request.params.isNull())
+        return send(Road::PostWithoutBody, request, error);
+    DCServiceRequest withQuery = request;
+    withQuery.path = request.path + u'?' + request.params;
+    withQuery.params = QString();
+    return send(Road::PostWithoutBody, withQuery, error);
+}
+
+QString DCDevice::requestURL(const QString& path, const QString& params) const
+{
+    QString url = deviceAddress() + u'/' + path;
+    if (!params.isNull())
+        url += u'?' + params;
+    return url;
+}
+
+DCHTTPRequest DCDevice::httpRequest(Road road, const DCServiceRequest& request) const
+{
+    DCHTTPRequest http;
+    http.url = requestURL(request.path, request.params).toUtf8();
+    http.timeoutSeconds = request.timeout ? request.timeout : defaultTimeout;
+    http.replyLimit = request.replyLimit;
+    switch (road) {
+    case Road::Get:
+    case Road::Get2:
+        http.method = DCHTTPRequest::Method::Get;
+        http.headers = {{"Content-Type", formContentType.toUtf8()}, {"Accept", xmlAccept.toUtf8()}};
+        addCallerHeaders(http.headers, request.headers);
+        break;
+    case Road::PostWithBody:
+    case Road::Post2:
+        http.method = DCHTTPRequest::Method::Post;
+        http.body = request.body;
+        addCallerHeaders(http.headers, request.headers);
+        setHeader(http.headers, "Content-Length", QByteArray::number(request.body.size()));
+        setHeader(http.headers, "Content-Type", request.contentType.toUtf8());
+        break;
+    case Road::PostWithoutBody:
+        http.method = DCHTTPRequest::Method::Post;
+        break;
+    }
+    http.persistent = road != Road::Get2 && road != Road::Post2;
+    return http;
+}
+
+QByteArray DCDevice::replyOf(const DCHTTPResponse& response, OBLError* error)
+{
+    if (response.status >= 200 && response.status < 300)
+        return response.body;
+    // An error page is no answer: the call fails and keeps the page's text.
+    OBLError failed = DCErrorWithCode(54, QVariant(QString::fromUtf8(response.body)));
+    QVariantMap userInfo = failed.userInfo();
+    userInfo.insert(DCDomainHTTPStatusKey, int(response.status));
+    setError(error, OBLError(DCDomain, 54, userInfo));
+    return QByteArray();
+}
+
+bool DCDevice::repair(const QString& pathWithQuery, OBLError* error)
+{
+    if (pathWithQuery == fixup2Path)
+        return fixup2(error);
+    return fixup(error);
+}
+
+QByteArray DCDevice::send(Road road, const DCServiceRequest& request, OBLError* error)
+{
+    const quint32 timeout = request.timeout ? request.timeout : defaultTimeout;
+    const QString pathWithQuery = request.params.isNull() ? request.path : request.path + u'?' + request.params;
+    clearError(error);
+    if (road == Road::Get)
+        PCLogControl::outputLog("get:%s,timeout:%d", qPrintable(request.path), int(timeout));
+    else if (road == Road::PostWithBody)
+        PCLogControl::outputLog("post:%s,timeout:%d", qPrintable(request.path), int(timeout));
+
+    // Every road is gated: after an unplug the port may already belong to
+    // something else.
+    if (!isInOBL()) {
+        PCLogControl::outputLog("DCDevice:Not In OBL...");
+        setError(error, createDCError(45));
+        return QByteArray();
+    }
+    const DCHTTPRequest http = httpRequest(road, request);
+    if (road == Road::Get2)
+        PCLogControl::outputLog("%s", http.url.constData());
+    if (!DCHTTPCarrier::isSendable(http)) {
+        setError(error, createDCError(6));
+        return QByteArray();
+    }
+
+    const bool isPost = http.method == DCHTTPRequest::Method::Post;
+    const bool isGet = road == Road::Get || road == Road::Get2;
+    auto logFailure = [&](const OBLError& failure) {
+        const QString text = errorDescription(failure);
+        if (isGet)
+            PCLogControl::outputLog("getResource:%s error:%s", qPrintable(pathWithQuery), qPrintable(text));
+        else if (road == Road::PostWithoutBody)
+            PCLogControl::outputLog("postResource:%s error:%s", qPrintable(pathWithQuery), qPrintable(text));
+        else
+            PCLogControl::outputLog("postResource:%s withBody:%s error:%s", qPrintable(pathWithQuery),
+                                    qPrintable(dataDescription(request.body)), qPrintable(text));
+    };
+
+    DCHTTPResponse response = m_carrier->send(http);
+    if (response.succeeded()) {
+        const bool emptyAnswer = response.body.isEmpty() && response.status >= 200 && response.status < 300;
+        if (road != Road::Get2 || !emptyAnswer)
+            return replyOf(response, error);
+        // The status-checking GET takes an empty answer for a failure to repair.
+        if (!fixup(error))
+            return QByteArray();
+        response = m_carrier->send(http);
+        if (!response.succeeded()) {
+            logFailure(response.error);
+            setError(error, response.error);
+            return QByteArray();
+        }
+        clearError(error);
+        return replyOf(response, error);
+    }
+
+    // A reply past its limit is refused, not retried: it would be as large again.
+    if (response.tooLarge) {
+        setError(error, response.error);
+        return QByteArray();
+    }
+    if (road == Road::Get)
+        OBLClock::current()->sleepFor(repairPause);
+    if ((road == Road::Get || road == Road::PostWithBody) && !isInOBL())
+        return QByteArray();
+    logFailure(response.error);
+    // A POST goes again only when none of it left: one that went out may
+    // have been acted on, and the caller decides.
+    if (isPost && response.requestSent) {
+        setError(error, response.error);
+        return QByteArray();
+    }
+    if (!(road == Road::Get ? repair(pathWithQuery, error) : fixup(error)))
+        return QByteArray();
+    response = m_carrier->send(http);
+    if (!response.succeeded()) {
+        logFailure(response.error);
+        setError(error, response.error);
+        return QByteArray();
+    }
+    clearError(error);
+    return replyOf(response, error);
+}

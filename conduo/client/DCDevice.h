@@ -1,0 +1,122 @@
+#pragma once
+// A phone whose on-phone web service is reached over HTTP (in practice a
+// debug-bridge port forward to the loopback address): its address, its OBL
+// state and the synchronous request transport with one repair and retry.
+//
+// Every request runs on the caller's thread and blocks it for at most its
+// time-out per attempt, plus the repair. Any number of threads may send
+// requests on one device at once; each keeps a connection of its own alive
+// between requests.
+//
+// What a request gives back: the reply body (empty, never null, for an empty
+// reply) when the phone answered with a 2xx status; null with a "DCDomain"
+// error 54 (the reply's text as its user data, the status beside it) for any
+// other status; null with the error of the exchange when it failed; null
+// without an error when the device left OBL mode while the request failed.
+#include "DCServiceRequest.h"
+#include "PCDevice.h"
+
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+
+class DCHTTPCarrier;
+struct DCHTTPRequest;
+struct DCHTTPResponse;
+
+class DCDevice : public PCDevice
+{
+public:
+    // Seconds used for a time-out of 0.
+    static constexpr quint32 defaultTimeout = 30;
+    // The wait before a failed GET is repaired.
+    static constexpr std::chrono::seconds repairPause{1};
+    // The one path repaired with fixup2 (the on-phone service's liveness probe).
+    static const QString fixup2Path; // "PlatformService/getApkVersion"
+    // What an object reply may weigh at most.
+    static constexpr qint64 objectReplyLimit = 256LL * 1024 * 1024;
+
+    // initWithDeviceAddress: the base URL of the service ("http://127.0.0.1:%d"),
+    // one trailing "/" removed.
+    explicit DCDevice(const QString& deviceAddress);
+    // init: for transports that learn their address later.
+    DCDevice();
+    ~DCDevice() override;
+
+    QString deviceAddress() const;
+    // True while the on-phone service is set up and may be called.
+    bool isInOBL() const { return m_isInOBL; }
+    void setInOBL() { m_isInOBL = true; }
+    // Creation time, seconds since 1970.
+    double timestamp() const { return m_timestamp; }
+
+    // GET: "Content-Type: application/x-www-form-urlencoded" and
+    // "Accept: application/xml", then the caller's headers (one of the same
+    // name replaces them). A failed exchange is repaired after a pause and
+    // sent once more.
+    QByteArray getResource(const QString& path, const DCHeaderFields& headers, const QString& params, quint32 timeout,
+                           OBLError* error);
+    QByteArray getResource(const QString& path, quint32 timeout, OBLError* error);
+    QByteArray getResource(const QString& path, const QString& params, quint32 timeout, OBLError* error);
+    QByteArray getResource(const QString& path, const DCHeaderFields& headers, quint32 timeout, OBLError* error);
+
+    // POST with a body: the caller's headers, then Content-Length and the
+    // given Content-Type. A failed exchange is repaired and sent once more
+    // only when none of the request went out.
+    QByteArray postResource(const QString& path, const DCHeaderFields& headers, const QString& params,
+                            const QByteArray& body, const QString& contentType, quint32 timeout, OBLError* error);
+    QByteArray postResource(const QString& path, const QByteArray& body, const QString& contentType, quint32 timeout,
+                            OBLError* error);
+    QByteArray postResource(const QString& path, const QString& params, const QByteArray& body,
+                            const QString& contentType, quint32 timeout, OBLError* error);
+    QByteArray postResource(const QString& path, const DCHeaderFields& headers, const QByteArray& body,
+                            const QString& contentType, quint32 timeout, OBLError* error);
+
+    // POST without a body or Content-Type, to trigger an action. The path may
+    // carry its query.
+    QByteArray postResource(const QString& path, quint32 timeout, OBLError* error);
+    QByteArray postResource(const QString& path, const QString& params, quint32 timeout, OBLError* error);
+
+    // On a connection of their own; an empty reply to the GET is repaired
+    // and asked once more. No caller uses them.
+    QByteArray getResource2(const QString& path, quint32 timeout, OBLError* error);
+    QByteArray postResource2(const QString& path, const QByteArray& body, const QString& contentType,
+                             quint32 timeout, OBLError* error);
+
+    // A call's request on the road its verb, query, headers and body select.
+    QByteArray perform(const DCServiceRequest& request, OBLError* error);
+
+    // Repairs after a failed request: true to send it again, false (with the
+    // reason in error) to give up. A plain device only logs and says yes.
+    virtual bool fixup(OBLError* error);
+    // The same for the liveness probe fixup2Path.
+    virtual bool fixup2(OBLError* error);
+
+    std::optional<QVariantMap> wifiGetPairFromApk(const QString& key) override;
+
+protected:
+    void setDeviceAddress(const QString& address);
+    // The transports set and clear the OBL state as the phone enters and leaves it.
+    void setIsInOBL(bool inOBL) { m_isInOBL = inOBL; }
+
+private:
+    enum class Road { Get, PostWithBody, PostWithoutBody, Get2, Post2 };
+
+    QByteArray send(Road road, const DCServiceRequest& request, OBLError* error);
+    QString requestURL(const QString& path, const QString& params) const;
+    DCHTTPRequest httpRequest(Road road, const DCServiceRequest& request) const;
+    // The body of a 2xx reply, else error 54.
+    static QByteArray replyOf(const DCHTTPResponse& response, OBLError* error);
+    bool repair(const QString& pathWithQuery, OBLError* error);
+
+    mutable std::mutex m_addressLock;
+    QString m_deviceAddress;
+    std::atomic<bool> m_isInOBL{false};
+    double m_timestamp = 0;
+    std::unique_ptr<DCHTTPCarrier> m_carrier;
+};
+
+using DCDevicePtr = std::shared_ptr<DCDevice>;

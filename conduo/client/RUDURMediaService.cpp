@@ -1,0 +1,25 @@
+#include "RUDURMediaService.h"
+
+#include "RUDURCallDefinition.h"
+
+#include "WSCollectionOfFilenameInfo.h"
+#include "WSCollectionOfMMPFile.h"
+#include "WSCollectionOfMSAudio.h"
+#include "WSCollectionOfMSGenre.h"
+#include "WSCollectionOfMSMediaCollectionZelto.h"
+#include "WSCollectionOfMSMediaFile.h"
+#include "WSCollectionOfMSMediaFileInfo.h"
+#include "WSCollectionOfMSPlaylist.h"
+#include "WSCountOfUpdatedMMPFiles.h"
+#include "WSLMTOfPLAfterAddingAudios.h"
+#include "WSLongArray.h"
+#include "WSMSMediaCollectionZelto.h"
+#include "WSMSMediaFile.h"
+#include "WSMSQueryParameters.h"
+#include "WSMediaStoreInfo.h"
+#include "WSMediaStoreScannerStatus.h"
+#include "WSRAWMediaStoreInfo.h"
+#include "WSUpdateM3UReady.h"
+#include "WSplaylistLMT.h"
+
+RUDUR_MEDIA_SERVICE_CALLS(RUDUR_DEFINE_CALL)

@@ -1,0 +1,273 @@
+#pragma once
+// One connected phone: its identity, its storages and cached playlists, and
+// every operation callers run against a phone. The base implements a few
+// operations on top of the primitives (storage choice, the playlist cache,
+// related-playlist updates, playlist import, the plain file send); for every
+// other one it logs that the operation is missing and answers a neutral
+// default (PCNotImplementedOperations.h), and the transports supply the real
+// behaviour. Device objects are shared (std::shared_ptr) and used from
+// several threads; every operation runs synchronously on its caller's thread.
+#include "DeviceMapMedia.h"
+#include "DevicePlaylist.h"
+#include "PCDeviceAudio.h"
+#include "PCDeviceStorageInfo.h"
+#include "PCNotImplementedOperations.h"
+
+#include "OBLError.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+
+class DevicePlaylistImportDelegate;
+class DeviceWithMainOpDelegate;
+
+// A media collection: lower-cased file name -> (lower-cased device path ->
+// record), so that all files of one name are found together.
+using PCMediaGroup = QHash<QString, DeviceMapMediaPtr>;
+using PCMediaCollection = QHash<QString, PCMediaGroup>;
+using PCMediaCollectionPtr = std::shared_ptr<PCMediaCollection>;
+using DevicePlaylistList = QList<DevicePlaylistPtr>;
+
+class PCDevice : public std::enable_shared_from_this<PCDevice>
+{
+public:
+    enum class Operation {
+#define PC_OPERATION_ENUM(operation, text, answer) operation,
+        PC_NOT_IMPLEMENTED_OPERATIONS(PC_OPERATION_ENUM)
+#undef PC_OPERATION_ENUM
+    };
+    enum class DefaultAnswer { Nothing, No, Yes, Nil, Zero, Argument };
+    struct NotImplementedOperation
+    {
+        Operation operation;
+        const char* name;
+        const char* logText;
+        DefaultAnswer answer;
+    };
+    // Every operation the base leaves to the transports.
+    static std::span<const NotImplementedOperation> notImplementedOperations();
+
+    virtual ~PCDevice() = 0;
+    PCDevice(const PCDevice&) = delete;
+    PCDevice& operator=(const PCDevice&) = delete;
+
+    // Identity, set by the transport that found the phone.
+    QString deviceUUID() const;
+    QString deviceModel() const;
+    QString deviceName() const;
+    // The version of the phone maker's user interface.
+    QString deviceVeldraVersion() const;
+    virtual quint32 pid() const;
+    // True while the phone can be used; long operations stop when it turns false.
+    bool available() const { return m_available; }
+
+    // The storages, set by the transport; also by their keys
+    // "internalStorage" and "externalStorage" (storageForKey).
+    PCDeviceStorageInfoPtr internalStorage() const;
+    PCDeviceStorageInfoPtr externalStorage() const;
+    PCDeviceStorageInfoPtr defaultStorage() const;
+    PCDeviceStorageInfoPtr storageForKey(const QString& key) const;
+    // The storage list as it stands (the field; deviceStorageInfos() may fetch it).
+    QList<PCDeviceStorageInfoPtr> storageInfoList() const;
+
+    // Fixed tables, indexed by file type (0 to 6): the default device folder
+    // of each type, the folder names and sub-paths the media import skips,
+    // and the characters a host file name may not hold.
+    const QStringList& syncDirNames() const { return m_syncDirNames; }
+    const QList<QStringList>& excludeImportDirArray() const { return m_excludeImportDirArray; }
+    const QList<QStringList>& excludeImportDirArrayEx() const { return m_excludeImportDirArrayEx; }
+    const QStringList& illegalCharactorArray() const { return m_illegalCharactorArray; }
+
+    bool isConnectMtpFirst() const { return m_isConnectMtpFirst; }
+    void setIsConnectMtpFirst(bool value) { m_isConnectMtpFirst = value; }
+    // 1 internal, 2 external, other values none.
+    qint32 currentStorageType() const { return m_currentStorageType; }
+    void setCurrentStorageType(qint32 value) { m_currentStorageType = value; }
+    // Not owned.
+    DeviceWithMainOpDelegate* deletgate() const { return m_deletgate; }
+    void setDeletgate(DeviceWithMainOpDelegate* delegate) { m_deletgate = delegate; }
+
+    // Media caches and transport-mode commands.
+    virtual void getMeidaFileCollection();
+    virtual PCMediaCollectionPtr getMediaFileCollection(int collectionType);
+    virtual PCMediaCollectionPtr getMediaFileCollectionFromApk(int collectionType);
+    virtual void stopMtpFileTransfer();
+    virtual std::optional<QList<PCDeviceAudioPtr>> getDeviceAudios();
+    virtual PCDeviceAudioPtr getAudioByDevicePath(const QString& devicePath);
+    virtual void clearMediaFileCollection();
+    virtual std::optional<QVariantMap> getDeviceBaseInfoFromApk();
+    virtual std::optional<QVariantMap> getDeviceModel();
+    virtual std::optional<QList<PCDeviceStorageInfoPtr>> getExistStorage();
+    virtual bool connectMtp(OBLError* error);
+    virtual void deviceMounted();
+    virtual qint32 getDiskNum();
+    virtual bool automountFromMtp();
+    virtual bool automountFromMtpOn1011();
+    virtual bool openAdbFromMtp();
+    virtual bool openAdbFromMtpIn106();
+    virtual bool openApkFromMtp();
+    virtual bool openSyncTool();
+    virtual bool sendMacNetStatus(bool status);
+    virtual bool acmEnableInDevice();
+    // One vendor MTP command; its MTP response code.
+    virtual qint32 Libmtp_Custom_MTP_Command(quint16 code, quint32 p1, int dataType, const void* from,
+                                             quint8 getset, quint32 len);
+    virtual QByteArray getThumbnail(const QString& devicePath);
+    virtual void setUnMountInit();
+    virtual void waitACMMountPC();
+    virtual void setWaitMountPC_OK();
+
+    // Connection, pictures, storages and host processes.
+    virtual bool connect(OBLError* error);
+    virtual bool disconnect(OBLError* error);
+    virtual QByteArray getDeviceSmallImage();
+    virtual QByteArray getDeviceLargeImage();
+    virtual bool getOsType();
+    virtual bool updateDeviceStorageSize();
+    virtual bool getDeviceStorageInfos();
+    virtual std::optional<QList<PCDeviceStorageInfoPtr>> deviceStorageInfos();
+    // The storage chosen by currentStorageType, else the default storage.
+    PCDeviceStorageInfoPtr currentStorage();
+    virtual std::optional<QStringList> processNeedToClose();
+    virtual bool closeProcess(const QStringList& names, int timeout);
+    virtual bool needUnplugNotify();
+    virtual QString tryMapDevicePath(const QString& devicePath);
+    // Whether copies take their dates from the host file (MTP devices).
+    virtual bool needUpdateModifiedDate() const;
+    // The storage type text of the storage holding the path: the longest
+    // mount point that the path continues at a "/" (or ends at), ignoring
+    // case; null when none does.
+    QString testDevicePath(const QString& devicePath) const;
+    virtual bool setupDevice();
+    virtual qint64 getStorageType();
+
+    // Device playlists.
+    virtual void updateM3u();
+    virtual std::optional<DevicePlaylistList> getDevicePlaylists();
+    virtual std::optional<DevicePlaylistList> getDevicePlaylistsForMapping();
+    // The cached playlists, read from the phone on first use (again after a
+    // reload); the records are shared with the cache.
+    std::optional<DevicePlaylistList> devicePlaylists(bool reload);
+    std::optional<DevicePlaylistList> devicePlaylistsForMapping();
+    virtual bool removeDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error);
+    virtual bool addDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error);
+    virtual bool addDevicePlaylistWithM3U(const DevicePlaylistPtr& playlist, OBLError* error);
+    virtual bool writeDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error);
+    virtual bool writeDevicePlaylistWithOutU3N(const DevicePlaylistPtr& playlist, OBLError* error);
+    // Removes a playlist marked deleted, else rewrites or adds it, keeping
+    // the cache in step.
+    bool updateDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error);
+    // The cached playlists that hold the song (ignoring case): on deletion
+    // the song leaves them (nothing is written; the caller writes them), on
+    // update its id becomes 0 and its size the file's size, and each is
+    // rewritten. The playlists changed; null for an empty path.
+    std::optional<DevicePlaylistList> updateRelatedDevicePlaylistByMusic(const QString& devicePath, bool isDelete,
+                                                                        OBLError* error);
+    // After writing a playlist whose songs were re-sent (id -1): those songs
+    // get id 0 here and in every other cached playlist that holds them, and
+    // those playlists are rewritten. False when the phone goes away meanwhile.
+    bool updateRelatedDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error);
+    // Copies the playlist's songs to the Mac, telling the delegate about each
+    // song; stops at the first song that fails and gives the delegate that
+    // song's own error. Always false.
+    bool importPlaylist(const DevicePlaylistPtr& playlist, DevicePlaylistImportDelegate* delegate,
+                        const QVariant& userData);
+
+    // Files on the phone.
+    // Copies a host file onto the storage of that key, below its mount point.
+    bool sendNormalFile(const QString& hostPath, const QString& storageType, const QString& devicePath,
+                        bool overwrite, OBLError* error);
+    virtual std::optional<QStringList> getMid_Cid();
+    virtual bool sendFile(const QString& hostPath, const QString& devicePath, OBLError* error);
+    virtual bool sendFile(const QString& hostPath, const QString& devicePath, bool isOverWrite, OBLError* error);
+    virtual bool getFile(const QString& hostPath, const QString& devicePath, OBLError* error);
+    virtual bool removeFileAtDevicePath(const QString& devicePath, OBLError* error);
+    virtual bool renameFileAtDevicePath(const QString& devicePath, const QString& toName, OBLError* error);
+    virtual bool replaceFileAtDevicePath(const QString& devicePath, const QString& withFileAtHostPath,
+                                         OBLError* error);
+    virtual std::optional<QStringList> subpathsOfDirectoryAtDevicePath(const QString& devicePath, OBLError* error);
+    virtual std::optional<QStringList> contentsOfDirectoryAtPath(const QString& devicePath, OBLError* error);
+    virtual bool itemExistsAtDevicePath(const QString& devicePath, bool* isDirectory, OBLError* error);
+    virtual bool fileExistsAtDevicePath(const QString& devicePath, OBLError* error);
+    virtual bool directoryExistsAtDevicePath(const QString& devicePath, OBLError* error);
+    // The platform's file-attribute keys (CFileManager).
+    virtual std::optional<QVariantMap> attributesOfItemAtDevicePath(const QString& devicePath, OBLError* error);
+    virtual bool createDirectoryAtDevicePath(const QString& devicePath, bool withIntermediateDirectories,
+                                             const QVariantMap& attributes, OBLError* error);
+    virtual bool refreshDeviceFolder(const QString& devicePath, bool updateParent, OBLError* error);
+    virtual bool _isPathDir(const QString& devicePath, OBLError* error);
+
+    // Hooks of the media engines.
+    virtual DeviceMapMediaPtr mapDeviceMedia(const QString& hostPath, int mediaType, const QString& dstMediaPath);
+    virtual void syncStarted();
+    virtual void syncStopped(bool notify);
+    virtual bool deviceIsRuv();
+    virtual bool deviceIsRuv(OBLError* error);
+    virtual bool deviceIsAcm();
+    virtual std::optional<QVariantMap> wifiGetPairFromApk(const QString& key);
+
+protected:
+    PCDevice();
+
+    void setDeviceUUID(const QString& value);
+    void setDeviceModel(const QString& value);
+    void setDeviceName(const QString& value);
+    void setDeviceVeldraVersion(const QString& value);
+    void setAvailable(bool value) { m_available = value; }
+    void setInternalStorage(const PCDeviceStorageInfoPtr& storage);
+    void setExternalStorage(const PCDeviceStorageInfoPtr& storage);
+    void setDefaultStorage(const PCDeviceStorageInfoPtr& storage);
+    void setStorageInfoList(const QList<PCDeviceStorageInfoPtr>& storages);
+
+    // Guards the playlist cache; the transports' playlist preparation holds
+    // it too. Recursive: a transport's playlist read may run under it.
+    std::recursive_mutex& playlistCondition() const { return m_playlistCondition; }
+    // The cache as it stands (no read from the phone), and its replacement.
+    std::optional<DevicePlaylistList> cachedDevicePlaylists() const;
+    void setCachedDevicePlaylists(std::optional<DevicePlaylistList> playlists);
+
+    // Logs the operation's "not implemented" text.
+    static void logNotImplemented(Operation operation);
+    // The operation's default answer as a Boolean.
+    static bool defaultBool(Operation operation);
+
+private:
+    template<class Loader>
+    std::optional<DevicePlaylistList> cachedPlaylists(bool reload, Loader load);
+
+    mutable std::mutex m_fieldsLock;
+    QString m_deviceUUID;
+    QString m_deviceModel;
+    QString m_deviceName;
+    QString m_deviceVeldraVersion;
+    PCDeviceStorageInfoPtr m_internalStorage;
+    PCDeviceStorageInfoPtr m_externalStorage;
+    PCDeviceStorageInfoPtr m_defaultStorage;
+    QList<PCDeviceStorageInfoPtr> m_deviceStorageInfos;
+
+    std::atomic<bool> m_available{false};
+    std::atomic<bool> m_isConnectMtpFirst{false};
+    std::atomic<qint32> m_currentStorageType{0};
+    std::atomic<DeviceWithMainOpDelegate*> m_deletgate{nullptr};
+
+    mutable std::recursive_mutex m_playlistCondition;
+    std::optional<DevicePlaylistList> m_devicePlaylists;
+
+    QStringList m_syncDirNames;
+    QList<QStringList> m_excludeImportDirArray;
+    QList<QStringList> m_excludeImportDirArrayEx;
+    QStringList m_illegalCharactorArray;
+};
+
+using PCDevicePtr = std::shared_ptr<PCDevice>;

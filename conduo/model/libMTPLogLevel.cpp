@@ -1,0 +1,58 @@
+#include "libMTPLogLevel.h"
+
+#include "OBLBundle.h"
+#include "PCLogControl.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QVariant>
+
+#include <atomic>
+#include <mutex>
+
+#include <dlfcn.h>
+
+namespace {
+
+const QString conduoBundleIdentifier = QStringLiteral("com.Pavex.Conduo");
+
+std::atomic<int> storedLevel{libMTPLogLevelUnread};
+std::mutex folderMutex;
+QString bundleFolderOverride;
+
+QString defaultBundleFolder()
+{
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<const void*>(&libMTPLogLevel), &info) || !info.dli_fname)
+        return QString();
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteDir().filePath(QStringLiteral("Conduo"));
+}
+
+QString bundleFolder()
+{
+    const std::scoped_lock lock(folderMutex);
+    return bundleFolderOverride.isNull() ? defaultBundleFolder() : bundleFolderOverride;
+}
+
+} // namespace
+
+int libMTPLogLevel()
+{
+    if (storedLevel != libMTPLogLevelUnread)
+        return storedLevel;
+    // Two threads may both read the list here; they store the same value.
+    const OBLBundle bundle(bundleFolder());
+    if (bundle.infoDictionary().value(QStringLiteral("CFBundleIdentifier")).toString() != conduoBundleIdentifier)
+        return storedLevel;
+    const int level = bundle.infoDictionary().value(QStringLiteral("libMTPLogLevel")).toInt();
+    storedLevel = level;
+    PCLogControl::outputLog("set libMTPLogLevel %d", level);
+    return level;
+}
+
+void setConduoBundleFolder(const QString& folder)
+{
+    const std::scoped_lock lock(folderMutex);
+    bundleFolderOverride = folder;
+    storedLevel = libMTPLogLevelUnread;
+}
