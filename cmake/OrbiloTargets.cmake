@@ -12,6 +12,8 @@ function(orbilo_add_test)
     return()
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
+  orbilo_test_build_settings(${T_NAME})
+  orbilo_sanitizer_labels(${T_NAME} "${T_LABELS}")
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   if(T_MAIN)
     # An object library: its main() is linked in before gtest_main's is looked for.
@@ -41,5 +43,17 @@ function(orbilo_add_benchmark)
     return()
   endif()
   add_executable(${B_NAME} ${B_SOURCES})
+  orbilo_line_tables_only(${B_NAME})
   target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark)
+endfunction()
+
+# How a test program is compiled: line tables only, the test programs'
+# precompiled headers, unity batches of 4 (test sources are the heaviest to
+# compile, and a touched one recompiles its batch), and in a sanitizer build
+# only when its folder runs under that sanitizer.
+function(orbilo_test_build_settings target)
+  orbilo_line_tables_only(${target})
+  orbilo_precompile_later(${target} tests)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE 4)
+  orbilo_sanitizer_membership(${target})
 endfunction()

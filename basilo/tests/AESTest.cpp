@@ -16,6 +16,8 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -66,6 +68,16 @@ public:
         if (::geteuid() != 0)
             return;
         ::chmod(QFile::encodeName(folder).constData(), 0777);
+        // The folders above it (a test process's own temporary folder is
+        // private) must let the other user through, or every open fails
+        // for that reason alone.
+        for (QDir above = QFileInfo(folder).dir(); !above.isRoot(); above.cdUp()) {
+            const QByteArray name = QFile::encodeName(above.absolutePath());
+            struct stat status{};
+            if (::stat(name.constData(), &status) == 0 && (status.st_mode & (S_IXGRP | S_IXOTH)) != (S_IXGRP | S_IXOTH)
+                && ::chmod(name.constData(), (status.st_mode & 07777) | S_IXGRP | S_IXOTH) == 0)
+                m_opened.emplace_back(name, status.st_mode & 07777);
+        }
         m_acting = ::seteuid(65534) == 0;
     }
     ~ActingAsNobody()
@@ -73,12 +85,15 @@ public:
         if (m_acting) {
             EXPECT_EQ(::seteuid(0), 0);
         }
+        for (const auto& [name, mode] : m_opened)
+            ::chmod(name.constData(), mode);
     }
     ActingAsNobody(const ActingAsNobody&) = delete;
     ActingAsNobody& operator=(const ActingAsNobody&) = delete;
 
 private:
     bool m_acting = false;
+    std::vector<std::pair<QByteArray, mode_t>> m_opened;
 };
 
 class basiloAESFile : public testing::Test
@@ -261,6 +276,7 @@ TEST_F(basiloAESFile, symbolicLinksAreWrittenThroughAndStayLinks)
 TEST_F(basiloAESFile, destinationsThatCannotBeOpenedAreRefusedBeforeAnyWork)
 {
     writeFile(path("plain"), patternBytes(1000, 17));
+    ASSERT_TRUE(QFile::setPermissions(path("plain"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
     writeFile(path("locked"), "kept");
     ASSERT_TRUE(QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder")));
@@ -268,15 +284,18 @@ TEST_F(basiloAESFile, destinationsThatCannotBeOpenedAreRefusedBeforeAnyWork)
     ASSERT_TRUE(QFile::link(QStringLiteral("locked"), path("lockedLink")));
     ASSERT_TRUE(QFile::link(QStringLiteral("loop"), path("loop")));
 
-    ActingAsNobody nobody(m_dir.path());
-    for (const char* destination : {"folder", "folderLink", "locked", "lockedLink", "loop"}) {
-        SCOPED_TRACE(destination);
-        OBLError error;
-        EXPECT_FALSE(FileManagerAES::AESEncryptFile(path("plain"), path(destination), m_passphrase, &error));
-        expectAesError(error, "File Open Error");
-        error = OBLError();
-        EXPECT_FALSE(FileManagerAES::AESDecryptFile(path("plain"), path(destination), m_passphrase, &error));
-        expectAesError(error, "File Open Error");
+    {
+        ActingAsNobody nobody(m_dir.path());
+        ASSERT_FALSE(readFile(path("plain")).isEmpty()) << "the source must stay readable";
+        for (const char* destination : {"folder", "folderLink", "locked", "lockedLink", "loop"}) {
+            SCOPED_TRACE(destination);
+            OBLError error;
+            EXPECT_FALSE(FileManagerAES::AESEncryptFile(path("plain"), path(destination), m_passphrase, &error));
+            expectAesError(error, "File Open Error");
+            error = OBLError();
+            EXPECT_FALSE(FileManagerAES::AESDecryptFile(path("plain"), path(destination), m_passphrase, &error));
+            expectAesError(error, "File Open Error");
+        }
     }
     EXPECT_EQ(readFile(path("locked")), QByteArray("kept"));
     EXPECT_TRUE(QFileInfo(path("folder")).isDir());

@@ -1,5 +1,6 @@
 #include "TestTools.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -9,12 +10,38 @@
 #include <cstdlib>
 #include <random>
 
+#include <unistd.h>
+
 namespace {
 
-// Every test process (death-test children included) keeps its settings in a
-// folder of its own, so the user's configuration never leaks into a result.
-const bool settingsSandboxed = [] {
-    static QTemporaryDir configHome;
+// A folder that only the process that made it removes, when that process
+// exits: a forked child that exits shares its parent's folder and leaves it.
+class ProcessFolder
+{
+public:
+    explicit ProcessFolder(const QString& pattern) : m_dir(pattern) {}
+    ~ProcessFolder()
+    {
+        if (getpid() != m_owner)
+            m_dir.setAutoRemove(false);
+    }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    const pid_t m_owner = getpid();
+};
+
+// Every test process (death-test children included) keeps its temporary
+// files in a folder of its own, removed when it exits. A death-test child
+// ends in std::exit, which skips the destructors of the fixture's temporary
+// folders but not this one, so whatever it made below the folder goes too.
+// Its settings live there as well, so the user's configuration never leaks
+// into a result.
+const bool filesSandboxed = [] {
+    static ProcessFolder root(QDir::tempPath() + QStringLiteral("/basilo-tests-XXXXXX"));
+    qputenv("TMPDIR", root.path().toUtf8());
+    static ProcessFolder configHome(root.path() + QStringLiteral("/config-XXXXXX"));
     qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
     return true;
 }();

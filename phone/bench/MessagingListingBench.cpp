@@ -101,7 +101,7 @@ bool fill(const zuza::net::Uri& uri, const Table& table, long from, long to)
 
 void listTable(benchmark::State& state, const Table& table)
 {
-    zuza::base::setLogSink([](const std::string&, int, const std::string&) {});
+    zuza::base::setLogSink([](const std::string&, int, const std::string&) {}, zuza::base::kDefaultLogLevel);
     const long rows = sizeFrom("ORBILO_BENCH_MESSAGING_ROWS", 10000);
     tervane_test::HostProcess host;
     std::string error;

@@ -150,7 +150,7 @@ void runPasses(benchmark::State& state, bool firstPass)
 {
     const long playlists = sizeFrom("ORBILO_BENCH_PLAYLISTS", 200);
     const long items = sizeFrom("ORBILO_BENCH_PLAYLIST_ITEMS", 500);
-    zuza::base::setLogSink([](const std::string&, int, const std::string&) {});
+    zuza::base::setLogSink([](const std::string&, int, const std::string&) {}, zuza::base::kDefaultLogLevel);
     {
         Phone phone(playlists, items);
         if (!phone.opened || phone.update("setup") != 200) {

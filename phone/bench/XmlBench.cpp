@@ -235,7 +235,7 @@ void report(benchmark::State& state, double ours, double baseline)
 
 void quietLog()
 {
-    zuza::base::setLogSink([](const std::string&, int, const std::string&) {});
+    zuza::base::setLogSink([](const std::string&, int, const std::string&) {}, zuza::base::kDefaultLogLevel);
 }
 
 void BM_ParseRecords(benchmark::State& state)

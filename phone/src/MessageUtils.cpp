@@ -9,6 +9,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <iterator>
+
 namespace com_pavex_ruv {
 
 using data_binding::SMSMessage;
@@ -139,9 +141,40 @@ const WriteField kWriteFields[] = {
 boost::shared_ptr<SMSMessage> MessageUtils::toSMSMessage(zuza::storage::Cursor& cursor,
                                                         zuza::content::ZeltoMmsSmsInfos& threads)
 {
+    return RowReader(cursor, threads).read();
+}
+
+MessageUtils::RowReader::RowReader(zuza::storage::Cursor& cursor, zuza::content::ZeltoMmsSmsInfos& threads)
+    : cursor(cursor), threads(threads)
+{
+    columns.reserve(std::size(kReadColumns));
+    for (const ReadColumn& entry : kReadColumns)
+        columns.push_back(cursor.getColumnIndex(entry.column()));
+}
+
+MessageUtils::RowReader::~RowReader() = default;
+
+long long MessageUtils::RowReader::contactOf(long long threadId)
+{
+    if (threadId < 0)
+        return -1;
+    const auto known = contacts.find(threadId);
+    if (known != contacts.end())
+        return known->second;
+    // A listing of many conversations keeps a bounded memory.
+    if (contacts.size() >= kMaxRememberedThreads)
+        contacts.clear();
+    const long long contactId = threads.getContactId(threadId);
+    contacts.emplace(threadId, contactId);
+    return contactId;
+}
+
+boost::shared_ptr<SMSMessage> MessageUtils::RowReader::read()
+{
     auto message = boost::make_shared<SMSMessage>();
-    for (const ReadColumn& entry : kReadColumns) {
-        const int index = cursor.getColumnIndex(entry.column());
+    for (std::size_t i = 0; i < std::size(kReadColumns); ++i) {
+        const ReadColumn& entry = kReadColumns[i];
+        const int index = columns[i];
         if (index < 0 || (entry.nullTested && cursor.isNull(index)))
             continue;
         switch (entry.read) {
@@ -164,7 +197,7 @@ boost::shared_ptr<SMSMessage> MessageUtils::toSMSMessage(zuza::storage::Cursor& 
         if (entry.setLong == &SMSMessage::setThread_id) {
             long long threadId = -1;
             message->getThread_id(threadId);
-            const long long contactId = threadId >= 0 ? threads.getContactId(threadId) : -1;
+            const long long contactId = contactOf(threadId);
             if (contactId >= 0)
                 message->setContact_id(contactId);
         }

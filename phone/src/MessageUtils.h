@@ -3,6 +3,10 @@
 // ways. Stateless.
 #include <boost/shared_ptr.hpp>
 
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
 namespace zuza::content {
 class ContentValues;
 class ZeltoMmsSmsInfos;
@@ -26,6 +30,28 @@ public:
     // move); the thread's contact comes from the conversations. Never null.
     static boost::shared_ptr<data_binding::SMSMessage> toSMSMessage(zuza::storage::Cursor& cursor,
                                                                    zuza::content::ZeltoMmsSmsInfos& threads);
+    // Reads the rows of one cursor: each column is looked up once, and each
+    // conversation's contact once (of the last kMaxRememberedThreads).
+    class RowReader {
+    public:
+        RowReader(zuza::storage::Cursor& cursor, zuza::content::ZeltoMmsSmsInfos& threads);
+        ~RowReader();
+        RowReader(const RowReader&) = delete;
+        RowReader& operator=(const RowReader&) = delete;
+        // A new record from the row the cursor stands on. Never null.
+        boost::shared_ptr<data_binding::SMSMessage> read();
+
+        static constexpr std::size_t kMaxRememberedThreads = 1024;
+
+    private:
+        long long contactOf(long long threadId);
+
+        zuza::storage::Cursor& cursor;
+        zuza::content::ZeltoMmsSmsInfos& threads;
+        std::vector<int> columns;
+        std::unordered_map<long long, long long> contacts;
+    };
+
     // Adds one value per stored field the record holds ("_ID" included);
     // values already there stay.
     static void toContentValues(data_binding::SMSMessage& message, zuza::content::ContentValues& values);

@@ -90,7 +90,7 @@ std::vector<PlayList> PlaylistAccessorMediaStore::readPlayLists(bool deep)
         PlayList playlist(cursor->getLong(idColumn), cursor->getString(nameColumn).string(), PlayList::LMT_UNKNOWN,
                           deep, "", false);
         if (deep)
-            readPlayList(playlist);
+            readPlayList(playlist, resolver.get());
         playlists.push_back(playlist);
     }
     return playlists;
@@ -113,12 +113,18 @@ void PlaylistAccessorMediaStore::balancePlayListIDs(const std::vector<PlayList>&
 
 void PlaylistAccessorMediaStore::readPlayList(PlayList& playlist)
 {
+    const std::unique_ptr<zuza::core::ContentResolver> resolver(
+        playlist.getId() > 0 ? context.getContentResolverN() : nullptr);
+    readPlayList(playlist, resolver.get());
+}
+
+void PlaylistAccessorMediaStore::readPlayList(PlayList& playlist, zuza::core::ContentResolver* resolver)
+{
     if (playlist.getId() <= 0) {
         RUV_LOG(5, "Unable to read playlist from the MediaStore, because the playlist.getId() is invalid: %lld",
                 playlist.getId());
         return;
     }
-    const std::unique_ptr<zuza::core::ContentResolver> resolver(context.getContentResolverN());
     std::vector<long long> members;
     std::set<long long> distinct;
     if (resolver) {

@@ -64,6 +64,9 @@ public:
     zuza::content::ContentValues toContentValues(long long playlistId, long long audioId, int playOrder);
 
 private:
+    // Reads the members through the given resolver (one per pass, not one
+    // per playlist: each opens its own database connection).
+    void readPlayList(PlayList& playlist, zuza::core::ContentResolver* resolver);
     zuza::core::Context& context;
     int scanTimeoutMillis;
 };

@@ -1,9 +1,9 @@
 #include "RuvLog.h"
 
-#include <zuza/base/Format.h>
 #include <zuza/base/Log.h>
 
 #include <cstdarg>
+#include <cstdio>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -24,17 +24,28 @@ std::string sourceName(const char* file)
 
 void ruvLog(const char* fixedTag, int level, const char* file, int line, const char* format, ...)
 {
+    using namespace zuza::base;
+    if (!isLoggable(level))
+        return;
     va_list args;
     va_start(args, format);
-    const std::string message = zuza::base::vformat(format, args);
+    const std::string message = vformatLogText(format, args);
     va_end(args);
 
-    using namespace zuza::base;
     if (__zuza_bFirstGet__)
         __zuza_currentPackageName__();
     const char* tag = __zuza_bGetPackageName__ ? __zuza_getPackageName__() : fixedTag;
-    __zuza_glog__(tag, level, "TID:%d ...%s:%d:\t%s\n", static_cast<int>(syscall(SYS_gettid)),
-                  sourceName(file).c_str(), line, message.c_str());
+    // The message's values are cut already; the line around it is not.
+    char prefix[64];
+    std::snprintf(prefix, sizeof prefix, "TID:%d ...", static_cast<int>(syscall(SYS_gettid)));
+    std::string text = prefix;
+    text += sourceName(file);
+    text += ':';
+    text += std::to_string(line);
+    text += ":\t";
+    text += message;
+    text += '\n';
+    writeLogLine(tag, level, text);
 }
 
 } // namespace com_pavex_ruv

@@ -4,6 +4,11 @@
 //
 //   RUV_LOG(3, "startService %s", name.c_str());            // tag "pavex_ruv"
 //   RUV_LOG_TAG("RuvServiceBase", 5, "no method %s", m.c_str());
+//
+// A line below the platform log's threshold costs one comparison: neither
+// its arguments are evaluated nor anything formatted.
+#include <zuza/base/Log.h>
+
 #include <string>
 
 namespace com_pavex_ruv {
@@ -18,5 +23,7 @@ std::string sourceName(const char* file);
 
 } // namespace com_pavex_ruv
 
-#define RUV_LOG_TAG(tag, level, ...) ::com_pavex_ruv::ruvLog(tag, level, __FILE__, __LINE__, __VA_ARGS__)
+#define RUV_LOG_TAG(tag, level, ...)                                                                              \
+    (::zuza::base::isLoggable(level) ? ::com_pavex_ruv::ruvLog(tag, level, __FILE__, __LINE__, __VA_ARGS__)      \
+                                     : void())
 #define RUV_LOG(level, ...) RUV_LOG_TAG("pavex_ruv", level, __VA_ARGS__)

@@ -1,8 +1,10 @@
 #include "ServiceDispatcher.h"
 
 #include "IRuvService.h"
+#include "RequestCancellations.h"
 #include "RuvLog.h"
 #include "ServiceUtils.h"
+#include "http/IConnectionsManager.h"
 #include "http/IHttpRequestChannel.h"
 #include "http/IHttpResponseChannel.h"
 #include "http/IHttpServerConnection.h"
@@ -24,6 +26,7 @@
 #include "services/SerializerTestService.h"
 
 #include <boost/make_shared.hpp>
+#include <optional>
 
 namespace com_pavex_ruv {
 
@@ -106,6 +109,8 @@ void ServiceDispatcher::init(const boost::shared_ptr<zuza::core::Context>& newCo
     args.display = display;
     args.connectionsManager = &connectionsManager;
     args.commandQueue = &commandQueue;
+    cancellations = boost::make_shared<RequestCancellations>(connectionsManager);
+    connectionsManager.addConnectionsListener(cancellations);
     createServices(serviceTable(), args);
     createServices(extraServices, args);
 }
@@ -138,6 +143,9 @@ void ServiceDispatcher::startDispatching()
 
 void ServiceDispatcher::stopDispatching()
 {
+    // Work still running for a client ends now rather than when it would.
+    if (cancellations)
+        cancellations->cancelAll();
     for (const auto& [name, service] : services) {
         RUV_LOG(3, "stopping service: %s", name.c_str());
         service->stopService();
@@ -186,6 +194,9 @@ void ServiceDispatcher::OnRequestReceived(const boost::shared_ptr<http::IHttpSer
     http::IHttpRequestChannel& request = connection->getRequestChannel();
     http::IHttpResponseChannel& response = connection->getResponseChannel();
     const boost::shared_ptr<http::requesthead> head = request.getRequestHead();
+    std::optional<RequestCancellations::Scope> cancellable;
+    if (cancellations)
+        cancellable.emplace(*cancellations, request.getConnectionID());
     RUV_LOG(3, "ServiceDispatcher.OnRequestReceived connection: %p", static_cast<void*>(connection.get()));
     RUV_LOG(3, "ServiceDispatcher.OnRequestReceived requesthead: %p", static_cast<void*>(head.get()));
 

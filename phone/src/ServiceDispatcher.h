@@ -20,6 +20,7 @@ namespace com_pavex_ruv {
 
 class ICommandQueue;
 class IRuvService;
+class RequestCancellations;
 
 namespace http {
 class IConnectionsManager;
@@ -76,6 +77,7 @@ private:
 
     std::map<std::string, boost::shared_ptr<IRuvService>> services;
     boost::shared_ptr<zuza::core::Context> context;
+    boost::shared_ptr<RequestCancellations> cancellations;
 };
 
 } // namespace com_pavex_ruv

@@ -10,6 +10,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
+
 namespace com_pavex_ruv {
 
 using data_binding::WebServiceObjectSerializer;
@@ -67,9 +69,11 @@ bool WebServiceResultObjectStream::BeginCollection(const std::string& nameSpace,
 bool WebServiceResultObjectStream::SendObject(const data_binding::IWebServiceObject& object)
 {
     std::vector<unsigned char> buffer;
+    buffer.reserve(std::min<std::size_t>(lastObjectSize, 16384) + 64);
     prepareProcessInstructions(buffer);
     if (!serializer->serializeObject(object, !isCollectionOpen(), buffer))
         return false;
+    lastObjectSize = buffer.size();
     return send(std::move(buffer));
 }
 

@@ -78,6 +78,9 @@ private:
     std::string collectionNamespace;
     std::string collectionName;
     bool declarationWritten = false;
+    // The size of the last object sent: the next buffer starts that large
+    // instead of growing step by step.
+    std::size_t lastObjectSize = 0;
     boost::shared_ptr<data_binding::WebServiceObjectSerializer> serializer;
 };
 

@@ -1,43 +1,189 @@
 #include "data_binding/AbsoluteXmlName.h"
 
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+
 namespace com_pavex_ruv::data_binding {
+
+namespace {
+
+using Entry = AbsoluteXmlName::Entry;
+
+std::size_t combine(std::size_t namespaceHash, std::string_view localName)
+{
+    return namespaceHash ^
+           (std::hash<std::string_view>()(localName) + 0x9e3779b97f4a7c15ULL + (namespaceHash << 6) + (namespaceHash >> 2));
+}
+
+std::size_t hashOf(std::string_view nameSpace, std::string_view localName)
+{
+    return combine(std::hash<std::string_view>()(nameSpace), localName);
+}
+
+// The namespace text is the shared one when given, else a copy of its own.
+Entry* makeEntry(std::string_view nameSpace, std::string_view localName, std::size_t hash, bool interned,
+                 const std::string* sharedNamespace = nullptr)
+{
+    auto* entry = new Entry;
+    if (sharedNamespace)
+        entry->nameSpace = sharedNamespace;
+    else
+        entry->ownNamespace.assign(nameSpace);
+    entry->localName.assign(localName);
+    entry->key.reserve(nameSpace.size() + 1 + localName.size());
+    entry->key.append(nameSpace).append(1, ' ').append(localName);
+    entry->hash = hash;
+    entry->interned = interned;
+    return entry;
+}
+
+struct PairKey {
+    std::string_view nameSpace;
+    std::string_view localName;
+    std::size_t hash;
+    bool operator==(const PairKey& other) const
+    {
+        return localName == other.localName && nameSpace == other.nameSpace;
+    }
+};
+struct PairHash {
+    std::size_t operator()(const PairKey& key) const { return key.hash; }
+};
+
+// The shared table. Entries live as long as the process; the keys view the
+// entries' own texts.
+class InternTable {
+public:
+    const Entry* find(std::string_view nameSpace, std::string_view localName, std::size_t hash)
+    {
+        std::lock_guard lock(mutex);
+        const auto found = entries.find(PairKey{nameSpace, localName, hash});
+        if (found != entries.end())
+            return found->second;
+        if (entries.size() >= AbsoluteXmlName::MaxInternedNames)
+            return nullptr;
+        const std::string& sharedNamespace = *namespaces.emplace(nameSpace).first;
+        Entry* entry = makeEntry(nameSpace, localName, hash, true, &sharedNamespace);
+        entries.emplace(PairKey{*entry->nameSpace, entry->localName, hash}, entry);
+        return entry;
+    }
+
+private:
+    std::mutex mutex;
+    std::unordered_map<PairKey, Entry*, PairHash> entries;
+    std::unordered_set<std::string> namespaces; // nodes stay where they are
+
+};
+
+InternTable& table()
+{
+    static InternTable* const shared = new InternTable; // never destroyed: names outlive static destructors
+    return *shared;
+}
+
+// Each thread remembers the entries it found last, so that the names a
+// record makes again and again cost a hash and a comparison, no lock, and
+// the few namespaces in use with their hashes (a namespace is long, and most
+// names are made from the shared text of another name).
+const Entry* cachedEntry(std::string_view nameSpace, std::string_view localName)
+{
+    struct KnownNamespace {
+        const std::string* text = nullptr; // the shared, immutable text
+        std::size_t hash = 0;
+    };
+    thread_local std::array<const Entry*, 512> cache{};
+    thread_local std::array<KnownNamespace, 4> known{};
+    const std::string* sharedNamespace = nullptr;
+    std::size_t namespaceHash = 0;
+    for (const KnownNamespace& candidate : known) {
+        if (candidate.text && candidate.text->size() == nameSpace.size() &&
+            (candidate.text->data() == nameSpace.data() || candidate.text->compare(nameSpace) == 0)) {
+            sharedNamespace = candidate.text;
+            namespaceHash = candidate.hash;
+            break;
+        }
+    }
+    if (!sharedNamespace)
+        namespaceHash = std::hash<std::string_view>()(nameSpace);
+    const std::size_t hash = combine(namespaceHash, localName);
+    const Entry*& slot = cache[hash & (cache.size() - 1)];
+    if (slot && slot->hash == hash && slot->localName == localName &&
+        (slot->nameSpace == sharedNamespace || *slot->nameSpace == nameSpace))
+        return slot;
+    const Entry* entry = table().find(nameSpace, localName, hash);
+    if (!entry)
+        return makeEntry(nameSpace, localName, hash, false);
+    slot = entry;
+    if (!sharedNamespace && !nameSpace.empty()) {
+        std::rotate(known.rbegin(), known.rbegin() + 1, known.rend());
+        known[0] = KnownNamespace{entry->nameSpace, namespaceHash};
+    }
+    return entry;
+}
+
+} // namespace
 
 const AbsoluteXmlName AbsoluteXmlName::Null;
 
-namespace {
-std::string makeKey(const std::string& nameSpace, const std::string& localName)
+const Entry* AbsoluteXmlName::emptyEntry() noexcept
 {
-    std::string key;
-    key.reserve(nameSpace.size() + 1 + localName.size());
-    key.append(nameSpace).append(1, ' ').append(localName);
-    return key;
+    static const Entry* const empty = [] {
+        Entry* entry = makeEntry({}, {}, hashOf({}, {}), true);
+        return entry;
+    }();
+    return empty;
 }
-} // namespace
 
-AbsoluteXmlName::AbsoluteXmlName() = default;
+AbsoluteXmlName::AbsoluteXmlName() noexcept : entry(emptyEntry()) {}
 
-AbsoluteXmlName::AbsoluteXmlName(std::string nameSpace, std::string localName)
-    : nameSpace(std::move(nameSpace)), localName(std::move(localName)),
-      key(makeKey(this->nameSpace, this->localName))
+AbsoluteXmlName::AbsoluteXmlName(std::string_view nameSpace, std::string_view localName)
+    : entry(nameSpace.empty() && localName.empty() ? emptyEntry() : cachedEntry(nameSpace, localName))
 {
+}
+
+AbsoluteXmlName& AbsoluteXmlName::operator=(const AbsoluteXmlName& other) noexcept
+{
+    if (entry != other.entry) {
+        other.retain();
+        release();
+        entry = other.entry;
+    }
+    return *this;
+}
+
+AbsoluteXmlName& AbsoluteXmlName::operator=(AbsoluteXmlName&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        entry = other.entry;
+        other.entry = emptyEntry();
+    }
+    return *this;
+}
+
+void AbsoluteXmlName::release() noexcept
+{
+    if (!entry->interned && entry->references.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete entry;
+}
+
+bool AbsoluteXmlName::sameTexts(const AbsoluteXmlName& other) const
+{
+    return entry->hash == other.entry->hash && entry->localName == other.entry->localName &&
+           *entry->nameSpace == *other.entry->nameSpace;
 }
 
 void AbsoluteXmlName::fromKey(const std::string& text)
 {
     const auto blank = text.rfind(' ');
-    if (blank == std::string::npos) {
-        nameSpace.clear();
-        localName = text;
-    } else {
-        nameSpace = text.substr(0, blank);
-        localName = text.substr(blank + 1);
-    }
-    key = makeKey(nameSpace, localName);
-}
-
-bool AbsoluteXmlName::operator==(const AbsoluteXmlName& other) const
-{
-    return localName == other.localName && nameSpace == other.nameSpace;
+    if (blank == std::string::npos)
+        *this = AbsoluteXmlName(std::string_view(), text);
+    else
+        *this = AbsoluteXmlName(std::string_view(text).substr(0, blank), std::string_view(text).substr(blank + 1));
 }
 
 } // namespace com_pavex_ruv::data_binding

@@ -1,14 +1,38 @@
 #pragma once
+#include <atomic>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace com_pavex_ruv::data_binding {
 
-// A qualified XML name. The key ("<namespace> <localName>") is what every
-// declaration map is keyed by and what log lines print for a name.
+// A qualified XML name. The key ("<namespace> <localName>") is what log lines
+// print for a name.
+//
+// Names are interned: every name made from the same two texts shares one
+// immutable entry, so copying a name copies a pointer and comparing two names
+// compares pointers. The shared table holds a bounded number of entries (a
+// peer's body must not grow it without end); names made once it is full get
+// an entry of their own and compare by their texts.
 class AbsoluteXmlName {
 public:
-    AbsoluteXmlName();
-    AbsoluteXmlName(std::string nameSpace, std::string localName);
+    struct Entry {
+        const std::string* nameSpace = &ownNamespace; // interned names share one text per namespace
+        std::string ownNamespace;
+        std::string localName;
+        std::string key;
+        std::size_t hash = 0;
+        bool interned = false;
+        mutable std::atomic<long> references{1}; // entries of their own only
+    };
+
+    AbsoluteXmlName() noexcept;
+    AbsoluteXmlName(std::string_view nameSpace, std::string_view localName);
+    AbsoluteXmlName(const AbsoluteXmlName& other) noexcept : entry(other.entry) { retain(); }
+    AbsoluteXmlName(AbsoluteXmlName&& other) noexcept : entry(other.entry) { other.entry = emptyEntry(); }
+    AbsoluteXmlName& operator=(const AbsoluteXmlName& other) noexcept;
+    AbsoluteXmlName& operator=(AbsoluteXmlName&& other) noexcept;
+    ~AbsoluteXmlName() { release(); }
 
     // Splits a combined text at its last blank: the namespace before it, the
     // local name after it; without a blank the whole text is the local name.
@@ -16,22 +40,35 @@ public:
     // key always equals (and is keyed like) the name it was made from.
     void fromKey(const std::string& key);
 
-    const std::string& getNameSpace() const { return nameSpace; }
-    const std::string& getName() const { return localName; }
-    const std::string& getKey() const { return key; }
+    const std::string& getNameSpace() const { return *entry->nameSpace; }
+    const std::string& getName() const { return entry->localName; }
+    const std::string& getKey() const { return entry->key; }
 
     // A name without a local name is missing, whatever its namespace.
-    bool isEmpty() const { return localName.empty(); }
+    bool isEmpty() const { return entry->localName.empty(); }
 
-    bool operator==(const AbsoluteXmlName& other) const;
+    bool operator==(const AbsoluteXmlName& other) const
+    {
+        return entry == other.entry || (!(entry->interned && other.entry->interned) && sameTexts(other));
+    }
     bool operator!=(const AbsoluteXmlName& other) const { return !(*this == other); }
 
     static const AbsoluteXmlName Null;
 
+    // How many entries the shared table may hold.
+    static constexpr std::size_t MaxInternedNames = 16384;
+
 private:
-    std::string nameSpace;
-    std::string localName;
-    std::string key;
+    static const Entry* emptyEntry() noexcept;
+    bool sameTexts(const AbsoluteXmlName& other) const;
+    void retain() const noexcept
+    {
+        if (!entry->interned)
+            entry->references.fetch_add(1, std::memory_order_relaxed);
+    }
+    void release() noexcept;
+
+    const Entry* entry;
 };
 
 } // namespace com_pavex_ruv::data_binding

@@ -29,23 +29,25 @@ std::string Base64::encode(const std::vector<unsigned char>& bytes, std::size_t 
     if (start >= bytes.size())
         return text;
     const std::size_t count = bytes.size() - start;
-    text.reserve((count + 2) / 3 * 4);
+    text.resize((count + 2) / 3 * 4);
+    char* out = text.data();
+    const char* const digits = alphabet.data();
     const unsigned char* in = bytes.data() + start;
     std::size_t i = 0;
     for (; i + 3 <= count; i += 3) {
         const unsigned group = (in[i] << 16) | (in[i + 1] << 8) | in[i + 2];
-        text.push_back(alphabet[(group >> 18) & 63]);
-        text.push_back(alphabet[(group >> 12) & 63]);
-        text.push_back(alphabet[(group >> 6) & 63]);
-        text.push_back(alphabet[group & 63]);
+        *out++ = digits[(group >> 18) & 63];
+        *out++ = digits[(group >> 12) & 63];
+        *out++ = digits[(group >> 6) & 63];
+        *out++ = digits[group & 63];
     }
     const std::size_t rest = count - i;
     if (rest > 0) {
         const unsigned group = (in[i] << 16) | (rest == 2 ? in[i + 1] << 8 : 0);
-        text.push_back(alphabet[(group >> 18) & 63]);
-        text.push_back(alphabet[(group >> 12) & 63]);
-        text.push_back(rest == 2 ? alphabet[(group >> 6) & 63] : '=');
-        text.push_back('=');
+        *out++ = digits[(group >> 18) & 63];
+        *out++ = digits[(group >> 12) & 63];
+        *out++ = rest == 2 ? digits[(group >> 6) & 63] : '=';
+        *out++ = '=';
     }
     return text;
 }

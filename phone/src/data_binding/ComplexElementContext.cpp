@@ -40,6 +40,8 @@ ComplexElementContext::ComplexElementContext(const AbsoluteXmlName& name, IParse
     init(factory, attributes);
 }
 
+ComplexElementContext::~ComplexElementContext() = default;
+
 void ComplexElementContext::init(const WebServiceObjectFactory& factory,
                                  const ISaxParserCallback::tAttributes& attributes)
 {
@@ -72,8 +74,15 @@ boost::shared_ptr<IElementContext> ComplexElementContext::onStartChildElement(
         PARSER_LOG(4, "the element %s is not defined in %s", childName.getKey().c_str(), name.getKey().c_str());
         return boost::shared_ptr<IElementContext>();
     }
-    if (object->isPredefinedSimpleChild(childName))
-        return boost::make_shared<SimpleElementContext>(childName, this);
+    if (object->isPredefinedSimpleChild(childName)) {
+        // One context serves every simple child in turn; the pointer handed
+        // out shares this context's ownership, which outlives it.
+        if (simpleChild)
+            simpleChild->restart(childName);
+        else
+            simpleChild = std::make_unique<SimpleElementContext>(childName, this);
+        return boost::shared_ptr<IElementContext>(shared_from_this(), simpleChild.get());
+    }
     if (object->isPredefinedComplexChild(childName))
         return boost::make_shared<ComplexElementContext>(childName, reporter, this,
                                                          object->getComplexChildFactory(childName), namespaces,

@@ -2,14 +2,20 @@
 #include "data_binding/IElementContext.h"
 #include "data_binding/IWebServiceObject.h"
 
+#include <boost/enable_shared_from_this.hpp>
+
+#include <memory>
+
 namespace com_pavex_ruv::data_binding {
 
 class CollectionElementContext;
+class SimpleElementContext;
 
 // An object element: a top-level object, a complex child of an object, or an
 // item of a collection. Its object is made by the factory when the element
 // starts and handed to the parent when it ends.
-class ComplexElementContext : public IElementContext {
+class ComplexElementContext : public IElementContext,
+                              public boost::enable_shared_from_this<ComplexElementContext> {
 public:
     // A top-level object.
     ComplexElementContext(const AbsoluteXmlName& name, IParserErrorReporter* reporter,
@@ -25,12 +31,15 @@ public:
                           const ISaxParserCallback::tNamespaces& namespaces,
                           const ISaxParserCallback::tAttributes& attributes);
 
+    ~ComplexElementContext() override;
+
     void onCharacters(const std::string& text) override;
     boost::shared_ptr<IElementContext> onStartChildElement(const std::string& nameSpace,
                                                            const std::string& localName,
                                                            const ISaxParserCallback::tNamespaces& namespaces,
                                                            const ISaxParserCallback::tAttributes& attributes) override;
     bool onFinishElement(const std::string& nameSpace, const std::string& localName) override;
+    bool buildsObject() const override { return true; }
 
     WebServiceObjectPtr getObject() const { return object; }
 
@@ -41,6 +50,7 @@ private:
     ComplexElementContext* parentComplex = nullptr;
     CollectionElementContext* parentCollection = nullptr;
     std::string text;
+    std::unique_ptr<SimpleElementContext> simpleChild; // reused for every simple child
 };
 
 } // namespace com_pavex_ruv::data_binding

@@ -24,6 +24,8 @@ public:
                                                                    const ISaxParserCallback::tAttributes& attributes) = 0;
     // True when the end element is this context's own element.
     virtual bool onFinishElement(const std::string& nameSpace, const std::string& localName);
+    // True for the context of an element that makes an object.
+    virtual bool buildsObject() const { return false; }
 
     const AbsoluteXmlName& getName() const { return name; }
     IParserErrorReporter* getReporter() const { return reporter; }

@@ -16,6 +16,30 @@ std::string text(const xmlChar* value)
     return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
 }
 
+// The texts of one event, kept per thread and per role so that the names
+// and URIs that every element repeats are not allocated again for each one.
+// The receiver only reads them during the call.
+const std::string& reused(std::string& kept, const xmlChar* value)
+{
+    const char* chars = value ? reinterpret_cast<const char*>(value) : "";
+    if (kept != chars)
+        kept.assign(chars);
+    return kept;
+}
+
+struct EventTexts {
+    std::string prefix;
+    std::string uri;
+    std::string localName;
+    std::string characters;
+};
+
+EventTexts& eventTexts()
+{
+    thread_local EventTexts texts;
+    return texts;
+}
+
 // Without entity substitution libxml2 hands over every ampersand of an
 // attribute value (from "&amp;" or a character reference) as "&#38;", meant
 // for a tree builder to decode; a literal ampersand cannot occur. Decoded
@@ -90,14 +114,20 @@ void LibXml2SaxCallbackAdapter::startElementNs(void* userData, const xmlChar* lo
             }
             list.push_back(std::move(attribute));
         }
-        receiver(userData)->onStartElement(text(prefix), text(uri), text(localName), declared, list);
+        EventTexts& texts = eventTexts();
+        receiver(userData)->onStartElement(reused(texts.prefix, prefix), reused(texts.uri, uri),
+                                           reused(texts.localName, localName), declared, list);
     });
 }
 
 void LibXml2SaxCallbackAdapter::endElementNs(void* userData, const xmlChar* localName, const xmlChar* prefix,
                                              const xmlChar* uri)
 {
-    guarded(userData, [&] { receiver(userData)->onEndElement(text(prefix), text(uri), text(localName)); });
+    guarded(userData, [&] {
+        EventTexts& texts = eventTexts();
+        receiver(userData)->onEndElement(reused(texts.prefix, prefix), reused(texts.uri, uri),
+                                         reused(texts.localName, localName));
+    });
 }
 
 void LibXml2SaxCallbackAdapter::characters(void* userData, const xmlChar* value, int length)
@@ -105,8 +135,9 @@ void LibXml2SaxCallbackAdapter::characters(void* userData, const xmlChar* value,
     if (!value || length < 1)
         return;
     guarded(userData, [&] {
-        receiver(userData)->onCharacters(
-            std::string(reinterpret_cast<const char*>(value), static_cast<std::size_t>(length)));
+        std::string& characters = eventTexts().characters;
+        characters.assign(reinterpret_cast<const char*>(value), static_cast<std::size_t>(length));
+        receiver(userData)->onCharacters(characters);
     });
 }
 

@@ -2,6 +2,8 @@
 #include "data_binding/IXmlValueHolder.h"
 #include "data_binding/XmlValueConversions.h"
 
+#include <type_traits>
+
 namespace com_pavex_ruv::data_binding {
 
 // Binds one declared member of Owner, through its typed getter and setter, to
@@ -25,6 +27,11 @@ public:
 
     bool readValue(const std::string& text) override
     {
+        if constexpr (std::is_same_v<T, std::string>) {
+            // Every text is a valid string: no copy on the way to the setter.
+            (owner->*setter)(text);
+            return true;
+        }
         T value{};
         if (!readXmlValue<T>(text, value))
             return false;

@@ -11,6 +11,14 @@ class SimpleElementContext : public IElementContext {
 public:
     SimpleElementContext(const AbsoluteXmlName& name, ComplexElementContext* parent);
 
+    // The same context for the parent's next simple child (their elements
+    // never overlap): the text keeps its buffer.
+    void restart(const AbsoluteXmlName& childName)
+    {
+        name = childName;
+        text.clear();
+    }
+
     void onCharacters(const std::string& text) override;
     boost::shared_ptr<IElementContext> onStartChildElement(const std::string& nameSpace,
                                                            const std::string& localName,

@@ -4,6 +4,10 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
+#include <array>
+#include <typeinfo>
+
 namespace com_pavex_ruv::data_binding {
 
 const boost::shared_ptr<IXmlValueHolder> WebServiceObjectBase::_EmptyXmlValue =
@@ -22,84 +26,176 @@ WebServiceObjectBase::WebServiceObjectBase(const AbsoluteXmlName& name) : name(n
 
 WebServiceObjectBase::~WebServiceObjectBase() = default;
 
+std::size_t WebServiceObjectBase::footprint() const
+{
+    // A holder is a small object of its own, with the allocator's overhead.
+    constexpr std::size_t holderBytes = 64;
+    return sizeof(WebServiceObjectBase) + members.capacity() * (sizeof(Member) + holderBytes) +
+           attributes.capacity() * (sizeof(Attribute) + holderBytes);
+}
+
 void WebServiceObjectBase::changeXmlName(const AbsoluteXmlName& newName)
 {
     name = newName;
+}
+
+WebServiceObjectBase::Member* WebServiceObjectBase::find(const AbsoluteXmlName& childName, Kind kind)
+{
+    for (Member& member : members) {
+        if (member.kind == kind && member.name == childName)
+            return &member;
+    }
+    return nullptr;
+}
+
+const WebServiceObjectBase::Member* WebServiceObjectBase::find(const AbsoluteXmlName& childName, Kind kind) const
+{
+    return const_cast<WebServiceObjectBase*>(this)->find(childName, kind);
+}
+
+WebServiceObjectBase::Attribute* WebServiceObjectBase::findAttribute(const std::string& attributeName)
+{
+    for (Attribute& attribute : attributes) {
+        if (attribute.name == attributeName)
+            return &attribute;
+    }
+    return nullptr;
+}
+
+const WebServiceObjectBase::Attribute* WebServiceObjectBase::findAttribute(const std::string& attributeName) const
+{
+    return const_cast<WebServiceObjectBase*>(this)->findAttribute(attributeName);
+}
+
+WebServiceObjectBase::Undeclared& WebServiceObjectBase::undeclared()
+{
+    if (!others)
+        others = std::make_unique<Undeclared>();
+    return *others;
+}
+
+namespace {
+// How many members objects of a type declared so far, per thread: the next
+// object of that type sizes its table once instead of growing it.
+std::size_t& sizeHintOf(const std::type_info& type)
+{
+    struct Hint {
+        const std::type_info* type = nullptr;
+        std::size_t size = 0;
+    };
+    thread_local std::array<Hint, 128> hints{};
+    Hint& hint = hints[std::hash<const void*>()(&type) % hints.size()];
+    if (hint.type != &type)
+        hint = Hint{&type, 0};
+    return hint.size;
+}
+} // namespace
+
+void WebServiceObjectBase::declare(Member&& member)
+{
+    // Called from a record's constructor: typeid names the record type.
+    std::size_t& hint = sizeHintOf(typeid(*this));
+    if (members.size() == members.capacity())
+        members.reserve(std::max({hint, members.size() * 2, std::size_t(1)}));
+    members.push_back(std::move(member));
+    hint = std::max(hint, members.size());
 }
 
 // ---- declarations
 
 void WebServiceObjectBase::initialize(const std::string& attributeName, std::unique_ptr<IXmlValueHolder> holder)
 {
-    if (!attributeHolders.emplace(attributeName, HolderPtr(std::move(holder))).second)
+    if (findAttribute(attributeName)) {
         RUV_LOG(4, "The attribute %s has been registered", attributeName.c_str());
+        return;
+    }
+    Attribute attribute;
+    attribute.name = attributeName;
+    attribute.holder = std::move(holder);
+    attributes.push_back(std::move(attribute));
 }
 
 void WebServiceObjectBase::initialize(const AbsoluteXmlName& childName, std::unique_ptr<IXmlValueHolder> holder)
 {
-    if (childHolders.emplace(childName.getKey(), HolderPtr(std::move(holder))).second)
-        childOrder.push_back(childName);
-    else
+    if (find(childName, Kind::Simple)) {
         RUV_LOG(4, "The element %s has been registered", childName.getKey().c_str());
+        return;
+    }
+    Member member;
+    member.name = childName;
+    member.holder = std::move(holder);
+    declare(std::move(member));
 }
 
 void WebServiceObjectBase::initializeComplexChild(const AbsoluteXmlName& childName,
                                                   const WebServiceObjectFactory& factory)
 {
-    if (complexFactories.emplace(childName.getKey(), factory).second)
-        childOrder.push_back(childName);
-    else
+    if (find(childName, Kind::Complex)) {
         RUV_LOG(4, "The creator-function for the complex element %s has been registered",
                 childName.getKey().c_str());
+        return;
+    }
+    Member member;
+    member.name = childName;
+    member.kind = Kind::Complex;
+    member.object = std::make_unique<ObjectChild>(ObjectChild{CollectionMetaInfo{AbsoluteXmlName(), factory}, {}, {}});
+    declare(std::move(member));
 }
 
 void WebServiceObjectBase::initializeChildren(const AbsoluteXmlName& childName, const AbsoluteXmlName& itemName,
                                               const WebServiceObjectFactory& itemFactory)
 {
-    if (collectionInfos.emplace(childName.getKey(), CollectionMetaInfo{itemName, itemFactory}).second)
-        childOrder.push_back(childName);
-    else
+    if (find(childName, Kind::Collection)) {
         RUV_LOG(4, "The creator-function for the collection element %s has been registered",
                 childName.getKey().c_str());
+        return;
+    }
+    Member member;
+    member.name = childName;
+    member.kind = Kind::Collection;
+    member.object = std::make_unique<ObjectChild>(ObjectChild{CollectionMetaInfo{itemName, itemFactory}, {}, {}});
+    declare(std::move(member));
 }
 
 bool WebServiceObjectBase::isPredefinedAttribute(const std::string& attributeName) const
 {
-    return attributeHolders.count(attributeName) != 0;
+    return findAttribute(attributeName) != nullptr;
 }
 
 bool WebServiceObjectBase::isPredefinedSimpleChild(const AbsoluteXmlName& childName) const
 {
-    return childHolders.count(childName.getKey()) != 0;
+    return find(childName, Kind::Simple) != nullptr;
 }
 
 bool WebServiceObjectBase::isPredefinedComplexChild(const AbsoluteXmlName& childName) const
 {
-    return complexFactories.count(childName.getKey()) != 0;
+    return find(childName, Kind::Complex) != nullptr;
 }
 
 bool WebServiceObjectBase::isPredefinedCollectionOfChildren(const AbsoluteXmlName& childName) const
 {
-    return collectionInfos.count(childName.getKey()) != 0;
+    return find(childName, Kind::Collection) != nullptr;
 }
 
 void WebServiceObjectBase::getNamesOfAllPredefinedChildren(std::vector<AbsoluteXmlName>& names) const
 {
-    names.insert(names.end(), childOrder.begin(), childOrder.end());
+    names.reserve(names.size() + members.size());
+    for (const Member& member : members)
+        names.push_back(member.name);
 }
 
 WebServiceObjectFactory WebServiceObjectBase::getComplexChildFactory(const AbsoluteXmlName& childName) const
 {
-    if (const auto* factory = findIn(complexFactories, childName.getKey()))
-        return *factory;
+    if (const Member* member = find(childName, Kind::Complex))
+        return member->object->info.itemFactory;
     RUV_LOG(4, "No creator-function for the complex element %s has been registered", childName.getKey().c_str());
     return WebServiceObjectFactory();
 }
 
 WebServiceObjectFactory WebServiceObjectBase::getCollectionChildFactory(const AbsoluteXmlName& childName) const
 {
-    if (const auto* info = findIn(collectionInfos, childName.getKey()))
-        return info->itemFactory;
+    if (const Member* member = find(childName, Kind::Collection))
+        return member->object->info.itemFactory;
     RUV_LOG(4, "No creator-function for the collection element %s has been registered",
             childName.getKey().c_str());
     return WebServiceObjectFactory();
@@ -107,8 +203,8 @@ WebServiceObjectFactory WebServiceObjectBase::getCollectionChildFactory(const Ab
 
 const AbsoluteXmlName* WebServiceObjectBase::getPredefinedChildNameInCollection(const AbsoluteXmlName& childName) const
 {
-    if (const auto* info = findIn(collectionInfos, childName.getKey()))
-        return &info->itemName;
+    if (const Member* member = find(childName, Kind::Collection))
+        return &member->object->info.itemName;
     RUV_LOG(4, "No creator-function for the collection element %s has been registered",
             childName.getKey().c_str());
     return nullptr;
@@ -118,15 +214,21 @@ const AbsoluteXmlName* WebServiceObjectBase::getPredefinedChildNameInCollection(
 
 void WebServiceObjectBase::markEmpty(const AbsoluteXmlName& childName)
 {
-    childValues.erase(childName.getKey());
-    emptyChildren.insert(childName.getKey());
+    if (Member* member = find(childName, Kind::Simple)) {
+        member->value = WsValue();
+        member->state = State::Empty;
+        return;
+    }
+    Undeclared& rest = undeclared();
+    rest.childValues.erase(childName.getKey());
+    rest.emptyChildren.insert(childName.getKey());
 }
 
 void WebServiceObjectBase::markAllSimpleChildrenEmpty()
 {
-    for (const auto& entry : childHolders) {
-        if (!childValues.count(entry.first))
-            emptyChildren.insert(entry.first);
+    for (Member& member : members) {
+        if (member.kind == Kind::Simple && member.state == State::Unset)
+            member.state = State::Empty;
     }
 }
 
@@ -134,59 +236,83 @@ void WebServiceObjectBase::markAllSimpleChildrenEmpty()
 
 void WebServiceObjectBase::setValue(const std::string& attributeName, const WsValue& value)
 {
-    attributeValues[attributeName] = value;
+    if (Attribute* attribute = findAttribute(attributeName)) {
+        attribute->value = value;
+        attribute->set = true;
+        return;
+    }
+    undeclared().attributeValues[attributeName] = value;
 }
 
 void WebServiceObjectBase::setValue(const AbsoluteXmlName& childName, const WsValue& value)
 {
-    childValues[childName.getKey()] = value;
-    if (!emptyChildren.empty())
-        emptyChildren.erase(childName.getKey());
+    setValue(childName, WsValue(value));
+}
+
+void WebServiceObjectBase::setValue(const AbsoluteXmlName& childName, WsValue&& value)
+{
+    if (Member* member = find(childName, Kind::Simple)) {
+        member->value = std::move(value);
+        member->state = State::Set;
+        return;
+    }
+    Undeclared& rest = undeclared();
+    rest.childValues[childName.getKey()] = std::move(value);
+    rest.emptyChildren.erase(childName.getKey());
 }
 
 void WebServiceObjectBase::setValue(const AbsoluteXmlName& childName, const WebServiceObjectPtr& child)
 {
     if (child)
         child->changeXmlName(childName);
-    complexChildren[childName.getKey()] = child;
+    if (Member* member = find(childName, Kind::Complex))
+        member->object->child = child;
+    else
+        undeclared().complexChildren[childName.getKey()] = child;
 }
 
 void WebServiceObjectBase::setValue(const AbsoluteXmlName& childName, const WebServiceObjectList& items)
 {
-    const auto* info = findIn(collectionInfos, childName.getKey());
-    if (!info)
+    Member* member = find(childName, Kind::Collection);
+    if (!member)
         return;
     auto copy = boost::make_shared<WebServiceObjectList>(items);
-    if (!info->itemName.isEmpty()) {
+    if (!member->object->info.itemName.isEmpty()) {
         // The serializer skips null entries; renaming them is skipped alike.
         for (const auto& item : *copy) {
             if (item)
-                item->changeXmlName(info->itemName);
+                item->changeXmlName(member->object->info.itemName);
         }
     }
-    collectionChildren[childName.getKey()] = copy;
+    member->object->items = copy;
 }
 
 const WsValue* WebServiceObjectBase::getValue(const std::string& attributeName) const
 {
-    return findIn(attributeValues, attributeName);
+    if (const Attribute* attribute = findAttribute(attributeName))
+        return attribute->set ? &attribute->value : nullptr;
+    return others ? findIn(others->attributeValues, attributeName) : nullptr;
 }
 
 const WsValue* WebServiceObjectBase::getValue(const AbsoluteXmlName& childName) const
 {
-    return findIn(childValues, childName.getKey());
+    if (const Member* member = find(childName, Kind::Simple))
+        return member->state == State::Set ? &member->value : nullptr;
+    return others ? findIn(others->childValues, childName.getKey()) : nullptr;
 }
 
 WebServiceObjectPtr WebServiceObjectBase::getComplexChildValue(const AbsoluteXmlName& childName) const
 {
-    const auto* child = findIn(complexChildren, childName.getKey());
+    if (const Member* member = find(childName, Kind::Complex))
+        return member->object->child;
+    const auto* child = others ? findIn(others->complexChildren, childName.getKey()) : nullptr;
     return child ? *child : WebServiceObjectPtr();
 }
 
 WebServiceObjectListPtr WebServiceObjectBase::getCollectionChildValue(const AbsoluteXmlName& childName) const
 {
-    const auto* items = findIn(collectionChildren, childName.getKey());
-    return items ? *items : WebServiceObjectListPtr();
+    const Member* member = find(childName, Kind::Collection);
+    return member ? member->object->items : WebServiceObjectListPtr();
 }
 
 const WsValue* WebServiceObjectBase::getInternalXmlValue() const
@@ -198,32 +324,53 @@ const WsValue* WebServiceObjectBase::getInternalXmlValue() const
 
 IXmlValueHolder* WebServiceObjectBase::getAttributeValue(const std::string& attributeName) const
 {
-    if (!attributeValues.count(attributeName))
+    const Attribute* attribute = findAttribute(attributeName);
+    return attribute && attribute->set ? attribute->holder.get() : nullptr;
+}
+
+IXmlValueHolder* WebServiceObjectBase::simpleHolder(const Member& member) const
+{
+    switch (member.state) {
+    case State::Unset:
         return nullptr;
-    const auto* holder = findIn(attributeHolders, attributeName);
-    return holder ? holder->get() : nullptr;
+    case State::Empty:
+        return _EmptyXmlValue.get();
+    case State::Set:
+        break;
+    }
+    if (!member.holder)
+        RUV_LOG(4, "getChildValue: the IXmlValueHolder of %s cannot be located.", member.name.getKey().c_str());
+    return member.holder.get();
 }
 
 IXmlValueHolder* WebServiceObjectBase::getChildValue(const AbsoluteXmlName& childName) const
 {
-    const std::string& key = childName.getKey();
-    if (!childValues.count(key)) {
-        if (emptyChildren.count(key))
-            return _EmptyXmlValue.get();
+    if (const Member* member = find(childName, Kind::Simple))
+        return simpleHolder(*member);
+    if (!others)
         return nullptr;
-    }
-    const auto* holder = findIn(childHolders, key);
-    if (!holder) {
+    const std::string& key = childName.getKey();
+    if (others->childValues.count(key)) {
         RUV_LOG(4, "getChildValue: the IXmlValueHolder of %s cannot be located.", key.c_str());
         return nullptr;
     }
-    return holder->get();
+    return others->emptyChildren.count(key) ? _EmptyXmlValue.get() : nullptr;
 }
 
 void WebServiceObjectBase::getNamesOfAttributes(std::vector<std::string>& names) const
 {
-    for (const auto& entry : attributeValues)
-        names.push_back(entry.first);
+    // In byte order, whether declared or not.
+    const std::size_t first = names.size();
+    for (const Attribute& attribute : attributes) {
+        if (attribute.set)
+            names.push_back(attribute.name);
+    }
+    if (others) {
+        for (const auto& entry : others->attributeValues)
+            names.push_back(entry.first);
+    }
+    if (names.size() - first > 1)
+        std::sort(names.begin() + static_cast<std::ptrdiff_t>(first), names.end());
 }
 
 WebServiceObjectPtr WebServiceObjectBase::getChildObject(const AbsoluteXmlName& childName) const
@@ -238,14 +385,14 @@ WebServiceObjectListPtr WebServiceObjectBase::getChildren(const AbsoluteXmlName&
 
 bool WebServiceObjectBase::setAttributeValue(const std::string& attributeName, const std::string& text)
 {
-    const auto* holder = findIn(attributeHolders, attributeName);
-    return holder && (*holder)->readValue(text);
+    Attribute* attribute = findAttribute(attributeName);
+    return attribute && attribute->holder && attribute->holder->readValue(text);
 }
 
 bool WebServiceObjectBase::setChildValue(const AbsoluteXmlName& childName, const std::string& text)
 {
-    const auto* holder = findIn(childHolders, childName.getKey());
-    return holder && (*holder)->readValue(text);
+    Member* member = find(childName, Kind::Simple);
+    return member && member->holder && member->holder->readValue(text);
 }
 
 bool WebServiceObjectBase::setChildObject(const AbsoluteXmlName& childName, const WebServiceObjectPtr& child)

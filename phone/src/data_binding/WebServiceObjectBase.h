@@ -93,6 +93,41 @@ public:
     void changeXmlName(const AbsoluteXmlName& newName) override;
 
     void setRootName(const std::string& typeName) { rootName = typeName; }
+    // The declared children in declaration order, as the serializer walks
+    // them: visit(name, holder, child, items) with, for a simple child, what
+    // getChildValue gives (null: not written); for a complex child, its
+    // object; for a collection, its items. Exactly one kind per call.
+    template <class Visit>
+    void visitChildren(Visit&& visit) const
+    {
+        for (const Member& member : members) {
+            switch (member.kind) {
+            case Kind::Simple:
+                visit(member.name, simpleHolder(member), WebServiceObjectPtr(), WebServiceObjectListPtr(), true);
+                break;
+            case Kind::Complex:
+            case Kind::Collection: {
+                // A name declared as more than one kind is written as its
+                // simple child, else as its complex child, each time.
+                if (find(member.name, Kind::Simple)) {
+                    visit(member.name, getChildValue(member.name), WebServiceObjectPtr(), WebServiceObjectListPtr(),
+                          true);
+                    break;
+                }
+                const Member* complex = member.kind == Kind::Complex ? &member : find(member.name, Kind::Complex);
+                if (complex)
+                    visit(member.name, nullptr, complex->object->child, WebServiceObjectListPtr(), false);
+                else
+                    visit(member.name, nullptr, WebServiceObjectPtr(), member.object->items, false);
+                break;
+            }
+            }
+        }
+    }
+
+    // About how many bytes the object holds itself (members, holders; not
+    // its children, not the texts of its values).
+    std::size_t footprint() const;
     const AbsoluteXmlName& getXmlName() const { return name; }
 
     // Declarations (constructors of record types). A repeated name keeps its
@@ -111,6 +146,7 @@ public:
     // Typed values (getters and setters of record types).
     void setValue(const std::string& attributeName, const WsValue& value);
     void setValue(const AbsoluteXmlName& childName, const WsValue& value);
+    void setValue(const AbsoluteXmlName& childName, WsValue&& value);
     void setValue(const AbsoluteXmlName& childName, const WebServiceObjectPtr& child);
     void setValue(const AbsoluteXmlName& childName, const WebServiceObjectList& items);
     const WsValue* getValue(const std::string& attributeName) const;
@@ -138,21 +174,55 @@ public:
 
 private:
     typedef boost::shared_ptr<IXmlValueHolder> HolderPtr;
+    enum class Kind : unsigned char { Simple, Complex, Collection };
+    enum class State : unsigned char { Unset, Set, Empty };
+
+    // One declared child, in declaration order. Names are interned, so the
+    // linear searches below compare pointers; a record has a few dozen
+    // members at most, and one vector costs far less than a tree per kind.
+    struct ObjectChild {                          // complex and collection children
+        CollectionMetaInfo info;                  // complex children: the factory only
+        WebServiceObjectPtr child;
+        WebServiceObjectListPtr items;
+    };
+    struct Member {
+        AbsoluteXmlName name;
+        Kind kind = Kind::Simple;
+        State state = State::Unset;
+        WsValue value;                            // simple children
+        std::unique_ptr<IXmlValueHolder> holder;  // simple children
+        std::unique_ptr<ObjectChild> object;      // complex and collection children
+    };
+    struct Attribute {
+        std::string name;
+        bool set = false;
+        WsValue value;
+        std::unique_ptr<IXmlValueHolder> holder;
+    };
+    // Values stored under names nobody declared (rare): kept, and read back,
+    // but never written.
+    struct Undeclared {
+        std::map<std::string, WsValue> attributeValues;
+        std::map<std::string, WsValue> childValues;
+        std::map<std::string, WebServiceObjectPtr> complexChildren;
+        std::set<std::string> emptyChildren;
+    };
+
+    IXmlValueHolder* simpleHolder(const Member& member) const;
+    Member* find(const AbsoluteXmlName& childName, Kind kind);
+    const Member* find(const AbsoluteXmlName& childName, Kind kind) const;
+    Attribute* findAttribute(const std::string& attributeName);
+    const Attribute* findAttribute(const std::string& attributeName) const;
+    Undeclared& undeclared();
+    void declare(Member&& member);
 
     AbsoluteXmlName name;
-    std::map<std::string, WsValue> attributeValues;
-    std::map<std::string, WsValue> childValues;
-    std::vector<AbsoluteXmlName> childOrder;
-    std::map<std::string, WebServiceObjectPtr> complexChildren;
-    std::map<std::string, WebServiceObjectListPtr> collectionChildren;
-    std::map<std::string, HolderPtr> attributeHolders;
-    std::map<std::string, HolderPtr> childHolders;
-    std::map<std::string, WebServiceObjectFactory> complexFactories;
-    std::map<std::string, CollectionMetaInfo> collectionInfos;
+    std::vector<Member> members;
+    std::vector<Attribute> attributes;
+    std::unique_ptr<Undeclared> others;
     std::string rootName;
     HolderPtr contentHolder;
     WsValue internalValue;
-    std::set<std::string> emptyChildren;
 };
 
 } // namespace com_pavex_ruv::data_binding

@@ -2,6 +2,7 @@
 
 #include "RuvLog.h"
 #include "data_binding/ComplexElementContext.h"
+#include "data_binding/WebServiceObjectBase.h"
 #include "data_binding/XmlNameResolver.h"
 
 #include <WebServiceNamespace.h>
@@ -31,6 +32,8 @@ bool WebServiceObjectParserBase::startParsing()
 {
     headState = 0;
     headDone = false;
+    objectCount = 0;
+    modelBytes = 0;
     return startParsingImpl();
 }
 
@@ -113,6 +116,14 @@ bool WebServiceObjectParserBase::finishParsingObjects()
     return finished && errorMessage.empty();
 }
 
+void WebServiceObjectParserBase::popResolver()
+{
+    if (resolverMade.back())
+        madeResolvers.pop_back();
+    resolverMade.pop_back();
+    resolvers.pop_back();
+}
+
 const std::string* WebServiceObjectParserBase::resolveNamespace(const std::string& prefix,
                                                                 const std::string& namespaceUri) const
 {
@@ -134,14 +145,17 @@ void WebServiceObjectParserBase::onStartElement(const std::string& prefix, const
 
     // Each element's declarations apply to it and its descendants only. An
     // element that declares nothing shares its parent's resolver.
-    boost::shared_ptr<XmlNameResolver> resolver =
-        resolvers.empty() ? boost::make_shared<XmlNameResolver>(orbilo::WebServiceNamespaceURN) : resolvers.back();
-    if (!namespaces.empty()) {
-        resolver = boost::make_shared<XmlNameResolver>(*resolver);
+    XmlNameResolver* resolver = resolvers.empty() ? nullptr : resolvers.back();
+    const bool makes = !resolver || !namespaces.empty();
+    if (makes) {
+        madeResolvers.push_back(resolver ? std::make_unique<XmlNameResolver>(*resolver)
+                                         : std::make_unique<XmlNameResolver>(orbilo::WebServiceNamespaceURN));
+        resolver = madeResolvers.back().get();
         for (const auto& declaration : namespaces)
             resolver->registerMapping(declaration.first, declaration.second);
     }
     resolvers.push_back(resolver);
+    resolverMade.push_back(makes);
 
     const std::string* nameSpace = resolveNamespace(prefix, namespaceUri);
     if (!nameSpace) {
@@ -163,19 +177,42 @@ void WebServiceObjectParserBase::onStartElement(const std::string& prefix, const
             names.push_back(elementName);
             return;
         }
-        contexts.push_back(
-            boost::make_shared<ComplexElementContext>(elementName, this, objectFactory, namespaces, attributes));
+        const auto top =
+            boost::make_shared<ComplexElementContext>(elementName, this, objectFactory, namespaces, attributes);
+        if (!admitObject(*top, localName))
+            return;
+        contexts.push_back(top);
         names.push_back(elementName);
         return;
     }
 
     const boost::shared_ptr<IElementContext> child =
         contexts.back()->onStartChildElement(*nameSpace, localName, namespaces, attributes);
+    if (child && child->buildsObject() && !admitObject(*child, localName))
+        return;
     if (child)
         contexts.push_back(child);
     else
         reportError("The failed to parse the element");
     names.push_back(elementName);
+}
+
+bool WebServiceObjectParserBase::admitObject(const IElementContext& context, const std::string& localName)
+{
+    const auto* complex = static_cast<const ComplexElementContext*>(&context);
+    const auto* object = dynamic_cast<const WebServiceObjectBase*>(complex->getObject().get());
+    modelBytes += object ? object->footprint() : sizeof(WebServiceObjectBase);
+    if (++objectCount <= objectLimit && modelBytes <= MaxModelBytes)
+        return true;
+    if (objectCount > objectLimit) {
+        PARSER_LOG(5, "the element %s makes more than %zu objects", localName.c_str(), objectLimit);
+        reportError("the XML body makes more than " + std::to_string(objectLimit) + " objects");
+    } else {
+        PARSER_LOG(5, "the element %s makes the objects larger than %zu bytes", localName.c_str(), MaxModelBytes);
+        reportError("the objects of the XML body take more than " + std::to_string(MaxModelBytes) + " bytes");
+    }
+    stopParsingImpl();
+    return false;
 }
 
 void WebServiceObjectParserBase::onEndElement(const std::string& prefix, const std::string& namespaceUri,
@@ -188,7 +225,7 @@ void WebServiceObjectParserBase::onEndElement(const std::string& prefix, const s
     }
     const std::string* nameSpace = resolveNamespace(prefix, namespaceUri);
     if (!nameSpace) {
-        resolvers.pop_back();
+        popResolver();
         return;
     }
     if (!expectedRootName.empty() && contexts.empty()) {
@@ -214,7 +251,7 @@ void WebServiceObjectParserBase::onEndElement(const std::string& prefix, const s
     } else {
         reportError("the end-element does not match the start-element");
     }
-    resolvers.pop_back();
+    popResolver();
 }
 
 void WebServiceObjectParserBase::onCharacters(const std::string& text)

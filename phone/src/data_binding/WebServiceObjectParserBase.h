@@ -8,6 +8,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,13 @@ class WebServiceObjectParserBase : public ISaxParserCallback,
                                    public IParserErrorReporter {
 public:
     // What one request body can make the parser hold: elements nested deeper
-    // than this, or a body longer than this, reject the body.
+    // than this, a body longer than this, or a body whose objects would make
+    // more objects or a larger model than this, reject the body (an object
+    // costs hundreds of bytes, however short its element).
     static constexpr std::size_t MaxElementDepth = 64;
     static constexpr std::size_t MaxBodySize = 16 * 1024 * 1024;
+    static constexpr std::size_t MaxObjects = 100000;
+    static constexpr std::size_t MaxModelBytes = 64 * 1024 * 1024;
 
     WebServiceObjectParserBase(const std::string& expectedNamespace, const std::string& expectedRootName,
                                const WebServiceObjectFactory& objectFactory);
@@ -46,6 +51,8 @@ public:
     bool pushText(const std::vector<unsigned char>& chunk);
     bool pushText(const unsigned char* bytes, std::size_t length);
     const std::string& getErrorMessage() const { return errorMessage; }
+    // A smaller object limit than MaxObjects (tests).
+    void limitObjects(std::size_t limit) { objectLimit = limit; }
 
     // ISaxParserCallback
     void onCharacters(const std::string& text) override;
@@ -65,12 +72,20 @@ protected:
 
 private:
     bool pushBytes(const unsigned char* bytes, std::size_t length);
+    // Counts the object of a new context; false (the body rejected) past a
+    // limit.
+    bool admitObject(const IElementContext& context, const std::string& localName);
+    void popResolver();
     const std::string* resolveNamespace(const std::string& prefix, const std::string& namespaceUri) const;
 
     std::string expectedNamespace;
     std::string expectedRootName;
     WebServiceObjectFactory objectFactory;
-    std::vector<boost::shared_ptr<XmlNameResolver>> resolvers;
+    // The resolver of each open element (shared with its parent when it
+    // declares nothing) and those the open elements made.
+    std::vector<XmlNameResolver*> resolvers;
+    std::vector<bool> resolverMade;
+    std::vector<std::unique_ptr<XmlNameResolver>> madeResolvers;
     std::vector<boost::shared_ptr<IElementContext>> contexts;
     std::vector<AbsoluteXmlName> names;
     std::string errorMessage;
@@ -78,6 +93,9 @@ private:
     int headState = 0;
     bool headDone = false;
     std::size_t bodySize = 0;
+    std::size_t objectCount = 0;
+    std::size_t objectLimit = MaxObjects;
+    std::size_t modelBytes = 0;
 };
 
 } // namespace com_pavex_ruv::data_binding

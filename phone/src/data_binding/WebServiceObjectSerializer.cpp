@@ -4,6 +4,7 @@
 #include "data_binding/IWebServiceObject.h"
 #include "data_binding/IXmlNameResolver.h"
 #include "data_binding/IXmlValueHolder.h"
+#include "data_binding/WebServiceObjectBase.h"
 #include "data_binding/XmlTextBuffer.h"
 
 #include <WebServiceNamespace.h>
@@ -188,6 +189,61 @@ std::size_t WebServiceObjectSerializer::serializeChildren(const IWebServiceObjec
                                                           const IXmlNameResolver& resolver)
 {
     const std::size_t start = buffer.size();
+    if (const auto* base = dynamic_cast<const WebServiceObjectBase*>(&object)) {
+        // The same walk without looking each name up again. Children mostly
+        // share one namespace: its prefix is looked up once.
+        const std::string* lastNamespace = nullptr;
+        const std::string* lastPrefix = nullptr;
+        auto appendName = [&](const AbsoluteXmlName& name) {
+            if (&name.getNameSpace() != lastNamespace) {
+                lastNamespace = &name.getNameSpace();
+                lastPrefix = &resolver.getPrefix(*lastNamespace);
+            }
+            if (!lastPrefix->empty()) {
+                appendStringToBuffer(*lastPrefix, buffer);
+                buffer.push_back(':');
+            }
+            appendStringToBuffer(name.getName(), buffer);
+        };
+        base->visitChildren([&](const AbsoluteXmlName& name, IXmlValueHolder* holder, const WebServiceObjectPtr& child,
+                                const WebServiceObjectListPtr& items, bool simple) {
+            if (simple) {
+                if (!holder)
+                    return;
+                buffer.push_back('<');
+                appendName(name);
+                buffer.push_back('>');
+                if (holder->writeValue(buffer, buffer.size()) == 0) {
+                    closeEmptyElement(buffer);
+                } else {
+                    buffer.push_back('<');
+                    buffer.push_back('/');
+                    appendName(name);
+                    buffer.push_back('>');
+                }
+            } else if (child) {
+                serializeObjectImpl(*child, false, buffer, resolver);
+            } else if (items) {
+                buffer.push_back('<');
+                appendName(name);
+                buffer.push_back('>');
+                const std::size_t mark = buffer.size();
+                for (const auto& item : *items) {
+                    if (item)
+                        serializeObjectImpl(*item, false, buffer, resolver);
+                }
+                if (buffer.size() == mark) {
+                    closeEmptyElement(buffer);
+                } else {
+                    buffer.push_back('<');
+                    buffer.push_back('/');
+                    appendName(name);
+                    buffer.push_back('>');
+                }
+            }
+        });
+        return buffer.size() - start;
+    }
     std::vector<AbsoluteXmlName> names;
     object.getNamesOfAllPredefinedChildren(names);
     for (const auto& name : names) {

@@ -29,12 +29,16 @@ void XmlNameResolver::registerMapping(const std::string& prefix, const std::stri
     namespaceToPrefix.erase(nameSpace);
     prefixToNamespace[prefix] = nameSpace;
     namespaceToPrefix[nameSpace] = prefix;
+    prefixOf.assign(namespaceToPrefix.begin(), namespaceToPrefix.end());
 }
 
 const std::string& XmlNameResolver::getPrefix(const std::string& nameSpace) const
 {
-    const auto it = namespaceToPrefix.find(nameSpace);
-    return it == namespaceToPrefix.end() ? nameSpace : it->second;
+    for (const auto& [mapped, prefix] : prefixOf) {
+        if (mapped.size() == nameSpace.size() && mapped.compare(nameSpace) == 0)
+            return prefix;
+    }
+    return nameSpace;
 }
 
 const std::string* XmlNameResolver::getNamespace(const std::string& prefix) const

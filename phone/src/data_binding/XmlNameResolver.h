@@ -26,6 +26,9 @@ public:
 private:
     std::map<std::string, std::string> prefixToNamespace;
     std::map<std::string, std::string> namespaceToPrefix;
+    // The same pairs as (namespace, prefix), searched by getPrefix: a scope
+    // has two or three mappings, and the serializer asks for every element.
+    std::vector<std::pair<std::string, std::string>> prefixOf;
 };
 
 } // namespace com_pavex_ruv::data_binding

@@ -359,12 +359,16 @@ void CalendarsService::queryEvents(long long calendarId, const std::string&, boo
     const String attendeeOrder(Attendees::EVENT_ID().string() + " ASC");
     const String reminderOrder(Reminders::EVENT_ID().string() + " ASC");
     StringArray arguments(std::vector<String>{String(std::to_string(calendarId))});
+    // Only the attendees and reminders of this calendar's events: the merge
+    // below skips every other row anyway, and a large calendar beside a
+    // small one must not make the small one slow.
+    const String ofCalendarEvents("event_id IN (SELECT _id FROM Events WHERE " + calendarIdSelection.string() + ")");
     const boost::shared_ptr<Cursor> events = owned(calendarEvents->getN(
         CalendarEvents::CALENDAR_EVENTS_URI, nullptr, &calendarIdSelection, &arguments, &eventOrder));
-    const boost::shared_ptr<Cursor> attendees = owned(
-        calendarEvents->getN(CalendarEvents::CALENDAR_ATTENDEES_URI, nullptr, nullptr, nullptr, &attendeeOrder));
+    const boost::shared_ptr<Cursor> attendees = owned(calendarEvents->getN(
+        CalendarEvents::CALENDAR_ATTENDEES_URI, nullptr, &ofCalendarEvents, &arguments, &attendeeOrder));
     const boost::shared_ptr<Cursor> reminders = owned(calendarReminders->getN(
-        CalendarReminders::CALENDAR_REMINDERS_URI, nullptr, nullptr, nullptr, &reminderOrder));
+        CalendarReminders::CALENDAR_REMINDERS_URI, nullptr, &ofCalendarEvents, &arguments, &reminderOrder));
     if (events) {
         bool attendeesCurrent = attendees && attendees->moveToFirst();
         bool remindersCurrent = reminders && reminders->moveToFirst();

@@ -54,31 +54,45 @@ using CursorPtr = std::unique_ptr<zuza::storage::Cursor, CursorCloser>;
 
 } // namespace
 
-boost::shared_ptr<CallLogRecord> createCallLogRecord(zuza::storage::Cursor& cursor)
+namespace {
+
+// The columns of a call-log cursor, looked up once per query.
+struct CallLogColumns {
+    explicit CallLogColumns(zuza::storage::Cursor& cursor)
+        : id(cursor.getColumnIndex(Calls::_ID())), name(cursor.getColumnIndex(Calls::NAME())),
+          phoneType(cursor.getColumnIndex(ZeltoCalls::PHONE_TYPE())), date(cursor.getColumnIndex(Calls::DATE())),
+          duration(cursor.getColumnIndex(Calls::DURATION())), number(cursor.getColumnIndex(Calls::NUMBER())),
+          type(cursor.getColumnIndex(Calls::TYPE()))
+    {
+    }
+    int id, name, phoneType, date, duration, number, type;
+};
+
+boost::shared_ptr<CallLogRecord> createCallLogRecord(zuza::storage::Cursor& cursor, const CallLogColumns& columns)
 {
     auto record = boost::make_shared<CallLogRecord>();
-    int index = cursor.getColumnIndex(Calls::_ID());
-    if (index >= 0)
-        record->set_ID(cursor.getLong(index));
-    index = cursor.getColumnIndex(Calls::NAME());
-    if (index >= 0)
-        record->setCachedName(toStdString(cursor.getString(index)));
-    index = cursor.getColumnIndex(ZeltoCalls::PHONE_TYPE());
-    if (index >= 0 && !cursor.isNull(index))
-        record->setCachedNumberType(cursor.getInt(index));
-    index = cursor.getColumnIndex(Calls::DATE());
-    if (index >= 0 && !cursor.isNull(index))
-        record->setDate(cursor.getLong(index));
-    index = cursor.getColumnIndex(Calls::DURATION());
-    if (index >= 0 && !cursor.isNull(index))
-        record->setDurationInSec(cursor.getLong(index));
-    index = cursor.getColumnIndex(Calls::NUMBER());
-    if (index >= 0)
-        record->setNumber(toStdString(cursor.getString(index)));
-    index = cursor.getColumnIndex(Calls::TYPE());
-    if (index >= 0 && !cursor.isNull(index))
-        record->setType(cursor.getInt(index));
+    if (columns.id >= 0)
+        record->set_ID(cursor.getLong(columns.id));
+    if (columns.name >= 0)
+        record->setCachedName(toStdString(cursor.getString(columns.name)));
+    if (columns.phoneType >= 0 && !cursor.isNull(columns.phoneType))
+        record->setCachedNumberType(cursor.getInt(columns.phoneType));
+    if (columns.date >= 0 && !cursor.isNull(columns.date))
+        record->setDate(cursor.getLong(columns.date));
+    if (columns.duration >= 0 && !cursor.isNull(columns.duration))
+        record->setDurationInSec(cursor.getLong(columns.duration));
+    if (columns.number >= 0)
+        record->setNumber(toStdString(cursor.getString(columns.number)));
+    if (columns.type >= 0 && !cursor.isNull(columns.type))
+        record->setType(cursor.getInt(columns.type));
     return record;
+}
+
+} // namespace
+
+boost::shared_ptr<CallLogRecord> createCallLogRecord(zuza::storage::Cursor& cursor)
+{
+    return createCallLogRecord(cursor, CallLogColumns(cursor));
 }
 
 void fillCallLogContentValues(CallLogRecord& record, zuza::content::ContentValues& values)
@@ -124,8 +138,9 @@ void CalllogService::getAllCalls(http::IHttpRequestChannel& request, http::IHttp
     const std::unique_ptr<zuza::core::ContentResolver> resolver(getContext()->getContentResolverN());
     CursorPtr cursor(resolver->queryN(CallLog::Uri::CALLLOG_CONTENT_URI(), nullptr, nullptr, nullptr, nullptr));
     if (cursor) {
+        const CallLogColumns columns(*cursor);
         while (cursor->moveToNext())
-            out.SendObject(*createCallLogRecord(*cursor));
+            out.SendObject(*createCallLogRecord(*cursor, columns));
         cursor->close();
     }
     out.EndCollection();

@@ -40,6 +40,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <sys/uio.h>
@@ -106,6 +107,13 @@ std::string nameOrPath(const zuza::storage::File& file)
 {
     const std::string name = toStdString(file.getName());
     return name.empty() ? toStdString(file.getAbsolutePath()) : name;
+}
+
+// A hidden name beside the file, its own for each write; long names are cut
+// so that the name stays within what a folder entry may hold.
+std::string temporaryNameFor(const std::string& name)
+{
+    return "." + name.substr(0, 128) + "." + ServiceUtils::generateUUID() + ".part";
 }
 
 int64_t getVolumeSize(const zuza::base::String& path)
@@ -497,12 +505,31 @@ void FileService::write(http::IHttpRequestChannel& request, http::IHttpResponseC
         sendError(request, response, 500, "Failed to write to the file");
         return;
     }
-    zuza::storage::FileOutputStream stream(file, append);
-    AutoRunner closeStream(AutoRunner::NOOP, boost::bind(&zuza::storage::FileOutputStream::close, &stream));
     auto failWrite = [&] {
         RUV_LOG(5, "Failed to write to the %s", path.c_str());
         sendError(request, response, 500, "failed to write to file", true);
     };
+    // An overwrite goes to a temporary file beside the old one, which it
+    // replaces only once the whole body is in: a cut or failed write (the
+    // client hangs up, the phone is killed) leaves the old file as it was.
+    // Appending adds in place, as the desktop's part-wise upload expects.
+    std::optional<zuza::storage::File> temporary;
+    if (!append) {
+        // What cannot be written over (a folder, a link) fails before any byte is read.
+        if (file.exists() && zuza::storage::FileOutputStream(file, true).checkError()) {
+            failWrite();
+            return;
+        }
+        temporary.emplace(file.getParent(), temporaryNameFor(toStdString(file.getName())));
+    }
+    const zuza::storage::File& output = temporary ? *temporary : file;
+    zuza::storage::FileOutputStream stream(output, append);
+    bool replaced = false;
+    AutoRunner closeStream(AutoRunner::NOOP, [&] {
+        stream.close();
+        if (temporary && !replaced)
+            temporary->deleteFile();
+    });
     // A file that could not be opened (a folder, a missing folder, a path
     // outside the phone) fails before any byte is read.
     if (stream.checkError()) {
@@ -533,7 +560,7 @@ void FileService::write(http::IHttpRequestChannel& request, http::IHttpResponseC
     // What the kernel refuses at close (a full disk on some file systems)
     // must not be answered as success either.
     stream.close();
-    if (stream.checkError()) {
+    if (stream.checkError() || (temporary && !(replaced = temporary->renameTo(file)))) {
         failWrite();
         return;
     }

@@ -127,9 +127,11 @@ MessageService::~MessageService() = default;
 void MessageService::streamRecords(zuza::storage::Cursor& cursor, WebServiceResultObjectStream& out)
 {
     zuza::content::ZeltoMmsSmsInfos threads(getContext().get());
+    MessageUtils::RowReader reader(cursor, threads);
+    const AbsoluteXmlName item = wsName("item");
     for (bool row = cursor.moveToFirst(); row; row = cursor.moveToNext()) {
-        const boost::shared_ptr<SMSMessage> message = MessageUtils::toSMSMessage(cursor, threads);
-        message->changeXmlName(wsName("item"));
+        const boost::shared_ptr<SMSMessage> message = reader.read();
+        message->changeXmlName(item);
         out.SendObject(*message);
     }
     cursor.close();

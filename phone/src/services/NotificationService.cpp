@@ -38,6 +38,13 @@ namespace {
 
 enum { eCreated = 0, eRunning = 1, eStopped = 2 };
 constexpr int64_t kNoTimerPending = std::numeric_limits<int64_t>::max();
+// A reply goes out in writes of about this size.
+constexpr size_t kReplyPieceBytes = 64 * 1024;
+
+size_t sizeOf(const NotificationService::EventStruct& event)
+{
+    return event.eventType.size() + event.eventContent.size();
+}
 
 // The record format separates type and content by ":" and a line feed; a
 // type holding either would make every later record unreadable.
@@ -113,6 +120,7 @@ void NotificationService::stopService()
     connectionsManager.removeConnectionsListener(shared_from_this());
     pendingSubscriptions.clear();
     eventQueue.clear();
+    queuedEventBytes = 0;
     deviceIdleSince.clear();
     condition.signalAll();
 }
@@ -126,6 +134,10 @@ void NotificationService::onEventRecevied(const zuza::core::Demand& demand)
     const std::string content = toStdString(demand.getStringExtra(EXTRA_EVENT_CONTENT));
     if (!isWellFormedType(type)) {
         RUV_LOG(4, "the event-type contains ':' or a line-break => ignore the event");
+        return;
+    }
+    if (type.size() + content.size() > MAX_QUEUED_EVENT_BYTES) {
+        RUV_LOG(4, "the event is larger than %zu bytes => ignore the event", MAX_QUEUED_EVENT_BYTES);
         return;
     }
     const int64_t id = createEventId();
@@ -149,46 +161,51 @@ void NotificationService::appendToEventQueue(EventQueue& queue, int64_t id, cons
 {
     if (isStateLess(type)) {
         const auto older = std::find_if(queue.begin(), queue.end(),
-                                        [&](const EventStruct& event) { return event.eventType == type; });
-        if (older != queue.end())
+                                        [&](const EventPtr& event) { return event->eventType == type; });
+        if (older != queue.end()) {
+            queuedEventBytes -= sizeOf(**older);
             queue.erase(older);
+        }
     }
-    queue.push_back({type, content, id});
-    if (queue.size() > size_t(Threshold_Of_EventsCount))
+    queue.push_back(boost::make_shared<const EventStruct>(EventStruct{type, content, id}));
+    queuedEventBytes += sizeOf(*queue.back());
+    // The oldest go first, past the count or the bytes; a new event always
+    // fits on its own.
+    while (queue.size() > size_t(Threshold_Of_EventsCount) || queuedEventBytes > MAX_QUEUED_EVENT_BYTES) {
+        queuedEventBytes -= sizeOf(*queue.front());
         queue.pop_front();
+    }
 }
 
 size_t NotificationService::locateEventsGreaterThan(const EventQueue& queue, int64_t id)
 {
     const auto first = std::upper_bound(queue.begin(), queue.end(), id,
-                                        [](int64_t value, const EventStruct& event) { return value < event.eventId; });
+                                        [](int64_t value, const EventPtr& event) { return value < event->eventId; });
     return size_t(first - queue.begin());
+}
+
+std::string NotificationService::recordHead(int64_t id, const std::string& type, size_t contentLength)
+{
+    char numbers[64];
+    std::snprintf(numbers, sizeof numbers, "%llu:", static_cast<unsigned long long>(id));
+    std::string head = numbers;
+    head += type;
+    std::snprintf(numbers, sizeof numbers, ":%zu\n", contentLength);
+    head += numbers;
+    return head;
 }
 
 void NotificationService::serializeEventToStringBuffer(int64_t id, const std::string& type,
                                                        const std::string& content, std::string& out)
 {
-    char numbers[64];
-    std::snprintf(numbers, sizeof numbers, "%llu:", static_cast<unsigned long long>(id));
-    out += numbers;
-    out += type;
-    std::snprintf(numbers, sizeof numbers, ":%zu\n", content.size());
-    out += numbers;
+    out += recordHead(id, type, content.size());
     out += content;
-}
-
-std::string NotificationService::serializeEvents(const EventQueue& queue, size_t position)
-{
-    std::string text;
-    for (size_t i = position; i < queue.size(); ++i)
-        serializeEventToStringBuffer(queue[i].eventId, queue[i].eventType, queue[i].eventContent, text);
-    return text;
 }
 
 void NotificationService::sendPendingEvents(const EventQueue& queue, size_t position, Reply& reply)
 {
-    reply.text = serializeEvents(queue, position);
-    if (reply.text.empty()) {
+    reply.events.assign(queue.begin() + std::ptrdiff_t(position), queue.end());
+    if (reply.events.empty()) {
         reply.kind = Reply::eError;
         reply.status = 500;
         reply.text = "Failed to serailize the events";
@@ -197,13 +214,32 @@ void NotificationService::sendPendingEvents(const EventQueue& queue, size_t posi
     }
 }
 
-void NotificationService::respondEvents(const std::string& text, http::IHttpResponseChannel& response)
+void NotificationService::respondEvents(const std::vector<EventPtr>& events, http::IHttpResponseChannel& response)
 {
+    size_t length = 0;
+    for (const EventPtr& event : events)
+        length += recordHead(event->eventId, event->eventType, event->eventContent.size()).size()
+                  + event->eventContent.size();
     http::responsehead head(200);
-    head.addHeader(http::header::HEADER_CONTENT_LENGTH, std::to_string(text.size()));
+    head.addHeader(http::header::HEADER_CONTENT_LENGTH, std::to_string(length));
     head.addHeader(http::header::HEADER_CONTENT_TYPE, "text/xml; charset=utf-8");
-    if (response.writeResponseHead(head) >= 1)
-        response.writeResponseContent(boost::make_shared<http::ByteBuffer>(text.begin(), text.end()));
+    if (response.writeResponseHead(head) < 1)
+        return;
+    // The records go out as they are written, a piece at a time: the reply
+    // is never held whole.
+    http::ByteBufferPtr piece = boost::make_shared<http::ByteBuffer>();
+    for (const EventPtr& event : events) {
+        const std::string record = recordHead(event->eventId, event->eventType, event->eventContent.size());
+        piece->insert(piece->end(), record.begin(), record.end());
+        piece->insert(piece->end(), event->eventContent.begin(), event->eventContent.end());
+        if (piece->size() >= kReplyPieceBytes) {
+            if (response.writeResponseContent(piece) < 0)
+                return;
+            piece = boost::make_shared<http::ByteBuffer>();
+        }
+    }
+    if (!piece->empty())
+        response.writeResponseContent(piece);
 }
 
 void NotificationService::respondError(http::IHttpResponseChannel& response, uint32_t status, const std::string& text)
@@ -222,7 +258,7 @@ void NotificationService::respondError(http::IHttpResponseChannel& response, uin
 void NotificationService::send(const Reply& reply, http::IHttpResponseChannel& response)
 {
     if (reply.kind == Reply::eEvents)
-        respondEvents(reply.text, response);
+        respondEvents(reply.events, response);
     else if (reply.kind == Reply::eError)
         respondError(response, reply.status, reply.text);
 }
@@ -267,20 +303,20 @@ bool NotificationService::doGetEvents(http::IHttpRequestChannel& request, http::
 {
     const boost::shared_ptr<http::requesthead> head = request.getRequestHead();
     if (!head) {
-        reply = {Reply::eError, 400, "no request"};
+        reply = {Reply::eError, 400, "no request", {}};
         return false;
     }
     const std::string lastIdText = head->getHeaderValue(HEADER_EVENTIDGREATERTHAN);
     if (lastIdText.empty()) {
         EventQueue current;
-        current.push_back({EVENT_SYSTEM_CURRENT_MAX_EVENT_ID, "", lastEventId});
+        current.push_back(boost::make_shared<const EventStruct>(EventStruct{EVENT_SYSTEM_CURRENT_MAX_EVENT_ID, "", lastEventId}));
         sendPendingEvents(current, 0, reply);
         return true;
     }
     long long lastId = 0;
     if (!parseLongLong(lastIdText, lastId)) {
         reply = {Reply::eError, 400,
-                 std::string("The value of ") + HEADER_EVENTIDGREATERTHAN + " is not a long integer."};
+                 std::string("The value of ") + HEADER_EVENTIDGREATERTHAN + " is not a long integer.", {}};
         return false;
     }
     size_t position = locateEventsGreaterThan(eventQueue, lastId);
@@ -321,7 +357,7 @@ bool NotificationService::doGetEvents(http::IHttpRequestChannel& request, http::
     return true;
 }
 
-void NotificationService::checkRunningGetEventsAfterGettingEvents(const std::string& deviceId, uint64_t connectionId)
+void NotificationService::checkRunningGetEventsAfterGettingEvents(const std::string& deviceId, uint64_t)
 {
     const auto count = deviceRefCounts.find(deviceId);
     if (count == deviceRefCounts.end()) {
@@ -335,8 +371,35 @@ void NotificationService::checkRunningGetEventsAfterGettingEvents(const std::str
         return;
     }
     deviceIdleSince.emplace(deviceId, timeInfo->getCurrentTimeInMillis());
-    if (connectionsManager.isConnectionClosed(connectionId))
-        scheduleTimer(ServiceTimings::current().cleanupDelayMillis.value_or(CHECK_TIME_INTERVAL));
+    // A client that keeps its connection and polls under ever new device
+    // ids would be remembered for ever if only a closed connection armed
+    // the timer; and within the timer's delay the longest idle give way.
+    while (deviceIdleSince.size() > MAX_IDLE_DEVICES) {
+        const auto oldest = std::min_element(deviceIdleSince.begin(), deviceIdleSince.end(),
+                                             [](const auto& a, const auto& b) { return a.second < b.second; });
+        forgetIdleDevice(oldest->first);
+    }
+    scheduleTimer(ServiceTimings::current().cleanupDelayMillis.value_or(CHECK_TIME_INTERVAL));
+}
+
+void NotificationService::forgetIdleDevice(const std::string& deviceId)
+{
+    // An idle device has no poll running: nothing waits on what goes.
+    pendingSubscriptions.erase(deviceId);
+    deviceIdleSince.erase(deviceId);
+}
+
+size_t NotificationService::getKnownDeviceCount()
+{
+    ScopedMutexLock lock(&mutex);
+    std::set<std::string> devices;
+    for (const auto& entry : deviceIdleSince)
+        devices.insert(entry.first);
+    for (const auto& entry : deviceRefCounts)
+        devices.insert(entry.first);
+    for (const auto& entry : pendingSubscriptions)
+        devices.insert(entry.first);
+    return devices.size();
 }
 
 void NotificationService::addToPendingSubscriptions(SubscriptionMap& subscriptions,
@@ -397,10 +460,8 @@ void NotificationService::checkActiveSubscribes()
         if (static_cast<uint64_t>(now - idleSince) > idleLimit)
             expired.push_back(deviceId);
     }
-    for (const std::string& deviceId : expired) {
-        pendingSubscriptions.erase(deviceId);
-        deviceIdleSince.erase(deviceId);
-    }
+    for (const std::string& deviceId : expired)
+        forgetIdleDevice(deviceId);
     if (!expired.empty() || wake)
         condition.signalAll();
     if (!pendingSubscriptions.empty() || !deviceIdleSince.empty())

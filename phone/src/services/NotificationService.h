@@ -5,8 +5,14 @@
 // until events newer than the client's last one exist (or 58 s pass, after
 // which the frame runs the same request again).
 //
-// One lock guards everything; replies are built under it and written after
-// it is released, so a slow client holds up nobody else.
+// One lock guards everything; what a reply carries is taken under it (the
+// events themselves are shared, not copied) and written after it is
+// released, record by record, so a slow client holds up nobody else.
+//
+// Memory is bounded: the queue by count and by bytes, the devices the
+// service remembers by the clean-up timer (armed whenever a device goes
+// idle) and by a count of idle devices beyond which the longest idle are
+// forgotten.
 #include "PThreadCondVariable.h"
 #include "PThreadMutex.h"
 #include "RuvServiceBase.h"
@@ -21,6 +27,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace com_pavex_ruv {
 
@@ -56,13 +63,19 @@ public:
     static constexpr int64_t RequestTimeout = 58000;
     static constexpr uint64_t MAX_SUBSCRIBE_INTERVAL = 5000;
     static constexpr uint32_t CHECK_TIME_INTERVAL = 10000;
+    // Bytes of type and content the queue holds at most; a larger event is
+    // refused.
+    static constexpr size_t MAX_QUEUED_EVENT_BYTES = 1024 * 1024;
+    // Idle devices remembered at most.
+    static constexpr size_t MAX_IDLE_DEVICES = 256;
 
     struct EventStruct {
         std::string eventType;
         std::string eventContent;
         int64_t eventId;
     };
-    typedef std::deque<EventStruct> EventQueue;
+    typedef boost::shared_ptr<const EventStruct> EventPtr;
+    typedef std::deque<EventPtr> EventQueue;
 
     struct Subscription {
         std::string deviceId;
@@ -90,12 +103,17 @@ public:
     // The position of the first event whose id is greater than the given one.
     static size_t locateEventsGreaterThan(const EventQueue& queue, int64_t id);
 
+    // The devices the service keeps anything for (polling, idle, or with
+    // waiting polls left); for diagnostics.
+    size_t getKnownDeviceCount();
+
 private:
     // What a poll answers once the lock is released.
     struct Reply {
         enum Kind { eNone, eEvents, eError } kind = eNone;
         uint32_t status = 0;
         std::string text;
+        std::vector<EventPtr> events;
     };
 
     void initObject();
@@ -107,9 +125,9 @@ private:
     int64_t createEventId();
     void appendToEventQueue(EventQueue& queue, int64_t id, const std::string& type, const std::string& content);
     bool isStateLess(const std::string& type) const;
-    static std::string serializeEvents(const EventQueue& queue, size_t position);
+    static std::string recordHead(int64_t id, const std::string& type, size_t contentLength);
     void sendPendingEvents(const EventQueue& queue, size_t position, Reply& reply);
-    static void respondEvents(const std::string& text, http::IHttpResponseChannel& response);
+    static void respondEvents(const std::vector<EventPtr>& events, http::IHttpResponseChannel& response);
     static void respondError(http::IHttpResponseChannel& response, uint32_t status, const std::string& text);
     static void send(const Reply& reply, http::IHttpResponseChannel& response);
     static void addToPendingSubscriptions(SubscriptionMap& subscriptions, const boost::shared_ptr<Subscription>& entry);
@@ -118,6 +136,7 @@ private:
     void scheduleTimer(uint32_t delayMillis);
     void timerExpired();
     void checkActiveSubscribes();
+    void forgetIdleDevice(const std::string& deviceId);
 
     PThreadMutex mutex;
     PThreadCondVariable condition;
@@ -125,6 +144,7 @@ private:
     int64_t lastEventId = 0;
     int64_t eventIdCounter = 0;
     EventQueue eventQueue;
+    size_t queuedEventBytes = 0;
     std::map<std::string, int64_t> deviceIdleSince;
     std::map<std::string, int32_t> deviceRefCounts;
     int64_t timerScheduledAt;

@@ -139,7 +139,7 @@ protected:
         return "<PSEventsList xmlns=\"" + kNs + "\">" + events + "</PSEventsList>";
     }
 
-    HostProcess host;
+    HostProcess host{{"--log-level", "3"}};  // the tests read the service's notes
     zuza::core::ContentResolver resolver;
     long long pcSync = 0;
     long long adaOwn = 0;

@@ -169,7 +169,7 @@ protected:
         return body + "</LongIDs>";
     }
 
-    HostProcess host;
+    HostProcess host{{"--log-level", "3"}};  // the tests read the service's notes
     zuza::core::ContentResolver resolver;
     int64_t local = 0;
     int64_t first = 0;

@@ -121,7 +121,7 @@ protected:
         return column(kData, "data1", "mimetype = 'vnd.android.cursor.item/phone_v2' AND raw_contact_id = " + id);
     }
 
-    HostProcess host;
+    HostProcess host{{"--log-level", "3"}};  // the tests read the service's notes
     bool stopped = false;
 };
 

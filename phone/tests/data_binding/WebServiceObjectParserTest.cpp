@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace test_records;
 
 namespace {
@@ -278,4 +280,47 @@ TEST(WebServiceObjectParser, bodiesTooDeepOrTooLargeAreRejected)
     const auto overLimit = parseRecord(body, 1 << 20);
     EXPECT_FALSE(overLimit.ok);
     EXPECT_EQ(overLimit.error, "the XML body is larger than 16777216 bytes");
+}
+
+TEST(WebServiceObjectParser, aBodyThatMakesTooManyObjectsIsRejected)
+{
+    // Empty elements cost four bytes of body and a whole object each: a full
+    // body of them stops at the object limit instead of building millions.
+    std::string body = "<TestRecords xmlns=\"" + urn + "\">";
+    const std::string end = "</TestRecords>";
+    while (body.size() + 4 + end.size() <= WebServiceObjectParserBase::MaxBodySize)
+        body += "<a/>";
+    body += end;
+    const auto flood = parseBody<TestRecord>(body, urn, "TestRecords", 1 << 20);
+    EXPECT_FALSE(flood.ok);
+    EXPECT_EQ(flood.error, "the objects of the XML body take more than 67108864 bytes");
+    // Small objects stop at their count instead.
+    std::string ids = "<TestTags xmlns=\"" + urn + "\">";
+    for (std::size_t i = 0; i <= WebServiceObjectParserBase::MaxObjects; ++i)
+        ids += "<t/>";
+    const auto many = parseBody<TestTag>(ids + "</TestTags>", urn, "TestTags", 1 << 20);
+    EXPECT_FALSE(many.ok);
+    EXPECT_EQ(many.error, "the XML body makes more than 100000 objects");
+
+    // Every object counts: top-level ones, complex children, collection items.
+    struct Case {
+        const char* body;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"<TestRecord><main/><tags><tag/></tags></TestRecord>", true},
+        {"<TestRecord><main/><tags><tag/><tag/></tags></TestRecord>", false},
+        {"<TestRecord><next><next><next/></next></next></TestRecord>", false},
+        {"<TestRecord><next><next/></next></TestRecord>", true},
+    };
+    for (const Case& entry : cases) {
+        WebServiceObjectParser<TestRecord> parser("", "");
+        parser.limitObjects(3);
+        ASSERT_TRUE(parser.startParsing());
+        parser.pushText(reinterpret_cast<const unsigned char*>(entry.body), std::strlen(entry.body));
+        EXPECT_EQ(parser.finishParsing() != nullptr, entry.ok) << entry.body;
+        if (!entry.ok) {
+            EXPECT_EQ(parser.getErrorMessage(), "the XML body makes more than 3 objects") << entry.body;
+        }
+    }
 }

@@ -99,8 +99,8 @@ class TemporaryPhoneRoot {
 public:
     TemporaryPhoneRoot()
     {
-        char pattern[] = "/tmp/orbilo-files-XXXXXX";
-        folder = ::mkdtemp(pattern);
+        std::string pattern = (std::filesystem::temp_directory_path() / "orbilo-files-XXXXXX").string();
+        folder = ::mkdtemp(pattern.data());
         std::string error;
         opened = zuza::system::PhoneRoot::open(folder + "/root", error);
         root = zuza::system::PhoneRoot::getPath();

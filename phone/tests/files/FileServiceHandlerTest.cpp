@@ -1,6 +1,7 @@
 // The file service's handlers over in-memory channels, on a temporary
 // phone root: the edge cases of reads, writes and listings.
 #include "FakeChannels.h"
+#include "TestSupport.h"
 
 #include "services/FileService.h"
 
@@ -18,14 +19,6 @@ namespace tervane_test {
 namespace {
 
 using com_pavex_ruv::FileService;
-
-std::string readHostFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 class FileServiceHandlers : public ::testing::Test {
 protected:

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 namespace tervane_test {
 namespace {
@@ -26,10 +29,7 @@ std::string bytesOfSize(size_t size)
 
 std::string readFixture(const std::string& name)
 {
-    std::ifstream in(std::string(ORBILO_FILES_FIXTURES_DIR) + "/" + name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return readHostFile(std::string(ORBILO_FILES_FIXTURES_DIR) + "/" + name);
 }
 
 class FilesHost : public ::testing::Test {
@@ -50,7 +50,7 @@ protected:
         return reply ? *reply : HttpReply{};
     }
 
-    HostProcess host;
+    HostProcess host{{"--log-level", "3"}};  // the tests read the service's notes
 };
 
 TEST_F(FilesHost, writtenFileReadsBackWholeAndByRange)
@@ -124,6 +124,110 @@ TEST_F(FilesHost, pathsCannotLeaveThePhoneRoot)
     EXPECT_EQ(std::string::npos, listing.body.find("secret.txt"));
 }
 
+// Waits until the host's log holds the fragment.
+bool waitLogged(const HostProcess& host, const std::string& fragment)
+{
+    const auto deadline = std::chrono::steady_clock::now() + HostProcess::patience();
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (host.log().find(fragment) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+TEST_F(FilesHost, anOverwriteCutShortLeavesTheOldFile)
+{
+    const std::string old = bytesOfSize(3000);
+    const std::string stored = host.phoneRoot() + "/storage/emulated/0/song.bin";
+    ASSERT_EQ(200, exchange("POST", "/FileService/write?path=/sdcard/song.bin", old).status);
+    {
+        // Half of the announced body, then the client hangs up.
+        RawClient client(host.socketName());
+        ASSERT_TRUE(client.send("POST /FileService/write?path=/sdcard/song.bin HTTP/1.1\r\nContent-Length: 10000\r\n\r\n"
+                                + bytesOfSize(5000)));
+        ASSERT_TRUE(waitLogged(host, "url: /FileService/write"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ASSERT_TRUE(waitLogged(host, "Error when reading the request-body => close the connection")) << host.log();
+    EXPECT_TRUE(readHostFile(stored) == old);
+    EXPECT_EQ(std::string::npos, exchange("GET", "/FileService/listFiles?path=/sdcard").body.find(".part"));
+
+    // A whole overwrite replaces it and leaves nothing beside it.
+    const std::string fresh = bytesOfSize(7000);
+    EXPECT_EQ(200, exchange("POST", "/FileService/write?path=/sdcard/song.bin", fresh).status);
+    EXPECT_TRUE(exchange("GET", "/FileService/read?path=/sdcard/song.bin").body == fresh);
+    const HttpReply listing = exchange("GET", "/FileService/listFiles?path=/sdcard");
+    EXPECT_EQ(std::string::npos, listing.body.find(".part")) << listing.body;
+    // Appending still adds in place.
+    EXPECT_EQ(200, exchange("POST", "/FileService/write?path=/sdcard/song.bin&append=true", "tail").status);
+    EXPECT_TRUE(readHostFile(stored) == fresh + "tail");
+}
+
+TEST(FilesHostKilled, anOverwriteCutByAKillLeavesTheOldFile)
+{
+    HostProcess host{{"--log-level", "3"}};  // the test reads the service's notes
+    ASSERT_TRUE(host.start()) << host.log();
+    const std::string old = bytesOfSize(3000);
+    ASSERT_EQ(200, exchangeOnce(host.socketName(), "/FileService/write?path=/sdcard/song.bin", old).status);
+    RawClient client(host.socketName());
+    ASSERT_TRUE(client.send("POST /FileService/write?path=/sdcard/song.bin HTTP/1.1\r\nContent-Length: 10000\r\n\r\n"
+                            + bytesOfSize(5000)));
+    ASSERT_TRUE(waitLogged(host, "url: /FileService/write"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    host.sendSignal(SIGKILL);
+    EXPECT_TRUE(host.waitExit());
+    EXPECT_TRUE(readHostFile(host.phoneRoot() + "/storage/emulated/0/song.bin") == old);
+}
+
+TEST_F(FilesHost, thePhonesOwnStateIsOutOfReach)
+{
+    const std::string root = host.phoneRoot();
+    const std::string marker = readHostFile(root + "/zuza-phone-root");
+    const std::string build = readHostFile(root + "/system/build.prop");
+    ASSERT_FALSE(marker.empty());
+    // A link inside a volume that leads into the phone's state is no way in.
+    std::filesystem::create_directory_symlink("../../../data", root + "/storage/emulated/0/state");
+    struct Case {
+        const char* method;
+        std::string target;
+        std::string body;
+        int status;
+    };
+    const Case cases[] = {
+        {"GET", "/FileService/delete?path=/zuza-phone-root", "", 200},
+        {"GET", "/FileService/createAlways?path=/zuza-phone-root", "", 500},
+        {"POST", "/FileService/write?path=/system/build.prop", "ro.product.model=Evil\n", 500},
+        {"POST", "/FileService/write?path=/data/property/persist.prop&append=true", "persist.x=1\n", 500},
+        {"POST", "/FileService/write?path=/sdcard/state/property/persist.prop", "persist.x=1\n", 500},
+        {"GET", "/FileService/read?path=/system/build.prop", "", 404},
+        {"GET", "/FileService/read?path=/sdcard/state/property/persist.prop", "", 404},
+        {"GET", "/FileService/delete?path=/data/property/persist.prop", "", 200},
+        {"GET", "/FileService/rename?path=/data/property/persist.prop&dest=/sdcard/persist.prop", "", 500},
+        {"GET", "/FileService/rename?path=/sdcard/state&dest=/sdcard/state2", "", 200},
+        {"GET", "/FileService/mkdirs?path=/data/made/here", "", 500},
+        {"GET", "/FileService/mkdir?path=/system/made", "", 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        EXPECT_EQ(c.status, exchange(c.method, c.target, c.body).status);
+    }
+    EXPECT_EQ(marker, readHostFile(root + "/zuza-phone-root"));
+    EXPECT_EQ(build, readHostFile(root + "/system/build.prop"));
+    EXPECT_TRUE(std::filesystem::exists(root + "/data/property/persist.prop"));
+    EXPECT_FALSE(std::filesystem::exists(root + "/storage/emulated/0/persist.prop"));
+    EXPECT_FALSE(std::filesystem::exists(root + "/data/made"));
+    EXPECT_FALSE(std::filesystem::exists(root + "/system/made"));
+    const HttpReply top = exchange("GET", "/FileService/listFiles?path=/");
+    EXPECT_EQ(std::string::npos, top.body.find("zuza-phone-root")) << top.body;
+    EXPECT_EQ(std::string::npos, exchange("GET", "/FileService/listFiles?path=/sdcard/state2").body.find("property"));
+
+    // The volumes are where files go, as before.
+    EXPECT_EQ(200, exchange("POST", "/FileService/write?path=/storage/sdcard1/card.txt", "card").status);
+    EXPECT_EQ("card", exchange("GET", "/FileService/read?path=/storage/sdcard1/card.txt").body);
+    EXPECT_NE(std::string::npos, exchange("GET", "/FileService/listFiles?path=/storage").body.find("sdcard1"));
+}
+
 TEST_F(FilesHost, scannedMp3ComesBackFromTheMediaQuery)
 {
     const std::string mp3 = readFixture("tiny.mp3");
@@ -165,7 +269,7 @@ TEST_F(FilesHost, scannedMp3ComesBackFromTheMediaQuery)
 
 TEST(FilesHostSlowScanner, interimHeadsComeBeforeTheFinalReply)
 {
-    HostProcess host;
+    HostProcess host{{"--log-level", "3"}};  // the test reads the service's notes
     host.addEnvironment("ZUZA_MEDIA_SCAN_DELAY_MS=150");
     ASSERT_TRUE(host.start()) << host.log();
     {

@@ -431,9 +431,10 @@ TEST(FrameHost, apacheBenchAndPythonCompleteEveryRequestThroughTheBridge)
                                  "    r.read()\n"
                                  "    n += 1\n"
                                  "print('done', n)\n";
-    const std::string path = ::testing::TempDir() + "frame_client.py";
+    const std::string path = ::testing::TempDir() + "frame_client_" + std::to_string(::getpid()) + ".py";
     std::ofstream(path) << script;
     EXPECT_EQ(run("/usr/bin/python3 " + path), "done 300\n");
+    std::remove(path.c_str());
 }
 
 // 200 kept connections and a long poll, all waiting: the host sleeps.

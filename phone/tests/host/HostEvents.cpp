@@ -1,5 +1,10 @@
 #include "HostEvents.h"
 
+#include "services/NotificationService.h"
+
+#include <zuza/core/Context.h>
+#include <zuza/core/Demand.h>
+
 #include <cstdlib>
 
 namespace tervane_test {
@@ -46,6 +51,15 @@ std::optional<std::vector<EventRecord>> parseEventRecords(const std::string& bod
         at = lineEnd + 1 + length;
     }
     return records;
+}
+
+void postServerEvent(const std::string& type, const std::string& content)
+{
+    using com_pavex_ruv::NotificationService;
+    zuza::core::Demand demand(NotificationService::ACTION_SENT_EVT_TO_CDEVICE);
+    demand.putStringExtra("not.evt", type);
+    demand.putStringExtra("not.evtcontent", content);
+    zuza::core::Context().sendBroadcast(demand);
 }
 
 } // namespace tervane_test

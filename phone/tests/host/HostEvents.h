@@ -19,6 +19,9 @@ struct EventRecord {
 std::string pollRequest(const std::string& deviceId, std::optional<int64_t> lastId);
 // "POST /SerializerTestService/triggerEvents" with one DummyEvent per pair.
 std::string triggerEventsRequest(const std::vector<std::pair<std::string, std::string>>& events);
+// Posts an event to the notification service in process, as the phone's
+// components broadcast it.
+void postServerEvent(const std::string& type, const std::string& content);
 // The records of an event reply; empty when the body is malformed.
 std::optional<std::vector<EventRecord>> parseEventRecords(const std::string& body);
 

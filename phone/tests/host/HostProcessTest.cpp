@@ -125,7 +125,7 @@ void expectOrderlyEnd(HostProcess& host)
 
 TEST(HostProcess, batteryNotChargingStopsTheService)
 {
-    HostProcess host;
+    HostProcess host({"--log-level", "3"});  // the stop notes
     ASSERT_TRUE(host.start()) << host.log();
     ASSERT_EQ(host.control("battery level=20 status=3"), "ok");
     RawClient client(host.socketName());
@@ -145,7 +145,7 @@ TEST(HostProcess, aStopIntentOrASignalStopsTheService)
     };
     for (const Case& entry : {Case{"stop intent", 0}, Case{"SIGTERM", SIGTERM}, Case{"SIGINT", SIGINT}}) {
         SCOPED_TRACE(entry.name);
-        HostProcess host;
+        HostProcess host({"--log-level", "3"});  // the stop notes
         ASSERT_TRUE(host.start()) << host.log();
         RawClient waiting(host.socketName());
         ASSERT_TRUE(waiting.send(pollRequest("desk", 0)));  // a long poll in progress

@@ -19,14 +19,6 @@ namespace {
 using com_pavex_ruv::NotificationService;
 using com_pavex_ruv::ServiceTimings;
 
-void post(const std::string& type, const std::string& content)
-{
-    zuza::core::Demand demand(NotificationService::ACTION_SENT_EVT_TO_CDEVICE);
-    demand.putStringExtra("not.evt", type);
-    demand.putStringExtra("not.evtcontent", content);
-    zuza::core::Context().sendBroadcast(demand);
-}
-
 std::vector<EventRecord> pollOnce(RawClient& client, const std::string& device, std::optional<int64_t> lastId)
 {
     EXPECT_TRUE(client.send(pollRequest(device, lastId)));
@@ -89,9 +81,9 @@ TEST_F(NotificationServiceTest, pollsGetTheEventsAfterTheirIdOldestFirst)
     RawClient client(server.socketName());
     EXPECT_EQ(pollOnce(client, "desk", std::nullopt).front().type, "sys-max-evt-id");
     EXPECT_EQ(pollOnce(client, "desk", std::nullopt).front().id, 0);
-    post("a", "1");
-    post("b", "2");
-    post("c", "3");
+    postServerEvent("a", "1");
+    postServerEvent("b", "2");
+    postServerEvent("c", "3");
     const auto all = pollOnce(client, "desk", 0);
     ASSERT_EQ(contents(all), (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(all[1].id, all[0].id + 1);
@@ -99,8 +91,8 @@ TEST_F(NotificationServiceTest, pollsGetTheEventsAfterTheirIdOldestFirst)
     EXPECT_EQ(contents(pollOnce(client, "desk", all[0].id)), (std::vector<std::string>{"2", "3"}));
 
     // An id that is no longer queued still gets the first newer event.
-    post("sync-now", "x");
-    post("sync-now", "y");
+    postServerEvent("sync-now", "x");
+    postServerEvent("sync-now", "y");
     const auto newest = pollOnce(client, "desk", all[2].id);
     ASSERT_EQ(contents(newest), std::vector<std::string>{"y"});
     EXPECT_EQ(newest[0].id, all[2].id + 2);
@@ -117,12 +109,12 @@ TEST_F(NotificationServiceTest, typesThatWouldBreakTheFormatAreRefused)
 {
     LogCapture log;
     RawClient client(server.socketName());
-    post("first", "");
+    postServerEvent("first", "");
     const int64_t first = pollOnce(client, "desk", 0).front().id;
     for (const char* type : {"a:b", "a\nb", "a\r"})
-        post(type, "bad");
+        postServerEvent(type, "bad");
     EXPECT_TRUE(log.contains(4, "the event-type contains ':' or a line-break => ignore the event"));
-    post("", "");
+    postServerEvent("", "");
     const auto records = pollOnce(client, "desk", first);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].id, first + 1);  // the refused ones used no id
@@ -135,13 +127,13 @@ TEST_F(NotificationServiceTest, aWaitingPollIsAnsweredByTheNextEvent)
 {
     RawClient one(server.socketName());
     RawClient two(server.socketName());
-    post("a", "1");
+    postServerEvent("a", "1");
     const int64_t last = pollOnce(one, "desk", 0).back().id;
     // Two polls of one device on two connections, both at the newest id.
     ASSERT_TRUE(one.send(pollRequest("desk", last)));
     ASSERT_TRUE(two.send(pollRequest("desk", last)));
     LogCapture log;
-    post("b", "2");
+    postServerEvent("b", "2");
     for (RawClient* client : {&one, &two}) {
         const auto reply = client->readReply();
         ASSERT_TRUE(reply);
@@ -158,7 +150,7 @@ TEST_F(NotificationServiceTest, aPollThatTimesOutIsRunAgainUntilEventsCome)
     RawClient client(server.socketName());
     ASSERT_TRUE(client.send(pollRequest("desk", 0)));
     EXPECT_TRUE(waitLogged(log, "url: /NotificationService", 3));
-    post("late", "!");
+    postServerEvent("late", "!");
     const auto reply = client.readReply();
     ServiceTimings::install({});
     ASSERT_TRUE(reply);
@@ -181,7 +173,7 @@ TEST_F(NotificationServiceTest, aPollOfAClientThatWentAwayEndsAtOnce)
     // The 58-second wait ends as the connection goes.
     EXPECT_TRUE(waitLogged(log, "OnRequesReceivied, finished", 1));
     // The device polls on as before.
-    post("a", "1");
+    postServerEvent("a", "1");
     RawClient again(server.socketName());
     EXPECT_EQ(contents(pollOnce(again, "desk", 0)), std::vector<std::string>{"1"});
     ServiceTimings::install({});
@@ -197,7 +189,7 @@ TEST_F(NotificationServiceTest, aStopEndsTheWaitingPollsWithServerIsDown)
     EXPECT_EQ(reply->status, 500);
     EXPECT_EQ(reply->headers.at("Connection"), "Close");
     EXPECT_EQ(reply->body, "server is down");
-    post("after", "stop");  // ignored: the service has stopped
+    postServerEvent("after", "stop");  // ignored: the service has stopped
 }
 
 TEST_F(NotificationServiceTest, badPollsGetAnErrorAndTheConnectionCloses)
@@ -231,7 +223,7 @@ TEST_F(NotificationServiceTest, badPollsGetAnErrorAndTheConnectionCloses)
 TEST(NotificationServiceLifecycle, broadcastsBeforeTheStartAreIgnored)
 {
     TestServer server;
-    post("early", "x");
+    postServerEvent("early", "x");
     ASSERT_TRUE(server.start());
     RawClient client(server.socketName());
     EXPECT_EQ(pollOnce(client, "desk", std::nullopt).front().id, 0);

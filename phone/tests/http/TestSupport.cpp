@@ -10,6 +10,8 @@
 #include <boost/make_shared.hpp>
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/un.h>
@@ -29,6 +31,14 @@ std::string uniqueSocketName()
 {
     static std::atomic<int> counter{0};
     return "tervane-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+}
+
+std::string readHostFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 void ConnectionCounter::onConnectionAdded(const uint64_t&)

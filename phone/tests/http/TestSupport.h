@@ -19,6 +19,8 @@ namespace tervane_test {
 
 // "tervane-test-<pid>-<n>": unique per process and call.
 std::string uniqueSocketName();
+// The whole content of a file of this machine; empty when it cannot be read.
+std::string readHostFile(const std::string& path);
 
 // Counts connections the server reports, so tests can wait until it has
 // dropped every client.

@@ -234,8 +234,9 @@ TEST_F(PlaylistPassesTest, PassesOnSeveralThreadsTakeTurns)
     sync->updateFiles();
     const std::vector<std::string> primary = playlistFilesIn(kPrimary);
     ASSERT_EQ(primary.size(), stored.size());
-    if (!stored.empty())
+    if (!stored.empty()) {
         EXPECT_EQ(primary[0].rfind("(" + std::to_string(stored[0].getId()) + ")_", 0), 0u) << primary[0];
+    }
     EXPECT_EQ(playlistFilesIn(kCard), primary);
     EXPECT_FALSE(sync->updateFiles());
 }

@@ -17,6 +17,7 @@ const char* hostUsage()
 {
     return "usage: tervane-host --phone-root DIR [--socket NAME] [--tcp 127.0.0.1:PORT]\n"
            "                    [--library PATH] [--max-connections N] [--time-limits H,B,W]\n"
+           "                    [--log-level N]\n"
            "  --phone-root DIR      the phone's state (created with the default layout when empty)\n"
            "  --socket NAME         abstract socket of the service (default pavex_sync_ruv_server);\n"
            "                        the control channel listens on NAME.control\n"
@@ -24,7 +25,9 @@ const char* hostUsage()
            "  --library PATH        libTervane to load (default: ../lib/libTervane.so beside bin/)\n"
            "  --max-connections N   clients served at once (default 256)\n"
            "  --time-limits H,B,W   milliseconds for a request head, between two body bytes and\n"
-           "                        for a stalled reply (0: none; default 60000,120000,120000)\n";
+           "                        for a stalled reply (0: none; default 60000,120000,120000)\n"
+           "  --log-level N         lowest log level written to standard error, 0 to 6 (default 4:\n"
+           "                        warnings and failures; 3 adds the notes)\n";
 }
 
 bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& message, bool& help)
@@ -79,6 +82,12 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
                 return false;
             }
             options.timeLimits = value;
+        } else if (option == "--log-level") {
+            if (value.size() != 1 || value[0] < '0' || value[0] > '6') {
+                message = "--log-level takes a number from 0 to 6";
+                return false;
+            }
+            options.logLevel = value[0] - '0';
         } else {
             message = "unknown option " + option;
             return false;

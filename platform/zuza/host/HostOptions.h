@@ -15,6 +15,7 @@ struct HostOptions {
     // a body the service waits for, and to take any byte of a reply; 0: no
     // limit. Empty: the service's own (60 s, 120 s, 120 s).
     std::string timeLimits;
+    int logLevel = -1; // lowest level written to standard error; -1: the property's or 4
 };
 
 // False with a message (for standard error) on a bad command line; help is

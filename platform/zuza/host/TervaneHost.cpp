@@ -40,6 +40,7 @@ constexpr const char* kBackgroundService = "BackgroundService";
 constexpr const char* kSocketNameProperty = "pavex.ruv.socket_name";
 constexpr const char* kMaxConnectionsProperty = "pavex.ruv.max_connections";
 constexpr const char* kTimeLimitsProperty = "pavex.ruv.time_limits";
+constexpr const char* kLogLevelProperty = "pavex.ruv.log_level";
 
 // How long the service may take to come up, and to wind down after a stop.
 constexpr int kStartPatienceMillis = 15000;
@@ -246,6 +247,12 @@ int TervaneHost::run()
     system::SystemProperties::set(kMaxConnectionsProperty, std::to_string(options.maxConnections));
     if (!options.timeLimits.empty())
         system::SystemProperties::set(kTimeLimitsProperty, options.timeLimits);
+    // The option, else the phone root's property, lowers the log's threshold.
+    if (options.logLevel >= 0)
+        system::SystemProperties::set(kLogLevelProperty, std::to_string(options.logLevel));
+    const std::string logLevel = system::SystemProperties::get(kLogLevelProperty).string();
+    if (logLevel.size() == 1 && logLevel[0] >= '0' && logLevel[0] <= '6')
+        base::setLogLevel(logLevel[0] - '0');
     base::setPackageName(kPackageName);
 
     core::Platform& platform = core::Platform::getInstance();

@@ -67,8 +67,8 @@ storage::InputStream* AddressBook::getDisplayPhotoN(int64_t photoFileId)
 {
     if (photoFileId < 0)
         return nullptr;
-    const storage::File file(base::String("/data/data/com.android.providers.contacts/files/photos/" +
-                                          std::to_string(photoFileId)));
+    const storage::File file = storage::File::platformFile(
+        base::String("/data/data/com.android.providers.contacts/files/photos/" + std::to_string(photoFileId)));
     auto stream = std::make_unique<storage::FileInputStream>(file);
     return stream->isOpen() ? stream.release() : nullptr;
 }

@@ -5,7 +5,8 @@
 // them; reading them changes nothing.
 //
 // Queries of events read the view "view_events": each event with the account
-// and owner of its calendar. Writes go to the table "Events".
+// and owner of its calendar. Writes go to the table "Events". Selections of
+// attendees and reminders may look at the events (those of one calendar).
 #include "ProviderDefinition.h"
 
 namespace zuza::content::detail {
@@ -98,10 +99,10 @@ const ProviderDefinition& calendarProviderDefinition()
             {{"calendars", "#"}, "Calendars", "Calendars", {"Calendars"}, {"_id"}, {}},
             {{"events"}, "view_events", "Events", {"view_events", "Events", "Calendars"}, {}, {}},
             {{"events", "#"}, "view_events", "Events", {"view_events", "Events", "Calendars"}, {"_id"}, {}},
-            {{"attendees"}, "Attendees", "Attendees", {"Attendees"}, {}, {}},
-            {{"attendees", "#"}, "Attendees", "Attendees", {"Attendees"}, {"_id"}, {}},
-            {{"reminders"}, "Reminders", "Reminders", {"Reminders"}, {}, {}},
-            {{"reminders", "#"}, "Reminders", "Reminders", {"Reminders"}, {"_id"}, {}},
+            {{"attendees"}, "Attendees", "Attendees", {"Attendees", "Events"}, {}, {}},
+            {{"attendees", "#"}, "Attendees", "Attendees", {"Attendees", "Events"}, {"_id"}, {}},
+            {{"reminders"}, "Reminders", "Reminders", {"Reminders", "Events"}, {}, {}},
+            {{"reminders", "#"}, "Reminders", "Reminders", {"Reminders", "Events"}, {"_id"}, {}},
             {{"vorl_tracking"}, "vorl_tracking", "vorl_tracking", {"vorl_tracking"}, {}, {}},
         },
         "calendar",

@@ -5,8 +5,10 @@
 
 #include "zuza/base/Log.h"
 #include "zuza/content/FileStore.h"
+#include "zuza/core/CancellationSignal.h"
 #include "zuza/core/Context.h"
 #include "zuza/system/PhoneRoot.h"
+#include "zuza/system/SystemProperties.h"
 
 #include <sqlite3.h>
 
@@ -204,9 +206,81 @@ std::set<std::string>& preparedDatabases()
     return paths;
 }
 
-void closeConnection(sqlite3* connection)
+// Every statement runs under a budget: a selection the authorizer accepts
+// can still be a many-way self join, or build a huge value with SQL
+// functions. The progress handler counts the virtual machine's steps while
+// statements of the connection are running (steps of statements that overlap
+// count together, so a cursor's rows are paid for by the query that made it)
+// and stops them past the budget, or once the signal bound to the thread
+// that runs them is cancelled (its client has gone, the service stops).
+// SQLite then reports SQLITE_INTERRUPT: the query fails.
+constexpr int kStepsPerCheck = 10000;
+constexpr const char* kStepBudgetProperty = "zuza.content.max_query_steps";
+constexpr uint64_t kDefaultStepBudget = 1000000000;
+// No text or blob value beyond this, read, bound or built; and no statement
+// text beyond this (a caller's selection is part of it).
+constexpr int kMaxValueBytes = 16 * 1024 * 1024;
+constexpr int kMaxStatementBytes = 1024 * 1024;
+
+struct QueryGuard {
+    uint64_t budget = kDefaultStepBudget;
+    uint64_t spent = 0;
+    // The runs (statement, run number) open at the last check; a check that
+    // finds none of them open starts counting afresh.
+    std::vector<std::pair<sqlite3_stmt*, int>> runs;
+    std::vector<std::pair<sqlite3_stmt*, int>> scratch;
+    sqlite3* connection = nullptr;
+};
+
+uint64_t stepBudget()
 {
-    sqlite3_close_v2(connection);
+    const std::string text = system::SystemProperties::get(kStepBudgetProperty).string();
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 18)
+        return kDefaultStepBudget;
+    const uint64_t budget = std::stoull(text);
+    return budget > 0 ? budget : kDefaultStepBudget;
+}
+
+int checkProgress(void* data)
+{
+    auto* guard = static_cast<QueryGuard*>(data);
+    const core::CancellationSignal* signal = core::CancellationSignal::current();
+    if (signal && signal->isCanceled()) {
+        base::__zuza_glog__(kTag, 4, "the caller of a query has gone => stop the query");
+        return 1;
+    }
+    guard->scratch.clear();
+    bool continued = false;
+    for (sqlite3_stmt* statement = sqlite3_next_stmt(guard->connection, nullptr); statement;
+         statement = sqlite3_next_stmt(guard->connection, statement)) {
+        if (!sqlite3_stmt_busy(statement))
+            continue;
+        const std::pair<sqlite3_stmt*, int> run(statement, sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_RUN, 0));
+        continued = continued || std::find(guard->runs.begin(), guard->runs.end(), run) != guard->runs.end();
+        guard->scratch.push_back(run);
+    }
+    guard->runs.swap(guard->scratch);
+    if (!continued)
+        guard->spent = 0;
+    guard->spent += kStepsPerCheck;
+    if (guard->spent <= guard->budget)
+        return 0;
+    base::__zuza_glog__(kTag, 5, "a query ran over its budget of %llu steps => stop the query",
+                        static_cast<unsigned long long>(guard->budget));
+    return 1;
+}
+
+// The guard lives as long as the connection, which cursors may keep past
+// the resolver.
+std::shared_ptr<sqlite3> guardedConnection(sqlite3* raw)
+{
+    auto guard = std::make_shared<QueryGuard>();
+    guard->budget = stepBudget();
+    guard->connection = raw;
+    sqlite3_limit(raw, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
+    sqlite3_limit(raw, SQLITE_LIMIT_SQL_LENGTH, kMaxStatementBytes);
+    sqlite3_progress_handler(raw, kStepsPerCheck, checkProgress, guard.get());
+    return std::shared_ptr<sqlite3>(raw, [guard](sqlite3* connection) { sqlite3_close_v2(connection); });
 }
 
 bool execute(sqlite3* connection, const std::string& sql)
@@ -280,7 +354,7 @@ ContentResolver::Impl::Database* ContentResolver::Impl::open(const Match& match)
         sqlite3_close_v2(raw);
         return nullptr;
     }
-    std::shared_ptr<sqlite3> connection(raw, closeConnection);
+    std::shared_ptr<sqlite3> connection = guardedConnection(raw);
     sqlite3_busy_timeout(raw, 10000);
     {
         std::lock_guard lock(schemaMutex());
@@ -636,7 +710,16 @@ storage::Cursor* ContentResolver::queryN(const net::Uri& uri, const base::String
         sqlite3_finalize(statement);
         return nullptr;
     }
-    return new content::detail::SqliteCursor(database->connection, statement);
+    // The first row is fetched here: a query that fails or is stopped before
+    // it has one is a query that gave no cursor, not an empty result.
+    const int first = sqlite3_step(statement);
+    if (first != SQLITE_ROW && first != SQLITE_DONE) {
+        base::__zuza_glog__(kTag, 5, "query of %s failed: %s", table.c_str(),
+                            sqlite3_errmsg(database->connection.get()));
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    return new content::detail::SqliteCursor(database->connection, statement, first == SQLITE_ROW);
 }
 
 net::Uri ContentResolver::insert(const net::Uri& uri, const ContentValues& values)

@@ -10,8 +10,19 @@ SqliteCursor::SqliteCursor(std::shared_ptr<sqlite3> connection, sqlite3_stmt* st
     : connection(std::move(connection)), statement(statement)
 {
     const int count = sqlite3_column_count(statement);
+    columns.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         columns.emplace_back(sqlite3_column_name(statement, i));
+    // The views point into `columns`, which no longer changes.
+    for (int i = 0; i < count; ++i)
+        columnIndexes.emplace(columns[static_cast<size_t>(i)], i);
+}
+
+SqliteCursor::SqliteCursor(std::shared_ptr<sqlite3> connection, sqlite3_stmt* statement, bool firstRow)
+    : SqliteCursor(std::move(connection), statement)
+{
+    firstStepTaken = true;
+    onRow = firstRow;
 }
 
 SqliteCursor::~SqliteCursor()
@@ -23,6 +34,11 @@ bool SqliteCursor::moveToFirst()
 {
     if (!statement)
         return false;
+    if (firstStepTaken) {
+        firstStepTaken = false;
+        started = true;
+        return onRow;
+    }
     if (started)
         sqlite3_reset(statement);
     started = true;
@@ -55,16 +71,14 @@ int SqliteCursor::getCount()
     sqlite3_reset(statement);
     started = false;
     onRow = false;
+    firstStepTaken = false;
     return count;
 }
 
 int SqliteCursor::getColumnIndex(const base::String& name) const
 {
-    for (size_t i = 0; i < columns.size(); ++i) {
-        if (columns[i] == name.string())
-            return static_cast<int>(i);
-    }
-    return -1;
+    const auto found = columnIndexes.find(name.string());
+    return found == columnIndexes.end() ? -1 : found->second;
 }
 
 base::String SqliteCursor::getColumnName(int index) const
@@ -74,7 +88,7 @@ base::String SqliteCursor::getColumnName(int index) const
 
 bool SqliteCursor::valid(int index) const
 {
-    return statement && onRow && index >= 0 && static_cast<size_t>(index) < columns.size();
+    return statement && onRow && !firstStepTaken && index >= 0 && static_cast<size_t>(index) < columns.size();
 }
 
 base::String SqliteCursor::getString(int index) const

@@ -1,10 +1,14 @@
 #pragma once
 // A cursor that steps an SQLite statement as the caller moves; the
-// statement's connection stays open while the cursor lives.
+// statement's connection stays open while the cursor lives. A statement may
+// come with its first step taken (stepped, and whether it gave a row): the
+// cursor still stands before its first row.
 #include "zuza/content/Cursor.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -15,7 +19,10 @@ namespace zuza::content::detail {
 class SqliteCursor : public storage::Cursor {
 public:
     SqliteCursor(std::shared_ptr<sqlite3> connection, sqlite3_stmt* statement);
+    SqliteCursor(std::shared_ptr<sqlite3> connection, sqlite3_stmt* statement, bool firstRow);
     ~SqliteCursor() override;
+    SqliteCursor(const SqliteCursor&) = delete;
+    SqliteCursor& operator=(const SqliteCursor&) = delete;
 
     bool moveToFirst() override;
     bool moveToNext() override;
@@ -36,8 +43,13 @@ private:
     std::shared_ptr<sqlite3> connection;
     sqlite3_stmt* statement;
     std::vector<std::string> columns;
+    // Name -> first column of that name: listings ask for each column on
+    // every row.
+    std::unordered_map<std::string_view, int> columnIndexes;
     bool onRow = false;
     bool started = false;
+    // The first step was taken before the caller's first move.
+    bool firstStepTaken = false;
 };
 
 } // namespace zuza::content::detail

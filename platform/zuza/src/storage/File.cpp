@@ -1,5 +1,8 @@
 #include "zuza/storage/File.h"
 
+#include "zuza/storage/FileDirectory.h"
+#include "zuza/storage/StorageManager.h"
+#include "zuza/storage/StorageVolume.h"
 #include "zuza/system/PhoneRoot.h"
 
 #include <dirent.h>
@@ -9,12 +12,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace zuza::storage {
 
-namespace fs = std::filesystem;
+using system::PhoneRoot;
 
 namespace {
 
@@ -45,88 +49,179 @@ std::string joinPath(const std::string& parent, const std::string& name)
     return parent.back() == '/' ? parent + name : parent + "/" + name;
 }
 
-bool statOf(const std::string& hostPath, struct stat& info)
+bool isWithin(const std::string& path, const std::string& folder)
 {
-    return ::stat(hostPath.c_str(), &info) == 0;
+    return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0
+                              && path[folder.size()] == '/');
 }
 
-// A symbolic link at the deepest existing part of the path would take a
-// later create (open, mkdir) wherever it points; PhoneRoot only vouches for
-// links that resolve, so a dangling one maps nowhere.
-bool endsInDanglingLink(const std::string& hostPath, const std::string& root)
+// The phone's own state, which no volume may make reachable.
+bool isPhoneState(const std::string& canonical)
 {
-    fs::path existing(hostPath);
-    std::error_code error;
-    while (existing.string().size() > root.size()) {
-        const fs::file_status link = fs::symlink_status(existing, error);
-        if (fs::exists(link)) {
-            return fs::is_symlink(link) && !fs::exists(fs::status(existing, error));
+    return canonical.empty() || isWithin(canonical, "data") || isWithin(canonical, "system")
+           || canonical == PhoneRoot::kMarkerFile;
+}
+
+// The folders below the root that files are reached in: the storage
+// folder, the download cache, and every volume of the volumes file (where
+// its path leads). Found again when the root or the volumes file changes.
+class Reach {
+public:
+    std::vector<std::string> folders()
+    {
+        const std::string root = PhoneRoot::getPath();
+        struct stat info {};
+        const bool listed = !root.empty() && ::stat((root + "/" + StorageManager::VOLUMES_FILE).c_str(), &info) == 0;
+        const Key key{root, listed, listed ? info.st_ino : 0, listed ? info.st_size : 0,
+                      listed ? info.st_mtim.tv_sec : 0, listed ? info.st_mtim.tv_nsec : 0};
+        std::lock_guard lock(mutex);
+        if (!(key == current)) {
+            current = key;
+            cached = find();
         }
-        existing = existing.parent_path();
+        return cached;
     }
-    return false;
+
+private:
+    struct Key {
+        std::string root;
+        bool listed = false;
+        ino_t inode = 0;
+        off_t size = 0;
+        time_t seconds = 0;
+        long nanoseconds = 0;
+        bool operator==(const Key& other) const
+        {
+            return root == other.root && listed == other.listed && inode == other.inode && size == other.size
+                   && seconds == other.seconds && nanoseconds == other.nanoseconds;
+        }
+    };
+
+    static std::vector<std::string> find()
+    {
+        std::vector<std::string> found = {"storage", std::string(FileDirectory::CACHE_DIRECTORY).substr(1)};
+        const StorageManager manager(static_cast<core::Context*>(nullptr));
+        base::Array<StorageVolume*>* volumes = manager.getVolumeList();
+        for (const StorageVolume* volume : *volumes) {
+            PhoneRoot::Location location;
+            PhoneRoot::locate(volume->getPath().string(), true, location);
+            const std::string& canonical = location.canonical();
+            if (!isPhoneState(canonical) && std::find(found.begin(), found.end(), canonical) == found.end())
+                found.push_back(canonical);
+        }
+        manager.cleanVolumeList(volumes);
+        return found;
+    }
+
+    std::mutex mutex;
+    Key current{"-", false};
+    std::vector<std::string> cached;
+};
+
+Reach& reach()
+{
+    static Reach instance;
+    return instance;
+}
+
+bool statOf(const PhoneRoot::Location& location, struct stat& info)
+{
+    return ::fstatat(location.folder(), location.name().c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 } // namespace
 
-File::File(const base::String& path) : phonePath(path.string().empty() ? std::string() : tidy(path.string()))
-{
-    map();
-}
+File::File(const base::String& path) : phonePath(path.string().empty() ? std::string() : tidy(path.string())) {}
 
 File::File(const base::String& parent, const base::String& name)
     : phonePath(tidy(joinPath(parent.string(), name.string())))
 {
-    map();
 }
 
-File::File(const File& parent, const base::String& name) : phonePath(tidy(joinPath(parent.phonePath, name.string())))
-{
-    map();
-}
-
-File::File(std::string phonePath, std::string hostPath, bool mapped)
-    : phonePath(std::move(phonePath)), hostPath(std::move(hostPath)), mapped(mapped)
+File::File(const File& parent, const base::String& name)
+    : phonePath(tidy(joinPath(parent.phonePath, name.string()))), wholeRoot(parent.wholeRoot)
 {
 }
 
-void File::map()
+File File::platformFile(const base::String& path)
 {
-    mapped = false;
-    hostPath.clear();
-    std::string host;
-    if (phonePath.empty() || !system::PhoneRoot::resolve(phonePath, host))
-        return;
-    if (endsInDanglingLink(host, system::PhoneRoot::getPath()))
-        return;
-    hostPath = host;
-    mapped = true;
+    File file(path);
+    file.wholeRoot = true;
+    return file;
+}
+
+bool File::locate(bool followLast, bool change, PhoneRoot::Location& location) const
+{
+    if (listedIn) {
+        // The listed folder was found and judged when it was listed; only a
+        // link among its entries needs the whole way again.
+        location = PhoneRoot::child(*listedIn, getName().string());
+        struct stat info {};
+        if (!statOf(location, info))
+            return errno == ENOENT;
+        if (!S_ISLNK(info.st_mode))
+            return true;
+    }
+    if (phonePath.empty() || !PhoneRoot::locate(phonePath, followLast, location))
+        return false;
+    // A link acted on itself must still lead somewhere in the root: a
+    // dangling one, or one that leads out, is nothing to change.
+    struct stat info {};
+    if (!followLast && statOf(location, info) && S_ISLNK(info.st_mode)) {
+        PhoneRoot::Location target;
+        if (!PhoneRoot::locate(phonePath, true, target) || !statOf(target, info)) {
+            errno = ENOENT;
+            return false;
+        }
+    }
+    const std::string& canonical = location.canonical();
+    if (wholeRoot)
+        return !change || !canonical.empty();
+    for (const std::string& folder : reach().folders()) {
+        if (change ? canonical.size() > folder.size() && isWithin(canonical, folder) : isWithin(canonical, folder))
+            return true;
+    }
+    errno = EACCES;
+    return false;
 }
 
 bool File::getHostPath(std::string& path) const
 {
-    if (!mapped)
+    PhoneRoot::Location location;
+    if (!locate(true, false, location))
         return false;
-    path = hostPath;
+    path = PhoneRoot::getPath() + (location.canonical().empty() ? "" : "/" + location.canonical());
     return true;
+}
+
+int File::openDescriptor(int flags) const
+{
+    const bool change = (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND)) != 0;
+    PhoneRoot::Location location;
+    if (!locate(!change, change, location))
+        return -1;
+    return ::openat(location.folder(), location.name().c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0644);
 }
 
 bool File::exists() const
 {
+    PhoneRoot::Location location;
     struct stat info {};
-    return mapped && statOf(hostPath, info);
+    return locate(true, false, location) && statOf(location, info);
 }
 
 bool File::isFile() const
 {
+    PhoneRoot::Location location;
     struct stat info {};
-    return mapped && statOf(hostPath, info) && S_ISREG(info.st_mode);
+    return locate(true, false, location) && statOf(location, info) && S_ISREG(info.st_mode);
 }
 
 bool File::isDirectory() const
 {
+    PhoneRoot::Location location;
     struct stat info {};
-    return mapped && statOf(hostPath, info) && S_ISDIR(info.st_mode);
+    return locate(true, false, location) && statOf(location, info) && S_ISDIR(info.st_mode);
 }
 
 bool File::isHidden() const
@@ -137,40 +232,47 @@ bool File::isHidden() const
 
 bool File::canRead() const
 {
-    return mapped && ::access(hostPath.c_str(), R_OK) == 0;
+    PhoneRoot::Location location;
+    return locate(true, false, location)
+           && ::faccessat(location.folder(), location.name().c_str(), R_OK, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool File::canWrite() const
 {
-    return mapped && ::access(hostPath.c_str(), W_OK) == 0;
+    PhoneRoot::Location location;
+    return locate(true, false, location)
+           && ::faccessat(location.folder(), location.name().c_str(), W_OK, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 int64_t File::length() const
 {
+    PhoneRoot::Location location;
     struct stat info {};
-    if (!mapped || !statOf(hostPath, info))
+    if (!locate(true, false, location) || !statOf(location, info))
         return 0;
     return static_cast<int64_t>(info.st_size);
 }
 
 int64_t File::lastModified() const
 {
+    PhoneRoot::Location location;
     struct stat info {};
-    if (!mapped || !statOf(hostPath, info))
+    if (!locate(true, false, location) || !statOf(location, info))
         return 0;
     return static_cast<int64_t>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
 }
 
 bool File::setLastModified(int64_t millis)
 {
-    if (!mapped || millis < 0)
+    PhoneRoot::Location location;
+    if (millis < 0 || !locate(true, false, location))
         return false;
     timespec times[2];
     times[0].tv_sec = 0;
     times[0].tv_nsec = UTIME_OMIT;
     times[1].tv_sec = static_cast<time_t>(millis / 1000);
     times[1].tv_nsec = static_cast<long>(millis % 1000) * 1000000;
-    return ::utimensat(AT_FDCWD, hostPath.c_str(), times, 0) == 0;
+    return ::utimensat(location.folder(), location.name().c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 base::String File::getName() const
@@ -191,14 +293,12 @@ base::String File::getAbsolutePath() const
 
 base::String File::getCanonicalPath() const
 {
-    if (!mapped)
+    // Only a name: where the path leads, even through folders not made yet.
+    PhoneRoot::Location location;
+    if (phonePath.empty()
+        || (!PhoneRoot::locate(phonePath, true, location) && errno != ENOENT && errno != ENOTDIR))
         return base::String(phonePath);
-    std::error_code error;
-    const std::string root = fs::weakly_canonical(system::PhoneRoot::getPath(), error).string();
-    const std::string host = error ? std::string() : fs::weakly_canonical(hostPath, error).string();
-    if (error || host.compare(0, root.size(), root) != 0 || (host.size() > root.size() && host[root.size()] != '/'))
-        return base::String(phonePath);
-    return base::String(host.size() == root.size() ? std::string("/") : host.substr(root.size()));
+    return base::String("/" + location.canonical());
 }
 
 base::String File::getParent() const
@@ -213,9 +313,7 @@ base::String File::getParent() const
 
 bool File::createNewFile()
 {
-    if (!mapped)
-        return false;
-    const int descriptor = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int descriptor = openDescriptor(O_WRONLY | O_CREAT | O_EXCL);
     if (descriptor < 0)
         return false;
     ::close(descriptor);
@@ -224,67 +322,79 @@ bool File::createNewFile()
 
 bool File::deleteFile()
 {
-    if (!mapped || phonePath == "/")
-        return false;
+    PhoneRoot::Location location;
     struct stat info {};
-    if (::lstat(hostPath.c_str(), &info) != 0)
+    if (!locate(false, true, location) || !statOf(location, info))
         return false;
-    // rmdir refuses a folder that is not empty: no recursive delete.
-    return S_ISDIR(info.st_mode) ? ::rmdir(hostPath.c_str()) == 0 : ::unlink(hostPath.c_str()) == 0;
+    // Removing a folder needs it empty: no recursive delete.
+    return ::unlinkat(location.folder(), location.name().c_str(), S_ISDIR(info.st_mode) ? AT_REMOVEDIR : 0) == 0;
 }
 
 bool File::mkdir()
 {
-    return mapped && ::mkdir(hostPath.c_str(), 0755) == 0;
+    PhoneRoot::Location location;
+    return locate(false, true, location) && ::mkdirat(location.folder(), location.name().c_str(), 0755) == 0;
 }
 
 bool File::mkdirs()
 {
-    if (!mapped)
+    if (phonePath.empty() || phonePath[0] != '/' || isDirectory())
         return false;
-    if (isDirectory())
-        return false;
-    std::error_code error;
-    fs::create_directories(hostPath, error);
-    // A link planted meanwhile could have led the creation elsewhere; only a
-    // folder that still maps below the root counts.
-    const File check{base::String(phonePath)};
-    return !error && check.isDirectory();
+    // One folder at a time, each found anew: a link planted meanwhile is
+    // judged like any other. Folders that exist are walked through (the
+    // storage folder's own parent is out of reach, yet on the way); the
+    // missing ones are made where a change may be made.
+    for (size_t at = phonePath.find('/', 1); ; at = phonePath.find('/', at + 1)) {
+        File folder{base::String(phonePath.substr(0, at))};
+        folder.wholeRoot = wholeRoot;
+        PhoneRoot::Location location;
+        struct stat info {};
+        const bool present = PhoneRoot::locate(folder.phonePath, true, location) && statOf(location, info);
+        if (present && !S_ISDIR(info.st_mode))
+            return false;
+        if (!present && !folder.mkdir() && !folder.isDirectory())
+            return false;
+        if (at == std::string::npos)
+            break;
+    }
+    return isDirectory();
 }
 
 bool File::renameTo(const File& destination)
 {
-    if (!mapped || !destination.mapped || phonePath == "/")
-        return false;
-    return ::rename(hostPath.c_str(), destination.hostPath.c_str()) == 0;
+    PhoneRoot::Location from;
+    PhoneRoot::Location to;
+    return locate(false, true, from) && destination.locate(false, true, to)
+           && ::renameat(from.folder(), from.name().c_str(), to.folder(), to.name().c_str()) == 0;
 }
 
 base::Array<std::unique_ptr<File>>* File::listFilesN() const
 {
-    if (!mapped)
+    PhoneRoot::Location location;
+    auto listed = std::make_shared<PhoneRoot::Location>();
+    if (!locate(true, false, location) || !PhoneRoot::openFolder(location, *listed))
         return nullptr;
-    DIR* folder = ::opendir(hostPath.c_str());
-    if (!folder)
+    const int descriptor = ::openat(listed->folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
         return nullptr;
-    std::vector<std::pair<std::string, bool>> names;  // name, is a symbolic link
+    DIR* folder = ::fdopendir(descriptor);
+    if (!folder) {
+        ::close(descriptor);
+        return nullptr;
+    }
+    std::vector<std::string> names;
     while (const dirent* entry = ::readdir(folder)) {
         const std::string name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
-        names.emplace_back(name, entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN);
+        if (name != "." && name != "..")
+            names.push_back(name);
     }
     ::closedir(folder);
     std::sort(names.begin(), names.end());
     std::vector<std::unique_ptr<File>> files;
     files.reserve(names.size());
-    for (const auto& [name, maybeLink] : names) {
-        // An entry of a folder below the root is below the root too, unless
-        // it is a link: only those are mapped again.
-        if (maybeLink)
-            files.push_back(std::make_unique<File>(*this, base::String(name)));
-        else
-            files.push_back(std::unique_ptr<File>(
-                new File(joinPath(phonePath, name), joinPath(hostPath, name), true)));
+    for (const std::string& name : names) {
+        files.push_back(std::make_unique<File>(*this, base::String(name)));
+        files.back()->listedIn = listed;
     }
     return new base::Array<std::unique_ptr<File>>(std::move(files));
 }

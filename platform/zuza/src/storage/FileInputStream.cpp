@@ -16,9 +16,7 @@ namespace zuza::storage {
 
 FileInputStream::FileInputStream(const File& file)
 {
-    std::string hostPath;
-    if (file.getHostPath(hostPath))
-        descriptor = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    descriptor = file.openDescriptor(O_RDONLY);
 }
 
 FileInputStream::~FileInputStream()

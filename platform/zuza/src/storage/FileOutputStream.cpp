@@ -13,11 +13,7 @@ namespace zuza::storage {
 
 FileOutputStream::FileOutputStream(const File& file, bool append)
 {
-    std::string hostPath;
-    if (file.getHostPath(hostPath)) {
-        const int mode = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (append ? O_APPEND : O_TRUNC);
-        descriptor = ::open(hostPath.c_str(), mode, 0644);
-    }
+    descriptor = file.openDescriptor(O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC));
     failed = descriptor < 0;
 }
 

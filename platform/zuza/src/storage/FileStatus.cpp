@@ -2,7 +2,9 @@
 
 #include "zuza/storage/File.h"
 
+#include <fcntl.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -10,9 +12,13 @@ namespace zuza::storage {
 
 FileStatus::FileStatus(const base::String& path)
 {
-    std::string hostPath;
     struct statvfs info {};
-    if (!File(path).getHostPath(hostPath) || ::statvfs(hostPath.c_str(), &info) != 0)
+    const int descriptor = File(path).openDescriptor(O_PATH);
+    if (descriptor < 0)
+        return;
+    const bool known = ::fstatvfs(descriptor, &info) == 0;
+    ::close(descriptor);
+    if (!known)
         return;
     blockSize = static_cast<int64_t>(info.f_frsize ? info.f_frsize : info.f_bsize);
     blockCount = static_cast<int64_t>(info.f_blocks);

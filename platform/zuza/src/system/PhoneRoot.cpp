@@ -2,8 +2,17 @@
 
 #include "zuza/system/SystemProperties.h"
 
+#include <fcntl.h>
+#include <climits>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -13,9 +22,50 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A descriptor closed with its owner.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd(fd) {}
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Descriptor(Descriptor&& other) noexcept : fd(other.release()) {}
+    Descriptor& operator=(Descriptor&& other) noexcept
+    {
+        if (this != &other) {
+            if (fd >= 0)
+                ::close(fd);
+            fd = other.release();
+        }
+        return *this;
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return fd; }
+    int release()
+    {
+        const int taken = fd;
+        fd = -1;
+        return taken;
+    }
+
+private:
+    int fd;
+};
+
+// The open root: its canonical path and a descriptor every walk starts from.
+struct RootHandle {
+    std::string path;
+    Descriptor folder;
+};
+
 struct RootSlot {
     std::mutex mutex;
     std::string path;  // canonical
+    std::shared_ptr<const RootHandle> handle;
 };
 
 RootSlot& slot()
@@ -129,6 +179,56 @@ bool normalise(const std::string& phonePath, std::string& normalised)
     return true;
 }
 
+// The phone path's elements below the root, aliases applied; false for a
+// path that is not absolute or whose ".." climbs above "/".
+bool elementsOf(const std::string& phonePath, std::string& normalised)
+{
+    if (!normalise(phonePath, normalised))
+        return false;
+    for (const Alias& alias : kAliases) {
+        const std::string prefix = alias.phonePrefix;
+        if (normalised == prefix || normalised.rfind(prefix + "/", 0) == 0) {
+            normalised = alias.target + normalised.substr(prefix.size());
+            break;
+        }
+    }
+    return true;
+}
+
+void appendElements(const std::string& text, std::deque<std::string>& elements, bool atFront)
+{
+    std::vector<std::string> parts;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t next = text.find('/', at);
+        if (next == std::string::npos)
+            next = text.size();
+        if (next > at)
+            parts.push_back(text.substr(at, next - at));
+        at = next + 1;
+    }
+    if (atFront)
+        elements.insert(elements.begin(), parts.begin(), parts.end());
+    else
+        elements.insert(elements.end(), parts.begin(), parts.end());
+}
+
+std::string joined(const std::vector<std::string>& names, const std::deque<std::string>& rest = {})
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : "/") + name;
+    for (const std::string& name : rest) {
+        if (name != ".")
+            text += (text.empty() ? "" : "/") + name;
+    }
+    return text;
+}
+
+// How many links one walk follows before it calls the path a loop (the
+// kernel's own limit).
+constexpr int kMaxLinks = 40;
+
 bool isWithin(const fs::path& path, const fs::path& root)
 {
     auto inner = path.begin();
@@ -173,10 +273,18 @@ bool PhoneRoot::open(const std::string& folder, std::string& error)
         if (!createLayout(root, error))
             return false;
     }
+    auto handle = std::make_shared<RootHandle>();
+    handle->path = root.string();
+    handle->folder = Descriptor(::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (handle->folder.get() < 0) {
+        error = "cannot open " + root.string() + ": " + std::strerror(errno);
+        return false;
+    }
     {
         RootSlot& current = slot();
         std::lock_guard lock(current.mutex);
         current.path = root.string();
+        current.handle = std::move(handle);
     }
     SystemProperties::reload();
     return true;
@@ -188,6 +296,7 @@ void PhoneRoot::close()
         RootSlot& current = slot();
         std::lock_guard lock(current.mutex);
         current.path.clear();
+        current.handle.reset();
     }
     SystemProperties::reload();
 }
@@ -203,15 +312,8 @@ bool PhoneRoot::resolve(const std::string& phonePath, std::string& hostPath)
 {
     const std::string rootText = getPath();
     std::string normalised;
-    if (rootText.empty() || !normalise(phonePath, normalised))
+    if (rootText.empty() || !elementsOf(phonePath, normalised))
         return false;
-    for (const Alias& alias : kAliases) {
-        const std::string prefix = alias.phonePrefix;
-        if (normalised == prefix || normalised.rfind(prefix + "/", 0) == 0) {
-            normalised = alias.target + normalised.substr(prefix.size());
-            break;
-        }
-    }
     const fs::path root(rootText);
     const fs::path host = normalised == "/" ? root : root / normalised.substr(1);
     // A symbolic link inside the root must not lead out of it: the deepest
@@ -225,6 +327,141 @@ bool PhoneRoot::resolve(const std::string& phonePath, std::string& hostPath)
         return false;
     hostPath = host.string();
     return true;
+}
+
+namespace {
+
+std::shared_ptr<const int> holding(int fd)
+{
+    return std::shared_ptr<const int>(new int(fd), [](const int* held) {
+        ::close(*held);
+        delete held;
+    });
+}
+
+} // namespace
+
+bool PhoneRoot::locate(const std::string& phonePath, bool followLast, Location& location)
+{
+    std::shared_ptr<const RootHandle> root;
+    {
+        RootSlot& current = slot();
+        std::lock_guard lock(current.mutex);
+        root = current.handle;
+    }
+    std::string normalised;
+    if (!root || !elementsOf(phonePath, normalised)) {
+        errno = EINVAL;
+        return false;
+    }
+    std::deque<std::string> pending;
+    appendElements(normalised, pending, false);
+
+    // The folders walked so far, the root first, and their names.
+    std::vector<Descriptor> folders;
+    std::vector<std::string> names;
+    folders.emplace_back(::fcntl(root->folder.get(), F_DUPFD_CLOEXEC, 0));
+    if (folders.back().get() < 0)
+        return false;
+    int links = 0;
+    bool lastWasLink = false;
+    auto finish = [&](const std::string& leaf) {
+        location.holder = holding(folders.back().release());
+        location.leaf = leaf.empty() ? "." : leaf;
+        location.canonicalPath = joined(names, leaf.empty() ? std::deque<std::string>{} : std::deque<std::string>{leaf});
+        return true;
+    };
+    auto fail = [&](int error) {
+        location.canonicalPath = joined(names, pending);
+        errno = error;
+        return false;
+    };
+    while (!pending.empty()) {
+        const std::string name = pending.front();
+        pending.pop_front();
+        if (name == ".")
+            continue;
+        if (name == "..") {
+            // A link's ".." never climbs out: the walk keeps its own folders.
+            if (names.empty())
+                return fail(EXDEV);
+            folders.pop_back();
+            names.pop_back();
+            continue;
+        }
+        const bool last = pending.empty();
+        if (last && !followLast)
+            return finish(name);
+        Descriptor entry(::openat(folders.back().get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (entry.get() < 0) {
+            const int error = errno;
+            // A missing last element is where a file can be made, unless a
+            // link led there: a dangling link makes nothing.
+            if (last && error == ENOENT && !lastWasLink)
+                return finish(name);
+            pending.push_front(name);
+            return fail(error);
+        }
+        struct stat info {};
+        if (::fstat(entry.get(), &info) != 0)
+            return fail(errno);
+        if (S_ISLNK(info.st_mode)) {
+            if (++links > kMaxLinks)
+                return fail(ELOOP);
+            char target[PATH_MAX];
+            const ssize_t length = ::readlinkat(entry.get(), "", target, sizeof target - 1);
+            if (length <= 0)
+                return fail(length == 0 ? ENOENT : errno);
+            std::string text(target, size_t(length));
+            if (text[0] == '/') {
+                // An absolute link counts only while it names a place in the root.
+                if (text != root->path && text.rfind(root->path + "/", 0) != 0)
+                    return fail(EXDEV);
+                text.erase(0, root->path.size());
+                folders.resize(1);
+                names.clear();
+            }
+            // Once the last element is a link, the rest of the way is its target.
+            lastWasLink = lastWasLink || last;
+            appendElements(text, pending, true);
+            continue;
+        }
+        if (last)
+            return finish(name);
+        if (!S_ISDIR(info.st_mode)) {
+            pending.push_front(name);
+            return fail(ENOTDIR);
+        }
+        folders.push_back(std::move(entry));
+        names.push_back(name);
+    }
+    // The path named the root itself, or a folder a link led to.
+    if (names.empty())
+        return finish(std::string());
+    const std::string leaf = names.back();
+    names.pop_back();
+    folders.pop_back();
+    return finish(leaf);
+}
+
+bool PhoneRoot::openFolder(const Location& location, Location& folder)
+{
+    const int fd = ::openat(location.folder(), location.name().c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    folder.holder = holding(fd);
+    folder.leaf = ".";
+    folder.canonicalPath = location.canonical();
+    return true;
+}
+
+PhoneRoot::Location PhoneRoot::child(const Location& folder, const std::string& name)
+{
+    Location location;
+    location.holder = folder.holder;
+    location.leaf = name;
+    location.canonicalPath = folder.canonical().empty() ? name : folder.canonical() + "/" + name;
+    return location;
 }
 
 } // namespace zuza::system

@@ -1,11 +1,18 @@
 #pragma once
-// A phone path ("/sdcard/Music/a.mp3") and the file-system operations on it.
-// The path maps below the phone root (see system/PhoneRoot.h); a path that
-// would lead out of the root, through ".." or a symbolic link (dangling ones
-// included), maps nowhere: such a File does not exist and every change of it
-// fails. Nothing here removes a folder with its content.
+// A phone path ("/sdcard/Music/a.mp3") and the file-system operations on it,
+// as an application on the phone may do them: they reach the storage volumes
+// (the phone root's "storage" folder, the volumes of the volumes file) and
+// the download cache ("/cache"), never the phone's own state ("/data",
+// "/system", the root's marker file). Every operation finds its path anew,
+// beneath the phone root in the kernel (see PhoneRoot::locate), so a path
+// that leads out of the root or out of reach, through ".." or a symbolic
+// link (dangling ones included), whenever it was planted, reaches nothing:
+// such a File does not exist and every change of it fails. A change (create,
+// delete, rename, write) needs a place inside a volume, not a volume itself.
+// Nothing here removes a folder with its content.
 #include <zuza/base/Array.h>
 #include <zuza/base/String.h>
+#include <zuza/system/PhoneRoot.h>
 
 #include <cstdint>
 #include <memory>
@@ -59,17 +66,25 @@ public:
     // this is no readable folder. The caller owns the array.
     base::Array<std::unique_ptr<File>>* listFilesN() const;
 
-    // Platform side: the path on the host; false when the phone path maps
-    // nowhere.
+    // Platform side: the path on the host, links resolved; false when the
+    // phone path reaches nothing.
     bool getHostPath(std::string& hostPath) const;
+    // Platform side: opens the file with open(2) flags, beneath the root and
+    // never through a link as the last element of a change; -1 (errno set)
+    // when it reaches nothing.
+    int openDescriptor(int flags) const;
+    // Platform side: a File that reaches the whole phone root, for the
+    // platform's own services (a provider's files under "/data").
+    static File platformFile(const base::String& path);
 
 private:
-    File(std::string phonePath, std::string hostPath, bool mapped);
-    void map();
+    bool locate(bool followLast, bool change, system::PhoneRoot::Location& location) const;
 
     std::string phonePath;
-    std::string hostPath;
-    bool mapped = false;
+    bool wholeRoot = false;
+    // For an entry of a listing: the listed folder, held open (and in
+    // reach), where the entry is looked at without a new walk.
+    std::shared_ptr<const system::PhoneRoot::Location> listedIn;
 };
 
 } // namespace zuza::storage

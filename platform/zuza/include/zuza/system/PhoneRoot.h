@@ -3,6 +3,7 @@
 // values and system properties, settings, application data and preferences,
 // content databases, and the storage volumes. Phone paths ("/sdcard/Music")
 // map below it and can never leave it.
+#include <memory>
 #include <string>
 
 namespace zuza::system {
@@ -26,6 +27,37 @@ public:
     // the path is not absolute, or it would lead out of the root (through
     // "..", or a symbolic link pointing elsewhere).
     static bool resolve(const std::string& phonePath, std::string& hostPath);
+
+    // Where a phone path leads, found in the kernel one name at a time: the
+    // folder that holds its last element, held open, and that element's
+    // name. Each name is opened beneath the folder before it without
+    // following links; a symbolic link is read and followed by hand, and
+    // only while it stays inside the root. An operation on (folder, name)
+    // then acts where the walk ended, whatever is swapped in meanwhile.
+    class Location {
+    public:
+        // A descriptor (O_PATH) of the holding folder; -1 for no location.
+        int folder() const { return holder ? *holder : -1; }
+        // The last element's name; "." for the folder itself.
+        const std::string& name() const { return leaf; }
+        // The element's path below the root with every link resolved ("" for
+        // the root itself): "storage/emulated/0/Music/a.mp3".
+        const std::string& canonical() const { return canonicalPath; }
+
+    private:
+        friend class PhoneRoot;
+        std::shared_ptr<const int> holder;  // closes the descriptor with its last holder
+        std::string leaf;
+        std::string canonicalPath;
+    };
+
+    static bool locate(const std::string& phonePath, bool followLast, Location& location);
+    // The folder a location names, itself held open (its name is then ".");
+    // false when it is no folder.
+    static bool openFolder(const Location& location, Location& folder);
+    // An element of a folder held open (by openFolder), with no walk: the
+    // caller looks at what it is (a link found there must be walked to anew).
+    static Location child(const Location& folder, const std::string& name);
 };
 
 } // namespace zuza::system
