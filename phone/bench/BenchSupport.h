@@ -28,6 +28,14 @@ inline long sizeFrom(const char* variable, long fallback)
     return value > 0 ? value : fallback;
 }
 
+// How many times a benchmark repeats (ORBILO_BENCH_REPETITIONS, else the
+// fallback): its ratios are reported as the median of the repetitions, so
+// that one run disturbed by other work on the machine does not decide them.
+inline int repetitions(int fallback)
+{
+    return int(sizeFrom("ORBILO_BENCH_REPETITIONS", fallback));
+}
+
 inline double seconds(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();

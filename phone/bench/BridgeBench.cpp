@@ -1,6 +1,7 @@
 // Small kept-alive GETs through tervane-host's TCP bridge (a debug bridge's
 // port forward) beside the same GETs over the service's abstract socket, in
-// the same run; "ratio" is bridge / socket throughput.
+// the same run; "ratio" is bridge / socket throughput, to be read as the
+// median of the repetitions (ORBILO_BENCH_REPETITIONS, default 9).
 #include "BenchSupport.h"
 #include "HostProcess.h"
 
@@ -121,7 +122,11 @@ void BM_BridgeKeepAlive(benchmark::State& state)
     state.SetItemsProcessed(int64_t(requests));
 }
 
-BENCHMARK(BM_BridgeKeepAlive)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BridgeKeepAlive)
+    ->Repetitions(tervane_bench::repetitions(9))
+    ->DisplayAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

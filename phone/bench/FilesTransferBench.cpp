@@ -1,10 +1,24 @@
 // Moving one large file through tervane-host's file service ("write" up,
-// "read" down) beside a raw copy of the same bytes over the same kind of
-// socket in the same run; "ratio" is service / raw throughput. Also the
-// host's peak memory over its idle size (which must not grow with the file)
-// and the CPU time it spends per GiB moved.
+// "read" down) beside two baselines in the same run, each over the same kind
+// of socket with the same client:
+// - the raw copy: a peer that swallows the bytes into memory, or sends them
+//   from memory ("write_ratio", "read_ratio": service / raw throughput);
+// - the file copy: a peer that does what a plain program would, writing the
+//   received bytes into a file in the same phone-root folder with write(2),
+//   or sending such a file with read(2), in the raw peer's piece size
+//   ("write_ratio_file", "read_ratio_file"). What the service costs beyond
+//   the file system's own work shows against this one.
+// Also the host's peak memory over its idle size (which must not grow with
+// the file), and the CPU time it spends per GiB moved beside the CPU time
+// the file copy's peer spends: a measure of the work each does that other
+// work on the machine disturbs less than elapsed time.
 //
-// ORBILO_BENCH_FILE_MB sets the file size (default 1024 MiB).
+// Each repetition moves the file once each way through all three, in turn,
+// each transfer starting with the phone root's file system synced: the
+// write-back of what an earlier transfer wrote does not fall on a later one.
+// The figures to read are the medians of the repetitions.
+// ORBILO_BENCH_FILE_MB sets the file size (default 1024 MiB),
+// ORBILO_BENCH_REPETITIONS the repetitions (default 5).
 #include "BenchSupport.h"
 #include "HostProcess.h"
 #include "TestSupport.h"
@@ -12,9 +26,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <ctime>
+#include <fcntl.h>
+#include <mutex>
 #include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -51,6 +68,35 @@ bool drain(int fd, size_t size, std::vector<char>& buffer)
     return true;
 }
 
+bool writeFileAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= size_t(written);
+    }
+    return true;
+}
+
+// Writes back what is dirty on the file system of `folder`.
+void settle(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
+}
+
+double threadCpuSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 // The head of a reply, up to its blank line.
 std::string readHead(int fd)
 {
@@ -64,11 +110,14 @@ std::string readHead(int fd)
     return head;
 }
 
-// A peer that swallows `size` bytes and answers one byte, or on "r" sends
-// `size` bytes: the raw copy each way.
+// The baselines' peer. After one mode byte it moves `size` bytes:
+// "w" swallows them and "r" sends them, from memory (the raw copy); "W"
+// writes them into `path` and "R" sends that file (the file copy). Up,
+// it answers one byte once every byte is in. It keeps the CPU time of each
+// transfer it served.
 class RawPeer {
 public:
-    RawPeer(const std::string& name, size_t size) : size(size)
+    RawPeer(const std::string& name, size_t size, std::string path) : size(size), path(std::move(path))
     {
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
@@ -84,6 +133,18 @@ public:
         ::shutdown(listenFd, SHUT_RDWR);
         server.join();
         ::close(listenFd);
+        ::unlink(path.c_str());
+    }
+
+    // The CPU seconds of the transfer that ended since the last call; 0
+    // when none ends within a minute (the client could not connect).
+    double nextCpuSeconds()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!ended.wait_for(lock, std::chrono::minutes(1), [this] { return served > taken; }))
+            return 0;
+        taken = served;
+        return lastCpuSeconds;
     }
 
 private:
@@ -95,6 +156,7 @@ private:
             if (fd < 0)
                 return;
             char mode = 0;
+            const double cpu = threadCpuSeconds();
             if (::recv(fd, &mode, 1, 0) == 1) {
                 if (mode == 'w' && drain(fd, size, buffer)) {
                     writeAll(fd, "k", 1);
@@ -105,16 +167,80 @@ private:
                             break;
                         left -= piece;
                     }
+                } else if (mode == 'W' && store(fd, buffer)) {
+                    writeAll(fd, "k", 1);
+                } else if (mode == 'R') {
+                    sendFile(fd, buffer);
                 }
             }
             ::close(fd);
+            std::lock_guard<std::mutex> lock(mutex);
+            lastCpuSeconds = threadCpuSeconds() - cpu;
+            ++served;
+            ended.notify_all();
         }
     }
 
+    bool store(int fd, std::vector<char>& buffer)
+    {
+        const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        bool ok = file >= 0;
+        for (size_t left = size; ok && left > 0;) {
+            const ssize_t received = ::recv(fd, buffer.data(), std::min(left, buffer.size()), 0);
+            ok = received > 0 && writeFileAll(file, buffer.data(), size_t(received));
+            left -= ok ? size_t(received) : 0;
+        }
+        return ::close(file) == 0 && ok;
+    }
+
+    void sendFile(int fd, std::vector<char>& buffer)
+    {
+        const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        for (size_t left = size; file >= 0 && left > 0;) {
+            const ssize_t got = ::read(file, buffer.data(), std::min(left, buffer.size()));
+            if (got <= 0 || !writeAll(fd, buffer.data(), size_t(got)))
+                break;
+            left -= size_t(got);
+        }
+        ::close(file);
+    }
+
     size_t size;
+    std::string path;
     int listenFd;
+    std::mutex mutex;
+    std::condition_variable ended;
+    long served = 0;
+    long taken = 0;
+    double lastCpuSeconds = 0;
     std::thread server;
 };
+
+// Seconds to send `size` bytes to the peer in `mode` and have its answer.
+double upRaw(const std::string& name, char mode, size_t size, std::vector<char>& buffer)
+{
+    const int fd = connectTo(name);
+    const auto start = Clock::now();
+    bool ok = fd >= 0 && writeAll(fd, &mode, 1);
+    for (size_t left = size; ok && left > 0; left -= std::min(left, kPiece))
+        ok = writeAll(fd, buffer.data(), std::min(left, kPiece));
+    char answer = 0;
+    ok = ok && ::recv(fd, &answer, 1, 0) == 1;
+    const double elapsed = seconds(start);
+    ::close(fd);
+    return ok ? elapsed : -1;
+}
+
+// Seconds to have `size` bytes from the peer in `mode`.
+double downRaw(const std::string& name, char mode, size_t size, std::vector<char>& buffer)
+{
+    const int fd = connectTo(name);
+    const auto start = Clock::now();
+    const bool ok = fd >= 0 && writeAll(fd, &mode, 1) && drain(fd, size, buffer);
+    const double elapsed = seconds(start);
+    ::close(fd);
+    return ok ? elapsed : -1;
+}
 
 void BM_FileTransfer(benchmark::State& state)
 {
@@ -125,14 +251,16 @@ void BM_FileTransfer(benchmark::State& state)
         return;
     }
     const std::string rawName = tervane_test::uniqueSocketName();
-    RawPeer raw(rawName, size);
+    RawPeer raw(rawName, size, host.phoneRoot() + "/storage/emulated/0/baseline.bin");
     std::vector<char> buffer(kPiece, 'b');
     double upSeconds = 0, downSeconds = 0, rawUpSeconds = 0, rawDownSeconds = 0;
-    double upCpu = 0, downCpu = 0;
+    double fileUpSeconds = 0, fileDownSeconds = 0;
+    double upCpu = 0, downCpu = 0, fileUpCpu = 0, fileDownCpu = 0;
     const long idleKilobytes = tervane_bench::residentKilobytes(host.pid());
     const bool peakReset = tervane_bench::resetPeak(host.pid());
     for (auto _ : state) {
         // Up through the service.
+        settle(host.phoneRoot());
         int fd = connectTo(host.socketName());
         const std::string head = "POST /FileService/write?path=/sdcard/big.bin HTTP/1.1\r\nContent-Length: "
                                  + std::to_string(size) + "\r\n\r\n";
@@ -145,7 +273,15 @@ void BM_FileTransfer(benchmark::State& state)
         upSeconds += seconds(start);
         upCpu += tervane_bench::cpuSeconds(host.pid()) - cpu;
         ::close(fd);
+        // The same bytes up into memory and into a file.
+        settle(host.phoneRoot());
+        const double rawUp = upRaw(rawName, 'w', size, buffer);
+        raw.nextCpuSeconds();
+        settle(host.phoneRoot());
+        const double fileUp = upRaw(rawName, 'W', size, buffer);
+        fileUpCpu += raw.nextCpuSeconds();
         // Down through the service.
+        settle(host.phoneRoot());
         fd = connectTo(host.socketName());
         const std::string get = "GET /FileService/read?path=/sdcard/big.bin HTTP/1.1\r\n\r\n";
         cpu = tervane_bench::cpuSeconds(host.pid());
@@ -155,39 +291,41 @@ void BM_FileTransfer(benchmark::State& state)
         downSeconds += seconds(start);
         downCpu += tervane_bench::cpuSeconds(host.pid()) - cpu;
         ::close(fd);
-        // The same bytes raw, each way.
-        fd = connectTo(rawName);
-        start = Clock::now();
-        ok = ok && writeAll(fd, "w", 1);
-        for (size_t left = size; ok && left > 0; left -= std::min(left, kPiece))
-            ok = writeAll(fd, buffer.data(), std::min(left, kPiece));
-        char answer = 0;
-        ok = ok && ::recv(fd, &answer, 1, 0) == 1;
-        rawUpSeconds += seconds(start);
-        ::close(fd);
-        fd = connectTo(rawName);
-        start = Clock::now();
-        ok = ok && writeAll(fd, "r", 1) && drain(fd, size, buffer);
-        rawDownSeconds += seconds(start);
-        ::close(fd);
-        if (!ok) {
+        settle(host.phoneRoot());
+        const double rawDown = downRaw(rawName, 'r', size, buffer);
+        raw.nextCpuSeconds();
+        settle(host.phoneRoot());
+        const double fileDown = downRaw(rawName, 'R', size, buffer);
+        fileDownCpu += raw.nextCpuSeconds();
+        if (!ok || rawUp < 0 || fileUp < 0 || rawDown < 0 || fileDown < 0) {
             state.SkipWithError("a transfer failed");
             break;
         }
+        rawUpSeconds += rawUp;
+        fileUpSeconds += fileUp;
+        rawDownSeconds += rawDown;
+        fileDownSeconds += fileDown;
         state.SetIterationTime(upSeconds + downSeconds);
     }
     const double megabytes = double(size) * double(state.iterations()) / double(1 << 20);
-    if (upSeconds > 0 && downSeconds > 0 && rawUpSeconds > 0 && rawDownSeconds > 0) {
+    if (upSeconds > 0 && downSeconds > 0 && rawUpSeconds > 0 && rawDownSeconds > 0 && fileUpSeconds > 0
+        && fileDownSeconds > 0) {
         state.counters["write_MB_per_s"] = megabytes / upSeconds;
         state.counters["read_MB_per_s"] = megabytes / downSeconds;
         state.counters["raw_up_MB_per_s"] = megabytes / rawUpSeconds;
         state.counters["raw_down_MB_per_s"] = megabytes / rawDownSeconds;
+        state.counters["file_up_MB_per_s"] = megabytes / fileUpSeconds;
+        state.counters["file_down_MB_per_s"] = megabytes / fileDownSeconds;
         state.counters["write_ratio"] = rawUpSeconds / upSeconds;
         state.counters["read_ratio"] = rawDownSeconds / downSeconds;
+        state.counters["write_ratio_file"] = fileUpSeconds / upSeconds;
+        state.counters["read_ratio_file"] = fileDownSeconds / downSeconds;
     }
     const double gibibytes = double(size) * double(state.iterations()) / double(1 << 30);
     state.counters["host_cpu_s_per_GiB_write"] = upCpu / gibibytes;
     state.counters["host_cpu_s_per_GiB_read"] = downCpu / gibibytes;
+    state.counters["file_cpu_s_per_GiB_write"] = fileUpCpu / gibibytes;
+    state.counters["file_cpu_s_per_GiB_read"] = fileDownCpu / gibibytes;
     state.counters["host_peak_kB"] = double(peakKilobytes(host.pid()));
     state.counters["host_idle_kB"] = double(idleKilobytes);
     // Within 16 MB of idle is the goal; without a reset the peak includes
@@ -197,7 +335,12 @@ void BM_FileTransfer(benchmark::State& state)
     state.counters["file_MB"] = double(size >> 20);
 }
 
-BENCHMARK(BM_FileTransfer)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileTransfer)
+    ->Iterations(1)
+    ->Repetitions(tervane_bench::repetitions(5))
+    ->DisplayAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

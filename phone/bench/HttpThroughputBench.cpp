@@ -1,6 +1,8 @@
 // Small keep-alive GETs answered by the test service, over one and over 16
 // connections, against a raw echo that moves the same byte counts over the
-// same kind of socket in the same run. "ratio" is frame / raw throughput.
+// same kind of socket in the same run. "ratio" is frame / raw throughput,
+// to be read as the median of the repetitions (ORBILO_BENCH_REPETITIONS,
+// default 9).
 #include "BenchSupport.h"
 #include "TestSupport.h"
 
@@ -198,7 +200,14 @@ void BM_KeepAliveRequests(benchmark::State& state)
     zuza::base::setLogSink({});
 }
 
-BENCHMARK(BM_KeepAliveRequests)->ArgName("connections")->Arg(1)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeepAliveRequests)
+    ->ArgName("connections")
+    ->Arg(1)
+    ->Arg(16)
+    ->Repetitions(tervane_bench::repetitions(9))
+    ->DisplayAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

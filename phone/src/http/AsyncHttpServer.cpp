@@ -51,6 +51,11 @@ const MonotonicTimeInfo& monotonicTime()
 
 // One read takes what the socket holds, up to this much.
 constexpr size_t kMaxReadBytes = 256 * 1024;
+// A send this large is part of a long reply (a file): its socket gets room
+// for several such sends, so that each leaves in one call while the peer
+// reads the one before, not in a short send, a wait and the rest.
+constexpr size_t kLargeSendBytes = 128 * 1024;
+constexpr int kLargeSendBuffer = 1024 * 1024;
 // Ready descriptors taken from one epoll_wait.
 constexpr int kReadyEvents = 64;
 // While a time limit runs the looper looks at the clock this often (a
@@ -451,7 +456,7 @@ void AsyncHttpServer::onAccepted(int fd)
     postEvent(boost::bind(&HttpServerConnection::onConnected, connection));
 }
 
-ssize_t AsyncHttpServer::readSocket(const ConnectionStructPtr& record, int fd, int& errorNumber)
+ssize_t AsyncHttpServer::readSocket(const ConnectionStructPtr& record, int fd, bool readingBody, int& errorNumber)
 {
     errorNumber = 0;
     int available = 0;
@@ -464,7 +469,16 @@ ssize_t AsyncHttpServer::readSocket(const ConnectionStructPtr& record, int fd, i
     size_t wanted;
     if (available > 0) {
         wanted = std::min(size_t(available), kMaxReadBytes);
-        buffer = boost::make_shared<ByteBuffer>(wanted);
+        // A body is read into the same buffer again and again, once whoever
+        // took its last bytes has let go of them: no allocation per read,
+        // and zero-filling only where it grows. Between requests the
+        // connection keeps no buffer.
+        if (!readingBody)
+            record->receiveBuffer.reset();
+        else if (!record->receiveBuffer || record->receiveBuffer.use_count() != 1)
+            record->receiveBuffer = boost::make_shared<ByteBuffer>();
+        buffer = readingBody ? record->receiveBuffer : boost::make_shared<ByteBuffer>();
+        buffer->resize(wanted);
         received = ::recv(fd, buffer->data(), wanted, MSG_DONTWAIT);
     } else {
         // Nothing waiting: the end of the peer's input, a failure, or bytes
@@ -518,6 +532,7 @@ IHttpAsyncOut::tReceive AsyncHttpServer::receiveOnCallerThread(uint64_t connecti
     // Held, so that the descriptor is not closed and reused under the read.
     boost::shared_ptr<AutoSocket> socket;
     int64_t limit = -1;
+    bool readingBody = false;
     {
         ScopedMutexLock lock(&mutex);
         if (state != eRunning)
@@ -530,6 +545,7 @@ IHttpAsyncOut::tReceive AsyncHttpServer::receiveOnCallerThread(uint64_t connecti
         socket = record->socket;
         record->threadReading = true;
         const HttpServerConnection::tWatch watch = record->connection->getWatch();
+        readingBody = watch.readingBody;
         if (watch.headStartedAt >= 0 && headTimeoutMillis > 0)
             limit = std::max<int64_t>(0, watch.headStartedAt + headTimeoutMillis - now());
         else if (watch.readingBody && bodyTimeoutMillis > 0)
@@ -550,7 +566,7 @@ IHttpAsyncOut::tReceive AsyncHttpServer::receiveOnCallerThread(uint64_t connecti
             timedOut = true;
         } else {
             hungUp = readable.revents & POLLHUP;
-            received = readSocket(record, fd, error);
+            received = readSocket(record, fd, readingBody, error);
         }
     }
 
@@ -814,6 +830,15 @@ bool AsyncHttpServer::sendGathered(uint64_t connectionId, iovec* segments, size_
     // socket keeps its descriptor from being closed and reused under the
     // send.
     ScopedMutexLock writing(&record->writeMutex);
+    if (!record->largeSendBuffer && socket) {
+        size_t total = 0;
+        for (size_t index = 0; index < count && total < kLargeSendBytes; ++index)
+            total += segments[index].iov_len;
+        if (total >= kLargeSendBytes) {
+            record->largeSendBuffer = true;
+            ::setsockopt(socket->get(), SOL_SOCKET, SO_SNDBUF, &kLargeSendBuffer, sizeof kLargeSendBuffer);
+        }
+    }
     size_t first = 0;
     for (;;) {
         while (first < count && segments[first].iov_len == 0)

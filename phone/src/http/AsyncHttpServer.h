@@ -119,7 +119,8 @@ private:
     // One read of a client socket; what came is pushed to the connection.
     // The byte count, 0 at the end of the peer's input, -1 on a failure
     // (errorNumber set; 0 when the socket only had nothing after all).
-    ssize_t readSocket(const boost::shared_ptr<ConnectionStruct>& record, int fd, int& errorNumber);
+    ssize_t readSocket(const boost::shared_ptr<ConnectionStruct>& record, int fd, bool readingBody,
+                       int& errorNumber);
     void updateInterest(const boost::shared_ptr<ConnectionStruct>& record);
     bool makeRoom();
     int checkTimeLimits();

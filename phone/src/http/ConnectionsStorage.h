@@ -1,6 +1,7 @@
 #pragma once
 // The server's live connections, found by socket descriptor and by id.
 // Not locked: the server serialises every call under its own mutex.
+#include "ByteBuffer.h"
 #include "PThreadCondVariable.h"
 #include "PThreadMutex.h"
 
@@ -44,6 +45,11 @@ struct ConnectionStruct {
     bool peerShutWrite = false;
     bool inputEnded = false;
     bool threadReading = false;
+    // The buffer a request body is read into, by the connection's thread
+    // only.
+    ByteBufferPtr receiveBuffer;
+    // Under writeMutex: the socket's send buffer was made large.
+    bool largeSendBuffer = false;
 };
 
 using ConnectionStructPtr = boost::shared_ptr<ConnectionStruct>;

@@ -22,7 +22,6 @@
 #include "http/requesthead.h"
 #include "http/responsehead.h"
 
-#include <zuza/base/ByteArray.h>
 #include <zuza/core/Context.h>
 #include <zuza/storage/File.h>
 #include <zuza/storage/FileDirectory.h>
@@ -43,6 +42,8 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include <sys/uio.h>
 
 namespace com_pavex_ruv {
 
@@ -419,35 +420,54 @@ void FileService::read(http::IHttpRequestChannel& request, http::IHttpResponseCh
         return;
     if (stream.skip(offset) != offset)
         count = -count;  // the file shrank: nothing of what was announced can follow
-    // The file is read in large blocks, and each block leaves in content
-    // writes of at most kReadBlockSize bytes. The connection gathers them
-    // into one send and holds them until it has gone out: a piece buffer is
-    // used again once the connection has let go of it.
-    constexpr int kFileReadBytes = 256 * 1024;
-    zuza::base::ByteArray block(kFileReadBytes);
+    // The file is read straight into the pieces that are sent, many pieces
+    // per read, and each piece leaves in one content write of at most
+    // kReadBlockSize bytes. The connection gathers them into one send and
+    // holds them until it has gone out: a piece is read into again once the
+    // connection has let go of it.
+    constexpr int kPiecesPerRead = 64;
     std::vector<http::ByteBufferPtr> pieces;
-    size_t nextPiece = 0;
-    const auto freePiece = [&pieces, &nextPiece]() -> const http::ByteBufferPtr& {
-        for (size_t looked = 0; looked < pieces.size(); ++looked) {
-            nextPiece = (nextPiece + 1) % pieces.size();
-            if (pieces[nextPiece].use_count() == 1)
-                return pieces[nextPiece];
-        }
-        pieces.push_back(boost::make_shared<http::ByteBuffer>());
-        pieces.back()->reserve(kReadBlockSize);
-        nextPiece = pieces.size() - 1;
-        return pieces.back();
-    };
+    std::vector<size_t> reading;
+    std::vector<iovec> segments;
+    size_t cursor = 0;
     while (count > 0) {
-        const int got = stream.read(block, 0, static_cast<int>(std::min<long long>(kFileReadBytes, count)));
+        reading.clear();
+        segments.clear();
+        // Pieces come back in the order they left: the search goes on where
+        // the last one ended, and looks at each piece at most once per read.
+        size_t looked = 0;
+        const auto takePiece = [&pieces, &cursor, &looked]() {
+            while (looked < pieces.size()) {
+                const size_t index = cursor;
+                cursor = (cursor + 1) % pieces.size();
+                ++looked;
+                if (pieces[index].use_count() == 1)
+                    return index;
+            }
+            pieces.push_back(boost::make_shared<http::ByteBuffer>());
+            looked = pieces.size();
+            return pieces.size() - 1;
+        };
+        for (long long wanted = std::min<long long>(count, kPiecesPerRead * kReadBlockSize); wanted > 0;) {
+            const auto size = static_cast<size_t>(std::min<long long>(kReadBlockSize, wanted));
+            const size_t index = takePiece();
+            pieces[index]->resize(size);
+            reading.push_back(index);
+            segments.push_back({pieces[index]->data(), size});
+            wanted -= static_cast<long long>(size);
+        }
+        const int64_t got = stream.read(segments.data(), static_cast<int>(segments.size()));
         if (got <= 0)
             break;
-        for (int at = 0; at < got && count > 0;) {
-            const int take = static_cast<int>(std::min<long long>({kReadBlockSize, got - at, count}));
-            const http::ByteBufferPtr& content = freePiece();
-            content->assign(block.array() + at, block.array() + at + take);
-            at += take;
-            count -= take;
+        size_t left = static_cast<size_t>(got);
+        for (const size_t index : reading) {
+            const http::ByteBufferPtr& content = pieces[index];
+            if (left == 0)
+                break;
+            if (content->size() > left)
+                content->resize(left);
+            left -= content->size();
+            count -= static_cast<long long>(content->size());
             const int32_t code = response.writeResponseContent(content);
             if (code < 0) {
                 RUV_LOG(5, "error-code %d when sending  %s ", code, path.c_str());
@@ -517,8 +537,6 @@ void FileService::write(http::IHttpRequestChannel& request, http::IHttpResponseC
         return;
     }
     int32_t result = 0;
-    // One array for every piece: it grows to the largest piece only.
-    zuza::base::ByteArray bytes;
     for (;;) {
         http::ByteBufferPtr piece;
         result = request.readRequestBody(piece);
@@ -527,10 +545,8 @@ void FileService::write(http::IHttpRequestChannel& request, http::IHttpResponseC
         // An empty piece is no end: only -1 ends the body.
         if (!piece || result == 0)
             continue;
-        if (bytes.size() < piece->size())
-            bytes = zuza::base::ByteArray(piece->size());
-        std::memcpy(bytes.array(), piece->data(), piece->size());
-        stream.write(bytes, 0, static_cast<int>(piece->size()));
+        // Straight from the received bytes into the file.
+        stream.write(piece->data(), piece->size());
         if (stream.checkError()) {
             failWrite();
             return;

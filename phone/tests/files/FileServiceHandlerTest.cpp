@@ -10,6 +10,7 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -88,6 +89,39 @@ TEST_F(FileServiceHandlers, aFileThatEndsEarlyClosesTheConnection)
     EXPECT_EQ("10000", response.header("Content-Length"));
     EXPECT_EQ(3000u, response.body.size());
     EXPECT_TRUE(request.closed);
+}
+
+// The service reads into pieces it sends again once the channel has let go
+// of them: a piece the channel still holds (a connection that has not sent
+// it yet) must never change, and every piece is a content write of at most
+// 4096 bytes, in the file's order.
+TEST_F(FileServiceHandlers, readNeverChangesAPieceTheChannelStillHolds)
+{
+    std::string content((1 << 20) + 123, '\0');
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>((i * 7919) >> 5);
+    std::ofstream(phone.sdcard("pattern.bin"), std::ios::binary) << content;
+
+    struct HoldingResponse : FakeResponse {
+        int32_t writeResponseContent(const com_pavex_ruv::http::ByteBufferPtr& piece) override
+        {
+            largest = std::max(largest, piece ? piece->size() : 0);
+            // Every third piece is held to the end, with what it held then.
+            if (contentWrites % 3 == 0)
+                held.emplace_back(piece, *piece);
+            return FakeResponse::writeResponseContent(piece);
+        }
+        std::vector<std::pair<com_pavex_ruv::http::ByteBufferPtr, com_pavex_ruv::http::ByteBuffer>> held;
+        size_t largest = 0;
+    };
+    FakeRequest request("GET", "/FileService/read?path=/sdcard/pattern.bin");
+    HoldingResponse response;
+    service.onServiceRequest("read", request, response);
+    EXPECT_EQ(content, response.body);
+    EXPECT_EQ(4096u, response.largest);
+    ASSERT_FALSE(response.held.empty());
+    for (const auto& [piece, bytes] : response.held)
+        EXPECT_EQ(bytes, *piece);
 }
 
 TEST_F(FileServiceHandlers, writeStoresEveryPieceOrFailsLoudly)

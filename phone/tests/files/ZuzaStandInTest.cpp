@@ -27,6 +27,7 @@
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
+#include <sys/uio.h>
 #include <thread>
 
 namespace tervane_test {
@@ -67,16 +68,28 @@ TEST(ZuzaStorage, streamsEndWithMinusOneAndReportFailures)
         zuza::base::ByteArray bytes(5);
         std::memcpy(bytes.array(), "hello", 5);
         out.write(bytes);
+        // The caller's memory goes in as it is.
+        out.write(reinterpret_cast<const unsigned char*>(" world"), 6);
         EXPECT_FALSE(out.checkError());
     }
     zuza::storage::FileInputStream in(file);
     EXPECT_EQ(2, in.skip(2));
     zuza::base::ByteArray buffer(16);
-    EXPECT_EQ(3, in.read(buffer));
+    EXPECT_EQ(3, in.read(buffer, 0, 3));
+    // A scattered read fills the pieces in order; the last only in part at
+    // the end of the file, and the next read gives -1.
+    char pieces[3][4] = {};
+    const iovec segments[3] = {{pieces[0], 4}, {pieces[1], 4}, {pieces[2], 4}};
+    EXPECT_EQ(6, in.read(segments, 3));
+    EXPECT_EQ(" wor", std::string(pieces[0], 4));
+    EXPECT_EQ("ld", std::string(pieces[1], 2));
+    EXPECT_EQ(-1, in.read(segments, 3));
     EXPECT_EQ(-1, in.read(buffer));
     EXPECT_EQ(-1, in.read());
 
     zuza::storage::FileOutputStream folder(zuza::storage::File(String("/sdcard")), false);
+    EXPECT_TRUE(folder.checkError());
+    folder.write(reinterpret_cast<const unsigned char*>("x"), 1);
     EXPECT_TRUE(folder.checkError());
 
     const std::unique_ptr<zuza::base::Array<std::unique_ptr<zuza::storage::File>>> entries(

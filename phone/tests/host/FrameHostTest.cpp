@@ -17,6 +17,7 @@
 #include <iterator>
 #include <memory>
 #include <netinet/in.h>
+#include <optional>
 #include <sstream>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -295,6 +296,112 @@ TEST(FrameHost, theBridgeServesOnlyThisUserAndRoot)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_NE(host.log().find("the bridge refused a client of user 65534"), std::string::npos);
+}
+
+bool sendAllTcp(int fd, const std::string& bytes)
+{
+    for (size_t at = 0; at < bytes.size();) {
+        const ssize_t sent = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+        if (sent <= 0)
+            return false;
+        at += size_t(sent);
+    }
+    return true;
+}
+
+// Everything the peer sends until it closes; nullopt when it does not close
+// within the receive patience.
+std::optional<std::string> readToEnd(int fd)
+{
+    std::string bytes;
+    char buffer[65536];
+    ssize_t received;
+    while ((received = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+        bytes.append(buffer, size_t(received));
+    if (received < 0)
+        return std::nullopt;
+    return bytes;
+}
+
+// One reply with a Content-Length: its head, then its body; empty on an end
+// before the whole reply.
+std::string readReplyTcp(int fd, std::string& body)
+{
+    std::string head;
+    char c;
+    while (head.find("\r\n\r\n") == std::string::npos) {
+        if (::recv(fd, &c, 1, 0) != 1)
+            return std::string();
+        head += c;
+    }
+    const size_t length = head.find("Content-Length: ");
+    body.assign(length == std::string::npos ? 0 : std::stoul(head.substr(length + 16)), '\0');
+    // No empty read: on TCP it would wait for a byte.
+    const bool whole = body.empty() || ::recv(fd, body.data(), body.size(), MSG_WAITALL) == ssize_t(body.size());
+    return whole ? head : std::string();
+}
+
+// Each bridged client has a relay per direction: large bodies cross whole
+// both ways, a client that half-closes still gets its reply and then the
+// end, clients that vanish mid-request leave nothing behind, and stopping
+// with a client still joined ends every relay.
+TEST(FrameHost, theBridgeRelaysBothWaysHalfClosesAndEndsItsRelays)
+{
+    HostProcess host({"--tcp", "127.0.0.1:0"});
+    ASSERT_TRUE(host.start());
+    const uint16_t port = bridgePort(host);
+    ASSERT_NE(port, 0);
+    std::string content((8 << 20) + 5, '\0');
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>((i * 2654435761u) >> 13);
+    {
+        const int fd = connectTcp(port);
+        ASSERT_GE(fd, 0);
+        std::thread writer([&] {
+            sendAllTcp(fd, "POST /FileService/write?path=/sdcard/bridged.bin HTTP/1.1\r\nContent-Length: "
+                               + std::to_string(content.size()) + "\r\n\r\n" + content);
+        });
+        std::string body;
+        const std::string head = readReplyTcp(fd, body);
+        writer.join();
+        EXPECT_EQ(head.rfind("HTTP/1.1 200", 0), 0u) << head;
+        ASSERT_TRUE(sendAllTcp(fd, "GET /FileService/read?path=/sdcard/bridged.bin HTTP/1.1\r\n\r\n"));
+        EXPECT_EQ(readReplyTcp(fd, body).rfind("HTTP/1.1 200", 0), 0u);
+        EXPECT_TRUE(body == content) << body.size() << " bytes read back";
+        ::close(fd);
+    }
+    {
+        const int fd = connectTcp(port);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(sendAllTcp(fd, "GET " + kSmallTarget + " HTTP/1.1\r\n\r\n"));
+        ::shutdown(fd, SHUT_WR);
+        const auto answer = readToEnd(fd);
+        ASSERT_TRUE(answer) << "no end after the reply";
+        EXPECT_EQ(answer->rfind("HTTP/1.1 404", 0), 0u);
+        ::close(fd);
+    }
+    for (int i = 0; i < 20; ++i) {
+        const int fd = connectTcp(port);
+        ASSERT_GE(fd, 0);
+        sendAllTcp(fd, "POST /FileService/write?path=/sdcard/cut.bin HTTP/1.1\r\nContent-Length: 100\r\n\r\nab");
+        // Closed with a reset, not an orderly end.
+        const linger abort{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        ::close(fd);
+    }
+    const int joined = connectTcp(port);
+    ASSERT_GE(joined, 0);
+    ASSERT_TRUE(sendAllTcp(joined, "GET " + kSmallTarget + " HTTP/1.1\r\n\r\n"));
+    std::string body;
+    ASSERT_FALSE(readReplyTcp(joined, body).empty());
+    ASSERT_EQ(host.control("stop"), "ok");
+    const auto exitCode = host.waitExit();
+    ASSERT_TRUE(exitCode) << "the host did not end";
+    EXPECT_EQ(*exitCode, 0) << host.log();
+    ASSERT_FALSE(host.outputLines().empty());
+    EXPECT_EQ(host.outputLines().back(), "tervane-host: stopped");
+    EXPECT_EQ(readToEnd(joined), std::string());
+    ::close(joined);
 }
 
 // Clients nobody here wrote, through the bridge: ApacheBench with and

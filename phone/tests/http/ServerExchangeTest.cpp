@@ -164,6 +164,30 @@ TEST_F(ServerExchangeTest, aLargeBodyReadLateArrivesWhole)
     writer.join();
 }
 
+// The server reads a body into a buffer it reuses once the service has let
+// go of it: pieces a service keeps must stay as they came.
+TEST_F(ServerExchangeTest, bodyPiecesStayAsTheyCameWhetherKeptOrNot)
+{
+    std::string body(3 * 1024 * 1024 + 17, '\0');
+    for (size_t i = 0; i < body.size(); ++i)
+        body[i] = static_cast<char>((i * 131) >> 7);
+    for (const char* method : {"echo", "heldEcho"}) {
+        RawClient client(server.socketName());
+        std::thread writer([&] {
+            client.send("POST /TestService/" + std::string(method) + " HTTP/1.1\r\nContent-Length: "
+                        + std::to_string(body.size()) + "\r\n\r\n");
+            for (size_t at = 0; at < body.size(); at += 50000)
+                client.send(body.substr(at, 50000));
+        });
+        const std::optional<HttpReply> reply = client.readReply();
+        writer.join();
+        ASSERT_TRUE(reply) << method;
+        EXPECT_EQ(reply->status, 200) << method;
+        // Not EXPECT_EQ: a difference would print megabytes.
+        EXPECT_TRUE(reply->body == body) << method << ": " << reply->body.size() << " bytes came back";
+    }
+}
+
 TEST_F(ServerExchangeTest, keepAliveServesManyRequestsOnOneConnection)
 {
     RawClient client(server.socketName());

@@ -54,6 +54,7 @@ TestService::TestService(const boost::shared_ptr<zuza::core::Context>& context) 
                                                 {"again", &TestService::again},
                                                 {"short", &TestService::shortReply},
                                                 {"interim", &TestService::interim},
+                                                {"heldEcho", &TestService::heldEcho},
                                             });
 }
 
@@ -65,6 +66,22 @@ ServiceFactory TestService::factory()
 void TestService::echo(IHttpRequestChannel& request, IHttpResponseChannel& response)
 {
     ServiceUtils::sendResponse(request, response, 200, "text/plain", readWholeBody(request), false);
+}
+
+void TestService::heldEcho(IHttpRequestChannel& request, IHttpResponseChannel& response)
+{
+    std::vector<ByteBufferPtr> pieces;
+    for (;;) {
+        ByteBufferPtr piece;
+        if (request.readRequestBody(piece) < 0)
+            break;
+        if (piece)
+            pieces.push_back(piece);
+    }
+    std::string body;
+    for (const ByteBufferPtr& piece : pieces)
+        body.append(piece->begin(), piece->end());
+    ServiceUtils::sendResponse(request, response, 200, "text/plain", body, false);
 }
 
 void TestService::lateCount(IHttpRequestChannel& request, IHttpResponseChannel& response)

@@ -45,6 +45,9 @@ private:
     void shortReply(IHttpRequestChannel& request, IHttpResponseChannel& response);
     // Sends "100 Continue" first, then the echo.
     void interim(IHttpRequestChannel& request, IHttpResponseChannel& response);
+    // The echo, from the body's pieces as they were handed over, every one
+    // kept until the whole body is in.
+    void heldEcho(IHttpRequestChannel& request, IHttpResponseChannel& response);
 
     std::mutex mutex;
     std::map<uint64_t, int> againCalls;

@@ -60,10 +60,10 @@ void WakePipe::drain()
     }
 }
 
-bool setNonBlocking(int fd)
+bool setNonBlocking(int fd, bool on)
 {
     const int flags = ::fcntl(fd, F_GETFL);
-    return flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+    return flags >= 0 && ::fcntl(fd, F_SETFL, on ? flags | O_NONBLOCK : flags & ~O_NONBLOCK) == 0;
 }
 
 UniqueFd listenAbstract(const std::string& name, std::string& error)

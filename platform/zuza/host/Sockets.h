@@ -63,6 +63,7 @@ bool peerIsTrusted(int fd);
 // interface, asked of the kernel's socket table (sock_diag over netlink);
 // false when the kernel does not tell.
 bool loopbackPeerUid(int fd, uid_t& uid);
-bool setNonBlocking(int fd);
+// O_NONBLOCK on (or off) for the descriptor.
+bool setNonBlocking(int fd, bool on = true);
 
 } // namespace zuza::host

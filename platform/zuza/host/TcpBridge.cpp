@@ -6,12 +6,14 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <system_error>
 
 namespace zuza::host {
 
 namespace {
 // Each direction relays through a block of this size: a reply crosses in
-// one read and one write, not in many small ones.
+// one read and one write, not in many small ones. Only the part a transfer
+// uses is ever touched.
 constexpr size_t kBlockBytes = 256 * 1024;
 constexpr size_t kMaxPairs = 1024;
 
@@ -21,6 +23,20 @@ void noDelay(int fd)
 {
     int on = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
+
+bool sendAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return false;
+        data += sent;
+        size -= size_t(sent);
+    }
+    return true;
 }
 } // namespace
 
@@ -55,13 +71,13 @@ void TcpBridge::stop()
     stopping = true;
     wakePipe.wake();
     thread.join();
-    pairs.clear();
     listener.reset();
 }
 
 void TcpBridge::accept()
 {
-    UniqueFd tcp(::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+    // Blocking: each relay sleeps in its own reads and writes.
+    UniqueFd tcp(::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
     if (!tcp || pairs.size() >= kMaxPairs)
         return;
     uid_t uid = 0;
@@ -71,94 +87,100 @@ void TcpBridge::accept()
         return;
     }
     noDelay(tcp.get());
-    // Never blocks the relay: a service whose queue of new clients is full
+    // Never blocks this thread: a service whose queue of new clients is full
     // refuses this client instead.
     UniqueFd local = connectAbstract(socketName, true);
-    if (!local)
+    if (!local || !setNonBlocking(local.get(), false))
         return;
     auto pair = std::make_unique<Pair>();
-    pair->outbound = {tcp.get(), local.get(), std::vector<char>(kBlockBytes)};
-    pair->inbound = {local.get(), tcp.get(), std::vector<char>(kBlockBytes)};
     pair->tcp = std::move(tcp);
     pair->local = std::move(local);
+    Pair& joined = *pair;
     pairs.push_back(std::move(pair));
+    try {
+        joined.outbound = std::thread(&TcpBridge::relay, this, std::ref(joined), joined.tcp.get(), joined.local.get());
+        joined.inbound = std::thread(&TcpBridge::relay, this, std::ref(joined), joined.local.get(), joined.tcp.get());
+    } catch (const std::system_error&) {
+        // Without a thread for each way the client is let go.
+        ::shutdown(joined.tcp.get(), SHUT_RDWR);
+        ::shutdown(joined.local.get(), SHUT_RDWR);
+        if (!joined.outbound.joinable())
+            pairs.pop_back();
+        else if (--joined.relaying == 0)
+            wakePipe.wake();
+    }
 }
 
-// Moves what it can; false when the pair is broken.
-bool TcpBridge::pump(Direction& direction, bool readable, bool writable)
+// Moves bytes one way until `from` ends (then `to` is shut for writing, and
+// the other way goes on) or either side fails (then both are shut down,
+// which ends the other way too).
+void TcpBridge::relay(Pair& pair, int from, int to)
 {
-    if (readable && !direction.ended && !direction.full()) {
-        const ssize_t received =
-            ::recv(direction.from, direction.block.data() + direction.end, direction.block.size() - direction.end, 0);
-        if (received > 0)
-            direction.end += size_t(received);
-        else if (received == 0)
-            direction.ended = true;
-        else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
-            return false;
+    const auto block = std::make_unique_for_overwrite<char[]>(kBlockBytes);
+    bool broken = false;
+    for (;;) {
+        const ssize_t received = ::recv(from, block.get(), kBlockBytes, 0);
+        if (received < 0 && errno == EINTR)
+            continue;
+        if (received == 0)
+            break;
+        if (received < 0 || !sendAll(to, block.get(), size_t(received))) {
+            broken = true;
+            break;
+        }
     }
-    // What was just read is written at once: the other side is usually
-    // ready, and a poll turn for it would cost a wake-up per reply.
-    if (!direction.empty() && (writable || readable)) {
-        const ssize_t sent = ::send(direction.to, direction.block.data() + direction.begin,
-                                    direction.end - direction.begin, MSG_NOSIGNAL);
-        if (sent > 0)
-            direction.begin += size_t(sent);
-        else if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
-            return false;
-        if (direction.empty())
-            direction.begin = direction.end = 0;
+    if (broken) {
+        ::shutdown(pair.tcp.get(), SHUT_RDWR);
+        ::shutdown(pair.local.get(), SHUT_RDWR);
+    } else {
+        ::shutdown(to, SHUT_WR);
     }
-    if (direction.ended && direction.empty())
-        ::shutdown(direction.to, SHUT_WR);
-    return true;
+    if (--pair.relaying == 0)
+        wakePipe.wake();
+}
+
+void TcpBridge::join(Pair& pair)
+{
+    for (std::thread* relayThread : {&pair.outbound, &pair.inbound}) {
+        if (relayThread->joinable())
+            relayThread->join();
+    }
+}
+
+void TcpBridge::reap()
+{
+    for (auto& pair : pairs) {
+        if (pair->relaying == 0) {
+            join(*pair);
+            pair.reset();
+        }
+    }
+    std::erase(pairs, nullptr);
 }
 
 void TcpBridge::run()
 {
-    std::vector<pollfd> fds;
     for (;;) {
-        fds.clear();
-        fds.push_back({wakePipe.readEnd(), POLLIN, 0});
-        fds.push_back({listener.get(), POLLIN, 0});
-        for (const auto& pair : pairs) {
-            short tcpEvents = 0;
-            short localEvents = 0;
-            if (!pair->outbound.ended && !pair->outbound.full())
-                tcpEvents |= POLLIN;
-            if (!pair->inbound.ended && !pair->inbound.full())
-                localEvents |= POLLIN;
-            if (!pair->outbound.empty())
-                localEvents |= POLLOUT;
-            if (!pair->inbound.empty())
-                tcpEvents |= POLLOUT;
-            fds.push_back({pair->tcp.get(), tcpEvents, 0});
-            fds.push_back({pair->local.get(), localEvents, 0});
-        }
-        if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR)
-            return;
+        pollfd fds[2] = {{wakePipe.readEnd(), POLLIN, 0}, {listener.get(), POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0 && errno != EINTR)
+            break;
         if (fds[0].revents) {
             wakePipe.drain();
             if (stopping)
-                return;
+                break;
+            reap();
         }
-        for (size_t i = 0; i < pairs.size(); ++i) {
-            Pair& pair = *pairs[i];
-            const pollfd& tcp = fds[2 + 2 * i];
-            const pollfd& local = fds[3 + 2 * i];
-            const short errors = POLLERR | POLLNVAL;
-            bool alive = !(tcp.revents & errors) && !(local.revents & errors);
-            alive = alive && pump(pair.outbound, tcp.revents & (POLLIN | POLLHUP), local.revents & POLLOUT);
-            alive = alive && pump(pair.inbound, local.revents & (POLLIN | POLLHUP), tcp.revents & POLLOUT);
-            const bool done =
-                pair.outbound.ended && pair.inbound.ended && pair.outbound.empty() && pair.inbound.empty();
-            if (!alive || done)
-                pairs[i].reset();
-        }
-        std::erase(pairs, nullptr);
         if (fds[1].revents & POLLIN)
             accept();
     }
+    // Ending: every relay wakes from its wait once its sockets are shut.
+    for (const auto& pair : pairs) {
+        ::shutdown(pair->tcp.get(), SHUT_RDWR);
+        ::shutdown(pair->local.get(), SHUT_RDWR);
+    }
+    for (const auto& pair : pairs)
+        join(*pair);
+    pairs.clear();
 }
 
 } // namespace zuza::host

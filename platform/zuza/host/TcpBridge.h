@@ -4,6 +4,11 @@
 // and bytes flow both ways until either side ends. Only clients running as
 // this process's user or as root are joined, as the service's own socket
 // admits only those.
+//
+// A joined client has one relay thread per direction, which sleeps in its
+// read until bytes come and writes them on at once in one large block: a
+// request and its reply each cost the bridge one wake-up, and a long
+// transfer one way never waits for the other way.
 #include "Sockets.h"
 
 #include <atomic>
@@ -28,34 +33,30 @@ public:
     uint16_t getPort() const { return port; }
 
 private:
-    // Bytes read from one side and not yet written to the other, in one
-    // block that is filled from the front and emptied in order.
-    struct Direction {
-        int from;
-        int to;
-        std::vector<char> block;
-        size_t begin = 0;
-        size_t end = 0;
-        bool ended = false;  // from reached its end; to was shut for writing
-        bool empty() const { return begin == end; }
-        bool full() const { return end == block.size(); }
-    };
     struct Pair {
         UniqueFd tcp;
         UniqueFd local;
-        Direction outbound;  // tcp -> local
-        Direction inbound;   // local -> tcp
+        std::thread outbound;  // tcp -> local
+        std::thread inbound;   // local -> tcp
+        // Relays still running; the last to end wakes the accepting thread,
+        // which joins the pair's threads and closes its sockets.
+        std::atomic<int> relaying{2};
     };
     void run();
     void accept();
-    static bool pump(Direction& direction, bool readable, bool writable);
+    void relay(Pair& pair, int from, int to);
+    static void join(Pair& pair);
+    // Joins and closes the pairs whose relays have ended.
+    void reap();
 
     std::string socketName;
     UniqueFd listener;
     uint16_t port = 0;
     WakePipe wakePipe;
+    // The accepting thread; it starts every relay thread and joins them.
     std::thread thread;
     std::atomic<bool> stopping{false};
+    // Touched by the accepting thread only.
     std::vector<std::unique_ptr<Pair>> pairs;
 };
 

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -67,6 +68,22 @@ int FileInputStream::read(base::ByteArray& buffer, int offset, int length)
         if (count < 0 && errno == EINTR)
             continue;
         // The end of the file, and a failed read, both end the stream.
+        return -1;
+    }
+}
+
+int64_t FileInputStream::read(const iovec* pieces, int count)
+{
+    if (descriptor < 0)
+        return -1;
+    if (count <= 0)
+        return 0;
+    for (;;) {
+        const ssize_t got = ::readv(descriptor, pieces, count);
+        if (got > 0)
+            return got;
+        if (got < 0 && errno == EINTR)
+            continue;
         return -1;
     }
 }

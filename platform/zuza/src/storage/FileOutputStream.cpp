@@ -43,12 +43,16 @@ void FileOutputStream::write(const base::ByteArray& buffer, int offset, int leng
         failed = true;
         return;
     }
+    write(buffer.array() + offset, static_cast<size_t>(length));
+}
+
+void FileOutputStream::write(const unsigned char* data, size_t length)
+{
     if (descriptor < 0) {
         failed = true;
         return;
     }
-    const unsigned char* data = buffer.array() + offset;
-    size_t left = static_cast<size_t>(length);
+    size_t left = length;
     while (left > 0) {
         const ssize_t written = ::write(descriptor, data, left);
         if (written < 0) {

@@ -3,6 +3,8 @@
 // a buffer of at least one byte.
 #include <zuza/storage/InputStream.h>
 
+struct iovec;
+
 namespace zuza::storage {
 
 class File;
@@ -22,6 +24,10 @@ public:
     int read() override;
     int read(base::ByteArray& buffer, int offset, int length) override;
     using InputStream::read;
+    // Reads straight into the caller's pieces of memory, filling them in
+    // order with one system call: the bytes read (fewer at the end of the
+    // file), or -1 at the end.
+    int64_t read(const iovec* pieces, int count);
     // Bytes skipped (fewer at the end of the file).
     int64_t skip(int64_t count) override;
 

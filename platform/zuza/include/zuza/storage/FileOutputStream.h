@@ -4,6 +4,8 @@
 // checkError().
 #include <zuza/storage/OutputStream.h>
 
+#include <cstddef>
+
 namespace zuza::storage {
 
 class File;
@@ -20,6 +22,8 @@ public:
     void write(const base::ByteArray& buffer, int offset, int length) override;
     void write(int value) override;
     using OutputStream::write;
+    // Writes the caller's bytes as they are, with no byte array between.
+    void write(const unsigned char* data, size_t length);
     // True once opening or any write failed (it stays true).
     bool checkError() override { return failed; }
 
