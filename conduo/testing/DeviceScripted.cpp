@@ -4,6 +4,8 @@
 #include "DeviceDelegates.h"
 #include "FolderBackedDevice.h"
 
+#include <QSet>
+
 namespace {
 
 template<class Value>

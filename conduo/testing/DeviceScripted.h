@@ -11,8 +11,6 @@
 #include "DeviceScript.h"
 #include "PCDevice.h"
 
-#include <QSet>
-
 #include <utility>
 
 // X(result, name, (parameters), (arguments as logged), error parameter or
