@@ -5,8 +5,10 @@
 // related-playlist updates, playlist import, the plain file send); for every
 // other one it logs that the operation is missing and answers a neutral
 // default (PCNotImplementedOperations.h), and the transports supply the real
-// behaviour. Device objects are shared (std::shared_ptr) and used from
-// several threads; every operation runs synchronously on its caller's thread.
+// behaviour. Every operation is virtual, the base's own ones too, so that a
+// test double can answer any of them. Device objects are shared
+// (std::shared_ptr) and used from several threads; every operation runs
+// synchronously on its caller's thread.
 #include "DeviceMapMedia.h"
 #include "DevicePlaylist.h"
 #include "PCDeviceAudio.h"
@@ -138,7 +140,7 @@ public:
     virtual bool getDeviceStorageInfos();
     virtual std::optional<QList<PCDeviceStorageInfoPtr>> deviceStorageInfos();
     // The storage chosen by currentStorageType, else the default storage.
-    PCDeviceStorageInfoPtr currentStorage();
+    virtual PCDeviceStorageInfoPtr currentStorage();
     virtual std::optional<QStringList> processNeedToClose();
     virtual bool closeProcess(const QStringList& names, int timeout);
     virtual bool needUnplugNotify();
@@ -148,7 +150,7 @@ public:
     // The storage type text of the storage holding the path: the longest
     // mount point that the path continues at a "/" (or ends at), ignoring
     // case; null when none does.
-    QString testDevicePath(const QString& devicePath) const;
+    virtual QString testDevicePath(const QString& devicePath) const;
     virtual bool setupDevice();
     virtual qint64 getStorageType();
 
@@ -158,8 +160,8 @@ public:
     virtual std::optional<DevicePlaylistList> getDevicePlaylistsForMapping();
     // The cached playlists, read from the phone on first use (again after a
     // reload); the records are shared with the cache.
-    std::optional<DevicePlaylistList> devicePlaylists(bool reload);
-    std::optional<DevicePlaylistList> devicePlaylistsForMapping();
+    virtual std::optional<DevicePlaylistList> devicePlaylists(bool reload);
+    virtual std::optional<DevicePlaylistList> devicePlaylistsForMapping();
     virtual bool removeDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error);
     virtual bool addDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error);
     virtual bool addDevicePlaylistWithM3U(const DevicePlaylistPtr& playlist, OBLError* error);
@@ -167,27 +169,27 @@ public:
     virtual bool writeDevicePlaylistWithOutU3N(const DevicePlaylistPtr& playlist, OBLError* error);
     // Removes a playlist marked deleted, else rewrites or adds it, keeping
     // the cache in step.
-    bool updateDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error);
+    virtual bool updateDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error);
     // The cached playlists that hold the song (ignoring case): on deletion
     // the song leaves them (nothing is written; the caller writes them), on
     // update its id becomes 0 and its size the file's size, and each is
     // rewritten. The playlists changed; null for an empty path.
-    std::optional<DevicePlaylistList> updateRelatedDevicePlaylistByMusic(const QString& devicePath, bool isDelete,
-                                                                        OBLError* error);
+    virtual std::optional<DevicePlaylistList> updateRelatedDevicePlaylistByMusic(const QString& devicePath,
+                                                                                bool isDelete, OBLError* error);
     // After writing a playlist whose songs were re-sent (id -1): those songs
     // get id 0 here and in every other cached playlist that holds them, and
     // those playlists are rewritten. False when the phone goes away meanwhile.
-    bool updateRelatedDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error);
+    virtual bool updateRelatedDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error);
     // Copies the playlist's songs to the Mac, telling the delegate about each
     // song; stops at the first song that fails and gives the delegate that
     // song's own error. Always false.
-    bool importPlaylist(const DevicePlaylistPtr& playlist, DevicePlaylistImportDelegate* delegate,
-                        const QVariant& userData);
+    virtual bool importPlaylist(const DevicePlaylistPtr& playlist, DevicePlaylistImportDelegate* delegate,
+                                const QVariant& userData);
 
     // Files on the phone.
     // Copies a host file onto the storage of that key, below its mount point.
-    bool sendNormalFile(const QString& hostPath, const QString& storageType, const QString& devicePath,
-                        bool overwrite, OBLError* error);
+    virtual bool sendNormalFile(const QString& hostPath, const QString& storageType, const QString& devicePath,
+                                bool overwrite, OBLError* error);
     virtual std::optional<QStringList> getMid_Cid();
     virtual bool sendFile(const QString& hostPath, const QString& devicePath, OBLError* error);
     virtual bool sendFile(const QString& hostPath, const QString& devicePath, bool isOverWrite, OBLError* error);

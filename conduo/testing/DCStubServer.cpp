@@ -386,25 +386,110 @@ void DCStubServer::serve(int fd, int number)
     }
 }
 
+std::optional<QByteArray> DCStubServer::documentFor(const QByteArray& path) const
+{
+    const std::scoped_lock lock(m_lock);
+    const auto document = m_documents.find(path);
+    if (document == m_documents.end())
+        return std::nullopt;
+    return document->second;
+}
+
 void DCStubServer::relay(int fd, int number, int upstreamPort)
 {
-    const int upstream = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(quint16(upstreamPort));
-    if (::connect(upstream, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(upstream);
-        return;
-    }
-    const int on = 1;
-    ::setsockopt(upstream, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    // Connected when the first request goes on.
+    int upstream = -1;
+    auto connectUpstream = [&] {
+        upstream = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(quint16(upstreamPort));
+        if (::connect(upstream, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            return false;
+        const int on = 1;
+        ::setsockopt(upstream, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        return true;
+    };
     // Requests are recorded as they pass; replies pass untouched.
-    QByteArray pendingRequest;
+    QByteArray pending;
     DCStubRequest request;
     int index = -1;
     qint64 contentLength = 0;
     qsizetype headLength = -1;
+    // Body bytes of the relayed request still to pass.
+    qint64 forwarding = 0;
+    // A request body of no stated length: from then on every byte passes.
+    bool passThrough = false;
+    // Bodies of large uploads are not kept whole twice: only their head and
+    // length are of interest when relaying.
+    constexpr qint64 keptBodyLimit = 1024 * 1024;
+
+    // Moves what arrived of the requests on; false when the connection ends.
+    auto relayPending = [&] {
+        while (!pending.isEmpty()) {
+            if (passThrough) {
+                const bool sent = sendAll(upstream, pending.constData(), pending.size());
+                pending.clear();
+                return sent;
+            }
+            if (forwarding > 0) {
+                const qsizetype part = qsizetype(std::min<qint64>(forwarding, pending.size()));
+                if (!sendAll(upstream, pending.constData(), part))
+                    return false;
+                if (contentLength <= keptBodyLimit)
+                    request.body.append(pending.constData(), part);
+                pending.remove(0, part);
+                forwarding -= part;
+                if (forwarding == 0) {
+                    request.complete = true;
+                    recordUpdate(index, request);
+                    index = -1;
+                }
+                continue;
+            }
+            if (index < 0) {
+                request = DCStubRequest();
+                request.connection = number;
+                index = recordStart(number);
+                headLength = -1;
+            }
+            if (headLength < 0)
+                headLength = parseHead(pending, request, contentLength);
+            if (headLength < 0)
+                return true;
+            if (const auto document = documentFor(request.path)) {
+                const qint64 wanted = headLength + contentLength;
+                if (pending.size() < wanted)
+                    return true;
+                request.raw = pending.left(wanted);
+                request.body = pending.mid(headLength, contentLength);
+                request.complete = true;
+                recordUpdate(index, request);
+                pending.remove(0, wanted);
+                index = -1;
+                const QByteArray reply = DCStubReply::ok(*document).bytes();
+                if (!sendAll(fd, reply.constData(), reply.size()))
+                    return false;
+                continue;
+            }
+            if (upstream < 0 && !connectUpstream())
+                return false;
+            request.raw = pending.left(headLength);
+            if (!sendAll(upstream, pending.constData(), headLength))
+                return false;
+            pending.remove(0, headLength);
+            passThrough = request.header("Transfer-Encoding").toLower().contains("chunked");
+            forwarding = passThrough ? 0 : contentLength;
+            if (forwarding == 0) {
+                request.complete = !passThrough;
+                recordUpdate(index, request);
+                index = -1;
+            }
+        }
+        return true;
+    };
+
     std::vector<char> chunk(256 * 1024);
     for (;;) {
         pollfd fds[3] = {{fd, POLLIN, 0}, {upstream, POLLIN, 0}, {m_stopFd, POLLIN, 0}};
@@ -414,37 +499,18 @@ void DCStubServer::relay(int fd, int number, int upstreamPort)
             break;
         if (fds[0].revents) {
             const ssize_t received = ::recv(fd, chunk.data(), chunk.size(), 0);
-            if (received <= 0 || !sendAll(upstream, chunk.data(), received))
+            if (received <= 0)
                 break;
-            pendingRequest.append(chunk.data(), received);
-            while (!pendingRequest.isEmpty()) {
-                if (index < 0) {
-                    request = DCStubRequest();
-                    request.connection = number;
-                    index = recordStart(number);
-                    headLength = -1;
-                }
-                if (headLength < 0)
-                    headLength = parseHead(pendingRequest, request, contentLength);
-                const qint64 wanted = headLength < 0 ? -1 : headLength + contentLength;
-                if (wanted < 0 || pendingRequest.size() < wanted)
-                    break;
-                // Bodies of large uploads are not kept whole twice: only
-                // their head and length are of interest when relaying.
-                request.raw = pendingRequest.left(headLength);
-                request.body = contentLength <= 1024 * 1024 ? pendingRequest.mid(headLength, contentLength)
-                                                            : QByteArray();
-                request.complete = true;
-                recordUpdate(index, request);
-                pendingRequest.remove(0, wanted);
-                index = -1;
-            }
+            pending.append(chunk.data(), received);
+            if (!relayPending())
+                break;
         }
-        if (fds[1].revents) {
+        if (upstream >= 0 && fds[1].revents) {
             const ssize_t received = ::recv(upstream, chunk.data(), chunk.size(), 0);
             if (received <= 0 || !sendAll(fd, chunk.data(), received))
                 break;
         }
     }
-    ::close(upstream);
+    if (upstream >= 0)
+        ::close(upstream);
 }

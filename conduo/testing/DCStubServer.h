@@ -5,8 +5,9 @@
 // (plain or chunked), a delay, and a cut of the connection at any byte of
 // the request or of the reply. Requests the script does not cover get a
 // served document by path (golden documents of what the emulated phone
-// does not serve) or the default reply; or, relaying, everything goes on to
-// a host (tervane-host's bridge) and comes back unchanged.
+// does not serve) or the default reply; or, relaying, every request without
+// a served document goes on to a host (tervane-host's bridge) and its reply
+// comes back unchanged.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -96,7 +97,10 @@ public:
     void serveDocument(const QByteArray& path, const QByteArray& body);
     // The same from a golden document of common/fixtures/webservices.
     bool serveFixture(const QByteArray& path, const QString& fixtureName);
-    // From now on every connection is relayed to 127.0.0.1:<port>.
+    // From now on the requests of every new connection go on to
+    // 127.0.0.1:<port>, except those of a served document, which the stub
+    // answers itself (requests are never pipelined by the client, so a reply
+    // of its own never overtakes one still coming from the host).
     void relayTo(int port);
 
     QList<DCStubRequest> requests() const;
@@ -115,6 +119,7 @@ private:
     void acceptLoop();
     void serve(int fd, int number);
     void relay(int fd, int number, int upstreamPort);
+    std::optional<QByteArray> documentFor(const QByteArray& path) const;
     std::optional<DCStubReply> takeScripted();
     DCStubReply replyFor(const DCStubRequest& request);
     int recordStart(int connection);

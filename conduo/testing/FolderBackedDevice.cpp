@@ -1,0 +1,418 @@
+#include "FolderBackedDevice.h"
+
+#include "CFileManager.h"
+#include "DCError.h"
+#include "DCStubServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace {
+
+// What the emulated phone leaves to the phone maker's Android application;
+// later needs add their rows.
+constexpr FolderBackedDevice::UnservedAnswer unservedTable[] = {
+    {"MediaService/getZeltoMediaCollections", "MediaCollectionsZelto.reply.xml"},
+};
+
+// "Can not map paths between device and host".
+constexpr int refusedPathCode = 26;
+
+QString withoutTrailingSlash(const QString& path)
+{
+    QString trimmed = path;
+    while (trimmed.size() > 1 && trimmed.endsWith(u'/'))
+        trimmed.chop(1);
+    return trimmed;
+}
+
+bool isInside(const QString& path, const QString& folder)
+{
+    return path == folder || path.startsWith(folder + u'/');
+}
+
+// The volumes of a phone root as its storage manager lists them:
+// "<phone path> <state> <primary|secondary> <internal|removable> <description>".
+QList<FolderBackedDevice::Storage> phoneVolumes(const QString& phoneRoot)
+{
+    QStringList lines;
+    QFile conf(phoneRoot + QStringLiteral("/data/system/volumes.conf"));
+    if (conf.open(QIODevice::ReadOnly | QIODevice::Text))
+        lines = QString::fromUtf8(conf.readAll()).split(u'\n');
+    else
+        lines = {QStringLiteral("/storage/emulated/0 mounted primary internal"),
+                 QStringLiteral("/storage/sdcard1 mounted secondary removable")};
+    QList<FolderBackedDevice::Storage> volumes;
+    bool haveInternal = false;
+    bool haveExternal = false;
+    for (const QString& line : std::as_const(lines)) {
+        const QStringList fields = line.simplified().split(u' ', Qt::SkipEmptyParts);
+        if (fields.size() < 3 || fields.at(0).startsWith(u'#') || !fields.at(0).startsWith(u'/'))
+            continue;
+        if (fields.at(1) != QLatin1StringView("mounted") && fields.at(1) != QLatin1StringView("mounted_ro"))
+            continue;
+        const bool primary = fields.at(2) == QLatin1StringView("primary");
+        if ((primary && haveInternal) || (!primary && haveExternal))
+            continue;
+        (primary ? haveInternal : haveExternal) = true;
+        const QString mountPoint = withoutTrailingSlash(fields.at(0));
+        volumes.append({primary ? internalStorageKey : externalStorageKey, mountPoint, phoneRoot + mountPoint});
+    }
+    return volumes;
+}
+
+} // namespace
+
+std::span<const FolderBackedDevice::UnservedAnswer> FolderBackedDevice::unservedAnswers()
+{
+    return unservedTable;
+}
+
+FolderBackedDevice::FolderBackedDevice() = default;
+
+FolderBackedDevice::~FolderBackedDevice()
+{
+    detach();
+}
+
+void FolderBackedDevice::setIdentity(const QString& uuid, const QString& model, const QString& name)
+{
+    setDeviceUUID(uuid);
+    setDeviceModel(model);
+    setDeviceName(name);
+}
+
+void FolderBackedDevice::setStorages(const QList<Storage>& storages)
+{
+    {
+        const std::scoped_lock lock(m_lock);
+        m_storages = storages;
+        for (Storage& storage : m_storages) {
+            storage.mountPoint = withoutTrailingSlash(storage.mountPoint);
+            storage.folder = withoutTrailingSlash(QDir::cleanPath(QDir(storage.folder).absolutePath()));
+        }
+    }
+    refreshSizes();
+}
+
+QList<FolderBackedDevice::Storage> FolderBackedDevice::storages() const
+{
+    const std::scoped_lock lock(m_lock);
+    return m_storages;
+}
+
+void FolderBackedDevice::refreshSizes()
+{
+    const CFileManager files;
+    QList<PCDeviceStorageInfoPtr> records;
+    PCDeviceStorageInfoPtr internal;
+    PCDeviceStorageInfoPtr external;
+    for (const Storage& storage : storages()) {
+        quint64 size = storage.size;
+        quint64 freeSize = storage.freeSize;
+        // Storages given without sizes are measured on their file system.
+        if (size == 0) {
+            if (const auto figures = files.attributesOfFileSystemForPath(storage.folder, nullptr)) {
+                size = figures->value(CFileManager::fileSystemSizeKey).toULongLong();
+                freeSize = figures->value(CFileManager::fileSystemFreeSizeKey).toULongLong();
+            }
+        }
+        const auto record = std::make_shared<PCDeviceStorageInfo>(storage.mountPoint, storage.type, size, freeSize);
+        records.append(record);
+        if (!internal && storage.type == internalStorageKey)
+            internal = record;
+        if (!external && storage.type == externalStorageKey)
+            external = record;
+    }
+    setInternalStorage(internal);
+    setExternalStorage(external);
+    setDefaultStorage(internal ? internal : records.value(0));
+    setStorageInfoList(records);
+}
+
+QString FolderBackedDevice::hostPathOf(const QString& devicePath, OBLError* error) const
+{
+    clearError(error);
+    const auto refuse = [&] {
+        setError(error, DCErrorWithCode(refusedPathCode, QVariant(devicePath)));
+        return QString();
+    };
+    const QList<Storage> known = storages();
+    const Storage* holder = nullptr;
+    for (const Storage& storage : known) {
+        if (!storage.mountPoint.startsWith(u'/') || !isInside(devicePath, storage.mountPoint))
+            continue;
+        if (!holder || storage.mountPoint.size() > holder->mountPoint.size())
+            holder = &storage;
+    }
+    if (!holder)
+        return refuse();
+    QStringList parts;
+    for (const QString& part : devicePath.mid(holder->mountPoint.size()).split(u'/', Qt::SkipEmptyParts)) {
+        if (part == u'.')
+            continue;
+        if (part == QLatin1StringView("..")) {
+            if (parts.isEmpty())
+                return refuse();
+            parts.removeLast();
+            continue;
+        }
+        parts.append(part);
+    }
+    const QString folder = holder->folder;
+    const QString hostPath = parts.isEmpty() ? folder : folder + u'/' + parts.join(u'/');
+    // A link below the folder may lead out of it: what exists of the path
+    // must resolve inside the folder.
+    const QString realFolder = QFileInfo(folder).canonicalFilePath();
+    if (realFolder.isEmpty())
+        return refuse();
+    for (qsizetype depth = parts.size(); depth > 0; --depth) {
+        const QFileInfo existing(folder + u'/' + parts.mid(0, depth).join(u'/'));
+        if (!existing.exists())
+            continue;
+        if (!isInside(existing.canonicalFilePath(), realFolder))
+            return refuse();
+        break;
+    }
+    return hostPath;
+}
+
+bool FolderBackedDevice::isStorageFolder(const QString& hostPath) const
+{
+    for (const Storage& storage : storages()) {
+        if (storage.folder == hostPath)
+            return true;
+    }
+    return false;
+}
+
+bool FolderBackedDevice::attach(const QString& phoneRoot, int bridgePort, QString* failure)
+{
+    const QString root = withoutTrailingSlash(QDir(phoneRoot).absolutePath());
+    const QList<Storage> volumes = phoneVolumes(root);
+    if (volumes.isEmpty()) {
+        if (failure)
+            *failure = QStringLiteral("no mounted volume in the phone root ") + root;
+        return false;
+    }
+    detach();
+    setStorages(volumes);
+    auto front = std::make_unique<DCStubServer>();
+    for (const UnservedAnswer& answer : unservedAnswers()) {
+        if (!front->serveFixture(QByteArray(answer.path), QString::fromLatin1(answer.fixture))) {
+            if (failure)
+                *failure = QStringLiteral("no golden document ") + QString::fromLatin1(answer.fixture);
+            return false;
+        }
+    }
+    front->relayTo(bridgePort);
+    setDeviceAddress(front->baseURL());
+    {
+        const std::scoped_lock lock(m_lock);
+        m_front = std::move(front);
+    }
+    setIsInOBL(true);
+    return true;
+}
+
+void FolderBackedDevice::detach()
+{
+    setIsInOBL(false);
+    std::unique_ptr<DCStubServer> front;
+    {
+        const std::scoped_lock lock(m_lock);
+        front.swap(m_front);
+    }
+    // Closed outside the lock: its threads may still be answering.
+    front.reset();
+}
+
+QList<DCStubRequest> FolderBackedDevice::frontRequests() const
+{
+    const std::scoped_lock lock(m_lock);
+    return m_front ? m_front->requests() : QList<DCStubRequest>();
+}
+
+std::optional<QList<PCDeviceStorageInfoPtr>> FolderBackedDevice::deviceStorageInfos()
+{
+    return storageInfoList();
+}
+
+std::optional<QList<PCDeviceStorageInfoPtr>> FolderBackedDevice::getExistStorage()
+{
+    return storageInfoList();
+}
+
+bool FolderBackedDevice::getDeviceStorageInfos()
+{
+    refreshSizes();
+    return true;
+}
+
+bool FolderBackedDevice::updateDeviceStorageSize()
+{
+    refreshSizes();
+    return true;
+}
+
+bool FolderBackedDevice::copyIn(const QString& hostPath, const QString& devicePath, bool replace, OBLError* error)
+{
+    const QString target = hostPathOf(devicePath, error);
+    if (target.isNull())
+        return false;
+    const CFileManager files;
+    bool isDirectory = false;
+    if (!files.fileExistsAtPath(hostPath, &isDirectory) || isDirectory) {
+        setError(error, CFileManager::fileError(hostPath, isDirectory ? EISDIR : ENOENT, true));
+        return false;
+    }
+    if (!replace && files.fileExistsAtPath(target)) {
+        setError(error, CFileManager::fileError(target, EEXIST, false));
+        return false;
+    }
+    if (isStorageFolder(target)) {
+        setError(error, CFileManager::fileError(target, EISDIR, false));
+        return false;
+    }
+    const QString parent = QFileInfo(target).path();
+    if (!files.fileExistsAtPath(parent) && !files.createDirectoryAtPath(parent, true, {}, error))
+        return false;
+    return files.copyItemAtPath(hostPath, target, error);
+}
+
+bool FolderBackedDevice::sendFile(const QString& hostPath, const QString& devicePath, OBLError* error)
+{
+    clearError(error);
+    return copyIn(hostPath, devicePath, true, error);
+}
+
+bool FolderBackedDevice::sendFile(const QString& hostPath, const QString& devicePath, bool isOverWrite,
+                                  OBLError* error)
+{
+    clearError(error);
+    return copyIn(hostPath, devicePath, isOverWrite, error);
+}
+
+bool FolderBackedDevice::replaceFileAtDevicePath(const QString& devicePath, const QString& withFileAtHostPath,
+                                                 OBLError* error)
+{
+    clearError(error);
+    return copyIn(withFileAtHostPath, devicePath, true, error);
+}
+
+bool FolderBackedDevice::getFile(const QString& hostPath, const QString& devicePath, OBLError* error)
+{
+    const QString source = hostPathOf(devicePath, error);
+    if (source.isNull())
+        return false;
+    const CFileManager files;
+    bool isDirectory = false;
+    if (!files.fileExistsAtPath(source, &isDirectory) || isDirectory) {
+        setError(error, CFileManager::fileError(source, isDirectory ? EISDIR : ENOENT, true));
+        return false;
+    }
+    return files.copyItemAtPath(source, hostPath, error);
+}
+
+bool FolderBackedDevice::removeFileAtDevicePath(const QString& devicePath, OBLError* error)
+{
+    const QString target = hostPathOf(devicePath, error);
+    if (target.isNull())
+        return false;
+    if (isStorageFolder(target)) {
+        setError(error, CFileManager::fileError(target, EBUSY, false));
+        return false;
+    }
+    return CFileManager().removeItemAtPath(target, error);
+}
+
+bool FolderBackedDevice::renameFileAtDevicePath(const QString& devicePath, const QString& toName, OBLError* error)
+{
+    const QString source = hostPathOf(devicePath, error);
+    if (source.isNull())
+        return false;
+    // A new name, not a path: it stays in its folder.
+    if (toName.isEmpty() || toName.contains(u'/') || toName == u'.' || toName == QLatin1StringView("..")) {
+        setError(error, DCErrorWithCode(refusedPathCode, QVariant(toName)));
+        return false;
+    }
+    const QString target = QFileInfo(source).path() + u'/' + toName;
+    if (isStorageFolder(source) || !QFileInfo::exists(source) || QFileInfo::exists(target)) {
+        setError(error, CFileManager::fileError(source, QFileInfo::exists(target) ? EEXIST : ENOENT, false));
+        return false;
+    }
+    if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0) {
+        setError(error, CFileManager::fileError(source, errno, false));
+        return false;
+    }
+    return true;
+}
+
+std::optional<QStringList> FolderBackedDevice::subpathsOfDirectoryAtDevicePath(const QString& devicePath,
+                                                                               OBLError* error)
+{
+    const QString folder = hostPathOf(devicePath, error);
+    if (folder.isNull())
+        return std::nullopt;
+    return CFileManager().subpathsOfDirectoryAtPath(folder, error);
+}
+
+std::optional<QStringList> FolderBackedDevice::contentsOfDirectoryAtPath(const QString& devicePath, OBLError* error)
+{
+    const QString folder = hostPathOf(devicePath, error);
+    if (folder.isNull())
+        return std::nullopt;
+    return CFileManager().contentsOfDirectoryAtPath(folder, error);
+}
+
+bool FolderBackedDevice::itemExistsAtDevicePath(const QString& devicePath, bool* isDirectory, OBLError* error)
+{
+    const QString path = hostPathOf(devicePath, error);
+    return !path.isNull() && CFileManager().fileExistsAtPath(path, isDirectory);
+}
+
+// The other primitives are called by their own names here, never through
+// the object: a scripted device would log and script them a second time.
+bool FolderBackedDevice::fileExistsAtDevicePath(const QString& devicePath, OBLError* error)
+{
+    return FolderBackedDevice::itemExistsAtDevicePath(devicePath, nullptr, error);
+}
+
+bool FolderBackedDevice::directoryExistsAtDevicePath(const QString& devicePath, OBLError* error)
+{
+    bool isDirectory = false;
+    return FolderBackedDevice::itemExistsAtDevicePath(devicePath, &isDirectory, error) && isDirectory;
+}
+
+std::optional<QVariantMap> FolderBackedDevice::attributesOfItemAtDevicePath(const QString& devicePath,
+                                                                           OBLError* error)
+{
+    const QString path = hostPathOf(devicePath, error);
+    if (path.isNull())
+        return std::nullopt;
+    return CFileManager().attributesOfItemAtPath(path, error);
+}
+
+bool FolderBackedDevice::createDirectoryAtDevicePath(const QString& devicePath, bool withIntermediateDirectories,
+                                                     const QVariantMap& attributes, OBLError* error)
+{
+    const QString path = hostPathOf(devicePath, error);
+    if (path.isNull())
+        return false;
+    return CFileManager().createDirectoryAtPath(path, withIntermediateDirectories, attributes, error);
+}
+
+bool FolderBackedDevice::refreshDeviceFolder(const QString&, bool, OBLError* error)
+{
+    clearError(error);
+    return true;
+}
+
+bool FolderBackedDevice::_isPathDir(const QString& devicePath, OBLError* error)
+{
+    return FolderBackedDevice::directoryExistsAtDevicePath(devicePath, error);
+}

@@ -1,0 +1,104 @@
+#pragma once
+// A device reached over HTTP whose storages are host folders: each storage
+// is (type, mount point, folder, sizes), and the file operations act on the
+// folder of the storage that holds the path. A device path belongs to the
+// storage with the longest mount point that it continues at a "/" (or ends
+// at); a path that no storage holds, or that leaves its storage's folder
+// ("..", a link leading out), is refused with "DCDomain" code 26. Files are
+// written to a temporary name beside the target and renamed into place.
+//
+// Attached to an emulated phone (a tervane-host's phone root and TCP bridge)
+// its storages are the phone root's mounted volumes and its requests go
+// through a loopback front to the bridge, in OBL mode; the front answers
+// itself what the emulated phone does not serve (unservedAnswers()).
+//
+// FolderDevice is this behaviour with a script in front of it.
+#include "DCDevice.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <mutex>
+#include <span>
+
+class DCStubServer;
+struct DCStubRequest;
+
+class FolderBackedDevice : public DCDevice
+{
+public:
+    struct Storage
+    {
+        QString type; // internalStorageKey or externalStorageKey
+        QString mountPoint;
+        QString folder;
+        quint64 size = 0;
+        quint64 freeSize = 0;
+    };
+    // A method path the emulated phone does not serve and the golden
+    // document the front answers it with.
+    struct UnservedAnswer
+    {
+        const char* path;
+        const char* fixture;
+    };
+    static std::span<const UnservedAnswer> unservedAnswers();
+
+    // Available, not in OBL mode, without storages.
+    FolderBackedDevice();
+    ~FolderBackedDevice() override;
+
+    // The storage records follow: the first internal one is the internal and
+    // the default storage, the first external one the external storage.
+    void setStorages(const QList<Storage>& storages);
+    QList<Storage> storages() const;
+    void setIdentity(const QString& uuid, const QString& model, const QString& name);
+
+    // The host path of a device path; null, with the error set, when refused.
+    QString hostPathOf(const QString& devicePath, OBLError* error = nullptr) const;
+
+    // Takes the phone root's mounted volumes (its data/system/volumes.conf,
+    // else the phone's two defaults) as storages, sized by their file
+    // system, and serves requests through the front to 127.0.0.1:bridgePort.
+    // False, with the reason, when the phone root has no volume.
+    bool attach(const QString& phoneRoot, int bridgePort, QString* failure = nullptr);
+    // Leaves OBL mode and closes the front.
+    void detach();
+    // The requests that passed the front while attached.
+    QList<DCStubRequest> frontRequests() const;
+
+    std::optional<QList<PCDeviceStorageInfoPtr>> deviceStorageInfos() override;
+    std::optional<QList<PCDeviceStorageInfoPtr>> getExistStorage() override;
+    bool getDeviceStorageInfos() override;
+    bool updateDeviceStorageSize() override;
+
+    bool sendFile(const QString& hostPath, const QString& devicePath, OBLError* error) override;
+    bool sendFile(const QString& hostPath, const QString& devicePath, bool isOverWrite, OBLError* error) override;
+    bool getFile(const QString& hostPath, const QString& devicePath, OBLError* error) override;
+    bool removeFileAtDevicePath(const QString& devicePath, OBLError* error) override;
+    bool renameFileAtDevicePath(const QString& devicePath, const QString& toName, OBLError* error) override;
+    bool replaceFileAtDevicePath(const QString& devicePath, const QString& withFileAtHostPath,
+                                 OBLError* error) override;
+    std::optional<QStringList> subpathsOfDirectoryAtDevicePath(const QString& devicePath, OBLError* error) override;
+    std::optional<QStringList> contentsOfDirectoryAtPath(const QString& devicePath, OBLError* error) override;
+    bool itemExistsAtDevicePath(const QString& devicePath, bool* isDirectory, OBLError* error) override;
+    bool fileExistsAtDevicePath(const QString& devicePath, OBLError* error) override;
+    bool directoryExistsAtDevicePath(const QString& devicePath, OBLError* error) override;
+    std::optional<QVariantMap> attributesOfItemAtDevicePath(const QString& devicePath, OBLError* error) override;
+    bool createDirectoryAtDevicePath(const QString& devicePath, bool withIntermediateDirectories,
+                                     const QVariantMap& attributes, OBLError* error) override;
+    // Nothing is cached: always true.
+    bool refreshDeviceFolder(const QString& devicePath, bool updateParent, OBLError* error) override;
+    bool _isPathDir(const QString& devicePath, OBLError* error) override;
+
+private:
+    // The storage's folder itself, which no change may remove or rename.
+    bool isStorageFolder(const QString& hostPath) const;
+    bool copyIn(const QString& hostPath, const QString& devicePath, bool replace, OBLError* error);
+    void refreshSizes();
+
+    mutable std::mutex m_lock;
+    QList<Storage> m_storages;
+    std::unique_ptr<DCStubServer> m_front;
+};
