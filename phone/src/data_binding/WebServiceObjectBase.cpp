@@ -34,6 +34,24 @@ std::size_t WebServiceObjectBase::footprint() const
            attributes.capacity() * (sizeof(Attribute) + holderBytes);
 }
 
+void WebServiceObjectBase::clearValues()
+{
+    for (Member& member : members) {
+        member.state = State::Unset;
+        member.value = WsValue();
+        if (member.object) {
+            member.object->child.reset();
+            member.object->items.reset();
+        }
+    }
+    for (Attribute& attribute : attributes) {
+        attribute.set = false;
+        attribute.value = WsValue();
+    }
+    others.reset();
+    internalValue = WsValue();
+}
+
 void WebServiceObjectBase::changeXmlName(const AbsoluteXmlName& newName)
 {
     name = newName;

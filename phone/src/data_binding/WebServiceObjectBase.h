@@ -128,6 +128,11 @@ public:
     // About how many bytes the object holds itself (members, holders; not
     // its children, not the texts of its values).
     std::size_t footprint() const;
+    // Drops every value, child and attribute value the object holds, so that
+    // it stands as it did when constructed (its declarations and its name
+    // stay): a listing fills one record per row instead of declaring a new
+    // one for each.
+    void clearValues();
     const AbsoluteXmlName& getXmlName() const { return name; }
 
     // Declarations (constructors of record types). A repeated name keeps its
