@@ -126,7 +126,10 @@ bool takeNewer(const Key key, std::map<Key, int64_t>& times, std::map<Key, std::
 }
 
 // The line writer hands over a few bytes per call; each would be a system
-// call of its own on the file stream. flush and close pass everything on.
+// call of its own on the file stream. flush and close pass everything on to
+// the file; neither forces it to the disk (the file stream's own flush
+// would, one disk sync per playlist file): a playlist file is written under
+// a temporary name and renamed over the old one only once complete.
 class BufferedFileOutput : public zuza::storage::OutputStream {
 public:
     explicit BufferedFileOutput(zuza::storage::FileOutputStream& file) : file(file) {}
@@ -144,7 +147,6 @@ public:
             file.write(block, 0, static_cast<int>(block.size()));
             pending.clear();
         }
-        file.flush();
     }
     void close() override
     {
