@@ -59,6 +59,14 @@ void WebServiceObjectBase::changeXmlName(const AbsoluteXmlName& newName)
 
 WebServiceObjectBase::Member* WebServiceObjectBase::find(const AbsoluteXmlName& childName, Kind kind)
 {
+    const std::size_t hash = childName.hash();
+    if (((declaredHashes >> (hash & 63)) & 1) == 0)
+        return nullptr;
+    if (const std::uint8_t first = firstInClass[(hash >> 6) & 63]) {
+        Member& member = members[first - 1];
+        if (member.kind == kind && member.name == childName)
+            return &member;
+    }
     for (Member& member : members) {
         if (member.kind == kind && member.name == childName)
             return &member;
@@ -115,8 +123,13 @@ void WebServiceObjectBase::declare(Member&& member)
     std::size_t& hint = sizeHintOf(typeid(*this));
     if (members.size() == members.capacity())
         members.reserve(std::max({hint, members.size() * 2, std::size_t(1)}));
+    const std::size_t hash = member.name.hash();
     members.push_back(std::move(member));
     hint = std::max(hint, members.size());
+    declaredHashes |= std::uint64_t(1) << (hash & 63);
+    std::uint8_t& first = firstInClass[(hash >> 6) & 63];
+    if (first == 0 && members.size() < 256)
+        first = static_cast<std::uint8_t>(members.size());
 }
 
 // ---- declarations

@@ -3,6 +3,8 @@
 #include "data_binding/IXmlValueHolder.h"
 #include "data_binding/WsValue.h"
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -223,6 +225,11 @@ private:
 
     AbsoluteXmlName name;
     std::vector<Member> members;
+    // What finds a member without walking them all: one bit per hash class
+    // of the names declared (a clear bit: no such member), and per another
+    // hash class the first member declared in it (index + 1; 0: none).
+    std::uint64_t declaredHashes = 0;
+    std::array<std::uint8_t, 64> firstInClass{};
     std::vector<Attribute> attributes;
     std::unique_ptr<Undeclared> others;
     std::string rootName;
