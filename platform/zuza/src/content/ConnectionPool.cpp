@@ -7,8 +7,11 @@ namespace zuza::content::detail {
 
 ConnectionPool& ConnectionPool::shared()
 {
-    static ConnectionPool pool;
-    return pool;
+    // Never destroyed: a cursor or resolver that a static object holds may
+    // give its connection back while the program ends. What is idle then is
+    // closed with the process; the databases' logs stay valid.
+    static ConnectionPool* const pool = new ConnectionPool;
+    return *pool;
 }
 
 ConnectionPool::~ConnectionPool()
@@ -32,8 +35,17 @@ void ConnectionPool::close(std::unique_ptr<SqliteConnection> connection)
     if (!connection)
         return;
     connection->statements.clear();
-    if (connection->raw)
-        sqlite3_close_v2(connection->raw);
+    if (!connection->raw)
+        return;
+    // The last connection to close checkpoints the log into the database and
+    // deletes the log by its name. When the file the connection opened is no
+    // longer the one at its path, that name may be a newer database's log:
+    // such a connection closes without touching either.
+    struct stat status {};
+    if (::stat(connection->path.c_str(), &status) != 0 || status.st_dev != connection->device ||
+        status.st_ino != connection->inode)
+        sqlite3_db_config(connection->raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close_v2(connection->raw);
 }
 
 std::unique_ptr<SqliteConnection> ConnectionPool::take(const std::string& currentRoot, const std::string& path)
