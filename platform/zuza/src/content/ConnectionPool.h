@@ -26,8 +26,7 @@ public:
     // An idle connection to the database at path (below root), or null.
     std::unique_ptr<SqliteConnection> take(const std::string& root, const std::string& path);
     // Keeps the connection for a later take when it is clean (no running
-    // statement,
-    // no open transaction), else closes it.
+    // statement, no open transaction), else closes it.
     void give(std::unique_ptr<SqliteConnection> connection);
 
     static void close(std::unique_ptr<SqliteConnection> connection);
@@ -35,8 +34,9 @@ public:
     static bool identify(SqliteConnection& connection);
 
 private:
-    // Enough for every database of one phone root and a few threads.
-    static constexpr size_t kMaxIdle = 32;
+    // Two for each database of a phone root. Each idle connection keeps its
+    // page cache (SQLite's default, about 2 MB at most).
+    static constexpr size_t kMaxIdle = 16;
 
     std::mutex mutex;
     std::string root;
