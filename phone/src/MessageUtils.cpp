@@ -172,6 +172,14 @@ long long MessageUtils::RowReader::contactOf(long long threadId)
 boost::shared_ptr<SMSMessage> MessageUtils::RowReader::read()
 {
     auto message = boost::make_shared<SMSMessage>();
+    read(*message);
+    return message;
+}
+
+void MessageUtils::RowReader::read(SMSMessage& target)
+{
+    target.clearValues();
+    SMSMessage* const message = &target;
     for (std::size_t i = 0; i < std::size(kReadColumns); ++i) {
         const ReadColumn& entry = kReadColumns[i];
         const int index = columns[i];
@@ -202,7 +210,6 @@ boost::shared_ptr<SMSMessage> MessageUtils::RowReader::read()
                 message->setContact_id(contactId);
         }
     }
-    return message;
 }
 
 void MessageUtils::toContentValues(SMSMessage& message, zuza::content::ContentValues& values)

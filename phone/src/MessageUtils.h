@@ -40,6 +40,9 @@ public:
         RowReader& operator=(const RowReader&) = delete;
         // A new record from the row the cursor stands on. Never null.
         boost::shared_ptr<data_binding::SMSMessage> read();
+        // The same into a record that a listing reuses for every row: what
+        // it held before is dropped first.
+        void read(data_binding::SMSMessage& message);
 
         static constexpr std::size_t kMaxRememberedThreads = 1024;
 

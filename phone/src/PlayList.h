@@ -23,7 +23,9 @@ public:
     PlayList(const long long& id, const std::string& name, const long long& lastModified, bool deep,
              const std::string& pcId, bool deleted);
     PlayList(const PlayList& other) = default;
+    PlayList(PlayList&& other) noexcept = default;
     PlayList& operator=(const PlayList& other) = default;
+    PlayList& operator=(PlayList&& other) noexcept = default;
     virtual ~PlayList() = default;
 
     long long& getId() { return id; }

@@ -80,6 +80,21 @@ bool endsWith(const std::string& text, const std::string& suffix)
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// KEY_ITEM_ID, "=" and one or more digits, nothing else: the only "=" is
+// the one after the key, so the item-id expression's group is the digits.
+bool isPlainItemIdLine(const std::string& line)
+{
+    const size_t start = PlayListAccessorM3u::KEY_ITEM_ID.string().size() + 1;
+    if (line.size() <= start || line[start - 1] != '=' ||
+        PlayListAccessorM3u::KEY_ITEM_ID.string().find('=') != std::string::npos)
+        return false;
+    for (size_t i = start; i < line.size(); ++i) {
+        if (line[i] < '0' || line[i] > '9')
+            return false;
+    }
+    return true;
+}
+
 bool hasBothEnds(const regmatch_t& match)
 {
     return match.rm_so != -1 && match.rm_eo != -1;
@@ -111,7 +126,10 @@ bool takeNewer(const Key key, std::map<Key, int64_t>& times, std::map<Key, std::
 }
 
 // The line writer hands over a few bytes per call; each would be a system
-// call of its own on the file stream. flush and close pass everything on.
+// call of its own on the file stream. flush and close pass everything on to
+// the file; neither forces it to the disk (the file stream's own flush
+// would, one disk sync per playlist file): a playlist file is written under
+// a temporary name and renamed over the old one only once complete.
 class BufferedFileOutput : public zuza::storage::OutputStream {
 public:
     explicit BufferedFileOutput(zuza::storage::FileOutputStream& file) : file(file) {}
@@ -129,7 +147,6 @@ public:
             file.write(block, 0, static_cast<int>(block.size()));
             pending.clear();
         }
-        file.flush();
     }
     void close() override
     {
@@ -203,13 +220,14 @@ std::vector<PlayList> PlayListAccessorM3u::readPlayLists(bool deep)
     }
     std::vector<PlayList> result;
     std::set<const PlayList*> appended;
+    // The maps go with this call: each playlist is moved out, once.
     for (const auto& [id, playlist] : idLists) {
         if (appended.insert(playlist.get()).second)
-            result.push_back(*playlist);
+            result.push_back(std::move(*playlist));
     }
     for (const auto& [pcId, playlist] : pcIdLists) {
         if (appended.insert(playlist.get()).second)
-            result.push_back(*playlist);
+            result.push_back(std::move(*playlist));
     }
     return result;
 }
@@ -263,6 +281,15 @@ void PlayListAccessorM3u::readFromFile(PlayList& playlist, zuza::storage::File& 
     while (const std::unique_ptr<zuza::base::String> next = reader.readLine()) {
         const std::string line = next->trim().string();
         if (!line.empty() && startsWith(line, KEY_ITEM_ID.string())) {
+            // The line as this store writes it, the key, "=" and digits
+            // alone, has the digits for the expression's group; the
+            // expression is matched only against other lines.
+            if (isPlainItemIdLine(line)) {
+                const std::string idText = line.substr(KEY_ITEM_ID.string().size() + 1);
+                if (!parseLongLong(idText, pendingId))
+                    RUV_LOG(4, "The playlist item-id is invalid: %s", idText.c_str());
+                continue;
+            }
             const regmatch_t* idMatch = idExpression.matchStr(line);
             if (idMatch == nullptr || idMatch[1].rm_so == -1) {
                 RUV_LOG(4, "Could not parse item id in line: %s", line.c_str());

@@ -91,7 +91,7 @@ std::vector<PlayList> PlaylistAccessorMediaStore::readPlayLists(bool deep)
                           deep, "", false);
         if (deep)
             readPlayList(playlist, resolver.get());
-        playlists.push_back(playlist);
+        playlists.push_back(std::move(playlist));
     }
     return playlists;
 }

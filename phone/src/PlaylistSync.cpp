@@ -30,7 +30,9 @@ namespace {
 using zuza::storage::File;
 using FileList = zuza::base::Array<std::unique_ptr<File>>;
 
-const int kCopyBufferSize = 512;
+// Copied in large blocks: a playlist file of a few hundred items is one or
+// two reads and writes instead of a hundred of each.
+const int kCopyBufferSize = 64 * 1024;
 // A copy is made under this suffix and renamed into place once complete;
 // the name is no playlist file name, so a left-over is neither gathered,
 // distributed nor read as a playlist.
@@ -395,10 +397,12 @@ bool PlaylistSync::syncPlaylists(PlayListAccessor& source, PlayListAccessor& tar
         for (PlayList* playlist : toWrite)
             source.readPlayList(*playlist);
     }
+    // The playlists to write are moved out: nothing below reads them in
+    // sourceLists (toDelete never holds one of them).
     std::vector<PlayList> written;
     for (PlayList& playlist : sourceLists) {
         if (toWrite.count(&playlist) != 0)
-            written.push_back(playlist);
+            written.push_back(std::move(playlist));
     }
     target.writePlayLists(written);
 
@@ -409,7 +413,7 @@ bool PlaylistSync::syncPlaylists(PlayListAccessor& source, PlayListAccessor& tar
         // change mark, so that the next pass offers it again.
         if (!playlist.isWriteIncomplete() || playlist.getLastModified() >= 0)
             playlist.setLastModified(now);
-        refreshed.push_back(playlist);
+        refreshed.push_back(std::move(playlist));
     }
     for (PlayList* playlist : toDelete) {
         playlist->setLastModified(now);

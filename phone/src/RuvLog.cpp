@@ -2,6 +2,7 @@
 
 #include <zuza/base/Log.h>
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <sys/syscall.h>
@@ -35,13 +36,25 @@ void ruvLog(const char* fixedTag, int level, const char* file, int line, const c
     if (__zuza_bFirstGet__)
         __zuza_currentPackageName__();
     const char* tag = __zuza_bGetPackageName__ ? __zuza_getPackageName__() : fixedTag;
-    // The message's values are cut already; the line around it is not.
-    char prefix[64];
-    std::snprintf(prefix, sizeof prefix, "TID:%d ...", static_cast<int>(syscall(SYS_gettid)));
-    std::string text = prefix;
-    text += sourceName(file);
+    // The message's values are cut already; the line around it is not. A
+    // thread's id and the short name of the source last logged from are
+    // remembered: a listing logs from the same place row after row.
+    thread_local const int threadId = static_cast<int>(syscall(SYS_gettid));
+    thread_local const char* lastFile = nullptr;
+    thread_local std::string lastSource;
+    if (file != lastFile || !file) {
+        lastSource = sourceName(file);
+        lastFile = file;
+    }
+    char number[16];
+    std::string text;
+    text.reserve(32 + lastSource.size() + message.size());
+    text += "TID:";
+    text.append(number, std::to_chars(number, number + sizeof number, threadId).ptr);
+    text += " ...";
+    text += lastSource;
     text += ':';
-    text += std::to_string(line);
+    text.append(number, std::to_chars(number, number + sizeof number, line).ptr);
     text += ":\t";
     text += message;
     text += '\n';

@@ -44,6 +44,9 @@ public:
     const std::string& getName() const { return entry->localName; }
     const std::string& getKey() const { return entry->key; }
 
+    // The same for names made from the same two texts, interned or not.
+    std::size_t hash() const noexcept { return entry->hash; }
+
     // A name without a local name is missing, whatever its namespace.
     bool isEmpty() const { return entry->localName.empty(); }
 

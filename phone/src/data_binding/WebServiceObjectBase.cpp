@@ -34,6 +34,24 @@ std::size_t WebServiceObjectBase::footprint() const
            attributes.capacity() * (sizeof(Attribute) + holderBytes);
 }
 
+void WebServiceObjectBase::clearValues()
+{
+    for (Member& member : members) {
+        member.state = State::Unset;
+        member.value = WsValue();
+        if (member.object) {
+            member.object->child.reset();
+            member.object->items.reset();
+        }
+    }
+    for (Attribute& attribute : attributes) {
+        attribute.set = false;
+        attribute.value = WsValue();
+    }
+    others.reset();
+    internalValue = WsValue();
+}
+
 void WebServiceObjectBase::changeXmlName(const AbsoluteXmlName& newName)
 {
     name = newName;
@@ -41,6 +59,14 @@ void WebServiceObjectBase::changeXmlName(const AbsoluteXmlName& newName)
 
 WebServiceObjectBase::Member* WebServiceObjectBase::find(const AbsoluteXmlName& childName, Kind kind)
 {
+    const std::size_t hash = childName.hash();
+    if (((declaredHashes >> (hash & 63)) & 1) == 0)
+        return nullptr;
+    if (const std::uint8_t first = firstInClass[(hash >> 6) & 63]) {
+        Member& member = members[first - 1];
+        if (member.kind == kind && member.name == childName)
+            return &member;
+    }
     for (Member& member : members) {
         if (member.kind == kind && member.name == childName)
             return &member;
@@ -97,8 +123,13 @@ void WebServiceObjectBase::declare(Member&& member)
     std::size_t& hint = sizeHintOf(typeid(*this));
     if (members.size() == members.capacity())
         members.reserve(std::max({hint, members.size() * 2, std::size_t(1)}));
+    const std::size_t hash = member.name.hash();
     members.push_back(std::move(member));
     hint = std::max(hint, members.size());
+    declaredHashes |= std::uint64_t(1) << (hash & 63);
+    std::uint8_t& first = firstInClass[(hash >> 6) & 63];
+    if (first == 0 && members.size() < 256)
+        first = static_cast<std::uint8_t>(members.size());
 }
 
 // ---- declarations

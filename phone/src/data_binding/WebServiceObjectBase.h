@@ -3,6 +3,8 @@
 #include "data_binding/IXmlValueHolder.h"
 #include "data_binding/WsValue.h"
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -128,6 +130,11 @@ public:
     // About how many bytes the object holds itself (members, holders; not
     // its children, not the texts of its values).
     std::size_t footprint() const;
+    // Drops every value, child and attribute value the object holds, so that
+    // it stands as it did when constructed (its declarations and its name
+    // stay): a listing fills one record per row instead of declaring a new
+    // one for each.
+    void clearValues();
     const AbsoluteXmlName& getXmlName() const { return name; }
 
     // Declarations (constructors of record types). A repeated name keeps its
@@ -218,6 +225,11 @@ private:
 
     AbsoluteXmlName name;
     std::vector<Member> members;
+    // What finds a member without walking them all: one bit per hash class
+    // of the names declared (a clear bit: no such member), and per another
+    // hash class the first member declared in it (index + 1; 0: none).
+    std::uint64_t declaredHashes = 0;
+    std::array<std::uint8_t, 64> firstInClass{};
     std::vector<Attribute> attributes;
     std::unique_ptr<Undeclared> others;
     std::string rootName;

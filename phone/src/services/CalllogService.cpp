@@ -68,9 +68,11 @@ struct CallLogColumns {
     int id, name, phoneType, date, duration, number, type;
 };
 
-boost::shared_ptr<CallLogRecord> createCallLogRecord(zuza::storage::Cursor& cursor, const CallLogColumns& columns)
+// Fills a record that may have held another row before.
+void fillCallLogRecord(zuza::storage::Cursor& cursor, const CallLogColumns& columns, CallLogRecord& target)
 {
-    auto record = boost::make_shared<CallLogRecord>();
+    target.clearValues();
+    CallLogRecord* const record = &target;
     if (columns.id >= 0)
         record->set_ID(cursor.getLong(columns.id));
     if (columns.name >= 0)
@@ -85,6 +87,12 @@ boost::shared_ptr<CallLogRecord> createCallLogRecord(zuza::storage::Cursor& curs
         record->setNumber(toStdString(cursor.getString(columns.number)));
     if (columns.type >= 0 && !cursor.isNull(columns.type))
         record->setType(cursor.getInt(columns.type));
+}
+
+boost::shared_ptr<CallLogRecord> createCallLogRecord(zuza::storage::Cursor& cursor, const CallLogColumns& columns)
+{
+    auto record = boost::make_shared<CallLogRecord>();
+    fillCallLogRecord(cursor, columns, *record);
     return record;
 }
 
@@ -139,8 +147,11 @@ void CalllogService::getAllCalls(http::IHttpRequestChannel& request, http::IHttp
     CursorPtr cursor(resolver->queryN(CallLog::Uri::CALLLOG_CONTENT_URI(), nullptr, nullptr, nullptr, nullptr));
     if (cursor) {
         const CallLogColumns columns(*cursor);
-        while (cursor->moveToNext())
-            out.SendObject(*createCallLogRecord(*cursor, columns));
+        CallLogRecord record;
+        while (cursor->moveToNext()) {
+            fillCallLogRecord(*cursor, columns, record);
+            out.SendObject(record);
+        }
         cursor->close();
     }
     out.EndCollection();

@@ -129,10 +129,12 @@ void MessageService::streamRecords(zuza::storage::Cursor& cursor, WebServiceResu
     zuza::content::ZeltoMmsSmsInfos threads(getContext().get());
     MessageUtils::RowReader reader(cursor, threads);
     const AbsoluteXmlName item = wsName("item");
+    // One record, filled anew for each row and sent before the next.
+    SMSMessage message;
     for (bool row = cursor.moveToFirst(); row; row = cursor.moveToNext()) {
-        const boost::shared_ptr<SMSMessage> message = reader.read();
-        message->changeXmlName(item);
-        out.SendObject(*message);
+        reader.read(message);
+        message.changeXmlName(item);
+        out.SendObject(message);
     }
     cursor.close();
 }

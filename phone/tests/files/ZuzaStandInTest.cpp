@@ -25,10 +25,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <condition_variable>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sys/uio.h>
 #include <thread>
+#include <vector>
 
 namespace tervane_test {
 namespace {
@@ -204,6 +206,58 @@ TEST(ZuzaContent, batchesApplyWhollyOrNotAtAll)
     std::unique_ptr<zuza::storage::Cursor> four(
         resolver.queryN(AudioStore::PLAYLIST_URI(1), nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ(4, four->getCount());
+}
+
+// Connections and prepared statements are reused between resolvers: each use
+// still binds its own arguments, sees what other connections wrote, and a
+// database file deleted since is not read through an old connection.
+TEST(ZuzaContent, reusedConnectionsSeeTheDatabaseAsItIsNow)
+{
+    TemporaryPhoneRoot phone;
+    ASSERT_TRUE(phone.opened);
+    auto addPlaylist = [](const std::string& name) {
+        zuza::core::ContentResolver resolver;
+        ContentValues values;
+        values.addValue(AudioStore::PLAYLISTS_NAME(), String(name));
+        return ContentUris::parseId(resolver.insert(AudioStore::PLAYLIST_URI(1), values));
+    };
+    // -1: no cursor.
+    auto countNamed = [](const std::string& name) {
+        zuza::core::ContentResolver resolver;
+        const String selection("name = ?");
+        const zuza::base::StringArray arguments(std::vector<String>{String(name)});
+        const std::unique_ptr<zuza::storage::Cursor> cursor(
+            resolver.queryN(AudioStore::PLAYLIST_URI(1), nullptr, &selection, &arguments, nullptr));
+        return cursor ? cursor->getCount() : -1;
+    };
+    EXPECT_GT(addPlaylist("a"), 0);
+    EXPECT_EQ(1, countNamed("a"));
+    EXPECT_EQ(0, countNamed("b"));
+    EXPECT_GT(addPlaylist("b"), 0);
+    EXPECT_EQ(1, countNamed("b"));
+
+    // Several threads at once, each with resolvers of its own.
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            const std::string name = "thread-" + std::to_string(t);
+            for (int i = 1; i <= 20; ++i) {
+                if (addPlaylist(name) <= 0 || countNamed(name) != i)
+                    ++wrong;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(0, wrong.load());
+
+    // The database's files go (as a test's reset or the phone's owner may
+    // do): the rows they held are not read any more.
+    const std::filesystem::path folder = phone.root + "/data/databases/media";
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        std::filesystem::remove(entry.path());
+    EXPECT_LE(countNamed("a"), 0);
 }
 
 // Records what the scanner reports and on which thread.

@@ -1,5 +1,6 @@
 #include "zuza/base/Log.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -66,6 +67,34 @@ std::string boundedText(const char* text, bool hasPrecision, int precision)
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
         --cut;
     return std::string(text, cut) + "...";
+}
+
+template <class Value>
+void appendDecimal(std::string& out, Value value)
+{
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, result.ptr);
+}
+
+// What printf's bare "%s" makes of boundedText, appended in place.
+void appendBoundedText(std::string& out, const char* text, bool hasPrecision, int precision)
+{
+    if (!text) {
+        out += "(null)";
+        return;
+    }
+    const size_t limit = hasPrecision && precision >= 0 ? static_cast<size_t>(precision) : SIZE_MAX;
+    const size_t length = ::strnlen(text, std::min(limit, kMaxLoggedValueBytes + 1));
+    if (length <= kMaxLoggedValueBytes) {
+        out.append(text, length);
+        return;
+    }
+    size_t cut = kMaxLoggedValueBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    out.append(text, cut);
+    out += "...";
 }
 
 bool isFlag(char c)
@@ -144,6 +173,36 @@ std::string vformatLogText(const char* format, va_list args)
             flags += '-';
             width = -width;
         }
+        // Most conversions are a bare %d, %lld, %u or %s: those need no
+        // printf of their own.
+        const bool bare = flags.empty() && !hasWidth;
+        if (bare && (conversion == 'd' || conversion == 'i') && !hasPrecision) {
+            if (length == "l")
+                appendDecimal(out, va_arg(ap, long));
+            else if (length == "ll" || length == "q")
+                appendDecimal(out, va_arg(ap, long long));
+            else if (length.empty())
+                appendDecimal(out, va_arg(ap, int));
+            else
+                goto general;
+            continue;
+        }
+        if (bare && conversion == 'u' && !hasPrecision) {
+            if (length == "l")
+                appendDecimal(out, va_arg(ap, unsigned long));
+            else if (length == "ll" || length == "q")
+                appendDecimal(out, va_arg(ap, unsigned long long));
+            else if (length.empty())
+                appendDecimal(out, va_arg(ap, unsigned int));
+            else
+                goto general;
+            continue;
+        }
+        if (bare && conversion == 's' && length.empty()) {
+            appendBoundedText(out, va_arg(ap, const char*), hasPrecision, precision);
+            continue;
+        }
+    general:
         std::string spec = "%" + flags;
         if (hasWidth)
             spec += std::to_string(width);

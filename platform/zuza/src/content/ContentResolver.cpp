@@ -1,5 +1,6 @@
 #include "zuza/content/ContentResolver.h"
 
+#include "ConnectionPool.h"
 #include "ProviderDefinition.h"
 #include "SqliteCursor.h"
 
@@ -14,9 +15,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
+#include <unordered_map>
 
 namespace zuza::core {
 
@@ -25,6 +28,10 @@ using content::ContentProviderResult;
 using content::ContentValues;
 using content::detail::ProviderRoute;
 using content::detail::ProviderDefinition;
+using content::detail::AuthorizerState;
+using content::detail::ConnectionPool;
+using content::detail::QueryGuard;
+using content::detail::SqliteConnection;
 
 namespace {
 
@@ -156,18 +163,6 @@ bool isOneExpression(const std::string& text)
     return depth == 0 && quote == 0;
 }
 
-// What the statement being prepared may touch.
-// What a statement may touch, checked while it is prepared from text that
-// may hold a caller's selection. Outside prepare() nothing is checked: SQLite
-// prepares a statement again by itself (same text, already checked) when
-// another connection has changed the schema, and that must not fail.
-struct AuthorizerState {
-    bool checking = false;
-    bool anyRead = false;  // our own look at a table's columns
-    std::set<std::string> readable;
-    std::string writable;
-};
-
 int authorize(void* data, int action, const char* third, const char*, const char*, const char* trigger)
 {
     const auto* state = static_cast<const AuthorizerState*>(data);
@@ -222,16 +217,6 @@ constexpr uint64_t kDefaultStepBudget = 1000000000;
 constexpr int kMaxValueBytes = 16 * 1024 * 1024;
 constexpr int kMaxStatementBytes = 1024 * 1024;
 
-struct QueryGuard {
-    uint64_t budget = kDefaultStepBudget;
-    uint64_t spent = 0;
-    // The runs (statement, run number) open at the last check; a check that
-    // finds none of them open starts counting afresh.
-    std::vector<std::pair<sqlite3_stmt*, int>> runs;
-    std::vector<std::pair<sqlite3_stmt*, int>> scratch;
-    sqlite3* connection = nullptr;
-};
-
 uint64_t stepBudget()
 {
     const std::string text = system::SystemProperties::get(kStepBudgetProperty).string();
@@ -270,17 +255,18 @@ int checkProgress(void* data)
     return 1;
 }
 
-// The guard lives as long as the connection, which cursors may keep past
-// the resolver.
-std::shared_ptr<sqlite3> guardedConnection(sqlite3* raw)
+// Cursors may keep a connection past the resolver: it goes back to the pool
+// once the last of them lets go. (Should making the shared pointer fail, the
+// connection goes back at once.)
+struct GiveBack {
+    SqliteConnection* connection;
+    void operator()(sqlite3*) const { ConnectionPool::shared().give(std::unique_ptr<SqliteConnection>(connection)); }
+};
+
+std::shared_ptr<sqlite3> sharedConnection(std::unique_ptr<SqliteConnection> connection)
 {
-    auto guard = std::make_shared<QueryGuard>();
-    guard->budget = stepBudget();
-    guard->connection = raw;
-    sqlite3_limit(raw, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
-    sqlite3_limit(raw, SQLITE_LIMIT_SQL_LENGTH, kMaxStatementBytes);
-    sqlite3_progress_handler(raw, kStepsPerCheck, checkProgress, guard.get());
-    return std::shared_ptr<sqlite3>(raw, [guard](sqlite3* connection) { sqlite3_close_v2(connection); });
+    sqlite3* raw = connection->raw;
+    return std::shared_ptr<sqlite3>(raw, GiveBack{connection.release()});
 }
 
 bool execute(sqlite3* connection, const std::string& sql)
@@ -293,22 +279,64 @@ bool execute(sqlite3* connection, const std::string& sql)
     return false;
 }
 
+// A new connection to the database at path, with its limits, budget and
+// authorizer, and the provider's schema made on the process's first use.
+std::unique_ptr<SqliteConnection> openConnection(const Match& match, const std::string& path,
+                                                 const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    auto connection = std::make_unique<SqliteConnection>();
+    connection->path = path;
+    sqlite3*& raw = connection->raw;
+    if (sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr)
+        != SQLITE_OK) {
+        base::__zuza_glog__(kTag, 5, "cannot open the database %s", path.c_str());
+        ConnectionPool::close(std::move(connection));
+        return nullptr;
+    }
+    connection->guard.budget = stepBudget();
+    connection->guard.connection = raw;
+    sqlite3_limit(raw, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
+    sqlite3_limit(raw, SQLITE_LIMIT_SQL_LENGTH, kMaxStatementBytes);
+    sqlite3_progress_handler(raw, kStepsPerCheck, checkProgress, &connection->guard);
+    sqlite3_busy_timeout(raw, 10000);
+    {
+        std::lock_guard lock(schemaMutex());
+        if (!preparedDatabases().count(path)) {
+            bool created = execute(raw, "PRAGMA journal_mode=WAL") && execute(raw, "BEGIN IMMEDIATE");
+            for (const std::string& statement : match.provider->schema)
+                created = created && execute(raw, statement);
+            created = created && execute(raw, "COMMIT");
+            if (!created) {
+                execute(raw, "ROLLBACK");
+                ConnectionPool::close(std::move(connection));
+                return nullptr;
+            }
+            preparedDatabases().insert(path);
+        }
+    }
+    sqlite3_set_authorizer(raw, authorize, &connection->authorizer);
+    if (!ConnectionPool::identify(*connection)) {
+        ConnectionPool::close(std::move(connection));
+        return nullptr;
+    }
+    return connection;
+}
+
 } // namespace
 
 class ContentResolver::Impl {
 public:
-    ~Impl()
-    {
-        // Cursors may keep a connection past the resolver; a statement that
-        // SQLite prepares again must not reach this resolver's state.
-        for (auto& entry : databases)
-            sqlite3_set_authorizer(entry.second.connection.get(), nullptr, nullptr);
-    }
-
     struct Database {
         std::shared_ptr<sqlite3> connection;
+        // The connection's own state, which lives as long as the connection.
+        SqliteConnection* state = nullptr;
         std::map<std::string, std::set<std::string>> columns;
-        AuthorizerState authorizer;
+        // Statements prepared (or taken from the connection's cache) and not
+        // yet given back -> the key they go back under.
+        std::unordered_map<sqlite3_stmt*, std::string> lent;
     };
 
     Database* open(const Match& match);
@@ -317,6 +345,11 @@ public:
     // looked up again, since another connection may have changed the table.
     bool hasColumn(Database& database, const std::string& table, const std::string& column);
     sqlite3_stmt* prepare(Database& database, const std::string& sql, const AuthorizerState& allowed);
+    // Gives a statement of prepare back for a later use of the same text.
+    void release(Database& database, sqlite3_stmt* statement);
+    // Hands a statement of prepare to a cursor: what gives it back when the
+    // cursor is done with it.
+    std::function<void(sqlite3_stmt*)> lend(Database& database, sqlite3_stmt* statement);
     bool bindArguments(sqlite3_stmt* statement, const base::StringArray* arguments,
                        const std::map<std::string, ContentValues::Value>& named);
     bool checkValues(Database& database, const std::string& table, const ContentValues& values);
@@ -344,35 +377,17 @@ ContentResolver::Impl::Database* ContentResolver::Impl::open(const Match& match)
     auto found = databases.find(path);
     if (found != databases.end())
         return &found->second;
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                        nullptr)
-        != SQLITE_OK) {
-        base::__zuza_glog__(kTag, 5, "cannot open the database %s", path.c_str());
-        sqlite3_close_v2(raw);
-        return nullptr;
-    }
-    std::shared_ptr<sqlite3> connection = guardedConnection(raw);
-    sqlite3_busy_timeout(raw, 10000);
-    {
-        std::lock_guard lock(schemaMutex());
-        if (!preparedDatabases().count(path)) {
-            bool created = execute(raw, "PRAGMA journal_mode=WAL") && execute(raw, "BEGIN IMMEDIATE");
-            for (const std::string& statement : match.provider->schema)
-                created = created && execute(raw, statement);
-            created = created && execute(raw, "COMMIT");
-            if (!created) {
-                execute(raw, "ROLLBACK");
-                return nullptr;
-            }
-            preparedDatabases().insert(path);
-        }
+    std::unique_ptr<SqliteConnection> connection = ConnectionPool::shared().take(root, path);
+    if (connection) {
+        connection->guard.budget = stepBudget();
+    } else {
+        connection = openConnection(match, path, folder);
+        if (!connection)
+            return nullptr;
     }
     Database& database = databases[path];
-    database.connection = connection;
-    sqlite3_set_authorizer(raw, authorize, &database.authorizer);
+    database.state = connection.get();
+    database.connection = sharedConnection(std::move(connection));
     return &database;
 }
 
@@ -392,7 +407,7 @@ const std::set<std::string>& ContentResolver::Impl::columnsOf(Database& database
         sqlite3_step(statement);
         for (int i = 0; i < sqlite3_column_count(statement); ++i)
             names.insert(sqlite3_column_name(statement, i));
-        sqlite3_finalize(statement);
+        release(database, statement);
     }
     // A table that cannot be read yet is not remembered as having no columns.
     if (names.empty()) {
@@ -413,13 +428,28 @@ bool ContentResolver::Impl::hasColumn(Database& database, const std::string& tab
 sqlite3_stmt* ContentResolver::Impl::prepare(Database& database, const std::string& sql,
                                              const AuthorizerState& allowed)
 {
-    database.authorizer = allowed;
-    database.authorizer.checking = true;
+    // The same text may be allowed different tables at different places: the
+    // rules it was checked under are part of the key.
+    std::string key = sql;
+    key += '\0';
+    key += allowed.anyRead ? '1' : '0';
+    key += allowed.writable;
+    for (const std::string& table : allowed.readable) {
+        key += '\0';
+        key += table;
+    }
+    if (sqlite3_stmt* kept = database.state->statements.take(key)) {
+        database.lent.emplace(kept, std::move(key));
+        return kept;
+    }
+    AuthorizerState& authorizer = database.state->authorizer;
+    authorizer = allowed;
+    authorizer.checking = true;
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
     const int result = sqlite3_prepare_v2(database.connection.get(), sql.c_str(), static_cast<int>(sql.size()),
                                           &statement, &tail);
-    database.authorizer = AuthorizerState();
+    authorizer = AuthorizerState();
     if (result != SQLITE_OK || !statement) {
         base::__zuza_glog__(kTag, 5, "refused statement: %s (%s)", sql.c_str(),
                             sqlite3_errmsg(database.connection.get()));
@@ -433,7 +463,33 @@ sqlite3_stmt* ContentResolver::Impl::prepare(Database& database, const std::stri
             return nullptr;
         }
     }
+    database.lent.emplace(statement, std::move(key));
     return statement;
+}
+
+void ContentResolver::Impl::release(Database& database, sqlite3_stmt* statement)
+{
+    const auto found = database.lent.find(statement);
+    if (found == database.lent.end()) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    database.state->statements.give(found->second, statement);
+    database.lent.erase(found);
+}
+
+std::function<void(sqlite3_stmt*)> ContentResolver::Impl::lend(Database& database, sqlite3_stmt* statement)
+{
+    const auto found = database.lent.find(statement);
+    if (found == database.lent.end())
+        return {};
+    // The cursor keeps the connection, and so its cache, alive.
+    content::detail::StatementCache* cache = &database.state->statements;
+    std::function<void(sqlite3_stmt*)> giveBack = [cache, key = std::move(found->second)](sqlite3_stmt* kept) {
+        cache->give(key, kept);
+    };
+    database.lent.erase(found);
+    return giveBack;
 }
 
 bool ContentResolver::Impl::bindArguments(sqlite3_stmt* statement, const base::StringArray* arguments,
@@ -621,10 +677,11 @@ net::Uri ContentResolver::Impl::insert(const Match& match, const ContentValues& 
     if (!statement)
         return net::Uri::EMPTY();
     const bool done = bindArguments(statement, nullptr, named) && sqlite3_step(statement) == SQLITE_DONE;
-    sqlite3_finalize(statement);
+    const sqlite3_int64 row = sqlite3_last_insert_rowid(database->connection.get());
+    release(*database, statement);
     if (!done)
         return net::Uri::EMPTY();
-    return match.baseUri.buildUpon(std::to_string(sqlite3_last_insert_rowid(database->connection.get())));
+    return match.baseUri.buildUpon(std::to_string(row));
 }
 
 int ContentResolver::Impl::change(const Match& match, const ContentValues* values, const base::String* selection,
@@ -657,8 +714,9 @@ int ContentResolver::Impl::change(const Match& match, const ContentValues* value
     if (!statement)
         return -1;
     const bool done = bindArguments(statement, arguments, named) && sqlite3_step(statement) == SQLITE_DONE;
-    sqlite3_finalize(statement);
-    return done ? sqlite3_changes(database->connection.get()) : -1;
+    const int changed = sqlite3_changes(database->connection.get());
+    release(*database, statement);
+    return done ? changed : -1;
 }
 
 ContentResolver::ContentResolver() : impl(std::make_unique<Impl>()) {}
@@ -707,7 +765,7 @@ storage::Cursor* ContentResolver::queryN(const net::Uri& uri, const base::String
         return nullptr;
     if (!impl->bindArguments(statement, selectionArgs, named)) {
         base::__zuza_glog__(kTag, 5, "selection arguments do not fit: %s", sql.c_str());
-        sqlite3_finalize(statement);
+        impl->release(*database, statement);
         return nullptr;
     }
     // The first row is fetched here: a query that fails or is stopped before
@@ -716,10 +774,11 @@ storage::Cursor* ContentResolver::queryN(const net::Uri& uri, const base::String
     if (first != SQLITE_ROW && first != SQLITE_DONE) {
         base::__zuza_glog__(kTag, 5, "query of %s failed: %s", table.c_str(),
                             sqlite3_errmsg(database->connection.get()));
-        sqlite3_finalize(statement);
+        impl->release(*database, statement);
         return nullptr;
     }
-    return new content::detail::SqliteCursor(database->connection, statement, first == SQLITE_ROW);
+    return new content::detail::SqliteCursor(database->connection, statement, first == SQLITE_ROW,
+                                             impl->lend(*database, statement));
 }
 
 net::Uri ContentResolver::insert(const net::Uri& uri, const ContentValues& values)

@@ -18,9 +18,11 @@ SqliteCursor::SqliteCursor(std::shared_ptr<sqlite3> connection, sqlite3_stmt* st
         columnIndexes.emplace(columns[static_cast<size_t>(i)], i);
 }
 
-SqliteCursor::SqliteCursor(std::shared_ptr<sqlite3> connection, sqlite3_stmt* statement, bool firstRow)
+SqliteCursor::SqliteCursor(std::shared_ptr<sqlite3> connection, sqlite3_stmt* statement, bool firstRow,
+                           std::function<void(sqlite3_stmt*)> giveBack)
     : SqliteCursor(std::move(connection), statement)
 {
+    this->giveBack = std::move(giveBack);
     firstStepTaken = true;
     onRow = firstRow;
 }
@@ -131,7 +133,10 @@ bool SqliteCursor::isNull(int index) const
 void SqliteCursor::close()
 {
     if (statement) {
-        sqlite3_finalize(statement);
+        if (giveBack)
+            giveBack(statement);
+        else
+            sqlite3_finalize(statement);
         statement = nullptr;
     }
     onRow = false;

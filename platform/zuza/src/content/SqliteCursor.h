@@ -5,6 +5,7 @@
 // cursor still stands before its first row.
 #include "zuza/content/Cursor.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,7 +20,10 @@ namespace zuza::content::detail {
 class SqliteCursor : public storage::Cursor {
 public:
     SqliteCursor(std::shared_ptr<sqlite3> connection, sqlite3_stmt* statement);
-    SqliteCursor(std::shared_ptr<sqlite3> connection, sqlite3_stmt* statement, bool firstRow);
+    // giveBack, when set, takes the statement when the cursor is closed
+    // instead of finalizing it.
+    SqliteCursor(std::shared_ptr<sqlite3> connection, sqlite3_stmt* statement, bool firstRow,
+                 std::function<void(sqlite3_stmt*)> giveBack = {});
     ~SqliteCursor() override;
     SqliteCursor(const SqliteCursor&) = delete;
     SqliteCursor& operator=(const SqliteCursor&) = delete;
@@ -42,6 +46,7 @@ private:
 
     std::shared_ptr<sqlite3> connection;
     sqlite3_stmt* statement;
+    std::function<void(sqlite3_stmt*)> giveBack;
     std::vector<std::string> columns;
     // Name -> first column of that name: listings ask for each column on
     // every row.
