@@ -294,7 +294,19 @@ QByteArray DCDevice::send(Road road, const DCServiceRequest& request, OBLError* 
                                     qPrintable(dataDescription(request.body)), qPrintable(text));
     };
 
-    DCHTTPResponse response = m_carrier->send(http);
+    // The one retry after a repair; a second failure is the caller's.
+    auto sendAgain = [&]() -> QByteArray {
+        const DCHTTPResponse again = m_carrier->send(http);
+        if (!again.succeeded()) {
+            logFailure(again.error);
+            setError(error, again.error);
+            return QByteArray();
+        }
+        clearError(error);
+        return replyOf(again, error);
+    };
+
+    const DCHTTPResponse response = m_carrier->send(http);
     if (response.succeeded()) {
         const bool emptyAnswer = response.body.isEmpty() && response.status >= 200 && response.status < 300;
         if (road != Road::Get2 || !emptyAnswer)
@@ -302,14 +314,7 @@ QByteArray DCDevice::send(Road road, const DCServiceRequest& request, OBLError* 
         // The status-checking GET takes an empty answer for a failure to repair.
         if (!fixup(error))
             return QByteArray();
-        response = m_carrier->send(http);
-        if (!response.succeeded()) {
-            logFailure(response.error);
-            setError(error, response.error);
-            return QByteArray();
-        }
-        clearError(error);
-        return replyOf(response, error);
+        return sendAgain();
     }
 
     // A reply past its limit is refused, not retried: it would be as large again.
@@ -330,12 +335,5 @@ QByteArray DCDevice::send(Road road, const DCServiceRequest& request, OBLError* 
     }
     if (!(road == Road::Get ? repair(pathWithQuery, error) : fixup(error)))
         return QByteArray();
-    response = m_carrier->send(http);
-    if (!response.succeeded()) {
-        logFailure(response.error);
-        setError(error, response.error);
-        return QByteArray();
-    }
-    clearError(error);
-    return replyOf(response, error);
+    return sendAgain();
 }

@@ -3,6 +3,7 @@
 // task's progress.
 #include "OBLNotificationCenter.h"
 #include "OBLTaskQueue.h"
+#include "OBLTestLog.h"
 #include "QVBaseProcBarViewController.h"
 #include "QVProcBarViewController.h"
 #include "QVUpdateSongOperation.h"
@@ -19,21 +20,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // Records the order in which tasks run.
-struct RunLog
-{
-    std::mutex mutex;
-    std::vector<QString> entries;
-    void add(const QString& entry)
-    {
-        const std::scoped_lock lock(mutex);
-        entries.push_back(entry);
-    }
-    std::vector<QString> taken()
-    {
-        const std::scoped_lock lock(mutex);
-        return entries;
-    }
-};
+using RunLog = OBLTestLog;
 
 class LoggedTask : public QVOBLTask
 {

@@ -4,6 +4,7 @@
 // work running, and a library-operations double that records rescans.
 #include "OBLMainThread.h"
 #include "OBLSingleton.h"
+#include "OBLTestGate.h"
 #include "PCMediaOperation.h"
 #include "QVOBLTask.h"
 
@@ -11,41 +12,12 @@
 #include <QElapsedTimer>
 
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 namespace queuetest {
 
-class Gate
-{
-public:
-    void open()
-    {
-        const std::scoped_lock lock(m_mutex);
-        m_open = true;
-        m_cv.notify_all();
-    }
-    void pass()
-    {
-        std::unique_lock lock(m_mutex);
-        m_entered = true;
-        m_cv.notify_all();
-        m_cv.wait(lock, [&] { return m_open; });
-    }
-    void waitEntered()
-    {
-        std::unique_lock lock(m_mutex);
-        m_cv.wait(lock, [&] { return m_entered; });
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    bool m_open = false;
-    bool m_entered = false;
-};
+using Gate = OBLTestGate;
 
 // Runs the main thread's queued work until the condition holds (true) or
 // ten seconds passed (false).

@@ -5,6 +5,7 @@
 
 #include "CFileManager.h"
 #include "DCError.h"
+#include "DCImportRecorder.h"
 #include "DCLogCapture.h"
 #include "DeviceDelegates.h"
 #include "ScriptedDevice.h"
@@ -210,40 +211,12 @@ TEST(conduoPCDevice, resentSongsAreLookedUpAgainInEveryOtherPlaylist)
     EXPECT_EQ(log.count("PCDevice: updateRelatedDevicePlaylist: device not available"), 1);
 }
 
-// Records what the import tells it and answers from a list.
-class ImportRecorder : public DevicePlaylistImportDelegate
-{
-public:
-    QList<bool> answers;
-    QStringList events;
-
-    void playlistImportingDidStart(const DevicePlaylistPtr& list, const QVariant&) override
-    {
-        events.append("start " + list->playlistName());
-    }
-    bool importing(const PCDeviceMusicPtr&, const DevicePlaylistPtr&, int current, int total,
-                   const QVariant&) override
-    {
-        events.append(QStringLiteral("importing %1/%2").arg(current).arg(total));
-        return answers.isEmpty() ? true : answers.takeFirst();
-    }
-    void imported(const PCDeviceMusicPtr&, const DevicePlaylistPtr&, int current, int, const OBLError& error,
-                  const QVariant&) override
-    {
-        events.append(QStringLiteral("imported %1 %2").arg(current).arg(isErrorSet(error) ? error.code() : 0));
-    }
-    void playlistImportingFinished(const DevicePlaylistPtr&, const OBLError& error, const QVariant&) override
-    {
-        events.append(QStringLiteral("finished %1").arg(isErrorSet(error) ? error.code() : 0));
-    }
-};
-
 class conduoPCDeviceImport : public testing::Test
 {
 protected:
     QTemporaryDir host;
     ScriptedDevice device;
-    ImportRecorder recorder;
+    DCImportRecorder recorder;
 
     PCDeviceMusicPtr hostSong(const QString& devicePath, const QString& hostName)
     {

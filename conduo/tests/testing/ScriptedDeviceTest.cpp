@@ -6,6 +6,7 @@
 
 #include "CFileManager.h"
 #include "DCError.h"
+#include "DCImportRecorder.h"
 #include "DCLogCapture.h"
 #include "DeviceDelegates.h"
 
@@ -146,34 +147,6 @@ TEST(conduoScriptedDevice, delaysRunOnTheClockAndGatesHoldCallsFromWorkers)
     }
 }
 
-// What the import tells its delegate, as lines.
-class ImportRecorder : public DevicePlaylistImportDelegate
-{
-public:
-    QList<bool> answers;
-    QStringList events;
-
-    void playlistImportingDidStart(const DevicePlaylistPtr& list, const QVariant&) override
-    {
-        events.append("start " + list->playlistName());
-    }
-    bool importing(const PCDeviceMusicPtr& music, const DevicePlaylistPtr&, int current, int total,
-                   const QVariant&) override
-    {
-        events.append(QStringLiteral("importing %1/%2 %3").arg(current).arg(total).arg(music->deviceMediaPath()));
-        return answers.isEmpty() ? true : answers.takeFirst();
-    }
-    void imported(const PCDeviceMusicPtr&, const DevicePlaylistPtr&, int current, int, const OBLError& error,
-                  const QVariant&) override
-    {
-        events.append(QStringLiteral("imported %1 %2").arg(current).arg(isErrorSet(error) ? error.code() : 0));
-    }
-    void playlistImportingFinished(const DevicePlaylistPtr&, const OBLError& error, const QVariant&) override
-    {
-        events.append(QStringLiteral("finished %1").arg(isErrorSet(error) ? error.code() : 0));
-    }
-};
-
 TEST(conduoScriptedDevice, anImportWhoseSecondCopyFailsReportsItAndStops)
 {
     QTemporaryDir host;
@@ -191,7 +164,8 @@ TEST(conduoScriptedDevice, anImportWhoseSecondCopyFailsReportsItAndStops)
              },
          .answer = true},
     });
-    ImportRecorder recorder;
+    DCImportRecorder recorder;
+    recorder.recordsPaths = true;
     EXPECT_FALSE(device.importPlaylist(list, &recorder, QVariant()));
 
     EXPECT_EQ(recorder.events, (QStringList{"start Mix", "importing 1/3 /sdcard/a.mp3", "imported 1 0",
@@ -227,7 +201,8 @@ TEST(conduoScriptedDevice, aReplayedImportStopsAtTheDelegatesNo)
                                {DeviceCallback::Kind::Item},
                                {DeviceCallback::Kind::Item, {}, createDCError(39)},
                                {DeviceCallback::Kind::Finish, {}, createDCError(39)}}}});
-    ImportRecorder recorder;
+    DCImportRecorder recorder;
+    recorder.recordsPaths = true;
     recorder.answers = {true, false};
     EXPECT_FALSE(device.importPlaylist(list, &recorder, QVariant()));
     // The replay runs instead of the import: no copy is asked for.

@@ -1,5 +1,5 @@
 #include "HubrixLogindPower.h"
-#include "PrivateSessionBus.h"
+#include "OBLPrivateSessionBus.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -12,7 +12,7 @@
 
 TEST(desktopHubrixLogindPower, logindPrepareForSleepBecomesTheSleepAndWakeMessages)
 {
-    PrivateSessionBus bus;
+    OBLPrivateSessionBus bus;
     ASSERT_FALSE(bus.address().isEmpty());
     // logind's stand-in on the test's bus.
     QDBusConnection logind = QDBusConnection::connectToBus(bus.address(), QStringLiteral("logind-stand-in"));

@@ -7,7 +7,7 @@
 #include "OBLTaskQueue.h"
 #include "OBLTemporaryHome.h"
 #include "OBLUserDefaults.h"
-#include "PrivateSessionBus.h"
+#include "OBLPrivateSessionBus.h"
 #include "QVMessageBox.h"
 #include "QVOBLMainWindow.h"
 #include "QVOBLTask.h"
@@ -79,7 +79,7 @@ ProgramRun runUntilStarted(const QString& busAddress, const QString& expectedOpe
 
 TEST_F(desktopOrbiloProgram, firstRunImportsSecondRefreshesAndSigtermQuitsInOrder)
 {
-    PrivateSessionBus bus;
+    OBLPrivateSessionBus bus;
     ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
     OBLDistributedNotificationCenter monitor(bus.address());
     std::vector<std::pair<QString, QString>> posts;

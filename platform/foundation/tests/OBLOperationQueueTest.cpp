@@ -3,12 +3,12 @@
 #include "OBLManualClock.h"
 #include "OBLOperationQueue.h"
 #include "OBLSingleton.h"
+#include "OBLTestGate.h"
+#include "OBLTestLog.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <set>
 #include <thread>
 
@@ -16,51 +16,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// An operation body that runs until the test opens the gate.
-class Gate
-{
-public:
-    void open()
-    {
-        const std::scoped_lock lock(m_mutex);
-        m_open = true;
-        m_cv.notify_all();
-    }
-    void pass()
-    {
-        std::unique_lock lock(m_mutex);
-        m_entered = true;
-        m_cv.notify_all();
-        m_cv.wait(lock, [&] { return m_open; });
-    }
-    void waitEntered()
-    {
-        std::unique_lock lock(m_mutex);
-        m_cv.wait(lock, [&] { return m_entered; });
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    bool m_open = false;
-    bool m_entered = false;
-};
-
-struct Log
-{
-    std::mutex mutex;
-    std::vector<QString> entries;
-    void add(const QString& entry)
-    {
-        const std::scoped_lock lock(mutex);
-        entries.push_back(entry);
-    }
-    std::vector<QString> taken()
-    {
-        const std::scoped_lock lock(mutex);
-        return entries;
-    }
-};
+using Gate = OBLTestGate;
+using Log = OBLTestLog;
 
 std::shared_ptr<OBLOperation> logged(Log& log, const QString& name)
 {

@@ -4,20 +4,19 @@
 // own and its TCP bridge on a free loopback port. The phone root is made and
 // seeded through the zuza stand-in before the host starts; stop() checks that
 // the host ends in order (exit code 0).
+#include "TervaneHostChild.h"
+
 #include <functional>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace zuza_test {
 
-class TervaneHostRunner
+class TervaneHostRunner : private TervaneHostChild
 {
 public:
     explicit TervaneHostRunner(std::vector<std::string> extraArguments = {});
-    // Kills a host still running and removes the folder.
-    ~TervaneHostRunner();
     TervaneHostRunner(const TervaneHostRunner&) = delete;
     TervaneHostRunner& operator=(const TervaneHostRunner&) = delete;
 
@@ -38,18 +37,18 @@ public:
     // The bridge's port and the service's base URL ("http://127.0.0.1:N").
     int port() const { return bridgePort; }
     std::string baseURL() const;
-    const std::string& socketName() const { return socket; }
-    const std::string& phoneRoot() const { return root; }
-    pid_t pid() const { return child; }
+    using TervaneHostChild::phoneRoot;
+    using TervaneHostChild::pid;
+    using TervaneHostChild::socketName;
 
     // One command of the host's control channel and its answer line.
-    std::string control(const std::string& command);
+    using TervaneHostChild::control;
     // Asks the host to stop (SIGTERM) and waits for it; its exit code, empty
     // when it did not end in time.
     std::optional<int> stop();
     // What the host logged (its standard error) and said (standard output).
-    std::string log() const;
-    const std::vector<std::string>& outputLines() const { return lines; }
+    using TervaneHostChild::log;
+    using TervaneHostChild::outputLines;
     // VmHWM of the host in kilobytes.
     long peakKilobytes() const;
 
@@ -57,21 +56,8 @@ public:
     static int patienceSeconds();
 
 private:
-    bool readLine(std::string& line, int deadlineSeconds);
-    std::optional<std::string> waitForLine(const std::string& prefix);
-    std::optional<int> waitExit();
-
-    std::vector<std::string> arguments;
-    std::string folder;
-    std::string root;
-    std::string socket;
     bool seeded = false;
-    pid_t child = -1;
-    int output = -1;
     int bridgePort = 0;
-    std::string pending;
-    std::vector<std::string> lines;
-    std::optional<int> exitCode;
 };
 
 } // namespace zuza_test

@@ -1,8 +1,8 @@
 #include "OBLDistributedNotificationCenter.h"
+#include "OBLPrivateSessionBus.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QProcess>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -11,36 +11,6 @@
 #include <vector>
 
 namespace {
-
-// A session bus of the test's own: dbus-daemon prints its address and stays
-// until the test ends it.
-class PrivateBus
-{
-public:
-    PrivateBus()
-    {
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        if (!m_daemon.waitForStarted(10000))
-            return;
-        QDeadlineTimer deadline(10000);
-        while (!m_daemon.canReadLine() && !deadline.hasExpired())
-            m_daemon.waitForReadyRead(100);
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    }
-    ~PrivateBus()
-    {
-        m_daemon.terminate();
-        if (!m_daemon.waitForFinished(5000))
-            m_daemon.kill();
-        m_daemon.waitForFinished(5000);
-    }
-    const QString& address() const { return m_address; }
-
-private:
-    QProcess m_daemon;
-    QString m_address;
-};
 
 using Received = std::vector<std::pair<QString, QString>>;
 
@@ -56,7 +26,7 @@ bool waitFor(const Received& received, std::size_t count)
 
 TEST(foundationOBLDistributedNotificationCenter, anotherProgramsPostReachesObserversOfItsName)
 {
-    PrivateBus bus;
+    OBLPrivateSessionBus bus;
     ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
     OBLDistributedNotificationCenter monitor(bus.address());
     OBLDistributedNotificationCenter application(bus.address());

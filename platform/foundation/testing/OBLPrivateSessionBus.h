@@ -1,14 +1,14 @@
 #pragma once
 // A D-Bus session bus of the test's own: dbus-daemon prints its address and
-// runs until the object goes.
+// runs until the object goes. address() is empty when it did not start.
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QString>
 
-class PrivateSessionBus
+class OBLPrivateSessionBus
 {
 public:
-    PrivateSessionBus()
+    OBLPrivateSessionBus()
     {
         m_daemon.start(QStringLiteral("dbus-daemon"),
                        {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
@@ -19,15 +19,15 @@ public:
             m_daemon.waitForReadyRead(100);
         m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
     }
-    ~PrivateSessionBus()
+    ~OBLPrivateSessionBus()
     {
         m_daemon.terminate();
         if (!m_daemon.waitForFinished(5000))
             m_daemon.kill();
         m_daemon.waitForFinished(5000);
     }
-    PrivateSessionBus(const PrivateSessionBus&) = delete;
-    PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
+    OBLPrivateSessionBus(const OBLPrivateSessionBus&) = delete;
+    OBLPrivateSessionBus& operator=(const OBLPrivateSessionBus&) = delete;
 
     const QString& address() const { return m_address; }
 
