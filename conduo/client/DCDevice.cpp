@@ -1,13 +1,17 @@
 #include "DCDevice.h"
 
 #include "DCError.h"
+#include "DCPlaylistFile.h"
 #include "DCHTTPCarrier.h"
 
 #include "OBLClock.h"
 #include "PCLogControl.h"
 #include "PCSharedAssign.h"
+#include "RUDURMediaService.h"
+#include "WSUpdateM3UReady.h"
 
 #include <QDateTime>
+#include <QUuid>
 
 const QString DCDevice::fixup2Path = QStringLiteral("PlatformService/getApkVersion");
 
@@ -336,4 +340,52 @@ QByteArray DCDevice::send(Road road, const DCServiceRequest& request, OBLError* 
     if (!(road == Road::Get ? repair(pathWithQuery, error) : fixup(error)))
         return QByteArray();
     return sendAgain();
+}
+
+QString DCDevice::requestSyncM3U(OBLError* error)
+{
+    clearError(error);
+    const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    OBLError requestError;
+    const bool sent = RUDURMediaServiceUpdateM3UForSyncing(*this, token, 0, &requestError);
+    // A request that failed without an error lost the phone's OBL mode.
+    if (!sent && !isErrorSet(requestError) && !isInOBL())
+        requestError = DCErrorWithCode(45);
+    if (isErrorSet(requestError)) {
+        PCLogControl::outputLog("request update m3u for syncing error: %s", qPrintable(errorDescription(requestError)));
+        setError(error, requestError);
+        return QString();
+    }
+    return token;
+}
+
+bool DCDevice::waitForSyncM3U(const QString& token, OBLError* error)
+{
+    clearError(error);
+    const std::shared_ptr<OBLClock> clock = OBLClock::current();
+    for (int repeat = 0;; ++repeat) {
+        OBLError queryError;
+        const auto ready = RUDURMediaServiceIsUpdateM3UReady(*this, token, 0, &queryError);
+        if (isErrorSet(queryError) || !ready) {
+            setError(error, isErrorSet(queryError) ? queryError : DCErrorWithCode(45));
+            return false;
+        }
+        if (ready->content() == 1)
+            return true;
+        if (repeat == syncM3UQueryRepeats || !clock->sleepFor(syncM3UPause))
+            break;
+    }
+    setError(error, DCErrorWithCode(14));
+    return false;
+}
+
+DevicePlaylistPtr DCDevice::parseU3NContent(const QString& text, const QString& u3nPath, bool fromMediaCollection,
+                                            OBLError* error)
+{
+    return DCPlaylistFile::parse(*this, text, u3nPath, fromMediaCollection, error);
+}
+
+QString DCDevice::dumpDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error)
+{
+    return DCPlaylistFile::dump(playlist.get(), error);
 }

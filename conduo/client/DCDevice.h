@@ -97,6 +97,19 @@ public:
 
     std::optional<QVariantMap> wifiGetPairFromApk(const QString& key) override;
 
+    // The phone's playlist files (DCPlaylistFile). A rewrite of every file
+    // from the media store is asked for with a new token (null, with the
+    // request's error, when refused) and waited for: queried every half
+    // second on the clock, giving up after 60 repeated queries with
+    // "DCDomain" 14.
+    QString requestSyncM3U(OBLError* error);
+    bool waitForSyncM3U(const QString& token, OBLError* error);
+    static constexpr int syncM3UQueryRepeats = 60;
+    static constexpr std::chrono::milliseconds syncM3UPause{500};
+    DevicePlaylistPtr parseU3NContent(const QString& text, const QString& u3nPath, bool fromMediaCollection,
+                                      OBLError* error);
+    QString dumpDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error = nullptr);
+
 protected:
     void setDeviceAddress(const QString& address);
     // The transports set and clear the OBL state as the phone enters and leaves it.
