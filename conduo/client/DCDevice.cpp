@@ -2,6 +2,15 @@
 
 #include "DCError.h"
 #include "DCPlaylistFile.h"
+#include "DCServiceFiles.h"
+#include "PCDeviceInfo.h"
+#include "RUDURDiverseService.h"
+#include "RUDURPlatformService.h"
+#include "WSPSPlatformInfo.h"
+#include "WSPSSystemProperty.h"
+#include "WSRootDeviceInfo.h"
+#include "WSZeltoCheckIn.h"
+#include "WSZeltoPlatformInfo.h"
 #include "DCHTTPCarrier.h"
 
 #include "OBLClock.h"
@@ -388,4 +397,152 @@ DevicePlaylistPtr DCDevice::parseU3NContent(const QString& text, const QString& 
 QString DCDevice::dumpDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error)
 {
     return DCPlaylistFile::dump(playlist.get(), error);
+}
+
+namespace {
+
+// A system property that reads "1"; a failed query is logged and reads no.
+bool propertyIsSet(DCDevice& device, const QString& name, const char* logText, OBLError* error)
+{
+    clearError(error);
+    OBLError queryError;
+    const auto property = RUDURPlatformServiceGetSystemProperty(device, name, 0, &queryError);
+    if (isErrorSet(queryError)) {
+        setError(error, queryError);
+        PCLogControl::outputLog(logText, qPrintable(errorDescription(queryError)));
+        return false;
+    }
+    return property && property->content() == QLatin1StringView("1");
+}
+
+} // namespace
+
+bool DCDevice::hasRemovableStorageSlot(OBLError* error)
+{
+    return propertyIsSet(*this, QStringLiteral("ro.sdcard2"), "DCDevice: hasRemovableStorageSlot error %s", error);
+}
+
+bool DCDevice::hasInternalFat(OBLError* error)
+{
+    return propertyIsSet(*this, QStringLiteral("ro.phone_fat"), "DCDevice: hasInternalFat error %s", error);
+}
+
+bool DCDevice::hasPhoneStorage(OBLError* error)
+{
+    return propertyIsSet(*this, QStringLiteral("ro.phone_storage"), "DCDevice: hasPhoneStorage error %s", error);
+}
+
+qint64 DCDevice::getStorageType()
+{
+    if (hasRemovableStorageSlot(nullptr))
+        return 3;
+    if (hasInternalFat(nullptr))
+        return 2;
+    if (hasPhoneStorage(nullptr))
+        return 4;
+    return 1;
+}
+
+bool DCDevice::setupDevice()
+{
+    m_storageType = getStorageType();
+    if (m_storageType == 0) {
+        PCLogControl::outputLog("getStorageType failed in setupDevice");
+        return false;
+    }
+    return true;
+}
+
+QVariantMap DCDevice::dicBaseInfo() const
+{
+    std::lock_guard lock(m_baseInfoLock);
+    return m_dicBaseInfo.value_or(QVariantMap());
+}
+
+void DCDevice::setDicBaseInfo(const QVariantMap& info)
+{
+    std::lock_guard lock(m_baseInfoLock);
+    m_dicBaseInfo = info;
+}
+
+std::optional<QVariantMap> DCDevice::getDeviceBaseInfoFromApk()
+{
+    PCLogControl::outputLog("ADBDevice: getDeviceBaseInfoFromApk: begin");
+    {
+        std::lock_guard lock(m_baseInfoLock);
+        if (m_dicBaseInfo)
+            return m_dicBaseInfo;
+    }
+    QVariantMap info;
+    const auto putText = [&info](const char* key, const QString& value) {
+        if (!value.isNull())
+            info.insert(QString::fromLatin1(key), value);
+    };
+    const std::shared_ptr<PCDeviceInfo> shared = PCDeviceInfo::sharedPCDeviceInfo();
+
+    if (const auto zelto = RUDURPlatformServiceGetZeltoPlatformInfo(*this, 0, nullptr)) {
+        putText("SoftwareNumber", zelto->SoftwareNumber());
+        putText("PhoneNumber", zelto->PhoneNumber());
+        shared->setZeltoPlatformInfo(zelto);
+    }
+    if (const auto platform = RUDURPlatformServiceGetPlatformInfo(*this, 0, nullptr)) {
+        putText("AndroidVersion", platform->android_os_Build_VERSION_RELEASE());
+        shared->setPlatformInfo(platform);
+    }
+    std::shared_ptr<WSRootDeviceInfo> root = shared->rootDeviceInfo();
+    if (!root)
+        root = RUDURDiverseServiceGetRootDeviceInfo(*this, 120, nullptr);
+    if (root) {
+        putText("DeviceName", root->modelName());
+        putText("FriendlyName", root->friendlyName());
+        QString uiVersion = root->ZeltoVeldraVersion();
+        if (uiVersion.isNull())
+            uiVersion = QStringLiteral("NULL");
+        putText("ZeltoVeldraVersion", uiVersion);
+        putText("SerialNumber", root->serialNumber());
+        setDeviceVeldraVersion(uiVersion);
+    }
+    if (const auto checkIn = RUDURDiverseServiceGetZeltoCheckInData(*this, 120, nullptr))
+        shared->setCheckInData(checkIn);
+    PCLogControl::outputLog("ADBDevice: getDeviceBaseInfoFromApk: end");
+
+    std::lock_guard lock(m_baseInfoLock);
+    if (!m_dicBaseInfo)
+        m_dicBaseInfo = info;
+    return m_dicBaseInfo;
+}
+
+bool DCDevice::renameFileFromApkByHttp(const QString& devicePath, const QString& toName, OBLError*)
+{
+    return DCServiceFiles(*this).rename(devicePath, toName);
+}
+
+bool DCDevice::removeFileFromApkByHttp(const QString& devicePath, OBLError*)
+{
+    return DCServiceFiles(*this).remove(devicePath);
+}
+
+bool DCDevice::createFolderFromApkByHttp(const QString& devicePath, OBLError*)
+{
+    return DCServiceFiles(*this).createFolder(devicePath);
+}
+
+std::optional<QVariantMap> DCDevice::attrFileFromApkByHttp(const QString& devicePath, OBLError*)
+{
+    return DCServiceFiles(*this).attributes(devicePath);
+}
+
+bool DCDevice::isExistFileFromApkByHttp(const QString& devicePath, bool* isDirectory, OBLError*)
+{
+    return DCServiceFiles(*this).exists(devicePath, isDirectory);
+}
+
+bool DCDevice::getFileFromApkByHttp(const QString& devicePath, const QString& hostPath, OBLError* error)
+{
+    return DCServiceFiles(*this).getFile(devicePath, hostPath, error);
+}
+
+bool DCDevice::sendFileFromApkByHttp(const QString& hostPath, const QString& devicePath, OBLError* error)
+{
+    return DCServiceFiles(*this).sendFile(hostPath, devicePath, error);
 }

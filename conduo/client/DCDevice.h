@@ -110,6 +110,34 @@ public:
                                       OBLError* error);
     QString dumpDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error = nullptr);
 
+    // The phone's storage layout from its system properties: 3 with a
+    // removable card slot ("ro.sdcard2"), else 2 with an internal FAT
+    // ("ro.phone_fat"), else 4 with phone storage ("ro.phone_storage"), else
+    // 1; a failed query counts as no.
+    bool hasRemovableStorageSlot(OBLError* error);
+    bool hasInternalFat(OBLError* error);
+    bool hasPhoneStorage(OBLError* error);
+    qint64 getStorageType() override;
+    // Stores getStorageType() as storageType().
+    bool setupDevice() override;
+    qint64 storageType() const { return m_storageType; }
+
+    // The phone facts ("SoftwareNumber", "PhoneNumber", "AndroidVersion",
+    // "DeviceName", "FriendlyName", "ZeltoVeldraVersion", "SerialNumber"),
+    // asked once and then kept; a failed query leaves its keys out.
+    std::optional<QVariantMap> getDeviceBaseInfoFromApk() override;
+    QVariantMap dicBaseInfo() const;
+    void setDicBaseInfo(const QVariantMap& info);
+
+    // Whole files over the phone's file service (DCServiceFiles).
+    bool renameFileFromApkByHttp(const QString& devicePath, const QString& toName, OBLError* error);
+    bool removeFileFromApkByHttp(const QString& devicePath, OBLError* error);
+    bool createFolderFromApkByHttp(const QString& devicePath, OBLError* error);
+    std::optional<QVariantMap> attrFileFromApkByHttp(const QString& devicePath, OBLError* error);
+    bool isExistFileFromApkByHttp(const QString& devicePath, bool* isDirectory, OBLError* error);
+    bool getFileFromApkByHttp(const QString& devicePath, const QString& hostPath, OBLError* error);
+    bool sendFileFromApkByHttp(const QString& hostPath, const QString& devicePath, OBLError* error);
+
 protected:
     void setDeviceAddress(const QString& address);
     // The transports set and clear the OBL state as the phone enters and leaves it.
@@ -130,6 +158,9 @@ private:
     std::atomic<bool> m_isInOBL{false};
     double m_timestamp = 0;
     std::unique_ptr<DCHTTPCarrier> m_carrier;
+    std::atomic<qint64> m_storageType{0};
+    mutable std::mutex m_baseInfoLock;
+    std::optional<QVariantMap> m_dicBaseInfo;
 };
 
 using DCDevicePtr = std::shared_ptr<DCDevice>;

@@ -1,0 +1,241 @@
+#include "DCServiceFiles.h"
+
+#include "CFileManager.h"
+#include "DCDevice.h"
+#include "DCError.h"
+#include "RUDURFileService.h"
+#include "WSFileAttributes.h"
+
+#include "PCLogControl.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+const QString DCServiceFiles::isFileKey = QStringLiteral("ISFILE");
+const QString DCServiceFiles::isDirectoryKey = QStringLiteral("ISDIR");
+
+namespace {
+
+const char* yesNo(bool value)
+{
+    return value ? "true" : "false";
+}
+
+QString described(const OBLError& error)
+{
+    return isErrorSet(error) ? errorDescription(error) : QStringLiteral("(null)");
+}
+
+QString parentOf(const QString& devicePath)
+{
+    const qsizetype slash = devicePath.lastIndexOf(u'/');
+    return slash <= 0 ? QStringLiteral("/") : devicePath.left(slash);
+}
+
+QString joined(const QString& folder, const QString& name)
+{
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+// A failed call without an error of its own lost the phone's OBL mode.
+OBLError failureOf(const OBLError& callError)
+{
+    return isErrorSet(callError) ? callError : DCErrorWithCode(45);
+}
+
+} // namespace
+
+DCServiceFiles::DCServiceFiles(DCDevice& device)
+    : m_device(device)
+{
+}
+
+std::optional<QVariantMap> DCServiceFiles::attributes(const QString& devicePath, OBLError* error)
+{
+    PCLogControl::outputLog("attrFileFromApkByHttp --> %s", qPrintable(devicePath));
+    OBLError callError;
+    const auto reply = RUDURFileServiceGetFileAttibutes(m_device, devicePath, 0, &callError);
+    PCLogControl::outputLog("attrFileFromApkByHttp <-- ret[%s], error[%s]", yesNo(reply && reply->isExists()),
+                            qPrintable(described(callError)));
+    if (isErrorSet(callError))
+        setError(error, callError);
+    if (!reply || !reply->isExists())
+        return std::nullopt;
+    return QVariantMap{
+        {CFileManager::fileSizeKey, QVariant::fromValue<qulonglong>(qMax<qint64>(reply->length(), 0))},
+        {CFileManager::fileModificationDateKey,
+         QDateTime::fromSecsSinceEpoch(reply->lastModified() / 1000, Qt::UTC)},
+        {isFileKey, reply->isFile()},
+        {isDirectoryKey, reply->isDirectory()},
+    };
+}
+
+bool DCServiceFiles::exists(const QString& devicePath, bool* isDirectory)
+{
+    PCLogControl::outputLog("isExistFileFromApkByHttp --> %s", qPrintable(devicePath));
+    OBLError error;
+    const auto found = attributes(devicePath, &error);
+    if (found && isDirectory)
+        *isDirectory = found->value(isDirectoryKey).toBool();
+    PCLogControl::outputLog("isExistFileFromApkByHttp <-- ret[%s], error[%s]", yesNo(found.has_value()),
+                            qPrintable(described(error)));
+    return found.has_value();
+}
+
+bool DCServiceFiles::createFolder(const QString& devicePath)
+{
+    if (exists(devicePath)) {
+        PCLogControl::outputLog("createFolderFromApkByHttp --> %s, Exist", qPrintable(devicePath));
+        return true;
+    }
+    PCLogControl::outputLog("createFolderFromApkByHttp --> %s", qPrintable(devicePath));
+    OBLError error;
+    const bool made = RUDURFileServiceMkdirs(m_device, devicePath, 0, &error) && !isErrorSet(error);
+    PCLogControl::outputLog("createFolderFromApkByHttp <-- ret[%s], error[%s]", yesNo(made),
+                            qPrintable(described(error)));
+    return made;
+}
+
+bool DCServiceFiles::rename(const QString& devicePath, const QString& toName)
+{
+    const QString target = joined(parentOf(devicePath), toName);
+    PCLogControl::outputLog("renameFileFromApkByHttp %s --> %s", qPrintable(devicePath), qPrintable(target));
+    OBLError error;
+    const bool renamed = RUDURFileServiceRename(m_device, devicePath, target, 0, &error) && !isErrorSet(error);
+    PCLogControl::outputLog("renameFileFromApkByHttp <-- ret[%s], error[%s]", yesNo(renamed),
+                            qPrintable(described(error)));
+    return renamed;
+}
+
+bool DCServiceFiles::remove(const QString& devicePath)
+{
+    PCLogControl::outputLog("removeFileFromApkByHttp --> %s", qPrintable(devicePath));
+    OBLError error;
+    const bool removed = RUDURFileServiceDelete(m_device, devicePath, 0, &error) && !isErrorSet(error);
+    PCLogControl::outputLog("removeFileFromApkByHttp <-- ret[%s], error[%s]", yesNo(removed),
+                            qPrintable(described(error)));
+    return removed;
+}
+
+bool DCServiceFiles::getFile(const QString& devicePath, const QString& hostPath, OBLError* error)
+{
+    clearError(error);
+    PCLogControl::outputLog("getFileFromApkByHttp %s --> %s", qPrintable(devicePath), qPrintable(hostPath));
+    QSaveFile file(hostPath);
+    bool fetched = file.open(QIODevice::WriteOnly);
+    if (!fetched)
+        setError(error, OBLError(CFileManager::errorDomain, 513));
+    fetched = fetched && getFileSplit(devicePath, file, error);
+    PCLogControl::outputLog("getFileFromApkByHttp <-- ret[%s], error[%s]", yesNo(fetched),
+                            qPrintable(described(error ? *error : OBLError())));
+    if (!fetched) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        setError(error, OBLError(CFileManager::errorDomain, 513));
+        return false;
+    }
+    return true;
+}
+
+bool DCServiceFiles::getFileSplit(const QString& devicePath, QFileDevice& into, OBLError* error)
+{
+    const auto found = attributes(devicePath, error);
+    if (!found)
+        return false;
+    const qint64 size = qint64(found->value(CFileManager::fileSizeKey).toULongLong());
+    qint64 offset = 0;
+    do {
+        OBLError callError;
+        const QByteArray part = RUDURFileServiceRead(m_device, devicePath, offset, readPartSize, 0, &callError);
+        if (isErrorSet(callError) || (part.isEmpty() && offset < size)) {
+            // An empty part before the end would never advance: the file
+            // shrank or the phone failed without saying so.
+            setError(error, isErrorSet(callError) ? callError : DCErrorWithCode(25));
+            return false;
+        }
+        if (into.write(part) != part.size()) {
+            setError(error, OBLError(CFileManager::errorDomain, 512));
+            return false;
+        }
+        offset += part.size();
+    } while (offset < size);
+    return true;
+}
+
+bool DCServiceFiles::sendFile(const QString& hostPath, const QString& devicePath, OBLError* error)
+{
+    clearError(error);
+    if (!exists(parentOf(devicePath)) && !createFolder(parentOf(devicePath))) {
+        PCLogControl::outputLog("createFolderFromApkByHttp in sendFileFromApkByHttp nok");
+        return false;
+    }
+    PCLogControl::outputLog("RUDURFileServiceCreateAlways in sendFileFromApkByHttp --> %s", qPrintable(devicePath));
+    OBLError createError;
+    const bool created = RUDURFileServiceCreateAlways(m_device, devicePath, 0, &createError);
+    PCLogControl::outputLog("RUDURFileServiceCreateAlways in sendFileFromApkByHttp <-- %s, ret[%s], error[%s]",
+                            qPrintable(devicePath), yesNo(created), qPrintable(described(createError)));
+    if (!created || isErrorSet(createError)) {
+        setError(error, failureOf(createError));
+        return false;
+    }
+    PCLogControl::outputLog("sendFileFromApkByHttp %s --> %s", qPrintable(hostPath), qPrintable(devicePath));
+    const bool sent = sendFileSplit(devicePath, hostPath, error);
+    PCLogControl::outputLog("sendFileFromApkByHttp <-- ret[%s], error[%s]", yesNo(sent),
+                            qPrintable(described(error ? *error : OBLError())));
+    return sent;
+}
+
+bool DCServiceFiles::sendFileSplit(const QString& devicePath, const QString& hostPath, OBLError* error)
+{
+    QFile from(hostPath);
+    if (!from.open(QIODevice::ReadOnly)) {
+        setError(error, OBLError(CFileManager::errorDomain, 260));
+        return false;
+    }
+    PCLogControl::outputLog("sendFileFromApkByHttpSplit --> %s totalLength:%lld", qPrintable(devicePath),
+                            from.size());
+    qint64 sent = 0;
+    if (writeParts(devicePath, from, &sent, error)) {
+        PCLogControl::outputLog("sendFileFromApkByHttpSplit <-- Success");
+        return true;
+    }
+    // A failed write may have landed in part: start over on an empty file.
+    OBLError createError;
+    const bool emptied = RUDURFileServiceCreateAlways(m_device, devicePath, 0, &createError)
+                         && !isErrorSet(createError) && from.seek(0);
+    qint64 resent = 0;
+    if (emptied && writeParts(devicePath, from, &resent, error)) {
+        clearError(error);
+        PCLogControl::outputLog("sendFileFromApkByHttpSplit <-- Success");
+        return true;
+    }
+    if (!emptied)
+        setError(error, failureOf(createError));
+    PCLogControl::outputLog("sendFileFromApkByHttpSplit failed, Already Send Length [%lld].",
+                            emptied ? resent : sent);
+    return false;
+}
+
+bool DCServiceFiles::writeParts(const QString& devicePath, QFile& from, qint64* sent, OBLError* error)
+{
+    // An empty file still costs one (empty) write, as the phone expects.
+    do {
+        const QByteArray part = from.read(writePartSize);
+        if (part.isEmpty() && from.pos() < from.size()) {
+            setError(error, OBLError(CFileManager::errorDomain, 256));
+            return false;
+        }
+        OBLError callError;
+        const bool written = RUDURFileServiceWrite(m_device, devicePath, true, part, 0, &callError);
+        if (!written || isErrorSet(callError)) {
+            setError(error, failureOf(callError));
+            return false;
+        }
+        *sent += part.size();
+    } while (from.pos() < from.size());
+    return true;
+}
