@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrlQuery>
 
 #include <cerrno>
 #include <cstdio>
@@ -33,6 +34,49 @@ QString withoutTrailingSlash(const QString& path)
 bool isInside(const QString& path, const QString& folder)
 {
     return path == folder || path.startsWith(folder + u'/');
+}
+
+// The phone's own names for its volumes.
+struct PhoneAlias
+{
+    const char* alias;
+    const char* volume;
+};
+constexpr PhoneAlias phoneAliases[] = {
+    {"/sdcard", "/storage/emulated/0"},
+    {"/mnt/sdcard2", "/storage/sdcard1"},
+    {"/mnt/sdcard", "/storage/emulated/0"},
+};
+
+QString withoutAlias(const QString& phonePath)
+{
+    for (const PhoneAlias& row : phoneAliases) {
+        const QString alias = QString::fromLatin1(row.alias);
+        if (isInside(phonePath, alias))
+            return QString::fromLatin1(row.volume) + phonePath.mid(alias.size());
+    }
+    return phonePath;
+}
+
+QByteArray xmlBool(bool value)
+{
+    return value ? "true" : "false";
+}
+
+// The file service's attributes of a path, as the phone's file service
+// words them (the emulated phone does not serve them).
+QByteArray attributesDocument(const QFileInfo& info)
+{
+    const bool exists = info.exists();
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><FileAttributes xmlns=\"urn:pavex:ruv:webservices\">"
+           "<canRead>" + xmlBool(exists && info.isReadable()) + "</canRead>"
+           "<canWrite>" + xmlBool(exists && info.isWritable()) + "</canWrite>"
+           "<isDirectory>" + xmlBool(info.isDir()) + "</isDirectory>"
+           "<isExists>" + xmlBool(exists) + "</isExists>"
+           "<isFile>" + xmlBool(info.isFile()) + "</isFile>"
+           "<isHidden>" + xmlBool(info.fileName().startsWith(u'.')) + "</isHidden>"
+           "<lastModified>" + QByteArray::number(exists ? info.lastModified().toMSecsSinceEpoch() : 0)
+         + "</lastModified><length>" + QByteArray::number(info.isFile() ? info.size() : 0) + "</length></FileAttributes>";
 }
 
 // The volumes of a phone root as its storage manager lists them:
@@ -209,6 +253,12 @@ bool FolderBackedDevice::attach(const QString& phoneRoot, int bridgePort, QStrin
             return false;
         }
     }
+    front->serveHandler("FileService/getFileAttibutes", [this](const DCStubRequest& request) {
+        const QString phonePath = QUrlQuery(QString::fromUtf8(request.query)).queryItemValue(
+            QStringLiteral("path"), QUrl::FullyDecoded);
+        const QString hostPath = hostPathOf(withoutAlias(phonePath));
+        return DCStubReply::ok(attributesDocument(QFileInfo(hostPath.isNull() ? QString() : hostPath)));
+    });
     front->relayTo(bridgePort);
     setDeviceAddress(front->baseURL());
     {

@@ -10,7 +10,8 @@
 // Attached to an emulated phone (a tervane-host's phone root and TCP bridge)
 // its storages are the phone root's mounted volumes and its requests go
 // through a loopback front to the bridge, in OBL mode; the front answers
-// itself what the emulated phone does not serve (unservedAnswers()).
+// itself what the emulated phone does not serve (unservedAnswers(), and the
+// file service's attributes of a path, from the folders).
 //
 // FolderDevice is this behaviour with a script in front of it.
 #include "DCDevice.h"

@@ -1,0 +1,121 @@
+// The service-backed device operations end to end on the emulated phone: the
+// storage layout and facts from the phone root's properties, and a file with
+// awkward characters sent, fetched, renamed and deleted over the file service.
+#include "FolderDevice.h"
+
+#include "CFileManager.h"
+#include "DCError.h"
+#include "DCStubServer.h"
+
+#include "TervaneHostRunner.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class conduoServiceFilesHost : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string failure;
+        ASSERT_TRUE(host.seed({}, &failure)) << failure;
+        // A phone with an internal FAT volume and no card slot.
+        const std::string build = readText(host.hostPath("/system/build.prop"));
+        ASSERT_FALSE(build.empty());
+        ASSERT_TRUE(host.writePhoneFile("/system/build.prop", build + "ro.phone_fat=1\nro.sdcard2=0\n"));
+        ASSERT_TRUE(host.start()) << host.log();
+        QString attachFailure;
+        ASSERT_TRUE(device.attach(QString::fromStdString(host.phoneRoot()), host.port(), &attachFailure))
+            << qPrintable(attachFailure);
+    }
+    void TearDown() override
+    {
+        device.detach();
+        EXPECT_EQ(host.stop(), 0) << host.log();
+    }
+
+    zuza_test::TervaneHostRunner host;
+    FolderDevice device;
+};
+
+} // namespace
+
+TEST_F(conduoServiceFilesHost, baseInfoAndStorageTypeComeFromThePhoneRootsProperties)
+{
+    EXPECT_TRUE(device.setupDevice());
+    EXPECT_EQ(device.storageType(), 2);
+
+    const auto info = device.getDeviceBaseInfoFromApk();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->value("AndroidVersion").toString(), "4.1.2");
+    EXPECT_EQ(info->value("DeviceName").toString(), "Zelto Host");
+    EXPECT_EQ(info->value("SerialNumber").toString(), "ORBILO0000000001");
+    for (const char* key : {"SoftwareNumber", "PhoneNumber", "FriendlyName", "ZeltoVeldraVersion"})
+        EXPECT_TRUE(info->contains(key)) << key;
+    EXPECT_EQ(device.deviceVeldraVersion(), info->value("ZeltoVeldraVersion").toString());
+
+    // Asked once, then kept.
+    const qsizetype asked = device.frontRequests().size();
+    EXPECT_EQ(device.getDeviceBaseInfoFromApk(), info);
+    EXPECT_EQ(device.frontRequests().size(), asked);
+}
+
+TEST_F(conduoServiceFilesHost, aFileIsSentFetchedRenamedAndDeleted)
+{
+    QTemporaryDir desktop;
+    ASSERT_TRUE(desktop.isValid());
+    QByteArray content(700 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < content.size(); ++i)
+        content[i] = char(i * 13 + i / 251);
+    QFile song(desktop.filePath("source.mp3"));
+    ASSERT_TRUE(song.open(QIODevice::WriteOnly));
+    song.write(content);
+    song.close();
+
+    const QString phonePath = QStringLiteral("/sdcard/New Music/Rock & Roll+1.mp3");
+    const QString phoneFile = QString::fromStdString(host.hostPath("/storage/emulated/0/New Music/Rock & Roll+1.mp3"));
+    OBLError error;
+    ASSERT_TRUE(device.sendFileFromApkByHttp(song.fileName(), phonePath, &error))
+        << qPrintable(errorDescription(error));
+    QFile onPhone(phoneFile);
+    ASSERT_TRUE(onPhone.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(onPhone.readAll() == content);
+    onPhone.close();
+
+    const auto attributes = device.attrFileFromApkByHttp(phonePath, nullptr);
+    ASSERT_TRUE(attributes);
+    EXPECT_EQ(attributes->value(CFileManager::fileSizeKey).toULongLong(), quint64(content.size()));
+
+    const QString fetched = desktop.filePath("fetched.mp3");
+    ASSERT_TRUE(device.getFileFromApkByHttp(phonePath, fetched, &error)) << qPrintable(errorDescription(error));
+    QFile back(fetched);
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(back.readAll() == content);
+
+    ASSERT_TRUE(device.renameFileFromApkByHttp(phonePath, "Rock & Roll+2.mp3", nullptr));
+    const QString renamed = QStringLiteral("/sdcard/New Music/Rock & Roll+2.mp3");
+    EXPECT_FALSE(QFileInfo::exists(phoneFile));
+    EXPECT_TRUE(device.isExistFileFromApkByHttp(renamed, nullptr, nullptr));
+    EXPECT_FALSE(device.isExistFileFromApkByHttp(phonePath, nullptr, nullptr));
+
+    ASSERT_TRUE(device.removeFileFromApkByHttp(renamed, nullptr));
+    EXPECT_FALSE(device.isExistFileFromApkByHttp(renamed, nullptr, nullptr));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(
+        host.hostPath("/storage/emulated/0/New Music/Rock & Roll+2.mp3"))));
+}
