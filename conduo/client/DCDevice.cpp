@@ -2,7 +2,13 @@
 
 #include "DCError.h"
 #include "DCPlaylistFile.h"
+#include "DCMediaCollections.h"
 #include "DCServiceFiles.h"
+#include "DeviceMapMedia.h"
+#include "PCMediaKey.h"
+#include "WSCollectionOfFilenameInfo.h"
+#include "WSFilenameInfo.h"
+#include "WSMSQueryParameters.h"
 #include "PCDeviceInfo.h"
 #include "RUDURDiverseService.h"
 #include "RUDURPlatformService.h"
@@ -20,6 +26,8 @@
 #include "WSUpdateM3UReady.h"
 
 #include <QDateTime>
+#include <QFileInfo>
+#include <QStringDecoder>
 #include <QUuid>
 
 const QString DCDevice::fixup2Path = QStringLiteral("PlatformService/getApkVersion");
@@ -69,7 +77,9 @@ DCDevice::DCDevice(const QString& deviceAddress) : DCDevice()
     setDeviceAddress(deviceAddress.endsWith(u'/') ? deviceAddress.chopped(1) : deviceAddress);
 }
 
-DCDevice::DCDevice() : m_carrier(std::make_unique<DCHTTPCarrier>())
+DCDevice::DCDevice()
+    : m_carrier(std::make_unique<DCHTTPCarrier>())
+    , m_mediaCollections(std::make_unique<DCMediaCollections>())
 {
     m_timestamp = double(OBLClock::current()->wallTime().toMSecsSinceEpoch()) / 1000.0;
     setAvailable(true);
@@ -545,4 +555,119 @@ bool DCDevice::getFileFromApkByHttp(const QString& devicePath, const QString& ho
 bool DCDevice::sendFileFromApkByHttp(const QString& hostPath, const QString& devicePath, OBLError* error)
 {
     return DCServiceFiles(*this).sendFile(hostPath, devicePath, error);
+}
+
+PCMediaCollectionPtr DCDevice::getMediaFileCollection(int collectionType)
+{
+    if (DCMediaCollections::selectionFor(collectionType).isNull())
+        return nullptr;
+    if (PCMediaCollectionPtr cached = m_mediaCollections->cached(collectionType))
+        return cached;
+    PCMediaCollectionPtr loaded = getMediaFileCollectionFromApk(collectionType);
+    if (loaded) {
+        m_mediaCollections->store(collectionType, loaded);
+        PCLogControl::outputLog("getMediaFileCollection: getMediaFileCollectionFromApk, mediaType[%d], count[%d]",
+                                collectionType, int(loaded->size()));
+    }
+    return loaded;
+}
+
+PCMediaCollectionPtr DCDevice::getMediaFileCollectionFromApk(int collectionType)
+{
+    const QString selection = DCMediaCollections::selectionFor(collectionType);
+    if (selection.isNull()) {
+        PCLogControl::outputLog("Cannot getMediaFileCollection with mediaType[%d]", collectionType);
+        return nullptr;
+    }
+    WSMSQueryParameters parameters;
+    parameters.setLimit(0);
+    parameters.setOffset(0);
+    parameters.setSelection(selection);
+    parameters.setBitmap_1((1u << WSMSQueryParameters::klimit) | (1u << WSMSQueryParameters::koffset)
+                           | (1u << WSMSQueryParameters::kselection));
+    OBLError error;
+    const QByteArray reply = RUDURMediaServiceQueryMediaFilesInPlainText(*this, parameters, 30, &error);
+    if (reply.isNull() || isErrorSet(error)) {
+        PCLogControl::outputLog("getMediaFileCollection: RUDURMediaServiceQueryMediaFiles failed. error[%s]",
+                                qPrintable(isErrorSet(error) ? errorDescription(error) : QStringLiteral("(null)")));
+        return nullptr;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(reply);
+    if (decoder.hasError()) {
+        PCLogControl::outputLog("getMediaFileCollection:initWithData:error");
+        return nullptr;
+    }
+    PCLogControl::outputLog("getMediaFileCollection: getMediaFileCollectionFromApk: origion, mediaType[%d], count[%d]",
+                            collectionType, int(text.count(u'\n')));
+    return m_mediaCollections->build(text);
+}
+
+void DCDevice::clearMediaFileCollection()
+{
+    m_mediaCollections->clear();
+}
+
+void DCDevice::updateMediaFileCollection(const DeviceMapMediaPtr& oldMedia, const DeviceMapMediaPtr& newMedia,
+                                         int updateType)
+{
+    switch (updateType) {
+    case 1:
+        m_mediaCollections->add(newMedia);
+        break;
+    case 2:
+        m_mediaCollections->remove(oldMedia);
+        break;
+    case 3:
+        m_mediaCollections->remove(oldMedia);
+        m_mediaCollections->add(newMedia);
+        break;
+    default:
+        break;
+    }
+}
+
+DeviceMapMediaPtr DCDevice::mapDeviceMedia(const QString& hostPath, int mediaType, const QString& dstMediaPath)
+{
+    const PCMediaCollectionPtr collection = getMediaFileCollection(mediaType);
+    if (!collection)
+        return nullptr;
+    const QFileInfo host(hostPath);
+    if (!host.isFile()) {
+        PCLogControl::outputLog("mapDeviceMedia: Cannot get the attribute of %s. error[%s]", qPrintable(hostPath),
+                                "(null)");
+        return nullptr;
+    }
+    const quint64 size = quint64(host.size());
+    const QString hostName = PCMediaKey(host.fileName());
+    QString groupKey = hostName;
+    if (!dstMediaPath.isEmpty()) {
+        const QString deviceName = PCMediaKey(dstMediaPath.mid(dstMediaPath.lastIndexOf(u'/') + 1));
+        const PCMediaGroup group = collection->value(deviceName);
+        if (const DeviceMapMediaPtr own = group.value(PCMediaKey(dstMediaPath)); own && own->size() == size)
+            return own;
+        groupKey = deviceName == hostName ? deviceName : hostName;
+    }
+    const PCMediaGroup group = collection->value(groupKey);
+    for (auto it = group.cbegin(); it != group.cend(); ++it) {
+        if (it.value() && it.value()->size() == size)
+            return it.value();
+    }
+    return nullptr;
+}
+
+void DCDevice::notifyDeviceScanMedia(const QString& devicePath)
+{
+    auto name = std::make_shared<WSFilenameInfo>();
+    name->setFilename(devicePath);
+    name->setBitmap_1(1);
+    WSCollectionOfFilenameInfo names;
+    names.setMediafilenames(QList<std::shared_ptr<WSFilenameInfo>>{name});
+    names.setBitmap_1(1);
+    RUDURMediaServiceScanMediaFiles(*this, names, 0, nullptr);
+}
+
+QHash<QString, QStringList> DCDevice::mediaDic() const
+{
+    return m_mediaCollections->mediaDic();
 }

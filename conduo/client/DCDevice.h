@@ -24,6 +24,7 @@
 #include <mutex>
 
 class DCHTTPCarrier;
+class DCMediaCollections;
 struct DCHTTPRequest;
 struct DCHTTPResponse;
 
@@ -129,6 +130,25 @@ public:
     QVariantMap dicBaseInfo() const;
     void setDicBaseInfo(const QVariantMap& info);
 
+    // The phone's media store, cached per collection type (1 gallery, 2
+    // music) on first use and kept in step with this device's file
+    // operations (DCMediaCollections).
+    PCMediaCollectionPtr getMediaFileCollection(int collectionType) override;
+    PCMediaCollectionPtr getMediaFileCollectionFromApk(int collectionType) override;
+    void clearMediaFileCollection() override;
+    // Kinds: 1 add, 2 remove, 3 replace.
+    void updateMediaFileCollection(const DeviceMapMediaPtr& oldMedia, const DeviceMapMediaPtr& newMedia,
+                                   int updateType);
+    // The file already on the phone that holds the same media as the host
+    // file: the planned device path's own record when its size matches,
+    // else the first of that name (the host file's name when the names
+    // differ beyond case) with the host file's size.
+    DeviceMapMediaPtr mapDeviceMedia(const QString& hostPath, int mediaType, const QString& dstMediaPath) override;
+    // Asks the phone to add one file to its media store (errors ignored).
+    void notifyDeviceScanMedia(const QString& devicePath);
+    // Media id -> (name, path) of every media file seen.
+    QHash<QString, QStringList> mediaDic() const;
+
     // Whole files over the phone's file service (DCServiceFiles).
     bool renameFileFromApkByHttp(const QString& devicePath, const QString& toName, OBLError* error);
     bool removeFileFromApkByHttp(const QString& devicePath, OBLError* error);
@@ -159,6 +179,7 @@ private:
     double m_timestamp = 0;
     std::unique_ptr<DCHTTPCarrier> m_carrier;
     std::atomic<qint64> m_storageType{0};
+    std::unique_ptr<DCMediaCollections> m_mediaCollections;
     mutable std::mutex m_baseInfoLock;
     std::optional<QVariantMap> m_dicBaseInfo;
 };

@@ -3,6 +3,9 @@
 #include "CFileManager.h"
 #include "DCDevice.h"
 #include "DCError.h"
+#include "DeviceMapMedia.h"
+#include "NSString_FileType.h"
+#include "OBLClock.h"
 #include "RUDURFileService.h"
 #include "WSFileAttributes.h"
 
@@ -32,6 +35,17 @@ QString parentOf(const QString& devicePath)
 {
     const qsizetype slash = devicePath.lastIndexOf(u'/');
     return slash <= 0 ? QStringLiteral("/") : devicePath.left(slash);
+}
+
+bool isMediaFile(const QString& devicePath)
+{
+    return musicItemP(devicePath) || galleryItemP(devicePath);
+}
+
+DeviceMapMediaPtr mapRecordOf(const QString& devicePath, const QVariantMap& attributes)
+{
+    return DeviceMapMedia::initWithInfo(devicePath, attributes.value(CFileManager::fileSizeKey).toULongLong(),
+                                        attributes.value(CFileManager::fileModificationDateKey).toDateTime());
 }
 
 QString joined(const QString& folder, const QString& name)
@@ -100,13 +114,20 @@ bool DCServiceFiles::createFolder(const QString& devicePath)
 
 bool DCServiceFiles::rename(const QString& devicePath, const QString& toName)
 {
+    const auto before = attributes(devicePath);
     const QString target = joined(parentOf(devicePath), toName);
     PCLogControl::outputLog("renameFileFromApkByHttp %s --> %s", qPrintable(devicePath), qPrintable(target));
     OBLError error;
     const bool renamed = RUDURFileServiceRename(m_device, devicePath, target, 0, &error) && !isErrorSet(error);
     PCLogControl::outputLog("renameFileFromApkByHttp <-- ret[%s], error[%s]", yesNo(renamed),
                             qPrintable(described(error)));
-    return renamed;
+    if (!renamed)
+        return false;
+    if (const auto after = attributes(target); after && before)
+        m_device.updateMediaFileCollection(mapRecordOf(devicePath, *before), mapRecordOf(target, *after), 3);
+    if (isMediaFile(target))
+        m_device.notifyDeviceScanMedia(target);
+    return true;
 }
 
 bool DCServiceFiles::remove(const QString& devicePath)
@@ -116,6 +137,9 @@ bool DCServiceFiles::remove(const QString& devicePath)
     const bool removed = RUDURFileServiceDelete(m_device, devicePath, 0, &error) && !isErrorSet(error);
     PCLogControl::outputLog("removeFileFromApkByHttp <-- ret[%s], error[%s]", yesNo(removed),
                             qPrintable(described(error)));
+    m_device.updateMediaFileCollection(DeviceMapMedia::initWithInfo(devicePath, 0, QDateTime()), nullptr, 2);
+    if (isMediaFile(devicePath))
+        m_device.notifyDeviceScanMedia(devicePath);
     return removed;
 }
 
@@ -186,7 +210,20 @@ bool DCServiceFiles::sendFile(const QString& hostPath, const QString& devicePath
     const bool sent = sendFileSplit(devicePath, hostPath, error);
     PCLogControl::outputLog("sendFileFromApkByHttp <-- ret[%s], error[%s]", yesNo(sent),
                             qPrintable(described(error ? *error : OBLError())));
-    return sent;
+    if (!sent)
+        return false;
+    if (exists(devicePath)) {
+        const QFileInfo host(hostPath);
+        if (!host.path().contains(QStringLiteral("/.")) && host.exists())
+            m_device.updateMediaFileCollection(
+                nullptr,
+                DeviceMapMedia::initWithInfo_h(hostPath, devicePath, quint64(host.size()),
+                                               OBLClock::current()->wallTime()),
+                1);
+        if (isMediaFile(devicePath))
+            m_device.notifyDeviceScanMedia(devicePath);
+    }
+    return true;
 }
 
 bool DCServiceFiles::sendFileSplit(const QString& devicePath, const QString& hostPath, OBLError* error)

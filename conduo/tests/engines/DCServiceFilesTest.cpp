@@ -263,10 +263,15 @@ TEST_F(conduoServiceFiles, attributesAndTheSmallOperations)
     EXPECT_TRUE(device->isExistFileFromApkByHttp("/sdcard/Music", &isDirectory, nullptr));
     EXPECT_TRUE(isDirectory);
 
+    stub.enqueue(DCStubReply::ok(attributesReply(42)));
     stub.enqueue(DCStubReply::ok());
+    stub.enqueue(DCStubReply::ok(attributesReply(42)));
     EXPECT_TRUE(device->renameFileFromApkByHttp("/sdcard/Music/a.mp3", "b c.mp3", nullptr));
-    const DCStubRequest rename = stub.requests().last();
-    EXPECT_EQ(rename.path, "/FileService/rename");
+    ASSERT_EQ(requestsTo("rename").size(), 1);
+    const DCStubRequest rename = requestsTo("rename").first();
+    // The phone is asked to take the renamed song into its media store.
+    EXPECT_EQ(stub.requests().last().path, "/MediaService/scanMediaFiles");
+    EXPECT_TRUE(stub.requests().last().body.contains("/sdcard/Music/b c.mp3"));
     EXPECT_EQ(QUrlQuery(QString::fromUtf8(rename.query)).queryItemValue("dest", QUrl::FullyDecoded),
               "/sdcard/Music/b c.mp3");
 
