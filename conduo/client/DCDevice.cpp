@@ -671,3 +671,15 @@ QHash<QString, QStringList> DCDevice::mediaDic() const
 {
     return m_mediaCollections->mediaDic();
 }
+
+std::optional<QStringList> DCDevice::subpathsOfDirectoryAtDevicePathFromApkByHttp(const QString& root,
+                                                                                  const QString& current,
+                                                                                  OBLError* error)
+{
+    return DCServiceFiles(*this).subpaths(root, current, error);
+}
+
+QStringList DCDevice::contentsOfDirectoryAtPathFromApkByHttp(const QString& folder, OBLError* error)
+{
+    return DCServiceFiles(*this).contents(folder, error);
+}

@@ -157,6 +157,9 @@ public:
     bool isExistFileFromApkByHttp(const QString& devicePath, bool* isDirectory, OBLError* error);
     bool getFileFromApkByHttp(const QString& devicePath, const QString& hostPath, OBLError* error);
     bool sendFileFromApkByHttp(const QString& hostPath, const QString& devicePath, OBLError* error);
+    std::optional<QStringList> subpathsOfDirectoryAtDevicePathFromApkByHttp(const QString& root,
+                                                                            const QString& current, OBLError* error);
+    QStringList contentsOfDirectoryAtPathFromApkByHttp(const QString& folder, OBLError* error);
 
 protected:
     void setDeviceAddress(const QString& address);

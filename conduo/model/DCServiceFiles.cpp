@@ -7,6 +7,11 @@
 #include "NSString_FileType.h"
 #include "OBLClock.h"
 #include "RUDURFileService.h"
+#include "WSCollectionOfDirectoryList_Entry_Sub.h"
+#include "WSCollectionOfString.h"
+#include "WSDirectoryList_Entry_Sub.h"
+#include "WSDirectoryList_Sub.h"
+#include "WSFileNames.h"
 #include "WSFileAttributes.h"
 
 #include "PCLogControl.h"
@@ -141,6 +146,49 @@ bool DCServiceFiles::remove(const QString& devicePath)
     if (isMediaFile(devicePath))
         m_device.notifyDeviceScanMedia(devicePath);
     return removed;
+}
+
+std::optional<QStringList> DCServiceFiles::subpaths(const QString& root, const QString& current, OBLError* error)
+{
+    PCLogControl::outputLog("subpathsOfDirectoryAtDevicePathFromApkByHttp --> %s", qPrintable(current));
+    OBLError callError;
+    const auto listing = RUDURFileServiceListDirectory_Sub(m_device, current, 0, &callError);
+    if (isErrorSet(callError))
+        setError(error, callError);
+    const auto entries = listing && listing->files() ? listing->files()->files() : std::nullopt;
+    PCLogControl::outputLog("subpathsOfDirectoryAtDevicePathFromApkByHttp <-- ret[%s], error[%s]",
+                            yesNo(entries.has_value()), qPrintable(described(callError)));
+    if (!entries)
+        return std::nullopt;
+    // The root is taken off the front once; the same text deeper in a path stays.
+    const QString below = current.startsWith(root) ? current.mid(root.size()) : current;
+    QStringList paths;
+    for (const auto& entry : *entries) {
+        if (!entry)
+            continue;
+        const QString name = entry->content();
+        paths.append(below.isEmpty() ? name : joined(below, name));
+        if (entry->isDir()) {
+            if (const auto deeper = subpaths(root, joined(current, name), error))
+                paths.append(*deeper);
+        }
+    }
+    return paths;
+}
+
+QStringList DCServiceFiles::contents(const QString& folder, OBLError* error)
+{
+    PCLogControl::outputLog("contentsOfDirectoryAtPathFromApkByHttp --> %s", qPrintable(folder));
+    OBLError callError;
+    const auto listing = RUDURFileServiceListFiles(m_device, folder, 0, &callError);
+    if (isErrorSet(callError))
+        setError(error, callError);
+    QStringList names;
+    if (listing && listing->files())
+        names = listing->files()->parts().value_or(QStringList());
+    PCLogControl::outputLog("contentsOfDirectoryAtPathFromApkByHttp <-- ret[%s], error[%s]",
+                            qPrintable(names.join(u',')), qPrintable(described(callError)));
+    return names;
 }
 
 bool DCServiceFiles::getFile(const QString& devicePath, const QString& hostPath, OBLError* error)

@@ -7,6 +7,7 @@
 #include "OBLError.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <optional>
@@ -33,6 +34,13 @@ public:
     // Renames within the item's folder.
     bool rename(const QString& devicePath, const QString& toName);
     bool remove(const QString& devicePath);
+    // Every path below the folder current (inside root), depth first in
+    // listing order, relative to root: entries of root itself as bare names,
+    // deeper ones as "/<sub-path>". A folder whose listing fails adds
+    // nothing and leaves its error.
+    std::optional<QStringList> subpaths(const QString& root, const QString& current, OBLError* error);
+    // The names in a folder (empty, never nothing, when the phone lists none).
+    QStringList contents(const QString& folder, OBLError* error);
 
     // The phone file into a temporary file beside the host path, renamed
     // into place once the whole file arrived; an older host file stays on

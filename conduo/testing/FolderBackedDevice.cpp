@@ -337,13 +337,29 @@ bool FolderBackedDevice::copyIn(const QString& hostPath, const QString& devicePa
 bool FolderBackedDevice::sendFile(const QString& hostPath, const QString& devicePath, OBLError* error)
 {
     clearError(error);
+    if (serviceRoad())
+        return sendOverService(hostPath, devicePath, true, error);
     return copyIn(hostPath, devicePath, true, error);
+}
+
+bool FolderBackedDevice::sendOverService(const QString& hostPath, const QString& devicePath, bool replace,
+                                         OBLError* error)
+{
+    if (hostPathOf(devicePath, error).isNull())
+        return false;
+    if (!replace && isExistFileFromApkByHttp(devicePath, nullptr, nullptr)) {
+        setError(error, CFileManager::fileError(devicePath, EEXIST, false));
+        return false;
+    }
+    return sendFileFromApkByHttp(hostPath, devicePath, error);
 }
 
 bool FolderBackedDevice::sendFile(const QString& hostPath, const QString& devicePath, bool isOverWrite,
                                   OBLError* error)
 {
     clearError(error);
+    if (serviceRoad())
+        return sendOverService(hostPath, devicePath, isOverWrite, error);
     return copyIn(hostPath, devicePath, isOverWrite, error);
 }
 
@@ -351,6 +367,8 @@ bool FolderBackedDevice::replaceFileAtDevicePath(const QString& devicePath, cons
                                                  OBLError* error)
 {
     clearError(error);
+    if (serviceRoad())
+        return sendOverService(withFileAtHostPath, devicePath, true, error);
     return copyIn(withFileAtHostPath, devicePath, true, error);
 }
 
@@ -359,6 +377,8 @@ bool FolderBackedDevice::getFile(const QString& hostPath, const QString& deviceP
     const QString source = hostPathOf(devicePath, error);
     if (source.isNull())
         return false;
+    if (serviceRoad())
+        return getFileFromApkByHttp(devicePath, hostPath, error);
     const CFileManager files;
     bool isDirectory = false;
     if (!files.fileExistsAtPath(source, &isDirectory) || isDirectory) {
@@ -377,6 +397,12 @@ bool FolderBackedDevice::removeFileAtDevicePath(const QString& devicePath, OBLEr
         setError(error, CFileManager::fileError(target, EBUSY, false));
         return false;
     }
+    if (serviceRoad()) {
+        if (removeFileFromApkByHttp(devicePath, error))
+            return true;
+        setError(error, CFileManager::fileError(target, ENOENT, false));
+        return false;
+    }
     return CFileManager().removeItemAtPath(target, error);
 }
 
@@ -388,6 +414,12 @@ bool FolderBackedDevice::renameFileAtDevicePath(const QString& devicePath, const
     // A new name, not a path: it stays in its folder.
     if (toName.isEmpty() || toName.contains(u'/') || toName == u'.' || toName == QLatin1StringView("..")) {
         setError(error, DCErrorWithCode(refusedPathCode, QVariant(toName)));
+        return false;
+    }
+    if (serviceRoad()) {
+        if (!isStorageFolder(source) && renameFileFromApkByHttp(devicePath, toName, error))
+            return true;
+        setError(error, CFileManager::fileError(source, ENOENT, false));
         return false;
     }
     const QString target = QFileInfo(source).path() + u'/' + toName;
@@ -408,6 +440,8 @@ std::optional<QStringList> FolderBackedDevice::subpathsOfDirectoryAtDevicePath(c
     const QString folder = hostPathOf(devicePath, error);
     if (folder.isNull())
         return std::nullopt;
+    if (serviceRoad())
+        return subpathsOfDirectoryAtDevicePathFromApkByHttp(devicePath, devicePath, error);
     return CFileManager().subpathsOfDirectoryAtPath(folder, error);
 }
 
@@ -416,12 +450,16 @@ std::optional<QStringList> FolderBackedDevice::contentsOfDirectoryAtPath(const Q
     const QString folder = hostPathOf(devicePath, error);
     if (folder.isNull())
         return std::nullopt;
+    if (serviceRoad())
+        return contentsOfDirectoryAtPathFromApkByHttp(devicePath, error);
     return CFileManager().contentsOfDirectoryAtPath(folder, error);
 }
 
 bool FolderBackedDevice::itemExistsAtDevicePath(const QString& devicePath, bool* isDirectory, OBLError* error)
 {
     const QString path = hostPathOf(devicePath, error);
+    if (!path.isNull() && serviceRoad())
+        return isExistFileFromApkByHttp(devicePath, isDirectory, error);
     return !path.isNull() && CFileManager().fileExistsAtPath(path, isDirectory);
 }
 
@@ -444,6 +482,8 @@ std::optional<QVariantMap> FolderBackedDevice::attributesOfItemAtDevicePath(cons
     const QString path = hostPathOf(devicePath, error);
     if (path.isNull())
         return std::nullopt;
+    if (serviceRoad())
+        return attrFileFromApkByHttp(devicePath, error);
     return CFileManager().attributesOfItemAtPath(path, error);
 }
 
@@ -453,6 +493,8 @@ bool FolderBackedDevice::createDirectoryAtDevicePath(const QString& devicePath, 
     const QString path = hostPathOf(devicePath, error);
     if (path.isNull())
         return false;
+    if (serviceRoad())
+        return createFolderFromApkByHttp(devicePath, error);
     return CFileManager().createDirectoryAtPath(path, withIntermediateDirectories, attributes, error);
 }
 

@@ -19,6 +19,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -68,6 +69,11 @@ public:
     void detach();
     // The requests that passed the front while attached.
     QList<DCStubRequest> frontRequests() const;
+    // The service road: while attached, the file primitives go over the
+    // phone's file service (the device's HTTP file operations) instead of
+    // the folders. Paths outside the storages are refused either way.
+    void setServiceRoad(bool on) { m_serviceRoad = on; }
+    bool serviceRoad() const { return m_serviceRoad && isInOBL(); }
 
     std::optional<QList<PCDeviceStorageInfoPtr>> deviceStorageInfos() override;
     std::optional<QList<PCDeviceStorageInfoPtr>> getExistStorage() override;
@@ -97,9 +103,11 @@ private:
     // The storage's folder itself, which no change may remove or rename.
     bool isStorageFolder(const QString& hostPath) const;
     bool copyIn(const QString& hostPath, const QString& devicePath, bool replace, OBLError* error);
+    bool sendOverService(const QString& hostPath, const QString& devicePath, bool replace, OBLError* error);
     void refreshSizes();
 
     mutable std::mutex m_lock;
     QList<Storage> m_storages;
     std::unique_ptr<DCStubServer> m_front;
+    std::atomic<bool> m_serviceRoad{false};
 };

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -319,4 +320,45 @@ TEST_F(conduoServiceFiles, theStorageLayoutComesFromThePhonesProperties)
     OBLError error;
     EXPECT_FALSE(device->hasPhoneStorage(&error));
     EXPECT_EQ(error.code(), 54);
+}
+
+namespace {
+
+QByteArray listing(const QList<std::pair<const char*, bool>>& entries)
+{
+    QByteArray files;
+    for (const auto& [name, isDirectory] : entries)
+        files += QByteArray("<file isDirectory=\"") + (isDirectory ? "true" : "false") + "\">" + name + "</file>";
+    return "<DirectoryList><files>" + files + "</files></DirectoryList>";
+}
+
+} // namespace
+
+TEST_F(conduoServiceFiles, subpathsListDepthFirstBelowTheRootTakenOffOnce)
+{
+    stub.enqueue(DCStubReply::ok(listing({{"X", false}, {"s", true}, {"W", false}})));
+    stub.enqueue(DCStubReply::ok(listing({{"s", true}})));
+    stub.enqueue(DCStubReply::ok(listing({{"z", false}})));
+    OBLError error;
+    const auto paths = device->subpathsOfDirectoryAtDevicePathFromApkByHttp("/s", "/s", &error);
+    ASSERT_TRUE(paths) << qPrintable(errorDescription(error));
+    EXPECT_EQ(*paths, (QStringList{"X", "s", "/s/s", "/s/s/z", "W"}));
+    QList<QByteArray> listed;
+    for (const DCStubRequest& request : requestsTo("listDirectory"))
+        listed.append(QUrl::fromPercentEncoding(queryValue(request, "path")).toUtf8());
+    EXPECT_EQ(listed, (QList<QByteArray>{"/s", "/s/s", "/s/s/s"}));
+
+    // A folder whose listing fails adds nothing and leaves its error.
+    stub.enqueue(DCStubReply::ok(listing({{"a", true}, {"b", false}})));
+    stub.setDefaultReply(DCStubReply::withStatus(500));
+    const auto partial = device->subpathsOfDirectoryAtDevicePathFromApkByHttp("/r", "/r", &error);
+    ASSERT_TRUE(partial);
+    EXPECT_EQ(*partial, (QStringList{"a", "b"}));
+    EXPECT_EQ(error.code(), 54);
+    stub.setDefaultReply(DCStubReply::ok());
+
+    stub.enqueue(DCStubReply::ok("<FileNames><files><file>a.mp3</file><file>b</file></files></FileNames>"));
+    EXPECT_EQ(device->contentsOfDirectoryAtPathFromApkByHttp("/r", &error), (QStringList{"a.mp3", "b"}));
+    stub.enqueue(DCStubReply::ok("<FileNames/>"));
+    EXPECT_EQ(device->contentsOfDirectoryAtPathFromApkByHttp("/r", &error), QStringList());
 }

@@ -119,3 +119,51 @@ TEST_F(conduoServiceFilesHost, aFileIsSentFetchedRenamedAndDeleted)
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(
         host.hostPath("/storage/emulated/0/New Music/Rock & Roll+2.mp3"))));
 }
+
+TEST_F(conduoServiceFilesHost, onTheServiceRoadTheFolderDevicesPrimitivesUseTheFileService)
+{
+    device.setServiceRoad(true);
+    QTemporaryDir desktop;
+    ASSERT_TRUE(desktop.isValid());
+    QFile song(desktop.filePath("source.mp3"));
+    ASSERT_TRUE(song.open(QIODevice::WriteOnly));
+    song.write("ID3 over the road");
+    song.close();
+
+    const QString folder = QStringLiteral("/storage/emulated/0/Road");
+    const QString phonePath = folder + QStringLiteral("/Rock & Roll+1.mp3");
+    OBLError error;
+    ASSERT_TRUE(device.sendFile(song.fileName(), phonePath, false, &error)) << qPrintable(errorDescription(error));
+    EXPECT_FALSE(device.sendFile(song.fileName(), phonePath, false, &error));
+    EXPECT_EQ(error.domain(), CFileManager::errorDomain); // exists already
+    bool isDirectory = true;
+    EXPECT_TRUE(device.itemExistsAtDevicePath(phonePath, &isDirectory, &error));
+    EXPECT_FALSE(isDirectory);
+    EXPECT_EQ(device.contentsOfDirectoryAtPath(folder, &error), QStringList{"Rock & Roll+1.mp3"});
+    const auto attributes = device.attributesOfItemAtDevicePath(phonePath, &error);
+    ASSERT_TRUE(attributes);
+    EXPECT_EQ(attributes->value(CFileManager::fileSizeKey).toULongLong(), 17u);
+
+    const QString fetched = desktop.filePath("fetched.mp3");
+    ASSERT_TRUE(device.getFile(fetched, phonePath, &error)) << qPrintable(errorDescription(error));
+    QFile back(fetched);
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), "ID3 over the road");
+
+    ASSERT_TRUE(device.renameFileAtDevicePath(phonePath, "Renamed & Co.mp3", &error));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(host.hostPath("/storage/emulated/0/Road/Renamed & Co.mp3"))));
+    ASSERT_TRUE(device.removeFileAtDevicePath(folder + "/Renamed & Co.mp3", &error));
+    EXPECT_EQ(device.contentsOfDirectoryAtPath(folder, &error), QStringList());
+
+    QStringList services;
+    for (const DCStubRequest& request : device.frontRequests())
+        services.append(QString::fromUtf8(request.path));
+    for (const char* used : {"/FileService/createAlways", "/FileService/write", "/FileService/read",
+                             "/FileService/rename", "/FileService/delete", "/FileService/listFiles"})
+        EXPECT_TRUE(services.contains(used)) << used;
+
+    // A path outside the storages is refused before anything is sent.
+    const qsizetype before = device.frontRequests().size();
+    EXPECT_FALSE(device.sendFile(song.fileName(), "/storage/emulated/0/../x.mp3", true, &error));
+    EXPECT_EQ(device.frontRequests().size(), before);
+}
