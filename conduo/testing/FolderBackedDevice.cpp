@@ -2,11 +2,15 @@
 
 #include "CFileManager.h"
 #include "DCError.h"
+#include "DCPlaylistFile.h"
+#include "RUDURMediaService.h"
 #include "DCStubServer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
 #include <QUrlQuery>
 
 #include <cerrno>
@@ -507,4 +511,199 @@ bool FolderBackedDevice::refreshDeviceFolder(const QString&, bool, OBLError* err
 bool FolderBackedDevice::_isPathDir(const QString& devicePath, OBLError* error)
 {
     return FolderBackedDevice::directoryExistsAtDevicePath(devicePath, error);
+}
+
+QString FolderBackedDevice::playlistFolder() const
+{
+    const QList<Storage> all = storages();
+    if (all.isEmpty())
+        return QString();
+    // The default storage is the first internal one, else the first.
+    auto chosen = std::find_if(all.begin(), all.end(), [](const Storage& storage) {
+        return storage.type == internalStorageKey;
+    });
+    const Storage& storage = chosen != all.end() ? *chosen : all.first();
+    return storage.mountPoint + u'/' + DCPlaylistFile::folderRelativePath;
+}
+
+QStringList FolderBackedDevice::playlistFiles(const QString& folder, const QString& extension) const
+{
+    const QString hostFolder = hostPathOf(folder);
+    if (hostFolder.isNull())
+        return {};
+    QStringList files;
+    const QStringList names = QDir(hostFolder).entryList(QDir::Files, QDir::Name);
+    for (const QString& name : names) {
+        if (QFileInfo(name).suffix().compare(extension, Qt::CaseInsensitive) == 0)
+            files.append(folder + u'/' + name);
+    }
+    return files;
+}
+
+namespace {
+
+// The text of a playlist file, or nothing when it cannot be read as UTF-8.
+std::optional<QString> playlistText(const QString& hostPath)
+{
+    QFile file(hostPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(file.readAll());
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+std::optional<DevicePlaylistList> FolderBackedDevice::getDevicePlaylists()
+{
+    if (isInOBL()) {
+        OBLError error;
+        const QString token = requestSyncM3U(&error);
+        if (token.isNull())
+            return std::nullopt;
+        // Without the rewrite the files as they stand are read.
+        if (!waitForSyncM3U(token, &error) && error.code() != 14)
+            return std::nullopt;
+    }
+    const QString folder = playlistFolder();
+    if (folder.isNull())
+        return std::nullopt;
+    DevicePlaylistList playlists;
+    for (const QString& path : playlistFiles(folder, DCPlaylistFile::liveExtension)) {
+        const std::optional<QString> text = playlistText(hostPathOf(path));
+        if (!text)
+            continue;
+        OBLError error;
+        if (DevicePlaylistPtr playlist = parseU3NContent(*text, path, false, &error))
+            playlists.append(playlist);
+    }
+    return playlists;
+}
+
+bool FolderBackedDevice::storePlaylist(const DevicePlaylistPtr& playlist, OBLError* error)
+{
+    clearError(error);
+    if (!playlist)
+        return false;
+    const QString name =
+        DCPlaylistFile::fileName(playlist->devicePlaylistID(), playlist->hostPlaylistID(), false, error);
+    if (name.isNull())
+        return false;
+    const QString text = dumpDevicePlaylist(playlist, error);
+    if (text.isNull())
+        return false;
+
+    const QString oldFile = playlist->playlistFile();
+    const QString folder = oldFile.isEmpty() ? playlistFolder() : oldFile.left(oldFile.lastIndexOf(u'/'));
+    const QString target = folder + u'/' + name;
+    const QString hostTarget = hostPathOf(target, error);
+    if (hostTarget.isNull() || !QDir().mkpath(QFileInfo(hostTarget).path()))
+        return false;
+    // Another file of that name that does not parse is kept, not overwritten.
+    if (target != oldFile && QFileInfo::exists(hostTarget)) {
+        const std::optional<QString> existing = playlistText(hostTarget);
+        OBLError ignored;
+        if (!existing || !DCPlaylistFile::parse(*this, *existing, target, false, &ignored)) {
+            setError(error, DCErrorWithCode(21));
+            return false;
+        }
+    }
+    QSaveFile file(hostTarget);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+        setError(error, CFileManager::fileError(hostTarget, EIO, false));
+        return false;
+    }
+    if (!oldFile.isEmpty() && oldFile != target) {
+        const QString hostOld = hostPathOf(oldFile);
+        if (!hostOld.isNull())
+            QFile::remove(hostOld);
+    }
+    playlist->setPlaylistFile(target);
+    playlist->setIsNew(false);
+
+    if (!isInOBL())
+        return true;
+    OBLError importError;
+    if (!RUDURMediaServiceUpdateMediaStoreFromM3U(*this, 90, &importError) || isErrorSet(importError)) {
+        setError(error, isErrorSet(importError) ? importError : DCErrorWithCode(45));
+        return false;
+    }
+    // The phone renamed the file with its id and date: find it by the host id.
+    for (const QString& path : playlistFiles(folder, DCPlaylistFile::liveExtension)) {
+        const auto fields = DCPlaylistFile::nameFields(path);
+        if (fields && fields->hostPlaylistID == playlist->hostPlaylistID()) {
+            playlist->setPlaylistFile(path);
+            playlist->setDevicePlaylistID(fields->devicePlaylistID);
+            playlist->setDeviceLastModifiedDate(fields->deviceLastModifiedDate);
+            break;
+        }
+    }
+    return true;
+}
+
+bool FolderBackedDevice::addDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error)
+{
+    return storePlaylist(playlist, error);
+}
+
+bool FolderBackedDevice::writeDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error)
+{
+    return storePlaylist(playlist, error);
+}
+
+bool FolderBackedDevice::removeDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error)
+{
+    clearError(error);
+    if (!playlist)
+        return false;
+    if (isInOBL()) {
+        OBLError deleteError;
+        const bool deleted = RUDURMediaServiceDeletePlaylist(*this, playlist->devicePlaylistID(), 0, &deleteError);
+        if (!deleted || isErrorSet(deleteError)) {
+            setError(error, isErrorSet(deleteError) ? deleteError : DCErrorWithCode(45));
+            return false;
+        }
+        playlist->setIsDeleted(true);
+        return true;
+    }
+    const QString name =
+        DCPlaylistFile::fileName(playlist->devicePlaylistID(), playlist->hostPlaylistID(), true, error);
+    if (name.isNull())
+        return false;
+    const QString oldFile = playlist->playlistFile();
+    const QString folder = oldFile.isEmpty() ? playlistFolder() : oldFile.left(oldFile.lastIndexOf(u'/'));
+    const QString hostTarget = hostPathOf(folder + u'/' + name, error);
+    if (hostTarget.isNull())
+        return false;
+    const QString hostOld = oldFile.isEmpty() ? QString() : hostPathOf(oldFile);
+    bool marked = false;
+    if (!hostOld.isNull() && QFileInfo::exists(hostOld)) {
+        marked = ::rename(QFile::encodeName(hostOld).constData(), QFile::encodeName(hostTarget).constData()) == 0;
+    } else {
+        QDir().mkpath(QFileInfo(hostTarget).path());
+        QFile empty(hostTarget);
+        marked = empty.open(QIODevice::WriteOnly);
+    }
+    if (!marked) {
+        setError(error, CFileManager::fileError(hostTarget, errno ? errno : EIO, false));
+        return false;
+    }
+    playlist->setPlaylistFile(folder + u'/' + name);
+    playlist->setIsDeleted(true);
+    return true;
+}
+
+void FolderBackedDevice::deviceMounted()
+{
+    for (const Storage& storage : storages()) {
+        const QString folder = storage.mountPoint + u'/' + DCPlaylistFile::folderRelativePath;
+        for (const QString& path : playlistFiles(folder, DCPlaylistFile::deletedExtension)) {
+            const QString hostPath = hostPathOf(path);
+            if (!hostPath.isNull())
+                QFile::remove(hostPath);
+        }
+    }
 }

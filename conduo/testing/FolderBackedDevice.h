@@ -95,6 +95,21 @@ public:
     std::optional<QVariantMap> attributesOfItemAtDevicePath(const QString& devicePath, OBLError* error) override;
     bool createDirectoryAtDevicePath(const QString& devicePath, bool withIntermediateDirectories,
                                      const QVariantMap& attributes, OBLError* error) override;
+    // Playlist files in the default storage's playlist folder. Reading asks
+    // an attached phone to rewrite them first and parses every ".u3n" (a
+    // file that does not parse is left as it is). Adding and writing store
+    // "(<id>)_00000000_000000_[<host id>].u3n" beside the playlist's file
+    // (refusing to overwrite another file that does not parse) and, when
+    // attached, let the phone import it and take the name and id it gave.
+    // Removing asks an attached phone to delete the playlist, else renames
+    // the file to ".u3nd"; deviceMounted removes the ".u3nd" files of every
+    // storage.
+    std::optional<DevicePlaylistList> getDevicePlaylists() override;
+    bool addDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error) override;
+    bool writeDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error) override;
+    bool removeDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error) override;
+    void deviceMounted() override;
+
     // Nothing is cached: always true.
     bool refreshDeviceFolder(const QString& devicePath, bool updateParent, OBLError* error) override;
     bool _isPathDir(const QString& devicePath, OBLError* error) override;
@@ -103,6 +118,11 @@ private:
     // The storage's folder itself, which no change may remove or rename.
     bool isStorageFolder(const QString& hostPath) const;
     bool copyIn(const QString& hostPath, const QString& devicePath, bool replace, OBLError* error);
+    // The default storage's playlist folder as a device path; null without storages.
+    QString playlistFolder() const;
+    // The ".u3n" files of a playlist folder (device paths), in name order.
+    QStringList playlistFiles(const QString& folder, const QString& extension) const;
+    bool storePlaylist(const DevicePlaylistPtr& playlist, OBLError* error);
     bool sendOverService(const QString& hostPath, const QString& devicePath, bool replace, OBLError* error);
     void refreshSizes();
 
