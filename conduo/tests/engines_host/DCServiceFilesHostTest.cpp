@@ -167,3 +167,42 @@ TEST_F(conduoServiceFilesHost, onTheServiceRoadTheFolderDevicesPrimitivesUseTheF
     EXPECT_FALSE(device.sendFile(song.fileName(), "/storage/emulated/0/../x.mp3", true, &error));
     EXPECT_EQ(device.frontRequests().size(), before);
 }
+
+TEST_F(conduoServiceFilesHost, aPlaylistWrittenOnThePhoneIsImportedAndReadBackWithItsID)
+{
+    ASSERT_TRUE(host.writePhoneFile("/storage/emulated/0/Music/a.mp3", readText(CONDUO_TINY_MP3)));
+    ASSERT_TRUE(host.writePhoneFile("/storage/emulated/0/Music/b.mp3", readText(CONDUO_TINY_MP3) + "x"));
+    auto road = std::make_shared<DevicePlaylist>();
+    road->setIsNew(true);
+    road->setDevicePlaylistID(-1);
+    road->setHostPlaylistID("42");
+    road->setPlaylistName("Road");
+    QList<PCDeviceMusicPtr> songs;
+    for (const char* path : {"/storage/emulated/0/Music/b.mp3", "/storage/emulated/0/Music/a.mp3"}) {
+        auto song = std::make_shared<PCDeviceMusic>();
+        song->setMusicID(-1);
+        song->setDeviceMediaPath(path);
+        songs.append(song);
+    }
+    road->setMusics(songs);
+
+    OBLError error;
+    ASSERT_TRUE(device.addDevicePlaylist(road, &error)) << qPrintable(errorDescription(error));
+    EXPECT_GT(road->devicePlaylistID(), 0);
+    EXPECT_FALSE(road->playlistFile().contains("00000000_000000")) << qPrintable(road->playlistFile());
+
+    const auto read = device.getDevicePlaylists();
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), 1);
+    const DevicePlaylistPtr back = read->first();
+    EXPECT_EQ(back->playlistName(), "Road");
+    EXPECT_EQ(back->devicePlaylistID(), road->devicePlaylistID());
+    EXPECT_EQ(back->hostPlaylistID(), "42");
+    QStringList paths;
+    for (const auto& song : back->musics())
+        paths.append(song->deviceMediaPath());
+    EXPECT_EQ(paths, (QStringList{"/storage/emulated/0/Music/b.mp3", "/storage/emulated/0/Music/a.mp3"}));
+
+    ASSERT_TRUE(device.removeDevicePlaylist(back, &error)) << qPrintable(errorDescription(error));
+    EXPECT_TRUE(device.getDevicePlaylists()->isEmpty());
+}
