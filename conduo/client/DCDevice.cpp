@@ -4,6 +4,9 @@
 #include "DCPlaylistFile.h"
 #include "DCMediaCollections.h"
 #include "DCServiceFiles.h"
+#include "DCSongCollection.h"
+#include "DeviceDelegates.h"
+#include "NSString_FileType.h"
 #include "DeviceMapMedia.h"
 #include "PCMediaKey.h"
 #include "WSCollectionOfFilenameInfo.h"
@@ -80,6 +83,7 @@ DCDevice::DCDevice(const QString& deviceAddress) : DCDevice()
 DCDevice::DCDevice()
     : m_carrier(std::make_unique<DCHTTPCarrier>())
     , m_mediaCollections(std::make_unique<DCMediaCollections>())
+    , m_songs(std::make_unique<DCSongCollection>())
 {
     m_timestamp = double(OBLClock::current()->wallTime().toMSecsSinceEpoch()) / 1000.0;
     setAvailable(true);
@@ -611,16 +615,37 @@ void DCDevice::clearMediaFileCollection()
 void DCDevice::updateMediaFileCollection(const DeviceMapMediaPtr& oldMedia, const DeviceMapMediaPtr& newMedia,
                                          int updateType)
 {
+    const auto add = [this](const DeviceMapMediaPtr& media) {
+        if (!media)
+            return;
+        const int fileType = typeOfItem(media->deviceMediaPath());
+        if (fileType != kPCFileTypeMusic && fileType != kPCFileTypeGallery)
+            return;
+        addMediaCollection(fileType, media->deviceMediaPath(), media->hostMediaPath());
+        m_mediaCollections->add(media);
+    };
+    const auto remove = [this](const DeviceMapMediaPtr& media) {
+        if (!media)
+            return;
+        const int fileType = typeOfItem(media->deviceMediaPath());
+        if (fileType != kPCFileTypeMusic && fileType != kPCFileTypeGallery)
+            return;
+        removeMediaCollection(fileType, media->deviceMediaPath());
+        m_mediaCollections->remove(media);
+    };
     switch (updateType) {
     case 1:
-        m_mediaCollections->add(newMedia);
+        add(newMedia);
         break;
     case 2:
-        m_mediaCollections->remove(oldMedia);
+        remove(oldMedia);
         break;
     case 3:
-        m_mediaCollections->remove(oldMedia);
-        m_mediaCollections->add(newMedia);
+        if (oldMedia && newMedia)
+            remove(oldMedia);
+        else if (oldMedia)
+            remove(oldMedia);
+        add(newMedia);
         break;
     default:
         break;
@@ -682,4 +707,84 @@ std::optional<QStringList> DCDevice::subpathsOfDirectoryAtDevicePathFromApkByHtt
 QStringList DCDevice::contentsOfDirectoryAtPathFromApkByHttp(const QString& folder, OBLError* error)
 {
     return DCServiceFiles(*this).contents(folder, error);
+}
+
+void DCDevice::getAudiosCollections()
+{
+    const QHash<QString, QStringList> ids = m_mediaCollections->mediaDic();
+    if (ids.isEmpty())
+        return;
+    WSMSQueryParameters parameters;
+    parameters.setLimit(0);
+    parameters.setOffset(0);
+    parameters.setSelection(QStringLiteral(""));
+    parameters.setBitmap_1((1u << WSMSQueryParameters::klimit) | (1u << WSMSQueryParameters::koffset)
+                           | (1u << WSMSQueryParameters::kselection));
+    const std::shared_ptr<OBLClock> clock = OBLClock::current();
+    const auto start = clock->now();
+    OBLError error;
+    const QByteArray reply = RUDURMediaServiceQueryMediaAudiosInPlainText(*this, parameters, 0, &error);
+    PCLogControl::outputLog("getAudiosCollections:time:%f",
+                            std::chrono::duration<double>(clock->now() - start).count());
+    if (reply.isNull() || isErrorSet(error)) {
+        PCLogControl::outputLog("getAudiosCollections: RUDURMediaServiceQueryMediaFiles failed. error[%s]",
+                                qPrintable(isErrorSet(error) ? errorDescription(error) : QStringLiteral("(null)")));
+        return;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(reply);
+    if (decoder.hasError()) {
+        PCLogControl::outputLog("getAudiosCollections: initWithData:error");
+        return;
+    }
+    m_songs->build(text, ids);
+}
+
+std::optional<QList<PCDeviceAudioPtr>> DCDevice::getDeviceAudios()
+{
+    QStringList notifications;
+    for (const PCDeviceStorageInfoPtr& storage : storageInfoList()) {
+        if (storage)
+            notifications.append(storage->mountPoint() + QStringLiteral("/notifications"));
+    }
+    return m_songs->audios(notifications);
+}
+
+PCDeviceAudioPtr DCDevice::getAudioByDevicePath(const QString& devicePath)
+{
+    if (devicePath.isNull() || !m_songs->isBuilt())
+        return nullptr;
+    if (PCDeviceAudioPtr song = m_songs->find(devicePath))
+        return song;
+    OBLError ignored;
+    return attributesOfItemAtDevicePath(devicePath, &ignored) ? getAudioInDevice(devicePath) : nullptr;
+}
+
+void DCDevice::addMediaCollection(int fileType, const QString& devicePath, const QString& hostPath)
+{
+    if (devicePath.isNull() || fileType != kPCFileTypeMusic)
+        return;
+    PCDeviceAudioPtr song = m_songs->known(devicePath);
+    if (!song) {
+        if (!hostPath.isEmpty() && deletgate())
+            song = deletgate()->getMp3FromTaglib(hostPath);
+        else if (!needUnplugNotify())
+            song = getAudioInDevice(devicePath);
+    }
+    m_songs->add(devicePath, song);
+}
+
+void DCDevice::removeMediaCollection(int fileType, const QString& devicePath)
+{
+    if (devicePath.isNull())
+        return;
+    PCLogControl::outputLog("removeMediaCollection: devicePath: %s", qPrintable(devicePath));
+    if (fileType == kPCFileTypeMusic)
+        m_songs->remove(devicePath);
+}
+
+PCDeviceAudioPtr DCDevice::getAudioInDevice(const QString&)
+{
+    PCLogControl::outputLog("DCDevice: getAudioInDevice not implemented");
+    return nullptr;
 }

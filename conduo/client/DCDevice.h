@@ -25,6 +25,7 @@
 
 class DCHTTPCarrier;
 class DCMediaCollections;
+class DCSongCollection;
 struct DCHTTPRequest;
 struct DCHTTPResponse;
 
@@ -149,6 +150,19 @@ public:
     // Media id -> (name, path) of every media file seen.
     QHash<QString, QStringList> mediaDic() const;
 
+    // The phone's songs (DCSongCollection): read once the media collections
+    // are loaded, kept in step by the file operations.
+    void getAudiosCollections();
+    // The songs longer than 0 outside every storage's notifications folder.
+    std::optional<QList<PCDeviceAudioPtr>> getDeviceAudios() override;
+    // The cached song of the path; else, when the file is on the phone, the
+    // transport's own reading of it.
+    PCDeviceAudioPtr getAudioByDevicePath(const QString& devicePath) override;
+    void addMediaCollection(int fileType, const QString& devicePath, const QString& hostPath);
+    void removeMediaCollection(int fileType, const QString& devicePath);
+    // The song record of a file on the phone; the MTP transport reads it.
+    virtual PCDeviceAudioPtr getAudioInDevice(const QString& devicePath);
+
     // Whole files over the phone's file service (DCServiceFiles).
     bool renameFileFromApkByHttp(const QString& devicePath, const QString& toName, OBLError* error);
     bool removeFileFromApkByHttp(const QString& devicePath, OBLError* error);
@@ -183,6 +197,7 @@ private:
     std::unique_ptr<DCHTTPCarrier> m_carrier;
     std::atomic<qint64> m_storageType{0};
     std::unique_ptr<DCMediaCollections> m_mediaCollections;
+    std::unique_ptr<DCSongCollection> m_songs;
     mutable std::mutex m_baseInfoLock;
     std::optional<QVariantMap> m_dicBaseInfo;
 };

@@ -5,6 +5,7 @@
 #include "DCMediaCollections.h"
 #include "DCStubServer.h"
 #include "DeviceMapMedia.h"
+#include "PCDeviceStorageInfo.h"
 #include "PCMediaKey.h"
 
 #include "OBLClock.h"
@@ -178,4 +179,63 @@ TEST_F(conduoMediaCollectionsOnDevice, fileOperationsKeepTheCachedCollectionInSt
     // The collection handed out earlier is left as it was.
     EXPECT_TRUE(before->contains(PCMediaKey("x.mp3")));
     EXPECT_EQ(stub.requests().size(), 1);
+}
+
+namespace {
+
+class SongDevice : public DCDevice
+{
+public:
+    using DCDevice::DCDevice;
+    void useStorage(const QString& mountPoint)
+    {
+        setStorageInfoList({std::make_shared<PCDeviceStorageInfo>(mountPoint, internalStorageKey, 100, 50)});
+    }
+};
+
+} // namespace
+
+TEST_F(conduoMediaCollectionsOnDevice, songsAreReadForKnownMusicIdsAndListedOutsideTheNotificationsFolder)
+{
+    SongDevice songs(stub.baseURL());
+    songs.setInOBL();
+    songs.useStorage("/sdcard");
+    songs.getAudiosCollections();
+    EXPECT_TRUE(stub.requests().isEmpty()); // nothing before the media ids are known
+
+    stub.enqueue(DCStubReply::ok("1\t0\t10\tM\ta.mp3\t/sdcard/Music/a.mp3\n"
+                                 "2\t0\t10\tM\tbell.mp3\t/sdcard/NOTIFICATIONS/bell.mp3\n"
+                                 "3\t0\t10\tM\tx.mp3\t/sdcard/notificationsX/x.mp3\n"
+                                 "4\t0\t10\tM\tsilent.mp3\t/sdcard/Music/silent.mp3\n"
+                                 "5\t0\t10\tM\tp.jpg\t/sdcard/DCIM/p.jpg\n"));
+    ASSERT_TRUE(songs.getMediaFileCollection(2));
+    stub.enqueue(DCStubReply::ok("1\tAlbum\tArtist\tSong+A\t1000\n"
+                                 "2\tA\tB\tBell\t500\n"
+                                 "3\tA\tB\tX\t700\n"
+                                 "4\tA\tB\tSilent\t0\n"
+                                 "5\tA\tB\tPicture\t9\n"
+                                 "9\tA\tB\tUnknown\t9\n"));
+    songs.getAudiosCollections();
+    ASSERT_EQ(stub.requests().size(), 2);
+    EXPECT_EQ(stub.requests().last().path, "/MediaService/queryMediaAudiosInPlainText");
+
+    const auto audios = songs.getDeviceAudios();
+    ASSERT_TRUE(audios);
+    QStringList paths;
+    for (const auto& song : *audios)
+        paths.append(song->devicePath());
+    paths.sort();
+    EXPECT_EQ(paths, (QStringList{"/sdcard/Music/a.mp3", "/sdcard/notificationsX/x.mp3"}));
+
+    const PCDeviceAudioPtr a = songs.getAudioByDevicePath("/SDCARD/music/A.MP3");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->deviceName(), "Song A");
+    EXPECT_EQ(a->deviceDuration(), 1000);
+
+    // A removed song leaves its folder; added again, the remembered record returns.
+    songs.updateMediaFileCollection(DeviceMapMedia::initWithInfo("/sdcard/Music/a.mp3", 10, {}), nullptr, 2);
+    EXPECT_EQ(songs.getDeviceAudios()->size(), 1);
+    songs.updateMediaFileCollection(nullptr, DeviceMapMedia::initWithInfo("/sdcard/Music/a.mp3", 10, {}), 1);
+    EXPECT_EQ(songs.getDeviceAudios()->size(), 2);
+    EXPECT_EQ(songs.getAudioByDevicePath("/sdcard/Music/a.mp3"), a);
 }
