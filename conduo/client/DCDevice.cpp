@@ -1,5 +1,6 @@
 #include "DCDevice.h"
 
+#include "CFileManager.h"
 #include "DCError.h"
 #include "DCPlaylistFile.h"
 #include "DCMediaCollections.h"
@@ -787,4 +788,31 @@ PCDeviceAudioPtr DCDevice::getAudioInDevice(const QString&)
 {
     PCLogControl::outputLog("DCDevice: getAudioInDevice not implemented");
     return nullptr;
+}
+
+bool DCDevice::refreshDeviceFolderFromApkByHttp(const QString& folder, bool, OBLError* error)
+{
+    OBLError listError;
+    const auto listed = subpathsOfDirectoryAtDevicePathFromApkByHttp(folder, folder, &listError);
+    if (isErrorSet(listError) || !listed || listed->isEmpty()) {
+        setError(error, listError);
+        return false;
+    }
+    for (const DeviceMapMediaPtr& stale : m_mediaCollections->recordsBelow(folder))
+        updateMediaFileCollection(stale, nullptr, 2);
+    DCServiceFiles files(*this);
+    for (const QString& path : *listed) {
+        const QString full = folder + (path.startsWith(u'/') ? path : u'/' + path);
+        if (full.left(full.lastIndexOf(u'/')).contains(QStringLiteral("/.")))
+            continue;
+        const auto attributes = files.attributes(full);
+        if (!attributes || attributes->value(DCServiceFiles::isDirectoryKey).toBool())
+            continue;
+        updateMediaFileCollection(
+            nullptr,
+            DeviceMapMedia::initWithInfo(full, attributes->value(CFileManager::fileSizeKey).toULongLong(),
+                                         attributes->value(CFileManager::fileModificationDateKey).toDateTime()),
+            1);
+    }
+    return true;
 }

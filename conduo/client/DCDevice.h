@@ -174,6 +174,9 @@ public:
     std::optional<QStringList> subpathsOfDirectoryAtDevicePathFromApkByHttp(const QString& root,
                                                                             const QString& current, OBLError* error);
     QStringList contentsOfDirectoryAtPathFromApkByHttp(const QString& folder, OBLError* error);
+    // Drops the cached media below the folder and adds what the phone lists
+    // there now (hidden folders left out); false when nothing could be listed.
+    bool refreshDeviceFolderFromApkByHttp(const QString& folder, bool updateParent, OBLError* error);
 
 protected:
     void setDeviceAddress(const QString& address);

@@ -181,3 +181,24 @@ QHash<QString, QStringList> DCMediaCollections::mediaDic() const
     const std::scoped_lock lock(m_lock);
     return m_mediaDic;
 }
+
+QList<DeviceMapMediaPtr> DCMediaCollections::recordsBelow(const QString& folder) const
+{
+    QString prefix = PCMediaKey(folder);
+    if (!prefix.endsWith(u'/'))
+        prefix += u'/';
+    QList<DeviceMapMediaPtr> records;
+    const std::scoped_lock lock(m_lock);
+    for (const int type : {2, 1}) {
+        const PCMediaCollectionPtr collection = m_collections.value(type);
+        if (!collection)
+            continue;
+        for (const PCMediaGroup& group : *collection) {
+            for (auto it = group.cbegin(); it != group.cend(); ++it) {
+                if (it.key().startsWith(prefix))
+                    records.append(it.value());
+            }
+        }
+    }
+    return records;
+}

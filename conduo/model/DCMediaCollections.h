@@ -56,6 +56,8 @@ public:
     // the record's type has no collection cached).
     void add(const DeviceMapMediaPtr& media);
     void remove(const DeviceMapMediaPtr& media);
+    // The cached records of files in the folder or below it.
+    QList<DeviceMapMediaPtr> recordsBelow(const QString& folder) const;
     // id -> (name, path).
     QHash<QString, QStringList> mediaDic() const;
 

@@ -2,6 +2,7 @@
 // lines, the collection grouped by name, its upkeep by file operations and
 // the lookup of a host file's copy, against the loopback stub server.
 #include "DCDevice.h"
+#include "DCError.h"
 #include "DCMediaCollections.h"
 #include "DCStubServer.h"
 #include "DeviceMapMedia.h"
@@ -238,4 +239,33 @@ TEST_F(conduoMediaCollectionsOnDevice, songsAreReadForKnownMusicIdsAndListedOuts
     songs.updateMediaFileCollection(nullptr, DeviceMapMedia::initWithInfo("/sdcard/Music/a.mp3", 10, {}), 1);
     EXPECT_EQ(songs.getDeviceAudios()->size(), 2);
     EXPECT_EQ(songs.getAudioByDevicePath("/sdcard/Music/a.mp3"), a);
+}
+
+TEST_F(conduoMediaCollectionsOnDevice, aRefreshReplacesTheCachedMediaBelowTheFolderOnly)
+{
+    stub.enqueue(DCStubReply::ok("1\t0\t10\tM\told.mp3\t/sdcard/Music/old.mp3\n"
+                                 "2\t0\t10\tM\tdeep.mp3\t/sdcard/Music/Sub/deep.mp3\n"
+                                 "3\t0\t10\tM\tkeep.mp3\t/sdcard/MusicOther/keep.mp3\n"));
+    ASSERT_TRUE(device->getMediaFileCollection(2));
+    const auto attributes = [](qint64 length, bool isDirectory) {
+        return DCStubReply::ok("<FileAttributes><isDirectory>" + QByteArray(isDirectory ? "true" : "false")
+                               + "</isDirectory><isExists>true</isExists><isFile>"
+                               + QByteArray(isDirectory ? "false" : "true") + "</isFile><lastModified>0</lastModified>"
+                               + "<length>" + QByteArray::number(length) + "</length></FileAttributes>");
+    };
+    stub.enqueue(DCStubReply::ok("<DirectoryList><files><file isDirectory=\"false\">new.mp3</file>"
+                                 "<file isDirectory=\"true\">.hidden</file></files></DirectoryList>"));
+    stub.enqueue(DCStubReply::ok("<DirectoryList><files><file isDirectory=\"false\">h.mp3</file></files>"
+                                 "</DirectoryList>"));
+    stub.enqueue(attributes(77, false)); // new.mp3
+    stub.enqueue(attributes(0, true));   // .hidden
+    OBLError error;
+    ASSERT_TRUE(device->refreshDeviceFolderFromApkByHttp("/sdcard/Music", false, &error))
+        << qPrintable(errorDescription(error));
+
+    const PCMediaCollectionPtr music = device->getMediaFileCollection(2);
+    QStringList names = music->keys();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"keep.mp3", "new.mp3"}));
+    EXPECT_EQ(music->value("new.mp3").value("/sdcard/music/new.mp3")->size(), 77u);
 }
