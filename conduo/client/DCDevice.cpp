@@ -816,3 +816,18 @@ bool DCDevice::refreshDeviceFolderFromApkByHttp(const QString& folder, bool, OBL
     }
     return true;
 }
+
+bool DCDevice::fetchDeviceInfo()
+{
+    OBLError error;
+    const auto root = RUDURDiverseServiceGetRootDeviceInfo(*this, 0, &error);
+    if (!root || isErrorSet(error)) {
+        PCLogControl::outputLog("diverseServiceGetRootDeviceInfo failed in fetchDeviceInfo. Error=%s",
+                                qPrintable(isErrorSet(error) ? errorDescription(error) : QStringLiteral("(null)")));
+        return false;
+    }
+    PCDeviceInfo::sharedPCDeviceInfo()->setRootDeviceInfo(root);
+    setDeviceModel(root->modelName().isEmpty() ? deviceName() : root->modelName());
+    setDeviceName(root->friendlyName());
+    return true;
+}

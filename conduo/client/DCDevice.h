@@ -112,6 +112,10 @@ public:
                                       OBLError* error);
     QString dumpDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error = nullptr);
 
+    // Reads the phone's root device information into the shared record and
+    // takes its model (else the device name) and friendly name.
+    bool fetchDeviceInfo();
+
     // The phone's storage layout from its system properties: 3 with a
     // removable card slot ("ro.sdcard2"), else 2 with an internal FAT
     // ("ro.phone_fat"), else 4 with phone storage ("ro.phone_storage"), else

@@ -60,6 +60,9 @@ TEST_F(conduoServiceFilesHost, baseInfoAndStorageTypeComeFromThePhoneRootsProper
 {
     EXPECT_TRUE(device.setupDevice());
     EXPECT_EQ(device.storageType(), 2);
+    ASSERT_TRUE(device.fetchDeviceInfo());
+    EXPECT_EQ(device.deviceModel(), "Zelto Host");
+    EXPECT_EQ(device.deviceName(), "Zelto Host");
 
     const auto info = device.getDeviceBaseInfoFromApk();
     ASSERT_TRUE(info);
