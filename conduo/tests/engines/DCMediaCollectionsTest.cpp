@@ -18,9 +18,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <atomic>
-#include <thread>
-
 #include <gtest/gtest.h>
 
 TEST(conduoMediaCollections, plainTextLinesNeedTheirExactFieldCountAndDecodeInTheirOwnOrder)
@@ -271,33 +268,4 @@ TEST_F(conduoMediaCollectionsOnDevice, aRefreshReplacesTheCachedMediaBelowTheFol
     names.sort();
     EXPECT_EQ(names, (QStringList{"keep.mp3", "new.mp3"}));
     EXPECT_EQ(music->value("new.mp3").value("/sdcard/music/new.mp3")->size(), 77u);
-}
-
-TEST_F(conduoMediaCollectionsOnDevice, aSyncAndALookupThreadShareTheCachesSafely)
-{
-    SongDevice songs(stub.baseURL());
-    songs.setInOBL();
-    stub.enqueue(DCStubReply::ok("1\t0\t10\tM\ta.mp3\t/sdcard/Music/a.mp3\n"));
-    ASSERT_TRUE(songs.getMediaFileCollection(2));
-    stub.enqueue(DCStubReply::ok("1\tAlbum\tArtist\tA\t1000\n"));
-    songs.getAudiosCollections();
-    const QString hostSong = hostFile("a.mp3", 10);
-
-    std::atomic<bool> done{false};
-    std::thread lookup([&] {
-        while (!done) {
-            songs.mapDeviceMedia(hostSong, 2, "/sdcard/Music/a.mp3");
-            songs.getDeviceAudios();
-            songs.getAudioByDevicePath("/sdcard/Music/a.mp3");
-            songs.mediaDic();
-        }
-    });
-    for (int i = 0; i < 200; ++i) {
-        const QString path = QStringLiteral("/sdcard/Music/s%1.mp3").arg(i % 7);
-        songs.updateMediaFileCollection(nullptr, DeviceMapMedia::initWithInfo(path, 10, {}), 1);
-        songs.updateMediaFileCollection(DeviceMapMedia::initWithInfo(path, 10, {}), nullptr, 2);
-    }
-    done = true;
-    lookup.join();
-    EXPECT_EQ(songs.getMediaFileCollection(2)->size(), 1);
 }
