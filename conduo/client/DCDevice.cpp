@@ -831,3 +831,62 @@ bool DCDevice::fetchDeviceInfo()
     setDeviceName(root->friendlyName());
     return true;
 }
+
+bool DCDevice::getDeviceImageURLs()
+{
+    OBLError error;
+    const auto root = RUDURDiverseServiceGetRootDeviceInfo(*this, 0, &error);
+    if (!root || isErrorSet(error))
+        return false;
+    std::lock_guard lock(m_baseInfoLock);
+    if (!root->smallImageUrl().isEmpty())
+        m_deviceSmallImageURL = root->smallImageUrl();
+    if (!root->largeImageUrl().isEmpty())
+        m_deviceLargeImageURL = root->largeImageUrl();
+    return true;
+}
+
+QByteArray DCDevice::deviceImage(bool large)
+{
+    const auto storedURL = [this, large] {
+        std::lock_guard lock(m_baseInfoLock);
+        return large ? m_deviceLargeImageURL : m_deviceSmallImageURL;
+    };
+    QString url = storedURL();
+    if (url.isEmpty()) {
+        if (!getDeviceImageURLs())
+            return QByteArray();
+        url = storedURL();
+    }
+    // The address comes from the phone: only a plain web address is fetched.
+    if (!url.startsWith(QLatin1StringView("http://"), Qt::CaseInsensitive)
+        && !url.startsWith(QLatin1StringView("https://"), Qt::CaseInsensitive))
+        return QByteArray();
+    DCHTTPRequest request;
+    request.url = url.toUtf8();
+    request.timeoutSeconds = deviceImageTimeout;
+    request.replyLimit = deviceImageLimit;
+    request.persistent = false;
+    if (!DCHTTPCarrier::isSendable(request))
+        return QByteArray();
+    const DCHTTPResponse response = m_carrier->send(request);
+    if (!response.succeeded() || response.tooLarge || response.status < 200 || response.status > 299)
+        return QByteArray();
+    return response.body;
+}
+
+QByteArray DCDevice::getDeviceSmallImage()
+{
+    PCLogControl::outputLog("--->getDeviceSmallImage");
+    const QByteArray image = deviceImage(false);
+    PCLogControl::outputLog("<---getDeviceSmallImage");
+    return image;
+}
+
+QByteArray DCDevice::getDeviceLargeImage()
+{
+    PCLogControl::outputLog("--->getDeviceLargeImage");
+    const QByteArray image = deviceImage(true);
+    PCLogControl::outputLog("<---getDeviceLargeImage");
+    return image;
+}

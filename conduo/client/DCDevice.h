@@ -116,6 +116,15 @@ public:
     // takes its model (else the device name) and friendly name.
     bool fetchDeviceInfo();
 
+    // Pictures of the phone model at the addresses the phone gives (read
+    // once): http or https only, certificates verified, at most
+    // deviceImageLimit bytes within deviceImageTimeout; null otherwise.
+    static constexpr qint64 deviceImageLimit = 16LL * 1024 * 1024;
+    static constexpr quint32 deviceImageTimeout = 30;
+    bool getDeviceImageURLs();
+    QByteArray getDeviceSmallImage() override;
+    QByteArray getDeviceLargeImage() override;
+
     // The phone's storage layout from its system properties: 3 with a
     // removable card slot ("ro.sdcard2"), else 2 with an internal FAT
     // ("ro.phone_fat"), else 4 with phone storage ("ro.phone_storage"), else
@@ -196,6 +205,7 @@ private:
     // The body of a 2xx reply, else error 54.
     static QByteArray replyOf(const DCHTTPResponse& response, OBLError* error);
     bool repair(const QString& pathWithQuery, OBLError* error);
+    QByteArray deviceImage(bool large);
 
     mutable std::mutex m_addressLock;
     QString m_deviceAddress;
@@ -207,6 +217,8 @@ private:
     std::unique_ptr<DCSongCollection> m_songs;
     mutable std::mutex m_baseInfoLock;
     std::optional<QVariantMap> m_dicBaseInfo;
+    QString m_deviceSmallImageURL;
+    QString m_deviceLargeImageURL;
 };
 
 using DCDevicePtr = std::shared_ptr<DCDevice>;

@@ -362,3 +362,23 @@ TEST_F(conduoServiceFiles, subpathsListDepthFirstBelowTheRootTakenOffOnce)
     stub.enqueue(DCStubReply::ok("<FileNames/>"));
     EXPECT_EQ(device->contentsOfDirectoryAtPathFromApkByHttp("/r", &error), QStringList());
 }
+
+TEST_F(conduoServiceFiles, phoneImagesAreFetchedOnlyFromWebAddressesAndWithinTheirSize)
+{
+    const QByteArray small = stub.baseURL().toUtf8() + "/img/small.png";
+    stub.enqueue(DCStubReply::ok("<RootDeviceInfo><largeImageUrl>file:///etc/passwd</largeImageUrl><smallImageUrl>"
+                                 + small + "</smallImageUrl></RootDeviceInfo>"));
+    stub.serveDocument("img/small.png", "PNG bytes");
+    EXPECT_EQ(device->getDeviceSmallImage(), "PNG bytes");
+    const qsizetype asked = stub.requests().size();
+    EXPECT_TRUE(device->getDeviceLargeImage().isNull());
+    EXPECT_EQ(stub.requests().size(), asked); // the file address is never opened, the addresses are kept
+
+    DCStubServer big;
+    auto phone = std::make_shared<DCDevice>(big.baseURL());
+    phone->setInOBL();
+    big.enqueue(DCStubReply::ok("<RootDeviceInfo><largeImageUrl>" + big.baseURL().toUtf8()
+                                + "/img/large.png</largeImageUrl></RootDeviceInfo>"));
+    big.serveDocument("img/large.png", QByteArray(DCDevice::deviceImageLimit + 1, 'x'));
+    EXPECT_TRUE(phone->getDeviceLargeImage().isEmpty());
+}
