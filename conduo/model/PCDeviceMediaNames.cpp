@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <cerrno>
 #include <functional>
 
 namespace {
@@ -150,4 +151,37 @@ QDateTime PCCopiedDeviceDate(PCDevice& device, const PCDeviceMedia& media, const
         return media.hostMediaModifiedDate();
     const auto attributes = device.attributesOfItemAtDevicePath(devicePath, nullptr);
     return attributes ? attributes->value(CFileManager::fileModificationDateKey).toDateTime() : QDateTime();
+}
+
+PCMediaCollectionPtr PCMediaCollectionOfType(PCDevice& device, int mediaType)
+{
+    if (mediaType == kPCFileTypeMusic)
+        return device.getMediaFileCollection(2);
+    if (mediaType == kPCFileTypeGallery)
+        return device.getMediaFileCollection(1);
+    return nullptr;
+}
+
+std::optional<PCMediaFacts> PCMediaFactsOf(PCDevice& device, const PCMediaCollectionPtr& collection,
+                                           const QString& devicePath, OBLError* error)
+{
+    clearError(error);
+    if (collection) {
+        const auto group = collection->constFind(PCMediaKey(PCLastComponent(devicePath)));
+        if (group != collection->cend()) {
+            const DeviceMapMediaPtr entry = group->value(PCMediaKey(devicePath));
+            if (entry)
+                return PCMediaFacts{entry->lastModifyDate(), entry->size()};
+        }
+    }
+    OBLError attributeError;
+    const auto attributes = device.attributesOfItemAtDevicePath(devicePath, &attributeError);
+    if (!attributes) {
+        if (!isErrorSet(attributeError))
+            attributeError = CFileManager::fileError(devicePath, ENOENT, true);
+        setError(error, attributeError);
+        return std::nullopt;
+    }
+    return PCMediaFacts{attributes->value(CFileManager::fileModificationDateKey).toDateTime(),
+                        attributes->value(CFileManager::fileSizeKey).toULongLong()};
 }
