@@ -208,8 +208,15 @@ bool PCDevice::deleteAlbum(const QString& album, const PCDeviceStorageInfoPtr& o
         const QString folder = PCAlbumFolder(*this, album, *ofStorage);
         bool isDirectory = false;
         OBLError folderError;
-        if (itemExistsAtDevicePath(folder, &isDirectory, &folderError) && isDirectory)
-            removeFileAtDevicePath(folder, &folderError);
+        if (itemExistsAtDevicePath(folder, &isDirectory, &folderError) && isDirectory) {
+            // Only an emptied album goes: files that were not its pictures,
+            // or that failed to go, stay with their folder.
+            const auto left = contentsOfDirectoryAtPath(folder, &folderError);
+            if (left && left->isEmpty())
+                removeFileAtDevicePath(folder, &folderError);
+            else if (left)
+                PCLogControl::outputLog("album %s is not empty, kept", qPrintable(folder));
+        }
         finishError = folderError;
     }
     delegate->albumDeletingFinished(album, finishError, userData);
