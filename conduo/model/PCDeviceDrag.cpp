@@ -9,6 +9,7 @@
 #include "DCError.h"
 #include "DeviceDragDelegate.h"
 #include "PCMediaKey.h"
+#include "PCMediaPath.h"
 
 #include "Basilo.h"
 #include "OBLClock.h"
@@ -85,14 +86,6 @@ QDateTime dragNow()
     return OBLClock::current()->wallTime();
 }
 
-QString dragFolderOf(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    if (slash < 0)
-        return QString();
-    return slash == 0 ? QStringLiteral("/") : path.left(slash);
-}
-
 QString dragWithoutTrailingSlash(QString path)
 {
     while (path.size() > 1 && path.endsWith(u'/'))
@@ -100,17 +93,10 @@ QString dragWithoutTrailingSlash(QString path)
     return path;
 }
 
+// The phone's text after its last "/", as it stands (empty after a trailing "/").
 QString dragNameOf(const QString& path)
 {
     return path.mid(path.lastIndexOf(u'/') + 1);
-}
-
-QString dragJoined(const QString& folder, const QString& relative)
-{
-    QStringView tail(relative);
-    while (tail.startsWith(u'/'))
-        tail = tail.mid(1);
-    return folder.endsWith(u'/') ? folder + tail.toString() : folder + u'/' + tail.toString();
 }
 
 // A host path made from phone text must stay below its host folder: every
@@ -191,9 +177,9 @@ QList<PCDeviceMediaPtr> PCDevice::sendMusicArrayToDevice(const QList<PCDeviceMed
         if (!song)
             continue;
         if (dragMediaType == dragTypeUniqueName) {
-            const QString folder = dragFolderOf(song->deviceMediaPath());
+            const QString folder = PCParentPath(song->deviceMediaPath());
             song->setDeviceMediaPath(
-                dragJoined(folder, getUniqueFileNameInDeviceParentPath(dragNameOf(song->deviceMediaPath()), folder)));
+                PCJoinPath(folder, getUniqueFileNameInDeviceParentPath(dragNameOf(song->deviceMediaPath()), folder)));
         }
         if (overWrite || !isMediaExistInDevice(song->deviceMediaPath())) {
             OBLError sendError;
@@ -327,10 +313,10 @@ bool PCDevice::dragMediaToAlbum(const QString& albumDir, const QList<PCDeviceMed
         if (!media)
             continue;
         const QString hostPath = media->hostMediaPath();
-        QString target = dragJoined(albumDir, rootFlag ? hostPath : dragNameOf(hostPath));
+        QString target = PCJoinPath(albumDir, rootFlag ? hostPath : dragNameOf(hostPath));
         if (dragMediaType == dragTypeUniqueName) {
-            const QString folder = dragFolderOf(target);
-            target = dragJoined(folder, getUniqueFileNameInDeviceParentPath(dragNameOf(target), folder));
+            const QString folder = PCParentPath(target);
+            target = PCJoinPath(folder, getUniqueFileNameInDeviceParentPath(dragNameOf(target), folder));
         }
         OBLError sendError;
         if (!sendFile(hostPath, target, true, &sendError) || isErrorSet(sendError)) {
@@ -408,11 +394,11 @@ bool PCDevice::dragPhoneMediaFromDevice(int kind, const QString& hostID, const Q
         // land in it directly; either way the phone's text may name only
         // plain components, so nothing is written outside the host folder.
         const QString phoneText = kind == 2 ? devicePath : dragNameOf(devicePath);
-        QString hostPath = dragJoined(hostDir, phoneText);
+        QString hostPath = PCJoinPath(hostDir, phoneText);
         bool fetched = dragPlainComponents(phoneText, &itemError, hostPath);
         if (fetched && dragMediaType == dragTypeUniqueName) {
-            const QString folder = dragFolderOf(hostPath);
-            hostPath = dragJoined(folder, getUniqueFileNameInParentPath(dragNameOf(hostPath), folder));
+            const QString folder = PCParentPath(hostPath);
+            hostPath = PCJoinPath(folder, getUniqueFileNameInParentPath(dragNameOf(hostPath), folder));
         }
         media->setHostMediaPath(hostPath);
         if (fetched && devicePath.size() >= dragPathLimit) {
@@ -420,7 +406,7 @@ bool PCDevice::dragPhoneMediaFromDevice(int kind, const QString& hostID, const Q
             continue;
         }
         // A song's phone folders may not exist below the host folder yet.
-        const QString hostFolder = dragFolderOf(hostPath);
+        const QString hostFolder = PCParentPath(hostPath);
         if (fetched && !files.fileExistsAtPath(hostFolder))
             fetched = files.createDirectoryAtPath(hostFolder, true, {}, &itemError);
         if (fetched)
@@ -479,7 +465,7 @@ bool PCDevice::dragAlbumFromDutToDut(const QString& hostTempDir, const QString& 
             cancelled = true;
             break;
         }
-        if (PCMediaKey(dragWithoutTrailingSlash(dragFolderOf(devicePath))) == albumKey) {
+        if (PCMediaKey(PCParentPath(devicePath)) == albumKey) {
             dragCount(syncItem);
             continue;
         }
@@ -488,14 +474,14 @@ bool PCDevice::dragAlbumFromDutToDut(const QString& hostTempDir, const QString& 
         // leaves its album only once its copy is in the target album.
         OBLError itemError;
         QString name = dragNameOf(devicePath);
-        bool moved = dragPlainComponents(name, &itemError, dragJoined(hostTempDir, name));
+        bool moved = dragPlainComponents(name, &itemError, PCJoinPath(hostTempDir, name));
         if (!moved)
             PCLogControl::outputLog("dragAlbumFromDutToDut temp file failed error:%s",
                                     qPrintable(dragErrorText(itemError)));
         if (moved && dragMediaType == dragTypeUniqueName)
             name = getUniqueFileNameInDeviceParentPath(name, albumDir);
-        const QString target = dragJoined(albumDir, name);
-        const QString staging = dragJoined(hostTempDir, name);
+        const QString target = PCJoinPath(albumDir, name);
+        const QString staging = PCJoinPath(hostTempDir, name);
         if (moved && !files.fileExistsAtPath(hostTempDir)
             && !files.createDirectoryAtPath(hostTempDir, true, {}, &itemError)) {
             PCLogControl::outputLog("dragAlbumFromDutToDut createDirectoryAtPath failed error:%s",

@@ -11,6 +11,9 @@
 #include "DeviceDragDelegate.h"
 #include "FolderDevice.h"
 
+#include "OBLInstantClock.h"
+#include "OBLSingleton.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -61,11 +64,15 @@ class conduoDrag : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The pause after a finished drag takes no time.
+        OBLSingleton<OBLClock>::replace(clock);
         ASSERT_TRUE(phone.isValid());
         ASSERT_TRUE(host.isValid());
         device = std::make_shared<FolderDevice>(
             QList<FolderBackedDevice::Storage>{{internalStorageKey, dragMount, phone.path()}});
     }
+
+    void TearDown() override { OBLSingleton<OBLClock>::replace(nullptr); }
 
     static void write(const QString& path, const QByteArray& bytes)
     {
@@ -145,6 +152,7 @@ protected:
         return {"<no playlist>"};
     }
 
+    std::shared_ptr<OBLInstantClock> clock = std::make_shared<OBLInstantClock>();
     QTemporaryDir phone;
     QTemporaryDir host;
     FolderDevicePtr device;
@@ -227,7 +235,9 @@ TEST_F(conduoDrag, dragMediaType1CancelsEveryDragBeforeItStarts)
                                                   &error, &delegate, cancel));
     EXPECT_FALSE(device->dragAlbumFromDutToDut(host.filePath("stage"), dragMount + "/DCIM/Album",
                                                {dragMount + "/DCIM/Camera/p.jpg"}, items, &error, &delegate, cancel));
-    EXPECT_EQ(log.count("*DragTypeCancel"), 4);
+    for (const char* line : {"sendMusicArrayToDevice: DragTypeCancel", "dragMediaToAlbum: DragTypeCancel",
+                             "dragPhoneMediaFromDevice: DragTypeCancel", "dragAlbumFromDutToDut: DragTypeCancel"})
+        EXPECT_EQ(log.count(line), 1) << line;
     EXPECT_TRUE(device->calls().isEmpty());
     EXPECT_TRUE(delegate.progress.isEmpty());
     EXPECT_EQ(delegate.asked, 0);
@@ -244,11 +254,13 @@ TEST_F(conduoDrag, songsDraggedOntoAPlaylistJoinItOnceIgnoringCase)
     const PCSyncItemCountPtr items = counter(3);
     DragRecorder delegate;
     device->devicePlaylists(true);
+    const OBLClock::TimePoint start = clock->now();
     EXPECT_TRUE(device->dragMusicToDevicePlaylist("Road", songs, items, &delegate, {}));
+    EXPECT_GE(clock->now() - start, std::chrono::milliseconds(100));
     EXPECT_EQ(songsOf("Road"), (QStringList{"Music/B.mp3", "Music/a.mp3", "Music/c.mp3"}));
     EXPECT_EQ(counted(items), std::make_pair(3, 0));
     EXPECT_EQ(delegate.progress, (QList<double>{0.0, 25.0, 50.0, 100.0}));
-    EXPECT_EQ(log.count("dragMusicToDevicePlaylist:[*] already in playlist,skip it."), 1);
+    EXPECT_EQ(log.count("dragMusicToDevicePlaylist:[" + dragMount + "/Music/b.mp3] already in playlist,skip it."), 1);
     EXPECT_EQ(device->callsOf("writeDevicePlaylistWithOutU3N").size(), 1);
 
     // A name no playlist has makes a new one; a cancel after the first song still adds that one.
@@ -452,6 +464,9 @@ TEST_F(conduoDrag, aPhotoStaysInItsAlbumUnlessItsCopyArrived)
 
 TEST_F(conduoDrag, songsMoveOrCopyBetweenPhonePlaylists)
 {
+    // A playlist read back keeps only the songs the phone holds.
+    for (const char* name : {"Music/x.mp3", "Music/y.mp3", "Music/z.mp3"})
+        onPhone(name, "s");
     phonePlaylist(4, "From", {"Music/x.mp3", "Music/y.mp3", "Music/z.mp3"});
     phonePlaylist(5, "To", {"Music/y.mp3"});
     auto audio = [](const QString& relative, qint64 id) {
@@ -469,7 +484,7 @@ TEST_F(conduoDrag, songsMoveOrCopyBetweenPhonePlaylists)
     EXPECT_EQ(songsOf("From"), (QStringList{"Music/x.mp3", "Music/y.mp3", "Music/z.mp3"}));
     EXPECT_EQ(counted(items), std::make_pair(2, 0));
     EXPECT_EQ(delegate.progress, (QList<double>{1.0, 100.0}));
-    EXPECT_EQ(log.count("dragPlaylistFromDutToDut: [*] already in playlist"), 1);
+    EXPECT_EQ(log.count("dragPlaylistFromDutToDut: [" + dragMount + "/Music/y.mp3] already in playlist"), 1);
 
     // Moving takes both out of the source; a new target is added with the phone's import.
     EXPECT_TRUE(device->dragPlaylistFromDutToDut("New", "4", true, dragged, counter(2), nullptr, nullptr, {}));
@@ -488,6 +503,7 @@ TEST_F(conduoDrag, aHostPlaylistMergesAfterTheHostsSongsInOrder)
 {
     onPhone("Music/c.mp3", "c");
     onPhone("Music/a.mp3", "phone a");
+    onPhone("Music/d.mp3", "d");
     phonePlaylist(6, "Mix", {"Music/c.mp3", "Music/a.mp3", "Music/d.mp3"});
     auto hostPlaylist = [&] {
         auto playlist = std::make_shared<DevicePlaylist>();
