@@ -11,12 +11,15 @@
 // synchronously on its caller's thread.
 #include "DeviceMapMedia.h"
 #include "DevicePlaylist.h"
+#include "FileProcessInfo.h"
 #include "PCDeviceAudio.h"
 #include "PCDeviceMedia.h"
 #include "PCDeviceMediaStorageInfo.h"
 #include "PCMediaSyncOperation.h"
 #include "PCDeviceStorageInfo.h"
+#include "PCFileAttr.h"
 #include "PCNotImplementedOperations.h"
+#include "PCSyncItemCount.h"
 
 #include "OBLError.h"
 
@@ -35,10 +38,12 @@
 #include <span>
 
 class AlbumDeletingDelegate;
+class DeviceDragDelegate;
 class DeviceMediaImportDelegate;
 class DeviceMediaQueryDelegate;
 class DeviceMediaSyncDelegate;
 class DevicePlaylistImportDelegate;
+class FileOperationDelegate;
 class DeviceWithMainOpDelegate;
 class MapStatusUpdatedDelegate;
 
@@ -217,6 +222,83 @@ public:
                                              const QVariantMap& attributes, OBLError* error);
     virtual bool refreshDeviceFolder(const QString& devicePath, bool updateParent, OBLError* error);
     virtual bool _isPathDir(const QString& devicePath, OBLError* error);
+
+    // File-manager and drag operations (the file browser's and the drag
+    // task's side of the phone). Storage keys are "internalStorage" and
+    // "externalStorage".
+    //
+    // The file-manager requests: a storage-relative path (or, for
+    // fmGetItemsInFolder, a device path too) mapped below the storage's
+    // mount point and handed to the k... primitives, which the transports
+    // supply. fmCopyItem always answers null: its outcome reaches the caller
+    // through the delegate and the error. copyItemOp: 1 host to phone, 2
+    // phone to host, 3 within the phone.
+    virtual std::optional<QList<PCFileAttrPtr>> fmGetItemsInFolder(const QString& folderPath,
+                                                                   const QString& storageType, OBLError* error);
+    virtual bool fmIsItemExist(const QString& path, bool* isDir, const QString& storageType, OBLError* error);
+    virtual PCFileAttrPtr fmCopyItem(const FileProcessInfoPtr& fileProcessInfo, int copyItemOp,
+                                     const QString& storageType, FileOperationDelegate* delegate, OBLError* error);
+    virtual bool fmRemoveItem(const FileProcessInfoPtr& fileProcessInfo, const QString& storageType,
+                              FileOperationDelegate* delegate, OBLError* error);
+    virtual PCFileAttrPtr fmCreateFolder(const QString& path, const QString& storageType, OBLError* error);
+    virtual bool fmRenameItem(const QString& path, const QString& newName, bool isDir, const QString& storageType,
+                              FileOperationDelegate* delegate, OBLError* error);
+    virtual std::optional<QList<PCFileAttrPtr>> kGetFileAndFoldersInFolder(const QString& devicePath,
+                                                                           OBLError* error);
+    virtual bool kIsItemExist(const QString& devicePath, bool* isDir, OBLError* error);
+    virtual PCFileAttrPtr kCopyItem(const QString& srcPath, const QString& toPath, bool isDir, int copyItemOp,
+                                    FileOperationDelegate* delegate, OBLError* error);
+    virtual bool kRemoveItem(const QString& devicePath, bool isDir, FileOperationDelegate* delegate, OBLError* error);
+    virtual PCFileAttrPtr kCreateFolder(const QString& devicePath, OBLError* error);
+    virtual bool kRenameItem(const QString& devicePath, const QString& newName, bool isDir,
+                             FileOperationDelegate* delegate, OBLError* error);
+    //
+    // The drag operations run on the caller's thread and report to the drag
+    // delegate (which may be null) on it. Options (otherData): "DragMediaType"
+    // 1 cancels before the start, 3 copies under a free name; "OverWrite" 1
+    // sends songs already on the phone again; "DragOpType" non-zero reports
+    // each song sent to recordInLocalDevice (with recordIntoOBL); "RootFlag"
+    // puts a photo's whole host path below the album. A failed item is
+    // logged and left out of the counters; the result is that of the last
+    // item handled.
+    //
+    // The songs done (sent, or already on the phone); only counted ones
+    // are listed, so none without a counter record.
+    virtual QList<PCDeviceMediaPtr> sendMusicArrayToDevice(const QList<PCDeviceMediaPtr>& musics,
+                                                           const PCSyncItemCountPtr& syncItem, bool recordIntoOBL,
+                                                           DeviceDragDelegate* delegate, const QVariantMap& otherData);
+    virtual bool dragMusicToDevicePlaylist(const QString& playlistName, const QList<PCDeviceMediaPtr>& addMusic,
+                                           const PCSyncItemCountPtr& syncItem, DeviceDragDelegate* delegate,
+                                           const QVariantMap& otherData);
+    // Unsaved, with a new host id.
+    virtual DevicePlaylistPtr getNewEmptyPlaylist(const QString& name);
+    // Saved on the phone; null when that failed.
+    virtual DevicePlaylistPtr createNewEmptyPlaylist(const QString& name);
+    virtual bool dragMediaToAlbum(const QString& albumDir, const QList<PCDeviceMediaPtr>& hostMediaPathArray,
+                                  const PCSyncItemCountPtr& syncItem, DeviceDragDelegate* delegate,
+                                  const QVariantMap& otherData);
+    // kind 0: device paths (QString); 1: gallery items as device paths; 2:
+    // songs (PCDeviceAudioPtr), copied to hostDir followed by their whole
+    // device path. hostID: the host album (1) or playlist (2).
+    virtual bool dragPhoneMediaFromDevice(int kind, const QString& hostID, const QString& hostDir,
+                                          const QVariantList& deviceMediaArray, const PCSyncItemCountPtr& syncItem,
+                                          OBLError* error, DeviceDragDelegate* delegate, const QVariantMap& otherData);
+    // Moves each photo into albumDir through a copy staged in hostTempDir.
+    virtual bool dragAlbumFromDutToDut(const QString& hostTempDir, const QString& albumDir,
+                                       const QStringList& albumPathArray, const PCSyncItemCountPtr& syncItem,
+                                       OBLError* error, DeviceDragDelegate* delegate, const QVariantMap& otherData);
+    // fromPlaylist: the source playlist's device id as text, empty for none;
+    // isRemove moves the songs out of it. error and otherData are not used.
+    virtual bool dragPlaylistFromDutToDut(const QString& playlistName, const QString& fromPlaylist, bool isRemove,
+                                          const QList<PCDeviceAudioPtr>& deviceMusicArray,
+                                          const PCSyncItemCountPtr& syncItem, OBLError* error,
+                                          DeviceDragDelegate* delegate, const QVariantMap& otherData);
+    // Writes a playlist built on the host to the phone, sending its missing
+    // songs (all of them with isOverWrite); without isOverWrite the phone's
+    // playlist of that name keeps its other songs after the host's.
+    // isCancel is read once, before anything else. otherData is not used.
+    virtual bool sendPlaylist(const DevicePlaylistPtr& playlist, bool isOverWrite, const std::atomic<bool>* isCancel,
+                              const QVariantMap& otherData);
 
     // Hooks of the media engines.
     virtual DeviceMapMediaPtr mapDeviceMedia(const QString& hostPath, int mediaType, const QString& dstMediaPath);

@@ -654,6 +654,16 @@ bool FolderBackedDevice::writeDevicePlaylist(const DevicePlaylistPtr& playlist, 
     return storePlaylist(playlist, error);
 }
 
+bool FolderBackedDevice::addDevicePlaylistWithM3U(const DevicePlaylistPtr& playlist, OBLError* error)
+{
+    return storePlaylist(playlist, error);
+}
+
+bool FolderBackedDevice::writeDevicePlaylistWithOutU3N(const DevicePlaylistPtr& playlist, OBLError* error)
+{
+    return storePlaylist(playlist, error);
+}
+
 bool FolderBackedDevice::removeDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error)
 {
     clearError(error);

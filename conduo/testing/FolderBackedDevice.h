@@ -108,6 +108,10 @@ public:
     bool addDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error) override;
     bool writeDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error) override;
     bool removeDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error) override;
+    // The file is stored the same way by both (the phone imports it when
+    // attached, as for addDevicePlaylist and writeDevicePlaylist).
+    bool addDevicePlaylistWithM3U(const DevicePlaylistPtr& playlist, OBLError* error) override;
+    bool writeDevicePlaylistWithOutU3N(const DevicePlaylistPtr& playlist, OBLError* error) override;
     void deviceMounted() override;
 
     // Nothing is cached: always true.
