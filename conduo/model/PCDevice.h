@@ -12,6 +12,9 @@
 #include "DeviceMapMedia.h"
 #include "DevicePlaylist.h"
 #include "PCDeviceAudio.h"
+#include "PCDeviceMedia.h"
+#include "PCDeviceMediaStorageInfo.h"
+#include "PCMediaSyncOperation.h"
 #include "PCDeviceStorageInfo.h"
 #include "PCNotImplementedOperations.h"
 
@@ -31,8 +34,13 @@
 #include <optional>
 #include <span>
 
+class AlbumDeletingDelegate;
+class DeviceMediaImportDelegate;
+class DeviceMediaQueryDelegate;
+class DeviceMediaSyncDelegate;
 class DevicePlaylistImportDelegate;
 class DeviceWithMainOpDelegate;
+class MapStatusUpdatedDelegate;
 
 // A media collection: lower-cased file name -> (lower-cased device path ->
 // record), so that all files of one name are found together.
@@ -218,6 +226,84 @@ public:
     virtual bool deviceIsRuv(OBLError* error);
     virtual bool deviceIsAcm();
     virtual std::optional<QVariantMap> wifiGetPairFromApk(const QString& key);
+
+    // Media engine: names, discovery, single media, albums, synchronisation.
+    // Built on the primitives above; every callback is made on the caller's
+    // thread before the operation returns. Items are changed in place.
+    // Import bits (importOp): copy into the host folder, copy into the photo
+    // application's automatic-import folder, delete the phone file once this
+    // run copied it.
+    static constexpr int importOpCopy = 1;
+    static constexpr int importOpPhotoApplication = 2;
+    static constexpr int importOpDeleteOnDevice = 4;
+    // No device path this long or longer is created, written or deleted.
+    static constexpr qsizetype mediaPathLimit = 256;
+
+    // Each of illegalCharactorArray becomes "_" in every component but a leading "/".
+    virtual QString transferIllegalCharactors(const QString& path) const;
+    // The first of name, name+suffix, name+suffix+suffix, ... (before the
+    // extension) that is free in the folder, on the phone or on the host.
+    virtual QString getValidFileNameInDeviceParentPath(const QString& fileName, const QString& suffix,
+                                                       const QString& deviceParentPath);
+    virtual QString getValidFileNameInParentPath(const QString& fileName, const QString& suffix,
+                                                 const QString& parentPath);
+    // The name itself when free, else the first free "<base>_<n>[.<ext>]", n from 1.
+    virtual QString getUniqueFileNameInDeviceParentPath(const QString& fileName, const QString& deviceParentPath);
+    virtual QString getUniqueFileNameInParentPath(const QString& fileName, const QString& parentPath);
+    // A host item of the kind asked; a missing folder is created with its parents.
+    virtual bool fileExistsAt(const QString& hostPath, bool asDirectory, OBLError* error);
+    virtual bool isMediaExistInDevice(const QString& devicePath);
+    // The storage with the longest mount point that the path continues at a
+    // "/" (or ends at), ignoring case; null when none.
+    virtual PCDeviceStorageInfoPtr findStorageByDevicePath(const QString& devicePath);
+
+    // Discovery and sizes.
+    virtual QStringList filterMediaPaths(const QStringList& paths);
+    virtual QStringList filterImportMediaPaths(const QStringList& paths, int mediaType);
+    // Paths relative to folder; null when the phone is gone.
+    virtual std::optional<QStringList> filterImportMediaPaths_New(const QString& folder, const QStringList& mediaPaths,
+                                                                  int mediaType);
+    virtual std::optional<QStringList> findMediasToImport(int mediaType, const PCDeviceStorageInfoPtr& onStorage);
+    virtual PCDeviceMediaStorageInfoPtr deviceMediaInfo(const QString& storageKey, int ofType);
+    // Types 1 to 6 in order.
+    virtual QList<PCDeviceMediaStorageInfoPtr> deviceMediaInfos(const QString& storageKey);
+
+    // Single media.
+    virtual bool queryMedia(int mediaType, const QVariant& fromStorage, DeviceMediaQueryDelegate* delegate,
+                            const QVariant& userData);
+    // delegate is not called.
+    virtual bool sendMedia(const PCDeviceMediaPtr& media, const QString& toStorage, MapStatusUpdatedDelegate* delegate,
+                           OBLError* error);
+    virtual bool removeMedia(const PCDeviceMediaPtr& media, const QString& toStorage,
+                             MapStatusUpdatedDelegate* delegate, OBLError* error);
+    // True exactly when the finish callback got no error (fromStorage is not used).
+    virtual bool importMedia(const QStringList& devicePaths, int ofType, const QVariant& fromStorage,
+                             const QString& toPath, qint64 totalSteps, qint64 fromStep, int importOp,
+                             DeviceMediaImportDelegate* delegate, const QVariant& userData);
+    // One run per storage; true when every run finished without error.
+    virtual bool importMedia(int mediaType, const QString& toPath, int importOp, const QVariant& fromStorage,
+                             DeviceMediaImportDelegate* delegate, const QVariant& userData);
+
+    // Albums: the folders <mount>/mobile/gallery/<album>.
+    virtual bool createAlbum(const QString& album, const QString& ofStorage);
+    virtual QStringList findItemsInAlbumToDelete(const QString& album, const PCDeviceStorageInfoPtr& storage);
+    // True exactly when the finish callback got no error.
+    virtual bool deleteAlbum(const QString& album, const PCDeviceStorageInfoPtr& ofStorage, const QStringList& items,
+                             qint64 totalSteps, qint64 fromStep, AlbumDeletingDelegate* delegate,
+                             const QVariant& userData);
+    virtual bool deleteAlbum(const QString& album, const QString& ofStorage, AlbumDeletingDelegate* delegate,
+                             const QVariant& userData);
+
+    // Synchronisation: deciding per item while copying, or planning per item
+    // (syncTest2) and carrying the plan out (syncMedia2).
+    virtual bool syncMedia(const QList<PCDeviceMediaPtr>& medias, const PCDeviceStorageInfoPtr& toStorage,
+                           qint64 totalSteps, qint64 fromStep, DeviceMediaSyncDelegate* delegate,
+                           const QVariant& userData);
+    virtual bool syncMedia(const QList<PCDeviceMediaPtr>& medias, const QString& toStorage,
+                           DeviceMediaSyncDelegate* delegate, const QVariant& userData);
+    virtual PCMediaSyncOperationPtr syncTest2(const PCDeviceMediaPtr& media, const QString& storage);
+    virtual bool syncMedia2(const QList<PCDeviceMediaPtr>& medias, const QString& toStorage,
+                            DeviceMediaSyncDelegate* delegate, const QVariant& userData);
 
 protected:
     PCDevice();
