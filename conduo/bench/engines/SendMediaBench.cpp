@@ -4,14 +4,17 @@
 // socket into files on the same disk, in the same run:
 // - BM_SendMediaPictures: 1,000 small pictures (ORBILO_BENCH_PICTURES,
 //   ORBILO_BENCH_PICTURE_KB, default 16 KiB each);
-// - BM_SendMediaLargeFile: one file of ORBILO_BENCH_FILE_MB (default 1024).
+// - BM_SendMediaLargeFile: one file of ORBILO_BENCH_FILE_MB (default 1024),
+//   sent twice (the second time replacing the first copy).
 // Counters: files/s and MB/s each way, "ratio" = raw seconds / sendMedia
-// seconds (1 = as fast as the raw copy), and the peak memory of this process
+// seconds (1 = as fast as the raw copy), the requests each file cost, and the
+// peak memory of this process
 // (the desktop, with the folder device's loopback front in it) and of the
 // phone.
 #include "FolderDevice.h"
 
 #include "DCError.h"
+#include "DCStubServer.h"
 #include "PCDeviceMedia.h"
 
 #include "TervaneHostRunner.h"
@@ -51,6 +54,12 @@ long sizeFrom(const char* variable, long fallback)
 double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Starts this process's peak memory afresh (Linux 4.0 and later).
+void resetOwnPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 long ownPeakKilobytes()
@@ -245,7 +254,9 @@ void run(benchmark::State& state, const QStringList& files, qint64 bytes, const 
     const QString rawFolder = QString::fromStdString(phone->runner.hostPath("/storage/emulated/0/RawCopy"));
     QDir().mkpath(rawFolder);
     RawCopy raw(rawFolder);
+    resetOwnPeak();
     const long peakBefore = ownPeakKilobytes();
+    const qsizetype requestsBefore = phone->device.frontRequests().size();
 
     for (auto _ : state) {
         double sendSeconds = 0;
@@ -277,6 +288,8 @@ void run(benchmark::State& state, const QStringList& files, qint64 bytes, const 
         state.counters["raw_files_per_s"] = double(files.size()) / rawSeconds;
         state.counters["raw_MBps"] = megabytes / rawSeconds;
         state.counters["ratio"] = rawSeconds / sendSeconds;
+        state.counters["requests_per_file"] =
+            double(phone->device.frontRequests().size() - requestsBefore) / double(files.size());
     }
     state.counters["desktop_peak_MB"] = double(ownPeakKilobytes()) / 1024.0;
     state.counters["desktop_peak_growth_MB"] = double(ownPeakKilobytes() - peakBefore) / 1024.0;
@@ -309,7 +322,9 @@ void BM_SendMediaLargeFile(benchmark::State& state)
         state.SkipWithError("could not write the file");
         return;
     }
-    run(state, {file}, size, QStringLiteral("Large"));
+    // Twice, the first time sendMedia before the raw copy and the second time
+    // after it, so that neither always meets the other's unwritten pages.
+    run(state, {file, file}, 2 * size, QStringLiteral("Large"));
 }
 BENCHMARK(BM_SendMediaLargeFile)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
