@@ -363,6 +363,9 @@ bool PlaylistSyncRun::save()
         return false;
     }
     m_playlistSaved(m_target);
+    // A playlist the phone has just taken in has its id only now.
+    if (m_host->devicePlaylistID() <= 0)
+        m_host->setDevicePlaylistID(m_target->devicePlaylistID());
     return true;
 }
 
