@@ -158,13 +158,14 @@ private:
 
 // The device playlist of the host playlist's name, or a new one holding the
 // host's songs; whether the found one changed since the last synchronisation.
-DevicePlaylistPtr counterpartOf(PCDevice& device, const PCPlaylist& host, const char* foundLog, bool* deviceDirty)
+DevicePlaylistPtr counterpartOf(PCDevice& device, const PCPlaylistPtr& hostPlaylist, const char* foundLog,
+                                bool* deviceDirty)
 {
+    const PCPlaylist& host = *hostPlaylist;
     *deviceDirty = false;
     if (DevicePlaylistPtr found = device.findDevicePlaylist(host.playlistName())) {
         PCLogControl::outputLog(foundLog, text(found.get()).constData());
-        auto hostShared = std::make_shared<PCPlaylist>(host);
-        *deviceDirty = device.isDevicePlaylistDirty(found, hostShared);
+        *deviceDirty = device.isDevicePlaylistDirty(found, hostPlaylist);
         return found;
     }
     PCLogControl::outputLog("no device playlist found, create a new one");
@@ -780,8 +781,13 @@ void PlaylistSyncRun::deleteOnDevice()
 {
     m_target->setIsDeleted(true);
     m_target->setDeviceLastModifiedDate(m_host->hostLastModifiedDate());
-    // A playlist the phone never had has nothing to delete there.
-    if (!m_target->isNew() && !save())
+    // A playlist the phone never had has nothing to delete there, neither
+    // the playlist nor songs of it.
+    if (m_target->isNew()) {
+        m_host->setLastSyncedDate(m_host->hostLastModifiedDate());
+        return;
+    }
+    if (!save())
         return;
     m_host->setLastSyncedDate(m_host->hostLastModifiedDate());
     m_filesToDelete = m_target->musics();
@@ -871,7 +877,7 @@ QVariantMap PCDevice::calculatePlaylistSyncingData(const PCPlaylistPtr& playlist
     PCLogControl::outputLog("------->%s", text(playlist.get()).constData());
     bool deviceDirty = false;
     const DevicePlaylistPtr target =
-        counterpartOf(*this, *playlist, "calculatePlaylistSyncingData: devicePlaylist[%s]", &deviceDirty);
+        counterpartOf(*this, playlist, "calculatePlaylistSyncingData: devicePlaylist[%s]", &deviceDirty);
     if (playlist->devicePlaylistID() <= 0)
         playlist->setDevicePlaylistID(target->devicePlaylistID());
     const ChangeMarks marks{policy, playlist->isDeleted(), target->isDeleted(), isHostDirty(*playlist, *target),
@@ -1142,7 +1148,7 @@ PCPlaylistSyncOperationPtr PCDevice::_syncTest2(const PCPlaylistPtr& playlist, i
         return plan;
     }
     bool deviceDirty = false;
-    const DevicePlaylistPtr target = counterpartOf(*this, *playlist, "_syncTest2: %s", &deviceDirty);
+    const DevicePlaylistPtr target = counterpartOf(*this, playlist, "_syncTest2: %s", &deviceDirty);
     if (playlist->devicePlaylistID() <= 0)
         playlist->setDevicePlaylistID(target->devicePlaylistID());
     const ChangeMarks marks{policy, playlist->isDeleted(), target->isDeleted(), isHostDirty(*playlist, *target),
