@@ -356,9 +356,10 @@ public:
                                const QVariant& userData);
 
 protected:
-    // After a playlist save, under the playlist lock: one still marked new
-    // joins the cache, one marked deleted leaves it.
-    void keepPlaylistCache(const DevicePlaylistPtr& playlist);
+    // After a playlist save, under the playlist lock: one just added or
+    // still marked new joins the cache, one marked deleted leaves it. The
+    // cache is replaced, never changed in place: readers may hold copies.
+    void keepPlaylistCache(const DevicePlaylistPtr& playlist, bool added = false);
 
     PCDevice();
 

@@ -846,15 +846,23 @@ void PlaylistSyncRun::deleteUnreferenced(const QList<PCDeviceMusicPtr>& songs)
 
 } // namespace
 
-void PCDevice::keepPlaylistCache(const DevicePlaylistPtr& playlist)
+void PCDevice::keepPlaylistCache(const DevicePlaylistPtr& playlist, bool added)
 {
     const std::scoped_lock lock(m_playlistCondition);
     if (!playlist || !m_devicePlaylists)
         return;
-    if (playlist->isDeleted())
-        m_devicePlaylists->removeAll(playlist);
-    else if (playlist->isNew() && !m_devicePlaylists->contains(playlist))
-        m_devicePlaylists->append(playlist);
+    const bool cached = m_devicePlaylists->contains(playlist);
+    const bool joins = !playlist->isDeleted() && (added || playlist->isNew());
+    if (playlist->isDeleted() ? !cached : (cached || !joins))
+        return;
+    // A new list, never the old one changed: other threads may still read
+    // copies of the cache that share its storage.
+    DevicePlaylistList updated = *m_devicePlaylists;
+    if (cached)
+        updated.removeAll(playlist);
+    else
+        updated.append(playlist);
+    m_devicePlaylists = std::move(updated);
 }
 
 bool PCDevice::syncPlaylist(const PCPlaylistPtr& playlist, const QString& toStorage, int withPolicy,
@@ -939,7 +947,11 @@ bool PCDevice::syncPCPlaylist(const PCPlaylistPtr& playlist, const DevicePlaylis
 
 DevicePlaylistPtr PCDevice::findDevicePlaylist(const QString& name)
 {
-    for (const DevicePlaylistPtr& playlist : devicePlaylists(false).value_or(DevicePlaylistList())) {
+    // The cache's copy lives and dies under the lock, so a save that
+    // replaces the cache meanwhile never meets it half read.
+    const std::scoped_lock lock(playlistCondition());
+    const DevicePlaylistList playlists = devicePlaylists(false).value_or(DevicePlaylistList());
+    for (const DevicePlaylistPtr& playlist : playlists) {
         if (playlist && playlist->playlistName() == name)
             return playlist;
     }

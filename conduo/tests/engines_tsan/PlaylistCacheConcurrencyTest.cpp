@@ -30,9 +30,10 @@ TEST(conduoPlaylistCacheConcurrency, aSyncAddsAndDropsPlaylistsWhileAnotherThrea
     std::atomic<int> lookups{0};
     std::thread lookup([&] {
         while (!done.load()) {
-            device->findDevicePlaylist(QStringLiteral("P3"));
-            for (const DevicePlaylistPtr& playlist : device->devicePlaylists(false).value_or(DevicePlaylistList()))
-                (void)playlist->playlistName().size();
+            for (int i = 0; i < 4; ++i) {
+                if (const DevicePlaylistPtr found = device->findDevicePlaylist(QStringLiteral("P%1").arg(i)))
+                    EXPECT_EQ(found->playlistName(), QStringLiteral("P%1").arg(i));
+            }
             ++lookups;
         }
     });
