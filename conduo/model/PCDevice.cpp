@@ -709,9 +709,7 @@ bool PCDevice::updateDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError*
     if (playlist->isDeleted()) {
         if (!removeDevicePlaylist(playlist, error))
             return false;
-        const std::scoped_lock lock(m_playlistCondition);
-        if (m_devicePlaylists)
-            m_devicePlaylists->removeAll(playlist);
+        keepPlaylistCache(playlist);
         return true;
     }
     updateRelatedDevicePlaylist(playlist, nullptr);
@@ -719,9 +717,7 @@ bool PCDevice::updateDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError*
         return writeDevicePlaylist(playlist, error);
     if (!addDevicePlaylist(playlist, error))
         return false;
-    const std::scoped_lock lock(m_playlistCondition);
-    if (m_devicePlaylists)
-        m_devicePlaylists->append(playlist);
+    keepPlaylistCache(playlist, true);
     return true;
 }
 

@@ -20,6 +20,8 @@
 #include "PCFileAttr.h"
 #include "PCNotImplementedOperations.h"
 #include "PCSyncItemCount.h"
+#include "PCPlaylist.h"
+#include "PCPlaylistSyncOperation.h"
 
 #include "OBLError.h"
 
@@ -44,6 +46,7 @@ class DeviceMediaQueryDelegate;
 class DeviceMediaSyncDelegate;
 class DevicePlaylistImportDelegate;
 class FileOperationDelegate;
+class DevicePlaylistSyncDelegate;
 class DeviceWithMainOpDelegate;
 class MapStatusUpdatedDelegate;
 
@@ -387,7 +390,59 @@ public:
     virtual bool syncMedia2(const QList<PCDeviceMediaPtr>& medias, const QString& toStorage,
                             DeviceMediaSyncDelegate* delegate, const QVariant& userData);
 
+    // Playlist synchronisation: one host playlist and its device playlist
+    // (found by name) brought into line, reported to the delegate. Policies:
+    // 1 and 2 synchronise the whole playlist (on a conflict the host, or the
+    // device, wins), 3 adds the host's songs, 4 removes them. Storage keys:
+    // "internalStorage", "externalStorage", "defaultStorage". A run is true
+    // when it finished without an error, which the delegate's finish also
+    // carries. One synchronisation of a device at a time.
+    virtual bool syncPlaylist(const PCPlaylistPtr& playlist, const QString& toStorage, int withPolicy,
+                              bool deleteFiles, DevicePlaylistSyncDelegate* delegate, const QVariant& userData);
+    // {"devicePlaylist": DevicePlaylistPtr (new when the phone has none),
+    // "operation": PlaylistSyncingOperation, "steps": songs walked (qint64)}.
+    virtual QVariantMap calculatePlaylistSyncingData(const PCPlaylistPtr& playlist,
+                                                     const PCDeviceStorageInfoPtr& storage, int policy);
+    // Songs whose files may go (operations 4 and 6, deleteFiles) go only
+    // after the device playlist was saved, and never while another device
+    // playlist lists them.
+    virtual bool syncPCPlaylist(const PCPlaylistPtr& playlist, const DevicePlaylistPtr& andDevicePlaylist,
+                                const PCDeviceStorageInfoPtr& toStorage, int operation, qint64 totalSteps,
+                                qint64 fromStep, bool deleteFiles, DevicePlaylistSyncDelegate* delegate,
+                                const QVariant& userData);
+    // The cached device playlist of exactly that name (case counts).
+    virtual DevicePlaylistPtr findDevicePlaylist(const QString& name);
+    // Whether the phone's copy changed since the host last synchronised it.
+    virtual bool isDevicePlaylistDirty(const DevicePlaylistPtr& devicePlaylist,
+                                       const PCPlaylistPtr& comparedToPCPlaylist);
+    virtual void mergeMusicIDFromDevicePlaylist(const DevicePlaylistPtr& devicePlaylist,
+                                                const PCPlaylistPtr& toPCPlaylist);
+    // Deletes the playlist's song files on the phone, then its device playlist.
+    virtual bool removePlaylist(const PCPlaylistPtr& playlist, const QString& toStorage,
+                                MapStatusUpdatedDelegate* delegate, OBLError* error);
+    // -1 failed, 0 nothing to do, 2 replace, 3 copy.
+    virtual int syncTest(const PCDeviceMediaPtr& deviceMedia, const QString& storage);
+    // The two-phase variant. Playlist plan codes: 0 nothing, 1 host to
+    // device, 2 device to host, 3 delete on the host, 4 delete on the
+    // device, -1 a failed test; song plans are kPCMediaSyncOp values.
+    virtual PCMediaSyncOperationPtr musicTest(const PCDeviceMusicPtr& music, int op,
+                                              const PCDeviceStorageInfoPtr& storage,
+                                              const QList<PCDeviceMusicPtr>& referencedMusics);
+    virtual PCPlaylistSyncOperationPtr _syncTest2(const PCPlaylistPtr& playlist, int policy,
+                                                  const PCDeviceStorageInfoPtr& storage);
+    // Null when the storage key resolves to nothing.
+    virtual PCPlaylistSyncOperationPtr syncTest2(const PCPlaylistPtr& playlist, int policy, const QString& storage,
+                                                 DevicePlaylistSyncDelegate* delegate, const QVariant& userData);
+    virtual bool syncPlaylist2(const PCPlaylistPtr& playlist, const QString& toStorage,
+                               const PCPlaylistSyncOperationPtr& operation, DevicePlaylistSyncDelegate* delegate,
+                               const QVariant& userData);
+
 protected:
+    // After a playlist save, under the playlist lock: one just added or
+    // still marked new joins the cache, one marked deleted leaves it. The
+    // cache is replaced, never changed in place: readers may hold copies.
+    void keepPlaylistCache(const DevicePlaylistPtr& playlist, bool added = false);
+
     PCDevice();
 
     void setDeviceUUID(const QString& value);
