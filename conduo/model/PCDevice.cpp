@@ -174,6 +174,8 @@ PCDeviceStorageInfoPtr PCDevice::storageForKey(const QString& key) const
         return internalStorage();
     if (key == externalStorageKey)
         return externalStorage();
+    if (key == defaultStorageKey)
+        return defaultStorage();
     return nullptr;
 }
 

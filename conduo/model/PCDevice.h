@@ -91,7 +91,7 @@ public:
     bool available() const { return m_available; }
 
     // The storages, set by the transport; also by their keys
-    // "internalStorage" and "externalStorage" (storageForKey).
+    // "internalStorage", "externalStorage" and "defaultStorage" (storageForKey).
     PCDeviceStorageInfoPtr internalStorage() const;
     PCDeviceStorageInfoPtr externalStorage() const;
     PCDeviceStorageInfoPtr defaultStorage() const;

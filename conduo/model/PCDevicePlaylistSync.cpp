@@ -23,7 +23,6 @@
 
 namespace {
 
-const QString defaultStorageKey = QStringLiteral("defaultStorage");
 const QString tmpSuffix = QStringLiteral("_tmp");
 constexpr int canceledCode = 1;
 constexpr int noCopyTargetCode = 8;
@@ -99,7 +98,7 @@ QString requestedFolder(const PCDevice& device, const PCDeviceStorageInfo& stora
 
 PCDeviceStorageInfoPtr storageOfKey(const PCDevice& device, const QString& key)
 {
-    return key == defaultStorageKey ? device.defaultStorage() : device.storageForKey(key);
+    return device.storageForKey(key);
 }
 
 QList<PCDeviceMusicPtr> songsOf(const QList<PCDeviceMusicPtr>& songs)
