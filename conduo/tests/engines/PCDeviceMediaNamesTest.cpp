@@ -30,7 +30,7 @@ TEST_F(conduoPCDeviceMediaNames, illegalCharactersBecomeUnderscoresOutsideTheRoo
 
 TEST_F(conduoPCDeviceMediaNames, freeNamesOnThePhoneAndOnTheHost)
 {
-    for (const QString& name : {"song.mp3", "song_1.mp3", "notes", "clip.mp4", "clip_tmp.mp4"}) {
+    for (const QString& name : QStringList{"song.mp3", "song_1.mp3", "notes", "clip.mp4", "clip_tmp.mp4"}) {
         writePhone("music/" + name, "x");
         writeHost("music/" + name, "x");
     }

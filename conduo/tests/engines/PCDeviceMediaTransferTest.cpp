@@ -98,7 +98,7 @@ TEST_F(conduoPCDeviceMediaTransfer, removingASongTellsWhichPlaylistsLostIt)
     mix->setPlaylistName("Mix");
     mix->setHostPlaylistID("7");
     QList<PCDeviceMusicPtr> songs;
-    for (const QString& name : {"a.mp3", "b.mp3"}) {
+    for (const QString& name : QStringList{"a.mp3", "b.mp3"}) {
         auto song = std::make_shared<PCDeviceMusic>();
         song->setDeviceMediaPath(onPhone("mobile/music/" + name));
         songs << song;
