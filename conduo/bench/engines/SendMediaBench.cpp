@@ -17,6 +17,7 @@
 #include "DCStubServer.h"
 #include "PCDeviceMedia.h"
 
+#include "../BenchMeasures.h"
 #include "TervaneHostRunner.h"
 
 #include <benchmark/benchmark.h>
@@ -41,36 +42,17 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using conduo_bench::Clock;
+using conduo_bench::ownPeakKilobytes;
+using conduo_bench::secondsSince;
+using conduo_bench::sizeFrom;
+
 constexpr qint64 block = 10 * 1024 * 1024;
-
-long sizeFrom(const char* variable, long fallback)
-{
-    const char* text = std::getenv(variable);
-    const long value = text ? std::atol(text) : 0;
-    return value > 0 ? value : fallback;
-}
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // Starts this process's peak memory afresh (Linux 4.0 and later).
 void resetOwnPeak()
 {
     std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-long ownPeakKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    }
-    return -1;
 }
 
 bool sendAll(int fd, const char* data, size_t size)

@@ -1,0 +1,38 @@
+#pragma once
+// What the device benchmarks measure alike: sizes from the environment,
+// wall time and the process's own peak memory.
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace conduo_bench {
+
+using Clock = std::chrono::steady_clock;
+
+// A positive number from the environment variable, else the fallback.
+inline long sizeFrom(const char* variable, long fallback)
+{
+    const char* text = std::getenv(variable);
+    const long value = text ? std::atol(text) : 0;
+    return value > 0 ? value : fallback;
+}
+
+inline double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The resident peak (VmHWM) of this process in KiB; -1 when unknown.
+inline long ownPeakKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    }
+    return -1;
+}
+
+} // namespace conduo_bench
