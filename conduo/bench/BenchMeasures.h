@@ -1,6 +1,9 @@
 #pragma once
 // What the device benchmarks measure alike: sizes from the environment,
-// wall time and the process's own peak memory.
+// wall time and the process's own peak memory; and the whole-buffer socket
+// reads and writes of their plain baselines.
+#include <sys/socket.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -33,6 +36,32 @@ inline long ownPeakKilobytes()
             return std::atol(line.c_str() + 6);
     }
     return -1;
+}
+
+// Sends every byte (no SIGPIPE); false when the peer went away.
+inline bool sendAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (sent <= 0)
+            return false;
+        data += sent;
+        size -= size_t(sent);
+    }
+    return true;
+}
+
+// Reads exactly size bytes; false at the end of the stream or an error.
+inline bool receiveAll(int fd, char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t received = ::recv(fd, data, size, 0);
+        if (received <= 0)
+            return false;
+        data += received;
+        size -= size_t(received);
+    }
+    return true;
 }
 
 } // namespace conduo_bench

@@ -44,7 +44,9 @@ namespace {
 
 using conduo_bench::Clock;
 using conduo_bench::ownPeakKilobytes;
+using conduo_bench::receiveAll;
 using conduo_bench::secondsSince;
+using conduo_bench::sendAll;
 using conduo_bench::sizeFrom;
 
 constexpr qint64 block = 10 * 1024 * 1024;
@@ -53,30 +55,6 @@ constexpr qint64 block = 10 * 1024 * 1024;
 void resetOwnPeak()
 {
     std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-bool sendAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (sent <= 0)
-            return false;
-        data += sent;
-        size -= size_t(sent);
-    }
-    return true;
-}
-
-bool receiveAll(int fd, char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t received = ::recv(fd, data, size, 0);
-        if (received <= 0)
-            return false;
-        data += received;
-        size -= size_t(received);
-    }
-    return true;
 }
 
 // The baseline: files framed as (name length, name, size, bytes) over one

@@ -174,17 +174,7 @@ private:
         }
         return true;
     }
-    bool sendAll(const char* data, size_t size)
-    {
-        while (size > 0) {
-            const ssize_t sent = ::send(m_fd, data, size, MSG_NOSIGNAL);
-            if (sent <= 0)
-                return false;
-            data += sent;
-            size -= size_t(sent);
-        }
-        return true;
-    }
+    bool sendAll(const char* data, size_t size) { return conduo_bench::sendAll(m_fd, data, size); }
     bool receiveMore()
     {
         char buffer[4096];
