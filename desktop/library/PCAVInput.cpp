@@ -8,6 +8,7 @@ extern "C" {
 #include <libavutil/error.h>
 }
 
+#include <algorithm>
 #include <mutex>
 
 void PCAVInput::Closer::operator()(AVFormatContext* context) const
@@ -65,7 +66,7 @@ QSize PCAVInput::videoDisplaySize() const
         const AVRational aspect = av_guess_sample_aspect_ratio(m_format.get(), stream, nullptr);
         int width = codec->width;
         if (aspect.num > 0 && aspect.den > 0)
-            width = int(qBound<int64_t>(1, int64_t(width) * aspect.num / aspect.den, INT32_MAX));
+            width = int(std::clamp<int64_t>(int64_t(width) * aspect.num / aspect.den, 1, INT32_MAX));
         return QSize(width, codec->height);
     }
     return {};

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int thumbnailSide = 160;
+constexpr int pictureThumbnailSide = 160;
 
 // The text of an ASCII entry, without its terminator; empty when missing.
 QByteArray asciiEntry(ExifData* exif, ExifIfd ifd, ExifTag tag)
@@ -122,7 +122,7 @@ QImage PCImageParser::getImageThumbnail()
 {
     if (!m_open)
         return {};
-    const QSize box(thumbnailSide, thumbnailSide);
+    const QSize box(pictureThumbnailSide, pictureThumbnailSide);
     QImage thumbnail = OBLQuickLook::thumbnailOfFile(m_path, box);
     if (!thumbnail.isNull())
         return thumbnail;
@@ -131,7 +131,7 @@ QImage PCImageParser::getImageThumbnail()
     const QImage full = reader.read();
     if (full.isNull())
         return {};
-    return full.width() > thumbnailSide || full.height() > thumbnailSide
+    return full.width() > pictureThumbnailSide || full.height() > pictureThumbnailSide
                ? full.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)
                : full;
 }
