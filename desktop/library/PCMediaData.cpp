@@ -18,7 +18,9 @@
 #include <taglib/mp4file.h>
 #include <taglib/mpegfile.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -212,14 +214,9 @@ bool readPicture(PCMediaDataItem& item, const QString& mediaID, const QString& p
     item.setMediaAlbum(QString());
     const int height = image.getImageHeight();
     const int width = image.getImageWidth();
-    if (width <= 0 || height <= 0)
+    const QSize request = PCMediaData::thumbnailRequestSize(QSize(width, height));
+    if (request.isEmpty())
         return false;
-    // Near the final size: 160 on the shorter side.
-    QSize request(height, height);
-    if (width > height)
-        request = QSize(int(double(width) / height * thumbnailSide), thumbnailSide);
-    else if (width < height)
-        request = QSize(thumbnailSide, int(double(height) / width * thumbnailSide));
     const QImage thumbnail = thumbnailOf(path, request);
     if (thumbnail.isNull())
         return false;
@@ -379,6 +376,19 @@ void PCMediaData::setSlowMotionTest(std::function<bool(const QString&)> isSlowMo
 {
     const std::scoped_lock lock(slowMotionMutex);
     slowMotionTest = std::move(isSlowMotion);
+}
+
+QSize PCMediaData::thumbnailRequestSize(const QSize& pixels)
+{
+    const int width = pixels.width();
+    const int height = pixels.height();
+    if (width <= 0 || height <= 0)
+        return {};
+    if (width > height)
+        return QSize(int(std::min(double(width) / height * thumbnailSide, double(INT_MAX))), thumbnailSide);
+    if (width < height)
+        return QSize(thumbnailSide, int(std::min(double(height) / width * thumbnailSide, double(INT_MAX))));
+    return QSize(height, height);
 }
 
 QString PCMediaData::mediaMonthYearDate(const QDateTime& date)

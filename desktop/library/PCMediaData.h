@@ -6,6 +6,7 @@
 // is the only state they share.
 #include <QDateTime>
 #include <QHash>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -43,6 +44,10 @@ public:
     // reader registers itself here. Without one every video is ordinary.
     static void setSlowMotionTest(std::function<bool(const QString&)> isSlowMotion);
 
+    // The size a picture of the given pixel size asks Quick Look for: 160 on
+    // its shorter side (the longer side cut to whole pixels), or its own size
+    // when square; empty for an empty size.
+    static QSize thumbnailRequestSize(const QSize& pixels);
     // "MMMM, yyyy" in the user's locale.
     static QString mediaMonthYearDate(const QDateTime& date);
 
