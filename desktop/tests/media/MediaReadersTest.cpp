@@ -504,3 +504,33 @@ TEST_F(desktopMediaData, theTwentySecondReadEmptiesTheCacheAndGetMediaDataKeepsT
     EXPECT_EQ(record->mediaPath(), file(QStringLiteral("5.png")));
     EXPECT_TRUE(reader->cachedRecord(file(QStringLiteral("5.PNG"))));
 }
+
+TEST_F(desktopMediaData, readsOnFourThreadsAtOnce)
+{
+    ASSERT_TRUE(makeMp3(file("s.mp3"), 1.2, {"--tt", "S"}));
+    ASSERT_TRUE(saveImage(fourColours(64, 32), file("p.jpg")));
+    ASSERT_TRUE(makeVideo(file("v.mp4"), 32, 24, 3));
+    const QString sources[] = {file("s.mp3"), file("p.jpg"), file("v.mp4")};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([&, t] {
+            for (int i = 0; i < 6; ++i) {
+                const QString& source = sources[(t + i) % 3];
+                const QString copy = file(QStringLiteral("t%1_%2.%3").arg(t).arg(i).arg(QFileInfo(source).suffix()));
+                QFile::copy(source, copy);
+                auto record = std::make_shared<PCMediaFile>();
+                record->setMediaID(QStringLiteral("T%1-%2").arg(t).arg(i));
+                record->setMediaPath(copy);
+                // Another thread may empty the cache between the read and the
+                // look-up; a record that comes back is whole.
+                if (const auto filled = PCMediaData::sharedPCMediaData()->getMediaData(record)) {
+                    EXPECT_TRUE(filled->mediaClass());
+                    EXPECT_TRUE(filled->mediaOriginalDate());
+                }
+            }
+        });
+    }
+    for (std::thread& reader : readers)
+        reader.join();
+    QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
+}
