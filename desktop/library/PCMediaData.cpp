@@ -225,7 +225,9 @@ bool readPicture(PCMediaDataItem& item, const QString& mediaID, const QString& p
     const QDateTime captured = image.getExifOriginalDate();
     item.setMediaOriginalDate(captured.isValid() && moreThanOneDayApart(modified, captured) ? captured : modified);
     item.setMediaName(info.fileName());
-    storeThumbnail(thumbnail, mediaID);
+    // No flag of the record depends on this file: the cache holds the image
+    // at once and writes its file in the background.
+    QVThumbnailCache::sharedQVThumbnailCache()->addThumbnail(thumbnail, mediaID, thumbnailType);
     double latitude = 255;
     double longitude = 255;
     image.getLatitude(&latitude, &longitude);

@@ -174,7 +174,7 @@ QImage mediaThumbnail(const QString& path, const QSize& maxSize)
 
 QImage OBLQuickLook::thumbnailOfFile(const QString& path, const QSize& maxSize)
 {
-    if (path.isEmpty() || maxSize.isEmpty() || !QFile::exists(path))
+    if (path.isEmpty() || maxSize.isEmpty())
         return {};
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
