@@ -12,6 +12,7 @@
 #include "PCMediaData.h"
 #include "PCMediaDataItem.h"
 #include "PCMovieParser.h"
+#include "QVThumbnailCache.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -22,7 +23,16 @@ using namespace MediaFixtures;
 
 namespace {
 
-using desktopMediaMutations = OBLHomeTest;
+class desktopMediaMutations : public OBLHomeTest
+{
+protected:
+    void TearDown() override
+    {
+        // Background thumbnail writes finish inside this case's home.
+        QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
+        OBLHomeTest::TearDown();
+    }
+};
 
 QByteArray contents(const QString& path)
 {

@@ -43,6 +43,8 @@ protected:
     void TearDown() override
     {
         PCLogControl::setTestLineSink({});
+        // Background thumbnail writes finish inside this case's home.
+        QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
         OBLHomeTest::TearDown();
     }
 
