@@ -448,8 +448,12 @@ TEST_F(desktopMediaData, pictureRecords)
     EXPECT_EQ(plain->mediaLongitude(), QStringLiteral("255.000000"));
     // The thumbnail covers 160 × 160 from the middle: red on the left, green
     // on the right of the upper half.
-    const QImage thumbnail(QVThumbnailCache::thumbnailFilePathByMediaUUID(QStringLiteral("PNG1"), 1));
+    // The cache holds it at once; its file follows in the background.
+    const auto cache = QVThumbnailCache::sharedQVThumbnailCache();
+    const QImage thumbnail = cache->thumbnailForMediaUUID(QStringLiteral("PNG1"), 1);
     ASSERT_EQ(thumbnail.size(), QSize(160, 160));
+    cache->waitForWrites();
+    EXPECT_EQ(QImage(QVThumbnailCache::thumbnailFilePathByMediaUUID(QStringLiteral("PNG1"), 1)).size(), QSize(160, 160));
     EXPECT_GT(qRed(thumbnail.pixel(20, 20)), 200);
     EXPECT_GT(qGreen(thumbnail.pixel(140, 20)), 200);
     EXPECT_GT(qBlue(thumbnail.pixel(20, 140)), 200);
@@ -471,7 +475,7 @@ TEST_F(desktopMediaData, picturesAskForThumbnailsNearTheirFinalSize)
         const QString name = QStringLiteral("p%1x%2.jpg").arg(size.width()).arg(size.height());
         ASSERT_TRUE(saveImage(fourColours(size.width(), size.height()), file(name)));
         ASSERT_TRUE(read(name, file(name)));
-        EXPECT_EQ(QImage(QVThumbnailCache::thumbnailFilePathByMediaUUID(name, 1)).size(), QSize(160, 160));
+        EXPECT_EQ(QVThumbnailCache::sharedQVThumbnailCache()->thumbnailForMediaUUID(name, 1).size(), QSize(160, 160));
     }
 }
 
