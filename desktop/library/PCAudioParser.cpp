@@ -11,6 +11,7 @@
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
 
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -21,7 +22,9 @@ namespace {
 // mutex: a parser may end on another thread than the one that made it.
 std::mutex parserMutex;
 std::condition_variable parserReleased;
-bool parserTaken = false;
+// Changed only under parserMutex; atomic as well, so that the thread
+// sanitizer needs no view of the condition variable's lock hand-over.
+std::atomic<bool> parserTaken = false;
 thread_local bool threadHoldsParser = false;
 
 QString placeholder(const char* key)

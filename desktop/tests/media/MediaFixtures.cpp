@@ -1,7 +1,6 @@
 #include "MediaFixtures.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryFile>
 
 extern "C" {
@@ -14,7 +13,13 @@ extern "C" {
 #include <memory>
 #include <numbers>
 
+#include <cerrno>
+#include <vector>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utime.h>
 
 namespace MediaFixtures {
@@ -22,6 +27,38 @@ namespace MediaFixtures {
 namespace {
 
 constexpr int sampleRate = 44100;
+
+// fork and exec rather than QProcess: Qt starts children with a raw clone
+// that shares the parent's memory, which the thread sanitizer cannot follow
+// (the parent's thread state is left changed, and its locks go unseen).
+bool run(const QString& program, const QStringList& arguments)
+{
+    std::vector<QByteArray> words{QFile::encodeName(program)};
+    for (const QString& argument : arguments)
+        words.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        const int devNull = open("/dev/null", O_WRONLY);
+        if (devNull >= 0) {
+            dup2(devNull, STDOUT_FILENO);
+            dup2(devNull, STDERR_FILENO);
+        }
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 struct Output
 {
@@ -116,11 +153,9 @@ bool makeMp3(const QString& path, double seconds, const QStringList& lameOptions
     }
     raw.write(pcm);
     raw.close();
-    QProcess lame;
-    lame.start(QStringLiteral("lame"), QStringList{"--quiet", "-r", "-s", "44.1", "--bitwidth", "16", "--signed",
+    return run(QStringLiteral("lame"), QStringList{"--quiet", "-r", "-s", "44.1", "--bitwidth", "16", "--signed",
                                                    "--little-endian", "-m", "m", "-b", "64"}
                                            + lameOptions + QStringList{raw.fileName(), path});
-    return lame.waitForFinished(60000) && lame.exitStatus() == QProcess::NormalExit && lame.exitCode() == 0;
 }
 
 bool makeAudio(const QString& path, Audio kind, double seconds)
@@ -234,9 +269,7 @@ bool saveImage(const QImage& image, const QString& path, const char* format)
 
 bool exiftool(const QString& path, const QStringList& assignments)
 {
-    QProcess tool;
-    tool.start(QStringLiteral("exiftool"), QStringList{"-q", "-q", "-overwrite_original"} + assignments + QStringList{path});
-    return tool.waitForFinished(60000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    return run(QStringLiteral("exiftool"), QStringList{"-q", "-q", "-overwrite_original"} + assignments + QStringList{path});
 }
 
 bool setModified(const QString& path, const QDateTime& date)
