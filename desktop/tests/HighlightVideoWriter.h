@@ -32,9 +32,6 @@ struct HighlightVideoWriter
         return be32(1) + type + be64(quint64(16 + payload.size())) + payload;
     }
 
-    // Where the mdat content starts in the file: after "ftyp" (16 bytes)
-    // and the 64-bit "mdat" header.
-    static constexpr quint64 contentStart = 16 + 16;
 
     // A data block "<tag><payload><trailer>"; answers its file offset.
     quint64 addBlock(const QByteArray& tag, const QByteArray& payload, const QByteArray& trailer = {})
@@ -61,20 +58,24 @@ struct HighlightVideoWriter
         entries += tag + be32(kind) + be32(quint32(payload.size())) + payload;
     }
 
+    QByteArray table() const { return QByteArray("ZMTa") + be32(7) + entries + "ZMTa"; }
+    // The "zltb" payload for a table placed right after the content.
+    QByteArray pointer() const
+    {
+        if (!pointerOverride.isNull())
+            return pointerOverride;
+        const quint64 tableOffset = contentStart + quint64(content.size());
+        const quint32 tableSize = quint32(table().size());
+        return be32(version) + be32(use32Bits ? 1 : 0)
+            + (use32Bits ? be32(quint32(tableOffset)) + be32(tableSize) : be64(tableOffset) + be32(tableSize));
+    }
+
     // The file's bytes; the table goes at the end of the mdat content.
     QByteArray bytes() const
     {
-        const QByteArray table = QByteArray("ZMTa") + be32(7) + entries + "ZMTa";
-        const quint64 tableOffset = contentStart + quint64(content.size());
-        QByteArray pointer = pointerOverride;
-        if (pointer.isNull()) {
-            pointer = be32(version) + be32(use32Bits ? 1 : 0);
-            pointer += use32Bits ? be32(quint32(tableOffset)) + be32(quint32(table.size()))
-                                 : be64(tableOffset) + be32(quint32(table.size()));
-        }
         QByteArray file = box("ftyp", QByteArray("isom") + be32(512));
-        file += largeBox("mdat", content + table);
-        file += box("moov", box("mvhd", QByteArray(100, '\0')) + box("udta", box("zltb", pointer)));
+        file += largeBox("mdat", content + table());
+        file += box("moov", box("mvhd", QByteArray(100, '\0')) + box("udta", box("zltb", pointer())));
         if (!marker.isNull())
             file += box("_zlt", marker);
         return file;
@@ -85,6 +86,9 @@ struct HighlightVideoWriter
         return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes()) >= 0;
     }
 
+    // Where the content starts in the file: by default after "ftyp" (16
+    // bytes) and the 64-bit "mdat" header.
+    quint64 contentStart = 16 + 16;
     quint32 version = 1;
     bool use32Bits = false;
     QByteArray content;

@@ -103,7 +103,7 @@ TEST_F(desktopPCQUOVAExtractor, readsFramesCoverAndSizesWithEitherOffsetWidth)
         EXPECT_EQ(extractor.coverIndex(), 2);
         EXPECT_EQ(extractor.zeltoTableVersion(), 1u);
 
-        const quint64 first = HighlightVideoWriter::contentStart;
+        const quint64 first = writer.contentStart;
         EXPECT_EQ(infoTexts(extractor, "QJPG"),
                   QStringList({QStringLiteral("10,%1,14").arg(first), QStringLiteral("11,%1,15").arg(first + 14),
                                QStringLiteral("12,%1,16").arg(first + 29)}));
@@ -212,9 +212,9 @@ TEST_F(desktopPCQUOVAExtractor, damagedPointersAndTablesGiveNoFrames)
          "PCQUOVAExtractor table offset 32 size 6 outside the file of *"},
         {"block past the end", [](W& w) { w.dataEntry("QJPG", 1, 1ull << 40, 64); },
          "PCQUOVAExtractor data block offset 1099511627776 size 64 outside the file of *"},
-        {"4 GiB block", [](W& w) { w.dataEntry("QJPG", 1, W::contentStart, 0xFFFFFFFF); },
+        {"4 GiB block", [](W& w) { w.dataEntry("QJPG", 1, w.contentStart, 0xFFFFFFFF); },
          "PCQUOVAExtractor data block offset 32 size 4294967295 outside the file of *"},
-        {"block shorter than its tags", [](W& w) { w.dataEntry("QJPG", 1, W::contentStart, 7); },
+        {"block shorter than its tags", [](W& w) { w.dataEntry("QJPG", 1, w.contentStart, 7); },
          "PCQUOVAExtractor data block offset 32 size 7 outside the file of *"},
         {"value over 4 MiB", [](W& w) { w.entries += QByteArray("BIGV") + W::be32(0) + W::be32(0x400001); },
          "PCQUOVAExtractor size of metadata is over 4MB, not allowed to read"},
