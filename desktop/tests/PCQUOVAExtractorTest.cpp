@@ -13,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -64,7 +67,11 @@ class desktopPCQUOVAExtractor : public ::testing::Test
 protected:
     QString write(const HighlightVideoWriter& writer, const QString& name = QStringLiteral("clip.mp4"))
     {
-        const QString path = m_folder.filePath(name);
+        // A folder per file: rewriting one file in place makes the file
+        // system flush it at every close.
+        const QString folder = m_folder.filePath(QString::number(++m_files));
+        EXPECT_TRUE(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath(name);
         EXPECT_TRUE(writer.write(path));
         return path;
     }
@@ -78,6 +85,7 @@ protected:
     }
 
     QTemporaryDir m_folder;
+    int m_files = 0;
     LogLines m_log;
 };
 
@@ -347,22 +355,23 @@ TEST_F(desktopPCQUOVAExtractor, saveToFileTakesTheFirstFreeName)
     writer.frame(1, "first frame");
     writer.frame(2, "second frame");
     const QString video = write(writer, QStringLiteral("clip.v2.mp4"));
+    const QDir folder = QFileInfo(video).dir();
     const auto touch = [&](const QString& name) {
-        QFile file(m_folder.filePath(name));
+        QFile file(folder.filePath(name));
         return file.open(QIODevice::WriteOnly);
     };
     ASSERT_TRUE(touch(QStringLiteral("clip.v2_1.jpg")));
 
     PCQUOVAExtractor extractor(video);
     EXPECT_TRUE(extractor.saveToFile(0));
-    QFile saved(m_folder.filePath(QStringLiteral("clip.v2_2.jpg")));
+    QFile saved(folder.filePath(QStringLiteral("clip.v2_2.jpg")));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), QByteArray("first frame"));
     EXPECT_TRUE(m_log.matches("PCQUOVAExtractor saveToFile *clip.v2_2.jpg: "));
     EXPECT_TRUE(extractor.saveToFile(1));
-    EXPECT_TRUE(QFileInfo::exists(m_folder.filePath(QStringLiteral("clip.v2_3.jpg"))));
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("clip.v2_3.jpg"))));
     // Nothing but the frames is left beside the video.
-    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files).size(), 4);
+    EXPECT_EQ(folder.entryList(QDir::Files).size(), 4);
 
     EXPECT_FALSE(extractor.saveToFile(2));
     EXPECT_FALSE(extractor.saveToFile(-1));
@@ -372,4 +381,30 @@ TEST_F(desktopPCQUOVAExtractor, saveToFileTakesTheFirstFreeName)
         ASSERT_TRUE(touch(QStringLiteral("clip.v2_%1.jpg").arg(k)));
     EXPECT_FALSE(extractor.saveToFile(0));
     EXPECT_TRUE(m_log.has("PCQUOVAExtractor saveToFile should save more than 1000 jpgs"));
+}
+
+// The pages that show one video share its reader across threads: one parse,
+// the same answers everywhere.
+TEST_F(desktopPCQUOVAExtractor, sharedReaderParsesOnceForAllThreads)
+{
+    HighlightVideoWriter writer;
+    writer.frame(1, "one");
+    writer.frame(2, "two");
+    writer.cover(2);
+    const auto extractor = std::make_shared<PCQUOVAExtractor>(write(writer));
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([&, t] {
+            for (int i = 0; i < 50; ++i) {
+                const bool right = extractor->frameCount() == 2 && extractor->coverIndex() == 1
+                    && extractor->frame((t + i) % 2) == ((t + i) % 2 ? QByteArray("two") : QByteArray("one"));
+                wrong += right ? 0 : 1;
+            }
+        });
+    }
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(m_log.count(QStringLiteral("PCQUOVAExtractor metadatas {")), 1);
 }
