@@ -57,15 +57,16 @@ QList<QByteArray> highlightMutationsOf(const QByteArray& seed)
 TEST(desktopHighlightMutations, damagedFilesGiveWhatTheyHoldOrNothing)
 {
     QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("clip.mp4"));
     int files = 0;
     for (const QByteArray& seed : highlightSeeds()) {
         for (const QByteArray& bytes : highlightMutationsOf(seed)) {
-            // A new file each time: truncating one in place makes the file
-            // system flush it at every close.
-            const QString path = folder.filePath(QStringLiteral("clip-%1.mp4").arg(files));
+            // Rewritten in place and cut to length, never truncated to zero:
+            // the file system flushes a file emptied and refilled at close.
             QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
             file.write(bytes);
+            ASSERT_TRUE(file.resize(bytes.size()));
             file.close();
             PCQUOVAExtractor extractor(path);
             const int count = extractor.frameCount();
@@ -81,7 +82,6 @@ TEST(desktopHighlightMutations, damagedFilesGiveWhatTheyHoldOrNothing)
             ASSERT_TRUE(cover == 0 || cover < entries) << files;
             ASSERT_TRUE(extractor.frame(count).isNull());
             extractor.IsSlowMotion();
-            QFile::remove(path);
             ++files;
         }
     }
