@@ -7,14 +7,11 @@
 #include "OBLSingleton.h"
 #include "PCLogControl.h"
 #include "PCMediaCollection.h"
+#include "PCMediaData.h"
 #include "PCMime.h"
 #include "VLDatabase.h"
 #include "VLResultSet.h"
 
-#if __has_include("PCMediaData.h")
-#include "PCMediaData.h"
-#define PC_HAVE_MEDIA_DATA 1
-#endif
 
 #include <QDateTime>
 #include <QDir>
@@ -49,12 +46,10 @@ PCCoreDataMgr::MetadataReader& readerSlot()
 {
     static PCCoreDataMgr::MetadataReader reader = [] {
         PCCoreDataMgr::MetadataReader r;
-#ifdef PC_HAVE_MEDIA_DATA
         r.getMediaData = [](const PCMediaFilePtr& file) { return PCMediaData::sharedPCMediaData()->getMediaData(file); };
         r.readMediaData = [](const QString& mediaID, const QString& path) {
             PCMediaData::sharedPCMediaData()->readMediaData(mediaID, path);
         };
-#endif
         return r;
     }();
     return reader;

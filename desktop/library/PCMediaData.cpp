@@ -1,5 +1,6 @@
 #include "PCMediaData.h"
 
+#include "NSImage_Utility.h"
 #include "OBLQuickLook.h"
 #include "OBLSingleton.h"
 #include "PCAudioParser.h"
@@ -9,6 +10,7 @@
 #include "PCMediaFile.h"
 #include "PCMime.h"
 #include "PCMovieParser.h"
+#include "PCQUOVAExtractor.h"
 #include "QVThumbnailCache.h"
 
 #include <QFileInfo>
@@ -40,22 +42,13 @@ constexpr int quickLookSide = 320;
 constexpr double minimumDuration = double(0.1f);
 const QString noPosition = QString::asprintf("%f", 255.0);
 
-std::mutex slowMotionMutex;
-std::function<bool(const QString&)> slowMotionTest;
-
-// Scaled so that it covers the box, the overflow cut off evenly on both sides.
-QImage coveringBox(const QImage& image, int side)
-{
-    if (image.isNull())
-        return {};
-    const QSize box(side, side);
-    const QImage scaled = image.scaled(box, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    return scaled.copy((scaled.width() - side) / 2, (scaled.height() - side) / 2, side, side);
-}
 
 QImage thumbnailOf(const QString& path, const QSize& quickLookSize)
 {
-    return coveringBox(OBLQuickLook::thumbnailOfFile(path, quickLookSize), thumbnailSide);
+    const QImage image = OBLQuickLook::thumbnailOfFile(path, quickLookSize);
+    if (image.isNull())
+        return {};
+    return scaledImageToCoverSize(image, QSizeF(thumbnailSide, thumbnailSide));
 }
 
 bool storeThumbnail(const QImage& image, const QString& mediaID)
@@ -366,18 +359,7 @@ int PCMediaData::cachedRecordCount()
 
 int PCMediaData::getZeltoVideoType(const QString& videoPath)
 {
-    std::function<bool(const QString&)> test;
-    {
-        const std::scoped_lock lock(slowMotionMutex);
-        test = slowMotionTest;
-    }
-    return test && test(videoPath) ? 16 : 1;
-}
-
-void PCMediaData::setSlowMotionTest(std::function<bool(const QString&)> isSlowMotion)
-{
-    const std::scoped_lock lock(slowMotionMutex);
-    slowMotionTest = std::move(isSlowMotion);
+    return PCQUOVAExtractor(videoPath).IsSlowMotion() ? 16 : 1;
 }
 
 QSize PCMediaData::thumbnailRequestSize(const QSize& pixels)

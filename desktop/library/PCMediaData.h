@@ -42,7 +42,6 @@ public:
     static int getZeltoVideoType(const QString& videoPath);
     // How a highlight video is recognised as slow motion; the highlight
     // reader registers itself here. Without one every video is ordinary.
-    static void setSlowMotionTest(std::function<bool(const QString&)> isSlowMotion);
 
     // The size a picture of the given pixel size asks Quick Look for: 160 on
     // its shorter side (the longer side cut to whole pixels), or its own size

@@ -3,6 +3,7 @@
 // marker, and the movie parser still reads the movie.
 #include "../HighlightVideoWriter.h"
 #include "MediaFixtures.h"
+#include "PCMediaData.h"
 #include "PCMovieParser.h"
 #include "PCQUOVAExtractor.h"
 
@@ -103,6 +104,7 @@ TEST(desktopHighlightVideoMovie, makerTableInARealMovie)
         writer.marker = QByteArray("\0\0\0\x0cslmt", 8);
     });
     ASSERT_FALSE(highlight.isEmpty());
+    EXPECT_EQ(PCMediaData::getZeltoVideoType(path), 1); // a plain movie
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(highlight);
     file.close();
@@ -112,6 +114,7 @@ TEST(desktopHighlightVideoMovie, makerTableInARealMovie)
     EXPECT_EQ(extractor.coverIndex(), 1);
     EXPECT_EQ(QImage::fromData(extractor.frame(0)).size(), QSize(32, 24));
     EXPECT_TRUE(extractor.IsSlowMotion());
+    EXPECT_EQ(PCMediaData::getZeltoVideoType(path), 16);
 
     PCMovieParser parser(path);
     ASSERT_TRUE(parser.open());

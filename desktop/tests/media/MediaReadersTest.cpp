@@ -400,10 +400,6 @@ TEST_F(desktopMediaData, videoRecords)
     EXPECT_EQ(video->mediaLatitude(), QStringLiteral("255.000000"));
     EXPECT_EQ(QImage(QVThumbnailCache::thumbnailFilePathByMediaUUID(QStringLiteral("VID1"), 1)).size(), QSize(160, 160));
 
-    PCMediaData::setSlowMotionTest([](const QString& path) { return path.endsWith(QLatin1String("slow.mp4")); });
-    QFile::copy(file("Clip One.mp4"), file("slow.mp4"));
-    EXPECT_EQ(read(QStringLiteral("VID2"), file("slow.mp4"))->mediaGalleryType(), 16);
-    PCMediaData::setSlowMotionTest({});
 
     // A video that does not open is still a record, without size or thumbnail.
     QFile junk(file("junk.3gp"));
