@@ -1,6 +1,7 @@
 #include "USBScanner.h"
 
 #include "ADBScannerDelegate.h"
+#include "AdbRunner.h"
 #include "DCError.h"
 #include "PCDevice.h"
 
@@ -67,19 +68,61 @@ PCDevicePtr USBScanner::getMTPDevice(quint32, const QString&, double)
     return nullptr;
 }
 
+QString USBScanner::executeAdbTask(const QStringList& arguments, int timeoutSeconds, OBLError* error)
+{
+    return AdbRunner::executeAdbTask(arguments, timeoutSeconds, error);
+}
+
+void USBScanner::setDeviceRuv(bool ruv)
+{
+    AdbRunner::setDeviceRuv(ruv);
+}
+
+bool USBScanner::getDeviceRuv()
+{
+    return AdbRunner::getDeviceRuv();
+}
+
+void USBScanner::killADBProcess()
+{
+    AdbRunner::killADBProcess();
+}
+
+void USBScanner::killProcess(const QString& name)
+{
+    AdbRunner::killProcess(name);
+}
+
+void USBScanner::initAdbState(const QString& key, const QVariant& value)
+{
+    AdbRunner::initAdbState(key, value);
+}
+
+QVariant USBScanner::readAdbState(const QString& key)
+{
+    return AdbRunner::readAdbState(key);
+}
+
 bool USBScanner::stopADBServer()
 {
-    return false;
+    OBLError error;
+    AdbRunner::executeAdbTask({QStringLiteral("kill-server")}, 0, &error);
+    // A server that would not answer in time has been killed by then.
+    return !isErrorSet(error) || error.code() == 5;
 }
 
 bool USBScanner::startADBServer()
 {
-    return false;
+    OBLError error;
+    AdbRunner::executeAdbTask({QStringLiteral("start-server")}, 0, &error);
+    return !isErrorSet(error);
 }
 
 bool USBScanner::restartADBServer()
 {
-    return false;
+    if (!needToKillADB())
+        return true;
+    return stopADBServer() && startADBServer();
 }
 
 void USBScanner::USBDeviceDetected(const QVariantMap&)

@@ -11,16 +11,19 @@
 // delegate on the thread that raises them; nothing is hopped to the main
 // thread.
 #include "FOTADeviceConnector.h"
+#include "LocalPortTable.h"
 
 #include "OBLNotificationCenter.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <memory>
 #include <mutex>
 
 class ADBScannerDelegate;
+class OBLError;
 class OBLNotification;
 
 inline const QString SHOW_SC_MESSAGE = QStringLiteral("SHOW_SC_MESSAGE");
@@ -51,6 +54,17 @@ public:
     QString localPathOfDeviceFile() const;
     QVariantMap getDeviceXmlDict() const;
     PCDevicePtr getMTPDevice(quint32 locationID, const QString& serialNumber, double timestamp);
+
+    // The adb runner (class-level, see AdbRunner) and the local port table.
+    static QString executeAdbTask(const QStringList& arguments, int timeoutSeconds, OBLError* error);
+    static void setDeviceRuv(bool ruv);
+    static bool getDeviceRuv();
+    static void killADBProcess();
+    static void killProcess(const QString& name);
+    static void initAdbState(const QString& key, const QVariant& value);
+    static QVariant readAdbState(const QString& key);
+    bool needToKillADB() const { return true; }
+    LocalPortTable& portTable() { return m_portTable; }
 
     // What the monitor helper's subclass replaces.
     virtual bool stopADBServer();
@@ -84,4 +98,5 @@ private:
     QList<OBLNotificationCenter::ObserverId> m_observers;
     mutable std::mutex m_fotaLock;
     std::shared_ptr<FOTADeviceConnector::Link> m_fotaDelegate;
+    LocalPortTable m_portTable;
 };
