@@ -218,6 +218,7 @@ TEST_F(FakeAdbTest, packagesInstallIntoThePhoneRootWithScriptedFailures)
 {
     const std::string root = adb.makePhoneRoot("phone");
     adb.plug("SER", root, "fake-adb-pm");
+    adb.run({"start-server"});
     const auto missing = adb.run({"-s", "SER", "shell", "pm", "path", "RuvZeltoSync"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.out + missing.err, "");
