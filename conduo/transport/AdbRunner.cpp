@@ -112,7 +112,9 @@ AdbRunner::Result runProcess(const QString& executable, const QStringList& argum
     }
     if (*timedOut)
         return result;
-    result.output = QString::fromUtf8(bytes);
+    // Empty output is still an answer: only a command that never ran or was
+    // stopped answers null.
+    result.output = bytes.isEmpty() ? QStringLiteral("") : QString::fromUtf8(bytes);
     result.exitStatus = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return result;
 }

@@ -2,6 +2,7 @@
 // of its own with a temporary home.
 #include "AdbRunner.h"
 #include "DCError.h"
+#include "DCLogCapture.h"
 #include "FakeAdbHarness.h"
 #include "USBScanner.h"
 
@@ -89,6 +90,7 @@ TEST_F(AdbRunnerTest, debianAndFakeAdbAnswerAMissingPhoneAndAServerStartAlike)
         qputenv("ANDROID_ADB_SERVER_PORT", QByteArray::number(port));
         useAdb(executable);
         USBScanner scanner;
+        DCLogCapture log;
 
         OBLError error;
         AdbRunner::Result notFound = AdbRunner::run({"-s", "NOSUCH", "get-state"}, 0, &error);
@@ -107,7 +109,7 @@ TEST_F(AdbRunnerTest, debianAndFakeAdbAnswerAMissingPhoneAndAServerStartAlike)
         EXPECT_TRUE(scanner.stopADBServer());
         EXPECT_TRUE(scanner.startADBServer());
         EXPECT_TRUE(FakeAdbHarness::portOpen(port));
-        EXPECT_TRUE(scanner.restartADBServer());
+        EXPECT_TRUE(scanner.restartADBServer()) << log.lines().join('\n').toStdString();
         EXPECT_TRUE(FakeAdbHarness::portOpen(port));
         EXPECT_TRUE(scanner.stopADBServer());
         EXPECT_FALSE(FakeAdbHarness::portOpen(port));
@@ -155,8 +157,9 @@ TEST_F(AdbRunnerTest, outcomesOfTheRunner)
         EXPECT_EQ(isErrorSet(error) ? error.code() : -1, c.errorCode);
         EXPECT_EQ(error.domain(), isErrorSet(error) ? DCDomain : QString());
         EXPECT_EQ(output.isNull(), c.nullOutput);
-        if (!c.nullOutput)
+        if (!c.nullOutput) {
             EXPECT_EQ(output, c.output);
+        }
     }
 }
 

@@ -132,6 +132,7 @@ TEST_F(PCDeviceXmlTest, readsACatalogueEncipheredByOpenssl)
     const QByteArray key = Basilo::keyList().toUtf8().left(32).leftJustified(32, '\0');
     const QString plain = homePath() + "/plain.xml";
     writeFile(plain, padded);
+    QDir().mkpath(bundle + "/Resources");
     QProcess openssl;
     openssl.start(QStringLiteral("openssl"), {"enc", "-aes-256-ecb", "-nopad", "-K", QString::fromLatin1(key.toHex()),
                                               "-in", plain, "-out", bundle + "/Resources/device.xml"});
