@@ -11,6 +11,7 @@
 // USB monitoring and the connection sequence.
 #include "AdbRunner.h"
 #include "DeviceQueue.h"
+#include "PCDeviceXml.h"
 #include "RUDURCalendarsService.h"
 #include "UMSDevice.h"
 #include "WSPSCurrentTime.h"
@@ -84,7 +85,7 @@ QString plistText(plist_t dict, const char* key)
         char* value = nullptr;
         plist_get_string_val(node, &value);
         const QString text = QString::fromUtf8(value);
-        plist_mem_free(value);
+        std::free(value);
         return text;
     }
     case PLIST_UINT: {
@@ -123,8 +124,7 @@ USBScanner::~USBScanner()
     for (const auto id : m_observers)
         m_center->removeObserver(id);
     cancelMonitor();
-    m_stopping = true;
-    m_workersChanged.notify_all();
+    requestStop();
     waitForOperations();
     joinWorkers();
     // The devices may outlive the scanner (their owners hold them): their
@@ -146,6 +146,7 @@ void USBScanner::startMonitoring(bool full)
     restartADBServer();
     if (full)
         readLocalApplications();
+    initDeviceXml();
     m_supportedDevices = getDeviceXmlDict();
     m_stopping = false;
     const std::scoped_lock lock(m_monitorLock);
@@ -185,8 +186,7 @@ void USBScanner::stopMonitoring(bool all)
     cancelMonitor();
     if (all) {
         // A running connection sequence gives up at its next check.
-        m_stopping = true;
-        m_workersChanged.notify_all();
+        requestStop();
         waitForOperations();
         DeviceTable devices;
         {
@@ -238,19 +238,53 @@ void USBScanner::deviceVanishFromWakeup(const PCDevicePtr& pcDevice)
     PCLogControl::outputLog("USBScanner:deviceVanishFromWakeup:deviceVanished end");
 }
 
+void USBScanner::initDeviceXml() const
+{
+    const QVariantMap catalogue = PCDeviceXml::sharedPCDeviceXml()->initDeviceXml();
+    if (catalogue.isEmpty())
+        return;
+    QVariantMap supported = catalogue;
+    supported.remove(QStringLiteral("Version"));
+    supported.remove(QStringLiteral("HideUMSVolumes"));
+    const std::scoped_lock lock(m_catalogueLock);
+    m_hideUMSVolumes = catalogue.value(QStringLiteral("HideUMSVolumes")).toString() == QLatin1String("1");
+    m_deviceFileVersion = catalogue.value(QStringLiteral("Version")).toString();
+    m_supportedDeviceDict = supported;
+}
+
 QString USBScanner::currentVersionOfDeviceFile() const
 {
-    return {};
+    {
+        const std::scoped_lock lock(m_catalogueLock);
+        if (m_supportedDeviceDict)
+            return m_deviceFileVersion;
+    }
+    initDeviceXml();
+    const std::scoped_lock lock(m_catalogueLock);
+    return m_deviceFileVersion;
 }
 
 QString USBScanner::localPathOfDeviceFile() const
 {
-    return {};
+    return PCDeviceXml::localPathOfDeviceFile();
 }
 
 QVariantMap USBScanner::getDeviceXmlDict() const
 {
-    return {};
+    {
+        const std::scoped_lock lock(m_catalogueLock);
+        if (m_supportedDeviceDict)
+            return *m_supportedDeviceDict;
+    }
+    initDeviceXml();
+    const std::scoped_lock lock(m_catalogueLock);
+    return m_supportedDeviceDict.value_or(QVariantMap());
+}
+
+bool USBScanner::hideUMSVolumes() const
+{
+    const std::scoped_lock lock(m_catalogueLock);
+    return m_hideUMSVolumes;
 }
 
 PCDevicePtr USBScanner::getMTPDevice(quint32, const QString&, double)
@@ -649,6 +683,16 @@ void USBScanner::joinWorkers()
         else
             worker.join();
     }
+}
+
+void USBScanner::requestStop()
+{
+    {
+        // Under the lock the waits hold, so that none misses it.
+        const std::scoped_lock lock(m_workersLock);
+        m_stopping = true;
+    }
+    m_workersChanged.notify_all();
 }
 
 bool USBScanner::pause(std::chrono::milliseconds duration)

@@ -72,6 +72,10 @@ public:
     QString currentVersionOfDeviceFile() const;
     QString localPathOfDeviceFile() const;
     QVariantMap getDeviceXmlDict() const;
+    // Loads the catalogue (nothing changes when there is none).
+    void initDeviceXml() const;
+    // The catalogue's "HideUMSVolumes".
+    bool hideUMSVolumes() const;
     PCDevicePtr getMTPDevice(quint32 locationID, const QString& serialNumber, double timestamp);
 
     // The adb runner (class-level, see AdbRunner) and the local port table.
@@ -194,12 +198,19 @@ private:
     void startWorker(std::function<void()> body);
     void joinWorkers();
     void waitForOperations();
+    // Ends every pause and makes a running connection sequence give up.
+    void requestStop();
     // Sleeps on the clock; false when the scanner is being torn down.
     bool pause(std::chrono::milliseconds duration);
     bool isStopping() const { return m_stopping; }
     void putDevice(quint32 locationID, const ADBDevicePtr& device);
     void reportStatus(const PCDevicePtr& device, bool ok, const OBLError& error);
     void endSequence();
+
+    mutable std::mutex m_catalogueLock;
+    mutable std::optional<QVariantMap> m_supportedDeviceDict;
+    mutable QString m_deviceFileVersion;
+    mutable bool m_hideUMSVolumes = false;
 
     mutable std::recursive_mutex m_lock;
     DeviceTable m_managedDevices;

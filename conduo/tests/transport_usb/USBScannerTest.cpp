@@ -144,6 +144,13 @@ private:
     QStringList m_calls;
 };
 
+bool initialized(const USBScanner& scanner)
+{
+    for (int i = 0; i < 500 && !scanner.monitorInitialized(); ++i)
+        std::this_thread::sleep_for(10ms);
+    return scanner.monitorInitialized();
+}
+
 int monitorThreads()
 {
     int count = 0;
@@ -238,6 +245,7 @@ TEST_F(conduoUSBScanner, stopAndStartLeaveOneMonitorThread)
     for (int round = 0; round < 3; ++round) {
         scanner.startMonitoring(false);
         scanner.startMonitoring(false);
+        ASSERT_TRUE(initialized(scanner));
         EXPECT_EQ(monitorThreads(), 1);
         scanner.stopMonitoring(false);
         EXPECT_EQ(monitorThreads(), 0);
