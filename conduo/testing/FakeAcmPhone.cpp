@@ -2,6 +2,7 @@
 
 #include "PCAcmSocketDevice.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -15,7 +16,7 @@ namespace {
 bool writeAll(int fd, const char* data, size_t size)
 {
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
+        const ssize_t n = ::write(fd, data, std::min<size_t>(size, 65536));
         if (n > 0) {
             data += n;
             size -= size_t(n);
@@ -108,6 +109,11 @@ bool FakeAcmPhone::sendRaw(const QByteArray& bytes)
 
 bool FakeAcmPhone::sendData(int channelId, const QByteArray& plain)
 {
+    return sendRaw(framesFor(channelId, plain));
+}
+
+QByteArray FakeAcmPhone::framesFor(int channelId, const QByteArray& plain)
+{
     const QByteArray scrambled = PCAcmSocketDevice::dataXOR(plain, channelId);
     QByteArray frames;
     frames.reserve(scrambled.size() + (scrambled.size() / PCAcmSocketDevice::maxPayload + 1) * 6);
@@ -118,7 +124,7 @@ bool FakeAcmPhone::sendData(int channelId, const QByteArray& plain)
         frames.append(header, 6);
         frames.append(scrambled.constData() + offset, length);
     }
-    return sendRaw(frames);
+    return frames;
 }
 
 void FakeAcmPhone::handleFrame(int channelId, int length, const char* payload)

@@ -46,6 +46,7 @@ public:
 
     // Writes a channel's data as frames of at most 2042 bytes, scrambled.
     bool sendData(int channelId, const QByteArray& plain);
+    static QByteArray framesFor(int channelId, const QByteArray& plain);
     bool sendRaw(const QByteArray& bytes);
 
 private:

@@ -316,6 +316,14 @@ void PCAcmSocketDevice::closePort()
         wakeFd(m_serialWake);
         m_serialThread.join();
     }
+    if (m_serialWorker.joinable()) {
+        {
+            std::lock_guard inbox(m_inboxLock);
+            m_inboxStop = true;
+        }
+        m_inboxChanged.notify_one();
+        m_serialWorker.join();
+    }
     if (m_serialWake >= 0)
         ::close(m_serialWake);
     m_serialWake = -1;
@@ -369,7 +377,16 @@ bool PCAcmSocketDevice::initPort(const QString& devicePath)
         std::lock_guard lock(m_portLock);
         m_serialFd = fd;
         m_serialWake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        {
+            std::lock_guard inbox(m_inboxLock);
+            m_inbox.clear();
+            m_inboxEnded = false;
+            m_inboxStop = false;
+        }
+        // The reader only reads, so that the line keeps flowing while the
+        // worker takes frames apart and writes them to the channels.
         m_serialThread = std::thread([this, fd, wake = m_serialWake] {
+            char buffer[serialReadSize];
             for (;;) {
                 pollfd fds[2] = {{fd, POLLIN, 0}, {wake, POLLIN, 0}};
                 if (::poll(fds, 2, -1) < 0) {
@@ -379,15 +396,37 @@ bool PCAcmSocketDevice::initPort(const QString& devicePath)
                 }
                 if (fds[1].revents)
                     break;
-                char buffer[serialReadSize];
                 const ssize_t n = ::read(fd, buffer, sizeof buffer);
                 if (n < 0 && (errno == EAGAIN || errno == EINTR))
                     continue;
-                // End of data (or the line gone: EIO) ends reading.
-                const QByteArray data = n > 0 ? QByteArray(buffer, qsizetype(n)) : QByteArray();
-                serialDataReceived(data);
-                if (n <= 0 || m_isClosing)
+                {
+                    std::lock_guard inbox(m_inboxLock);
+                    if (n > 0)
+                        m_inbox.append(buffer, n);
+                    else
+                        m_inboxEnded = true; // end of data, or the line gone (EIO)
+                }
+                m_inboxChanged.notify_one();
+                if (n <= 0)
                     break;
+            }
+        });
+        m_serialWorker = std::thread([this] {
+            QByteArray data;
+            for (;;) {
+                bool ended = false;
+                {
+                    std::unique_lock inbox(m_inboxLock);
+                    m_inboxChanged.wait(inbox, [this] { return m_inboxStop || m_inboxEnded || !m_inbox.isEmpty(); });
+                    if (m_inboxStop)
+                        return;
+                    data.swap(m_inbox);
+                    m_inbox.clear();
+                    ended = m_inboxEnded && data.isEmpty();
+                }
+                serialDataReceived(ended ? QByteArray() : data);
+                if (ended || m_isClosing)
+                    return;
             }
         });
     }
@@ -757,7 +796,16 @@ void PCAcmSocketDevice::serialPortReadDataThread(const QByteArray& data)
     m_recData.append(data);
 
     // Every complete frame is handled now: a control or unknown frame first
-    // in the buffer does not hold back the frames behind it.
+    // in the buffer does not hold back the frames behind it. Consecutive
+    // frames of one channel reach its connection in one write.
+    ChannelPtr pendingChannel;
+    int pendingId = 0;
+    const auto flush = [&] {
+        if (pendingChannel && !m_pendingPlain.isEmpty())
+            sendDataToSocket(pendingId, pendingChannel, m_pendingPlain);
+        m_pendingPlain.clear();
+        pendingChannel.reset();
+    };
     while (m_recData.size() - m_recDataReadLoc >= headerSize) {
         const char* header = m_recData.constData() + m_recDataReadLoc;
         const int channelId = int(readBE32(header));
@@ -775,6 +823,8 @@ void PCAcmSocketDevice::serialPortReadDataThread(const QByteArray& data)
                                     unsigned(channelId), int(length));
             m_recData.clear();
             m_recDataReadLoc = 0;
+            m_pendingPlain.clear();
+            pendingChannel.reset();
             disconnectAllChannels();
             break;
         }
@@ -793,13 +843,26 @@ void PCAcmSocketDevice::serialPortReadDataThread(const QByteArray& data)
                 PCLogControl::outputLog("OBLACM:Sid smaller than 99999, so remove data.");
             }
         } else if (length == 0) {
+            flush();
             outputLog("OBLACM: disconnectSocket[%x]...2\n", unsigned(channelId));
             disconnectSocket(channelId, channel);
         } else {
-            sendDataToSocket(channelId, channel, header, headerSize + length);
+            if (channel != pendingChannel)
+                flush();
+            pendingChannel = channel;
+            pendingId = channelId;
+            outputLog("OBLACM: waitBuffer: [%ld]\n", long(headerSize + length));
+            const qsizetype at = m_pendingPlain.size();
+            m_pendingPlain.resize(at + length);
+            const quint8 key = getKey(channelId);
+            const char* payload = header + headerSize;
+            char* out = m_pendingPlain.data() + at;
+            for (int i = 0; i < length; ++i)
+                out[i] = char(quint8(payload[i]) ^ key);
         }
         m_recDataReadLoc += headerSize + length;
     }
+    flush();
     if (m_recDataReadLoc >= m_recData.size()) {
         m_recData.clear();
         m_recDataReadLoc = 0;
@@ -809,23 +872,18 @@ void PCAcmSocketDevice::serialPortReadDataThread(const QByteArray& data)
         PCLogControl::outputLog("serialPortReadDataThread:isClosing");
 }
 
-void PCAcmSocketDevice::sendDataToSocket(int channelId, const ChannelPtr& channel, const char* frame, int length)
+void PCAcmSocketDevice::sendDataToSocket(int channelId, const ChannelPtr& channel, const QByteArray& plain)
 {
     if (m_isClosing) {
         PCLogControl::outputLog("sendDataToSocket:isClosing");
         return;
     }
     PCLogControl::outputLog("OBLACM:sendDataToSocket");
-    outputLog("OBLACM: waitBuffer: [%ld]\n", long(length));
-    const int payloadLength = length - headerSize;
-    char plain[maxPayload];
-    const quint8 key = getKey(channelId);
-    for (int i = 0; i < payloadLength; ++i)
-        plain[i] = char(quint8(frame[headerSize + i]) ^ key);
-    writeSocketDataLog(QStringLiteral("<!--Send data-->\n\n[%1 bytes]").arg(payloadLength));
+    writeSocketDataLog(QStringLiteral("<!--Send data-->\n\n[%1 bytes]").arg(plain.size()));
+    outputLog("OBLACM: sendDataToSocket: sid[%x] len[%ld]\n", unsigned(channelId), long(plain.size()));
     std::lock_guard lock(m_socketLock);
     // A client that went away loses what was meant for it.
-    writeAll(channel->fd, plain, size_t(payloadLength), true, m_isClosing);
+    writeAll(channel->fd, plain.constData(), size_t(plain.size()), true, m_isClosing);
 }
 
 void PCAcmSocketDevice::disconnectSocket(int channelId, const ChannelPtr& channel)

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -103,7 +104,8 @@ private:
     void channelReadable(const ChannelPtr& channel);
     void serialDataReceived(const QByteArray& data);
     void serialPortReadDataThread(const QByteArray& data);
-    void sendDataToSocket(int channelId, const ChannelPtr& channel, const char* frame, int length);
+    // Unscrambled payload bytes of one channel, to its connection.
+    void sendDataToSocket(int channelId, const ChannelPtr& channel, const QByteArray& plain);
     void disconnectSocket(int channelId, const ChannelPtr& channel);
     void disconnectAllChannels();
     bool writeFrame(int channelId, const char* payload, int length, int* savedErrno);
@@ -131,13 +133,20 @@ private:
     std::mutex m_portLock; // opening and closing the line
     std::atomic<int> m_serialFd{-1};
     int m_serialWake = -1;
-    std::thread m_serialThread;
+    std::thread m_serialThread; // reads the line into the inbox
+    std::thread m_serialWorker; // takes the inbox apart
+    std::mutex m_inboxLock;
+    std::condition_variable m_inboxChanged;
+    QByteArray m_inbox;
+    bool m_inboxEnded = false;
+    bool m_inboxStop = false;
     std::mutex m_acmLock; // one frame at a time on the line
 
     // Reassembly of what the line brought.
     std::mutex m_recDataLock;
     QByteArray m_recData;
     qsizetype m_recDataReadLoc = 0;
+    QByteArray m_pendingPlain; // payloads of one channel gathered for one write
 
     // The listener, the channels and the socket thread.
     mutable std::mutex m_dictionaryLock;
