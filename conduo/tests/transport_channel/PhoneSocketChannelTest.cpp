@@ -89,6 +89,8 @@ TEST_F(PhoneSocketChannelTest, statusTravelsBothWaysOn7990)
     channel.syncStarted();
     EXPECT_TRUE(eventually([&] { return received(tool, "7990:SYNC_STARTED"); }));
     EXPECT_EQ(log.count("syncStarted notify 7990, error=0"), 1);
+    // One read is one message: the phone's next words wait for the acknowledgement.
+    ASSERT_TRUE(eventually([&] { return log.count("received ok message from 7990") == 2; }));
 
     // What the phone says: a start, a stop, and words that mean nothing here.
     EXPECT_EQ(tool.control("sync start"), "ok");
@@ -99,7 +101,6 @@ TEST_F(PhoneSocketChannelTest, statusTravelsBothWaysOn7990)
     ASSERT_TRUE(owner.waitFor("sync stopped"));
     EXPECT_EQ(channel.syncStatus(), PhoneSocketChannel::SyncStatus::ReadyToSync);
     EXPECT_EQ(owner.count("sync started"), 1);
-    EXPECT_EQ(log.count("received ok message from 7990"), 2); // both statuses acknowledged
 
     // A lost 7990 connects again at the next tick and says the status again.
     EXPECT_EQ(tool.control("drop 7990"), "ok");

@@ -9,6 +9,12 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <vector>
 
 SyncToolProcess::SyncToolProcess()
 {
@@ -22,28 +28,48 @@ SyncToolProcess::SyncToolProcess()
 
 SyncToolProcess::~SyncToolProcess()
 {
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
+    if (m_child <= 0)
+        return;
+    ::kill(m_child, SIGTERM);
+    for (int i = 0; i < 500; ++i) {
+        if (::waitpid(m_child, nullptr, WNOHANG) == m_child)
+            return;
+        ::usleep(10000);
     }
+    ::kill(m_child, SIGKILL);
+    ::waitpid(m_child, nullptr, 0);
 }
 
 bool SyncToolProcess::start()
 {
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral(FAKE_SYNCTOOL_PATH),
-                    {QStringLiteral("--phone-root"), m_root.path(), QStringLiteral("--socket"),
-                     QString::fromStdString(m_socket)});
-    if (!m_process.waitForStarted(10000))
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0)
         return false;
-    while (!m_process.canReadLine()) {
-        if (!m_process.waitForReadyRead(10000))
-            return false;
+    const std::string root = m_root.path().toStdString();
+    std::vector<std::string> arguments{FAKE_SYNCTOOL_PATH, "--phone-root", root, "--socket", m_socket};
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    const int failed = posix_spawn(&m_child, FAKE_SYNCTOOL_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (failed != 0) {
+        m_child = -1;
+        ::close(out[0]);
+        return false;
     }
-    return m_process.readLine().startsWith("fake-synctool: ready");
+    // "fake-synctool: ready" once it listens.
+    std::string line;
+    char c;
+    pollfd readable{out[0], POLLIN, 0};
+    while (line.find('\n') == std::string::npos && ::poll(&readable, 1, 10000) == 1 && ::read(out[0], &c, 1) == 1)
+        line += c;
+    ::close(out[0]);
+    return line.rfind("fake-synctool: ready", 0) == 0;
 }
 
 std::string SyncToolProcess::portSocket(int port) const

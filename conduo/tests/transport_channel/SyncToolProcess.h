@@ -1,11 +1,12 @@
 #pragma once
 // A fake-synctool child on a phone root of its own (a temporary folder with
 // the phone's IMEI) and a socket name of its own, and its control channel.
-#include <QProcess>
+// Spawned with posix_spawn, which the thread sanitizer follows.
 #include <QString>
 #include <QTemporaryDir>
 
 #include <string>
+#include <sys/types.h>
 
 class SyncToolProcess
 {
@@ -28,5 +29,5 @@ public:
 private:
     QTemporaryDir m_root;
     std::string m_socket;
-    QProcess m_process;
+    pid_t m_child = -1;
 };
