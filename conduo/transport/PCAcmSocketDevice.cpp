@@ -888,13 +888,13 @@ void PCAcmSocketDevice::sendDataToSocket(int channelId, const ChannelPtr& channe
 
 void PCAcmSocketDevice::disconnectSocket(int channelId, const ChannelPtr& channel)
 {
-    channel->disconnect();
     {
         std::lock_guard lock(m_dictionaryLock);
         const auto found = m_dicSocketDic.find(channelId);
         if (found != m_dicSocketDic.end() && found->second == channel)
             m_dicSocketDic.erase(found);
     }
+    channel->disconnect();
     wakeSocketThread();
     outputLog("OBLACM:ID[%x] receive size 0, this socket disconnect.\n", unsigned(channelId));
 }

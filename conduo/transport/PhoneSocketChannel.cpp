@@ -84,17 +84,15 @@ PhoneSocketChannel::PhoneSocketChannel(PhoneSocketChannelOwner& owner, Kind kind
 
 PhoneSocketChannel::~PhoneSocketChannel()
 {
-    {
-        std::unique_lock lock(m_fdCondition);
-        if (m_executing) {
-            m_cancelled = true;
-            {
-                std::lock_guard mount(m_mountLock);
-            }
-            m_mountEnded.notify_all();
-            perform([this] { timerHandler(); });
-            m_fdEnded.wait(lock, [this] { return !m_executing; });
+    if (isHandlerRunning() && !onHandlerThread()) {
+        m_cancelled = true;
+        {
+            std::lock_guard mount(m_mountLock);
         }
+        m_mountEnded.notify_all();
+        perform([this] { timerHandler(); });
+        std::unique_lock lock(m_fdCondition);
+        m_fdEnded.wait(lock, [this] { return !m_executing; });
     }
     if (m_fdHandler.joinable())
         m_fdHandler.join();

@@ -360,7 +360,7 @@ TEST_F(PCAcmSocketDeviceTest, aPhoneOutOfOBLGetsNoChannelData)
     const int client = openChannel();
     sendAll(client, "GET / HTTP/1.1\r\n\r\n");
     EXPECT_TRUE(endsWithin(client));
-    EXPECT_EQ(log.count("OBLACM:the device is left OBL,skip"), 1);
+    EXPECT_TRUE(eventually([&] { return log.count("OBLACM:the device is left OBL,skip") == 1; }));
     EXPECT_EQ(phone->bytesReceived(), 0);
 }
 

@@ -215,6 +215,20 @@ TEST_F(PhoneSocketChannelTest, aMountThatEndsReleasesTheLossWhichThenReportsTheL
     EXPECT_TRUE(owner.waitFor("entered", 2));
 }
 
+TEST(PhoneSocketChannelLifetime, aChannelDestroyedWhileItsHandlerRunsStopsIt)
+{
+    SyncToolProcess tool;
+    ASSERT_TRUE(tool.start());
+    ChannelTestOwner owner(&tool);
+    auto channel = std::make_unique<PhoneSocketChannel>(owner, PhoneSocketChannel::Kind::MassStorage, tick);
+    ASSERT_TRUE(channel->doForwarding());
+    channel->startFDHandler();
+    ASSERT_TRUE(owner.waitFor("entered"));
+    auto destroyed = std::async(std::launch::async, [&] { channel.reset(); });
+    ASSERT_EQ(destroyed.wait_for(10s), std::future_status::ready);
+    EXPECT_TRUE(eventually([&] { return tool.control("connections") == "ok 7890=0 7990=0"; }));
+}
+
 TEST(PhoneSocketChannelForwarding, failuresAndCancellation)
 {
     const struct
