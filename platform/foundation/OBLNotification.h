@@ -37,6 +37,7 @@ public:
             else
                 return nullptr;
         } else {
+            // A plain value (a flag, a number) names no sender.
             return nullptr;
         }
     }
