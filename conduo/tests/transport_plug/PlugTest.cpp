@@ -1,0 +1,180 @@
+// Plugging an emulated phone in and out, end to end: a scripted USB bus
+// announces a catalogue phone, the fake adb plays the debug bridge for a
+// tervane-host phone, and the device manager's side behind DeviceConnector
+// hears what the desktop application would.
+#include "DeviceConnector.h"
+
+#include "AdbRunner.h"
+#include "DCLogCapture.h"
+#include "RUDURCalendarsService.h"
+#include "ScriptedUSBSource.h"
+#include "TransportTestSupport.h"
+#include "UMSDevice.h"
+#include "USBScanner.h"
+#include "WSPSCurrentTime.h"
+
+#include "FakeAdbHarness.h"
+#include "OBLTemporaryHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace std::chrono_literals;
+using fakeadb_test::FakeAdbHarness;
+
+namespace {
+
+constexpr quint16 Maker = 0x2E17;
+constexpr quint16 UmsPhone = 0x7E01; // "UMS" in the catalogue among Conduo's resources
+constexpr quint16 BootPhone = 0x7E0F; // "Tud_Fastboot"
+
+template<class Predicate>
+bool eventually(Predicate done, std::chrono::seconds limit = 60s)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+class conduoPlug : public OBLHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        OBLHomeTest::SetUp();
+        adb.emplace();
+        adb->exportEnvironment();
+        AdbRunner::initAdbState(AdbRunner::adbPathAosKey, QString::fromStdString(FakeAdbHarness::program()));
+        USBScanner::setEventSourceFactory([this] { return bus.makeSource(); });
+        socket = "plug-" + std::to_string(getpid());
+    }
+    void TearDown() override
+    {
+        USBScanner::setEventSourceFactory(nullptr);
+        adb.reset();
+        AdbRunner::setDeviceRuv(false);
+        OBLHomeTest::TearDown();
+    }
+
+    // A phone whose service package reports the version Conduo carries.
+    std::string phoneRoot(const std::string& name)
+    {
+        const std::string root = adb->makePhoneRoot(name, {{"ro.product.model", "Zelto Z5"}});
+        QDir().mkpath(QString::fromStdString(root + "/data/system"));
+        QFile packages(QString::fromStdString(root + "/data/system/packages.prop"));
+        EXPECT_TRUE(packages.open(QIODevice::WriteOnly));
+        packages.write("RuvZeltoSync.versionName=1.9.0.0\nRuvZeltoSync.versionCode=1009000\n");
+        return root;
+    }
+
+    std::optional<FakeAdbHarness> adb;
+    ScriptedUSBBus bus;
+    std::string socket;
+};
+
+using Manager = transporttest::RecordingDeviceDelegate;
+
+bool heard(const Manager& manager, const QString& prefix)
+{
+    for (const QString& call : manager.calls()) {
+        if (call.startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(conduoPlug, aUMSPhoneComesUpInOBLModeAndGoesAwayCleanly)
+{
+    DCLogCapture log;
+    Manager manager(true);
+    const auto phone = ScriptedUSBBus::device("/devices/usb2/2-1/2-1.4", Maker, UmsPhone, "SER1", 0x02140000);
+    ASSERT_TRUE(adb->plug("SER1", phoneRoot("phone"), socket));
+    DeviceConnector connector(&manager);
+    connector.startMonitoring();
+    bus.plug(phone);
+
+    ASSERT_TRUE(eventually([&] { return heard(manager, "deviceBaseInfo"); }))
+        << manager.calls().join('\n').toStdString() << "\n" << log.lines().join('\n').toStdString();
+    const QStringList calls = manager.calls();
+    ASSERT_GE(calls.size(), 3);
+    EXPECT_TRUE(calls[0].startsWith("deviceDetected_New(")) << calls[0].toStdString();
+    EXPECT_TRUE(calls[0].contains("DeviceModel=Zelto Z5")) << calls[0].toStdString();
+    EXPECT_TRUE(calls[0].contains("WQPhone=TRUE")) << calls[0].toStdString();
+    EXPECT_TRUE(calls[1].startsWith("deviceStatus(") && calls[1].contains(", YES, nil)")) << calls[1].toStdString();
+    EXPECT_TRUE(calls[2].startsWith("deviceBaseInfo(")) << calls[2].toStdString();
+    EXPECT_TRUE(connector.hasUsbDevice());
+    EXPECT_EQ(log.count("getDeviceCurrent:error:*"), 0);
+    EXPECT_EQ(log.count("Connect Step 4:Device Prepare End..."), 1);
+
+    // The device and its forwards: 7890, 7990 and the service port.
+    const USBScanner::DeviceTable managed = connector.usbScanner().managedDevices();
+    ASSERT_EQ(managed.size(), 1u);
+    const ADBDevicePtr device = managed.begin()->second;
+    EXPECT_TRUE(device->isInOBL());
+    const QStringList portSlots = connector.usbScanner().portTable().portTable();
+    EXPECT_EQ(portSlots.filter(QRegularExpression("^SER1:\\d+$")).size(), 3) << portSlots.join(',').toStdString();
+    OBLError error;
+    const auto now = RUDURCalendarsServiceGetCurrentTime(*device, 0, &error);
+    EXPECT_FALSE(isErrorSet(error));
+    ASSERT_TRUE(now);
+    EXPECT_FALSE(now->content().isEmpty());
+
+    // A second phone meanwhile: only the skip line.
+    manager.clear();
+    bus.plug(ScriptedUSBBus::device("/devices/usb2/2-2", Maker, UmsPhone, "SER2", 0x02200000));
+    ASSERT_TRUE(eventually([&] { return log.count("Skip plug event 32257 because there was another device plugged.") == 1; }));
+
+    // Out.
+    const int servicePort = device->forwardPort();
+    adb->unplug("SER1");
+    bus.unplug("/devices/usb2/2-1/2-1.4");
+    ASSERT_TRUE(eventually([&] { return log.count("USBScanner:deviceVanished end") == 1; }));
+    EXPECT_TRUE(heard(manager, "deviceVanished("));
+    EXPECT_FALSE(device->isInOBL());
+    EXPECT_FALSE(device->available());
+    for (const QString& token : connector.usbScanner().portTable().portTable())
+        EXPECT_EQ(token, "empty");
+    EXPECT_TRUE(eventually([&] { return !FakeAdbHarness::portOpen(servicePort); }, 10s));
+    connector.stopMonitoring();
+}
+
+TEST_F(conduoPlug, aPhonePresentAtTheStartIsConnected)
+{
+    Manager manager(true);
+    ASSERT_TRUE(adb->plug("SER1", phoneRoot("phone"), socket));
+    bus.setPresent({ScriptedUSBBus::device("/devices/usb1/1-3", Maker, UmsPhone, "SER1", 0x01300000)});
+    DeviceConnector connector(&manager);
+    connector.startMonitoring();
+    EXPECT_TRUE(eventually([&] { return heard(manager, "deviceBaseInfo"); })) << manager.calls().join('\n').toStdString();
+    connector.stopMonitoring();
+    EXPECT_TRUE(heard(manager, "deviceVanished("));
+}
+
+TEST_F(conduoPlug, aPhoneInTheFirmwareUpdateBootModeReachesOnlyTheFirmwareUpdateSide)
+{
+    DCLogCapture log;
+    Manager manager(true);
+    transporttest::RecordingScannerDelegate fota(true);
+    DeviceConnector connector(&manager);
+    FOTADeviceConnector fotaConnector(&fota);
+    connector.startMonitoring();
+    bus.plug(ScriptedUSBBus::device("/devices/usb1/1-2", Maker, BootPhone, "BOOT1", 0x01200000));
+    ASSERT_TRUE(eventually([&] { return fota.calls().size() >= 3; }));
+    const QStringList calls = fota.calls();
+    EXPECT_EQ(calls[0], "setOsModeType(NO, BOOT1, 32271)");
+    EXPECT_EQ(calls[1], "firstShowWq(BOOT1, 32271, NO)");
+    EXPECT_TRUE(calls[2].startsWith("deviceDetected(")) << calls[2].toStdString();
+    connector.stopMonitoring();
+    EXPECT_TRUE(manager.calls().isEmpty()) << manager.calls().join('\n').toStdString();
+}
