@@ -116,6 +116,7 @@ TEST_F(conduoPlug, aUMSPhoneComesUpInOBLModeAndGoesAwayCleanly)
     EXPECT_TRUE(connector.hasUsbDevice());
     EXPECT_EQ(log.count("getDeviceCurrent:error:*"), 0);
     EXPECT_EQ(log.count("Connect Step 4:Device Prepare End..."), 1);
+    EXPECT_EQ(log.count("Conduo Version 2.4.1"), 1);
 
     // The device and its forwards: 7890, 7990 and the service port.
     const USBScanner::DeviceTable managed = connector.usbScanner().managedDevices();
