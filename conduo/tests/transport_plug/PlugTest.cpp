@@ -9,6 +9,7 @@
 #include "RUDURCalendarsService.h"
 #include "ScriptedUSBSource.h"
 #include "TransportTestSupport.h"
+#include "PhoneSocketChannel.h"
 #include "UMSDevice.h"
 #include "USBScanner.h"
 #include "WSPSCurrentTime.h"
@@ -66,13 +67,15 @@ protected:
     }
 
     // A phone whose service package reports the version Conduo carries.
-    std::string phoneRoot(const std::string& name)
+    std::string phoneRoot(const std::string& name, const char* version = "1.9.0.0", const char* installed = nullptr)
     {
         const std::string root = adb->makePhoneRoot(name, {{"ro.product.model", "Zelto Z5"}});
         QDir().mkpath(QString::fromStdString(root + "/data/system"));
         QFile packages(QString::fromStdString(root + "/data/system/packages.prop"));
         EXPECT_TRUE(packages.open(QIODevice::WriteOnly));
-        packages.write("RuvZeltoSync.versionName=1.9.0.0\nRuvZeltoSync.versionCode=1009000\n");
+        packages.write(QByteArray("RuvZeltoSync.versionName=") + version + "\n");
+        if (installed)
+            packages.write(QByteArray("com.pavex.android.zelto.sync.versionName=") + installed + "\n");
         return root;
     }
 
@@ -99,7 +102,8 @@ TEST_F(conduoPlug, aUMSPhoneComesUpInOBLModeAndGoesAwayCleanly)
     DCLogCapture log;
     Manager manager(true);
     const auto phone = ScriptedUSBBus::device("/devices/usb2/2-1/2-1.4", Maker, UmsPhone, "SER1", 0x02140000);
-    ASSERT_TRUE(adb->plug("SER1", phoneRoot("phone"), socket));
+    const std::string root = phoneRoot("phone");
+    ASSERT_TRUE(adb->plug("SER1", root, socket));
     DeviceConnector connector(&manager);
     connector.startMonitoring();
     bus.plug(phone);
@@ -130,6 +134,15 @@ TEST_F(conduoPlug, aUMSPhoneComesUpInOBLModeAndGoesAwayCleanly)
     EXPECT_FALSE(isErrorSet(error));
     ASSERT_TRUE(now);
     EXPECT_FALSE(now->content().isEmpty());
+
+    // The host name the phone's sync agent is told at a sync's end, as a
+    // word of the phone's shell.
+    const QString hostName = QStringLiteral("a\"b$(id)'c");
+    device->executeAdbTask({"shell", PhoneSocketChannel::syncStoppedShellCommand(hostName)}, 0, &error);
+    EXPECT_FALSE(isErrorSet(error));
+    QFile config(QString::fromStdString(root + "/data/data/com.zelto.syncagent/app_config/config.dat"));
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(config.readAll()), hostName);
 
     // A second phone meanwhile: only the skip line.
     manager.clear();
@@ -178,4 +191,42 @@ TEST_F(conduoPlug, aPhoneInTheFirmwareUpdateBootModeReachesOnlyTheFirmwareUpdate
     EXPECT_TRUE(calls[2].startsWith("deviceDetected(")) << calls[2].toStdString();
     connector.stopMonitoring();
     EXPECT_TRUE(manager.calls().isEmpty()) << manager.calls().join('\n').toStdString();
+}
+
+// The on-phone application: installed when missing (the 1.x package, as the
+// phone reports no version yet), then started and found alive; a phone whose
+// application is newer than the desktop's is refused with "APK not available".
+TEST_F(conduoPlug, theOnPhoneApplicationIsPreparedOrRefused)
+{
+    const struct
+    {
+        const char* phoneVersion;
+        const char* installed;
+        const char* status;
+        const char* packageAfter;
+    } cases[] = {
+        {"1.9.0.0", nullptr, ", YES, nil)", "com.pavex.android.zelto.sync.versionName=1.9.0.0"},
+        {"1.9.5.0", "1.9.5.0", ", NO, DCDomain 29)", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phoneVersion);
+        Manager manager(true);
+        const std::string root = phoneRoot(std::string("phone-") + c.phoneVersion, c.phoneVersion, c.installed);
+        ASSERT_TRUE(adb->plug("SER1", root, socket));
+        {
+            DeviceConnector connector(&manager);
+            connector.startMonitoring();
+            bus.plug(ScriptedUSBBus::device("/devices/usb1/1-1", Maker, UmsPhone, "SER1", 0x01100000));
+            ASSERT_TRUE(eventually([&] { return heard(manager, "deviceStatus("); })) << manager.calls().join('\n').toStdString();
+            EXPECT_TRUE(manager.calls().filter("deviceStatus(").value(0).endsWith(c.status))
+                << manager.calls().join('\n').toStdString();
+            adb->unplug("SER1");
+            bus.unplug("/devices/usb1/1-1");
+            connector.stopMonitoring();
+        }
+        QFile packages(QString::fromStdString(root + "/data/system/packages.prop"));
+        ASSERT_TRUE(packages.open(QIODevice::ReadOnly));
+        if (c.packageAfter)
+            EXPECT_TRUE(packages.readAll().contains(c.packageAfter));
+    }
 }

@@ -298,3 +298,24 @@ TEST_F(conduoUSBScanner, theReplugWaitReportsOnlyWithoutANewerPlug)
     EXPECT_EQ(log.count("(=^_^=) Mount Success.there is a new plug, skip error."), 1);
     EXPECT_EQ(log.count("x_____x,there is a new plug, skip error."), 1);
 }
+
+TEST(conduoADBDeviceVersions, comparisonsAndNumbers)
+{
+    const struct
+    {
+        const char* local;
+        const char* device;
+        int newest;
+    } cases[] = {
+        {"3.0.1", "2.9.9", -2}, {"2.1.0", "2.0.9", 1},  {"2.0.5", "2.0.5.1", 0},
+        {"2main.0.1", "2.0.1", 0}, {"1.9.0.0", "1.9.5.0", -1}, {"1.9.0.0", "1.9.0.0", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ADBDevice::isDeviceNewest(c.local, c.device), c.newest) << c.local << " " << c.device;
+    EXPECT_EQ(ADBDevice::isDeviceNewest(QString(), "1.0"), 1);
+    EXPECT_EQ(ADBDevice::getVersionNumberByString("2.1"), 2001000);
+    EXPECT_EQ(ADBDevice::getVersionNumberByString("2.0.34.1"), 2000034001);
+    EXPECT_EQ(ADBDevice::getVersionNumberByString(QString()), 0);
+    EXPECT_EQ(ADBDevice::normaliseValuesFromArray({"2"}), (QStringList{"2", "0", "0"}));
+    EXPECT_EQ(ADBDevice::normaliseValuesFromArray({"1", "2", "3", "4"}), (QStringList{"1", "2", "3", "4"}));
+}
