@@ -147,11 +147,12 @@ void USBScanner::startMonitoring(bool full)
     if (full)
         readLocalApplications();
     initDeviceXml();
-    m_supportedDevices = getDeviceXmlDict();
     m_stopping = false;
     const std::scoped_lock lock(m_monitorLock);
     if (m_monitor.joinable())
         return; // one monitor per scanner
+    // The monitor reads the catalogue without a lock: it is set before it starts.
+    m_supportedDevices = getDeviceXmlDict();
     const EventSourceFactory factory = eventSourceFactory();
     m_source = factory ? factory() : std::make_unique<UdevUSBEventSource>();
     m_monitorInitialized = false;

@@ -85,8 +85,10 @@ public:
 
     QStringList records() const
     {
+        // A fresh list: a shared one would be grown in place by the queue's
+        // thread while this one lets go of it.
         const std::scoped_lock lock(m_lock);
-        return m_records;
+        return QStringList(m_records.begin(), m_records.end());
     }
     // Waits (in real time: the monitor is a real thread) for n records.
     bool waitFor(int n) const
@@ -107,10 +109,10 @@ private:
             text += QStringLiteral(" pid=0x%1 sn=%2").arg(record.value("pid").toUInt(), 0, 16).arg(record.value("serialNumber").toString());
         EXPECT_TRUE(record.value("timestamp").toDateTime().isValid());
         const std::scoped_lock lock(m_lock);
-        m_records << text;
+        m_records.push_back(text);
     }
     mutable std::mutex m_lock;
-    QStringList m_records;
+    std::vector<QString> m_records;
 };
 
 class RecordingDelegate : public ADBScannerDelegate
@@ -119,7 +121,7 @@ public:
     QStringList calls() const
     {
         const std::scoped_lock lock(m_lock);
-        return m_calls;
+        return QStringList(m_calls.begin(), m_calls.end());
     }
     void deviceConnectMtpError(const PCDevicePtr&, const OBLError& e) override { add("mtpError", e); }
     void adbDeviceDetected(const PCDevicePtr&) override { add("detected", {}); }
@@ -138,10 +140,11 @@ private:
     void add(const char* what, const OBLError& e)
     {
         const std::scoped_lock lock(m_lock);
-        m_calls << (isErrorSet(e) ? QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(e.code()) : QString::fromLatin1(what));
+        m_calls.push_back(isErrorSet(e) ? QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(e.code())
+                                        : QString::fromLatin1(what));
     }
     mutable std::mutex m_lock;
-    QStringList m_calls;
+    std::vector<QString> m_calls;
 };
 
 bool initialized(const USBScanner& scanner)
