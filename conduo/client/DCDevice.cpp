@@ -864,7 +864,7 @@ QByteArray DCDevice::deviceImage(bool large)
         return QByteArray();
     DCHTTPRequest request;
     request.url = url.toUtf8();
-    request.timeoutSeconds = deviceImageTimeout;
+    request.timeoutSeconds = m_deviceImageTimeout;
     request.replyLimit = deviceImageLimit;
     request.persistent = false;
     if (!DCHTTPCarrier::isSendable(request))

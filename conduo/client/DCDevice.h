@@ -121,6 +121,8 @@ public:
     // deviceImageLimit bytes within deviceImageTimeout; null otherwise.
     static constexpr qint64 deviceImageLimit = 16LL * 1024 * 1024;
     static constexpr quint32 deviceImageTimeout = 30;
+    // Seconds a picture may take instead (deviceImageTimeout unless set).
+    void setDeviceImageTimeout(quint32 seconds) { m_deviceImageTimeout = seconds; }
     bool getDeviceImageURLs();
     QByteArray getDeviceSmallImage() override;
     QByteArray getDeviceLargeImage() override;
@@ -191,6 +193,23 @@ public:
     // there now (hidden folders left out); false when nothing could be listed.
     bool refreshDeviceFolderFromApkByHttp(const QString& folder, bool updateParent, OBLError* error);
 
+    // Programs that must not run while the phone is used, each a program
+    // name looked up on the PATH or a path to one; the transport's choice.
+    // Only the user's own processes are ever looked at or ended.
+    QStringList conflictProcessName() const;
+    void setConflictProcessName(const QStringList& names);
+    // The installed program of a name: its canonical executable path; null
+    // when it is not installed.
+    static QString getBundleIdByName(const QString& name);
+    static bool isProcessRunning(const QString& bundleId);
+    // The conflicting programs that run now; nothing when none is listed.
+    std::optional<QStringList> processNeedToClose() override;
+    // Ends every running process of the program (asked first, forced once
+    // the seconds have passed). Always true.
+    static bool killProcess(const QString& bundleId, int timeout);
+    // False only for a name whose program is not installed.
+    bool closeProcess(const QStringList& names, int timeout) override;
+
 protected:
     void setDeviceAddress(const QString& address);
     // The transports set and clear the OBL state as the phone enters and leaves it.
@@ -221,6 +240,9 @@ private:
     std::optional<QVariantMap> m_dicBaseInfo;
     QString m_deviceSmallImageURL;
     QString m_deviceLargeImageURL;
+    std::atomic<quint32> m_deviceImageTimeout{deviceImageTimeout};
+    mutable std::mutex m_conflictLock;
+    QStringList m_conflictProcessName;
 };
 
 using DCDevicePtr = std::shared_ptr<DCDevice>;

@@ -307,10 +307,14 @@ bool DCServiceFiles::sendFileSplit(const QString& devicePath, const QString& hos
 
 bool DCServiceFiles::writeParts(const QString& devicePath, QFile& from, qint64* sent, OBLError* error)
 {
-    // An empty file still costs one (empty) write, as the phone expects.
+    // One buffer serves every part: a fresh 10 MiB block per part would be
+    // faulted in page by page each time. An empty file still costs one
+    // (empty) write, as the phone expects.
+    QByteArray part("", 0);
     do {
-        const QByteArray part = from.read(writePartSize);
-        if (part.isEmpty() && from.pos() < from.size()) {
+        const qint64 wanted = qBound<qint64>(0, from.size() - from.pos(), writePartSize);
+        part.resize(qsizetype(wanted));
+        if (wanted > 0 && from.read(part.data(), wanted) != wanted) {
             setError(error, OBLError(CFileManager::errorDomain, 256));
             return false;
         }

@@ -519,9 +519,32 @@ void DCStubServer::relay(int fd, int number, int upstreamPort)
             const ssize_t received = ::recv(fd, chunk.data(), chunk.size(), 0);
             if (received <= 0)
                 break;
-            pending.append(chunk.data(), received);
-            if (!relayPending())
-                break;
+            const char* data = chunk.data();
+            qsizetype size = received;
+            // Body bytes with nothing queued before them go on straight from
+            // the read buffer: a large upload is not copied once more.
+            if (pending.isEmpty() && (passThrough || forwarding > 0)) {
+                const qsizetype part = passThrough ? size : qsizetype(std::min<qint64>(forwarding, size));
+                if (!sendAll(upstream, data, part))
+                    break;
+                if (!passThrough) {
+                    if (contentLength <= keptBodyLimit)
+                        request.body.append(data, part);
+                    forwarding -= part;
+                    if (forwarding == 0) {
+                        request.complete = true;
+                        recordUpdate(index, request);
+                        index = -1;
+                    }
+                }
+                data += part;
+                size -= part;
+            }
+            if (size > 0) {
+                pending.append(data, size);
+                if (!relayPending())
+                    break;
+            }
         }
         if (upstream >= 0 && fds[1].revents) {
             const ssize_t received = ::recv(upstream, chunk.data(), chunk.size(), 0);

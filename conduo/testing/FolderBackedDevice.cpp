@@ -5,6 +5,7 @@
 #include "DCPlaylistFile.h"
 #include "RUDURMediaService.h"
 #include "DCStubServer.h"
+#include "FolderMediaStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -263,6 +264,18 @@ bool FolderBackedDevice::attach(const QString& phoneRoot, int bridgePort, QStrin
         const QString hostPath = hostPathOf(withoutAlias(phonePath));
         return DCStubReply::ok(attributesDocument(QFileInfo(hostPath.isNull() ? QString() : hostPath)));
     });
+    // The media store's plain-text queries, from the folders.
+    const auto mediaStore = [this] {
+        QList<FolderMediaStore::Volume> volumes;
+        for (const Storage& storage : storages())
+            volumes.append({storage.mountPoint, storage.folder});
+        return FolderMediaStore(volumes);
+    };
+    front->serveHandler("MediaService/queryMediaFilesInPlainText", [mediaStore](const DCStubRequest& request) {
+        return DCStubReply::ok(mediaStore().mediaFilesReply(request.body));
+    });
+    front->serveHandler("MediaService/queryMediaAudiosInPlainText",
+                        [mediaStore](const DCStubRequest&) { return DCStubReply::ok(mediaStore().audiosReply()); });
     front->relayTo(bridgePort);
     setDeviceAddress(front->baseURL());
     {
@@ -650,6 +663,16 @@ bool FolderBackedDevice::addDevicePlaylist(const DevicePlaylistPtr& playlist, OB
 }
 
 bool FolderBackedDevice::writeDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error)
+{
+    return storePlaylist(playlist, error);
+}
+
+bool FolderBackedDevice::addDevicePlaylistWithM3U(const DevicePlaylistPtr& playlist, OBLError* error)
+{
+    return storePlaylist(playlist, error);
+}
+
+bool FolderBackedDevice::writeDevicePlaylistWithOutU3N(const DevicePlaylistPtr& playlist, OBLError* error)
 {
     return storePlaylist(playlist, error);
 }

@@ -10,8 +10,9 @@
 // Attached to an emulated phone (a tervane-host's phone root and TCP bridge)
 // its storages are the phone root's mounted volumes and its requests go
 // through a loopback front to the bridge, in OBL mode; the front answers
-// itself what the emulated phone does not serve (unservedAnswers(), and the
-// file service's attributes of a path, from the folders).
+// itself what the emulated phone does not serve (unservedAnswers(); from the
+// folders: the file service's attributes of a path and the media store's
+// plain-text queries, FolderMediaStore).
 //
 // FolderDevice is this behaviour with a script in front of it.
 #include "DCDevice.h"
@@ -108,6 +109,10 @@ public:
     bool addDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error) override;
     bool writeDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error) override;
     bool removeDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error) override;
+    // The file is stored the same way by both (the phone imports it when
+    // attached, as for addDevicePlaylist and writeDevicePlaylist).
+    bool addDevicePlaylistWithM3U(const DevicePlaylistPtr& playlist, OBLError* error) override;
+    bool writeDevicePlaylistWithOutU3N(const DevicePlaylistPtr& playlist, OBLError* error) override;
     void deviceMounted() override;
 
     // Nothing is cached: always true.

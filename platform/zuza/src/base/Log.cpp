@@ -38,10 +38,10 @@ void updateThreshold()
 }
 
 template <class Value>
-void appendOne(std::string& out, const std::string& spec, Value value)
+void appendOne(std::string& out, const std::string& conversionFormat, Value value)
 {
     char small[128];
-    const int needed = std::snprintf(small, sizeof small, spec.c_str(), value);
+    const int needed = std::snprintf(small, sizeof small, conversionFormat.c_str(), value);
     if (needed < 0)
         return;
     if (static_cast<size_t>(needed) < sizeof small) {
@@ -49,7 +49,7 @@ void appendOne(std::string& out, const std::string& spec, Value value)
         return;
     }
     std::string large(static_cast<size_t>(needed), '\0');
-    std::snprintf(large.data(), large.size() + 1, spec.c_str(), value);
+    std::snprintf(large.data(), large.size() + 1, conversionFormat.c_str(), value);
     out += large;
 }
 
@@ -203,62 +203,62 @@ std::string vformatLogText(const char* format, va_list args)
             continue;
         }
     general:
-        std::string spec = "%" + flags;
+        std::string conversionFormat = "%" + flags;
         if (hasWidth)
-            spec += std::to_string(width);
+            conversionFormat += std::to_string(width);
         if (hasPrecision && conversion != 's')
-            spec += "." + std::to_string(precision);
-        spec += length;
-        spec += conversion;
+            conversionFormat += "." + std::to_string(precision);
+        conversionFormat += length;
+        conversionFormat += conversion;
         switch (conversion) {
         case 'd':
         case 'i':
             if (length == "l")
-                appendOne(out, spec, va_arg(ap, long));
+                appendOne(out, conversionFormat, va_arg(ap, long));
             else if (length == "ll" || length == "q")
-                appendOne(out, spec, va_arg(ap, long long));
+                appendOne(out, conversionFormat, va_arg(ap, long long));
             else if (length == "j")
-                appendOne(out, spec, va_arg(ap, intmax_t));
+                appendOne(out, conversionFormat, va_arg(ap, intmax_t));
             else if (length == "z")
-                appendOne(out, spec, va_arg(ap, ssize_t));
+                appendOne(out, conversionFormat, va_arg(ap, ssize_t));
             else if (length == "t")
-                appendOne(out, spec, va_arg(ap, ptrdiff_t));
+                appendOne(out, conversionFormat, va_arg(ap, ptrdiff_t));
             else
-                appendOne(out, spec, va_arg(ap, int));
+                appendOne(out, conversionFormat, va_arg(ap, int));
             break;
         case 'o':
         case 'u':
         case 'x':
         case 'X':
             if (length == "l")
-                appendOne(out, spec, va_arg(ap, unsigned long));
+                appendOne(out, conversionFormat, va_arg(ap, unsigned long));
             else if (length == "ll" || length == "q")
-                appendOne(out, spec, va_arg(ap, unsigned long long));
+                appendOne(out, conversionFormat, va_arg(ap, unsigned long long));
             else if (length == "j")
-                appendOne(out, spec, va_arg(ap, uintmax_t));
+                appendOne(out, conversionFormat, va_arg(ap, uintmax_t));
             else if (length == "z")
-                appendOne(out, spec, va_arg(ap, size_t));
+                appendOne(out, conversionFormat, va_arg(ap, size_t));
             else if (length == "t")
-                appendOne(out, spec, va_arg(ap, ptrdiff_t));
+                appendOne(out, conversionFormat, va_arg(ap, ptrdiff_t));
             else
-                appendOne(out, spec, va_arg(ap, unsigned int));
+                appendOne(out, conversionFormat, va_arg(ap, unsigned int));
             break;
         case 'c':
             if (length == "l")
-                appendOne(out, spec, va_arg(ap, wint_t));
+                appendOne(out, conversionFormat, va_arg(ap, wint_t));
             else
-                appendOne(out, spec, va_arg(ap, int));
+                appendOne(out, conversionFormat, va_arg(ap, int));
             break;
         case 's':
             if (length == "l") {
-                appendOne(out, spec, va_arg(ap, const wchar_t*));
+                appendOne(out, conversionFormat, va_arg(ap, const wchar_t*));
             } else {
                 const char* text = va_arg(ap, const char*);
-                appendOne(out, spec, boundedText(text, hasPrecision, precision).c_str());
+                appendOne(out, conversionFormat, boundedText(text, hasPrecision, precision).c_str());
             }
             break;
         case 'p':
-            appendOne(out, spec, va_arg(ap, void*));
+            appendOne(out, conversionFormat, va_arg(ap, void*));
             break;
         case 'f':
         case 'F':
@@ -269,9 +269,9 @@ std::string vformatLogText(const char* format, va_list args)
         case 'a':
         case 'A':
             if (length == "L")
-                appendOne(out, spec, va_arg(ap, long double));
+                appendOne(out, conversionFormat, va_arg(ap, long double));
             else
-                appendOne(out, spec, va_arg(ap, double));
+                appendOne(out, conversionFormat, va_arg(ap, double));
             break;
         case 'n':
             // Writes through a pointer: never from a log line.
