@@ -429,6 +429,10 @@ TEST_F(desktopPCCoreDataMgr, killedWriterChangesNothing)
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("ORBILO_STORE_CHILD"), file);
+    // The child dies unclean, so its own temporary home goes inside ours.
+    const QString childTemp = homePath() + QStringLiteral("/child-tmp");
+    ASSERT_TRUE(QDir().mkpath(childTemp));
+    environment.insert(QStringLiteral("TMPDIR"), childTemp);
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=desktopPCCoreDataMgr.childWriterHelper")});
