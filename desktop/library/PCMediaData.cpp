@@ -1,6 +1,5 @@
 #include "PCMediaData.h"
 
-#include "NSImage_Utility.h"
 #include "OBLQuickLook.h"
 #include "OBLSingleton.h"
 #include "PCAudioParser.h"
@@ -43,12 +42,21 @@ constexpr double minimumDuration = double(0.1f);
 const QString noPosition = QString::asprintf("%f", 255.0);
 
 
-QImage thumbnailOf(const QString& path, const QSize& quickLookSize)
+// Scaled so that it covers the box, the overflow cut off evenly on both
+// sides. QImage::scaled keeps a thumbnail this small on the calling thread,
+// where painting a large picture would hand it to Qt's image thread pool.
+QImage coveringBox(const QImage& image, int side)
 {
-    const QImage image = OBLQuickLook::thumbnailOfFile(path, quickLookSize);
     if (image.isNull())
         return {};
-    return scaledImageToCoverSize(image, QSizeF(thumbnailSide, thumbnailSide));
+    const QSize box(side, side);
+    const QImage scaled = image.scaled(box, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    return scaled.copy((scaled.width() - side) / 2, (scaled.height() - side) / 2, side, side);
+}
+
+QImage thumbnailOf(const QString& path, const QSize& quickLookSize)
+{
+    return coveringBox(OBLQuickLook::thumbnailOfFile(path, quickLookSize), thumbnailSide);
 }
 
 bool storeThumbnail(const QImage& image, const QString& mediaID)

@@ -73,6 +73,11 @@ TEST(desktopNSImageUtility, sizesThatFitAndCover)
 
 TEST(desktopNSImageUtility, coverAlignmentsShowTheirPart)
 {
+#if defined(__SANITIZE_THREAD__)
+    // Qt (not built with TSan) paints pictures this large on its own thread
+    // pool, handing the pieces over with locks TSan cannot see.
+    GTEST_SKIP() << "Qt's image thread pool is invisible to the thread sanitizer";
+#endif
     // Horizontal and vertical placement of each alignment: 0 start (left or
     // bottom), 1 middle, 2 end (right or top).
     struct Case
