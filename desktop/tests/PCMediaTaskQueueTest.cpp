@@ -183,7 +183,12 @@ TEST(desktopPCMediaTaskQueue, waitAllTasksPollsUntilDoneOrInterrupted)
     });
     std::this_thread::sleep_for(20ms);
     EXPECT_FALSE(returned.load());
-    queue->interruptWaitAllTasks();
+    // A wait clears the flag as it starts, so an interrupt sent before the waiter got going is
+    // lost; keep interrupting until the running wait notices one.
+    while (!returned.load()) {
+        queue->interruptWaitAllTasks();
+        std::this_thread::sleep_for(5ms);
+    }
     waiter.join();
     EXPECT_FALSE(task->ended.load());
     gate->open();
