@@ -9,6 +9,8 @@
 #include "DCHTTPCarrier.h"
 #include "DCLogCapture.h"
 #include "DCStubServer.h"
+#include "OBLInstantClock.h"
+#include "OBLSingleton.h"
 #include "OBLTemporaryHome.h"
 
 #include <QDir>
@@ -230,6 +232,89 @@ TEST_F(WifiDeviceTest, everyRequestNamesTheClientAndUnavailableDevicesSendNothin
     EXPECT_EQ(error.code(), 45);
     EXPECT_FALSE(device->available());
     EXPECT_EQ(stub.requests().size(), 3);
+}
+
+TEST_F(WifiDeviceTest, aFailedExchangeIsRepairedAndSentOnceMore)
+{
+    struct Case
+    {
+        const char* name;
+        bool post;
+        QList<DCStubReply> replies;
+        int requests;
+        bool answered;
+    };
+    DCStubReply cutAtOnce;
+    cutAtOnce.cutRequestAt = 0;
+    DCStubReply cutAfterRequest;
+    cutAfterRequest.cutReplyAt = 0;
+    const Case cases[] = {
+        {"GET cut, then answered", false, {cutAtOnce, DCStubReply::ok("fine")}, 2, true},
+        {"GET cut twice", false, {cutAtOnce, cutAtOnce}, 2, false},
+        {"POST cut after it went out", true, {cutAfterRequest, DCStubReply::ok("fine")}, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DCStubServer stub;
+        // A fresh connection for the request: libcurl itself sends again on a kept one.
+        DCStubReply probe = DCStubReply::ok(svrInfo({}, "false", "false"));
+        probe.closeAfter = true;
+        stub.enqueue(probe);
+        for (const DCStubReply& reply : c.replies)
+            stub.enqueue(reply);
+        const auto device = probedDevice(stub, "udn", {}, {}, pins());
+        DCLogCapture log;
+        OBLError error;
+        const QByteArray body = c.post ? device->postResource("FileService/delete", "x", "text/plain", 5, &error)
+                                       : device->getResource("DiverseService/alive_get", 5, &error);
+        EXPECT_EQ(body, c.answered ? QByteArray("fine") : QByteArray());
+        EXPECT_EQ(isErrorSet(error), !c.answered);
+        EXPECT_EQ(stub.requests().size(), 1 + c.requests);
+        EXPECT_EQ(log.count("Wi-fi Device *"), c.post ? 0 : 1);
+    }
+}
+
+TEST_F(WifiDeviceTest, theApplicationCheckComparesWithTheDesktopsVersion)
+{
+    OBLSingleton<OBLClock>::replace(std::make_shared<OBLInstantClock>());
+    const auto apkInfo = [](const QByteArray& version) {
+        return "<?xml version=\"1.0\"?><PSApkInfo xmlns=\"urn:pavex:ruv:webservices\"><android.version>" + version
+               + "</android.version></PSApkInfo>";
+    };
+    struct Case
+    {
+        QByteArray phoneVersion;
+        bool ready;
+        int errorCode; // 0: none
+    };
+    const Case cases[] = {
+        {"1.9.0.4", true, 0},
+        {"1.9.1.0", false, 29},  // the phone's application is newer
+        {"0.9.0.0", true, 0},    // another main version: left as it is
+        {"1.9.0.3", false, 0},   // older, and nothing can be installed over the network
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phoneVersion.constData());
+        DCStubServer stub;
+        stub.serveDocument("/svr.info", svrInfo({}, "false", "false"));
+        stub.serveDocument("/PlatformService/getApkVersion", apkInfo(c.phoneVersion));
+        stub.serveDocument("/DiverseService/alive_get", "true");
+        const auto device = probedDevice(stub, "udn", {}, {}, pins());
+        OBLError error;
+        EXPECT_EQ(device->prepareApkForConnection(&error), c.ready);
+        EXPECT_EQ(error.code(), c.errorCode);
+    }
+
+    // No application answers: not ready, with the request's error.
+    DCStubServer silent;
+    silent.serveDocument("/svr.info", svrInfo({}, "false", "false"));
+    silent.setDefaultReply(DCStubReply::withStatus(404));
+    const auto device = probedDevice(silent, "udn", {}, {}, pins());
+    DCLogCapture log;
+    OBLError error;
+    EXPECT_FALSE(device->prepareApkForConnection(&error));
+    EXPECT_EQ(error.code(), 54);
+    EXPECT_EQ(log.count("wifi Device, but has no apk installed."), 1);
 }
 
 TEST_F(WifiDeviceTest, firstContactPinsTheCertificateAndAnotherIsRefusedBeforeAnythingIsSent)

@@ -24,7 +24,7 @@ protected:
         OBLHomeTest::SetUp();
         std::string failure;
         ASSERT_TRUE(host.seed({}, &failure)) << failure;
-        ASSERT_TRUE(host.start()) << host.log();
+        ASSERT_TRUE(host.start());
         device = std::make_shared<WifiDevice>(std::make_shared<WifiPinStore>());
         device->setClient("phone-1", QString());
         device->setServerIp("127.0.0.1", QString::number(host.port()));
@@ -32,7 +32,7 @@ protected:
     void TearDown() override
     {
         device.reset();
-        EXPECT_EQ(host.stop(), 0) << host.log();
+        EXPECT_EQ(host.stop(), 0);
         OBLHomeTest::TearDown();
     }
 
@@ -50,14 +50,19 @@ TEST_F(WifiDeviceHostTest, playlistsGoThroughThePhonesImport)
     ASSERT_TRUE(device->defaultStorage());
     const QString folder = device->defaultStorage()->mountPoint() + "/" + DCPlaylistFile::folderRelativePath;
 
+    // The desktop reads the phone's playlists first: the phone writes its folder.
+    const auto none = device->getDevicePlaylists();
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->isEmpty());
+
     auto playlist = std::make_shared<DevicePlaylist>();
     playlist->setPlaylistName("Road");
     playlist->setHostPlaylistID("abc");
-    playlist->setDevicePlaylistID(12);
+    playlist->setDevicePlaylistID(-1);
     playlist->setIsNew(true);
     OBLError error;
     ASSERT_TRUE(device->addDevicePlaylistWithM3U(playlist, &error)) << qPrintable(errorDescription(error));
-    EXPECT_EQ(playlist->playlistFile(), folder + "/(12)_00000000_000000_[abc].u3n");
+    EXPECT_EQ(playlist->playlistFile(), folder + "/(-1)_00000000_000000_[abc].u3n");
     EXPECT_FALSE(playlist->isNew());
 
     const auto read = device->getDevicePlaylists();
@@ -78,6 +83,9 @@ TEST_F(WifiDeviceHostTest, playlistsGoThroughThePhonesImport)
     ASSERT_EQ(again->size(), 1);
     EXPECT_EQ(again->first()->playlistName(), "Road trip");
     EXPECT_EQ(again->first()->devicePlaylistID(), back->devicePlaylistID());
+
+    device->updateDeviceStorageSize();
+    EXPECT_GT(device->defaultStorage()->freeSize(), 0u);
 
     ASSERT_TRUE(device->removeDevicePlaylist(back, &error)) << qPrintable(errorDescription(error));
     const auto gone = device->getDevicePlaylists();
