@@ -1,5 +1,6 @@
 #include "SSDPSearch.h"
 
+#include <QNetworkProxy>
 #include <QUdpSocket>
 #include <QUrl>
 
@@ -66,6 +67,8 @@ QList<SSDPResponse> SSDPSearch::search(const QHostAddress& address, quint16 port
 {
     QList<SSDPResponse> responses;
     QUdpSocket socket;
+    // Discovery stays on the local network: no proxy, and no system proxy lookup.
+    socket.setProxy(QNetworkProxy::NoProxy);
     if (!socket.bind(address.protocol() == QAbstractSocket::IPv6Protocol ? QHostAddress::AnyIPv6
                                                                          : QHostAddress::AnyIPv4,
                      0))
