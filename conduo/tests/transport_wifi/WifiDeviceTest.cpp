@@ -5,6 +5,7 @@
 #include "WifiDevice.h"
 #include "WifiPinStore.h"
 
+#include "ChildProgram.h"
 #include "DCError.h"
 #include "DCHTTPCarrier.h"
 #include "DCLogCapture.h"
@@ -14,7 +15,6 @@
 #include "OBLTemporaryHome.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -26,6 +26,8 @@
 #include <unistd.h>
 
 #include <future>
+#include <memory>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -77,10 +79,11 @@ struct Identity
 Identity makeIdentity(const QString& folder, const QString& name)
 {
     Identity identity{QDir(folder).filePath(name + ".crt"), QDir(folder).filePath(name + ".key")};
-    QProcess openssl;
-    openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                              "-subj", "/CN=" + name, "-days", "2", "-keyout", identity.key, "-out", identity.certificate});
-    openssl.waitForFinished(20000);
+    ChildProgram openssl({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                          "-nodes", "-subj", "/CN=" + name, "-days", "2", "-keyout", identity.key, "-out",
+                          identity.certificate});
+    if (!openssl.start() || openssl.waitExit(20s) != 0)
+        return {};
     return identity;
 }
 
@@ -92,60 +95,46 @@ class TlsServer
 public:
     explicit TlsServer(const Identity& identity)
     {
-        for (int attempt = 0; attempt < 5 && m_port == 0; ++attempt) {
+        for (int attempt = 0; attempt < 5 && !identity.certificate.isEmpty() && m_port == 0; ++attempt) {
             const int port = freeLoopbackPort();
-            m_process.setProcessChannelMode(QProcess::SeparateChannels);
-            m_process.start("openssl", {"s_server", "-accept", QStringLiteral("127.0.0.1:%1").arg(port), "-cert",
-                                        identity.certificate, "-key", identity.key, "-quiet", "-naccept", "8"});
-            if (!m_process.waitForStarted(5000))
-                continue;
-            // Listening once a connection is taken.
-            for (int wait = 0; wait < 100; ++wait) {
-                const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-                sockaddr_in address{};
-                address.sin_family = AF_INET;
-                address.sin_port = htons(quint16(port));
-                address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-                const bool listening = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-                ::close(fd);
-                if (listening) {
-                    m_port = port;
-                    break;
-                }
-                if (m_process.state() != QProcess::Running)
-                    break;
-                std::this_thread::sleep_for(50ms);
-            }
+            // A server that does not come up (the port taken meanwhile) is
+            // killed and reaped before the next port is tried.
+            m_server = std::make_unique<ChildProgram>(
+                QStringList{"openssl", "s_server", "-accept", QStringLiteral("127.0.0.1:%1").arg(port), "-cert",
+                            identity.certificate, "-key", identity.key, "-quiet", "-naccept", "8"});
+            if (m_server->start() && listens(port))
+                m_port = port;
+            else
+                m_server.reset();
         }
-    }
-    ~TlsServer()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
     }
     int port() const { return m_port; }
     // Reads standard output until the text arrived (or the time passed).
-    bool waitForOutput(const QByteArray& text, std::chrono::milliseconds patience = 10s)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + patience;
-        while (!m_output.contains(text) && std::chrono::steady_clock::now() < deadline) {
-            m_process.waitForReadyRead(50);
-            m_output += m_process.readAllStandardOutput();
-        }
-        return m_output.contains(text);
-    }
-    void reply(const QByteArray& bytes) { m_process.write(bytes); m_process.waitForBytesWritten(5000); }
-    QByteArray output()
-    {
-        m_process.waitForReadyRead(200);
-        m_output += m_process.readAllStandardOutput();
-        return m_output;
-    }
+    bool waitForOutput(const QByteArray& text) { return m_server && m_server->waitForOutput(text, 10s); }
+    void reply(const QByteArray& bytes) { ASSERT_TRUE(m_server && m_server->write(bytes)); }
+    QByteArray output() { return m_server ? m_server->output(200ms) : QByteArray(); }
 
 private:
-    QProcess m_process;
+    // Listening once a connection is taken.
+    bool listens(int port)
+    {
+        for (int wait = 0; wait < 100 && m_server->running(); ++wait) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(quint16(port));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            const bool listening = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+            ::close(fd);
+            if (listening)
+                return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    std::unique_ptr<ChildProgram> m_server;
     int m_port = 0;
-    QByteArray m_output;
 };
 
 class WifiDeviceTest : public OBLHomeTest
@@ -220,7 +209,9 @@ TEST_F(WifiDeviceTest, everyRequestNamesTheClientAndUnavailableDevicesSendNothin
     // Pairing asked over plain HTTP: nothing goes out, not even without credentials.
     DCStubServer cleartext;
     cleartext.enqueue(DCStubReply::ok(svrInfo({}, "false", "true")));
+    DCLogCapture log;
     const auto refused = probedDevice(cleartext, "4d3c-udn", "user", "pw", pins());
+    EXPECT_GE(log.count("WifiDevice: 127.0.0.1 demands authorisation without HTTPS, not used"), 1);
     EXPECT_TRUE(refused->getResource("DiverseService/alive_get", 0, &error).isNull());
     EXPECT_FALSE(isErrorSet(error));
     EXPECT_EQ(cleartext.requests().size(), 1);
