@@ -217,14 +217,18 @@ protected:
     // The USB transports move it on with every enable and disable of the device.
     void setTimestamp(double timestamp) { m_timestamp = timestamp; }
 
-private:
+    // The roads of a request: every getResource, postResource and call
+    // goes through send, which a transport with its own gate, headers or
+    // trust replaces, building on httpRequest, carrier and replyOf.
     enum class Road { Get, PostWithBody, PostWithoutBody, Get2, Post2 };
-
-    QByteArray send(Road road, const DCServiceRequest& request, OBLError* error);
-    QString requestURL(const QString& path, const QString& params) const;
+    virtual QByteArray send(Road road, const DCServiceRequest& request, OBLError* error);
     DCHTTPRequest httpRequest(Road road, const DCServiceRequest& request) const;
+    DCHTTPCarrier& carrier() const { return *m_carrier; }
     // The body of a 2xx reply, else error 54.
     static QByteArray replyOf(const DCHTTPResponse& response, OBLError* error);
+
+private:
+    QString requestURL(const QString& path, const QString& params) const;
     bool repair(const QString& pathWithQuery, OBLError* error);
     QByteArray deviceImage(bool large);
 

@@ -1,6 +1,12 @@
 #include "DCHTTPCarrier.h"
 
+#include "DCError.h"
+
 #include <curl/curl.h>
+#include <openssl/bio.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 
 #include <QString>
 
@@ -44,6 +50,8 @@ constexpr CodeMapping codeMappings[] = {
     {CURLE_PEER_FAILED_VERIFICATION, DCHTTPCarrier::ErrorServerCertificateUntrusted,
      "The certificate for this server is invalid."},
     {CURLE_SSL_CACERT_BADFILE, DCHTTPCarrier::ErrorServerCertificateUntrusted,
+     "The certificate for this server is invalid."},
+    {CURLE_SSL_PINNEDPUBKEYNOTMATCH, DCHTTPCarrier::ErrorServerCertificateUntrusted,
      "The certificate for this server is invalid."},
     {CURLE_SSL_CONNECT_ERROR, DCHTTPCarrier::ErrorSecureConnectionFailed,
      "An SSL error has occurred and a secure connection to the server cannot be made."},
@@ -129,6 +137,29 @@ bool isToken(const QByteArray& name)
         return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
                || (c != '\0' && std::strchr("!#$%&'*+-.^_`|~", c));
     });
+}
+
+// libcurl's form of a certificate's pinned key: "sha256//" and the Base64 of
+// the digest of its DER SubjectPublicKeyInfo; null for no certificate.
+QByteArray publicKeyPin(const QByteArray& pem)
+{
+    BIO* input = BIO_new_mem_buf(pem.constData(), int(pem.size()));
+    X509* certificate = input ? PEM_read_bio_X509(input, nullptr, nullptr, nullptr) : nullptr;
+    BIO_free(input);
+    if (!certificate)
+        return QByteArray();
+    unsigned char* der = nullptr;
+    const int length = i2d_X509_PUBKEY(X509_get_X509_PUBKEY(certificate), &der);
+    X509_free(certificate);
+    if (length <= 0)
+        return QByteArray();
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int digestLength = 0;
+    const bool digested = EVP_Digest(der, std::size_t(length), digest, &digestLength, EVP_sha256(), nullptr) == 1;
+    OPENSSL_free(der);
+    if (!digested)
+        return QByteArray();
+    return "sha256//" + QByteArray(reinterpret_cast<const char*>(digest), int(digestLength)).toBase64();
 }
 
 void initializeLibrary()
@@ -260,6 +291,25 @@ DCHTTPResponse DCHTTPCarrier::send(const DCHTTPRequest& request)
     }
     curl_easy_setopt(handle, CURLOPT_FRESH_CONNECT, request.persistent ? 0L : 1L);
     curl_easy_setopt(handle, CURLOPT_FORBID_REUSE, request.persistent ? 0L : 1L);
+    // libcurl reuses a kept connection only for the same trust settings.
+    const QByteArray pin = request.pinnedCertificate.isNull() ? QByteArray() : publicKeyPin(request.pinnedCertificate);
+    if (!request.pinnedCertificate.isNull() && pin.isNull()) {
+        curl_slist_free_all(headers);
+        giveBack(handle);
+        response.error = errorFor(CURLE_SSL_CACERT_BADFILE, nullptr);
+        return response;
+    }
+    if (pin.isNull()) {
+        curl_easy_setopt(handle, CURLOPT_CAINFO_BLOB, nullptr);
+        curl_easy_setopt(handle, CURLOPT_PINNEDPUBLICKEY, nullptr);
+        curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    } else {
+        curl_blob anchor{const_cast<char*>(request.pinnedCertificate.constData()),
+                         std::size_t(request.pinnedCertificate.size()), CURL_BLOB_COPY};
+        curl_easy_setopt(handle, CURLOPT_CAINFO_BLOB, &anchor);
+        curl_easy_setopt(handle, CURLOPT_PINNEDPUBLICKEY, pin.constData());
+        curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 0L);
+    }
 
     const CURLcode result = curl_easy_perform(handle);
     long requestSize = 0;
@@ -284,4 +334,47 @@ DCHTTPResponse DCHTTPCarrier::send(const DCHTTPRequest& request)
     curl_slist_free_all(headers);
     giveBack(handle);
     return response;
+}
+
+QByteArray DCHTTPCarrier::peerCertificate(const QByteArray& url, quint32 timeoutSeconds, OBLError* error)
+{
+    initializeLibrary();
+    clearError(error);
+    CURL* handle = curl_easy_init();
+    if (!handle) {
+        setError(error, errorFor(CURLE_OUT_OF_MEMORY, nullptr));
+        return QByteArray();
+    }
+    char errorText[CURL_ERROR_SIZE] = {};
+    const long timeoutMs = long(timeoutSeconds) * 1000;
+    curl_easy_setopt(handle, CURLOPT_URL, url.constData());
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(handle, CURLOPT_PROXY, "");
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
+    // The handshake only: the certificate is recorded, not judged, and the
+    // connection closes before any request could be written.
+    curl_easy_setopt(handle, CURLOPT_CONNECT_ONLY, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 0L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 0L);
+    curl_easy_setopt(handle, CURLOPT_CERTINFO, 1L);
+    const CURLcode result = curl_easy_perform(handle);
+    QByteArray pem;
+    if (result == CURLE_OK) {
+        curl_certinfo* chain = nullptr;
+        if (curl_easy_getinfo(handle, CURLINFO_CERTINFO, &chain) == CURLE_OK && chain && chain->num_of_certs > 0) {
+            for (curl_slist* field = chain->certinfo[0]; field; field = field->next) {
+                if (qstrncmp(field->data, "Cert:", 5) == 0)
+                    pem = QByteArray(field->data + 5);
+            }
+        }
+        if (pem.isEmpty())
+            setError(error, errorFor(CURLE_PEER_FAILED_VERIFICATION, "no server certificate"));
+    } else {
+        setError(error, errorFor(result, errorText));
+    }
+    curl_easy_cleanup(handle);
+    return pem.isEmpty() ? QByteArray() : pem;
 }

@@ -29,6 +29,11 @@ struct DCHTTPRequest
     qint64 replyLimit = 0;
     // False: a connection of its own, closed afterwards.
     bool persistent = true;
+    // A certificate (PEM) the server must present: it is the only trust
+    // anchor and its public key is pinned, which takes the place of the host
+    // name check (a phone on the local network changes address). Null: the
+    // system's anchors and the host name.
+    QByteArray pinnedCertificate;
 };
 
 struct DCHTTPResponse
@@ -78,6 +83,11 @@ public:
 
     // Synchronous, on the caller's thread; any number of threads at once.
     DCHTTPResponse send(const DCHTTPRequest& request);
+
+    // The certificate (PEM) a TLS server at the URL's host and port presents,
+    // learnt from the handshake alone: nothing of a request is sent, and the
+    // certificate is not judged. Null, with the error, when there was none.
+    static QByteArray peerCertificate(const QByteArray& url, quint32 timeoutSeconds, OBLError* error);
 
 private:
     void* takeHandle();
