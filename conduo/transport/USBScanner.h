@@ -88,6 +88,8 @@ public:
     static QVariant readAdbState(const QString& key);
     bool needToKillADB() const { return true; }
     LocalPortTable& portTable() { return m_portTable; }
+    // Failed MTP detections in a row (the MTP device counts them).
+    std::atomic<int>& mtpNoRawDeviceFoundCount() { return m_mtpNoRawDeviceFoundCount; }
 
     // What the monitor helper's subclass replaces.
     virtual bool stopADBServer();
@@ -243,4 +245,5 @@ private:
     mutable std::mutex m_fotaLock;
     std::shared_ptr<FOTADeviceConnector::Link> m_fotaDelegate;
     LocalPortTable m_portTable;
+    std::atomic<int> m_mtpNoRawDeviceFoundCount{0};
 };
