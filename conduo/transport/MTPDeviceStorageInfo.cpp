@@ -1,0 +1,58 @@
+#include "MTPDeviceStorageInfo.h"
+
+#include "PCMediaPath.h"
+
+#include "PCLogControl.h"
+
+MTPDeviceStorageInfo::MTPDeviceStorageInfo(const MtpStorage& storage) : m_storageID(storage.id)
+{
+    MtpObject rootRecord;
+    rootRecord.itemId = rootItemID;
+    rootRecord.storageId = storage.id;
+    rootRecord.name = QStringLiteral("/");
+    m_root = std::make_unique<MTPFile>(rootRecord);
+    setStorageSize(storage.maxCapacity);
+    setFreeSize(storage.freeSpaceInBytes);
+    if (storage.storageType == fixedRam || storage.storageType == removableRam) {
+        setStorageType(storage.storageType == fixedRam ? internalStorageKey : externalStorageKey);
+        if (storage.volumeIdentifier.isEmpty()) {
+            PCLogControl::outputLog("Error: Cannot get the VolumeIdentifier of device");
+        } else {
+            QString mountPoint = storage.volumeIdentifier;
+            mountPoint.replace(QStringLiteral("##"), QStringLiteral("/")).replace(u'\\', u'/');
+            setMountPoint(mountPoint);
+        }
+    }
+    PCLogControl::outputLog(
+        "----------- initWithMTPStorage storageID[%d], storageType[%s], mountPoint[%s], size[%ld],free[%ld]",
+        int(m_storageID), qUtf8Printable(storageType()), qUtf8Printable(mountPoint()), long(storageSize()),
+        long(freeSize()));
+}
+
+MTPDeviceStorageInfo::~MTPDeviceStorageInfo() = default;
+
+void MTPDeviceStorageInfo::setSizes(quint64 storageSize, quint64 freeSize)
+{
+    setStorageSize(storageSize);
+    setFreeSize(freeSize);
+}
+
+qsizetype MTPDeviceStorageInfo::ownsDevicePath(const QString& devicePath) const
+{
+    const QString& mount = mountPoint();
+    if (mount.isEmpty() || !PCPathHasPrefix(devicePath, mount))
+        return 0;
+    return mount.size();
+}
+
+MTPFile* MTPDeviceStorageInfo::adopt(std::unique_ptr<MTPFile> node)
+{
+    MTPFile* const raw = node.get();
+    m_libMTPFileCache.emplace(raw, std::move(node));
+    return raw;
+}
+
+void MTPDeviceStorageInfo::drop(MTPFile* node)
+{
+    m_libMTPFileCache.erase(node);
+}
