@@ -79,7 +79,9 @@ MTPFile* MTPDeviceInUncacheMode::getFilesAndFoldersInFolder(MTPFile* folder, con
         if (entry.parentId != folder->itemID)
             continue;
         MTPFile* const node = storage->adopt(std::make_unique<MTPFile>(entry));
-        PCLogControl::outputLog("*****found %s in %s", qUtf8Printable(node->name), qUtf8Printable(folder->name));
+        // One line per object: its texts are built only when logging is on.
+        if (PCLogControl::isLogEnable())
+            PCLogControl::outputLog("*****found %s in %s", qUtf8Printable(node->name), qUtf8Printable(folder->name));
         node->parent = folder;
         if (linkNew) {
             if (!folder->child)

@@ -48,11 +48,20 @@ qsizetype MTPDeviceStorageInfo::ownsDevicePath(const QString& devicePath) const
 MTPFile* MTPDeviceStorageInfo::adopt(std::unique_ptr<MTPFile> node)
 {
     MTPFile* const raw = node.get();
-    m_libMTPFileCache.emplace(raw, std::move(node));
+    raw->cacheIndex = m_libMTPFileCache.size();
+    m_libMTPFileCache.push_back(std::move(node));
     return raw;
 }
 
 void MTPDeviceStorageInfo::drop(MTPFile* node)
 {
-    m_libMTPFileCache.erase(node);
+    const std::size_t index = node->cacheIndex;
+    if (index >= m_libMTPFileCache.size() || m_libMTPFileCache[index].get() != node)
+        return;
+    // The last node takes the dropped one's place.
+    if (index + 1 != m_libMTPFileCache.size()) {
+        m_libMTPFileCache[index] = std::move(m_libMTPFileCache.back());
+        m_libMTPFileCache[index]->cacheIndex = index;
+    }
+    m_libMTPFileCache.pop_back();
 }

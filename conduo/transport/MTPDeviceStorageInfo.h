@@ -5,7 +5,7 @@
 #include "PCDeviceStorageInfo.h"
 
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 class MTPDeviceStorageInfo : public PCDeviceStorageInfo
 {
@@ -35,7 +35,7 @@ public:
 private:
     quint32 m_storageID = 0;
     std::unique_ptr<MTPFile> m_root;
-    std::unordered_map<const MTPFile*, std::unique_ptr<MTPFile>> m_libMTPFileCache;
+    std::vector<std::unique_ptr<MTPFile>> m_libMTPFileCache;
 };
 
 using MTPDeviceStorageInfoPtr = std::shared_ptr<MTPDeviceStorageInfo>;

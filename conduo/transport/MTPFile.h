@@ -30,6 +30,8 @@ public:
     MTPFile* child = nullptr;
     // The folder's children were listed and are current.
     bool upToDate = false;
+    // Where the owning storage keeps the node.
+    std::size_t cacheIndex = 0;
 };
 
 // A node made from a folder record (the caching variant's scan).

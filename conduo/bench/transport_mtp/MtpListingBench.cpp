@@ -4,16 +4,23 @@
 // device starts from an empty cache (a fresh connection, not timed).
 // Counters: entries/s of each and "ratio" = device / walk (the goal is 0.5
 // or more). ORBILO_BENCH_MTP_FILES sets the number of files.
+//
+// Each pass frees the previous device's 10,000 nodes outside the timing;
+// with glibc's default trimming that memory goes back to the system and the
+// next listing pays the page faults again, which a running desktop (whose
+// heap stays warm) does not. The run keeps freed memory in the heap, so both
+// sides are timed on a warm heap; ORBILO_BENCH_MTP_TRIM=1 keeps the default.
 #include "../BenchMeasures.h"
 
 #include "InMemoryMtpSession.h"
 #include "MTPDeviceInUncacheMode.h"
-#include "PCLogControl.h"
 #include "USBScanner.h"
 
 #include <benchmark/benchmark.h>
 
 #include <deque>
+
+#include <malloc.h>
 
 namespace {
 
@@ -48,7 +55,7 @@ Phone& phone()
 }
 
 // The walk a program would make with the session alone.
-long plainWalk(MtpSession& session, quint32 storage)
+__attribute__((noinline)) long plainWalk(MtpSession& session, quint32 storage)
 {
     long count = 0;
     std::deque<std::pair<quint32, QString>> queue{{InMemoryMtpSession::root, QString()}};
@@ -72,9 +79,7 @@ long plainWalk(MtpSession& session, quint32 storage)
 void BM_MtpListing(benchmark::State& state)
 {
     Phone& p = phone();
-    // The device's listing logs each entry when logging is on; a benchmark
-    // measures the listing itself.
-    PCLogControl::setTestLineSink([](const std::string&) { });
+    // Logging as shipped (off unless the information list turns it on).
     long deviceEntries = 0;
     long walkEntries = 0;
     double deviceSeconds = 0;
@@ -94,7 +99,6 @@ void BM_MtpListing(benchmark::State& state)
         walkEntries += plainWalk(*p.session, p.storage);
         walkSeconds += conduo_bench::secondsSince(start);
     }
-    PCLogControl::setTestLineSink({});
     const double deviceRate = deviceEntries / deviceSeconds;
     const double walkRate = walkEntries / walkSeconds;
     state.counters["device entries/s"] = deviceRate;
@@ -105,3 +109,13 @@ void BM_MtpListing(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_MtpListing)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (conduo_bench::sizeFrom("ORBILO_BENCH_MTP_TRIM", 0) == 0)
+        mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
