@@ -287,7 +287,8 @@ void MTPDevice::disableDevice(double timestamp, bool closeApp)
                 const std::scoped_lock playlistLock(playlistCondition());
                 setCachedDevicePlaylists(std::nullopt);
             }
-            const std::scoped_lock processLock(m_processLock);
+            // The storages go from the list; a listing still walking one
+            // keeps it alive and stops at its next availability check.
             setStorageInfoList({});
             setInternalStorage(nullptr);
             setExternalStorage(nullptr);
