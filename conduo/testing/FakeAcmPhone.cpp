@@ -3,13 +3,19 @@
 #include "PCAcmSocketDevice.h"
 
 #include <algorithm>
+#include <vector>
 #include <cerrno>
+#include <cstddef>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <cstring>
 
 namespace {
 
@@ -53,11 +59,38 @@ FakeAcmPhone::FakeAcmPhone(Mode mode, bool keepPayloads)
     m_thread = std::thread([this] { run(); });
 }
 
+FakeAcmPhone::FakeAcmPhone(const QString& serviceSocket, int masterFd, const QString& linePath)
+    : m_mode(Mode::Relay)
+    , m_serviceSocket(serviceSocket)
+    , m_wake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    , m_keepPayloads(false)
+{
+    if (masterFd < 0) {
+        char name[128] = "";
+        termios raw{};
+        cfmakeraw(&raw);
+        if (::openpty(&m_master, &m_slaveKeeper, name, &raw, nullptr) == 0) {
+            m_linePath = QString::fromLocal8Bit(name);
+            ::fcntl(m_slaveKeeper, F_SETFD, FD_CLOEXEC);
+        }
+    } else {
+        m_master = ::fcntl(masterFd, F_DUPFD_CLOEXEC, 0);
+        m_linePath = linePath;
+    }
+    if (m_master >= 0) {
+        ::fcntl(m_master, F_SETFD, FD_CLOEXEC);
+        ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    }
+    m_thread = std::thread([this] { run(); });
+}
+
 FakeAcmPhone::~FakeAcmPhone()
 {
     const uint64_t one = 1;
     (void)!::write(m_wake, &one, sizeof one);
     m_thread.join();
+    for (const int fd : std::as_const(m_relays))
+        ::close(fd);
     ::close(m_wake);
     if (m_slaveKeeper >= 0)
         ::close(m_slaveKeeper);
@@ -101,6 +134,11 @@ QByteArray FakeAcmPhone::rawReceived() const
     return m_raw;
 }
 
+int FakeAcmPhone::relayedChannels() const
+{
+    return m_relayedChannels;
+}
+
 bool FakeAcmPhone::sendRaw(const QByteArray& bytes)
 {
     std::lock_guard lock(m_writeLock);
@@ -133,8 +171,12 @@ void FakeAcmPhone::handleFrame(int channelId, int length, const char* payload)
         std::lock_guard lock(m_lock);
         m_controls << length;
     } else if (length == 0) {
-        std::lock_guard lock(m_lock);
-        m_byes << channelId;
+        {
+            std::lock_guard lock(m_lock);
+            m_byes << channelId;
+        }
+        if (m_mode == Mode::Relay)
+            closeRelay(channelId);
     } else {
         const QByteArray plain = PCAcmSocketDevice::dataXOR(QByteArray::fromRawData(payload, length), channelId);
         {
@@ -147,20 +189,90 @@ void FakeAcmPhone::handleFrame(int channelId, int length, const char* payload)
         }
         if (m_mode == Mode::Echo)
             sendData(channelId, plain);
+        else if (m_mode == Mode::Relay)
+            relayFrame(channelId, plain);
     }
     m_changed.notify_all();
+}
+
+void FakeAcmPhone::relayFrame(int channelId, const QByteArray& plain)
+{
+    int fd = m_relays.value(channelId, -1);
+    if (fd < 0) {
+        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = m_serviceSocket.toUtf8().left(sizeof address.sun_path - 2);
+        std::memcpy(address.sun_path + 1, name.constData(), size_t(name.size()));
+        const socklen_t size = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&address), size) != 0) {
+            if (fd >= 0)
+                ::close(fd);
+            // No service: the channel ends as a refused connection would.
+            sendBye(channelId);
+            return;
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        m_relays.insert(channelId, fd);
+        ++m_relayedChannels;
+    }
+    if (!writeAll(fd, plain.constData(), size_t(plain.size())))
+        closeRelay(channelId);
+}
+
+bool FakeAcmPhone::relayAnswer(int channelId, int fd)
+{
+    char chunk[16384];
+    for (;;) {
+        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+        if (n > 0) {
+            sendData(channelId, QByteArray(chunk, n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+}
+
+void FakeAcmPhone::closeRelay(int channelId)
+{
+    if (m_relays.contains(channelId))
+        ::close(m_relays.take(channelId));
+}
+
+void FakeAcmPhone::sendBye(int channelId)
+{
+    const char bye[6] = {char(channelId >> 24), char(channelId >> 16), char(channelId >> 8), char(channelId), 0, 0};
+    sendRaw(QByteArray(bye, 6));
 }
 
 void FakeAcmPhone::run()
 {
     QByteArray buffer;
     char chunk[65536];
+    std::vector<pollfd> fds;
+    std::vector<int> channels;
     for (;;) {
-        pollfd fds[2] = {{m_master, POLLIN, 0}, {m_wake, POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0)
+        fds.assign({{m_master, POLLIN, 0}, {m_wake, POLLIN, 0}});
+        channels.clear();
+        for (auto it = m_relays.cbegin(); it != m_relays.cend(); ++it) {
+            fds.push_back({it.value(), POLLIN, 0});
+            channels.push_back(it.key());
+        }
+        if (::poll(fds.data(), nfds_t(fds.size()), -1) < 0)
             continue;
         if (fds[1].revents)
             return;
+        for (size_t i = 0; i < channels.size(); ++i) {
+            if (fds[i + 2].revents && !relayAnswer(channels[i], fds[i + 2].fd)) {
+                // The service closed the connection: the channel's bye.
+                closeRelay(channels[i]);
+                sendBye(channels[i]);
+            }
+        }
+        if (!fds[0].revents)
+            continue;
         const ssize_t n = ::read(m_master, chunk, sizeof chunk);
         if (n < 0 && (errno == EAGAIN || errno == EINTR))
             continue;

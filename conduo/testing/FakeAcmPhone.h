@@ -3,8 +3,12 @@
 // opens the terminal's line (linePath()) as it would a cdc_acm tty, and this
 // end reads the frames from the master side. Payloads are unscrambled with
 // the tunnel's own key table; each data frame is counted, and echoed back on
-// its channel in echo mode. Tests also write frames or raw bytes of their
-// own. One thread reads.
+// its channel in echo mode. In relay mode the phone's service stands behind
+// the line: each channel gets a connection of its own to the service's
+// abstract socket, the service's answers go back as frames of that channel,
+// and the service closing a connection sends the channel's bye (a bye from
+// the desktop closes the connection). Tests also write frames or raw bytes
+// of their own. One thread reads and relays.
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -19,10 +23,14 @@
 class FakeAcmPhone
 {
 public:
-    enum class Mode { Sink, Echo };
+    enum class Mode { Sink, Echo, Relay };
 
     // keepPayloads: remember every payload for payloadOf() (off for long runs).
     explicit FakeAcmPhone(Mode mode, bool keepPayloads = true);
+    // Relay mode to the service's abstract socket. Without a master, on a
+    // terminal of its own; with one (a device node's terminal made elsewhere,
+    // such as umockdev's), on a duplicate of it, linePath naming the node.
+    FakeAcmPhone(const QString& serviceSocket, int masterFd = -1, const QString& linePath = {});
     // Stops reading and closes both sides.
     ~FakeAcmPhone();
     FakeAcmPhone(const FakeAcmPhone&) = delete;
@@ -43,6 +51,8 @@ public:
     QByteArray payloadOf(int channelId) const;
     QList<int> frameLengths(int channelId) const;
     QByteArray rawReceived() const;
+    // Relay mode: connections made to the service so far.
+    int relayedChannels() const;
 
     // Writes a channel's data as frames of at most 2042 bytes, scrambled.
     bool sendData(int channelId, const QByteArray& plain);
@@ -52,8 +62,17 @@ public:
 private:
     void run();
     void handleFrame(int channelId, int length, const char* payload);
+    void relayFrame(int channelId, const QByteArray& plain);
+    // The service's answer on a channel's connection; false once it closed.
+    bool relayAnswer(int channelId, int fd);
+    void closeRelay(int channelId);
+    void sendBye(int channelId);
 
     const Mode m_mode;
+    const QString m_serviceSocket;
+    // Relay connections by channel (the reading thread's own).
+    QHash<int, int> m_relays;
+    std::atomic<int> m_relayedChannels{0};
     int m_master = -1;
     int m_slaveKeeper = -1; // keeps the line alive until the tunnel opens it
     int m_wake = -1;

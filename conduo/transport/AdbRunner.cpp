@@ -8,7 +8,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 
@@ -17,7 +16,14 @@
 #include <csignal>
 #include <mutex>
 #include <set>
+#include <thread>
+#include <vector>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 extern "C" { // this glibc's header lacks the C linkage block
 #include <sys/pidfd.h>
@@ -69,43 +75,87 @@ void killOwnChild(qint64 pid, const QString& executable)
     ::close(pidfd);
 }
 
+// Started with posix_spawn rather than QProcess: the thread sanitizer
+// follows posix_spawn, while the clone QProcess makes leaves the starting
+// thread's locks unseen by it.
 AdbRunner::Result runProcess(const QString& executable, const QStringList& arguments, OBLClock::Duration limit,
                              bool* timedOut)
 {
     AdbRunner::Result result;
     *timedOut = false;
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(executable, arguments, QIODevice::ReadOnly);
-    if (!process.waitForStarted(-1))
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
         return result;
-    const qint64 pid = process.processId();
+    const QByteArray program = QFile::encodeName(executable);
+    QList<QByteArray> words{program};
+    for (const QString& argument : arguments)
+        words << argument.toUtf8();
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+    pid_t child = -1;
+    const int failed = posix_spawn(&child, program.constData(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    const int output = pipeFds[0];
+    if (failed != 0) {
+        ::close(output);
+        return result;
+    }
+    ::fcntl(output, F_SETFL, ::fcntl(output, F_GETFL) | O_NONBLOCK);
+    const qint64 pid = child;
     {
         const std::scoped_lock lock(childrenLock);
         runningChildren.insert(pid);
     }
+    QByteArray bytes;
+    auto drain = [&] {
+        char chunk[65536];
+        ssize_t n;
+        while ((n = ::read(output, chunk, sizeof chunk)) > 0)
+            bytes.append(chunk, n);
+    };
+    int status = 0;
+    auto ended = [&](int options) {
+        pid_t reaped;
+        do
+            reaped = ::waitpid(child, &status, options);
+        while (reaped < 0 && errno == EINTR);
+        return reaped == child;
+    };
     const auto clock = OBLClock::current();
     const auto deadline = clock->deadlineAfter(limit);
-    QByteArray bytes;
     // The pipe is drained while waiting, so a talkative command never blocks
-    // on a full pipe.
-    while (process.state() != QProcess::NotRunning) {
+    // on a full pipe. The end is the process's exit, not the pipe's: a
+    // server it starts keeps the pipe open.
+    bool exited = false;
+    while (!(exited = ended(WNOHANG))) {
         if (clock->now() >= deadline) {
             *timedOut = true;
             break;
         }
-        process.waitForFinished(waitSliceMs);
-        bytes += process.readAll();
+        pollfd readable{output, POLLIN, 0};
+        ::poll(&readable, 1, waitSliceMs);
+        drain();
     }
     if (*timedOut) {
-        process.terminate();
-        if (!process.waitForFinished(int(std::chrono::milliseconds(terminateGrace).count()))) {
-            process.kill();
-            process.waitForFinished(-1);
+        ::kill(child, SIGTERM);
+        const auto grace = std::chrono::steady_clock::now() + terminateGrace;
+        while (!(exited = ended(WNOHANG)) && std::chrono::steady_clock::now() < grace)
+            std::this_thread::sleep_for(std::chrono::milliseconds(waitSliceMs));
+        if (!exited) {
+            ::kill(child, SIGKILL);
+            ended(0);
         }
     }
-    bytes += process.readAll();
+    drain();
+    ::close(output);
     {
         const std::scoped_lock lock(childrenLock);
         runningChildren.erase(pid);
@@ -115,7 +165,7 @@ AdbRunner::Result runProcess(const QString& executable, const QStringList& argum
     // Empty output is still an answer: only a command that never ran or was
     // stopped answers null.
     result.output = bytes.isEmpty() ? QStringLiteral("") : QString::fromUtf8(bytes);
-    result.exitStatus = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }
 

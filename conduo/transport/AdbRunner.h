@@ -35,7 +35,7 @@ public:
         int exitStatus = -1;
     };
 
-    // The spec's runner: the output (also on a non-zero exit, with DCDomain
+    // The classic runner: the output (also on a non-zero exit, with DCDomain
     // 4), or null with DCDomain 3 (no executable) or 5 (deadline passed).
     // timeoutSeconds 0 or less means 20 s.
     static QString executeAdbTask(const QStringList& arguments, int timeoutSeconds, OBLError* error);

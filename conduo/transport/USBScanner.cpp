@@ -11,6 +11,7 @@
 // USB monitoring and the connection sequence.
 #include "AdbRunner.h"
 #include "DeviceQueue.h"
+#include "PCAcmSocketDevice.h"
 #include "PCDeviceXml.h"
 #include "RUDURCalendarsService.h"
 #include "UMSDevice.h"
@@ -139,6 +140,8 @@ USBScanner::~USBScanner()
         device->stopFDHandler();
     for (const auto& [location, device] : devices)
         device->setScanner(nullptr);
+    if (const auto bridge = acmDevice())
+        dropAcmDevice(bridge);
 }
 
 void USBScanner::startMonitoring(bool full)
@@ -219,6 +222,10 @@ void USBScanner::deviceVanishFromWakeup(const PCDevicePtr& pcDevice)
     if (m_delegate)
         m_delegate->adbDeviceVanished(pcDevice);
     PCLogControl::outputLog("device pid[0x%X],acm[%s]", pcDevice->pid(), pcDevice->deviceIsAcm() ? "Y" : "N");
+    if (pcDevice->deviceIsAcm()) {
+        if (const auto bridge = acmDevice())
+            dropAcmDevice(bridge);
+    }
     // Only the USB transport's own devices have a channel and ports to release.
     if (const auto device = std::dynamic_pointer_cast<ADBDevice>(pcDevice)) {
         PCLogControl::outputLog("USBDeviceVanished:deviceVanishFromWakeup: device Classname: %s",
@@ -732,6 +739,10 @@ void USBScanner::USBDeviceVanished(quint32 locationID, double timestamp, bool cl
     if (m_delegate)
         m_delegate->adbDeviceVanished(device);
     PCLogControl::outputLog("device pid[0x%X],acm[%s]", device->pid(), device->deviceIsAcm() ? "Y" : "N");
+    if (device->deviceIsAcm()) {
+        if (const auto bridge = acmDevice())
+            dropAcmDevice(bridge);
+    }
     PCLogControl::outputLog("USBDeviceVanished: device Classname: %s", qUtf8Printable(className(*device)));
     PCLogControl::outputLog("USBDeviceVanished: stopFDHandler");
     device->stopFDHandler();
@@ -916,12 +927,11 @@ void USBScanner::USBDeviceDetected(quint32 locationID, quint32 productID, const 
         return;
     }
     if (device->isAcmDevice()) {
-        // A phone served over its serial line: the bridge comes with the
-        // serial tunnel.
+        if (!connectAcmBridge(device, locationID, serialNumber))
+            return;
+    } else if (!device->doForwarding()) {
         return;
     }
-    if (!device->doForwarding())
-        return;
     if (isStopping()) {
         PCLogControl::outputLog("detected handler canceled");
         return;
@@ -932,6 +942,58 @@ void USBScanner::USBDeviceDetected(quint32 locationID, quint32 productID, const 
         if (device->available())
             device->startFDHandler();
     }
+}
+
+bool USBScanner::connectAcmBridge(const ADBDevicePtr& device, quint32 locationID, const QString& serialNumber)
+{
+    std::shared_ptr<PCAcmSocketDevice> bridge;
+    {
+        const std::scoped_lock lock(m_acmLock);
+        if (!m_acmDevice)
+            m_acmDevice = std::make_shared<PCAcmSocketDevice>(this, locationID);
+        bridge = m_acmDevice;
+    }
+    // A bridge that found no line, or could not open it, is not kept: the
+    // next phone gets a new one.
+    if (!bridge->isAcmDevice() || !bridge->deviceDetect()) {
+        dropAcmDevice(bridge);
+        return false;
+    }
+    device->setDeviceAddress(bridge->sockectPort());
+    bridge->setCurrentSerialNumber(serialNumber);
+    int socketId = 0;
+    {
+        const std::scoped_lock lock(m_acmLock);
+        if (const auto it = m_dicSocketId.find(serialNumber); it != m_dicSocketId.end())
+            socketId = it->second;
+    }
+    bridge->setSockedId(socketId);
+    return true;
+}
+
+void USBScanner::dropAcmDevice(const std::shared_ptr<PCAcmSocketDevice>& bridge)
+{
+    bridge->deviceVanish();
+    const std::scoped_lock lock(m_acmLock);
+    if (m_acmDevice == bridge)
+        m_acmDevice.reset();
+}
+
+std::shared_ptr<PCAcmSocketDevice> USBScanner::acmDevice() const
+{
+    const std::scoped_lock lock(m_acmLock);
+    return m_acmDevice;
+}
+
+void USBScanner::_setSocketId(const QString& serialNumber, int sockedId)
+{
+    const std::scoped_lock lock(m_acmLock);
+    m_dicSocketId[serialNumber] = sockedId;
+}
+
+bool USBScanner::_IsDeviceInOBL()
+{
+    return isPluggin();
 }
 
 void USBScanner::deviceEnteredOBL(const ADBDevicePtr& device)

@@ -31,6 +31,7 @@
 
 // USB monitoring, the device tables and the connection sequence.
 #include "ADBDevice.h"
+#include "AcmSocketDelegate.h"
 #include "USBEventSource.h"
 
 #include <atomic>
@@ -44,12 +45,13 @@ class ADBScannerDelegate;
 class OBLError;
 class OBLOperation;
 class OBLNotification;
+class PCAcmSocketDevice;
 
 inline const QString SHOW_SC_MESSAGE = QStringLiteral("SHOW_SC_MESSAGE");
 // Object: the device (a PCDevicePtr).
 inline const QString SHOW_NO_STORAGE_MESSAGE = QStringLiteral("SHOW_NO_STORAGE_MESSAGE");
 
-class USBScanner
+class USBScanner : public AcmSocketDelegate
 {
 public:
     // A plain scanner: no delegate, observes nothing, never started.
@@ -181,6 +183,16 @@ public:
     bool isOBLMonitorLaunched() const;
     void launchOBLMonitor(bool force);
 
+    // ---- The ACM bridge: the serial tunnel of the phone served over its
+    // cdc_acm line (one at a time), made when such a phone is detected and
+    // shut down when it goes.
+    std::shared_ptr<PCAcmSocketDevice> acmDevice() const;
+    // The last channel id given out per phone serial, so that a new tunnel
+    // for the phone goes on from there.
+    void _setSocketId(const QString& serialNumber, int sockedId) override;
+    // Whether a phone is plugged (isPluggin()).
+    bool _IsDeviceInOBL() override;
+
 protected:
     ADBScannerDelegate* delegate() const { return m_delegate; }
     // Runs send on the firmware-update delegate when there is one still
@@ -208,6 +220,12 @@ private:
     void putDevice(quint32 locationID, const ADBDevicePtr& device);
     void reportStatus(const PCDevicePtr& device, bool ok, const OBLError& error);
     void endSequence();
+    // Opens the phone's serial line through the bridge and points the
+    // device's service address at the tunnel; false ends the sequence.
+    bool connectAcmBridge(const ADBDevicePtr& device, quint32 locationID, const QString& serialNumber);
+    // Shuts the bridge down (outside every lock of the scanner: its threads
+    // call back into the scanner) and forgets it.
+    void dropAcmDevice(const std::shared_ptr<PCAcmSocketDevice>& bridge);
 
     mutable std::mutex m_catalogueLock;
     mutable std::optional<QVariantMap> m_supportedDeviceDict;
@@ -246,4 +264,9 @@ private:
     std::shared_ptr<FOTADeviceConnector::Link> m_fotaDelegate;
     LocalPortTable m_portTable;
     std::atomic<int> m_mtpNoRawDeviceFoundCount{0};
+    // The bridge and the channel ids by serial; never held while the
+    // bridge is shut down.
+    mutable std::mutex m_acmLock;
+    std::shared_ptr<PCAcmSocketDevice> m_acmDevice;
+    std::map<QString, int> m_dicSocketId;
 };

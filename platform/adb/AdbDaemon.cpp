@@ -479,6 +479,12 @@ Reply AdbDaemon::install(int fd, const std::string& serial, const std::vector<st
     installed[name + ".versionCode"] = package["versionCode"].empty() ? "0" : package["versionCode"];
     if (!package["certificate"].empty())
         installed[name + ".certificate"] = package["certificate"];
+    if (name == kAndroidPackage) {
+        // tervane-host plays the Android application on an emulated phone
+        // and reports its version under its own package name.
+        installed[std::string(kRuvPackage) + ".versionName"] = installed[name + ".versionName"];
+        installed[std::string(kRuvPackage) + ".versionCode"] = installed[name + ".versionCode"];
+    }
     if (!writeKeyValues(packagesPath, installed))
         return failed("INSTALL_FAILED_INSUFFICIENT_STORAGE");
     log("installed " + name + " " + package["versionName"] + " on " + device->serial);

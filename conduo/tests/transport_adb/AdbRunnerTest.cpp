@@ -88,6 +88,10 @@ TEST_F(AdbRunnerTest, debianAndFakeAdbAnswerAMissingPhoneAndAServerStartAlike)
         // A port of its own for each, so the two servers never meet.
         const int port = FakeAdbHarness::freePort();
         qputenv("ANDROID_ADB_SERVER_PORT", QByteArray::number(port));
+        // Debian's server writes its log into the temporary folder: the home's.
+        const QByteArray temporary = qgetenv("TMPDIR");
+        qputenv("TMPDIR", homePath().toUtf8());
+        const auto restore = qScopeGuard([&] { temporary.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", temporary); });
         useAdb(executable);
         USBScanner scanner;
         DCLogCapture log;

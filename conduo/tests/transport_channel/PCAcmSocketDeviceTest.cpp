@@ -415,14 +415,17 @@ TEST(PCAcmSocketDeviceSetup, listensOn12306OrTheNextFreePortOnLoopbackOnly)
 {
     OBLTemporaryHome home;
     OBLSingleton<OBLClock>::replace(std::make_shared<OBLInstantClock>());
-    // Hold 12306 (if another program holds it, it is just as busy).
+    // Hold 12306. Another test's tunnel may hold it for a moment and let it
+    // go before ours looks, so only a port this test holds is surely busy.
     const int holder = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(12306);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(holder, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    ::listen(holder, 1);
+    if (::bind(holder, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(holder, 1) != 0) {
+        ::close(holder);
+        GTEST_SKIP() << "12306 is held by another program";
+    }
     RecordingDelegate delegate;
     PCAcmSocketDevice tunnel(&delegate, 0, std::make_shared<FixedLines>(QStringList()));
     EXPECT_EQ(tunnel.sockectPort(), 12306);

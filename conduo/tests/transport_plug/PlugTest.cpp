@@ -4,96 +4,37 @@
 // hears what the desktop application would.
 #include "DeviceConnector.h"
 
-#include "AdbRunner.h"
 #include "DCLogCapture.h"
+#include "PhoneSocketChannel.h"
+#include "PlugTestSupport.h"
 #include "RUDURCalendarsService.h"
 #include "ScriptedUSBSource.h"
-#include "TransportTestSupport.h"
-#include "PhoneSocketChannel.h"
 #include "UMSDevice.h"
 #include "USBScanner.h"
 #include "WSPSCurrentTime.h"
 
-#include "FakeAdbHarness.h"
-#include "OBLTemporaryHome.h"
-
-#include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 
-#include <gtest/gtest.h>
-
-#include <thread>
-
-using namespace std::chrono_literals;
-using fakeadb_test::FakeAdbHarness;
+using namespace plugtest;
 
 namespace {
 
-constexpr quint16 Maker = 0x2E17;
-constexpr quint16 UmsPhone = 0x7E01; // "UMS" in the catalogue among Conduo's resources
-constexpr quint16 BootPhone = 0x7E0F; // "Tud_Fastboot"
-
-template<class Predicate>
-bool eventually(Predicate done, std::chrono::seconds limit = 60s)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
-class conduoPlug : public OBLHomeTest
+class conduoPlug : public PlugTestBase
 {
 protected:
     void SetUp() override
     {
-        OBLHomeTest::SetUp();
-        adb.emplace();
-        adb->exportEnvironment();
-        AdbRunner::initAdbState(AdbRunner::adbPathAosKey, QString::fromStdString(FakeAdbHarness::program()));
+        PlugTestBase::SetUp();
         USBScanner::setEventSourceFactory([this] { return bus.makeSource(); });
-        socket = "plug-" + std::to_string(getpid());
     }
     void TearDown() override
     {
         USBScanner::setEventSourceFactory(nullptr);
-        adb.reset();
-        AdbRunner::setDeviceRuv(false);
-        OBLHomeTest::TearDown();
+        PlugTestBase::TearDown();
     }
 
-    // A phone whose service package reports the version Conduo carries.
-    std::string phoneRoot(const std::string& name, const char* version = "1.9.0.0", const char* installed = nullptr)
-    {
-        const std::string root = adb->makePhoneRoot(name, {{"ro.product.model", "Zelto Z5"}});
-        QDir().mkpath(QString::fromStdString(root + "/data/system"));
-        QFile packages(QString::fromStdString(root + "/data/system/packages.prop"));
-        EXPECT_TRUE(packages.open(QIODevice::WriteOnly));
-        packages.write(QByteArray("RuvZeltoSync.versionName=") + version + "\n");
-        if (installed)
-            packages.write(QByteArray("com.pavex.android.zelto.sync.versionName=") + installed + "\n");
-        return root;
-    }
-
-    std::optional<FakeAdbHarness> adb;
     ScriptedUSBBus bus;
-    std::string socket;
 };
-
-using Manager = transporttest::RecordingDeviceDelegate;
-
-bool heard(const Manager& manager, const QString& prefix)
-{
-    for (const QString& call : manager.calls()) {
-        if (call.startsWith(prefix))
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -157,8 +98,9 @@ TEST_F(conduoPlug, aUMSPhoneComesUpInOBLModeAndGoesAwayCleanly)
     EXPECT_TRUE(heard(manager, "deviceVanished("));
     EXPECT_FALSE(device->isInOBL());
     EXPECT_FALSE(device->available());
+    // Slots of ports other programs held stay marked.
     for (const QString& token : connector.usbScanner().portTable().portTable())
-        EXPECT_EQ(token, "empty");
+        EXPECT_TRUE(token == "empty" || token == "Port conflict") << token.toStdString();
     EXPECT_TRUE(eventually([&] { return !FakeAdbHarness::portOpen(servicePort); }, 10s));
     connector.stopMonitoring();
 }
@@ -194,25 +136,37 @@ TEST_F(conduoPlug, aPhoneInTheFirmwareUpdateBootModeReachesOnlyTheFirmwareUpdate
 }
 
 // The on-phone application: installed when missing (the 1.x package, as the
-// phone reports no version yet), then started and found alive; a phone whose
-// application is newer than the desktop's is refused with "APK not available".
+// phone reports no version yet), then started and found alive; an older 1.x
+// application is replaced by the plain package (installed with -r), an older
+// 2.x one by the debug package or, signed otherwise, the release package
+// beside it; a phone whose application is newer than the desktop's is
+// refused with "APK not available".
 TEST_F(conduoPlug, theOnPhoneApplicationIsPreparedOrRefused)
 {
     const struct
     {
         const char* phoneVersion;
         const char* installed;
+        const char* certificate;
+        bool running; // the application runs on the phone already
         const char* status;
-        const char* packageAfter;
+        const char* versionAfter;
+        const char* certificateAfter;
     } cases[] = {
-        {"1.9.0.0", nullptr, ", YES, nil)", "com.pavex.android.zelto.sync.versionName=1.9.0.0"},
-        {"1.9.5.0", "1.9.5.0", ", NO, DCDomain 29)", nullptr},
+        {"1.9.0.0", nullptr, nullptr, false, ", YES, nil)", "1.9.0.0", nullptr},
+        {"1.8.0.0", "1.8.0.0", nullptr, false, ", YES, nil)", "1.9.0.0", nullptr},
+        {"2.0.5.0", "2.0.5.0", "release", true, ", YES, nil)", "2.1.0.0", "release"},
+        {"2.0.5.0", "2.0.5.0", "debug", true, ", YES, nil)", "2.1.0.0", "debug"},
+        {"1.9.5.0", "1.9.5.0", nullptr, false, ", NO, DCDomain 29)", "1.9.5.0", nullptr},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.phoneVersion);
+        SCOPED_TRACE(std::string(c.phoneVersion) + " " + (c.certificate ? c.certificate : ""));
         Manager manager(true);
-        const std::string root = phoneRoot(std::string("phone-") + c.phoneVersion, c.phoneVersion, c.installed);
+        const std::string root = phoneRoot(std::string("phone-") + c.phoneVersion + (c.certificate ? c.certificate : ""),
+                                           c.phoneVersion, c.installed, c.certificate);
         ASSERT_TRUE(adb->plug("SER1", root, socket));
+        if (c.running)
+            adb->run({"-s", "SER1", "shell", "am", "startservice", "-a", "com.pavex.android.pavexconnect.INIT_SERVICE"});
         {
             DeviceConnector connector(&manager);
             connector.startMonitoring();
@@ -226,7 +180,12 @@ TEST_F(conduoPlug, theOnPhoneApplicationIsPreparedOrRefused)
         }
         QFile packages(QString::fromStdString(root + "/data/system/packages.prop"));
         ASSERT_TRUE(packages.open(QIODevice::ReadOnly));
-        if (c.packageAfter)
-            EXPECT_TRUE(packages.readAll().contains(c.packageAfter));
+        const QByteArray after = packages.readAll();
+        EXPECT_TRUE(after.contains(QByteArray("com.pavex.android.zelto.sync.versionName=") + c.versionAfter + "\n"))
+            << after.toStdString();
+        EXPECT_EQ(after.contains("com.pavex.android.zelto.sync.certificate="), c.certificateAfter != nullptr);
+        if (c.certificateAfter)
+            EXPECT_TRUE(after.contains(QByteArray("com.pavex.android.zelto.sync.certificate=") + c.certificateAfter))
+                << after.toStdString();
     }
 }

@@ -103,9 +103,17 @@ FakeAdbHarness::FakeAdbHarness() : m_port(freePort())
 FakeAdbHarness::~FakeAdbHarness()
 {
     run({"kill-server"});
-    std::error_code ignored;
-    if (!m_folder.empty())
-        fs::remove_all(m_folder, ignored);
+    if (m_folder.empty())
+        return;
+    // The daemon and the phone programs it started may still be ending and
+    // writing into the folder: try again for a while before giving up.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::error_code error;
+        fs::remove_all(m_folder, error);
+        if (!error && !fs::exists(m_folder, error))
+            return;
+        ::usleep(50'000);
+    }
 }
 
 void FakeAdbHarness::exportEnvironment() const
