@@ -139,12 +139,19 @@ int InMemoryMtpSession::detectRawDevices(QList<MtpRawDevice>* devices)
     return detectResult;
 }
 
-bool InMemoryMtpSession::open(const MtpRawDevice&, bool)
+bool InMemoryMtpSession::open(const MtpRawDevice& device, bool)
 {
     const std::scoped_lock lock(m_lock);
     record(QStringLiteral("open"));
+    m_lastOpened = device;
     m_open = !openFails;
     return m_open;
+}
+
+std::optional<MtpRawDevice> InMemoryMtpSession::lastOpened() const
+{
+    const std::scoped_lock lock(m_lock);
+    return m_lastOpened;
 }
 
 void InMemoryMtpSession::release()

@@ -59,6 +59,8 @@ public:
     std::optional<MtpObject> objectAt(quint32 storageId, const QString& path) const;
     QByteArray bytesOf(quint32 itemId) const;
     int callCount(const QString& call) const;
+    // The raw device the last open asked for.
+    std::optional<MtpRawDevice> lastOpened() const;
     QStringList calls() const;
     // Each vendor command's containers (command, then data).
     QList<QByteArray> wire() const;
@@ -94,6 +96,7 @@ private:
 
     mutable std::mutex m_lock;
     bool m_open = false;
+    std::optional<MtpRawDevice> m_lastOpened;
     quint32 m_nextId = 1;
     quint32 m_transactionId = 1;
     QMap<quint32, MtpStorage> m_storages;
