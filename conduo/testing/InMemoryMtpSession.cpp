@@ -195,8 +195,10 @@ int InMemoryMtpSession::diskNum()
 
 QList<MtpObject> InMemoryMtpSession::childrenOf(quint32 storageId, quint32 parent) const
 {
+    const QList<quint32> ids = m_children.value(childKey(storageId, parentKey(parent)));
     QList<MtpObject> objects;
-    for (const quint32 id : m_children.value(childKey(storageId, parentKey(parent)))) {
+    objects.reserve(ids.size());
+    for (const quint32 id : ids) {
         MtpObject object = m_objects.value(id);
         if (rootParentZero && object.parentId == root)
             object.parentId = 0;

@@ -535,7 +535,7 @@ bool MTPDevice::parkAndSend(const QString& hostPath, const QString& path, MTPFil
             metadata && metadata->itemId == record.itemId)
             record.modificationDate = metadata->modificationDate;
     }
-    MTPFile* const node = storage->adopt(std::make_unique<MTPFile>(record));
+    MTPFile* const node = storage->makeNode(record);
     node->parent = parent;
     node->sibling = parent->child;
     parent->child = node;

@@ -74,7 +74,7 @@ void MTPDeviceInCacheMode::scanFoldersInFolder(MTPFile* folder, const MTPDeviceS
                                : record.parentId == folder->itemID;
         if (!child)
             continue;
-        MTPFile* const node = storage->adopt(std::make_unique<MTPFolder>(record));
+        MTPFile* const node = storage->makeFolderNode(record);
         node->upToDate = true;
         appendChild(folder, node);
         scanFoldersInFolder(node, storage);
@@ -99,7 +99,7 @@ bool MTPDeviceInCacheMode::scanFilesInFolder(MTPFile* folder, const MTPDeviceSto
         const bool child = top ? (record.parentId == 0 || record.parentId == MTPDeviceStorageInfo::rootItemID)
                                : record.parentId == folder->itemID;
         if (child)
-            appendChild(folder, storage->adopt(std::make_unique<MTPFile>(record)));
+            appendChild(folder, storage->makeNode(record));
     }
     return true;
 }
@@ -131,7 +131,7 @@ MTPFile* MTPDeviceInCacheMode::createFolder(const QString& name, MTPFile* parent
     record.parentId = parentWasZero ? 0 : parent->itemID;
     record.storageId = storage->storageID();
     record.name = folderName;
-    MTPFile* const node = storage->adopt(std::make_unique<MTPFolder>(record));
+    MTPFile* const node = storage->makeFolderNode(record);
     if (!available()) {
         PCLogControl::outputLog("createFolder(cache): failed. storage is unavailable");
         return nullptr;

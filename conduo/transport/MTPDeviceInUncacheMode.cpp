@@ -78,20 +78,18 @@ MTPFile* MTPDeviceInUncacheMode::getFilesAndFoldersInFolder(MTPFile* folder, con
             return end(nullptr);
         if (entry.parentId != folder->itemID)
             continue;
-        MTPFile* const node = storage->adopt(std::make_unique<MTPFile>(entry));
         // One line per object: its texts are built only when logging is on.
         if (PCLogControl::isLogEnable())
-            PCLogControl::outputLog("*****found %s in %s", qUtf8Printable(node->name), qUtf8Printable(folder->name));
-        node->parent = folder;
-        if (linkNew) {
-            if (!folder->child)
-                folder->child = node;
-            if (previous)
-                previous->sibling = node;
-        }
-        previous = node;
+            PCLogControl::outputLog("*****found %s in %s", qUtf8Printable(entry.name), qUtf8Printable(folder->name));
         if (!linkNew)
-            storage->drop(node); // nodes linked earlier stay the visible children
+            continue; // nodes linked earlier stay the visible children
+        MTPFile* const node = storage->makeNode(entry);
+        node->parent = folder;
+        if (!folder->child)
+            folder->child = node;
+        if (previous)
+            previous->sibling = node;
+        previous = node;
     }
     folder->upToDate = true;
     result = folder->child;
@@ -126,7 +124,7 @@ MTPFile* MTPDeviceInUncacheMode::createFolder(const QString& name, MTPFile* pare
     record.storageId = storage->storageID();
     record.fileType = 0;
     record.name = folderName;
-    MTPFile* const node = storage->adopt(std::make_unique<MTPFile>(record));
+    MTPFile* const node = storage->makeNode(record);
     if (!available()) {
         PCLogControl::outputLog("createFolder(uncache): failed. storage is unavailable");
         return nullptr;

@@ -29,7 +29,12 @@ MTPDeviceStorageInfo::MTPDeviceStorageInfo(const MtpStorage& storage) : m_storag
         long(freeSize()));
 }
 
-MTPDeviceStorageInfo::~MTPDeviceStorageInfo() = default;
+MTPDeviceStorageInfo::~MTPDeviceStorageInfo()
+{
+    std::pmr::polymorphic_allocator<> nodes(&m_nodePool);
+    for (MTPFile* node : m_libMTPFileCache)
+        nodes.delete_object(node);
+}
 
 void MTPDeviceStorageInfo::setSizes(quint64 storageSize, quint64 freeSize)
 {
@@ -45,23 +50,36 @@ qsizetype MTPDeviceStorageInfo::ownsDevicePath(const QString& devicePath) const
     return mount.size();
 }
 
-MTPFile* MTPDeviceStorageInfo::adopt(std::unique_ptr<MTPFile> node)
+// Both kinds share one block size, so that either returns to the same pool.
+static_assert(sizeof(MTPFolder) == sizeof(MTPFile));
+
+MTPFile* MTPDeviceStorageInfo::makeNode(const MtpObject& record)
 {
-    MTPFile* const raw = node.get();
-    raw->cacheIndex = m_libMTPFileCache.size();
-    m_libMTPFileCache.push_back(std::move(node));
-    return raw;
+    return keep(std::pmr::polymorphic_allocator<>(&m_nodePool).new_object<MTPFile>(record));
+}
+
+MTPFile* MTPDeviceStorageInfo::makeFolderNode(const MtpObject& folder)
+{
+    return keep(std::pmr::polymorphic_allocator<>(&m_nodePool).new_object<MTPFolder>(folder));
+}
+
+MTPFile* MTPDeviceStorageInfo::keep(MTPFile* node)
+{
+    node->cacheIndex = m_libMTPFileCache.size();
+    m_libMTPFileCache.push_back(node);
+    return node;
 }
 
 void MTPDeviceStorageInfo::drop(MTPFile* node)
 {
     const std::size_t index = node->cacheIndex;
-    if (index >= m_libMTPFileCache.size() || m_libMTPFileCache[index].get() != node)
+    if (index >= m_libMTPFileCache.size() || m_libMTPFileCache[index] != node)
         return;
     // The last node takes the dropped one's place.
     if (index + 1 != m_libMTPFileCache.size()) {
-        m_libMTPFileCache[index] = std::move(m_libMTPFileCache.back());
+        m_libMTPFileCache[index] = m_libMTPFileCache.back();
         m_libMTPFileCache[index]->cacheIndex = index;
     }
     m_libMTPFileCache.pop_back();
+    std::pmr::polymorphic_allocator<>(&m_nodePool).delete_object(node);
 }

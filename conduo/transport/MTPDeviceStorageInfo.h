@@ -5,6 +5,7 @@
 #include "PCDeviceStorageInfo.h"
 
 #include <memory>
+#include <memory_resource>
 #include <vector>
 
 class MTPDeviceStorageInfo : public PCDeviceStorageInfo
@@ -26,16 +27,23 @@ public:
     // it at a "/" (ignoring case), else 0.
     qsizetype ownsDevicePath(const QString& devicePath) const;
 
-    // libMTPFileCache: the storage owns the node from now on.
-    MTPFile* adopt(std::unique_ptr<MTPFile> node);
+    // libMTPFileCache: a new node of a file record, or of a folder record
+    // (MTPFolder), that the storage owns.
+    MTPFile* makeNode(const MtpObject& record);
+    MTPFile* makeFolderNode(const MtpObject& folder);
     // Drops (destroys) a node of this storage.
     void drop(MTPFile* node);
     qsizetype nodeCount() const { return qsizetype(m_libMTPFileCache.size()); }
 
 private:
+    MTPFile* keep(MTPFile* node);
+
     quint32 m_storageID = 0;
     std::unique_ptr<MTPFile> m_root;
-    std::vector<std::unique_ptr<MTPFile>> m_libMTPFileCache;
+    // A listing makes thousands of nodes at once and a storage drops them
+    // all together: they come from pooled blocks, not one allocation each.
+    std::pmr::unsynchronized_pool_resource m_nodePool;
+    std::vector<MTPFile*> m_libMTPFileCache;
 };
 
 using MTPDeviceStorageInfoPtr = std::shared_ptr<MTPDeviceStorageInfo>;

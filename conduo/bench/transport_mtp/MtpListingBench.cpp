@@ -4,12 +4,6 @@
 // device starts from an empty cache (a fresh connection, not timed).
 // Counters: entries/s of each and "ratio" = device / walk (the goal is 0.5
 // or more). ORBILO_BENCH_MTP_FILES sets the number of files.
-//
-// Each pass frees the previous device's 10,000 nodes outside the timing;
-// with glibc's default trimming that memory goes back to the system and the
-// next listing pays the page faults again, which a running desktop (whose
-// heap stays warm) does not. The run keeps freed memory in the heap, so both
-// sides are timed on a warm heap; ORBILO_BENCH_MTP_TRIM=1 keeps the default.
 #include "../BenchMeasures.h"
 
 #include "InMemoryMtpSession.h"
@@ -20,7 +14,6 @@
 
 #include <deque>
 
-#include <malloc.h>
 
 namespace {
 
@@ -112,8 +105,6 @@ BENCHMARK(BM_MtpListing)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (conduo_bench::sizeFrom("ORBILO_BENCH_MTP_TRIM", 0) == 0)
-        mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
