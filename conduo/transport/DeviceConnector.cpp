@@ -1,5 +1,6 @@
 #include "DeviceConnector.h"
 
+#include "MTPDevice.h"
 #include "USBScanner.h"
 #include "deviceScannerDelegate.h"
 

@@ -24,6 +24,8 @@ struct USBDeviceEvent
     // Bus number in the top byte, then one nibble per port of the path from
     // the root hub ("2-1.4" on bus 2 gives 0x02140000).
     quint32 locationID = 0;
+    // The device's number on its bus (0: unknown).
+    quint8 devnum = 0;
 };
 
 class USBEventSource

@@ -11,6 +11,7 @@
 // USB monitoring and the connection sequence.
 #include "AdbRunner.h"
 #include "DeviceQueue.h"
+#include "MTPDeviceInUncacheMode.h"
 #include "PCAcmSocketDevice.h"
 #include "PCDeviceXml.h"
 #include "RUDURCalendarsService.h"
@@ -19,6 +20,7 @@
 #include "libMTPLogLevel.h"
 #include "linux/UdevUSBEventSource.h"
 
+#include "Basilo.h"
 #include "OBLBundle.h"
 #include "OBLClock.h"
 #include "OBLProcesses.h"
@@ -295,9 +297,24 @@ bool USBScanner::hideUMSVolumes() const
     return m_hideUMSVolumes;
 }
 
-PCDevicePtr USBScanner::getMTPDevice(quint32, const QString&, double)
+std::shared_ptr<MTPDevice> USBScanner::getMTPDevice(quint32 locationID, const QString& serialNumber, double timestamp)
 {
-    return nullptr;
+    auto device = std::make_shared<MTPDeviceInUncacheMode>(serialNumber, locationID, timestamp);
+    ADBDevicePtr previous;
+    {
+        const std::scoped_lock lock(m_lock);
+        if (!m_managedDevices.count(locationID)) {
+            if (const auto it = m_cachedDevices.find(locationID); it != m_cachedDevices.end())
+                previous = it->second;
+        }
+    }
+    if (previous) {
+        PCLogControl::outputLog("getMTPDevice:className:%s", qUtf8Printable(className(*previous)));
+        if (std::dynamic_pointer_cast<MTPDevice>(previous))
+            previous->releaseOnlyLibmtp();
+    }
+    putDevice(locationID, device);
+    return device;
 }
 
 QString USBScanner::executeAdbTask(const QStringList& arguments, int timeoutSeconds, OBLError* error)
@@ -360,6 +377,7 @@ bool USBScanner::restartADBServer()
 void USBScanner::USBDeviceDetected(const QVariantMap& plugRecord)
 {
     const std::scoped_lock objectLock(m_objectLock);
+    m_plugDevnum = quint8(plugRecord.value(QStringLiteral("devnum")).toUInt());
     USBDeviceDetected(plugRecord.value(QStringLiteral("locationID")).toUInt(),
                       plugRecord.value(QStringLiteral("pid")).toUInt(),
                       plugRecord.value(QStringLiteral("serialNumber")).toString(),
@@ -605,7 +623,8 @@ void USBScanner::devicePlugged(const USBDeviceEvent& event)
     USBDevicePlugin({{QStringLiteral("pid"), uint(event.productID)},
                      {QStringLiteral("locationID"), uint(event.locationID)},
                      {QStringLiteral("timestamp"), OBLClock::current()->wallTime()},
-                     {QStringLiteral("serialNumber"), event.serialNumber}});
+                     {QStringLiteral("serialNumber"), event.serialNumber},
+                     {QStringLiteral("devnum"), uint(event.devnum)}});
 }
 
 void USBScanner::deviceUnplugged(const USBDeviceEvent& event)
@@ -800,17 +819,22 @@ void USBScanner::USBDeviceDetected(quint32 locationID, quint32 productID, const 
     if (!modes.contains(QStringLiteral("MTP")))
         launchOBLMonitor(false);
 
-    const auto finish = qScopeGuard([this] { endSequence(); });
+    auto finish = qScopeGuard([this] { endSequence(); });
     auto fotaSend = [this](const std::function<void(FOTADeviceConnector&)>& send) { sendToFOTADelegate(send); };
 
-    if (modes.contains(QStringLiteral("MTP"))) {
-        // MTP phones are approached over MTP, which this transport does not
-        // speak yet.
-        PCLogControl::outputLog("mtp device detected");
-        return;
-    }
     ADBDevicePtr device;
-    if (modes.contains(QStringLiteral("UMS"))) {
+    std::shared_ptr<MTPDevice> mtp;
+    std::optional<PlugWaitRecord> pending;
+    if (modes.contains(QStringLiteral("MTP"))) {
+        bool atOnce = false;
+        mtp = connectMtpPhone(catalogue, entry, locationID, productID, serialNumber, timestamp, &pending, &atOnce);
+        if (!mtp) {
+            if (atOnce)
+                finish.dismiss();
+            return;
+        }
+        device = mtp;
+    } else if (modes.contains(QStringLiteral("UMS"))) {
         PCLogControl::outputLog("ums device detected");
         device = getUMSDevice(locationID, serialNumber, timestamp);
         device->setPid(productID);
@@ -825,8 +849,7 @@ void USBScanner::USBDeviceDetected(quint32 locationID, quint32 productID, const 
         }
         fotaSend([&](FOTADeviceConnector& fota) { fota.setOsModeType(true, serialNumber, qint32(productID)); });
     } else if (modes.contains(QStringLiteral("ScreenLocked"))) {
-        // The locked-screen road goes through MTP as well.
-        PCLogControl::outputLog("device ScreenLocked.");
+        screenLockedPhone(locationID, productID, serialNumber, timestamp);
         return;
     } else if (modes.contains(QStringLiteral("Tud_Fastboot"))) {
         fotaSend([&](FOTADeviceConnector& fota) {
@@ -929,8 +952,25 @@ void USBScanner::USBDeviceDetected(quint32 locationID, quint32 productID, const 
     if (device->isAcmDevice()) {
         if (!connectAcmBridge(device, locationID, serialNumber))
             return;
-    } else if (!device->doForwarding()) {
-        return;
+    } else {
+        if (mtp && !device->isRealAcmDevice()) {
+            // A phone that can switch to its serial line is asked to.
+            const QString detect = device->executeAdbTask(
+                {QStringLiteral("shell"), QStringLiteral("getprop"), QStringLiteral("persist.sys.usb.obl_detect")}, 0,
+                nullptr);
+            if (detect.trimmed() == QLatin1String("1") || detect.trimmed() == QLatin1String("0")) {
+                const bool switched = mtp->openAcmFromMtp();
+                PCLogControl::outputLog("UsbScanner: Detected: not acm pid & has bsd file,ret[%d]", switched ? 1 : 0);
+                return;
+            }
+            if (pending) {
+                startWaitAnotherPlug2(*pending);
+                pending.reset();
+            }
+            device->getOsType();
+        }
+        if (!device->doForwarding())
+            return;
     }
     if (isStopping()) {
         PCLogControl::outputLog("detected handler canceled");
@@ -942,6 +982,129 @@ void USBScanner::USBDeviceDetected(quint32 locationID, quint32 productID, const 
         if (device->available())
             device->startFDHandler();
     }
+    if (mtp)
+        launchOBLMonitor(false);
+}
+
+std::shared_ptr<MTPDevice> USBScanner::connectMtpPhone(const QVariantMap& catalogue, const QVariantMap& entry,
+                                                       quint32 locationID, quint32 productID,
+                                                       const QString& serialNumber, double timestamp,
+                                                       std::optional<PlugWaitRecord>* pending, bool* atOnce)
+{
+    const bool acmAdbOff = entry.value(QStringLiteral("ACM_ADB_OFF")).toString() == QLatin1String("YES");
+    PCLogControl::outputLog("mtp device detected");
+    const std::shared_ptr<MTPDevice> device = getMTPDevice(locationID, serialNumber, timestamp);
+    device->setUsbDevnum(m_plugDevnum);
+    device->setPid(productID);
+    device->setBIsOdmDevice(entry.value(QStringLiteral("ODM")).toString() == QLatin1String("YES"));
+    device->setDeviceDict(catalogue);
+    device->setIsConnectMtpFirst(true);
+    device->judgeACM(true);
+
+    // A phone on its serial line may need a moment before its storage shows.
+    bool connected = false;
+    OBLError error;
+    auto storageMissing = [&] { return isErrorSet(error) && error.code() == 15; };
+    for (int attempt = 1; attempt <= 5; ++attempt) {
+        error = OBLError();
+        connected = device->connect(&error);
+        if (!device->isAcmDevice() || (connected && !storageMissing()) || attempt == 5)
+            break;
+        PCLogControl::outputLog("MTPConnect: connect ok ,storage failed, retry");
+        if (!pause(std::chrono::seconds(1)))
+            return nullptr;
+    }
+
+    if (connected && !isErrorSet(error)) {
+        m_mtpConnected = true;
+        PCLogControl::outputLog("%s Mount Success.", "(=^_^=)");
+    } else {
+        if (m_mtpConnected) {
+            PCLogControl::outputLog("USBScanner: Detected: this mtp fail, but already has one connected, so skip.");
+            return nullptr;
+        }
+        PCLogControl::outputLog("Connect [%s], error:%s", connected ? "ok" : "nok",
+                                qUtf8Printable(describe(error)));
+        if (acmAdbOff) {
+            if (!connected) {
+                startWorker([this, device] {
+                    if (m_delegate)
+                        m_delegate->deviceConnectMtpError(device, DCErrorWithCode(37));
+                });
+                return nullptr;
+            }
+        } else {
+            PlugWaitRecord record{device, m_datePlug, DCErrorWithCode(37)};
+            if (!storageMissing()) {
+                startWaitAnotherPlug2(record);
+                *atOnce = true;
+                return nullptr;
+            }
+            PCLogControl::outputLog("Can't Get Storage,DO PIM.");
+            *pending = std::move(record);
+        }
+    }
+
+    const bool reachable = Basilo::checkConnectiavity();
+    const bool sent = device->sendMacNetStatus(reachable);
+    PCLogControl::outputLog("net is [%s], send mtp ret[%s]", reachable ? "ok" : "bad", sent ? "success" : "fail");
+
+    if (acmAdbOff) {
+        const bool switched = device->openAcmFromMtp();
+        PCLogControl::outputLog("UsbScanner: Detected: not acm pid & has bsd file,ret[%d]", switched ? 1 : 0);
+        return nullptr;
+    }
+    if (device->isAcmDevice()) {
+        if (*pending) {
+            startWaitAnotherPlug2(**pending);
+            pending->reset();
+        }
+        PCLogControl::outputLog("System Version:0x%x", ADBDevice::gestaltSystemVersion);
+        if (ADBDevice::gestaltSystemVersion <= 0x106F) {
+            const bool first = device->openAdbFromMtp();
+            const bool second = device->openAdbFromMtpIn106();
+            PCLogControl::outputLog("Mac Os is 10.6,mtp acm device run adb mode,openAdbFromMtp ret1[%s],ret2[%s]",
+                                    first ? "Ok" : "Nok", second ? "Ok" : "Nok");
+            device->judgeACM(false);
+        } else {
+            device->automountFromMtp();
+            if (!device->openSyncTool())
+                PCLogControl::outputLog("START_PAVEXSYNCTOOL failed...");
+        }
+    }
+    device->setSerialNumber(serialNumber);
+    if (entry.value(QStringLiteral("connectPort")).toString() == QLatin1String("YES")) {
+        PCLogControl::outputLog("The device is MTP device but need to connect 7890 and 7990 ports");
+        device->setNeedToConnect7890(true);
+    }
+    sendToFOTADelegate([&](FOTADeviceConnector& fota) { fota.setOsModeType(true, serialNumber, qint32(productID)); });
+    return device;
+}
+
+void USBScanner::screenLockedPhone(quint32 locationID, quint32 productID, const QString& serialNumber,
+                                   double timestamp)
+{
+    const std::shared_ptr<MTPDevice> device = getMTPDevice(locationID, serialNumber, timestamp);
+    device->setUsbDevnum(m_plugDevnum);
+    PCLogControl::outputLog("device ScreenLocked.");
+    const bool connected = device->connectMtp(nullptr);
+    PCLogControl::outputLog("OBLMonitor:connectMtp:%s", connected ? "OK" : "NOK");
+    bool acm = false;
+    if (connected) {
+        acm = device->acmEnableInDevice();
+        PCLogControl::outputLog("ScreenLock PID,AcmEnable[%d]", acm ? 1 : 0);
+        if (!acm)
+            device->openAdbFromMtp();
+    }
+    device->stopFDHandler();
+    device->releaseDevicePorts();
+    device->disableDevice(timestamp, false);
+    device->releaseDeviceHandler();
+    PCLogControl::outputLog("OBLMonitor:releaseDeviceHandler");
+    if (acm)
+        return;
+    sendToFOTADelegate([&](FOTADeviceConnector& fota) { fota.setOsModeType(false, serialNumber, qint32(productID)); });
+    startWaitAnotherPlug2({device, m_datePlug, DCErrorWithCode(47)});
 }
 
 bool USBScanner::connectAcmBridge(const ADBDevicePtr& device, quint32 locationID, const QString& serialNumber)

@@ -39,9 +39,11 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <optional>
 #include <thread>
 
 class ADBScannerDelegate;
+class MTPDevice;
 class OBLError;
 class OBLOperation;
 class OBLNotification;
@@ -78,7 +80,9 @@ public:
     void initDeviceXml() const;
     // The catalogue's "HideUMSVolumes".
     bool hideUMSVolumes() const;
-    PCDevicePtr getMTPDevice(quint32 locationID, const QString& serialNumber, double timestamp);
+    // A new MTP device (the uncached kind) in the cached table at the
+    // location; a cached one there lets go of its MTP session first.
+    std::shared_ptr<MTPDevice> getMTPDevice(quint32 locationID, const QString& serialNumber, double timestamp);
 
     // The adb runner (class-level, see AdbRunner) and the local port table.
     static QString executeAdbTask(const QStringList& arguments, int timeoutSeconds, OBLError* error);
@@ -90,6 +94,8 @@ public:
     static QVariant readAdbState(const QString& key);
     bool needToKillADB() const { return true; }
     LocalPortTable& portTable() { return m_portTable; }
+    // Failed MTP detections in a row (the MTP device counts them).
+    std::atomic<int>& mtpNoRawDeviceFoundCount() { return m_mtpNoRawDeviceFoundCount; }
 
     // What the monitor helper's subclass replaces.
     virtual bool stopADBServer();
@@ -150,7 +156,7 @@ public:
     QString localPKGPath() const;
 
     // Queue hops of the monitor: plug record {"pid", "locationID",
-    // "timestamp", "serialNumber"}, unplug record {"locationID", "timestamp"}.
+    // "timestamp", "serialNumber", "devnum"}, unplug record {"locationID", "timestamp"}.
     void USBDevicePlugin(const QVariantMap& plugRecord);
     void USBDeviceUnplug(const QVariantMap& unplugRecord);
     void USBDeviceVanished(quint32 locationID, double timestamp, bool closeApp);
@@ -221,6 +227,15 @@ private:
     // Opens the phone's serial line through the bridge and points the
     // device's service address at the tunnel; false ends the sequence.
     bool connectAcmBridge(const ADBDevicePtr& device, quint32 locationID, const QString& serialNumber);
+    // The MTP road and the locked-screen road of the sequence. The MTP road
+    // gives the device for the common part, or null when the sequence ends
+    // (atOnce: without its closing log lines); pending is the re-plug wait
+    // to start later.
+    std::shared_ptr<MTPDevice> connectMtpPhone(const QVariantMap& catalogue, const QVariantMap& entry,
+                                               quint32 locationID, quint32 productID, const QString& serialNumber,
+                                               double timestamp, std::optional<PlugWaitRecord>* pending,
+                                               bool* atOnce);
+    void screenLockedPhone(quint32 locationID, quint32 productID, const QString& serialNumber, double timestamp);
     // Shuts the bridge down (outside every lock of the scanner: its threads
     // call back into the scanner) and forgets it.
     void dropAcmDevice(const std::shared_ptr<PCAcmSocketDevice>& bridge);
@@ -252,6 +267,9 @@ private:
     std::atomic<bool> m_isInUnplugRunloop{false};
     std::atomic<bool> m_mtpConnected{false};
     std::atomic<double> m_datePlug{0};
+    // The USB device number of the plug being handled (0: unknown), so that
+    // the MTP device opens that phone and no other.
+    std::atomic<quint8> m_plugDevnum{0};
     mutable std::mutex m_localLock;
     QVariantMap m_localApplications;
 
@@ -261,6 +279,7 @@ private:
     mutable std::mutex m_fotaLock;
     std::shared_ptr<FOTADeviceConnector::Link> m_fotaDelegate;
     LocalPortTable m_portTable;
+    std::atomic<int> m_mtpNoRawDeviceFoundCount{0};
     // The bridge and the channel ids by serial; never held while the
     // bridge is shut down.
     mutable std::mutex m_acmLock;

@@ -4,6 +4,7 @@
 #include "DeviceConnector.h"
 
 #include "DCLogCapture.h"
+#include "MTPDeviceInUncacheMode.h"
 #include "ScriptedScanner.h"
 #include "TransportTestSupport.h"
 #include "USBScanner.h"
@@ -247,8 +248,10 @@ TEST(conduoDeviceConnector, catalogueComesFromConduosResources)
     const QVariantMap entry = USBScanner::catalogueEntry(connector.getDeviceXmlDict(), 0x7E01);
     EXPECT_EQ(entry.value("modes").toStringList(), QStringList{"UMS"});
     EXPECT_FALSE(connector.getDeviceXmlDict().contains("Version"));
-    // MTP phones are not served yet.
-    EXPECT_EQ(connector.getMTPDevice(0x14100000, "SN1", 1.5e9), nullptr);
+    // An MTP phone gets the uncached kind, among the cached devices.
+    const PCDevicePtr mtp = connector.getMTPDevice(0x14100000, "SN1", 1.5e9);
+    EXPECT_TRUE(std::dynamic_pointer_cast<MTPDeviceInUncacheMode>(mtp));
+    EXPECT_EQ(connector.usbScanner().cachedDevices().at(0x14100000), mtp);
     EXPECT_TRUE(manager.received().empty());
 }
 

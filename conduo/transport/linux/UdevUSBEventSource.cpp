@@ -156,5 +156,7 @@ USBDeviceEvent UdevUSBEventSource::eventOf(udev_device* device, USBDeviceEvent::
     event.serialNumber = attribute(device, "serial");
     event.locationID = locationID(attribute(device, "busnum").toInt(),
                                   QString::fromUtf8(udev_device_get_sysname(device)));
+    const int devnum = attribute(device, "devnum").toInt();
+    event.devnum = devnum > 0 && devnum <= 0xFF ? quint8(devnum) : 0;
     return event;
 }
