@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <sqlite3.h>
+
 namespace {
 
 // The tables and their statements, in the order the open sequence builds them.
@@ -103,6 +105,14 @@ QString deviceDBFolder()
     return folder;
 }
 
+int syncDBTraceStatement(unsigned, void* context, void*, void* text)
+{
+    const auto& trace = *static_cast<std::function<void(const QString&)>*>(context);
+    if (trace)
+        trace(QString::fromUtf8(static_cast<const char*>(text)));
+    return 0;
+}
+
 } // namespace
 
 PCDeviceSyncDatabase::Rows::Rows(std::unique_lock<std::recursive_mutex> lock, std::unique_ptr<VLResultSet> rows)
@@ -137,7 +147,21 @@ PCDeviceSyncDatabase::PCDeviceSyncDatabase(QString path, QString deviceUUID)
 {
 }
 
-PCDeviceSyncDatabase::~PCDeviceSyncDatabase() = default;
+PCDeviceSyncDatabase::~PCDeviceSyncDatabase()
+{
+    const std::scoped_lock lock(m_lock);
+    if (m_database && m_database->isOpen())
+        sqlite3_trace_v2(m_database->handle(), 0, nullptr, nullptr);
+}
+
+void PCDeviceSyncDatabase::setStatementTrace(std::function<void(const QString&)> trace)
+{
+    const std::scoped_lock lock(m_lock);
+    m_trace = std::move(trace);
+    if (m_database && m_database->isOpen())
+        sqlite3_trace_v2(m_database->handle(), m_trace ? SQLITE_TRACE_STMT : 0,
+                         m_trace ? &syncDBTraceStatement : nullptr, m_trace ? &m_trace : nullptr);
+}
 
 QString PCDeviceSyncDatabase::getDatabaseFile(const QString& deviceUUID)
 {

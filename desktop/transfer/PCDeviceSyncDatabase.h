@@ -102,6 +102,10 @@ public:
     bool deleteFromLocalDeviceWithDevicePath(const QString& deviceFilePath);
     bool deleteFromLocalDeviceWithLocalID(const QString& localFileID);
 
+    // Tests: told the text of every statement the connection runs (with its
+    // placeholders, never a bound value). Empty stops it.
+    void setStatementTrace(std::function<void(const QString&)> trace);
+
     // Playlists.
     bool addMusicToPlaylist(const QString& musicID, const QString& playlistID);
     // playlistModificationDate := now, whole seconds.
@@ -114,5 +118,6 @@ private:
     const QString m_deviceUUID;
     mutable std::recursive_mutex m_lock;
     std::unique_ptr<VLDatabase> m_database;
+    std::function<void(const QString&)> m_trace;
 };
 using PCDeviceSyncDatabasePtr = std::shared_ptr<PCDeviceSyncDatabase>;

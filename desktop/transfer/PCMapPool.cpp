@@ -1,6 +1,7 @@
 #include "PCMapPool.h"
 
 #include "OBLSingleton.h"
+#include "PCDevice.h"
 #include "PCDeviceMgr.h"
 #include "PCDeviceSyncDatabase.h"
 #include "VLResultSet.h"
