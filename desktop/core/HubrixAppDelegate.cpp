@@ -13,10 +13,12 @@
 #include "OBLTaskQueue.h"
 #include "OBLUserDefaults.h"
 #include "PCCoreDataMgr.h"
+#include "PCDatabaseOperation.h"
 #include "PCGracenoteContext.h"
 #include "PCLogControl.h"
 #include "PCMediaMovieThumbnailQueue.h"
 #include "PCMediaTaskQueue.h"
+#include "PCPlaylistCollection.h"
 #include "PCSettings.h"
 #include "PCUpdater.h"
 #include "QVBaseWindowController.h"
@@ -257,6 +259,8 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::lanuchControlSteps()
              OBLEventManager::sharedOBLEventManager();
              OBLEventMaker::sharedOBLEventMaker();
          }},
+        {"load the playlist collection",
+         [] { PCPlaylistCollection::sharedPCPlaylistCollection()->unArchivePlaylistCollection(); }},
         {"initialise the music-recognition context", [] { PCGracenoteContext::sharedPCGracenoteContext()->initialize(); }},
         {"copy the software updater", [] { PCUpdater::copyUpdater(); }},
         {"run the background start", [this] { m_background->addOperation([this] { backgroundStart(); }); }},
@@ -294,6 +298,16 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::willTerminateSteps()
              if (m_window)
                  m_window->hide();
          }},
+        {"archive the playlist collection",
+         [] {
+             const auto collection = PCPlaylistCollection::sharedPCPlaylistCollection();
+             // The setting tells the next launch that the archive is current.
+             if (collection->archivePlaylistCollection()) {
+                 OBLUserDefaults::setObject(PCPlaylistCollection::archivedSettingKey, true);
+                 OBLUserDefaults::synchronize();
+             }
+             collection->close();
+         }},
         {"save the navigation state", [this] { saveNavigationState(); }},
         {"end the background work",
          [this] {
@@ -308,6 +322,8 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::touchDownSteps()
 {
     return {
         {"close the application task queue", [] { OBLTaskQueue::sharedOBLTaskQueue()->close(); }},
+        {"stop reading playlist songs",
+         [] { PCDatabaseOperation::sharedPCDatabaseOperation()->setStopReadPlaylistState(true); }},
         {"stop the media tasks", [] { PCMediaTaskQueue::sharedPCMediaTaskQueue()->stopAllTasks(); }},
         {"stop the movie thumbnails", [] { PCMediaMovieThumbnailQueue::sharedPCMediaMovieThumbnailQueue()->stopAllTasks(); }},
         {"stop the background identification",

@@ -252,6 +252,7 @@ TEST_F(desktopHubrixAppDelegate, stepsRunInTheLaunchAndQuitOrder)
         QStringLiteral("step set the log level"),
         QStringLiteral("step make the media store"),
         QStringLiteral("step make the event manager and the event maker"),
+        QStringLiteral("step load the playlist collection"),
         QStringLiteral("step initialise the music-recognition context"),
         QStringLiteral("PCGracenoteContext::initialize"),
         QStringLiteral("step copy the software updater"),
@@ -266,6 +267,7 @@ TEST_F(desktopHubrixAppDelegate, stepsRunInTheLaunchAndQuitOrder)
         //   touchDownControl:
         QStringLiteral("step close the application task queue"),
         QStringLiteral("OBLTaskQueue::close"),
+        QStringLiteral("step stop reading playlist songs"),
         QStringLiteral("step stop the media tasks"),
         QStringLiteral("PCMediaTaskQueue::stopAllTasks"),
         QStringLiteral("step stop the movie thumbnails"),
@@ -279,6 +281,7 @@ TEST_F(desktopHubrixAppDelegate, stepsRunInTheLaunchAndQuitOrder)
         QStringLiteral("step close the media store"),
         QStringLiteral("step close the splash window"),
         QStringLiteral("step close the windows"),
+        QStringLiteral("step archive the playlist collection"),
         QStringLiteral("step save the navigation state"),
         QStringLiteral("step end the background work"),
     };
