@@ -243,7 +243,7 @@ TEST_F(desktopCrossStore, mediaFileStatusKeepsThePhoneRowInStep)
                                                                 QDateTime::fromSecsSinceEpoch(5000)));
     };
     const auto attributes = [](quint64 size) {
-        return QVariant::fromValue(std::optional<QVariantMap>(QVariantMap{{CFileManager::fileSizeKey, size}}));
+        return QVariant(QVariantMap{{CFileManager::fileSizeKey, size}});
     };
     enum class Row { None, Old, Recent };
     struct Case
@@ -381,8 +381,7 @@ TEST_F(desktopCrossStore, aNewerPhoneCopyUpdatesItsDocumentRow)
     const qint64 later = QFileInfo(local).lastModified().toSecsSinceEpoch() + 60;
     m_device->will(QStringLiteral("fileExistsAtDevicePath"), true);
     m_device->will(QStringLiteral("attributesOfItemAtDevicePath"),
-                   QVariant::fromValue(std::optional<QVariantMap>(
-                       QVariantMap{{CFileManager::fileModificationDateKey, QDateTime::fromSecsSinceEpoch(later)}})));
+                   QVariant(QVariantMap{{CFileManager::fileModificationDateKey, QDateTime::fromSecsSinceEpoch(later)}}));
     PCDatabaseOperation::checkDeviceDocumentFile({}, local, devicePath);
     auto rows = m_phoneA->executeQuery(QStringLiteral("SELECT * FROM deviceDocumentFile"));
     ASSERT_TRUE(rows && rows->next());

@@ -220,6 +220,7 @@ TEST_F(desktopPlaylistCollection, theTimerArchivesOnlyAChangedCollection)
     c->close();
     c->addMusicArrayToPlaylistCollection(QStringLiteral("P"), L("S2"));
     clock->advance(std::chrono::seconds(1200));
+    onDisk.clear();
     ASSERT_TRUE(libplistReads(path, &onDisk));
     EXPECT_EQ(collectionText(onDisk), QStringLiteral("P:S1"));
 }
