@@ -13,7 +13,9 @@
 #include "OBLTaskQueue.h"
 #include "OBLUserDefaults.h"
 #include "PCCoreDataMgr.h"
+#include "PCDatabaseOperation.h"
 #include "PCGracenoteContext.h"
+#include "PCMediaDatabase.h"
 #include "PCLogControl.h"
 #include "PCMediaMovieThumbnailQueue.h"
 #include "PCMediaTaskQueue.h"
@@ -252,6 +254,7 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::lanuchControlSteps()
              if (!store->isStoreOpen())
                  throw std::runtime_error(store->storeError().toStdString());
          }},
+        {"make the media database", [] { PCMediaDatabase::sharedPCMediaDatabase()->checkInternalCategorys(); }},
         {"make the event manager and the event maker",
          [] {
              OBLEventManager::sharedOBLEventManager();
@@ -308,6 +311,7 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::touchDownSteps()
 {
     return {
         {"close the application task queue", [] { OBLTaskQueue::sharedOBLTaskQueue()->close(); }},
+        {"stop reading playlists", [] { PCDatabaseOperation::sharedPCDatabaseOperation()->setStopReadPlaylistState(true); }},
         {"stop the media tasks", [] { PCMediaTaskQueue::sharedPCMediaTaskQueue()->stopAllTasks(); }},
         {"stop the movie thumbnails", [] { PCMediaMovieThumbnailQueue::sharedPCMediaMovieThumbnailQueue()->stopAllTasks(); }},
         {"stop the background identification",
@@ -329,6 +333,7 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::touchDownSteps()
              m_isCoredataClose.store(true);
              PCCoreDataMgr::sharedPCCoreDataMgr()->close();
          }},
+        {"close the media database", [] { PCMediaDatabase::sharedPCMediaDatabase()->close(); }},
     };
 }
 
@@ -395,10 +400,14 @@ void HubrixAppDelegate::getGn()
         PCLogControl::outputLog("Coredata is close, skip.");
         return;
     }
-    // The library's reads (the IDs that need nothing, the playlist songs, all
-    // songs) come with the media library.
-    const QSet<QString> alreadyIDs;
-    const QList<PCMusiceNode> playlistSongs;
+    QSet<QString> alreadyIDs;
+    PCMediaDatabase::sharedPCMediaDatabase()->getAllIDs(alreadyIDs);
+    QList<PCMediaFilePtr> playlistFiles;
+    PCDatabaseOperation::sharedPCDatabaseOperation()->getAllIDsInPlaylist(playlistFiles);
+    QList<PCMusiceNode> playlistSongs;
+    for (const PCMediaFilePtr& file : playlistFiles)
+        playlistSongs.append({file->mediaID().value_or(QString()), file->mediaPath().value_or(QString())});
+    // All songs of the library come with the library operations.
     const QList<PCMusiceNode> allSongs;
     const auto work = gnWorkList(alreadyIDs, playlistSongs, allSongs, [] { return QVOBLTask::hasOp(); });
     if (!work)
@@ -410,6 +419,7 @@ void HubrixAppDelegate::getGn()
     for (const PCMusiceNode& song : *work) {
         if (QVOBLTask::hasOp())
             return;
+        PCMediaDatabase::sharedPCMediaDatabase()->addGracenoteQueryCount(song.musicID);
         nodes.append(song);
     }
     const std::scoped_lock lock(m_graceNoteLock);
