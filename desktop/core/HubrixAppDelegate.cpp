@@ -311,7 +311,8 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::touchDownSteps()
 {
     return {
         {"close the application task queue", [] { OBLTaskQueue::sharedOBLTaskQueue()->close(); }},
-        {"stop reading playlists", [] { PCDatabaseOperation::sharedPCDatabaseOperation()->setStopReadPlaylistState(true); }},
+        {"stop reading playlist songs",
+         [] { PCDatabaseOperation::sharedPCDatabaseOperation()->setStopReadPlaylistState(true); }},
         {"stop the media tasks", [] { PCMediaTaskQueue::sharedPCMediaTaskQueue()->stopAllTasks(); }},
         {"stop the movie thumbnails", [] { PCMediaMovieThumbnailQueue::sharedPCMediaMovieThumbnailQueue()->stopAllTasks(); }},
         {"stop the background identification",

@@ -269,7 +269,7 @@ TEST_F(desktopHubrixAppDelegate, stepsRunInTheLaunchAndQuitOrder)
         //   touchDownControl:
         QStringLiteral("step close the application task queue"),
         QStringLiteral("OBLTaskQueue::close"),
-        QStringLiteral("step stop reading playlists"),
+        QStringLiteral("step stop reading playlist songs"),
         QStringLiteral("step stop the media tasks"),
         QStringLiteral("PCMediaTaskQueue::stopAllTasks"),
         QStringLiteral("step stop the movie thumbnails"),
