@@ -15,6 +15,7 @@
 #include "PCCoreDataMgr.h"
 #include "PCDatabaseOperation.h"
 #include "PCGracenoteContext.h"
+#include "PCMediaDatabase.h"
 #include "PCLogControl.h"
 #include "PCMediaMovieThumbnailQueue.h"
 #include "PCMediaTaskQueue.h"
@@ -254,6 +255,7 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::lanuchControlSteps()
              if (!store->isStoreOpen())
                  throw std::runtime_error(store->storeError().toStdString());
          }},
+        {"make the media database", [] { PCMediaDatabase::sharedPCMediaDatabase()->checkInternalCategorys(); }},
         {"make the event manager and the event maker",
          [] {
              OBLEventManager::sharedOBLEventManager();
@@ -345,6 +347,7 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::touchDownSteps()
              m_isCoredataClose.store(true);
              PCCoreDataMgr::sharedPCCoreDataMgr()->close();
          }},
+        {"close the media database", [] { PCMediaDatabase::sharedPCMediaDatabase()->close(); }},
     };
 }
 
@@ -411,10 +414,14 @@ void HubrixAppDelegate::getGn()
         PCLogControl::outputLog("Coredata is close, skip.");
         return;
     }
-    // The library's reads (the IDs that need nothing, the playlist songs, all
-    // songs) come with the media library.
-    const QSet<QString> alreadyIDs;
-    const QList<PCMusiceNode> playlistSongs;
+    QSet<QString> alreadyIDs;
+    PCMediaDatabase::sharedPCMediaDatabase()->getAllIDs(alreadyIDs);
+    QList<PCMediaFilePtr> playlistFiles;
+    PCDatabaseOperation::sharedPCDatabaseOperation()->getAllIDsInPlaylist(playlistFiles);
+    QList<PCMusiceNode> playlistSongs;
+    for (const PCMediaFilePtr& file : playlistFiles)
+        playlistSongs.append({file->mediaID().value_or(QString()), file->mediaPath().value_or(QString())});
+    // All songs of the library come with the library operations.
     const QList<PCMusiceNode> allSongs;
     const auto work = gnWorkList(alreadyIDs, playlistSongs, allSongs, [] { return QVOBLTask::hasOp(); });
     if (!work)
@@ -426,6 +433,7 @@ void HubrixAppDelegate::getGn()
     for (const PCMusiceNode& song : *work) {
         if (QVOBLTask::hasOp())
             return;
+        PCMediaDatabase::sharedPCMediaDatabase()->addGracenoteQueryCount(song.musicID);
         nodes.append(song);
     }
     const std::scoped_lock lock(m_graceNoteLock);

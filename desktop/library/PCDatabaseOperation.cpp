@@ -27,9 +27,12 @@ std::shared_ptr<PCDatabaseOperation> PCDatabaseOperation::sharedPCDatabaseOperat
 
 void PCDatabaseOperation::getAllIDsInPlaylist(QList<PCMediaFilePtr>& array)
 {
+    const QList<PCMusicPlaylistIDs> rows = PCMediaDatabase::sharedPCMediaDatabase()->fetchMusicPlaylistIDs();
+    if (rows.isEmpty())
+        return;
     const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
     const auto context = store->getManagedObjectContextForCurrentThread();
-    for (const PCMusicPlaylistIDs& row : PCMediaDatabase::sharedPCMediaDatabase()->fetchMusicPlaylistIDs()) {
+    for (const PCMusicPlaylistIDs& row : rows) {
         if (m_stopReadPlaylist.load())
             return;
         array.append(store->fetchMediaFiles(context, VLPredicate::equal(QStringLiteral("mediaID"), row.musicID()), {}, 1));

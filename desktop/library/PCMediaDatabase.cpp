@@ -471,7 +471,10 @@ void PCMediaDatabase::addMediaToPlaylistUnq(const QString& mediaID, const QStrin
 QString PCMediaDatabase::uniquePlaylistName(const QString& name)
 {
     const std::scoped_lock lock(m_databaseLock);
-    const QString format = OBLLocalization::localizedString(QStringLiteral("New_playlist_index"));
+    QString format = OBLLocalization::localizedString(QStringLiteral("New_playlist_index"));
+    // A text without its number would propose the same name for ever.
+    if (!format.contains(QStringLiteral("%d")))
+        format += QStringLiteral(" %d");
     QString candidate = name;
     for (int index = 2;; ++index) {
         {
