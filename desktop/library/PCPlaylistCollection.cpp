@@ -130,10 +130,22 @@ void PCPlaylistCollection::unArchivePlaylistCollection()
     archivePlaylistCollection();
 }
 
+namespace {
+
+// A list of its own: the collection's lists are never shared with callers
+// on other threads, so no copy is detached while the collection changes it.
+QStringList ownCopy(const QStringList& list)
+{
+    return QStringList(list.cbegin(), list.cend());
+}
+
+} // namespace
+
 QStringList PCPlaylistCollection::fetchMusicsFromPlaylistCollection(const QString& playlistID) const
 {
     const std::scoped_lock lock(m_lock);
-    return m_collection.value(playlistID);
+    const auto found = m_collection.constFind(playlistID);
+    return found == m_collection.cend() ? QStringList() : ownCopy(*found);
 }
 
 void PCPlaylistCollection::updateMusicArrayWithPlaylistCollection(const QString& playlistID,
@@ -141,8 +153,9 @@ void PCPlaylistCollection::updateMusicArrayWithPlaylistCollection(const QString&
 {
     if (playlistID.isEmpty())
         return;
+    QStringList songs = ownCopy(musicArray);
     const std::scoped_lock lock(m_lock);
-    m_collection.insert(playlistID, musicArray);
+    m_collection.insert(playlistID, std::move(songs));
     changed();
 }
 
@@ -151,7 +164,9 @@ void PCPlaylistCollection::addMusicArrayToPlaylistCollection(const QString& play
     if (playlistID.isEmpty() && musicArray.isEmpty())
         return;
     const std::scoped_lock lock(m_lock);
-    m_collection[playlistID].append(musicArray);
+    QStringList& songs = m_collection[playlistID];
+    for (const QString& id : musicArray)
+        songs.append(id);
     changed();
 }
 
@@ -259,7 +274,11 @@ void PCPlaylistCollection::close()
 PCPlaylistCollection::Collection PCPlaylistCollection::playlistCollection() const
 {
     const std::scoped_lock lock(m_lock);
-    return m_collection;
+    Collection copy;
+    copy.reserve(m_collection.size());
+    for (auto it = m_collection.cbegin(); it != m_collection.cend(); ++it)
+        copy.insert(it.key(), ownCopy(*it));
+    return copy;
 }
 
 std::optional<PCPlaylistCollection::Collection> PCPlaylistCollection::readArchive(const QString& path)

@@ -26,6 +26,7 @@ bool QVOBLDataBase::initWithPath(const QString& path)
     if (!queue->isOpen())
         return false;
     m_queue = std::move(queue);
+    m_openQueue.store(m_queue.get());
     if (!existed)
         createDB(*m_queue);
     return true;
@@ -41,8 +42,7 @@ QString QVOBLDataBase::path() const
 
 VLDatabaseQueue* QVOBLDataBase::queue() const
 {
-    const std::scoped_lock lock(m_lock);
-    return m_queue.get();
+    return m_openQueue.load();
 }
 
 void QVOBLDataBase::inDatabase(const Block& block)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -66,8 +67,11 @@ public:
 private:
     bool runTransaction(const char* begin, const TransactionBlock& block);
 
+    // Guards the initialisation. The queue is read without it: blocks run
+    // under the queue's own lock and may reach the queue again.
     mutable std::recursive_mutex m_lock;
     QString m_path;
     std::unique_ptr<VLDatabaseQueue> m_queue;
+    std::atomic<VLDatabaseQueue*> m_openQueue{nullptr};
     int m_savePointDepth = 0;
 };

@@ -12,7 +12,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <plist/plist.h>
 
@@ -122,8 +128,7 @@ TEST_F(desktopPlaylistCollection, loadAtLaunchFollowsTheCleanQuitSetting)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        OBLSingletons::destroyAll();
-        QFile::remove(PCMediaDatabase::getDatabaseFile());
+        ASSERT_TRUE(database()->executeUpdate(QStringLiteral("DELETE FROM musicPlaylistIDs")));
         if (c.databaseRows) {
             insertRows(QStringLiteral("P"), L("S1,S2,S3,S4"));
             insertRows(QStringLiteral("R"), L("S7"));
@@ -141,15 +146,16 @@ TEST_F(desktopPlaylistCollection, loadAtLaunchFollowsTheCleanQuitSetting)
         if (c.cleanQuit)
             OBLUserDefaults::setObject(PCPlaylistCollection::archivedSettingKey, true);
 
-        collection()->unArchivePlaylistCollection();
+        PCPlaylistCollection launched;
+        launched.unArchivePlaylistCollection();
 
-        EXPECT_EQ(collectionText(collection()->playlistCollection()), QString::fromLatin1(c.expected));
+        EXPECT_EQ(collectionText(launched.playlistCollection()), QString::fromLatin1(c.expected));
         EXPECT_FALSE(OBLUserDefaults::contains(PCPlaylistCollection::archivedSettingKey));
         // The load rewrites the archive from what it loaded.
         Collection onDisk;
         ASSERT_TRUE(libplistReads(path, &onDisk));
         EXPECT_EQ(collectionText(onDisk), QString::fromLatin1(c.expected));
-        EXPECT_FALSE(collection()->isChanged());
+        EXPECT_FALSE(launched.isChanged());
     }
 }
 
@@ -252,46 +258,62 @@ TEST_F(desktopPlaylistCollection, aFailedArchiveKeepsTheOldFileAndTriesAgain)
 // archives, changes it again and is killed with -9: after the archive, or
 // between the temporary file and the rename. The archive on disk always
 // reads, and the next load reconciles it with the database.
-TEST_F(desktopPlaylistCollection, aProcessKilledWhileArchivingLeavesAWholeArchive)
+class desktopPlaylistArchiveKilled : public LibraryDBTest
 {
-    struct Case
+protected:
+    void killChildAt(const char* mode, const char* marker, const char* archived, const char* loaded)
     {
-        const char* mode;
-        const char* marker;
-        const char* archived;
-        const char* loaded;
-    };
-    const Case cases[] = {
-        {"after-archive", "changed", "P:B,A", "P:B,A,C"},
-        {"before-rename", "renaming", "P:A,B", "P:A,B"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
-        OBLSingletons::destroyAll();
-        QFile::remove(PCMediaDatabase::getDatabaseFile());
-        QFile::remove(PCPlaylistCollection::archivePath());
         insertRows(QStringLiteral("P"), L("A,B"));
-        OBLSingletons::destroyAll(); // the child is the only writer
-
-        QProcess child;
-        child.start(QStringLiteral(ORBILO_PLAYLIST_ARCHIVE_CHILD),
-                    {QCoreApplication::applicationName(), QString::fromLatin1(c.mode)});
-        ASSERT_TRUE(child.waitForStarted());
+        // posix_spawn, which the thread sanitizer follows (a QProcess child
+        // starts in a way it does not).
+        int fds[2];
+        ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        QByteArray program(ORBILO_PLAYLIST_ARCHIVE_CHILD);
+        QByteArray name = QCoreApplication::applicationName().toUtf8();
+        QByteArray modeText(mode);
+        char* argv[] = {program.data(), name.data(), modeText.data(), nullptr};
+        pid_t pid = 0;
+        const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        ASSERT_EQ(failed, 0);
         QByteArray out;
-        while (!out.contains(c.marker) && child.state() == QProcess::Running) {
-            child.waitForReadyRead(100);
-            out += child.readAllStandardOutput();
+        for (;;) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (out.contains(marker) || poll(&p, 1, 20000) != 1)
+                break;
+            char buffer[256];
+            const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            out.append(buffer, n);
         }
-        ASSERT_TRUE(out.contains(c.marker)) << out.constData() << child.readAllStandardError().constData();
-        child.kill(); // SIGKILL
-        ASSERT_TRUE(child.waitForFinished());
+        ::close(fds[0]);
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(out.contains(marker)) << out.constData();
+        EXPECT_TRUE(WIFSIGNALED(status));
 
         Collection onDisk;
         ASSERT_TRUE(libplistReads(PCPlaylistCollection::archivePath(), &onDisk));
-        EXPECT_EQ(collectionText(onDisk), QString::fromLatin1(c.archived));
+        EXPECT_EQ(collectionText(onDisk), QString::fromLatin1(archived));
         EXPECT_FALSE(OBLUserDefaults::contains(PCPlaylistCollection::archivedSettingKey));
 
         collection()->unArchivePlaylistCollection();
-        EXPECT_EQ(collectionText(collection()->playlistCollection()), QString::fromLatin1(c.loaded));
+        EXPECT_EQ(collectionText(collection()->playlistCollection()), QString::fromLatin1(loaded));
     }
+};
+
+TEST_F(desktopPlaylistArchiveKilled, afterTheArchiveTheNextLoadAddsTheLaterSongs)
+{
+    killChildAt("after-archive", "changed", "P:B,A", "P:B,A,C");
+}
+
+TEST_F(desktopPlaylistArchiveKilled, beforeTheRenameTheOldArchiveStands)
+{
+    killChildAt("before-rename", "renaming", "P:A,B", "P:A,B");
 }
