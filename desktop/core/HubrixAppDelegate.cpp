@@ -13,10 +13,13 @@
 #include "OBLTaskQueue.h"
 #include "OBLUserDefaults.h"
 #include "PCCoreDataMgr.h"
+#include "PCDatabaseOperation.h"
 #include "PCGracenoteContext.h"
+#include "PCMediaDatabase.h"
 #include "PCLogControl.h"
 #include "PCMediaMovieThumbnailQueue.h"
 #include "PCMediaTaskQueue.h"
+#include "PCPlaylistCollection.h"
 #include "PCSettings.h"
 #include "PCUpdater.h"
 #include "QVBaseWindowController.h"
@@ -252,11 +255,14 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::lanuchControlSteps()
              if (!store->isStoreOpen())
                  throw std::runtime_error(store->storeError().toStdString());
          }},
+        {"make the media database", [] { PCMediaDatabase::sharedPCMediaDatabase()->checkInternalCategorys(); }},
         {"make the event manager and the event maker",
          [] {
              OBLEventManager::sharedOBLEventManager();
              OBLEventMaker::sharedOBLEventMaker();
          }},
+        {"load the playlist collection",
+         [] { PCPlaylistCollection::sharedPCPlaylistCollection()->unArchivePlaylistCollection(); }},
         {"initialise the music-recognition context", [] { PCGracenoteContext::sharedPCGracenoteContext()->initialize(); }},
         {"copy the software updater", [] { PCUpdater::copyUpdater(); }},
         {"run the background start", [this] { m_background->addOperation([this] { backgroundStart(); }); }},
@@ -294,6 +300,16 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::willTerminateSteps()
              if (m_window)
                  m_window->hide();
          }},
+        {"archive the playlist collection",
+         [] {
+             const auto collection = PCPlaylistCollection::sharedPCPlaylistCollection();
+             // The setting tells the next launch that the archive is current.
+             if (collection->archivePlaylistCollection()) {
+                 OBLUserDefaults::setObject(PCPlaylistCollection::archivedSettingKey, true);
+                 OBLUserDefaults::synchronize();
+             }
+             collection->close();
+         }},
         {"save the navigation state", [this] { saveNavigationState(); }},
         {"end the background work",
          [this] {
@@ -308,6 +324,8 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::touchDownSteps()
 {
     return {
         {"close the application task queue", [] { OBLTaskQueue::sharedOBLTaskQueue()->close(); }},
+        {"stop reading playlist songs",
+         [] { PCDatabaseOperation::sharedPCDatabaseOperation()->setStopReadPlaylistState(true); }},
         {"stop the media tasks", [] { PCMediaTaskQueue::sharedPCMediaTaskQueue()->stopAllTasks(); }},
         {"stop the movie thumbnails", [] { PCMediaMovieThumbnailQueue::sharedPCMediaMovieThumbnailQueue()->stopAllTasks(); }},
         {"stop the background identification",
@@ -329,6 +347,7 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::touchDownSteps()
              m_isCoredataClose.store(true);
              PCCoreDataMgr::sharedPCCoreDataMgr()->close();
          }},
+        {"close the media database", [] { PCMediaDatabase::sharedPCMediaDatabase()->close(); }},
     };
 }
 
@@ -395,10 +414,14 @@ void HubrixAppDelegate::getGn()
         PCLogControl::outputLog("Coredata is close, skip.");
         return;
     }
-    // The library's reads (the IDs that need nothing, the playlist songs, all
-    // songs) come with the media library.
-    const QSet<QString> alreadyIDs;
-    const QList<PCMusiceNode> playlistSongs;
+    QSet<QString> alreadyIDs;
+    PCMediaDatabase::sharedPCMediaDatabase()->getAllIDs(alreadyIDs);
+    QList<PCMediaFilePtr> playlistFiles;
+    PCDatabaseOperation::sharedPCDatabaseOperation()->getAllIDsInPlaylist(playlistFiles);
+    QList<PCMusiceNode> playlistSongs;
+    for (const PCMediaFilePtr& file : playlistFiles)
+        playlistSongs.append({file->mediaID().value_or(QString()), file->mediaPath().value_or(QString())});
+    // All songs of the library come with the library operations.
     const QList<PCMusiceNode> allSongs;
     const auto work = gnWorkList(alreadyIDs, playlistSongs, allSongs, [] { return QVOBLTask::hasOp(); });
     if (!work)
@@ -410,6 +433,7 @@ void HubrixAppDelegate::getGn()
     for (const PCMusiceNode& song : *work) {
         if (QVOBLTask::hasOp())
             return;
+        PCMediaDatabase::sharedPCMediaDatabase()->addGracenoteQueryCount(song.musicID);
         nodes.append(song);
     }
     const std::scoped_lock lock(m_graceNoteLock);

@@ -1,4 +1,5 @@
 #include "HubrixAppDelegate.h"
+#include "HubrixConstants.h"
 #include "HubrixNotifications.h"
 #include "OBLDistributedNotificationCenter.h"
 #include "OBLEventDBManager.h"
@@ -15,6 +16,7 @@
 #include "OBLTestKit.h"
 #include "OBLUserDefaults.h"
 #include "PCGracenoteContext.h"
+#include "PCMediaDatabase.h"
 #include "PCMediaMovieThumbnailQueue.h"
 #include "PCMediaTaskQueue.h"
 #include "PCSettings.h"
@@ -251,7 +253,9 @@ TEST_F(desktopHubrixAppDelegate, stepsRunInTheLaunchAndQuitOrder)
         QStringLiteral("step first run: open the application when a phone connects"),
         QStringLiteral("step set the log level"),
         QStringLiteral("step make the media store"),
+        QStringLiteral("step make the media database"),
         QStringLiteral("step make the event manager and the event maker"),
+        QStringLiteral("step load the playlist collection"),
         QStringLiteral("step initialise the music-recognition context"),
         QStringLiteral("PCGracenoteContext::initialize"),
         QStringLiteral("step copy the software updater"),
@@ -266,6 +270,7 @@ TEST_F(desktopHubrixAppDelegate, stepsRunInTheLaunchAndQuitOrder)
         //   touchDownControl:
         QStringLiteral("step close the application task queue"),
         QStringLiteral("OBLTaskQueue::close"),
+        QStringLiteral("step stop reading playlist songs"),
         QStringLiteral("step stop the media tasks"),
         QStringLiteral("PCMediaTaskQueue::stopAllTasks"),
         QStringLiteral("step stop the movie thumbnails"),
@@ -277,8 +282,10 @@ TEST_F(desktopHubrixAppDelegate, stepsRunInTheLaunchAndQuitOrder)
         QStringLiteral("OBLEventManager::close"),
         QStringLiteral("OBLEventDBManager::close"),
         QStringLiteral("step close the media store"),
+        QStringLiteral("step close the media database"),
         QStringLiteral("step close the splash window"),
         QStringLiteral("step close the windows"),
+        QStringLiteral("step archive the playlist collection"),
         QStringLiteral("step save the navigation state"),
         QStringLiteral("step end the background work"),
     };
@@ -315,6 +322,13 @@ TEST_F(desktopHubrixAppDelegate, firstRunImportsThenLaterRunsRefreshAndTheViewPa
     // kOpenOBL exists now: the monitor is not told again.
     EXPECT_EQ(monitor->posts(), QStringList{QStringLiteral("relaunchOBLWhenDeviceContented 1")});
     endProcess();
+    {
+        // Each launch checked the application's own gallery category: made once, at its folder.
+        PCMediaDatabase database(PCMediaDatabase::getDatabaseFile());
+        const auto own = database.fetchMediaCategorys(PCMediaDatabase::categoryOBL, 2, false);
+        ASSERT_EQ(own.size(), 1);
+        EXPECT_EQ(own[0].categoryPath(), HubrixConstants::galleryAlbumPath());
+    }
 
     // The third launch starts with what the second saved.
     launchAndQuit([](HubrixAppDelegate&) {

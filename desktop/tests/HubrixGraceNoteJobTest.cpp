@@ -3,6 +3,7 @@
 #include "OBLManualClock.h"
 #include "OBLNotificationCenter.h"
 #include "OBLSingleton.h"
+#include "OBLTemporaryHome.h"
 #include "PCGracenoteContext.h"
 #include "QueueTestSupport.h"
 
@@ -99,6 +100,8 @@ TEST(desktopHubrixGraceNoteJob, waitsForTheRecognizerOnTheClockAndStopsForGood)
 
 TEST(desktopHubrixGraceNoteJob, handedOverOnceAndAStoppedJobDoesNotRestart)
 {
+    // The job reads the media database and the media store.
+    const OBLTemporaryHome home;
     OBLSingleton<PCGracenoteContext>::replace(std::make_shared<PCGracenoteContext>());
     PCGracenoteContext::sharedPCGracenoteContext()->initialize();
     ASSERT_TRUE(queuetest::spinUntil([] { return PCGracenoteContext::sharedPCGracenoteContext()->isInitialized(); }));
@@ -124,6 +127,7 @@ TEST(desktopHubrixGraceNoteJob, handedOverOnceAndAStoppedJobDoesNotRestart)
 
 TEST(desktopHubrixGraceNoteJob, aClosedStoreEndsTheJobBeforeTheHandOver)
 {
+    const OBLTemporaryHome home;
     OBLSingleton<PCGracenoteContext>::replace(std::make_shared<PCGracenoteContext>());
     PCGracenoteContext::sharedPCGracenoteContext()->initialize();
     ASSERT_TRUE(queuetest::spinUntil([] { return PCGracenoteContext::sharedPCGracenoteContext()->isInitialized(); }));

@@ -1,0 +1,23 @@
+#pragma once
+// The desktop's device manager: the list of connected phones and the phone
+// every page and task works on.
+#include "PCSyncDevice.h"
+#include <QList>
+#include <memory>
+#include <mutex>
+
+class PCDeviceMgr
+{
+public:
+    static std::shared_ptr<PCDeviceMgr> sharedPCDeviceMgr();
+
+    // The connected phones in the order they were detected.
+    QList<PCSyncDevicePtr> phoneDeviceArray() const;
+    void setPhoneDeviceArray(const QList<PCSyncDevicePtr>& phones);
+    // The first listed phone that is mounted (state 3 or above); null when none.
+    PCSyncDevicePtr currentConnectedDevice() const;
+
+private:
+    mutable std::recursive_mutex m_deviceCondition;
+    QList<PCSyncDevicePtr> m_phoneDeviceArray;
+};

@@ -1,0 +1,418 @@
+#include "PCDeviceSyncDatabase.h"
+
+#include "OBLClock.h"
+#include "PCLogControl.h"
+#include "PCMapPool.h"
+#include "VLDatabase.h"
+#include "VLResultSet.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <sqlite3.h>
+
+namespace {
+
+// The tables and their statements, in the order the open sequence builds them.
+struct SyncTable
+{
+    const char* name;
+    const char* create;
+};
+
+const SyncTable kDeviceSyncTable{
+    "deviceSync",
+    "CREATE TABLE deviceSync ('deviceUUID' VARCHAR(1024), 'deviceName' VARCHAR(1024), 'deviceStorage' VARCHAR(1024), "
+    "'deviceSyncMode' INTEGER, 'gallerySyncOption' BLOB, 'musicSyncOption' BLOB,'peopleSyncOption' "
+    "BLOB,'calendarSyncOption' BLOB,'documentsSyncOption' BLOB,'bookmarksSyncOption' BLOB)"};
+
+struct SyncColumn
+{
+    const char* name;
+    const char* alter;
+};
+const SyncColumn kDeviceSyncColumns[] = {
+    {"isCrypt", "ALTER TABLE deviceSync ADD COLUMN isCrypt INTEGER;"},
+    {"PhoneStorage_MP", "ALTER TABLE deviceSync ADD COLUMN PhoneStorage_MP VARCHAR(1024);"},
+    {"SDStorage_MP", "ALTER TABLE deviceSync ADD COLUMN SDStorage_MP VARCHAR(1024);"},
+    {"deviceId", "ALTER TABLE deviceSync ADD COLUMN deviceId VARCHAR(1024);"},
+    {"wifiUser", "ALTER TABLE deviceSync ADD COLUMN wifiUser VARCHAR(1024);"},
+    {"wifiPwd", "ALTER TABLE deviceSync ADD COLUMN wifiPwd VARCHAR(1024);"},
+};
+
+const SyncTable kLocalDeviceTable{
+    "localDevice",
+    "CREATE TABLE localDevice ('localFileID' VARCHAR(48),'localFilePath'  VARCHAR(1024) COLLATE "
+    "NOCASE,'localModificationDate' DOUBLE,'deviceFilePath' VARCHAR(1024) COLLATE NOCASE, 'deviceModificationDate' "
+    "DOUBLE, 'fileGroup' VARCHAR(1024))"};
+
+struct SyncIndex
+{
+    const char* create;
+    const char* failure;
+};
+const SyncIndex kLocalDeviceIndexes[] = {
+    {"CREATE INDEX IF NOT EXISTS localFileIDIndex ON localDevice (localFileID)",
+     "DB create index for localDevice on localFileID failed"},
+    {"CREATE INDEX IF NOT EXISTS localFilePathIndex ON localDevice (localFilePath)",
+     "DB create index for localDevice on localFilePath failed"},
+    {"CREATE INDEX IF NOT EXISTS deviceFilePathIndex ON localDevice (deviceFilePath)",
+     "DB create index for localDevice on deviceFilePath failed"},
+};
+
+const SyncTable kPlaylistTables[] = {
+    {"devicePlaylist",
+     "CREATE TABLE devicePlaylist ('id' VARCHAR(48),'playlistName' VARCHAR(1024), 'playlistModificationDate' "
+     "DOUBLE,'playlistSyncDate' DOUBLE, 'playlistState' INTEGER, 'devicePlaylistID' INT8)"},
+    {"devicePlaylistIDs", "CREATE TABLE devicePlaylistIDs ('playlistID' VARCHAR(48),'musicID' VARCHAR(48))"},
+    {"deviceMapPlaylist",
+     "CREATE TABLE deviceMapPlaylist ('id' VARCHAR(48),'playlistID' VARCHAR(48), 'musicID' INT8, 'deviceMediaPath' "
+     "VARCHAR(1024),'deviceModificationDate' DOUBLE, 'deviceMediaSize' INT8)"},
+};
+
+const SyncTable kDocumentTables[] = {
+    {"deviceDocument",
+     "CREATE TABLE deviceDocument ('id' VARCHAR(48), 'documentName' VARCHAR(1024),'documentPath' VARCHAR(1024))"},
+    {"deviceDocumentFile",
+     "CREATE TABLE deviceDocumentFile ('id' VARCHAR(48), 'parentID' VARCHAR(48),'localFilePath'  VARCHAR(1024) "
+     "COLLATE NOCASE,'localModificationDate' DOUBLE,'deviceFilePath' VARCHAR(1024) COLLATE NOCASE, "
+     "'deviceModificationDate' DOUBLE, 'localFileState' INTEGER)"},
+};
+
+const SyncTable kThumbnailTable{
+    "deviceThumbnail",
+    "CREATE TABLE deviceThumbnail ('deviceMediaPath' VARCHAR(1024), 'deviceMediaModifydate' INTEGER, "
+    "'deviceMediaSize' INTEGER, 'deviceThumbnailInPc' VARCHAR(1024))"};
+
+const SyncTable kMediaOutTable{
+    "deviceMediaOut",
+    "CREATE TABLE deviceMediaOut ('deviceMediaPath' VARCHAR(1024), 'deviceMediaModifydate' INTEGER, "
+    "'deviceMediaSize' INTEGER)"};
+
+// A device UUID comes from the phone: it names a file and nothing else.
+bool isPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+QString deviceDBFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/DeviceDB");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+int syncDBTraceStatement(unsigned, void* context, void*, void* text)
+{
+    const auto& trace = *static_cast<std::function<void(const QString&)>*>(context);
+    if (trace)
+        trace(QString::fromUtf8(static_cast<const char*>(text)));
+    return 0;
+}
+
+} // namespace
+
+PCDeviceSyncDatabase::Rows::Rows(std::unique_lock<std::recursive_mutex> lock, std::unique_ptr<VLResultSet> rows)
+    : m_rows(std::move(rows)), m_lock(std::move(lock))
+{
+}
+
+PCDeviceSyncDatabase::Rows::Rows(Rows&&) noexcept = default;
+PCDeviceSyncDatabase::Rows& PCDeviceSyncDatabase::Rows::operator=(Rows&& other) noexcept
+{
+    close();
+    m_rows = std::move(other.m_rows);
+    m_lock = std::move(other.m_lock);
+    return *this;
+}
+
+PCDeviceSyncDatabase::Rows::~Rows()
+{
+    close();
+}
+
+void PCDeviceSyncDatabase::Rows::close()
+{
+    // The statement goes back to the connection before the lock is let go.
+    m_rows.reset();
+    if (m_lock.owns_lock())
+        m_lock.unlock();
+}
+
+PCDeviceSyncDatabase::PCDeviceSyncDatabase(QString path, QString deviceUUID)
+    : m_path(std::move(path)), m_deviceUUID(std::move(deviceUUID))
+{
+}
+
+PCDeviceSyncDatabase::~PCDeviceSyncDatabase()
+{
+    const std::scoped_lock lock(m_lock);
+    if (m_database && m_database->isOpen())
+        sqlite3_trace_v2(m_database->handle(), 0, nullptr, nullptr);
+}
+
+void PCDeviceSyncDatabase::setStatementTrace(std::function<void(const QString&)> trace)
+{
+    const std::scoped_lock lock(m_lock);
+    m_trace = std::move(trace);
+    if (m_database && m_database->isOpen())
+        sqlite3_trace_v2(m_database->handle(), m_trace ? SQLITE_TRACE_STMT : 0,
+                         m_trace ? &syncDBTraceStatement : nullptr, m_trace ? &m_trace : nullptr);
+}
+
+QString PCDeviceSyncDatabase::getDatabaseFile(const QString& deviceUUID)
+{
+    if (!isPlainFileName(deviceUUID))
+        return {};
+    return deviceDBFolder() + QStringLiteral("/%1.db3").arg(deviceUUID);
+}
+
+QString PCDeviceSyncDatabase::getbackupDatabaseFile(const QString& deviceUUID)
+{
+    if (!isPlainFileName(deviceUUID))
+        return {};
+    return deviceDBFolder() + QStringLiteral("/%1_bak.db3").arg(deviceUUID);
+}
+
+PCDeviceSyncDatabasePtr PCDeviceSyncDatabase::initWithDeviceID(const QString& deviceUUID)
+{
+    const QString path = getDatabaseFile(deviceUUID);
+    if (path.isEmpty())
+        return nullptr;
+    PCDeviceSyncDatabasePtr database(new PCDeviceSyncDatabase(path, deviceUUID));
+    database->openDeviceDB();
+    return database;
+}
+
+PCDeviceSyncDatabasePtr PCDeviceSyncDatabase::initWithPath(const QString& path)
+{
+    if (path.isEmpty())
+        return nullptr;
+    PCDeviceSyncDatabasePtr database(new PCDeviceSyncDatabase(path, QFileInfo(path).completeBaseName()));
+    database->openDeviceDB();
+    return database;
+}
+
+bool PCDeviceSyncDatabase::isOpen() const
+{
+    const std::scoped_lock lock(m_lock);
+    return m_database && m_database->isOpen();
+}
+
+bool PCDeviceSyncDatabase::openDeviceDB()
+{
+    const std::scoped_lock lock(m_lock);
+    auto database = std::make_unique<VLDatabase>();
+    if (!database->open(m_path))
+        return false;
+    database->setBusyTimeout(10'000);
+    m_database = std::move(database);
+    buildDeviceSyncTable();
+    buildLocalDeviceTable();
+    buildDevicePlaylist();
+    buildDeviceDocument();
+    buildDeviceThumbnail();
+    buildDeviceMediaOut();
+    return true;
+}
+
+void PCDeviceSyncDatabase::buildDeviceSyncTable()
+{
+    if (!tableExists(QLatin1String(kDeviceSyncTable.name)))
+        executeUpdate(QLatin1String(kDeviceSyncTable.create));
+    for (const SyncColumn& column : kDeviceSyncColumns) {
+        if (!columnExists(QLatin1String(column.name), QLatin1String(kDeviceSyncTable.name)))
+            executeUpdate(QLatin1String(column.alter));
+    }
+}
+
+void PCDeviceSyncDatabase::buildLocalDeviceTable()
+{
+    if (!tableExists(QLatin1String(kLocalDeviceTable.name)))
+        executeUpdate(QLatin1String(kLocalDeviceTable.create));
+    for (const SyncIndex& index : kLocalDeviceIndexes) {
+        if (!executeUpdate(QLatin1String(index.create)))
+            PCLogControl::outputLogFormat(0, "%s", index.failure);
+    }
+}
+
+void PCDeviceSyncDatabase::buildDevicePlaylist()
+{
+    for (const SyncTable& table : kPlaylistTables) {
+        if (!tableExists(QLatin1String(table.name)))
+            executeUpdate(QLatin1String(table.create));
+    }
+}
+
+bool PCDeviceSyncDatabase::buildDeviceDocument()
+{
+    for (const SyncTable& table : kDocumentTables) {
+        if (!tableExists(QLatin1String(table.name)))
+            executeUpdate(QLatin1String(table.create));
+    }
+    return true;
+}
+
+void PCDeviceSyncDatabase::buildDeviceThumbnail()
+{
+    if (!tableExists(QLatin1String(kThumbnailTable.name)))
+        executeUpdate(QLatin1String(kThumbnailTable.create));
+}
+
+void PCDeviceSyncDatabase::buildDeviceMediaOut()
+{
+    if (!tableExists(QLatin1String(kMediaOutTable.name)))
+        executeUpdate(QLatin1String(kMediaOutTable.create));
+}
+
+PCDeviceSyncDatabase::Rows PCDeviceSyncDatabase::executeQuery(const QString& sql, const QVariantList& arguments)
+{
+    std::unique_lock lock(m_lock);
+    if (!m_database)
+        return {};
+    auto rows = m_database->executeQuery(sql, arguments);
+    if (!rows)
+        return {};
+    return Rows(std::move(lock), std::move(rows));
+}
+
+bool PCDeviceSyncDatabase::executeUpdate(const QString& sql, const QVariantList& arguments)
+{
+    const std::scoped_lock lock(m_lock);
+    return m_database && m_database->executeUpdate(sql, arguments);
+}
+
+bool PCDeviceSyncDatabase::tableExists(const QString& table)
+{
+    const std::scoped_lock lock(m_lock);
+    return m_database && m_database->tableExists(table);
+}
+
+bool PCDeviceSyncDatabase::columnExists(const QString& column, const QString& table)
+{
+    const std::scoped_lock lock(m_lock);
+    return m_database && m_database->columnExists(column, table);
+}
+
+bool PCDeviceSyncDatabase::executeSqlIngBlock(const std::function<void(PCDeviceSyncDatabase& db)>& block)
+{
+    const std::scoped_lock lock(m_lock);
+    if (block)
+        block(*this);
+    return true;
+}
+
+QString PCDeviceSyncDatabase::fetchDeviceFilePathWithLocalFileID(const QString& localFileID)
+{
+    Rows rows = executeQuery(
+        QStringLiteral("SELECT localFileID, localFilePath, deviceFilePath FROM localDevice WHERE localFileID = ?"),
+        {localFileID});
+    return rows && rows->next() ? rows->stringForColumn(QStringLiteral("deviceFilePath")) : QString();
+}
+
+bool PCDeviceSyncDatabase::insertIntoLocalDeviceWithFileID(const QString& localFileID, const QString& localFilePath,
+                                                           double localModificationDate, const QString& deviceFilePath,
+                                                           double deviceModificationDate, const QString& fileGroup)
+{
+    return executeUpdate(QStringLiteral("INSERT INTO localDevice (localFileID,localFilePath,localModificationDate, "
+                                        "deviceFilePath,deviceModificationDate,fileGroup) VALUES(?,?,?,?,?,?)"),
+                         {localFileID, localFilePath, localModificationDate, deviceFilePath, deviceModificationDate,
+                          fileGroup});
+}
+
+bool PCDeviceSyncDatabase::updateLocalDeviceWithDeviceFilePath(const QString& deviceFilePath,
+                                                               double deviceModificationDate,
+                                                               const QString& localFileID)
+{
+    return executeUpdate(
+        QStringLiteral("UPDATE localDevice SET deviceFilePath = ?, deviceModificationDate = ? WHERE localFileID = ?"),
+        {deviceFilePath, deviceModificationDate, localFileID});
+}
+
+bool PCDeviceSyncDatabase::updateLocalDevice(double localModificationDate, const QString& localFileID)
+{
+    return executeUpdate(QStringLiteral("UPDATE localDevice SET localModificationDate = ? WHERE localFileID = ?"),
+                         {localModificationDate, localFileID});
+}
+
+bool PCDeviceSyncDatabase::updateLocalDevice(const QString& localFilePath, double localModificationDate,
+                                             double deviceModificationDate, const QString& localFileID)
+{
+    return executeUpdate(QStringLiteral("UPDATE localDevice SET localFilePath = ?, localModificationDate = ?, "
+                                        "deviceModificationDate = ? WHERE localFileID = ?"),
+                         {localFilePath, localModificationDate, deviceModificationDate, localFileID});
+}
+
+bool PCDeviceSyncDatabase::updateLocalDeviceWithLocalFilePath(double localModificationDate,
+                                                              double deviceModificationDate,
+                                                              const QString& localFilePath)
+{
+    return executeUpdate(
+        QStringLiteral(
+            "UPDATE localDevice SET localModificationDate = ?, deviceModificationDate = ? WHERE localFilePath = ?"),
+        {localModificationDate, deviceModificationDate, localFilePath});
+}
+
+bool PCDeviceSyncDatabase::deleteLocalDeviceWithDevicePath(const QString& deviceFilePath)
+{
+    return executeUpdate(QStringLiteral("DELETE FROM localDevice WHERE deviceFilePath = ?"), {deviceFilePath});
+}
+
+bool PCDeviceSyncDatabase::deleteLocalDeviceWithLocalID(const QString& localFileID)
+{
+    return executeUpdate(QStringLiteral("DELETE FROM localDevice WHERE localFileID = ?"), {localFileID});
+}
+
+bool PCDeviceSyncDatabase::insertIntoLocalDevice(const QString& localFileID, const QString& localFilePath,
+                                                 double localModificationDate, const QString& deviceFilePath,
+                                                 double deviceModificationDate, const QString& fileGroup)
+{
+    const bool inserted = insertIntoLocalDeviceWithFileID(localFileID, localFilePath, localModificationDate,
+                                                          deviceFilePath, deviceModificationDate, fileGroup);
+    PCLogControl::outputLog("insertIntoLocalDevice[%s],uuid[%s],path[%s]", inserted ? "y" : "n",
+                            qPrintable(localFileID), qPrintable(localFilePath));
+    if (inserted)
+        PCMapPool::sharedPCMapPool()->updateLocalDeviceMediaPath(localFileID, deviceFilePath);
+    return inserted;
+}
+
+bool PCDeviceSyncDatabase::updateLocalDevice(const QString& deviceFilePath, double deviceModificationDate,
+                                             const QString& localFileID)
+{
+    const bool updated = updateLocalDeviceWithDeviceFilePath(deviceFilePath, deviceModificationDate, localFileID);
+    if (updated)
+        PCMapPool::sharedPCMapPool()->updateLocalDeviceMediaPath(localFileID, deviceFilePath);
+    return updated;
+}
+
+bool PCDeviceSyncDatabase::deleteFromLocalDeviceWithDevicePath(const QString& deviceFilePath)
+{
+    const bool deleted = deleteLocalDeviceWithDevicePath(deviceFilePath);
+    if (deleted)
+        PCMapPool::sharedPCMapPool()->deleteLocalDeviceMediaPath(QString(), deviceFilePath);
+    return deleted;
+}
+
+bool PCDeviceSyncDatabase::deleteFromLocalDeviceWithLocalID(const QString& localFileID)
+{
+    const bool deleted = deleteLocalDeviceWithLocalID(localFileID);
+    if (deleted)
+        PCMapPool::sharedPCMapPool()->deleteLocalDeviceMediaPath(localFileID, QString());
+    return deleted;
+}
+
+bool PCDeviceSyncDatabase::addMusicToPlaylist(const QString& musicID, const QString& playlistID)
+{
+    return executeUpdate(QStringLiteral("INSERT INTO devicePlaylistIDs (playlistID,musicID) VALUES(?,?)"),
+                         {playlistID, musicID});
+}
+
+bool PCDeviceSyncDatabase::updatePlaylistModifyDate(const QString& playlistID)
+{
+    const qint32 now = qint32(OBLClock::current()->wallTime().toSecsSinceEpoch());
+    return executeUpdate(QStringLiteral("UPDATE devicePlaylist SET playlistModificationDate = ? WHERE id = ?"),
+                         {now, playlistID});
+}
