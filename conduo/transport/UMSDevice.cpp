@@ -15,6 +15,7 @@
 #include "RUDURPlatformService.h"
 #include "WSCollectionOfFileService_VolumeEx.h"
 #include "WSFileService_VolumeEx.h"
+#include "WSPSSystemProperty.h"
 
 #include "OBLClock.h"
 #include "PCLogControl.h"
@@ -22,7 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostInfo>
 #include <QSaveFile>
 
 namespace {
@@ -75,8 +75,11 @@ void sleepFor(std::chrono::milliseconds duration)
 QList<std::shared_ptr<WSFileService_VolumeEx>> itemsOf(const std::shared_ptr<WSCollectionOfFileService_VolumeEx>& list)
 {
     QList<std::shared_ptr<WSFileService_VolumeEx>> items;
-    if (list) {
-        for (const auto& item : list->items()) {
+    if (!list)
+        return items;
+    const auto listed = list->items();
+    if (listed) {
+        for (const auto& item : *listed) {
             if (item)
                 items.append(item);
         }
@@ -385,7 +388,8 @@ bool UMSDevice::firstMount()
 bool UMSDevice::getUSBState(OBLError* error)
 {
     OBLError last;
-    const QString state = RUDURPlatformServiceGetSystemProperty(*this, QStringLiteral("sys.usb.state"), 0, &last);
+    const auto property = RUDURPlatformServiceGetSystemProperty(*this, QStringLiteral("sys.usb.state"), 0, &last);
+    const QString state = property ? property->content() : QString();
     if (isErrorSet(last)) {
         setError(error, last);
         return false;
@@ -403,33 +407,20 @@ bool UMSDevice::apkWorkaroundAfterMount()
     return prepareApkForConnection(nullptr);
 }
 
+// The gate the channel's 7890 handling waits on while a mount runs.
 void UMSDevice::setMounting()
 {
-    PCLogControl::outputLog("setMounting");
-    const std::scoped_lock lock(m_isMountingLock);
-    m_isMounting = true;
+    m_channel->setMounting();
 }
 
 void UMSDevice::clearMounting()
 {
-    PCLogControl::outputLog("clearMounting");
-    {
-        const std::scoped_lock lock(m_isMountingLock);
-        m_isMounting = false;
-    }
-    m_isMountingCondition.notify_all();
+    m_channel->clearMounting();
 }
 
 bool UMSDevice::isMounting() const
 {
-    const std::scoped_lock lock(m_isMountingLock);
-    return m_isMounting;
-}
-
-void UMSDevice::waitWhileMounting()
-{
-    std::unique_lock lock(m_isMountingLock);
-    OBLClock::current()->wait(lock, m_isMountingCondition, [this] { return !m_isMounting; });
+    return m_channel->isMounting();
 }
 
 bool UMSDevice::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds step,
@@ -902,11 +893,14 @@ int UMSDevice::mountDisk(const QString& bsdName, bool match, const std::function
             sleepFor(200ms);
         }
     }
-    // The playlist step of the mount sequence comes first; the wait ends
-    // with the phone's OBL mode and after a generous bound.
+    // A disk that shows up by itself waits for the playlist step of the
+    // mount sequence; the wait ends with the phone's OBL mode and after a
+    // generous bound. A disk the mount sequence matches itself (match NO)
+    // does not wait: the sequence that would end the wait is its caller.
     const auto giveUp = OBLClock::current()->now() + updateU3NLimit;
-    if (!waitUntil([&] { return m_updateU3NOk || OBLClock::current()->now() > giveUp; }, 100ms, cancelled)
-        || !m_updateU3NOk) {
+    if (match
+        && (!waitUntil([&] { return m_updateU3NOk || OBLClock::current()->now() > giveUp; }, 100ms, cancelled)
+            || !m_updateU3NOk)) {
         PCLogControl::outputLog("mountDisk timeout");
         return VolumeService::statusTimeout;
     }

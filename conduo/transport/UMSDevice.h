@@ -81,9 +81,8 @@ public:
     // for a storage type; null when the table has none.
     static QString storageKindOf(qint64 storageType, const QString& mountPoint);
     bool isInUMS() const { return m_isInUMS; }
+    // A mount sequence runs (the channel's gate).
     bool isMounting() const;
-    // Waits until no mount sequence runs (the channel's 7890 handling).
-    void waitWhileMounting();
 
     // Disks.
     void addBsdDisk(const QString& bsdName);
@@ -173,9 +172,6 @@ private:
     std::mutex m_mountLock;
     std::condition_variable m_mountCondition;
     int m_needToMatch = 0;
-    mutable std::mutex m_isMountingLock;
-    std::condition_variable m_isMountingCondition;
-    bool m_isMounting = false;
 
     std::atomic<bool> m_isInUMS{false};
     std::atomic<bool> m_waitMonutOk{false};

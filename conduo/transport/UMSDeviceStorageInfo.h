@@ -7,6 +7,7 @@
 
 #include <mutex>
 
+class OBLError;
 class VolumeService;
 class WSFileService_VolumeEx;
 
