@@ -46,7 +46,7 @@ void FolderVolumeService::addPhoneRootDisks(const QString& phoneRoot, quint32 lo
         volumes = {QStringLiteral("/storage/emulated/0"), QStringLiteral("/storage/sdcard1")};
     }
     for (qsizetype index = 0; index < volumes.size(); ++index)
-        addDisk(QStringLiteral("sd") + QChar(u'b' + index) + u'1', locationID, phoneRoot + volumes[index]);
+        addDisk(QStringLiteral("sd") + QChar(char16_t(u'b' + index)) + u'1', locationID, phoneRoot + volumes[index]);
 }
 
 void FolderVolumeService::removeAllDisks()

@@ -389,7 +389,8 @@ TEST_F(conduoUMSDevice, removedPlaylistsBecomeDeletionMarksThatMountingClears)
     };
     qint64 id = 20;
     for (const auto& c : cases) {
-        const auto list = playlist(++id, "h" + QString::number(id));
+        ++id;
+        const auto list = playlist(id, "h" + QString::number(id));
         const QString live = folderA + "/" + DCPlaylistFile::fileName(id, list->hostPlaylistID(), false);
         const QString mark = folderA + "/" + DCPlaylistFile::fileName(id, list->hostPlaylistID(), true);
         if (c.live)
