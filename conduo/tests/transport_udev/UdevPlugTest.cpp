@@ -285,6 +285,12 @@ TEST_F(conduoUdevPlug, anACMPhoneReachesOBLModeThroughItsSerialLine)
     ASSERT_TRUE(packages.open(QIODevice::WriteOnly));
     packages.write("RuvZeltoSync.versionName=1.9.0.0\n");
     packages.close();
+    // It comes up with its volumes handed to the computer, as such a phone
+    // does, so the preparation does not wait for it to let go of them.
+    QFile volumes(QString::fromStdString(host.hostPath("/data/system/volumes.conf")));
+    ASSERT_TRUE(volumes.open(QIODevice::WriteOnly));
+    volumes.write("/storage/emulated/0 shared primary internal Internal storage\n");
+    volumes.close();
     ASSERT_TRUE(host.start());
 
     DeviceConnector connector(&manager);
@@ -392,8 +398,10 @@ TEST_F(conduoUdevPlug, aUMSPhoneHandsItsVolumesOverAndTakesThemBack)
     auto media = std::make_shared<PCDeviceMedia>();
     media->setType(1);
     media->setHostMediaPath(QStringLiteral(CONDUO_TINY_MP3));
-    ASSERT_TRUE(device->sendMedia(media, internalStorageKey, nullptr, &error)) << errorDescription(error).toStdString();
-    EXPECT_TRUE(media->deviceMediaPath().startsWith("/storage/emulated/0/")) << media->deviceMediaPath().toStdString();
+    media->setDeviceMediaPath(QStringLiteral("@")); // the storage's music folder
+    ASSERT_TRUE(device->sendMedia(media, internalStorageKey, nullptr, &error))
+        << errorDescription(error).toStdString() << "\n" << log.lines().join('\n').toStdString();
+    EXPECT_EQ(media->deviceMediaPath(), "/storage/emulated/0/mobile/music/tiny.mp3");
     QFile landed(root + media->deviceMediaPath());
     ASSERT_TRUE(landed.open(QIODevice::ReadOnly));
     EXPECT_EQ(landed.readAll(), bytes);
