@@ -327,8 +327,9 @@ TEST_F(conduoUMSDevice, fileOperationsFailWithTheirCodes)
         OBLError error(DCDomain, 99);
         EXPECT_EQ(c.run(*device, &error), c.result) << c.what;
         EXPECT_EQ(isErrorSet(error) ? error.code() : 0, c.code) << c.what;
-        if (c.code)
+        if (c.code) {
             EXPECT_EQ(error.domain(), DCDomain) << c.what;
+        }
     }
     EXPECT_EQ(read("B/New/a.mp3"), "new bytes");
     EXPECT_EQ(read("A/song.mp3"), "old");
