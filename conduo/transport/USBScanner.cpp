@@ -16,6 +16,7 @@
 #include "PCDeviceXml.h"
 #include "RUDURCalendarsService.h"
 #include "UMSDevice.h"
+#include "VolumeService.h"
 #include "WSPSCurrentTime.h"
 #include "libMTPLogLevel.h"
 #include "linux/UdevUSBEventSource.h"
@@ -170,21 +171,71 @@ void USBScanner::startMonitoring(bool full)
     } catch (const std::system_error&) {
         PCLogControl::outputLog("[ADBScanner startMonitoring]:ERROR can not allocate NSThread");
     }
+    watchDisks();
 }
 
 void USBScanner::cancelMonitor()
 {
     std::thread monitor;
     std::unique_ptr<USBEventSource> source;
+    std::shared_ptr<VolumeService> volumes;
     {
         const std::scoped_lock lock(m_monitorLock);
         if (m_source)
             m_source->interrupt();
         monitor = std::move(m_monitor);
         source = std::move(m_source);
+        volumes = std::move(m_volumes);
     }
+    if (volumes)
+        volumes->unsubscribe(m_volumesListener);
     if (monitor.joinable())
         monitor.join();
+}
+
+void USBScanner::watchDisks()
+{
+    if (m_volumes)
+        return;
+    m_volumes = VolumeService::shared();
+    m_volumesListener = m_volumes->subscribe([this](VolumeService::Event event, const VolumeService::Disk& disk) {
+        if (event == VolumeService::Event::Added)
+            peekDisk(disk.bsdName, disk.locationID);
+        else
+            diskDisappears(disk.bsdName);
+    });
+}
+
+void USBScanner::peekDisk(const QString& bsdName, quint32 locationID)
+{
+    PCLogControl::outputLog("peek disk...");
+    PCLogControl::outputLog("disk locationID %u, finding device...", locationID);
+    const auto device = std::dynamic_pointer_cast<UMSDevice>(findManagedDeviceByLocationID(locationID));
+    if (!device) {
+        PCLogControl::outputLog("can not find device by location ID");
+        return;
+    }
+    startWorker([this, device, bsdName] {
+        device->addBsdDisk(bsdName);
+        device->mountDisk(bsdName, true, [this] { return isStopping(); });
+    });
+}
+
+void USBScanner::diskDisappears(const QString& bsdName)
+{
+    std::shared_ptr<UMSDevice> owner;
+    {
+        const std::scoped_lock lock(m_lock);
+        for (const auto& [location, device] : m_managedDevices) {
+            const auto ums = std::dynamic_pointer_cast<UMSDevice>(device);
+            if (ums && ums->removeDisk(bsdName)) {
+                owner = ums;
+                break;
+            }
+        }
+    }
+    if (owner)
+        owner->diskUnmounted(bsdName);
 }
 
 void USBScanner::stopMonitoring(bool all)

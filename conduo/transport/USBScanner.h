@@ -48,6 +48,7 @@ class OBLError;
 class OBLOperation;
 class OBLNotification;
 class PCAcmSocketDevice;
+class VolumeService;
 
 inline const QString SHOW_SC_MESSAGE = QStringLiteral("SHOW_SC_MESSAGE");
 // Object: the device (a PCDevicePtr).
@@ -208,6 +209,11 @@ private:
     // Ends the monitor thread (waiting for it).
     void cancelMonitor();
     void monitorBody(USBEventSource& source);
+    // Disks of the managed mass-storage phone: each new one is mounted on a
+    // worker; one that goes leaves the device's lists.
+    void watchDisks();
+    void peekDisk(const QString& bsdName, quint32 locationID);
+    void diskDisappears(const QString& bsdName);
     void devicePlugged(const USBDeviceEvent& event);
     void deviceUnplugged(const USBDeviceEvent& event);
     void readLocalApplications();
@@ -253,6 +259,8 @@ private:
     std::mutex m_monitorLock;
     std::thread m_monitor;
     std::unique_ptr<USBEventSource> m_source;
+    std::shared_ptr<VolumeService> m_volumes;
+    quint64 m_volumesListener = 0;
     std::atomic<bool> m_monitorInitialized{false};
     // Locations of the catalogue's devices by device path, for their removal.
     std::map<QString, quint32> m_locations;

@@ -9,6 +9,10 @@
 // its cases are skipped.
 #include "DeviceConnector.h"
 
+#include "FolderVolumeService.h"
+#include "UMSDevice.h"
+#include "UMSPhoneFront.h"
+
 #include "DCLogCapture.h"
 #include "FakeAcmPhone.h"
 #include "PCAcmSocketDevice.h"
@@ -22,6 +26,7 @@
 
 #include <QDirIterator>
 #include <QRegularExpression>
+#include <QUrl>
 
 using namespace plugtest;
 using udevplugtest::conduoUdevPlug;
@@ -154,6 +159,12 @@ TEST_F(conduoUdevPlug, anACMPhoneReachesOBLModeThroughItsSerialLine)
     ASSERT_TRUE(packages.open(QIODevice::WriteOnly));
     packages.write("RuvZeltoSync.versionName=1.9.0.0\n");
     packages.close();
+    // It comes up with its volumes handed to the computer, as such a phone
+    // does, so the preparation does not wait for it to let go of them.
+    QFile volumes(QString::fromStdString(host.hostPath("/data/system/volumes.conf")));
+    ASSERT_TRUE(volumes.open(QIODevice::WriteOnly));
+    volumes.write("/storage/emulated/0 shared primary internal Internal storage\n");
+    volumes.close();
     ASSERT_TRUE(host.start());
 
     DeviceConnector connector(&manager);
@@ -201,4 +212,87 @@ TEST_F(conduoUdevPlug, anACMPhoneReachesOBLModeThroughItsSerialLine)
     EXPECT_FALSE(device->isInOBL());
     EXPECT_EQ(log.count("OBLACM:deviceVanish:ok..."), 1);
     connector.stopMonitoring();
+}
+
+TEST_F(conduoUdevPlug, aUMSPhoneHandsItsVolumesOverAndTakesThemBack)
+{
+    DCLogCapture log;
+    Manager manager(true);
+    auto folders = std::make_shared<FolderVolumeService>();
+    VolumeService::setShared(folders);
+    // A phone with a card slot: its internal volume and its card.
+    const QString root = QString::fromStdString(phoneRoot("phone"));
+    QFile build(root + "/system/build.prop");
+    ASSERT_TRUE(build.open(QIODevice::Append));
+    build.write("ro.sdcard2=1\n");
+    build.close();
+    QDir().mkpath(root + "/storage/ext_sd");
+    QFile conf(root + "/data/system/volumes.conf");
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write("/storage/emulated/0 mounted primary internal Internal storage\n"
+               "/storage/ext_sd mounted secondary removable SD card\n");
+    conf.close();
+    ASSERT_TRUE(adb->plug("SER1", root.toStdString(), socket));
+    DeviceConnector connector(&manager);
+    connector.startMonitoring();
+    ASSERT_TRUE(eventually([&] { return connector.usbScanner().monitorInitialized(); }));
+    const QString phone = plug(QStringLiteral("1.4"), UmsPhone, QStringLiteral("SER1"));
+    ASSERT_TRUE(eventually([&] { return heard(manager, "deviceBaseInfo"); }))
+        << manager.calls().join('\n').toStdString() << "\n" << log.lines().join('\n').toStdString();
+    const auto device = std::dynamic_pointer_cast<UMSDevice>(connector.usbScanner().findManagedDeviceByLocationID(0x02140000));
+    ASSERT_TRUE(device);
+
+    // The phone's mode switch is answered by the front, the rest by the phone.
+    const int bridge = QUrl(device->deviceAddress()).port();
+    UMSPhoneFront front(root, bridge, 0x02140000, folders);
+    device->setDeviceAddress(front.port());
+    device->setMountWaits(100ms, 15s);
+    OBLError error;
+    ASSERT_TRUE(device->connect(&error)) << errorDescription(error).toStdString() << "\n"
+                                         << log.lines().join('\n').toStdString();
+    EXPECT_EQ(front.enabledCount(), 1);
+    EXPECT_EQ(log.count("(=^_^=) connect OK"), 1);
+    EXPECT_TRUE(device->isInUMS());
+    const auto internal = std::dynamic_pointer_cast<UMSDeviceStorageInfo>(device->internalStorage());
+    const auto external = std::dynamic_pointer_cast<UMSDeviceStorageInfo>(device->externalStorage());
+    ASSERT_TRUE(internal && external);
+    EXPECT_EQ(internal->volumePath(), root + "/storage/emulated/0");
+    EXPECT_EQ(external->volumePath(), root + "/storage/ext_sd");
+    // Matched by the marker the phone wrote (in lower case).
+    QFile marker(root + "/storage/ext_sd/pmdsdcid");
+    ASSERT_TRUE(marker.open(QIODevice::ReadOnly));
+    EXPECT_EQ(external->storageID(), QString::fromUtf8(marker.readAll()).toUpper());
+    EXPECT_EQ(folders->calls(), (QStringList{"mount sdb1 sync", "mount sdc1 sync"})) << folders->calls().join(',').toStdString();
+    EXPECT_EQ(device->disks().size(), 2);
+
+    // A song lands on the internal volume as it left the desktop.
+    QFile song(QStringLiteral(CONDUO_TINY_MP3));
+    ASSERT_TRUE(song.open(QIODevice::ReadOnly));
+    const QByteArray bytes = song.readAll();
+    auto media = std::make_shared<PCDeviceMedia>();
+    media->setType(1);
+    media->setHostMediaPath(QStringLiteral(CONDUO_TINY_MP3));
+    media->setDeviceMediaPath(QStringLiteral("@")); // the storage's music folder
+    ASSERT_TRUE(device->sendMedia(media, internalStorageKey, nullptr, &error))
+        << errorDescription(error).toStdString() << "\n" << log.lines().join('\n').toStdString();
+    EXPECT_EQ(media->deviceMediaPath(), "/storage/emulated/0/mobile/music/tiny.mp3");
+    QFile landed(root + media->deviceMediaPath());
+    ASSERT_TRUE(landed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(landed.readAll(), bytes);
+
+    // Given back: unmounted, ejected, mass storage off.
+    ASSERT_TRUE(device->disconnect(&error)) << errorDescription(error).toStdString();
+    EXPECT_EQ(folders->calls().mid(2), (QStringList{"unmount sdb1", "eject sdb1", "unmount sdc1", "eject sdc1"}));
+    EXPECT_EQ(front.disabledCount(), 1);
+    EXPECT_FALSE(device->isInUMS());
+    EXPECT_FALSE(device->available());
+    ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(conf.readAll()).count(" mounted "), 2);
+    conf.close();
+
+    adb->unplug("SER1");
+    unplug(phone);
+    EXPECT_TRUE(eventually([&] { return log.count("USBScanner:deviceVanished end") == 1; }));
+    connector.stopMonitoring();
+    VolumeService::setShared(nullptr);
 }
