@@ -3,9 +3,10 @@
 // and audio properties for songs, libexif's EXIF block for photos. Counters:
 // ours_files/s, bare_files/s and ratio = ours / bare (goal: 0.5 or more).
 // Our figure includes everything a library scan waits for: the file's
-// attributes, the thumbnail check or the 160 × 160 thumbnail, the record.
-// A photo's thumbnail file is written in the background; draining those
-// writes is timed apart, and ratio_with_writes counts it as ours too. For photos a third figure,
+// attributes, the thumbnail check or the song's 160 × 160 thumbnail, the
+// record. A photo's thumbnail is made and written on the thumbnail cache's
+// queue; draining that queue is timed apart, and ratio_with_writes counts it
+// as ours too. For photos a third figure,
 // floor_files/s with ratio_to_floor, measures the thumbnail alone done
 // directly with Qt (a scaled decode, the crop, a JPEG file), the work no
 // metadata baseline does.
@@ -151,8 +152,8 @@ void compare(benchmark::State& state, const QStringList& paths, Bare bare, int (
             stored += reader->cachedRecordCount() > 0;
         }
         const auto middle = std::chrono::steady_clock::now();
-        // Thumbnail files are written in the background, off the reading
-        // thread; their drain is measured on its own.
+        // Photos' thumbnails are made and written in the background, off the
+        // reading thread; their drain is measured on its own.
         QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
         const auto written = std::chrono::steady_clock::now();
         writesTotal += seconds(written - middle);

@@ -249,18 +249,31 @@ void PCImageParser::getLatitude(double* latitude, double* andLongitude)
 
 QImage PCImageParser::getExifThumbnail()
 {
+    return exifThumbnailFrom(getExifThumbnailSource());
+}
+
+PCImageParser::ExifThumbnailSource PCImageParser::getExifThumbnailSource()
+{
     readProperties();
     ExifData* exif = m_exif.get();
     if (!exif || !exif->data || exif->size == 0 || m_size.isEmpty())
         return {};
-    QImage thumbnail;
-    if (!thumbnail.loadFromData(exif->data, int(exif->size), "JPEG") || thumbnail.isNull())
+    return {QByteArray(reinterpret_cast<const char*>(exif->data), qsizetype(exif->size)), orientationEntry(exif),
+            m_size};
+}
+
+QImage PCImageParser::exifThumbnailFrom(const ExifThumbnailSource& source)
+{
+    if (source.jpeg.isEmpty() || source.pictureSize.isEmpty())
         return {};
-    const double picture = double(m_size.width()) / m_size.height();
+    QImage thumbnail;
+    if (!thumbnail.loadFromData(source.jpeg, "JPEG") || thumbnail.isNull())
+        return {};
+    const double picture = double(source.pictureSize.width()) / source.pictureSize.height();
     const double own = double(thumbnail.width()) / thumbnail.height();
     if (std::abs(own / picture - 1) > thumbnailProportionTolerance)
         return {};
-    return upright(thumbnail, orientationEntry(exif));
+    return upright(thumbnail, source.orientation);
 }
 
 QImage PCImageParser::getImageThumbnail()

@@ -4,6 +4,7 @@
 // and the EXIF block (parsed by libexif); other pictures take the size from
 // QImageReader and EXIF from libexif's own read, on first need. Either is
 // kept.
+#include <QByteArray>
 #include <QDateTime>
 #include <QImage>
 #include <QSize>
@@ -39,6 +40,17 @@ public:
     // or its proportions are not the picture's (a letterboxed one would show
     // its bars).
     QImage getExifThumbnail();
+
+    // What getExifThumbnail decodes, copied out so that another thread can
+    // make the thumbnail after the parser is gone.
+    struct ExifThumbnailSource
+    {
+        QByteArray jpeg; // empty when there is none
+        int orientation = 1;
+        QSize pictureSize;
+    };
+    ExifThumbnailSource getExifThumbnailSource();
+    static QImage exifThumbnailFrom(const ExifThumbnailSource& source);
 
 private:
     struct ExifFree

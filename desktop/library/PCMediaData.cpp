@@ -271,22 +271,26 @@ bool readPicture(PCMediaDataItem& item, const QString& mediaID, const QString& p
     const QSize request = PCMediaData::thumbnailRequestSize(QSize(width, height));
     if (request.isEmpty())
         return false;
-    // A camera's own thumbnail spares decoding the picture; the file is then
-    // read once, up to its frame header.
-    QImage source = image.getExifThumbnail();
-    if (source.width() < thumbnailSide && source.height() < thumbnailSide)
-        source = OBLQuickLook::thumbnailOfFile(path, request);
-    const QImage thumbnail = coveringBox(source, thumbnailSide);
-    if (thumbnail.isNull())
-        return false;
+    // The thumbnail is made on the cache's queue, not here: a camera's own
+    // thumbnail decoded and enlarged, else the picture decoded. A decodable
+    // size is the promise that it will be made; a lookup before then makes it
+    // at once.
+    QVThumbnailCache::sharedQVThumbnailCache()->addPendingThumbnail(
+        [embedded = image.getExifThumbnailSource(), path, request] {
+            QImage source = PCImageParser::exifThumbnailFrom(embedded);
+            if (source.width() < thumbnailSide && source.height() < thumbnailSide)
+                source = OBLQuickLook::thumbnailOfFile(path, request);
+            QImage thumbnail = coveringBox(source, thumbnailSide);
+            if (thumbnail.isNull())
+                PCLogControl::outputLog("readMediaData failed:%s thumbnail failed", qPrintable(path));
+            return thumbnail;
+        },
+        mediaID, thumbnailType);
     item.setMediaRes(QString::asprintf("%dx%d", width, height));
     item.setMediaDate(modified);
     const QDateTime captured = image.getExifOriginalDate();
     item.setMediaOriginalDate(captured.isValid() && moreThanOneDayApart(modified, captured) ? captured : modified);
     item.setMediaName(info.fileName());
-    // No flag of the record depends on this file: the cache holds the image
-    // at once and writes its file in the background.
-    QVThumbnailCache::sharedQVThumbnailCache()->addThumbnail(thumbnail, mediaID, thumbnailType);
     double latitude = 255;
     double longitude = 255;
     image.getLatitude(&latitude, &longitude);

@@ -571,6 +571,9 @@ TEST_F(desktopMediaData, aCamerasOwnThumbnailIsTakenUprightAndOtherPicturesAreDe
         {"letterboxed.jpg", "square.thumb", {0, 0}, false},
         {"small.jpg", "small.thumb", {60, 80}, false}, // smaller than the box
     };
+    // The reads leave their thumbnails pending on the held queue: a lookup
+    // right after a read makes them.
+    auto hold = holdThumbnailQueue();
     for (const auto& c : cases) {
         const QString name = QString::fromLatin1(c.name);
         ASSERT_TRUE(saveImage(c.fromExif ? grey : fourColours(400, 300), file(name)));
@@ -586,6 +589,7 @@ TEST_F(desktopMediaData, aCamerasOwnThumbnailIsTakenUprightAndOtherPicturesAreDe
         const auto picture = read(name, file(name));
         ASSERT_TRUE(picture) << c.name;
         EXPECT_EQ(picture->mediaRes(), QStringLiteral("400x300"));
+        EXPECT_FALSE(QFileInfo::exists(QVThumbnailCache::thumbnailFilePathByMediaUUID(name, 1))) << c.name;
         const QImage thumbnail = QVThumbnailCache::sharedQVThumbnailCache()->thumbnailForMediaUUID(name, 1);
         ASSERT_EQ(thumbnail.size(), QSize(160, 160)) << c.name;
         // Upright: blue top left, red top right, yellow bottom left, green
@@ -598,5 +602,12 @@ TEST_F(desktopMediaData, aCamerasOwnThumbnailIsTakenUprightAndOtherPicturesAreDe
         EXPECT_TRUE(qRed(topRight) > 200 && qGreen(topRight) < 60) << c.name;
         EXPECT_TRUE(qRed(bottomLeft) > 200 && qGreen(bottomLeft) > 200 && qBlue(bottomLeft) < 60) << c.name;
         EXPECT_TRUE(qGreen(bottomRight) > 200 && qRed(bottomRight) < 60) << c.name;
+    }
+    hold.reset();
+    QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
+    for (const auto& c : cases) {
+        const QImage written(QVThumbnailCache::thumbnailFilePathByMediaUUID(QString::fromLatin1(c.name), 1));
+        EXPECT_EQ(written.size(), QSize(160, 160)) << c.name;
+        EXPECT_GT(qBlue(written.pixel(20, 20)), 200) << c.name;
     }
 }
