@@ -4,15 +4,60 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <QTransform>
 
 #include <libexif/exif-data.h>
 #include <libexif/exif-utils.h>
 
+#include <cmath>
 #include <optional>
 
 namespace {
 
 constexpr int pictureThumbnailSide = 160;
+// A head with more segments than this before its frame is not a picture a
+// camera made; QImageReader decides about it.
+constexpr int maxHeadSegments = 256;
+// An embedded thumbnail whose width-to-height ratio strays further than this
+// from the picture's carries bars or another crop.
+constexpr double thumbnailProportionTolerance = 0.02;
+
+// The EXIF orientation (1 to 8) as a mirror, a flip, then a quarter turn
+// clockwise, the order QImageReader's own transformations take.
+struct Turn
+{
+    bool mirror;
+    bool flip;
+    bool quarter;
+};
+constexpr Turn orientations[] = {
+    {false, false, false}, {true, false, false}, {true, true, false}, {false, true, false},
+    {false, true, true},   {false, false, true}, {true, false, true}, {true, true, true},
+};
+
+QImage upright(const QImage& image, int orientation)
+{
+    if (orientation < 1 || orientation > int(std::size(orientations)))
+        return image;
+    const Turn& turn = orientations[orientation - 1];
+    QImage turned = image.mirrored(turn.mirror, turn.flip);
+    if (turn.quarter)
+        turned = turned.transformed(QTransform().rotate(90));
+    return turned;
+}
+
+int orientationEntry(ExifData* exif)
+{
+    const ExifEntry* entry = exif ? exif_content_get_entry(exif->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION) : nullptr;
+    if (!entry || entry->format != EXIF_FORMAT_SHORT || !entry->data || entry->size < 2)
+        return 1;
+    return exif_get_short(entry->data, exif_data_get_byte_order(exif));
+}
+
+bool isFrameMarker(uchar marker)
+{
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
 
 // The text of an ASCII entry, without its terminator; empty when missing.
 QByteArray asciiEntry(ExifData* exif, ExifIfd ifd, ExifTag tag)
@@ -58,11 +103,75 @@ PCImageParser::~PCImageParser() = default;
 
 bool PCImageParser::open()
 {
+    if (readJpegHead()) {
+        m_open = true;
+        return true;
+    }
     QImageReader reader(m_path);
     m_open = reader.canRead();
     if (m_open)
         m_size = reader.size();
     return m_open;
+}
+
+// One pass over a JPEG's segments up to its frame header: the first EXIF
+// block is kept, every other segment skipped, the pixels never read. False
+// leaves the parser as it was, for QImageReader to judge the file.
+bool PCImageParser::readJpegHead()
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    uchar start[2] = {};
+    if (file.read(reinterpret_cast<char*>(start), 2) != 2 || start[0] != 0xFF || start[1] != 0xD8)
+        return false;
+    QByteArray exifBlock;
+    for (int segment = 0; segment < maxHeadSegments; ++segment) {
+        char byte = 0;
+        if (!file.getChar(&byte) || uchar(byte) != 0xFF)
+            return false;
+        do {
+            if (!file.getChar(&byte))
+                return false;
+        } while (uchar(byte) == 0xFF);
+        const uchar marker = uchar(byte);
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue;
+        if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA)
+            return false;
+        uchar lengthBytes[2] = {};
+        if (file.read(reinterpret_cast<char*>(lengthBytes), 2) != 2)
+            return false;
+        const int length = lengthBytes[0] << 8 | lengthBytes[1];
+        if (length < 2)
+            return false;
+        if (isFrameMarker(marker)) {
+            uchar frame[5] = {};
+            if (length < 2 + 5 || file.read(reinterpret_cast<char*>(frame), 5) != 5)
+                return false;
+            const QSize size(frame[3] << 8 | frame[4], frame[1] << 8 | frame[2]);
+            // A height of 0 is given later in the scan; the decoder finds it.
+            if (size.isEmpty())
+                return false;
+            m_size = size;
+            if (!exifBlock.isEmpty())
+                m_exif.reset(exif_data_new_from_data(reinterpret_cast<const unsigned char*>(exifBlock.constData()),
+                                                     unsigned(exifBlock.size())));
+            m_propertiesRead = true;
+            return true;
+        }
+        if (marker == 0xE1 && exifBlock.isEmpty()) {
+            QByteArray payload = file.read(length - 2);
+            if (payload.size() != length - 2)
+                return false;
+            if (payload.startsWith(QByteArrayView("Exif\0\0", 6)))
+                exifBlock = std::move(payload);
+            continue;
+        }
+        if (!file.seek(file.pos() + length - 2))
+            return false;
+    }
+    return false;
 }
 
 void PCImageParser::readProperties()
@@ -91,8 +200,28 @@ QDateTime PCImageParser::getExifOriginalDate()
         text = asciiEntry(m_exif.get(), EXIF_IFD_0, EXIF_TAG_DATE_TIME);
     if (text.isEmpty())
         return {};
-    // The POSIX form: digits and colons whatever the user's locale says.
-    QDateTime date = QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy:MM:dd HH:mm:ss"));
+    // The POSIX form "yyyy:MM:dd HH:mm:ss": digits and colons whatever the
+    // user's locale says, read by position (a format parse per picture would
+    // cost more than the rest of its EXIF).
+    static constexpr char form[] = "dddd:dd:dd dd:dd:dd";
+    if (text.size() != qsizetype(sizeof(form) - 1))
+        return {};
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (form[i] == 'd' ? !digit : text[i] != form[i])
+            return {};
+    }
+    const auto number = [&text](int from, int length) {
+        int value = 0;
+        for (int i = from; i < from + length; ++i)
+            value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    const QDate day(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    if (!day.isValid() || !time.isValid())
+        return {};
+    const QDateTime date(day, time);
     return date.isValid() ? date : QDateTime();
 }
 
@@ -116,6 +245,35 @@ void PCImageParser::getLatitude(double* latitude, double* andLongitude)
         *andLongitude = *lon;
     else if (lonRef == "W")
         *andLongitude = -*lon;
+}
+
+QImage PCImageParser::getExifThumbnail()
+{
+    return exifThumbnailFrom(getExifThumbnailSource());
+}
+
+PCImageParser::ExifThumbnailSource PCImageParser::getExifThumbnailSource()
+{
+    readProperties();
+    ExifData* exif = m_exif.get();
+    if (!exif || !exif->data || exif->size == 0 || m_size.isEmpty())
+        return {};
+    return {QByteArray(reinterpret_cast<const char*>(exif->data), qsizetype(exif->size)), orientationEntry(exif),
+            m_size};
+}
+
+QImage PCImageParser::exifThumbnailFrom(const ExifThumbnailSource& source)
+{
+    if (source.jpeg.isEmpty() || source.pictureSize.isEmpty())
+        return {};
+    QImage thumbnail;
+    if (!thumbnail.loadFromData(source.jpeg, "JPEG") || thumbnail.isNull())
+        return {};
+    const double picture = double(source.pictureSize.width()) / source.pictureSize.height();
+    const double own = double(thumbnail.width()) / thumbnail.height();
+    if (std::abs(own / picture - 1) > thumbnailProportionTolerance)
+        return {};
+    return upright(thumbnail, source.orientation);
 }
 
 QImage PCImageParser::getImageThumbnail()

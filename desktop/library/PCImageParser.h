@@ -1,7 +1,10 @@
 #pragma once
-// Pixel size, capture date and GPS position of one picture: the size through
-// QImageReader, EXIF and GPS through libexif. The properties are read once,
-// on first need, and kept.
+// Pixel size, capture date, GPS position and embedded thumbnail of one
+// picture. A JPEG's head is read once, up to its frame header, for the size
+// and the EXIF block (parsed by libexif); other pictures take the size from
+// QImageReader and EXIF from libexif's own read, on first need. Either is
+// kept.
+#include <QByteArray>
 #include <QDateTime>
 #include <QImage>
 #include <QSize>
@@ -32,6 +35,22 @@ public:
     void getLatitude(double* latitude, double* andLongitude);
     // At most 160 pixels on its longer side, upright; null when not open.
     QImage getImageThumbnail();
+    // The thumbnail the camera stored in the EXIF block, turned upright by
+    // the picture's orientation; null when there is none, it does not decode,
+    // or its proportions are not the picture's (a letterboxed one would show
+    // its bars).
+    QImage getExifThumbnail();
+
+    // What getExifThumbnail decodes, copied out so that another thread can
+    // make the thumbnail after the parser is gone.
+    struct ExifThumbnailSource
+    {
+        QByteArray jpeg; // empty when there is none
+        int orientation = 1;
+        QSize pictureSize;
+    };
+    ExifThumbnailSource getExifThumbnailSource();
+    static QImage exifThumbnailFrom(const ExifThumbnailSource& source);
 
 private:
     struct ExifFree
@@ -39,6 +58,7 @@ private:
         void operator()(ExifData* data) const;
     };
     void readProperties();
+    bool readJpegHead();
 
     QString m_path;
     bool m_open = false;

@@ -20,6 +20,7 @@
 #include <taglib/mpegfile.h>
 
 #include <algorithm>
+#include <vector>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -42,16 +43,68 @@ constexpr double minimumDuration = double(0.1f);
 const QString noPosition = QString::asprintf("%f", 255.0);
 
 
+// Bilinear enlargement of a square picture to side × side. QImage::scaled
+// enlarges through a painter, which costs more than the rest of a read; a
+// camera's 160 × 120 thumbnail is enlarged for every photo.
+QImage enlarged(const QImage& square, int side)
+{
+    const QImage source = square.convertToFormat(square.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                           : QImage::Format_RGB32);
+    QImage target(side, side, source.format());
+    if (source.isNull() || target.isNull())
+        return {};
+    const int last = source.width() - 1;
+    // Pixel centres map onto pixel centres; weights in 1/256.
+    struct Tap
+    {
+        int first;
+        int second;
+        uint weight;
+    };
+    std::vector<Tap> taps(static_cast<size_t>(side));
+    for (int i = 0; i < side; ++i) {
+        const double at = std::clamp((i + 0.5) * (last + 1) / side - 0.5, 0.0, double(last));
+        const int first = int(at);
+        taps[size_t(i)] = {first, std::min(first + 1, last), uint((at - first) * 256)};
+    }
+    const auto mix = [](QRgb a, QRgb b, uint weight) {
+        const uint keep = 256 - weight;
+        const uint redBlue = ((a & 0xFF00FFu) * keep + (b & 0xFF00FFu) * weight) >> 8 & 0xFF00FFu;
+        const uint alphaGreen = (((a >> 8) & 0xFF00FFu) * keep + ((b >> 8) & 0xFF00FFu) * weight) & 0xFF00FF00u;
+        return QRgb(redBlue | alphaGreen);
+    };
+    for (int y = 0; y < side; ++y) {
+        const Tap& row = taps[size_t(y)];
+        const auto* upper = reinterpret_cast<const QRgb*>(source.constScanLine(row.first));
+        const auto* lower = reinterpret_cast<const QRgb*>(source.constScanLine(row.second));
+        auto* out = reinterpret_cast<QRgb*>(target.scanLine(y));
+        for (int x = 0; x < side; ++x) {
+            const Tap& column = taps[size_t(x)];
+            out[x] = mix(mix(upper[column.first], upper[column.second], column.weight),
+                         mix(lower[column.first], lower[column.second], column.weight), row.weight);
+        }
+    }
+    return target;
+}
+
 // Scaled so that it covers the box, the overflow cut off evenly on both
-// sides. QImage::scaled keeps a thumbnail this small on the calling thread,
-// where painting a large picture would hand it to Qt's image thread pool.
+// sides. The middle is cut out first, so only the kept part is scaled and no
+// larger picture is made on the way. QImage::scaled keeps a thumbnail this
+// small on the calling thread, where painting a large picture would hand it
+// to Qt's image thread pool.
 QImage coveringBox(const QImage& image, int side)
 {
     if (image.isNull())
         return {};
-    const QSize box(side, side);
-    const QImage scaled = image.scaled(box, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    return scaled.copy((scaled.width() - side) / 2, (scaled.height() - side) / 2, side, side);
+    const int middle = std::min(image.width(), image.height());
+    const QImage square = image.width() == image.height()
+                              ? image
+                              : image.copy((image.width() - middle) / 2, (image.height() - middle) / 2, middle, middle);
+    if (middle == side)
+        return square;
+    if (middle < side)
+        return enlarged(square, side);
+    return square.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QImage thumbnailOf(const QString& path, const QSize& quickLookSize)
@@ -218,17 +271,26 @@ bool readPicture(PCMediaDataItem& item, const QString& mediaID, const QString& p
     const QSize request = PCMediaData::thumbnailRequestSize(QSize(width, height));
     if (request.isEmpty())
         return false;
-    const QImage thumbnail = thumbnailOf(path, request);
-    if (thumbnail.isNull())
-        return false;
+    // The thumbnail is made on the cache's queue, not here: a camera's own
+    // thumbnail decoded and enlarged, else the picture decoded. A decodable
+    // size is the promise that it will be made; a lookup before then makes it
+    // at once.
+    QVThumbnailCache::sharedQVThumbnailCache()->addPendingThumbnail(
+        [embedded = image.getExifThumbnailSource(), path, request] {
+            QImage source = PCImageParser::exifThumbnailFrom(embedded);
+            if (source.width() < thumbnailSide && source.height() < thumbnailSide)
+                source = OBLQuickLook::thumbnailOfFile(path, request);
+            QImage thumbnail = coveringBox(source, thumbnailSide);
+            if (thumbnail.isNull())
+                PCLogControl::outputLog("readMediaData failed:%s thumbnail failed", qPrintable(path));
+            return thumbnail;
+        },
+        mediaID, thumbnailType);
     item.setMediaRes(QString::asprintf("%dx%d", width, height));
     item.setMediaDate(modified);
     const QDateTime captured = image.getExifOriginalDate();
     item.setMediaOriginalDate(captured.isValid() && moreThanOneDayApart(modified, captured) ? captured : modified);
     item.setMediaName(info.fileName());
-    // No flag of the record depends on this file: the cache holds the image
-    // at once and writes its file in the background.
-    QVThumbnailCache::sharedQVThumbnailCache()->addThumbnail(thumbnail, mediaID, thumbnailType);
     double latitude = 255;
     double longitude = 255;
     image.getLatitude(&latitude, &longitude);

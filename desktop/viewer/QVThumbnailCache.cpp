@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -82,39 +83,92 @@ QString QVThumbnailCache::thumbnailFilePathByMediaUUID(const QString& mediaUUID,
         .arg(caches, mediaUUID.left(2), mediaUUID, QString::number(type));
 }
 
+class QVThumbnailCache::Entry
+{
+public:
+    explicit Entry(QImage image) : m_image(std::move(image)), m_made(true) {}
+    explicit Entry(std::function<QImage()> make) : m_make(std::move(make)) {}
+
+    // Made once, by whichever thread asks first; the others wait for it.
+    QImage image()
+    {
+        const std::scoped_lock lock(m_mutex);
+        if (!m_made) {
+            m_image = m_make();
+            m_make = nullptr;
+            m_made = true;
+        }
+        return m_image;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::function<QImage()> m_make;
+    QImage m_image;
+    bool m_made = false;
+};
+
 void QVThumbnailCache::forgetLocked(const QString& mediaUUID)
 {
     for (const int type : thumbnailTypes) {
         const QString key = entryKey(mediaUUID, type);
-        m_images.remove(key);
+        m_entries.remove(key);
         m_generation.insert(key, ++m_lastGeneration);
     }
 }
 
-bool QVThumbnailCache::addThumbnail(const QImage& image, const QString& mediaUUID, int type)
+void QVThumbnailCache::dropWrittenLocked(const QString& key, uint64_t generation)
+{
+    // Writes run in the order they were queued, so none older than this one
+    // waits: a key without a generation makes every queued write of it stale.
+    if (m_generation.value(key) == generation) {
+        m_entries.remove(key);
+        m_generation.remove(key);
+    }
+}
+
+bool QVThumbnailCache::queueEntry(const std::shared_ptr<Entry>& entry, const QString& mediaUUID, int type)
 {
     const QString path = thumbnailFilePathByMediaUUID(mediaUUID, type);
-    if (image.isNull() || path.isEmpty())
+    if (path.isEmpty())
         return false;
     const QString key = entryKey(mediaUUID, type);
     uint64_t generation = 0;
     {
         const std::scoped_lock lock(m_mutex);
-        m_images.insert(key, image);
+        m_entries.insert(key, entry);
         generation = ++m_lastGeneration;
         m_generation.insert(key, generation);
     }
-    m_writer->addOperation([this, image, path, key, generation] {
-        const QByteArray bytes = jpegBytes(image);
-        const std::scoped_lock files(m_fileMutex);
-        {
+    m_writer->addOperation([this, entry, path, key, generation] {
+        const auto stale = [&] {
             const std::scoped_lock lock(m_mutex);
-            if (m_generation.value(key) != generation)
-                return;
-        }
-        writeFile(path, bytes);
+            return m_generation.value(key) != generation;
+        };
+        // What a later add or removal replaced is neither made nor written.
+        if (stale())
+            return;
+        const QByteArray bytes = jpegBytes(entry->image());
+        const std::scoped_lock files(m_fileMutex);
+        if (stale())
+            return;
+        // A thumbnail that could not be made is missing, as if never added.
+        const bool written = writeFile(path, bytes);
+        const std::scoped_lock lock(m_mutex);
+        if (written || bytes.isEmpty())
+            dropWrittenLocked(key, generation);
     });
     return true;
+}
+
+bool QVThumbnailCache::addThumbnail(const QImage& image, const QString& mediaUUID, int type)
+{
+    return !image.isNull() && queueEntry(std::make_shared<Entry>(image), mediaUUID, type);
+}
+
+bool QVThumbnailCache::addPendingThumbnail(std::function<QImage()> make, const QString& mediaUUID, int type)
+{
+    return make && queueEntry(std::make_shared<Entry>(std::move(make)), mediaUUID, type);
 }
 
 bool QVThumbnailCache::syncAddThumbnail(const QImage& image, const QString& mediaUUID, int type)
@@ -123,26 +177,41 @@ bool QVThumbnailCache::syncAddThumbnail(const QImage& image, const QString& medi
     if (image.isNull() || path.isEmpty())
         return false;
     const QByteArray bytes = jpegBytes(image);
+    const QString key = entryKey(mediaUUID, type);
+    uint64_t generation = 0;
     const std::scoped_lock files(m_fileMutex);
     {
         const std::scoped_lock lock(m_mutex);
         forgetLocked(mediaUUID);
-        m_images.insert(entryKey(mediaUUID, type), image);
+        m_entries.insert(key, std::make_shared<Entry>(image));
+        generation = m_generation.value(key);
     }
     for (const int other : thumbnailTypes) {
         if (other != type)
             QFile::remove(thumbnailFilePathByMediaUUID(mediaUUID, other));
     }
-    return writeFile(path, bytes);
+    // An image whose file could not be written stays in memory.
+    const bool written = writeFile(path, bytes);
+    if (written) {
+        const std::scoped_lock lock(m_mutex);
+        dropWrittenLocked(key, generation);
+    }
+    return written;
 }
 
 QImage QVThumbnailCache::thumbnailForMediaUUID(const QString& mediaUUID, int type)
 {
+    std::shared_ptr<Entry> entry;
     {
         const std::scoped_lock lock(m_mutex);
-        const auto found = m_images.constFind(entryKey(mediaUUID, type));
-        if (found != m_images.constEnd())
-            return *found;
+        entry = m_entries.value(entryKey(mediaUUID, type));
+    }
+    // One still to be made is made here, outside the cache's lock; one that
+    // could not be made answers as its file does.
+    if (entry) {
+        QImage image = entry->image();
+        if (!image.isNull())
+            return image;
     }
     const QString path = thumbnailFilePathByMediaUUID(mediaUUID, type);
     return path.isEmpty() ? QImage() : QImage(path);

@@ -4,13 +4,15 @@
 // (type 0 small square, 1 big square). Queued files are written in the
 // background, one at a time; every file is written to a temporary name and
 // renamed into place. A later add or removal of the same thumbnail wins over
-// a queued write that has not run yet.
+// a queued write that has not run yet. An image stays in memory only until
+// its file is written, so a library scan does not hold every thumbnail.
 #include <QHash>
 #include <QImage>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -30,6 +32,11 @@ public:
     // Queues writing the image as the thumbnail of the ID and type; whether
     // it was accepted.
     bool addThumbnail(const QImage& image, const QString& mediaUUID, int type);
+    // Queues making the thumbnail of the ID and type by make, then writing
+    // it: a reader hands over the costly decoding. A lookup before the write
+    // makes it at once on its own thread; make runs once either way, and a
+    // null image leaves no thumbnail. Whether it was accepted.
+    bool addPendingThumbnail(std::function<QImage()> make, const QString& mediaUUID, int type);
     // Drops the files and memory entries of every type of the ID, then writes
     // the image as the thumbnail of that type before returning; whether the
     // file was written.
@@ -42,12 +49,19 @@ public:
     void waitForWrites();
 
 private:
+    // An image, or what makes it, until its file is written.
+    class Entry;
+
     // Drops the entries of every type of the ID and makes queued writes of
     // them stale; m_mutex held.
     void forgetLocked(const QString& mediaUUID);
+    // Keeps the entry in memory and queues writing its image.
+    bool queueEntry(const std::shared_ptr<Entry>& entry, const QString& mediaUUID, int type);
+    // Drops the memory entry of the key unless something newer came; m_mutex held.
+    void dropWrittenLocked(const QString& key, uint64_t generation);
 
     std::mutex m_mutex;
-    QHash<QString, QImage> m_images;       // "<ID>_<type>"
+    QHash<QString, std::shared_ptr<Entry>> m_entries; // "<ID>_<type>": not yet written
     QHash<QString, uint64_t> m_generation; // "<ID>_<type>": the newest add or removal
     uint64_t m_lastGeneration = 0;
     // Held around every change of the files, so that a check for staleness

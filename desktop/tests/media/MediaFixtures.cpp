@@ -1,5 +1,7 @@
 #include "MediaFixtures.h"
 
+#include "QVThumbnailCache.h"
+
 #include <QFile>
 #include <QTemporaryFile>
 
@@ -10,6 +12,7 @@ extern "C" {
 }
 
 #include <cmath>
+#include <future>
 #include <memory>
 #include <numbers>
 
@@ -249,6 +252,18 @@ bool makeVideo(const QString& path, int width, int height, int frames, int sampl
     if (!drain(codec.get(), stream, out.format, nullptr))
         return false;
     return av_write_trailer(out.format) >= 0;
+}
+
+std::shared_ptr<void> holdThumbnailQueue()
+{
+    auto release = std::make_shared<std::promise<void>>();
+    QVThumbnailCache::sharedQVThumbnailCache()->addPendingThumbnail(
+        [held = release->get_future().share()] {
+            held.wait();
+            return QImage();
+        },
+        QStringLiteral("QUEUE-HOLD"), 0);
+    return std::shared_ptr<void>(nullptr, [release](void*) { release->set_value(); });
 }
 
 QImage fourColours(int width, int height)

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace MediaFixtures {
 
 // A committed file of common/fixtures/media.
@@ -34,5 +36,9 @@ bool saveImage(const QImage& image, const QString& path, const char* format = "J
 bool exiftool(const QString& path, const QStringList& assignments);
 
 bool setModified(const QString& path, const QDateTime& date);
+
+// Holds the thumbnail cache's queue until the handle goes: whatever is queued
+// behind it is neither made nor written before then.
+std::shared_ptr<void> holdThumbnailQueue();
 
 } // namespace MediaFixtures

@@ -129,6 +129,9 @@ void readEveryWay(const QString& path, int variant)
     reader->clear();
     const QString id = QStringLiteral("MUT%1").arg(variant);
     reader->readMediaData(id, path);
+    // A picture's thumbnail is made from the file in the background: the
+    // next variant must not be written under it.
+    QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
     if (const auto record = reader->cachedRecord(path)) {
         EXPECT_EQ(record->mediaID(), id);
         EXPECT_TRUE(record->mediaClass());

@@ -13,6 +13,7 @@
 #include "PCMovieParser.h"
 #include "QVThumbnailCache.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -546,4 +547,67 @@ TEST_F(desktopMediaData, readsOnFourThreadsAtOnce)
     for (std::thread& reader : readers)
         reader.join();
     QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
+}
+
+TEST_F(desktopMediaData, aCamerasOwnThumbnailIsTakenUprightAndOtherPicturesAreDecoded)
+{
+    // Each picture is 400 × 300 turned a quarter clockwise by its orientation.
+    // The source the thumbnail must come from shows the four colours, the
+    // other a flat grey.
+    QImage grey(400, 300, QImage::Format_RGB32);
+    grey.fill(QColor(128, 128, 128));
+    ASSERT_TRUE(saveImage(fourColours(160, 120), file("camera.thumb")));
+    ASSERT_TRUE(saveImage(grey.scaled(160, 160), file("square.thumb")));
+    ASSERT_TRUE(saveImage(grey.scaled(80, 60), file("small.thumb")));
+    const struct
+    {
+        const char* name;
+        const char* thumbnail;
+        QSize exifThumbnail; // as the parser gives it, upright
+        bool fromExif;
+    } cases[] = {
+        {"camera.jpg", "camera.thumb", {120, 160}, true},
+        {"none.jpg", nullptr, {0, 0}, false},
+        {"letterboxed.jpg", "square.thumb", {0, 0}, false},
+        {"small.jpg", "small.thumb", {60, 80}, false}, // smaller than the box
+    };
+    // The reads leave their thumbnails pending on the held queue: a lookup
+    // right after a read makes them.
+    auto hold = holdThumbnailQueue();
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        ASSERT_TRUE(saveImage(c.fromExif ? grey : fourColours(400, 300), file(name)));
+        QStringList tags = {"-Orientation#=6"};
+        if (c.thumbnail)
+            tags.append(QStringLiteral("-ThumbnailImage<=") + file(QString::fromLatin1(c.thumbnail)));
+        ASSERT_TRUE(exiftool(file(name), tags));
+
+        PCImageParser parser(file(name));
+        ASSERT_TRUE(parser.open());
+        EXPECT_EQ(parser.getExifThumbnail().size(), c.exifThumbnail) << c.name;
+
+        const auto picture = read(name, file(name));
+        ASSERT_TRUE(picture) << c.name;
+        EXPECT_EQ(picture->mediaRes(), QStringLiteral("400x300"));
+        EXPECT_FALSE(QFileInfo::exists(QVThumbnailCache::thumbnailFilePathByMediaUUID(name, 1))) << c.name;
+        const QImage thumbnail = QVThumbnailCache::sharedQVThumbnailCache()->thumbnailForMediaUUID(name, 1);
+        ASSERT_EQ(thumbnail.size(), QSize(160, 160)) << c.name;
+        // Upright: blue top left, red top right, yellow bottom left, green
+        // bottom right.
+        const QRgb topLeft = thumbnail.pixel(20, 20);
+        const QRgb topRight = thumbnail.pixel(140, 20);
+        const QRgb bottomLeft = thumbnail.pixel(20, 140);
+        const QRgb bottomRight = thumbnail.pixel(140, 140);
+        EXPECT_TRUE(qBlue(topLeft) > 200 && qRed(topLeft) < 60) << c.name;
+        EXPECT_TRUE(qRed(topRight) > 200 && qGreen(topRight) < 60) << c.name;
+        EXPECT_TRUE(qRed(bottomLeft) > 200 && qGreen(bottomLeft) > 200 && qBlue(bottomLeft) < 60) << c.name;
+        EXPECT_TRUE(qGreen(bottomRight) > 200 && qRed(bottomRight) < 60) << c.name;
+    }
+    hold.reset();
+    QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
+    for (const auto& c : cases) {
+        const QImage written(QVThumbnailCache::thumbnailFilePathByMediaUUID(QString::fromLatin1(c.name), 1));
+        EXPECT_EQ(written.size(), QSize(160, 160)) << c.name;
+        EXPECT_GT(qBlue(written.pixel(20, 20)), 200) << c.name;
+    }
 }

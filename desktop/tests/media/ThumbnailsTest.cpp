@@ -1,4 +1,5 @@
-// The platform's file thumbnails and the thumbnail cache's synchronous add.
+// The platform's file thumbnails and the thumbnail cache's synchronous and
+// pending adds.
 #include "MediaFixtures.h"
 
 #include "OBLQuickLook.h"
@@ -10,6 +11,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using namespace MediaFixtures;
 
@@ -94,4 +97,66 @@ TEST_F(desktopThumbnailCacheSync, aSynchronousAddReplacesEveryTypeAndWinsOverEar
     EXPECT_FALSE(QFileInfo::exists(big));
     // No temporary files are left beside the thumbnails.
     EXPECT_EQ(QDir(QFileInfo(big).absolutePath()).entryList(QDir::Files), QStringList());
+}
+
+TEST_F(desktopThumbnailCacheSync, pendingThumbnailsAreMadeOnceAtTheFirstLookupAndLeaveMemoryOnceWritten)
+{
+    const auto cache = QVThumbnailCache::sharedQVThumbnailCache();
+    const auto path = [](const char* id) { return QVThumbnailCache::thumbnailFilePathByMediaUUID(QString::fromLatin1(id), 1); };
+    std::atomic<int> made = 0;
+    auto hold = holdThumbnailQueue();
+    ASSERT_TRUE(cache->addPendingThumbnail(
+        [&made] {
+            ++made;
+            return solid(qRgb(255, 0, 0));
+        },
+        QStringLiteral("PENDING"), 1));
+    ASSERT_TRUE(cache->addPendingThumbnail([] { return QImage(); }, QStringLiteral("FAILED"), 1));
+    ASSERT_TRUE(cache->addThumbnail(solid(qRgb(0, 0, 255)), QStringLiteral("QUEUED"), 1));
+    EXPECT_FALSE(cache->addPendingThumbnail({}, QStringLiteral("EMPTY"), 1));
+    EXPECT_FALSE(cache->addPendingThumbnail([] { return solid(0); }, QStringLiteral(".."), 1));
+
+    // Before the queue reaches them, a lookup makes the thumbnail itself.
+    ASSERT_FALSE(QFileInfo::exists(path("PENDING")));
+    EXPECT_GT(qRed(cache->thumbnailForMediaUUID(QStringLiteral("PENDING"), 1).pixel(5, 5)), 200);
+    EXPECT_TRUE(cache->thumbnailForMediaUUID(QStringLiteral("FAILED"), 1).isNull());
+    hold.reset();
+    cache->waitForWrites();
+    EXPECT_EQ(made, 1);
+    EXPECT_FALSE(QFileInfo::exists(path("FAILED")));
+
+    // Once written, each is answered from its file alone: a file deleted
+    // behind the cache's back is gone from memory too.
+    ASSERT_TRUE(cache->syncAddThumbnail(solid(qRgb(0, 255, 0)), QStringLiteral("SYNC"), 1));
+    for (const char* id : {"PENDING", "QUEUED", "SYNC"}) {
+        ASSERT_TRUE(QFileInfo::exists(path(id))) << id;
+        EXPECT_EQ(cache->thumbnailForMediaUUID(QString::fromLatin1(id), 1).size(), QSize(32, 32)) << id;
+        QFile::remove(path(id));
+        EXPECT_TRUE(cache->thumbnailForMediaUUID(QString::fromLatin1(id), 1).isNull()) << id;
+    }
+}
+
+TEST_F(desktopThumbnailCacheSync, aRemovalBeforeTheQueueReachesAPendingThumbnailLeavesNothing)
+{
+    const auto cache = QVThumbnailCache::sharedQVThumbnailCache();
+    const QString id = QStringLiteral("GONE");
+    std::atomic<int> made = 0;
+    auto hold = holdThumbnailQueue();
+    for (const int type : {0, 1}) {
+        ASSERT_TRUE(cache->addPendingThumbnail(
+            [&made] {
+                ++made;
+                return solid(qRgb(255, 0, 0));
+            },
+            id, type));
+    }
+    cache->removeThumbnailByMediaUUIDs({id});
+    EXPECT_TRUE(cache->thumbnailForMediaUUID(id, 1).isNull());
+    hold.reset();
+    cache->waitForWrites();
+    EXPECT_EQ(made, 0);
+    for (const int type : {0, 1}) {
+        EXPECT_FALSE(QFileInfo::exists(QVThumbnailCache::thumbnailFilePathByMediaUUID(id, type)));
+        EXPECT_TRUE(cache->thumbnailForMediaUUID(id, type).isNull());
+    }
 }
