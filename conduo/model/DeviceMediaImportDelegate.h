@@ -40,9 +40,10 @@ public:
     // import itself never asks.
     virtual std::optional<QList<PCDeviceMediaPtr>> getDeviceContents(int mediaType) = 0;
 
-    // The time (seconds since 1970) of the first row the query finds in the
-    // caller's database, 0 when none.
-    virtual double selectLocalIPhoto(const QString& query);
+    // The time (seconds since 1970) the caller's database records for a
+    // file of the photo application's folder, 0 when it has none. The path
+    // is a value for the caller to bind, never text to paste into a query.
+    virtual double selectLocalIPhoto(const QString& localFilePath);
     // Records a file copied into the photo application's folder.
     virtual void insertLocalIPhotolocalFilePath(const QString& localFilePath, const QDateTime& localModificationDate,
                                                 const QString& deviceFilePath,

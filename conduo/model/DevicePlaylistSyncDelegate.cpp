@@ -25,3 +25,8 @@ void DevicePlaylistSyncDelegate::tested(const PCDeviceMusicPtr&, const PCPlaylis
                                         const PCMediaSyncOperationPtr&, const QVariant&)
 {
 }
+
+bool DevicePlaylistSyncDelegate::deviceMapPlaylistsUpdated(const QList<DevicePlaylistPtr>&)
+{
+    return false;
+}

@@ -1,21 +1,36 @@
 #pragma once
 // Follows the synchronisation of one host playlist with its device playlist.
 // The playlist is always the host PCPlaylist, the song a PCDeviceMusic;
-// `syncOperation` is the playlist's plan code. Every call is made on the
+// `syncOperation` is the playlist operation below. Every call is made on the
 // synchronising thread; userData comes back untouched.
+#include "DevicePlaylist.h"
 #include "PCDeviceMusic.h"
 #include "PCMediaSyncOperation.h"
 #include "PCPlaylist.h"
 
 #include "OBLError.h"
 
+#include <QList>
 #include <QVariant>
+
+// What a synchronisation does with one playlist.
+enum PlaylistSyncingOperation : qint32 {
+    PlaylistSyncingOperationNone = 0,
+    // The device playlist becomes the host playlist (songs copied as needed).
+    PlaylistSyncingOperationSyncToDevice = 1,
+    // The host playlist becomes the device playlist (songs fetched as needed).
+    PlaylistSyncingOperationSyncToHost = 2,
+    PlaylistSyncingOperationAddMusics = 3,
+    PlaylistSyncingOperationRemoveMusics = 4,
+    PlaylistSyncingOperationDeleteOnHost = 5,
+    PlaylistSyncingOperationDeleteOnDevice = 6,
+};
 
 class DevicePlaylistSyncDelegate
 {
 public:
     // The optional methods, which the engine calls only when answered.
-    enum class Method { syncing2, synced2, testing, tested };
+    enum class Method { syncing2, synced2, testing, tested, deviceMapPlaylistsUpdated };
 
     virtual ~DevicePlaylistSyncDelegate() = default;
     virtual bool answers(Method method) const;
@@ -46,4 +61,7 @@ public:
                          const QVariant& userData);
     virtual void tested(const PCDeviceMusicPtr& song, const PCPlaylistPtr& ofPlaylist,
                         const PCMediaSyncOperationPtr& musicOperation, const QVariant& userData);
+    // After songs were deleted from the phone: the other device playlists
+    // that lost them, once each. The result is not read.
+    virtual bool deviceMapPlaylistsUpdated(const QList<DevicePlaylistPtr>& playlists);
 };

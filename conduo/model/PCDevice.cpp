@@ -174,6 +174,8 @@ PCDeviceStorageInfoPtr PCDevice::storageForKey(const QString& key) const
         return internalStorage();
     if (key == externalStorageKey)
         return externalStorage();
+    if (key == defaultStorageKey)
+        return defaultStorage();
     return nullptr;
 }
 
@@ -709,9 +711,7 @@ bool PCDevice::updateDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError*
     if (playlist->isDeleted()) {
         if (!removeDevicePlaylist(playlist, error))
             return false;
-        const std::scoped_lock lock(m_playlistCondition);
-        if (m_devicePlaylists)
-            m_devicePlaylists->removeAll(playlist);
+        keepPlaylistCache(playlist);
         return true;
     }
     updateRelatedDevicePlaylist(playlist, nullptr);
@@ -719,9 +719,7 @@ bool PCDevice::updateDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError*
         return writeDevicePlaylist(playlist, error);
     if (!addDevicePlaylist(playlist, error))
         return false;
-    const std::scoped_lock lock(m_playlistCondition);
-    if (m_devicePlaylists)
-        m_devicePlaylists->append(playlist);
+    keepPlaylistCache(playlist, true);
     return true;
 }
 

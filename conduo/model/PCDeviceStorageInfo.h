@@ -22,3 +22,4 @@ using PCDeviceStorageInfoPtr = std::shared_ptr<PCDeviceStorageInfo>;
 
 inline const QString internalStorageKey = QStringLiteral("internalStorage");
 inline const QString externalStorageKey = QStringLiteral("externalStorage");
+inline const QString defaultStorageKey = QStringLiteral("defaultStorage");

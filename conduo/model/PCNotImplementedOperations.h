@@ -67,6 +67,12 @@
     X(createDirectoryAtDevicePath, "PCDevice: createDirectoryAtDevicePath not implemented", No)            \
     X(refreshDeviceFolder, "PCDevice: refreshDeviceFolder not implemented", Yes)                           \
     X(_isPathDir, "PCDevice: _isPathDir not implemented", No)                                              \
+    X(kGetFileAndFoldersInFolder, "PCDevice: kGetFileAndFoldersInFolder not implemented", Nil)             \
+    X(kIsItemExist, "PCDevice: kIsItemExist not implemented", No)                                          \
+    X(kCopyItem, "PCDevice: kCopyItem not implemented", Nil)                                               \
+    X(kRemoveItem, "PCDevice: kRemoveItem not implemented", No)                                            \
+    X(kCreateFolder, "PCDevice: kCreateFolder not implemented", Nil)                                       \
+    X(kRenameItem, "PCDevice: kRenameItem not implemented", No)                                            \
     X(mapDeviceMedia, "PCDevice: mapDeviceMedia not implemented", Nil)                                     \
     X(syncStarted, "PCDevice: syncStarted not implemented", Nothing)                                       \
     X(syncStopped, "PCDevice: syncStopped not implemented", Nothing)                                       \

@@ -179,6 +179,12 @@ void DCStubServer::serveDocument(const QByteArray& path, const QByteArray& body)
     m_documents[path.startsWith('/') ? path : '/' + path] = body;
 }
 
+void DCStubServer::serveHandler(const QByteArray& path, Handler handler)
+{
+    const std::scoped_lock lock(m_lock);
+    m_handlers[path.startsWith('/') ? path : '/' + path] = std::move(handler);
+}
+
 bool DCStubServer::serveFixture(const QByteArray& path, const QString& fixtureName)
 {
     QFile file(QStringLiteral(CONDUO_WEBSERVICE_FIXTURES_DIR "/") + fixtureName);
@@ -316,10 +322,9 @@ std::optional<DCStubReply> DCStubServer::takeScripted()
 
 DCStubReply DCStubServer::replyFor(const DCStubRequest& request)
 {
+    if (servesLocally(request.path))
+        return localReply(request);
     const std::scoped_lock lock(m_lock);
-    const auto document = m_documents.find(request.path);
-    if (document != m_documents.end())
-        return DCStubReply::ok(document->second);
     DCStubReply reply = m_defaultReply;
     if (m_echoTargets)
         reply.body = request.target;
@@ -386,13 +391,26 @@ void DCStubServer::serve(int fd, int number)
     }
 }
 
-std::optional<QByteArray> DCStubServer::documentFor(const QByteArray& path) const
+bool DCStubServer::servesLocally(const QByteArray& path) const
 {
     const std::scoped_lock lock(m_lock);
-    const auto document = m_documents.find(path);
-    if (document == m_documents.end())
-        return std::nullopt;
-    return document->second;
+    return m_documents.contains(path) || m_handlers.contains(path);
+}
+
+DCStubReply DCStubServer::localReply(const DCStubRequest& request) const
+{
+    Handler handler;
+    {
+        const std::scoped_lock lock(m_lock);
+        const auto document = m_documents.find(request.path);
+        if (document != m_documents.end())
+            return DCStubReply::ok(document->second);
+        const auto found = m_handlers.find(request.path);
+        if (found == m_handlers.end())
+            return DCStubReply::withStatus(404);
+        handler = found->second;
+    }
+    return handler(request);
 }
 
 void DCStubServer::relay(int fd, int number, int upstreamPort)
@@ -458,7 +476,7 @@ void DCStubServer::relay(int fd, int number, int upstreamPort)
                 headLength = parseHead(pending, request, contentLength);
             if (headLength < 0)
                 return true;
-            if (const auto document = documentFor(request.path)) {
+            if (servesLocally(request.path)) {
                 const qint64 wanted = headLength + contentLength;
                 if (pending.size() < wanted)
                     return true;
@@ -468,7 +486,7 @@ void DCStubServer::relay(int fd, int number, int upstreamPort)
                 recordUpdate(index, request);
                 pending.remove(0, wanted);
                 index = -1;
-                const QByteArray reply = DCStubReply::ok(*document).bytes();
+                const QByteArray reply = localReply(request).bytes();
                 if (!sendAll(fd, reply.constData(), reply.size()))
                     return false;
                 continue;
@@ -501,9 +519,32 @@ void DCStubServer::relay(int fd, int number, int upstreamPort)
             const ssize_t received = ::recv(fd, chunk.data(), chunk.size(), 0);
             if (received <= 0)
                 break;
-            pending.append(chunk.data(), received);
-            if (!relayPending())
-                break;
+            const char* data = chunk.data();
+            qsizetype size = received;
+            // Body bytes with nothing queued before them go on straight from
+            // the read buffer: a large upload is not copied once more.
+            if (pending.isEmpty() && (passThrough || forwarding > 0)) {
+                const qsizetype part = passThrough ? size : qsizetype(std::min<qint64>(forwarding, size));
+                if (!sendAll(upstream, data, part))
+                    break;
+                if (!passThrough) {
+                    if (contentLength <= keptBodyLimit)
+                        request.body.append(data, part);
+                    forwarding -= part;
+                    if (forwarding == 0) {
+                        request.complete = true;
+                        recordUpdate(index, request);
+                        index = -1;
+                    }
+                }
+                data += part;
+                size -= part;
+            }
+            if (size > 0) {
+                pending.append(data, size);
+                if (!relayPending())
+                    break;
+            }
         }
         if (upstream >= 0 && fds[1].revents) {
             const ssize_t received = ::recv(upstream, chunk.data(), chunk.size(), 0);

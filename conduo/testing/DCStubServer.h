@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <deque>
 #include <map>
 #include <memory>
@@ -97,6 +98,10 @@ public:
     void serveDocument(const QByteArray& path, const QByteArray& body);
     // The same from a golden document of common/fixtures/webservices.
     bool serveFixture(const QByteArray& path, const QString& fixtureName);
+    // A reply made for each request of a method path, on the connection's
+    // thread (also while relaying), for answers that depend on the request.
+    using Handler = std::function<DCStubReply(const DCStubRequest& request)>;
+    void serveHandler(const QByteArray& path, Handler handler);
     // From now on the requests of every new connection go on to
     // 127.0.0.1:<port>, except those of a served document, which the stub
     // answers itself (requests are never pipelined by the client, so a reply
@@ -119,7 +124,9 @@ private:
     void acceptLoop();
     void serve(int fd, int number);
     void relay(int fd, int number, int upstreamPort);
-    std::optional<QByteArray> documentFor(const QByteArray& path) const;
+    // Whether the stub answers a path itself, and its answer to a complete request.
+    bool servesLocally(const QByteArray& path) const;
+    DCStubReply localReply(const DCStubRequest& request) const;
     std::optional<DCStubReply> takeScripted();
     DCStubReply replyFor(const DCStubRequest& request);
     int recordStart(int connection);
@@ -137,6 +144,7 @@ private:
     std::deque<DCStubReply> m_script;
     DCStubReply m_defaultReply;
     std::map<QByteArray, QByteArray> m_documents;
+    std::map<QByteArray, Handler> m_handlers;
     int m_relayPort = 0;
     bool m_echoTargets = false;
     QList<DCStubRequest> m_requests;

@@ -103,6 +103,21 @@ bool DeviceScripted<Base>::itemExistsAtDevicePath(const QString& devicePath, boo
 }
 
 template<class Base>
+bool DeviceScripted<Base>::kIsItemExist(const QString& devicePath, bool* isDir, OBLError* error)
+{
+    const DeviceScript::Outcome outcome = m_script.ask(QStringLiteral("kIsItemExist"), {devicePath});
+    if (!outcome.answered)
+        return Base::kIsItemExist(devicePath, isDir, error);
+    clearError(error);
+    if (isErrorSet(outcome.error))
+        setError(error, outcome.error);
+    const bool folder = outcome.answer.toString() == QLatin1StringView("dir");
+    if (isDir)
+        *isDir = folder;
+    return folder || outcome.answer.toBool();
+}
+
+template<class Base>
 bool DeviceScripted<Base>::importPlaylist(const DevicePlaylistPtr& playlist, DevicePlaylistImportDelegate* delegate,
                                           const QVariant& userData)
 {

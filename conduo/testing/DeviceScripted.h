@@ -125,6 +125,22 @@
       (devicePath, text(updateParent)), error, (devicePath, updateParent, error))                          \
     X(bool, _isPathDir, (const QString& devicePath, OBLError* error), (devicePath), error,                 \
       (devicePath, error))                                                                                 \
+    X(std::optional<QList<PCFileAttrPtr>>, kGetFileAndFoldersInFolder,                                    \
+      (const QString& devicePath, OBLError* error), (devicePath), error, (devicePath, error))              \
+    X(PCFileAttrPtr, kCopyItem,                                                                            \
+      (const QString& srcPath, const QString& toPath, bool isDir, int copyItemOp,                          \
+       FileOperationDelegate* delegate, OBLError* error),                                                  \
+      (srcPath, toPath, text(isDir), text(copyItemOp)), error,                                             \
+      (srcPath, toPath, isDir, copyItemOp, delegate, error))                                               \
+    X(bool, kRemoveItem,                                                                                   \
+      (const QString& devicePath, bool isDir, FileOperationDelegate* delegate, OBLError* error),           \
+      (devicePath, text(isDir)), error, (devicePath, isDir, delegate, error))                              \
+    X(PCFileAttrPtr, kCreateFolder, (const QString& devicePath, OBLError* error), (devicePath), error,     \
+      (devicePath, error))                                                                                 \
+    X(bool, kRenameItem,                                                                                   \
+      (const QString& devicePath, const QString& newName, bool isDir, FileOperationDelegate* delegate,     \
+       OBLError* error),                                                                                   \
+      (devicePath, newName, text(isDir)), error, (devicePath, newName, isDir, delegate, error))            \
     X(DeviceMapMediaPtr, mapDeviceMedia, (const QString& hostPath, int mediaType, const QString& dstMediaPath), \
       (hostPath, text(mediaType), dstMediaPath), nullptr, (hostPath, mediaType, dstMediaPath))             \
     X(void, syncStarted, (), (), nullptr, ())                                                              \
@@ -168,6 +184,8 @@ public:
     QString testDevicePath(const QString& devicePath) const override;
     // A text answer "dir" means: it exists, as a folder.
     bool itemExistsAtDevicePath(const QString& devicePath, bool* isDirectory, OBLError* error) override;
+    // The same answers: "dir" is an existing folder.
+    bool kIsItemExist(const QString& devicePath, bool* isDir, OBLError* error) override;
     // A scripted sequence is replayed to the delegate (the songs of the
     // playlist in turn, unless an item carries its own); the answer is the
     // row's, false without one.

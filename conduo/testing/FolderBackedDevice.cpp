@@ -2,11 +2,17 @@
 
 #include "CFileManager.h"
 #include "DCError.h"
+#include "DCPlaylistFile.h"
+#include "RUDURMediaService.h"
 #include "DCStubServer.h"
+#include "FolderMediaStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QUrlQuery>
 
 #include <cerrno>
 #include <cstdio>
@@ -33,6 +39,49 @@ QString withoutTrailingSlash(const QString& path)
 bool isInside(const QString& path, const QString& folder)
 {
     return path == folder || path.startsWith(folder + u'/');
+}
+
+// The phone's own names for its volumes.
+struct PhoneAlias
+{
+    const char* alias;
+    const char* volume;
+};
+constexpr PhoneAlias phoneAliases[] = {
+    {"/sdcard", "/storage/emulated/0"},
+    {"/mnt/sdcard2", "/storage/sdcard1"},
+    {"/mnt/sdcard", "/storage/emulated/0"},
+};
+
+QString withoutAlias(const QString& phonePath)
+{
+    for (const PhoneAlias& row : phoneAliases) {
+        const QString alias = QString::fromLatin1(row.alias);
+        if (isInside(phonePath, alias))
+            return QString::fromLatin1(row.volume) + phonePath.mid(alias.size());
+    }
+    return phonePath;
+}
+
+QByteArray xmlBool(bool value)
+{
+    return value ? "true" : "false";
+}
+
+// The file service's attributes of a path, as the phone's file service
+// words them (the emulated phone does not serve them).
+QByteArray attributesDocument(const QFileInfo& info)
+{
+    const bool exists = info.exists();
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><FileAttributes xmlns=\"urn:pavex:ruv:webservices\">"
+           "<canRead>" + xmlBool(exists && info.isReadable()) + "</canRead>"
+           "<canWrite>" + xmlBool(exists && info.isWritable()) + "</canWrite>"
+           "<isDirectory>" + xmlBool(info.isDir()) + "</isDirectory>"
+           "<isExists>" + xmlBool(exists) + "</isExists>"
+           "<isFile>" + xmlBool(info.isFile()) + "</isFile>"
+           "<isHidden>" + xmlBool(info.fileName().startsWith(u'.')) + "</isHidden>"
+           "<lastModified>" + QByteArray::number(exists ? info.lastModified().toMSecsSinceEpoch() : 0)
+         + "</lastModified><length>" + QByteArray::number(info.isFile() ? info.size() : 0) + "</length></FileAttributes>";
 }
 
 // The volumes of a phone root as its storage manager lists them:
@@ -209,6 +258,24 @@ bool FolderBackedDevice::attach(const QString& phoneRoot, int bridgePort, QStrin
             return false;
         }
     }
+    front->serveHandler("FileService/getFileAttibutes", [this](const DCStubRequest& request) {
+        const QString phonePath = QUrlQuery(QString::fromUtf8(request.query)).queryItemValue(
+            QStringLiteral("path"), QUrl::FullyDecoded);
+        const QString hostPath = hostPathOf(withoutAlias(phonePath));
+        return DCStubReply::ok(attributesDocument(QFileInfo(hostPath.isNull() ? QString() : hostPath)));
+    });
+    // The media store's plain-text queries, from the folders.
+    const auto mediaStore = [this] {
+        QList<FolderMediaStore::Volume> volumes;
+        for (const Storage& storage : storages())
+            volumes.append({storage.mountPoint, storage.folder});
+        return FolderMediaStore(volumes);
+    };
+    front->serveHandler("MediaService/queryMediaFilesInPlainText", [mediaStore](const DCStubRequest& request) {
+        return DCStubReply::ok(mediaStore().mediaFilesReply(request.body));
+    });
+    front->serveHandler("MediaService/queryMediaAudiosInPlainText",
+                        [mediaStore](const DCStubRequest&) { return DCStubReply::ok(mediaStore().audiosReply()); });
     front->relayTo(bridgePort);
     setDeviceAddress(front->baseURL());
     {
@@ -287,13 +354,29 @@ bool FolderBackedDevice::copyIn(const QString& hostPath, const QString& devicePa
 bool FolderBackedDevice::sendFile(const QString& hostPath, const QString& devicePath, OBLError* error)
 {
     clearError(error);
+    if (serviceRoad())
+        return sendOverService(hostPath, devicePath, true, error);
     return copyIn(hostPath, devicePath, true, error);
+}
+
+bool FolderBackedDevice::sendOverService(const QString& hostPath, const QString& devicePath, bool replace,
+                                         OBLError* error)
+{
+    if (hostPathOf(devicePath, error).isNull())
+        return false;
+    if (!replace && isExistFileFromApkByHttp(devicePath, nullptr, nullptr)) {
+        setError(error, CFileManager::fileError(devicePath, EEXIST, false));
+        return false;
+    }
+    return sendFileFromApkByHttp(hostPath, devicePath, error);
 }
 
 bool FolderBackedDevice::sendFile(const QString& hostPath, const QString& devicePath, bool isOverWrite,
                                   OBLError* error)
 {
     clearError(error);
+    if (serviceRoad())
+        return sendOverService(hostPath, devicePath, isOverWrite, error);
     return copyIn(hostPath, devicePath, isOverWrite, error);
 }
 
@@ -301,6 +384,8 @@ bool FolderBackedDevice::replaceFileAtDevicePath(const QString& devicePath, cons
                                                  OBLError* error)
 {
     clearError(error);
+    if (serviceRoad())
+        return sendOverService(withFileAtHostPath, devicePath, true, error);
     return copyIn(withFileAtHostPath, devicePath, true, error);
 }
 
@@ -309,6 +394,8 @@ bool FolderBackedDevice::getFile(const QString& hostPath, const QString& deviceP
     const QString source = hostPathOf(devicePath, error);
     if (source.isNull())
         return false;
+    if (serviceRoad())
+        return getFileFromApkByHttp(devicePath, hostPath, error);
     const CFileManager files;
     bool isDirectory = false;
     if (!files.fileExistsAtPath(source, &isDirectory) || isDirectory) {
@@ -327,6 +414,12 @@ bool FolderBackedDevice::removeFileAtDevicePath(const QString& devicePath, OBLEr
         setError(error, CFileManager::fileError(target, EBUSY, false));
         return false;
     }
+    if (serviceRoad()) {
+        if (removeFileFromApkByHttp(devicePath, error))
+            return true;
+        setError(error, CFileManager::fileError(target, ENOENT, false));
+        return false;
+    }
     return CFileManager().removeItemAtPath(target, error);
 }
 
@@ -338,6 +431,12 @@ bool FolderBackedDevice::renameFileAtDevicePath(const QString& devicePath, const
     // A new name, not a path: it stays in its folder.
     if (toName.isEmpty() || toName.contains(u'/') || toName == u'.' || toName == QLatin1StringView("..")) {
         setError(error, DCErrorWithCode(refusedPathCode, QVariant(toName)));
+        return false;
+    }
+    if (serviceRoad()) {
+        if (!isStorageFolder(source) && renameFileFromApkByHttp(devicePath, toName, error))
+            return true;
+        setError(error, CFileManager::fileError(source, ENOENT, false));
         return false;
     }
     const QString target = QFileInfo(source).path() + u'/' + toName;
@@ -358,6 +457,8 @@ std::optional<QStringList> FolderBackedDevice::subpathsOfDirectoryAtDevicePath(c
     const QString folder = hostPathOf(devicePath, error);
     if (folder.isNull())
         return std::nullopt;
+    if (serviceRoad())
+        return subpathsOfDirectoryAtDevicePathFromApkByHttp(devicePath, devicePath, error);
     return CFileManager().subpathsOfDirectoryAtPath(folder, error);
 }
 
@@ -366,12 +467,16 @@ std::optional<QStringList> FolderBackedDevice::contentsOfDirectoryAtPath(const Q
     const QString folder = hostPathOf(devicePath, error);
     if (folder.isNull())
         return std::nullopt;
+    if (serviceRoad())
+        return contentsOfDirectoryAtPathFromApkByHttp(devicePath, error);
     return CFileManager().contentsOfDirectoryAtPath(folder, error);
 }
 
 bool FolderBackedDevice::itemExistsAtDevicePath(const QString& devicePath, bool* isDirectory, OBLError* error)
 {
     const QString path = hostPathOf(devicePath, error);
+    if (!path.isNull() && serviceRoad())
+        return isExistFileFromApkByHttp(devicePath, isDirectory, error);
     return !path.isNull() && CFileManager().fileExistsAtPath(path, isDirectory);
 }
 
@@ -394,6 +499,8 @@ std::optional<QVariantMap> FolderBackedDevice::attributesOfItemAtDevicePath(cons
     const QString path = hostPathOf(devicePath, error);
     if (path.isNull())
         return std::nullopt;
+    if (serviceRoad())
+        return attrFileFromApkByHttp(devicePath, error);
     return CFileManager().attributesOfItemAtPath(path, error);
 }
 
@@ -403,6 +510,8 @@ bool FolderBackedDevice::createDirectoryAtDevicePath(const QString& devicePath, 
     const QString path = hostPathOf(devicePath, error);
     if (path.isNull())
         return false;
+    if (serviceRoad())
+        return createFolderFromApkByHttp(devicePath, error);
     return CFileManager().createDirectoryAtPath(path, withIntermediateDirectories, attributes, error);
 }
 
@@ -415,4 +524,209 @@ bool FolderBackedDevice::refreshDeviceFolder(const QString&, bool, OBLError* err
 bool FolderBackedDevice::_isPathDir(const QString& devicePath, OBLError* error)
 {
     return FolderBackedDevice::directoryExistsAtDevicePath(devicePath, error);
+}
+
+QString FolderBackedDevice::playlistFolder() const
+{
+    const QList<Storage> all = storages();
+    if (all.isEmpty())
+        return QString();
+    // The default storage is the first internal one, else the first.
+    auto chosen = std::find_if(all.begin(), all.end(), [](const Storage& storage) {
+        return storage.type == internalStorageKey;
+    });
+    const Storage& storage = chosen != all.end() ? *chosen : all.first();
+    return storage.mountPoint + u'/' + DCPlaylistFile::folderRelativePath;
+}
+
+QStringList FolderBackedDevice::playlistFiles(const QString& folder, const QString& extension) const
+{
+    const QString hostFolder = hostPathOf(folder);
+    if (hostFolder.isNull())
+        return {};
+    QStringList files;
+    const QStringList names = QDir(hostFolder).entryList(QDir::Files, QDir::Name);
+    for (const QString& name : names) {
+        if (QFileInfo(name).suffix().compare(extension, Qt::CaseInsensitive) == 0)
+            files.append(folder + u'/' + name);
+    }
+    return files;
+}
+
+namespace {
+
+// The text of a playlist file, or nothing when it cannot be read as UTF-8.
+std::optional<QString> playlistText(const QString& hostPath)
+{
+    QFile file(hostPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(file.readAll());
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+std::optional<DevicePlaylistList> FolderBackedDevice::getDevicePlaylists()
+{
+    if (isInOBL()) {
+        OBLError error;
+        const QString token = requestSyncM3U(&error);
+        if (token.isNull())
+            return std::nullopt;
+        // Without the rewrite the files as they stand are read.
+        if (!waitForSyncM3U(token, &error) && error.code() != 14)
+            return std::nullopt;
+    }
+    const QString folder = playlistFolder();
+    if (folder.isNull())
+        return std::nullopt;
+    DevicePlaylistList playlists;
+    for (const QString& path : playlistFiles(folder, DCPlaylistFile::liveExtension)) {
+        const std::optional<QString> text = playlistText(hostPathOf(path));
+        if (!text)
+            continue;
+        OBLError error;
+        if (DevicePlaylistPtr playlist = parseU3NContent(*text, path, false, &error))
+            playlists.append(playlist);
+    }
+    return playlists;
+}
+
+bool FolderBackedDevice::storePlaylist(const DevicePlaylistPtr& playlist, OBLError* error)
+{
+    clearError(error);
+    if (!playlist)
+        return false;
+    const QString name =
+        DCPlaylistFile::fileName(playlist->devicePlaylistID(), playlist->hostPlaylistID(), false, error);
+    if (name.isNull())
+        return false;
+    const QString text = dumpDevicePlaylist(playlist, error);
+    if (text.isNull())
+        return false;
+
+    const QString oldFile = playlist->playlistFile();
+    const QString folder = oldFile.isEmpty() ? playlistFolder() : oldFile.left(oldFile.lastIndexOf(u'/'));
+    const QString target = folder + u'/' + name;
+    const QString hostTarget = hostPathOf(target, error);
+    if (hostTarget.isNull() || !QDir().mkpath(QFileInfo(hostTarget).path()))
+        return false;
+    // Another file of that name that does not parse is kept, not overwritten.
+    if (target != oldFile && QFileInfo::exists(hostTarget)) {
+        const std::optional<QString> existing = playlistText(hostTarget);
+        OBLError ignored;
+        if (!existing || !DCPlaylistFile::parse(*this, *existing, target, false, &ignored)) {
+            setError(error, DCErrorWithCode(21));
+            return false;
+        }
+    }
+    QSaveFile file(hostTarget);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+        setError(error, CFileManager::fileError(hostTarget, EIO, false));
+        return false;
+    }
+    if (!oldFile.isEmpty() && oldFile != target) {
+        const QString hostOld = hostPathOf(oldFile);
+        if (!hostOld.isNull())
+            QFile::remove(hostOld);
+    }
+    playlist->setPlaylistFile(target);
+    playlist->setIsNew(false);
+
+    if (!isInOBL())
+        return true;
+    OBLError importError;
+    if (!RUDURMediaServiceUpdateMediaStoreFromM3U(*this, 90, &importError) || isErrorSet(importError)) {
+        setError(error, isErrorSet(importError) ? importError : DCErrorWithCode(45));
+        return false;
+    }
+    // The phone renamed the file with its id and date: find it by the host id.
+    for (const QString& path : playlistFiles(folder, DCPlaylistFile::liveExtension)) {
+        const auto fields = DCPlaylistFile::nameFields(path);
+        if (fields && fields->hostPlaylistID == playlist->hostPlaylistID()) {
+            playlist->setPlaylistFile(path);
+            playlist->setDevicePlaylistID(fields->devicePlaylistID);
+            playlist->setDeviceLastModifiedDate(fields->deviceLastModifiedDate);
+            break;
+        }
+    }
+    return true;
+}
+
+bool FolderBackedDevice::addDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error)
+{
+    return storePlaylist(playlist, error);
+}
+
+bool FolderBackedDevice::writeDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error)
+{
+    return storePlaylist(playlist, error);
+}
+
+bool FolderBackedDevice::addDevicePlaylistWithM3U(const DevicePlaylistPtr& playlist, OBLError* error)
+{
+    return storePlaylist(playlist, error);
+}
+
+bool FolderBackedDevice::writeDevicePlaylistWithOutU3N(const DevicePlaylistPtr& playlist, OBLError* error)
+{
+    return storePlaylist(playlist, error);
+}
+
+bool FolderBackedDevice::removeDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error)
+{
+    clearError(error);
+    if (!playlist)
+        return false;
+    if (isInOBL()) {
+        OBLError deleteError;
+        const bool deleted = RUDURMediaServiceDeletePlaylist(*this, playlist->devicePlaylistID(), 0, &deleteError);
+        if (!deleted || isErrorSet(deleteError)) {
+            setError(error, isErrorSet(deleteError) ? deleteError : DCErrorWithCode(45));
+            return false;
+        }
+        playlist->setIsDeleted(true);
+        return true;
+    }
+    const QString name =
+        DCPlaylistFile::fileName(playlist->devicePlaylistID(), playlist->hostPlaylistID(), true, error);
+    if (name.isNull())
+        return false;
+    const QString oldFile = playlist->playlistFile();
+    const QString folder = oldFile.isEmpty() ? playlistFolder() : oldFile.left(oldFile.lastIndexOf(u'/'));
+    const QString hostTarget = hostPathOf(folder + u'/' + name, error);
+    if (hostTarget.isNull())
+        return false;
+    const QString hostOld = oldFile.isEmpty() ? QString() : hostPathOf(oldFile);
+    bool marked = false;
+    if (!hostOld.isNull() && QFileInfo::exists(hostOld)) {
+        marked = ::rename(QFile::encodeName(hostOld).constData(), QFile::encodeName(hostTarget).constData()) == 0;
+    } else {
+        QDir().mkpath(QFileInfo(hostTarget).path());
+        QFile empty(hostTarget);
+        marked = empty.open(QIODevice::WriteOnly);
+    }
+    if (!marked) {
+        setError(error, CFileManager::fileError(hostTarget, errno ? errno : EIO, false));
+        return false;
+    }
+    playlist->setPlaylistFile(folder + u'/' + name);
+    playlist->setIsDeleted(true);
+    return true;
+}
+
+void FolderBackedDevice::deviceMounted()
+{
+    for (const Storage& storage : storages()) {
+        const QString folder = storage.mountPoint + u'/' + DCPlaylistFile::folderRelativePath;
+        for (const QString& path : playlistFiles(folder, DCPlaylistFile::deletedExtension)) {
+            const QString hostPath = hostPathOf(path);
+            if (!hostPath.isNull())
+                QFile::remove(hostPath);
+        }
+    }
 }

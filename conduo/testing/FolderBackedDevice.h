@@ -10,7 +10,9 @@
 // Attached to an emulated phone (a tervane-host's phone root and TCP bridge)
 // its storages are the phone root's mounted volumes and its requests go
 // through a loopback front to the bridge, in OBL mode; the front answers
-// itself what the emulated phone does not serve (unservedAnswers()).
+// itself what the emulated phone does not serve (unservedAnswers(); from the
+// folders: the file service's attributes of a path and the media store's
+// plain-text queries, FolderMediaStore).
 //
 // FolderDevice is this behaviour with a script in front of it.
 #include "DCDevice.h"
@@ -18,6 +20,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -67,6 +70,11 @@ public:
     void detach();
     // The requests that passed the front while attached.
     QList<DCStubRequest> frontRequests() const;
+    // The service road: while attached, the file primitives go over the
+    // phone's file service (the device's HTTP file operations) instead of
+    // the folders. Paths outside the storages are refused either way.
+    void setServiceRoad(bool on) { m_serviceRoad = on; }
+    bool serviceRoad() const { return m_serviceRoad && isInOBL(); }
 
     std::optional<QList<PCDeviceStorageInfoPtr>> deviceStorageInfos() override;
     std::optional<QList<PCDeviceStorageInfoPtr>> getExistStorage() override;
@@ -88,6 +96,25 @@ public:
     std::optional<QVariantMap> attributesOfItemAtDevicePath(const QString& devicePath, OBLError* error) override;
     bool createDirectoryAtDevicePath(const QString& devicePath, bool withIntermediateDirectories,
                                      const QVariantMap& attributes, OBLError* error) override;
+    // Playlist files in the default storage's playlist folder. Reading asks
+    // an attached phone to rewrite them first and parses every ".u3n" (a
+    // file that does not parse is left as it is). Adding and writing store
+    // "(<id>)_00000000_000000_[<host id>].u3n" beside the playlist's file
+    // (refusing to overwrite another file that does not parse) and, when
+    // attached, let the phone import it and take the name and id it gave.
+    // Removing asks an attached phone to delete the playlist, else renames
+    // the file to ".u3nd"; deviceMounted removes the ".u3nd" files of every
+    // storage.
+    std::optional<DevicePlaylistList> getDevicePlaylists() override;
+    bool addDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error) override;
+    bool writeDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error) override;
+    bool removeDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error) override;
+    // The file is stored the same way by both (the phone imports it when
+    // attached, as for addDevicePlaylist and writeDevicePlaylist).
+    bool addDevicePlaylistWithM3U(const DevicePlaylistPtr& playlist, OBLError* error) override;
+    bool writeDevicePlaylistWithOutU3N(const DevicePlaylistPtr& playlist, OBLError* error) override;
+    void deviceMounted() override;
+
     // Nothing is cached: always true.
     bool refreshDeviceFolder(const QString& devicePath, bool updateParent, OBLError* error) override;
     bool _isPathDir(const QString& devicePath, OBLError* error) override;
@@ -96,9 +123,16 @@ private:
     // The storage's folder itself, which no change may remove or rename.
     bool isStorageFolder(const QString& hostPath) const;
     bool copyIn(const QString& hostPath, const QString& devicePath, bool replace, OBLError* error);
+    // The default storage's playlist folder as a device path; null without storages.
+    QString playlistFolder() const;
+    // The ".u3n" files of a playlist folder (device paths), in name order.
+    QStringList playlistFiles(const QString& folder, const QString& extension) const;
+    bool storePlaylist(const DevicePlaylistPtr& playlist, OBLError* error);
+    bool sendOverService(const QString& hostPath, const QString& devicePath, bool replace, OBLError* error);
     void refreshSizes();
 
     mutable std::mutex m_lock;
     QList<Storage> m_storages;
     std::unique_ptr<DCStubServer> m_front;
+    std::atomic<bool> m_serviceRoad{false};
 };

@@ -15,6 +15,7 @@
 #include "DCError.h"
 #include "DCRequestForm.h"
 
+#include "../BenchMeasures.h"
 #include "TervaneHostRunner.h"
 
 #include <benchmark/benchmark.h>
@@ -37,33 +38,14 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using conduo_bench::Clock;
+using conduo_bench::ownPeakKilobytes;
+using conduo_bench::secondsSince;
+using conduo_bench::sizeFrom;
+
 
 constexpr qsizetype uploadPart = 10 * 1024 * 1024;
 constexpr qint64 downloadPart = 512 * 1024;
-
-long sizeFrom(const char* variable, long fallback)
-{
-    const char* text = std::getenv(variable);
-    const long value = text ? std::atol(text) : 0;
-    return value > 0 ? value : fallback;
-}
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-long ownPeakKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    }
-    return -1;
-}
 
 // A plain HTTP/1.1 client on one kept-alive TCP connection: what the
 // transport does, without anything around it.
@@ -192,17 +174,7 @@ private:
         }
         return true;
     }
-    bool sendAll(const char* data, size_t size)
-    {
-        while (size > 0) {
-            const ssize_t sent = ::send(m_fd, data, size, MSG_NOSIGNAL);
-            if (sent <= 0)
-                return false;
-            data += sent;
-            size -= size_t(sent);
-        }
-        return true;
-    }
+    bool sendAll(const char* data, size_t size) { return conduo_bench::sendAll(m_fd, data, size); }
     bool receiveMore()
     {
         char buffer[4096];

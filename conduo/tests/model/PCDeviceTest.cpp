@@ -79,6 +79,18 @@ TEST(conduoPCDevice, currentStorageFollowsTheUsersChoiceElseTheDefault)
     EXPECT_EQ(device.currentStorage(), fallback);
 }
 
+TEST(conduoPCDevice, storagesAreFoundByTheirKeys)
+{
+    ScriptedDevice device;
+    const auto internal = storage("/mnt/sdcard", internalStorageKey);
+    const auto card = storage("/mnt/card", externalStorageKey);
+    device.setStorages(internal, card, card, {internal, card});
+    EXPECT_EQ(device.storageForKey(internalStorageKey), internal);
+    EXPECT_EQ(device.storageForKey(externalStorageKey), card);
+    EXPECT_EQ(device.storageForKey(defaultStorageKey), card);
+    EXPECT_EQ(device.storageForKey("otherStorage"), nullptr);
+}
+
 TEST(conduoPCDevice, aPathBelongsToTheLongestMountPointItContinuesAtAFolderBoundary)
 {
     ScriptedDevice device;
