@@ -214,6 +214,8 @@ protected:
     void setDeviceAddress(const QString& address);
     // The transports set and clear the OBL state as the phone enters and leaves it.
     void setIsInOBL(bool inOBL) { m_isInOBL = inOBL; }
+    // The USB transports move it on with every enable and disable of the device.
+    void setTimestamp(double timestamp) { m_timestamp = timestamp; }
 
 private:
     enum class Road { Get, PostWithBody, PostWithoutBody, Get2, Post2 };
@@ -229,7 +231,7 @@ private:
     mutable std::mutex m_addressLock;
     QString m_deviceAddress;
     std::atomic<bool> m_isInOBL{false};
-    double m_timestamp = 0;
+    std::atomic<double> m_timestamp{0};
     std::unique_ptr<DCHTTPCarrier> m_carrier;
     std::atomic<qint64> m_storageType{0};
     std::unique_ptr<DCMediaCollections> m_mediaCollections;

@@ -36,6 +36,11 @@ QString bundleFolder()
 
 } // namespace
 
+QString conduoBundleFolder()
+{
+    return bundleFolder();
+}
+
 int libMTPLogLevel()
 {
     if (storedLevel != libMTPLogLevelUnread)

@@ -14,6 +14,9 @@ constexpr int libMTPLogLevelUnread = 0x8000;
 // call looks again.
 int libMTPLogLevel();
 
+// The folder of Conduo's bundle (its Info.json and resources).
+QString conduoBundleFolder();
+
 // Where Conduo's bundle is looked for from now on (null: beside the
 // library); forgets a level read.
 // Tests point it at a folder of their own.

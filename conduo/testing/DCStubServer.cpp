@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -46,6 +50,64 @@ bool sendAll(int fd, const char* data, qsizetype size)
     }
     return true;
 }
+
+// Socket bytes passed on through a pipe inside the kernel: the pages move by
+// reference, never through this process, so a relayed body or reply costs
+// no copy here. The pipe is made when first needed.
+class SplicePipe
+{
+public:
+    SplicePipe() = default;
+    SplicePipe(const SplicePipe&) = delete;
+    SplicePipe& operator=(const SplicePipe&) = delete;
+    ~SplicePipe()
+    {
+        if (m_read >= 0) {
+            ::close(m_read);
+            ::close(m_write);
+        }
+    }
+
+    // Moves at most limit bytes waiting on from on to to, whole; the bytes
+    // moved, 0 at the end of from, -1 on a failure of either side.
+    qint64 pass(int from, int to, qint64 limit)
+    {
+        if (m_read < 0 && !open())
+            return -1;
+        ssize_t moved;
+        do
+            moved = ::splice(from, nullptr, m_write, nullptr, size_t(std::min(limit, capacity)), SPLICE_F_MOVE);
+        while (moved < 0 && errno == EINTR);
+        for (ssize_t left = moved; left > 0;) {
+            const ssize_t sent = ::splice(m_read, nullptr, to, nullptr, size_t(left), SPLICE_F_MOVE);
+            if (sent < 0 && errno == EINTR)
+                continue;
+            if (sent <= 0)
+                return -1;
+            left -= sent;
+        }
+        return moved < 0 ? -1 : moved;
+    }
+
+private:
+    // The pipe is grown to what one read of a block takes; where the system
+    // allows less, its own size serves.
+    static constexpr qint64 capacity = 1024 * 1024;
+
+    bool open()
+    {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0)
+            return false;
+        m_read = ends[0];
+        m_write = ends[1];
+        ::fcntl(m_write, F_SETPIPE_SZ, int(capacity));
+        return true;
+    }
+
+    int m_read = -1;
+    int m_write = -1;
+};
 
 // Parses the head at the start of buffer; -1 while incomplete, else the
 // length of the head with its blank line. Fills the request's head fields.
@@ -415,6 +477,13 @@ DCStubReply DCStubServer::localReply(const DCStubRequest& request) const
 
 void DCStubServer::relay(int fd, int number, int upstreamPort)
 {
+    // A splice into a socket whose peer went away raises SIGPIPE (splice has
+    // no MSG_NOSIGNAL): this thread, which lives as long as the connection,
+    // never takes it.
+    sigset_t brokenPipe;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
     // Connected when the first request goes on.
     int upstream = -1;
     auto connectUpstream = [&] {
@@ -509,13 +578,29 @@ void DCStubServer::relay(int fd, int number, int upstreamPort)
     };
 
     std::vector<char> chunk(256 * 1024);
+    // Bodies that are not kept, and every reply, pass through the kernel.
+    SplicePipe pipe;
     for (;;) {
         pollfd fds[3] = {{fd, POLLIN, 0}, {upstream, POLLIN, 0}, {m_stopFd, POLLIN, 0}};
         if (::poll(fds, 3, -1) < 0 && errno == EINTR)
             continue;
         if (fds[2].revents)
             break;
-        if (fds[0].revents) {
+        if (fds[0].revents && pending.isEmpty() && !passThrough && forwarding > 0
+            && contentLength > keptBodyLimit) {
+            const qint64 moved = pipe.pass(fd, upstream, forwarding);
+            if (moved <= 0)
+                break;
+            forwarding -= moved;
+            if (forwarding == 0) {
+                request.complete = true;
+                recordUpdate(index, request);
+                index = -1;
+            }
+        } else if (fds[0].revents && pending.isEmpty() && passThrough) {
+            if (pipe.pass(fd, upstream, std::numeric_limits<qint64>::max()) <= 0)
+                break;
+        } else if (fds[0].revents) {
             const ssize_t received = ::recv(fd, chunk.data(), chunk.size(), 0);
             if (received <= 0)
                 break;
@@ -546,11 +631,8 @@ void DCStubServer::relay(int fd, int number, int upstreamPort)
                     break;
             }
         }
-        if (upstream >= 0 && fds[1].revents) {
-            const ssize_t received = ::recv(upstream, chunk.data(), chunk.size(), 0);
-            if (received <= 0 || !sendAll(fd, chunk.data(), received))
-                break;
-        }
+        if (upstream >= 0 && fds[1].revents && pipe.pass(upstream, fd, std::numeric_limits<qint64>::max()) <= 0)
+            break;
     }
     if (upstream >= 0)
         ::close(upstream);

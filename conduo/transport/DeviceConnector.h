@@ -36,6 +36,8 @@ public:
     QVariantMap getDeviceXmlDict() const;
     PCDevicePtr getMTPDevice(quint32 locationID, const QString& serialNumber, double timestamp);
 
+    // The USB scanner it owns (its tables, its port table).
+    USBScanner& usbScanner() const { return *m_usbScanner; }
     deviceScannerDelegate* delegate() const { return m_delegate; }
     void setDelegate(deviceScannerDelegate* delegate) { m_delegate = delegate; }
     // A USB phone (a Wi-Fi phone) is in OBL mode.

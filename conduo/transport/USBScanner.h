@@ -1,33 +1,57 @@
 #pragma once
-// The USB side of device detection. So far it carries what the entry objects
-// need: its two constructors, the notifications it observes and the error
-// reports they raise, and its firmware-update delegate. Monitoring, the
-// device catalogue and the device getters answer empty until the USB
-// transport fills them in. The monitor helper's scanner subclass replaces
-// the ADB-server operations and the targets of the plug and unplug
-// operations, which are virtual for it.
+// The USB side of device detection. A monitor thread ("USB Events Monitor")
+// learns of the catalogue's phones from a USBEventSource (udev): those
+// present at the start, then every arrival and removal. Each becomes a small
+// record handed to the process-wide DeviceQueue, whose operation runs the
+// plug handling (the connection sequence) or the unplug handling, one at a
+// time per scanner (its object lock). The scanner keeps the device objects
+// by USB location in two tables: managed (in OBL mode; while one is there,
+// further phones are ignored) and cached (detected, not in OBL mode).
+//
+// The monitor helper's scanner subclass replaces the ADB-server operations
+// and the targets of the plug and unplug operations, which are virtual for
+// it.
 //
 // Reports go to the delegate (the entry object) and to the firmware-update
 // delegate on the thread that raises them; nothing is hopped to the main
-// thread.
+// thread. The scanner starts, owns and joins every thread of its own: the
+// monitor, the preparations and the re-plug waits; its queued operations are
+// waited for before it goes.
 #include "FOTADeviceConnector.h"
+#include "LocalPortTable.h"
 
 #include "OBLNotificationCenter.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <memory>
 #include <mutex>
 
+// USB monitoring, the device tables and the connection sequence.
+#include "ADBDevice.h"
+#include "AcmSocketDelegate.h"
+#include "USBEventSource.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <list>
+#include <map>
+#include <thread>
+
 class ADBScannerDelegate;
+class OBLError;
+class OBLOperation;
 class OBLNotification;
+class PCAcmSocketDevice;
 
 inline const QString SHOW_SC_MESSAGE = QStringLiteral("SHOW_SC_MESSAGE");
 // Object: the device (a PCDevicePtr).
 inline const QString SHOW_NO_STORAGE_MESSAGE = QStringLiteral("SHOW_NO_STORAGE_MESSAGE");
 
-class USBScanner
+class USBScanner : public AcmSocketDelegate
 {
 public:
     // A plain scanner: no delegate, observes nothing, never started.
@@ -50,7 +74,22 @@ public:
     QString currentVersionOfDeviceFile() const;
     QString localPathOfDeviceFile() const;
     QVariantMap getDeviceXmlDict() const;
+    // Loads the catalogue (nothing changes when there is none).
+    void initDeviceXml() const;
+    // The catalogue's "HideUMSVolumes".
+    bool hideUMSVolumes() const;
     PCDevicePtr getMTPDevice(quint32 locationID, const QString& serialNumber, double timestamp);
+
+    // The adb runner (class-level, see AdbRunner) and the local port table.
+    static QString executeAdbTask(const QStringList& arguments, int timeoutSeconds, OBLError* error);
+    static void setDeviceRuv(bool ruv);
+    static bool getDeviceRuv();
+    static void killADBProcess();
+    static void killProcess(const QString& name);
+    static void initAdbState(const QString& key, const QVariant& value);
+    static QVariant readAdbState(const QString& key);
+    bool needToKillADB() const { return true; }
+    LocalPortTable& portTable() { return m_portTable; }
 
     // What the monitor helper's subclass replaces.
     virtual bool stopADBServer();
@@ -72,6 +111,86 @@ public:
     // The firmware-update delegate while it lives, else null (for identity).
     const FOTADeviceConnector* fotaDelegate() const;
 
+    // ---- USB monitoring and the device tables
+    using DeviceTable = std::map<quint32, ADBDevicePtr>;
+    using EventSourceFactory = std::function<std::unique_ptr<USBEventSource>()>;
+    static const char* const monitorThreadName; // "USB Events Monitor"
+    // Where scanners started from now on learn of USB devices; null: udev.
+    static void setEventSourceFactory(EventSourceFactory factory);
+    // The phone maker's USB vendor id ("USBVendorID" in Conduo's Info.json).
+    static quint16 makerVendorID();
+    // The catalogue entry of a product id; empty when there is none.
+    static QVariantMap catalogueEntry(const QVariantMap& catalogue, quint32 productID);
+
+    // Process-wide: a phone is plugged (cleared by any removal), and the time
+    // (seconds since 1970) of the plug being handled.
+    static bool isPluggin();
+    static double getCurrentPluginTimespan();
+
+    DeviceTable managedDevices() const;
+    DeviceTable cachedDevices() const;
+    // Guards the two tables.
+    std::recursive_mutex& lock() const { return m_lock; }
+    ADBDevicePtr findDeviceByLocationID(quint32 locationID) const;
+    ADBDevicePtr findManagedDeviceByLocationID(quint32 locationID) const;
+    // The monitor has reported the phones present at its start.
+    bool monitorInitialized() const { return m_monitorInitialized; }
+    bool isInUnplugRunloop() const { return m_isInUnplugRunloop; }
+    void setIsInUnplugRunloop(bool value) { m_isInUnplugRunloop = value; }
+
+    // The on-phone application packages among Conduo's resources.
+    QString localAPKVersion() const;
+    QString localAPKMajorVersion() const;
+    QString localAPKPath() const;
+    QString localAPKVersion2() const;
+    QString localAPKMajorVersion2() const;
+    QString localAPKPath2() const;
+    QString localPKGVersion() const;
+    QString localPKGMajorVersion() const;
+    QString localPKGPath() const;
+
+    // Queue hops of the monitor: plug record {"pid", "locationID",
+    // "timestamp", "serialNumber"}, unplug record {"locationID", "timestamp"}.
+    void USBDevicePlugin(const QVariantMap& plugRecord);
+    void USBDeviceUnplug(const QVariantMap& unplugRecord);
+    void USBDeviceVanished(quint32 locationID, double timestamp, bool closeApp);
+
+    // ---- The connection sequence
+    void USBDeviceDetected(quint32 locationID, quint32 productID, const QString& serialNumber, double timestamp);
+    ADBDevicePtr getUMSDevice(quint32 locationID, const QString& serialNumber, double timestamp);
+    // From the device's service channel thread.
+    void deviceEnteredOBL(const ADBDevicePtr& device);
+    void deviceLeftOBL(const ADBDevicePtr& device, bool notifyApp);
+    bool prepareDevice(const ADBDevicePtr& device);
+    void deviceSyncStarted(const PCDevicePtr& device);
+    void deviceSyncStopped(const PCDevicePtr& device);
+    // Error reports. A re-plug wait: the device, the plug it belongs to
+    // (datePlug then) and the error to report unless another plug comes.
+    struct PlugWaitRecord
+    {
+        ADBDevicePtr device;
+        double dt = 0;
+        OBLError error;
+    };
+    void notifyErrorToUI(const OBLError& error);
+    // Runs on a thread of its own (startWaitAnotherPlug2).
+    void waitAnotherPlug2(const PlugWaitRecord& record);
+    void startWaitAnotherPlug2(const PlugWaitRecord& record);
+    // The time (seconds since 1970) of the latest plug handling.
+    double datePlug() const { return m_datePlug; }
+    bool isOBLMonitorLaunched() const;
+    void launchOBLMonitor(bool force);
+
+    // ---- The ACM bridge: the serial tunnel of the phone served over its
+    // cdc_acm line (one at a time), made when such a phone is detected and
+    // shut down when it goes.
+    std::shared_ptr<PCAcmSocketDevice> acmDevice() const;
+    // The last channel id given out per phone serial, so that a new tunnel
+    // for the phone goes on from there.
+    void _setSocketId(const QString& serialNumber, int sockedId) override;
+    // Whether a phone is plugged (isPluggin()).
+    bool _IsDeviceInOBL() override;
+
 protected:
     ADBScannerDelegate* delegate() const { return m_delegate; }
     // Runs send on the firmware-update delegate when there is one still
@@ -79,9 +198,72 @@ protected:
     bool sendToFOTADelegate(const std::function<void(FOTADeviceConnector&)>& send) const;
 
 private:
+    // ---- USB monitoring
+    // Ends the monitor thread (waiting for it).
+    void cancelMonitor();
+    void monitorBody(USBEventSource& source);
+    void devicePlugged(const USBDeviceEvent& event);
+    void deviceUnplugged(const USBDeviceEvent& event);
+    void readLocalApplications();
+    void queue(void (USBScanner::*action)(const QVariantMap&), const QVariantMap& record);
+    // A thread of the scanner's own, joined at the latest when it stops.
+    void startWorker(std::function<void()> body);
+    void joinWorkers();
+    void waitForOperations();
+    // Ends every pause and makes a running connection sequence give up.
+    void requestStop();
+    // Sleeps on the clock; false when the scanner is being torn down.
+    bool pause(std::chrono::milliseconds duration);
+    bool isStopping() const { return m_stopping; }
+    void putDevice(quint32 locationID, const ADBDevicePtr& device);
+    void reportStatus(const PCDevicePtr& device, bool ok, const OBLError& error);
+    void endSequence();
+    // Opens the phone's serial line through the bridge and points the
+    // device's service address at the tunnel; false ends the sequence.
+    bool connectAcmBridge(const ADBDevicePtr& device, quint32 locationID, const QString& serialNumber);
+    // Shuts the bridge down (outside every lock of the scanner: its threads
+    // call back into the scanner) and forgets it.
+    void dropAcmDevice(const std::shared_ptr<PCAcmSocketDevice>& bridge);
+
+    mutable std::mutex m_catalogueLock;
+    mutable std::optional<QVariantMap> m_supportedDeviceDict;
+    mutable QString m_deviceFileVersion;
+    mutable bool m_hideUMSVolumes = false;
+
+    mutable std::recursive_mutex m_lock;
+    DeviceTable m_managedDevices;
+    DeviceTable m_cachedDevices;
+    std::recursive_mutex m_objectLock;
+    // The monitor thread and its source.
+    std::mutex m_monitorLock;
+    std::thread m_monitor;
+    std::unique_ptr<USBEventSource> m_source;
+    std::atomic<bool> m_monitorInitialized{false};
+    // Locations of the catalogue's devices by device path, for their removal.
+    std::map<QString, quint32> m_locations;
+    QVariantMap m_supportedDevices;
+    // Workers and queued operations.
+    std::mutex m_workersLock;
+    std::condition_variable m_workersChanged;
+    std::list<std::thread> m_workers;
+    std::list<std::thread::id> m_finishedWorkers;
+    std::vector<std::shared_ptr<OBLOperation>> m_operations;
+    std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_isInUnplugRunloop{false};
+    std::atomic<bool> m_mtpConnected{false};
+    std::atomic<double> m_datePlug{0};
+    mutable std::mutex m_localLock;
+    QVariantMap m_localApplications;
+
     ADBScannerDelegate* const m_delegate = nullptr;
     std::shared_ptr<OBLNotificationCenter> m_center;
     QList<OBLNotificationCenter::ObserverId> m_observers;
     mutable std::mutex m_fotaLock;
     std::shared_ptr<FOTADeviceConnector::Link> m_fotaDelegate;
+    LocalPortTable m_portTable;
+    // The bridge and the channel ids by serial; never held while the
+    // bridge is shut down.
+    mutable std::mutex m_acmLock;
+    std::shared_ptr<PCAcmSocketDevice> m_acmDevice;
+    std::map<QString, int> m_dicSocketId;
 };

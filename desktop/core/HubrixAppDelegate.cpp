@@ -12,6 +12,7 @@
 #include "OBLOperationQueue.h"
 #include "OBLTaskQueue.h"
 #include "OBLUserDefaults.h"
+#include "PCCoreDataMgr.h"
 #include "PCGracenoteContext.h"
 #include "PCLogControl.h"
 #include "PCMediaMovieThumbnailQueue.h"
@@ -30,6 +31,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <stdexcept>
 
 // Rows for subsystems that are not built yet are added to these tables, in
 // their places, by the code that builds them: the media store and its close,
@@ -244,6 +246,12 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::lanuchControlSteps()
                  "Orbilo version is %s",
                  qPrintable(OBLBundle::mainBundle().infoDictionary().value(QStringLiteral("CFBundleVersion")).toString()));
          }},
+        {"make the media store",
+         [] {
+             const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+             if (!store->isStoreOpen())
+                 throw std::runtime_error(store->storeError().toStdString());
+         }},
         {"make the event manager and the event maker",
          [] {
              OBLEventManager::sharedOBLEventManager();
@@ -319,6 +327,7 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::touchDownSteps()
          [this] {
              const std::scoped_lock lock(m_backReadDataLock);
              m_isCoredataClose.store(true);
+             PCCoreDataMgr::sharedPCCoreDataMgr()->close();
          }},
     };
 }

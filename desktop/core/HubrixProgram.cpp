@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -117,19 +118,30 @@ int HubrixProgram::run(QApplication& application)
     const std::terminate_handler previousHandler = std::set_terminate(&logUncaughtException);
     QuitSignals quitSignals;
 
+    bool launchFailed = false;
     {
         QVOBLMainWindow window;
         HubrixAppDelegate delegate;
         delegate.setWindow(&window);
         application.setQuitOnLastWindowClosed(delegate.applicationShouldTerminateAfterLastWindowClosed());
-        delegate.applicationWillFinishLaunching();
-        delegate.applicationDidFinishLaunching();
-        application.exec();
-        delegate.applicationWillTerminate();
+        try {
+            delegate.applicationWillFinishLaunching();
+            delegate.applicationDidFinishLaunching();
+        } catch (const std::runtime_error& e) {
+            // A launch that cannot go on (the media store does not open)
+            // ends with its reason, not with an assertion.
+            PCLogControl::outputLog("%s", e.what());
+            std::fprintf(stderr, "%s\n", e.what());
+            launchFailed = true;
+        }
+        if (!launchFailed) {
+            application.exec();
+            delegate.applicationWillTerminate();
+        }
     }
     // The shared objects go before the application object, last made first.
     OBLSingletons::destroyAll();
     HubrixSystemPower::setRootPort(nullptr);
     std::set_terminate(previousHandler);
-    return 0;
+    return launchFailed ? 1 : 0;
 }

@@ -250,6 +250,7 @@ TEST_F(desktopHubrixAppDelegate, stepsRunInTheLaunchAndQuitOrder)
         QStringLiteral("step bring the application to the front"),
         QStringLiteral("step first run: open the application when a phone connects"),
         QStringLiteral("step set the log level"),
+        QStringLiteral("step make the media store"),
         QStringLiteral("step make the event manager and the event maker"),
         QStringLiteral("step initialise the music-recognition context"),
         QStringLiteral("PCGracenoteContext::initialize"),

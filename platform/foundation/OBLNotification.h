@@ -31,10 +31,15 @@ public:
     {
         if constexpr (std::is_pointer_v<T>)
             return mostDerived(object);
-        else if constexpr (requires { object.get(); } && std::is_pointer_v<decltype(object.get())>)
-            return mostDerived(object.get());
-        else
+        else if constexpr (requires(const T& o) { o.get(); }) {
+            if constexpr (std::is_pointer_v<decltype(object.get())>)
+                return mostDerived(object.get());
+            else
+                return nullptr;
+        } else {
+            // A plain value (a flag, a number) names no sender.
             return nullptr;
+        }
     }
 
     const QString& name() const { return m_name; }

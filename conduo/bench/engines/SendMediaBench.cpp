@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -201,10 +202,23 @@ PCDeviceMediaPtr galleryRecord(const QString& hostPath, const QString& album)
     return media;
 }
 
+// Writes out what the earlier transfers left dirty on the file system that
+// holds the folder, so that each transfer of a large file starts from the
+// same clean page cache instead of being held up by the writeback of the one
+// before it (which would weigh on whichever way happens to run second).
+void settleDisk(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::syncfs(fd);
+    ::close(fd);
+}
+
 // Sends every file with sendMedia and then with the raw copy (the order
 // alternating per file, so both meet the same state of the disk); fills the
-// counters.
-void run(benchmark::State& state, const QStringList& files, qint64 bytes, const QString& album)
+// counters. With settle, the disk is settled (untimed) before each transfer.
+void run(benchmark::State& state, const QStringList& files, qint64 bytes, const QString& album, bool settle)
 {
     auto phone = startPhone();
     if (!phone) {
@@ -223,6 +237,8 @@ void run(benchmark::State& state, const QStringList& files, qint64 bytes, const 
         double rawSeconds = 0;
         for (qsizetype i = 0; i < files.size(); ++i) {
             for (int way = 0; way < 2; ++way) {
+                if (settle)
+                    settleDisk(rawFolder);
                 const auto start = Clock::now();
                 if ((way + i) % 2 == 0) {
                     OBLError error;
@@ -269,7 +285,7 @@ void BM_SendMediaPictures(benchmark::State& state)
             return;
         }
     }
-    run(state, files, qint64(count) * size, QStringLiteral("Bench"));
+    run(state, files, qint64(count) * size, QStringLiteral("Bench"), false);
 }
 BENCHMARK(BM_SendMediaPictures)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
@@ -284,7 +300,7 @@ void BM_SendMediaLargeFile(benchmark::State& state)
     }
     // Twice, the first time sendMedia before the raw copy and the second time
     // after it, so that neither always meets the other's unwritten pages.
-    run(state, {file, file}, 2 * size, QStringLiteral("Large"));
+    run(state, {file, file}, 2 * size, QStringLiteral("Large"), true);
 }
 BENCHMARK(BM_SendMediaLargeFile)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 

@@ -237,18 +237,18 @@ TEST(conduoDeviceConnector, wakeFromSleepDropsTheDeviceOrReportsThatThereIsNone)
     EXPECT_EQ(DCErrorWithCode(50).localizedDescription(), "Refused device unplugged");
 }
 
-TEST(conduoDeviceConnector, monitoringAndCatalogueAnswerEmptyBeforeTheUsbTransport)
+TEST(conduoDeviceConnector, catalogueComesFromConduosResources)
 {
-    DCLogCapture log;
     RecordingDeviceDelegate manager(true);
     DeviceConnector connector(&manager);
-    connector.startMonitoring();
-    EXPECT_EQ(log.count("Conduo Version 2.4.1"), 1);
-    EXPECT_TRUE(connector.currentVersionOfDeviceFile().isEmpty());
-    EXPECT_TRUE(connector.localPathOfDeviceFile().isEmpty());
-    EXPECT_TRUE(connector.getDeviceXmlDict().isEmpty());
+    EXPECT_FALSE(connector.currentVersionOfDeviceFile().isEmpty());
+    EXPECT_TRUE(connector.localPathOfDeviceFile().endsWith("com.Pavex.Conduo/device.xml"))
+        << connector.localPathOfDeviceFile().toStdString();
+    const QVariantMap entry = USBScanner::catalogueEntry(connector.getDeviceXmlDict(), 0x7E01);
+    EXPECT_EQ(entry.value("modes").toStringList(), QStringList{"UMS"});
+    EXPECT_FALSE(connector.getDeviceXmlDict().contains("Version"));
+    // MTP phones are not served yet.
     EXPECT_EQ(connector.getMTPDevice(0x14100000, "SN1", 1.5e9), nullptr);
-    connector.stopMonitoring();
     EXPECT_TRUE(manager.received().empty());
 }
 

@@ -2,11 +2,15 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace zuza::host {
 
@@ -15,6 +19,9 @@ namespace {
 // one read and one write, not in many small ones. Only the part a transfer
 // uses is ever touched.
 constexpr size_t kBlockBytes = 256 * 1024;
+// Each direction's pipe when the bytes pass inside the kernel (the system
+// may allow less; the pipe's own size then serves).
+constexpr int kPipeBytes = 1024 * 1024;
 constexpr size_t kMaxPairs = 1024;
 
 // Nagle would hold the second write of a reply until the client's delayed
@@ -38,6 +45,49 @@ bool sendAll(int fd, const char* data, size_t size)
     }
     return true;
 }
+
+// Moves bytes from one socket to the other through a pipe: the pages pass
+// by reference inside the kernel, never through this process.
+class SplicePipe {
+public:
+    SplicePipe()
+    {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0)
+            return;
+        readEnd.reset(ends[0]);
+        writeEnd.reset(ends[1]);
+        ::fcntl(writeEnd.get(), F_SETPIPE_SZ, kPipeBytes);
+    }
+    bool ready() const { return bool(writeEnd); }
+
+    enum class Moved { some, end, failed, unsupported };
+    // Waits for bytes on from and moves what came on to to, whole.
+    Moved pass(int from, int to)
+    {
+        ssize_t moved;
+        do
+            moved = ::splice(from, nullptr, writeEnd.get(), nullptr, size_t(kPipeBytes), SPLICE_F_MOVE);
+        while (moved < 0 && errno == EINTR);
+        if (moved == 0)
+            return Moved::end;
+        if (moved < 0)
+            return errno == EINVAL ? Moved::unsupported : Moved::failed;
+        for (ssize_t left = moved; left > 0;) {
+            const ssize_t sent = ::splice(readEnd.get(), nullptr, to, nullptr, size_t(left), SPLICE_F_MOVE);
+            if (sent < 0 && errno == EINTR)
+                continue;
+            if (sent <= 0)
+                return Moved::failed;
+            left -= sent;
+        }
+        return Moved::some;
+    }
+
+private:
+    UniqueFd readEnd;
+    UniqueFd writeEnd;
+};
 } // namespace
 
 TcpBridge::TcpBridge(std::string socketName) : socketName(std::move(socketName)) {}
@@ -116,9 +166,27 @@ void TcpBridge::accept()
 // which ends the other way too).
 void TcpBridge::relay(Pair& pair, int from, int to)
 {
-    const auto block = std::make_unique_for_overwrite<char[]>(kBlockBytes);
+    // A splice into a socket whose peer went away raises SIGPIPE (splice has
+    // no MSG_NOSIGNAL): this thread never takes it.
+    sigset_t brokenPipe;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
     bool broken = false;
-    for (;;) {
+    bool copying = true;
+    SplicePipe pipe;
+    while (pipe.ready()) {
+        const SplicePipe::Moved moved = pipe.pass(from, to);
+        if (moved == SplicePipe::Moved::some)
+            continue;
+        broken = moved == SplicePipe::Moved::failed;
+        copying = moved == SplicePipe::Moved::unsupported;
+        break;
+    }
+    // Without a pipe, or where a socket cannot splice, the bytes pass
+    // through a block of this process.
+    const auto block = copying ? std::make_unique_for_overwrite<char[]>(kBlockBytes) : nullptr;
+    while (copying && !broken) {
         const ssize_t received = ::recv(from, block.get(), kBlockBytes, 0);
         if (received < 0 && errno == EINTR)
             continue;

@@ -1,0 +1,307 @@
+#include "AdbRunner.h"
+
+#include "DCError.h"
+
+#include "OBLClock.h"
+#include "OBLProcesses.h"
+#include "PCLogControl.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+extern "C" { // this glibc's header lacks the C linkage block
+#include <sys/pidfd.h>
+}
+
+using namespace std::chrono_literals;
+
+const QString AdbRunner::adbPathAosKey = QStringLiteral("AdbPathAos");
+const QString AdbRunner::adbPathRuvKey = QStringLiteral("AdbPathRuv");
+const QString AdbRunner::defaultAdbPath = QStringLiteral("/usr/bin/adb");
+
+namespace {
+
+std::atomic<bool> isDeviceRuv{false};
+
+// The adb processes the runner has started and not yet seen end, by pid.
+std::mutex childrenLock;
+std::set<qint64> runningChildren;
+
+QSettings preferenceStore()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orbilo"), QStringLiteral("Orbilo"));
+}
+
+// Long enough for a busy machine to end a process that was told to.
+constexpr auto terminateGrace = 2s;
+// How long each wait lasts before the deadline is looked at again.
+constexpr int waitSliceMs = 20;
+constexpr auto killServerLimit = 10s;
+
+// Kills pid only while it is still our child running the executable: the
+// pidfd pins the process, so a pid reused after the check cannot be hit.
+void killOwnChild(qint64 pid, const QString& executable)
+{
+    const int pidfd = pidfd_open(pid_t(pid), 0);
+    if (pidfd < 0)
+        return;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    bool ours = false;
+    if (stat.open(QIODevice::ReadOnly)) {
+        // "pid (comm) state ppid ...": comm may hold blanks, so read after its ')'.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        ours = fields.size() > 1 && fields[1].toLongLong() == getpid();
+    }
+    const QString running = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+    if (ours && !executable.isEmpty() && running == QFileInfo(executable).canonicalFilePath())
+        pidfd_send_signal(pidfd, SIGKILL, nullptr, 0);
+    ::close(pidfd);
+}
+
+// Started with posix_spawn rather than QProcess: the thread sanitizer
+// follows posix_spawn, while the clone QProcess makes leaves the starting
+// thread's locks unseen by it.
+AdbRunner::Result runProcess(const QString& executable, const QStringList& arguments, OBLClock::Duration limit,
+                             bool* timedOut)
+{
+    AdbRunner::Result result;
+    *timedOut = false;
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return result;
+    const QByteArray program = QFile::encodeName(executable);
+    QList<QByteArray> words{program};
+    for (const QString& argument : arguments)
+        words << argument.toUtf8();
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+    pid_t child = -1;
+    const int failed = posix_spawn(&child, program.constData(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    const int output = pipeFds[0];
+    if (failed != 0) {
+        ::close(output);
+        return result;
+    }
+    ::fcntl(output, F_SETFL, ::fcntl(output, F_GETFL) | O_NONBLOCK);
+    const qint64 pid = child;
+    {
+        const std::scoped_lock lock(childrenLock);
+        runningChildren.insert(pid);
+    }
+    QByteArray bytes;
+    auto drain = [&] {
+        char chunk[65536];
+        ssize_t n;
+        while ((n = ::read(output, chunk, sizeof chunk)) > 0)
+            bytes.append(chunk, n);
+    };
+    int status = 0;
+    auto ended = [&](int options) {
+        pid_t reaped;
+        do
+            reaped = ::waitpid(child, &status, options);
+        while (reaped < 0 && errno == EINTR);
+        return reaped == child;
+    };
+    const auto clock = OBLClock::current();
+    const auto deadline = clock->deadlineAfter(limit);
+    // The pipe is drained while waiting, so a talkative command never blocks
+    // on a full pipe. The end is the process's exit, not the pipe's: a
+    // server it starts keeps the pipe open.
+    bool exited = false;
+    while (!(exited = ended(WNOHANG))) {
+        if (clock->now() >= deadline) {
+            *timedOut = true;
+            break;
+        }
+        pollfd readable{output, POLLIN, 0};
+        ::poll(&readable, 1, waitSliceMs);
+        drain();
+    }
+    if (*timedOut) {
+        ::kill(child, SIGTERM);
+        const auto grace = std::chrono::steady_clock::now() + terminateGrace;
+        while (!(exited = ended(WNOHANG)) && std::chrono::steady_clock::now() < grace)
+            std::this_thread::sleep_for(std::chrono::milliseconds(waitSliceMs));
+        if (!exited) {
+            ::kill(child, SIGKILL);
+            ended(0);
+        }
+    }
+    drain();
+    ::close(output);
+    {
+        const std::scoped_lock lock(childrenLock);
+        runningChildren.erase(pid);
+    }
+    if (*timedOut)
+        return result;
+    // Empty output is still an answer: only a command that never ran or was
+    // stopped answers null.
+    result.output = bytes.isEmpty() ? QStringLiteral("") : QString::fromUtf8(bytes);
+    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+} // namespace
+
+QString AdbRunner::executeAdbTask(const QStringList& arguments, int timeoutSeconds, OBLError* error)
+{
+    return run(arguments, timeoutSeconds, error).output;
+}
+
+AdbRunner::Result AdbRunner::run(const QStringList& arguments, int timeoutSeconds, OBLError* error)
+{
+    clearError(error);
+    const QString executable = adbExecutable();
+    if (executable.isEmpty()) {
+        PCLogControl::outputLog("can not find adb");
+        setError(error, DCErrorWithCode(3));
+        return {};
+    }
+    PCLogControl::outputLog("executing adb task [adb %s]", qUtf8Printable(arguments.join(QLatin1Char(' '))));
+
+    const OBLClock::Duration limit = timeoutSeconds > 0 ? OBLClock::Duration(std::chrono::seconds(timeoutSeconds))
+                                                        : OBLClock::Duration(20s);
+    bool timedOut = false;
+    Result result = runProcess(executable, arguments, limit, &timedOut);
+    if (timedOut) {
+        PCLogControl::outputLog("Error: terminating task, timeout was reached.");
+        if (error) {
+            killADBProcess();
+            PCLogControl::outputLog("kill adb process after executeAdbTask timeout");
+            setError(error, DCErrorWithCode(5));
+        }
+        return {};
+    }
+    if (result.output.isNull()) {
+        // Found but not startable (a file that is not a program).
+        PCLogControl::outputLog("can not find adb");
+        setError(error, DCErrorWithCode(3));
+        return {};
+    }
+    if (isDeviceNotFound(result.output) || isDeviceOffline(result.output)) {
+        PCLogControl::outputLog("killADBProcess,because result is:%s.", qUtf8Printable(result.output));
+        killADBProcess();
+    }
+    if (result.exitStatus != 0) {
+        setError(error, DCErrorWithCode(4));
+        if (result.output.size() <= 499)
+            PCLogControl::outputLog("execute adb task output: %s", qUtf8Printable(result.output));
+    } else {
+        PCLogControl::outputLog("execute adb task finished, output: %s", qUtf8Printable(result.output));
+    }
+    return result;
+}
+
+void AdbRunner::setDeviceRuv(bool ruv)
+{
+    isDeviceRuv = ruv;
+}
+
+bool AdbRunner::getDeviceRuv()
+{
+    return isDeviceRuv;
+}
+
+QString AdbRunner::adbExecutable()
+{
+    const QString key = isDeviceRuv ? adbPathRuvKey : adbPathAosKey;
+    const QString path = readAdbState(key).toString();
+    const QFileInfo file(path.isEmpty() ? defaultAdbPath : path);
+    return file.isFile() && file.isExecutable() ? file.absoluteFilePath() : QString();
+}
+
+void AdbRunner::killADBProcess()
+{
+    const QString executable = adbExecutable();
+    if (executable.isEmpty())
+        return;
+    // Not through run(): its own deadline would end here again.
+    bool timedOut = false;
+    runProcess(executable, {QStringLiteral("kill-server")}, killServerLimit, &timedOut);
+    std::set<qint64> children;
+    {
+        const std::scoped_lock lock(childrenLock);
+        children = runningChildren;
+    }
+    for (const qint64 pid : children)
+        killOwnChild(pid, executable);
+}
+
+void AdbRunner::killProcess(const QString& name)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/')))
+        return;
+    for (const qint64 pid : OBLProcesses::processesNamed(name))
+        ::kill(pid_t(pid), SIGTERM);
+}
+
+void AdbRunner::initAdbState(const QString& key, const QVariant& value)
+{
+    QSettings store = preferenceStore();
+    store.setValue(key, value);
+    store.sync();
+}
+
+QVariant AdbRunner::readAdbState(const QString& key)
+{
+    return preferenceStore().value(key);
+}
+
+bool AdbRunner::isReachable(const Result& getState)
+{
+    return getState.exitStatus == 0 && getState.output.trimmed() == QLatin1String("device");
+}
+
+bool AdbRunner::isDeviceNotFound(const QString& output)
+{
+    static const QRegularExpression notFound(QStringLiteral("device( '[^'\\n]*')? not found"));
+    return notFound.match(output).hasMatch();
+}
+
+bool AdbRunner::isDeviceOffline(const QString& output)
+{
+    return output.contains(QLatin1String("device offline"));
+}
+
+bool AdbRunner::isServerRestarted(const QString& output)
+{
+    return output.contains(QLatin1String("daemon started successfully"));
+}
+
+bool AdbRunner::isPortBusy(const QString& output)
+{
+    return output.contains(QLatin1String("cannot bind"), Qt::CaseInsensitive);
+}
+
+bool AdbRunner::isPackageMissing(const Result& pmPath)
+{
+    return pmPath.exitStatus == 1 && pmPath.output.trimmed().isEmpty();
+}

@@ -1,0 +1,66 @@
+#pragma once
+// Tags and audio properties of one song through TagLib. At most one audio
+// parser exists in the process at a time: making one waits until the
+// previous one is destroyed, which serialises every holder's TagLib work
+// (FileRef's resolver list is not thread-safe). A thread that already holds
+// one gets a refused parser (logged) instead of waiting on itself.
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+namespace TagLib {
+class File;
+class FileRef;
+class Tag;
+}
+
+class PCAudioParser
+{
+public:
+    PCAudioParser();
+    ~PCAudioParser();
+    PCAudioParser(const PCAudioParser&) = delete;
+    PCAudioParser& operator=(const PCAudioParser&) = delete;
+
+    // False for a parser refused because its thread holds another one.
+    bool isAdmitted() const { return m_admitted; }
+
+    // Opens the file with audio properties read at average accuracy; true
+    // when TagLib produced a file.
+    bool open(const QString& path);
+
+    // Milliseconds: whole seconds of the audio properties × 1000, else the
+    // libavformat estimate cut to whole seconds × 1000; 0 without properties.
+    double getAudioDuration() const;
+    int getAudioBitrates() const;
+    int getAudioSampleRate() const;
+    // Null without tag or when the title is empty.
+    QString getAudioTitle() const;
+    // The tag's value, else the localised placeholder.
+    QString getAudioArtist() const;
+    QString getAudioAlbum() const;
+    QString getAudioGenre() const;
+    QString getAudioYear() const;
+    // All bits set when there is no tag.
+    uint32_t getAudioTrackNumber() const;
+
+    // Nothing when the file is not open or has no tag.
+    void setAudioTitle(const QString& text);
+    void setAudioArtist(const QString& text);
+    void setAudioAlbum(const QString& text);
+    void setAudioGenre(const QString& text);
+    void setAudioYear(unsigned year);
+    void setAudioTrackNumber(unsigned track);
+    bool save();
+
+    // The opened file (null when not open), for cover-art checks made while
+    // this parser holds the lock.
+    TagLib::File* audioFile() const;
+
+private:
+    const TagLib::Tag* readableTag() const;
+
+    bool m_admitted = false;
+    std::unique_ptr<TagLib::FileRef> m_file;
+};

@@ -1,0 +1,868 @@
+#include "PCCoreDataMgr.h"
+
+#include "OBLError.h"
+#include "OBLEventManager.h"
+#include "OBLMainThread.h"
+#include "OBLNotificationCenter.h"
+#include "OBLSingleton.h"
+#include "PCLogControl.h"
+#include "PCMediaCollection.h"
+#include "PCMediaData.h"
+#include "PCMime.h"
+#include "VLDatabase.h"
+#include "VLResultSet.h"
+
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr int kStoreLayoutVersion = 1;
+std::atomic<quint64> nextCoordinator{1};
+std::atomic<int> busyTimeoutMilliseconds{10'000};
+
+// The contexts of this thread, one per manager; closed (unsaved work rolled
+// back) when the thread ends, so no thread inherits another's work.
+struct ThreadContexts
+{
+    std::vector<std::pair<quint64, PCContextPtr>> entries;
+    ~ThreadContexts()
+    {
+        for (auto& entry : entries)
+            entry.second->close();
+    }
+};
+thread_local ThreadContexts t_contexts;
+
+std::mutex readerMutex;
+PCCoreDataMgr::MetadataReader& readerSlot()
+{
+    static PCCoreDataMgr::MetadataReader reader = [] {
+        PCCoreDataMgr::MetadataReader r;
+        r.getMediaData = [](const PCMediaFilePtr& file) { return PCMediaData::sharedPCMediaData()->getMediaData(file); };
+        r.readMediaData = [](const QString& mediaID, const QString& path) {
+            PCMediaData::sharedPCMediaData()->readMediaData(mediaID, path);
+        };
+        return r;
+    }();
+    return reader;
+}
+
+template<class T>
+const char* sqlType(const std::optional<T>&)
+{
+    if constexpr (std::is_integral_v<T>)
+        return "INTEGER";
+    else if constexpr (std::is_floating_point_v<T> || std::is_same_v<T, QDateTime>)
+        return "REAL"; // dates: seconds since 1970
+    else
+        return "TEXT";
+}
+
+QString schemaSQL()
+{
+    QStringList columns{QStringLiteral("id INTEGER PRIMARY KEY")};
+    PCMediaFields probe;
+    PCMediaFields::forEach(probe, [&](const char* name, const auto& field) {
+        columns.append(QStringLiteral("%1 %2").arg(QLatin1StringView(name), QLatin1StringView(sqlType(field))));
+    });
+    columns.append(PCDBFile::pathKeyColumn() + QStringLiteral(" TEXT"));
+    return QStringLiteral(
+               "CREATE TABLE MediaThumbnail (id INTEGER PRIMARY KEY, mediaID TEXT NOT NULL, mediaThumbnail TEXT NOT NULL);"
+               "CREATE TABLE MediaFile (%1);"
+               "CREATE INDEX MediaFile_mediaID ON MediaFile (mediaID);"
+               "CREATE INDEX MediaFile_mediaPathKey ON MediaFile (mediaPathKey);"
+               "CREATE INDEX MediaFile_mediaParentID ON MediaFile (mediaParentID);"
+               "CREATE INDEX MediaFile_mediaSize_mediaClass ON MediaFile (mediaSize, mediaClass);"
+               "PRAGMA user_version = %2;")
+        .arg(columns.join(QStringLiteral(", ")))
+        .arg(kStoreLayoutVersion);
+}
+
+// Keys of the records' fields are their columns; a path is compared by its key.
+const VLPredicate::ColumnMap& columnMap()
+{
+    static const VLPredicate::ColumnMap map = [](const QString& key) -> std::optional<VLPredicate::Column> {
+        if (key == u"mediaPath")
+            return VLPredicate::Column{PCDBFile::pathKeyColumn(), [](const QVariant& value) {
+                                           return value.isNull() ? value : QVariant(PCMediaFile::pathKey(value.toString()));
+                                       }};
+        if (PCDBFile::columnNames().contains(key))
+            return VLPredicate::Column{key, {}};
+        return std::nullopt;
+    };
+    return map;
+}
+
+VLPredicate byMediaID(const std::optional<QString>& mediaID)
+{
+    return VLPredicate::equal(QStringLiteral("mediaID"), mediaID ? QVariant(*mediaID) : QVariant());
+}
+
+VLPredicate softDeleted()
+{
+    return VLPredicate::like(QStringLiteral("mediaRootID"), QStringLiteral("*") + PCCoreDataMgr::softDeleteMark);
+}
+
+bool orderBy(const QList<VLSortDescriptor>& sortDesc, QString& sql)
+{
+    if (sortDesc.isEmpty())
+        return true;
+    QStringList terms;
+    for (const VLSortDescriptor& sort : sortDesc) {
+        if (!PCDBFile::columnNames().contains(sort.key))
+            return false;
+        terms.append(sort.key + (sort.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")));
+    }
+    sql += QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+    return true;
+}
+
+void limitAndOffset(int fetchLimit, int fetchOffset, QString& sql, QVariantList& arguments)
+{
+    if (fetchLimit <= 0 && fetchOffset <= 0)
+        return;
+    sql += QStringLiteral(" LIMIT ?");
+    arguments.append(fetchLimit > 0 ? fetchLimit : -1);
+    if (fetchOffset > 0) {
+        sql += QStringLiteral(" OFFSET ?");
+        arguments.append(fetchOffset);
+    }
+}
+
+// The statement text of a fetch of `what` (columns) with the predicate,
+// sort, limit and offset; empty when a key is no column.
+QString selectSQL(const QString& what, const VLPredicate& predicate, const QList<VLSortDescriptor>& sortDesc,
+                  int fetchLimit, int fetchOffset, QVariantList& arguments)
+{
+    QString sql = QStringLiteral("SELECT %1 FROM MediaFile WHERE ").arg(what);
+    if (!predicate.toSQL(columnMap(), sql, arguments) || !orderBy(sortDesc, sql)) {
+        PCLogControl::outputLog("MediaFile fetch with a key that is no field");
+        return QString();
+    }
+    limitAndOffset(fetchLimit, fetchOffset, sql, arguments);
+    return sql;
+}
+
+int mediaClassIndex(const QString& mediaClass)
+{
+    return int(PCCoreDataMgr::mediaClassTable().indexOf(mediaClass));
+}
+
+void clearCaches()
+{
+    const auto collection = PCMediaCollection::sharedPCMediaCollection();
+    collection->clearMediaCollection(1);
+    collection->clearMediaCollection(0);
+}
+
+QString fileReadError(const QString& path)
+{
+    return QFileInfo::exists(path) ? QStringLiteral("The file “%1” couldn’t be opened.").arg(QFileInfo(path).fileName())
+                                   : QStringLiteral("The file “%1” couldn’t be opened because there is no such file.")
+                                         .arg(QFileInfo(path).fileName());
+}
+
+bool fileReadable(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && info.isFile();
+}
+
+} // namespace
+
+const QString PCCoreDataMgr::didSaveNotification = QStringLiteral("NSManagedObjectContextDidSaveNotification");
+const QString PCCoreDataMgr::softDeleteMark = QStringLiteral("<flag=1>");
+
+const QStringList& PCCoreDataMgr::mediaClassTable()
+{
+    static const QStringList table{QStringLiteral("object.item.videoItem.movie"),
+                                   QStringLiteral("object.item.audioItem.musicTrack"),
+                                   QStringLiteral("object.item.imageItem.photo")};
+    return table;
+}
+
+PCCoreDataMgr::PCCoreDataMgr() : PCCoreDataMgr(storageFile())
+{
+}
+
+PCCoreDataMgr::PCCoreDataMgr(const QString& storeFile) : m_storeFile(storeFile), m_coordinator(nextCoordinator++)
+{
+    openStore();
+    if (!m_open)
+        return;
+    m_didSaveObserver = int(OBLNotificationCenter::defaultCenter()->addObserver(
+        didSaveNotification, [this](const OBLNotification& notification) { mergeCoreData(notification); }));
+}
+
+PCCoreDataMgr::~PCCoreDataMgr()
+{
+    if (m_didSaveObserver)
+        OBLNotificationCenter::defaultCenter()->removeObserver(OBLNotificationCenter::ObserverId(m_didSaveObserver));
+    const std::scoped_lock lock(m_mutex);
+    // Not a quit (close() saves): whatever is unsaved goes.
+    for (const auto& weak : m_contexts) {
+        if (const PCContextPtr context = weak.lock())
+            context->close();
+    }
+    if (m_mainContext)
+        m_mainContext->close();
+}
+
+std::shared_ptr<PCCoreDataMgr> PCCoreDataMgr::sharedPCCoreDataMgr()
+{
+    return OBLSingleton<PCCoreDataMgr>::instance();
+}
+
+QString PCCoreDataMgr::storageFile()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(folder); // a failure shows when the store opens
+    return folder + QStringLiteral("/PCMediaThumbnail.db3");
+}
+
+void PCCoreDataMgr::setBusyTimeout(int milliseconds)
+{
+    busyTimeoutMilliseconds = milliseconds;
+}
+
+PCCoreDataMgr::MetadataReader PCCoreDataMgr::setMetadataReader(MetadataReader reader)
+{
+    const std::scoped_lock lock(readerMutex);
+    return std::exchange(readerSlot(), std::move(reader));
+}
+
+PCCoreDataMgr::MetadataReader PCCoreDataMgr::metadataReader()
+{
+    const std::scoped_lock lock(readerMutex);
+    return readerSlot();
+}
+
+QString PCCoreDataMgr::storeError() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_storeError;
+}
+
+bool PCCoreDataMgr::isStoreOpen() const
+{
+    return m_open;
+}
+
+bool PCCoreDataMgr::tryOpenStore(QString& failure)
+{
+    VLDatabase db;
+    if (!db.open(m_storeFile)) {
+        failure = QStringLiteral("unable to open database file");
+        return false;
+    }
+    db.setBusyTimeout(busyTimeoutMilliseconds);
+    const auto fail = [&] {
+        failure = db.lastErrorMessage();
+        return false;
+    };
+    {
+        auto mode = db.executeQuery(QStringLiteral("PRAGMA journal_mode = WAL"));
+        if (!mode || !mode->next())
+            return fail();
+    }
+    if (!db.beginImmediateTransaction())
+        return fail();
+    int version = -1;
+    int tables = -1;
+    {
+        auto rows = db.executeQuery(QStringLiteral(
+            "SELECT (SELECT user_version FROM pragma_user_version), "
+            "(SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%')"));
+        if (!rows || !rows->next()) {
+            fail();
+            db.rollback();
+            return false;
+        }
+        version = rows->intForColumnIndex(0);
+        tables = rows->intForColumnIndex(1);
+    }
+    bool ok = true;
+    if (version == 0 && tables == 0) {
+        ok = db.executeStatements(schemaSQL());
+        if (!ok)
+            failure = db.lastErrorMessage();
+    } else {
+        ok = version == kStoreLayoutVersion && db.tableExists(QStringLiteral("MediaThumbnail"));
+        for (const QString& column : PCDBFile::columnNames() + QStringList{PCDBFile::pathKeyColumn()})
+            ok = ok && db.columnExists(column, PCDBFile::tableName());
+        if (!ok)
+            failure = QStringLiteral("The model used to open the store is incompatible with the one used to create the store.");
+    }
+    if (!ok) {
+        db.rollback();
+        return false;
+    }
+    if (!db.commit())
+        return fail();
+    return true;
+}
+
+void PCCoreDataMgr::openStore()
+{
+    const std::scoped_lock lock(m_mutex);
+    QDir().mkpath(QFileInfo(m_storeFile).absolutePath());
+    QString failure;
+    if (!tryOpenStore(failure)) {
+        PCLogControl::outputLog("Store Configuration Failure\n%s", qPrintable(failure.isEmpty() ? QStringLiteral("Unknown Error") : failure));
+        // Kept beside, never deleted: the library may be worth recovering.
+        QString aside = m_storeFile + QStringLiteral(".broken-")
+                        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+        for (int n = 2; QFile::exists(aside); ++n)
+            aside += QStringLiteral("-%1").arg(n);
+        if (!QFile::rename(m_storeFile, aside) && QFile::exists(m_storeFile))
+            PCLogControl::outputLog("Store Configuration Failure\n%s", qPrintable(QStringLiteral("cannot move %1 aside").arg(m_storeFile)));
+        // The journal files belong to the old file: a new store must not replay them.
+        for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+            if (QFile::exists(m_storeFile + suffix))
+                QFile::rename(m_storeFile + suffix, aside + suffix);
+        }
+        if (!tryOpenStore(failure)) {
+            PCLogControl::outputLog("Store Configuration Failure\n%s", qPrintable(failure.isEmpty() ? QStringLiteral("Unknown Error") : failure));
+            m_storeError = QStringLiteral("The media store %1 cannot be opened: %2").arg(m_storeFile, failure);
+            return;
+        }
+    }
+    m_mainContext = std::make_shared<PCManagedObjectContext>(m_storeFile, m_coordinator, busyTimeoutMilliseconds);
+    if (!m_mainContext->isValid()) {
+        m_mainContext.reset();
+        m_storeError = QStringLiteral("The media store %1 cannot be opened: unable to open database file").arg(m_storeFile);
+        return;
+    }
+    m_open = true;
+}
+
+PCContextPtr PCCoreDataMgr::makeContext()
+{
+    auto context = std::make_shared<PCManagedObjectContext>(m_storeFile, m_coordinator, busyTimeoutMilliseconds);
+    if (!context->isValid())
+        return nullptr;
+    const std::scoped_lock lock(m_mutex);
+    if (!m_open)
+        return nullptr;
+    std::erase_if(m_contexts, [](const auto& weak) { return weak.expired(); });
+    m_contexts.push_back(context);
+    return context;
+}
+
+PCContextPtr PCCoreDataMgr::createManagedObjectContext()
+{
+    return m_open ? makeContext() : nullptr;
+}
+
+PCContextPtr PCCoreDataMgr::mainThreadManagedObjectContext()
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_mainContext;
+}
+
+PCContextPtr PCCoreDataMgr::contextForCurrentThread()
+{
+    if (!m_open)
+        return nullptr;
+    if (OBLMainThread::isMainThread())
+        return mainThreadManagedObjectContext();
+    auto& entries = t_contexts.entries;
+    for (const auto& [coordinator, context] : entries) {
+        if (coordinator == m_coordinator)
+            return context->isValid() ? context : nullptr;
+    }
+    PCContextPtr context = makeContext();
+    if (context) {
+        std::erase_if(entries, [](const auto& entry) { return !entry.second->isValid(); });
+        entries.emplace_back(m_coordinator, context);
+    }
+    return context;
+}
+
+bool PCCoreDataMgr::save(const PCContextPtr&, OBLError* error)
+{
+    return internalSave(contextForCurrentThread(), error);
+}
+
+bool PCCoreDataMgr::internalSave(const PCContextPtr& context, OBLError* error)
+{
+    if (!context)
+        return true;
+    const bool changed = context->hasChanges();
+    if (!context->save(error))
+        return false;
+    if (changed)
+        OBLNotificationCenter::defaultCenter()->post(OBLNotification::make(didSaveNotification, context));
+    return true;
+}
+
+bool PCCoreDataMgr::mergeCoreData(const OBLNotification& notification)
+{
+    const auto* context = std::any_cast<PCContextPtr>(&notification.object());
+    if (!context || !*context || (*context)->coordinator() != m_coordinator || *context == mainThreadManagedObjectContext())
+        return false;
+    // The main context reads committed rows, and fetches hand out copies:
+    // the main thread only hears of the save, in order with its other work.
+    OBLMainThread::async([notification] {
+        OBLNotificationCenter::defaultCenter()->post(
+            OBLNotification(QStringLiteral("PCCoreDataMgr_mergedChanges"), notification.userInfo()));
+    });
+    return true;
+}
+
+void PCCoreDataMgr::close()
+{
+    if (!OBLMainThread::isMainThread()) {
+        PCLogControl::outputLog("CoreData should close in main thread!");
+        return;
+    }
+    if (m_didSaveObserver) {
+        OBLNotificationCenter::defaultCenter()->removeObserver(OBLNotificationCenter::ObserverId(m_didSaveObserver));
+        m_didSaveObserver = 0;
+    }
+    const std::scoped_lock lock(m_mutex);
+    m_open = false;
+    const auto saveAndClose = [](const PCContextPtr& context) {
+        OBLError error;
+        if (!context->save(&error))
+            PCLogControl::outputLog("%s", qPrintable(error.localizedDescription()));
+        context->close();
+    };
+    for (const auto& weak : m_contexts) {
+        if (const PCContextPtr context = weak.lock())
+            saveAndClose(context);
+    }
+    m_contexts.clear();
+    if (m_mainContext)
+        saveAndClose(m_mainContext);
+    m_mainContext.reset();
+}
+
+void PCCoreDataMgr::doActionInCoreData(const std::function<void(const PCContextPtr&)>& block)
+{
+    if (block)
+        block(createNewContextForCurrentThread());
+}
+
+PCMediaFilePtr PCCoreDataMgr::transferDBFileToMediaFile(const PCDBFilePtr& dbFile)
+{
+    return PCMediaFile::initByDBFile(dbFile);
+}
+
+QList<PCMediaFilePtr> PCCoreDataMgr::transferDBFileArrayToMediaFileArray(const QList<PCDBFilePtr>& dbFiles)
+{
+    QList<PCMediaFilePtr> files;
+    for (const PCDBFilePtr& dbFile : dbFiles) {
+        if (PCMediaFilePtr file = transferDBFileToMediaFile(dbFile))
+            files.append(std::move(file));
+    }
+    return files;
+}
+
+PCDBFilePtr PCCoreDataMgr::existingObjectWithID(qint64 objectID, const PCContextPtr& context)
+{
+    if (!context)
+        return nullptr;
+    const auto lock = context->lock();
+    VLDatabase* db = context->database();
+    if (!db)
+        return nullptr;
+    auto rows = db->executeQuery(QStringLiteral("SELECT %1 FROM MediaFile WHERE id = ?").arg(PCDBFile::selectColumns()),
+                                 {objectID});
+    if (!rows || !rows->next())
+        return nullptr;
+    return std::make_shared<PCDBFile>(context, objectID, PCDBFile::readRow(*rows));
+}
+
+QList<PCMediaFilePtr> PCCoreDataMgr::transferDBFileUUIDArrayToMediaFileArray(const QList<qint64>& objectIDs,
+                                                                             const PCContextPtr& context)
+{
+    QList<PCMediaFilePtr> files;
+    if (!context)
+        return files;
+    for (const qint64 objectID : objectIDs) {
+        if (PCMediaFilePtr file = transferDBFileUUIDToMediaFile(objectID, context))
+            files.append(std::move(file));
+    }
+    return files;
+}
+
+PCMediaFilePtr PCCoreDataMgr::transferDBFileUUIDToMediaFile(qint64 objectID, const PCContextPtr& context)
+{
+    const PCDBFilePtr dbFile = existingObjectWithID(objectID, context);
+    if (!dbFile && context)
+        PCLogControl::outputLog("%s", qPrintable(QStringLiteral("No object with ID %1").arg(objectID)));
+    return PCMediaFile::initByDBFile(dbFile);
+}
+
+VLPredicate PCCoreDataMgr::getMediaFileCoumpoundPredicate(const VLPredicate& predicate)
+{
+    return predicate && !softDeleted();
+}
+
+QList<PCMediaFilePtr> PCCoreDataMgr::fetch(const VLPredicate& predicate, const QList<VLSortDescriptor>& sortDesc,
+                                           int fetchLimit, int fetchOffset)
+{
+    return internalFetchAllMediaFiles(createNewContextForCurrentThread(), predicate, sortDesc, fetchLimit, fetchOffset);
+}
+
+QList<PCMediaFilePtr> PCCoreDataMgr::fetchMediaFiles(const PCContextPtr&, const VLPredicate& predicate,
+                                                     const QList<VLSortDescriptor>& sortDesc, int fetchLimit,
+                                                     int fetchOffset)
+{
+    return fetch(getMediaFileCoumpoundPredicate(predicate), sortDesc, fetchLimit, fetchOffset);
+}
+
+QList<PCMediaFilePtr> PCCoreDataMgr::fetchAllMediaFiles(const PCContextPtr&, const VLPredicate& predicate,
+                                                        const QList<VLSortDescriptor>& sortDesc, int fetchLimit,
+                                                        int fetchOffset)
+{
+    return fetch(predicate, sortDesc, fetchLimit, fetchOffset);
+}
+
+QList<qint64> PCCoreDataMgr::internalFetchAllDBFiles(const PCContextPtr& context, const VLPredicate& predicate,
+                                                     const QList<VLSortDescriptor>& sortDesc, int fetchLimit,
+                                                     int fetchOffset)
+{
+    QList<qint64> objectIDs;
+    if (!context)
+        return objectIDs;
+    QVariantList arguments;
+    const QString sql = selectSQL(QStringLiteral("id"), predicate, sortDesc, fetchLimit, fetchOffset, arguments);
+    if (sql.isEmpty())
+        return objectIDs;
+    const auto lock = context->lock();
+    VLDatabase* db = context->database();
+    if (!db)
+        return objectIDs;
+    auto rows = db->executeQuery(sql, arguments);
+    while (rows && rows->next())
+        objectIDs.append(rows->longLongIntForColumnIndex(0));
+    return objectIDs;
+}
+
+QList<PCMediaFilePtr> PCCoreDataMgr::internalFetchAllMediaFiles(const PCContextPtr& context,
+                                                                const VLPredicate& predicate,
+                                                                const QList<VLSortDescriptor>& sortDesc,
+                                                                int fetchLimit, int fetchOffset)
+{
+    QList<PCMediaFilePtr> files;
+    if (!context)
+        return files;
+    QVariantList arguments;
+    const QString sql = selectSQL(PCDBFile::selectColumns(), predicate, sortDesc, fetchLimit, fetchOffset, arguments);
+    if (sql.isEmpty())
+        return files;
+    const auto lock = context->lock();
+    VLDatabase* db = context->database();
+    if (!db)
+        return files;
+    // One statement reads the rows whole: the same copies as resolving each
+    // object ID, without a second query per record.
+    auto rows = db->executeQuery(sql, arguments);
+    while (rows && rows->next())
+        files.append(PCMediaFile::initByDBFields(PCDBFile::readRow(*rows)));
+    return files;
+}
+
+PCDBFilePtr PCCoreDataMgr::findFirst(const PCContextPtr& context, const VLPredicate& predicate)
+{
+    if (!context)
+        return nullptr;
+    QVariantList arguments;
+    const QString sql = selectSQL(PCDBFile::selectColumns(), predicate, {}, 1, 0, arguments);
+    if (sql.isEmpty())
+        return nullptr;
+    const auto lock = context->lock();
+    VLDatabase* db = context->database();
+    if (!db)
+        return nullptr;
+    auto rows = db->executeQuery(sql, arguments);
+    if (!rows || !rows->next())
+        return nullptr;
+    return std::make_shared<PCDBFile>(context, rows->longLongIntForColumnIndex(0), PCDBFile::readRow(*rows));
+}
+
+qint64 PCCoreDataMgr::countForPredicate(const VLPredicate& predicate)
+{
+    const PCContextPtr context = contextForCurrentThread();
+    if (!context)
+        return 0;
+    QVariantList arguments;
+    const QString sql = selectSQL(QStringLiteral("count(*)"), predicate, {}, 0, 0, arguments);
+    if (sql.isEmpty())
+        return 0;
+    const auto lock = context->lock();
+    VLDatabase* db = context->database();
+    if (!db)
+        return 0;
+    auto rows = db->executeQuery(sql, arguments);
+    return rows && rows->next() ? rows->longLongIntForColumnIndex(0) : 0;
+}
+
+bool PCCoreDataMgr::isAllMediaFileExisted(const PCContextPtr&, const QString& path)
+{
+    return findFirst(contextForCurrentThread(), VLPredicate::equal(QStringLiteral("mediaPath"), path)) != nullptr;
+}
+
+bool PCCoreDataMgr::isMediaFileExisted(const PCContextPtr&, const QString& path)
+{
+    return findFirst(contextForCurrentThread(),
+                     getMediaFileCoumpoundPredicate(VLPredicate::equal(QStringLiteral("mediaPath"), path)))
+        != nullptr;
+}
+
+PCDBFilePtr PCCoreDataMgr::insertNewObject(const PCMediaFields& fields)
+{
+    const PCContextPtr context = contextForCurrentThread();
+    if (!context)
+        return nullptr;
+    const auto lock = context->lock();
+    VLDatabase* db = context->database();
+    OBLError error;
+    if (!db || !context->beginChange(&error)) {
+        PCLogControl::outputLog("insert MediaFile failed:%s", qPrintable(error.localizedDescription()));
+        return nullptr;
+    }
+    static const QString sql = [] {
+        const QStringList columns = PCDBFile::columnNames() + QStringList{PCDBFile::pathKeyColumn()};
+        QStringList marks;
+        marks.fill(QStringLiteral("?"), columns.size());
+        return QStringLiteral("INSERT INTO MediaFile (%1) VALUES (%2)").arg(columns.join(u", "), marks.join(u", "));
+    }();
+    if (!db->executeUpdate(sql, PCDBFile::boundValues(fields))) {
+        PCLogControl::outputLog("insert MediaFile failed:%s", qPrintable(db->lastErrorMessage()));
+        return nullptr;
+    }
+    return std::make_shared<PCDBFile>(context, db->lastInsertRowId(), fields);
+}
+
+PCMediaFilePtr PCCoreDataMgr::addMediaFile(const PCContextPtr&, const QString& path, const QString& mediaID,
+                                           const QString& parentID, const QString& rootID, int, bool, bool)
+{
+    try {
+        if (!fileReadable(path)) {
+            PCLogControl::outputLog("addMediaFile attributesOfItemAtPath:%s error:%s", qPrintable(path),
+                                    qPrintable(fileReadError(path)));
+            return nullptr;
+        }
+        const PCMimeEntry* mime = PCMime::getMimeType(QFileInfo(path).suffix());
+        if (!mime) {
+            PCLogControl::outputLog("addMediaFile file:%s get mimeType failed", qPrintable(path));
+            return nullptr;
+        }
+        const int index = mediaClassIndex(mime->mediaClass);
+        if (index < 0) {
+            PCLogControl::outputLog("addMediaFile file:%s invalid mediaclass:%s", qPrintable(path),
+                                    qPrintable(mime->mediaClass));
+            return nullptr;
+        }
+        auto item = std::make_shared<PCMediaFile>();
+        item->setMediaID(mediaID);
+        item->setMediaPath(path);
+        item->setMediaType(index);
+        const MetadataReader reader = metadataReader();
+        PCMediaFilePtr result = reader.getMediaData ? reader.getMediaData(item) : nullptr;
+        if (result) {
+            result->setMediaRootID(rootID);
+            result->setMediaParentID(parentID);
+        }
+        if (!result) {
+            if (index == 1)
+                PCMediaCollection::sharedPCMediaCollection()->clearMediaCollection(0);
+            else if (index == 2)
+                PCMediaCollection::sharedPCMediaCollection()->clearMediaCollection(1);
+            return nullptr;
+        }
+        if (!insertNewObject(result->fields()))
+            return nullptr;
+        return result;
+    } catch (const std::exception& e) {
+        PCLogControl::outputLog("addMediaFile exception:%s", e.what());
+        return nullptr;
+    }
+}
+
+void PCCoreDataMgr::insertMediaFile(const PCContextPtr&,
+                                    const std::function<void(const PCDBFilePtr& record, bool& cancel)>& completionHandler)
+{
+    const PCContextPtr context = contextForCurrentThread();
+    if (!context)
+        return;
+    auto record = std::make_shared<PCDBFile>(context, 0, PCMediaFields());
+    bool cancel = false;
+    if (completionHandler)
+        completionHandler(record, cancel);
+    if (cancel)
+        return;
+    const std::scoped_lock lock(record->m_mutex);
+    if (const PCDBFilePtr written = insertNewObject(record->fields()))
+        record->setObjectID(written->objectID());
+}
+
+PCMediaFilePtr PCCoreDataMgr::insertMediaFile(const PCContextPtr&)
+{
+    return transferDBFileToMediaFile(insertNewObject(PCMediaFields()));
+}
+
+PCMediaFilePtr PCCoreDataMgr::updateMediaFile(const PCContextPtr&, const QString& path, bool)
+{
+    const PCContextPtr context = contextForCurrentThread();
+    PCMediaFilePtr item;
+    const PCDBFilePtr record = findFirst(context, VLPredicate::equal(QStringLiteral("mediaPath"), path));
+    if (record) {
+        const QString storedClass = record->mediaClass().value_or(QString());
+        if (!fileReadable(path)) {
+            PCLogControl::outputLog("updateMediaFile attributesOfItemAtPath:%s error:%s", qPrintable(path),
+                                    qPrintable(fileReadError(path)));
+        } else if (mediaClassIndex(storedClass) < 0) {
+            PCLogControl::outputLog("updateMediaFile file:%s in db has invalid mediaclass:%s", qPrintable(path),
+                                    qPrintable(storedClass));
+        } else {
+            auto request = std::make_shared<PCMediaFile>();
+            request->setMediaID(record->mediaID());
+            request->setMediaPath(path);
+            const MetadataReader reader = metadataReader();
+            item = reader.getMediaData ? reader.getMediaData(request) : nullptr;
+            if (item) {
+                // What a re-read must not lose.
+                item->setMediaParentID(record->mediaParentID());
+                item->setMediaRootID(record->mediaRootID());
+                item->setMediaProtocol(record->mediaProtocol());
+                item->setMediaType(record->mediaType());
+                item->setMediaPlayFrequency(record->mediaPlayFrequency());
+            }
+        }
+    }
+    clearCaches();
+    if (item && record)
+        record->setFields(item->fields());
+    if (item && item->mediaID())
+        OBLEventManager::sharedOBLEventManager()->removeItems({*item->mediaID()});
+    return item;
+}
+
+PCMediaFilePtr PCCoreDataMgr::updateMediaFile(const PCMediaFilePtr& item)
+{
+    if (!item)
+        return nullptr;
+    return internalUpdateMediaFile(item, contextForCurrentThread());
+}
+
+PCMediaFilePtr PCCoreDataMgr::internalUpdateMediaFile(const PCMediaFilePtr& item, const PCContextPtr& context)
+{
+    if (!item)
+        return nullptr;
+    const PCDBFilePtr record = findFirst(context, byMediaID(item->mediaID()));
+    if (!record)
+        return nullptr;
+    record->setDataByMediaFile(item);
+    clearCaches();
+    return transferDBFileToMediaFile(record);
+}
+
+void PCCoreDataMgr::updateMediaFileWithMediaID(const QString& mediaID, const QVariantMap& updateDict)
+{
+    const QList<PCMediaFilePtr> items = fetchMediaFiles(nullptr, byMediaID(mediaID), {}, 1);
+    if (items.isEmpty())
+        return;
+    const PCMediaFilePtr& item = items.first();
+    for (auto it = updateDict.cbegin(); it != updateDict.cend(); ++it) {
+        if (!item->fields().setValue(it.key(), it.value()))
+            PCLogControl::outputLog("updateMediaFileWithMediaID:%s cannot set %s", qPrintable(mediaID),
+                                    qPrintable(it.key()));
+    }
+    updateMediaFile(item);
+}
+
+bool PCCoreDataMgr::updateMediaPlayFrequency(const QString& mediaID)
+{
+    if (mediaID.isNull())
+        return false;
+    const PCDBFilePtr record = findFirst(contextForCurrentThread(), getMediaFileCoumpoundPredicate(byMediaID(mediaID)));
+    if (record)
+        record->setMediaPlayFrequency(record->mediaPlayFrequency().value_or(0) + 1);
+    return false;
+}
+
+bool PCCoreDataMgr::deleteMediaFile(const PCContextPtr&, const PCMediaFilePtr& item, bool keep, bool removeFromEvent)
+{
+    if (removeFromEvent && item && item->mediaID()) {
+        const QString mediaClass = item->mediaClass().value_or(QString());
+        if (mediaClass == mediaClassTable().at(0) || mediaClass == mediaClassTable().at(2))
+            OBLEventManager::sharedOBLEventManager()->removeItems({*item->mediaID()});
+    }
+    if (keep)
+        softDeleteMediaFile(item);
+    else
+        internalDeleteMediaFile(contextForCurrentThread(), item);
+    return true;
+}
+
+void PCCoreDataMgr::softDeleteMediaFile(const PCMediaFilePtr& item)
+{
+    if (!item)
+        return;
+    const PCDBFilePtr record = findFirst(contextForCurrentThread(), byMediaID(item->mediaID()));
+    if (!record) {
+        PCLogControl::outputLog("Can not find managed object %s", qPrintable(item->mediaID().value_or(QString())));
+        return;
+    }
+    const QString root = record->mediaRootID().value_or(QString());
+    if (root.contains(softDeleteMark))
+        return;
+    record->setMediaRootID(root + softDeleteMark);
+}
+
+void PCCoreDataMgr::internalDeleteMediaFile(const PCContextPtr& context, const PCMediaFilePtr& item)
+{
+    if (!item)
+        return;
+    const PCDBFilePtr record = findFirst(context, byMediaID(item->mediaID()));
+    if (!record) {
+        PCLogControl::outputLog("Can not find managed object %s", qPrintable(item->mediaID().value_or(QString())));
+        return;
+    }
+    const auto lock = context->lock();
+    VLDatabase* db = context->database();
+    OBLError error;
+    if (!db || !context->beginChange(&error)
+        || !db->executeUpdate(QStringLiteral("DELETE FROM MediaFile WHERE id = ?"), {record->objectID()}))
+        PCLogControl::outputLog("delete MediaFile failed:%s",
+                                qPrintable(db ? db->lastErrorMessage() : error.localizedDescription()));
+}
+
+bool PCCoreDataMgr::deleteSoftDeletedFile(const PCContextPtr&, const QString& path)
+{
+    const PCContextPtr context = contextForCurrentThread();
+    const PCDBFilePtr record = findFirst(context, VLPredicate::equal(QStringLiteral("mediaPath"), path) && softDeleted());
+    if (!record)
+        return false;
+    internalDeleteMediaFile(context, PCMediaFile::initByDBFile(record));
+    return true;
+}
+
+void PCCoreDataMgr::resetMediaRootID(const PCMediaFilePtr& item)
+{
+    if (!isMediaFileSoftDeleted(item))
+        return;
+    const QString root = *item->mediaRootID();
+    item->setMediaRootID(root.left(root.indexOf(softDeleteMark)));
+    const MetadataReader reader = metadataReader();
+    if (reader.readMediaData && item->mediaID() && item->mediaPath())
+        reader.readMediaData(*item->mediaID(), *item->mediaPath());
+    sharedPCCoreDataMgr()->updateMediaFile(item);
+}
+
+bool PCCoreDataMgr::isMediaFileSoftDeleted(const PCMediaFilePtr& item)
+{
+    return item && item->mediaRootID() && item->mediaRootID()->contains(softDeleteMark);
+}

@@ -1,0 +1,127 @@
+#include "PCDBFile.h"
+
+#include "OBLError.h"
+#include "PCLogControl.h"
+#include "PCMediaFile.h"
+#include "VLDatabase.h"
+#include "VLResultSet.h"
+
+namespace {
+
+void readColumn(const VLResultSet& rows, int index, std::optional<QString>& field)
+{
+    field = rows.columnIsNull(index) ? std::nullopt : std::optional(rows.stringForColumnIndex(index));
+}
+void readColumn(const VLResultSet& rows, int index, std::optional<qint64>& field)
+{
+    field = rows.columnIsNull(index) ? std::nullopt : std::optional(rows.longLongIntForColumnIndex(index));
+}
+void readColumn(const VLResultSet& rows, int index, std::optional<qint32>& field)
+{
+    field = rows.columnIsNull(index) ? std::nullopt : std::optional(rows.intForColumnIndex(index));
+}
+void readColumn(const VLResultSet& rows, int index, std::optional<double>& field)
+{
+    field = rows.columnIsNull(index) ? std::nullopt : std::optional(rows.doubleForColumnIndex(index));
+}
+void readColumn(const VLResultSet& rows, int index, std::optional<QDateTime>& field)
+{
+    field = rows.columnIsNull(index) ? std::nullopt : std::optional(rows.dateForColumnIndex(index));
+}
+
+QVariant pathKeyOf(const PCMediaFields& fields)
+{
+    return fields.mediaPath ? QVariant(PCMediaFile::pathKey(*fields.mediaPath)) : QVariant();
+}
+
+} // namespace
+
+PCDBFile::PCDBFile(const PCContextPtr& context, qint64 objectID, PCMediaFields fields)
+    : m_context(context), m_objectID(objectID), m_fields(std::move(fields))
+{
+}
+
+const QString& PCDBFile::tableName()
+{
+    static const QString name = QStringLiteral("MediaFile");
+    return name;
+}
+
+const QStringList& PCDBFile::columnNames()
+{
+    static const QStringList names = [] {
+        QStringList list;
+        PCMediaFields probe;
+        PCMediaFields::forEach(probe, [&](const char* name, auto&) { list.append(QLatin1StringView(name)); });
+        return list;
+    }();
+    return names;
+}
+
+const QString& PCDBFile::pathKeyColumn()
+{
+    static const QString name = QStringLiteral("mediaPathKey");
+    return name;
+}
+
+const QString& PCDBFile::selectColumns()
+{
+    static const QString columns = QStringLiteral("id, ") + columnNames().join(QStringLiteral(", "));
+    return columns;
+}
+
+PCMediaFields PCDBFile::readRow(const VLResultSet& rows)
+{
+    PCMediaFields fields;
+    int index = 1;
+    PCMediaFields::forEach(fields, [&](const char*, auto& field) { readColumn(rows, index++, field); });
+    return fields;
+}
+
+QVariantList PCDBFile::boundValues(const PCMediaFields& fields)
+{
+    QVariantList values;
+    values.reserve(29);
+    PCMediaFields::forEach(fields, [&](const char*, const auto& field) {
+        values.append(field ? QVariant::fromValue(*field) : QVariant());
+    });
+    values.append(pathKeyOf(fields));
+    return values;
+}
+
+void PCDBFile::setFields(const PCMediaFields& fields)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_fields = fields;
+    writeFields(columnNames());
+}
+
+void PCDBFile::writeFields(const QStringList& names)
+{
+    if (m_objectID == 0)
+        return;
+    const PCContextPtr context = m_context.lock();
+    if (!context)
+        return;
+    const auto contextLock = context->lock();
+    VLDatabase* db = context->database();
+    OBLError error;
+    if (!db || !context->beginChange(&error)) {
+        PCLogControl::outputLog("PCDBFile write failed:%s", qPrintable(error.localizedDescription()));
+        return;
+    }
+    QStringList assignments;
+    QVariantList values;
+    for (const QString& name : names) {
+        assignments.append(name + QStringLiteral(" = ?"));
+        values.append(m_fields.value(name));
+        if (name == u"mediaPath") {
+            assignments.append(pathKeyColumn() + QStringLiteral(" = ?"));
+            values.append(pathKeyOf(m_fields));
+        }
+    }
+    values.append(m_objectID);
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(tableName(), assignments.join(u", "));
+    if (!db->executeUpdate(sql, values))
+        PCLogControl::outputLog("PCDBFile write failed:%s", qPrintable(db->lastErrorMessage()));
+}

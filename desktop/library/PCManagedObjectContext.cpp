@@ -1,0 +1,91 @@
+#include "PCManagedObjectContext.h"
+
+#include "OBLError.h"
+#include "VLDatabase.h"
+
+namespace {
+const QString kStoreErrorDomain = QStringLiteral("PCCoreDataMgr");
+}
+
+PCManagedObjectContext::PCManagedObjectContext(const QString& storeFile, quint64 coordinator,
+                                               int busyTimeoutMilliseconds)
+    : m_database(std::make_unique<VLDatabase>()), m_coordinator(coordinator)
+{
+    if (!m_database->open(storeFile)) {
+        m_database.reset();
+        return;
+    }
+    m_database->setBusyTimeout(busyTimeoutMilliseconds);
+    // WAL: a commit is durable against a crash of the process; a power loss
+    // may take the last commits, never the file.
+    m_database->executeStatements(QStringLiteral("PRAGMA synchronous = NORMAL"));
+}
+
+PCManagedObjectContext::~PCManagedObjectContext()
+{
+    close();
+}
+
+bool PCManagedObjectContext::isValid()
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_database != nullptr;
+}
+
+bool PCManagedObjectContext::beginChange(OBLError* error)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (!m_database) {
+        if (error)
+            *error = OBLError(kStoreErrorDomain, 21, {{OBLError::localizedDescriptionKey, QStringLiteral("context closed")}});
+        return false;
+    }
+    if (m_database->inTransaction())
+        return true;
+    if (m_database->beginImmediateTransaction())
+        return true;
+    if (error)
+        *error = databaseError(*m_database);
+    return false;
+}
+
+bool PCManagedObjectContext::hasChanges()
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_database && m_database->inTransaction();
+}
+
+bool PCManagedObjectContext::save(OBLError* error)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (!m_database || !m_database->inTransaction())
+        return true;
+    if (m_database->commit())
+        return true;
+    if (error)
+        *error = databaseError(*m_database);
+    m_database->rollback();
+    return false;
+}
+
+void PCManagedObjectContext::rollback()
+{
+    const std::scoped_lock lock(m_mutex);
+    if (m_database && m_database->inTransaction())
+        m_database->rollback();
+}
+
+void PCManagedObjectContext::close()
+{
+    const std::scoped_lock lock(m_mutex);
+    if (!m_database)
+        return;
+    rollback();
+    m_database.reset();
+}
+
+OBLError PCManagedObjectContext::databaseError(VLDatabase& database)
+{
+    return OBLError(kStoreErrorDomain, database.lastErrorCode(),
+                    {{OBLError::localizedDescriptionKey, database.lastErrorMessage()}});
+}

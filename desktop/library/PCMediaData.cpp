@@ -1,0 +1,389 @@
+#include "PCMediaData.h"
+
+#include "OBLQuickLook.h"
+#include "OBLSingleton.h"
+#include "PCAudioParser.h"
+#include "PCImageParser.h"
+#include "PCLogControl.h"
+#include "PCMediaDataItem.h"
+#include "PCMediaFile.h"
+#include "PCMime.h"
+#include "PCMovieParser.h"
+#include "PCQUOVAExtractor.h"
+#include "QVThumbnailCache.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+#include <taglib/id3v2tag.h>
+#include <taglib/mp4file.h>
+#include <taglib/mpegfile.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+enum class MediaKind { video, song, picture };
+
+// The media classes in the order that gives each kind its number.
+const char* const mediaClasses[] = {"object.item.videoItem.movie", "object.item.audioItem.musicTrack",
+                                    "object.item.imageItem.photo"};
+
+constexpr int thumbnailType = 1;
+constexpr int thumbnailSide = 160;
+// Quick Look is asked near the final size for videos and songs.
+constexpr int quickLookSide = 320;
+// A song whose duration is below this (single precision 0.1) is not taken.
+constexpr double minimumDuration = double(0.1f);
+const QString noPosition = QString::asprintf("%f", 255.0);
+
+
+// Scaled so that it covers the box, the overflow cut off evenly on both
+// sides. QImage::scaled keeps a thumbnail this small on the calling thread,
+// where painting a large picture would hand it to Qt's image thread pool.
+QImage coveringBox(const QImage& image, int side)
+{
+    if (image.isNull())
+        return {};
+    const QSize box(side, side);
+    const QImage scaled = image.scaled(box, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    return scaled.copy((scaled.width() - side) / 2, (scaled.height() - side) / 2, side, side);
+}
+
+QImage thumbnailOf(const QString& path, const QSize& quickLookSize)
+{
+    return coveringBox(OBLQuickLook::thumbnailOfFile(path, quickLookSize), thumbnailSide);
+}
+
+bool storeThumbnail(const QImage& image, const QString& mediaID)
+{
+    return !image.isNull() && QVThumbnailCache::sharedQVThumbnailCache()->syncAddThumbnail(image, mediaID, thumbnailType);
+}
+
+bool hasCoverArt(TagLib::File* file, const QString& extension)
+{
+    if (extension == QLatin1String("mp3")) {
+        auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(file);
+        const TagLib::ID3v2::Tag* tag = mpeg ? mpeg->ID3v2Tag(false) : nullptr;
+        return tag && !tag->frameList("APIC").isEmpty();
+    }
+    if (extension == QLatin1String("m4a")) {
+        auto* mp4 = dynamic_cast<TagLib::MP4::File*>(file);
+        const TagLib::MP4::Tag* tag = mp4 ? mp4->tag() : nullptr;
+        return tag && tag->contains("covr");
+    }
+    return false;
+}
+
+QString withoutExtension(const QFileInfo& info)
+{
+    const QString suffix = info.suffix();
+    const QString name = info.fileName();
+    return suffix.isEmpty() ? name : name.left(name.size() - suffix.size() - 1);
+}
+
+// The difference of two dates in calendar units, years down to seconds, in
+// the local time zone; true when it is more than exactly one day.
+bool moreThanOneDayApart(const QDateTime& first, const QDateTime& second)
+{
+    QDateTime from = std::min(first, second).toLocalTime();
+    const QDateTime to = std::max(first, second).toLocalTime();
+    int years = to.date().year() - from.date().year();
+    if (from.addYears(years) > to)
+        --years;
+    from = from.addYears(years);
+    int months = (to.date().year() - from.date().year()) * 12 + to.date().month() - from.date().month();
+    if (from.addMonths(months) > to)
+        --months;
+    from = from.addMonths(months);
+    qint64 days = from.date().daysTo(to.date());
+    if (from.addDays(days) > to)
+        --days;
+    from = from.addDays(days);
+    const qint64 seconds = from.secsTo(to);
+    const qint64 difference[] = {years, months, days, seconds / 3600, seconds % 3600 / 60, seconds % 60};
+    const qint64 oneDay[] = {0, 0, 1, 0, 0, 0};
+    for (size_t unit = 0; unit < std::size(difference); ++unit) {
+        if (difference[unit] != oneDay[unit])
+            return difference[unit] > oneDay[unit];
+    }
+    return false;
+}
+
+void readVideo(PCMediaDataItem& item, const QString& mediaID, const QString& path, const QFileInfo& info,
+               const QDateTime& modified)
+{
+    PCMovieParser movie(path);
+    if (movie.open()) {
+        item.setMediaDuration(movie.getMovieDuration());
+        const QSize size = movie.getMovieRes();
+        item.setMediaRes(QString::asprintf("%dx%d", size.width(), size.height()));
+        const bool stored =
+            storeThumbnail(thumbnailOf(path, QSize(quickLookSide, quickLookSide)), mediaID);
+        item.setMediaThumbnail(stored ? 1 : 0);
+    } else {
+        item.setMediaDuration(0);
+        item.setMediaRes(QString());
+        item.setMediaThumbnail(0);
+    }
+    item.setMediaAlbum(QString());
+    item.setMediaArtist(QString());
+    item.setMediaGenre(QString());
+    item.setMediaReleaseDate(QString());
+    item.setMediaTrackNumber(0);
+    item.setMediaBitrate(0);
+    item.setMediaGalleryType(PCMediaData::getZeltoVideoType(path));
+    item.setMediaDate(modified);
+    item.setMediaOriginalDate(modified);
+    item.setMediaName(info.fileName());
+    item.setMediaLongitude(noPosition);
+    item.setMediaLatitude(noPosition);
+}
+
+bool readSong(PCMediaDataItem& item, const QString& mediaID, const QString& path, const QFileInfo& info,
+              const QDateTime& modified)
+{
+    bool coverArt = false;
+    bool opened = false;
+    {
+        PCAudioParser parser;
+        opened = parser.open(path);
+        if (opened) {
+            item.setMediaRes(QString());
+            item.setMediaAlbum(parser.getAudioAlbum());
+            item.setMediaArtist(parser.getAudioArtist());
+            item.setMediaGenre(parser.getAudioGenre());
+            item.setMediaReleaseDate(parser.getAudioYear());
+            item.setMediaTrackNumber(qint32(parser.getAudioTrackNumber()));
+            const QString title = parser.getAudioTitle();
+            item.setMediaName(title.isEmpty() ? withoutExtension(info) : title);
+            item.setMediaDuration(parser.getAudioDuration());
+            item.setMediaBitrate(parser.getAudioBitrates());
+            item.setMediaSample(parser.getAudioSampleRate());
+            // Cover art is looked for while the parser holds TagLib.
+            try {
+                coverArt = hasCoverArt(parser.audioFile(), info.suffix().toLower());
+            } catch (...) {
+                coverArt = false;
+            }
+        }
+    }
+    if (opened) {
+        bool thumbnail = false;
+        if (coverArt)
+            thumbnail = storeThumbnail(thumbnailOf(path, QSize(quickLookSide, quickLookSide)), mediaID);
+        if (!thumbnail)
+            thumbnail = QFileInfo::exists(QVThumbnailCache::thumbnailFilePathByMediaUUID(mediaID, thumbnailType));
+        item.setMediaThumbnail(thumbnail ? 1 : 0);
+    } else {
+        item.setMediaRes(QString());
+        item.setMediaAlbum(QString());
+        item.setMediaArtist(QString());
+        item.setMediaGenre(QString());
+        item.setMediaReleaseDate(QString());
+        item.setMediaTrackNumber(0);
+        item.setMediaName(withoutExtension(info));
+        item.setMediaDuration(0);
+        item.setMediaBitrate(0);
+        item.setMediaSample(0);
+        item.setMediaThumbnail(0);
+    }
+    item.setMediaDate(modified);
+    item.setMediaOriginalDate(modified);
+    item.setMediaLongitude(noPosition);
+    item.setMediaLatitude(noPosition);
+    if (item.mediaDuration().value_or(0) < minimumDuration) {
+        PCLogControl::outputLog("readMediaData failed:%s with zero duration", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+bool readPicture(PCMediaDataItem& item, const QString& mediaID, const QString& path, const QFileInfo& info,
+                 const QDateTime& modified)
+{
+    PCImageParser image(path);
+    if (!image.open()) {
+        PCLogControl::outputLog("readMediaData failed:%s image parser failed", qPrintable(path));
+        return false;
+    }
+    item.setMediaReleaseDate(QString());
+    item.setMediaAlbum(QString());
+    const int height = image.getImageHeight();
+    const int width = image.getImageWidth();
+    const QSize request = PCMediaData::thumbnailRequestSize(QSize(width, height));
+    if (request.isEmpty())
+        return false;
+    const QImage thumbnail = thumbnailOf(path, request);
+    if (thumbnail.isNull())
+        return false;
+    item.setMediaRes(QString::asprintf("%dx%d", width, height));
+    item.setMediaDate(modified);
+    const QDateTime captured = image.getExifOriginalDate();
+    item.setMediaOriginalDate(captured.isValid() && moreThanOneDayApart(modified, captured) ? captured : modified);
+    item.setMediaName(info.fileName());
+    // No flag of the record depends on this file: the cache holds the image
+    // at once and writes its file in the background.
+    QVThumbnailCache::sharedQVThumbnailCache()->addThumbnail(thumbnail, mediaID, thumbnailType);
+    double latitude = 255;
+    double longitude = 255;
+    image.getLatitude(&latitude, &longitude);
+    item.setMediaLatitude(QString::asprintf("%f", latitude));
+    item.setMediaLongitude(QString::asprintf("%f", longitude));
+    return true;
+}
+
+} // namespace
+
+std::shared_ptr<PCMediaData> PCMediaData::sharedPCMediaData()
+{
+    return OBLSingleton<PCMediaData>::instance();
+}
+
+void PCMediaData::readMediaData(const QString& mediaID, const QString& file)
+{
+    PCLogControl::outputLog("readMediaData:%s", qPrintable(file));
+    {
+        const std::scoped_lock lock(m_mutex);
+        if (m_dicMediaData.size() >= maxCachedRecords)
+            m_dicMediaData.clear();
+    }
+    if (mediaID.isEmpty() || file.isEmpty())
+        return;
+    const QString key = PCMediaFile::pathKey(file);
+    std::shared_ptr<PCMediaDataItem> item;
+    try {
+        item = readFile(mediaID, file);
+    } catch (...) {
+        // A file that makes a reader throw is not taken; the next one is read.
+        item.reset();
+    }
+    if (!item)
+        return;
+    const std::scoped_lock lock(m_mutex);
+    m_dicMediaData.insert(key, std::move(item));
+}
+
+std::shared_ptr<PCMediaDataItem> PCMediaData::readFile(const QString& mediaID, const QString& path)
+{
+    const QFileInfo info(path);
+    const PCMimeEntry* mime = PCMime::getMimeType(info.suffix());
+    if (!mime) {
+        PCLogControl::outputLog("readMediaData file:%s get mimeType failed", qPrintable(path));
+        return nullptr;
+    }
+    int kind = -1;
+    for (int i = 0; i < int(std::size(mediaClasses)); ++i) {
+        if (mime->mediaClass == QLatin1String(mediaClasses[i]))
+            kind = i;
+    }
+    if (kind < 0) {
+        PCLogControl::outputLog("readMediaData file:%s invalid mediaclass:%s", qPrintable(path),
+                                qPrintable(mime->mediaClass));
+        return nullptr;
+    }
+    struct stat attributes = {};
+    if (::stat(QFile::encodeName(path).constData(), &attributes) != 0) {
+        PCLogControl::outputLog("readMediaData attributesOfItemAtPath:%s error:%s", qPrintable(path),
+                                std::strerror(errno));
+        return nullptr;
+    }
+    const QDateTime modified = QDateTime::fromMSecsSinceEpoch(
+        qint64(attributes.st_mtim.tv_sec) * 1000 + attributes.st_mtim.tv_nsec / 1000000);
+
+    auto item = std::make_shared<PCMediaDataItem>();
+    item->setMediaID(mediaID);
+    bool stored = true;
+    switch (MediaKind(kind)) {
+    case MediaKind::video:
+        readVideo(*item, mediaID, path, info, modified);
+        break;
+    case MediaKind::song:
+        stored = readSong(*item, mediaID, path, info, modified);
+        break;
+    case MediaKind::picture:
+        stored = readPicture(*item, mediaID, path, info, modified);
+        break;
+    }
+    if (!stored)
+        return nullptr;
+    item->setMediaCityAndCountry(QString());
+    item->setMediaRating(0);
+    item->setMediaPlayFrequency(0);
+    item->setMediaImportDate(QDateTime::currentDateTime());
+    item->setMediaSize(qint64(attributes.st_size));
+    item->setMediaPath(path);
+    item->setMediaProtocol(mime->protocolInfo);
+    item->setMediaClass(mime->mediaClass);
+    item->setMediaMonthYearDate(mediaMonthYearDate(modified));
+    return item;
+}
+
+std::shared_ptr<PCMediaFile> PCMediaData::getMediaData(const std::shared_ptr<PCMediaFile>& mediaFile)
+{
+    if (!mediaFile || !mediaFile->mediaID() || !mediaFile->mediaPath())
+        return nullptr;
+    const QString path = *mediaFile->mediaPath();
+    readMediaData(*mediaFile->mediaID(), path);
+    const std::shared_ptr<PCMediaDataItem> item = cachedRecord(path);
+    if (!item)
+        return nullptr;
+    ConvertItemToMediaFile(*mediaFile, *item);
+    return mediaFile;
+}
+
+void PCMediaData::ConvertItemToMediaFile(PCMediaFile& mediaFile, const PCMediaDataItem& mediaItem)
+{
+    PCMediaFields& target = mediaFile.fields();
+    const PCMediaFields& source = mediaItem.fields();
+#define PC_MEDIA_FIELD_COPY(Type, name, setter)                                                            \
+    if (source.name)                                                                                       \
+        target.name = source.name;
+    PC_MEDIA_FIELDS(PC_MEDIA_FIELD_COPY)
+#undef PC_MEDIA_FIELD_COPY
+}
+
+void PCMediaData::clear()
+{
+    const std::scoped_lock lock(m_mutex);
+    m_dicMediaData.clear();
+}
+
+std::shared_ptr<PCMediaDataItem> PCMediaData::cachedRecord(const QString& path)
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_dicMediaData.value(PCMediaFile::pathKey(path));
+}
+
+int PCMediaData::cachedRecordCount()
+{
+    const std::scoped_lock lock(m_mutex);
+    return int(m_dicMediaData.size());
+}
+
+int PCMediaData::getZeltoVideoType(const QString& videoPath)
+{
+    return PCQUOVAExtractor(videoPath).IsSlowMotion() ? 16 : 1;
+}
+
+QSize PCMediaData::thumbnailRequestSize(const QSize& pixels)
+{
+    const int width = pixels.width();
+    const int height = pixels.height();
+    if (width <= 0 || height <= 0)
+        return {};
+    if (width > height)
+        return QSize(int(std::min(double(width) / height * thumbnailSide, double(INT_MAX))), thumbnailSide);
+    if (width < height)
+        return QSize(thumbnailSide, int(std::min(double(height) / width * thumbnailSide, double(INT_MAX))));
+    return QSize(height, height);
+}
+
+QString PCMediaData::mediaMonthYearDate(const QDateTime& date)
+{
+    return QLocale().toString(date, QStringLiteral("MMMM, yyyy"));
+}

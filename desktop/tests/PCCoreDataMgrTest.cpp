@@ -1,0 +1,491 @@
+#include "OBLError.h"
+#include "OBLMainThread.h"
+#include "OBLNotification.h"
+#include "OBLTemporaryHome.h"
+#include "PCCoreDataMgr.h"
+#include "PCMediaCollection.h"
+#include "PCMime.h"
+#include "VLDatabase.h"
+#include "VLResultSet.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const QString kMusic = QStringLiteral("object.item.audioItem.musicTrack");
+const QString kPhoto = QStringLiteral("object.item.imageItem.photo");
+const QString kVideo = QStringLiteral("object.item.videoItem.movie");
+
+using P = VLPredicate;
+
+// A metadata reader of our own: the real one reads tags and images; the
+// store only needs a record back, or none. A song whose file holds "reject"
+// is refused, as a song of zero length is.
+PCMediaFilePtr readByName(const PCMediaFilePtr& file)
+{
+    QFile data(*file->mediaPath());
+    if (!data.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QByteArray content = data.readAll();
+    if (content.contains("reject"))
+        return nullptr;
+    const QFileInfo info(*file->mediaPath());
+    const PCMimeEntry* mime = PCMime::getMimeType(info.suffix());
+    file->setMediaName(content.isEmpty() ? info.completeBaseName() : QString::fromUtf8(content));
+    file->setMediaClass(mime->mediaClass);
+    file->setMediaProtocol(mime->protocolInfo);
+    file->setMediaSize(info.size());
+    file->setMediaDuration(mime->mediaClass == kMusic ? 3000.0 : 0.0);
+    file->setMediaDate(info.lastModified());
+    file->setMediaPlayFrequency(0);
+    file->setMediaLongitude(QStringLiteral("255.000000"));
+    return file;
+}
+
+class desktopPCCoreDataMgr : public OBLHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        OBLHomeTest::SetUp();
+        m_previousReader = PCCoreDataMgr::setMetadataReader({readByName, {}});
+        m_folder = homePath() + QStringLiteral("/Library Music");
+        QDir().mkpath(m_folder);
+    }
+    void TearDown() override
+    {
+        PCCoreDataMgr::setMetadataReader(m_previousReader);
+        PCCoreDataMgr::setBusyTimeout(10'000);
+        OBLHomeTest::TearDown();
+    }
+
+    QString writeFile(const QString& name, const QByteArray& content = {})
+    {
+        const QString path = m_folder + u'/' + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+
+    static std::shared_ptr<PCCoreDataMgr> store() { return PCCoreDataMgr::sharedPCCoreDataMgr(); }
+
+    static PCMediaFields record(const QString& id, const QString& mediaClass, const QString& root = QStringLiteral("root"))
+    {
+        PCMediaFields fields;
+        fields.mediaID = id;
+        fields.mediaRootID = root;
+        fields.mediaParentID = root;
+        fields.mediaClass = mediaClass;
+        fields.mediaPath = QStringLiteral("/media/%1").arg(id);
+        fields.mediaName = id;
+        fields.mediaType = int(PCCoreDataMgr::mediaClassTable().indexOf(mediaClass));
+        return fields;
+    }
+
+    static QStringList ids(const QList<PCMediaFilePtr>& files)
+    {
+        QStringList list;
+        for (const PCMediaFilePtr& file : files)
+            list.append(file->mediaID().value_or(QStringLiteral("(nil)")));
+        return list;
+    }
+
+    // Runs the work on a thread of its own and waits for it to end, serving
+    // the work's hops to the main thread meanwhile.
+    template<class Work>
+    static void onThread(Work&& work)
+    {
+        std::atomic<bool> done = false;
+        std::thread thread([&] {
+            work();
+            done = true;
+        });
+        while (!done) {
+            OBLMainThread::runPending();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        thread.join();
+    }
+
+    QString m_folder;
+    PCCoreDataMgr::MetadataReader m_previousReader;
+};
+
+TEST_F(desktopPCCoreDataMgr, theSevenFetchFormsCountAndSoftDeletion)
+{
+    const auto mgr = store();
+    ASSERT_TRUE(mgr->isStoreOpen()) << mgr->storeError().toStdString();
+    for (const QString& id : {QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("d"), QStringLiteral("b")})
+        ASSERT_TRUE(mgr->insertNewObject(record(id, kMusic)));
+    mgr->softDeleteMediaFile(mgr->fetchAllMediaFiles(nullptr, P::equal("mediaID", "d")).value(0));
+    mgr->softDeleteMediaFile(mgr->fetchAllMediaFiles(nullptr, P::equal("mediaID", "d")).value(0));
+
+    const P all;
+    const QList<VLSortDescriptor> byID{{QStringLiteral("mediaID"), true}};
+    const QList<VLSortDescriptor> byIDDown{{QStringLiteral("mediaID"), false}};
+    struct Case
+    {
+        const char* form;
+        QList<PCMediaFilePtr> result;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"fetchMediaFiles:predicate:", mgr->fetchMediaFiles(nullptr, all), {"c", "a", "b"}},
+        {"fetchAllMediaFiles:predicate:", mgr->fetchAllMediaFiles(nullptr, all), {"c", "a", "d", "b"}},
+        {"fetchMediaFiles:predicate:sortDesc:", mgr->fetchMediaFiles(nullptr, all, byID), {"a", "b", "c"}},
+        {"…:fetchLimit:", mgr->fetchMediaFiles(nullptr, all, byIDDown, 2), {"c", "b"}},
+        {"fetchAll…:fetchLimit:", mgr->fetchAllMediaFiles(nullptr, all, byIDDown, 2), {"d", "c"}},
+        {"…:fetchOffset:", mgr->fetchMediaFiles(nullptr, all, byID, 2, 1), {"b", "c"}},
+        {"fetchAll…:fetchOffset:", mgr->fetchAllMediaFiles(nullptr, all, byID, 0, 3), {"d"}},
+        {"nothing matches", mgr->fetchMediaFiles(nullptr, P::equal("mediaID", "zz")), {}},
+        {"a key that is no field", mgr->fetchAllMediaFiles(nullptr, P::equal("mediaID; --", "a")), {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ids(c.result), c.expected) << c.form;
+
+    // Soft deleted twice: one mark; counted unless the predicate hides it.
+    EXPECT_EQ(mgr->fetchAllMediaFiles(nullptr, P::equal("mediaID", "d")).value(0)->mediaRootID(),
+              QStringLiteral("root<flag=1>"));
+    EXPECT_EQ(mgr->countForPredicate(P::equal("mediaID", "d")), 1);
+    EXPECT_EQ(mgr->countForPredicate(PCCoreDataMgr::getMediaFileCoumpoundPredicate(all)), 3);
+
+    // Restored: root ID back and written into the record.
+    const PCMediaFilePtr deleted = mgr->fetchAllMediaFiles(nullptr, P::equal("mediaID", "d")).value(0);
+    ASSERT_TRUE(PCCoreDataMgr::isMediaFileSoftDeleted(deleted));
+    PCCoreDataMgr::resetMediaRootID(deleted);
+    EXPECT_EQ(deleted->mediaRootID(), QStringLiteral("root"));
+    EXPECT_EQ(ids(mgr->fetchMediaFiles(nullptr, P::equal("mediaID", "d"))), QStringList{"d"});
+
+    // A soft-deleted record of a path is deleted for good before a fresh import.
+    mgr->softDeleteMediaFile(deleted);
+    EXPECT_FALSE(mgr->deleteSoftDeletedFile(nullptr, QStringLiteral("/media/a")));
+    EXPECT_TRUE(mgr->deleteSoftDeletedFile(nullptr, QStringLiteral("/MEDIA/D")));
+    EXPECT_EQ(mgr->countForPredicate(all), 3);
+    EXPECT_TRUE(mgr->deleteMediaFile(nullptr, mgr->fetchMediaFiles(nullptr, P::equal("mediaID", "a")).value(0), false));
+    EXPECT_EQ(mgr->countForPredicate(all), 2);
+}
+
+TEST_F(desktopPCCoreDataMgr, recordsWithoutARootIDAreNotSoftDeletedAndTwinIDsTakeTheFirst)
+{
+    const auto mgr = store();
+    PCMediaFields noRoot = record(QStringLiteral("n"), kPhoto);
+    noRoot.mediaRootID.reset();
+    ASSERT_TRUE(mgr->insertNewObject(noRoot));
+    EXPECT_EQ(ids(mgr->fetchMediaFiles(nullptr, P())), QStringList{"n"});
+
+    PCMediaFields first = record(QStringLiteral("twin"), kMusic);
+    first.mediaName = QStringLiteral("first");
+    PCMediaFields second = first;
+    second.mediaName = QStringLiteral("second");
+    ASSERT_TRUE(mgr->insertNewObject(first));
+    ASSERT_TRUE(mgr->insertNewObject(second));
+    auto update = PCMediaFile::initByFields(second);
+    update->setMediaName(QStringLiteral("updated"));
+    ASSERT_TRUE(mgr->updateMediaFile(update));
+    const QStringList names = [&] {
+        QStringList list;
+        for (const auto& f : mgr->fetchMediaFiles(nullptr, P::equal("mediaID", "twin")))
+            list.append(*f->mediaName());
+        return list;
+    }();
+    EXPECT_EQ(names, (QStringList{"updated", "second"}));
+}
+
+TEST_F(desktopPCCoreDataMgr, addReReadAndUpdateKeepWhatTheyMust)
+{
+    const auto mgr = store();
+    const QString path = writeFile(QStringLiteral("Caf\u00e9 Song.MP3"));
+    const PCMediaFilePtr added = mgr->addMediaFile(nullptr, path, QStringLiteral("id-1"), QStringLiteral("parent"),
+                                                   QStringLiteral("root"));
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->mediaType(), 1);
+    EXPECT_EQ(added->mediaParentID(), QStringLiteral("parent"));
+    // The real path is kept; lookups compare its key.
+    EXPECT_EQ(added->mediaPath(), path);
+    const QString otherSpelling = (m_folder + QStringLiteral("/CAFE\u0301 song.mp3"));
+    EXPECT_TRUE(mgr->isAllMediaFileExisted(nullptr, otherSpelling));
+    EXPECT_TRUE(mgr->isMediaFileExisted(nullptr, otherSpelling));
+    EXPECT_FALSE(mgr->isAllMediaFileExisted(nullptr, m_folder + QStringLiteral("/other.mp3")));
+
+    // Unknown extension and a refused song add nothing.
+    EXPECT_FALSE(mgr->addMediaFile(nullptr, writeFile(QStringLiteral("notes.xyz")), "id-2", "p", "r"));
+    EXPECT_FALSE(mgr->addMediaFile(nullptr, m_folder + QStringLiteral("/missing.mp3"), "id-3", "p", "r"));
+    EXPECT_EQ(mgr->countForPredicate(P()), 1);
+
+    // A refused song drops the music cache: the next lookup fetches afresh.
+    const auto collection = PCMediaCollection::sharedPCMediaCollection();
+    ASSERT_TRUE(collection->getMediaFromCollection(QStringLiteral("id-1"), 0));
+    ASSERT_TRUE(mgr->insertNewObject(record(QStringLiteral("late"), kMusic)));
+    EXPECT_FALSE(collection->getMediaFromCollection(QStringLiteral("late"), 0));
+    EXPECT_FALSE(mgr->addMediaFile(nullptr, writeFile(QStringLiteral("bad.mp3"), "reject"), "id-4", "p", "r"));
+    EXPECT_TRUE(collection->getMediaFromCollection(QStringLiteral("late"), 0));
+
+    // Re-read: ID, parent, root, protocol, type and play count survive; the rest is read anew.
+    mgr->updateMediaPlayFrequency(QStringLiteral("id-1"));
+    mgr->updateMediaPlayFrequency(QStringLiteral("id-1"));
+    mgr->updateMediaFileWithMediaID(QStringLiteral("id-1"), {{QStringLiteral("mediaProtocol"), QStringLiteral("kept")},
+                                                             {QStringLiteral("mediaGenre"), QStringLiteral("gone")}});
+    writeFile(QStringLiteral("Caf\u00e9 Song.MP3"), "New Title");
+    const PCMediaFilePtr reread = mgr->updateMediaFile(nullptr, path);
+    ASSERT_TRUE(reread);
+    const PCMediaFilePtr stored = mgr->fetchMediaFiles(nullptr, P::equal("mediaID", "id-1")).value(0);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->mediaName(), QStringLiteral("New Title"));
+    EXPECT_EQ(stored->mediaParentID(), QStringLiteral("parent"));
+    EXPECT_EQ(stored->mediaRootID(), QStringLiteral("root"));
+    EXPECT_EQ(stored->mediaProtocol(), QStringLiteral("kept"));
+    EXPECT_EQ(stored->mediaType(), 1);
+    EXPECT_EQ(stored->mediaPlayFrequency(), 2);
+    EXPECT_FALSE(stored->mediaGenre().has_value());
+    EXPECT_FALSE(mgr->updateMediaFile(nullptr, m_folder + QStringLiteral("/unknown.mp3")));
+
+    // By dictionary: only the named field changes; not on a soft-deleted record.
+    mgr->updateMediaFileWithMediaID(QStringLiteral("id-1"), {{QStringLiteral("mediaName"), QStringLiteral("Renamed")},
+                                                             {QStringLiteral("noSuchField"), 1}});
+    const PCMediaFilePtr renamed = mgr->fetchMediaFiles(nullptr, P::equal("mediaID", "id-1")).value(0);
+    EXPECT_EQ(renamed->mediaName(), QStringLiteral("Renamed"));
+    EXPECT_EQ(renamed->mediaSize(), stored->mediaSize());
+    mgr->softDeleteMediaFile(renamed);
+    mgr->updateMediaFileWithMediaID(QStringLiteral("id-1"), {{QStringLiteral("mediaName"), QStringLiteral("Again")}});
+    mgr->updateMediaPlayFrequency(QStringLiteral("id-1"));
+    const PCMediaFilePtr hidden = mgr->fetchAllMediaFiles(nullptr, P::equal("mediaID", "id-1")).value(0);
+    EXPECT_EQ(hidden->mediaName(), QStringLiteral("Renamed"));
+    EXPECT_EQ(hidden->mediaPlayFrequency(), 2);
+}
+
+TEST_F(desktopPCCoreDataMgr, insertingByHandlerWritesUnlessCancelled)
+{
+    const auto mgr = store();
+    mgr->insertMediaFile(nullptr, [](const PCDBFilePtr& record, bool&) {
+        record->setMediaID(QStringLiteral("filled"));
+        record->setMediaPath(QStringLiteral("/x/Filled.JPG"));
+    });
+    mgr->insertMediaFile(nullptr, [](const PCDBFilePtr& record, bool& cancel) {
+        record->setMediaID(QStringLiteral("cancelled"));
+        cancel = true;
+    });
+    EXPECT_EQ(ids(mgr->fetchAllMediaFiles(nullptr, P())), QStringList{"filled"});
+    EXPECT_TRUE(mgr->isAllMediaFileExisted(nullptr, QStringLiteral("/X/filled.jpg")));
+    const PCMediaFilePtr empty = mgr->insertMediaFile(nullptr);
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->isEmpty());
+    EXPECT_EQ(mgr->countForPredicate(P()), 2);
+}
+
+TEST_F(desktopPCCoreDataMgr, backgroundChangesShowOnlyOnceSavedAndDieWithTheirThread)
+{
+    const auto mgr = store();
+    std::atomic<qint64> seenByWriter = -1;
+    std::atomic<bool> secondSave = false;
+    onThread([&] {
+        ASSERT_TRUE(mgr->insertNewObject(record(QStringLiteral("bg"), kPhoto)));
+        seenByWriter = mgr->countForPredicate(P());
+        // The main thread does not see it yet.
+        qint64 mainCount = -1;
+        OBLMainThread::sync([&] { mainCount = mgr->countForPredicate(P()); });
+        EXPECT_EQ(mainCount, 0);
+        OBLError error;
+        EXPECT_TRUE(mgr->save(nullptr, &error));
+        secondSave = mgr->save(nullptr, &error);
+    });
+    EXPECT_EQ(seenByWriter, 1);
+    EXPECT_TRUE(secondSave);
+    EXPECT_EQ(mgr->countForPredicate(P()), 1);
+
+    // A thread that ends without saving leaves nothing, and no later thread
+    // inherits its work.
+    onThread([&] { ASSERT_TRUE(mgr->insertNewObject(record(QStringLiteral("lost"), kPhoto))); });
+    onThread([&] {
+        EXPECT_EQ(mgr->countForPredicate(P()), 1);
+        OBLError error;
+        EXPECT_TRUE(mgr->save(nullptr, &error));
+    });
+    EXPECT_EQ(ids(mgr->fetchAllMediaFiles(nullptr, P())), QStringList{"bg"});
+
+    // The main context's save keeps it; did-saves of other contexts go to the main thread.
+    const PCContextPtr mainContext = mgr->mainThreadManagedObjectContext();
+    ASSERT_TRUE(mgr->insertNewObject(record(QStringLiteral("main"), kVideo)));
+    OBLError error;
+    EXPECT_TRUE(mgr->save(mainContext, &error));
+    EXPECT_EQ(mgr->contextForCurrentThread(), mainContext);
+    EXPECT_FALSE(mgr->mergeCoreData(OBLNotification::make(PCCoreDataMgr::didSaveNotification, mainContext)));
+    EXPECT_FALSE(mgr->mergeCoreData(OBLNotification(PCCoreDataMgr::didSaveNotification)));
+    PCCoreDataMgr other(homePath() + QStringLiteral("/other.db3"));
+    EXPECT_FALSE(mgr->mergeCoreData(OBLNotification::make(PCCoreDataMgr::didSaveNotification, other.createManagedObjectContext())));
+    EXPECT_TRUE(mgr->mergeCoreData(OBLNotification::make(PCCoreDataMgr::didSaveNotification, mgr->createManagedObjectContext())));
+
+    // Closed: unsaved work of live contexts is saved, then nothing is found.
+    ASSERT_TRUE(mgr->insertNewObject(record(QStringLiteral("at quit"), kVideo)));
+    mgr->close();
+    EXPECT_EQ(mgr->contextForCurrentThread(), nullptr);
+    EXPECT_TRUE(mgr->fetchAllMediaFiles(nullptr, P()).isEmpty());
+    EXPECT_EQ(mgr->countForPredicate(P()), 0);
+    PCCoreDataMgr reopened(mgr->storePath());
+    EXPECT_EQ(reopened.countForPredicate(P()), 3);
+}
+
+TEST_F(desktopPCCoreDataMgr, aWriterWaitingPastTheBusyTimeoutFailsInsteadOfHanging)
+{
+    PCCoreDataMgr::setBusyTimeout(100);
+    const auto mgr = store();
+    ASSERT_TRUE(mgr->insertNewObject(record(QStringLiteral("held"), kMusic))); // main holds the write lock
+    std::atomic<bool> inserted = true;
+    OBLError error;
+    onThread([&] {
+        inserted = mgr->insertNewObject(record(QStringLiteral("waiting"), kMusic)) != nullptr;
+    });
+    EXPECT_FALSE(inserted);
+    EXPECT_TRUE(mgr->save(nullptr, &error));
+    onThread([&] {
+        inserted = mgr->insertNewObject(record(QStringLiteral("later"), kMusic)) != nullptr;
+        OBLError saveError;
+        mgr->save(nullptr, &saveError);
+    });
+    EXPECT_TRUE(inserted);
+}
+
+TEST_F(desktopPCCoreDataMgr, damagedOrForeignStoresAreMovedAsideAndANewOneIsMade)
+{
+    const QString file = PCCoreDataMgr::storageFile();
+    EXPECT_TRUE(QFileInfo(file).absolutePath().startsWith(homePath()));
+    struct Case
+    {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"not a database", [&] {
+             QFile f(file);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(QByteArray(8192, '\x5a'));
+         }},
+        {"another model", [&] {
+             VLDatabase db;
+             ASSERT_TRUE(db.open(file));
+             ASSERT_TRUE(db.executeStatements(QStringLiteral("CREATE TABLE MediaFile (mediaID TEXT);")));
+         }},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        {
+            PCCoreDataMgr mgr(file);
+            EXPECT_TRUE(mgr.isStoreOpen()) << c.what;
+            EXPECT_TRUE(mgr.insertNewObject(record(QStringLiteral("new"), kMusic))) << c.what;
+        }
+        const QStringList aside = QDir(QFileInfo(file).absolutePath())
+                                      .entryList({QStringLiteral("PCMediaThumbnail.db3.broken-*")}, QDir::Files);
+        EXPECT_FALSE(aside.isEmpty()) << c.what;
+        for (const QString& name : aside)
+            QFile::remove(QFileInfo(file).absolutePath() + u'/' + name);
+        QFile::remove(file);
+        QFile::remove(file + QStringLiteral("-wal"));
+        QFile::remove(file + QStringLiteral("-shm"));
+    }
+
+    // Where no store can be made, the error names the file.
+    const QString blocked = homePath() + QStringLiteral("/plain-file");
+    QFile(blocked).open(QIODevice::WriteOnly);
+    PCCoreDataMgr failed(blocked + QStringLiteral("/PCMediaThumbnail.db3"));
+    EXPECT_FALSE(failed.isStoreOpen());
+    EXPECT_TRUE(failed.storeError().contains(blocked + QStringLiteral("/PCMediaThumbnail.db3")));
+    EXPECT_EQ(failed.contextForCurrentThread(), nullptr);
+    EXPECT_TRUE(failed.fetchAllMediaFiles(nullptr, P()).isEmpty());
+}
+
+// The child of killedWriterChangesNothing: inserts, says so, and waits to be killed.
+TEST_F(desktopPCCoreDataMgr, childWriterHelper)
+{
+    const QByteArray target = qgetenv("ORBILO_STORE_CHILD");
+    if (target.isEmpty())
+        GTEST_SKIP() << "run by killedWriterChangesNothing";
+    PCCoreDataMgr mgr(QString::fromUtf8(target));
+    ASSERT_TRUE(mgr.insertNewObject(record(QStringLiteral("unsaved"), kMusic)));
+    std::fputs("inserted\n", stdout);
+    std::fflush(stdout);
+    std::this_thread::sleep_for(std::chrono::seconds(60));
+}
+
+TEST_F(desktopPCCoreDataMgr, killedWriterChangesNothing)
+{
+    const QString file = homePath() + QStringLiteral("/child.db3");
+    {
+        PCCoreDataMgr mgr(file);
+        ASSERT_TRUE(mgr.insertNewObject(record(QStringLiteral("saved"), kMusic)));
+        OBLError error;
+        ASSERT_TRUE(mgr.save(nullptr, &error));
+    }
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ORBILO_STORE_CHILD"), file);
+    // The child dies unclean, so its own temporary home goes inside ours.
+    const QString childTemp = homePath() + QStringLiteral("/child-tmp");
+    ASSERT_TRUE(QDir().mkpath(childTemp));
+    environment.insert(QStringLiteral("TMPDIR"), childTemp);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=desktopPCCoreDataMgr.childWriterHelper")});
+    ASSERT_TRUE(child.waitForStarted());
+    QByteArray output;
+    while (!output.contains("inserted\n") && child.waitForReadyRead(30'000))
+        output += child.readAllStandardOutput();
+    ASSERT_TRUE(output.contains("inserted\n")) << output.toStdString();
+    child.kill(); // SIGKILL
+    child.waitForFinished();
+
+    PCCoreDataMgr mgr(file);
+    ASSERT_TRUE(mgr.isStoreOpen());
+    EXPECT_EQ(ids(mgr.fetchAllMediaFiles(nullptr, P())), QStringList{"saved"});
+    EXPECT_TRUE(QDir(homePath()).entryList({QStringLiteral("child.db3.broken-*")}).isEmpty());
+}
+
+TEST_F(desktopPCCoreDataMgr, fourWritersAndAMainThreadReader)
+{
+    const auto mgr = store();
+    constexpr int kWriters = 4;
+    constexpr int kBatches = 10;
+    constexpr int kPerBatch = 5;
+    std::atomic<int> failures = 0;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            for (int b = 0; b < kBatches; ++b) {
+                for (int i = 0; i < kPerBatch; ++i) {
+                    if (!mgr->insertNewObject(record(QStringLiteral("w%1-%2-%3").arg(w).arg(b).arg(i), kPhoto)))
+                        ++failures;
+                }
+                OBLError error;
+                if (!mgr->save(nullptr, &error))
+                    ++failures;
+                mgr->fetchMediaFiles(nullptr, P::equal("mediaClass", kPhoto), {}, 3);
+            }
+        });
+    }
+    qint64 last = 0;
+    bool monotonic = true;
+    for (int round = 0; round < 200; ++round) {
+        const qint64 count = mgr->countForPredicate(P());
+        monotonic = monotonic && count >= last && count % kPerBatch == 0; // whole batches only
+        last = count;
+        PCMediaCollection::sharedPCMediaCollection()->clearMediaCollection(1);
+        PCMediaCollection::sharedPCMediaCollection()->getMediaFromCollection(QStringLiteral("w0-0-0"), 1);
+    }
+    for (std::thread& writer : writers)
+        writer.join();
+    EXPECT_TRUE(monotonic);
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(mgr->countForPredicate(P()), kWriters * kBatches * kPerBatch);
+}
+
+} // namespace

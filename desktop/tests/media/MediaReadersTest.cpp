@@ -1,0 +1,549 @@
+// The metadata readers over files made by lame, libavcodec, Qt and exiftool:
+// the parsers' values and fall-backs, the AAC file type, and the records the
+// metadata reader stores.
+#include "MediaFixtures.h"
+
+#include "OBLTemporaryHome.h"
+#include "PCAudioParser.h"
+#include "PCImageParser.h"
+#include "PCLogControl.h"
+#include "PCMediaData.h"
+#include "PCMediaDataItem.h"
+#include "PCMediaFile.h"
+#include "PCMovieParser.h"
+#include "QVThumbnailCache.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+using namespace MediaFixtures;
+
+namespace {
+
+class MediaTest : public OBLHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        OBLHomeTest::SetUp();
+        // With TZ unset, glibc's tzset() frees and copies its zone text at
+        // every local-time conversion, under a lock of its own the thread
+        // sanitizer cannot see; the same zone named keeps it to reads.
+        m_savedTz = qgetenv("TZ");
+        if (m_savedTz.isEmpty())
+            qputenv("TZ", ":/etc/localtime");
+        PCLogControl::setTestLineSink([this](const std::string& line) {
+            const std::scoped_lock lock(m_logMutex);
+            m_log.append(QString::fromStdString(line));
+        });
+    }
+    void TearDown() override
+    {
+        PCLogControl::setTestLineSink({});
+        // Background thumbnail writes finish inside this case's home.
+        QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
+        if (m_savedTz.isEmpty())
+            qunsetenv("TZ");
+        OBLHomeTest::TearDown();
+    }
+
+    QString file(const QString& name) const { return homePath() + QLatin1Char('/') + name; }
+    bool logged(const QString& line)
+    {
+        const std::scoped_lock lock(m_logMutex);
+        return m_log.contains(line);
+    }
+    std::shared_ptr<PCMediaDataItem> read(const QString& id, const QString& path)
+    {
+        const auto reader = PCMediaData::sharedPCMediaData();
+        reader->readMediaData(id, path);
+        return reader->cachedRecord(path);
+    }
+
+    std::mutex m_logMutex;
+    QStringList m_log;
+    QByteArray m_savedTz;
+};
+
+using desktopMediaAudioParser = MediaTest;
+using desktopMediaImageParser = MediaTest;
+using desktopMediaMovieParser = MediaTest;
+using desktopMediaData = MediaTest;
+
+} // namespace
+
+TEST_F(desktopMediaAudioParser, aacNamesInAnyCaseOpenAsAACWithWholeSecondsAndNoTag)
+{
+    ASSERT_TRUE(makeAudio(file("tone.aac"), Audio::adts, 3.9));
+    QFile::copy(file("tone.aac"), file("tone.AAC"));
+    QFile::copy(file("tone.aac"), file("tone.Aac"));
+    for (const char* name : {"tone.aac", "tone.AAC", "tone.Aac"}) {
+        PCAudioParser parser;
+        ASSERT_TRUE(parser.open(file(name))) << name;
+        EXPECT_EQ(parser.getAudioDuration(), 3000) << name;
+        EXPECT_TRUE(parser.getAudioTitle().isNull());
+        EXPECT_EQ(parser.getAudioArtist(), QStringLiteral("Unknown Artist"));
+        EXPECT_EQ(parser.getAudioAlbum(), QStringLiteral("Unknown Album"));
+        EXPECT_EQ(parser.getAudioGenre(), QStringLiteral("Unknown Genre"));
+        EXPECT_EQ(parser.getAudioYear(), QStringLiteral("Unknown"));
+        EXPECT_EQ(parser.getAudioTrackNumber(), 0xFFFFFFFFu);
+        EXPECT_EQ(parser.getAudioBitrates(), 0);
+    }
+    // Tags cannot go into a raw AAC file: the save fails and leaves it alone.
+    const QByteArray before = [&] { QFile f(file("tone.aac")); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    {
+        PCAudioParser parser;
+        ASSERT_TRUE(parser.open(file("tone.aac")));
+        parser.setAudioTitle(QStringLiteral("x"));
+        EXPECT_FALSE(parser.save());
+    }
+    QFile after(file("tone.aac"));
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+}
+
+TEST_F(desktopMediaAudioParser, aDoubleExtensionIsReadByItsLastOneAndNoExtensionIsLeftToTagLib)
+{
+    ASSERT_TRUE(makeMp3(file("x.aac.mp3"), 2.5, {"--tt", "Twice"}));
+    {
+        PCAudioParser parser;
+        ASSERT_TRUE(parser.open(file("x.aac.mp3")));
+        EXPECT_EQ(parser.getAudioTitle(), QStringLiteral("Twice"));
+        EXPECT_EQ(parser.getAudioSampleRate(), 44100);
+        EXPECT_EQ(parser.getAudioDuration(), 2000);
+    }
+    // TagLib recognises a name without extension by its content.
+    QFile::copy(file("x.aac.mp3"), file("noextension"));
+    PCAudioParser parser;
+    ASSERT_TRUE(parser.open(file("noextension")));
+    EXPECT_EQ(parser.getAudioTitle(), QStringLiteral("Twice"));
+}
+
+TEST_F(desktopMediaAudioParser, untaggedAndTaggedSongs)
+{
+    ASSERT_TRUE(makeMp3(file("plain.mp3"), 1.2));
+    ASSERT_TRUE(makeMp3(file("tagged.mp3"), 3.5,
+                        {"--tt", "Título", "--ta", "Artist", "--tl", "Album", "--ty", "1999", "--tn", "7", "--tg", "Rock"}));
+    {
+        PCAudioParser parser;
+        ASSERT_TRUE(parser.open(file("plain.mp3")));
+        EXPECT_TRUE(parser.getAudioTitle().isNull());
+        EXPECT_EQ(parser.getAudioArtist(), QStringLiteral("Unknown Artist"));
+        EXPECT_EQ(parser.getAudioAlbum(), QStringLiteral("Unknown Album"));
+        EXPECT_EQ(parser.getAudioGenre(), QStringLiteral("Unknown Genre"));
+        EXPECT_EQ(parser.getAudioYear(), QStringLiteral("Unknown"));
+        EXPECT_EQ(parser.getAudioTrackNumber(), 0xFFFFFFFFu);
+        EXPECT_EQ(parser.getAudioDuration(), 1000);
+        EXPECT_NEAR(parser.getAudioBitrates(), 64, 2);
+    }
+    {
+        PCAudioParser parser;
+        ASSERT_TRUE(parser.open(file("tagged.mp3")));
+        EXPECT_EQ(parser.getAudioTitle(), QStringLiteral("Título"));
+        EXPECT_EQ(parser.getAudioArtist(), QStringLiteral("Artist"));
+        EXPECT_EQ(parser.getAudioAlbum(), QStringLiteral("Album"));
+        EXPECT_EQ(parser.getAudioGenre(), QStringLiteral("Rock"));
+        EXPECT_EQ(parser.getAudioYear(), QStringLiteral("1999"));
+        EXPECT_EQ(parser.getAudioTrackNumber(), 7u);
+        EXPECT_EQ(parser.getAudioDuration(), 3000);
+        // Tags written through the parser come back.
+        parser.setAudioTitle(QStringLiteral("Nuevo"));
+        parser.setAudioTrackNumber(9);
+        EXPECT_TRUE(parser.save());
+    }
+    PCAudioParser parser;
+    ASSERT_TRUE(parser.open(file("tagged.mp3")));
+    EXPECT_EQ(parser.getAudioTitle(), QStringLiteral("Nuevo"));
+    EXPECT_EQ(parser.getAudioTrackNumber(), 9u);
+}
+
+TEST_F(desktopMediaAudioParser, twoThreadsTakeTurnsAndASecondParserOnOneThreadIsRefused)
+{
+    ASSERT_TRUE(makeMp3(file("a.mp3"), 1.2));
+    std::atomic<bool> secondMade = false;
+    std::thread other;
+    {
+        PCAudioParser first;
+        ASSERT_TRUE(first.isAdmitted());
+        other = std::thread([&] {
+            PCAudioParser second;
+            secondMade = true;
+            EXPECT_TRUE(second.isAdmitted());
+            EXPECT_TRUE(second.open(file("a.mp3")));
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(secondMade);
+        {
+            PCAudioParser again;
+            EXPECT_FALSE(again.isAdmitted());
+            EXPECT_FALSE(again.open(file("a.mp3")));
+        }
+        EXPECT_TRUE(logged(QStringLiteral("PCAudioParser refused: this thread holds an audio parser already")));
+        EXPECT_TRUE(first.open(file("a.mp3")));
+    }
+    other.join();
+    EXPECT_TRUE(secondMade);
+    PCAudioParser afterwards;
+    EXPECT_TRUE(afterwards.isAdmitted());
+}
+
+TEST_F(desktopMediaMovieParser, durationSizeAndFailures)
+{
+    ASSERT_TRUE(makeVideo(file("clip.mp4"), 64, 48, 25));
+    ASSERT_TRUE(makeVideo(file("wide.mp4"), 64, 48, 5, 2, 1));
+    {
+        PCMovieParser movie(file("clip.mp4"));
+        EXPECT_EQ(movie.getMovieDuration(), 0);
+        EXPECT_TRUE(movie.isAudio());
+        ASSERT_TRUE(movie.open());
+        EXPECT_NEAR(movie.getMovieDuration(), 2.5, 0.15);
+        EXPECT_EQ(movie.getMovieRes(), QSize(64, 48));
+        EXPECT_FALSE(movie.isAudio());
+    }
+    PCMovieParser wide(file("wide.mp4"));
+    ASSERT_TRUE(wide.open());
+    EXPECT_EQ(wide.getMovieRes(), QSize(128, 48));
+
+    ASSERT_TRUE(makeAudio(file("tone.wav"), Audio::wav, 1.0));
+    PCMovieParser sound(file("tone.wav"));
+    ASSERT_TRUE(sound.open());
+    EXPECT_TRUE(sound.isAudio());
+
+    QFile junk(file("junk.mp4"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'z'));
+    junk.close();
+    PCMovieParser broken(file("junk.mp4"));
+    EXPECT_FALSE(broken.open());
+    EXPECT_TRUE(logged(QStringLiteral("MovieParser QT canInitWithFile:%1 return NO").arg(file("junk.mp4"))));
+    PCMovieParser missing(file("missing.mp4"));
+    EXPECT_FALSE(missing.open());
+    EXPECT_EQ(missing.getMovieRes(), QSize());
+}
+
+TEST_F(desktopMediaImageParser, sizeDatesAndPositions)
+{
+    ASSERT_TRUE(saveImage(fourColours(40, 30), file("exif.jpg")));
+    ASSERT_TRUE(exiftool(file("exif.jpg"), {"-DateTimeOriginal=2015:06:07 08:09:10", "-ModifyDate=2014:03:01 10:20:30",
+                                            "-GPSLatitude=10.5", "-GPSLatitudeRef=S", "-GPSLongitude=20.25",
+                                            "-GPSLongitudeRef=W"}));
+    ASSERT_TRUE(saveImage(fourColours(30, 40), file("tiff.jpg")));
+    ASSERT_TRUE(exiftool(file("tiff.jpg"), {"-ModifyDate=2014:03:01 10:20:30", "-GPSLatitude=1", "-GPSLongitude=2",
+                                            "-GPSLongitudeRef=E"}));
+    ASSERT_TRUE(saveImage(fourColours(8, 8), file("plain.png"), "PNG"));
+
+    PCImageParser exif(file("exif.jpg"));
+    EXPECT_EQ(exif.getImageWidth(), 0);
+    ASSERT_TRUE(exif.open());
+    EXPECT_EQ(exif.getImageWidth(), 40);
+    EXPECT_EQ(exif.getImageHeight(), 30);
+    EXPECT_EQ(exif.getExifOriginalDate(), QDateTime(QDate(2015, 6, 7), QTime(8, 9, 10)));
+    double latitude = 255;
+    double longitude = 255;
+    exif.getLatitude(&latitude, &longitude);
+    EXPECT_DOUBLE_EQ(latitude, -10.5);
+    EXPECT_DOUBLE_EQ(longitude, -20.25);
+
+    // No original date: the TIFF date; a missing latitude reference writes
+    // neither coordinate.
+    PCImageParser tiff(file("tiff.jpg"));
+    ASSERT_TRUE(tiff.open());
+    EXPECT_EQ(tiff.getExifOriginalDate(), QDateTime(QDate(2014, 3, 1), QTime(10, 20, 30)));
+    latitude = longitude = 255;
+    tiff.getLatitude(&latitude, &longitude);
+    EXPECT_EQ(latitude, 255);
+    EXPECT_EQ(longitude, 255);
+
+    PCImageParser plain(file("plain.png"));
+    ASSERT_TRUE(plain.open());
+    EXPECT_FALSE(plain.getExifOriginalDate().isValid());
+    plain.getLatitude(&latitude, &longitude);
+    EXPECT_EQ(latitude, 255);
+    EXPECT_EQ(plain.getImageThumbnail().size(), QSize(8, 8));
+
+    PCImageParser missing(file("missing.jpg"));
+    EXPECT_FALSE(missing.open());
+    EXPECT_TRUE(missing.getImageThumbnail().isNull());
+}
+
+TEST_F(desktopMediaImageParser, theTIFFDateIsLocalTime)
+{
+    // Qt reads TZ again at each conversion.
+    const QByteArray savedTz = qgetenv("TZ");
+    qputenv("TZ", "Asia/Tokyo");
+    ASSERT_TRUE(saveImage(fourColours(8, 8), file("t.jpg")));
+    ASSERT_TRUE(exiftool(file("t.jpg"), {"-ModifyDate=2014:03:01 10:20:30"}));
+    PCImageParser parser(file("t.jpg"));
+    ASSERT_TRUE(parser.open());
+    EXPECT_EQ(parser.getExifOriginalDate().toUTC(), QDateTime(QDate(2014, 3, 1), QTime(1, 20, 30), Qt::UTC));
+    if (savedTz.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", savedTz);
+}
+
+TEST_F(desktopMediaData, songRecords)
+{
+    QImage cover = fourColours(300, 200);
+    ASSERT_TRUE(saveImage(cover, file("cover.jpg")));
+    ASSERT_TRUE(makeMp3(file("covered.mp3"), 2.2, {"--tt", "With Cover", "--tn", "3", "--ti", file("cover.jpg")}));
+    ASSERT_TRUE(makeMp3(file("Plain Song.mp3"), 1.5));
+    ASSERT_TRUE(makeAudio(file("tone.aac"), Audio::adts, 3.9));
+    ASSERT_TRUE(makeAudio(file("tone.m4a"), Audio::m4a, 2.3));
+    const QDateTime modified(QDate(2020, 5, 6), QTime(7, 8, 9));
+    ASSERT_TRUE(setModified(file("covered.mp3"), modified));
+
+    const auto covered = read(QStringLiteral("ID-COVER"), file("covered.mp3"));
+    ASSERT_TRUE(covered);
+    EXPECT_EQ(covered->mediaName(), QStringLiteral("With Cover"));
+    EXPECT_EQ(covered->mediaPath(), file("covered.mp3"));
+    EXPECT_EQ(covered->mediaClass(), QStringLiteral("object.item.audioItem.musicTrack"));
+    EXPECT_EQ(covered->mediaDuration(), 2000.0);
+    EXPECT_EQ(covered->mediaTrackNumber(), 3);
+    EXPECT_EQ(covered->mediaSample(), 44100);
+    EXPECT_NEAR(*covered->mediaBitrate(), 64, 2);
+    EXPECT_EQ(covered->mediaRes(), QString());
+    EXPECT_EQ(covered->mediaThumbnail(), 1);
+    EXPECT_EQ(covered->mediaLatitude(), QStringLiteral("255.000000"));
+    EXPECT_EQ(covered->mediaLongitude(), QStringLiteral("255.000000"));
+    EXPECT_EQ(covered->mediaDate(), modified);
+    EXPECT_EQ(covered->mediaOriginalDate(), modified);
+    EXPECT_EQ(covered->mediaMonthYearDate(), PCMediaData::mediaMonthYearDate(modified));
+    EXPECT_EQ(covered->mediaSize(), QFileInfo(file("covered.mp3")).size());
+    EXPECT_EQ(covered->mediaRating(), 0);
+    EXPECT_EQ(covered->mediaCityAndCountry(), QString());
+    EXPECT_FALSE(covered->mediaType());
+    EXPECT_FALSE(covered->mediaParentID());
+    const QImage thumbnail(QVThumbnailCache::thumbnailFilePathByMediaUUID(QStringLiteral("ID-COVER"), 1));
+    EXPECT_EQ(thumbnail.size(), QSize(160, 160));
+
+    // No tag: placeholders, -1 track, the name without its extension; no
+    // cover art and no thumbnail file gives 0, an existing file gives 1.
+    const auto plain = read(QStringLiteral("ID-PLAIN"), file("Plain Song.mp3"));
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->mediaName(), QStringLiteral("Plain Song"));
+    EXPECT_EQ(plain->mediaTrackNumber(), -1);
+    EXPECT_EQ(plain->mediaReleaseDate(), QStringLiteral("Unknown"));
+    EXPECT_EQ(plain->mediaArtist(), QStringLiteral("Unknown Artist"));
+    EXPECT_EQ(plain->mediaThumbnail(), 0);
+    ASSERT_TRUE(QVThumbnailCache::sharedQVThumbnailCache()->syncAddThumbnail(cover, QStringLiteral("ID-PLAIN"), 1));
+    EXPECT_EQ(read(QStringLiteral("ID-PLAIN"), file("Plain Song.mp3"))->mediaThumbnail(), 1);
+
+    const auto aac = read(QStringLiteral("ID-AAC"), file("tone.aac"));
+    ASSERT_TRUE(aac);
+    EXPECT_EQ(aac->mediaDuration(), 3000.0);
+    EXPECT_EQ(aac->mediaName(), QStringLiteral("tone"));
+    EXPECT_EQ(aac->mediaTrackNumber(), -1);
+    EXPECT_EQ(aac->mediaProtocol(), QString());
+
+    const auto m4a = read(QStringLiteral("ID-M4A"), file("tone.m4a"));
+    ASSERT_TRUE(m4a);
+    EXPECT_EQ(m4a->mediaDuration(), 2000.0);
+    EXPECT_EQ(m4a->mediaThumbnail(), 0);
+}
+
+TEST_F(desktopMediaData, refusedFilesStoreNothingAndSayWhy)
+{
+    QFile empty(file("silent.mp3"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.write(QByteArray(512, '\0'));
+    empty.close();
+    QFile::copy(file("silent.mp3"), file("noise.aac"));
+    QFile::copy(file("silent.mp3"), file("notes.txt"));
+    QFile::copy(file("silent.mp3"), file("data.xyz"));
+    QFile::copy(file("silent.mp3"), file("broken.jpg"));
+    struct Case
+    {
+        const char* name;
+        QString line;
+    } cases[] = {
+        {"silent.mp3", QStringLiteral("readMediaData failed:%1 with zero duration")},
+        {"noise.aac", QStringLiteral("readMediaData failed:%1 with zero duration")},
+        {"notes.txt", QStringLiteral("readMediaData file:%1 invalid mediaclass:object.item.")},
+        {"data.xyz", QStringLiteral("readMediaData file:%1 get mimeType failed")},
+        {"broken.jpg", QStringLiteral("readMediaData failed:%1 image parser failed")},
+        {"gone.mp3", QStringLiteral("readMediaData attributesOfItemAtPath:%1 error:No such file or directory")},
+    };
+    for (const Case& c : cases) {
+        const QString path = file(c.name);
+        EXPECT_FALSE(read(QStringLiteral("ID"), path)) << c.name;
+        EXPECT_TRUE(logged(c.line.arg(path))) << qPrintable(c.line.arg(path));
+        EXPECT_TRUE(logged(QStringLiteral("readMediaData:%1").arg(path)));
+        auto record = std::make_shared<PCMediaFile>();
+        record->setMediaID(QStringLiteral("ID"));
+        record->setMediaPath(path);
+        EXPECT_FALSE(PCMediaData::sharedPCMediaData()->getMediaData(record)) << c.name;
+    }
+}
+
+TEST_F(desktopMediaData, videoRecords)
+{
+    ASSERT_TRUE(makeVideo(file("Clip One.mp4"), 64, 48, 20));
+    const auto video = read(QStringLiteral("VID1"), file("Clip One.mp4"));
+    ASSERT_TRUE(video);
+    EXPECT_NEAR(*video->mediaDuration(), 2.0, 0.15);
+    EXPECT_EQ(video->mediaRes(), QStringLiteral("64x48"));
+    EXPECT_EQ(video->mediaThumbnail(), 1);
+    EXPECT_EQ(video->mediaGalleryType(), 1);
+    EXPECT_EQ(video->mediaName(), QStringLiteral("Clip One.mp4"));
+    EXPECT_EQ(video->mediaTrackNumber(), 0);
+    EXPECT_EQ(video->mediaAlbum(), QString());
+    EXPECT_EQ(video->mediaLatitude(), QStringLiteral("255.000000"));
+    EXPECT_EQ(QImage(QVThumbnailCache::thumbnailFilePathByMediaUUID(QStringLiteral("VID1"), 1)).size(), QSize(160, 160));
+
+
+    // A video that does not open is still a record, without size or thumbnail.
+    QFile junk(file("junk.3gp"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(100, 'j'));
+    junk.close();
+    const auto broken = read(QStringLiteral("VID3"), file("junk.3gp"));
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->mediaDuration(), 0.0);
+    EXPECT_EQ(broken->mediaRes(), QString());
+    EXPECT_EQ(broken->mediaThumbnail(), 0);
+}
+
+TEST_F(desktopMediaData, pictureRecords)
+{
+    const QDateTime exifDate(QDate(2016, 4, 10), QTime(12, 0, 0));
+    struct Case
+    {
+        const char* name;
+        QDateTime modified;
+        bool exifTaken;
+    } cases[] = {
+        {"day.jpg", exifDate.addDays(1), false},
+        {"dayAndSecond.jpg", exifDate.addDays(1).addSecs(1), true},
+        {"hour.jpg", exifDate.addSecs(3600), false},
+        {"before.jpg", exifDate.addDays(-1).addSecs(-1), true},
+        {"month.jpg", exifDate.addMonths(1), true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(saveImage(fourColours(200, 100), file(c.name)));
+        ASSERT_TRUE(exiftool(file(c.name), {"-DateTimeOriginal=2016:04:10 12:00:00", "-GPSLatitude=10",
+                                            "-GPSLatitudeRef=S", "-GPSLongitude=3", "-GPSLongitudeRef=E"}));
+        ASSERT_TRUE(setModified(file(c.name), c.modified));
+        const auto picture = read(QString::fromLatin1(c.name), file(c.name));
+        ASSERT_TRUE(picture) << c.name;
+        EXPECT_EQ(picture->mediaOriginalDate(), c.exifTaken ? exifDate : c.modified) << c.name;
+        EXPECT_EQ(picture->mediaDate(), c.modified);
+        EXPECT_EQ(picture->mediaRes(), QStringLiteral("200x100"));
+        EXPECT_EQ(picture->mediaLatitude(), QStringLiteral("-10.000000"));
+        EXPECT_EQ(picture->mediaLongitude(), QStringLiteral("3.000000"));
+        EXPECT_EQ(picture->mediaName(), QString::fromLatin1(c.name));
+        EXPECT_FALSE(picture->mediaThumbnail());
+        EXPECT_FALSE(picture->mediaArtist());
+        EXPECT_FALSE(picture->mediaDuration());
+        EXPECT_EQ(picture->mediaAlbum(), QString());
+    }
+    ASSERT_TRUE(saveImage(fourColours(100, 100), file("plain.png"), "PNG"));
+    const auto plain = read(QStringLiteral("PNG1"), file("plain.png"));
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->mediaLatitude(), QStringLiteral("255.000000"));
+    EXPECT_EQ(plain->mediaLongitude(), QStringLiteral("255.000000"));
+    // The thumbnail covers 160 × 160 from the middle: red on the left, green
+    // on the right of the upper half.
+    // The cache holds it at once; its file follows in the background.
+    const auto cache = QVThumbnailCache::sharedQVThumbnailCache();
+    const QImage thumbnail = cache->thumbnailForMediaUUID(QStringLiteral("PNG1"), 1);
+    ASSERT_EQ(thumbnail.size(), QSize(160, 160));
+    cache->waitForWrites();
+    EXPECT_EQ(QImage(QVThumbnailCache::thumbnailFilePathByMediaUUID(QStringLiteral("PNG1"), 1)).size(), QSize(160, 160));
+    EXPECT_GT(qRed(thumbnail.pixel(20, 20)), 200);
+    EXPECT_GT(qGreen(thumbnail.pixel(140, 20)), 200);
+    EXPECT_GT(qBlue(thumbnail.pixel(20, 140)), 200);
+}
+
+TEST_F(desktopMediaData, picturesAskForThumbnailsNearTheirFinalSize)
+{
+    const struct
+    {
+        QSize pixels;
+        QSize request;
+    } cases[] = {
+        {{2000, 1000}, {320, 160}}, {{1000, 2000}, {160, 320}}, {{1000, 1000}, {1000, 1000}},
+        {{1001, 1000}, {160, 160}}, {{0, 10}, {}},              {{10, 0}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PCMediaData::thumbnailRequestSize(c.pixels), c.request) << c.pixels.width() << "x" << c.pixels.height();
+    // Small pictures: Qt scales large ones on a thread pool of its own, whose
+    // hand-overs the thread sanitizer cannot see.
+    for (const QSize size : {QSize(400, 200), QSize(200, 400), QSize(250, 250)}) {
+        const QString name = QStringLiteral("p%1x%2.jpg").arg(size.width()).arg(size.height());
+        ASSERT_TRUE(saveImage(fourColours(size.width(), size.height()), file(name)));
+        ASSERT_TRUE(read(name, file(name)));
+        EXPECT_EQ(QVThumbnailCache::sharedQVThumbnailCache()->thumbnailForMediaUUID(name, 1).size(), QSize(160, 160));
+    }
+}
+
+TEST_F(desktopMediaData, theTwentySecondReadEmptiesTheCacheAndGetMediaDataKeepsTheCallersFields)
+{
+    const auto reader = PCMediaData::sharedPCMediaData();
+    ASSERT_TRUE(saveImage(fourColours(16, 16), file("0.png"), "PNG"));
+    for (int i = 1; i < 22; ++i)
+        QFile::copy(file("0.png"), file(QStringLiteral("%1.png").arg(i)));
+    for (int i = 0; i < 21; ++i)
+        reader->readMediaData(QStringLiteral("IMG%1").arg(i), file(QStringLiteral("%1.png").arg(i)));
+    EXPECT_EQ(reader->cachedRecordCount(), 21);
+    reader->readMediaData(QStringLiteral("IMG21"), file(QStringLiteral("21.png")));
+    EXPECT_EQ(reader->cachedRecordCount(), 1);
+    reader->clear();
+    EXPECT_EQ(reader->cachedRecordCount(), 0);
+
+    auto record = std::make_shared<PCMediaFile>();
+    record->setMediaID(QStringLiteral("IMG5"));
+    record->setMediaPath(file(QStringLiteral("5.png")));
+    record->setMediaType(2);
+    record->setMediaParentID(QStringLiteral("PARENT"));
+    record->setMediaRootID(QStringLiteral("ROOT"));
+    record->setMediaThumbnail(7);
+    const auto filled = reader->getMediaData(record);
+    ASSERT_EQ(filled, record);
+    EXPECT_EQ(record->mediaType(), 2);
+    EXPECT_EQ(record->mediaParentID(), QStringLiteral("PARENT"));
+    EXPECT_EQ(record->mediaRootID(), QStringLiteral("ROOT"));
+    EXPECT_EQ(record->mediaThumbnail(), 7); // pictures leave it unset
+    EXPECT_EQ(record->mediaRes(), QStringLiteral("16x16"));
+    EXPECT_EQ(record->mediaPath(), file(QStringLiteral("5.png")));
+    EXPECT_TRUE(reader->cachedRecord(file(QStringLiteral("5.PNG"))));
+}
+
+TEST_F(desktopMediaData, readsOnFourThreadsAtOnce)
+{
+    ASSERT_TRUE(makeMp3(file("s.mp3"), 1.2, {"--tt", "S"}));
+    ASSERT_TRUE(saveImage(fourColours(64, 32), file("p.jpg")));
+    ASSERT_TRUE(makeVideo(file("v.mp4"), 32, 24, 3));
+    const QString sources[] = {file("s.mp3"), file("p.jpg"), file("v.mp4")};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([&, t] {
+            for (int i = 0; i < 6; ++i) {
+                const QString& source = sources[(t + i) % 3];
+                const QString copy = file(QStringLiteral("t%1_%2.%3").arg(t).arg(i).arg(QFileInfo(source).suffix()));
+                QFile::copy(source, copy);
+                auto record = std::make_shared<PCMediaFile>();
+                record->setMediaID(QStringLiteral("T%1-%2").arg(t).arg(i));
+                record->setMediaPath(copy);
+                // Another thread may empty the cache between the read and the
+                // look-up; a record that comes back is whole.
+                if (const auto filled = PCMediaData::sharedPCMediaData()->getMediaData(record)) {
+                    EXPECT_TRUE(filled->mediaClass());
+                    EXPECT_TRUE(filled->mediaOriginalDate());
+                }
+            }
+        });
+    }
+    for (std::thread& reader : readers)
+        reader.join();
+    QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
+}

@@ -1,0 +1,97 @@
+// The platform's file thumbnails and the thumbnail cache's synchronous add.
+#include "MediaFixtures.h"
+
+#include "OBLQuickLook.h"
+#include "OBLTemporaryHome.h"
+#include "QVThumbnailCache.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace MediaFixtures;
+
+namespace {
+
+using desktopQuickLook = OBLHomeTest;
+using desktopThumbnailCacheSync = OBLHomeTest;
+
+QImage solid(QRgb colour)
+{
+    QImage image(32, 32, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+} // namespace
+
+TEST_F(desktopQuickLook, picturesVideosAndCoversFitTheBoxAndOtherFilesHaveNone)
+{
+    const QString home = homePath();
+    ASSERT_TRUE(saveImage(fourColours(400, 200), home + "/wide.png", "PNG"));
+    ASSERT_TRUE(saveImage(fourColours(40, 20), home + "/small.jpg"));
+    // Stored sideways with orientation 6 (turn 90° clockwise to view).
+    ASSERT_TRUE(saveImage(fourColours(200, 100), home + "/turned.jpg"));
+    ASSERT_TRUE(exiftool(home + "/turned.jpg", {"-Orientation#=6"}));
+    ASSERT_TRUE(makeVideo(home + "/clip.mp4", 96, 64, 3));
+    ASSERT_TRUE(saveImage(fourColours(300, 300), home + "/cover.jpg"));
+    ASSERT_TRUE(makeMp3(home + "/covered.mp3", 1.0, {"--ti", home + "/cover.jpg"}));
+    ASSERT_TRUE(makeMp3(home + "/bare.mp3", 1.0));
+    ASSERT_TRUE(makeAudio(home + "/tone.wav", Audio::wav, 0.2));
+
+    const struct
+    {
+        const char* name;
+        QSize box;
+        QSize expected;
+    } cases[] = {
+        {"wide.png", {160, 160}, {160, 80}}, {"small.jpg", {160, 160}, {40, 20}},
+        {"turned.jpg", {100, 100}, {50, 100}}, {"clip.mp4", {48, 48}, {48, 32}},
+        {"covered.mp3", {320, 320}, {300, 300}}, {"covered.mp3", {100, 50}, {50, 50}},
+        {"bare.mp3", {160, 160}, {0, 0}},         {"tone.wav", {160, 160}, {0, 0}},
+        {"missing.jpg", {160, 160}, {0, 0}},      {"wide.png", {0, 0}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        const QImage image = OBLQuickLook::thumbnailOfFile(home + QLatin1Char('/') + QString::fromLatin1(c.name), c.box);
+        // A null image is 0 × 0.
+        EXPECT_EQ(image.size(), c.expected) << c.name;
+    }
+    // Turned upright: the stored top-left red lies at the top right.
+    const QImage turned = OBLQuickLook::thumbnailOfFile(home + "/turned.jpg", QSize(100, 100));
+    EXPECT_GT(qRed(turned.pixel(40, 5)), 200);
+    EXPECT_LT(qGreen(turned.pixel(40, 5)), 80);
+    EXPECT_GT(qBlue(turned.pixel(5, 5)), 200);
+}
+
+TEST_F(desktopThumbnailCacheSync, aSynchronousAddReplacesEveryTypeAndWinsOverEarlierQueuedWrites)
+{
+    const auto cache = QVThumbnailCache::sharedQVThumbnailCache();
+    const QString id = QStringLiteral("MEDIA-1");
+    const QString small = QVThumbnailCache::thumbnailFilePathByMediaUUID(id, 0);
+    const QString big = QVThumbnailCache::thumbnailFilePathByMediaUUID(id, 1);
+    ASSERT_TRUE(cache->addThumbnail(solid(qRgb(255, 0, 0)), id, 0));
+    cache->waitForWrites();
+    ASSERT_TRUE(QFileInfo::exists(small));
+
+    // Queued writes of the same ID that have not run must not land after it.
+    for (int i = 0; i < 20; ++i)
+        cache->addThumbnail(solid(qRgb(0, 0, 255)), id, 1);
+    ASSERT_TRUE(cache->syncAddThumbnail(solid(qRgb(0, 255, 0)), id, 1));
+    EXPECT_FALSE(QFileInfo::exists(small));
+    EXPECT_TRUE(cache->thumbnailForMediaUUID(id, 0).isNull());
+    cache->waitForWrites();
+    const QImage written(big);
+    ASSERT_FALSE(written.isNull());
+    EXPECT_GT(qGreen(written.pixel(5, 5)), 200);
+    EXPECT_LT(qBlue(written.pixel(5, 5)), 60);
+    EXPECT_GT(qGreen(cache->thumbnailForMediaUUID(id, 1).pixel(5, 5)), 200);
+
+    EXPECT_FALSE(cache->syncAddThumbnail(QImage(), id, 1));
+    EXPECT_FALSE(cache->syncAddThumbnail(solid(qRgb(1, 2, 3)), QStringLiteral(".."), 1));
+    cache->removeThumbnailByMediaUUIDs({id});
+    EXPECT_FALSE(QFileInfo::exists(big));
+    // No temporary files are left beside the thumbnails.
+    EXPECT_EQ(QDir(QFileInfo(big).absolutePath()).entryList(QDir::Files), QStringList());
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The fake adb for tests: a state folder of its own (a temporary folder), a
+// free server port, and the plugging of emulated phones. exportEnvironment()
+// makes every adb started from this process afterwards (the framework's
+// runner, a child) use this fake's state and port. The destructor stops the
+// daemon (kill-server) and removes the folder.
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fakeadb_test {
+
+class FakeAdbHarness
+{
+public:
+    FakeAdbHarness();
+    ~FakeAdbHarness();
+    FakeAdbHarness(const FakeAdbHarness&) = delete;
+    FakeAdbHarness& operator=(const FakeAdbHarness&) = delete;
+
+    // The fake adb program and the folder of the build's programs.
+    static std::string program();
+    // A TCP port on 127.0.0.1 nobody listens on right now.
+    static int freePort();
+
+    const std::string& folder() const { return m_folder; }
+    const std::string& stateFolder() const { return m_state; }
+    int port() const { return m_port; }
+    // FAKE_ADB_STATE and ANDROID_ADB_SERVER_PORT for this process (and its
+    // children).
+    void exportEnvironment() const;
+
+    // A phone root below the harness folder with the default layout
+    // (made through the zuza stand-in), with the given build properties.
+    std::string makePhoneRoot(const std::string& name, const std::map<std::string, std::string>& buildProperties = {});
+
+    // Plugs (or replaces) a phone: state "device", "offline",
+    // "unauthorized" or "hang"; extra keys as FakeAdb.md lists them.
+    bool plug(const std::string& serial, const std::string& phoneRoot, const std::string& socket,
+              const std::string& state = "device", const std::map<std::string, std::string>& extra = {});
+    bool setState(const std::string& serial, const std::string& state);
+    void unplug(const std::string& serial);
+
+    struct Result
+    {
+        int status = -1;
+        std::string out;
+        std::string err;
+    };
+    // Runs the fake adb client with the arguments in this fake's environment.
+    Result run(const std::vector<std::string>& arguments) const;
+
+    // Whether something listens on 127.0.0.1 at the port.
+    static bool portOpen(int port);
+
+private:
+    std::string m_folder;
+    std::string m_state;
+    int m_port = 0;
+    std::map<std::string, std::map<std::string, std::string>> m_devices;
+};
+
+} // namespace fakeadb_test

@@ -1,0 +1,128 @@
+#include "VLResultSet.h"
+
+#include "VLDatabase.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+VLResultSet::VLResultSet(VLDatabase* database, QString sql, sqlite3_stmt* statement, bool cached)
+    : m_database(database), m_sql(std::move(sql)), m_statement(statement), m_cached(cached)
+{
+}
+
+VLResultSet::~VLResultSet()
+{
+    close();
+}
+
+void VLResultSet::close()
+{
+    if (m_statement && m_database) {
+        m_database->m_resultSets.remove(this);
+        m_database->release(m_sql, m_statement, m_cached);
+    }
+    m_statement = nullptr;
+    m_database = nullptr;
+}
+
+bool VLResultSet::next()
+{
+    if (!m_statement)
+        return false;
+    const int code = sqlite3_step(m_statement);
+    if (code == SQLITE_ROW)
+        return true;
+    m_lastCode = code == SQLITE_DONE ? SQLITE_OK : code;
+    return false;
+}
+
+int VLResultSet::columnCount() const
+{
+    return m_statement ? sqlite3_column_count(m_statement) : 0;
+}
+
+int VLResultSet::columnIndexForName(const QString& name) const
+{
+    if (!m_statement)
+        return -1;
+    if (m_columns.isEmpty()) {
+        const int count = sqlite3_column_count(m_statement);
+        for (int i = 0; i < count; ++i)
+            m_columns.insert(QString::fromUtf8(sqlite3_column_name(m_statement, i)).toLower(), i);
+    }
+    return m_columns.value(name.toLower(), -1);
+}
+
+QString VLResultSet::columnNameForIndex(int index) const
+{
+    return valid(index) ? QString::fromUtf8(sqlite3_column_name(m_statement, index)) : QString();
+}
+
+bool VLResultSet::valid(int index) const
+{
+    return m_statement && index >= 0 && index < sqlite3_column_count(m_statement);
+}
+
+bool VLResultSet::columnIsNull(int index) const
+{
+    return !valid(index) || sqlite3_column_type(m_statement, index) == SQLITE_NULL;
+}
+
+QString VLResultSet::stringForColumnIndex(int index) const
+{
+    if (columnIsNull(index))
+        return QString();
+    const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(m_statement, index));
+    const int bytes = sqlite3_column_bytes16(m_statement, index);
+    if (!text)
+        return QString();
+    return QString::fromUtf16(text, bytes / int(sizeof(char16_t)));
+}
+
+int VLResultSet::intForColumnIndex(int index) const
+{
+    return valid(index) ? sqlite3_column_int(m_statement, index) : 0;
+}
+
+qint64 VLResultSet::longLongIntForColumnIndex(int index) const
+{
+    return valid(index) ? sqlite3_column_int64(m_statement, index) : 0;
+}
+
+double VLResultSet::doubleForColumnIndex(int index) const
+{
+    return valid(index) ? sqlite3_column_double(m_statement, index) : 0.0;
+}
+
+QByteArray VLResultSet::dataForColumnIndex(int index) const
+{
+    if (columnIsNull(index))
+        return QByteArray();
+    const void* blob = sqlite3_column_blob(m_statement, index);
+    const int bytes = sqlite3_column_bytes(m_statement, index);
+    return QByteArray(static_cast<const char*>(blob), bytes);
+}
+
+QDateTime VLResultSet::dateForColumnIndex(int index) const
+{
+    if (columnIsNull(index))
+        return QDateTime();
+    return QDateTime::fromMSecsSinceEpoch(std::llround(sqlite3_column_double(m_statement, index) * 1000.0));
+}
+
+QVariant VLResultSet::objectForColumnIndex(int index) const
+{
+    if (columnIsNull(index))
+        return QVariant();
+    switch (sqlite3_column_type(m_statement, index)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(m_statement, index)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_statement, index));
+    case SQLITE_BLOB:
+        return QVariant(dataForColumnIndex(index));
+    default:
+        return QVariant(stringForColumnIndex(index));
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The rows of one query, stepped with next() and read by column name or
+// index. Names are looked up once per result set.
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+struct sqlite3_stmt;
+class VLDatabase;
+
+class VLResultSet
+{
+public:
+    ~VLResultSet();
+    VLResultSet(const VLResultSet&) = delete;
+    VLResultSet& operator=(const VLResultSet&) = delete;
+
+    // YES while there is a row; NO at the end or on an error (lastErrorCode()).
+    bool next();
+    void close();
+
+    int columnCount() const;
+    // -1 for a name the query has no column of.
+    int columnIndexForName(const QString& name) const;
+    QString columnNameForIndex(int index) const;
+
+    bool columnIsNull(int index) const;
+    bool columnIsNull(const QString& name) const { return columnIsNull(columnIndexForName(name)); }
+    // Null text for NULL or an unknown column.
+    QString stringForColumnIndex(int index) const;
+    QString stringForColumn(const QString& name) const { return stringForColumnIndex(columnIndexForName(name)); }
+    int intForColumnIndex(int index) const;
+    int intForColumn(const QString& name) const { return intForColumnIndex(columnIndexForName(name)); }
+    qint64 longLongIntForColumnIndex(int index) const;
+    qint64 longLongIntForColumn(const QString& name) const
+    {
+        return longLongIntForColumnIndex(columnIndexForName(name));
+    }
+    double doubleForColumnIndex(int index) const;
+    double doubleForColumn(const QString& name) const { return doubleForColumnIndex(columnIndexForName(name)); }
+    QByteArray dataForColumnIndex(int index) const;
+    // Real seconds since 1970, to the millisecond; invalid for NULL.
+    QDateTime dateForColumnIndex(int index) const;
+    QDateTime dateForColumn(const QString& name) const { return dateForColumnIndex(columnIndexForName(name)); }
+    // The stored value by its storage class; invalid for NULL.
+    QVariant objectForColumnIndex(int index) const;
+
+    int lastErrorCode() const { return m_lastCode; }
+
+private:
+    friend class VLDatabase;
+    VLResultSet(VLDatabase* database, QString sql, sqlite3_stmt* statement, bool cached);
+    bool valid(int index) const;
+
+    VLDatabase* m_database = nullptr;
+    QString m_sql;
+    sqlite3_stmt* m_statement = nullptr;
+    bool m_cached = false;
+    int m_lastCode = 0;
+    mutable QHash<QString, int> m_columns;
+};
