@@ -67,6 +67,18 @@ endif()
 # library needs no relinking of every test program that uses it.
 set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
 
+# Line tables only (-g1) for the whole build: stack traces, failure locations
+# and profiles keep their file and line, and a cold build compiles about a
+# tenth faster than with full debug information (types and variables, which
+# -O2 code shows poorly anyway). ORBILO_FULL_DEBUG_INFO=ON for a debugger
+# session. The sanitizer builds set their own flags (Sanitizers.cmake).
+option(ORBILO_FULL_DEBUG_INFO "Full debug information in RelWithDebInfo builds" OFF)
+if(NOT ORBILO_FULL_DEBUG_INFO)
+  foreach(_lang C CXX)
+    set(CMAKE_${_lang}_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
+  endforeach()
+endif()
+
 # orbilo_line_tables_only(target): test programs and benchmarks keep line
 # tables (exact stack traces and failure locations) but not the full debug
 # information of the libraries, which is slow to produce at -O2.
