@@ -94,7 +94,11 @@ function(orbilo_precompile target kind)
   if(kind STREQUAL "tests")
     _orbilo_reaches(${target} Qt6::Widgets widgets)
     _orbilo_reaches(${target} Qt6::Core core)
-    if(widgets)
+    # A program with the QCoreApplication main shows no widgets, whatever its
+    # libraries link: the Qt Core set serves it, and a sanitizer build whose
+    # only programs that reach Qt Widgets are such needs no Widgets set.
+    get_target_property(main ${target} ORBILO_TEST_MAIN)
+    if(widgets AND NOT main STREQUAL "core")
       set(kind widgets_tests)
     elseif(core)
       set(kind qt_tests)
