@@ -12,6 +12,7 @@ function(orbilo_add_test)
     return()
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
+  set_target_properties(${T_NAME} PROPERTIES ORBILO_TEST_MAIN "${T_MAIN}")
   orbilo_test_build_settings(${T_NAME})
   orbilo_sanitizer_labels(${T_NAME} "${T_LABELS}")
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
@@ -47,12 +48,12 @@ function(orbilo_add_benchmark)
   target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark)
 endfunction()
 
-# How a test program is compiled: line tables only, the test programs'
-# precompiled headers, unity batches of 4 (test sources are the heaviest to
-# compile, and a touched one recompiles its batch), and in a sanitizer build
-# only when its folder runs under that sanitizer.
+# How a test program is compiled: as test code (ORBILO_TEST_CODE_OPTIONS), the
+# test programs' precompiled headers, unity batches of 4 (test sources are the
+# heaviest to compile, and a touched one recompiles its batch), and in a
+# sanitizer build only when its folder runs under that sanitizer.
 function(orbilo_test_build_settings target)
-  orbilo_line_tables_only(${target})
+  target_compile_options(${target} PRIVATE ${ORBILO_TEST_CODE_OPTIONS})
   orbilo_precompile_later(${target} tests)
   set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE 4)
   orbilo_sanitizer_membership(${target})

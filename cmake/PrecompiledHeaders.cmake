@@ -16,8 +16,8 @@ set(_orbilo_qt_core_headers
   <QString> <QStringList> <QVariant>)
 set(_orbilo_qt_widgets_headers <QApplication> <QWidget>)
 
-# The header sets, by host name: libraries (phone, qt) and test programs
-# (tests, qt_tests, widgets_tests).
+# The header sets, by host name: libraries (phone, qt, widgets) and test
+# programs (tests, qt_tests, widgets_tests).
 function(_orbilo_pch_host kind out)
   set(host orbilo_pch_${kind})
   set(${out} ${host} PARENT_SCOPE)
@@ -37,15 +37,17 @@ function(_orbilo_pch_host kind out)
       <libxml/parser.h>)
   endif()
   if(kind MATCHES "tests$")
+    # Compiled as the test programs are, whose flags it must match.
+    target_compile_options(${host} PRIVATE ${ORBILO_TEST_CODE_OPTIONS})
     target_link_libraries(${host} PRIVATE GTest::gtest GTest::gmock)
     list(APPEND headers ${_orbilo_gtest_headers})
   endif()
-  if(kind MATCHES "^(qt|qt_tests|widgets_tests)$")
+  if(kind MATCHES "^(qt|qt_tests|widgets|widgets_tests)$")
     find_package(Qt6 REQUIRED COMPONENTS Core)
     target_link_libraries(${host} PRIVATE Qt6::Core)
     list(APPEND headers ${_orbilo_qt_core_headers})
   endif()
-  if(kind STREQUAL "widgets_tests")
+  if(kind MATCHES "^widgets")
     find_package(Qt6 REQUIRED COMPONENTS Widgets)
     target_link_libraries(${host} PRIVATE Qt6::Widgets)
     list(APPEND headers ${_orbilo_qt_widgets_headers})
@@ -83,7 +85,7 @@ function(_orbilo_reaches target lib out)
 endfunction()
 
 # orbilo_precompile(target kind): target takes the precompiled headers of
-# kind (phone or qt for a library; tests for a test program, which gets the
+# kind (phone, qt or widgets for a library; tests for a test program, which gets the
 # Qt sets as well when it links Qt).
 function(orbilo_precompile target kind)
   if(NOT ORBILO_PRECOMPILED_HEADERS)
@@ -92,7 +94,11 @@ function(orbilo_precompile target kind)
   if(kind STREQUAL "tests")
     _orbilo_reaches(${target} Qt6::Widgets widgets)
     _orbilo_reaches(${target} Qt6::Core core)
-    if(widgets)
+    # A program with the QCoreApplication main shows no widgets, whatever its
+    # libraries link: the Qt Core set serves it, and a sanitizer build whose
+    # only programs that reach Qt Widgets are such needs no Widgets set.
+    get_target_property(main ${target} ORBILO_TEST_MAIN)
+    if(widgets AND NOT main STREQUAL "core")
       set(kind widgets_tests)
     elseif(core)
       set(kind qt_tests)
@@ -100,6 +106,10 @@ function(orbilo_precompile target kind)
   endif()
   _orbilo_pch_host(${kind} host)
   target_compile_options(${target} PRIVATE -fPIC)
+  if(kind MATCHES "tests$")
+    # Test code, as its host is (a test program has these options already).
+    target_compile_options(${target} PRIVATE ${ORBILO_TEST_CODE_OPTIONS})
+  endif()
   target_precompile_headers(${target} REUSE_FROM ${host})
 endfunction()
 

@@ -27,7 +27,7 @@ QString percentThenPlus(QStringView text)
     return percentDecoded(text).replace(u'+', u' ');
 }
 
-QString lastComponent(const QString& path)
+QString mediaFileName(const QString& path)
 {
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
@@ -104,7 +104,7 @@ PCMediaCollectionPtr DCMediaCollections::build(const QString& reply)
             PCLogControl::outputLog("getMediaFileCollectionFromApk: winPath is null,%s", qPrintable(line.toString()));
             continue;
         }
-        const QString fileName = lastComponent(media->path);
+        const QString fileName = mediaFileName(media->path);
         if (fileName.isEmpty()) {
             PCLogControl::outputLog("getMediaFileCollectionFromApk: fileName is null,%s",
                                     qPrintable(line.toString()));
@@ -152,7 +152,7 @@ void DCMediaCollections::add(const DeviceMapMediaPtr& media)
     if (!current)
         return;
     auto changed = std::make_shared<PCMediaCollection>(*current);
-    (*changed)[PCMediaKey(lastComponent(media->deviceMediaPath()))].insert(PCMediaKey(media->deviceMediaPath()), media);
+    (*changed)[PCMediaKey(mediaFileName(media->deviceMediaPath()))].insert(PCMediaKey(media->deviceMediaPath()), media);
     m_collections.insert(type, changed);
 }
 
@@ -165,7 +165,7 @@ void DCMediaCollections::remove(const DeviceMapMediaPtr& media)
     const PCMediaCollectionPtr current = m_collections.value(type);
     if (!current)
         return;
-    const QString nameKey = PCMediaKey(lastComponent(media->deviceMediaPath()));
+    const QString nameKey = PCMediaKey(mediaFileName(media->deviceMediaPath()));
     if (!current->contains(nameKey))
         return;
     auto changed = std::make_shared<PCMediaCollection>(*current);

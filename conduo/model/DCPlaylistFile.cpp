@@ -35,14 +35,14 @@ bool holdsLineEnd(const QString& text)
     return text.contains(u'\n') || text.contains(u'\r');
 }
 
-QString extensionOf(const QString& fileName)
+QString playlistExtensionOf(const QString& fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(u'.');
     const qsizetype slash = fileName.lastIndexOf(u'/');
     return dot > slash ? fileName.mid(dot + 1) : QString();
 }
 
-QString lastComponent(const QString& path)
+QString nameInPath(const QString& path)
 {
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
@@ -111,7 +111,7 @@ QString DCPlaylistFile::fileName(qint64 devicePlaylistID, const QString& hostPla
 
 std::optional<DCPlaylistFile::NameFields> DCPlaylistFile::nameFields(const QString& fileName)
 {
-    QString base = lastComponent(fileName);
+    QString base = nameInPath(fileName);
     const qsizetype dot = base.lastIndexOf(u'.');
     if (dot >= 0)
         base.truncate(dot);
@@ -134,12 +134,12 @@ std::optional<DCPlaylistFile::NameFields> DCPlaylistFile::nameFields(const QStri
 
 bool DCPlaylistFile::isPlaylistFileName(const QString& fileName)
 {
-    return extensionOf(fileName).compare(liveExtension, Qt::CaseInsensitive) == 0;
+    return playlistExtensionOf(fileName).compare(liveExtension, Qt::CaseInsensitive) == 0;
 }
 
 bool DCPlaylistFile::isDeletedPlaylistFileName(const QString& fileName)
 {
-    return extensionOf(fileName).compare(deletedExtension, Qt::CaseInsensitive) == 0;
+    return playlistExtensionOf(fileName).compare(deletedExtension, Qt::CaseInsensitive) == 0;
 }
 
 QString DCPlaylistFile::dump(const DevicePlaylist* playlist, OBLError* error)
@@ -210,7 +210,7 @@ DevicePlaylistPtr DCPlaylistFile::parse(PCDevice& device, const QString& text, c
 
         if (fromMediaCollection) {
             if (collection) {
-                const auto group = collection->constFind(PCMediaKey(lastComponent(songPath)));
+                const auto group = collection->constFind(PCMediaKey(nameInPath(songPath)));
                 if (group == collection->constEnd()) {
                     OBLError ignored;
                     if (const auto attributes = device.attributesOfItemAtDevicePath(songPath, &ignored))

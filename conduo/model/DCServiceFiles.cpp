@@ -53,7 +53,7 @@ DeviceMapMediaPtr mapRecordOf(const QString& devicePath, const QVariantMap& attr
                                         attributes.value(CFileManager::fileModificationDateKey).toDateTime());
 }
 
-QString joined(const QString& folder, const QString& name)
+QString childPath(const QString& folder, const QString& name)
 {
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
@@ -120,7 +120,7 @@ bool DCServiceFiles::createFolder(const QString& devicePath)
 bool DCServiceFiles::rename(const QString& devicePath, const QString& toName)
 {
     const auto before = attributes(devicePath);
-    const QString target = joined(parentOf(devicePath), toName);
+    const QString target = childPath(parentOf(devicePath), toName);
     PCLogControl::outputLog("renameFileFromApkByHttp %s --> %s", qPrintable(devicePath), qPrintable(target));
     OBLError error;
     const bool renamed = RUDURFileServiceRename(m_device, devicePath, target, 0, &error) && !isErrorSet(error);
@@ -167,9 +167,9 @@ std::optional<QStringList> DCServiceFiles::subpaths(const QString& root, const Q
         if (!entry)
             continue;
         const QString name = entry->content();
-        paths.append(below.isEmpty() ? name : joined(below, name));
+        paths.append(below.isEmpty() ? name : childPath(below, name));
         if (entry->isDir()) {
-            if (const auto deeper = subpaths(root, joined(current, name), error))
+            if (const auto deeper = subpaths(root, childPath(current, name), error))
                 paths.append(*deeper);
         }
     }

@@ -6,7 +6,7 @@
 
 namespace {
 
-QStringView lastComponent(const QString& path)
+QStringView nameOfPath(const QString& path)
 {
     QStringView view(path);
     while (view.size() > 1 && view.endsWith(u'/'))
@@ -51,8 +51,8 @@ bool DeviceMapMedia::isEqual(const PCRecord& other) const
     const auto* media = dynamic_cast<const DeviceMapMedia*>(&other);
     if (!media)
         return false;
-    const QStringView mine = lastComponent(deviceMediaPath());
-    const QStringView theirs = lastComponent(media->deviceMediaPath());
+    const QStringView mine = nameOfPath(deviceMediaPath());
+    const QStringView theirs = nameOfPath(media->deviceMediaPath());
     return !mine.isEmpty() && !theirs.isEmpty() && mine.compare(theirs, Qt::CaseInsensitive) == 0
            && size() == media->size();
 }
@@ -60,7 +60,7 @@ bool DeviceMapMedia::isEqual(const PCRecord& other) const
 std::size_t DeviceMapMedia::hash() const
 {
     // Equal records share their folded name and size, whatever their folders.
-    return qHashMulti(0, lastComponent(deviceMediaPath()).toString().toCaseFolded(), size());
+    return qHashMulti(0, nameOfPath(deviceMediaPath()).toString().toCaseFolded(), size());
 }
 
 QString DeviceMapMedia::description() const

@@ -17,12 +17,12 @@
 
 namespace {
 
-QString text(const PCDeviceMediaPtr& media)
+QString syncText(const PCDeviceMediaPtr& media)
 {
     return media ? media->description() : QStringLiteral("(null)");
 }
 
-QString text(const OBLError& error)
+QString syncText(const OBLError& error)
 {
     return isErrorSet(error) ? errorDescription(error) : QStringLiteral("(null)");
 }
@@ -202,11 +202,11 @@ bool PCDevice::syncMedia(const QList<PCDeviceMediaPtr>& medias, const PCDeviceSt
             endError = createDCError(1);
             break;
         }
-        PCLogControl::outputLog("syncing media %s", qPrintable(text(media)));
+        PCLogControl::outputLog("syncing media %s", qPrintable(syncText(media)));
         OBLError itemError;
         const ItemEnd end = syncOneMedia(*this, media, *toStorage, &delta, &itemError);
         delegate->synced(media, current, totalSteps, itemError, userData);
-        PCLogControl::outputLog("media %s synced, error %s", qPrintable(text(media)), qPrintable(text(itemError)));
+        PCLogControl::outputLog("media %s synced, error %s", qPrintable(syncText(media)), qPrintable(syncText(itemError)));
         if (end == ItemEnd::EndsSync) {
             endError = itemError;
             result = false;
@@ -228,7 +228,7 @@ bool PCDevice::syncMedia(const QList<PCDeviceMediaPtr>& medias, const QString& t
 
 PCMediaSyncOperationPtr PCDevice::syncTest2(const PCDeviceMediaPtr& media, const QString& storageKey)
 {
-    PCLogControl::outputLog("syncTest2--->: calculating %s", qPrintable(text(media)));
+    PCLogControl::outputLog("syncTest2--->: calculating %s", qPrintable(syncText(media)));
     const PCDeviceStorageInfoPtr storage = storageForKey(storageKey);
     if (!storage || !media) {
         PCLogControl::outputLog("<---syncTest2: no storage found");
@@ -237,7 +237,7 @@ PCMediaSyncOperationPtr PCDevice::syncTest2(const PCDeviceMediaPtr& media, const
     auto operation = std::make_shared<PCMediaSyncOperation>();
     operation->setOp(kPCMediaSyncOpNop);
     const auto failed = [&](const char* format, const QString& path, const OBLError& error) {
-        PCLogControl::outputLog(format, qPrintable(path), qPrintable(text(error)));
+        PCLogControl::outputLog(format, qPrintable(path), qPrintable(syncText(error)));
         operation->setOp(kPCMediaSyncOpFailed);
         operation->setError(isErrorSet(error) ? error : CFileManager::fileError(path, EIO, true));
         return operation;
@@ -343,7 +343,7 @@ bool PCDevice::syncMedia2(const QList<PCDeviceMediaPtr>& medias, const QString& 
     for (const PCDeviceMediaPtr& media : medias) {
         if (!media)
             continue;
-        PCLogControl::outputLog("--->syncing2:%s", qPrintable(text(media)));
+        PCLogControl::outputLog("--->syncing2:%s", qPrintable(syncText(media)));
         PCMediaSyncOperationPtr operation;
         if (!delegate->syncing2(media, &operation, userData)) {
             PCLogControl::outputLog("user canceled");
@@ -361,7 +361,7 @@ bool PCDevice::syncMedia2(const QList<PCDeviceMediaPtr>& medias, const QString& 
         }
         if (operation->op() == kPCMediaSyncOpFailed) {
             error = operation->error();
-            PCLogControl::outputLog("<---synced2:%s error:%s", qPrintable(text(media)), qPrintable(text(error)));
+            PCLogControl::outputLog("<---synced2:%s error:%s", qPrintable(syncText(media)), qPrintable(syncText(error)));
             result = false;
             delegate->synced2(media, operation, error, userData);
             break;
@@ -420,18 +420,18 @@ bool PCDevice::syncMedia2(const QList<PCDeviceMediaPtr>& medias, const QString& 
                         delta += operation->sizeDelta();
                     } else {
                         PCLogControl::outputLog("remove %s failed: %s, ignore", qPrintable(parked),
-                                                qPrintable(text(removeError)));
+                                                qPrintable(syncText(removeError)));
                         delta += qint64(media->size());
                     }
                 }
             }
         }
-        PCLogControl::outputLog("<---synced2:%s error:%s", qPrintable(text(media)), qPrintable(text(error)));
+        PCLogControl::outputLog("<---synced2:%s error:%s", qPrintable(syncText(media)), qPrintable(syncText(error)));
         delegate->synced2(media, operation, error, userData);
         if (ends)
             break;
     }
-    PCLogControl::outputLog(" mediaSyncingFinished:%s storageSizeDelta:%lld userData:%s", qPrintable(text(error)),
+    PCLogControl::outputLog(" mediaSyncingFinished:%s storageSizeDelta:%lld userData:%s", qPrintable(syncText(error)),
                             static_cast<long long>(delta), qPrintable(userData.toString()));
     delegate->mediaSyncingFinished(error, delta, userData);
     PCLogControl::outputLog("<-----syncMedia2");

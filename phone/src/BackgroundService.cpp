@@ -28,7 +28,7 @@ constexpr int kNotificationId = 100;
 constexpr int kDismissPolls = 10;
 constexpr uint32_t kDismissPollMicros = 100000;
 
-const zuza::core::ComponentRegistration<BackgroundService> registration(zuza::core::ComponentLoader::TYPE_DELEGATE);
+const zuza::core::ComponentRegistration<BackgroundService> backgroundServiceRegistration(zuza::core::ComponentLoader::TYPE_DELEGATE);
 
 } // namespace
 

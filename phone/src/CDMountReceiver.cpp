@@ -25,7 +25,7 @@ constexpr int kAlarmType = 1;
 // The platform's pending-demand flags (bits 28 and 30).
 constexpr int kAlarmFlags = 1342177280;
 
-const zuza::core::ComponentRegistration<CDMountReceiver> registration(zuza::core::ComponentLoader::TYPE_SUBSCRIBER);
+const zuza::core::ComponentRegistration<CDMountReceiver> cdMountReceiverRegistration(zuza::core::ComponentLoader::TYPE_SUBSCRIBER);
 
 } // namespace
 

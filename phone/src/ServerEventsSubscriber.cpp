@@ -11,7 +11,7 @@ using com_pavex_ruv::ServerRequest;
 using com_pavex_ruv::ZuzaUtils;
 
 namespace {
-const zuza::core::ComponentRegistration<ServerEventsSubscriber> registration(
+const zuza::core::ComponentRegistration<ServerEventsSubscriber> serverEventsSubscriberRegistration(
     zuza::core::ComponentLoader::TYPE_SUBSCRIBER);
 }
 

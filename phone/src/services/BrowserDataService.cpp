@@ -35,9 +35,9 @@ namespace {
 
 using ServiceUtils::isPost;
 
-const zuza::base::String kAuthority("zuza.browser");
-const zuza::net::Uri kAuthorityUri = zuza::net::Uri::parse("content://" + kAuthority.string());
-const zuza::net::Uri kBookmarksUri = kAuthorityUri.buildUpon("bookmarks");
+const zuza::base::String kBrowserAuthority("zuza.browser");
+const zuza::net::Uri kBrowserAuthorityUri = zuza::net::Uri::parse("content://" + kBrowserAuthority.string());
+const zuza::net::Uri kBookmarksUri = kBrowserAuthorityUri.buildUpon("bookmarks");
 
 const zuza::base::String kId("_id");
 const zuza::base::String kCreated("created");
@@ -50,14 +50,14 @@ const zuza::base::String kParent("parent");
 const zuza::base::String kDirty("dirty");
 const zuza::base::String kSync[] = {"sync1", "sync2", "sync3", "sync4", "sync5"};
 
-struct CursorCloser {
+struct BrowserCursorCloser {
     void operator()(zuza::storage::Cursor* cursor) const
     {
         cursor->close();
         delete cursor;
     }
 };
-using CursorPtr = std::unique_ptr<zuza::storage::Cursor, CursorCloser>;
+using BrowserCursorPtr = std::unique_ptr<zuza::storage::Cursor, BrowserCursorCloser>;
 
 AbsoluteXmlName wsName(const char* localName)
 {
@@ -231,7 +231,7 @@ void BrowserDataService::listBookmarks(http::IHttpRequestChannel& request, http:
                                        bool zelto)
 {
     const std::unique_ptr<zuza::core::ContentResolver> resolver(getContext()->getContentResolverN());
-    CursorPtr cursor(resolver->queryN(kBookmarksUri, nullptr, nullptr, nullptr, nullptr));
+    BrowserCursorPtr cursor(resolver->queryN(kBookmarksUri, nullptr, nullptr, nullptr, nullptr));
     WebServiceResultObjectStream out(request, response);
     http::responsehead head(200);
     out.BeginResponse(head);

@@ -43,14 +43,14 @@ using ServiceUtils::isPost;
 // A removal names at most this many ids, so that its where-clause stays short.
 constexpr size_t kIdsPerRemoval = 100;
 
-struct CursorCloser {
+struct CalllogCursorCloser {
     void operator()(zuza::storage::Cursor* cursor) const
     {
         cursor->close();
         delete cursor;
     }
 };
-using CursorPtr = std::unique_ptr<zuza::storage::Cursor, CursorCloser>;
+using CalllogCursorPtr = std::unique_ptr<zuza::storage::Cursor, CalllogCursorCloser>;
 
 } // namespace
 
@@ -144,7 +144,7 @@ void CalllogService::getAllCalls(http::IHttpRequestChannel& request, http::IHttp
     out.BeginResponse(head);
     out.BeginCollection(orbilo::WebServiceNamespaceURN, "CallLogCalls");
     const std::unique_ptr<zuza::core::ContentResolver> resolver(getContext()->getContentResolverN());
-    CursorPtr cursor(resolver->queryN(CallLog::Uri::CALLLOG_CONTENT_URI(), nullptr, nullptr, nullptr, nullptr));
+    CalllogCursorPtr cursor(resolver->queryN(CallLog::Uri::CALLLOG_CONTENT_URI(), nullptr, nullptr, nullptr, nullptr));
     if (cursor) {
         const CallLogColumns columns(*cursor);
         CallLogRecord record;

@@ -76,14 +76,14 @@ const zuza::base::String ContactsService::CALLER_IS_SYNCADAPTER("caller_is_synca
 
 namespace {
 
-struct CursorCloser {
+struct ContactsCursorCloser {
     void operator()(zuza::storage::Cursor* cursor) const
     {
         cursor->close();
         delete cursor;
     }
 };
-using CursorPtr = std::unique_ptr<zuza::storage::Cursor, CursorCloser>;
+using ContactsCursorPtr = std::unique_ptr<zuza::storage::Cursor, ContactsCursorCloser>;
 
 std::string masked(const std::string& text)
 {
@@ -257,7 +257,7 @@ bool ContactsService::getRawContactsImpl(std::vector<long long>& ids, bool /*inc
         const zuza::base::String whereData = createWhereIn(Data::RAW_CONTACT_ID(), unique, first, last);
         RUV_LOG(3, "getRawContactsImpl: strbufWhereRawContacts");
 
-        CursorPtr cursor(addressBook->getN(contactsUri, nullptr, &whereRawContacts, nullptr, nullptr));
+        ContactsCursorPtr cursor(addressBook->getN(contactsUri, nullptr, &whereRawContacts, nullptr, nullptr));
         RUV_LOG(3, "contactsUri:%s, Where=%s", contactsUri.toString().string().c_str(),
                 whereRawContacts.string().c_str());
         if (cursor) {
@@ -427,7 +427,7 @@ void ContactsService::getMetaDataOfRawContactsImpl(const std::string& accountNam
         selectionArgs.replaceAt(i, zuza::base::String(arguments[i]));
 
     const zuza::net::Uri uri = AddressBook::Uri::RAWCONTACTS_CONTENT_URI();
-    CursorPtr cursor(addressBook->getN(uri, nullptr, &selection, arguments.empty() ? nullptr : &selectionArgs, nullptr));
+    ContactsCursorPtr cursor(addressBook->getN(uri, nullptr, &selection, arguments.empty() ? nullptr : &selectionArgs, nullptr));
     if (!cursor)
         return;
     RUV_LOG(5, "contactsUri:%s, Select:%s, count:%d", uri.toString().string().c_str(), selection.string().c_str(),
@@ -502,7 +502,7 @@ void ContactsService::getAllAccounts(http::IHttpRequestChannel& request, http::I
     RUV_LOG(3, "ACCOUNT_NAME :%s", RawContacts::ACCOUNT_NAME().string().c_str());
     RUV_LOG(3, "ACCOUNT_TYPE :%s", RawContacts::ACCOUNT_TYPE().string().c_str());
     RUV_LOG(3, "SETTINGS_CONTENT_URI :%s", SETTINGS_CONTENT_URI.toString().string().c_str());
-    CursorPtr cursor(addressBook->getN(SETTINGS_CONTENT_URI, &projection, nullptr, nullptr, nullptr));
+    ContactsCursorPtr cursor(addressBook->getN(SETTINGS_CONTENT_URI, &projection, nullptr, nullptr, nullptr));
 
     WebServiceResultObjectStream out(request, response);
     http::responsehead head(200);
@@ -568,7 +568,7 @@ void ContactsService::getLastUpdateTimeOfRawContactsEx(http::IHttpRequestChannel
     const zuza::base::String selection(
         "(_delete != 0 AND _delete IS NOT NULL)  OR (_add != 0 AND _add IS NOT NULL)  OR (_modify != 0 AND _modify IS "
         "NOT NULL)");
-    CursorPtr cursor(resolver ? resolver->queryN(ZELTO_VORLTRACKING, &projection, &selection, nullptr, nullptr)
+    ContactsCursorPtr cursor(resolver ? resolver->queryN(ZELTO_VORLTRACKING, &projection, &selection, nullptr, nullptr)
                               : nullptr);
     std::string text;
     if (cursor) {
@@ -585,7 +585,7 @@ void ContactsService::getLastUpdateTimeOfRawContactsEx(http::IHttpRequestChannel
 bool ContactsService::queryGroup(zuza::net::Uri& uri, ContactGroup& group)
 {
     std::unique_ptr<zuza::core::ContentResolver> resolver(getContext()->getContentResolverN());
-    CursorPtr cursor(resolver ? resolver->queryN(uri, nullptr, nullptr, nullptr, nullptr) : nullptr);
+    ContactsCursorPtr cursor(resolver ? resolver->queryN(uri, nullptr, nullptr, nullptr, nullptr) : nullptr);
     if (!cursor || !cursor->moveToFirst())
         return false;
     // Ids are 64-bit, flags are kept in their low 32 bits.
@@ -672,7 +672,7 @@ void ContactsService::getAllContactGroupIDs(http::IHttpRequestChannel& request, 
     arguments.replaceAt(0, zuza::base::String(accountName));
     arguments.replaceAt(1, zuza::base::String(accountType));
     std::unique_ptr<zuza::core::ContentResolver> resolver(getContext()->getContentResolverN());
-    CursorPtr cursor(resolver ? resolver->queryN(GROUPS_CONTENT_URI, &projection, &sGroupIdsSelection, &arguments,
+    ContactsCursorPtr cursor(resolver ? resolver->queryN(GROUPS_CONTENT_URI, &projection, &sGroupIdsSelection, &arguments,
                                                  nullptr)
                               : nullptr);
     RUV_LOG(3, "GROUPS_CONTENT_URI %s", GROUPS_CONTENT_URI.toString().string().c_str());
@@ -965,7 +965,7 @@ void ContactsService::readBackRawContacts(zuza::core::ContentResolver& resolver,
         const zuza::base::String where = createWhereIn(RawContacts::_ID(), unique, first, last);
         if (trace == ReadBackTrace::Add)
             RUV_LOG(3, "whereBuf :%s", where.string().c_str());
-        CursorPtr cursor(resolver.queryN(contactsUri, projection, &where, nullptr, nullptr));
+        ContactsCursorPtr cursor(resolver.queryN(contactsUri, projection, &where, nullptr, nullptr));
         if (!cursor)
             continue;
         if (trace == ReadBackTrace::Add)

@@ -49,12 +49,12 @@ namespace {
 
 using ServiceUtils::sendText;
 
-constexpr int kStorageType = 1;
-constexpr int kScanTimeoutMillis = 20000;
+constexpr int kMediaStorageType = 1;
+constexpr int kMediaScanTimeoutMillis = 20000;
 constexpr long long kInterimReplyPeriodMillis = 10000;
 
 // Every query of the file table goes to this URI.
-const zuza::net::Uri mediaFilesUri = FileStore::FILE_URI(kStorageType);
+const zuza::net::Uri mediaFilesUri = FileStore::FILE_URI(kMediaStorageType);
 
 bool checkPost(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response, const char* logLine)
 {
@@ -72,7 +72,7 @@ bool readId(WebServiceInputObjectStream& input, const char* name, long long& id)
     return input.getParameter(name, id) && id >= 0;
 }
 
-AbsoluteXmlName itemName()
+AbsoluteXmlName mediaItemName()
 {
     return AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "item");
 }
@@ -148,7 +148,7 @@ MediaService::~MediaService() = default;
 boost::shared_ptr<data_binding::Playlist> MediaService::createPlaylistFromCursor(zuza::storage::Cursor& cursor)
 {
     using data_binding::Playlist;
-    const auto playlist = boost::make_shared<Playlist>(itemName());
+    const auto playlist = boost::make_shared<Playlist>(mediaItemName());
     readColumn(cursor, AudioStore::PLAYLISTS_ID(), *playlist, &Playlist::setId);
     readColumn(cursor, AudioStore::PLAYLISTS_DATE_MODIFIED(), *playlist, &Playlist::setLastModifiedTime);
     readColumn(cursor, AudioStore::PLAYLISTS_DATE_ADDED(), *playlist, &Playlist::setCreationTime);
@@ -160,7 +160,7 @@ boost::shared_ptr<data_binding::Playlist> MediaService::createPlaylistFromCursor
 boost::shared_ptr<data_binding::Audio> MediaService::createAudioFromMemberCursor(zuza::storage::Cursor& cursor)
 {
     using data_binding::Audio;
-    const auto audio = boost::make_shared<Audio>(itemName());
+    const auto audio = boost::make_shared<Audio>(mediaItemName());
     readColumn(cursor, AudioStore::PLAYLISTS_MEMBER_AUDIO_ID(), *audio, &Audio::setId);
     readColumn(cursor, AudioStore::PLAYLISTS_MEMBER_ORDER(), *audio, &Audio::setPlayOrder);
     readColumn(cursor, AudioStore::AUDIO_TITLE(), *audio, &Audio::setTitle);
@@ -211,7 +211,7 @@ void MediaService::getPlaylists(http::IHttpRequestChannel& request, http::IHttpR
 {
     const std::unique_ptr<zuza::core::ContentResolver> resolver(getContext()->getContentResolverN());
     const std::unique_ptr<zuza::storage::Cursor> cursor(
-        resolver ? resolver->queryN(AudioStore::PLAYLIST_URI(kStorageType), nullptr, nullptr, nullptr, nullptr)
+        resolver ? resolver->queryN(AudioStore::PLAYLIST_URI(kMediaStorageType), nullptr, nullptr, nullptr, nullptr)
                  : nullptr);
     if (!cursor) {
         sendText(request, response, 500, "Failed to query the AudioStore::Playlists");
@@ -264,7 +264,7 @@ void MediaService::addPlaylists(http::IHttpRequestChannel& request, http::IHttpR
             values.addValue(AudioStore::PLAYLISTS_NAME(), zuza::base::String(text));
         if (playlist->getData(text))
             values.addValue(AudioStore::PLAYLISTS_DATA(), zuza::base::String(text));
-        const zuza::net::Uri uri = resolver->insert(AudioStore::PLAYLIST_URI(kStorageType), values);
+        const zuza::net::Uri uri = resolver->insert(AudioStore::PLAYLIST_URI(kMediaStorageType), values);
         playlist->setId(zuza::content::ContentUris::parseId(uri));
         out.SendObject(*playlist);
     }
@@ -289,7 +289,7 @@ void MediaService::deletePlaylist(http::IHttpRequestChannel& request, http::IHtt
         return;
     }
     resolver->deleteData(
-        zuza::content::ContentUris::withAppendedId(AudioStore::PLAYLIST_URI(kStorageType), playlistId), nullptr,
+        zuza::content::ContentUris::withAppendedId(AudioStore::PLAYLIST_URI(kMediaStorageType), playlistId), nullptr,
         nullptr);
     ServiceUtils::sendResponse(request, response, 200, std::string(), std::string(), false);
 }
@@ -313,7 +313,7 @@ void MediaService::updatePlaylist(http::IHttpRequestChannel& request, http::IHtt
     zuza::content::ContentValues values;
     values.addValue(AudioStore::PLAYLISTS_NAME(), zuza::base::String(playlistName));
     const int updated = resolver->update(
-        zuza::content::ContentUris::withAppendedId(AudioStore::PLAYLIST_URI(kStorageType), playlistId), values,
+        zuza::content::ContentUris::withAppendedId(AudioStore::PLAYLIST_URI(kMediaStorageType), playlistId), values,
         nullptr, nullptr);
     if (updated < 1)
         now = 0;
@@ -330,7 +330,7 @@ void MediaService::getAudios(http::IHttpRequestChannel& request, http::IHttpResp
     }
     const std::unique_ptr<zuza::core::ContentResolver> resolver(getContext()->getContentResolverN());
     const std::unique_ptr<zuza::storage::Cursor> cursor(
-        resolver ? resolver->queryN(AudioStore::getPlaylistMemberUri(playlistId, kStorageType), nullptr, nullptr,
+        resolver ? resolver->queryN(AudioStore::getPlaylistMemberUri(playlistId, kMediaStorageType), nullptr, nullptr,
                                     nullptr, nullptr)
                  : nullptr);
     if (!cursor) {
@@ -378,7 +378,7 @@ void MediaService::addAudioToPlaylist(http::IHttpRequestChannel& request, http::
         values.addValue(AudioStore::PLAYLISTS_MEMBER_PLAY_ORDER(), playOrder);
     else
         values.addValue(AudioStore::PLAYLISTS_MEMBER_PLAY_ORDER(), 0);
-    resolver->insert(AudioStore::getPlaylistMemberUri(playlistId, kStorageType), values);
+    resolver->insert(AudioStore::getPlaylistMemberUri(playlistId, kMediaStorageType), values);
 
     data_binding::SimpleRootObject<long long> result(AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "playlistLMT"));
     result.setValue(getCurrentTimeMillis() / 1000);
@@ -389,7 +389,7 @@ zuza::base::String MediaService::findAudioFilePath(zuza::core::ContentResolver& 
 {
     const zuza::base::String selection(toStdString(AudioStore::AUDIO_ID()) + "=" + longLongToString(audioId));
     const std::unique_ptr<zuza::storage::Cursor> cursor(
-        resolver.queryN(AudioStore::AUDIO_URI(kStorageType), nullptr, &selection, nullptr, nullptr));
+        resolver.queryN(AudioStore::AUDIO_URI(kMediaStorageType), nullptr, &selection, nullptr, nullptr));
     if (!cursor)
         return zuza::base::String();
     zuza::base::String path;
@@ -429,7 +429,7 @@ void MediaService::removeAudioFromPlaylist(http::IHttpRequestChannel& request, h
                                        + longLongToString(audioId));
     long long now = getCurrentTimeMillis();
     const int deleted =
-        resolver->deleteData(AudioStore::getPlaylistMemberUri(playlistId, kStorageType), &selection, nullptr);
+        resolver->deleteData(AudioStore::getPlaylistMemberUri(playlistId, kMediaStorageType), &selection, nullptr);
     if (deleted < 1) {
         now = 0;
     } else if (deleting) {
@@ -458,7 +458,7 @@ void MediaService::queryMediaFiles(http::IHttpRequestChannel& request, http::IHt
     http::responsehead head(200);
     out.BeginResponse(head);
     out.BeginCollection(orbilo::WebServiceNamespaceURN, "MediaFiles");
-    queryMediaFilesImpl(*queries.front(), itemName(), out);
+    queryMediaFilesImpl(*queries.front(), mediaItemName(), out);
     out.EndCollection();
     out.EndResponse();
 }
@@ -536,7 +536,7 @@ void MediaService::scanMediaFiles(http::IHttpRequestChannel& request, http::IHtt
             paths.insert(path);
     }
     ScanMediaReporter reporter(response);
-    MediaFileScanner scanner(*getContext(), paths, &reporter, kScanTimeoutMillis);
+    MediaFileScanner scanner(*getContext(), paths, &reporter, kMediaScanTimeoutMillis);
     const std::map<std::string, zuza::net::Uri>& scanned = scanner.waitForScannedResult();
 
     const std::unique_ptr<zuza::core::ContentResolver> resolver(getContext()->getContentResolverN());

@@ -35,7 +35,7 @@ namespace {
 
 typedef std::vector<boost::shared_ptr<SimpleRootObject<long long>>> IdList;
 
-struct CursorCloser {
+struct MessageCursorCloser {
     void operator()(zuza::storage::Cursor* cursor) const
     {
         cursor->close();
@@ -43,12 +43,12 @@ struct CursorCloser {
     }
 };
 
-boost::shared_ptr<zuza::storage::Cursor> owned(zuza::storage::Cursor* cursor)
+boost::shared_ptr<zuza::storage::Cursor> ownedMessageCursor(zuza::storage::Cursor* cursor)
 {
-    return boost::shared_ptr<zuza::storage::Cursor>(cursor, CursorCloser());
+    return boost::shared_ptr<zuza::storage::Cursor>(cursor, MessageCursorCloser());
 }
 
-AbsoluteXmlName wsName(const char* localName)
+AbsoluteXmlName messageWsName(const char* localName)
 {
     return AbsoluteXmlName(orbilo::WebServiceNamespaceURN, localName);
 }
@@ -128,7 +128,7 @@ void MessageService::streamRecords(zuza::storage::Cursor& cursor, WebServiceResu
 {
     zuza::content::ZeltoMmsSmsInfos threads(getContext().get());
     MessageUtils::RowReader reader(cursor, threads);
-    const AbsoluteXmlName item = wsName("item");
+    const AbsoluteXmlName item = messageWsName("item");
     // One record, filled anew for each row and sent before the next.
     SMSMessage message;
     for (bool row = cursor.moveToFirst(); row; row = cursor.moveToNext()) {
@@ -146,7 +146,7 @@ void MessageService::getAllSMSMessages(http::IHttpRequestChannel& request, http:
     http::responsehead head(200);
     out.BeginResponse(head);
     out.BeginCollection(orbilo::WebServiceNamespaceURN, "SMSMsgs");
-    const auto cursor = owned(mpSmsInfos->getN(SmsInfos::SMS_URI(), nullptr, nullptr, nullptr, nullptr));
+    const auto cursor = ownedMessageCursor(mpSmsInfos->getN(SmsInfos::SMS_URI(), nullptr, nullptr, nullptr, nullptr));
     if (cursor)
         streamRecords(*cursor, out);
     out.EndCollection();
@@ -168,7 +168,7 @@ void MessageService::getSMSMessages(http::IHttpRequestChannel& request, http::IH
     out.BeginCollection(orbilo::WebServiceNamespaceURN, "SMSMsgs");
     if (!ids.empty()) {
         const zuza::base::String selection(idsInSelection(ids));
-        const auto cursor = owned(mpSmsInfos->getN(SmsInfos::SMS_URI(), nullptr, &selection, nullptr, nullptr));
+        const auto cursor = ownedMessageCursor(mpSmsInfos->getN(SmsInfos::SMS_URI(), nullptr, &selection, nullptr, nullptr));
         if (cursor)
             streamRecords(*cursor, out);
     }
@@ -179,7 +179,7 @@ void MessageService::getSMSMessages(http::IHttpRequestChannel& request, http::IH
 void MessageService::getAllSMSMessageIDs(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
 {
     request.cleanUpRequestBody();
-    const auto cursor = owned(mpSmsInfos->getN(SmsInfos::SMS_URI(), nullptr, nullptr, nullptr, nullptr));
+    const auto cursor = ownedMessageCursor(mpSmsInfos->getN(SmsInfos::SMS_URI(), nullptr, nullptr, nullptr, nullptr));
     if (!cursor) {
         ServiceUtils::sendResponse(request, response, 500, "text/plain", "failed to query sms", false);
         return;
@@ -212,7 +212,7 @@ void MessageService::getSMSMessage(http::IHttpRequestChannel& request, http::IHt
     const zuza::base::String selection(SmsInfos::ID().string() + "=?");
     zuza::base::StringArray arguments(1);
     arguments.replaceAt(0, zuza::base::String(longLongToString(id)));
-    const auto cursor = owned(mpSmsInfos->getN(SmsInfos::SMS_URI(), nullptr, &selection, &arguments, nullptr));
+    const auto cursor = ownedMessageCursor(mpSmsInfos->getN(SmsInfos::SMS_URI(), nullptr, &selection, &arguments, nullptr));
     if (cursor) {
         if (cursor->moveToFirst()) {
             zuza::content::ZeltoMmsSmsInfos threads(getContext().get());
