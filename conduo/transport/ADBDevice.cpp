@@ -1,5 +1,7 @@
 #include "ADBDevice.h"
 
+#include "LogTexts.h"
+
 #include "AdbRunner.h"
 #include "DCError.h"
 #include "DCHTTPCarrier.h"
@@ -38,16 +40,6 @@ const QString DORELISTENSOCKET = QStringLiteral("DORELISTENSOCKET");
 const char* const InconsistentCertificates = "INSTALL_PARSE_FAILED_INCONSISTENT_CERTIFICATES";
 constexpr int installTimeout = 20;
 constexpr int uploadTimeout = 120;
-
-const char* yesNo(bool value)
-{
-    return value ? "YES" : "NO";
-}
-
-QString describe(const OBLError& error)
-{
-    return isErrorSet(error) ? errorDescription(error) : QStringLiteral("(null)");
-}
 
 bool isConnectionFailure(const OBLError& error)
 {
@@ -141,7 +133,7 @@ bool ADBDevice::forwardPort(int* local, int remote)
     }
     if (isErrorSet(error)) {
         USBScanner::killADBProcess();
-        PCLogControl::outputLog("kill adb process after forward failed. error: %s", qUtf8Printable(describe(error)));
+        PCLogControl::outputLog("kill adb process after forward failed. error: %s", qUtf8Printable(errorOrNull(error)));
         return false;
     }
     if (owner)
@@ -255,7 +247,7 @@ QString ADBDevice::getApkVersion(OBLError* error)
         break;
     }
     if (isErrorSet(last)) {
-        PCLogControl::outputLog("getApkVersion error %s", qUtf8Printable(describe(last)));
+        PCLogControl::outputLog("getApkVersion error %s", qUtf8Printable(errorOrNull(last)));
         setError(error, last);
         return {};
     }
@@ -270,7 +262,7 @@ bool ADBDevice::getIsDeviceOwner(OBLError* error)
     OBLError last;
     const QString answer = RUDURPlatformServiceIsDeviceOwner(*this, 5, &last);
     if (isErrorSet(last)) {
-        PCLogControl::outputLog("getIsDeviceOwner error %s", qUtf8Printable(describe(last)));
+        PCLogControl::outputLog("getIsDeviceOwner error %s", qUtf8Printable(errorOrNull(last)));
         setError(error, last);
         return false;
     }
@@ -420,7 +412,7 @@ bool ADBDevice::waitApkToLive(int count, OBLError* error)
     bool alive = isApkAlive(&last);
     for (int retries = 0; !alive && retries < count; ++retries) {
         if ((last.domain() == DCDomain && last.code() == 45) || isConnectionFailure(last)) {
-            PCLogControl::outputLog("waitApkToLive: error[%s]", qUtf8Printable(describe(last)));
+            PCLogControl::outputLog("waitApkToLive: error[%s]", qUtf8Printable(errorOrNull(last)));
             setError(error, last);
             return false;
         }
@@ -500,7 +492,7 @@ bool ADBDevice::prepareApkForConnection(OBLError* error)
         if (atLeast207) {
             OBLError ownerError;
             if (!getIsDeviceOwner(&ownerError)) {
-                PCLogControl::outputLog("getIsDeviceOwner.. false. error[%s]", qUtf8Printable(describe(ownerError)));
+                PCLogControl::outputLog("getIsDeviceOwner.. false. error[%s]", qUtf8Printable(errorOrNull(ownerError)));
                 setError(error, isErrorSet(ownerError) ? ownerError : DCErrorWithCode(55));
                 return false;
             }
@@ -517,7 +509,7 @@ bool ADBDevice::prepareApkForConnection(OBLError* error)
     last = OBLError();
     const int installed = isApkInstalled(&last);
     if (installed < 0) {
-        PCLogControl::outputLog("checking if apk installed... failed. error[%s]", qUtf8Printable(describe(last)));
+        PCLogControl::outputLog("checking if apk installed... failed. error[%s]", qUtf8Printable(errorOrNull(last)));
         setError(error, DCErrorWithCode(29));
         return false;
     }
@@ -558,7 +550,7 @@ bool ADBDevice::prepareApkForConnection(OBLError* error)
                 return false;
             }
         } else {
-            PCLogControl::outputLog("apk not alive when get version. error[%s]", qUtf8Printable(describe(last)));
+            PCLogControl::outputLog("apk not alive when get version. error[%s]", qUtf8Printable(errorOrNull(last)));
             if (isConnectionFailure(last)) {
                 setError(error, last);
                 return false;
@@ -719,7 +711,7 @@ bool ADBDevice::sendApkByAcm(const QString& path, OBLError* error)
         const QString answer = RUDURAppServiceUpgradeMyself(*this, name, 0, &upgradeError);
         PCLogControl::outputLog("upgrademyself[%s] result[%s]", qUtf8Printable(name), qUtf8Printable(answer));
         if (isErrorSet(upgradeError)) {
-            PCLogControl::outputLog("sendApkByAcm: upgrademyself: error: %s", qUtf8Printable(describe(upgradeError)));
+            PCLogControl::outputLog("sendApkByAcm: upgrademyself: error: %s", qUtf8Printable(errorOrNull(upgradeError)));
             last = upgradeError;
         }
         return answer == QLatin1String("true") && !isErrorSet(upgradeError);
@@ -781,7 +773,7 @@ bool ADBDevice::sendApkByAcm(const QString& path, OBLError* error)
         }
     }
     if (isErrorSet(last)) {
-        PCLogControl::outputLog("sendApkByAcm: error: %s", qUtf8Printable(describe(last)));
+        PCLogControl::outputLog("sendApkByAcm: error: %s", qUtf8Printable(errorOrNull(last)));
         setError(error, last);
         return false;
     }
@@ -816,7 +808,7 @@ void ADBDevice::doSpecialAction()
         OBLError error;
         RUDURFileServiceDelete(*this, mountPoint + QLatin1String(name), 30, &error);
         if (isErrorSet(error))
-            PCLogControl::outputLog("doSpecialAction Error:%s", qUtf8Printable(describe(error)));
+            PCLogControl::outputLog("doSpecialAction Error:%s", qUtf8Printable(errorOrNull(error)));
     }
 }
 
@@ -910,7 +902,7 @@ std::optional<QVariantMap> ADBDevice::getDeviceModel()
         }
     }
     if (isErrorSet(error))
-        PCLogControl::outputLog("ADBDevice: getDeviceModel: error:%s", qUtf8Printable(describe(error)));
+        PCLogControl::outputLog("ADBDevice: getDeviceModel: error:%s", qUtf8Printable(errorOrNull(error)));
     model.insert(QStringLiteral("DeviceModel"), name.isNull() ? QStringLiteral("") : name);
     PCLogControl::outputLog("ADBDevice: getDeviceModel: end");
     return model;

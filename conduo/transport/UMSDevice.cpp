@@ -1,5 +1,7 @@
 #include "UMSDevice.h"
 
+#include "LogTexts.h"
+
 #include "PhoneSocketChannel.h"
 #include "PhoneSocketChannelOwner.h"
 #include "USBScanner.h"
@@ -57,11 +59,6 @@ constexpr int waitRounds = 100;
 // A disk waits this long at most for the mount sequence's playlist step.
 constexpr auto updateU3NLimit = 30min;
 
-QString describe(const OBLError& error)
-{
-    return isErrorSet(error) ? errorDescription(error) : QStringLiteral("(null)");
-}
-
 bool isCode(const OBLError& error, int code)
 {
     return error.domain() == DCDomain && error.code() == code;
@@ -90,11 +87,6 @@ QList<std::shared_ptr<WSFileService_VolumeEx>> itemsOf(const std::shared_ptr<WSC
 QString extensionOf(const QString& name)
 {
     return QFileInfo(name).suffix().toLower();
-}
-
-const char* yesNo(bool value)
-{
-    return value ? "YES" : "NO";
 }
 
 } // namespace
@@ -290,7 +282,7 @@ bool UMSDevice::setUMS(bool enabled, OBLError* error)
         const QString reply = RUDURDiverseServiceSetUsbMassStorageEnabled(*this, enabled, 0, &callError);
         if (isErrorSet(callError)) {
             PCLogControl::outputLog(enabled ? "set UMS error %s" : "clear UMS error %s",
-                                    qUtf8Printable(describe(callError)));
+                                    qUtf8Printable(errorOrNull(callError)));
             last = callError;
             if (isCode(callError, 45))
                 break;
@@ -311,9 +303,9 @@ bool UMSDevice::setUMS(bool enabled, OBLError* error)
     }
     setError(error, last);
     if (enabled)
-        PCLogControl::outputLog("*** _mount status: %s", qUtf8Printable(describe(last)));
+        PCLogControl::outputLog("*** _mount status: %s", qUtf8Printable(errorOrNull(last)));
     else if (!ok)
-        PCLogControl::outputLog("*** _unmount error: %s", qUtf8Printable(describe(last)));
+        PCLogControl::outputLog("*** _unmount error: %s", qUtf8Printable(errorOrNull(last)));
     return ok;
 }
 
@@ -352,7 +344,7 @@ QString UMSDevice::initApkUpgrade(bool* entered)
     OBLError listError;
     auto list = volumeInfos(volumeListTimeout, &listError);
     if (isErrorSet(listError)) {
-        PCLogControl::outputLog("initApkUpgrade:volumeInfos:%s", qUtf8Printable(describe(listError)));
+        PCLogControl::outputLog("initApkUpgrade:volumeInfos:%s", qUtf8Printable(errorOrNull(listError)));
         return QString();
     }
     QString mountPoint = firstSized(list);
@@ -365,7 +357,7 @@ QString UMSDevice::initApkUpgrade(bool* entered)
     list = volumeInfos(volumeListTimeout, &listError);
     mountPoint = isErrorSet(listError) ? QString() : firstSized(list);
     if (mountPoint.isEmpty())
-        PCLogControl::outputLog("initApkUpgrade:mountStatus:%s", qUtf8Printable(describe(listError)));
+        PCLogControl::outputLog("initApkUpgrade:mountStatus:%s", qUtf8Printable(errorOrNull(listError)));
     return mountPoint;
 }
 
@@ -374,7 +366,7 @@ bool UMSDevice::firstMount()
     OBLError listError;
     const auto list = volumeInfos(volumeListTimeout, &listError);
     if (isErrorSet(listError)) {
-        PCLogControl::outputLog("firstMount: %s", qUtf8Printable(describe(listError)));
+        PCLogControl::outputLog("firstMount: %s", qUtf8Printable(errorOrNull(listError)));
         return false;
     }
     for (const auto& volume : itemsOf(list)) {
@@ -438,7 +430,7 @@ bool UMSDevice::waitUntil(const std::function<bool()>& done, std::chrono::millis
 bool UMSDevice::mountFailed(const OBLError& failure, OBLError* error)
 {
     setError(error, failure);
-    PCLogControl::outputLog("mount error: %s", qUtf8Printable(describe(failure)));
+    PCLogControl::outputLog("mount error: %s", qUtf8Printable(errorOrNull(failure)));
     clearMounting();
     return false;
 }
@@ -448,7 +440,7 @@ bool UMSDevice::mount(OBLError* error)
     m_updateU3NOk = false;
     if (!isInOBL()) {
         setError(error, DCErrorWithCode(45));
-        PCLogControl::outputLog("mount error: %s", qUtf8Printable(describe(DCErrorWithCode(45))));
+        PCLogControl::outputLog("mount error: %s", qUtf8Printable(errorOrNull(DCErrorWithCode(45))));
         return false;
     }
     waitACMMountDevice();
@@ -576,12 +568,12 @@ bool UMSDevice::unmount(OBLError* error)
     for (qsizetype index = 0; index < list.size(); ++index) {
         OBLError storageError;
         if (!list[index]->unmount(*m_volumes, &storageError)) {
-            PCLogControl::outputLog("unmount device storage failed: %s", qUtf8Printable(describe(storageError)));
+            PCLogControl::outputLog("unmount device storage failed: %s", qUtf8Printable(errorOrNull(storageError)));
             // A volume still in use keeps the phone's storage with the
             // desktop: mass storage stays on and the caller hears of it.
             PCLogControl::outputLog("can not unmount volume %s", qUtf8Printable(list[index]->volumePath()));
             setError(error, storageError);
-            PCLogControl::outputLog("unmount error: %s", qUtf8Printable(describe(storageError)));
+            PCLogControl::outputLog("unmount error: %s", qUtf8Printable(errorOrNull(storageError)));
             return false;
         }
     }
@@ -592,7 +584,7 @@ bool UMSDevice::unmount(OBLError* error)
         return true;
     }
     setError(error, modeError);
-    PCLogControl::outputLog("unmount error: %s", qUtf8Printable(describe(modeError)));
+    PCLogControl::outputLog("unmount error: %s", qUtf8Printable(errorOrNull(modeError)));
     return false;
 }
 
@@ -771,7 +763,7 @@ std::optional<QList<PCDeviceStorageInfoPtr>> UMSDevice::getExistStorage()
     OBLError listError;
     const auto list = volumeInfos(volumeListTimeout, &listError);
     if (isErrorSet(listError) || !list) {
-        PCLogControl::outputLog("UMS: getExistStorage: error: %s", qUtf8Printable(describe(listError)));
+        PCLogControl::outputLog("UMS: getExistStorage: error: %s", qUtf8Printable(errorOrNull(listError)));
         return std::nullopt;
     }
     const qint64 type = storageType();
@@ -1504,10 +1496,10 @@ std::optional<DevicePlaylistList> UMSDevice::getDevicePlaylists()
         if (names)
             break;
         if (attempt == 4) {
-            PCLogControl::outputLog("get u3ns error %s", qUtf8Printable(describe(listError)));
+            PCLogControl::outputLog("get u3ns error %s", qUtf8Printable(errorOrNull(listError)));
             return std::nullopt;
         }
-        PCLogControl::outputLog("retry,get u3ns error %s", qUtf8Printable(describe(listError)));
+        PCLogControl::outputLog("retry,get u3ns error %s", qUtf8Printable(errorOrNull(listError)));
         sleepFor(1s);
     }
     names->sort();
@@ -1519,13 +1511,13 @@ std::optional<DevicePlaylistList> UMSDevice::getDevicePlaylists()
         DevicePlaylistPtr playlist = readPlaylist(QDir(folder).filePath(name), &readError);
         if (isErrorSet(readError)) {
             PCLogControl::outputLog("UMSDevice: first error retry, readPlaylist1 error: %s",
-                                    qUtf8Printable(describe(readError)));
+                                    qUtf8Printable(errorOrNull(readError)));
             if (list.size() > 1 && external && external != storage) {
                 OBLError secondError;
                 playlist = readPlaylist(QDir(hostPlaylistFolder(external)).filePath(name), &secondError);
                 if (isErrorSet(secondError)) {
                     PCLogControl::outputLog("UMSDevice: second error, readPlaylist2 error: %s",
-                                            qUtf8Printable(describe(secondError)));
+                                            qUtf8Printable(errorOrNull(secondError)));
                     continue;
                 }
             }
@@ -1546,7 +1538,7 @@ QString UMSDevice::findPlaylistFileInStorage(const UMSDeviceStorageInfoPtr& stor
     if (!m_isInUMS) {
         setError(error, DCErrorWithCode(20));
         PCLogControl::outputLog("findPlaylistFileInStorage:hostPlaylistID:devicePlaylistID:error: %s",
-                                qUtf8Printable(describe(DCErrorWithCode(20))));
+                                qUtf8Printable(errorOrNull(DCErrorWithCode(20))));
         return QString();
     }
     const QString folder = hostPlaylistFolder(storage);
@@ -1555,7 +1547,7 @@ QString UMSDevice::findPlaylistFileInStorage(const UMSDeviceStorageInfoPtr& stor
     if (!names) {
         setError(error, listError);
         PCLogControl::outputLog("findPlaylistFileInStorage:hostPlaylistID:devicePlaylistID:error: %s",
-                                qUtf8Printable(describe(listError)));
+                                qUtf8Printable(errorOrNull(listError)));
         return QString();
     }
     for (const QString& name : *names) {

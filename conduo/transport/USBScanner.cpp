@@ -1,5 +1,7 @@
 #include "USBScanner.h"
 
+#include "LogTexts.h"
+
 #include "ADBScannerDelegate.h"
 #include "AdbRunner.h"
 #include "DCError.h"
@@ -66,16 +68,6 @@ QString className(const ADBDevice& device)
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     return QString::fromLatin1(status == 0 && name ? name.get() : mangled);
-}
-
-const char* yesNo(bool value)
-{
-    return value ? "YES" : "NO";
-}
-
-QString describe(const OBLError& error)
-{
-    return isErrorSet(error) ? errorDescription(error) : QStringLiteral("(null)");
 }
 
 // A plist value as text (strings as they are, numbers in decimal).
@@ -1075,7 +1067,7 @@ std::shared_ptr<MTPDevice> USBScanner::connectMtpPhone(const QVariantMap& catalo
             return nullptr;
         }
         PCLogControl::outputLog("Connect [%s], error:%s", connected ? "ok" : "nok",
-                                qUtf8Printable(describe(error)));
+                                qUtf8Printable(errorOrNull(error)));
         if (acmAdbOff) {
             if (!connected) {
                 startWorker([this, device] {
@@ -1251,7 +1243,7 @@ bool USBScanner::prepareDevice(const ADBDevicePtr& device)
     OBLError timeError;
     const auto current = RUDURCalendarsServiceGetCurrentTime(*device, 0, &timeError);
     if (isErrorSet(timeError))
-        PCLogControl::outputLog("getDeviceCurrent:error:%s", qUtf8Printable(describe(timeError)));
+        PCLogControl::outputLog("getDeviceCurrent:error:%s", qUtf8Printable(errorOrNull(timeError)));
     else
         PCLogControl::outputLog("getDeviceCurrent:%s", current ? qUtf8Printable(current->content()) : "(null)");
     PCLogControl::outputLog("seting up device...");
