@@ -262,7 +262,10 @@ TEST_F(conduoUdevPlug, aUMSPhoneHandsItsVolumesOverAndTakesThemBack)
     QFile marker(root + "/storage/ext_sd/pmdsdcid");
     ASSERT_TRUE(marker.open(QIODevice::ReadOnly));
     EXPECT_EQ(external->storageID(), QString::fromUtf8(marker.readAll()).toUpper());
-    EXPECT_EQ(folders->calls(), (QStringList{"mount sdb1 sync", "mount sdc1 sync"})) << folders->calls().join(',').toStdString();
+    // The two disks arrive in whichever order udev reports them.
+    QStringList mounts = folders->calls();
+    mounts.sort();
+    EXPECT_EQ(mounts, (QStringList{"mount sdb1 sync", "mount sdc1 sync"})) << folders->calls().join(',').toStdString();
     EXPECT_EQ(device->disks().size(), 2);
 
     // A song lands on the internal volume as it left the desktop.
@@ -282,7 +285,13 @@ TEST_F(conduoUdevPlug, aUMSPhoneHandsItsVolumesOverAndTakesThemBack)
 
     // Given back: unmounted, ejected, mass storage off.
     ASSERT_TRUE(device->disconnect(&error)) << errorDescription(error).toStdString();
-    EXPECT_EQ(folders->calls().mid(2), (QStringList{"unmount sdb1", "eject sdb1", "unmount sdc1", "eject sdc1"}));
+    const QStringList givenBack = folders->calls().mid(2);
+    EXPECT_EQ(givenBack.size(), 4) << givenBack.join(',').toStdString();
+    for (const QString disk : {QStringLiteral("sdb1"), QStringLiteral("sdc1")}) {
+        const qsizetype unmounted = givenBack.indexOf("unmount " + disk);
+        EXPECT_GE(unmounted, 0) << givenBack.join(',').toStdString();
+        EXPECT_GT(givenBack.indexOf("eject " + disk), unmounted) << givenBack.join(',').toStdString();
+    }
     EXPECT_EQ(front.disabledCount(), 1);
     EXPECT_FALSE(device->isInUMS());
     EXPECT_FALSE(device->available());
