@@ -139,6 +139,11 @@ public:
     bool isEqual(const ADBDevice& other) const { return m_deviceID == other.m_deviceID; }
     size_t hash() const;
 
+protected:
+    // What a phone socket channel asks of the device that runs it (the MTP and
+    // mass-storage devices), and through it of the scanner.
+    class ChannelOwner;
+
 private:
     QString runUntil(const QStringList& args, const QStringList& accepted, OBLError* error);
     QString packageName() const;

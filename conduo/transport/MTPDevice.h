@@ -193,7 +193,6 @@ protected:
     std::atomic<bool> m_cancelDetection{false};
 
 private:
-    class ChannelOwner;
     bool vendorCommand(const char* name, const char* successText, quint8 mode, bool stopWhenUnsupported);
     bool takeStorages(QList<MtpStorage>* storages);
     MTPFile* childNamed(MTPFile* folder, const MTPDeviceStorageInfoPtr& storage, const QString& name,

@@ -141,7 +141,6 @@ public:
     void setMountWaits(std::chrono::milliseconds beforeU3N, std::chrono::milliseconds volumeWait);
 
 private:
-    class ChannelOwner;
     QList<UMSDeviceStorageInfoPtr> storages() const;
     void setMounting();
     void clearMounting();
