@@ -69,7 +69,7 @@ public:
     bool isAPKPrepared() const { return m_isAPKPrepared; }
     QString getUUID() const { return m_deviceID; }
 
-    // adb with "-s", deviceID() in front of the arguments (Part of the
+    // adb with "-s", deviceID() in front of the arguments (as the
     // scanner's runner: null output and error 3, 4 or 5 on failure).
     QString executeAdbTask(const QStringList& args, int timeout, OBLError* error) const;
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-// The Part's table and index statements, as a new file must hold them
+// The table and index statements as a new file must hold them
 // (SQLite keeps CREATE INDEX text without "IF NOT EXISTS").
 const char* const kSchema[] = {
     "CREATE TABLE musicPlaylist ('id' VARCHAR(48) PRIMARY KEY,'rootid' VARCHAR(48), 'playlistName' VARCHAR(1024), "
