@@ -416,3 +416,33 @@ bool PCDeviceSyncDatabase::updatePlaylistModifyDate(const QString& playlistID)
     return executeUpdate(QStringLiteral("UPDATE devicePlaylist SET playlistModificationDate = ? WHERE id = ?"),
                          {now, playlistID});
 }
+
+bool PCDeviceSyncDatabase::isValidDeviceUUID(const QString&)
+{
+    return true;
+}
+
+bool PCDeviceSyncDatabase::repairDeviceDB()
+{
+    return false;
+}
+
+bool PCDeviceSyncDatabase::backupDBEx(const QString&, const QString&)
+{
+    return false;
+}
+
+bool PCDeviceSyncDatabase::beginTransaction()
+{
+    return true;
+}
+
+bool PCDeviceSyncDatabase::commit()
+{
+    return true;
+}
+
+bool PCDeviceSyncDatabase::rollback()
+{
+    return true;
+}
