@@ -169,6 +169,11 @@ public:
 
 private:
     PCDeviceSyncDatabase(QString path, QString deviceUUID);
+    // The open sequence without the repair; NO when the schema cannot be read.
+    bool openAndBuild();
+    void closeDatabase();
+    bool endTransaction(bool keep);
+    QString repairCopyPath() const;
 
     const QString m_path;
     const QString m_deviceUUID;
