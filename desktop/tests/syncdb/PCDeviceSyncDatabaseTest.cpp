@@ -267,9 +267,21 @@ TEST_F(desktopSyncDatabaseFile, transactionsNestAndOnlyTheOutermostCommitOrRollb
     EXPECT_EQ(count(), 2);
 
     // Another connection sees the committed rows.
-    VLDatabase other;
-    ASSERT_TRUE(other.open(phone->databasePath()));
-    auto rows = other.executeQuery(QStringLiteral("SELECT count(*) FROM deviceMediaOut"));
-    ASSERT_TRUE(rows && rows->next());
-    EXPECT_EQ(rows->intForColumnIndex(0), 2);
+    const auto countIn = [](const QString& path) {
+        VLDatabase other;
+        EXPECT_TRUE(other.open(path));
+        auto rows = other.executeQuery(QStringLiteral("SELECT count(*) FROM deviceMediaOut"));
+        return rows && rows->next() ? rows->intForColumnIndex(0) : -1;
+    };
+    EXPECT_EQ(countIn(phone->databasePath()), 2);
+
+    // The files as a crash mid-step would leave them: the old rows.
+    ASSERT_TRUE(phone->beginTransaction());
+    ASSERT_TRUE(phone->executeUpdate(QStringLiteral("DELETE FROM deviceMediaOut")));
+    ASSERT_TRUE(add("/c"));
+    const QString crashed = homePath() + QStringLiteral("/crashed.db3");
+    ASSERT_TRUE(QFile::copy(phone->databasePath(), crashed));
+    ASSERT_TRUE(QFile::copy(phone->databasePath() + QStringLiteral("-wal"), crashed + QStringLiteral("-wal")));
+    EXPECT_TRUE(phone->rollback());
+    EXPECT_EQ(countIn(crashed), 2);
 }
