@@ -127,10 +127,10 @@ TEST_F(vaultraDeviceIO, copySignalsReachOnlyAnAvailablePhone)
 
 TEST_F(vaultraDeviceIO, aWholeFileIsReadFromOffsetZeroWithoutLimit)
 {
-    stub.enqueue(DCStubReply::ok(QByteArray("\x00\x01data", 6)));
+    stub.enqueue(DCStubReply::ok(QByteArray("\x00\x01" "data", 6)));
     const auto data = io->downloadFromDevicePath(QStringLiteral("/sdcard/Notes/a b.zip"));
     ASSERT_TRUE(data);
-    EXPECT_EQ(*data, QByteArray("\x00\x01data", 6));
+    EXPECT_EQ(*data, QByteArray("\x00\x01" "data", 6));
     ASSERT_EQ(stub.requests().size(), 1);
     EXPECT_EQ(stub.requests().first().path, "/FileService/read");
     EXPECT_TRUE(stub.requests().first().query.endsWith("&offset=0&limit=9223372036854775807"))
