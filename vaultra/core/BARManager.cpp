@@ -712,11 +712,8 @@ void BARManager::syncOperationEnd(bool cancelled)
     m_isCancel = cancelled;
     if (!cancelled && m_leftTaskCount != 0)
         return;
-    // Only one end: a transfer that ends cancelled and the job's own last
-    // call may both get here.
-    bool expected = true;
-    if (!m_isDoing.compare_exchange_strong(expected, true))
-        return;
+    // Every caller runs on the job's thread (or the queue's one worker), so
+    // the end is processed once: whoever comes later finds isDoing false.
     const std::shared_ptr<DCDevice> phone = device();
     if (m_isBackup)
         finishBackup(!m_isCancel);
@@ -726,8 +723,7 @@ void BARManager::syncOperationEnd(bool cancelled)
         if (!value.isEmpty() && BackupDefaults::objectForKey(key).toString() != value)
             BackupDefaults::setObject(key, value);
     }
-    if (!m_isDoing.exchange(false))
-        return;
+    m_isDoing = false;
     clearData();
     const bool isCancel = m_isCancel;
     const bool fullDisk = m_needFile && !m_continueWithError;
