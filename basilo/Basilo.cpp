@@ -15,6 +15,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -25,11 +26,14 @@ const char* const Basilo::keyListSettingsKey = "EncodeKeyList";
 
 namespace {
 
-// 128 printable ASCII characters; their combined XOR is 0x48, so every code
-// unit really changes.
-constexpr char builtInKeyList[] =
-    "KV*{~BvVZDHG7_ha_nPLju}rJ#vl1+!7!|jX{#IVr8hE~I-7%|1](+P3@p`Kp4v+cH{/V]~fhNeb+c`Qck.mo_n!O;_JxNO~giK5t7_]j:[OT7Aa38H|#y<5f'nx|p^&";
-static_assert(sizeof builtInKeyList - 1 == 128);
+// 127 printable ASCII characters and a last "\u00ee": their combined XOR is
+// 0x80, so every code unit changes and stays a character a property-list
+// string can hold (letters become Latin-1 letters; with 0x48 capitals became
+// control characters and "H" NUL). The last character keeps the list's first
+// 32 UTF-8 bytes, which the device catalogue's pass phrase is cut from.
+constexpr char16_t builtInKeyList[] =
+    u"KV*{~BvVZDHG7_ha_nPLju}rJ#vl1+!7!|jX{#IVr8hE~I-7%|1](+P3@p`Kp4v+cH{/V]~fhNeb+c`Qck.mo_n!O;_JxNO~giK5t7_]j:[OT7Aa38H|#y<5f'nx|p^\u00ee";
+static_assert(std::size(builtInKeyList) - 1 == 128);
 
 // Route flags of the kernel (linux/route.h, linux/ipv6_route.h).
 constexpr unsigned routeUp = 0x0001;
@@ -219,7 +223,7 @@ QString Basilo::keyList()
 {
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
                        QString::fromLatin1(keyListSettingsOrganization), QString::fromLatin1(keyListSettingsApplication));
-    return settings.value(QString::fromLatin1(keyListSettingsKey), QString::fromLatin1(builtInKeyList)).toString();
+    return settings.value(QString::fromLatin1(keyListSettingsKey), QString::fromUtf16(builtInKeyList)).toString();
 }
 
 QString Basilo::encodeString(const QString& text)
@@ -229,7 +233,7 @@ QString Basilo::encodeString(const QString& text)
         combined ^= key.unicode();
     QString result(text.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i)
-        result[i] = QChar(char16_t((text[i].unicode() ^ combined) & 0xff));
+        result[i] = QChar(char16_t(text[i].unicode() ^ combined));
     return result;
 }
 

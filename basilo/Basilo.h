@@ -49,8 +49,9 @@ public:
     static QString getGUIDString(const unsigned char (&guid)[16]);
 
     // Each UTF-16 unit XOR-ed with every character of the key list in turn,
-    // keeping the low 8 bits as one character: n units give n characters, and
-    // for units below 256 applying it twice gives the text back.
+    // kept whole: n units give n units, and applying it twice gives the text
+    // back. The built-in list's combined XOR is 0x80, so a surrogate stays a
+    // surrogate of its kind and a name stays a valid property-list string.
     static QString encodeString(const QString& text);
     // The key list in force (the setting above, else the built-in list).
     static QString keyList();

@@ -104,6 +104,9 @@ TEST(basiloHelpers, encodeStringScramblesAndUndoesItself)
         QString(),
         QStringLiteral("Zelto Z10"),
         QStringLiteral("p\u00e4ssw\u00f6rd \u00ff\u0001"),
+        QStringLiteral("Zo\u00eb's T\u00e9l\u00e9phone"),
+        QStringLiteral("\u4e2d\u6587\u624b\u673a \U0001F4F1"),
+        QStringLiteral("ZELTO HX-1"),
     };
     for (const QString& text : texts) {
         SCOPED_TRACE(text.toStdString());
@@ -114,8 +117,17 @@ TEST(basiloHelpers, encodeStringScramblesAndUndoesItself)
         EXPECT_EQ(Basilo::encodeString(encoded), text);
     }
     EXPECT_EQ(Basilo::keyList().size(), 128);
-    // Only the low 8 bits of each result survive.
-    EXPECT_EQ(Basilo::encodeString(QStringLiteral("\u263a")), Basilo::encodeString(QStringLiteral("\u003a")));
+    // Code units stay whole: characters beyond Latin-1 keep their identity.
+    EXPECT_NE(Basilo::encodeString(QStringLiteral("\u263a")), Basilo::encodeString(QStringLiteral("\u003a")));
+    // Printable ASCII never becomes a control character (a property-list
+    // string holds no NUL), and a surrogate pair stays a valid pair.
+    for (char16_t unit = 0x20; unit < 0x7f; ++unit) {
+        const QChar encoded = Basilo::encodeString(QString(QChar(unit))).at(0);
+        EXPECT_GE(encoded.unicode(), 0xa0) << int(unit);
+    }
+    const QString pair = Basilo::encodeString(QStringLiteral("\U0001F4F1"));
+    ASSERT_EQ(pair.size(), 2);
+    EXPECT_TRUE(pair.at(0).isHighSurrogate() && pair.at(1).isLowSurrogate());
 }
 
 TEST(basiloHelpers, encodeStringKeyListComesFromTheSetting)

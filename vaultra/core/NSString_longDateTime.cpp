@@ -1,0 +1,3 @@
+#include "NSString_longDateTime.h"
+
+qint64 longDateTime(const QString&) { return 0; }
