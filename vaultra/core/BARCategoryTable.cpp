@@ -1,0 +1,6 @@
+#include "BARCategoryTable.h"
+
+BARCategoryTable BARCategoryTable::defaults()
+{
+    return {};
+}

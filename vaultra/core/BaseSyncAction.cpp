@@ -1,0 +1,52 @@
+#include "BaseSyncAction.h"
+
+BaseSyncAction::~BaseSyncAction() = default;
+
+qint64 BaseSyncAction::addBatch(const WSObjectList&)
+{
+    return -1;
+}
+
+WSObjectPtr BaseSyncAction::newEditItem(const WSObjectPtr&, qint64)
+{
+    return {};
+}
+
+qint64 BaseSyncAction::editBatch(const WSObjectList&)
+{
+    return -1;
+}
+
+bool BaseSyncAction::answers(Optional) const
+{
+    return false;
+}
+
+void BaseSyncAction::getBatchData(const SyncList&, const OBLOperation&, const DCDevice*) {}
+void BaseSyncAction::startSync(bool) {}
+void BaseSyncAction::endSync(bool) {}
+
+bool BaseSyncAction::needCompare()
+{
+    return false;
+}
+
+bool BaseSyncAction::supportASync()
+{
+    return false;
+}
+
+bool BaseSyncAction::addASyncBatch(const WSObjectList&, const QString&, bool)
+{
+    return false;
+}
+
+bool BaseSyncAction::editASyncBatch(const WSObjectList&, const QString&, bool)
+{
+    return false;
+}
+
+bool BaseSyncAction::setOperationSizeOfAsync(qint32)
+{
+    return false;
+}
