@@ -29,20 +29,21 @@ namespace {
 constexpr quint32 contactWriteTimeout = 120;
 
 template <class Collection, class Item>
-Collection collectionOf(const QList<std::shared_ptr<Item>>& items, void (Collection::*setList)(const typename WSObjList<Item>::Value&),
-                        int listField)
+std::shared_ptr<Collection> requestCollectionOf(const QList<std::shared_ptr<Item>>& items,
+                                         void (Collection::*setList)(const typename WSObjList<Item>::Value&),
+                                         int listField)
 {
-    Collection collection;
+    auto collection = std::make_shared<Collection>();
     if (!items.isEmpty()) {
-        (collection.*setList)(items);
-        WSPresence::flag(collection, listField);
+        (collection.get()->*setList)(items);
+        WSPresence::flag(*collection, listField);
     }
     return collection;
 }
 
-WSCollectionOfPSRawContact rawContactsCollection(const QList<std::shared_ptr<WSPSRawContact>>& contacts)
+std::shared_ptr<WSCollectionOfPSRawContact> rawContactsCollection(const QList<std::shared_ptr<WSPSRawContact>>& contacts)
 {
-    return collectionOf<WSCollectionOfPSRawContact>(contacts, &WSCollectionOfPSRawContact::setPSRawContacts,
+    return requestCollectionOf<WSCollectionOfPSRawContact>(contacts, &WSCollectionOfPSRawContact::setPSRawContacts,
                                                     WSCollectionOfPSRawContact::kPSRawContacts);
 }
 
@@ -188,46 +189,46 @@ std::optional<QList<std::shared_ptr<WSPSRawContactMetaData>>> ContactIO::getMeta
 
 std::shared_ptr<WSCollectionOfPSRawContact> ContactIO::getRawContacts(const QList<std::shared_ptr<WSMyIDLong>>& ids)
 {
-    const WSCollectionOfMyIDLong body =
-        collectionOf<WSCollectionOfMyIDLong>(ids, &WSCollectionOfMyIDLong::setMyIDLongs, WSCollectionOfMyIDLong::kMyIDLongs);
+    const auto body =
+        requestCollectionOf<WSCollectionOfMyIDLong>(ids, &WSCollectionOfMyIDLong::setMyIDLongs, WSCollectionOfMyIDLong::kMyIDLongs);
     return call<std::shared_ptr<WSCollectionOfPSRawContact>>([&](DCDevice& d, OBLError* error) {
-        return RUDURContactsServiceGetRawContacts(d, true, body, 0, error);
+        return RUDURContactsServiceGetRawContacts(d, true, *body, 0, error);
     });
 }
 
 std::shared_ptr<WSCollectionOfPSRawContact>
 ContactIO::addRawContacts(const QList<std::shared_ptr<WSPSRawContact>>& contacts)
 {
-    const WSCollectionOfPSRawContact body = rawContactsCollection(contacts);
+    const auto body = rawContactsCollection(contacts);
     return call<std::shared_ptr<WSCollectionOfPSRawContact>>([&](DCDevice& d, OBLError* error) {
-        return RUDURContactsServiceAddRawContacts(d, body, contactWriteTimeout, error);
+        return RUDURContactsServiceAddRawContacts(d, *body, contactWriteTimeout, error);
     });
 }
 
 std::shared_ptr<WSCollectionOfPSRawContactMetaData>
 ContactIO::editRawContacts(const QList<std::shared_ptr<WSPSRawContact>>& contacts)
 {
-    const WSCollectionOfPSRawContact body = rawContactsCollection(contacts);
+    const auto body = rawContactsCollection(contacts);
     return call<std::shared_ptr<WSCollectionOfPSRawContactMetaData>>([&](DCDevice& d, OBLError* error) {
-        return RUDURContactsServiceUpdateRawContactsEx(d, true, body, contactWriteTimeout, error);
+        return RUDURContactsServiceUpdateRawContactsEx(d, true, *body, contactWriteTimeout, error);
     });
 }
 
 bool ContactIO::addASyncBatch(const QList<std::shared_ptr<WSPSRawContact>>& contacts, const QString& uuid,
                               bool lastBatch)
 {
-    const WSCollectionOfPSRawContact body = rawContactsCollection(contacts);
+    const auto body = rawContactsCollection(contacts);
     return call<bool>([&](DCDevice& d, OBLError* error) {
-        return RUDURContactsServiceAddRawContactsAsync(d, uuid, lastBatch, body, contactWriteTimeout, error);
+        return RUDURContactsServiceAddRawContactsAsync(d, uuid, lastBatch, *body, contactWriteTimeout, error);
     });
 }
 
 bool ContactIO::editASynBatch(const QList<std::shared_ptr<WSPSRawContact>>& contacts, const QString& uuid,
                               bool lastBatch)
 {
-    const WSCollectionOfPSRawContact body = rawContactsCollection(contacts);
+    const auto body = rawContactsCollection(contacts);
     return call<bool>([&](DCDevice& d, OBLError* error) {
-        return RUDURContactsServiceUpdateRawContactsAsync(d, true, uuid, lastBatch, body, contactWriteTimeout, error);
+        return RUDURContactsServiceUpdateRawContactsAsync(d, true, uuid, lastBatch, *body, contactWriteTimeout, error);
     });
 }
 
@@ -317,10 +318,10 @@ bool ContactIO::addBlockedNumber(const std::shared_ptr<WSPSBlockedNumber>& numbe
     QList<std::shared_ptr<WSPSBlockedNumber>> one;
     if (number)
         one.append(number);
-    const WSCollectionOfPSBlockedNumber body = collectionOf<WSCollectionOfPSBlockedNumber>(
+    const auto body = requestCollectionOf<WSCollectionOfPSBlockedNumber>(
         one, &WSCollectionOfPSBlockedNumber::setPSBlockedNumbers, WSCollectionOfPSBlockedNumber::kPSBlockedNumbers);
     return call<bool>([&](DCDevice& d, OBLError* error) {
-        return RUDURContactsServiceAddBlockedNumber(d, body, 0, error);
+        return RUDURContactsServiceAddBlockedNumber(d, *body, 0, error);
     });
 }
 

@@ -72,7 +72,7 @@ QList<std::shared_ptr<Row>> sourceRows(const std::optional<QList<std::shared_ptr
 // A new collection of the new rows: set (its list flagged) when there are
 // rows or in edit mode, none otherwise.
 template <class Collection, class Row>
-std::shared_ptr<Collection> collectionOf(const QList<std::shared_ptr<Row>>& rows, bool edit,
+std::shared_ptr<Collection> clonedCollectionOf(const QList<std::shared_ptr<Row>>& rows, bool edit,
                                          void (Collection::*setList)(const typename WSObjList<Row>::Value&),
                                          int listField)
 {
@@ -103,7 +103,7 @@ NewWSCollectionOfPSOrganization(const std::shared_ptr<WSCollectionOfPSOrganizati
                 rows.append(copied);
         }
     }
-    return collectionOf(rows, edit, &WSCollectionOfPSOrganization::setPSOrganizations,
+    return clonedCollectionOf(rows, edit, &WSCollectionOfPSOrganization::setPSOrganizations,
                         WSCollectionOfPSOrganization::kPSOrganizations);
 }
 
@@ -125,7 +125,7 @@ NewWSCollectionOfPSStructuredPostal(const std::shared_ptr<WSCollectionOfPSStruct
             rows.append(copied);
         }
     }
-    return collectionOf(rows, edit, &WSCollectionOfPSStructuredPostal::setPSStructuredPostals,
+    return clonedCollectionOf(rows, edit, &WSCollectionOfPSStructuredPostal::setPSStructuredPostals,
                         WSCollectionOfPSStructuredPostal::kPSStructuredPostals);
 }
 
@@ -139,7 +139,7 @@ std::shared_ptr<WSCollectionOfPSWebsite> NewWSCollectionOfPSWebsite(const std::s
                 rows.append(copied);
         }
     }
-    return collectionOf(rows, edit, &WSCollectionOfPSWebsite::setPSWebsites, WSCollectionOfPSWebsite::kPSWebsites);
+    return clonedCollectionOf(rows, edit, &WSCollectionOfPSWebsite::setPSWebsites, WSCollectionOfPSWebsite::kPSWebsites);
 }
 
 std::shared_ptr<WSCollectionOfPSNote> NewWSCollectionOfPSNote(const std::shared_ptr<WSCollectionOfPSNote>& source,
@@ -152,7 +152,7 @@ std::shared_ptr<WSCollectionOfPSNote> NewWSCollectionOfPSNote(const std::shared_
                 rows.append(copied);
         }
     }
-    return collectionOf(rows, edit, &WSCollectionOfPSNote::setPSNotes, WSCollectionOfPSNote::kPSNotes);
+    return clonedCollectionOf(rows, edit, &WSCollectionOfPSNote::setPSNotes, WSCollectionOfPSNote::kPSNotes);
 }
 
 void setPrimary(WSPSPhone& phone, int value)
@@ -195,7 +195,7 @@ std::shared_ptr<WSCollectionOfPSPhone> NewWSCollectionOfPSPhone(const std::share
         }
         setPrimary(chosen ? *chosen : *rows.first(), 1);
     }
-    return collectionOf(rows, edit, &WSCollectionOfPSPhone::setPSPhones, WSCollectionOfPSPhone::kPSPhones);
+    return clonedCollectionOf(rows, edit, &WSCollectionOfPSPhone::setPSPhones, WSCollectionOfPSPhone::kPSPhones);
 }
 
 std::shared_ptr<WSCollectionOfPSSipAddress>
@@ -212,7 +212,7 @@ NewWSCollectionOfPSSipAddress(const std::shared_ptr<WSCollectionOfPSSipAddress>&
             rows.append(copied);
         }
     }
-    return collectionOf(rows, edit, &WSCollectionOfPSSipAddress::setPSSipAddresss,
+    return clonedCollectionOf(rows, edit, &WSCollectionOfPSSipAddress::setPSSipAddresss,
                         WSCollectionOfPSSipAddress::kPSSipAddresss);
 }
 
@@ -230,7 +230,7 @@ std::shared_ptr<WSCollectionOfPSEvent> NewWSCollectionOfPSEvent(const std::share
             rows.append(copied);
         }
     }
-    return collectionOf(rows, edit, &WSCollectionOfPSEvent::setPSEvents, WSCollectionOfPSEvent::kPSEvents);
+    return clonedCollectionOf(rows, edit, &WSCollectionOfPSEvent::setPSEvents, WSCollectionOfPSEvent::kPSEvents);
 }
 
 std::shared_ptr<WSCollectionOfPSIm> NewWSCollectionOfPSIm(const std::shared_ptr<WSCollectionOfPSIm>& source, bool edit)
@@ -247,7 +247,7 @@ std::shared_ptr<WSCollectionOfPSIm> NewWSCollectionOfPSIm(const std::shared_ptr<
             rows.append(copied);
         }
     }
-    return collectionOf(rows, edit, &WSCollectionOfPSIm::setPSIms, WSCollectionOfPSIm::kPSIms);
+    return clonedCollectionOf(rows, edit, &WSCollectionOfPSIm::setPSIms, WSCollectionOfPSIm::kPSIms);
 }
 
 // Every source row is sent, with or without its address; the first row the
@@ -278,7 +278,7 @@ std::shared_ptr<WSCollectionOfPSEmail> NewWSCollectionOfPSEmail(const std::share
     }
     if (rows.isEmpty())
         return nullptr;
-    return collectionOf(rows, edit, &WSCollectionOfPSEmail::setPSEmails, WSCollectionOfPSEmail::kPSEmails);
+    return clonedCollectionOf(rows, edit, &WSCollectionOfPSEmail::setPSEmails, WSCollectionOfPSEmail::kPSEmails);
 }
 
 std::shared_ptr<WSPSPhoto> NewWSPSPhoto(const std::shared_ptr<WSPSPhoto>& source, bool edit, qint64 nID)
@@ -358,7 +358,7 @@ std::shared_ptr<WSPSRawContact> ContactSyncPhone::newRawContact(const WSPSRawCon
         }
     }
     setPart(*contact, &WSPSRawContact::setGroupMemberships,
-            collectionOf(memberships, edit, &WSCollectionOfPSGroupMembership::setPSGroupMemberships,
+            clonedCollectionOf(memberships, edit, &WSCollectionOfPSGroupMembership::setPSGroupMemberships,
                          WSCollectionOfPSGroupMembership::kPSGroupMemberships),
             WSPSRawContact::kgroupMemberships, edit);
 
