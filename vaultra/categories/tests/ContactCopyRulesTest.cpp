@@ -61,7 +61,8 @@ QString phoneRows(const QList<QPair<int, QString>>& typesAndPrimary)
 QStringList primaryFlags(const WSPSRawContact& sent)
 {
     QStringList flags;
-    for (const auto& phone : sent.phones()->PSPhones().value()) {
+    const auto phones = sent.phones()->PSPhones().value();
+    for (const auto& phone : phones) {
         EXPECT_TRUE(WSPresence::has(*phone, WSPSPhone::kiIsPrimary));
         EXPECT_TRUE(WSPresence::has(*phone, WSPSPhone::kiIsSuperPrimary));
         flags.append(QStringLiteral("%1/%2").arg(phone->iIsPrimary()).arg(phone->iIsSuperPrimary()));
