@@ -14,15 +14,18 @@
 //
 // Notices reach the delegate on the main thread.
 #include "BARCategoryTable.h"
+#include "BARRecords.h"
 #include "SyncOperationDelegate.h"
 
 #include <QList>
-#include <QMutex>
 #include <QString>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 class BARManagerDelegate;
 class BaseSyncMac;
@@ -31,6 +34,7 @@ class DCDevice;
 class DeviceIO;
 class OBLOperation;
 class OBLOperationQueue;
+class PCDevice;
 
 class BARManager : public SyncOperationDelegate
 {
@@ -62,6 +66,7 @@ public:
     void setDevice(std::shared_ptr<DCDevice> device);
     BARManagerDelegate* delegate() const { return m_delegate; }
     void setDelegate(BARManagerDelegate* delegate) { m_delegate = delegate; }
+    const BARRecords& records() const { return m_records; }
     bool needFile() const { return m_needFile; }
     void setNeedFile(bool needFile) { m_needFile = needFile; }
 
@@ -98,6 +103,16 @@ public:
     bool isCheckShowPenlo();
     bool isASyncDoing() const { return false; }
 
+    // Record keeping (the list of backups, the device record, the password
+    // settings), answered by BARRecords.
+    static std::optional<QList<DeviceInfo>> getRestoreList();
+    static void removeBackupFiles(const QString& uuid);
+    static QString getLastBackupTime(const std::shared_ptr<PCDevice>& device);
+    static QString getCryptKeyByUUID(const QString& uuid);
+    void setPassword(const QString& password, const QString& uuid);
+    void needPasswordProtected(bool flag, const QString& uuid);
+    bool saveDeviceInfo();
+
     // The objects of the running job (none between jobs).
     std::shared_ptr<DeviceIO> io(BARIOKind kind) const;
     std::shared_ptr<BaseSyncPhone> phoneStore(BARCategory category) const;
@@ -115,32 +130,46 @@ public:
     static void setTestSeam(std::function<void(const char* step)> seam);
 
 private:
-    struct Job;
+    // What a restore learns from the backup's record before anything starts.
+    struct BackupFacts
+    {
+        bool refused = false;
+        bool k55 = false; // the backup's phone-UI version is at least 5.5
+        bool v6 = false;  // ... at least 6
+    };
 
-    void initObjectsBySelected();
+    BackupFacts checkBackup(const QString& restoreUUID);
+    void refuse();
+    bool prepareJob(bool isBackup, const std::shared_ptr<DCDevice>& device);
+    void initObjectsBySelected(const std::shared_ptr<DCDevice>& device, bool isBackup);
     void clearData();
-    bool refuseRestore(const QString& restoreUUID, bool& backupV55, bool& backupV6);
-    void start();
+    void start(bool isBackup);
     void startBackup();
-    bool finishBackup(bool completed);
+    void finishBackup(bool completed);
     bool doTaskBySyncPhone(BARCategory category, bool isBackup, const QString& restoreUUID, bool isOverWrite,
                            const OBLOperation& operation);
-    void doTaskForSyncFile(const QString& restoreUUID, bool isOverWrite, const OBLOperation& operation,
-                           bool isOldBackupVeldra6Up);
+    void doTaskForSyncFile(const OBLOperation& operation);
     void addTaskBySyncPhone(BARCategory category, bool isBackup, const QString& restoreUUID, bool isOverWrite);
+    void addTaskForSyncFile();
     QList<BARCategory> backupFolderCategories() const;
+    std::shared_ptr<DeviceIO> makeIO(BARIOKind kind, const std::shared_ptr<DCDevice>& device) const;
+    void post(std::function<void(BARManagerDelegate&)> notice) const;
     static void seam(const char* step);
 
-    mutable QMutex m_lock;
+    mutable std::mutex m_lock; // the job's objects, the table, the device, the codes
+    mutable std::mutex m_bookmarkLock;
     BARCategoryTable m_table;
     std::shared_ptr<DCDevice> m_device;
-    BARManagerDelegate* m_delegate = nullptr;
+    std::atomic<BARManagerDelegate*> m_delegate{nullptr};
     std::shared_ptr<OBLOperationQueue> m_queue;
-    std::unique_ptr<Job> m_job;
     std::shared_ptr<OBLOperation> m_currOperation;
+    std::array<std::shared_ptr<DeviceIO>, BARIOKindCount> m_ios;
+    std::array<std::shared_ptr<BaseSyncPhone>, BARCategoryCount> m_phones;
+    std::array<std::shared_ptr<BaseSyncMac>, BARCategoryCount> m_macs;
+    std::array<bool, BARCategoryCount> m_failed{};
+    std::shared_ptr<DCDevice> m_jobDevice;
     QList<qint32> m_whatDoneArray;
-    QList<BARCategory> m_failedCategories;
-    QString m_restoreUUID;
+    BARRecords m_records;
     std::atomic<quint64> m_taskCount{0};
     std::atomic<quint64> m_leftTaskCount{0};
     std::atomic<quint64> m_progressNumer{0};

@@ -1,39 +1,322 @@
 #include "BaseSyncMac.h"
 
+#include "CryptKeyStore.h"
+#include "DataAES.h"
+#include "DCDevice.h"
+#include "DeviceIO.h"
+#include "PCLogControl.h"
+#include "PropertyList.h"
+#include "SyncDirectory.h"
+#include "WSClassInfo.h"
+#include "WSObject.h"
+#include "WSXMLDocument.h"
 #include "WSXMLElement.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QString kInfoFileName = QStringLiteral("SyncInfo.plist");
+const QString kWorkPrefix = QStringLiteral("Temp_");
+
+QString madeFolder(const QString& path)
+{
+    if (!path.isEmpty() && !QFileInfo(path).isDir())
+        QDir().mkpath(path);
+    return path;
+}
+
+bool writeWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(bytes);
+    return file.commit();
+}
+
+} // namespace
+
 BaseSyncMac::BaseSyncMac(std::shared_ptr<DeviceIO> io) : m_deviceIO(std::move(io)) {}
+
 BaseSyncMac::~BaseSyncMac() = default;
-void BaseSyncMac::resetDevice() {}
-QString BaseSyncMac::getModelName() const { return QStringLiteral("Basic"); }
-QString BaseSyncMac::getHtmlName() const { return QStringLiteral("Basic"); }
-QString BaseSyncMac::syncUUIDDirectory() const { return {}; }
-QString BaseSyncMac::getSyncPath() const { return {}; }
-QString BaseSyncMac::getTempSyncPath() const { return {}; }
-QString BaseSyncMac::getSyncFile(qint64) const { return {}; }
-QString BaseSyncMac::getTempSyncFile(qint64) const { return {}; }
-QString BaseSyncMac::getInfoFile() const { return {}; }
-QString BaseSyncMac::getTempInfoFile() const { return {}; }
-bool BaseSyncMac::getInfoDictionary() { return true; }
-QVariant BaseSyncMac::getDictionary(qint64) const { return {}; }
-void BaseSyncMac::setDictionary(const QVariant&, qint64) {}
-void BaseSyncMac::delDictionary(qint64) {}
-bool BaseSyncMac::writeTempDictionary() { return false; }
-std::unique_ptr<WSXMLElement> BaseSyncMac::readFromFile(qint64) const { return {}; }
-bool BaseSyncMac::saveTofile(const WSObjectPtr&, qint64) { return false; }
-void BaseSyncMac::doStartBackup() {}
-void BaseSyncMac::doFishBackup(bool) {}
-qint64 BaseSyncMac::restoreFileCount(const QString&) { return 0; }
-QString BaseSyncMac::folderPath(bool) const { return {}; }
-std::optional<SyncList> BaseSyncMac::getList() { return SyncList(); }
-WSObjectPtr BaseSyncMac::get(qint64) { return {}; }
-bool BaseSyncMac::same(const WSObjectPtr&, const WSObjectPtr&) { return false; }
-int BaseSyncMac::add(const WSObjectPtr&, const QVariant&) { return -1; }
-int BaseSyncMac::set(const WSObjectPtr&, const QVariant&, qint64) { return 0; }
-int BaseSyncMac::del(qint64) { return -1; }
-bool BaseSyncMac::answers(Optional) const { return false; }
-void BaseSyncMac::endSync(bool) {}
-const WSClassInfo* BaseSyncMac::itemClass() const { return nullptr; }
-qint64 BaseSyncMac::itemID(const WSObjectPtr&) const { return 0; }
-QString BaseSyncMac::cryptKey() const { return {}; }
-QString BaseSyncMac::baseDirectory() const { return {}; }
+
+void BaseSyncMac::resetDevice()
+{
+    getInfoDictionary();
+    m_cache.clear();
+    m_cryptKey.clear();
+    m_cryptKeyUUID.clear();
+}
+
+QString BaseSyncMac::getModelName() const
+{
+    return QStringLiteral("Basic");
+}
+
+QString BaseSyncMac::getHtmlName() const
+{
+    return QStringLiteral("Basic");
+}
+
+QString BaseSyncMac::syncUUIDDirectory() const
+{
+    if (!m_deviceIO)
+        return {};
+    return SyncDirectory::syncUUIDDirectoryByDevice(m_deviceIO->device());
+}
+
+QString BaseSyncMac::baseDirectory() const
+{
+    if (!m_isBackup && !m_restoreUUID.isEmpty())
+        return SyncDirectory::syncUUIDDirectory(m_restoreUUID);
+    return syncUUIDDirectory();
+}
+
+QString BaseSyncMac::folderPath(bool work) const
+{
+    const QString base = baseDirectory();
+    if (base.isEmpty())
+        return {};
+    return base + QLatin1Char('/') + (work ? kWorkPrefix : QString()) + getModelName();
+}
+
+QString BaseSyncMac::getSyncPath() const
+{
+    return madeFolder(folderPath(false));
+}
+
+QString BaseSyncMac::getTempSyncPath() const
+{
+    return madeFolder(folderPath(true));
+}
+
+QString BaseSyncMac::getSyncFile(qint64 nID) const
+{
+    const QString folder = getSyncPath();
+    return folder.isEmpty() ? QString() : QString::asprintf("%s/%lld.xml", qPrintable(folder), nID);
+}
+
+QString BaseSyncMac::getTempSyncFile(qint64 nID) const
+{
+    const QString folder = getTempSyncPath();
+    return folder.isEmpty() ? QString() : QString::asprintf("%s/%lld.xml", qPrintable(folder), nID);
+}
+
+QString BaseSyncMac::getInfoFile() const
+{
+    const QString folder = getSyncPath();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + kInfoFileName;
+}
+
+QString BaseSyncMac::getTempInfoFile() const
+{
+    const QString folder = getTempSyncPath();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + kInfoFileName;
+}
+
+bool BaseSyncMac::getInfoDictionary()
+{
+    m_infoDictionary.clear();
+    m_tempDictionary.clear();
+    const QString path = getInfoFile();
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return true;
+    std::optional<QVariantMap> index = PropertyList::readDictionary(path);
+    if (!index) {
+        PCLogControl::outputLog("BaseSyncMac: the index of %s does not read", qPrintable(getModelName()));
+        return false;
+    }
+    m_infoDictionary = std::move(*index);
+    return true;
+}
+
+QVariant BaseSyncMac::getDictionary(qint64 nID) const
+{
+    return m_infoDictionary.value(QString::number(nID));
+}
+
+void BaseSyncMac::setDictionary(const QVariant& stamp, qint64 nID)
+{
+    m_tempDictionary.insert(QString::number(nID), stamp);
+}
+
+void BaseSyncMac::delDictionary(qint64 nID)
+{
+    m_infoDictionary.remove(QString::number(nID));
+    const QString path = getInfoFile();
+    if (!path.isEmpty())
+        PropertyList::write(path, m_infoDictionary);
+}
+
+bool BaseSyncMac::writeTempDictionary()
+{
+    const QString path = getTempInfoFile();
+    return !path.isEmpty() && PropertyList::write(path, m_tempDictionary);
+}
+
+QString BaseSyncMac::cryptKey() const
+{
+    const QString uuid = m_isBackup || m_restoreUUID.isEmpty()
+                             ? (m_deviceIO ? m_deviceIO->getDeviceUUID() : QString())
+                             : m_restoreUUID;
+    if (uuid != m_cryptKeyUUID || m_cryptKey.isEmpty()) {
+        m_cryptKeyUUID = uuid;
+        m_cryptKey = uuid.isEmpty() ? QString() : CryptKeyStore::getCryptKeyByUUID(uuid);
+    }
+    return m_cryptKey;
+}
+
+std::unique_ptr<WSXMLElement> BaseSyncMac::readFromFile(qint64 nID) const
+{
+    const QString path = getSyncFile(nID);
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    const QString key = cryptKey();
+    if (key.isEmpty())
+        return {};
+    // The fill spaces after the root element are white space to the parser.
+    return WSXMLDocument::rootElementWithData(AESDecryptWithPassphrase(file.readAll(), key), nullptr);
+}
+
+bool BaseSyncMac::saveTofile(const WSObjectPtr& item, qint64 nID)
+{
+    if (!item)
+        return false;
+    const std::unique_ptr<WSXMLElement> element = item->toXML(getHtmlName());
+    const QString key = cryptKey();
+    const QString path = getTempSyncFile(nID);
+    if (!element || key.isEmpty() || path.isEmpty())
+        return false;
+    return writeWhole(path, AESEncryptWithPassphrase(WSXMLDocument::XMLDataWithRootElement(*element), key));
+}
+
+void BaseSyncMac::doStartBackup()
+{
+    const QString work = folderPath(true);
+    if (!work.isEmpty())
+        QDir(work).removeRecursively();
+    m_tempDictionary.clear();
+}
+
+void BaseSyncMac::doFishBackup(bool completed)
+{
+    const QString work = folderPath(true);
+    const QString target = folderPath(false);
+    if (work.isEmpty())
+        return;
+    if (!completed) {
+        QDir(work).removeRecursively();
+        return;
+    }
+    // Aside, in, then the old copy goes: never a moment without either.
+    const QString aside = target + QStringLiteral(".old");
+    QDir(aside).removeRecursively();
+    if (QFileInfo(target).isDir())
+        QDir().rename(target, aside);
+    if (QFileInfo(work).isDir() && QDir().rename(work, target))
+        QDir(aside).removeRecursively();
+    else if (QFileInfo(aside).isDir())
+        QDir().rename(aside, target);
+}
+
+qint64 BaseSyncMac::restoreFileCount(const QString&)
+{
+    return 0;
+}
+
+const WSClassInfo* BaseSyncMac::itemClass() const
+{
+    return nullptr;
+}
+
+qint64 BaseSyncMac::itemID(const WSObjectPtr& item) const
+{
+    if (!item)
+        return 0;
+    const WSClassInfo& info = item->classInfo();
+    for (const char* name : {"_ID", "ID", "_id", "id"}) {
+        const int k = info.fieldForChildName(QLatin1String(name));
+        if (k < 0)
+            continue;
+        const WSValue& value = item->valueAt(k);
+        if (const auto* wide = std::get_if<qint64>(&value))
+            return *wide;
+        if (const auto* narrow = std::get_if<qint32>(&value))
+            return *narrow;
+        if (const auto* text = std::get_if<QString>(&value))
+            return text->toLongLong();
+    }
+    return 0;
+}
+
+std::optional<SyncList> BaseSyncMac::getList()
+{
+    if (!getInfoDictionary())
+        return std::nullopt;
+    return m_infoDictionary;
+}
+
+WSObjectPtr BaseSyncMac::get(qint64 nID)
+{
+    if (WSObjectPtr cached = m_cache.value(nID))
+        return cached;
+    const WSClassInfo* info = itemClass();
+    if (!info || !getDictionary(nID).isValid())
+        return {};
+    const std::unique_ptr<WSXMLElement> element = readFromFile(nID);
+    if (!element)
+        return {};
+    WSObjectPtr item = WSObject::readFromXML(*info, *element, nullptr);
+    if (item)
+        m_cache.insert(nID, item);
+    return item;
+}
+
+bool BaseSyncMac::same(const WSObjectPtr&, const WSObjectPtr&)
+{
+    return false;
+}
+
+int BaseSyncMac::add(const WSObjectPtr& item, const QVariant& modify)
+{
+    if (!item)
+        return -1;
+    const qint64 nID = itemID(item);
+    if (!saveTofile(item, nID))
+        return -1;
+    setDictionary(modify, nID);
+    return 0;
+}
+
+int BaseSyncMac::set(const WSObjectPtr& item, const QVariant& modify, qint64)
+{
+    add(item, modify);
+    return 0;
+}
+
+int BaseSyncMac::del(qint64 nID)
+{
+    const QString path = getSyncFile(nID);
+    if (path.isEmpty())
+        return -1;
+    QFile::remove(path);
+    m_cache.remove(nID);
+    delDictionary(nID);
+    return 0;
+}
+
+bool BaseSyncMac::answers(Optional operation) const
+{
+    return operation == Optional::EndSync;
+}
+
+void BaseSyncMac::endSync(bool backup)
+{
+    if (backup && m_isBackup && !writeTempDictionary())
+        PCLogControl::outputLog("BaseSyncMac: the work index of %s was not written", qPrintable(getModelName()));
+}

@@ -67,8 +67,9 @@ public:
 
     // Clears the work folder of an earlier run.
     void doStartBackup();
-    // Completed: the work folder replaces the category folder; otherwise it
-    // is deleted. The manager's journalled completion uses the two halves.
+    // Completed: the work folder replaces the category folder (the old one
+    // set aside until the new one is in); otherwise it is deleted. The
+    // manager completes a whole backup through its journal instead.
     void doFishBackup(bool completed);
 
     // 0 here; the calendar and wallpaper stores count another backup's items.

@@ -1,15 +1,17 @@
 #include "BaseSyncPhone.h"
 
+#include "DeviceIO.h"
+
 BaseSyncPhone::BaseSyncPhone(std::shared_ptr<DeviceIO> io) : m_deviceIO(std::move(io)) {}
 
 BaseSyncPhone::~BaseSyncPhone() = default;
 
 bool BaseSyncPhone::isDevReset() const
 {
-    return false;
+    return m_deviceIO && m_deviceIO->isDeviceReset();
 }
 
 QString BaseSyncPhone::getRestoreUUID() const
 {
-    return {};
+    return m_deviceIO ? m_deviceIO->getDeviceUUID() : QString();
 }

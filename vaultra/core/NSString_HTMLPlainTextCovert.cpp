@@ -1,5 +1,6 @@
 #include "NSString_HTMLPlainTextCovert.h"
 
+#include <QStringList>
 #include <iterator>
 #include <utility>
 
