@@ -255,10 +255,12 @@ QList<qint32> BARManager::whatDoneArray() const
 
 void BARManager::post(std::function<void(BARManagerDelegate&)> notice) const
 {
-    OBLMainThread::async([this, notice = std::move(notice)] {
-        if (BARManagerDelegate* delegate = m_delegate.load())
-            notice(*delegate);
-    });
+    // The delegate as it is now: the notice must not reach back into a
+    // manager that a test may have reset by the time it is delivered.
+    BARManagerDelegate* delegate = m_delegate.load();
+    if (!delegate)
+        return;
+    OBLMainThread::async([delegate, notice = std::move(notice)] { notice(*delegate); });
 }
 
 void BARManager::refuse()
@@ -269,10 +271,12 @@ void BARManager::refuse()
     });
     // The refusal itself follows the start notice, 0.2 s later, as the
     // delegate's own timing expects.
-    OBLMainThread::async([this] {
-        OBLClock::current()->startTimer(std::chrono::milliseconds(200), OBLClock::TimerThread::Main, [this] {
-            BARManagerDelegate* delegate = m_delegate.load();
-            if (delegate && delegate->answers(BARManagerDelegate::Method::BackupAndRetoreFailed))
+    BARManagerDelegate* delegate = m_delegate.load();
+    if (!delegate)
+        return;
+    OBLMainThread::async([delegate] {
+        OBLClock::current()->startTimer(std::chrono::milliseconds(200), OBLClock::TimerThread::Main, [delegate] {
+            if (delegate->answers(BARManagerDelegate::Method::BackupAndRetoreFailed))
                 delegate->backupAndRetoreFailed();
         });
     });
@@ -628,17 +632,17 @@ void BARManager::backupOrRestore(bool isBackup, const QString& restoreUUID, bool
 void BARManager::addTaskBySyncPhone(BARCategory category, bool isBackup, const QString& restoreUUID,
                                     bool isOverWrite)
 {
-    auto operation = std::make_shared<OBLOperation>();
-    std::weak_ptr<OBLOperation> self = operation;
+    // The block reads its own cancelled state, through a weak reference that
+    // is filled once the operation exists.
+    auto self = std::make_shared<std::weak_ptr<OBLOperation>>();
     auto queued = std::make_shared<OBLOperation>([this, self, category, isBackup, restoreUUID, isOverWrite] {
-        const std::shared_ptr<OBLOperation> running = self.lock();
+        const std::shared_ptr<OBLOperation> running = self->lock();
         if (!running)
             return;
         doTaskBySyncPhone(category, isBackup, restoreUUID, isOverWrite, *running);
         syncOperationEnd(running->isCancelled());
     });
-    self = queued;
-    // The block reads its own cancelled state through the weak reference.
+    *self = queued;
     std::shared_ptr<OBLOperationQueue> queue;
     {
         const std::scoped_lock lock(m_lock);

@@ -17,6 +17,7 @@ inline WSObjectPtr memoryItem(qint64 nID, const QString& title)
     auto item = std::make_shared<WSBrowserBookmark>();
     item->set_ID(nID);
     item->setTitle(title);
+    item->setBitmap_1((1u << WSBrowserBookmark::k_ID) | (1u << WSBrowserBookmark::ktitle));
     return item;
 }
 
