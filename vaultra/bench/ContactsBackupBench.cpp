@@ -152,6 +152,7 @@ void BM_ContactsFirstBackup(benchmark::State& state)
     }
     double backupSeconds = 0;
     double bareSeconds = 0;
+    double fishSeconds = 0;
     qint64 bytes = 0;
     long backedUp = 0;
     for (auto _ : state) {
@@ -172,7 +173,9 @@ void BM_ContactsFirstBackup(benchmark::State& state)
         SyncOperation transfer(phoneStore, macStore, true, served.device, false);
         OBLOperation job;
         transfer.mainFunction(job);
+        const auto fishStart = Clock::now();
         macStore->doFishBackup(true);
+        fishSeconds += secondsSince(fishStart);
         backupSeconds += secondsSince(backupStart);
 
         backedUp = long(QDir(macStore->folderPath(false)).entryList({QStringLiteral("*.xml")}, QDir::Files).size());
@@ -184,6 +187,7 @@ void BM_ContactsFirstBackup(benchmark::State& state)
     state.counters["bare_contacts_per_s"] = double(served.contacts) * iterations / bareSeconds;
     state.counters["ratio"] = bareSeconds / backupSeconds;
     state.counters["bytes_written"] = double(bytes);
+    state.counters["completion_s"] = fishSeconds / iterations;
     if (backedUp != served.contacts)
         state.SkipWithError("the backup did not hold every contact");
 }
