@@ -23,6 +23,15 @@ namespace {
 // later needs add their rows.
 constexpr FolderBackedDevice::UnservedAnswer unservedTable[] = {
     {"MediaService/getZeltoMediaCollections", "MediaCollectionsZelto.reply.xml"},
+    // The backup's contact categories and phone facts.
+    {"ContactsService/getBlockedNumber", "blockedNumbers.reply.xml"},
+    {"ContactsService/addBlockedNumber", "true.reply.txt"},
+    {"ContactsService/prepareForSyncing", "preparationResult.reply.xml"},
+    {"ContactsService/endSyncing", "true.reply.txt"},
+    {"ContactsService/informSyncedContactIDs", "true.reply.txt"},
+    {"DiverseService/checkInstanceIDEmpty", "checkInstanceIDEmpty.reply.txt"},
+    {"PlatformService/getNumOfSimCard", "NumOfSimCard.reply.xml"},
+    {"AppService/getBasicAppInfos", "BasicAppInfos.reply.xml"},
 };
 
 // "Can not map paths between device and host".

@@ -1,6 +1,10 @@
 #include "BARCategoryTable.h"
 
+#include "ContactCategories.h"
+
 BARCategoryTable BARCategoryTable::defaults()
 {
-    return {};
+    BARCategoryTable table;
+    ContactCategories::install(table);
+    return table;
 }

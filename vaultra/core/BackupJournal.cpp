@@ -11,9 +11,21 @@
 #include <cstdio>
 #include <mutex>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 const QString BackupJournal::fileName = QStringLiteral(".CompletionJournal.plist");
 
 namespace {
+
+void syncJournalFileSystem(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
+}
 
 const QString swapsKey = QStringLiteral("swaps");
 const QString workKey = QStringLiteral("work");
@@ -138,6 +150,10 @@ bool BackupJournal::commit()
     if (!m_record.isEmpty() && !isPlainName(m_record))
         return false;
     const QVariantMap journal{{swapsKey, swaps}, {recordKey, m_record}};
+    // The work folders' item files are written without syncs of their own:
+    // one sync of the file system makes them durable before the completion
+    // is recorded.
+    syncJournalFileSystem(m_phoneFolder);
     if (!PropertyList::write(QDir(m_phoneFolder).filePath(fileName), journal)) {
         PCLogControl::outputLog("backup completion: the journal cannot be written");
         return false;

@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cstdio>
+
 namespace {
 
 const QString kInfoFileName = QStringLiteral("SyncInfo.plist");
@@ -36,6 +38,24 @@ bool writeWhole(const QString& path, const QByteArray& bytes)
         return false;
     file.write(bytes);
     return file.commit();
+}
+
+// An item file of the work folder: a temporary name, renamed, without a
+// sync of its own (one per item made a large category wait on the disk once
+// per item). A work folder counts only once it is swapped in; the manager's
+// completion syncs the file system once before it records the swaps.
+bool writeWorkItem(const QString& path, const QByteArray& bytes)
+{
+    const QString temporary = path + QStringLiteral(".part");
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool written = file.write(bytes) == bytes.size();
+    file.close();
+    if (written && std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0)
+        return true;
+    QFile::remove(temporary);
+    return false;
 }
 
 } // namespace
@@ -192,7 +212,7 @@ bool BaseSyncMac::saveTofile(const WSObjectPtr& item, qint64 nID)
     const QString path = getTempSyncFile(nID);
     if (!element || key.isEmpty() || path.isEmpty())
         return false;
-    return writeWhole(path, AESEncryptWithPassphrase(WSXMLDocument::XMLDataWithRootElement(*element), key));
+    return writeWorkItem(path, AESEncryptWithPassphrase(WSXMLDocument::XMLDataWithRootElement(*element), key));
 }
 
 void BaseSyncMac::doStartBackup()
