@@ -4,6 +4,7 @@
 #include "BARRecords.h"
 #include "BackupDefaults.h"
 #include "BackupJournal.h"
+#include "ChildProgram.h"
 #include "Basilo.h"
 #include "CryptKeyStore.h"
 #include "DataAES.h"
@@ -19,7 +20,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -57,12 +57,12 @@ void recordTestWrite(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-QString keyFilePath()
+QString folderTestKeyFile()
 {
     return QDir(SyncDirectory::syncDirectory()).filePath(CryptKeyStore::keyFileName);
 }
 
-QString recordPath(const QString& uuid)
+QString folderTestRecord(const QString& uuid)
 {
     return QDir(SyncDirectory::syncUUIDDirectory(uuid)).filePath(DeviceInfo::fileName);
 }
@@ -71,11 +71,13 @@ QString recordPath(const QString& uuid)
 // it fails.
 std::optional<QByteArray> recordTestRun(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    ChildProgram child(QStringList{program} + arguments);
+    if (!child.start())
         return std::nullopt;
-    return process.readAllStandardOutput();
+    // The outputs are small: they wait in the socket until the end.
+    if (child.waitExit(std::chrono::seconds(30)) != 0)
+        return std::nullopt;
+    return child.output(std::chrono::milliseconds(50));
 }
 
 // The system's Python (a per-user shim would look for its home).
@@ -144,15 +146,15 @@ TEST_F(vaultraBackupFolder, aCryptKeyIsMadeOnceKeptWithoutFillAndDiffersPerPhone
     // UUID, "yyyy-MM-dd HH:mm:ss +hhmm", suffix.
     EXPECT_EQ(first.size(), 7 + 25 + CryptKeyStore::keySuffix.size()) << qPrintable(first);
 
-    const QByteArray stored = recordTestRead(keyFilePath());
+    const QByteArray stored = recordTestRead(folderTestKeyFile());
     EXPECT_EQ(CryptKeyStore::getCryptKeyByUUID(QStringLiteral("PHONE-A")), first);
-    EXPECT_EQ(recordTestRead(keyFilePath()), stored) << "a known key does not rewrite the file";
+    EXPECT_EQ(recordTestRead(folderTestKeyFile()), stored) << "a known key does not rewrite the file";
 
     const QString second = CryptKeyStore::getCryptKeyByUUID(QStringLiteral("PHONE-B"));
     EXPECT_NE(second, first);
     EXPECT_TRUE(second.startsWith(QStringLiteral("PHONE-B")));
 
-    const auto entries = PropertyList::readDictionary(keyFilePath());
+    const auto entries = PropertyList::readDictionary(folderTestKeyFile());
     ASSERT_TRUE(entries);
     EXPECT_EQ(entries->size(), 2);
     const QByteArray wrapped = entries->value(QStringLiteral("PHONE-A")).toByteArray();
@@ -175,28 +177,28 @@ TEST_F(vaultraBackupFolder, aKeyThatCannotBeTrustedIsNeverMadeOrReplaced)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        recordTestWrite(keyFilePath(), c.keyFile);
+        recordTestWrite(folderTestKeyFile(), c.keyFile);
         EXPECT_TRUE(CryptKeyStore::getCryptKeyByUUID(QStringLiteral("PHONE-A")).isNull());
-        EXPECT_EQ(recordTestRead(keyFilePath()), c.keyFile);
+        EXPECT_EQ(recordTestRead(folderTestKeyFile()), c.keyFile);
     }
     // Only the unreadable file stops other phones' keys too.
-    recordTestWrite(keyFilePath(), cases[1].keyFile);
+    recordTestWrite(folderTestKeyFile(), cases[1].keyFile);
     EXPECT_FALSE(CryptKeyStore::getCryptKeyByUUID(QStringLiteral("PHONE-B")).isEmpty());
-    EXPECT_EQ(PropertyList::readDictionary(keyFilePath())->value(QStringLiteral("PHONE-A")).toByteArray(), foreign);
+    EXPECT_EQ(PropertyList::readDictionary(folderTestKeyFile())->value(QStringLiteral("PHONE-A")).toByteArray(), foreign);
 }
 
 TEST_F(vaultraBackupFolder, aJobReadsTheKeyFileOnce)
 {
     const QString key = CryptKeyStore::getCryptKeyByUUID(QStringLiteral("PHONE-A"));
-    const QByteArray good = recordTestRead(keyFilePath());
+    const QByteArray good = recordTestRead(folderTestKeyFile());
     {
         const CryptKeyStore::JobScope job;
         EXPECT_EQ(CryptKeyStore::getCryptKeyByUUID(QStringLiteral("PHONE-A")), key);
-        recordTestWrite(keyFilePath(), "garbage");
+        recordTestWrite(folderTestKeyFile(), "garbage");
         EXPECT_EQ(CryptKeyStore::getCryptKeyByUUID(QStringLiteral("PHONE-A")), key);
     }
     EXPECT_TRUE(CryptKeyStore::getCryptKeyByUUID(QStringLiteral("PHONE-A")).isNull());
-    recordTestWrite(keyFilePath(), good);
+    recordTestWrite(folderTestKeyFile(), good);
     EXPECT_EQ(CryptKeyStore::getCryptKeyByUUID(QStringLiteral("PHONE-A")), key);
 }
 
@@ -215,7 +217,7 @@ TEST_F(vaultraBackupFolder, theRecordRoundTripsAndOtherReadersAgree)
         auto phone = recordTestPhone(uuid, name, name + QStringLiteral(" model"));
         phone->setDeviceVeldraVersion(QStringLiteral("5.5"));
         ASSERT_TRUE(records.saveDeviceInfo(phone, n == 2, n == 3));
-        const QString path = recordPath(uuid);
+        const QString path = folderTestRecord(uuid);
 
         // plistutil reads it (and writes the binary form the engine also reads).
         const QString binary = path + QStringLiteral(".bin");
@@ -266,7 +268,7 @@ TEST_F(vaultraBackupFolder, theListHoldsOnlyFoldersWithARecordNewestFirst)
     EXPECT_FALSE(BARRecords::getRestoreList().has_value()) << "an empty root gives none, not an empty list";
     const QDir root(SyncDirectory::syncDirectory());
     auto writeRecord = [&](const char* uuid, double when) {
-        ASSERT_TRUE(PropertyList::write(recordPath(QString::fromLatin1(uuid)),
+        ASSERT_TRUE(PropertyList::write(folderTestRecord(QString::fromLatin1(uuid)),
                                         QVariantMap{{QStringLiteral("deviceUUID"), QString::fromLatin1(uuid)},
                                                     {QStringLiteral("laseBackupTimeInterval"), when}}));
     };
@@ -277,7 +279,7 @@ TEST_F(vaultraBackupFolder, theListHoldsOnlyFoldersWithARecordNewestFirst)
     writeRecord("NEW", 2000);
     recordTestWrite(root.filePath(QStringLiteral("stray.txt")), "x");
     root.mkpath(QStringLiteral("BROKEN"));
-    recordTestWrite(recordPath(QStringLiteral("BROKEN")), "not a plist");
+    recordTestWrite(folderTestRecord(QStringLiteral("BROKEN")), "not a plist");
 
     const auto list = BARRecords::getRestoreList();
     ASSERT_TRUE(list);
@@ -311,12 +313,12 @@ TEST_F(vaultraBackupFolder, theJudgeTellsTheRightKey)
         QVariantMap stored{{QStringLiteral("deviceUUID"), uuid}};
         if (c.judge)
             stored.insert(QStringLiteral("cryptKeyJudge"), *c.judge);
-        ASSERT_TRUE(PropertyList::write(recordPath(uuid), stored));
-        EXPECT_EQ(CryptKeyStore::judge(DeviceInfo(recordPath(uuid)), uuid), c.passes);
+        ASSERT_TRUE(PropertyList::write(folderTestRecord(uuid), stored));
+        EXPECT_EQ(CryptKeyStore::judge(DeviceInfo(folderTestRecord(uuid)), uuid), c.passes);
     }
     // The right judge fails once the phone's key no longer unwraps.
     setMasterKeyOutsideTheEngine(QStringLiteral("changed elsewhere"));
-    EXPECT_FALSE(CryptKeyStore::judge(DeviceInfo(recordPath(uuid)), uuid));
+    EXPECT_FALSE(CryptKeyStore::judge(DeviceInfo(folderTestRecord(uuid)), uuid));
 }
 
 TEST_F(vaultraBackupFolder, passwordSettingsReachTheNextRecord)
@@ -348,11 +350,11 @@ TEST_F(vaultraBackupFolder, passwordSettingsReachTheNextRecord)
         c.settings(records, uuid);
         EXPECT_EQ(records.passwordProtected(uuid), c.protectedFlag);
         ASSERT_TRUE(records.saveDeviceInfo(recordTestPhone(uuid), false, false));
-        const auto stored = PropertyList::readDictionary(recordPath(uuid));
+        const auto stored = PropertyList::readDictionary(folderTestRecord(uuid));
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->value(QStringLiteral("passwordProtected")).toBool(), c.protectedFlag);
         EXPECT_EQ(stored->contains(QStringLiteral("password")), !c.password.isEmpty());
-        const DeviceInfo record(recordPath(uuid));
+        const DeviceInfo record(folderTestRecord(uuid));
         EXPECT_EQ(record.password(), c.password.isNull() ? QStringLiteral("") : c.password);
         EXPECT_FALSE(record.password().isNull());
 
@@ -360,8 +362,8 @@ TEST_F(vaultraBackupFolder, passwordSettingsReachTheNextRecord)
         BARRecords fresh;
         EXPECT_EQ(fresh.passwordProtected(uuid), c.protectedFlag);
         ASSERT_TRUE(fresh.saveDeviceInfo(recordTestPhone(uuid), false, false));
-        EXPECT_EQ(DeviceInfo(recordPath(uuid)).password(), record.password());
-        EXPECT_EQ(DeviceInfo(recordPath(uuid)).passwordProtected(), c.protectedFlag);
+        EXPECT_EQ(DeviceInfo(folderTestRecord(uuid)).password(), record.password());
+        EXPECT_EQ(DeviceInfo(folderTestRecord(uuid)).passwordProtected(), c.protectedFlag);
     }
 }
 
@@ -388,9 +390,9 @@ TEST_F(vaultraBackupFolder, changingTheMasterKeyReWrapsKeysAndPasswords)
     ASSERT_TRUE(records.saveDeviceInfo(recordTestPhone(uuid), false, false));
     const QString key = CryptKeyStore::getCryptKeyByUUID(uuid);
     const QByteArray foreign = AESEncryptWithPassphrase("OTHER-key", "yet another master");
-    auto entries = *PropertyList::readDictionary(keyFilePath());
+    auto entries = *PropertyList::readDictionary(folderTestKeyFile());
     entries.insert(QStringLiteral("OTHER"), foreign);
-    ASSERT_TRUE(PropertyList::write(keyFilePath(), entries));
+    ASSERT_TRUE(PropertyList::write(folderTestKeyFile(), entries));
 
     QString failure;
     EXPECT_FALSE(CryptKeyStore::changeMasterKey(QString(), &failure));
@@ -403,10 +405,10 @@ TEST_F(vaultraBackupFolder, changingTheMasterKeyReWrapsKeysAndPasswords)
     ASSERT_EQ(::stat(QFile::encodeName(CryptKeyStore::masterKeySettingsPath()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(CryptKeyStore::getCryptKeyByUUID(uuid), key);
-    const DeviceInfo record(recordPath(uuid));
+    const DeviceInfo record(folderTestRecord(uuid));
     EXPECT_EQ(record.password(), QStringLiteral("pa55"));
     EXPECT_TRUE(CryptKeyStore::judge(record, uuid));
-    const auto after = *PropertyList::readDictionary(keyFilePath());
+    const auto after = *PropertyList::readDictionary(folderTestKeyFile());
     EXPECT_EQ(after.value(QStringLiteral("OTHER")).toByteArray(), foreign) << "an entry it cannot unwrap stays";
     EXPECT_NE(AESDecryptWithPassphrase(after.value(uuid).toByteArray(), CryptKeyStore::defaultMasterKey).trimmed(),
               key.toUtf8());
@@ -414,7 +416,7 @@ TEST_F(vaultraBackupFolder, changingTheMasterKeyReWrapsKeysAndPasswords)
         EXPECT_FALSE(name.endsWith(QStringLiteral(".rewrap"))) << qPrintable(name);
 
     // An unreadable key file stops the change; the old key stays in force.
-    recordTestWrite(keyFilePath(), "broken");
+    recordTestWrite(folderTestKeyFile(), "broken");
     EXPECT_FALSE(CryptKeyStore::changeMasterKey(QStringLiteral("third"), &failure));
     EXPECT_FALSE(failure.contains(QStringLiteral("third")));
     EXPECT_EQ(CryptKeyStore::masterKey(), QStringLiteral("new master \u00e9"));

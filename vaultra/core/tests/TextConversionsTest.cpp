@@ -11,13 +11,13 @@
 
 namespace {
 
-struct TextCase
+struct ConversionCase
 {
     const char16_t* given;
     const char16_t* expected;
 };
 
-QString textOf(const char16_t* text)
+QString conversionText(const char16_t* text)
 {
     return QString::fromUtf16(text);
 }
@@ -49,39 +49,39 @@ private:
 
 TEST(vaultraTextConversions, xmlUnescapeRunsItsStepsInOrder)
 {
-    const TextCase cases[] = {
+    const ConversionCase cases[] = {
         {u"&amp;lt;", u"<"},
         {u"a &quot;b&quot; &#x27;c&#x39; &#x92;d&#x96;", u"a \"b\" 'c' 'd'"},
         {u"&gt;&lt;&amp;", u"><&"},
         {u"&AMP; &apos;", u"&AMP; &apos;"},
         {u"", u""},
     };
-    for (const TextCase& c : cases) {
-        QString text = textOf(c.given);
+    for (const ConversionCase& c : cases) {
+        QString text = conversionText(c.given);
         QString& result = xmlSimpleUnescape(text);
         EXPECT_EQ(&result, &text) << "changed in place";
-        EXPECT_EQ(text, textOf(c.expected)) << text.toStdString();
+        EXPECT_EQ(text, conversionText(c.expected)) << text.toStdString();
     }
 }
 
 TEST(vaultraTextConversions, xmlEscapeQuotesWithABackslash)
 {
-    const TextCase cases[] = {
+    const ConversionCase cases[] = {
         {u"\"", u"\\\""},
         {u"\\\"", u"\\\\\\\""},
         {u"a & b < c > d", u"a &amp; b &lt; c &gt; d"},
         {u"&lt;", u"&amp;lt;"},
         {u"'", u"'"},
     };
-    for (const TextCase& c : cases) {
-        QString text = textOf(c.given);
-        EXPECT_EQ(xmlSimpleEscape(text), textOf(c.expected)) << textOf(c.given).toStdString();
+    for (const ConversionCase& c : cases) {
+        QString text = conversionText(c.given);
+        EXPECT_EQ(xmlSimpleEscape(text), conversionText(c.expected)) << conversionText(c.given).toStdString();
     }
 }
 
 TEST(vaultraTextConversions, htmlBecomesPlainTextByRemovingEveryTag)
 {
-    const TextCase cases[] = {
+    const ConversionCase cases[] = {
         {u"<div>a</div><div>b</div>", u"ab"},
         {u"  <p class=\"x\">one</p>\n<br>two  ", u"one\ntwo"},
         {u"a &amp; b", u"a &amp; b"},
@@ -89,8 +89,8 @@ TEST(vaultraTextConversions, htmlBecomesPlainTextByRemovingEveryTag)
         {u"x <b>y</b> <b>z</b>", u"x y z"},
         {u"", u""},
     };
-    for (const TextCase& c : cases)
-        EXPECT_EQ(htmlConvertToPainText(textOf(c.given)), textOf(c.expected)) << textOf(c.given).toStdString();
+    for (const ConversionCase& c : cases)
+        EXPECT_EQ(htmlConvertToPainText(conversionText(c.given)), conversionText(c.expected)) << conversionText(c.given).toStdString();
 }
 
 TEST(vaultraTextConversions, plainTextBecomesANoteDocument)
@@ -101,16 +101,16 @@ TEST(vaultraTextConversions, plainTextBecomesANoteDocument)
     EXPECT_TRUE(empty.endsWith(QStringLiteral("sans-serif; \\\"><div><br></div></body></html>")));
 
     const QString frame = empty.left(empty.size() - 32); // up to the style's closing quote
-    const TextCase cases[] = {
+    const ConversionCase cases[] = {
         {u"a\n\nb", u"<div>a</div><div>b</div>"},
         {u"\"x\" < y", u"<div>\\\"x\\\" &lt; y</div>"},
         {u"\n", u""},
         {u"\u4e2d\u6587", u"<div>\u4e2d\u6587</div>"},
     };
-    for (const TextCase& c : cases) {
-        EXPECT_EQ(painTextConvertToHtml(textOf(c.given)),
-                  frame + QStringLiteral("\\\">") + textOf(c.expected) + QStringLiteral("</body></html>"))
-            << textOf(c.given).toStdString();
+    for (const ConversionCase& c : cases) {
+        EXPECT_EQ(painTextConvertToHtml(conversionText(c.given)),
+                  frame + QStringLiteral("\\\">") + conversionText(c.expected) + QStringLiteral("</body></html>"))
+            << conversionText(c.given).toStdString();
     }
     // The frame itself, as the template gives it: 207 characters with "%@".
     EXPECT_EQ((frame + QStringLiteral("\\\">%@</body></html>")).size(), 207);
