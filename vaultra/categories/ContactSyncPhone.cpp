@@ -34,10 +34,7 @@
 #include "WSPSStructuredPostal.h"
 #include "WSPSWebsite.h"
 
-#include <atomic>
 #include <initializer_list>
-#include <mutex>
-#include <thread>
 
 using WSPresence::copy;
 using WSPresence::flag;
@@ -524,41 +521,30 @@ bool ContactSyncPhone::answers(Optional operation) const
 void ContactSyncPhone::getBatchData(const SyncList& list, const OBLOperation& operation, const DCDevice* device)
 {
     const auto io = contactIO();
-    if (!io || list.isEmpty())
+    if (!io)
         return;
-    // The ids in the list's order, 20 a request.
-    QList<QVariantList> batches;
-    for (auto entry = list.cbegin(); entry != list.cend(); ++entry) {
-        if (batches.isEmpty() || batches.last().size() == prefetchBatch)
-            batches.append(QVariantList());
-        batches.last().append(entry.key().toLongLong());
-    }
-    // Two requests in flight: the phone answers one while the other's reply
-    // is read. Each request is made only while the operation runs and the
-    // phone is there; once either fails no further request starts.
-    std::mutex cacheLock;
-    std::atomic<qsizetype> next{0};
-    std::atomic<bool> stopped{false};
-    const auto lane = [&] {
-        for (qsizetype i = next++; i < batches.size() && !stopped; i = next++) {
-            if (operation.isCancelled() || !device || !device->available()) {
-                stopped = true;
-                return;
-            }
-            const std::optional<WSObjectList> contacts = io->getBatch(batches.at(i));
-            if (!contacts)
-                continue;
-            const std::scoped_lock lock(cacheLock);
+    QVariantList pending;
+    // False once the operation is cancelled or the phone is gone: no further request.
+    const auto fetch = [&] {
+        if (operation.isCancelled() || !device || !device->available())
+            return false;
+        if (const std::optional<WSObjectList> contacts = io->getBatch(pending)) {
             for (const WSObjectPtr& item : *contacts) {
                 const auto contact = wsDowncast<WSPSRawContact>(item);
                 if (contact && contact->metadata())
                     m_dataDictionary.insert(QString::number(contact->metadata()->lID()), contact);
             }
         }
+        pending.clear();
+        return true;
     };
-    std::thread second(lane);
-    lane();
-    second.join();
+    for (auto entry = list.cbegin(); entry != list.cend(); ++entry) {
+        pending.append(entry.key().toLongLong());
+        if (pending.size() == prefetchBatch && !fetch())
+            return;
+    }
+    if (!pending.isEmpty())
+        fetch();
 }
 
 void ContactSyncPhone::startSync(bool)
