@@ -54,16 +54,6 @@ std::optional<double> versionNumber(const QString& text)
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
-// Runs the rest of a scope on every way out.
-template<class F>
-struct ScopeExit
-{
-    F f;
-    ~ScopeExit() { f(); }
-};
-template<class F>
-ScopeExit(F) -> ScopeExit<F>;
-
 } // namespace
 
 std::shared_ptr<BARManager> BARManager::sharedBARManager()

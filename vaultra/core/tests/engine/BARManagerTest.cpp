@@ -6,6 +6,7 @@
 #include "EngineFixture.h"
 #include "OBLTemporaryHome.h"
 #include "OBLOperation.h"
+#include "PCLogControl.h"
 #include "SyncDirectory.h"
 #include "TestPhone.h"
 
@@ -247,5 +248,31 @@ TEST_F(BARManagerJob, BookmarkSupportNeedsTheBrowserAndAnAndroidBeforeSix)
         EXPECT_EQ(manager->isBrowserAppExistAndSupportBookmark(phone), c.expected);
         EXPECT_EQ(manager->isSupportBookmark(), c.expected);
         EXPECT_TRUE(manager->isBrowserAppExist(phone));
+    }
+}
+
+TEST_F(BARManagerJob, JobLogHoldsNoSecret)
+{
+    std::mutex lock;
+    QStringList lines;
+    PCLogControl::setTestLineSink([&](const std::string& line) {
+        const std::scoped_lock guard(lock);
+        lines.append(QString::fromStdString(line));
+    });
+    const QString password = "Pa55word-of-the-user";
+    manager->setPassword(password, "PHONE-1");
+    catalogue.fill(2, "secretive ");
+    backup();
+    restore("PHONE-1");
+    PCLogControl::setTestLineSink({});
+
+    const QStringList secrets{password, CryptKeyStore::getCryptKeyByUUID("PHONE-1"), CryptKeyStore::masterKey(),
+                              CryptKeyStore::keySuffix};
+    const std::scoped_lock guard(lock);
+    ASSERT_FALSE(lines.isEmpty());
+    for (const QString& line : std::as_const(lines)) {
+        for (const QString& secret : secrets)
+            EXPECT_FALSE(line.contains(secret)) << qPrintable(line);
+        EXPECT_FALSE(line.contains("secretive")) << "personal data only as counts: " << qPrintable(line);
     }
 }
