@@ -4,6 +4,7 @@
 #include "BARRecords.h"
 #include "BackupDefaults.h"
 #include "BackupJournal.h"
+#include "ChildProgram.h"
 #include "Basilo.h"
 #include "CryptKeyStore.h"
 #include "DataAES.h"
@@ -19,7 +20,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -71,11 +71,13 @@ QString recordPath(const QString& uuid)
 // it fails.
 std::optional<QByteArray> recordTestRun(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    ChildProgram child(QStringList{program} + arguments);
+    if (!child.start())
         return std::nullopt;
-    return process.readAllStandardOutput();
+    // The outputs are small: they wait in the socket until the end.
+    if (child.waitExit(std::chrono::seconds(30)) != 0)
+        return std::nullopt;
+    return child.output(std::chrono::milliseconds(50));
 }
 
 // The system's Python (a per-user shim would look for its home).

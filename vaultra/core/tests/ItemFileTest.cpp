@@ -1,6 +1,7 @@
 // An item file as the category stores write it (the item's element as the
 // document root with the two namespace declarations, AES-encrypted with the
 // phone's crypt key) is plain AES-256-ECB that standard tools open.
+#include "ChildProgram.h"
 #include "CryptKeyStore.h"
 #include "DataAES.h"
 #include "OBLTemporaryHome.h"
@@ -11,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -20,11 +20,8 @@ namespace {
 // Runs a tool; true when it ends with status 0.
 bool itemFileTool(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(program, arguments);
-    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit
-           && process.exitCode() == 0;
+    ChildProgram child(QStringList{program} + arguments);
+    return child.start() && child.waitExit(std::chrono::seconds(30)) == 0;
 }
 
 } // namespace
