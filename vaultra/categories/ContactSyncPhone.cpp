@@ -34,14 +34,7 @@
 #include "WSPSStructuredPostal.h"
 #include "WSPSWebsite.h"
 
-#include <atomic>
 #include <initializer_list>
-#include <mutex>
-#include <thread>
-
-using WSPresence::copy;
-using WSPresence::flag;
-using WSPresence::has;
 
 namespace {
 
@@ -57,7 +50,7 @@ std::shared_ptr<Row> copyRow(const Row& source, std::initializer_list<int> field
     auto row = std::make_shared<Row>();
     bool flagged = false;
     for (const int field : fields)
-        flagged = copy(source, *row, field, edit) || flagged;
+        flagged = WSPresence::copy(source, *row, field, edit) || flagged;
     return flagged ? row : nullptr;
 }
 
@@ -83,7 +76,7 @@ std::shared_ptr<Collection> clonedCollectionOf(const QList<std::shared_ptr<Row>>
         return nullptr;
     auto collection = std::make_shared<Collection>();
     (collection.get()->*setList)(rows);
-    flag(*collection, listField);
+    WSPresence::flag(*collection, listField);
     return collection;
 }
 
@@ -124,7 +117,7 @@ NewWSCollectionOfPSStructuredPostal(const std::shared_ptr<WSCollectionOfPSStruct
             if (!copied)
                 continue;
             copied->setIType(row->iType());
-            flag(*copied, WSPSStructuredPostal::kiType);
+            WSPresence::flag(*copied, WSPSStructuredPostal::kiType);
             rows.append(copied);
         }
     }
@@ -162,8 +155,8 @@ void setPrimary(WSPSPhone& phone, int value)
 {
     phone.setIIsPrimary(value);
     phone.setIIsSuperPrimary(value);
-    flag(phone, WSPSPhone::kiIsPrimary);
-    flag(phone, WSPSPhone::kiIsSuperPrimary);
+    WSPresence::flag(phone, WSPSPhone::kiIsPrimary);
+    WSPresence::flag(phone, WSPSPhone::kiIsSuperPrimary);
 }
 
 std::shared_ptr<WSCollectionOfPSPhone> NewWSCollectionOfPSPhone(const std::shared_ptr<WSCollectionOfPSPhone>& source,
@@ -177,7 +170,7 @@ std::shared_ptr<WSCollectionOfPSPhone> NewWSCollectionOfPSPhone(const std::share
             if (!copied)
                 continue;
             copied->setIType(row->iType());
-            flag(*copied, WSPSPhone::kiType);
+            WSPresence::flag(*copied, WSPSPhone::kiType);
             const bool markedPrimary = !primaryGiven && row->iIsSuperPrimary() == 1 && row->iIsPrimary() == 1;
             setPrimary(*copied, markedPrimary ? 1 : 0);
             primaryGiven = primaryGiven || markedPrimary;
@@ -211,7 +204,7 @@ NewWSCollectionOfPSSipAddress(const std::shared_ptr<WSCollectionOfPSSipAddress>&
             if (!copied)
                 continue;
             copied->setIType(row->iType());
-            flag(*copied, WSPSSipAddress::kiType);
+            WSPresence::flag(*copied, WSPSSipAddress::kiType);
             rows.append(copied);
         }
     }
@@ -229,7 +222,7 @@ std::shared_ptr<WSCollectionOfPSEvent> NewWSCollectionOfPSEvent(const std::share
             if (!copied)
                 continue;
             copied->setIType(row->iType());
-            flag(*copied, WSPSEvent::kiType);
+            WSPresence::flag(*copied, WSPSEvent::kiType);
             rows.append(copied);
         }
     }
@@ -245,8 +238,8 @@ std::shared_ptr<WSCollectionOfPSIm> NewWSCollectionOfPSIm(const std::shared_ptr<
             if (!copied)
                 continue;
             copied->setIProtocol(row->iProtocol());
-            flag(*copied, WSPSIm::kiProtocol);
-            copy(*row, *copied, WSPSIm::ksCustomProtocol, false);
+            WSPresence::flag(*copied, WSPSIm::kiProtocol);
+            WSPresence::copy(*row, *copied, WSPSIm::ksCustomProtocol, false);
             rows.append(copied);
         }
     }
@@ -266,12 +259,12 @@ std::shared_ptr<WSCollectionOfPSEmail> NewWSCollectionOfPSEmail(const std::share
             const bool markedPrimary = !primaryGiven && row->iIsPrimary() == 1 && row->iIsSuperPrimary() == 1;
             copied->setIIsPrimary(markedPrimary ? 1 : 0);
             copied->setIIsSuperPrimary(markedPrimary ? 1 : 0);
-            flag(*copied, WSPSEmail::kiIsPrimary);
-            flag(*copied, WSPSEmail::kiIsSuperPrimary);
+            WSPresence::flag(*copied, WSPSEmail::kiIsPrimary);
+            WSPresence::flag(*copied, WSPSEmail::kiIsSuperPrimary);
             primaryGiven = primaryGiven || markedPrimary;
-            copy(*row, *copied, WSPSEmail::ksEmailAddr, edit);
+            WSPresence::copy(*row, *copied, WSPSEmail::ksEmailAddr, edit);
             copied->setIEmailType(row->iEmailType());
-            flag(*copied, WSPSEmail::kiEmailType);
+            WSPresence::flag(*copied, WSPSEmail::kiEmailType);
             rows.append(copied);
         }
     }
@@ -290,7 +283,7 @@ std::shared_ptr<WSPSPhoto> NewWSPSPhoto(const std::shared_ptr<WSPSPhoto>& source
     auto photo = copyRow(source ? *source : empty, {WSPSPhoto::kbytePhoto}, edit);
     if (photo && edit) {
         photo->setLRawContactId(nID);
-        flag(*photo, WSPSPhoto::klRawContactId);
+        WSPresence::flag(*photo, WSPSPhoto::klRawContactId);
     }
     return photo;
 }
@@ -302,7 +295,7 @@ void setPart(WSPSRawContact& contact, void (WSPSRawContact::*setter)(const std::
     if (part)
         (contact.*setter)(part);
     if (part || edit)
-        flag(contact, field);
+        WSPresence::flag(contact, field);
 }
 
 } // namespace
@@ -356,7 +349,7 @@ std::shared_ptr<WSPSRawContact> ContactSyncPhone::newRawContact(const WSPSRawCon
                 continue;
             auto copied = std::make_shared<WSPSGroupMembership>();
             copied->setLGroupRowID(phoneGroup->toLongLong());
-            flag(*copied, WSPSGroupMembership::klGroupRowID);
+            WSPresence::flag(*copied, WSPSGroupMembership::klGroupRowID);
             memberships.append(copied);
         }
     }
@@ -368,23 +361,23 @@ std::shared_ptr<WSPSRawContact> ContactSyncPhone::newRawContact(const WSPSRawCon
     auto metadata = std::make_shared<WSPSRawContactMetaData>();
     if (edit) {
         metadata->setLID(nID);
-        flag(*metadata, WSPSRawContactMetaData::klID);
+        WSPresence::flag(*metadata, WSPSRawContactMetaData::klID);
     }
     metadata->setIDeleted(0);
-    flag(*metadata, WSPSRawContactMetaData::kiDeleted);
+    WSPresence::flag(*metadata, WSPSRawContactMetaData::kiDeleted);
     const auto io = contactIO();
     metadata->setSAccountName(io ? io->accountName() : ContactIO::accountNameOfSync);
-    flag(*metadata, WSPSRawContactMetaData::ksAccountName);
+    WSPresence::flag(*metadata, WSPSRawContactMetaData::ksAccountName);
     metadata->setSAccountType(io ? io->accountType() : ContactIO::accountTypeOfSync);
-    flag(*metadata, WSPSRawContactMetaData::ksAccountType);
+    WSPresence::flag(*metadata, WSPSRawContactMetaData::ksAccountType);
     const WSPSRawContactMetaData noMetadata;
     const WSPSRawContactMetaData& sourceMetadata = source.metadata() ? *source.metadata() : noMetadata;
-    copy(sourceMetadata, *metadata, WSPSRawContactMetaData::ksCustomRingtone, edit);
+    WSPresence::copy(sourceMetadata, *metadata, WSPSRawContactMetaData::ksCustomRingtone, edit);
     metadata->setIStarred(sourceMetadata.iStarred());
     if (sourceMetadata.iStarred() > 0 || edit)
-        flag(*metadata, WSPSRawContactMetaData::kiStarred);
+        WSPresence::flag(*metadata, WSPSRawContactMetaData::kiStarred);
     contact->setMetadata(metadata);
-    flag(*contact, WSPSRawContact::kmetadata);
+    WSPresence::flag(*contact, WSPSRawContact::kmetadata);
     return contact;
 }
 
@@ -524,41 +517,30 @@ bool ContactSyncPhone::answers(Optional operation) const
 void ContactSyncPhone::getBatchData(const SyncList& list, const OBLOperation& operation, const DCDevice* device)
 {
     const auto io = contactIO();
-    if (!io || list.isEmpty())
+    if (!io)
         return;
-    // The ids in the list's order, 20 a request.
-    QList<QVariantList> batches;
-    for (auto entry = list.cbegin(); entry != list.cend(); ++entry) {
-        if (batches.isEmpty() || batches.last().size() == prefetchBatch)
-            batches.append(QVariantList());
-        batches.last().append(entry.key().toLongLong());
-    }
-    // Two requests in flight: the phone answers one while the other's reply
-    // is read. Each request is made only while the operation runs and the
-    // phone is there; once either fails no further request starts.
-    std::mutex cacheLock;
-    std::atomic<qsizetype> next{0};
-    std::atomic<bool> stopped{false};
-    const auto lane = [&] {
-        for (qsizetype i = next++; i < batches.size() && !stopped; i = next++) {
-            if (operation.isCancelled() || !device || !device->available()) {
-                stopped = true;
-                return;
-            }
-            const std::optional<WSObjectList> contacts = io->getBatch(batches.at(i));
-            if (!contacts)
-                continue;
-            const std::scoped_lock lock(cacheLock);
+    QVariantList pending;
+    // False once the operation is cancelled or the phone is gone: no further request.
+    const auto fetch = [&] {
+        if (operation.isCancelled() || !device || !device->available())
+            return false;
+        if (const std::optional<WSObjectList> contacts = io->getBatch(pending)) {
             for (const WSObjectPtr& item : *contacts) {
                 const auto contact = wsDowncast<WSPSRawContact>(item);
                 if (contact && contact->metadata())
                     m_dataDictionary.insert(QString::number(contact->metadata()->lID()), contact);
             }
         }
+        pending.clear();
+        return true;
     };
-    std::thread second(lane);
-    lane();
-    second.join();
+    for (auto entry = list.cbegin(); entry != list.cend(); ++entry) {
+        pending.append(entry.key().toLongLong());
+        if (pending.size() == prefetchBatch && !fetch())
+            return;
+    }
+    if (!pending.isEmpty())
+        fetch();
 }
 
 void ContactSyncPhone::startSync(bool)

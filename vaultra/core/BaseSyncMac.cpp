@@ -70,6 +70,8 @@ void BaseSyncMac::resetDevice()
     m_cache.clear();
     m_cryptKey.clear();
     m_cryptKeyUUID.clear();
+    m_workFolder.clear();
+    m_workFolderMade = false;
 }
 
 QString BaseSyncMac::getModelName() const
@@ -122,7 +124,11 @@ QString BaseSyncMac::getSyncFile(qint64 nID) const
 
 QString BaseSyncMac::getTempSyncFile(qint64 nID) const
 {
-    const QString folder = getTempSyncPath();
+    QString folder = m_workFolder;
+    if (folder.isEmpty())
+        folder = getTempSyncPath();
+    else if (!m_workFolderMade)
+        m_workFolderMade = !madeFolder(folder).isEmpty();
     return folder.isEmpty() ? QString() : QString::asprintf("%s/%lld.xml", qPrintable(folder), nID);
 }
 
@@ -221,12 +227,16 @@ void BaseSyncMac::doStartBackup()
     if (!work.isEmpty())
         QDir(work).removeRecursively();
     m_tempDictionary.clear();
+    m_workFolder = work;
+    m_workFolderMade = false;
 }
 
 void BaseSyncMac::doFishBackup(bool completed)
 {
     const QString work = folderPath(true);
     const QString target = folderPath(false);
+    m_workFolder.clear();
+    m_workFolderMade = false;
     if (work.isEmpty())
         return;
     if (!completed) {

@@ -114,6 +114,11 @@ private:
     bool m_isBackup = false;
     mutable QString m_cryptKey;
     mutable QString m_cryptKeyUUID;
+    // The work folder of the running backup, settled by doStartBackup and
+    // made by its first item: item files do not resolve the root again for
+    // each item.
+    QString m_workFolder;
+    mutable bool m_workFolderMade = false;
 };
 
 using BaseSyncMacPtr = std::shared_ptr<BaseSyncMac>;
