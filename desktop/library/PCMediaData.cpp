@@ -308,7 +308,8 @@ bool readPicture(PCMediaDataItem& item, const QString& mediaID, const QString& p
     item.setMediaRes(QString::asprintf("%dx%d", width, height));
     item.setMediaDate(modified);
     const QDateTime captured = image.getExifOriginalDate();
-    item.setMediaOriginalDate(captured.isValid() && moreThanOneDayApart(modified, modifiedMSecs, captured) ? captured : modified);
+    item.setMediaOriginalDate(
+        captured.isValid() && moreThanOneDayApart(modified, modifiedMSecs, captured) ? captured : modified);
     item.setMediaName(info.fileName());
     double latitude = 255;
     double longitude = 255;

@@ -11,10 +11,10 @@
 #include <QUuid>
 
 #include <cstdio>
+#include <utility>
 
 #include <sys/resource.h>
 #include <unistd.h>
-#include <utility>
 
 namespace {
 
