@@ -5,12 +5,18 @@
 #include <QFile>
 #include <QImageReader>
 #include <QTransform>
+#include <QVarLengthArray>
 
 #include <libexif/exif-data.h>
 #include <libexif/exif-utils.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,6 +24,13 @@ constexpr int pictureThumbnailSide = 160;
 // A head with more segments than this before its frame is not a picture a
 // camera made; QImageReader decides about it.
 constexpr int maxHeadSegments = 256;
+// The head is read in blocks of at least this size: the first holds the
+// markers and the start of the EXIF block, the next the rest of the block and
+// the frame header behind it. A larger block would copy bytes never looked at.
+constexpr qsizetype headBlock = 4 * 1024;
+// A head up to this size stays on the stack: a heap block per picture costs
+// more than its parse.
+constexpr qsizetype headOnStack = 32 * 1024;
 // An embedded thumbnail whose width-to-height ratio strays further than this
 // from the picture's carries bars or another crop.
 constexpr double thumbnailProportionTolerance = 0.02;
@@ -115,61 +128,92 @@ bool PCImageParser::open()
 }
 
 // One pass over a JPEG's segments up to its frame header: the first EXIF
-// block is kept, every other segment skipped, the pixels never read. False
-// leaves the parser as it was, for QImageReader to judge the file.
+// block is kept, every other segment skipped, the pixels never read. The head
+// comes in as few reads as it takes (two for a camera's), and libexif parses
+// the EXIF block where it lies in that buffer. False leaves the parser as it
+// was, for QImageReader to judge the file.
 bool PCImageParser::readJpegHead()
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    struct Descriptor
+    {
+        const int fd;
+        ~Descriptor()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } const file{::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC)};
+    const int fd = file.fd;
+    if (fd < 0)
         return false;
-    uchar start[2] = {};
-    if (file.read(reinterpret_cast<char*>(start), 2) != 2 || start[0] != 0xFF || start[1] != 0xD8)
+    QVarLengthArray<char, headOnStack> head;
+    bool atEnd = false;
+    // Whether the first `end` bytes of the file are in head.
+    const auto have = [&](qsizetype end) {
+        while (head.size() < end && !atEnd) {
+            const qsizetype from = head.size();
+            // Past the stack the head doubles, so a long one is not copied
+            // over and over.
+            const qsizetype want = std::max({end - from, headBlock, from >= headOnStack ? from : 0});
+            head.resize(from + want);
+            ssize_t got = 0;
+            do
+                got = ::pread(fd, head.data() + from, size_t(want), off_t(from));
+            while (got < 0 && errno == EINTR);
+            head.resize(from + std::max<qsizetype>(got, 0));
+            atEnd = got <= 0;
+        }
+        return head.size() >= end;
+    };
+    const auto byteAt = [&head](qsizetype at) { return uchar(head[at]); };
+    if (!have(2) || byteAt(0) != 0xFF || byteAt(1) != 0xD8)
         return false;
-    QByteArray exifBlock;
+    qsizetype at = 2;
+    qsizetype exifStart = -1;
+    qsizetype exifLength = 0;
     for (int segment = 0; segment < maxHeadSegments; ++segment) {
-        char byte = 0;
-        if (!file.getChar(&byte) || uchar(byte) != 0xFF)
+        if (!have(at + 1) || byteAt(at) != 0xFF)
             return false;
         do {
-            if (!file.getChar(&byte))
+            ++at;
+            if (!have(at + 1))
                 return false;
-        } while (uchar(byte) == 0xFF);
-        const uchar marker = uchar(byte);
+        } while (byteAt(at) == 0xFF);
+        const uchar marker = byteAt(at++);
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
             continue;
         if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA)
             return false;
-        uchar lengthBytes[2] = {};
-        if (file.read(reinterpret_cast<char*>(lengthBytes), 2) != 2)
+        if (!have(at + 2))
             return false;
-        const int length = lengthBytes[0] << 8 | lengthBytes[1];
+        const qsizetype length = byteAt(at) << 8 | byteAt(at + 1);
         if (length < 2)
             return false;
+        const qsizetype payload = at + 2;
         if (isFrameMarker(marker)) {
-            uchar frame[5] = {};
-            if (length < 2 + 5 || file.read(reinterpret_cast<char*>(frame), 5) != 5)
+            if (length < 2 + 5 || !have(payload + 5))
                 return false;
-            const QSize size(frame[3] << 8 | frame[4], frame[1] << 8 | frame[2]);
+            const QSize size(byteAt(payload + 3) << 8 | byteAt(payload + 4),
+                             byteAt(payload + 1) << 8 | byteAt(payload + 2));
             // A height of 0 is given later in the scan; the decoder finds it.
             if (size.isEmpty())
                 return false;
             m_size = size;
-            if (!exifBlock.isEmpty())
-                m_exif.reset(exif_data_new_from_data(reinterpret_cast<const unsigned char*>(exifBlock.constData()),
-                                                     unsigned(exifBlock.size())));
+            if (exifStart >= 0)
+                m_exif.reset(exif_data_new_from_data(reinterpret_cast<const unsigned char*>(head.constData()) + exifStart,
+                                                     unsigned(exifLength)));
             m_propertiesRead = true;
             return true;
         }
-        if (marker == 0xE1 && exifBlock.isEmpty()) {
-            QByteArray payload = file.read(length - 2);
-            if (payload.size() != length - 2)
+        at = payload + length - 2;
+        if (marker == 0xE1 && exifStart < 0) {
+            if (!have(at))
                 return false;
-            if (payload.startsWith(QByteArrayView("Exif\0\0", 6)))
-                exifBlock = std::move(payload);
-            continue;
+            if (QByteArrayView(head.constData() + payload, length - 2).startsWith(QByteArrayView("Exif\0\0", 6))) {
+                exifStart = payload;
+                exifLength = length - 2;
+            }
         }
-        if (!file.seek(file.pos() + length - 2))
-            return false;
     }
     return false;
 }

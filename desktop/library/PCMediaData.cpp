@@ -141,7 +141,7 @@ QString withoutExtension(const QFileInfo& info)
 
 // The difference of two dates in calendar units, years down to seconds, in
 // the local time zone; true when it is more than exactly one day.
-bool moreThanOneDayApart(const QDateTime& first, const QDateTime& second)
+bool calendarMoreThanOneDayApart(const QDateTime& first, const QDateTime& second)
 {
     QDateTime from = std::min(first, second).toLocalTime();
     const QDateTime to = std::max(first, second).toLocalTime();
@@ -165,6 +165,25 @@ bool moreThanOneDayApart(const QDateTime& first, const QDateTime& second)
             return difference[unit] > oneDay[unit];
     }
     return false;
+}
+
+// As calendarMoreThanOneDayApart for the file's modification (given also
+// as milliseconds since the epoch) and the picture's local capture date.
+// Every step of the calendar reckoning asks the C library for the local zone,
+// which rereads the zone file's attributes each time; a capture date whose
+// wall clock lies further from the modification than any zone's offset plus
+// a few days is more than a day away wherever the user is, and is decided
+// without asking.
+bool moreThanOneDayApart(const QDateTime& modified, qint64 modifiedMSecs, const QDateTime& captured)
+{
+    constexpr qint64 msecsPerDay = 24 * 3600 * 1000LL;
+    constexpr qint64 surelyApart = 7 * msecsPerDay;
+    static const QDate epoch(1970, 1, 1);
+    const qint64 capturedWallClock =
+        epoch.daysTo(captured.date()) * msecsPerDay + captured.time().msecsSinceStartOfDay();
+    if (capturedWallClock - modifiedMSecs > surelyApart || modifiedMSecs - capturedWallClock > surelyApart)
+        return true;
+    return calendarMoreThanOneDayApart(modified, captured);
 }
 
 void readVideo(PCMediaDataItem& item, const QString& mediaID, const QString& path, const QFileInfo& info,
@@ -257,7 +276,7 @@ bool readSong(PCMediaDataItem& item, const QString& mediaID, const QString& path
 }
 
 bool readPicture(PCMediaDataItem& item, const QString& mediaID, const QString& path, const QFileInfo& info,
-                 const QDateTime& modified)
+                 const QDateTime& modified, qint64 modifiedMSecs)
 {
     PCImageParser image(path);
     if (!image.open()) {
@@ -289,7 +308,8 @@ bool readPicture(PCMediaDataItem& item, const QString& mediaID, const QString& p
     item.setMediaRes(QString::asprintf("%dx%d", width, height));
     item.setMediaDate(modified);
     const QDateTime captured = image.getExifOriginalDate();
-    item.setMediaOriginalDate(captured.isValid() && moreThanOneDayApart(modified, captured) ? captured : modified);
+    item.setMediaOriginalDate(
+        captured.isValid() && moreThanOneDayApart(modified, modifiedMSecs, captured) ? captured : modified);
     item.setMediaName(info.fileName());
     double latitude = 255;
     double longitude = 255;
@@ -354,8 +374,8 @@ std::shared_ptr<PCMediaDataItem> PCMediaData::readFile(const QString& mediaID, c
                                 std::strerror(errno));
         return nullptr;
     }
-    const QDateTime modified = QDateTime::fromMSecsSinceEpoch(
-        qint64(attributes.st_mtim.tv_sec) * 1000 + attributes.st_mtim.tv_nsec / 1000000);
+    const qint64 modifiedMSecs = qint64(attributes.st_mtim.tv_sec) * 1000 + attributes.st_mtim.tv_nsec / 1000000;
+    const QDateTime modified = QDateTime::fromMSecsSinceEpoch(modifiedMSecs);
 
     auto item = std::make_shared<PCMediaDataItem>();
     item->setMediaID(mediaID);
@@ -368,7 +388,7 @@ std::shared_ptr<PCMediaDataItem> PCMediaData::readFile(const QString& mediaID, c
         stored = readSong(*item, mediaID, path, info, modified);
         break;
     case MediaKind::picture:
-        stored = readPicture(*item, mediaID, path, info, modified);
+        stored = readPicture(*item, mediaID, path, info, modified, modifiedMSecs);
         break;
     }
     if (!stored)

@@ -13,7 +13,13 @@
 #include <cstdio>
 #include <utility>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
+
+// The niceness of the thread that makes and writes queued thumbnails.
+constexpr int backgroundNiceness = 10;
 
 // The types of thumbnail files.
 constexpr int thumbnailTypes[] = {0, 1};
@@ -53,6 +59,16 @@ bool writeFile(const QString& path, const QByteArray& bytes)
         return false;
     }
     return true;
+}
+
+// Thumbnails are made and written behind the reads a library scan waits for:
+// the queue's thread yields the processor to them, and to the user's work.
+// A thread's niceness can be raised but not lowered again without rights,
+// so the queue's own threads, which run nothing else, take it once.
+void lowerThisThreadsPriority()
+{
+    thread_local const bool lowered = ::setpriority(PRIO_PROCESS, pid_t(::gettid()), backgroundNiceness) == 0;
+    Q_UNUSED(lowered);
 }
 
 } // namespace
@@ -141,6 +157,7 @@ bool QVThumbnailCache::queueEntry(const std::shared_ptr<Entry>& entry, const QSt
         m_generation.insert(key, generation);
     }
     m_writer->addOperation([this, entry, path, key, generation] {
+        lowerThisThreadsPriority();
         const auto stale = [&] {
             const std::scoped_lock lock(m_mutex);
             return m_generation.value(key) != generation;

@@ -264,6 +264,24 @@ TEST_F(desktopMediaImageParser, sizeDatesAndPositions)
     EXPECT_EQ(latitude, 255);
     EXPECT_EQ(longitude, 255);
 
+    // An EXIF block longer than the first reads of the head, behind another
+    // segment: the frame and the block are found all the same.
+    ASSERT_TRUE(saveImage(fourColours(50, 20), file("long.jpg")));
+    ASSERT_TRUE(exiftool(file("long.jpg"), {"-DateTimeOriginal=2015:06:07 08:09:10", "-GPSLatitude=1",
+                                            "-GPSLatitudeRef=N", "-GPSLongitude=2", "-GPSLongitudeRef=E",
+                                            "-UserComment=" + QString(60000, QLatin1Char('x'))}));
+    ASSERT_GT(QFileInfo(file("long.jpg")).size(), 60000);
+    PCImageParser longHead(file("long.jpg"));
+    ASSERT_TRUE(longHead.open());
+    EXPECT_EQ(longHead.getImageWidth(), 50);
+    EXPECT_EQ(longHead.getImageHeight(), 20);
+    EXPECT_EQ(longHead.getExifOriginalDate(), QDateTime(QDate(2015, 6, 7), QTime(8, 9, 10)));
+    latitude = longitude = 255;
+    longHead.getLatitude(&latitude, &longitude);
+    EXPECT_DOUBLE_EQ(latitude, 1);
+    EXPECT_DOUBLE_EQ(longitude, 2);
+    latitude = longitude = 255;
+
     PCImageParser plain(file("plain.png"));
     ASSERT_TRUE(plain.open());
     EXPECT_FALSE(plain.getExifOriginalDate().isValid());
