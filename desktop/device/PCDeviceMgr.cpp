@@ -19,12 +19,36 @@ void PCDeviceMgr::setPhoneDeviceArray(const QList<PCSyncDevicePtr>& phones)
     m_phoneDeviceArray = phones;
 }
 
-PCSyncDevicePtr PCDeviceMgr::currentConnectedDevice() const
+QList<PCSyncDevicePtr> PCDeviceMgr::storagePhoneDevice() const
 {
     const std::scoped_lock lock(m_deviceCondition);
+    QList<PCSyncDevicePtr> phones;
     for (const PCSyncDevicePtr& phone : m_phoneDeviceArray) {
-        if (phone && phone->deviceState() >= 3)
+        if (phone && !phone->deviceStorage().isEmpty())
+            phones.append(phone);
+    }
+    return phones;
+}
+
+PCSyncDevicePtr PCDeviceMgr::currentConnectedDevice() const
+{
+    for (const PCSyncDevicePtr& phone : storagePhoneDevice()) {
+        if (phone->deviceState() >= 3)
             return phone;
     }
     return nullptr;
+}
+
+PCSyncDevicePtr PCDeviceMgr::queryPhoneDevice(const QString&) const
+{
+    return currentConnectedDevice();
+}
+
+QString PCDeviceMgr::deviceUUID() const
+{
+    for (const PCSyncDevicePtr& phone : storagePhoneDevice()) {
+        if (phone->deviceState() > 1)
+            return phone->deviceUUID();
+    }
+    return {};
 }

@@ -14,8 +14,15 @@ public:
     // The connected phones in the order they were detected.
     QList<PCSyncDevicePtr> phoneDeviceArray() const;
     void setPhoneDeviceArray(const QList<PCSyncDevicePtr>& phones);
-    // The first listed phone that is mounted (state 3 or above); null when none.
+    // The listed phones with a storage in use.
+    QList<PCSyncDevicePtr> storagePhoneDevice() const;
+    // The first listed phone with a storage in use that is mounted (state 3
+    // or above); null when none.
     PCSyncDevicePtr currentConnectedDevice() const;
+    // The same phone; the UUID is not consulted.
+    PCSyncDevicePtr queryPhoneDevice(const QString& deviceUUID) const;
+    // The UUID of the first phone with a storage in use above state 1; empty when none.
+    QString deviceUUID() const;
 
 private:
     mutable std::recursive_mutex m_deviceCondition;

@@ -8,10 +8,13 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 #include <sqlite3.h>
+
+#include <limits>
 
 namespace {
 
@@ -91,12 +94,15 @@ const SyncTable kMediaOutTable{
     "CREATE TABLE deviceMediaOut ('deviceMediaPath' VARCHAR(1024), 'deviceMediaModifydate' INTEGER, "
     "'deviceMediaSize' INTEGER)"};
 
-// A device UUID comes from the phone: it names a file and nothing else.
-bool isPlainFileName(const QString& name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
-}
+// The nine tables in the order the open sequence builds them: the repair
+// copies them in this order.
+const char* const kSyncTableNames[] = {"deviceSync",     "localDevice",        "devicePlaylist",
+                                       "devicePlaylistIDs", "deviceMapPlaylist", "deviceDocument",
+                                       "deviceDocumentFile", "deviceThumbnail",  "deviceMediaOut"};
+
+constexpr int kSyncBusyTimeoutMilliseconds = 10'000;
+constexpr int kMaxDeviceUUIDLength = 128;
+const QLatin1String kRepairCopySuffix("_bak");
 
 QString deviceDBFolder()
 {
@@ -149,9 +155,7 @@ PCDeviceSyncDatabase::PCDeviceSyncDatabase(QString path, QString deviceUUID)
 
 PCDeviceSyncDatabase::~PCDeviceSyncDatabase()
 {
-    const std::scoped_lock lock(m_lock);
-    if (m_database && m_database->isOpen())
-        sqlite3_trace_v2(m_database->handle(), 0, nullptr, nullptr);
+    closeDatabase();
 }
 
 void PCDeviceSyncDatabase::setStatementTrace(std::function<void(const QString&)> trace)
@@ -163,25 +167,43 @@ void PCDeviceSyncDatabase::setStatementTrace(std::function<void(const QString&)>
                          m_trace ? &syncDBTraceStatement : nullptr, m_trace ? &m_trace : nullptr);
 }
 
+bool PCDeviceSyncDatabase::isValidDeviceUUID(const QString& deviceUUID)
+{
+    if (deviceUUID.isEmpty() || deviceUUID.size() > kMaxDeviceUUIDLength || deviceUUID.startsWith(QLatin1Char('.')) ||
+        deviceUUID.endsWith(kRepairCopySuffix))
+        return false;
+    for (const QChar c : deviceUUID) {
+        const bool allowed = (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                             (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                             (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') ||
+                             c == QLatin1Char('_') || c == QLatin1Char(':') || c == QLatin1Char('-');
+        if (!allowed)
+            return false;
+    }
+    return true;
+}
+
 QString PCDeviceSyncDatabase::getDatabaseFile(const QString& deviceUUID)
 {
-    if (!isPlainFileName(deviceUUID))
+    if (!isValidDeviceUUID(deviceUUID))
         return {};
     return deviceDBFolder() + QStringLiteral("/%1.db3").arg(deviceUUID);
 }
 
 QString PCDeviceSyncDatabase::getbackupDatabaseFile(const QString& deviceUUID)
 {
-    if (!isPlainFileName(deviceUUID))
+    if (!isValidDeviceUUID(deviceUUID))
         return {};
-    return deviceDBFolder() + QStringLiteral("/%1_bak.db3").arg(deviceUUID);
+    return deviceDBFolder() + QStringLiteral("/%1%2.db3").arg(deviceUUID, kRepairCopySuffix);
 }
 
 PCDeviceSyncDatabasePtr PCDeviceSyncDatabase::initWithDeviceID(const QString& deviceUUID)
 {
     const QString path = getDatabaseFile(deviceUUID);
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        PCLogControl::outputLogFormat(1, "initWithDeviceID: refused device UUID[%s]", qPrintable(deviceUUID));
         return nullptr;
+    }
     PCDeviceSyncDatabasePtr database(new PCDeviceSyncDatabase(path, deviceUUID));
     database->openDeviceDB();
     return database;
@@ -205,18 +227,237 @@ bool PCDeviceSyncDatabase::isOpen() const
 bool PCDeviceSyncDatabase::openDeviceDB()
 {
     const std::scoped_lock lock(m_lock);
+    if (openAndBuild())
+        return true;
+    // One repair per failed open; the repair reopens without repairing again.
+    return repairDeviceDB();
+}
+
+bool PCDeviceSyncDatabase::openAndBuild()
+{
+    const std::scoped_lock lock(m_lock);
+    closeDatabase();
     auto database = std::make_unique<VLDatabase>();
     if (!database->open(m_path))
         return false;
-    database->setBusyTimeout(10'000);
+    database->setBusyTimeout(kSyncBusyTimeoutMilliseconds);
+    // SQLite reads lazily: a damaged file shows at the first read of its
+    // schema, which is where the open is decided.
+    {
+        auto schema = database->executeQuery(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master"));
+        if (!schema)
+            return false;
+        while (schema->next()) {
+        }
+        if (schema->lastErrorCode() != SQLITE_DONE && schema->lastErrorCode() != SQLITE_OK)
+            return false;
+    }
+    database->executeStatements(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"));
     m_database = std::move(database);
+    if (m_trace)
+        sqlite3_trace_v2(m_database->handle(), SQLITE_TRACE_STMT, &syncDBTraceStatement, &m_trace);
+    const bool transaction = beginTransaction();
     buildDeviceSyncTable();
     buildLocalDeviceTable();
     buildDevicePlaylist();
     buildDeviceDocument();
     buildDeviceThumbnail();
     buildDeviceMediaOut();
+    if (transaction)
+        commit();
     return true;
+}
+
+void PCDeviceSyncDatabase::closeDatabase()
+{
+    const std::scoped_lock lock(m_lock);
+    if (!m_database)
+        return;
+    if (m_database->isOpen())
+        sqlite3_trace_v2(m_database->handle(), 0, nullptr, nullptr);
+    m_database->close();
+    m_database.reset();
+}
+
+namespace {
+
+bool removeDatabaseFiles(const QString& path)
+{
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+    return !QFileInfo::exists(path) || QFile::remove(path);
+}
+
+// The columns of a table, in order; empty when it cannot be read.
+QStringList syncTableColumns(VLDatabase& database, const QString& table)
+{
+    QStringList columns;
+    auto rows = database.executeQuery(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
+    while (rows && rows->next())
+        columns.append(rows->stringForColumnIndex(0));
+    return columns;
+}
+
+// Copies every row of the table that the source still reads: in rowid order
+// up to the first read error, then backwards from the end down to the rows
+// already copied, so that rows behind a damaged page survive too.
+void copyReadableRows(VLDatabase& source, VLDatabase& copy, const QString& table)
+{
+    const QStringList targetColumns = syncTableColumns(copy, table);
+    qint64 lastCopied = std::numeric_limits<qint64>::min();
+    bool damaged = false;
+    for (const bool ascending : {true, false}) {
+        if (!ascending && !damaged)
+            break;
+        auto rows = source.executeQuery(
+            QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid %2").arg(table, QLatin1String(ascending ? "ASC" : "DESC")));
+        if (!rows)
+            return;
+        QString insert;
+        QList<int> sourceIndexes;
+        while (rows->next()) {
+            const qint64 rowid = rows->longLongIntForColumnIndex(0);
+            if (!ascending && rowid <= lastCopied)
+                break;
+            if (insert.isEmpty()) {
+                // Only the columns this schema has: an old file may lack some.
+                QStringList names{QStringLiteral("rowid")};
+                sourceIndexes.append(0);
+                for (int index = 1; index < rows->columnCount(); ++index) {
+                    const QString name = rows->columnNameForIndex(index);
+                    if (targetColumns.contains(name)) {
+                        names.append(QStringLiteral("\"%1\"").arg(name));
+                        sourceIndexes.append(index);
+                    }
+                }
+                QStringList marks;
+                for (int i = 0; i < names.size(); ++i)
+                    marks.append(QStringLiteral("?"));
+                insert = QStringLiteral("INSERT OR IGNORE INTO \"%1\" (%2) VALUES(%3)")
+                             .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+            }
+            QVariantList values;
+            for (const int index : sourceIndexes)
+                values.append(rows->objectForColumnIndex(index));
+            copy.executeUpdate(insert, values);
+            if (ascending)
+                lastCopied = rowid;
+        }
+        if (ascending)
+            damaged = rows->lastErrorCode() != SQLITE_DONE && rows->lastErrorCode() != SQLITE_OK;
+    }
+}
+
+} // namespace
+
+QString PCDeviceSyncDatabase::repairCopyPath() const
+{
+    const QFileInfo file(m_path);
+    return file.path() + QLatin1Char('/') + file.completeBaseName() + kRepairCopySuffix + QStringLiteral(".db3");
+}
+
+bool PCDeviceSyncDatabase::repairDeviceDB()
+{
+    const std::scoped_lock lock(m_lock);
+    const QString backupFile = repairCopyPath();
+    closeDatabase();
+    if (!backupDBEx(backupFile, m_path)) {
+        PCLogControl::outputLog("repairDeviceDB: backupDB to %s failed.", qPrintable(backupFile));
+        removeDatabaseFiles(backupFile);
+        return false;
+    }
+    if (!removeDatabaseFiles(m_path) || !QFile::rename(backupFile, m_path)) {
+        PCLogControl::outputLog("repairDeviceDB: failed. error[%s]", "the repaired copy could not replace the file");
+        removeDatabaseFiles(backupFile);
+        return false;
+    }
+    if (!openAndBuild()) {
+        PCLogControl::outputLog("repairDeviceDB: failed. error[%s]", "the repaired file does not open");
+        closeDatabase();
+        return false;
+    }
+    return true;
+}
+
+bool PCDeviceSyncDatabase::backupDBEx(const QString& backupFile, const QString& sourceFile)
+{
+    if (backupFile.isEmpty() || sourceFile.isEmpty() || backupFile == sourceFile)
+        return false;
+    if (!removeDatabaseFiles(backupFile))
+        return false;
+    bool copied = false;
+    {
+        // The copy gets this schema, whatever the source still shows of its own.
+        PCDeviceSyncDatabase copy(backupFile, m_deviceUUID);
+        if (!copy.openAndBuild())
+            return false;
+        VLDatabase source;
+        if (source.open(sourceFile)) {
+            source.setBusyTimeout(kSyncBusyTimeoutMilliseconds);
+            if (copy.beginTransaction()) {
+                for (const char* table : kSyncTableNames)
+                    copyReadableRows(source, *copy.m_database, QLatin1String(table));
+                copied = copy.commit();
+            }
+            source.close();
+        }
+        copy.closeDatabase();
+    }
+    if (!copied)
+        removeDatabaseFiles(backupFile);
+    return copied;
+}
+
+bool PCDeviceSyncDatabase::beginTransaction()
+{
+    m_lock.lock();
+    if (!m_database) {
+        m_lock.unlock();
+        return false;
+    }
+    if (m_transactionDepth == 0) {
+        if (!m_database->beginImmediateTransaction()) {
+            m_lock.unlock();
+            return false;
+        }
+        m_transactionFailed = false;
+    }
+    ++m_transactionDepth;
+    return true;
+}
+
+bool PCDeviceSyncDatabase::endTransaction(bool keep)
+{
+    const std::scoped_lock lock(m_lock);
+    if (m_transactionDepth == 0)
+        return false;
+    if (!keep)
+        m_transactionFailed = true;
+    bool result = keep;
+    if (--m_transactionDepth == 0) {
+        if (m_transactionFailed || !m_database) {
+            if (m_database)
+                m_database->rollback();
+            // A rollback that was asked for succeeded; a commit did not.
+            result = !keep;
+        } else if (!m_database->commit()) {
+            m_database->rollback();
+            result = false;
+        }
+    }
+    // The level's own hold, taken by beginTransaction.
+    m_lock.unlock();
+    return result;
+}
+
+bool PCDeviceSyncDatabase::commit()
+{
+    return endTransaction(true);
+}
+
+bool PCDeviceSyncDatabase::rollback()
+{
+    return endTransaction(false);
 }
 
 void PCDeviceSyncDatabase::buildDeviceSyncTable()
@@ -416,3 +657,4 @@ bool PCDeviceSyncDatabase::updatePlaylistModifyDate(const QString& playlistID)
     return executeUpdate(QStringLiteral("UPDATE devicePlaylist SET playlistModificationDate = ? WHERE id = ?"),
                          {now, playlistID});
 }
+

@@ -5,16 +5,19 @@
 // folders, thumbnails of phone media and the media already imported.
 //
 // One recursive lock guards the connection: statements, whole blocks
-// (executeSqlIngBlock) and the rows of a query, which hold it until they are
-// closed. Every value is bound. There are no transactions: each statement
-// commits on its own, as the callers of this file expect.
+// (executeSqlIngBlock), transactions and the rows of a query, which hold it
+// until they are closed. Every value is bound. Steps of several statements
+// run in one transaction (BEGIN IMMEDIATE, nesting counted), so a crash
+// mid-step leaves the old rows.
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 #include <mutex>
 
+class PCSyncDevice;
 class VLDatabase;
 class VLResultSet;
 
@@ -44,11 +47,16 @@ public:
     PCDeviceSyncDatabase& operator=(const PCDeviceSyncDatabase&) = delete;
 
     // "<data folder>/DeviceDB/<uuid>.db3", the folders made when missing;
-    // empty for a UUID that is no plain file name.
+    // empty (and no folder made) for a UUID that may not name a file.
     static QString getDatabaseFile(const QString& deviceUUID);
     static QString getbackupDatabaseFile(const QString& deviceUUID);
 
-    // Opened (and built) on the phone's file; null when it cannot be made.
+    // A device UUID names a file only as 1 to 128 of [A-Za-z0-9._:-], not
+    // starting with "." nor ending in "_bak" (that is a repair copy).
+    static bool isValidDeviceUUID(const QString& deviceUUID);
+
+    // Opened (and built) on the phone's file; null for an invalid UUID. An
+    // object whose file could not be opened nor repaired stays closed.
     static std::shared_ptr<PCDeviceSyncDatabase> initWithDeviceID(const QString& deviceUUID);
     // On a file; the UUID is its name without the extension.
     static std::shared_ptr<PCDeviceSyncDatabase> initWithPath(const QString& path);
@@ -58,7 +66,14 @@ public:
     bool isOpen() const;
 
     // The open sequence: the file, then every table and index that is missing.
+    // A file whose schema cannot be read is repaired once.
     bool openDeviceDB();
+    // Rebuilds the file from every row SQLite can still read, into the
+    // repair copy, then renamed into place and reopened. NO leaves it closed.
+    bool repairDeviceDB();
+    // Copies what can be read of sourceFile into a new file at backupFile (of
+    // this schema). NO when either path is empty or the copy failed.
+    bool backupDBEx(const QString& backupFile, const QString& sourceFile);
     void buildDeviceSyncTable();
     void buildLocalDeviceTable();
     void buildDevicePlaylist();
@@ -70,9 +85,13 @@ public:
     bool executeUpdate(const QString& sql, const QVariantList& arguments = {});
     bool tableExists(const QString& table);
     bool columnExists(const QString& column, const QString& table);
-    // Statements commit one by one; these only answer YES.
-    bool beginTransaction() { return true; }
-    bool commit() { return true; }
+    // BEGIN IMMEDIATE at the outermost level, nesting counted; the lock is
+    // held from beginTransaction to its commit (or rollback). commit at the
+    // outermost level commits, unless a nested step rolled back.
+    bool beginTransaction();
+    bool commit();
+    // Ends this level; the whole transaction is undone at the outermost level.
+    bool rollback();
     void lockDatabase() { m_lock.lock(); }
     void unlockDatabase() { m_lock.unlock(); }
     // Runs the block with this database, as one unit against other blocks
@@ -106,18 +125,62 @@ public:
     // placeholders, never a bound value). Empty stops it.
     void setStatementTrace(std::function<void(const QString&)> trace);
 
-    // Playlists.
+    // Phone settings (deviceSync). Option BLOBs are the options' JSON form;
+    // an unreadable one sets that option back to its default (warning).
+    // NO only when the settings could not be read nor made.
+    bool updateSyncDevice(PCSyncDevice& syncDevice);
+    // Options to their defaults, then a new row (name encoded, isCrypt 1).
+    bool insertDeviceSyncTable(PCSyncDevice& syncDevice);
+    // Drops and rebuilds the table, empty.
+    void repairDeviceSyncTable(PCSyncDevice& syncDevice);
+    // Storage and sync mode; nothing without the phone's row.
+    void backupSyncDeviceSetting(const PCSyncDevice& syncDevice);
+    // Storage, sync mode and the six options; nothing without the row.
+    void backupSyncDevice(const PCSyncDevice& syncDevice);
+    // A record made from the first row; null when the table is empty.
+    std::shared_ptr<PCSyncDevice> fetchDeviceSync();
+    // Chooses the storage in use when the phone has mounted.
+    void updateSyncDeviceStorage(PCSyncDevice& syncDevice);
+
+    // Playlists. Dates are seconds since 1970.
+    // Replaces playlists of that name that wait for deletion (state 0), then
+    // inserts the playlist in state 1; one transaction.
+    bool createDevicePlaylist(const QString& playlistName, const QString& playlistID, double modificationDate,
+                              double syncDate, qint64 devicePlaylistID);
     bool addMusicToPlaylist(const QString& musicID, const QString& playlistID);
     // playlistModificationDate := now, whole seconds.
     bool updatePlaylistModifyDate(const QString& playlistID);
+    // Seeds the playlist tables from the library's music playlists: a playlist
+    // only when its id has no row, members not yet recorded; one transaction.
+    bool backupSyncDeviceDB();
+
+    // Thumbnails made for phone media (dates in whole seconds since 1970).
+    // "Modify", "Size" and "Path" as texts; empty when there is no row.
+    QVariantMap getThumbnail(const QString& deviceMediaPath);
+    bool insertThumbnail(const QString& deviceMediaPath, qint32 modify, qint32 size, const QString& thumbnailPath);
+    // Keeps the stored thumbnail path.
+    void updateThumbnail(const QString& deviceMediaPath, qint32 modify, qint32 size, const QString& thumbnailPath);
+    void deleteThumbnail(const QString& deviceMediaPath);
+
+    // Phone media already imported: YES when recorded with this date and
+    // size; otherwise stale rows of the path go and the answer is NO.
+    bool isMediaOut(const QString& deviceMediaPath, qint32 modify, qint64 size);
+    bool addMediaOut(const QString& deviceMediaPath, qint32 modify, qint64 size);
 
 private:
     PCDeviceSyncDatabase(QString path, QString deviceUUID);
+    // The open sequence without the repair; NO when the schema cannot be read.
+    bool openAndBuild();
+    void closeDatabase();
+    bool endTransaction(bool keep);
+    QString repairCopyPath() const;
 
     const QString m_path;
     const QString m_deviceUUID;
     mutable std::recursive_mutex m_lock;
     std::unique_ptr<VLDatabase> m_database;
     std::function<void(const QString&)> m_trace;
+    int m_transactionDepth = 0;
+    bool m_transactionFailed = false;
 };
 using PCDeviceSyncDatabasePtr = std::shared_ptr<PCDeviceSyncDatabase>;

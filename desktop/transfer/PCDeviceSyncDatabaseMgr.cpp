@@ -4,21 +4,53 @@
 #include "PCLogControl.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+namespace {
+
+const QLatin1String kRepairCopyEnding("_bak.db3");
+
+void removeSyncDatabaseFiles(const QString& path)
+{
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+    QFile::remove(path);
+}
+
+// A repair copy is never a phone: when the repair stopped before its rename
+// the copy completes it, else the copy is stale.
+void settleRepairCopies(const QDir& folder)
+{
+    const QStringList copies = folder.entryList({QStringLiteral("*") + kRepairCopyEnding}, QDir::Files, QDir::Name);
+    for (const QString& name : copies) {
+        const QString copy = folder.filePath(name);
+        const QString main = folder.filePath(name.chopped(kRepairCopyEnding.size()) + QStringLiteral(".db3"));
+        if (QFileInfo::exists(main) || !QFile::rename(copy, main))
+            removeSyncDatabaseFiles(copy);
+    }
+}
+
+} // namespace
 
 PCDeviceSyncDatabaseMgr::PCDeviceSyncDatabaseMgr()
 {
     const QDir folder(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/DeviceDB"));
+    settleRepairCopies(folder);
     const QFileInfoList entries = folder.entryInfoList(QDir::Files, QDir::Name);
     for (const QFileInfo& entry : entries) {
-        if (entry.suffix() != QLatin1String("db3"))
+        if (entry.suffix() != QLatin1String("db3") ||
+            !PCDeviceSyncDatabase::isValidDeviceUUID(entry.completeBaseName()))
             continue;
         PCDeviceSyncDatabasePtr database = PCDeviceSyncDatabase::initWithPath(entry.filePath());
-        // A file without its settings table is not a phone's database we can
-        // use; it is left out and never deleted.
-        if (database && database->isOpen() && database->tableExists(QStringLiteral("deviceSync")))
+        if (!database || !database->isOpen())
+            continue;
+        if (database->tableExists(QStringLiteral("deviceSync")))
             m_deviceDBArray.append(database);
+        else
+            // Left out: a later openDeviceDB() of the phone opens the rebuilt file.
+            database->repairDeviceDB();
     }
 }
 
@@ -32,6 +64,10 @@ PCDeviceSyncDatabasePtr PCDeviceSyncDatabaseMgr::deviceDB(const QString& deviceU
     PCLogControl::outputLog("deviceDB:deviceUUID[%s]", qPrintable(deviceUUID));
     if (deviceUUID.isEmpty())
         return nullptr;
+    if (!PCDeviceSyncDatabase::isValidDeviceUUID(deviceUUID)) {
+        PCLogControl::outputLogFormat(1, "deviceDB: refused device UUID[%s]", qPrintable(deviceUUID));
+        return nullptr;
+    }
     const std::scoped_lock lock(m_lock);
     for (const PCDeviceSyncDatabasePtr& database : m_deviceDBArray) {
         if (database->deviceUUID() == deviceUUID)
@@ -44,6 +80,10 @@ PCDeviceSyncDatabasePtr PCDeviceSyncDatabaseMgr::openDeviceDB(const QString& dev
 {
     if (deviceUUID.isEmpty())
         return nullptr;
+    if (!PCDeviceSyncDatabase::isValidDeviceUUID(deviceUUID)) {
+        PCLogControl::outputLogFormat(1, "openDeviceDB: refused device UUID[%s]", qPrintable(deviceUUID));
+        return nullptr;
+    }
     // Held while a new phone's file is made, so one phone gets one object.
     const std::scoped_lock lock(m_lock);
     for (const PCDeviceSyncDatabasePtr& database : m_deviceDBArray) {
