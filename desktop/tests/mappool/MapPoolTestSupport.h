@@ -283,7 +283,12 @@ protected:
         for (const QString& path : devicePaths) {
             auto music = std::make_shared<PCDeviceMusic>();
             music->setDeviceMediaPath(path);
-            music->setSize(quint64(QFileInfo(device->hostPathOf(path)).size()));
+            // The phone's own spelling of the name may differ in case.
+            const QFileInfo named(device->hostPathOf(path));
+            for (const QFileInfo& entry : named.dir().entryInfoList(QDir::Files)) {
+                if (entry.fileName().compare(named.fileName(), Qt::CaseInsensitive) == 0)
+                    music->setSize(quint64(entry.size()));
+            }
             musics.append(music);
         }
         playlist->setMusics(musics);

@@ -377,7 +377,7 @@ TEST_F(desktopMapPool, galleryRemovedOnThePhoneIsFound)
     EXPECT_EQ(pool()->fetchMusicMapStatus(QStringLiteral("song-b")), 0);
     int existCalls = 0;
     for (const DeviceCall& call : device->script().callLog())
-        existCalls += call.operation == u"isMediaExistInDevice";
+        existCalls += call.operation == u"fileExistsAtDevicePath";
     EXPECT_EQ(existCalls, 2); // p1 and p2 only
     EXPECT_EQ(log.takeNames(), QStringList{QStringLiteral("PC_NOTIFICATION_GALLERYDIRTY")});
 }
