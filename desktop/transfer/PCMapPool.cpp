@@ -262,12 +262,26 @@ void PCMapPool::updateAllMediasMapStatus()
         PCLogControl::outputLog(countLog, long(items.size()));
         QHash<QString, int> statuses;
         statuses.reserve(items.size());
-        for (const PCMediaFilePtr& item : items) {
+        // The rows the statuses record are committed a batch at a time: one
+        // commit per row made a first pass over a large library take
+        // minutes. Each batch holds the database only briefly.
+        const PCDeviceSyncDatabasePtr database = phone->deviceOperation()->deviceSyncDatabase();
+        constexpr qsizetype kItemsPerCommit = 256;
+        bool inTransaction = false;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (i % kItemsPerCommit == 0) {
+                if (inTransaction)
+                    database->commit();
+                inTransaction = database->beginTransaction();
+            }
+            const PCMediaFilePtr& item = items.at(i);
             const QString id = item->mediaID().value_or(QString());
             const int status = PCDatabaseOperation::getMediaFileStatus(item, id, item->mediaPath().value_or(QString()),
                                                                        mapType);
             statuses.insert(id, status == -2 ? 0 : status);
         }
+        if (inTransaction)
+            database->commit();
         return statuses;
     };
 

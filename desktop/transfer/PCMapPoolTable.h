@@ -95,26 +95,30 @@ struct PCMapPool::Table
         ++building;
         return nextSeq;
     }
+    // The old table and the spent journal are freed after the lock is let go.
     void swap(Entries fresh, const QString& deviceUUID, quint64 since)
     {
+        std::optional<Entries> old;
+        QList<Journalled> spent;
         const PCMapPoolLockHold hold(lock);
         for (const Journalled& w : std::as_const(journal)) {
             if (w.seq >= since && w.deviceUUID == deviceUUID)
                 w.apply(fresh);
         }
+        old.swap(entries);
         entries = std::move(fresh);
         owner = deviceUUID;
         if (--building == 0)
-            journal.clear();
+            spent.swap(journal);
     }
     // Absent again; true when it existed.
     bool drop()
     {
+        std::optional<Entries> old;
         const PCMapPoolLockHold hold(lock);
-        const bool existed = entries.has_value();
-        entries.reset();
+        old.swap(entries);
         owner.clear();
-        return existed;
+        return old.has_value();
     }
     bool isEmpty() const
     {
