@@ -78,10 +78,26 @@ public:
         }
         return nullptr;
     }
+    // The list as it was when asked, also when a hold lets the test change
+    // it meanwhile.
     std::optional<DevicePlaylistList> devicePlaylistsForMapping() override
     {
+        std::function<void()> hold;
+        DevicePlaylistList answer;
+        {
+            const std::scoped_lock lock(m_lock);
+            answer = playlists;
+            hold = std::exchange(playlistsHold, {});
+        }
+        if (hold)
+            hold();
+        return answer;
+    }
+    // The next reading of the playlists waits in hold() (once).
+    void holdPlaylistsOnce(std::function<void()> hold)
+    {
         const std::scoped_lock lock(m_lock);
-        return playlists;
+        playlistsHold = std::move(hold);
     }
     std::optional<DevicePlaylistList> devicePlaylists(bool) override
     {
@@ -117,6 +133,7 @@ private:
     QStringList mapped;
     QString holdPath;
     std::function<void()> holdGate;
+    std::function<void()> playlistsHold;
 };
 
 // Every pool notification, with whether it arrived on the main thread.

@@ -15,27 +15,32 @@ class desktopMapPoolThreads : public MapPoolTest
 {
 };
 
+// The pass reads the phone's playlists (b not in its copy of Mum's) and
+// waits there; meanwhile the phone's playlist gains b and a partial update
+// stores 1. The pass's own result (0) must not replace it at the swap.
 TEST_F(desktopMapPoolThreads, updateMadeDuringAFullPassSurvivesTheSwap)
 {
-    // The pass computes b (not on the phone: 0), then waits at a.
+    const QString a = QStringLiteral("/sdcard/mobile/music/a.mp3");
+    const QString b = putOnPhone(songB, QStringLiteral("music"));
+    ASSERT_TRUE(database->createDevicePlaylist(QStringLiteral("Mum's"), playlistID, 0, 0, 5));
+    device->setPlaylists({phonePlaylist(QStringLiteral("Mum's"), {a})});
     auto gate = std::make_shared<OBLTestGate>();
-    device->holdAt(songA->mediaPath().value(), [gate] { gate->pass(); });
+    device->holdPlaylistsOnce([gate] { gate->pass(); });
     std::thread pass([] { PCMapPool::sharedPCMapPool()->updateAllMediasMapStatus(); });
     gate->waitEntered();
-    device->holdAt(QString(), {});
 
-    putOnPhone(songB, QStringLiteral("music"));
-    pool()->updateMediasMapStatus(QList<PCMapItem>{songB}, false);
+    device->setPlaylists({phonePlaylist(QStringLiteral("Mum's"), {a, b})});
+    pool()->updatePlaylistStatusWithID(playlistID);
     pool()->updateLocalDeviceMediaPath(QStringLiteral("late"), QStringLiteral("/sdcard/late.mp3"));
     gate->open();
     pass.join();
 
+    EXPECT_EQ(pool()->fetchPlaylistMapStatus(playlistID), 1);
     EXPECT_EQ(pool()->fetchMusicMapStatus(QStringLiteral("song-b")), 1);
-    EXPECT_EQ(pool()->fetchMusicMapStatus(QStringLiteral("song-a")), 1);
     EXPECT_EQ(pool()->fetchLocalDeviceMediaPath(QStringLiteral("late")), QStringLiteral("/sdcard/late.mp3"));
     // The next pass starts from the sync database and the phone again.
     pool()->updateAllMediasMapStatus();
-    EXPECT_EQ(pool()->fetchMusicMapStatus(QStringLiteral("song-b")), 1);
+    EXPECT_EQ(pool()->fetchPlaylistMapStatus(playlistID), 1);
     EXPECT_TRUE(pool()->fetchLocalDeviceMediaPath(QStringLiteral("late")).isNull());
 }
 
