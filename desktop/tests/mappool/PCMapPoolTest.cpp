@@ -336,6 +336,23 @@ TEST_F(desktopMapPool, missingFilesAskOnceForTheWholeCall)
         return count;
     };
 
+    // gone-0 belongs to Mum's, in the library and on the phone.
+    const auto media = PCMediaDatabase::sharedPCMediaDatabase();
+    media->addMediaToPlaylist(QStringLiteral("gone-0"), playlistID);
+    ASSERT_TRUE(database->createDevicePlaylist(QStringLiteral("Mum's"), playlistID, 0, 0, 5));
+    ASSERT_TRUE(media->executeUpdate(QStringLiteral("UPDATE musicPlaylist SET playlistModifyDate = 0 WHERE id = ?"),
+                                     {playlistID}));
+    const auto phoneModified = [&] {
+        double date = -1;
+        database->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
+            auto rows = db.executeQuery(QStringLiteral("SELECT playlistModificationDate FROM devicePlaylist WHERE id = ?"),
+                                        {playlistID});
+            if (rows && rows->next())
+                date = rows->doubleForColumn(QStringLiteral("playlistModificationDate"));
+        });
+        return date;
+    };
+
     NotificationLog log;
     presenter->answer(message, 0);
     pool()->updateMediasMapStatus(items, true);
@@ -343,17 +360,24 @@ TEST_F(desktopMapPool, missingFilesAskOnceForTheWholeCall)
     for (const QString& id : ids)
         EXPECT_TRUE(record(id)) << id.toStdString();
     EXPECT_TRUE(log.take().isEmpty());
+    EXPECT_EQ(phoneModified(), 0);
 
     presenter->answer(message, 1);
     pool()->updateMediasMapStatus(items, true);
     EXPECT_EQ(asked(), 2);
-    for (const QString& id : ids)
+    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+    for (const QString& id : ids) {
         EXPECT_FALSE(record(id)) << id.toStdString();
+        // Soft-deleted: the record stays, marked.
+        EXPECT_EQ(store->fetchAllMediaFiles(nullptr, VLPredicate::equal(QStringLiteral("mediaID"), id)).size(), 1);
+    }
     EXPECT_TRUE(record(QStringLiteral("unmounted")));
-    const QList<NotificationLog::Entry> posted = log.take();
-    ASSERT_EQ(posted.size(), 1);
-    EXPECT_EQ(posted[0].name, QStringLiteral("PC_NOTIFICATION_MUSICREFRESHED"));
-    const auto result = std::any_cast<std::shared_ptr<PCMediaResult>>(posted[0].object);
+    EXPECT_GT(media->queryMusicPlaylistWithPlaylistID(playlistID)->modifyDate(), 0);
+    EXPECT_GT(phoneModified(), 0);
+    QList<NotificationLog::Entry> refreshed = log.take();
+    refreshed.removeIf([](const auto& e) { return e.name != u"PC_NOTIFICATION_MUSICREFRESHED"; });
+    ASSERT_EQ(refreshed.size(), 1);
+    const auto result = std::any_cast<std::shared_ptr<PCMediaResult>>(refreshed[0].object);
     ASSERT_EQ(result->removedArray().size(), 3);
     EXPECT_EQ(result->removedArray().first()->mediaType(), 0);
 }
