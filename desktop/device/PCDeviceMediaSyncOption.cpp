@@ -16,14 +16,14 @@ struct DefaultSyncOption
     qint64 syncMode;
     qint64 syncExternalOption;
 };
-constexpr DefaultSyncOption kMusicDefault{12, 0};
-constexpr DefaultSyncOption kGalleryDefault{10, 0};
-constexpr DefaultSyncOption kPeopleDefault{2, 32};
-constexpr DefaultSyncOption kCalendarDefault{3, 36};
-constexpr DefaultSyncOption kDocumentsDefault{1, 0};
-constexpr DefaultSyncOption kBookmarkDefault{4, 0};
+constexpr DefaultSyncOption kMusicSyncDefault{12, 0};
+constexpr DefaultSyncOption kGallerySyncDefault{10, 0};
+constexpr DefaultSyncOption kPeopleSyncDefault{2, 32};
+constexpr DefaultSyncOption kCalendarSyncDefault{3, 36};
+constexpr DefaultSyncOption kDocumentsSyncDefault{1, 0};
+constexpr DefaultSyncOption kBookmarkSyncDefault{4, 0};
 
-PCDeviceMediaSyncOption makeDefault(const DefaultSyncOption& values)
+PCDeviceMediaSyncOption makeDefaultSyncOption(const DefaultSyncOption& values)
 {
     PCDeviceMediaSyncOption option;
     option.setSyncMode(values.syncMode);
@@ -37,32 +37,32 @@ PCDeviceMediaSyncOption::PCDeviceMediaSyncOption() : m_syncDate(QDateTime::fromS
 
 PCDeviceMediaSyncOption PCDeviceMediaSyncOption::defaultMusicSyncOption()
 {
-    return makeDefault(kMusicDefault);
+    return makeDefaultSyncOption(kMusicSyncDefault);
 }
 
 PCDeviceMediaSyncOption PCDeviceMediaSyncOption::defaultGallerySyncOption()
 {
-    return makeDefault(kGalleryDefault);
+    return makeDefaultSyncOption(kGallerySyncDefault);
 }
 
 PCDeviceMediaSyncOption PCDeviceMediaSyncOption::defaultPeopleSyncOption()
 {
-    return makeDefault(kPeopleDefault);
+    return makeDefaultSyncOption(kPeopleSyncDefault);
 }
 
 PCDeviceMediaSyncOption PCDeviceMediaSyncOption::defaultCalendarSyncOption()
 {
-    return makeDefault(kCalendarDefault);
+    return makeDefaultSyncOption(kCalendarSyncDefault);
 }
 
 PCDeviceMediaSyncOption PCDeviceMediaSyncOption::defaultDocumentsSyncOption()
 {
-    return makeDefault(kDocumentsDefault);
+    return makeDefaultSyncOption(kDocumentsSyncDefault);
 }
 
 PCDeviceMediaSyncOption PCDeviceMediaSyncOption::defaultBookmarkSyncOption()
 {
-    return makeDefault(kBookmarkDefault);
+    return makeDefaultSyncOption(kBookmarkSyncDefault);
 }
 
 QByteArray PCDeviceMediaSyncOption::archivedData() const

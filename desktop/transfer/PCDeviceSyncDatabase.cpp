@@ -433,7 +433,7 @@ bool PCDeviceSyncDatabase::endTransaction(bool keep)
         return false;
     if (!keep)
         m_transactionFailed = true;
-    bool result = keep;
+    bool result = true;
     if (--m_transactionDepth == 0) {
         if (m_transactionFailed || !m_database) {
             if (m_database)

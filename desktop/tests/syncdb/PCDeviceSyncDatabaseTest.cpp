@@ -1,0 +1,287 @@
+// The sync database's file: layout, upgrade, repair, repair copies, device
+// UUIDs that may not name a file, and transactions.
+#include "SyncDBTestSupport.h"
+
+#include "PCDeviceSyncDatabaseMgr.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+using namespace syncdb;
+
+namespace {
+
+const QString kOldName = QStringLiteral("Zelto Z1");
+
+// An old phone's file: the first two later columns only, one settings row,
+// no document, thumbnail or import tables yet.
+QStringList oldLayout()
+{
+    QStringList statements = documentedSchema().mid(0, 3);
+    statements.append(documentedSchema().at(7));
+    statements.append(QStringLiteral("INSERT INTO deviceSync (deviceUUID, deviceName, deviceStorage, deviceSyncMode, "
+                                     "isCrypt, PhoneStorage_MP) VALUES ('OLD', 'Zelto Z1', 'internalStorage', 1, 0, "
+                                     "'/storage/emulated/0')"));
+    statements.append(QStringLiteral("INSERT INTO localDevice VALUES ('ID1', '/m/a.mp3', 1.5, '/p/a.mp3', 2.5, '')"));
+    return statements;
+}
+
+void overwrite(const QString& path, qint64 offset, qint64 length)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(offset));
+    ASSERT_EQ(file.write(QByteArray(length, char(0xA5))), length);
+}
+
+// The middle leaf page of localDevice, by the file's own page statistics.
+std::pair<qint64, qint64> middleLocalDevicePage(const QString& path)
+{
+    VLDatabase db;
+    EXPECT_TRUE(db.open(path));
+    QList<qint64> pages;
+    auto rs = db.executeQuery(
+        QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'localDevice' AND pagetype = 'leaf' ORDER BY pageno"));
+    while (rs && rs->next())
+        pages.append(rs->longLongIntForColumnIndex(0));
+    rs.reset();
+    auto size = db.executeQuery(QStringLiteral("PRAGMA page_size"));
+    EXPECT_TRUE(size && size->next());
+    const qint64 pageSize = size->longLongIntForColumnIndex(0);
+    EXPECT_GT(pages.size(), 4);
+    return {(pages.value(pages.size() / 2) - 1) * pageSize, pageSize};
+}
+
+} // namespace
+
+class desktopSyncDatabaseFile : public OBLHomeTest
+{
+};
+
+TEST_F(desktopSyncDatabaseFile, aNewPhonesFileEqualsTheDocumentedLayoutAndRunsInWAL)
+{
+    const QString reference = homePath() + QStringLiteral("/reference.db3");
+    buildFile(reference, documentedSchema());
+    const PCDeviceSyncDatabasePtr phone =
+        PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr()->openDeviceDB(QStringLiteral("PHONE-1"));
+    ASSERT_TRUE(phone);
+    const QString path = deviceDBFolder() + QStringLiteral("/PHONE-1.db3");
+    EXPECT_EQ(phone->databasePath(), path);
+    EXPECT_EQ(masterRows(path), masterRows(reference));
+    EXPECT_EQ(masterRows(path).size(), 12);
+
+    auto mode = phone->executeQuery(QStringLiteral("PRAGMA journal_mode"));
+    ASSERT_TRUE(mode && mode->next());
+    EXPECT_EQ(mode->stringForColumnIndex(0), QStringLiteral("wal"));
+    mode.close();
+    auto synchronous = phone->executeQuery(QStringLiteral("PRAGMA synchronous"));
+    ASSERT_TRUE(synchronous && synchronous->next());
+    EXPECT_EQ(synchronous->intForColumnIndex(0), 1); // NORMAL
+}
+
+TEST_F(desktopSyncDatabaseFile, anOldLayoutGainsExactlyItsMissingColumnsInOrderAndKeepsItsRows)
+{
+    QDir().mkpath(deviceDBFolder());
+    const QString path = deviceDBFolder() + QStringLiteral("/OLD.db3");
+    buildFile(path, oldLayout());
+
+    const PCDeviceSyncDatabasePtr phone = PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr()->deviceDB("OLD");
+    ASSERT_TRUE(phone) << "opened at start";
+    EXPECT_EQ(columnsOf(*phone, QStringLiteral("deviceSync")),
+              (QStringList{"deviceUUID", "deviceName", "deviceStorage", "deviceSyncMode", "gallerySyncOption",
+                           "musicSyncOption", "peopleSyncOption", "calendarSyncOption", "documentsSyncOption",
+                           "bookmarksSyncOption", "isCrypt", "PhoneStorage_MP", "SDStorage_MP", "deviceId",
+                           "wifiUser", "wifiPwd"}));
+    auto row = phone->executeQuery(QStringLiteral("SELECT deviceName, PhoneStorage_MP, SDStorage_MP FROM deviceSync"));
+    ASSERT_TRUE(row && row->next());
+    EXPECT_EQ(row->stringForColumnIndex(0), kOldName);
+    EXPECT_EQ(row->stringForColumnIndex(1), QStringLiteral("/storage/emulated/0"));
+    EXPECT_TRUE(row->columnIsNull(2));
+    EXPECT_FALSE(row->next());
+    row.close();
+    EXPECT_EQ(phone->fetchDeviceFilePathWithLocalFileID(QStringLiteral("ID1")), QStringLiteral("/p/a.mp3"));
+    for (const char* table : {"deviceDocument", "deviceDocumentFile", "deviceThumbnail", "deviceMediaOut"})
+        EXPECT_TRUE(phone->tableExists(QLatin1String(table))) << table;
+}
+
+TEST_F(desktopSyncDatabaseFile, aDamagedLocalDevicePageLosesOnlyItsOwnRows)
+{
+    QDir().mkpath(deviceDBFolder());
+    const QString path = deviceDBFolder() + QStringLiteral("/DAMAGED.db3");
+    buildFile(path, documentedSchema());
+    constexpr int kRows = 3000;
+    {
+        VLDatabase db;
+        ASSERT_TRUE(db.open(path));
+        ASSERT_TRUE(db.beginTransaction());
+        for (int i = 0; i < kRows; ++i)
+            ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO localDevice VALUES (?,?,?,?,?,'')"),
+                                         {QStringLiteral("ID%1").arg(i), QStringLiteral("/m/%1.mp3").arg(i, 60),
+                                          double(i), QStringLiteral("/p/%1.mp3").arg(i, 60), double(i)}));
+        ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO deviceMediaOut VALUES ('/p/x.jpg', 7, 9)")));
+        ASSERT_TRUE(db.commit());
+    }
+    const auto [offset, length] = middleLocalDevicePage(path);
+    overwrite(path, offset, length);
+
+    const auto phone = PCDeviceSyncDatabase::initWithPath(path);
+    ASSERT_TRUE(phone && phone->isOpen()) << "the schema page is whole: the open succeeds";
+    ASSERT_TRUE(phone->repairDeviceDB());
+    EXPECT_TRUE(phone->isOpen());
+    const int survivors = countRows(*phone, QStringLiteral("SELECT * FROM localDevice"));
+    EXPECT_LT(survivors, kRows);
+    EXPECT_GT(survivors, kRows - 100);
+    // Rows on both sides of the damage, and the other tables, survive.
+    EXPECT_EQ(phone->fetchDeviceFilePathWithLocalFileID(QStringLiteral("ID0")), QStringLiteral("/p/%1.mp3").arg(0, 60));
+    EXPECT_FALSE(phone->fetchDeviceFilePathWithLocalFileID(QStringLiteral("ID%1").arg(kRows - 1)).isEmpty());
+    EXPECT_EQ(countRows(*phone, QStringLiteral("SELECT * FROM deviceMediaOut")), 1);
+    EXPECT_EQ(masterRows(path).size(), 12);
+    EXPECT_FALSE(QFileInfo::exists(deviceDBFolder() + QStringLiteral("/DAMAGED_bak.db3")));
+    auto check = phone->executeQuery(QStringLiteral("PRAGMA integrity_check"));
+    ASSERT_TRUE(check && check->next());
+    EXPECT_EQ(check->stringForColumnIndex(0), QStringLiteral("ok"));
+}
+
+TEST_F(desktopSyncDatabaseFile, anUnreadableHeaderIsRepairedAtOpenIntoAFreshSchema)
+{
+    QDir().mkpath(deviceDBFolder());
+    const QString path = deviceDBFolder() + QStringLiteral("/HEADER.db3");
+    buildFile(path, oldLayout());
+    overwrite(path, 0, 100);
+
+    const PCDeviceSyncDatabasePtr phone =
+        PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr()->openDeviceDB(QStringLiteral("HEADER"));
+    ASSERT_TRUE(phone);
+    EXPECT_TRUE(phone->isOpen());
+    EXPECT_EQ(masterRows(path).size(), 12);
+    EXPECT_EQ(countRows(*phone, QStringLiteral("SELECT * FROM deviceSync")), 0);
+    EXPECT_TRUE(phone->insertIntoLocalDeviceWithFileID("ID", "/m/a", 1, "/p/a", 2, ""));
+    EXPECT_FALSE(QFileInfo::exists(deviceDBFolder() + QStringLiteral("/HEADER_bak.db3")));
+}
+
+TEST_F(desktopSyncDatabaseFile, aRepairThatCannotWriteItsCopyAnswersNoAndLeavesTheObjectClosed)
+{
+    const QString folder = homePath() + QStringLiteral("/locked");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/LOCKED.db3");
+    buildFile(path, oldLayout());
+    overwrite(path, 0, 100);
+    // The copy's place is taken by a folder that holds a file (root ignores
+    // the read-only folder; nobody can replace a non-empty folder by a file).
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/LOCKED_bak.db3/inside")));
+    QFile(folder).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+
+    const auto phone = PCDeviceSyncDatabase::initWithPath(path);
+    ASSERT_TRUE(phone);
+    EXPECT_FALSE(phone->isOpen());
+    EXPECT_FALSE(phone->repairDeviceDB());
+    EXPECT_FALSE(phone->isOpen());
+    EXPECT_FALSE(phone->executeQuery(QStringLiteral("SELECT * FROM localDevice")));
+    EXPECT_FALSE(phone->executeUpdate(QStringLiteral("DELETE FROM localDevice")));
+    EXPECT_FALSE(phone->beginTransaction());
+    EXPECT_TRUE(phone->fetchDeviceFilePathWithLocalFileID(QStringLiteral("ID1")).isNull());
+    EXPECT_TRUE(phone->getThumbnail(QStringLiteral("/p/a.jpg")).isEmpty());
+    EXPECT_FALSE(phone->isMediaOut(QStringLiteral("/p/a.jpg"), 1, 2));
+    EXPECT_TRUE(QFileInfo::exists(path)) << "the damaged file stays for a later attempt";
+    QFile(folder).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(desktopSyncDatabaseFile, aRepairCopyIsNeverAPhone)
+{
+    QDir().mkpath(deviceDBFolder());
+    const QString folder = deviceDBFolder();
+    // A stale copy beside its phone's file, and one whose rename never happened.
+    buildFile(folder + QStringLiteral("/P1.db3"), documentedSchema());
+    buildFile(folder + QStringLiteral("/P1_bak.db3"), documentedSchema());
+    QStringList unfinished = oldLayout();
+    unfinished[4].replace(QStringLiteral("'OLD'"), QStringLiteral("'P2'"));
+    buildFile(folder + QStringLiteral("/P2_bak.db3"), unfinished);
+
+    const auto manager = PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr();
+    QStringList listed;
+    for (const PCDeviceSyncDatabasePtr& db : manager->deviceDBArray())
+        listed.append(db->deviceUUID());
+    EXPECT_EQ(listed, (QStringList{"P1", "P2"}));
+    EXPECT_EQ(filesBelow(folder).filter(QStringLiteral("_bak")), QStringList{});
+    EXPECT_EQ(countRows(*manager->deviceDB(QStringLiteral("P2")),
+                        QStringLiteral("SELECT * FROM deviceSync WHERE deviceUUID = 'P2'")),
+              1);
+    EXPECT_FALSE(manager->openDeviceDB(QStringLiteral("P1_bak")));
+    EXPECT_FALSE(manager->deviceDB(QStringLiteral("P1_bak")));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/P1_bak.db3")));
+}
+
+TEST_F(desktopSyncDatabaseFile, aDeviceUUIDThatMayNotNameAFileCreatesNothing)
+{
+    const auto manager = PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr();
+    const QStringList before = filesBelow(homePath());
+    const QStringList refused{"a'b", "../x", "x/y", "x_bak", ".x", "", "x y", "x\\y", QString(129, QLatin1Char('a'))};
+    for (const QString& uuid : refused) {
+        EXPECT_FALSE(manager->openDeviceDB(uuid)) << qPrintable(uuid);
+        EXPECT_FALSE(manager->deviceDB(uuid)) << qPrintable(uuid);
+        EXPECT_FALSE(PCDeviceSyncDatabase::initWithDeviceID(uuid)) << qPrintable(uuid);
+        EXPECT_TRUE(PCDeviceSyncDatabase::getDatabaseFile(uuid).isEmpty()) << qPrintable(uuid);
+        EXPECT_TRUE(PCDeviceSyncDatabase::getbackupDatabaseFile(uuid).isEmpty()) << qPrintable(uuid);
+    }
+    EXPECT_EQ(filesBelow(homePath()), before);
+    EXPECT_FALSE(QFileInfo::exists(homePath() + QStringLiteral("/x")));
+    EXPECT_TRUE(manager->deviceDBArray().isEmpty());
+
+    const QStringList accepted{"0123-ABCD", "a.b_c:d-e", QString(128, QLatin1Char('a'))};
+    for (const QString& uuid : accepted)
+        EXPECT_TRUE(manager->openDeviceDB(uuid)) << qPrintable(uuid);
+    EXPECT_EQ(manager->deviceDBArray().size(), accepted.size());
+}
+
+TEST_F(desktopSyncDatabaseFile, transactionsNestAndOnlyTheOutermostCommitOrRollbackCounts)
+{
+    const auto phone = PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr()->openDeviceDB(QStringLiteral("TX"));
+    ASSERT_TRUE(phone);
+    const auto count = [&] { return countRows(*phone, QStringLiteral("SELECT * FROM deviceMediaOut")); };
+    const auto add = [&](const char* path) { return phone->addMediaOut(QLatin1String(path), 1, 2); };
+
+    ASSERT_TRUE(phone->beginTransaction());
+    ASSERT_TRUE(add("/a"));
+    ASSERT_TRUE(phone->beginTransaction());
+    ASSERT_TRUE(add("/b"));
+    EXPECT_TRUE(phone->commit());
+    EXPECT_TRUE(phone->rollback());
+    EXPECT_EQ(count(), 0) << "the outer rollback undoes the nested step";
+
+    ASSERT_TRUE(phone->beginTransaction());
+    ASSERT_TRUE(add("/a"));
+    ASSERT_TRUE(phone->beginTransaction());
+    EXPECT_TRUE(phone->rollback());
+    EXPECT_FALSE(phone->commit()) << "a nested rollback spoils the whole transaction";
+    EXPECT_EQ(count(), 0);
+
+    ASSERT_TRUE(phone->beginTransaction());
+    ASSERT_TRUE(add("/a"));
+    ASSERT_TRUE(phone->beginTransaction());
+    ASSERT_TRUE(add("/b"));
+    EXPECT_TRUE(phone->commit());
+    EXPECT_TRUE(phone->commit());
+    EXPECT_FALSE(phone->commit()) << "no transaction left";
+    EXPECT_EQ(count(), 2);
+
+    // Another connection sees the committed rows.
+    const auto countIn = [](const QString& path) {
+        VLDatabase other;
+        EXPECT_TRUE(other.open(path));
+        auto rows = other.executeQuery(QStringLiteral("SELECT count(*) FROM deviceMediaOut"));
+        return rows && rows->next() ? rows->intForColumnIndex(0) : -1;
+    };
+    EXPECT_EQ(countIn(phone->databasePath()), 2);
+
+    // The files as a crash mid-step would leave them: the old rows.
+    ASSERT_TRUE(phone->beginTransaction());
+    ASSERT_TRUE(phone->executeUpdate(QStringLiteral("DELETE FROM deviceMediaOut")));
+    ASSERT_TRUE(add("/c"));
+    const QString crashed = homePath() + QStringLiteral("/crashed.db3");
+    ASSERT_TRUE(QFile::copy(phone->databasePath(), crashed));
+    ASSERT_TRUE(QFile::copy(phone->databasePath() + QStringLiteral("-wal"), crashed + QStringLiteral("-wal")));
+    EXPECT_TRUE(phone->rollback());
+    EXPECT_EQ(countIn(crashed), 2);
+}
