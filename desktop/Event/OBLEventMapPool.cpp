@@ -1,6 +1,7 @@
 #include "OBLEventMapPool.h"
 
 #include "OBLSingleton.h"
+#include "PCMapPool.h"
 
 OBLEventMapPool::~OBLEventMapPool() = default;
 
@@ -20,4 +21,23 @@ void OBLEventMapPool::endBatchUpdate()
 {
     if (m_batchDepth.load() > 0)
         --m_batchDepth;
+}
+
+// No event keeps statuses of its own yet: events read the state pool.
+void OBLEventMapPool::updateAllEventsMapStatus(const std::shared_ptr<PCSyncDevice>& phone)
+{
+    if (phone)
+        m_enabled.store(true);
+}
+
+int OBLEventMapPool::fetchEventMapStatus(const QString&)
+{
+    return -2;
+}
+
+int OBLEventMapPool::fetchMediaMapStatus(const QString& mediaID, const QString& eventID)
+{
+    if (!m_enabled.load() || mediaID.isEmpty() || eventID.isEmpty())
+        return -2;
+    return PCMapPool::sharedPCMapPool()->fetchGalleryMapStatus(mediaID);
 }

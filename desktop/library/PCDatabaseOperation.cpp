@@ -17,8 +17,13 @@
 #include "VLResultSet.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <functional>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 std::shared_ptr<PCDatabaseOperation> PCDatabaseOperation::sharedPCDatabaseOperation()
 {
@@ -154,21 +159,26 @@ int PCDatabaseOperation::getMediaFileStatus(const PCMediaFilePtr& mediaFile, con
     const QString localPath = pool->fetchLocalMediaPath(mediaID);
 
     const QString filePath = *mediaFile->mediaPath();
-    const QFileInfo file(filePath);
-    if (!file.exists()) {
-        PCLogControl::outputLog("Cannot get attribute of %s, error[%s]", qPrintable(filePath),
-                                "No such file or directory");
+    // One stat for existence, size and date: the full pass of the state
+    // pool asks this for every library item.
+    struct stat attributes;
+    if (::stat(QFile::encodeName(filePath).constData(), &attributes) != 0) {
+        PCLogControl::outputLog("Cannot get attribute of %s, error[%s]", qPrintable(filePath), strerror(errno));
         return -2;
     }
-    const double fileModified = secondsSince1970(file.lastModified());
-    const qint64 fileSize = file.size();
+    // Milliseconds, as the dates recorded elsewhere.
+    const double fileModified =
+        double(qint64(attributes.st_mtim.tv_sec) * 1000 + attributes.st_mtim.tv_nsec / 1000000) / 1000.0;
+    const qint64 fileSize = attributes.st_size;
 
     const DeviceMapMediaPtr match = device->mapDeviceMedia(filePath, mediaMapType, devicePath);
-    if (match && (localPath.isNull() || PCMediaFile::pathKey(localPath) == PCMediaFile::pathKey(mediaPath))) {
+    if (match && (localPath.isNull() || localPath == mediaPath ||
+                  PCMediaFile::pathKey(localPath) == PCMediaFile::pathKey(mediaPath))) {
         if (devicePath.isNull()) {
             syncDatabase->insertIntoLocalDevice(mediaID, mediaPath, fileModified, match->deviceMediaPath(),
                                                 secondsSince1970(match->lastModifyDate()), QStringLiteral(""));
-        } else if (PCMediaFile::pathKey(devicePath) != PCMediaFile::pathKey(match->deviceMediaPath())) {
+        } else if (devicePath != match->deviceMediaPath() &&
+                   PCMediaFile::pathKey(devicePath) != PCMediaFile::pathKey(match->deviceMediaPath())) {
             syncDatabase->updateLocalDevice(match->deviceMediaPath(), secondsSince1970(match->lastModifyDate()),
                                             mediaID);
         }
