@@ -254,6 +254,9 @@ TEST_F(WifiDeviceTest, aFailedExchangeIsRepairedAndSentOnceMore)
         for (const DCStubReply& reply : c.replies)
             stub.enqueue(reply);
         const auto device = probedDevice(stub, "udn", {}, {}, pins());
+        // The probe's connection must be gone before the request, or a loaded
+        // machine lets libcurl pick it again before the close has reached it.
+        ASSERT_TRUE(stub.waitForClosedConnections(1, std::chrono::seconds(5)));
         DCLogCapture log;
         OBLError error;
         const QByteArray body = c.post ? device->postResource("FileService/delete", "x", "text/plain", 5, &error)
