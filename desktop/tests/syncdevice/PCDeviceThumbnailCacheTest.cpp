@@ -62,7 +62,9 @@ TEST_F(desktopDeviceThumbnails, aThumbnailIsCachedByDateAndSizeAndRemadeIntoTheS
     QTemporaryDir media;
     const QString photo = media.filePath(QStringLiteral("DCIM/big.jpg"));
     ASSERT_TRUE(QDir().mkpath(media.filePath(QStringLiteral("DCIM"))));
-    QImage big(4000, 3000, QImage::Format_RGB32);
+    // Small enough that Qt scales it on this thread: its scaling threads are
+    // not seen by the thread sanitizer. The 4000 x 3000 ask is the case above.
+    QImage big(800, 600, QImage::Format_RGB32);
     big.fill(Qt::darkGreen);
     ASSERT_TRUE(big.save(photo, "JPEG"));
     overwrite(media.filePath(QStringLiteral("broken.jpg")), "not a picture");
