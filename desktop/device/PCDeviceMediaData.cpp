@@ -1,5 +1,9 @@
 #include "PCDeviceMediaData.h"
 
+#include "OBLLocalization.h"
+
+#include <QTimeZone>
+
 namespace {
 
 // Music and the gallery can be synchronised with mode bit 2, or with bit 4
@@ -82,5 +86,17 @@ void PCDeviceMediaData::autoRefreshSyncOption()
         break;
     default:
         break;
+    }
+}
+
+void PCDeviceMediaData::refreshSyncDateDescriptor()
+{
+    const std::scoped_lock lock(m_lock);
+    const QDateTime& date = m_syncOption.syncDate();
+    if (date.isValid() && date.toMSecsSinceEpoch() != 0) {
+        const QString when = date.toTimeZone(QTimeZone::systemTimeZone()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        m_syncDescriptor = OBLLocalization::localizedString(QStringLiteral("SYNC_LASTUPDATE")).replace(QStringLiteral("%@"), when);
+    } else {
+        m_syncDescriptor = OBLLocalization::localizedString(QStringLiteral("NO_SYNC_HISTROY"));
     }
 }

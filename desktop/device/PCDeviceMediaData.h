@@ -28,6 +28,9 @@ public:
     // Music and gallery on when their mode allows it; contacts, calendar and
     // bookmarks on; documents and the rest unchanged.
     void autoRefreshSyncOption();
+    // "SYNC_LASTUPDATE" with the last synchronisation in the user's time
+    // zone, or "NO_SYNC_HISTROY" when the type was never synchronised.
+    void refreshSyncDateDescriptor();
 
 private:
     const qint32 m_storageType;
