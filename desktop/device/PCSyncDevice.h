@@ -126,6 +126,28 @@ public:
     void setDeviceState(qint32 state) { m_deviceState.store(state); }
     const std::shared_ptr<PCDeviceOperation>& deviceOperation() const { return m_deviceOperation; }
 
+    // Set by the device manager's connect and mount steps; read from any thread.
+    // The phone's playlist file could be updated at connect.
+    bool deviceM3U() const { return m_deviceM3U.load(); }
+    void setDeviceM3U(bool value) { m_deviceM3U.store(value); }
+    // Applications on the computer hold the phone's USB device.
+    bool deviceConfilct() const { return m_deviceConfilct.load(); }
+    void setDeviceConfilct(bool value) { m_deviceConfilct.store(value); }
+    // No sync database existed for the phone before this connection.
+    bool newDevice() const { return m_newDevice.load(); }
+    void setNewDevice(bool value) { m_newDevice.store(value); }
+    // The text shown for the phone.
+    QString deviceDesc() const
+    {
+        const std::scoped_lock lock(m_lock);
+        return m_deviceDesc;
+    }
+    void setDeviceDesc(const QString& value)
+    {
+        const std::scoped_lock lock(m_lock);
+        m_deviceDesc = value;
+    }
+
 private:
     mutable std::mutex m_lock;
     PCDevicePtr m_device;
@@ -138,6 +160,10 @@ private:
     QString m_devicePhone_MP;
     QString m_deviceSD_MP;
     std::atomic<qint32> m_deviceState{0};
+    std::atomic<bool> m_deviceM3U{false};
+    std::atomic<bool> m_deviceConfilct{false};
+    std::atomic<bool> m_newDevice{false};
+    QString m_deviceDesc;
     const QList<PCDeviceMediaDataPtr> m_deviceMediaDataArray;
     const std::shared_ptr<PCDeviceOperation> m_deviceOperation;
 };
