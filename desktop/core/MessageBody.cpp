@@ -5,15 +5,11 @@
 #include "OBLSingleton.h"
 #include "OBLTaskQueue.h"
 #include "OBLUserDefaults.h"
-#include "PCDevice.h"
-#include "PCDeviceMgr.h"
 #include "PCMediaOperation.h"
 #include "QVMessageBox.h"
 #include "QVOBLTask.h"
 
 #include <algorithm>
-
-#include <QRegularExpression>
 #include <vector>
 
 namespace {
@@ -218,17 +214,4 @@ void MessageBody::showMessageBox(const QVariantMap& message)
     ShowMessageBox(message.value(QStringLiteral("messageTitle")).toString(),
                    message.value(QStringLiteral("messageStyle")).toInt(),
                    message.value(QStringLiteral("messageBody")).toString());
-}
-
-bool MessageBody::isDeviceVeldraVersionGreaterthan5()
-{
-    const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
-    const PCDevicePtr device = phone ? phone->device() : nullptr;
-    if (!device)
-        return false;
-    // The text's leading number, as a version "5.5.2" reads 5.5.
-    static const QRegularExpression leading(QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)"));
-    const QRegularExpressionMatch match = leading.match(device->deviceVeldraVersion());
-    const double version = match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0.0;
-    return version > 5.0 && !device->deviceIsRuv();
 }

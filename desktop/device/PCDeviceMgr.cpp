@@ -307,7 +307,10 @@ void PCDeviceMgr::deviceStatus(const PCDevicePtr& device, bool APKStatus, const 
         return;
     }
     if (APKStatus) {
-        startWorker(&PCDeviceMgr::deviceReady, device);
+        // Started from the main thread, behind the detection step queued
+        // before it: a ready thread started at once could search the list
+        // before the phone is in it and leave the phone unready for good.
+        hop([this, device] { startWorker(&PCDeviceMgr::deviceReady, device); });
         return;
     }
     const QString uuid = device->deviceUUID();

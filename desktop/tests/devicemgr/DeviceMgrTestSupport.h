@@ -19,7 +19,14 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <ostream>
 #include <thread>
+
+// Lists of events print as their texts.
+inline void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << '[' << list.join(QStringLiteral(" | ")).toStdString() << ']';
+}
 
 namespace devicemgr {
 

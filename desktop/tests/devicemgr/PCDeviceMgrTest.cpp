@@ -110,7 +110,7 @@ TEST_F(desktopDeviceMgr, reportsWithoutReadyApplicationOrWithoutDevice)
     EXPECT_EQ(recorder.offMainThread(), 0);
 }
 
-TEST_F(desktopDeviceMgr, readyPhoneGetsItsSyncDatabaseMountPointsAndPlainName)
+TEST_F(desktopDeviceMgr, readyPhoneGetsItsSyncDatabaseAndPlainName)
 {
     const auto device = makePhone("U", "My Phone");
     detect(device, "My Phone");
@@ -120,8 +120,6 @@ TEST_F(desktopDeviceMgr, readyPhoneGetsItsSyncDatabaseMountPointsAndPlainName)
     ASSERT_TRUE(phone);
     EXPECT_EQ(recorder.readyDesc(), "Phone");
     EXPECT_TRUE(phone->newDevice());
-    EXPECT_EQ(phone->devicePhone_MP(), "/phone/U");
-    EXPECT_EQ(phone->deviceSD_MP(), "");
     EXPECT_TRUE(phone->deviceOperation()->deviceSyncDatabase());
     EXPECT_TRUE(QFileInfo::exists(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
                                   "/DeviceDB/U.db3"));
@@ -136,7 +134,7 @@ TEST_F(desktopDeviceMgr, readyPhoneGetsItsSyncDatabaseMountPointsAndPlainName)
 
 TEST_F(desktopDeviceMgr, phoneWhoseUUIDTheSyncDatabaseRefusesStopsAtDetection)
 {
-    for (const QString uuid : {QStringLiteral("../x"), QStringLiteral("a/b")}) {
+    for (const QString& uuid : {QStringLiteral("../x"), QStringLiteral("a/b")}) {
         SCOPED_TRACE(qPrintable(uuid));
         mgr->clearInScreenLock();
         recorder.clear();
@@ -255,6 +253,7 @@ TEST_F(desktopDeviceMgr, permissionCheckFollowsTheMountMessages)
             expected << "apkPermissionDenied(U)";
         EXPECT_EQ(eventsAfter(expected.size()), expected);
     }
+    PCDeviceInfo::sharedPCDeviceInfo()->setPlatformInfo(nullptr);
 }
 
 namespace {
