@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <sys/stat.h>
 #include <functional>
 #include <mutex>
 
@@ -67,14 +68,14 @@ public:
         if (!dstMediaPath.isEmpty()) {
             const QFileInfo own(hostPathOf(dstMediaPath));
             if (own.isFile() && own.size() == host.size())
-                return DeviceMapMedia::initWithInfo(dstMediaPath, quint64(own.size()), own.lastModified());
+                return DeviceMapMedia::initWithInfo(dstMediaPath, quint64(own.size()), modified(own.filePath()));
         }
         const QString folder = kMount + (mediaType == 2 ? QStringLiteral("/mobile/music") : QStringLiteral("/mobile/gallery"));
         const QString hostFolder = hostPathOf(folder);
         for (const QFileInfo& entry : QDir(hostFolder).entryInfoList(QDir::Files)) {
             if (entry.fileName().compare(host.fileName(), Qt::CaseInsensitive) == 0 && entry.size() == host.size())
                 return DeviceMapMedia::initWithInfo(folder + u'/' + entry.fileName(), quint64(entry.size()),
-                                                    entry.lastModified());
+                                                    modified(entry.filePath()));
         }
         return nullptr;
     }
@@ -128,6 +129,16 @@ public:
     }
 
 private:
+    // In UTC: a local date makes Qt and the C library read the time zone
+    // from several threads at once.
+    static QDateTime modified(const QString& hostPath)
+    {
+        struct stat attributes;
+        if (::stat(QFile::encodeName(hostPath).constData(), &attributes) != 0)
+            return {};
+        return QDateTime::fromSecsSinceEpoch(attributes.st_mtim.tv_sec, Qt::UTC);
+    }
+
     std::recursive_mutex m_lock;
     DevicePlaylistList playlists;
     QStringList mapped;
