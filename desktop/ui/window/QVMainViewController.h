@@ -19,9 +19,9 @@ public:
     // Main thread.
     static std::shared_ptr<QVMainViewController> sharedQVMainViewController();
 
-    // Whether loading the view starts watching for phones (the program turns
-    // it on; test programs that only need the view leave the USB and the
-    // debug bridge alone).
+    // Whether loading the view starts watching for phones. Off by default:
+    // starting the monitor restarts the debug bridge's server, which a
+    // program run by the tests must not do to the machine's adb.
     static void setMonitorsDevicesOnLoad(bool value);
     static bool monitorsDevicesOnLoad();
 
