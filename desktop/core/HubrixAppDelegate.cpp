@@ -1,5 +1,7 @@
 #include "HubrixAppDelegate.h"
 
+#include "PCDeviceMgr.h"
+
 #include "HubrixNotifications.h"
 #include "OBLBundle.h"
 #include "OBLClock.h"
@@ -328,6 +330,14 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::touchDownSteps()
          [] { PCDatabaseOperation::sharedPCDatabaseOperation()->setStopReadPlaylistState(true); }},
         {"stop the media tasks", [] { PCMediaTaskQueue::sharedPCMediaTaskQueue()->stopAllTasks(); }},
         {"stop the movie thumbnails", [] { PCMediaMovieThumbnailQueue::sharedPCMediaMovieThumbnailQueue()->stopAllTasks(); }},
+        // Phones that vanish from here on leave the list silently; the ready and
+        // mount threads are joined.
+        {"stop device monitoring",
+         [] {
+             const auto devices = PCDeviceMgr::sharedPCDeviceMgr();
+             devices->stopDeviceMonitoring(true);
+             devices->stopCDMonitoring();
+         }},
         {"stop the background identification",
          [this] {
              m_isRuningGN.store(false);

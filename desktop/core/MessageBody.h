@@ -46,4 +46,8 @@ public:
     // The hand-over: "messageTitle", "messageBody", "messageStyle",
     // "messClass" (carried, not used). The message is the box's window key.
     void showMessageBox(const QVariantMap& message);
+
+    // A phone is mounted, its phone-UI version reads above 5.0 and it is not
+    // a RUV phone.
+    static bool isDeviceVeldraVersionGreaterthan5();
 };

@@ -275,6 +275,7 @@ TEST_F(desktopHubrixAppDelegate, stepsRunInTheLaunchAndQuitOrder)
         QStringLiteral("PCMediaTaskQueue::stopAllTasks"),
         QStringLiteral("step stop the movie thumbnails"),
         QStringLiteral("PCMediaMovieThumbnailQueue::stopAllTasks"),
+        QStringLiteral("step stop device monitoring"),
         QStringLiteral("step stop the background identification"),
         QStringLiteral("PCGracenoteContext::shutdown"),
         QStringLiteral("step close the events"),

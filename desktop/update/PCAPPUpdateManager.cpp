@@ -1,5 +1,7 @@
 #include "PCAPPUpdateManager.h"
 
+#include "PCDeviceMgr.h"
+
 #include "OBLError.h"
 #include "OBLUserDefaults.h"
 
@@ -27,4 +29,10 @@ void PCAPPUpdateManager::startCheck(const QString& address)
     // The update information's download and evaluation come with the
     // application-update subsystem.
     m_isChecking.store(false);
+}
+
+void PCAPPUpdateManager::deviceConfigFileUpdated()
+{
+    PCDeviceMgr::launchOBLMonitor(true);
+    PCDeviceMgr::sharedPCDeviceMgr()->restartDeviceMonitoring();
 }

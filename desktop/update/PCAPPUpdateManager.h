@@ -36,6 +36,9 @@ public:
     // One check at a time; nothing without an address.
     void startCheck(const QString& address);
     bool isChecking() const { return m_isChecking.load(); }
+    // After the device catalogue was replaced: the USB monitor and the
+    // device monitoring start again so that both read the new catalogue.
+    static void deviceConfigFileUpdated();
 
 private:
     APPUpdateDelegate* m_delegate = nullptr;
