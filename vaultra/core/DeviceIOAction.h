@@ -9,7 +9,7 @@
 
 #include <optional>
 
-// What a phone write answered: false is a failed call (the Part's nil);
+// What a phone write answered: false is a failed call (no answer at all);
 // object or value carry the phone's answer where there is one.
 struct DeviceIOResult
 {
