@@ -6,7 +6,12 @@
 #include "PCCDController.h"
 #include "PCDevice.h"
 #include "PCDeviceDelegate.h"
+#include "PCDeviceDatabase.h"
+#include "PCDeviceImage.h"
 #include "PCDeviceInfo.h"
+#include "PCDeviceSyncRequest.h"
+#include "PCDeviceThumbnailCache.h"
+#include "PCDeviceWifiPair.h"
 #include "PCDeviceStorageInfo.h"
 #include "PCDeviceSyncDatabase.h"
 #include "PCDeviceSyncDatabaseMgr.h"
@@ -56,7 +61,9 @@ DeviceMgrConnectError deviceMgrClassify(int code)
 PCDeviceMgr::PCDeviceMgr()
     : m_deviceConnector(std::make_unique<DeviceConnector>(this)),
       m_audioDiscController(std::make_unique<PCCDController>())
-{ }
+{
+    m_audioDiscController->setDelegate(this);
+}
 
 PCDeviceMgr::~PCDeviceMgr()
 {
@@ -71,11 +78,17 @@ std::shared_ptr<PCDeviceMgr> PCDeviceMgr::sharedPCDeviceMgr()
 
 void PCDeviceMgr::startDeivceMonitoring()
 {
+    // The main view starts monitoring on a thread of its own; a quit that
+    // came first must not see it start afterwards.
+    const std::scoped_lock lock(m_monitoringLock);
+    if (m_isAppClosing.load())
+        return;
     m_deviceConnector->startMonitoring();
 }
 
 void PCDeviceMgr::stopDeviceMonitoring(bool closing)
 {
+    const std::scoped_lock lock(m_monitoringLock);
     m_isAppClosing.store(closing);
     PCLogControl::outputLog("stopDeviceMonitoring isAppClosing[%d]", closing ? 1 : 0);
     m_deviceConnector->stopMonitoring();
@@ -85,6 +98,7 @@ void PCDeviceMgr::stopDeviceMonitoring(bool closing)
 
 void PCDeviceMgr::restartDeviceMonitoring()
 {
+    const std::scoped_lock lock(m_monitoringLock);
     stopDeviceMonitoring(false);
     startDeivceMonitoring();
 }
@@ -190,6 +204,7 @@ bool PCDeviceMgr::disconnectPhoneDevice(const QString&)
     const PCSyncDevicePtr phone = currentConnectedDevice();
     if (!phone || !phone->device())
         return false;
+    phone->stopSync();
     OBLError error;
     const bool disconnected = phone->device()->disconnect(&error);
     if (error.code() != 0)
@@ -242,6 +257,12 @@ bool PCDeviceMgr::answers(Method method) const
     case Method::deviceDetected_New:
     case Method::deviceVanished:
     case Method::deviceStatus:
+    case Method::deviceBaseInfo:
+    case Method::deviceSyncStarted:
+    case Method::deviceSyncStopped:
+    case Method::deviceConnectMtpError:
+    case Method::queryWifiAuth:
+    case Method::deviceSavePair:
         return true;
     default:
         return false;
@@ -274,6 +295,8 @@ void PCDeviceMgr::deviceDetected_New(const PCDevicePtr& device, const QVariantMa
 void PCDeviceMgr::deviceConnected(const PCDevicePtr& device, const QVariantMap* data)
 {
     const auto phone = std::make_shared<PCSyncDevice>(device);
+    phone->loadServerImages(m_deviceConnector->getDeviceXmlDict(), queryPhoneDevice(phone->deviceUUID()));
+    queryDeviceImage(*phone, false);
     {
         const std::scoped_lock lock(m_deviceCondition);
         if (m_phoneDeviceArray.size() >= 3) {
@@ -394,6 +417,7 @@ void PCDeviceMgr::deviceReady(const PCDevicePtr& device)
         PCLogControl::outputLogFormat(1, "deviceReady: refused device UUID[%s]", qPrintable(uuid));
         return;
     }
+    queryDeviceImage(*phone, true);
     phone->setDeviceUUID(uuid);
     phone->setDeviceName(model);
     phone->setDeviceCommonName(model);
@@ -425,6 +449,7 @@ void PCDeviceMgr::deviceReady(const PCDevicePtr& device)
         database->updateSyncDevice(*phone);
     phone->setDeviceState(2);
     refreshDeviceDesc(*phone);
+    phone->updateDeviceSyncInformation();
     if (!device->available())
         return;
     phone->setDeviceName(phone->deviceFirstName());
@@ -453,24 +478,9 @@ void PCDeviceMgr::deviceMount(const PCSyncDevicePtr& phone)
         device->connect(&error);
         phone->setDeviceM3U(true);
         switch (deviceMgrClassify(error.code())) {
-        case DeviceMgrConnectError::Conflict: {
-            const QStringList apps = device->processNeedToClose().value_or(QStringList());
-            if (!apps.isEmpty()) {
-                phone->setDeviceConfilct(true);
-                hop([this, phone, apps] {
-                    PCDeviceDelegate* delegate = deviceDelegate();
-                    if (delegate && delegate->answers(PCDeviceDelegate::Method::deviceConnectConflicted))
-                        delegate->deviceConnectConflicted(phone, apps);
-                });
-            } else {
-                hop([this, phone] {
-                    PCDeviceDelegate* delegate = deviceDelegate();
-                    if (delegate && delegate->answers(PCDeviceDelegate::Method::deviceConnectFailedUnknown))
-                        delegate->deviceConnectFailedUnknown(phone);
-                });
-            }
+        case DeviceMgrConnectError::Conflict:
+            connectConflict(phone, *device, true);
             break;
-        }
         case DeviceMgrConnectError::Failed: {
             const QString uuid = phone->deviceUUID();
             hop([this, uuid, error] { connectFailed(uuid, error); });
@@ -540,10 +550,31 @@ void PCDeviceMgr::deviceMount(const PCSyncDevicePtr& phone)
     }
 }
 
+void PCDeviceMgr::connectConflict(const PCSyncDevicePtr& phone, PCDevice& device, bool markConflict)
+{
+    const QStringList apps = device.processNeedToClose().value_or(QStringList());
+    if (!apps.isEmpty()) {
+        if (markConflict)
+            phone->setDeviceConfilct(true);
+        hop([this, phone, apps] {
+            PCDeviceDelegate* delegate = deviceDelegate();
+            if (delegate && delegate->answers(PCDeviceDelegate::Method::deviceConnectConflicted))
+                delegate->deviceConnectConflicted(phone, apps);
+        });
+    } else {
+        hop([this, phone] {
+            PCDeviceDelegate* delegate = deviceDelegate();
+            if (delegate && delegate->answers(PCDeviceDelegate::Method::deviceConnectFailedUnknown))
+                delegate->deviceConnectFailedUnknown(phone);
+        });
+    }
+}
+
 void PCDeviceMgr::mountFinished(const PCSyncDevicePtr& phone)
 {
     if (const auto database = phone->deviceOperation()->deviceSyncDatabase())
         database->updateSyncDeviceStorage(*phone);
+    phone->updateStorageInfomation();
     checkStoragePhone();
     phone->setDeviceState(3);
     refreshDeviceDesc(*phone);
@@ -579,6 +610,7 @@ void PCDeviceMgr::deviceDisconnected(const QString& deviceUUID)
         if (m_phoneDeviceArray.at(i)->deviceUUID() != deviceUUID)
             continue;
         const PCSyncDevicePtr removed = m_phoneDeviceArray.takeAt(i);
+        removed->stopSync();
         if (!m_isAppClosing.load()) {
             checkStoragePhone();
             if (delegate && delegate->answers(PCDeviceDelegate::Method::deviceVanished))
@@ -598,6 +630,124 @@ void PCDeviceMgr::deviceDisconnected(const QString& deviceUUID)
             delegate->deviceDetected(waiting);
         break;
     }
+}
+
+void PCDeviceMgr::deviceBaseInfo(const PCDevicePtr&, const QVariantMap& data)
+{
+    PCLogControl::outputLog("deviceBaseInfo keys[%d]", int(data.size()));
+    hop([this, data] {
+        PCDeviceDelegate* delegate = deviceDelegate();
+        if (delegate && delegate->answers(PCDeviceDelegate::Method::deviceBaseInfo))
+            delegate->deviceBaseInfo(nullptr, data);
+    });
+}
+
+void PCDeviceMgr::deviceSyncStarted(const PCDevicePtr& device)
+{
+    PCDeviceSyncRequest::deviceSyncStarted(device, phoneDeviceArray(), [this](const PCSyncDevicePtr& phone) {
+        hop([this, phone] { deviceTryToSyncFailed(phone); });
+    });
+}
+
+void PCDeviceMgr::deviceSyncStopped(const PCDevicePtr& device)
+{
+    PCDeviceSyncRequest::deviceSyncStopped(device, phoneDeviceArray(), [this](const PCSyncDevicePtr& phone) {
+        hop([this, phone] { deviceTryToStopSync(phone); });
+    });
+}
+
+void PCDeviceMgr::deviceConnectMtpError(const PCDevicePtr& device, const OBLError& error)
+{
+    if (!device)
+        return;
+    // A phone of the report's own: listing it, or handing it to the
+    // phone-file manager, would take the place of the phone in use.
+    const auto phone = std::make_shared<PCSyncDevice>(device);
+    phone->loadServerImages(m_deviceConnector->getDeviceXmlDict(), queryPhoneDevice(phone->deviceUUID()));
+    PCLogControl::outputLog("deviceConnectMtpError error[%d]", error.code());
+    switch (deviceMgrClassify(error.code())) {
+    case DeviceMgrConnectError::PlaylistTimeout:
+        phone->setDeviceM3U(false);
+        break;
+    case DeviceMgrConnectError::Conflict:
+        connectConflict(phone, *device, false);
+        break;
+    default:
+        break;
+    }
+}
+
+std::optional<QVariantMap> PCDeviceMgr::queryWifiAuth(const QString& key)
+{
+    return PCDeviceWifiPair::queryWifiAuth(key);
+}
+
+void PCDeviceMgr::deviceSavePair(const QString&, const QString&, const QString&) { }
+
+void PCDeviceMgr::audioDiscDetected(const QString& volumeName, const QString& bsdName, const QString& volumePath)
+{
+    const PCCDDevicePtr disc = m_audioDiscs.audioDiscDetected(volumeName, bsdName, volumePath);
+    if (!disc)
+        return;
+    PCDeviceDelegate* delegate = deviceDelegate();
+    if (delegate && delegate->answers(PCDeviceDelegate::Method::audioDiscDetected))
+        delegate->audioDiscDetected(disc);
+}
+
+void PCDeviceMgr::audioDisappeared(const QString&, const QString& bsdName, const QString&)
+{
+    const PCCDDevicePtr disc = m_audioDiscs.audioDisappeared(bsdName);
+    if (!disc)
+        return;
+    PCDeviceDelegate* delegate = deviceDelegate();
+    if (delegate && delegate->answers(PCDeviceDelegate::Method::audioDisappeared))
+        delegate->audioDisappeared(disc);
+}
+
+void PCDeviceMgr::deviceTryToSyncFailed(const PCSyncDevicePtr& phone)
+{
+    PCDeviceDelegate* delegate = deviceDelegate();
+    if (delegate && delegate->answers(PCDeviceDelegate::Method::deviceInternalSyncFailed))
+        delegate->deviceInternalSyncFailed(phone);
+}
+
+void PCDeviceMgr::deviceTryToStopSync(const PCSyncDevicePtr& phone)
+{
+    phone->stopSync();
+}
+
+void PCDeviceMgr::deviceSyncNoStorgae(const PCSyncDevicePtr& phone)
+{
+    PCDeviceDelegate* delegate = deviceDelegate();
+    if (delegate && delegate->answers(PCDeviceDelegate::Method::deviceSyncNoStorgae))
+        delegate->deviceSyncNoStorgae(phone);
+}
+
+QString PCDeviceMgr::currentVersionOfDeviceFile() const
+{
+    return m_deviceConnector->currentVersionOfDeviceFile();
+}
+
+QString PCDeviceMgr::localPathOfDeviceFile() const
+{
+    return m_deviceConnector->localPathOfDeviceFile();
+}
+
+std::optional<QImage> PCDeviceMgr::getDeviceImage(int kind, quint32 pid, const QString& deviceUUID) const
+{
+    return PCDeviceImage::getDeviceImage(kind, pid, m_deviceConnector->getDeviceXmlDict(), queryPhoneDevice(deviceUUID));
+}
+
+void PCDeviceMgr::queryDeviceImage(PCSyncDevice& phone, bool forcrQuery) const
+{
+    PCDeviceDatabase::sharedPCDeviceDatabase()->queryDeviceImage(phone, forcrQuery);
+}
+
+QByteArray PCDeviceMgr::getThumbnail(const QString& mediaPath, qint64 mediaModifyDate, qint64 mediaSize,
+                                     const QVariantMap& otherData) const
+{
+    return PCDeviceThumbnailCache::getThumbnail(currentConnectedDevice(), mediaPath, mediaModifyDate, mediaSize,
+                                                otherData);
 }
 
 void PCDeviceMgr::hop(std::function<void()> step)

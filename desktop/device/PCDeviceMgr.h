@@ -4,9 +4,13 @@
 // reported phone becomes a PCSyncDevice that is readied and mounted on
 // threads the manager owns; every step the user interface hears of reaches
 // its delegates on the main thread through queued hops that never wait.
+#include "PCAudioDiscList.h"
+#include "PCCDController.h"
 #include "PCSyncDevice.h"
 #include "deviceScannerDelegate.h"
 
+#include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QStringList>
 
@@ -14,16 +18,18 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 class DeviceConnector;
-class PCCDController;
 class PCDeviceDelegate;
 class PCFilesDelegate;
 class PCMediaDelegate;
 
-class PCDeviceMgr : public deviceScannerDelegate, public std::enable_shared_from_this<PCDeviceMgr>
+class PCDeviceMgr : public deviceScannerDelegate,
+                    public PCCDControllerDelegate,
+                    public std::enable_shared_from_this<PCDeviceMgr>
 {
 public:
     PCDeviceMgr();
@@ -103,6 +109,38 @@ public:
     void deviceDetected_New(const PCDevicePtr& device, const QVariantMap& data) override;
     void deviceVanished(const PCDevicePtr& device) override;
     void deviceStatus(const PCDevicePtr& device, bool APKStatus, const OBLError& error) override;
+    // The dictionary reaches the device delegate on the main thread, with no phone.
+    void deviceBaseInfo(const PCDevicePtr& device, const QVariantMap& data) override;
+    // The phone's own requests, answered on the framework thread.
+    void deviceSyncStarted(const PCDevicePtr& device) override;
+    void deviceSyncStopped(const PCDevicePtr& device) override;
+    // The codes of the mount step's conflict and playlist rows, for a phone
+    // made for the report alone (never listed).
+    void deviceConnectMtpError(const PCDevicePtr& device, const OBLError& error) override;
+    std::optional<QVariantMap> queryWifiAuth(const QString& key) override;
+    void deviceSavePair(const QString& key, const QString& username, const QString& password) override;
+
+    // The audio-disc controller's reports, on the thread it runs on.
+    void audioDiscDetected(const QString& volumeName, const QString& bsdName, const QString& volumePath) override;
+    void audioDisappeared(const QString& volumeName, const QString& bsdName, const QString& volumePath) override;
+    QList<PCCDDevicePtr> audioCDArray() const { return m_audioDiscs.audioCDArray(); }
+
+    // Main-thread relays of the phone's sync requests.
+    void deviceTryToSyncFailed(const PCSyncDevicePtr& phone);
+    void deviceTryToStopSync(const PCSyncDevicePtr& phone);
+    void deviceSyncNoStorgae(const PCSyncDevicePtr& phone);
+
+    // The device catalogue, as the connector has it.
+    QString currentVersionOfDeviceFile() const;
+    QString localPathOfDeviceFile() const;
+    // A phone model's picture from the device-picture folder (kind 1 small).
+    std::optional<QImage> getDeviceImage(int kind, quint32 pid, const QString& deviceUUID) const;
+    // The phone's pictures from the device database, fetched from the phone
+    // first when asked and none are stored.
+    void queryDeviceImage(PCSyncDevice& phone, bool forcrQuery) const;
+    // A thumbnail of a photo or video on the current phone; empty when none.
+    QByteArray getThumbnail(const QString& mediaPath, qint64 mediaModifyDate, qint64 mediaSize,
+                            const QVariantMap& otherData) const;
 
 private:
     // Main-thread steps.
@@ -110,6 +148,8 @@ private:
     void connectFailed(const QString& deviceUUID, const OBLError& error);
     void deviceDisconnected(const QString& deviceUUID);
     void mountFinished(const PCSyncDevicePtr& phone);
+    // Codes 36, 37, 46: the applications that hold the phone, or none known.
+    void connectConflict(const PCSyncDevicePtr& phone, PCDevice& device, bool markConflict);
     // Worker steps.
     void deviceReady(const PCDevicePtr& device);
     void deviceMount(const PCSyncDevicePtr& phone);
@@ -130,6 +170,8 @@ private:
     std::atomic<PCFilesDelegate*> m_filesDelegate{nullptr};
     std::atomic<PCMediaDelegate*> m_mediaDelegate{nullptr};
     std::atomic<bool> m_isAppClosing{false};
+    std::recursive_mutex m_monitoringLock;
+    PCAudioDiscList m_audioDiscs;
 
     // The ready and mount threads, with the flag each sets when done so that
     // finished ones are joined as new ones start.

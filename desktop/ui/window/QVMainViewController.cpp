@@ -1,5 +1,6 @@
 #include "QVMainViewController.h"
 
+#include "DeviceWithMainOp.h"
 #include "OBLSingleton.h"
 #include "PCDevice.h"
 #include "PCDeviceMgr.h"
@@ -8,7 +9,7 @@
 #include <QUuid>
 
 namespace {
-std::atomic<bool> s_monitorsDevicesOnLoad{false};
+std::atomic<bool> s_monitorsDevicesOnLoad{true};
 }
 
 QVMainViewController::QVMainViewController() = default;
@@ -42,8 +43,8 @@ void QVMainViewController::viewDidLoad()
     if (!monitorsDevicesOnLoad())
         return;
     PCDeviceMgr::sharedPCDeviceMgr()->setDeviceDelegate(this);
-    // Starting the monitor restarts the debug bridge and reads the device
-    // catalogue: kept off the main thread.
+    // Starting the monitor restarts the debug bridge (the one the adb-path
+    // setting names) and reads the device catalogue: kept off the main thread.
     m_deviceMonitorThread = std::thread([] {
         PCDeviceMgr::launchOBLMonitor(false);
         PCDeviceMgr::sharedPCDeviceMgr()->startDeivceMonitoring();
@@ -85,6 +86,8 @@ void QVMainViewController::deviceMounted(const PCSyncDevicePtr& phone)
 {
     PCLogControl::outputLogFormat(-1, "deviceMounted name[%s] uuid[%s]", qPrintable(phone->deviceDesc()),
                                   qPrintable(phone->deviceUUID()));
+    // Songs copied to the mounted phone get their tags read here.
+    DeviceWithMainOp::sharedDeviceWithMainOp()->setDeviceDelegate();
 }
 
 void QVMainViewController::deviceVanished(const PCSyncDevicePtr& phone)

@@ -19,9 +19,10 @@ public:
     // Main thread.
     static std::shared_ptr<QVMainViewController> sharedQVMainViewController();
 
-    // Whether loading the view starts watching for phones. Off by default:
-    // starting the monitor restarts the debug bridge's server, which a
-    // program run by the tests must not do to the machine's adb.
+    // Whether loading the view starts watching for phones (on by default).
+    // Watching restarts the server of the debug bridge the adb-path setting
+    // names: tests that load the view in their own process either point that
+    // setting at a fake adb or switch watching off.
     static void setMonitorsDevicesOnLoad(bool value);
     static bool monitorsDevicesOnLoad();
 
