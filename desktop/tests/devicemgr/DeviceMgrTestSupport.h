@@ -89,6 +89,11 @@ public:
         note("deviceDetected:data", phone, data.value("DeviceModel").toString());
     }
     void apkPermissionDenied(const PCSyncDevicePtr& phone) override { note("apkPermissionDenied", phone); }
+    void deviceBaseInfo(const PCSyncDevicePtr& phone, const QVariantMap& data) override
+    {
+        note("deviceBaseInfo", phone, QStringList(data.keys()).join('+'));
+    }
+    void deviceInternalSyncFailed(const PCSyncDevicePtr& phone) override { note("deviceInternalSyncFailed", phone); }
     void filesReady(const std::shared_ptr<PCSyncDevice>& phone) override { note("filesReady", phone); }
     void mediaReady(const std::shared_ptr<PCSyncDevice>& phone) override { note("mediaReady", phone); }
     void mediaVanished(const std::shared_ptr<PCSyncDevice>& phone) override { note("mediaVanished", phone); }

@@ -41,6 +41,7 @@ struct ConnectCase
     qint32 state;
     bool m3u;
     bool conflict;
+    QStringList mtpHeard; // the same code reported as an MTP error afterwards
 };
 
 } // namespace
@@ -52,19 +53,23 @@ class desktopDeviceMgr : public DeviceMgrTest
 TEST_F(desktopDeviceMgr, connectErrorsDecideWhatTheInterfaceHearsAndWhetherThePhoneStays)
 {
     const QList<ConnectCase> cases{
-        {"no error", 0, {}, false, {"filesReady(U)", "deviceMounted(U)"}, true, 3, true, false},
-        {"playlist time-out", 14, {}, false, {"filesReady(U)", "deviceMounted(U)"}, true, 3, false, false},
-        {"other code", 5, {}, false, {"filesReady(U)", "deviceMounted(U)"}, true, 3, true, false},
-        {"application unavailable", 29, {}, false, {"deviceConnectFailed(U, 29)"}, false, 2, true, false},
-        {"setup failed", 30, {}, false, {"deviceConnectFailed(U, 30)"}, false, 2, true, false},
+        {"no error", 0, {}, false, {"filesReady(U)", "deviceMounted(U)"}, true, 3, true, false, {}},
+        {"playlist time-out", 14, {}, false, {"filesReady(U)", "deviceMounted(U)"}, true, 3, false, false, {}},
+        {"other code", 5, {}, false, {"filesReady(U)", "deviceMounted(U)"}, true, 3, true, false, {}},
+        {"application unavailable", 29, {}, false, {"deviceConnectFailed(U, 29)"}, false, 2, true, false, {}},
+        {"setup failed", 30, {}, false, {"deviceConnectFailed(U, 30)"}, false, 2, true, false, {}},
         {"36 with applications", 36, {"Photos"}, false,
-         {"deviceConnectConflicted(U, Photos)", "filesReady(U)", "deviceMounted(U)"}, true, 3, true, true},
+         {"deviceConnectConflicted(U, Photos)", "filesReady(U)", "deviceMounted(U)"}, true, 3, true, true,
+         {"deviceConnectConflicted(U, Photos)"}},
         {"37 without applications", 37, {}, false,
-         {"deviceConnectFailedUnknown(U)", "filesReady(U)", "deviceMounted(U)"}, true, 3, true, false},
+         {"deviceConnectFailedUnknown(U)", "filesReady(U)", "deviceMounted(U)"}, true, 3, true, false,
+         {"deviceConnectFailedUnknown(U)"}},
         {"46 with applications, then gone", 46, {"A", "B"}, true,
-         {"deviceConnectConflicted(U, A+B)", "filesReady(U)", "deviceMountInterrupted(U)"}, true, 2, true, true},
+         {"deviceConnectConflicted(U, A+B)", "filesReady(U)", "deviceMountInterrupted(U)"}, true, 2, true, true,
+         {"deviceConnectConflicted(U, A+B)"}},
         {"46 without applications, then gone", 46, {}, true,
-         {"deviceConnectFailedUnknown(U)", "filesReady(U)", "deviceMountInterrupted(U)"}, true, 2, true, false},
+         {"deviceConnectFailedUnknown(U)", "filesReady(U)", "deviceMountInterrupted(U)"}, true, 2, true, false,
+         {"deviceConnectFailedUnknown(U)"}},
     };
     for (const ConnectCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,7 +79,8 @@ TEST_F(desktopDeviceMgr, connectErrorsDecideWhatTheInterfaceHearsAndWhetherThePh
         const auto device = makePhone(uuid);
         if (c.code != 0)
             device->will("connect", false, OBLError(DCDomain, c.code));
-        device->will("processNeedToClose", c.appsToClose.isEmpty() ? QVariant() : QVariant(c.appsToClose));
+        if (!c.appsToClose.isEmpty())
+            device->script({{.operation = "processNeedToClose", .answer = QVariant(c.appsToClose)}});
         if (c.vanishAtMount) {
             DeviceScriptRow row;
             row.operation = "deviceMounted";
@@ -94,6 +100,20 @@ TEST_F(desktopDeviceMgr, connectErrorsDecideWhatTheInterfaceHearsAndWhetherThePh
         EXPECT_EQ(listed.first()->deviceM3U(), c.m3u);
         EXPECT_EQ(listed.first()->deviceConfilct(), c.conflict);
         EXPECT_EQ(mgr->currentConnectedDevice() == listed.first(), c.state == 3);
+
+        // The same code from an MTP error: the conflict rows' message alone,
+        // for a phone of the report's own; the list, the listed phone and the
+        // phone-file manager's phone stay as they were.
+        recorder.clear();
+        const auto fileManagerPhone = PCMTPFileManager::sharedPCMTPFileManager()->syncDevice();
+        listed.first()->setDeviceConfilct(false);
+        fromFramework([&] { mgr->deviceConnectMtpError(device, OBLError(DCDomain, c.code)); });
+        EXPECT_EQ(eventsAfter(c.mtpHeard.size()), c.mtpHeard);
+        EXPECT_EQ(recorder.offMainThread(), 0);
+        EXPECT_EQ(mgr->phoneDeviceArray(), listed);
+        EXPECT_EQ(listed.first()->deviceM3U(), c.m3u);
+        EXPECT_FALSE(listed.first()->deviceConfilct());
+        EXPECT_EQ(PCMTPFileManager::sharedPCMTPFileManager()->syncDevice(), fileManagerPhone);
     }
 }
 
