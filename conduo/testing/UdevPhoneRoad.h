@@ -123,8 +123,20 @@ protected:
     // device number on the bus is devnumOf(ports).
     QString plug(const QString& ports, quint16 pid, const QString& serial, const QString& acmLine = {})
     {
+        GError* error = nullptr;
+        EXPECT_TRUE(umockdev_testbed_add_from_string(testbed, plugRecord(ports, pid, serial, acmLine).toUtf8().constData(),
+                                                     &error))
+            << (error ? error->message : "");
+        if (error)
+            g_error_free(error);
+        return QStringLiteral("/sys") + devicePath(ports);
+    }
+    // The phone's udev records as umockdev reads them (also from a file, for
+    // umockdev-run).
+    static QString plugRecord(const QString& ports, quint16 pid, const QString& serial, const QString& acmLine = {})
+    {
         const QString name = QStringLiteral("2-") + ports;
-        const QString device = QStringLiteral("/devices/pci0000:00/0000:00:14.0/usb2/") + name;
+        const QString device = devicePath(ports);
         QString record;
         if (!acmLine.isEmpty()) {
             const QString tty = acmLine.mid(5);
@@ -143,12 +155,11 @@ protected:
                       .arg(Maker, 4, 16, QLatin1Char('0'))
                       .arg(pid, 4, 16, QLatin1Char('0'))
                       .arg(serial);
-        GError* error = nullptr;
-        EXPECT_TRUE(umockdev_testbed_add_from_string(testbed, record.toUtf8().constData(), &error))
-            << (error ? error->message : "");
-        if (error)
-            g_error_free(error);
-        return QStringLiteral("/sys") + device;
+        return record;
+    }
+    static QString devicePath(const QString& ports)
+    {
+        return QStringLiteral("/devices/pci0000:00/0000:00:14.0/usb2/2-") + ports;
     }
     static int devnumOf(const QString& ports) { return 10 + int(ports.size()); }
     void unplug(const QString& syspath)

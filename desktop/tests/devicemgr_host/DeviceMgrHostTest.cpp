@@ -1,0 +1,283 @@
+// The device manager on the emulated phone road: the USB bus mocked by
+// umockdev, the fake adb, tervane-host as the phone, and its volumes handed
+// over as folder volumes. The real manager with its real DeviceConnector
+// sees the phone plug in, readies and mounts it, and sees it go; then the
+// program itself watches for phones from launch on the same road and quits
+// while the phone is present.
+//
+// The program runs under umockdev-wrapper (CTest starts it so); run alone,
+// its cases are skipped.
+#include "DeviceMgrTestSupport.h"
+
+#include "DCLogCapture.h"
+#include "DeviceConnector.h"
+#include "FolderVolumeService.h"
+#include "OBLSingleton.h"
+#include "PCDeviceDatabase.h"
+#include "UMSDevice.h"
+#include "UMSPhoneFront.h"
+#include "USBScanner.h"
+#include "UdevPhoneRoad.h"
+#include "VLDatabase.h"
+#include "VLResultSet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+using namespace devicemgr;
+using namespace plugtest;
+
+namespace {
+
+constexpr quint32 phoneLocation = 0x02140000; // bus 2, port path 1.4
+
+// The manager of the application, with the emulated phone's front put in
+// place when the phone's application is reported ready: the front answers the mass-storage switch
+// that the Android application serves on a real phone and passes the rest
+// on to tervane-host.
+class FrontedDeviceMgr : public PCDeviceMgr
+{
+public:
+    FrontedDeviceMgr(QString phoneRoot, std::shared_ptr<FolderVolumeService> volumes)
+        : m_phoneRoot(std::move(phoneRoot)), m_volumes(std::move(volumes))
+    { }
+
+    void deviceStatus(const PCDevicePtr& device, bool APKStatus, const OBLError& error) override
+    {
+        if (const auto ums = std::dynamic_pointer_cast<UMSDevice>(device)) {
+            const std::scoped_lock lock(m_lock);
+            const int bridge = QUrl(ums->deviceAddress()).port();
+            m_front = std::make_unique<UMSPhoneFront>(m_phoneRoot, bridge, phoneLocation, m_volumes);
+            ums->setDeviceAddress(m_front->port());
+            ums->setMountWaits(std::chrono::milliseconds(100), std::chrono::seconds(15));
+        }
+        PCDeviceMgr::deviceStatus(device, APKStatus, error);
+    }
+
+private:
+    const QString m_phoneRoot;
+    const std::shared_ptr<FolderVolumeService> m_volumes;
+    std::mutex m_lock;
+    std::unique_ptr<UMSPhoneFront> m_front;
+};
+
+QStringList methodsOf(const QStringList& events)
+{
+    QStringList methods;
+    for (const QString& event : events)
+        methods << event.section('(', 0, 0);
+    return methods;
+}
+
+// The PIDs of the machine's real adb programs (a server among them).
+QSet<int> realAdbProcesses()
+{
+    QSet<int> pids;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const int pid = entry.toInt(&number);
+        if (number && QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)) == QLatin1String("/usr/bin/adb"))
+            pids.insert(pid);
+    }
+    return pids;
+}
+
+// The programs whose parent is this process, by executable name.
+QStringList childPrograms()
+{
+    QStringList names;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromLatin1(stat.readAll());
+        const QStringList fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1).toInt() == getpid() && fields.at(0) != QLatin1String("Z"))
+            names << QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(entry))).fileName();
+    }
+    return names;
+}
+
+int childOf(qint64 parent)
+{
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromLatin1(stat.readAll());
+        const QStringList fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1).toLongLong() == parent)
+            return entry.toInt();
+    }
+    return 0;
+}
+
+} // namespace
+
+class desktopDeviceMgrHost : public udevplugtest::UdevPhoneRoadTest
+{
+protected:
+    void SetUp() override
+    {
+        UdevPhoneRoadTest::SetUp();
+        if (IsSkipped())
+            return;
+        adbBefore = realAdbProcesses();
+        volumes = std::make_shared<FolderVolumeService>();
+        VolumeService::setShared(volumes);
+        root = QString::fromStdString(phoneRoot("phone"));
+        // A phone with a card slot: its internal volume and its card, which
+        // it hands over when asked.
+        QFile build(root + "/system/build.prop");
+        ASSERT_TRUE(build.open(QIODevice::Append));
+        build.write("ro.sdcard2=1\n");
+        build.close();
+        QDir().mkpath(root + "/storage/ext_sd");
+        QFile conf(root + "/data/system/volumes.conf");
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write("/storage/emulated/0 mounted primary internal Internal storage\n"
+                   "/storage/ext_sd mounted secondary removable SD card\n");
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped()) {
+            VolumeService::setShared(nullptr);
+            // Neither started nor ended: the machine's adb is left alone.
+            EXPECT_EQ(realAdbProcesses(), adbBefore);
+        }
+        UdevPhoneRoadTest::TearDown();
+    }
+
+    std::shared_ptr<FolderVolumeService> volumes;
+    QString root;
+    QSet<int> adbBefore;
+};
+
+TEST_F(desktopDeviceMgrHost, theManagerReadiesAndMountsAPluggedPhoneAndListsNothingOnceItGoes)
+{
+    DCLogCapture log;
+    const auto mgr = std::make_shared<FrontedDeviceMgr>(root, volumes);
+    OBLSingleton<PCDeviceMgr>::replace(mgr);
+    RecordingDelegate recorder;
+    mgr->setDeviceDelegate(&recorder);
+    mgr->setFilesDelegate(&recorder);
+    mgr->setMediaDelegate(&recorder);
+    ASSERT_TRUE(adb->plug("SER1", root.toStdString(), socket));
+    mgr->startDeivceMonitoring();
+    ASSERT_TRUE(eventually([&] { return mgr->deviceConnector().usbScanner().monitorInitialized(); }));
+    const QString phone = plug(QStringLiteral("1.4"), UmsPhone, QStringLiteral("SER1"));
+
+    ASSERT_TRUE(pumpUntil([&] { return recorder.events().filter("deviceMounted(").size() == 1; }))
+        << qPrintable(recorder.events().join('\n'));
+    mgr->joinWorkers();
+    // The base information is a report of its own, beside the sequence.
+    QStringList sequence = recorder.events();
+    sequence.removeIf([](const QString& event) { return event.startsWith("deviceBaseInfo("); });
+    EXPECT_EQ(methodsOf(sequence), (QStringList{"deviceDetected", "deviceDetected:data", "deviceApkReady", "mediaReady",
+                                                "deviceReady", "filesReady", "deviceMounted"}))
+        << qPrintable(recorder.events().join('\n'));
+    EXPECT_EQ(recorder.offMainThread(), 0);
+    EXPECT_EQ(log.count("(=^_^=) connect OK"), 1) << qPrintable(log.lines().join('\n'));
+    EXPECT_TRUE(sequence.at(1).endsWith(", Zelto Z5)")) << qPrintable(sequence.at(1));
+    EXPECT_EQ(recorder.readyDesc(), "Zelto Z5");
+
+    const QList<PCSyncDevicePtr> listed = mgr->phoneDeviceArray();
+    ASSERT_EQ(listed.size(), 1);
+    const PCSyncDevicePtr mounted = listed.first();
+    EXPECT_EQ(mounted->deviceState(), 3);
+    EXPECT_EQ(mgr->currentConnectedDevice(), mounted);
+    const QString uuid = mounted->deviceUUID();
+    ASSERT_FALSE(uuid.isEmpty());
+    EXPECT_EQ(sequence.last(), "deviceMounted(" + uuid + ")");
+    EXPECT_EQ(mounted->deviceStorage(), internalStorageKey);
+    EXPECT_GT(mounted->deviceTotalSize(), 0u);
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    EXPECT_TRUE(QFileInfo::exists(data + "/DeviceDB/" + uuid + ".db3"));
+    {
+        VLDatabase db;
+        ASSERT_TRUE(db.open(data + "/PCDevice.db3"));
+        auto rows = db.executeQuery("SELECT devicePID, deviceVID FROM deviceAttribute");
+        ASSERT_TRUE(rows && rows->next());
+        EXPECT_EQ(rows->intForColumnIndex(0), UmsPhone);
+        EXPECT_EQ(rows->intForColumnIndex(1), int(USBScanner::makerVendorID()));
+        EXPECT_FALSE(rows->next());
+    }
+
+    recorder.clear();
+    adb->unplug("SER1");
+    unplug(phone);
+    EXPECT_TRUE(pumpUntil([&] { return !recorder.events().filter("deviceVanished(").isEmpty(); }))
+        << qPrintable(recorder.events().join('\n'));
+    EXPECT_EQ(recorder.events().filter("deviceVanished(").value(0), "deviceVanished(" + uuid + ")");
+    EXPECT_TRUE(mgr->phoneDeviceArray().isEmpty());
+    EXPECT_FALSE(mgr->currentConnectedDevice());
+    mgr->stopDeviceMonitoring(true);
+    mgr->setDeviceDelegate(nullptr);
+    mgr->setFilesDelegate(nullptr);
+    mgr->setMediaDelegate(nullptr);
+}
+
+TEST_F(desktopDeviceMgrHost, theProgramWatchesFromLaunchLogsTheMountAndQuitsWhileThePhoneIsThere)
+{
+    // Orphans of the program come to this process, so none can hide.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    ASSERT_TRUE(adb->plug("SER1", root.toStdString(), socket));
+
+    // The program's Conduo, with this test's catalogue: a library folder of
+    // its own ahead of the build's.
+    const QString libraries = homePath() + "/lib";
+    ASSERT_TRUE(QDir().mkpath(libraries));
+    ASSERT_TRUE(QFile::link(QDir(QStringLiteral(ORBILO_LIBRARY_DIR)).filePath("libConduo.so"),
+                            libraries + "/libConduo.so"));
+    ASSERT_TRUE(QDir(homePath()).rename("Conduo", libraries + "/Conduo"));
+    const QString devices = homePath() + "/phone.umockdev";
+    QFile record(devices);
+    ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+    record.write(plugRecord(QStringLiteral("1.4"), UmsPhone, QStringLiteral("SER1")).toUtf8());
+    record.close();
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("LD_LIBRARY_PATH", libraries);
+    environment.remove("LD_PRELOAD");
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start("umockdev-run", {"-d", devices, "--", QStringLiteral(ORBILO_PROGRAM)});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    QByteArray output;
+    const bool mounted = eventually(
+        [&] {
+            output += program.readAll();
+            return output.contains("deviceMounted name[") || program.state() == QProcess::NotRunning;
+        },
+        std::chrono::seconds(90));
+    EXPECT_TRUE(mounted && output.contains("deviceMounted name[Zelto Z5]")) << output.toStdString();
+
+    // Quit with the phone present: the program is umockdev-run's child.
+    const int orbilo = childOf(program.processId());
+    ASSERT_GT(orbilo, 0);
+    ::kill(orbilo, SIGTERM);
+    EXPECT_TRUE(program.waitForFinished(30000)) << output.toStdString();
+    output += program.readAll();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("obl exit stop end...")) << output.toStdString();
+    // Only the fake adb's server may outlive the program, as adb's does.
+    QStringList left = childPrograms();
+    left.removeAll("fake-adb");
+    EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+    // The program restarted the fake's server, not the machine's.
+    QFile daemonLog(QString::fromStdString(adb->stateFolder()) + "/daemon.log");
+    ASSERT_TRUE(daemonLog.open(QIODevice::ReadOnly));
+    EXPECT_GE(QString::fromUtf8(daemonLog.readAll()).count("listening on tcp:"), 2);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
