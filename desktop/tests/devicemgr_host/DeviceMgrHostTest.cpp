@@ -29,6 +29,7 @@
 #include <QUrl>
 
 #include <csignal>
+#include <iostream>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -256,10 +257,11 @@ TEST_F(desktopDeviceMgrHost, theProgramWatchesFromLaunchLogsTheMountAndQuitsWhil
     QByteArray output;
     const bool mounted = eventually(
         [&] {
+            program.waitForReadyRead(50);
             output += program.readAll();
             return output.contains("deviceMounted name[") || program.state() == QProcess::NotRunning;
         },
-        std::chrono::seconds(90));
+        std::chrono::seconds(40));
     EXPECT_TRUE(mounted && output.contains("deviceMounted name[Zelto Z5]")) << output.toStdString();
 
     // Quit with the phone present: the program is umockdev-run's child.
@@ -271,13 +273,17 @@ TEST_F(desktopDeviceMgrHost, theProgramWatchesFromLaunchLogsTheMountAndQuitsWhil
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("obl exit stop end...")) << output.toStdString();
+    if (qEnvironmentVariableIsSet("ORBILO_SHOW_PROGRAM_OUTPUT"))
+        std::cerr << output.toStdString();
     // Only the fake adb's server may outlive the program, as adb's does.
     QStringList left = childPrograms();
     left.removeAll("fake-adb");
     EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
-    // The program restarted the fake's server, not the machine's.
+    // The program restarted the debug bridge's server: the fake's, which
+    // served it, not the machine's (checked when the case ends).
+    EXPECT_TRUE(output.contains("executing adb task [adb kill-server]")) << output.toStdString();
     QFile daemonLog(QString::fromStdString(adb->stateFolder()) + "/daemon.log");
     ASSERT_TRUE(daemonLog.open(QIODevice::ReadOnly));
-    EXPECT_GE(QString::fromUtf8(daemonLog.readAll()).count("listening on tcp:"), 2);
+    EXPECT_TRUE(daemonLog.readAll().contains("listening on tcp:"));
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
