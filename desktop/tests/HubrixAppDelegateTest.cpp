@@ -20,6 +20,7 @@
 #include "PCMediaMovieThumbnailQueue.h"
 #include "PCMediaTaskQueue.h"
 #include "PCSettings.h"
+#include "QVMainViewController.h"
 #include "QVOBLMainWindow.h"
 #include "QVOBLTask.h"
 #include "QVViewPathMgr.h"
@@ -195,6 +196,9 @@ protected:
     void launchAndQuit(const std::function<void(HubrixAppDelegate&)>& whileRunning = {})
     {
         OBLSingleton<OBLDistributedNotificationCenter>::replace(monitor);
+        // The launch and quit steps alone: no watching for phones, which
+        // would restart the debug bridge's server.
+        QVMainViewController::setMonitorsDevicesOnLoad(false);
         QVOBLMainWindow window;
         HubrixAppDelegate delegate;
         delegate.setWindow(&window);

@@ -1,3 +1,5 @@
+#include "AdbRunner.h"
+#include "FakeAdbHarness.h"
 #include "HubrixAppDelegate.h"
 #include "HubrixProgram.h"
 #include "OBLDialogPresenter.h"
@@ -8,6 +10,7 @@
 #include "OBLTemporaryHome.h"
 #include "OBLUserDefaults.h"
 #include "OBLPrivateSessionBus.h"
+#include "QVMainViewController.h"
 #include "QVMessageBox.h"
 #include "QVOBLMainWindow.h"
 #include "QVOBLTask.h"
@@ -24,13 +27,49 @@
 
 #include <atomic>
 #include <csignal>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace {
 
-using desktopOrbiloProgram = OBLHomeTest;
-using desktopHubrixProgram = OBLHomeTest;
+// The program watches for phones from launch, which restarts the server of
+// the debug bridge the adb-path setting names: here a fake adb of the
+// test's own, so that the machine's adb server is left alone.
+class desktopOrbiloProgram : public OBLHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        OBLHomeTest::SetUp();
+        adb.emplace();
+        adb->exportEnvironment();
+        AdbRunner::initAdbState(AdbRunner::adbPathAosKey, QString::fromStdString(fakeadb_test::FakeAdbHarness::program()));
+    }
+    void TearDown() override
+    {
+        adb.reset();
+        OBLHomeTest::TearDown();
+    }
+
+    std::optional<fakeadb_test::FakeAdbHarness> adb;
+};
+
+// The program's loop in this process: no watching for phones here.
+class desktopHubrixProgram : public OBLHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        OBLHomeTest::SetUp();
+        QVMainViewController::setMonitorsDevicesOnLoad(false);
+    }
+    void TearDown() override
+    {
+        QVMainViewController::setMonitorsDevicesOnLoad(true);
+        OBLHomeTest::TearDown();
+    }
+};
 
 QVariant storedByProgram(const char* key)
 {
@@ -101,6 +140,9 @@ TEST_F(desktopOrbiloProgram, firstRunImportsSecondRefreshesAndSigtermQuitsInOrde
     EXPECT_TRUE(second.endedInTime);
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_TRUE(second.log.contains(QLatin1String("obl exit stop end...")));
+    // Both runs watched for phones through the fake adb.
+    for (const ProgramRun* run : {&first, &second})
+        EXPECT_TRUE(run->log.contains(QLatin1String("executing adb task [adb kill-server]"))) << run->log.toStdString();
 
     // The monitor was told once, on the first run only.
     QTest::qWait(200);
