@@ -29,7 +29,6 @@
 #include <QUrl>
 
 #include <csignal>
-#include <iostream>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -229,7 +228,11 @@ TEST_F(desktopDeviceMgrHost, theManagerReadiesAndMountsAPluggedPhoneAndListsNoth
 TEST_F(desktopDeviceMgrHost, theProgramWatchesFromLaunchLogsTheMountAndQuitsWhileThePhoneIsThere)
 {
     // Orphans of the program come to this process, so none can hide.
-    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    struct Subreaper
+    {
+        Subreaper() { EXPECT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0); }
+        ~Subreaper() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+    } subreaper;
     ASSERT_TRUE(adb->plug("SER1", root.toStdString(), socket));
 
     // The program's Conduo, with this test's catalogue: a library folder of
@@ -273,8 +276,6 @@ TEST_F(desktopDeviceMgrHost, theProgramWatchesFromLaunchLogsTheMountAndQuitsWhil
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("obl exit stop end...")) << output.toStdString();
-    if (qEnvironmentVariableIsSet("ORBILO_SHOW_PROGRAM_OUTPUT"))
-        std::cerr << output.toStdString();
     // Only the fake adb's server may outlive the program, as adb's does.
     QStringList left = childPrograms();
     left.removeAll("fake-adb");
@@ -285,5 +286,4 @@ TEST_F(desktopDeviceMgrHost, theProgramWatchesFromLaunchLogsTheMountAndQuitsWhil
     QFile daemonLog(QString::fromStdString(adb->stateFolder()) + "/daemon.log");
     ASSERT_TRUE(daemonLog.open(QIODevice::ReadOnly));
     EXPECT_TRUE(daemonLog.readAll().contains("listening on tcp:"));
-    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
