@@ -4,6 +4,7 @@
 #include "OBLMainThread.h"
 #include "OBLSingleton.h"
 #include "PCCDController.h"
+#include "PCCDDevice.h"
 #include "PCDevice.h"
 #include "PCDeviceDelegate.h"
 #include "PCDeviceDatabase.h"
@@ -696,12 +697,16 @@ void PCDeviceMgr::audioDiscDetected(const QString& volumeName, const QString& bs
 
 void PCDeviceMgr::audioDisappeared(const QString&, const QString& bsdName, const QString&)
 {
-    const PCCDDevicePtr disc = m_audioDiscs.audioDisappeared(bsdName);
-    if (!disc)
+    // The delegate hears of the disc while it is still listed.
+    for (const PCCDDevicePtr& disc : m_audioDiscs.audioCDArray()) {
+        if (disc->cdBSDName() != bsdName)
+            continue;
+        PCDeviceDelegate* delegate = deviceDelegate();
+        if (delegate && delegate->answers(PCDeviceDelegate::Method::audioDisappeared))
+            delegate->audioDisappeared(disc);
+        m_audioDiscs.audioDisappeared(bsdName);
         return;
-    PCDeviceDelegate* delegate = deviceDelegate();
-    if (delegate && delegate->answers(PCDeviceDelegate::Method::audioDisappeared))
-        delegate->audioDisappeared(disc);
+    }
 }
 
 void PCDeviceMgr::deviceTryToSyncFailed(const PCSyncDevicePtr& phone)
