@@ -252,8 +252,10 @@ bool BREDatabase::repairDeviceDB()
         // The damaged file is only read; every row a table still yields goes
         // into the fresh one, and a table stops at its first unreadable row.
         sqlite3* damaged = nullptr;
+        // A file that is no database at all (its schema unreadable) is a failure.
         if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &damaged, SQLITE_OPEN_READONLY, nullptr)
-            == SQLITE_OK) {
+                == SQLITE_OK
+            && sqlite3_exec(damaged, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK) {
             VLDatabase fresh;
             built = fresh.open(backupPath) && fresh.beginTransaction();
             for (const BRETableSchema& schema : breTables) {
