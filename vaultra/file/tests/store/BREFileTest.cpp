@@ -215,6 +215,9 @@ TEST_F(vaultraFileWorker, scanTakesEligibleFilesOfTheInternalStorage)
     } cases[] = {
         {"backup.xml absent", nullptr, &Entry::withoutXml, false},
         {"backup.xml unreadable", "<exclude><musicExcludePath>", &Entry::withoutXml, false},
+        {"backup.xml with a document type",
+         "<!DOCTYPE exclude [<!ENTITY e \"Android\">]><exclude><musicExcludePath>&e;</musicExcludePath></exclude>",
+         &Entry::withoutXml, false},
         {"backup.xml present",
          "<exclude><musicExcludePath>/sdcard/Ring</musicExcludePath><galleryExcludePath>/sdcard/G"
          "</galleryExcludePath><musicExcludePath>/sdcard/M</musicExcludePath></exclude>",
