@@ -354,8 +354,9 @@ TEST_F(vaultraFileWorker, copiesToTheMacCountReportAndLeaveNoRemains)
         EXPECT_EQ(worker.copyFile2PC(item, c.source, dest), c.copied);
         EXPECT_EQ(QFileInfo::exists(dest), c.copied);
         EXPECT_EQ(scanTestRead(dest), c.bytes);
-        if (c.copied)
+        if (c.copied) {
             EXPECT_EQ(item->currSize(), quint64(c.bytes.size()));
+        }
         EXPECT_EQ(worker.progress(), c.progress);
         ASSERT_FALSE(delegate.reports.isEmpty());
         const ScanTestDelegate::Report report = delegate.reports.takeLast();
