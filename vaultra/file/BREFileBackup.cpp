@@ -4,7 +4,8 @@
 #include "BREDatabase.h"
 #include "BREDelegate.h"
 #include "Encrypt.h"
-#include "PCDevice.h"
+#include "DCDevice.h"
+#include "OBLError.h"
 #include "PCLogControl.h"
 #include "WSItemFile.h"
 #include "WSJob.h"
@@ -22,8 +23,8 @@
 namespace {
 
 constexpr qint64 kSpaceReserve = 1073741824; // 1 GiB left free beside the job's bytes
-const QString kNoPassMarker = QStringLiteral("nil");
-const QString kDatabaseName = QStringLiteral("backup.db");
+const QString kBackupNoPassMarker = QStringLiteral("nil");
+const QString kBackupDatabaseName = QStringLiteral("backup.db");
 
 std::mutex& backupSeamLock()
 {
@@ -43,7 +44,7 @@ std::function<void(const char*)>& backupSeamFunction()
     return seam;
 }
 
-std::optional<qint64> availableBytes(const QString& folder)
+std::optional<qint64> backupAvailableBytes(const QString& folder)
 {
     BREFileBackup::FreeSpaceSource source;
     {
@@ -59,19 +60,19 @@ std::optional<qint64> availableBytes(const QString& folder)
 }
 
 // Elapsed ticks (1/60 s) of the monotonic clock, as the transfer logs give them.
-unsigned ticksOf(const QElapsedTimer& timer)
+unsigned backupTicksOf(const QElapsedTimer& timer)
 {
     return unsigned(timer.elapsed() * 60 / 1000);
 }
 
-QString lastComponent(const QString& path)
+QString storedNameOf(const QString& path)
 {
     return QFileInfo(path).fileName();
 }
 
 // Replaces the destination in one step (rename(2)); false when the source
 // could not be moved.
-bool renameOver(const QString& source, const QString& destination)
+bool renameOverStored(const QString& source, const QString& destination)
 {
     return std::rename(QFile::encodeName(source).constData(), QFile::encodeName(destination).constData()) == 0;
 }
@@ -101,7 +102,7 @@ void BREFileBackup::seam(const char* step)
         hook(step);
 }
 
-BREFileBackup::BREFileBackup(const QString& jobId, std::shared_ptr<PCDevice> device)
+BREFileBackup::BREFileBackup(const QString& jobId, std::shared_ptr<DCDevice> device)
     : BREFile(jobId, std::move(device))
 {
     setRule(1);
@@ -112,7 +113,7 @@ BREFileBackup::~BREFileBackup() = default;
 
 QString BREFileBackup::snapshotPath() const
 {
-    return m_tempTargetFolder + QLatin1Char('/') + kDatabaseName;
+    return m_tempTargetFolder + QLatin1Char('/') + kBackupDatabaseName;
 }
 
 bool BREFileBackup::start()
@@ -136,20 +137,20 @@ bool BREFileBackup::start()
 
     // The marker of the stored copies is read now and written only by the
     // commit, together with the copies it describes.
-    const std::shared_ptr<WSJob> stored = m_db->getJob(m_jobId);
-    m_newJobDesc = m_password.isEmpty() ? kNoPassMarker : m_password;
+    const WSJobPtr stored = m_db->getJob(m_jobId);
+    m_newJobDesc = m_passPhrase.isEmpty() ? kBackupNoPassMarker : m_passPhrase;
     m_hasJobRow = stored != nullptr;
     if (stored) {
         m_job = stored;
-        if (!m_password.isEmpty() && stored->jobDesc() == kNoPassMarker)
+        if (!m_passPhrase.isEmpty() && stored->jobDesc() == kBackupNoPassMarker)
             m_eChangePsd = 1;
-        else if (m_password.isEmpty() && !stored->jobDesc().isEmpty() && stored->jobDesc() != kNoPassMarker)
+        else if (m_passPhrase.isEmpty() && !stored->jobDesc().isEmpty() && stored->jobDesc() != kBackupNoPassMarker)
             m_eChangePsd = 2;
     } else {
         m_job = std::make_shared<WSJob>();
         m_job->setJobId(m_jobId);
     }
-    m_isEncrypted = !m_password.isEmpty();
+    m_isEncrypted = !m_passPhrase.isEmpty();
 
     backup();
 
@@ -183,7 +184,7 @@ bool BREFileBackup::isNeedBackup(const WSItemFile& file) const
 void BREFileBackup::backup()
 {
     PCLogControl::outputLog("backup enter");
-    reportPercent(0);
+    reportProgress(0);
     buildFileArray();
     const qsizetype n = m_fileArray.size();
 
@@ -203,9 +204,9 @@ void BREFileBackup::backup()
     for (qsizetype i = 0; i < n; ++i) {
         if (stopped())
             break;
-        reportPercent(20 * i / n);
+        reportProgress(20 * i / n);
         WSItemFile& file = *m_fileArray[i];
-        reportFile(file, file.path(), file.tempTargetPath(), nullptr, true);
+        reportFile(m_fileArray[i], reportOf(file), nullptr, true);
         if (m_workType > 1)
             continue;
         if (!isNeedBackup(file) && m_eChangePsd != 1 && m_eChangePsd != 2)
@@ -216,7 +217,7 @@ void BREFileBackup::backup()
 
     bool copying = !m_cancel;
     if (copying) {
-        const std::optional<qint64> available = availableBytes(m_BRESupportDir);
+        const std::optional<qint64> available = backupAvailableBytes(m_BRESupportDir);
         const QStorageInfo volume(m_BRESupportDir);
         PCLogControl::outputLog("totalSize:%lld,freeSize:%lld,availSize:%lld.totalFileSize:%lld",
                                 qint64(volume.bytesTotal()), qint64(volume.bytesFree()), available.value_or(-1),
@@ -238,12 +239,12 @@ void BREFileBackup::backup()
 
     if (copying) {
         PCLogControl::outputLog("totalNum is:%d", int(m_totalNum));
-        reportPercent(20);
+        reportProgress(20);
         const QString deviceKey = m_device ? BARManager::getCryptKeyByUUID(m_device->deviceUUID()) : QString();
         for (qsizetype h = 0; h < n; ++h) {
             if (stopped())
                 break;
-            reportPercent(20 + 80 * h / n);
+            reportProgress(20 + 80 * h / n);
             WSItemFile& file = *m_fileArray[h];
             bool copied = false;
             if (isNeedBackup(file)) {
@@ -251,30 +252,20 @@ void BREFileBackup::backup()
                                         qUtf8Printable(file.tempTargetPath()));
                 QElapsedTimer timer;
                 timer.start();
-                copied = copyFile2PC(file, file.path(), file.tempTargetPath());
+                copied = copyFile2PC(m_fileArray[h], file.path(), file.tempTargetPath());
                 PCLogControl::outputLog("debug xfer time: name(%s), size(%lld), costTime(%u)",
-                                        qUtf8Printable(file.currName()), qint64(file.currSize()), ticksOf(timer));
-                if (!copied) {
-                    // A failed copy leaves nothing for the commit to take.
-                    QFile::remove(file.tempTargetPath());
-                } else {
+                                        qUtf8Printable(file.currName()), qint64(file.currSize()), backupTicksOf(timer));
+                if (copied) {
                     timer.restart();
-                    const QString plain = file.tempTargetPath();
                     // A fresh stored name: the copy the row names stays
                     // untouched until the commit.
-                    const QString previousTarget = file.targetPath();
-                    file.setTargetPath(QString());
-                    Encrypt::encryptFile(file, m_password.isEmpty() ? QString() : deviceKey);
-                    if (plain != file.tempTargetPath())
-                        QFile::remove(plain);
-                    if (QFileInfo(file.tempTargetPath()).isFile()) {
+                    if (Encrypt::encryptFile(file, m_passPhrase.isEmpty() ? QString() : deviceKey)
+                        && QFileInfo(file.tempTargetPath()).isFile())
                         m_ready.insert(int(h));
-                    } else {
-                        file.setTargetPath(previousTarget);
+                    else
                         copied = false;
-                    }
                     PCLogControl::outputLog("debug encrypt time: name(%s), size(%lld), costTime(%u)",
-                                            qUtf8Printable(file.currName()), qint64(file.currSize()), ticksOf(timer));
+                                            qUtf8Printable(file.currName()), qint64(file.currSize()), backupTicksOf(timer));
                 }
                 seam("copied");
             }
@@ -294,7 +285,7 @@ void BREFileBackup::backup()
                 if (m_eChangePsd == 2)
                     PCLogControl::outputLog("debug decrypt time:name(%s), size(%lld), costTime(%u)",
                                             qUtf8Printable(file.currName()), qint64(file.currSize()),
-                                            ticksOf(timer));
+                                            backupTicksOf(timer));
             }
         }
     }
@@ -303,7 +294,7 @@ void BREFileBackup::backup()
         QElapsedTimer timer;
         timer.start();
         const qsizetype before = m_fileArray.size();
-        backupMCPDatabase(m_isEncrypted, m_password);
+        backupMCPDatabase(m_isEncrypted, m_passPhrase);
         // The provider blob is written whole into the working folder.
         for (qsizetype i = before; i < m_fileArray.size(); ++i) {
             if (QFileInfo(m_fileArray[i]->tempTargetPath()).isFile())
@@ -311,36 +302,40 @@ void BREFileBackup::backup()
         }
         PCLogControl::outputLog("backupMCPDatabase time: %lld ms", qint64(timer.elapsed()));
     }
-    reportPercent(100);
+    reportProgress(100);
     PCLogControl::outputLog("backup leave");
 }
 
 bool BREFileBackup::convertStoredCopy(WSItemFile& file, const QString& key)
 {
-    const QString stored = file.targetPath();
-    const QString working = m_tempTargetFolder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    file.setTempTargetPath(working);
-    // The stored copy is converted into a working file of a fresh name; the
-    // commit makes that name the row's.
-    if (m_eChangePsd == 1)
-        Encrypt::encryptExistFile(file, key);
-    else
-        Encrypt::decryptExistFile(file, key);
-    if (!QFileInfo(working).isFile())
+    // Into a working file of a fresh name; the commit makes it the row's.
+    const bool converted = m_eChangePsd == 1 ? Encrypt::encryptExistFile(file, key, m_tempTargetFolder)
+                                             : Encrypt::decryptExistFile(file, key, m_tempTargetFolder);
+    const QString working = file.tempTargetPath();
+    if (!converted || !QFileInfo(working).isFile())
         return false;
-    if (m_eChangePsd == 2) {
-        // The plain copy is cut to the row's size: the cipher's fill of the
+    if (m_eChangePsd == 2 && QFileInfo(working).size() != qint64(file.size())) {
+        // A plain copy is exactly the row's size; the cipher's fill of the
         // last block is not the user's data.
         const qint64 plainSize = qint64(file.size());
-        const qint64 decrypted = QFileInfo(working).size();
-        if (decrypted < plainSize || decrypted - plainSize >= 16 || !QFile::resize(working, plainSize)) {
+        const qint64 fill = QFileInfo(working).size() - plainSize;
+        bool onlyFill = fill > 0 && fill < 16;
+        if (onlyFill) {
+            QFile copy(working);
+            onlyFill = copy.open(QIODevice::ReadOnly) && copy.seek(plainSize) && copy.read(fill).count(' ') == fill;
+        }
+        if (!onlyFill || !QFile::resize(working, plainSize)) {
             QFile::remove(working);
             return false;
         }
     }
-    file.setTargetPath(m_lastTargetFolder + QLatin1Char('/') + lastComponent(working));
-    Q_UNUSED(stored);
     return true;
+}
+
+QVariantMap BREFileBackup::reportOf(const WSItemFile& file) const
+{
+    const QString stored = file.targetPath().isEmpty() ? QString() : storedNameOf(file.targetPath());
+    return discription(file.path(), file.tempTargetPath(), stored);
 }
 
 void BREFileBackup::onFinished(bool finished)
@@ -355,7 +350,7 @@ void BREFileBackup::backupLatestBackupFiles()
         working.removeRecursively();
     QDir().mkpath(m_tempTargetFolder);
     // No transaction is open here, so the file is whole.
-    if (!QFile::copy(m_BRESupportDir + QLatin1Char('/') + kDatabaseName, snapshotPath()))
+    if (!QFile::copy(m_BRESupportDir + QLatin1Char('/') + kBackupDatabaseName, snapshotPath()))
         PCLogControl::outputLog("copy error");
 }
 
@@ -381,11 +376,11 @@ void BREFileBackup::putSnapshotBack()
     const QString snapshot = snapshotPath();
     if (!QFileInfo(snapshot).isFile())
         return;
-    const QString database = m_BRESupportDir + QLatin1Char('/') + kDatabaseName;
-    m_db->close();
+    const QString database = m_BRESupportDir + QLatin1Char('/') + kBackupDatabaseName;
+    m_db->closeDatabase();
     // A journal left beside the database belongs to it, not to the snapshot.
     QFile::remove(database + QStringLiteral("-journal"));
-    if (!renameOver(snapshot, database))
+    if (!renameOverStored(snapshot, database))
         PCLogControl::outputLog("BREFileBackup: the snapshot of backup.db could not be put back");
     m_db->openDeviceDB();
 }
@@ -405,61 +400,64 @@ bool BREFileBackup::moveFileInMac()
     QList<int> moved;
     for (int index : std::as_const(m_ready)) {
         WSItemFile& file = *m_fileArray[index];
-        const QString destination = m_lastTargetFolder + QLatin1Char('/') + lastComponent(file.tempTargetPath());
-        if (!renameOver(file.tempTargetPath(), destination)) {
-            PCLogControl::outputLog("BREFileBackup: could not move %s into place", qUtf8Printable(file.tempTargetPath()));
+        if (file.targetPath().isEmpty())
+            file.setTargetPath(m_lastTargetFolder + QLatin1Char('/') + storedNameOf(file.tempTargetPath()));
+        if (!renameOverStored(file.tempTargetPath(), file.targetPath())) {
+            PCLogControl::outputLog("BREFileBackup: could not move %s into place",
+                                    qUtf8Printable(file.tempTargetPath()));
             continue;
         }
-        file.setTargetPath(destination);
         moved.append(index);
     }
     seam("commit-moved");
 
-    // 2. Rows and marker in one transaction.
+    // 2. Rows and marker in one transaction. A row stays when a record of
+    //    this job names its copy, or when its phone file is there but could
+    //    not be read this time.
     QSet<QString> kept;
-    for (const auto& file : std::as_const(m_fileArray)) {
-        if (file->sourceExisted() || file->path().isEmpty())
-            kept.insert(lastComponent(file->targetPath()));
+    for (int index : std::as_const(moved))
+        kept.insert(storedNameOf(m_fileArray[index]->targetPath()));
+    for (qsizetype i = 0; i < m_fileArray.size(); ++i) {
+        const WSItemFile& file = *m_fileArray[i];
+        if (!moved.contains(int(i)) && file.targetExisted() && file.sourceExisted())
+            kept.insert(storedNameOf(file.previousTargetPath().isEmpty() ? file.targetPath()
+                                                                           : file.previousTargetPath()));
     }
-    m_db->lockDatabase();
-    bool ok = m_db->beginTransaction();
-    for (int index : std::as_const(moved)) {
-        WSItemFile& file = *m_fileArray[index];
-        file.setName(file.currName());
-        file.setSize(file.currSize());
-        file.setAnchor(file.currModifiedTime());
-        if (file.fileId() == 0 && file.path().isEmpty()) {
-            // The provider blob: one row, found by its stored name.
-            for (const auto& row : m_db->getItemFiles(QString())) {
-                if (row->path().isEmpty() && lastComponent(row->targetPath()) == lastComponent(file.targetPath()))
-                    file.setFileId(row->fileId());
+    QSet<quint64> unreadable;
+    const QList<WSItemFilePtr> rows = m_db->getItemFiles(QString());
+    for (const auto& row : rows) {
+        if (!kept.contains(storedNameOf(row->targetPath())) && isUnreadablePhoneFile(row->path()))
+            unreadable.insert(row->fileId());
+    }
+    const bool committed = m_db->runInTransaction([&](BREDatabase& db) {
+        for (int index : std::as_const(moved)) {
+            WSItemFile& file = *m_fileArray[index];
+            file.setName(file.currName());
+            file.setSize(file.currSize());
+            file.setAnchor(file.currModifiedTime());
+            if (file.fileId() == 0 && file.path().isEmpty()) {
+                // The provider blob: one row, found by its stored name.
+                for (const auto& row : rows) {
+                    if (row->path().isEmpty() && storedNameOf(row->targetPath()) == storedNameOf(file.targetPath()))
+                        file.setFileId(row->fileId());
+                }
             }
+            if (!(file.fileId() != 0 ? db.modifyItemFile(file) : db.addItemFile(file)))
+                return false;
         }
-        ok = ok && (file.fileId() != 0 ? m_db->modifyItemFile(file) : m_db->addItemFile(file));
-    }
-    for (const auto& row : m_db->getItemFiles(QString())) {
-        if (!ok)
-            break;
-        if (kept.contains(lastComponent(row->targetPath())))
-            continue;
-        bool replaced = false;
-        for (int index : std::as_const(moved))
-            replaced = replaced || m_fileArray[index]->fileId() == row->fileId();
-        if (replaced)
-            continue;
-        if (isUnreadablePhoneFile(row->path()))
-            continue;
-        ok = m_db->deleteItemFile(row->fileId());
-    }
-    if (ok) {
+        for (const auto& row : rows) {
+            bool rewritten = false;
+            for (int index : std::as_const(moved))
+                rewritten = rewritten || m_fileArray[index]->fileId() == row->fileId();
+            if (rewritten || unreadable.contains(row->fileId()) || kept.contains(storedNameOf(row->targetPath())))
+                continue;
+            if (!db.deleteItemFile(row->fileId()))
+                return false;
+        }
         m_job->setJobDesc(m_newJobDesc);
-        ok = m_hasJobRow ? m_db->modifyJob(*m_job) : m_db->addJob(*m_job);
-    }
-    ok = ok && m_db->commit();
-    if (!ok)
-        m_db->rollback();
-    m_db->unlockDatabase();
-    if (!ok) {
+        return m_hasJobRow ? db.modifyJob(*m_job) : db.addJob(*m_job);
+    });
+    if (!committed) {
         PCLogControl::outputLog("BREFileBackup: the commit of backup.db failed");
         return false;
     }
@@ -477,7 +475,7 @@ void BREFileBackup::deleteNotExitedOldFile()
         return;
     QSet<QString> named;
     for (const auto& row : m_db->getItemFiles(QString()))
-        named.insert(lastComponent(row->targetPath()));
+        named.insert(storedNameOf(row->targetPath()));
     const QStringList stored = QDir(m_lastTargetFolder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : stored) {
         if (!named.contains(name))

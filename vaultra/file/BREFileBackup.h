@@ -13,6 +13,7 @@
 #include "BREFile.h"
 
 #include <QSet>
+#include <QVariantMap>
 #include <QString>
 
 #include <functional>
@@ -30,7 +31,7 @@ public:
     static void setFreeSpaceSource(FreeSpaceSource source);
     static void setTestSeam(std::function<void(const char* step)> seam);
 
-    BREFileBackup(const QString& jobId, std::shared_ptr<PCDevice> device);
+    BREFileBackup(const QString& jobId, std::shared_ptr<DCDevice> device);
     ~BREFileBackup() override;
 
     bool start() override;
@@ -55,6 +56,7 @@ private:
     void recoverUnfinishedJob();
     void putSnapshotBack();
     bool convertStoredCopy(WSItemFile& file, const QString& key);
+    QVariantMap reportOf(const WSItemFile& file) const;
     // Whether a stale row's phone file is still there with attributes that
     // cannot be read (its row and copy then stay).
     bool isUnreadablePhoneFile(const QString& path);

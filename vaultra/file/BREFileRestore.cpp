@@ -5,7 +5,7 @@
 #include "BREDelegate.h"
 #include "Encrypt.h"
 #include "OBLError.h"
-#include "PCDevice.h"
+#include "DCDevice.h"
 #include "PCDeviceStorageInfo.h"
 #include "PCLogControl.h"
 #include "WSItemFile.h"
@@ -17,27 +17,13 @@
 
 namespace {
 
-const QString kNoPassMarker = QStringLiteral("nil");
+const QString kRestoreNoPassMarker = QStringLiteral("nil");
 const QString kFallbackAlbum = QStringLiteral("extra");
 const QString kRestoreErrorDomain = QStringLiteral("BREFileRestore");
 
-// Whether the bytes from plainSize to the end of the file are the cipher's
-// fill (spaces, less than one block).
-bool endsInFill(const QString& path, qint64 plainSize)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 fill = file.size() - plainSize;
-    if (fill < 0 || fill >= 16 || !file.seek(plainSize))
-        return false;
-    const QByteArray tail = file.read(fill);
-    return tail.size() == fill && tail.count(' ') == fill;
-}
-
 } // namespace
 
-BREFileRestore::BREFileRestore(const QString& jobId, std::shared_ptr<PCDevice> device)
+BREFileRestore::BREFileRestore(const QString& jobId, std::shared_ptr<DCDevice> device)
     : BREFile(jobId, std::move(device))
 {
     setRule(1);
@@ -64,7 +50,7 @@ bool BREFileRestore::start()
 
     m_job = m_db->getJob(m_jobId);
     if (m_job) {
-        m_isEncrypted = m_job->jobDesc() != kNoPassMarker;
+        m_isEncrypted = m_job->jobDesc() != kRestoreNoPassMarker;
     } else {
         m_job = std::make_shared<WSJob>();
         m_job->setJobId(m_jobId);
@@ -94,7 +80,7 @@ bool BREFileRestore::isNeedRestore(const WSItemFile& file) const
 
 bool BREFileRestore::isExternalCardValid()
 {
-    if (m_device && m_device->storageForKey(externalStorageKey)) {
+    if (m_device && storage(externalStorageKey)) {
         m_isExternalCardValid = true;
         return true;
     }
@@ -104,17 +90,17 @@ bool BREFileRestore::isExternalCardValid()
 
 quint64 BREFileRestore::getStorageFreeSize(const QString& storageKey)
 {
-    const PCDeviceStorageInfoPtr storage = m_device ? m_device->storageForKey(storageKey) : nullptr;
-    if (!storage) {
+    const BREStoragePtr found = storage(storageKey);
+    if (!found) {
         PCLogControl::outputLog("external storage invalid.");
         return 0;
     }
-    return storage->freeSize();
+    return found->freeSize();
 }
 
 void BREFileRestore::fixedPathWithVolume(WSItemFile& file)
 {
-    const PCDeviceStorageInfoPtr internal = m_device ? m_device->internalStorage() : nullptr;
+    const BREStoragePtr internal = storage(internalStorageKey);
     if (!internal || file.volume().isEmpty() || internal->mountPoint() == file.volume())
         return;
     QString path = file.path();
@@ -125,15 +111,16 @@ void BREFileRestore::fixedPathWithVolume(WSItemFile& file)
 void BREFileRestore::restore()
 {
     PCLogControl::outputLog("restore enter");
-    reportPercent(0);
-    QList<std::shared_ptr<WSItemFile>> rows = m_db->getItemFiles(QString());
+    reportProgress(0);
+    const QList<WSItemFilePtr> rows = m_db->getItemFiles(QString());
     const qsizetype n = rows.size();
 
     for (const auto& row : std::as_const(rows)) {
         if (m_cancel)
             break;
         WSItemFile& file = *row;
-        reportFile(file, file.path(), file.tempTargetPath(), nullptr, true);
+        reportFile(row, discription(file.path(), file.tempTargetPath(), QFileInfo(file.targetPath()).fileName()),
+                   nullptr, true);
         fixedPathWithVolume(file);
         if (file.path().isEmpty())
             continue;
@@ -217,11 +204,11 @@ void BREFileRestore::restore()
         for (qsizetype i = 0; i < n; ++i) {
             if (m_cancel)
                 break;
-            reportPercent(i * 100 / n);
+            reportProgress(i * 100 / n);
             WSItemFile& file = *rows[i];
             const bool needed = isNeedRestore(file);
             if (needed) {
-                copyFile2DeviceEx(file);
+                copyFile2DeviceEx(rows[i]);
                 m_copySize += file.size();
             }
             if (gallery) {
@@ -239,52 +226,44 @@ void BREFileRestore::restore()
 
     QElapsedTimer timer;
     timer.start();
-    restoreMCPDatabase(m_isEncrypted, m_password);
+    restoreMCPDatabase(m_isEncrypted, m_passPhrase);
     PCLogControl::outputLog("restoreMCPDatabase time: %lld ms", qint64(timer.elapsed()));
     updateMMPFile();
-    reportPercent(100);
+    reportProgress(100);
     PCLogControl::outputLog("restore leave");
 }
 
 QString BREFileRestore::plainCopy(WSItemFile& file, QString* reason)
 {
-    const qint64 plainSize = qint64(file.size());
+    const QFileInfo stored(file.targetPath());
     if (!m_isEncrypted) {
-        if (QFileInfo(file.targetPath()).size() != plainSize || !QFileInfo(file.targetPath()).isFile()) {
+        if (!stored.isFile() || stored.size() != qint64(file.size())) {
             *reason = QStringLiteral("the stored copy is not the size recorded");
             return QString();
         }
         file.setTempTargetPath(file.targetPath());
         return file.targetPath();
     }
-    const qint64 blocks = (plainSize + 15) / 16 * 16;
-    if (!QFileInfo(file.targetPath()).isFile() || QFileInfo(file.targetPath()).size() != blocks) {
-        *reason = QStringLiteral("the stored copy is not the size recorded");
-        return QString();
-    }
-    Encrypt::decryptFile(file, BARManager::getCryptKeyByUUID(m_jobId));
-    const QString decrypted = file.tempTargetPath();
-    if (decrypted.isEmpty() || decrypted == file.targetPath() || !endsInFill(decrypted, plainSize)
-        || !QFile::resize(decrypted, plainSize)) {
-        if (!decrypted.isEmpty() && decrypted != file.targetPath())
-            QFile::remove(decrypted);
+    if (!Encrypt::decryptFile(file, BARManager::getCryptKeyByUUID(m_jobId))
+        || !QFileInfo(file.tempTargetPath()).isFile()) {
         *reason = QStringLiteral("the stored copy does not decrypt to its recorded size");
         return QString();
     }
-    return decrypted;
+    return file.tempTargetPath();
 }
 
-void BREFileRestore::reportCopyError(WSItemFile& file, const QString& source, const QString& destination,
+void BREFileRestore::reportCopyError(const WSItemFilePtr& file, const QString& source, const QString& destination,
                                      const QString& reason)
 {
-    PCLogControl::outputLog("BREFileRestore: %s not sent: %s", qUtf8Printable(destination), qUtf8Printable(reason));
+    PCLogControl::outputLog("BREFileRestore: a stored copy was not sent: %s", qUtf8Printable(reason));
     const OBLError error(kRestoreErrorDomain, 1, {{OBLError::localizedDescriptionKey, reason}});
     copyError(file, source, destination, error);
-    reportFile(file, source, destination, &error, false);
+    reportFile(file, discription(source, destination, QFileInfo(file->targetPath()).fileName()), &error, false);
 }
 
-bool BREFileRestore::copyFile2DeviceEx(WSItemFile& file)
+bool BREFileRestore::copyFile2DeviceEx(const WSItemFilePtr& item)
 {
+    WSItemFile& file = *item;
     // The provider blob's row has no phone path: it goes back through the
     // gallery step, not as a file.
     if (file.path().isEmpty())
@@ -293,7 +272,7 @@ bool BREFileRestore::copyFile2DeviceEx(WSItemFile& file)
     QString destination = file.path();
     if (m_isCopyInternalToExternal) {
         createPath(false);
-        const PCDeviceStorageInfoPtr internal = m_device ? m_device->internalStorage() : nullptr;
+        const BREStoragePtr internal = storage(internalStorageKey);
         const qsizetype cut = internal ? internal->mountPoint().size() : file.volume().size();
         destination = m_externalPath + file.path().mid(cut);
     }
@@ -301,9 +280,9 @@ bool BREFileRestore::copyFile2DeviceEx(WSItemFile& file)
     QString reason;
     const QString source = plainCopy(file, &reason);
     if (source.isEmpty()) {
-        reportCopyError(file, file.targetPath(), destination, reason);
+        reportCopyError(item, file.targetPath(), destination, reason);
     } else {
-        copyFile2Device(file, source, destination);
+        copyFile2Device(item, source, destination);
         if (m_isEncrypted)
             QFile::remove(source);
     }
@@ -318,13 +297,13 @@ bool BREFileRestore::createPath(bool internal)
     if (!known.isEmpty())
         return true;
     const QString key = internal ? internalStorageKey : externalStorageKey;
-    const PCDeviceStorageInfoPtr storage = m_device ? m_device->storageForKey(key) : nullptr;
-    if (!storage) {
+    const BREStoragePtr found = storage(key);
+    if (!found) {
         PCLogControl::outputLog(internal ? "internal storage invalid." : "external storage invalid.");
         return false;
     }
     if (!m_device->createAlbum(kFallbackAlbum, key))
         PCLogControl::outputLog(internal ? "create internal album failed." : "create external album failed.");
-    known = storage->mountPoint() + QLatin1Char('/') + kFallbackAlbum;
+    known = found->mountPoint() + QLatin1Char('/') + kFallbackAlbum;
     return true;
 }

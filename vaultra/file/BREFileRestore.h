@@ -16,7 +16,7 @@
 class BREFileRestore : public BREFile
 {
 public:
-    BREFileRestore(const QString& jobId, std::shared_ptr<PCDevice> device);
+    BREFileRestore(const QString& jobId, std::shared_ptr<DCDevice> device);
     ~BREFileRestore() override;
 
     bool start() override;
@@ -26,7 +26,7 @@ public:
     bool isNeedRestore(const WSItemFile& file) const;
     bool isExternalCardValid();
     quint64 getStorageFreeSize(const QString& storageKey);
-    bool copyFile2DeviceEx(WSItemFile& file);
+    bool copyFile2DeviceEx(const WSItemFilePtr& file);
     bool createPath(bool internal);
     void fixedPathWithVolume(WSItemFile& file);
 
@@ -38,7 +38,7 @@ private:
     // decrypted one cut to the row's size); null, with the reason, when the
     // stored copy is not whole.
     QString plainCopy(WSItemFile& file, QString* reason);
-    void reportCopyError(WSItemFile& file, const QString& source, const QString& destination, const QString& reason);
+    void reportCopyError(const WSItemFilePtr& file, const QString& source, const QString& destination, const QString& reason);
 
     quint64 m_totalInternalSize = 0;
     quint64 m_totalExternalSize = 0;

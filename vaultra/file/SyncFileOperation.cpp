@@ -63,7 +63,7 @@ void SyncFileOperation::runJob()
     if (!m_extraParams.isEmpty()) {
         worker->setWorkType(m_extraParams.at(0).toInt());
         if (m_extraParams.size() >= 4)
-            worker->setPassword(m_extraParams.at(3).toBool() ? filePassPhrase : QString());
+            worker->setPassPhrase(m_extraParams.at(3).toBool() ? filePassPhrase : QString());
         if (m_extraParams.size() >= 5)
             worker->setFileKind(m_extraParams.at(4).toULongLong());
         if (m_extraParams.size() >= 6)
@@ -114,15 +114,24 @@ void SyncFileOperation::progress(const QString&, qint64 progress)
         m_delegate->syncOperationProgress(qint32(progress));
 }
 
-void SyncFileOperation::reportProgress(const QString&, const WSItemFile&, const QVariantMap& discription,
+void SyncFileOperation::reportProgress(const QString&, const WSItemFilePtr&, const QVariantMap& discription,
                                        const OBLError* error, bool isAll)
 {
+    if (!isAll && error)
+        return;
+    // The file's name is "name", else "source". A stored name carries no
+    // extension (a UUID), so a report whose name tells no kind is classified
+    // by the phone's path, which is its "source" in a backup and its "dest"
+    // in a restore.
     QString name = discription.value(QStringLiteral("name")).toString();
     if (name.isEmpty())
         name = discription.value(QStringLiteral("source")).toString();
-    if (!isAll && error)
-        return;
-    const int kind = BREFileType::typeOfItemEx(name);
+    for (const char* key : {"source", "dest"}) {
+        if (NSString_FileTypeBRE::typeOfItemEx(name) != 0)
+            break;
+        name = discription.value(QLatin1String(key)).toString();
+    }
+    const int kind = NSString_FileTypeBRE::typeOfItemEx(name);
     quint64* counter = nullptr;
     switch (kind) {
     case 3:
@@ -132,7 +141,7 @@ void SyncFileOperation::reportProgress(const QString&, const WSItemFile&, const 
         counter = isAll ? &m_fileReport.allMusicNum : &m_fileReport.copyMusicNum;
         break;
     case 1:
-        if (BREFileType::photoItemP(name))
+        if (NSString_FileTypeBRE::photoItemP(name))
             counter = isAll ? &m_fileReport.allPhotoNum : &m_fileReport.copyPhotoNum;
         else
             counter = isAll ? &m_fileReport.allVideoNum : &m_fileReport.copyVideoNum;

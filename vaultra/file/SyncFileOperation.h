@@ -64,7 +64,7 @@ public:
     // BREDelegate
     bool answers(BREDelegate::Method method) const override;
     void progress(const QString& jobId, qint64 progress) override;
-    void reportProgress(const QString& jobId, const WSItemFile& file, const QVariantMap& discription,
+    void reportProgress(const QString& jobId, const WSItemFilePtr& file, const QVariantMap& discription,
                         const OBLError* error, bool isAll) override;
     bool isContinuedWithError(const QString& jobId, qint64 error, const QVariantMap& discription) override;
     bool itemChanged(const QString& jobId, qint64 changeType, const QVariantMap& itemAttrDic) override;
