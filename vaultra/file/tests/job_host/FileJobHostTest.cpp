@@ -178,8 +178,16 @@ TEST_F(FileJobHost, ManagerBackupIsIncrementalAndFollowsEncryption)
     rows = phoneRows();
     for (const WSItemFilePtr& row : rows)
         EXPECT_EQ(row->targetPath(), stored.value(row->path())) << qPrintable(row->path());
-    ASSERT_FALSE(delegate.progresses.isEmpty());
-    EXPECT_EQ(delegate.progresses.last(), 100);
+    // The file task's own progress still reaches 100 % (the manager folds
+    // it into the job's figure).
+    RecordingFileDelegate fileProgress;
+    const _BREFileReport unchanged = runFileJob(true, false, false, fileProgress);
+    ASSERT_FALSE(fileProgress.progresses.isEmpty());
+    EXPECT_EQ(fileProgress.progresses.last(), 100);
+    EXPECT_EQ(unchanged.copyPhotoNum + unchanged.copyVideoNum + unchanged.copyMusicNum + unchanged.copyDocNum, 0U);
+    EXPECT_EQ(unchanged.allPhotoNum, 2U);
+    for (const WSItemFilePtr& row : phoneRows())
+        EXPECT_EQ(row->targetPath(), stored.value(row->path())) << qPrintable(row->path());
 
     // A size change recopies that file alone; a deleted file loses copy and row.
     ASSERT_TRUE(writeFile(internal + "/Music/song.mp3", contentOf(40000, 99)));
