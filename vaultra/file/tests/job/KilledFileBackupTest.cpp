@@ -83,6 +83,8 @@ TEST_F(KilledFileBackup, NextBackupAndRestoreAreWhole)
         QFile::remove(storage + "/DCIM/Camera/IMG_0.jpg");
 
         EXPECT_EQ(runDriver(step), 137);
+        // Killed inside the job: its snapshot of backup.db is still there.
+        EXPECT_TRUE(QFileInfo::exists(fileAreaOf("PHONE-1") + "/fileBackup/backup.db"));
         ASSERT_EQ(runDriver("none"), 0);
         expectConsistent();
         writeFile(storage + "/DCIM/Camera/IMG_0.jpg", contentOf(20000, 0));
