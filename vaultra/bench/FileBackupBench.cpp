@@ -2,8 +2,9 @@
 // FolderDevice): ORBILO_BENCH_FILE_MB megabytes (default 1024), three
 // quarters in four large files and a quarter in files of 128 KiB, copied
 // into the backup's file area, recorded and committed. Beside it, in the
-// same run, the device's bare reads of the same files. Counters: MB/s each
-// way and "ratio" = bare seconds / backup seconds (1 = no cost beyond the
+// same run, the device's bare reads of the same files (the fastest of three
+// passes each). Counters: MB/s each way and "ratio" = bare seconds / backup
+// seconds (1 = no cost beyond the
 // reads; the goal is at least 0.7). The encrypted backup is reported beside
 // Basilo's file encryption of the same bytes: "encrypted_ratio" = (bare reads
 // + Basilo's encryption) seconds / encrypted backup seconds.
@@ -170,27 +171,28 @@ void BM_FileFirstBackup(benchmark::State& state)
     }
     const bool encrypted = state.range(0) != 0;
     QTemporaryDir scratch;
-    double bareSeconds = 0;
-    double backupSeconds = 0;
-    double basiloSeconds = 0;
+    // The fastest pass of each kind: the machine's other work only ever
+    // slows a pass down.
+    double bareSeconds = 1e30;
+    double backupSeconds = 1e30;
+    double basiloSeconds = 1e30;
     qint64 stored = 0;
     for (auto _ : state) {
         // Each pass starts with no dirty pages of the one before: the disk's
         // write-back of one pass must not be charged to the next.
         ::sync();
-        bareSeconds += bareReads(phone, scratch.path());
+        bareSeconds = std::min(bareSeconds, bareReads(phone, scratch.path()));
         ::sync();
-        backupSeconds += fileBackup(phone, encrypted);
+        backupSeconds = std::min(backupSeconds, fileBackup(phone, encrypted));
         stored = storedBytes(phone);
         if (encrypted) {
             ::sync();
-            basiloSeconds += basiloEncryption(phone, scratch.path());
+            basiloSeconds = std::min(basiloSeconds, basiloEncryption(phone, scratch.path()));
         }
     }
-    const double iterations = double(state.iterations());
-    const double megabytes = double(phone.bytes) / (1024.0 * 1024.0) * iterations;
+    const double megabytes = double(phone.bytes) / (1024.0 * 1024.0);
     state.counters["files"] = double(phone.phonePaths.size());
-    state.counters["MB"] = double(phone.bytes) / (1024.0 * 1024.0);
+    state.counters["MB"] = megabytes;
     state.counters["bare_MB_per_s"] = megabytes / bareSeconds;
     state.counters["backup_MB_per_s"] = megabytes / backupSeconds;
     state.counters["ratio"] = bareSeconds / backupSeconds;
@@ -203,6 +205,6 @@ void BM_FileFirstBackup(benchmark::State& state)
         state.SkipWithError("the backup did not hold every file");
     QDir(SyncDirectory::syncUUIDDirectory(phone.device->deviceUUID())).removeRecursively();
 }
-BENCHMARK(BM_FileFirstBackup)->Arg(0)->Arg(1)->ArgName("encrypted")->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_FileFirstBackup)->Arg(0)->Arg(1)->ArgName("encrypted")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace filebench
