@@ -571,17 +571,7 @@ void BARManager::doTaskForSyncFile(bool isBackup, const QString& restoreUUID, bo
             --m_leftTaskCount;
         return;
     }
-    const std::optional<double> phoneVersion = versionNumber(phone->deviceVeldraVersion());
-    const bool galleryData = !phone->deviceIsRuv() && phoneVersion && *phoneVersion >= 5.5;
-    const QVariantList params{0,
-                              SyncDirectory::syncDirectory(),
-                              isOverWrite,
-                              m_records.passwordProtected(phone->deviceUUID()),
-                              galleryData ? 5U : 1U,
-                              isOldBackupVeldra6Up};
-    auto fileOperation = std::make_shared<SyncFileOperation>(isBackup ? phone->deviceUUID() : restoreUUID, phone,
-                                                             isBackup, params);
-    fileOperation->setDelegate(this);
+    auto fileOperation = makeSyncFileOperation(phone, isBackup, restoreUUID, isOverWrite, isOldBackupVeldra6Up);
     {
         const std::scoped_lock lock(m_lock);
         m_currFileOperation = fileOperation;
@@ -655,7 +645,7 @@ void BARManager::backupOrRestore(bool isBackup, const QString& restoreUUID, bool
     for (Category category : std::as_const(categories))
         addTaskBySyncPhone(category, isBackup, restoreUUID, isOverWrite);
     if (m_needFile)
-        addTaskForSyncFile();
+        addTaskForSyncFile(isBackup, restoreUUID, isOverWrite);
 }
 
 void BARManager::addTaskBySyncPhone(BARCategory category, bool isBackup, const QString& restoreUUID,
@@ -680,18 +670,42 @@ void BARManager::addTaskBySyncPhone(BARCategory category, bool isBackup, const Q
     queue->addOperation(queued);
 }
 
-void BARManager::addTaskForSyncFile()
+void BARManager::addTaskForSyncFile(bool isBackup, const QString& restoreUUID, bool isOverWrite)
 {
     std::shared_ptr<OBLOperationQueue> queue;
+    std::shared_ptr<DCDevice> phone;
     {
         const std::scoped_lock lock(m_lock);
         queue = m_queue;
+        phone = m_jobDevice;
     }
-    queue->addOperation([this] {
+    std::shared_ptr<SyncFileOperation> fileOperation;
+    if (phone)
+        fileOperation = makeSyncFileOperation(phone, isBackup, restoreUUID, isOverWrite, std::nullopt);
+    queue->addOperation([this, fileOperation] {
+        if (fileOperation)
+            fileOperation->mainFunction(*fileOperation);
         if (m_leftTaskCount > 0)
             --m_leftTaskCount;
-        syncOperationEnd(false);
+        syncOperationEnd(fileOperation && fileOperation->isCancel());
     });
+}
+
+std::shared_ptr<SyncFileOperation> BARManager::makeSyncFileOperation(const std::shared_ptr<DCDevice>& phone,
+                                                                    bool isBackup, const QString& restoreUUID,
+                                                                    bool isOverWrite,
+                                                                    std::optional<bool> isOldBackupVeldra6Up)
+{
+    const std::optional<double> phoneVersion = versionNumber(phone->deviceVeldraVersion());
+    const bool galleryData = !phone->deviceIsRuv() && phoneVersion && *phoneVersion >= 5.5;
+    QVariantList params{0, SyncDirectory::syncDirectory(), isOverWrite,
+                        m_records.passwordProtected(phone->deviceUUID()), galleryData ? 5U : 1U};
+    if (isOldBackupVeldra6Up)
+        params.append(*isOldBackupVeldra6Up);
+    auto fileOperation = std::make_shared<SyncFileOperation>(isBackup ? phone->deviceUUID() : restoreUUID, phone,
+                                                             isBackup, params);
+    fileOperation->setDelegate(this);
+    return fileOperation;
 }
 
 void BARManager::cancel()

@@ -152,7 +152,12 @@ private:
     void doTaskForSyncFile(bool isBackup, const QString& restoreUUID, bool isOverWrite, bool isOldBackupVeldra6Up,
                            const OBLOperation& operation);
     void addTaskBySyncPhone(BARCategory category, bool isBackup, const QString& restoreUUID, bool isOverWrite);
-    void addTaskForSyncFile();
+    void addTaskForSyncFile(bool isBackup, const QString& restoreUUID, bool isOverWrite);
+    // Makes the file operation of a job for the phone (its sixth option only
+    // in the synchronous form).
+    std::shared_ptr<SyncFileOperation> makeSyncFileOperation(const std::shared_ptr<DCDevice>& phone, bool isBackup,
+                                                             const QString& restoreUUID, bool isOverWrite,
+                                                             std::optional<bool> isOldBackupVeldra6Up);
     QList<BARCategory> backupFolderCategories() const;
     std::shared_ptr<DeviceIO> makeIO(BARIOKind kind, const std::shared_ptr<DCDevice>& device) const;
     void post(std::function<void(BARManagerDelegate&)> notice) const;
