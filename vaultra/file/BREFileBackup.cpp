@@ -385,14 +385,6 @@ void BREFileBackup::putSnapshotBack()
     m_db->openDeviceDB();
 }
 
-bool BREFileBackup::isUnreadablePhoneFile(const QString& path)
-{
-    if (path.isEmpty() || !m_device || !m_device->available() || !isItemExisted(path))
-        return false;
-    OBLError error;
-    return !m_device->attributesOfItemAtDevicePath(path, &error).has_value();
-}
-
 bool BREFileBackup::moveFileInMac()
 {
     // 1. The new copies into the folder of stored copies, under names no row
@@ -412,8 +404,8 @@ bool BREFileBackup::moveFileInMac()
     seam("commit-moved");
 
     // 2. Rows and marker in one transaction. A row stays when a record of
-    //    this job names its copy, or when its phone file is there but could
-    //    not be read this time.
+    //    this job names its copy (a phone file that could not be read this
+    //    time is such a record, as stored).
     QSet<QString> kept;
     for (int index : std::as_const(moved))
         kept.insert(storedNameOf(m_fileArray[index]->targetPath()));
@@ -423,12 +415,7 @@ bool BREFileBackup::moveFileInMac()
             kept.insert(storedNameOf(file.previousTargetPath().isEmpty() ? file.targetPath()
                                                                            : file.previousTargetPath()));
     }
-    QSet<quint64> unreadable;
     const QList<WSItemFilePtr> rows = m_db->getItemFiles(QString());
-    for (const auto& row : rows) {
-        if (!kept.contains(storedNameOf(row->targetPath())) && isUnreadablePhoneFile(row->path()))
-            unreadable.insert(row->fileId());
-    }
     const bool committed = m_db->runInTransaction([&](BREDatabase& db) {
         for (int index : std::as_const(moved)) {
             WSItemFile& file = *m_fileArray[index];
@@ -449,7 +436,7 @@ bool BREFileBackup::moveFileInMac()
             bool rewritten = false;
             for (int index : std::as_const(moved))
                 rewritten = rewritten || m_fileArray[index]->fileId() == row->fileId();
-            if (rewritten || unreadable.contains(row->fileId()) || kept.contains(storedNameOf(row->targetPath())))
+            if (rewritten || kept.contains(storedNameOf(row->targetPath())))
                 continue;
             if (!db.deleteItemFile(row->fileId()))
                 return false;

@@ -57,9 +57,6 @@ private:
     void putSnapshotBack();
     bool convertStoredCopy(WSItemFile& file, const QString& key);
     QVariantMap reportOf(const WSItemFile& file) const;
-    // Whether a stale row's phone file is still there with attributes that
-    // cannot be read (its row and copy then stay).
-    bool isUnreadablePhoneFile(const QString& path);
     static void seam(const char* step);
 
     int m_eChangePsd = 0;
