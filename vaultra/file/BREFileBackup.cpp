@@ -130,6 +130,7 @@ bool BREFileBackup::start()
     m_eChangePsd = 0;
     m_abandoned = false;
     m_ready.clear();
+    m_converted.clear();
     m_status = 1;
 
     recoverUnfinishedJob();
@@ -276,6 +277,7 @@ void BREFileBackup::backup()
                 timer.start();
                 if (convertStoredCopy(file, deviceKey)) {
                     m_ready.insert(int(h));
+                    m_converted.insert(int(h));
                 } else {
                     PCLogControl::outputLog("BREFileBackup: the stored copy of %s could not follow the encryption change",
                                             qUtf8Printable(file.currName()));
@@ -419,9 +421,12 @@ bool BREFileBackup::moveFileInMac()
     const bool committed = m_db->runInTransaction([&](BREDatabase& db) {
         for (int index : std::as_const(moved)) {
             WSItemFile& file = *m_fileArray[index];
-            file.setName(file.currName());
-            file.setSize(file.currSize());
-            file.setAnchor(file.currModifiedTime());
+            // A converted copy still holds the file as last stored.
+            if (!m_converted.contains(index)) {
+                file.setName(file.currName());
+                file.setSize(file.currSize());
+                file.setAnchor(file.currModifiedTime());
+            }
             if (file.fileId() == 0 && file.path().isEmpty()) {
                 // The provider blob: one row, found by its stored name.
                 for (const auto& row : rows) {

@@ -67,4 +67,6 @@ private:
     bool m_abandoned = false;
     // Records whose working file is a complete new copy (by position in fileArray).
     QSet<int> m_ready;
+    // Of those, the stored copies converted for an encryption change.
+    QSet<int> m_converted;
 };

@@ -3,7 +3,9 @@
 // previous backup as it was.
 #include "FileJobFixture.h"
 
+#include "BARManager.h"
 #include "BREFileBackup.h"
+#include "FileManagerAES.h"
 #include "BackupDefaults.h"
 #include "OBLTemporaryHome.h"
 #include "SyncFileOperation.h"
@@ -31,9 +33,9 @@ protected:
     }
     void TearDown() override { BREFileBackup::setFreeSpaceSource({}); }
 
-    _BREFileReport backup(RecordingFileDelegate& delegate)
+    _BREFileReport backup(RecordingFileDelegate& delegate, bool encrypted = false)
     {
-        SyncFileOperation operation("PHONE-1", phone, true, {0, home.path() + "/backups", false, false, 1U});
+        SyncFileOperation operation("PHONE-1", phone, true, {0, home.path() + "/backups", false, encrypted, 1U});
         operation.setDelegate(&delegate);
         return *operation.mainFunction(operation);
     }
@@ -111,7 +113,40 @@ TEST_F(FileBackupCommit, UnfinishedBackupLeavesThePreviousOne)
         EXPECT_EQ(filesBelow(fileAreaOf("PHONE-1") + "/files"), copies);
         EXPECT_FALSE(QFileInfo::exists(fileAreaOf("PHONE-1") + "/fileBackup"));
         EXPECT_EQ(delegate.questions.size(), c.question ? 1 : 0);
-        if (c.question && !delegate.questions.isEmpty())
+        if (c.question && !delegate.questions.isEmpty()) {
             EXPECT_EQ(delegate.questions.at(0).error, c.question);
+        }
+    }
+}
+
+TEST_F(FileBackupCommit, EncryptionChangeWithAFailedCopyEncryptsTheStoredCopy)
+{
+    RecordingFileDelegate delegate;
+    backup(delegate);
+    const WSItemFilePtr song = rowsOf("PHONE-1").value(kStorage + "/Music/song.mp3");
+    ASSERT_TRUE(song);
+
+    // The song changed on the phone, but its copy fails: the stored copy,
+    // as it was, follows the encryption change with its row.
+    writeFile(folder + "/Music/song.mp3", contentOf(6000, 7));
+    phone->script().add({.operation = "getFile",
+                         .arguments = {"*", kStorage + "/Music/song.mp3"},
+                         .error = OBLError("DCDomain", 7)});
+    backup(delegate, true);
+    EXPECT_EQ(jobDescOf("PHONE-1"), "qzv");
+    const QMap<QString, WSItemFilePtr> rows = rowsOf("PHONE-1");
+    const WSItemFilePtr after = rows.value(kStorage + "/Music/song.mp3");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->size(), 5000U);
+    const QString key = BARManager::getCryptKeyByUUID("PHONE-1");
+    for (const WSItemFilePtr& row : rows) {
+        if (row->path().isEmpty())
+            continue;
+        SCOPED_TRACE(qPrintable(row->path()));
+        const QString plain = home.path() + "/plain";
+        ASSERT_TRUE(FileManagerAES::AESDecryptFile(row->targetPath(), plain, key));
+        const QByteArray expected = row == after ? contentOf(5000, 3) : readFile(folder + row->path().mid(kStorage.size()));
+        EXPECT_EQ(readFile(plain).left(qint64(row->size())), expected);
+        QFile::remove(plain);
     }
 }
