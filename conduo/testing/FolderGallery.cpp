@@ -4,7 +4,9 @@
 #include "WSCollectionOfMMPFile.h"
 #include "WSMMPFile.h"
 #include "WSMSMediaFile.h"
+#include "WSCollectionOfMSQueryStringType.h"
 #include "WSMSQueryParameters.h"
+#include "WSMSQueryStringType.h"
 #include "WSXMLDocument.h"
 #include "WSXMLElement.h"
 
@@ -176,8 +178,18 @@ QByteArray FolderGallery::collectionsReply() const
 QByteArray FolderGallery::mediaFilesReply(const QByteArray& requestBody) const
 {
     const auto query = readBody<WSMSQueryParameters>(requestBody);
-    const QString selection = query ? query->selection() : QString();
-    static const QRegularExpression folderPattern(QStringLiteral("v_folder='([^']*)'"));
+    QString selection = query ? query->selection() : QString();
+    // Bound values take the places of their "?" in turn.
+    const auto args = query ? query->selectionArgs() : nullptr;
+    for (const auto& arg : args ? args->MSQueryStringTypes().value_or(QList<std::shared_ptr<WSMSQueryStringType>>())
+                                : QList<std::shared_ptr<WSMSQueryStringType>>()) {
+        const qsizetype mark = selection.indexOf(u'?');
+        if (mark < 0 || !arg)
+            break;
+        const QString quoted = u'\'' + arg->stringValue().replace(u'\'', QStringLiteral("''")) + u'\'';
+        selection.replace(mark, 1, quoted);
+    }
+    static const QRegularExpression folderPattern(QStringLiteral("v_folder='((?:[^']|'')*)'"));
     static const QRegularExpression kindPattern(QStringLiteral("media_type=(\\d+)"));
     const QRegularExpressionMatch folder = folderPattern.match(selection);
     QList<qint32> kinds;
@@ -191,7 +203,7 @@ QByteArray FolderGallery::mediaFilesReply(const QByteArray& requestBody) const
     }
     QByteArray reply = QByteArray(xmlHead) + "<MediaFiles" + namespaces + '>';
     for (const MediaRow& row : std::as_const(rows)) {
-        if (folder.hasMatch() && row.vfolder != folder.captured(1))
+        if (folder.hasMatch() && row.vfolder != folder.captured(1).replace(QStringLiteral("''"), QStringLiteral("'")))
             continue;
         if (!kinds.isEmpty() && !kinds.contains(row.mediaType))
             continue;
