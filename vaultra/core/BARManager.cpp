@@ -16,6 +16,7 @@
 #include "OBLSingleton.h"
 #include "PCLogControl.h"
 #include "SyncDirectory.h"
+#include "SyncFileOperation.h"
 #include "SyncOperation.h"
 
 #include <QDir>
@@ -488,7 +489,7 @@ void BARManager::backupOrRestoreOp(bool isBackup, const QString& restoreUUID, bo
     };
 
     if (m_needFile)
-        doTaskForSyncFile(operation);
+        doTaskForSyncFile(isBackup, restoreUUID, isOverWrite, v6, operation);
     if (m_continueWithError) {
         task(Category::ContactGroup, std::nullopt);
         task(Category::Contact, CodeContacts);
@@ -555,13 +556,51 @@ bool BARManager::doTaskBySyncPhone(BARCategory category, bool isBackup, const QS
     return result;
 }
 
-void BARManager::doTaskForSyncFile(const OBLOperation& operation)
+void BARManager::doTaskForSyncFile(bool isBackup, const QString& restoreUUID, bool isOverWrite,
+                                   bool isOldBackupVeldra6Up, const OBLOperation& operation)
 {
     if (operation.isCancelled())
         return;
-    // The file backup is not part of this build: its task passes empty.
+    std::shared_ptr<DCDevice> phone;
+    {
+        const std::scoped_lock lock(m_lock);
+        phone = m_jobDevice;
+    }
+    if (!phone) {
+        if (m_leftTaskCount > 0)
+            --m_leftTaskCount;
+        return;
+    }
+    const std::optional<double> phoneVersion = versionNumber(phone->deviceVeldraVersion());
+    const bool galleryData = !phone->deviceIsRuv() && phoneVersion && *phoneVersion >= 5.5;
+    const QVariantList params{0,
+                              SyncDirectory::syncDirectory(),
+                              isOverWrite,
+                              m_records.passwordProtected(phone->deviceUUID()),
+                              galleryData ? 5U : 1U,
+                              isOldBackupVeldra6Up};
+    auto fileOperation = std::make_shared<SyncFileOperation>(isBackup ? phone->deviceUUID() : restoreUUID, phone,
+                                                             isBackup, params);
+    fileOperation->setDelegate(this);
+    {
+        const std::scoped_lock lock(m_lock);
+        m_currFileOperation = fileOperation;
+    }
+    const _BREFileReport report = *fileOperation->mainFunction(operation);
+    {
+        const std::scoped_lock lock(m_lock);
+        m_currFileOperation.reset();
+    }
     if (m_leftTaskCount > 0)
         --m_leftTaskCount;
+
+    const std::scoped_lock lock(m_lock);
+    if (report.allPhotoNum + report.allVideoNum != 0)
+        m_whatDoneArray.append(CodePhotosAndVideos);
+    if (report.allMusicNum != 0)
+        m_whatDoneArray.append(CodeMusic);
+    if (report.allDocNum != 0)
+        m_whatDoneArray.append(CodeDocuments);
 }
 
 // ---- the queued form ------------------------------------------------------
@@ -658,12 +697,16 @@ void BARManager::addTaskForSyncFile()
 void BARManager::cancel()
 {
     std::shared_ptr<OBLOperation> current;
+    std::shared_ptr<SyncFileOperation> file;
     {
         const std::scoped_lock lock(m_lock);
         current = m_currOperation;
+        file = m_currFileOperation;
     }
     if (current)
         current->cancel();
+    if (file)
+        file->cancel();
 }
 
 bool BARManager::isWorking() const
