@@ -121,7 +121,7 @@ QString BREFile::getPackageName() const
 
 QList<WSBREFilePtr> BREFile::getPhotoEventFiles(const BREStoragePtr& storage, int, QList<WSBREFilePtr> origArray)
 {
-    if (!storage || !m_device || isCancelled())
+    if (!storage || !m_device || !m_db || isCancelled())
         return origArray;
     OBLError error;
     const auto collections = RUDURMediaServiceGetZeltoMediaCollections(*m_device, collectionSourceType,
@@ -150,7 +150,7 @@ QList<WSBREFilePtr> BREFile::getPhotoEventFiles(const BREStoragePtr& storage, in
 
 void BREFile::getFilesInCollection(const BREStoragePtr& storage, const QString& cid, QList<WSBREFilePtr>& origArray)
 {
-    if (isCancelled() || cid.isEmpty() || !storage || !m_device)
+    if (isCancelled() || cid.isEmpty() || !storage || !m_device || !m_db)
         return;
     // The collection id comes from the phone: it is bound as a value, never
     // pasted into the selection.
@@ -175,7 +175,7 @@ void BREFile::getFilesInCollection(const BREStoragePtr& storage, const QString& 
 
 void BREFile::queryMMPFile(const BREStoragePtr&)
 {
-    if (!m_device)
+    if (!m_device || !m_db)
         return;
     OBLError error;
     const QString reply = RUDURMediaServiceQueryMMPFilesInPlainText(
@@ -222,7 +222,7 @@ WSItemFilePtr blobRow(BREDatabase& db, const QString& storedName)
 
 void BREFile::backupMCPDatabase(bool isEncrypted, const QString& password)
 {
-    if (!m_device)
+    if (!m_device || !m_db)
         return;
     const QString packageName = getPackageName();
     OBLError error;
@@ -264,7 +264,7 @@ void BREFile::backupMCPDatabase(bool isEncrypted, const QString& password)
 
 void BREFile::restoreMCPDatabase(bool isEncrypted, const QString& password)
 {
-    if (!m_device)
+    if (!m_device || !m_db)
         return;
     QString source = m_lastTargetFolder + u'/' + getPackageName();
     // A backup made from an older phone keeps the older provider's blob.
@@ -349,7 +349,7 @@ void BREFile::stopCopyEvent()
 
 void BREFile::updateMediaFile(WSItemFile& item)
 {
-    if (m_devVersion >= 6 || !m_device)
+    if (m_devVersion >= 6 || !m_device || !m_db)
         return;
     const auto row = m_db->getMedia(getOrginalDevicePathBeforeFixed(item));
     if (!row)
@@ -381,7 +381,7 @@ void BREFile::updateMMPFile()
 
 bool BREFile::updateMMPFileFromVeldra6DB()
 {
-    if (!m_device)
+    if (!m_device || !m_db)
         return false;
     // A backup.db without its MMP table (made before the table existed, or
     // damaged) has no list to give: the older rows take its place.
@@ -400,7 +400,7 @@ bool BREFile::updateMMPFileFromVeldra6DB()
 
 void BREFile::updateMMPFileFromVeldra5DB()
 {
-    if (!m_device)
+    if (!m_device || !m_db)
         return;
     QList<std::shared_ptr<WSMMPFile>> rows;
     for (const auto& media : m_db->getMediaFiles()) {

@@ -2,16 +2,22 @@
 // device whose front plays the maker's gallery: collection files and their
 // media rows (UI 5.5), MMP rows (UI 6), their way back after a restore, and
 // the copy-in-progress notice on an injected clock.
+#include "BREDatabase.h"
 #include "BREFile.h"
+#include "BREFileBackup.h"
+#include "BREFileRestore.h"
 #include "FolderDevice.h"
 #include "OBLManualClock.h"
 #include "OBLSingleton.h"
 #include "OBLTemporaryHome.h"
 #include "PCDeviceStorageInfo.h"
+#include "SyncDirectory.h"
 #include "WSMMPFile.h"
 #include "WSMSMediaFile.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +64,34 @@ protected:
 
     FolderGallery& gallery() { return device->gallery(); }
 
+    // The phone's file below its internal storage's folder.
+    QString phoneFile(const QString& relative) const
+    {
+        return QDir(homePath()).filePath("phone/internal/" + relative);
+    }
+    QString storedFile(const QString& name) const
+    {
+        return QDir(SyncDirectory::syncUUIDDirectory(galleryPhoneUUID)).filePath("File/files/" + name);
+    }
+
+    // A whole job of each kind, files and collection data, at the UI version.
+    void backUp(const QString& uiVersion, const QString& passPhrase = QString())
+    {
+        device->setVeldraVersion(uiVersion);
+        BREFileBackup backup(galleryPhoneUUID, device);
+        backup.setFileKind(BRE::fileKindFiles | BRE::fileKindPhotoEvent);
+        backup.setPassPhrase(passPhrase);
+        ASSERT_TRUE(backup.start());
+    }
+    void restore(const QString& uiVersion, const QString& passPhrase = QString())
+    {
+        device->setVeldraVersion(uiVersion);
+        BREFileRestore restore(galleryPhoneUUID, device);
+        restore.setFileKind(BRE::fileKindFiles | BRE::fileKindPhotoEvent);
+        restore.setPassPhrase(passPhrase);
+        ASSERT_TRUE(restore.start());
+    }
+
     std::shared_ptr<FolderDevice> device;
     std::unique_ptr<BREFile> worker;
 };
@@ -71,6 +105,20 @@ std::shared_ptr<WSMMPFile> galleryMMPRow(qint64 id, const QString& vfolder, cons
     row->set_data(path);
     row->setBitmap_1(0xF);
     return row;
+}
+
+void galleryWrite(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray galleryRead(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // "<id>|<v_folder>|<c_album>|<_data>" with "-" for a field the row leaves out.
@@ -197,6 +245,103 @@ TEST_F(vaultraGallery, mmpRowsGoBackInOneRequestAfterARestore)
         EXPECT_EQ(requests, test.requests);
         EXPECT_EQ(gallery().vfolderToCAlbumPaths(), test.vfolderPaths);
         worker.reset();
+    }
+}
+
+TEST_F(vaultraGallery, mediaRowsOfA55BackupGoBackWithTheRestoredPaths)
+{
+    galleryWrite(phoneFile("DCIM/a.jpg"), "scanned and collected");
+    galleryWrite(phoneFile("Events/.thumbs/b.jpg"), "collected only");
+    gallery().setCollections({{"e-1"}});
+    gallery().setMediaRows({{11, galleryInternal + "/DCIM/a.jpg", "e-1", 1, 21, "image/jpeg"},
+                            {12, galleryInternal + "/Events/.thumbs/b.jpg", "e-1", 1, 14, "image/jpeg"}});
+    backUp("5.5");
+    {
+        const auto db = BREDatabase::initWithPath(
+            QDir(SyncDirectory::syncUUIDDirectory(galleryPhoneUUID)).filePath("File/backup.db"));
+        QStringList kinds;
+        for (const WSItemFilePtr& row : db->getItemFiles())
+            kinds.append(row->path().mid(galleryInternal.size()) + u'=' + QString::number(row->type()));
+        kinds.sort();
+        EXPECT_EQ(kinds, QStringList({"=0", "/DCIM/a.jpg=5", "/Events/.thumbs/b.jpg=4"}));
+        EXPECT_EQ(db->getMediaFiles().size(), 2);
+    }
+
+    // The phone comes back wiped, its storage mounted elsewhere.
+    ASSERT_TRUE(QDir(QDir(homePath()).filePath("phone/internal")).removeRecursively());
+    ASSERT_TRUE(QDir(homePath()).mkpath("phone/internal"));
+    const QString moved = QStringLiteral("/storage/emulated/10");
+    device->setStorages({{internalStorageKey, moved, QDir(homePath()).filePath("phone/internal")},
+                         {externalStorageKey, galleryExternal, QDir(homePath()).filePath("phone/card")}});
+    restore("5.5");
+
+    EXPECT_EQ(galleryRead(phoneFile("DCIM/a.jpg")), "scanned and collected");
+    EXPECT_EQ(galleryRead(phoneFile("Events/.thumbs/b.jpg")), "collected only");
+    QStringList sent;
+    for (const auto& media : gallery().updatedMediaFiles())
+        sent.append(media->_data() + (media->bitmap_1() & 0x4 ? " with id" : "") + u'|' + media->_display_name());
+    sent.sort();
+    EXPECT_EQ(sent, QStringList({moved + "/DCIM/a.jpg|a.jpg", moved + "/Events/.thumbs/b.jpg|b.jpg"}));
+    EXPECT_TRUE(gallery().updatedMMPFileRequests().isEmpty());
+}
+
+TEST_F(vaultraGallery, theProviderBlobRoundTripsByteIdentical)
+{
+    struct Case
+    {
+        const char* name;
+        const char* backupVersion;
+        const char* restoreVersion;
+        bool encrypted;
+        bool truncated;
+        const char* storedAs;
+        const char* sentAs; // null: nothing reaches the phone
+    };
+    const char* older = "com.zelto.providers.mediacollection";
+    const char* newer = "com.zelto.mediamanager.backup.MCPBackupAgent";
+    const Case cases[] = {
+        {"plain, UI 6", "6.0", "6.0", false, false, newer, newer},
+        {"encrypted, UI 6", "6.0", "6.0", true, false, newer, newer},
+        {"a UI 5.0 phone still has its blob", "5.0", "5.0", true, false, older, older},
+        {"an older phone's blob onto UI 6", "5.5", "6.0", false, false, older, newer},
+        {"a truncated encrypted blob is not sent", "6.0", "6.0", true, true, newer, nullptr},
+    };
+    // Binary, not a multiple of the cipher's block, ending in spaces of its own.
+    QByteArray blob("SQLite format 3");
+    blob.append('\0');
+    for (int i = 0; i < 1000; ++i)
+        blob.append(char(i * 7));
+    blob.append("   ");
+
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QString passPhrase = test.encrypted ? QStringLiteral("qzv") : QString();
+        QDir(SyncDirectory::syncUUIDDirectory(galleryPhoneUUID)).removeRecursively();
+        gallery().clearRecords();
+        gallery().removeBlob(older);
+        gallery().removeBlob(newer);
+        gallery().setBlob(test.storedAs, blob);
+
+        backUp(test.backupVersion, passPhrase);
+        EXPECT_EQ(gallery().askedBlobPackages(), QStringList({test.storedAs}));
+        const QByteArray stored = galleryRead(storedFile(test.storedAs));
+        if (test.encrypted)
+            EXPECT_EQ(stored.size(), (blob.size() + 15) / 16 * 16);
+        else
+            EXPECT_EQ(stored, blob);
+        if (test.truncated)
+            galleryWrite(storedFile(test.storedAs), stored.left(stored.size() - 16));
+
+        gallery().removeBlob(test.storedAs);
+        restore(test.restoreVersion, passPhrase);
+        if (!test.sentAs) {
+            EXPECT_FALSE(gallery().blob(older).has_value());
+            EXPECT_FALSE(gallery().blob(newer).has_value());
+            continue;
+        }
+        const std::optional<QByteArray> sent = gallery().blob(test.sentAs);
+        ASSERT_TRUE(sent.has_value());
+        EXPECT_TRUE(*sent == blob) << sent->size();
     }
 }
 
