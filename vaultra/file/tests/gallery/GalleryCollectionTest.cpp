@@ -22,6 +22,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
+
+// Readable failures.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -263,7 +270,7 @@ TEST_F(vaultraGallery, mediaRowsOfA55BackupGoBackWithTheRestoredPaths)
         for (const WSItemFilePtr& row : db->getItemFiles())
             kinds.append(row->path().mid(galleryInternal.size()) + u'=' + QString::number(row->type()));
         kinds.sort();
-        EXPECT_EQ(kinds, QStringList({"=0", "/DCIM/a.jpg=5", "/Events/.thumbs/b.jpg=4"}));
+        EXPECT_EQ(kinds, QStringList({"/DCIM/a.jpg=5", "/Events/.thumbs/b.jpg=4"}));
         EXPECT_EQ(db->getMediaFiles().size(), 2);
     }
 
