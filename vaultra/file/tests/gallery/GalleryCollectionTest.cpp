@@ -6,6 +6,7 @@
 #include "BREFile.h"
 #include "BREFileBackup.h"
 #include "BREFileRestore.h"
+#include "DCStubServer.h"
 #include "FolderDevice.h"
 #include "OBLManualClock.h"
 #include "OBLSingleton.h"
@@ -329,8 +330,19 @@ TEST_F(vaultraGallery, theProviderBlobRoundTripsByteIdentical)
         gallery().removeBlob(newer);
         gallery().setBlob(test.storedAs, blob);
 
+        const qsizetype before = device->frontRequests().size();
         backUp(test.backupVersion, passPhrase);
         EXPECT_EQ(gallery().askedBlobPackages(), QStringList({test.storedAs}));
+        // Collections are asked from UI 5.5 below 6, MMP rows from 6 on.
+        QStringList galleryAsked;
+        for (const DCStubRequest& request : device->frontRequests().mid(before)) {
+            if (request.path.contains("Collections") || request.path.contains("MMPFiles"))
+                galleryAsked.append(QString::fromUtf8(request.path));
+        }
+        const QString version = QString::fromLatin1(test.backupVersion);
+        EXPECT_EQ(galleryAsked, version == "5.5"   ? QStringList({"/MediaService/getZeltoMediaCollections"})
+                                : version == "6.0" ? QStringList({"/MediaService/queryMMPFilesInPlainText"})
+                                                   : QStringList());
         const QByteArray stored = galleryRead(storedFile(test.storedAs));
         if (test.encrypted)
             EXPECT_EQ(stored.size(), (blob.size() + 15) / 16 * 16);
