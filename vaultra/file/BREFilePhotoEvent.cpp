@@ -61,21 +61,21 @@ struct BRECopyEvent
 namespace {
 
 constexpr quint32 galleryCallTimeout = 15;
-constexpr quint32 noticeTimeoutWifi = 20;
-constexpr quint32 noticeTimeout = 5;
-constexpr quint32 finishTimeout = 10;
+constexpr quint32 galleryNoticeTimeoutWifi = 20;
+constexpr quint32 galleryNoticeTimeout = 5;
+constexpr quint32 galleryFinishTimeout = 10;
 // The collections of every source (1) and kind (255).
-constexpr qint32 collectionSourceType = 1;
-constexpr qint32 collectionMediaType = 255;
-const QString olderPackageName = QStringLiteral("com.zelto.providers.mediacollection");
-const QString newerPackageName = QStringLiteral("com.zelto.mediamanager.backup.MCPBackupAgent");
+constexpr qint32 galleryCollectionSource = 1;
+constexpr qint32 galleryCollectionKinds = 255;
+const QString galleryOlderPackage = QStringLiteral("com.zelto.providers.mediacollection");
+const QString galleryNewerPackage = QStringLiteral("com.zelto.mediamanager.backup.MCPBackupAgent");
 
 // Presence bits, by the records' field numbers.
-constexpr quint32 mmpDataBit = 1u << WSMMPFile::k_data;
-constexpr quint32 mmpIdBit = 1u << WSMMPFile::k_id;
-constexpr quint32 mmpAlbumBit = 1u << WSMMPFile::kc_album;
-constexpr quint32 mmpFolderBit = 1u << WSMMPFile::kv_folder;
-constexpr quint32 mediaIdBit = 0x4;
+constexpr quint32 galleryMMPDataBit = 1u << WSMMPFile::k_data;
+constexpr quint32 galleryMMPIdBit = 1u << WSMMPFile::k_id;
+constexpr quint32 galleryMMPAlbumBit = 1u << WSMMPFile::kc_album;
+constexpr quint32 galleryMMPFolderBit = 1u << WSMMPFile::kv_folder;
+constexpr quint32 galleryMediaIdBit = 0x4;
 
 // limit 0 and offset 0 (no paging) with the selection, its values bound.
 std::unique_ptr<WSMSQueryParameters> galleryQuery(const QString& selection, const QStringList& selectionArgs = {})
@@ -104,7 +104,7 @@ std::unique_ptr<WSMSQueryParameters> galleryQuery(const QString& selection, cons
     return query;
 }
 
-std::unique_ptr<WSCollectionOfMMPFile> mmpCollection(const QList<std::shared_ptr<WSMMPFile>>& rows)
+std::unique_ptr<WSCollectionOfMMPFile> galleryMMPCollection(const QList<std::shared_ptr<WSMMPFile>>& rows)
 {
     auto collection = std::make_unique<WSCollectionOfMMPFile>();
     collection->setItems(rows);
@@ -116,7 +116,7 @@ std::unique_ptr<WSCollectionOfMMPFile> mmpCollection(const QList<std::shared_ptr
 
 QString BREFile::getPackageName() const
 {
-    return m_devVersion < 6 ? olderPackageName : newerPackageName;
+    return m_devVersion < 6 ? galleryOlderPackage : galleryNewerPackage;
 }
 
 QList<WSBREFilePtr> BREFile::getPhotoEventFiles(const BREStoragePtr& storage, int, QList<WSBREFilePtr> origArray)
@@ -124,8 +124,8 @@ QList<WSBREFilePtr> BREFile::getPhotoEventFiles(const BREStoragePtr& storage, in
     if (!storage || !m_device || !m_db || isCancelled())
         return origArray;
     OBLError error;
-    const auto collections = RUDURMediaServiceGetZeltoMediaCollections(*m_device, collectionSourceType,
-                                                                       collectionMediaType, galleryCallTimeout, &error);
+    const auto collections = RUDURMediaServiceGetZeltoMediaCollections(*m_device, galleryCollectionSource,
+                                                                       galleryCollectionKinds, galleryCallTimeout, &error);
     if (!collections)
         return origArray;
     for (const auto& collection : collections->items().value_or(QList<std::shared_ptr<WSMSMediaCollectionZelto>>())) {
@@ -197,7 +197,7 @@ void BREFile::queryMMPFile(const BREStoragePtr&)
             row.setV_folder(fields.at(1));
             row.setC_album(fields.at(2));
             row.set_data(fields.at(3));
-            row.setBitmap_1(mmpDataBit | mmpIdBit | mmpAlbumBit | mmpFolderBit);
+            row.setBitmap_1(galleryMMPDataBit | galleryMMPIdBit | galleryMMPAlbumBit | galleryMMPFolderBit);
             if (!db.addMMPFile(row))
                 return false;
         }
@@ -209,7 +209,7 @@ namespace {
 
 // The stored blob's row: the row without phone path whose stored copy has
 // the blob's name.
-WSItemFilePtr blobRow(BREDatabase& db, const QString& storedName)
+WSItemFilePtr galleryBlobRow(BREDatabase& db, const QString& storedName)
 {
     for (const WSItemFilePtr& row : db.getItemFiles()) {
         if (row->path().isEmpty() && QFileInfo(row->targetPath()).fileName() == storedName)
@@ -252,7 +252,7 @@ void BREFile::backupMCPDatabase(bool isEncrypted, const QString& password)
     item->setCurrName(packageName);
     item->setCurrSize(quint64(blob.size()));
     item->setSourceExisted(true);
-    if (const WSItemFilePtr row = blobRow(*m_db, packageName)) {
+    if (const WSItemFilePtr row = galleryBlobRow(*m_db, packageName)) {
         item->setFileId(row->fileId());
         item->setTargetPath(row->targetPath());
         item->setName(row->name());
@@ -269,7 +269,7 @@ void BREFile::restoreMCPDatabase(bool isEncrypted, const QString& password)
     QString source = m_lastTargetFolder + u'/' + getPackageName();
     // A backup made from an older phone keeps the older provider's blob.
     if (m_devVersion >= 6 && !QFileInfo::exists(source))
-        source = m_lastTargetFolder + u'/' + olderPackageName;
+        source = m_lastTargetFolder + u'/' + galleryOlderPackage;
     QFile file(source);
     if (!file.open(QIODevice::ReadOnly))
         return;
@@ -277,7 +277,7 @@ void BREFile::restoreMCPDatabase(bool isEncrypted, const QString& password)
     file.close();
     if (isEncrypted) {
         // Older backups recorded no size for the blob: their fill stays.
-        const WSItemFilePtr row = blobRow(*m_db, QFileInfo(source).fileName());
+        const WSItemFilePtr row = galleryBlobRow(*m_db, QFileInfo(source).fileName());
         const std::optional<qint64> plainLength =
             row && row->size() > 0 ? std::optional<qint64>(qint64(row->size())) : std::nullopt;
         const std::optional<QByteArray> plain = RecordedLengths::decrypt(blob, password, plainLength);
@@ -329,7 +329,7 @@ void BREFile::copyingReport()
     if (!m_device)
         return;
     PCLogControl::outputLog("RUDURMediaServiceSetCopyFilesIsRunning");
-    const quint32 timeout = dynamic_cast<WifiDevice*>(m_device.get()) ? noticeTimeoutWifi : noticeTimeout;
+    const quint32 timeout = dynamic_cast<WifiDevice*>(m_device.get()) ? galleryNoticeTimeoutWifi : galleryNoticeTimeout;
     OBLError error;
     RUDURMediaServiceSetCopyFilesIsRunning(*m_device, timeout, &error);
 }
@@ -343,7 +343,7 @@ void BREFile::stopCopyEvent()
     if (!m_device)
         return;
     OBLError error;
-    RUDURMediaServiceFinishCopyFiles(*m_device, finishTimeout, &error);
+    RUDURMediaServiceFinishCopyFiles(*m_device, galleryFinishTimeout, &error);
     PCLogControl::outputLog("RUDURMediaServiceFinishCopyFiles");
 }
 
@@ -355,7 +355,7 @@ void BREFile::updateMediaFile(WSItemFile& item)
     if (!row)
         return;
     // The phone gives the file a new id: only its place and facts go back.
-    row->setBitmap_1(row->bitmap_1() & ~mediaIdBit);
+    row->setBitmap_1(row->bitmap_1() & ~galleryMediaIdBit);
     row->set_data(rebuildRestorePath(row->_data()));
     OBLError error;
     RUDURMediaServiceUpdateMediaFile(*m_device, *row, galleryCallTimeout, &error);
@@ -390,10 +390,10 @@ bool BREFile::updateMMPFileFromVeldra6DB()
     QList<std::shared_ptr<WSMMPFile>> rows = m_db->getMMPFiles();
     if (m_isOldBackupVeldra6Up) {
         for (const auto& row : rows)
-            row->setBitmap_1(row->bitmap_1() & ~mmpFolderBit);
+            row->setBitmap_1(row->bitmap_1() & ~galleryMMPFolderBit);
     }
     OBLError error;
-    if (RUDURMediaServiceUpdateMMPFiles(*m_device, *mmpCollection(rows), galleryCallTimeout, &error))
+    if (RUDURMediaServiceUpdateMMPFiles(*m_device, *galleryMMPCollection(rows), galleryCallTimeout, &error))
         PCLogControl::outputLog("dbg");
     return true;
 }
@@ -407,17 +407,17 @@ void BREFile::updateMMPFileFromVeldra5DB()
         auto row = std::make_shared<WSMMPFile>();
         row->set_data(media->_data());
         row->set_id(media->_id());
-        quint32 bits = mmpDataBit;
+        quint32 bits = galleryMMPDataBit;
         if (!m_isOldBackupVeldra6Up) {
             row->setV_folder(media->v_folder());
-            bits |= mmpFolderBit;
+            bits |= galleryMMPFolderBit;
         }
         // The id is the old phone's: the row is matched by its path.
-        row->setBitmap_1(bits & ~mmpIdBit);
+        row->setBitmap_1(bits & ~galleryMMPIdBit);
         rows.append(row);
     }
     OBLError error;
-    if (RUDURMediaServiceUpdateMMPFiles(*m_device, *mmpCollection(rows), galleryCallTimeout, &error))
+    if (RUDURMediaServiceUpdateMMPFiles(*m_device, *galleryMMPCollection(rows), galleryCallTimeout, &error))
         PCLogControl::outputLog("dbg");
 }
 
