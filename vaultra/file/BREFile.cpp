@@ -210,13 +210,18 @@ bool BREFile::getExcludeSettingsFromConfigFile(const QString&)
         PCLogControl::outputLog("load backup.xml failed: %s", qPrintable(file.errorString()));
         return false;
     }
-    // The stream reader loads no external DTD or entity.
+    // The file is plain elements: a document type (and the entities it
+    // could declare) is refused, so reading it never expands anything.
     QXmlStreamReader xml(&file);
     QStringList music;
     QStringList gallery;
     int depth = 0;
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::DTD) {
+            xml.raiseError(QStringLiteral("a document type is not accepted"));
+            break;
+        }
         if (token == QXmlStreamReader::StartElement) {
             ++depth;
             if (depth == 2 && xml.name() == QLatin1String("musicExcludePath")) {

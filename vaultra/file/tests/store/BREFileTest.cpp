@@ -215,6 +215,9 @@ TEST_F(vaultraFileWorker, scanTakesEligibleFilesOfTheInternalStorage)
     } cases[] = {
         {"backup.xml absent", nullptr, &Entry::withoutXml, false},
         {"backup.xml unreadable", "<exclude><musicExcludePath>", &Entry::withoutXml, false},
+        {"backup.xml with a document type",
+         "<!DOCTYPE exclude [<!ENTITY e \"Android\">]><exclude><musicExcludePath>&e;</musicExcludePath></exclude>",
+         &Entry::withoutXml, false},
         {"backup.xml present",
          "<exclude><musicExcludePath>/sdcard/Ring</musicExcludePath><galleryExcludePath>/sdcard/G"
          "</galleryExcludePath><musicExcludePath>/sdcard/M</musicExcludePath></exclude>",
@@ -351,8 +354,9 @@ TEST_F(vaultraFileWorker, copiesToTheMacCountReportAndLeaveNoRemains)
         EXPECT_EQ(worker.copyFile2PC(item, c.source, dest), c.copied);
         EXPECT_EQ(QFileInfo::exists(dest), c.copied);
         EXPECT_EQ(scanTestRead(dest), c.bytes);
-        if (c.copied)
+        if (c.copied) {
             EXPECT_EQ(item->currSize(), quint64(c.bytes.size()));
+        }
         EXPECT_EQ(worker.progress(), c.progress);
         ASSERT_FALSE(delegate.reports.isEmpty());
         const ScanTestDelegate::Report report = delegate.reports.takeLast();
