@@ -123,7 +123,7 @@ bool BREFileBackup::start()
         PCLogControl::outputLog("the engine is running!");
         return false;
     }
-    m_cancel = false;
+    // cancel is left as it is: a cancel that came before the run ends it.
     m_totalSize = 0;
     m_totalNum = 0;
     m_copyNum = 0;

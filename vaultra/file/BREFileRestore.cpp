@@ -40,7 +40,7 @@ bool BREFileRestore::start()
         return false;
     }
     m_isCopyInternalToExternal = false;
-    m_cancel = false;
+    // cancel is left as it is: a cancel that came before the run ends it.
     m_isExternalCardValid = false;
     m_totalSize = 0;
     m_copySize = 0;
