@@ -21,6 +21,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class DCStubServer;
 class WSMMPFile;
