@@ -169,6 +169,18 @@ public:
     void will(const QString& operation, const QVariant& value, const OBLError& error = OBLError(),
               Effect effect = {});
 
+    // The phone maker's UI version ("5.0", "5.5", "6.0"), as a transport reads it.
+    void setVeldraVersion(const QString& version) { this->setDeviceVeldraVersion(version); }
+    // Both forms of deviceIsRuv answer this from now on.
+    void setIsRuv(bool isRuv)
+    {
+        m_script.clearRows(QStringLiteral("deviceIsRuv"));
+        DeviceScriptRow row;
+        row.operation = QStringLiteral("deviceIsRuv");
+        row.answer = isRuv;
+        m_script.add(std::move(row));
+    }
+
     // Every call, the base's own operations included.
     QList<DeviceCall> callLog() const { return m_script.callLog(); }
     // The calls of the operations the transports supply (not those the base

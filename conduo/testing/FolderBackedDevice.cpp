@@ -22,7 +22,12 @@ namespace {
 // What the emulated phone leaves to the phone maker's Android application;
 // later needs add their rows.
 constexpr FolderBackedDevice::UnservedAnswer unservedTable[] = {
+    // The maker's gallery: a front of FolderBackedDevice answers these from
+    // its FolderGallery instead.
     {"MediaService/getZeltoMediaCollections", "MediaCollectionsZelto.reply.xml"},
+    {"MediaService/setCopyFilesIsRunning", "true.reply.txt"},
+    {"MediaService/finishCopyFiles", "true.reply.txt"},
+    {"MediaService/updateVFolderToCAlbumForMCP", "true.reply.txt"},
     // The backup's contact categories and phone facts.
     {"ContactsService/getBlockedNumber", "blockedNumbers.reply.xml"},
     {"ContactsService/addBlockedNumber", "true.reply.txt"},
@@ -260,13 +265,8 @@ bool FolderBackedDevice::attach(const QString& phoneRoot, int bridgePort, QStrin
     detach();
     setStorages(volumes);
     auto front = std::make_unique<DCStubServer>();
-    for (const UnservedAnswer& answer : unservedAnswers()) {
-        if (!front->serveFixture(QByteArray(answer.path), QString::fromLatin1(answer.fixture))) {
-            if (failure)
-                *failure = QStringLiteral("no golden document ") + QString::fromLatin1(answer.fixture);
-            return false;
-        }
-    }
+    if (!serveUnserved(*front, true, failure))
+        return false;
     front->serveHandler("FileService/getFileAttibutes", [this](const DCStubRequest& request) {
         const QString phonePath = QUrlQuery(QString::fromUtf8(request.query)).queryItemValue(
             QStringLiteral("path"), QUrl::FullyDecoded);
@@ -286,6 +286,39 @@ bool FolderBackedDevice::attach(const QString& phoneRoot, int bridgePort, QStrin
     front->serveHandler("MediaService/queryMediaAudiosInPlainText",
                         [mediaStore](const DCStubRequest&) { return DCStubReply::ok(mediaStore().audiosReply()); });
     front->relayTo(bridgePort);
+    setDeviceAddress(front->baseURL());
+    {
+        const std::scoped_lock lock(m_lock);
+        m_front = std::move(front);
+    }
+    setIsInOBL(true);
+    return true;
+}
+
+bool FolderBackedDevice::serveUnserved(DCStubServer& front, bool relaying, QString* failure)
+{
+    // An emulated phone behind the front answers its own media query.
+    const QStringList galleryPaths = FolderGallery::methodPaths(!relaying);
+    for (const UnservedAnswer& answer : unservedAnswers()) {
+        if (galleryPaths.contains(QLatin1StringView(answer.path)))
+            continue;
+        if (!front.serveFixture(QByteArray(answer.path), QString::fromLatin1(answer.fixture))) {
+            if (failure)
+                *failure = QStringLiteral("no golden document ") + QString::fromLatin1(answer.fixture);
+            return false;
+        }
+    }
+    m_gallery.serveOn(front, !relaying);
+    return true;
+}
+
+bool FolderBackedDevice::openFront(QString* failure)
+{
+    detach();
+    auto front = std::make_unique<DCStubServer>();
+    if (!serveUnserved(*front, false, failure))
+        return false;
+    front->setDefaultReply(DCStubReply::withStatus(404, "not served"));
     setDeviceAddress(front->baseURL());
     {
         const std::scoped_lock lock(m_lock);

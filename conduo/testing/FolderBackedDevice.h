@@ -12,10 +12,16 @@
 // through a loopback front to the bridge, in OBL mode; the front answers
 // itself what the emulated phone does not serve (unservedAnswers(); from the
 // folders: the file service's attributes of a path and the media store's
-// plain-text queries, FolderMediaStore).
+// plain-text queries, FolderMediaStore; the maker's gallery and its
+// provider blobs, FolderGallery).
+//
+// Unattached, a front of its own (openFront) answers the gallery's methods
+// alone, so that the gallery's backup and restore run on the folders
+// without an emulated phone.
 //
 // FolderDevice is this behaviour with a script in front of it.
 #include "DCDevice.h"
+#include "FolderGallery.h"
 
 #include <QList>
 #include <QString>
@@ -66,8 +72,14 @@ public:
     // system, and serves requests through the front to 127.0.0.1:bridgePort.
     // False, with the reason, when the phone root has no volume.
     bool attach(const QString& phoneRoot, int bridgePort, QString* failure = nullptr);
+    // Serves the gallery's methods (and the unserved table) on a front of
+    // its own, in OBL mode, with no phone behind it: the file operations stay
+    // on the folders and any other request gets 404.
+    bool openFront(QString* failure = nullptr);
     // Leaves OBL mode and closes the front.
     void detach();
+    // The maker's gallery the front answers from.
+    FolderGallery& gallery() { return m_gallery; }
     // The requests that passed the front while attached.
     QList<DCStubRequest> frontRequests() const;
     // The service road: while attached, the file primitives go over the
@@ -130,9 +142,12 @@ private:
     bool storePlaylist(const DevicePlaylistPtr& playlist, OBLError* error);
     bool sendOverService(const QString& hostPath, const QString& devicePath, bool replace, OBLError* error);
     void refreshSizes();
+    // The unserved table's documents and the gallery's methods.
+    bool serveUnserved(DCStubServer& front, bool relaying, QString* failure);
 
     mutable std::mutex m_lock;
     QList<Storage> m_storages;
+    FolderGallery m_gallery;
     std::unique_ptr<DCStubServer> m_front;
     std::atomic<bool> m_serviceRoad{false};
 };

@@ -16,6 +16,7 @@
 #include "OBLSingleton.h"
 #include "PCLogControl.h"
 #include "SyncDirectory.h"
+#include "SyncFileOperation.h"
 #include "SyncOperation.h"
 
 #include <QDir>
@@ -488,7 +489,7 @@ void BARManager::backupOrRestoreOp(bool isBackup, const QString& restoreUUID, bo
     };
 
     if (m_needFile)
-        doTaskForSyncFile(operation);
+        doTaskForSyncFile(isBackup, restoreUUID, isOverWrite, v6, operation);
     if (m_continueWithError) {
         task(Category::ContactGroup, std::nullopt);
         task(Category::Contact, CodeContacts);
@@ -555,13 +556,41 @@ bool BARManager::doTaskBySyncPhone(BARCategory category, bool isBackup, const QS
     return result;
 }
 
-void BARManager::doTaskForSyncFile(const OBLOperation& operation)
+void BARManager::doTaskForSyncFile(bool isBackup, const QString& restoreUUID, bool isOverWrite,
+                                   bool isOldBackupVeldra6Up, const OBLOperation& operation)
 {
     if (operation.isCancelled())
         return;
-    // The file backup is not part of this build: its task passes empty.
+    std::shared_ptr<DCDevice> phone;
+    {
+        const std::scoped_lock lock(m_lock);
+        phone = m_jobDevice;
+    }
+    if (!phone) {
+        if (m_leftTaskCount > 0)
+            --m_leftTaskCount;
+        return;
+    }
+    auto fileOperation = makeSyncFileOperation(phone, isBackup, restoreUUID, isOverWrite, isOldBackupVeldra6Up);
+    {
+        const std::scoped_lock lock(m_lock);
+        m_currFileOperation = fileOperation;
+    }
+    const _BREFileReport report = *fileOperation->mainFunction(operation);
+    {
+        const std::scoped_lock lock(m_lock);
+        m_currFileOperation.reset();
+    }
     if (m_leftTaskCount > 0)
         --m_leftTaskCount;
+
+    const std::scoped_lock lock(m_lock);
+    if (report.allPhotoNum + report.allVideoNum != 0)
+        m_whatDoneArray.append(CodePhotosAndVideos);
+    if (report.allMusicNum != 0)
+        m_whatDoneArray.append(CodeMusic);
+    if (report.allDocNum != 0)
+        m_whatDoneArray.append(CodeDocuments);
 }
 
 // ---- the queued form ------------------------------------------------------
@@ -616,7 +645,7 @@ void BARManager::backupOrRestore(bool isBackup, const QString& restoreUUID, bool
     for (Category category : std::as_const(categories))
         addTaskBySyncPhone(category, isBackup, restoreUUID, isOverWrite);
     if (m_needFile)
-        addTaskForSyncFile();
+        addTaskForSyncFile(isBackup, restoreUUID, isOverWrite);
 }
 
 void BARManager::addTaskBySyncPhone(BARCategory category, bool isBackup, const QString& restoreUUID,
@@ -641,29 +670,57 @@ void BARManager::addTaskBySyncPhone(BARCategory category, bool isBackup, const Q
     queue->addOperation(queued);
 }
 
-void BARManager::addTaskForSyncFile()
+void BARManager::addTaskForSyncFile(bool isBackup, const QString& restoreUUID, bool isOverWrite)
 {
     std::shared_ptr<OBLOperationQueue> queue;
+    std::shared_ptr<DCDevice> phone;
     {
         const std::scoped_lock lock(m_lock);
         queue = m_queue;
+        phone = m_jobDevice;
     }
-    queue->addOperation([this] {
+    std::shared_ptr<SyncFileOperation> fileOperation;
+    if (phone)
+        fileOperation = makeSyncFileOperation(phone, isBackup, restoreUUID, isOverWrite, std::nullopt);
+    queue->addOperation([this, fileOperation] {
+        if (fileOperation)
+            fileOperation->mainFunction(*fileOperation);
         if (m_leftTaskCount > 0)
             --m_leftTaskCount;
-        syncOperationEnd(false);
+        syncOperationEnd(fileOperation && fileOperation->isCancel());
     });
+}
+
+std::shared_ptr<SyncFileOperation> BARManager::makeSyncFileOperation(const std::shared_ptr<DCDevice>& phone,
+                                                                    bool isBackup, const QString& restoreUUID,
+                                                                    bool isOverWrite,
+                                                                    std::optional<bool> isOldBackupVeldra6Up)
+{
+    const std::optional<double> phoneVersion = versionNumber(phone->deviceVeldraVersion());
+    const bool galleryData = !phone->deviceIsRuv() && phoneVersion && *phoneVersion >= 5.5;
+    QVariantList params{0, SyncDirectory::syncDirectory(), isOverWrite,
+                        m_records.passwordProtected(phone->deviceUUID()), galleryData ? 5U : 1U};
+    if (isOldBackupVeldra6Up)
+        params.append(*isOldBackupVeldra6Up);
+    auto fileOperation = std::make_shared<SyncFileOperation>(isBackup ? phone->deviceUUID() : restoreUUID, phone,
+                                                             isBackup, params);
+    fileOperation->setDelegate(this);
+    return fileOperation;
 }
 
 void BARManager::cancel()
 {
     std::shared_ptr<OBLOperation> current;
+    std::shared_ptr<SyncFileOperation> file;
     {
         const std::scoped_lock lock(m_lock);
         current = m_currOperation;
+        file = m_currFileOperation;
     }
     if (current)
         current->cancel();
+    if (file)
+        file->cancel();
 }
 
 bool BARManager::isWorking() const

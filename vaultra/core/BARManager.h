@@ -35,6 +35,7 @@ class DeviceIO;
 class OBLOperation;
 class OBLOperationQueue;
 class PCDevice;
+class SyncFileOperation;
 
 class BARManager : public SyncOperationDelegate
 {
@@ -148,9 +149,15 @@ private:
     void finishBackup(bool completed);
     bool doTaskBySyncPhone(BARCategory category, bool isBackup, const QString& restoreUUID, bool isOverWrite,
                            const OBLOperation& operation);
-    void doTaskForSyncFile(const OBLOperation& operation);
+    void doTaskForSyncFile(bool isBackup, const QString& restoreUUID, bool isOverWrite, bool isOldBackupVeldra6Up,
+                           const OBLOperation& operation);
     void addTaskBySyncPhone(BARCategory category, bool isBackup, const QString& restoreUUID, bool isOverWrite);
-    void addTaskForSyncFile();
+    void addTaskForSyncFile(bool isBackup, const QString& restoreUUID, bool isOverWrite);
+    // Makes the file operation of a job for the phone (its sixth option only
+    // in the synchronous form).
+    std::shared_ptr<SyncFileOperation> makeSyncFileOperation(const std::shared_ptr<DCDevice>& phone, bool isBackup,
+                                                             const QString& restoreUUID, bool isOverWrite,
+                                                             std::optional<bool> isOldBackupVeldra6Up);
     QList<BARCategory> backupFolderCategories() const;
     std::shared_ptr<DeviceIO> makeIO(BARIOKind kind, const std::shared_ptr<DCDevice>& device) const;
     void post(std::function<void(BARManagerDelegate&)> notice) const;
@@ -163,6 +170,8 @@ private:
     std::atomic<BARManagerDelegate*> m_delegate{nullptr};
     std::shared_ptr<OBLOperationQueue> m_queue;
     std::shared_ptr<OBLOperation> m_currOperation;
+    // The file operation while it runs (its cancel also stops its worker).
+    std::shared_ptr<SyncFileOperation> m_currFileOperation;
     std::array<std::shared_ptr<DeviceIO>, BARIOKindCount> m_ios;
     std::array<std::shared_ptr<BaseSyncPhone>, BARCategoryCount> m_phones;
     std::array<std::shared_ptr<BaseSyncMac>, BARCategoryCount> m_macs;

@@ -1,0 +1,48 @@
+#pragma once
+// Copies the stored files of one backup back onto the connected phone: each
+// recorded path moves onto the phone's current internal storage, files the
+// phone already has are overwritten only when the delegate agrees, the
+// phone's free space decides whether internal files go to the external
+// card's "extra" album, and encrypted copies are decrypted on the way.
+//
+// A copy is sent only when it is whole: its plain length must be its row's
+// size (an encrypted copy's length that size rounded up to a block, the fill
+// all spaces, cut off again). Anything else is reported as a copy error and
+// never reaches the phone.
+#include "BREFile.h"
+
+#include <QString>
+
+class BREFileRestore : public BREFile
+{
+public:
+    BREFileRestore(const QString& jobId, std::shared_ptr<DCDevice> device);
+    ~BREFileRestore() override;
+
+    bool start() override;
+    void cancel() override;
+
+    void restore();
+    bool isNeedRestore(const WSItemFile& file) const;
+    bool isExternalCardValid();
+    quint64 getStorageFreeSize(const QString& storageKey);
+    bool copyFile2DeviceEx(const WSItemFilePtr& file);
+    bool createPath(bool internal);
+    void fixedPathWithVolume(WSItemFile& file);
+
+    quint64 totalInternalSize() const { return m_totalInternalSize; }
+    quint64 copySize() const { return m_copySize; }
+
+private:
+    // The plain copy of the record ready to send (the stored copy, or a
+    // decrypted one cut to the row's size); null, with the reason, when the
+    // stored copy is not whole.
+    QString plainCopy(WSItemFile& file, QString* reason);
+    void reportCopyError(const WSItemFilePtr& file, const QString& source, const QString& destination, const QString& reason);
+
+    quint64 m_totalInternalSize = 0;
+    quint64 m_totalExternalSize = 0;
+    quint64 m_freeInternalSize = 0;
+    quint64 m_freeExternalSize = 0;
+    quint64 m_copySize = 0;
+};
