@@ -58,12 +58,14 @@ inline const QString userData = QStringLiteral("userData");
 } // namespace PCDeviceTaskKey
 
 // What the operation tells the device task runner that handed it a task:
-// one taskQueueFinish per task, run, failed or dropped by a cancel.
+// one taskQueueFinish per task, run, failed or dropped by a cancel, with the
+// task's own phone (its "device"), whose send state the operation has
+// already set back to 0.
 class IndicatorOpDeviceTask
 {
 public:
     virtual ~IndicatorOpDeviceTask() = default;
-    virtual void taskQueueFinish() = 0;
+    virtual void taskQueueFinish(const std::shared_ptr<PCSyncDevice>& phone) = 0;
 };
 
 class IndicatorOp : public QVOBLTask, public DevicePlaylistSyncDelegate, public MapStatusUpdatedDelegate
