@@ -18,23 +18,42 @@ TEST_F(IndicatorOpRaceTest, everyTaskRunsOnce)
     constexpr int total = threads * perThread;
 
     std::mutex lock;
-    std::condition_variable handedOverChanged;
+    std::condition_variable changed;
     int handedOver = 0;
     int pauses = 0;
+    bool atEnd = false;
+    int generation = 0;
+    // Set when a sender waited in vain (tasks lost, no operation left to
+    // pause): the rest goes without waiting, and the counts below tell.
+    bool stalled = false;
     // Each operation that found no task left waits there until another
-    // hand-over has come (or all have), so hand-overs meet closed lists.
+    // hand-over has come (or all have); the senders hand over while an
+    // operation waits there, so hand-overs meet closed lists.
     IndicatorOp::setEndPausePointForTesting([&] {
         std::unique_lock held(lock);
         ++pauses;
+        ++generation;
+        atEnd = true;
+        changed.notify_all();
         const int seen = handedOver;
-        handedOverChanged.wait_for(held, std::chrono::seconds(5),
-                                   [&] { return handedOver > seen || handedOver == total; });
+        changed.wait_for(held, std::chrono::seconds(5), [&] { return handedOver > seen || handedOver == total; });
+        atEnd = false;
     });
 
     std::vector<std::thread> senders;
     for (int t = 0; t < threads; ++t) {
         senders.emplace_back([&, t] {
+            int used = 0;
             for (int i = 0; i < perThread; ++i) {
+                {
+                    // At most one hand-over of each sender per pause.
+                    std::unique_lock held(lock);
+                    if (!changed.wait_for(held, std::chrono::seconds(2), [&] {
+                            return stalled || (atEnd && generation != used) || handedOver == 0;
+                        }))
+                        stalled = true;
+                    used = generation;
+                }
                 auto media = std::make_shared<PCDeviceMedia>();
                 media->setMediaID(QStringLiteral("race-%1-%2").arg(t).arg(i));
                 media->setType(1);
@@ -44,7 +63,7 @@ TEST_F(IndicatorOpRaceTest, everyTaskRunsOnce)
                     const std::scoped_lock held(lock);
                     ++handedOver;
                 }
-                handedOverChanged.notify_all();
+                changed.notify_all();
             }
         });
     }
@@ -56,7 +75,9 @@ TEST_F(IndicatorOpRaceTest, everyTaskRunsOnce)
     const QStringList looked = device->callsOf(QStringLiteral("fileExistsAtDevicePath"));
     EXPECT_EQ(looked.size(), total);
     EXPECT_EQ(QSet<QString>(looked.begin(), looked.end()).size(), total);
-    EXPECT_GT(pauses, 0);
+    EXPECT_FALSE(stalled);
+    // Most hand-overs met an operation at its end.
+    EXPECT_GT(pauses, total / 4);
 }
 
 } // namespace
