@@ -364,8 +364,9 @@ bool IndicatorOp::_sendMedia(const QVariantMap& task)
         setProcess(PCDeviceTaskTypeSendMedia, float(i + 1) / float(count));
     }
     engineRefreshStorage(phone);
-    // Gallery events are kept in step by the events subsystem from the
-    // phone scan; only the set of touched events travels on here.
+    const int operationType = task.value(PCDeviceTaskKey::operationType).toInt();
+    if (operationType < 0 || operationType > 2)
+        PCLogControl::outputLog("_sendMedia error unknown type:%d", operationType);
     OBLClock::current()->sleepFor(engineSettleDelay);
     _sendMediaFinished({{PCDeviceTaskKey::userData, userData}, {QStringLiteral("updatedEvents"), QStringList()}}, task);
     return true;
@@ -412,6 +413,9 @@ bool IndicatorOp::_removeMedia(const QVariantMap& task)
                                            {QStringLiteral("TotalCount"), qint64(count)},
                                            {QStringLiteral("title"), engineText("Removing_Content")}});
     }
+    const int operationType = task.value(PCDeviceTaskKey::operationType).toInt();
+    if (operationType < 0 || operationType > 2)
+        PCLogControl::outputLog("_removeMedia error unknown type:%d", operationType);
     OBLClock::current()->sleepFor(engineSettleDelay);
     _removeMediaFinished({{PCDeviceTaskKey::userData, userData}, {QStringLiteral("updatedEvents"), QStringList()}},
                          task);

@@ -121,9 +121,9 @@ void updatePlaylistMembersInPool(const PCPlaylistPtr& playlist)
         PCMapPool::sharedPCMapPool()->updateMusicStatusInPlaylist(items, true);
 }
 
-void insertMapRow(PCDeviceSyncDatabase& db, const QString& playlistID, const PCDeviceMusicPtr& song)
+bool insertMapRow(PCDeviceSyncDatabase& db, const QString& playlistID, const PCDeviceMusicPtr& song)
 {
-    db.executeUpdate(QStringLiteral("INSERT INTO deviceMapPlaylist "
+    return db.executeUpdate(QStringLiteral("INSERT INTO deviceMapPlaylist "
                                     "(id,playlistID,musicID,deviceMediaPath,deviceModificationDate,deviceMediaSize) "
                                     "VALUES(?,?,?,?,?,?)"),
                      {DCCommonUtility::createUUID(), playlistID, song->musicID(), song->deviceMediaPath(),
@@ -480,13 +480,17 @@ void IndicatorOp::playlistSyncingFinished(const PCPlaylistPtr& playlist, qint64,
         if (!id.isEmpty()) {
             // The mapping is replaced whole: a crash midway keeps the old one.
             database->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
-                db.beginTransaction();
-                db.executeUpdate(QStringLiteral("DELETE FROM deviceMapPlaylist WHERE playlistID = ?"), {id});
+                if (!db.beginTransaction())
+                    return;
+                bool written = db.executeUpdate(QStringLiteral("DELETE FROM deviceMapPlaylist WHERE playlistID = ?"), {id});
                 for (const PCDeviceMusicPtr& song : playlist->deviceMusics()) {
-                    if (song)
-                        insertMapRow(db, id, song);
+                    if (song && written)
+                        written = insertMapRow(db, id, song);
                 }
-                db.commit();
+                if (written)
+                    db.commit();
+                else
+                    db.rollback();
             });
         }
         updatePlaylistMembersInPool(playlist);

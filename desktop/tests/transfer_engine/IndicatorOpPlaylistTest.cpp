@@ -122,8 +122,23 @@ TEST_F(IndicatorOpPlaylistTest, wholePlaylistsAreCopied)
 {
     replay(QStringLiteral("P1"), replayOf(PlaylistSyncingOperationSyncToDevice, {{}, {}, {}}));
     replay(QStringLiteral("P2"), replayOf(PlaylistSyncingOperationSyncToDevice, {{}, {}, {}, {}, {}}));
+    std::mutex traceLock;
+    QStringList statements;
+    database->setStatementTrace([&](const QString& sql) {
+        const std::scoped_lock held(traceLock);
+        statements.append(sql.section(u' ', 0, 2));
+    });
     handOver(PCDeviceTaskTypeSyncPlaylist, wholeTask({QStringLiteral("P1"), QStringLiteral("P2")}));
     ASSERT_TRUE(waitForFinishes(1));
+    database->setStatementTrace({});
+
+    // Each mapping is replaced in one transaction: its delete, its inserts.
+    const qsizetype drop = statements.indexOf(QStringLiteral("DELETE FROM deviceMapPlaylist"));
+    ASSERT_GT(drop, 0);
+    EXPECT_TRUE(statements.at(drop - 1).startsWith(u"BEGIN"));
+    EXPECT_EQ(statements.mid(drop + 1, 4),
+              (QStringList{"INSERT INTO deviceMapPlaylist", "INSERT INTO deviceMapPlaylist",
+                           "INSERT INTO deviceMapPlaylist", "COMMIT"}));
 
     QList<qint64> indexes;
     for (const QVariantMap& update : progress->updates()) {
