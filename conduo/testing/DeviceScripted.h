@@ -195,10 +195,10 @@ public:
     // finish carry the operation code as their value (the finish's, else the
     // start's, else 0); items carry their song or take the playlist's songs
     // in turn; a song whose phone path is a folder ("@...") gets its file
-    // there once the delegate lets it go. Before the finish the playlist's deviceMusics become the songs
-    // reported without an error and its lastSyncedDate the clock's time, as
-    // a real run leaves them. The answer is the row's, else whether the
-    // finish carried no error.
+    // there once the delegate lets it go. Before the finish the playlist's
+    // deviceMusics become the songs reported without an error and its
+    // lastSyncedDate the clock's time, as a real run leaves them. The answer
+    // is the row's, else whether the finish carried no error.
     bool syncPlaylist(const PCPlaylistPtr& playlist, const QString& toStorage, int withPolicy, bool deleteFiles,
                       DevicePlaylistSyncDelegate* delegate, const QVariant& userData) override;
 
