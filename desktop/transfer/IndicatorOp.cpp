@@ -513,8 +513,14 @@ void IndicatorOp_Main::addTask(qint32 type, const QVariantMap& taskParams, const
     auto op = IndicatorOp::initWithType(type, taskParams, queue, andDeviceTask);
     if (!op)
         return;
+    const QString key = queue->addOperation(op);
+    op->publishKey(key);
+    if (key.isEmpty()) {
+        // Not queued: it will never run, so it may hold no task.
+        op->dropWaitingTasks();
+        return;
+    }
     m_op = op;
-    op->publishKey(queue->addOperation(op));
 }
 
 std::shared_ptr<IndicatorOp> IndicatorOp_Main::op() const
