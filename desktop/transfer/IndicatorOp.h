@@ -87,7 +87,7 @@ public:
     std::shared_ptr<IndicatorOpDeviceTask> deviceTask() const { return m_deviceTask.lock(); }
 
     // Appends a task; false when the operation has already taken its last
-    // task (or was cancelled), so that the caller starts a new operation.
+    // task, so that the caller starts a new operation.
     bool addTask_Params(qint32 type, const QVariantMap& taskParams);
     // Removes and returns the oldest waiting task (type 0 and an empty
     // dictionary when none is left, which closes the list for good).
