@@ -1,0 +1,196 @@
+// The transfer engine beside a plain copy of the same files, in the same
+// run: 1,000 small files sent as one task through the queued operation to a
+// folder phone (no transport latency) with a clock whose sleeps take no
+// time, each file recorded in the phone's sync database; the baseline copies
+// the same files from folder to folder (std::filesystem::copy_file). Beside
+// them, the same sends made straight on the device object, without the
+// engine: ratio_to_device = engine / device alone. Counters: engine_files_per_s,
+// copy_files_per_s and ratio = engine / copy (wall time, both sides).
+#include "FolderDevice.h"
+#include "IndicatorOp.h"
+#include "OBLInstantClock.h"
+#include "OBLMainThread.h"
+#include "OBLSingleton.h"
+#include "OBLTaskQueue.h"
+#include "PCDeviceMedia.h"
+#include "PCDeviceMgr.h"
+#include "PCDeviceSyncDatabase.h"
+#include "PCDeviceSyncDatabaseMgr.h"
+#include "PCSyncDevice.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+constexpr int kFiles = 1'000;
+constexpr int kFileSize = 4'096;
+
+class CountingRunner : public IndicatorOpDeviceTask
+{
+public:
+    void taskQueueFinish(const std::shared_ptr<PCSyncDevice>&) override { ++finished; }
+    std::atomic<int> finished{0};
+};
+
+struct Fixture
+{
+    QTemporaryDir home;
+    QString library, phoneRoot, copyTarget;
+    QList<QString> files;
+    std::shared_ptr<FolderDevice> device = std::make_shared<FolderDevice>();
+    PCDeviceSyncDatabasePtr database;
+    PCSyncDevicePtr phone;
+    std::shared_ptr<OBLTaskQueue> queue;
+    std::shared_ptr<CountingRunner> runner = std::make_shared<CountingRunner>();
+    IndicatorOp_Main holder;
+
+    Fixture()
+    {
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+            qputenv(name, home.path().toUtf8());
+        OBLSingleton<OBLClock>::replace(std::make_shared<OBLInstantClock>());
+        library = home.path() + QStringLiteral("/Music");
+        phoneRoot = home.path() + QStringLiteral("/phone");
+        copyTarget = home.path() + QStringLiteral("/copy");
+        QDir().mkpath(library);
+        for (int i = 0; i < kFiles; ++i) {
+            const QString path = library + QStringLiteral("/song %1.mp3").arg(i);
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            file.write(QByteArray(kFileSize, char('a' + i % 26)));
+            files.append(path);
+        }
+        device->setIdentity(QStringLiteral("BENCH-PHONE"), QStringLiteral("Z1"), QStringLiteral("Bench"));
+        device->setStorages({{QStringLiteral("internalStorage"), QStringLiteral("/sdcard"), phoneRoot, 1ull << 34,
+                              1ull << 33}});
+        database = PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr()->openDeviceDB(QStringLiteral("BENCH-PHONE"));
+        phone = std::make_shared<PCSyncDevice>(device);
+        phone->setDeviceUUID(QStringLiteral("BENCH-PHONE"));
+        phone->setDeviceState(3);
+        phone->setDeviceStorage(QStringLiteral("internalStorage"));
+        phone->deviceOperation()->setDeviceSyncDatabase(database);
+        PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({phone});
+        queue = OBLTaskQueue::sharedOBLTaskQueue();
+    }
+
+    void reset()
+    {
+        QDir(phoneRoot).removeRecursively();
+        QDir().mkpath(phoneRoot);
+        QDir(copyTarget).removeRecursively();
+        QDir().mkpath(copyTarget);
+        database->executeUpdate(QStringLiteral("DELETE FROM localDevice"));
+        device->clearCalls();
+    }
+
+    QList<PCDeviceMediaPtr> records() const
+    {
+        QList<PCDeviceMediaPtr> media;
+        for (int i = 0; i < kFiles; ++i) {
+            auto record = std::make_shared<PCDeviceMedia>();
+            record->setMediaID(QStringLiteral("bench-%1").arg(i));
+            record->setType(1);
+            record->setHostMediaPath(files.at(i));
+            record->setDeviceMediaPath(QStringLiteral("@"));
+            media.append(record);
+        }
+        return media;
+    }
+
+    // Hand-over to the runner's word that the task ended, the main thread
+    // serving the engine's queued work meanwhile.
+    double sendAll()
+    {
+        const QVariantMap task{{PCDeviceTaskKey::operationType, 2},
+                               {PCDeviceTaskKey::device, QVariant::fromValue(phone)},
+                               {PCDeviceTaskKey::media, QVariant::fromValue(records())}};
+        const int before = runner->finished.load();
+        const auto start = std::chrono::steady_clock::now();
+        holder.addTask(PCDeviceTaskTypeSendMedia, task, queue, runner);
+        // The main thread sleeps in its event loop, as in the application.
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (runner->finished.load() != before)
+                loop.quit();
+        });
+        poll.start(1);
+        loop.exec();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    // The device object alone, file by file on this thread: what the engine
+    // adds is the rest.
+    double sendDirectly()
+    {
+        const auto media = records();
+        const auto start = std::chrono::steady_clock::now();
+        for (const PCDeviceMediaPtr& record : media)
+            device->sendMedia(record, QStringLiteral("internalStorage"), nullptr, nullptr);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    double copyAll() const
+    {
+        const auto start = std::chrono::steady_clock::now();
+        for (const QString& path : files)
+            std::filesystem::copy_file(QFile::encodeName(path).toStdString(),
+                                       QFile::encodeName(copyTarget + u'/' + QFileInfo(path).fileName()).toStdString());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+};
+
+std::unique_ptr<Fixture> g_fixture;
+
+void BM_SendFiles(benchmark::State& state)
+{
+    if (!g_fixture)
+        g_fixture = std::make_unique<Fixture>();
+    Fixture& fixture = *g_fixture;
+    for (auto _ : state) {
+        fixture.reset();
+        const double engine = fixture.sendAll();
+        const double copy = fixture.copyAll();
+        fixture.reset();
+        const double direct = fixture.sendDirectly();
+        const int sent = int(QDir(fixture.phoneRoot + QStringLiteral("/mobile/music")).entryList(QDir::Files).size());
+        state.counters["engine_files_per_s"] = kFiles / engine;
+        state.counters["copy_files_per_s"] = kFiles / copy;
+        state.counters["device_files_per_s"] = kFiles / direct;
+        state.counters["ratio"] = copy / engine;
+        state.counters["ratio_to_device"] = direct / engine;
+        state.counters["sent"] = sent;
+    }
+    while (fixture.queue->operationCount() > 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        OBLMainThread::runPending();
+    }
+}
+
+BENCHMARK(BM_SendFiles)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_fixture.reset();
+    OBLSingletons::destroyAll();
+    return 0;
+}
