@@ -30,9 +30,10 @@
 #include <vector>
 
 class OBLEvent;
-class PCContext;
+class PCManagedObjectContext;
 class PCDeviceMedia;
 class PCSyncDevice;
+struct PCDeviceTaskMainWaiter;
 
 // The user default that bounds how long stopTask waits for the running task
 // (seconds; 15 when not set).
@@ -148,6 +149,7 @@ private:
     // The common end of the four threads: running flag off, waiters woken.
     void threadEnded(const char* closingLog);
     void setCancelled();
+    static void wakeMainWaiter(const std::shared_ptr<PCDeviceTaskMainWaiter>& waiter);
 
     mutable std::mutex m_cancelConditionLock;
     std::condition_variable m_cancelCondition;
@@ -155,10 +157,12 @@ private:
     quint64 m_finishCount = 0;
     bool m_isTaskRunning = false;
     bool m_isCancel = false;
+    // A stop waiting on the main thread, woken through a queued hop.
+    std::shared_ptr<PCDeviceTaskMainWaiter> m_mainWaiter;
     std::weak_ptr<PCSyncDevice> m_currentDevice;
     // Never assigned: the Core Data calls of the thread forms run in the
     // calling thread's own context.
-    std::shared_ptr<PCContext> m_deviceManagedObjectContext;
+    std::shared_ptr<PCManagedObjectContext> m_deviceManagedObjectContext;
     const std::shared_ptr<IndicatorOp_Main> m_deviceTaskOp;
 
     std::mutex m_threadsLock;
