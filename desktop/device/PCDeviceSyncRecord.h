@@ -1,10 +1,10 @@
 #pragma once
-// One synchronisation step's bookkeeping, handed to the device framework as
-// the user data of a playlist sync and handed back in each of its callbacks:
-// the phone and its sync database, the counts for progress and the last
-// error the sync reported. Used on the synchronising thread only.
+// One playlist transfer step as the playlist synchronisation's callbacks see
+// it: handed to the sync as its user data and back in every callback, on the
+// thread that runs the sync.
 #include "OBLError.h"
 
+#include <QMetaType>
 #include <QtGlobal>
 
 #include <memory>
@@ -20,9 +20,10 @@ public:
     qint64 syncingItem() const { return m_syncingItem; }
     void setSyncingItem(qint64 value) { m_syncingItem = value; }
     const std::shared_ptr<PCDeviceSyncDatabase>& syncDatabase() const { return m_syncDatabase; }
-    void setSyncDatabase(std::shared_ptr<PCDeviceSyncDatabase> value) { m_syncDatabase = std::move(value); }
+    void setSyncDatabase(const std::shared_ptr<PCDeviceSyncDatabase>& value) { m_syncDatabase = value; }
     const std::shared_ptr<PCSyncDevice>& syncDevice() const { return m_syncDevice; }
-    void setSyncDevice(std::shared_ptr<PCSyncDevice> value) { m_syncDevice = std::move(value); }
+    void setSyncDevice(const std::shared_ptr<PCSyncDevice>& value) { m_syncDevice = value; }
+    // The last error the sync reported; no domain while none.
     const OBLError& syncError() const { return m_syncError; }
     void setSyncError(const OBLError& value) { m_syncError = value; }
 

@@ -26,6 +26,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -97,6 +98,16 @@ public:
     // Progress of the running task (type t, fraction 0 to 1) in the bar.
     void setProcess(qint32 type, float progress);
 
+    // The message box a failed task of that type shows; style 0: none.
+    struct ErrorBox
+    {
+        QString title;
+        QString message;
+        int style = 0;
+        // OK removes the task's library songs whose files are gone.
+        bool offersMissingFileCleanup = false;
+    };
+    static ErrorBox errorBoxFor(qint32 taskType, const OBLError& error);
     // Main thread: the message box (or none) for a failed task.
     // {"taskType": int, "error": OBLError, "music": QStringList}.
     static void _processTaskError(const QVariantMap& errorDictionary);
@@ -142,7 +153,8 @@ private:
     void finishTaskOfPhone(const QVariantMap& task);
     // Closes the list and finishes the tasks that will never run.
     void dropWaitingTasks();
-    bool closeIfCancelled();
+    // The holder: the queue's key, which the body waits for.
+    void publishKey(const QString& key);
 
     mutable std::mutex m_fieldsMutex;
     qint32 m_taskType = 0;
@@ -161,6 +173,13 @@ private:
     // The operation's monitor: task bodies, their finishes and the playlist
     // callbacks that run inside them.
     std::recursive_mutex m_monitor;
+
+    std::mutex m_keyMutex;
+    std::condition_variable m_keyChanged;
+    bool m_keyPublished = false;
+
+    // Set and read on the operation's thread only.
+    std::shared_ptr<QVBaseProcBarViewController> m_bar;
 };
 
 // Decides whether a task joins the running operation or starts a new one.

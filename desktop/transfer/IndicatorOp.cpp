@@ -1,0 +1,520 @@
+#include "IndicatorOp.h"
+
+#include "DCError.h"
+#include "HubrixAppDelegate.h"
+#include "HubrixNotifications.h"
+#include "OBLClock.h"
+#include "OBLLocalization.h"
+#include "OBLMainThread.h"
+#include "OBLNotification.h"
+#include "OBLNotificationCenter.h"
+#include "OBLTaskQueue.h"
+#include "PCDevice.h"
+#include "PCDeviceMedia.h"
+#include "PCDeviceSyncDatabase.h"
+#include "PCDeviceSyncDatabaseMgr.h"
+#include "PCLogControl.h"
+#include "PCMapPool.h"
+#include "PCSyncDevice.h"
+#include "QVBaseProcBarViewController.h"
+#include "QVMessageBox.h"
+#include "QVProcBarViewController.h"
+
+#include <QDateTime>
+#include "VLResultSet.h"
+
+#include <chrono>
+
+namespace {
+
+std::mutex& endPausePointMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::function<void()>& endPausePoint()
+{
+    static std::function<void()> pausePoint;
+    return pausePoint;
+}
+
+double engineSecondsOf(const QDateTime& date)
+{
+    return date.isValid() ? double(date.toMSecsSinceEpoch()) / 1000.0 : 0.0;
+}
+
+QString engineText(const char* key)
+{
+    return OBLLocalization::localizedString(QString::fromLatin1(key), {}, QStringLiteral(""));
+}
+
+// Main-thread work the engine never waits for.
+void engineOnMainThread(std::function<void()> work)
+{
+    if (OBLMainThread::isMainThread())
+        work();
+    else
+        OBLMainThread::async(std::move(work));
+}
+
+void enginePostOnMainThread(const QString& name, const QVariant& object)
+{
+    IndicatorOp::_postNotification({{QStringLiteral("notification"), name}, {QStringLiteral("object"), object}});
+}
+
+PCSyncDevicePtr enginePhoneOf(const QVariantMap& task)
+{
+    return task.value(PCDeviceTaskKey::device).value<PCSyncDevicePtr>();
+}
+
+void engineRefreshStorage(const PCSyncDevicePtr& phone)
+{
+    const PCDevicePtr device = phone ? phone->device() : nullptr;
+    if (device && device->available())
+        phone->updateDeviceStorage();
+}
+
+constexpr std::chrono::milliseconds engineSettleDelay{200};
+
+} // namespace
+
+std::shared_ptr<IndicatorOp> IndicatorOp::initWithType(qint32 type, const QVariantMap& taskParams,
+                                                       const std::shared_ptr<OBLTaskQueue>& queue,
+                                                       const std::shared_ptr<IndicatorOpDeviceTask>& andDeviceTask)
+{
+    if (taskParams.isEmpty() || !queue || !andDeviceTask)
+        return nullptr;
+    return std::make_shared<IndicatorOp>(type, taskParams, queue, andDeviceTask);
+}
+
+IndicatorOp::IndicatorOp(qint32 type, const QVariantMap& taskParams, const std::shared_ptr<OBLTaskQueue>& queue,
+                         const std::shared_ptr<IndicatorOpDeviceTask>& deviceTask)
+    : QVOBLTask(type == PCDeviceTaskTypeSendMedia || type == PCDeviceTaskTypeSyncPlaylist ? TaskTypeSendToPhone
+                                                                                         : TaskTypeRemoveFromPhone),
+      m_taskType(type), m_taskParams(taskParams), m_queue(queue), m_deviceTask(deviceTask)
+{
+    m_waitingTasks.append({type, taskParams});
+}
+
+IndicatorOp::~IndicatorOp() = default;
+
+qint32 IndicatorOp::taskType() const
+{
+    const std::scoped_lock lock(m_fieldsMutex);
+    return m_taskType;
+}
+
+void IndicatorOp::setTaskType(qint32 type)
+{
+    const std::scoped_lock lock(m_fieldsMutex);
+    m_taskType = type;
+}
+
+QVariantMap IndicatorOp::taskParams() const
+{
+    const std::scoped_lock lock(m_fieldsMutex);
+    return m_taskParams;
+}
+
+bool IndicatorOp::addTask_Params(qint32 type, const QVariantMap& taskParams)
+{
+    const std::scoped_lock lock(m_tasksMutex);
+    if (m_tasksClosed)
+        return false;
+    m_waitingTasks.append({type, taskParams});
+    return true;
+}
+
+qint32 IndicatorOp::nextTask(QVariantMap* taskParams)
+{
+    const std::scoped_lock lock(m_tasksMutex);
+    if (m_waitingTasks.isEmpty()) {
+        m_tasksClosed = true;
+        if (taskParams)
+            taskParams->clear();
+        return PCDeviceTaskTypeNone;
+    }
+    auto [type, params] = m_waitingTasks.takeFirst();
+    if (taskParams)
+        *taskParams = std::move(params);
+    return type;
+}
+
+int IndicatorOp::getTaskCount() const
+{
+    const std::scoped_lock lock(m_tasksMutex);
+    return int(m_waitingTasks.size());
+}
+
+void IndicatorOp::setEndPausePointForTesting(std::function<void()> pausePoint)
+{
+    const std::scoped_lock lock(endPausePointMutex());
+    endPausePoint() = std::move(pausePoint);
+}
+
+void IndicatorOp::publishKey(const QString& key)
+{
+    setUuid(key);
+    {
+        const std::scoped_lock lock(m_keyMutex);
+        m_keyPublished = true;
+    }
+    m_keyChanged.notify_all();
+}
+
+void IndicatorOp::main()
+{
+    // The holder sets the queue's key right after queuing; the bar and Stop
+    // find the operation by it, so it must be there before the bar is made.
+    {
+        std::unique_lock lock(m_keyMutex);
+        OBLClock::current()->wait(lock, m_keyChanged, [this] { return m_keyPublished; });
+    }
+    if (taskParams().isEmpty() || !m_queue || getTaskCount() == 0) {
+        dropWaitingTasks();
+        return;
+    }
+
+    m_bar = QVProcBarViewController::sharedQVProcBarViewController()->showProBarVC(
+        QVBaseProcBarViewController::CommonBar, 1, uuid());
+    setProcBarVC(m_bar);
+
+    while (!isCancelled()) {
+        QVariantMap task;
+        const qint32 type = nextTask(&task);
+        if (type == PCDeviceTaskTypeNone)
+            break;
+        setOpType(type == PCDeviceTaskTypeRemoveMedia || type == PCDeviceTaskTypeRemovePlaylist
+                      ? TaskTypeRemoveFromPhone
+                      : TaskTypeSendToPhone);
+        setProcess(type, 0.01f);
+        if (task.isEmpty()) {
+            // Nothing to run, but its phone still waits for its end.
+            finishTaskOfPhone(task);
+            continue;
+        }
+        const std::scoped_lock monitor(m_monitor);
+        switch (type) {
+        case PCDeviceTaskTypeSendMedia:
+            _sendMedia(task);
+            break;
+        case PCDeviceTaskTypeSyncPlaylist:
+            _sendPlaylist(task);
+            break;
+        case PCDeviceTaskTypeRemoveMedia:
+            _removeMedia(task);
+            break;
+        case PCDeviceTaskTypeRemovePlaylist:
+            _removePlaylist(task);
+            break;
+        default:
+            finishTaskOfPhone(task);
+            break;
+        }
+        setProcess(type, 1.0f);
+    }
+    // A cancel leaves tasks behind; none is run, each is ended.
+    dropWaitingTasks();
+
+    std::function<void()> pausePoint;
+    {
+        const std::scoped_lock lock(endPausePointMutex());
+        pausePoint = endPausePoint();
+    }
+    if (pausePoint)
+        pausePoint();
+
+    if (m_bar)
+        m_bar->finishProgress();
+    setProcBarVC(nullptr);
+    m_bar.reset();
+
+    engineOnMainThread([] {
+        const QString window =
+            QVMessageBox::sharedQVMessageBox()->getObjectFromMessageUUID(QStringLiteral("DialogBody_CancelAllTasks"));
+        if (window.isEmpty())
+            return;
+        if (HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate())
+            delegate->closeExitWC(window);
+    });
+}
+
+void IndicatorOp::dropWaitingTasks()
+{
+    QList<std::pair<qint32, QVariantMap>> dropped;
+    {
+        const std::scoped_lock lock(m_tasksMutex);
+        m_tasksClosed = true;
+        dropped.swap(m_waitingTasks);
+    }
+    for (const auto& [type, task] : dropped) {
+        PCLogControl::outputLog("IndicatorOp: task of type %d dropped by a cancel", int(type));
+        finishTaskOfPhone(task);
+    }
+}
+
+void IndicatorOp::finishTaskOfPhone(const QVariantMap& task)
+{
+    const PCSyncDevicePtr phone = enginePhoneOf(task);
+    if (phone)
+        phone->setSendState(0);
+    if (const auto runner = deviceTask())
+        runner->taskQueueFinish(phone);
+}
+
+void IndicatorOp::setProcess(qint32 type, float progress)
+{
+    const int waiting = getTaskCount();
+    QString waitingText;
+    if (waiting == 1)
+        waitingText = engineText("Remain_Task");
+    else if (waiting >= 2)
+        waitingText = engineText("Remain_Tasks");
+    waitingText.replace(QLatin1String("%d"), QString::number(waiting));
+
+    const double fraction = progress <= 0.0f ? 0.01 : double(progress);
+    QString text;
+    if (type == PCDeviceTaskTypeRemoveMedia || type == PCDeviceTaskTypeRemovePlaylist)
+        text = engineText("Removing_Media");
+    else if (type == PCDeviceTaskTypeSendMedia || type == PCDeviceTaskTypeSyncPlaylist)
+        text = engineText("Sending_File_To_Device");
+    if (!text.isNull())
+        text = QStringLiteral("%1 %2% %3").arg(text, QString::number(100.0 * fraction, 'f', 0), waitingText);
+
+    if (m_bar)
+        m_bar->progressing(fraction, text);
+    if (fraction >= 1.0)
+        OBLClock::current()->sleepFor(engineSettleDelay);
+    PCLogControl::outputLog("%s", qPrintable(text));
+}
+
+void IndicatorOp::_postNotification(const QVariantMap& notification)
+{
+    const QString name = notification.value(QStringLiteral("notification")).toString();
+    if (name.isEmpty())
+        return;
+    OBLNotification posted =
+        OBLNotification::make(name, notification.value(QStringLiteral("object")));
+    const auto center = OBLNotificationCenter::defaultCenter();
+    if (OBLMainThread::isMainThread())
+        center->post(posted);
+    else
+        center->postOnMainThread(std::move(posted), false);
+}
+
+void IndicatorOp::notifyGalleryPhoneViewUI()
+{
+    OBLNotificationCenter::defaultCenter()->post(QString::fromLatin1(QV_NOTIFICATION_PHONEVIEW_RELOADGALLERY));
+}
+
+void IndicatorOp::notifyMusicPhoneViewUI()
+{
+    OBLNotificationCenter::defaultCenter()->post(QString::fromLatin1(QV_NOTIFICATION_PHONEVIEW_RELOADMUSIC));
+}
+
+// Media tasks.
+
+bool IndicatorOp::_sendMedia(const QVariantMap& task)
+{
+    if (task.isEmpty())
+        return false;
+    const std::scoped_lock monitor(m_monitor);
+    const auto media = task.value(PCDeviceTaskKey::media).value<QList<PCDeviceMediaPtr>>();
+    const PCSyncDevicePtr phone = enginePhoneOf(task);
+    const QVariant userData = task.value(PCDeviceTaskKey::userData);
+    const PCDevicePtr device = phone ? phone->device() : nullptr;
+    const PCDeviceSyncDatabasePtr database =
+        phone ? PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr()->openDeviceDB(phone->deviceUUID()) : nullptr;
+
+    const qsizetype count = media.size();
+    for (qsizetype i = 0; i < count && device && !isCancelled(); ++i) {
+        const PCDeviceMediaPtr& record = media.at(i);
+        OBLError error;
+        if (device->sendMedia(record, phone->deviceStorage(), this, &error)) {
+            if (database) {
+                database->executeSqlIngBlock([&record](PCDeviceSyncDatabase& db) {
+                    bool known = false;
+                    {
+                        auto rows = db.executeQuery(
+                            QStringLiteral("SELECT localFileID FROM localDevice WHERE localFileID = ?"),
+                            {record->mediaID()});
+                        known = rows && rows->next();
+                    }
+                    if (known)
+                        db.updateLocalDevice(record->deviceMediaPath(),
+                                             engineSecondsOf(record->deviceMediaModifiedDate()), record->mediaID());
+                    else
+                        db.insertIntoLocalDevice(record->mediaID(), record->hostMediaPath(),
+                                                 engineSecondsOf(record->hostMediaModifiedDate()),
+                                                 record->deviceMediaPath(),
+                                                 engineSecondsOf(record->deviceMediaModifiedDate()), QStringLiteral(""));
+                });
+            }
+        } else if (isErrorSet(error)) {
+            engineRefreshStorage(phone);
+            PCLogControl::outputLog("sendMedia %s failed. error[%s]", qPrintable(record ? record->description() : QString()),
+                                    qPrintable(errorDescription(error)));
+            QVariantMap result{{QStringLiteral("error"), QVariant::fromValue(error)}};
+            if (userData.isValid())
+                result.insert(PCDeviceTaskKey::userData, userData);
+            _sendMediaFinished(result, task);
+            return true;
+        }
+        setProcess(PCDeviceTaskTypeSendMedia, float(i + 1) / float(count));
+    }
+    engineRefreshStorage(phone);
+    // Gallery events are kept in step by the events subsystem from the
+    // phone scan; only the set of touched events travels on here.
+    OBLClock::current()->sleepFor(engineSettleDelay);
+    _sendMediaFinished({{PCDeviceTaskKey::userData, userData}, {QStringLiteral("updatedEvents"), QStringList()}}, task);
+    return true;
+}
+
+bool IndicatorOp::_removeMedia(const QVariantMap& task)
+{
+    if (task.isEmpty())
+        return false;
+    const std::scoped_lock monitor(m_monitor);
+    const auto media = task.value(PCDeviceTaskKey::media).value<QList<PCDeviceMediaPtr>>();
+    const PCSyncDevicePtr phone = enginePhoneOf(task);
+    const QVariant userData = task.value(PCDeviceTaskKey::userData);
+    const PCDevicePtr device = phone ? phone->device() : nullptr;
+    PCDeviceSyncDatabasePtr database = phone ? phone->deviceOperation()->deviceSyncDatabase() : nullptr;
+    if (!database && phone)
+        database = PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr()->openDeviceDB(phone->deviceUUID());
+
+    const qsizetype count = media.size();
+    for (qsizetype i = 0; i < count && device && !isCancelled(); ++i) {
+        const PCDeviceMediaPtr& record = media.at(i);
+        OBLError error;
+        if (!device->removeMedia(record, phone->deviceStorage(), this, &error)) {
+            engineRefreshStorage(phone);
+            PCLogControl::outputLog("removeDeviceThread %s failed. error[%s]",
+                                    qPrintable(record ? record->description() : QString()),
+                                    qPrintable(errorDescription(error)));
+            QVariantMap result;
+            if (isErrorSet(error))
+                result.insert(QStringLiteral("error"), QVariant::fromValue(error));
+            if (userData.isValid())
+                result.insert(PCDeviceTaskKey::userData, userData);
+            _removeMediaFinished(result, task);
+            return true;
+        }
+        if (database)
+            database->deleteFromLocalDeviceWithLocalID(record->mediaID());
+        setProcess(PCDeviceTaskTypeRemoveMedia, float(i + 1) / float(count));
+    }
+    engineRefreshStorage(phone);
+    if (!isCancelled()) {
+        enginePostOnMainThread(QString::fromLatin1(PC_NOTIFICATION_PROGRESSBAR_UPDATE),
+                               QVariantMap{{QStringLiteral("CurrentIndex"), qint64(count)},
+                                           {QStringLiteral("TotalCount"), qint64(count)},
+                                           {QStringLiteral("title"), engineText("Removing_Content")}});
+    }
+    OBLClock::current()->sleepFor(engineSettleDelay);
+    _removeMediaFinished({{PCDeviceTaskKey::userData, userData}, {QStringLiteral("updatedEvents"), QStringList()}},
+                         task);
+    return true;
+}
+
+namespace {
+
+void engineUpdatePool(const QVariantMap& result)
+{
+    const auto items = result.value(PCDeviceTaskKey::userData).value<QList<PCMapItem>>();
+    const auto pool = PCMapPool::sharedPCMapPool();
+    pool->updateMediasMapStatus(items, true);
+    pool->updatePlaylistStatusWithMusics(items);
+}
+
+void engineReportError(qint32 type, const QVariantMap& result)
+{
+    if (!result.contains(QStringLiteral("error")))
+        return;
+    QVariantMap errorDictionary{{QStringLiteral("taskType"), type},
+                                {QStringLiteral("error"), result.value(QStringLiteral("error"))}};
+    if (result.contains(QStringLiteral("music")))
+        errorDictionary.insert(QStringLiteral("music"), result.value(QStringLiteral("music")));
+    engineOnMainThread([errorDictionary] { IndicatorOp::_processTaskError(errorDictionary); });
+}
+
+} // namespace
+
+void IndicatorOp::_sendMediaFinished(const QVariantMap& result, const QVariantMap& task)
+{
+    const std::scoped_lock monitor(m_monitor);
+    engineReportError(PCDeviceTaskTypeSendMedia, result);
+    const QString text = engineText("RightMenu_SendToDevice") + uuid();
+    engineUpdatePool(result);
+    enginePostOnMainThread(QString::fromLatin1(PC_NOTIFICATION_PROGRESSBAR_FINISHED), text);
+    finishTaskOfPhone(task);
+    OBLMainThread::async([] {
+        notifyGalleryPhoneViewUI();
+        notifyMusicPhoneViewUI();
+    });
+}
+
+void IndicatorOp::_removeMediaFinished(const QVariantMap& result, const QVariantMap& task)
+{
+    const std::scoped_lock monitor(m_monitor);
+    engineReportError(PCDeviceTaskTypeRemoveMedia, result);
+    const QString text = engineText("Tips_For_Removefromphone") + uuid();
+    engineUpdatePool(result);
+    enginePostOnMainThread(QString::fromLatin1(PC_NOTIFICATION_PROGRESSBAR_FINISHED), text);
+    finishTaskOfPhone(task);
+    OBLMainThread::async([] {
+        notifyGalleryPhoneViewUI();
+        notifyMusicPhoneViewUI();
+    });
+}
+
+void IndicatorOp::_sendPlaylistFinished(const QVariantMap& result, const QVariantMap& task)
+{
+    const std::scoped_lock monitor(m_monitor);
+    engineReportError(PCDeviceTaskTypeSyncPlaylist, result);
+    enginePostOnMainThread(QString::fromLatin1(PC_NOTIFICATION_PROGRESSBAR_FINISHED),
+                           engineText("RightMenu_SendToDevice") + uuid());
+    finishTaskOfPhone(task);
+    OBLMainThread::async([] { notifyMusicPhoneViewUI(); });
+}
+
+void IndicatorOp::_removePlaylistFinished(const QVariantMap& result, const QVariantMap& task)
+{
+    const std::scoped_lock monitor(m_monitor);
+    engineReportError(PCDeviceTaskTypeRemovePlaylist, result);
+    enginePostOnMainThread(QString::fromLatin1(PC_NOTIFICATION_PROGRESSBAR_FINISHED),
+                           engineText("Tips_For_Removefromphone") + uuid());
+    finishTaskOfPhone(task);
+    OBLMainThread::async([] { notifyMusicPhoneViewUI(); });
+}
+
+// The holder.
+
+void IndicatorOp_Main::addTask(qint32 type, const QVariantMap& taskParams, const std::shared_ptr<OBLTaskQueue>& queue,
+                               const std::shared_ptr<IndicatorOpDeviceTask>& andDeviceTask)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (m_op) {
+        // A cancelled operation takes no new work, even while its last task
+        // still runs: the task starts an operation of its own.
+        if (!m_op->isCancelled() && m_op->addTask_Params(type, taskParams))
+            return;
+        // An operation cancelled before it started never runs its body: its
+        // tasks end here, unrun. For one that ran, the list is empty.
+        if (m_op->isFinished())
+            m_op->dropWaitingTasks();
+        m_op.reset();
+    }
+    auto op = IndicatorOp::initWithType(type, taskParams, queue, andDeviceTask);
+    if (!op)
+        return;
+    m_op = op;
+    op->publishKey(queue->addOperation(op));
+}
+
+std::shared_ptr<IndicatorOp> IndicatorOp_Main::op() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_op;
+}
