@@ -268,23 +268,8 @@ void keepSyncedPlaylist(const PCDeviceSyncRecordPtr& record, const QString& play
 
 void PCDeviceTask::postNotification(const QVariantMap& notification)
 {
-    const QString name = notification.value(QStringLiteral("notification")).toString();
-    const QVariant object = notification.value(QStringLiteral("object"));
-    const auto post = [name, object] {
-        auto center = OBLNotificationCenter::defaultCenter();
-        if (!object.isValid())
-            center->post(OBLNotification(name));
-        else if (object.metaType() == QMetaType::fromType<QVariantMap>())
-            center->post(OBLNotification::make(name, object.toMap()));
-        else if (object.metaType() == QMetaType::fromType<QString>())
-            center->post(OBLNotification::make(name, object.toString()));
-        else
-            center->post(OBLNotification::make(name, object));
-    };
-    if (OBLMainThread::isMainThread())
-        post();
-    else
-        OBLMainThread::async(post);
+    // The engine's post: the same object form for every progress observer.
+    IndicatorOp::_postNotification(notification);
 }
 
 void PCDeviceTask::startTaskThread(qint32 taskType, const QVariantMap& task)
