@@ -2,6 +2,7 @@
 
 #include "DCError.h"
 #include "DeviceDelegates.h"
+#include "DevicePlaylistSyncDelegate.h"
 #include "FolderBackedDevice.h"
 
 #include <QSet>
@@ -144,6 +145,53 @@ bool DeviceScripted<Base>::importPlaylist(const DevicePlaylistPtr& playlist, Dev
         DeviceScript::play(outcome.replay, binding);
     }
     return outcome.answer.toBool();
+}
+
+template<class Base>
+bool DeviceScripted<Base>::syncPlaylist(const PCPlaylistPtr& playlist, const QString& toStorage, int withPolicy,
+                                        bool deleteFiles, DevicePlaylistSyncDelegate* delegate,
+                                        const QVariant& userData)
+{
+    const DeviceScript::Outcome outcome =
+        m_script.ask(QStringLiteral("syncPlaylist"), {playlist ? playlist->playlistName() : QString(), toStorage,
+                                                      text(withPolicy), text(deleteFiles)});
+    if (!outcome.answered)
+        return Base::syncPlaylist(playlist, toStorage, withPolicy, deleteFiles, delegate, userData);
+    bool finishedWell = true;
+    if (outcome.replays() && delegate) {
+        int operation = 0;
+        for (const DeviceCallback& callback : outcome.replay) {
+            if (callback.kind != DeviceCallback::Kind::Item && callback.value.isValid())
+                operation = callback.value.toInt();
+        }
+        auto songOf = [&](const DeviceCallback& item, qint64 current) {
+            if (item.value.template canConvert<PCDeviceMusicPtr>())
+                return item.value.template value<PCDeviceMusicPtr>();
+            return playlist ? playlist->musics().value(current - 1) : PCDeviceMusicPtr();
+        };
+        QList<PCDeviceMusicPtr> onPhone;
+        DeviceCallbackBinding binding;
+        binding.started = [&](const DeviceCallback&) { delegate->playlistSyncingDidStart(playlist, operation, userData); };
+        binding.asking = [&](const DeviceCallback& item, qint64 current, qint64 total) {
+            return delegate->syncing(songOf(item, current), playlist, current, total, operation, userData);
+        };
+        binding.done = [&](const DeviceCallback& item, qint64 current, qint64 total, const OBLError& error) {
+            const PCDeviceMusicPtr song = songOf(item, current);
+            if (!isErrorSet(error) && song)
+                onPhone.append(song);
+            delegate->synced(song, playlist, current, total, error, operation, userData);
+        };
+        binding.finished = [&](const DeviceCallback&, const OBLError& error) {
+            finishedWell = !isErrorSet(error);
+            if (playlist) {
+                playlist->setDeviceMusics(onPhone);
+                playlist->setLastSyncedDate(OBLClock::current()->wallTime());
+            }
+            delegate->playlistSyncingFinished(playlist, 0, operation, error, userData);
+        };
+        DeviceScript::play(outcome.replay, binding);
+    }
+    return outcome.answer.isValid() ? outcome.answer.toBool() : finishedWell;
 }
 
 template class DeviceScripted<PCDevice>;

@@ -191,6 +191,15 @@ public:
     // row's, false without one.
     bool importPlaylist(const DevicePlaylistPtr& playlist, DevicePlaylistImportDelegate* delegate,
                         const QVariant& userData) override;
+    // A scripted sequence is replayed to the delegate: the start and the
+    // finish carry the operation code as their value (the finish's, else the
+    // start's, else 0); items carry their song or take the playlist's songs
+    // in turn. Before the finish the playlist's deviceMusics become the songs
+    // reported without an error and its lastSyncedDate the clock's time, as
+    // a real run leaves them. The answer is the row's, else whether the
+    // finish carried no error.
+    bool syncPlaylist(const PCPlaylistPtr& playlist, const QString& toStorage, int withPolicy, bool deleteFiles,
+                      DevicePlaylistSyncDelegate* delegate, const QVariant& userData) override;
 
 private:
     mutable DeviceScript m_script;
