@@ -4,7 +4,12 @@
 // bound), and its thread forms.
 #include "RunnerTestSupport.h"
 
+#include "DCError.h"
 #include "DevicePlaylist.h"
+#include "PCCoreDataMgr.h"
+#include "PCDeviceMediaData.h"
+#include "PCMediaDatabase.h"
+#include "PCMediaFields.h"
 #include "OBLTaskQueue.h"
 #include "PCDeviceSyncRecord.h"
 #include "PCPlaylist.h"
@@ -303,6 +308,62 @@ TEST_F(desktopPCDeviceTask, aPhonePlaylistWithoutALibraryCounterpartIsRecomputed
     database->setStatementTrace({});
     EXPECT_FALSE(statements.contains(
         QStringLiteral("SELECT * FROM devicePlaylist WHERE playlistName = ? AND playlistState = ?")));
+}
+
+TEST_F(desktopPCDeviceTask, aPlaylistSendThreadRecordsWhatTheSyncCopiedAndStopsAtItsError)
+{
+    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+    for (const char* id : {"s1", "s2", "s3"}) {
+        PCMediaFields fields;
+        fields.mediaID = QString::fromLatin1(id);
+        fields.mediaClass = QStringLiteral("object.item.audioItem.musicTrack");
+        fields.mediaPath = writeSong(QString::fromLatin1(id) + QStringLiteral(".mp3"));
+        fields.mediaRootID = PCMediaDatabase::defaultRootID;
+        fields.mediaParentID = PCMediaDatabase::defaultRootID;
+        ASSERT_TRUE(store->insertNewObject(fields));
+    }
+    ASSERT_TRUE(store->save(nullptr, nullptr));
+    ASSERT_TRUE(database->createDevicePlaylist(QStringLiteral("Mix"), QStringLiteral("P1"), 0, 0, 0));
+    ASSERT_TRUE(database->createDevicePlaylist(QStringLiteral("Next"), QStringLiteral("P2"), 0, 0, 0));
+    for (const char* id : {"s1", "s2", "s3"})
+        ASSERT_TRUE(database->addMusicToPlaylist(QString::fromLatin1(id), QStringLiteral("P1")));
+    ASSERT_TRUE(database->addMusicToPlaylist(QStringLiteral("s1"), QStringLiteral("P2")));
+    ASSERT_TRUE(database->insertIntoLocalDevice(QStringLiteral("s2"), musicFolder + QStringLiteral("/s2.mp3"), 0,
+                                                kMount + QStringLiteral("/mobile/music/s2.mp3"), 0, QString()));
+
+    const OBLError failed = createDCError(15);
+    device->script({{.operation = "syncPlaylist",
+                     .replay = {{.kind = DeviceCallback::Kind::Start, .value = 1},
+                                {},
+                                {},
+                                {.error = failed},
+                                {.kind = DeviceCallback::Kind::Finish}}}});
+    const QString box = IndicatorOp::errorBoxFor(PCDeviceTaskTypeSyncPlaylist, failed).message;
+    presenter->answer(box, 1);
+    runner->startTaskThread(PCDeviceTaskTypeSyncPlaylist,
+                            {{PCDeviceTaskKey::device, QVariant::fromValue(phone)},
+                             {PCDeviceTaskKey::playlists, QStringList{"Mix", "Next"}},
+                             {PCDeviceTaskKey::syncWholePlaylist, true}});
+    runner->joinTaskThreads();
+    ASSERT_TRUE(runMainUntil([&] { return progress.count(PC_NOTIFICATION_PROGRESSBAR_FINISHED) == 1; }));
+
+    // The error stopped the task: the second playlist was never synced.
+    EXPECT_EQ(device->callsOf("syncPlaylist").size(), 1);
+    EXPECT_TRUE(runner->isCancel());
+    EXPECT_EQ(progress.updates(), (QStringList{"1/4", "2/4", "3/4"}));
+    // A song with a row kept its phone path; one without went to its
+    // library folder ("@" and the folder).
+    EXPECT_EQ(localRows(database), (QMap<QString, QString>{{"s1", QStringLiteral("@") + musicFolder},
+                                                           {"s2", kMount + QStringLiteral("/mobile/music/s2.mp3")}}));
+    auto mapped = database->executeQuery(QStringLiteral("SELECT COUNT(*) AS count FROM deviceMapPlaylist WHERE playlistID = ?"),
+                                         {QStringLiteral("P1")});
+    ASSERT_TRUE(mapped && mapped->next());
+    EXPECT_EQ(mapped->intForColumn(QStringLiteral("count")), 2);
+    mapped.close();
+    EXPECT_TRUE(phone->deviceMediaDataArray().at(0)->syncOption().syncArray().contains(QStringLiteral("P1")));
+    const auto requests = presenter->requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests.front().key, box);
 }
 
 } // namespace
