@@ -237,6 +237,12 @@ bool PCDeviceTask::stopTask()
     const quint64 seen = m_finishCount;
     const OBLClock::Duration limit = stopWaitLimit();
     const std::shared_ptr<OBLClock> clock = OBLClock::current();
+    if (clock->isInterrupted()) {
+        // Quit has stopped the clock's timers and waits: no bound could end
+        // this wait, and the task queue's own close waits for the task.
+        PCLogControl::outputLogFormat(1, "PCDeviceTask: stopTask gave up waiting for the running task");
+        return false;
+    }
 
     if (!OBLMainThread::isMainThread()) {
         const bool ended = clock->waitFor(lock, m_cancelCondition, limit, [&] { return m_finishCount != seen; });
