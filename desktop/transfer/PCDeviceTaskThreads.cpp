@@ -770,7 +770,7 @@ void PCDeviceTask::playlistSyncingFinished(const PCPlaylistPtr& playlist, qint64
                 if (id.isEmpty())
                     return;
                 found = true;
-                database.beginTransaction();
+                const bool inTransaction = database.beginTransaction();
                 if (syncOperation == 1)
                     database.executeUpdate(QStringLiteral("DELETE FROM deviceMapPlaylist WHERE playlistID = ?"), {id});
                 for (const PCDeviceMusicPtr& song : playlist->deviceMusics()) {
@@ -799,7 +799,8 @@ void PCDeviceTask::playlistSyncingFinished(const PCPlaylistPtr& playlist, qint64
                             {id, song->deviceMediaPath()});
                     }
                 }
-                database.commit();
+                if (inTransaction)
+                    database.commit();
             });
             if (found || syncOperation == 1)
                 poolStepOf(playlist);
@@ -819,7 +820,7 @@ void PCDeviceTask::playlistSyncingFinished(const PCPlaylistPtr& playlist, qint64
                         rows.append({found->stringForColumn(QStringLiteral("id")),
                                      found->intForColumn(QStringLiteral("playlistState"))});
                 }
-                database.beginTransaction();
+                const bool inTransaction = database.beginTransaction();
                 for (const auto& [id, state] : rows) {
                     if (state != 0) {
                         database.executeUpdate(QStringLiteral("UPDATE devicePlaylist SET playlistSyncDate = ? WHERE id = ?"),
@@ -831,7 +832,8 @@ void PCDeviceTask::playlistSyncingFinished(const PCPlaylistPtr& playlist, qint64
                     }
                     database.executeUpdate(QStringLiteral("DELETE FROM deviceMapPlaylist WHERE playlistID = ?"), {id});
                 }
-                database.commit();
+                if (inTransaction)
+                    database.commit();
                 for (const PCDeviceMusicPtr& song : playlist->musics()) {
                     if (!song)
                         continue;
