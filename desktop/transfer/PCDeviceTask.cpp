@@ -206,26 +206,26 @@ void PCDeviceTask::taskQueueFinish(const std::shared_ptr<PCSyncDevice>& phone)
     const PhonePtr finished = phone ? phone : currentDevice();
     if (finished)
         finished->setSendState(0);
-    std::shared_ptr<PCDeviceTaskMainWaiter> waiter;
+    std::vector<std::shared_ptr<PCDeviceTaskMainWaiter>> waiters;
     {
         const std::scoped_lock lock(m_cancelConditionLock);
         m_isTaskRunning = false;
         ++m_finishCount;
-        waiter = m_mainWaiter;
+        waiters = m_mainWaiters;
     }
     m_cancelCondition.notify_all();
-    wakeMainWaiter(waiter);
+    wakeMainWaiters(waiters);
 }
 
-void PCDeviceTask::wakeMainWaiter(const std::shared_ptr<PCDeviceTaskMainWaiter>& waiter)
+void PCDeviceTask::wakeMainWaiters(const std::vector<std::shared_ptr<PCDeviceTaskMainWaiter>>& waiters)
 {
-    if (!waiter)
-        return;
-    OBLMainThread::async([waiter] {
-        waiter->ended = true;
-        if (waiter->loop)
-            waiter->loop->quit();
-    });
+    for (const auto& waiter : waiters) {
+        OBLMainThread::async([waiter] {
+            waiter->ended = true;
+            if (waiter->loop)
+                waiter->loop->quit();
+        });
+    }
 }
 
 bool PCDeviceTask::stopTask()
@@ -256,7 +256,7 @@ bool PCDeviceTask::stopTask()
     auto waiter = std::make_shared<PCDeviceTaskMainWaiter>();
     QEventLoop loop;
     waiter->loop = &loop;
-    m_mainWaiter = waiter;
+    m_mainWaiters.push_back(waiter);
     lock.unlock();
 
     const OBLClock::TimerId timer = clock->startTimer(limit, OBLClock::TimerThread::Main, [waiter] {
@@ -269,8 +269,7 @@ bool PCDeviceTask::stopTask()
     waiter->loop = nullptr;
 
     lock.lock();
-    if (m_mainWaiter == waiter)
-        m_mainWaiter.reset();
+    std::erase(m_mainWaiters, waiter);
     const bool ended = m_finishCount != seen;
     lock.unlock();
     if (!ended)

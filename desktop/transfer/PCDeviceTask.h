@@ -149,7 +149,9 @@ private:
     // The common end of the four threads: running flag off, waiters woken.
     void threadEnded(const char* closingLog);
     void setCancelled();
-    static void wakeMainWaiter(const std::shared_ptr<PCDeviceTaskMainWaiter>& waiter);
+    // The stops waiting on the main thread (nested ones too), woken through
+    // a queued hop.
+    static void wakeMainWaiters(const std::vector<std::shared_ptr<PCDeviceTaskMainWaiter>>& waiters);
 
     mutable std::mutex m_cancelConditionLock;
     std::condition_variable m_cancelCondition;
@@ -157,8 +159,7 @@ private:
     quint64 m_finishCount = 0;
     bool m_isTaskRunning = false;
     bool m_isCancel = false;
-    // A stop waiting on the main thread, woken through a queued hop.
-    std::shared_ptr<PCDeviceTaskMainWaiter> m_mainWaiter;
+    std::vector<std::shared_ptr<PCDeviceTaskMainWaiter>> m_mainWaiters;
     std::weak_ptr<PCSyncDevice> m_currentDevice;
     // Never assigned: the Core Data calls of the thread forms run in the
     // calling thread's own context.

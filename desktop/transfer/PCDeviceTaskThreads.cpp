@@ -315,15 +315,15 @@ void PCDeviceTask::joinTaskThreads()
 void PCDeviceTask::threadEnded(const char* closingLog)
 {
     PCLogControl::outputLog("%s", closingLog);
-    std::shared_ptr<PCDeviceTaskMainWaiter> waiter;
+    std::vector<std::shared_ptr<PCDeviceTaskMainWaiter>> waiters;
     {
         const std::scoped_lock lock(m_cancelConditionLock);
         m_isTaskRunning = false;
         ++m_finishCount;
-        waiter = m_mainWaiter;
+        waiters = m_mainWaiters;
     }
     m_cancelCondition.notify_all();
-    wakeMainWaiter(waiter);
+    wakeMainWaiters(waiters);
 }
 
 // The media threads.
