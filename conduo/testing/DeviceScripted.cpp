@@ -3,6 +3,8 @@
 #include "DCError.h"
 #include "DeviceDelegates.h"
 #include "DevicePlaylistSyncDelegate.h"
+#include "PCDeviceMediaSupport.h"
+#include "PCMediaPath.h"
 #include "FolderBackedDevice.h"
 
 #include <QSet>
@@ -172,8 +174,16 @@ bool DeviceScripted<Base>::syncPlaylist(const PCPlaylistPtr& playlist, const QSt
         QList<PCDeviceMusicPtr> onPhone;
         DeviceCallbackBinding binding;
         binding.started = [&](const DeviceCallback&) { delegate->playlistSyncingDidStart(playlist, operation, userData); };
+        const PCDeviceStorageInfoPtr storage = this->storageForKey(toStorage);
         binding.asking = [&](const DeviceCallback& item, qint64 current, qint64 total) {
-            return delegate->syncing(songOf(item, current), playlist, current, total, operation, userData);
+            const PCDeviceMusicPtr song = songOf(item, current);
+            if (!delegate->syncing(song, playlist, current, total, operation, userData))
+                return false;
+            // A copied song lies under its folder on the phone, as after sendMedia.
+            if (song && storage && song->deviceMediaPath().startsWith(u'@'))
+                song->setDeviceMediaPath(
+                    PCJoinPath(PCMediaFolderOf(*this, *song, *storage), PCLastComponent(song->hostMediaPath())));
+            return true;
         };
         binding.done = [&](const DeviceCallback& item, qint64 current, qint64 total, const OBLError& error) {
             const PCDeviceMusicPtr song = songOf(item, current);

@@ -194,7 +194,8 @@ public:
     // A scripted sequence is replayed to the delegate: the start and the
     // finish carry the operation code as their value (the finish's, else the
     // start's, else 0); items carry their song or take the playlist's songs
-    // in turn. Before the finish the playlist's deviceMusics become the songs
+    // in turn; a song whose phone path is a folder ("@...") gets its file
+    // there once the delegate lets it go. Before the finish the playlist's deviceMusics become the songs
     // reported without an error and its lastSyncedDate the clock's time, as
     // a real run leaves them. The answer is the row's, else whether the
     // finish carried no error.

@@ -50,6 +50,16 @@ PCDeviceSyncRecordPtr syncRecordOf(const QVariant& userData)
     return userData.value<PCDeviceSyncRecordPtr>();
 }
 
+// Once a song failed, the sync ends with "user cancelled" because the engine
+// stopped it: that must not hide the failure the user is to be told of.
+void storeSyncError(PCDeviceSyncRecord& record, const OBLError& error)
+{
+    const bool ownCancel = error.domain() == DCDomain && error.code() == 1;
+    if (ownCancel && isErrorSet(record.syncError()))
+        return;
+    record.setSyncError(error);
+}
+
 // The id of the playlist of that name that the library holds, or empty.
 QString playlistRowID(PCDeviceSyncDatabase& db, const QString& name)
 {
@@ -398,7 +408,7 @@ void IndicatorOp::synced(const PCDeviceMusicPtr& song, const PCPlaylistPtr&, qin
                                                               {QStringLiteral("TotalCount"), record->syncItems()},
                                                               {QStringLiteral("title"), title}}}});
     if (isErrorSet(error)) {
-        record->setSyncError(error);
+        storeSyncError(*record, error);
         cancel();
         return;
     }
@@ -433,7 +443,7 @@ void IndicatorOp::playlistSyncingFinished(const PCPlaylistPtr& playlist, qint64,
     if (!record)
         return;
     if (isErrorSet(error)) {
-        record->setSyncError(error);
+        storeSyncError(*record, error);
         cancel();
         return;
     }
