@@ -351,9 +351,9 @@ TEST_F(desktopPCDeviceTask, aPlaylistSendThreadRecordsWhatTheSyncCopiedAndStopsA
     EXPECT_EQ(device->callsOf("syncPlaylist").size(), 1);
     EXPECT_TRUE(runner->isCancel());
     EXPECT_EQ(progress.updates(), (QStringList{"1/4", "2/4", "3/4"}));
-    // A song with a row kept its phone path; one without went to its
-    // library folder ("@" and the folder).
-    EXPECT_EQ(localRows(database), (QMap<QString, QString>{{"s1", QStringLiteral("@") + musicFolder},
+    // A song with a row kept its phone path; one without was sent to its
+    // library folder below the phone's music folder ("@" and the folder).
+    EXPECT_EQ(localRows(database), (QMap<QString, QString>{{"s1", kMount + "/mobile/music" + musicFolder + "/s1.mp3"},
                                                            {"s2", kMount + QStringLiteral("/mobile/music/s2.mp3")}}));
     auto mapped = database->executeQuery(QStringLiteral("SELECT COUNT(*) AS count FROM deviceMapPlaylist WHERE playlistID = ?"),
                                          {QStringLiteral("P1")});
