@@ -296,8 +296,14 @@ void PCDeviceTask::startTaskThread(qint32 taskType, const QVariantMap& task)
         m_isCancel = false;
         m_isTaskRunning = true;
     }
+    // The dictionary shares its texts and lists with the caller's copies:
+    // it goes back to the main thread to be released there, after the body.
+    auto held = std::make_shared<QVariantMap>(task);
     const std::scoped_lock lock(m_threadsLock);
-    m_threads.emplace_back([this, body, task] { (this->*body)(task); });
+    m_threads.emplace_back([this, body, held]() mutable {
+        (this->*body)(*held);
+        OBLMainThread::async([released = std::move(held)] {});
+    });
 }
 
 void PCDeviceTask::joinTaskThreads()
