@@ -87,11 +87,18 @@ bool PCDevice::sendMedia(const PCDeviceMediaPtr& media, const QString& toStorage
         parkedPath = PCJoinPath(targetFolder, parkedName);
     }
 
+    // The file travels under a hidden name beside its target and takes the
+    // target's name only when complete: a send cut short (the link lost, the
+    // program killed) never leaves a partial song under the song's name.
+    // A leftover of such a send is overwritten by the next send of the file.
+    const QString partialPath = PCJoinPath(targetFolder, u'.' + targetName + QStringLiteral(".part"));
     stepError = OBLError();
-    if (!sendFile(hostPath, target, &stepError)) {
+    const bool sent = sendFile(hostPath, partialPath, &stepError);
+    if (!sent || !renameFileAtDevicePath(partialPath, targetName, &stepError)) {
         if (!isErrorSet(stepError))
             stepError = createDCError(51);
         setError(error, stepError);
+        removeFileAtDevicePath(partialPath, nullptr);
         if (!parkedPath.isEmpty())
             renameFileAtDevicePath(parkedPath, targetName, nullptr);
         PCLogControl::outputLog("sendMedia error:%s", qPrintable(errorDescription(stepError)));

@@ -1,6 +1,7 @@
 #include "HubrixAppDelegate.h"
 
 #include "PCDeviceMgr.h"
+#include "PCDeviceTask.h"
 
 #include "HubrixNotifications.h"
 #include "OBLBundle.h"
@@ -325,6 +326,7 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::willTerminateSteps()
 std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::touchDownSteps()
 {
     return {
+        {"wait for the running device task", [] { PCDeviceTask::sharedPCDeviceTask()->stopTask(); }},
         {"close the application task queue", [] { OBLTaskQueue::sharedOBLTaskQueue()->close(); }},
         {"stop reading playlist songs",
          [] { PCDatabaseOperation::sharedPCDatabaseOperation()->setStopReadPlaylistState(true); }},

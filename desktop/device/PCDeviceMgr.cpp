@@ -16,6 +16,7 @@
 #include "PCDeviceStorageInfo.h"
 #include "PCDeviceSyncDatabase.h"
 #include "PCDeviceSyncDatabaseMgr.h"
+#include "PCDeviceTask.h"
 #include "PCFilesDelegate.h"
 #include "PCLogControl.h"
 #include "PCMTPFileManager.h"
@@ -202,6 +203,7 @@ QString PCDeviceMgr::createUUID()
 
 bool PCDeviceMgr::disconnectPhoneDevice(const QString&)
 {
+    PCDeviceTask::sharedPCDeviceTask()->stopTask();
     const PCSyncDevicePtr phone = currentConnectedDevice();
     if (!phone || !phone->device())
         return false;
@@ -597,6 +599,8 @@ void PCDeviceMgr::deviceVanished(const PCDevicePtr& device)
 
 void PCDeviceMgr::deviceDisconnected(const QString& deviceUUID)
 {
+    // The running transfer task ends first (bounded), before its phone goes.
+    PCDeviceTask::sharedPCDeviceTask()->stopTask();
     const std::scoped_lock lock(m_deviceCondition);
     PCDeviceDelegate* delegate = deviceDelegate();
     PCMediaDelegate* media = mediaDelegate();

@@ -272,6 +272,7 @@ TEST_F(desktopHubrixAppDelegate, stepsRunInTheLaunchAndQuitOrder)
         QStringLiteral("step closing"),
         QStringLiteral("step touchDownControl"),
         //   touchDownControl:
+        QStringLiteral("step wait for the running device task"),
         QStringLiteral("step close the application task queue"),
         QStringLiteral("OBLTaskQueue::close"),
         QStringLiteral("step stop reading playlist songs"),

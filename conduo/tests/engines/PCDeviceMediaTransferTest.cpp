@@ -52,6 +52,31 @@ TEST_F(conduoPCDeviceMediaTransfer, aFailedSendBringsTheParkedFileBack)
     EXPECT_EQ(readPhone("mobile/music/song.mp3"), "old");
 }
 
+TEST_F(conduoPCDeviceMediaTransfer, aSongTravelsUnderAHiddenNameAndTakesItsOwnOnlyWhenComplete)
+{
+    writeHost("song.mp3", "new bytes");
+    const QString partial = onPhone("mobile/music/.song.mp3.part");
+    bool targetSeenDuringSend = true;
+    device->script({{.operation = "sendFile", .effect = [&](const QStringList&) {
+                         targetSeenDuringSend = phoneEntries("mobile/music").contains("song.mp3");
+                     }}});
+    OBLError error;
+    ASSERT_TRUE(device->sendMedia(media(1, hostFile("song.mp3"), onPhone("mobile/music")), internalStorageKey,
+                                  nullptr, &error));
+    EXPECT_EQ(device->callsOf("sendFile"), QStringList{"sendFile(" + hostFile("song.mp3") + ", " + partial + ")"});
+    EXPECT_FALSE(targetSeenDuringSend);
+
+    // The last step failing leaves the old file in place and no partial copy.
+    writeHost("song.mp3", "newer bytes");
+    const OBLError refused(CFileManager::errorDomain, 13);
+    device->script({{.operation = "renameFileAtDevicePath", .arguments = {partial, "*"}, .error = refused}});
+    EXPECT_FALSE(device->sendMedia(media(1, hostFile("song.mp3"), onPhone("mobile/music")), internalStorageKey,
+                                   nullptr, &error));
+    EXPECT_EQ(mediaErrorText(error), mediaErrorText(refused));
+    EXPECT_EQ(phoneEntries("mobile/music"), QStringList{"song.mp3"});
+    EXPECT_EQ(readPhone("mobile/music/song.mp3"), "new bytes");
+}
+
 TEST_F(conduoPCDeviceMediaTransfer, sendRefusesWhatItCannotDo)
 {
     writeHost("song.mp3", "x");
