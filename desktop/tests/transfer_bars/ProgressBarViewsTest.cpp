@@ -92,6 +92,19 @@ TEST_F(BarsTest, blockRunsAtOnceWhenBreakingElseOnceTheBarShowsItsEndOrIsLetGo)
         task.join();
         EXPECT_TRUE(bar->isFinished());
     }
+
+    // A bar the main thread never fills: the task goes on after the limit.
+    const auto clock = std::make_shared<OBLManualClock>();
+    OBLSingleton<OBLClock>::replace(clock);
+    const auto stuck = commonBar(*strip, QStringLiteral("3"));
+    std::atomic<bool> blockRan{false};
+    std::thread task([&] { stuck->executeProcBarVCBlock([&] { blockRan.store(true); }, false); });
+    ASSERT_TRUE(clock->waitForPendingWaits(1));
+    clock->advance(QVBaseProcBarViewController::fillWaitLimit - std::chrono::seconds(1));
+    EXPECT_FALSE(blockRan.load());
+    clock->advance(std::chrono::seconds(1));
+    task.join();
+    EXPECT_TRUE(blockRan.load());
 }
 
 TEST_F(BarsTest, deviceBarRaisesItsTitleWhileConnectingAndCentresItWhenThePhoneVanishes)
