@@ -51,7 +51,7 @@ QVDeviceProBarViewController::QVDeviceProBarViewController(const QString& operat
 QVDeviceProBarViewController::~QVDeviceProBarViewController()
 {
     OBLNotificationCenter::defaultCenter()->removeObserver(m_syncButnObserver);
-    m_delegate.reset();
+    setDevicePBVCDelegate(nullptr);
     disTimer();
     if (m_syncToolTipVC && m_syncToolTipVC->isViewLoaded()) {
         if (QWidget* bubble = m_syncToolTipVC->view()->window(); bubble != m_syncToolTipVC->view())
@@ -61,12 +61,14 @@ QVDeviceProBarViewController::~QVDeviceProBarViewController()
 
 std::shared_ptr<QVDeviceProBarViewControllerDelegate> QVDeviceProBarViewController::devicePBVCDelegate() const
 {
+    const std::scoped_lock lock(m_delegateLock);
     return m_delegate.lock();
 }
 
 void QVDeviceProBarViewController::setDevicePBVCDelegate(
     const std::shared_ptr<QVDeviceProBarViewControllerDelegate>& delegate)
 {
+    const std::scoped_lock lock(m_delegateLock);
     m_delegate = delegate;
 }
 

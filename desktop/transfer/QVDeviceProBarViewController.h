@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <mutex>
 
 class PCGenerallyButton;
 class PCTextField;
@@ -68,6 +69,7 @@ private:
     // The title's bottom edge centred vertically.
     float centredTitleY();
 
+    mutable std::mutex m_delegateLock;
     std::weak_ptr<QVDeviceProBarViewControllerDelegate> m_delegate;
     QPointer<PCTextField> m_progressTitle;
     QPointer<PCGenerallyButton> m_syncButn;

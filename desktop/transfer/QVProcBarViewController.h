@@ -115,7 +115,7 @@ protected:
 
 private:
     void syncStop();
-    void monitorAutoImport();
+    void monitorAutoImport(const QString& preferences, const QString& phoneUUID);
     // Main thread.
     void addBarView(const std::shared_ptr<QVBaseProcBarViewController>& bar);
     void removeBarView(const std::shared_ptr<QVBaseProcBarViewController>& bar);

@@ -57,6 +57,18 @@ QString iPhotoRootDirectory(const QString& preferencesPath)
     return folder;
 }
 
+// "<iPhoto library>/Auto Import/<phone UUID>", or empty without iPhoto.
+QString autoImportPathFrom(const QString& preferences, const QString& phoneUUID)
+{
+    if (preferences.isEmpty() || !QFileInfo::exists(preferences))
+        return {};
+    const QString library = iPhotoRootDirectory(preferences);
+    PCLogControl::outputLog("iphoto RootDirectory: %s", qPrintable(library));
+    if (library.isEmpty() || !QFileInfo::exists(library))
+        return {};
+    return QStringLiteral("%1/Auto Import/%2").arg(library, phoneUUID);
+}
+
 QStringList folderEntries(const QString& path)
 {
     return QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
@@ -181,14 +193,8 @@ void QVProcBarViewController::syncFinished()
 
 QString QVProcBarViewController::getAutoimportPath() const
 {
-    const QString preferences = OBLUserDefaults::objectForKey(iPhotoPreferencesPathKey).toString();
-    if (preferences.isEmpty() || !QFileInfo::exists(preferences))
-        return {};
-    const QString library = iPhotoRootDirectory(preferences);
-    PCLogControl::outputLog("iphoto RootDirectory: %s", qPrintable(library));
-    if (library.isEmpty() || !QFileInfo::exists(library))
-        return {};
-    return QStringLiteral("%1/Auto Import/%2").arg(library, PCDeviceMgr::sharedPCDeviceMgr()->deviceUUID());
+    return autoImportPathFrom(OBLUserDefaults::objectForKey(iPhotoPreferencesPathKey).toString(),
+                              PCDeviceMgr::sharedPCDeviceMgr()->deviceUUID());
 }
 
 void QVProcBarViewController::syncFinishCallUpIPhoto()
@@ -218,10 +224,14 @@ void QVProcBarViewController::syncFinishCallUpIPhoto()
     if (m_autoImportThread.joinable())
         m_autoImportThread.join(); // the last watch has ended
     m_isMonitoringAutoImport.store(true);
-    m_autoImportThread = std::thread([this] { monitorAutoImport(); });
+    // The watch reads the preferences file again, never the settings.
+    m_autoImportThread = std::thread(
+        [this, preferences = OBLUserDefaults::objectForKey(iPhotoPreferencesPathKey).toString(), phoneUUID] {
+            monitorAutoImport(preferences, phoneUUID);
+        });
 }
 
-void QVProcBarViewController::monitorAutoImport()
+void QVProcBarViewController::monitorAutoImport(const QString& preferences, const QString& phoneUUID)
 {
     struct Clear
     {
@@ -230,7 +240,7 @@ void QVProcBarViewController::monitorAutoImport()
     } clear{m_isMonitoringAutoImport};
     const auto clock = OBLClock::current();
     for (;;) {
-        const QString folder = getAutoimportPath();
+        const QString folder = autoImportPathFrom(preferences, phoneUUID);
         if (folder.isEmpty())
             return; // no longer located
         if (!QFileInfo::exists(folder) || folderEntries(folder).isEmpty())

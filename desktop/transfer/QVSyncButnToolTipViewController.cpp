@@ -57,8 +57,7 @@ QLabel* QVSyncButnToolTipViewController::discripField()
 void QVSyncButnToolTipViewController::adjustViewHeight()
 {
     QWidget* panel = view();
-    QFont systemFont = panel->font();
-    systemFont.setPointSize(13);
+    const QFont systemFont = m_discripField->font(); // the system font at 13 points
     const qreal fieldWidth = panel->width() - 2 * tipTextInset;
     const qreal height =
         HubrixConstants::heightOfString(m_discripField->text(), &systemFont, fieldWidth) + 22;

@@ -18,18 +18,20 @@ QVWaitProBarViewController::QVWaitProBarViewController(int kind, const QString& 
 
 QVWaitProBarViewController::~QVWaitProBarViewController()
 {
-    m_delegate.reset();
+    setWaitPBVCDelegate(nullptr);
     disTimer();
 }
 
 std::shared_ptr<QVWaitProBarViewControllerDelegate> QVWaitProBarViewController::waitPBVCDelegate() const
 {
+    const std::scoped_lock lock(m_delegateLock);
     return m_delegate.lock();
 }
 
 void QVWaitProBarViewController::setWaitPBVCDelegate(
     const std::shared_ptr<QVWaitProBarViewControllerDelegate>& delegate)
 {
+    const std::scoped_lock lock(m_delegateLock);
     m_delegate = delegate;
 }
 

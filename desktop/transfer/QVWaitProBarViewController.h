@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <mutex>
 
 class PCGenerallyButton;
 class PCTextField;
@@ -41,6 +42,7 @@ protected:
     void viewDidLoad() override;
 
 private:
+    mutable std::mutex m_delegateLock;
     std::weak_ptr<QVWaitProBarViewControllerDelegate> m_delegate;
     QPointer<PCTextField> m_progressTitle;
     QPointer<QProgressBar> m_progressIndicator;

@@ -84,6 +84,12 @@ protected:
     void SetUp() override
     {
         OBLHomeTest::SetUp();
+        // The settings file's times are read on worker threads too: with TZ
+        // unset, glibc's tzset() rewrites its zone text at every local-time
+        // conversion under a lock the thread sanitizer cannot see.
+        m_savedTz = qgetenv("TZ");
+        if (m_savedTz.isEmpty())
+            qputenv("TZ", ":/etc/localtime");
         PCLogControl::setTestLineSink([this](const std::string& line) {
             const std::scoped_lock lock(m_logLock);
             m_log.append(QString::fromStdString(line));
@@ -97,6 +103,8 @@ protected:
         strip->backgroundQueue().waitUntilAllOperationsAreFinished();
         strip.reset();
         PCLogControl::setTestLineSink({});
+        if (m_savedTz.isEmpty())
+            qunsetenv("TZ");
         OBLHomeTest::TearDown();
     }
 
@@ -149,6 +157,7 @@ protected:
     std::shared_ptr<QVProcBarViewController> strip;
 
 private:
+    QByteArray m_savedTz;
     std::mutex m_logLock;
     QStringList m_log;
 };

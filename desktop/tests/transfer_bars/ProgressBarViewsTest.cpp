@@ -198,8 +198,8 @@ TEST_F(BarsTest, toolTipShowsAtMostThricePerPhoneOncePerConnectionNeverBehindATa
     bar->showSyncButnToolTip();
     const auto tip = bar->syncToolTipVC();
     ASSERT_TRUE(tip);
-    QFont systemFont = tip->view()->font();
-    systemFont.setPointSize(13);
+    const QFont systemFont = tip->discripField()->font(); // the 13-point system font
+    EXPECT_EQ(systemFont.pointSize(), 13);
     const qreal textHeight =
         HubrixConstants::heightOfString(tip->discripField()->text(), &systemFont, tip->discripField()->width());
     EXPECT_EQ(tip->view()->height(), int(textHeight + 22));
