@@ -78,7 +78,7 @@ private:
     const int m_waitingJobs;
 };
 
-class BarsTest : public OBLHomeTest
+class desktopTransferBarsTest : public OBLHomeTest
 {
 protected:
     void SetUp() override

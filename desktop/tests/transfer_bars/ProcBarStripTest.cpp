@@ -37,7 +37,7 @@ int boxesUnder(const OBLScriptedPresenter& presenter, const QString& key)
 
 } // namespace
 
-TEST_F(BarsTest, barsByKindSwapInTheStripAndTheDeviceBarWaitsForTheTaskBarsEnd)
+TEST_F(desktopTransferBarsTest, barsByKindSwapInTheStripAndTheDeviceBarWaitsForTheTaskBarsEnd)
 {
     struct Case
     {
@@ -79,7 +79,7 @@ TEST_F(BarsTest, barsByKindSwapInTheStripAndTheDeviceBarWaitsForTheTaskBarsEnd)
     EXPECT_EQ(strip->view()->layout()->count(), 1);
 }
 
-TEST_F(BarsTest, stopAsksBeforeDroppingWaitingTransferJobsAndCancelsAnImportAtOnce)
+TEST_F(desktopTransferBarsTest, stopAsksBeforeDroppingWaitingTransferJobsAndCancelsAnImportAtOnce)
 {
     const auto presenter = OBLScriptedPresenter::install();
     const QString boxKey = QStringLiteral("DialogBody_CancelAllTasks");
@@ -109,7 +109,7 @@ TEST_F(BarsTest, stopAsksBeforeDroppingWaitingTransferJobsAndCancelsAnImportAtOn
     EXPECT_EQ(boxesUnder(*presenter, boxKey), 2);
 }
 
-TEST_F(BarsTest, stopOfABackupOnTheMainThreadWaitsForItsEndWithTheEventLoopTurning)
+TEST_F(desktopTransferBarsTest, stopOfABackupOnTheMainThreadWaitsForItsEndWithTheEventLoopTurning)
 {
     const auto backup = runTask(QVOBLTask::TaskTypeBackup);
     std::atomic<bool> mainThreadServed{false};
@@ -122,7 +122,7 @@ TEST_F(BarsTest, stopOfABackupOnTheMainThreadWaitsForItsEndWithTheEventLoopTurni
     EXPECT_EQ(backup->cancelCompletes.load(), 1);
 }
 
-TEST_F(BarsTest, syncButtonPressedTwiceStartsOneSync)
+TEST_F(desktopTransferBarsTest, syncButtonPressedTwiceStartsOneSync)
 {
     const auto phone = listPhone(PhoneOptions{});
     std::atomic<int> starts{0};
@@ -145,7 +145,7 @@ TEST_F(BarsTest, syncButtonPressedTwiceStartsOneSync)
     EXPECT_FALSE(strip->isSyncing());
 }
 
-TEST_F(BarsTest, aRefusedSyncStartLeavesTheSyncButtonWorking)
+TEST_F(desktopTransferBarsTest, aRefusedSyncStartLeavesTheSyncButtonWorking)
 {
     const auto presenter = OBLScriptedPresenter::install();
     presenter->answer(QStringLiteral("Unabletosync1"), 1);
@@ -167,12 +167,12 @@ TEST_F(BarsTest, aRefusedSyncStartLeavesTheSyncButtonWorking)
     EXPECT_EQ(phone->deviceState(), 4);
 }
 
-class AutoImportTest : public BarsTest
+class desktopTransferBarsAutoImportTest : public desktopTransferBarsTest
 {
 protected:
     void SetUp() override
     {
-        BarsTest::SetUp();
+        desktopTransferBarsTest::SetUp();
         library = homePath() + QStringLiteral("/Pictures/iPhoto Library");
         autoImport = library + QStringLiteral("/Auto Import/") + QString::fromLatin1(kPhoneUUID);
         ASSERT_TRUE(QDir().mkpath(autoImport));
@@ -204,7 +204,7 @@ protected:
     std::shared_ptr<RecordingMediaOperation> rescans;
 };
 
-TEST_F(AutoImportTest, photosGoToIPhotoOnlyWhenBothPhotoOptionsAreOn)
+TEST_F(desktopTransferBarsAutoImportTest, photosGoToIPhotoOnlyWhenBothPhotoOptionsAreOn)
 {
     writeFile(autoImport + QStringLiteral("/IMG_0001.JPG"), QStringLiteral("jpeg"));
     setPhoneDefault("ImportAllPhotos", true);
@@ -221,7 +221,7 @@ TEST_F(AutoImportTest, photosGoToIPhotoOnlyWhenBothPhotoOptionsAreOn)
     EXPECT_FALSE(logged(QStringLiteral("OBL Will callup IPhoto...")));
 }
 
-TEST_F(AutoImportTest, libraryIsRescannedOnceAfterIPhotoHasEmptiedTheFolder)
+TEST_F(desktopTransferBarsAutoImportTest, libraryIsRescannedOnceAfterIPhotoHasEmptiedTheFolder)
 {
     const auto clock = std::make_shared<OBLManualClock>();
     OBLSingleton<OBLClock>::replace(clock);

@@ -38,7 +38,7 @@ int titleBottomFromBarBottom(QVDeviceProBarViewController& bar)
 
 } // namespace
 
-TEST_F(BarsTest, progressFromATaskThreadIsClampedAndANullTitleKeepsTheTitle)
+TEST_F(desktopTransferBarsTest, progressFromATaskThreadIsClampedAndANullTitleKeepsTheTitle)
 {
     const auto bar = commonBar(*strip, QStringLiteral("send"));
     struct Case
@@ -62,7 +62,7 @@ TEST_F(BarsTest, progressFromATaskThreadIsClampedAndANullTitleKeepsTheTitle)
     }
 }
 
-TEST_F(BarsTest, blockRunsAtOnceWhenBreakingElseOnceTheBarShowsItsEndOrIsLetGo)
+TEST_F(desktopTransferBarsTest, blockRunsAtOnceWhenBreakingElseOnceTheBarShowsItsEndOrIsLetGo)
 {
     const auto breaking = commonBar(*strip, QStringLiteral("1"));
     int ran = 0;
@@ -107,7 +107,7 @@ TEST_F(BarsTest, blockRunsAtOnceWhenBreakingElseOnceTheBarShowsItsEndOrIsLetGo)
     EXPECT_TRUE(blockRan.load());
 }
 
-TEST_F(BarsTest, deviceBarRaisesItsTitleWhileConnectingAndCentresItWhenThePhoneVanishes)
+TEST_F(desktopTransferBarsTest, deviceBarRaisesItsTitleWhileConnectingAndCentresItWhenThePhoneVanishes)
 {
     const auto bar = std::dynamic_pointer_cast<QVDeviceProBarViewController>(strip->showProBarVC(0, QStringLiteral("d")));
     ASSERT_TRUE(bar);
@@ -128,7 +128,7 @@ TEST_F(BarsTest, deviceBarRaisesItsTitleWhileConnectingAndCentresItWhenThePhoneV
     EXPECT_TRUE(bar->progressIndicator()->isHidden());
 }
 
-TEST_F(BarsTest, syncButtonFollowsThePhonesOptions)
+TEST_F(desktopTransferBarsTest, syncButtonFollowsThePhonesOptions)
 {
     struct Case
     {
@@ -172,7 +172,7 @@ TEST_F(BarsTest, syncButtonFollowsThePhonesOptions)
     EXPECT_TRUE(phoneDefault("ImportPhotosToiPhoto").toBool());
 }
 
-TEST_F(BarsTest, syncButtonFollowsTheSettingsPagesNotification)
+TEST_F(desktopTransferBarsTest, syncButtonFollowsTheSettingsPagesNotification)
 {
     PhoneOptions bookmarksOn;
     bookmarksOn.syncON = {0, 0, 0, 0, 0, 1};
@@ -185,7 +185,7 @@ TEST_F(BarsTest, syncButtonFollowsTheSettingsPagesNotification)
     EXPECT_TRUE(spinUntil([&] { return !bar->syncButton()->isHidden() && bar->syncButton()->isEnabled(); }));
 }
 
-TEST_F(BarsTest, toolTipShowsAtMostThricePerPhoneOncePerConnectionNeverBehindATaskAndGoesAfterThreeSeconds)
+TEST_F(desktopTransferBarsTest, toolTipShowsAtMostThricePerPhoneOncePerConnectionNeverBehindATaskAndGoesAfterThreeSeconds)
 {
     const auto clock = std::make_shared<OBLManualClock>();
     OBLSingleton<OBLClock>::replace(clock);
@@ -236,7 +236,7 @@ TEST_F(BarsTest, toolTipShowsAtMostThricePerPhoneOncePerConnectionNeverBehindATa
     EXPECT_EQ(phoneDefault("PopupToolTipCount").toInt(), 3);
 }
 
-TEST_F(BarsTest, progressWindowShowsTheWholePercent)
+TEST_F(desktopTransferBarsTest, progressWindowShowsTheWholePercent)
 {
     const auto window = OBLViewController::make<PCProgressWindowController>();
     window->setTitle(QStringLiteral("Updating"));
@@ -253,7 +253,7 @@ TEST_F(BarsTest, progressWindowShowsTheWholePercent)
     EXPECT_TRUE(window->cancelButn()->isHidden()); // not cancellable by default
 }
 
-TEST_F(BarsTest, progressIndicatorClampsItsValue)
+TEST_F(desktopTransferBarsTest, progressIndicatorClampsItsValue)
 {
     PCProgressIndicator indicator;
     for (const auto& [value, shown] : {std::pair{1.7, 1.0}, {-0.2, 0.0}, {0.4, 0.4}}) {
