@@ -56,6 +56,12 @@ void QVBaseProcBarViewController::finishProgress()
     setFinished();
 }
 
+void QVBaseProcBarViewController::setTitleState(const QString& title)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_title = title;
+}
+
 void QVBaseProcBarViewController::setFinished()
 {
     const std::scoped_lock lock(m_mutex);

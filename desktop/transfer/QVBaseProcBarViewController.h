@@ -74,6 +74,8 @@ protected:
     // passed (or quit interrupted the clock); true when it shows 1.0.
     bool waitUntilComplete();
     void setFinished();
+    // The title the bar now shows, for title().
+    void setTitleState(const QString& title);
 
 private:
     const int m_kind;

@@ -105,7 +105,7 @@ PCProgressIndicator* QVCommonProBarViewController::progressIndicator()
 
 void QVCommonProBarViewController::setProgressBarTitle(const QString& title)
 {
-    QVBaseProcBarViewController::progressing(fraction(), title);
+    setTitleState(title);
     view();
     m_progressTitle->setText(title);
     m_progressTitle->setToolTipString(title);

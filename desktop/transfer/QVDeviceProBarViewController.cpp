@@ -126,7 +126,7 @@ float QVDeviceProBarViewController::centredTitleY()
 
 void QVDeviceProBarViewController::setProgressBarTitle(const QString& title)
 {
-    QVBaseProcBarViewController::progressing(0, title);
+    setTitleState(title);
     view();
     m_progressTitle->setText(title);
     m_progressTitle->setToolTipString(title);

@@ -89,7 +89,7 @@ QProgressBar* QVWaitProBarViewController::progressIndicator()
 
 void QVWaitProBarViewController::setProgressBarTitle(const QString& title)
 {
-    QVBaseProcBarViewController::progressing(fraction(), title);
+    setTitleState(title);
     view();
     m_progressTitle->setText(title);
     m_progressTitle->setToolTipString(title);
