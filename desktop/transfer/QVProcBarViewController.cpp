@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <utility>
+
 QVProcBarViewController::QVProcBarViewController()
     : m_backgroundQueue(std::make_unique<OBLOperationQueue>(QStringLiteral("QVProcBarStop")))
 {
@@ -30,10 +32,8 @@ QVProcBarViewController::~QVProcBarViewController()
 {
     m_stopAutoImport.store(true);
     waitForAutoImportMonitor();
-    for (const auto& bar : bars()) {
-        bar->setProgressDelegate(nullptr);
-        bar->markDropped();
-    }
+    for (const auto& bar : bars())
+        letGo(*bar);
 }
 
 std::shared_ptr<QVProcBarViewController> QVProcBarViewController::sharedQVProcBarViewController()
@@ -62,31 +62,77 @@ std::shared_ptr<QVBaseProcBarViewController> QVProcBarViewController::showProBar
     // Background identification pauses while a bar is up.
     OBLNotificationCenter::defaultCenter()->postAsync(
         OBLNotification(QString::fromLatin1(PC_NOTIFICATION_BACKGROUNDUPDATETHUMBNAIL_FINISHED)));
+    const auto self = shared_from_this();
+    std::shared_ptr<QVBaseProcBarViewController> bar;
+    std::shared_ptr<QVBaseProcBarViewController> dropped;
+    if (kind == QVBaseProcBarViewController::CommonBar) {
+        auto common = OBLViewController::make<QVCommonProBarViewController>(commonType, operationID);
+        common->setProgressDelegate(std::static_pointer_cast<QVProcBarDelegate>(self));
+        const std::scoped_lock lock(m_mutex);
+        dropped = std::exchange(m_commonPBVC, common);
+        bar = common;
+    } else if (kind == QVBaseProcBarViewController::DeviceBar) {
+        auto device = OBLViewController::make<QVDeviceProBarViewController>(operationID);
+        device->setDevicePBVCDelegate(std::static_pointer_cast<QVDeviceProBarViewControllerDelegate>(self));
+        const std::scoped_lock lock(m_mutex);
+        dropped = std::exchange(m_devicePBVC, device);
+        bar = device;
+    } else {
+        auto wait = OBLViewController::make<QVWaitProBarViewController>(kind, operationID);
+        wait->setWaitPBVCDelegate(std::static_pointer_cast<QVWaitProBarViewControllerDelegate>(self));
+        const std::scoped_lock lock(m_mutex);
+        dropped = std::exchange(m_waitPBVC, wait);
+        bar = wait;
+    }
+    if (dropped)
+        letGo(*dropped);
+    // A task does not wait for the main thread, which may be waiting for
+    // the task: the bar is there at once and its view follows in order.
+    auto place = [area = QPointer<QVProcBarViewController>(this), kind, bar, dropped] {
+        if (area)
+            area->placeBar(kind, bar, dropped);
+    };
+    if (!OBLMainThread::isMainThread()) {
+        OBLMainThread::async(place);
+        return bar;
+    }
+    place();
+    // Showing the pane for the first time may have made this kind anew.
     std::shared_ptr<QVBaseProcBarViewController> shown;
-    const bool made = OBLMainThread::sync([&] {
-        const auto self = shared_from_this();
+    if (kind == QVBaseProcBarViewController::CommonBar)
+        shown = commonPBVC();
+    else if (kind == QVBaseProcBarViewController::DeviceBar)
+        shown = devicePBVC();
+    else
+        shown = waitPBVC();
+    if (!shown)
+        return bar;
+    shown->setUuid(operationID);
+    return shown;
+}
+
+void QVProcBarViewController::letGo(QVBaseProcBarViewController& bar)
+{
+    bar.setProgressDelegate(nullptr);
+    if (auto* device = dynamic_cast<QVDeviceProBarViewController*>(&bar))
+        device->setDevicePBVCDelegate(nullptr);
+    if (auto* wait = dynamic_cast<QVWaitProBarViewController*>(&bar))
+        wait->setWaitPBVCDelegate(nullptr);
+    bar.markDropped();
+}
+
+void QVProcBarViewController::placeBar(int kind, const std::shared_ptr<QVBaseProcBarViewController>& bar,
+                                       const std::shared_ptr<QVBaseProcBarViewController>& dropped)
+{
+    removeBarView(dropped);
+    if (!bar->isDropped()) {
         QWidget* strip = view();
+        bar->view()->setGeometry(strip->rect());
         if (kind == QVBaseProcBarViewController::CommonBar) {
-            cleanCommonPBVC();
-            auto bar = OBLViewController::make<QVCommonProBarViewController>(commonType, operationID);
-            bar->view()->setGeometry(strip->rect());
-            bar->setProgressDelegate(std::static_pointer_cast<QVProcBarDelegate>(self));
-            {
-                const std::scoped_lock lock(m_mutex);
-                m_commonPBVC = bar;
-            }
             addBarView(bar);
             removeBarView(devicePBVC());
             removeBarView(waitPBVC());
         } else if (kind == QVBaseProcBarViewController::DeviceBar) {
-            cleanDevicePBVC();
-            auto bar = OBLViewController::make<QVDeviceProBarViewController>(operationID);
-            bar->view()->setGeometry(strip->rect());
-            bar->setDevicePBVCDelegate(std::static_pointer_cast<QVDeviceProBarViewControllerDelegate>(self));
-            {
-                const std::scoped_lock lock(m_mutex);
-                m_devicePBVC = bar;
-            }
             if (commonPBVC() || waitPBVC()) {
                 PCLogControl::outputLog("other op is running,show device view when finish current op");
             } else {
@@ -95,42 +141,15 @@ std::shared_ptr<QVBaseProcBarViewController> QVProcBarViewController::showProBar
                 removeBarView(waitPBVC());
             }
         } else {
-            cleanWaitPBVC();
-            auto bar = OBLViewController::make<QVWaitProBarViewController>(kind, operationID);
-            bar->view()->setGeometry(strip->rect());
-            bar->setWaitPBVCDelegate(std::static_pointer_cast<QVWaitProBarViewControllerDelegate>(self));
-            {
-                const std::scoped_lock lock(m_mutex);
-                m_waitPBVC = bar;
-            }
             addBarView(bar);
             removeBarView(commonPBVC());
             removeBarView(devicePBVC());
         }
-        if (strip->isHidden()) {
-            if (const auto leftSplit = QVLeftSplitViewController::sharedQVLeftSplitViewController())
-                leftSplit->showHideRightOrBottomViewController(false, false);
-        }
-        // Read again: showing the pane for the first time may have made the bar anew.
-        if (kind == QVBaseProcBarViewController::CommonBar)
-            shown = commonPBVC();
-        else if (kind == QVBaseProcBarViewController::DeviceBar)
-            shown = devicePBVC();
-        else
-            shown = waitPBVC();
-        if (shown)
-            shown->setUuid(operationID);
-    });
-    if (!made || !shown) {
-        // Quitting: a bar that is never shown, so the task can still report to it.
-        if (kind == QVBaseProcBarViewController::CommonBar)
-            shown = OBLViewController::make<QVCommonProBarViewController>(commonType, operationID);
-        else if (kind == QVBaseProcBarViewController::DeviceBar)
-            shown = OBLViewController::make<QVDeviceProBarViewController>(operationID);
-        else
-            shown = OBLViewController::make<QVWaitProBarViewController>(kind, operationID);
     }
-    return shown;
+    if (view()->isHidden()) {
+        if (const auto leftSplit = QVLeftSplitViewController::sharedQVLeftSplitViewController())
+            leftSplit->showHideRightOrBottomViewController(false, false);
+    }
 }
 
 QList<std::shared_ptr<QVBaseProcBarViewController>> QVProcBarViewController::bars() const
@@ -189,8 +208,7 @@ void QVProcBarViewController::cleanCommonPBVC()
     }
     if (!bar)
         return;
-    bar->setProgressDelegate(nullptr);
-    bar->markDropped();
+    letGo(*bar);
     removeBarView(bar);
 }
 
@@ -203,8 +221,7 @@ void QVProcBarViewController::cleanDevicePBVC()
     }
     if (!bar)
         return;
-    bar->setDevicePBVCDelegate(nullptr);
-    bar->markDropped();
+    letGo(*bar);
     removeBarView(bar);
 }
 
@@ -217,8 +234,7 @@ void QVProcBarViewController::cleanWaitPBVC()
     }
     if (!bar)
         return;
-    bar->setWaitPBVCDelegate(nullptr);
-    bar->markDropped();
+    letGo(*bar);
     removeBarView(bar);
 }
 

@@ -42,9 +42,10 @@ public:
     static inline constexpr int stripWidth = 230;
     static inline constexpr int stripHeight = 64;
 
-    // Any thread; waits until the bar exists on the main thread. Kind 0 the
-    // device bar, 1 a common bar of the given type, any other kind a wait
-    // bar. The bar of that kind, tagged with the operation key.
+    // Any thread, never waiting for the main thread: the bar exists at once,
+    // its view joins the strip on the main thread. Kind 0 the device bar, 1 a
+    // common bar of the given type, any other kind a wait bar. The bar of
+    // that kind, tagged with the operation key.
     std::shared_ptr<QVBaseProcBarViewController> showProBarVC(int kind, int commonType, const QString& operationID);
     std::shared_ptr<QVBaseProcBarViewController> showProBarVC(int kind, const QString& operationID)
     {
@@ -116,6 +117,11 @@ protected:
 private:
     void syncStop();
     void monitorAutoImport(const QString& preferences, const QString& phoneUUID);
+    // Clears the bar's delegates and wakes a task waiting for it to fill.
+    static void letGo(QVBaseProcBarViewController& bar);
+    // Main thread: the view of a bar just made joins the strip.
+    void placeBar(int kind, const std::shared_ptr<QVBaseProcBarViewController>& bar,
+                  const std::shared_ptr<QVBaseProcBarViewController>& dropped);
     // Main thread.
     void addBarView(const std::shared_ptr<QVBaseProcBarViewController>& bar);
     void removeBarView(const std::shared_ptr<QVBaseProcBarViewController>& bar);

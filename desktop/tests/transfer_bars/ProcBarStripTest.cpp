@@ -57,13 +57,15 @@ TEST_F(desktopTransferBarsTest, barsByKindSwapInTheStripAndTheDeviceBarWaitsForT
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kind << "/" << c.type);
         std::shared_ptr<QVBaseProcBarViewController> bar;
-        onTaskThread([&] { bar = strip->showProBarVC(c.kind, c.type, QStringLiteral("key")); });
+        // A task never waits for the main thread for its bar: joined here
+        // without the main thread turning.
+        std::thread([&] { bar = strip->showProBarVC(c.kind, c.type, QStringLiteral("key")); }).join();
         EXPECT_EQ(bar->uuid(), QStringLiteral("key"));
+        ASSERT_TRUE(spinUntil([&] { return inStrip(*strip, bar); }));
         if (c.kind == 1)
             EXPECT_EQ(std::dynamic_pointer_cast<QVCommonProBarViewController>(bar)->titleField()->text(), c.title);
         else
             EXPECT_EQ(std::dynamic_pointer_cast<QVWaitProBarViewController>(bar)->titleField()->text(), c.title);
-        EXPECT_TRUE(inStrip(*strip, bar));
         EXPECT_EQ(strip->view()->layout()->count(), 1);
     }
     strip->cleanWaitPBVC();
