@@ -2,52 +2,71 @@
 
 #include "OBLClock.h"
 #include "OBLMainThread.h"
-#include "QVProcBarDelegate.h"
-#include "QVProcBarViewController.h"
 
 #include <QPointer>
 
 #include <algorithm>
 
+namespace {
+
+double clampedProgress(double progress)
+{
+    return progress >= 0.0 ? std::min(progress, 1.0) : 0.0; // NaN shows as empty
+}
+
+} // namespace
+
 QVBaseProcBarViewController::QVBaseProcBarViewController(int kind, int commonType, const QString& operationID)
-    : m_kind(kind), m_commonType(commonType), m_operationID(operationID)
+    : m_kind(kind), m_commonType(commonType), m_uuid(operationID)
 {
 }
 
 QVBaseProcBarViewController::~QVBaseProcBarViewController() = default;
 
-void QVBaseProcBarViewController::start(const QString& title)
+QString QVBaseProcBarViewController::uuid() const
 {
-    {
-        const std::scoped_lock lock(m_mutex);
-        m_started = true;
-        m_title = title;
-    }
-    scheduleViewUpdate();
+    const std::scoped_lock lock(m_mutex);
+    return m_uuid;
 }
 
-void QVBaseProcBarViewController::progressing(double fraction, const QString& title)
+void QVBaseProcBarViewController::setUuid(const QString& uuid)
 {
-    {
-        const std::scoped_lock lock(m_mutex);
-        m_fraction = std::clamp(fraction, 0.0, 1.0);
+    const std::scoped_lock lock(m_mutex);
+    m_uuid = uuid;
+}
+
+void QVBaseProcBarViewController::start(const QString& title)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_started = true;
+    if (!title.isNull())
         m_title = title;
-        m_changed.notify_all();
-    }
-    scheduleViewUpdate();
+}
+
+void QVBaseProcBarViewController::progressing(double progress, const QString& title)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_fraction = clampedProgress(progress);
+    if (!title.isNull())
+        m_title = title;
 }
 
 void QVBaseProcBarViewController::finishProgress()
 {
-    {
-        const std::scoped_lock lock(m_mutex);
-        if (m_finished)
-            return;
-        m_finished = true;
-        m_changed.notify_all();
-    }
-    scheduleViewUpdate();
-    QVProcBarViewController::sharedQVProcBarViewController()->removeBar(this);
+    setFinished();
+}
+
+void QVBaseProcBarViewController::setTitleState(const QString& title)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_title = title;
+}
+
+void QVBaseProcBarViewController::setFinished()
+{
+    const std::scoped_lock lock(m_mutex);
+    m_finished = true;
+    m_changed.notify_all();
 }
 
 bool QVBaseProcBarViewController::executeProcBarVCBlock(const std::function<void()>&, bool)
@@ -91,6 +110,32 @@ bool QVBaseProcBarViewController::isFinished() const
     return m_finished;
 }
 
+void QVBaseProcBarViewController::markDropped()
+{
+    const std::scoped_lock lock(m_mutex);
+    m_dropped = true;
+    m_changed.notify_all();
+}
+
+bool QVBaseProcBarViewController::isDropped() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_dropped;
+}
+
+double QVBaseProcBarViewController::shownFraction() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_shownFraction;
+}
+
+void QVBaseProcBarViewController::setShownFraction(double value)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_shownFraction = value;
+    m_changed.notify_all();
+}
+
 void QVBaseProcBarViewController::scheduleViewUpdate()
 {
     // Checked on the main thread, where the bar is destroyed.
@@ -100,8 +145,16 @@ void QVBaseProcBarViewController::scheduleViewUpdate()
     });
 }
 
-void QVBaseProcBarViewController::waitUntilComplete()
+bool QVBaseProcBarViewController::waitUntilComplete()
 {
+    if (OBLMainThread::isMainThread()) {
+        // The value is shown by this very thread: run what is queued, never wait.
+        OBLMainThread::runPending();
+        const std::scoped_lock lock(m_mutex);
+        return m_shownFraction >= 1.0;
+    }
     std::unique_lock lock(m_mutex);
-    OBLClock::current()->wait(lock, m_changed, [&] { return m_fraction >= 1.0 || m_finished; });
+    OBLClock::current()->waitFor(lock, m_changed, fillWaitLimit,
+                                 [&] { return m_shownFraction >= 1.0 || m_dropped; });
+    return m_shownFraction >= 1.0;
 }

@@ -1,81 +1,206 @@
 #include "QVCommonProBarViewController.h"
 
+#include "OBLLocalization.h"
+#include "OBLMainThread.h"
 #include "OBLOperationQueue.h"
+#include "PCGenerallyButton.h"
+#include "PCLogControl.h"
+#include "PCProgressIndicator.h"
+#include "PCTextField.h"
 #include "QVProcBarDelegate.h"
 #include "QVProcBarViewController.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
 
-#include <cmath>
-
-namespace {
-
-constexpr int barSteps = 1000;
-
-} // namespace
+#include <algorithm>
 
 QVCommonProBarViewController::QVCommonProBarViewController(int commonType, const QString& operationID)
     : QVBaseProcBarViewController(CommonBar, commonType, operationID)
 {
 }
 
+QVCommonProBarViewController::~QVCommonProBarViewController()
+{
+    setProgressDelegate(nullptr);
+}
+
+QString QVCommonProBarViewController::getTitleFromCommonPBVCType(int type)
+{
+    switch (type) {
+    case 1:
+        return OBLLocalization::localizedString(QStringLiteral("SETTING_IMPORT"), {}, QStringLiteral(""));
+    case 2:
+        return QStringLiteral("Sync");
+    case 3:
+        return QStringLiteral("Backup");
+    case 4:
+        return QStringLiteral("Restore");
+    case 5:
+        return OBLLocalization::localizedString(QStringLiteral("UPDATING_CONTENT"), {}, QStringLiteral(""));
+    default:
+        return QStringLiteral("Wait");
+    }
+}
+
+std::unique_ptr<QWidget> QVCommonProBarViewController::loadView()
+{
+    auto widget = std::make_unique<QWidget>();
+    widget->resize(QVProcBarViewController::stripWidth, QVProcBarViewController::stripHeight);
+    m_progressTitle = new PCTextField(widget.get());
+    m_progressIndicator = new PCProgressIndicator(widget.get());
+    m_stopButn = new PCGenerallyButton(widget.get());
+    connect(m_stopButn, &QPushButton::clicked, this, &QVCommonProBarViewController::stopProgressAction);
+    widget->installEventFilter(this);
+    return widget;
+}
+
+void QVCommonProBarViewController::viewDidLoad()
+{
+    m_progressTitle->setStyleSheet(QStringLiteral("color: black"));
+    setProgressBarTitle(getTitleFromCommonPBVCType(type()));
+    m_progressIndicator->setBackgroundImage(PCProgressIndicator::imageNamed(QStringLiteral("updateProgressBarBG")));
+    m_progressIndicator->setProgressImage(
+        PCProgressIndicator::imageNamed(QStringLiteral("bg_player_progress_thumb_middle")));
+    m_progressIndicator->setDoubleValue(0);
+    m_stopButn->setTitle(OBLLocalization::localizedString(QStringLiteral("Files_Conflict_Button_Stop"), {},
+                                                          QStringLiteral("")));
+    layOut();
+}
+
+void QVCommonProBarViewController::layOut()
+{
+    const int width = view()->width();
+    // Title above the bar, Stop at the right; y measured from the top.
+    m_stopButn->setGeometry(width - 66, 22, 58, 24);
+    m_progressTitle->setGeometry(10, 8, std::max(0, width - 84), 18);
+    m_progressIndicator->setGeometry(10, 32, std::max(0, width - 84), 8);
+}
+
+bool QVCommonProBarViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && isViewLoaded() && watched == view())
+        layOut();
+    return QVBaseProcBarViewController::eventFilter(watched, event);
+}
+
+QPushButton* QVCommonProBarViewController::stopButton()
+{
+    view();
+    return m_stopButn;
+}
+
+PCTextField* QVCommonProBarViewController::titleField()
+{
+    view();
+    return m_progressTitle;
+}
+
+PCProgressIndicator* QVCommonProBarViewController::progressIndicator()
+{
+    view();
+    return m_progressIndicator;
+}
+
+void QVCommonProBarViewController::setProgressBarTitle(const QString& title)
+{
+    setTitleState(title);
+    view();
+    m_progressTitle->setText(title);
+    m_progressTitle->setToolTipString(title);
+    PCLogControl::outputLog("setProgressBarTitle:%s", qPrintable(title));
+}
+
+void QVCommonProBarViewController::setProgress(double progress)
+{
+    view();
+    m_progressIndicator->setDoubleValue(progress);
+    setShownFraction(m_progressIndicator->doubleValue());
+}
+
+void QVCommonProBarViewController::enableStopButnWhenUserCancel()
+{
+    view();
+    m_stopButn->setEnabled(true);
+}
+
+void QVCommonProBarViewController::start(const QString& title)
+{
+    QVBaseProcBarViewController::start(title);
+    auto work = [bar = QPointer<QVCommonProBarViewController>(this), title] {
+        if (bar && !title.isNull())
+            bar->setProgressBarTitle(title);
+    };
+    if (OBLMainThread::isMainThread())
+        work();
+    else
+        OBLMainThread::async(work);
+}
+
+void QVCommonProBarViewController::progressing(double progress, const QString& title)
+{
+    QVBaseProcBarViewController::progressing(progress, title);
+    const double shown = fraction();
+    auto work = [bar = QPointer<QVCommonProBarViewController>(this), shown, title] {
+        if (!bar)
+            return;
+        if (!title.isNull())
+            bar->setProgressBarTitle(title);
+        bar->setProgressFromNumber(float(shown));
+    };
+    // Never waits for the main thread.
+    if (OBLMainThread::isMainThread())
+        work();
+    else
+        OBLMainThread::async(work);
+}
+
+void QVCommonProBarViewController::finishProgress()
+{
+    PCLogControl::outputLog("QVCommonProBarVC:finishProgress:begin");
+    setFinished();
+    // The delegate is read where it is called: a bar let go meanwhile has none.
+    auto tell = [weakBar = weak_from_this()] {
+        const auto bar = weakBar.lock();
+        if (!bar)
+            return;
+        const auto delegate = bar->progressDelegate();
+        if (delegate && delegate->answers(QVProcBarDelegate::Method::finishProgress))
+            delegate->finishProgress(bar);
+    };
+    if (OBLMainThread::isMainThread()) {
+        PCLogControl::outputLog("QVCommonProBarVC:finishProgress1");
+        tell();
+        PCLogControl::outputLog("QVCommonProBarVC:finishProgress2");
+    } else {
+        PCLogControl::outputLog("QVCommonProBarVC:finishProgress3");
+        OBLMainThread::async(tell);
+        PCLogControl::outputLog("QVCommonProBarVC:finishProgress4");
+    }
+    PCLogControl::outputLog("QVCommonProBarVC:finishProgress:end");
+}
+
 bool QVCommonProBarViewController::executeProcBarVCBlock(const std::function<void()>& block, bool isBreak)
 {
-    if (!isBreak)
-        waitUntilComplete();
+    const std::scoped_lock lock(m_executeLock);
+    if (!isBreak && !waitUntilComplete() && !isDropped())
+        PCLogControl::outputLog("QVCommonProBarVC:executeProcBarVCBlock: the bar did not show its end in time");
     finishProgress();
     if (block)
         block();
     return true;
 }
 
-QPushButton* QVCommonProBarViewController::stopButton()
+void QVCommonProBarViewController::stopProgressAction()
 {
     view();
-    return m_stopButton;
-}
-
-void QVCommonProBarViewController::stopClicked()
-{
-    if (m_stopButton)
-        m_stopButton->setEnabled(false);
-    std::shared_ptr<QVBaseProcBarViewController> self;
-    const auto controller = QVProcBarViewController::sharedQVProcBarViewController();
-    for (const auto& bar : controller->bars()) {
-        if (bar.get() == this)
-            self = bar;
-    }
-    const std::shared_ptr<QVProcBarDelegate> delegate = progressDelegate();
-    if (!self || !delegate)
+    m_stopButn->setEnabled(false);
+    const auto delegate = progressDelegate();
+    if (!delegate || !delegate->answers(QVProcBarDelegate::Method::stopProgress))
         return;
-    // Stopping may wait for the task to end: never on the main thread.
-    controller->backgroundQueue().addOperation([delegate, self] { delegate->stopProgress(self); });
-}
-
-std::unique_ptr<QWidget> QVCommonProBarViewController::loadView()
-{
-    auto widget = std::make_unique<QWidget>();
-    auto* layout = new QHBoxLayout(widget.get()); // the widget owns its layout and children
-    m_titleLabel = new QLabel(widget.get());
-    m_bar = new QProgressBar(widget.get());
-    m_bar->setRange(0, barSteps);
-    m_stopButton = new QPushButton(QStringLiteral("Stop"), widget.get());
-    layout->addWidget(m_titleLabel);
-    layout->addWidget(m_bar, 1);
-    layout->addWidget(m_stopButton);
-    connect(m_stopButton, &QPushButton::clicked, this, &QVCommonProBarViewController::stopClicked);
-    return widget;
-}
-
-void QVCommonProBarViewController::updateView()
-{
-    if (!isViewLoaded())
-        return;
-    m_titleLabel->setText(title());
-    m_bar->setValue(int(std::lround(fraction() * barSteps)));
-    if (isFinished())
-        m_stopButton->setEnabled(false);
+    // Stopping may wait for the task to end: never on the main thread. The
+    // bar stays alive until the delegate has returned.
+    QVProcBarViewController::sharedQVProcBarViewController()->backgroundQueue().addOperation(
+        [delegate, self = shared_from_this()] { delegate->stopProgress(self); });
 }

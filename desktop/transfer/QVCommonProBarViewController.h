@@ -1,13 +1,16 @@
 #pragma once
-// The common progress bar: a title, the bar and a Stop button, which is
-// disabled when pressed while the task is asked, on a background thread,
-// to stop (the bar's progress delegate).
+// The common bar: the running task's title, its progress drawn by a
+// PCProgressIndicator and a Stop button. Pressing Stop disables the button
+// and asks the delegate, on a background thread, to stop the task.
 #include "QVBaseProcBarViewController.h"
 
 #include <QPointer>
 
-class QLabel;
-class QProgressBar;
+#include <mutex>
+
+class PCGenerallyButton;
+class PCProgressIndicator;
+class PCTextField;
 class QPushButton;
 
 class QVCommonProBarViewController : public QVBaseProcBarViewController
@@ -15,22 +18,46 @@ class QVCommonProBarViewController : public QVBaseProcBarViewController
     Q_OBJECT
 public:
     QVCommonProBarViewController(int commonType, const QString& operationID);
+    ~QVCommonProBarViewController() override;
 
-    // Breaking: the bar finishes and the block runs at once. Otherwise the
-    // bar first waits until its indicator has reached 1. The block runs on
-    // the calling thread. YES.
+    // The common-bar type (1 general, 2 sync, 3 backup, 4 restore, 5 song
+    // information, others "Wait").
+    int type() const { return commonType(); }
+    // The type's first title.
+    static QString getTitleFromCommonPBVCType(int type);
+
+    // Main thread.
+    void setProgressBarTitle(const QString& title);
+    void setProgress(double progress);
+    void setProgressFromNumber(float progress) { setProgress(double(progress)); }
+    void enableStopButnWhenUserCancel();
+
+    void start(const QString& title) override;
+    void progressing(double progress, const QString& title) override;
+    // The delegate's finishProgress with the bar, on the main thread.
+    void finishProgress() override;
+    // Breaking: finishProgress and the block at once. Otherwise first waits
+    // until the indicator shows 1.0 (set progress 1 before), the bar was let
+    // go, or the wait limit passed. The block runs on the calling thread. YES.
     bool executeProcBarVCBlock(const std::function<void()>& block, bool isBreak) override;
 
     // Main thread: the Stop button's action.
-    void stopClicked();
+    void stopProgressAction();
+    void stopClicked() { stopProgressAction(); }
     QPushButton* stopButton();
+    PCTextField* titleField();
+    PCProgressIndicator* progressIndicator();
 
 protected:
     std::unique_ptr<QWidget> loadView() override;
-    void updateView() override;
+    void viewDidLoad() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QPointer<QLabel> m_titleLabel;
-    QPointer<QProgressBar> m_bar;
-    QPointer<QPushButton> m_stopButton;
+    void layOut();
+
+    std::mutex m_executeLock;
+    QPointer<PCTextField> m_progressTitle;
+    QPointer<PCProgressIndicator> m_progressIndicator;
+    QPointer<PCGenerallyButton> m_stopButn;
 };

@@ -1,0 +1,24 @@
+#include "PCTextField.h"
+
+#include <QEvent>
+#include <QHelpEvent>
+#include <QToolTip>
+
+PCTextField::PCTextField(QWidget* parent) : QLabel(parent) {}
+
+bool PCTextField::isTextClipped() const
+{
+    return fontMetrics().horizontalAdvance(text()) > contentsRect().width();
+}
+
+bool PCTextField::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        if (!m_toolTipString.isEmpty() && isTextClipped())
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), m_toolTipString, this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QLabel::event(event);
+}
