@@ -137,7 +137,7 @@ TEST_F(desktopOrbiloProgram, firstRunImportsSecondRefreshesAndSigtermQuitsInOrde
     EXPECT_EQ(storedByProgram("HubrinLoadPath").toString(), QStringLiteral("QVVP_L0,2,nil"));
 
     const ProgramRun second = runUntilStarted(bus.address(), OBLLocalization::localizedString(QStringLiteral("Refresh_Library")));
-    EXPECT_TRUE(second.endedInTime);
+    EXPECT_TRUE(second.endedInTime) << second.log.toStdString();
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_TRUE(second.log.contains(QLatin1String("obl exit stop end...")));
     // Both runs watched for phones through the fake adb.
