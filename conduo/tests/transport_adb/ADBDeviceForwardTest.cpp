@@ -96,27 +96,37 @@ TEST_F(ADBDeviceForwardTest, aBusyLocalPortIsMarkedAndTheNextSlotForwarded)
     // The phone's TCP port 7890 is its abstract socket "<socket>.tcp7890".
     const int phonePort = listenAbstract(socket + ".tcp7890");
     ASSERT_GE(phonePort, 0);
-    // Held by this test, or by someone else: busy either way.
-    const int holder = listenTcp(LocalPortTable::firstPort);
+    // The test takes a port of the table's range that it can hold itself, and
+    // the slots before it go to other phones: other tests' forwards come and
+    // go on the first ports, and one let go just before the forward would be
+    // taken by it.
+    int busy = 0;
+    int holder = -1;
+    for (int port = LocalPortTable::firstPort + 300; holder < 0 && port < LocalPortTable::firstPort + 1300; ++port) {
+        holder = listenTcp(port);
+        busy = port;
+    }
+    ASSERT_GE(holder, 0);
 
     USBScanner scanner;
+    for (int port = LocalPortTable::firstPort; port < busy; ++port)
+        scanner.portTable().insertAvailablePort(port, QStringLiteral("OTHER:%1").arg(port));
     const auto device = std::make_shared<ADBDevice>(QStringLiteral("SER1"), 0x01100000u, 1.0);
     device->setScanner(&scanner);
     int local = scanner.portTable().allocPort(7890, device->deviceID());
-    ASSERT_EQ(local, LocalPortTable::firstPort);
+    ASSERT_EQ(local, busy);
     ASSERT_TRUE(device->forwardPort(&local, 7890));
 
     // Ports that other tests hold meanwhile are passed over the same way.
-    EXPECT_GT(local, LocalPortTable::firstPort);
+    EXPECT_GT(local, busy);
     const QStringList table = scanner.portTable().portTable();
     ASSERT_EQ(table.size(), local - LocalPortTable::firstPort + 1);
-    EXPECT_EQ(table.first(), LocalPortTable::portConflictToken);
+    EXPECT_EQ(table.at(busy - LocalPortTable::firstPort), LocalPortTable::portConflictToken);
     EXPECT_EQ(table.last(), QStringLiteral("SER1:%1").arg(local));
     ASSERT_TRUE(connectTcp(local));
     pollfd reached{phonePort, POLLIN, 0};
     EXPECT_EQ(::poll(&reached, 1, 10000), 1);
-    if (holder >= 0)
-        ::close(holder);
+    ::close(holder);
     ::close(phonePort);
 }
 
