@@ -263,7 +263,7 @@ private:
     DeviceTable m_cachedDevices;
     std::recursive_mutex m_objectLock;
     // The monitor thread and its source; the starts in progress and the stops
-    // requested so far, which a start compares before each of its steps.
+    // requested so far, which a start compares between its steps.
     std::mutex m_monitorLock;
     std::condition_variable m_startsChanged;
     int m_startsRunning = 0;
