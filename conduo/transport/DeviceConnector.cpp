@@ -35,6 +35,11 @@ void DeviceConnector::stopMonitoring()
     m_usbScanner->stopMonitoring(true);
 }
 
+void DeviceConnector::interruptStart()
+{
+    m_usbScanner->interruptStart();
+}
+
 void DeviceConnector::deviceVanishedFromWakeup(const PCDevicePtr& device)
 {
     m_usbScanner->deviceVanishFromWakeup(device);

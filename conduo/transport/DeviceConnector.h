@@ -28,7 +28,11 @@ public:
     DeviceConnector& operator=(const DeviceConnector&) = delete;
 
     void startMonitoring();
+    // Ends a start in progress on another thread (waiting for it to give up)
+    // and the monitoring.
     void stopMonitoring();
+    // Makes a start in progress give up at its next step, without waiting.
+    void interruptStart();
     // After the Mac wakes from sleep.
     void deviceVanishedFromWakeup(const PCDevicePtr& device);
     QString currentVersionOfDeviceFile() const;

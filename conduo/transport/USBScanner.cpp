@@ -141,12 +141,35 @@ USBScanner::~USBScanner()
 
 void USBScanner::startMonitoring(bool full)
 {
+    quint64 ticket = 0;
+    {
+        const std::scoped_lock lock(m_monitorLock);
+        ticket = m_stopRequests;
+        ++m_startsRunning;
+    }
+    const auto leave = qScopeGuard([this] {
+        {
+            const std::scoped_lock lock(m_monitorLock);
+            --m_startsRunning;
+        }
+        m_startsChanged.notify_all();
+    });
+    const auto stopped = [this, ticket] {
+        const std::scoped_lock lock(m_monitorLock);
+        return m_stopRequests != ticket;
+    };
     restartADBServer();
+    if (stopped())
+        return;
     if (full)
         readLocalApplications();
     initDeviceXml();
-    m_stopping = false;
+    // Checked and acted on under the lock the stop takes to cancel the
+    // monitor: either this start gives up, or the stop finds its thread.
     const std::scoped_lock lock(m_monitorLock);
+    if (m_stopRequests != ticket)
+        return;
+    m_stopping = false;
     if (m_monitor.joinable())
         return; // one monitor per scanner
     // The monitor reads the catalogue without a lock: it is set before it starts.
@@ -164,6 +187,12 @@ void USBScanner::startMonitoring(bool full)
         PCLogControl::outputLog("[ADBScanner startMonitoring]:ERROR can not allocate NSThread");
     }
     watchDisks();
+}
+
+void USBScanner::interruptStart()
+{
+    const std::scoped_lock lock(m_monitorLock);
+    ++m_stopRequests;
 }
 
 void USBScanner::cancelMonitor()
@@ -232,6 +261,13 @@ void USBScanner::diskDisappears(const QString& bsdName)
 
 void USBScanner::stopMonitoring(bool all)
 {
+    {
+        // A start still restarting the server would start it again after
+        // this stop stopped it, and its monitor after this stop ended it.
+        std::unique_lock lock(m_monitorLock);
+        ++m_stopRequests;
+        m_startsChanged.wait(lock, [this] { return m_startsRunning == 0; });
+    }
     cancelMonitor();
     if (all) {
         // A running connection sequence gives up at its next check.

@@ -68,8 +68,15 @@ public:
     USBScanner(const USBScanner&) = delete;
     USBScanner& operator=(const USBScanner&) = delete;
 
+    // A start restarts the adb server and reads the catalogue before its
+    // monitor thread runs; a stop that comes meanwhile ends it: the start
+    // gives up at its next step and starts no thread. A stop waits for a
+    // start in progress to give up (one adb command at most).
     void startMonitoring(bool full);
     void stopMonitoring(bool all);
+    // Makes a start in progress give up at its next step, without waiting
+    // for it; starts made afterwards run as usual. Any thread.
+    void interruptStart();
     // After the Mac wakes: the device is dropped as if unplugged.
     void deviceVanishFromWakeup(const PCDevicePtr& device);
 
@@ -255,8 +262,12 @@ private:
     DeviceTable m_managedDevices;
     DeviceTable m_cachedDevices;
     std::recursive_mutex m_objectLock;
-    // The monitor thread and its source.
+    // The monitor thread and its source; the starts in progress and the stops
+    // requested so far, which a start compares between its steps.
     std::mutex m_monitorLock;
+    std::condition_variable m_startsChanged;
+    int m_startsRunning = 0;
+    quint64 m_stopRequests = 0;
     std::thread m_monitor;
     std::unique_ptr<USBEventSource> m_source;
     std::shared_ptr<VolumeService> m_volumes;

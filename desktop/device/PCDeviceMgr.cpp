@@ -90,6 +90,13 @@ void PCDeviceMgr::startDeivceMonitoring()
 
 void PCDeviceMgr::stopDeviceMonitoring(bool closing)
 {
+    if (closing) {
+        // A start in progress holds the lock while it restarts the adb
+        // server: it gives up at its next step instead of running to the end,
+        // and one that has not begun sees the flag.
+        m_isAppClosing.store(true);
+        m_deviceConnector->interruptStart();
+    }
     const std::scoped_lock lock(m_monitoringLock);
     m_isAppClosing.store(closing);
     PCLogControl::outputLog("stopDeviceMonitoring isAppClosing[%d]", closing ? 1 : 0);
@@ -101,6 +108,9 @@ void PCDeviceMgr::stopDeviceMonitoring(bool closing)
 void PCDeviceMgr::restartDeviceMonitoring()
 {
     const std::scoped_lock lock(m_monitoringLock);
+    // After the quit stopped monitoring, a late restart must not start it again.
+    if (m_isAppClosing.load())
+        return;
     stopDeviceMonitoring(false);
     startDeivceMonitoring();
 }

@@ -42,8 +42,9 @@ public:
 
     DeviceConnector& deviceConnector() const { return *m_deviceConnector; }
     void startDeivceMonitoring();
-    // Closing: phones that vanish from now on leave the list silently, and
-    // the ready and mount threads are joined before this returns.
+    // Closing: a start in progress gives up, phones that vanish from now on
+    // leave the list silently, and the ready and mount threads are joined
+    // before this returns; starts and restarts afterwards do nothing.
     void stopDeviceMonitoring(bool closing);
     void restartDeviceMonitoring();
     // Waits for the ready and mount threads, those they start included.

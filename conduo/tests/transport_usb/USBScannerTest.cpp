@@ -21,7 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <thread>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -260,6 +263,120 @@ TEST_F(conduoUSBScanner, stopAndStartLeaveOneMonitorThread)
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(scanner.records().size(), 1);
     EXPECT_EQ(monitorThreads(), 1);
+}
+
+namespace {
+
+// A latch a test opens once; whoever waits on it before blocks until then.
+class Latch
+{
+public:
+    void open()
+    {
+        {
+            const std::scoped_lock lock(m_lock);
+            m_open = true;
+        }
+        m_changed.notify_all();
+    }
+    void wait()
+    {
+        std::unique_lock lock(m_lock);
+        m_changed.wait(lock, [this] { return m_open; });
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_open = false;
+};
+
+// The udev source behind a pause point: the monitor thread's open() waits
+// until the source is interrupted, so that the interrupt comes first.
+class SourceOpenedAfterInterrupt : public USBEventSource
+{
+public:
+    SourceOpenedAfterInterrupt(Latch& entered, std::atomic<bool>& opened) : m_entered(entered), m_opened(opened) { }
+    bool open() override
+    {
+        m_entered.open();
+        m_interrupted.wait();
+        m_opened = m_udev.open();
+        return m_opened;
+    }
+    std::vector<USBDeviceEvent> enumerate() override { return {}; }
+    std::optional<USBDeviceEvent> next() override { return m_udev.next(); }
+    void interrupt() override
+    {
+        m_udev.interrupt();
+        m_interrupted.open();
+    }
+
+private:
+    UdevUSBEventSource m_udev;
+    Latch& m_entered;
+    std::atomic<bool>& m_opened;
+    Latch m_interrupted;
+};
+
+} // namespace
+
+TEST_F(conduoUSBScanner, aStopBeforeTheMonitorOpensItsUdevSourceStillEndsTheMonitor)
+{
+    Latch entered;
+    std::atomic<bool> opened{false};
+    USBScanner::setEventSourceFactory([&] { return std::make_unique<SourceOpenedAfterInterrupt>(entered, opened); });
+    RecordingScanner scanner;
+    scanner.startMonitoring(false);
+    entered.wait();
+    // Returns only once the monitor thread, now waiting for events on the
+    // freshly opened source, has been woken and joined.
+    scanner.stopMonitoring(false);
+    if (!opened)
+        GTEST_SKIP() << "udev's device events cannot be watched here";
+    EXPECT_EQ(monitorThreads(), 0);
+}
+
+namespace {
+
+// Restarting the adb server is the start's pause point.
+class ScannerPausedInServerRestart : public RecordingScanner
+{
+public:
+    using RecordingScanner::RecordingScanner;
+    bool restartADBServer() override
+    {
+        if (std::exchange(m_pause, false)) {
+            restarting.open();
+            resume.wait();
+        }
+        return true;
+    }
+    Latch restarting;
+    Latch resume;
+
+private:
+    bool m_pause = true;
+};
+
+} // namespace
+
+TEST_F(conduoUSBScanner, aStartInterruptedWhileItRestartsTheServerStartsNoMonitorAndALaterStartDoes)
+{
+    ScannerPausedInServerRestart scanner;
+    std::thread starting([&] { scanner.startMonitoring(false); });
+    scanner.restarting.wait();
+    scanner.interruptStart();
+    scanner.resume.open();
+    starting.join();
+    EXPECT_EQ(monitorThreads(), 0);
+    EXPECT_EQ(bus.listeners(), 0);
+
+    scanner.startMonitoring(false);
+    ASSERT_TRUE(initialized(scanner));
+    EXPECT_EQ(bus.listeners(), 1);
+    scanner.stopMonitoring(false);
+    EXPECT_EQ(bus.listeners(), 0);
 }
 
 TEST_F(conduoUSBScanner, anUnplugWithoutADeviceIsRefused)

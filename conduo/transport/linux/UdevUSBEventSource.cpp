@@ -34,7 +34,9 @@ bool isUSBDevice(udev_device* device)
 
 } // namespace
 
-UdevUSBEventSource::UdevUSBEventSource() = default;
+// The wake-up exists from the start: a stop may interrupt the source before
+// the monitor thread has opened it, and that interrupt must not be lost.
+UdevUSBEventSource::UdevUSBEventSource() : m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) { }
 
 UdevUSBEventSource::~UdevUSBEventSource()
 {
@@ -48,7 +50,6 @@ UdevUSBEventSource::~UdevUSBEventSource()
 
 bool UdevUSBEventSource::open()
 {
-    m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     m_udev = udev_new();
     if (m_wakeFd < 0 || !m_udev)
         return false;

@@ -33,5 +33,5 @@ private:
 
     udev* m_udev = nullptr;
     udev_monitor* m_monitor = nullptr;
-    int m_wakeFd = -1;
+    const int m_wakeFd;
 };

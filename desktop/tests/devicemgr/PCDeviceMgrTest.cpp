@@ -240,6 +240,9 @@ TEST_F(desktopDeviceMgr, vanishOnEmptyListTellsNilAndClosingRemovesSilently)
     eventsAfter(4);
     mgr->stopDeviceMonitoring(true);
     EXPECT_TRUE(mgr->isAppClosing());
+    // A late restart (a catalogue update) neither reopens the manager nor starts monitoring.
+    mgr->restartDeviceMonitoring();
+    EXPECT_TRUE(mgr->isAppClosing());
     vanish(device);
     settle();
     EXPECT_TRUE(mgr->phoneDeviceArray().isEmpty());
