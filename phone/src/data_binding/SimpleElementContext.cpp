@@ -17,11 +17,11 @@ void SimpleElementContext::onCharacters(const std::string& more)
 }
 
 boost::shared_ptr<IElementContext> SimpleElementContext::onStartChildElement(
-    const std::string& /*nameSpace*/, const std::string& localName, const ISaxParserCallback::tNamespaces&,
+    const AbsoluteXmlName& childName, const ISaxParserCallback::tNamespaces&,
     const ISaxParserCallback::tAttributes&)
 {
     RUV_LOG_TAG("WebServiceObjectParser", 4, "the simple element %s has no child-element %s",
-                name.getKey().c_str(), localName.c_str());
+                name.getKey().c_str(), childName.getName().c_str());
     return boost::shared_ptr<IElementContext>();
 }
 

@@ -1,6 +1,7 @@
 #include "data_binding/WebServiceObjectBase.h"
 
 #include "RuvLog.h"
+#include "data_binding/MetaXmlValueHolder.h"
 
 #include <boost/make_shared.hpp>
 
@@ -21,6 +22,69 @@ typename Map::mapped_type const* findIn(const Map& map, const std::string& key)
     return it == map.end() ? nullptr : &it->second;
 }
 } // namespace
+
+namespace {
+// A thread's spare holder blocks, as a list through the blocks themselves.
+// Blocks freed on another thread than the one that made them join that
+// thread's list; past the cap they go back to the heap, so that a thread
+// that only frees keeps no more than this.
+struct HolderBlocks {
+    struct Link {
+        Link* next;
+    };
+    static constexpr std::size_t kCap = 8192;
+    Link* head = nullptr;
+    std::size_t count = 0;
+    ~HolderBlocks()
+    {
+        while (head) {
+            Link* next = head->next;
+            ::operator delete(head);
+            head = next;
+        }
+    }
+};
+thread_local HolderBlocks holderBlocks;
+} // namespace
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// Under the sanitizers every block comes from the heap, so that they see
+// each one's life.
+void* allocateHolderBlock()
+{
+    return ::operator new(kHolderBlockBytes);
+}
+void releaseHolderBlock(void* block) noexcept
+{
+    ::operator delete(block);
+}
+#else
+void* allocateHolderBlock()
+{
+    HolderBlocks& blocks = holderBlocks;
+    if (HolderBlocks::Link* block = blocks.head) {
+        blocks.head = block->next;
+        --blocks.count;
+        return block;
+    }
+    return ::operator new(kHolderBlockBytes);
+}
+
+void releaseHolderBlock(void* block) noexcept
+{
+    if (!block)
+        return;
+    HolderBlocks& blocks = holderBlocks;
+    if (blocks.count >= HolderBlocks::kCap) {
+        ::operator delete(block);
+        return;
+    }
+    auto* link = static_cast<HolderBlocks::Link*>(block);
+    link->next = blocks.head;
+    blocks.head = link;
+    ++blocks.count;
+}
+#endif
 
 WebServiceObjectBase::WebServiceObjectBase(const AbsoluteXmlName& name) : name(name) {}
 

@@ -187,7 +187,7 @@ void WebServiceObjectParserBase::onStartElement(const std::string& prefix, const
     }
 
     const boost::shared_ptr<IElementContext> child =
-        contexts.back()->onStartChildElement(*nameSpace, localName, namespaces, attributes);
+        contexts.back()->onStartChildElement(elementName, namespaces, attributes);
     if (child && child->buildsObject() && !admitObject(*child, localName))
         return;
     if (child)
