@@ -126,12 +126,16 @@ WebServiceObjectBase::Member* WebServiceObjectBase::find(const AbsoluteXmlName& 
     const std::size_t hash = childName.hash();
     if (((declaredHashes >> (hash & 63)) & 1) == 0)
         return nullptr;
-    if (const std::uint8_t first = firstInClass[(hash >> 6) & 63]) {
-        Member& member = members[first - 1];
+    // The members of one hash class are chained in declaration order; past
+    // the first kChainedMembers the rest are searched one by one.
+    for (std::uint8_t next = firstInClass[(hash >> 6) & 63]; next != 0;) {
+        Member& member = members[next - 1];
         if (member.kind == kind && member.name == childName)
             return &member;
+        next = member.nextInClass;
     }
-    for (Member& member : members) {
+    for (std::size_t index = kChainedMembers; index < members.size(); ++index) {
+        Member& member = members[index];
         if (member.kind == kind && member.name == childName)
             return &member;
     }
@@ -191,9 +195,13 @@ void WebServiceObjectBase::declare(Member&& member)
     members.push_back(std::move(member));
     hint = std::max(hint, members.size());
     declaredHashes |= std::uint64_t(1) << (hash & 63);
-    std::uint8_t& first = firstInClass[(hash >> 6) & 63];
-    if (first == 0 && members.size() < 256)
-        first = static_cast<std::uint8_t>(members.size());
+    if (members.size() > kChainedMembers)
+        return;
+    const auto position = static_cast<std::uint8_t>(members.size());
+    std::uint8_t* link = &firstInClass[(hash >> 6) & 63];
+    while (*link != 0)
+        link = &members[*link - 1].nextInClass;
+    *link = position;
 }
 
 // ---- declarations
