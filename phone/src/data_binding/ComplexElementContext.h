@@ -41,7 +41,7 @@ public:
     bool onFinishElement(const std::string& nameSpace, const std::string& localName) override;
     bool buildsObject() const override { return true; }
 
-    WebServiceObjectPtr getObject() const { return object; }
+    const WebServiceObjectPtr& getObject() const { return object; }
 
 private:
     void init(const WebServiceObjectFactory& factory, const ISaxParserCallback::tAttributes& attributes);

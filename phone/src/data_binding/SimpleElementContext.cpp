@@ -29,9 +29,8 @@ bool SimpleElementContext::onFinishElement(const std::string& nameSpace, const s
 {
     if (!IElementContext::onFinishElement(nameSpace, localName))
         return false;
-    const WebServiceObjectPtr object = parent ? parent->getObject() : WebServiceObjectPtr();
-    if (object)
-        object->setChildValue(name, text);
+    if (parent && parent->getObject())
+        parent->getObject()->setChildValue(name, text);
     return true;
 }
 
