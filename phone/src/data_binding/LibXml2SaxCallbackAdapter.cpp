@@ -1,6 +1,7 @@
 #include "data_binding/LibXml2SaxCallbackAdapter.h"
 
 #include "RuvLog.h"
+#include "data_binding/AbsoluteXmlName.h"
 #include "data_binding/ISaxParserCallback.h"
 
 #include <zuza/base/Format.h>
@@ -27,9 +28,19 @@ const std::string& reused(std::string& kept, const xmlChar* value)
     return kept;
 }
 
+// An element's namespace URI is handed on as the shared text of the names
+// made from it, which then find their namespace by its address.
+const std::string& internedUri(AbsoluteXmlName& kept, const xmlChar* value)
+{
+    const char* chars = value ? reinterpret_cast<const char*>(value) : "";
+    if (kept.getNameSpace() != chars)
+        kept = AbsoluteXmlName(chars, std::string_view());
+    return kept.getNameSpace();
+}
+
 struct EventTexts {
     std::string prefix;
-    std::string uri;
+    AbsoluteXmlName uri;
     std::string localName;
     std::string characters;
     ISaxParserCallback::tAttributes attributes;
@@ -122,7 +133,7 @@ void LibXml2SaxCallbackAdapter::startElementNs(void* userData, const xmlChar* lo
             }
         }
         EventTexts& texts = eventTexts();
-        receiver(userData)->onStartElement(reused(texts.prefix, prefix), reused(texts.uri, uri),
+        receiver(userData)->onStartElement(reused(texts.prefix, prefix), internedUri(texts.uri, uri),
                                            reused(texts.localName, localName), declared, list);
     });
 }
@@ -132,7 +143,7 @@ void LibXml2SaxCallbackAdapter::endElementNs(void* userData, const xmlChar* loca
 {
     guarded(userData, [&] {
         EventTexts& texts = eventTexts();
-        receiver(userData)->onEndElement(reused(texts.prefix, prefix), reused(texts.uri, uri),
+        receiver(userData)->onEndElement(reused(texts.prefix, prefix), internedUri(texts.uri, uri),
                                          reused(texts.localName, localName));
     });
 }
