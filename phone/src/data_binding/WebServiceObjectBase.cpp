@@ -26,13 +26,14 @@ typename Map::mapped_type const* findIn(const Map& map, const std::string& key)
 namespace {
 // A thread's spare holder blocks, as a list through the blocks themselves.
 // Blocks freed on another thread than the one that made them join that
-// thread's list; past the cap they go back to the heap, so that a thread
-// that only frees keeps no more than this.
+// thread's list; past the cap they go back to the heap. The cap covers the
+// records a listing makes one after another (a few hundred members), and
+// keeps what an idle connection's thread holds small.
 struct HolderBlocks {
     struct Link {
         Link* next;
     };
-    static constexpr std::size_t kCap = 8192;
+    static constexpr std::size_t kCap = 256;
     Link* head = nullptr;
     std::size_t count = 0;
     ~HolderBlocks()
