@@ -23,6 +23,28 @@ typename Map::mapped_type const* findIn(const Map& map, const std::string& key)
 }
 } // namespace
 
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define ORBILO_HOLDER_BLOCKS_FROM_THE_HEAP 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ORBILO_HOLDER_BLOCKS_FROM_THE_HEAP 1
+#endif
+
+#ifdef ORBILO_HOLDER_BLOCKS_FROM_THE_HEAP
+// Under the sanitizers every block comes from the heap, so that they see
+// each one's life.
+void* allocateHolderBlock()
+{
+    return ::operator new(kHolderBlockBytes);
+}
+void releaseHolderBlock(void* block) noexcept
+{
+    ::operator delete(block);
+}
+#else
 namespace {
 // A thread's spare holder blocks, as a list through the blocks themselves.
 // Blocks freed on another thread than the one that made them join that
@@ -48,18 +70,6 @@ struct HolderBlocks {
 thread_local HolderBlocks holderBlocks;
 } // namespace
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-// Under the sanitizers every block comes from the heap, so that they see
-// each one's life.
-void* allocateHolderBlock()
-{
-    return ::operator new(kHolderBlockBytes);
-}
-void releaseHolderBlock(void* block) noexcept
-{
-    ::operator delete(block);
-}
-#else
 void* allocateHolderBlock()
 {
     HolderBlocks& blocks = holderBlocks;
