@@ -141,7 +141,9 @@ double runBatch(const std::vector<int>& fds, size_t replySize)
 
 void BM_KeepAliveRequests(benchmark::State& state)
 {
-    zuza::base::setLogSink([](const std::string&, int, const std::string&) {});
+    // Silent, at the threshold the host runs with: notes below it cost the
+    // frame nothing there, so they cost it nothing here.
+    zuza::base::setLogSink([](const std::string&, int, const std::string&) {}, zuza::base::kDefaultLogLevel);
     const int connections = int(state.range(0));
     tervane_test::TestServer server;
     if (!server.start()) {

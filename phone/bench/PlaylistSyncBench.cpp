@@ -1,9 +1,14 @@
 // "UpdateM3UForSyncing" of the media service over a media store of many
 // playlists, in this process on a phone root of its own with two volumes:
 // a first pass, which writes every playlist file, and a pass with nothing
-// changed. The baseline, timed in the same iteration, is a plain write of
-// the same bytes: the pass's playlist files once per volume. "ratio" is
-// baseline / pass time.
+// changed. Two baselines are timed in the same iteration:
+//   - the same job done bare ("ratio" = bare / pass time): the rows the
+//     pass must read, straight from the media store's SQLite file with the
+//     same queries (each playlist's members with every column, as the
+//     store is read, in play order; the audio rows of each distinct set of
+//     songs), then the pass's playlist files written once per volume;
+//   - a plain write of those files alone ("plain_write_ratio"), which leaves
+//     out the reading every pass has to do.
 //
 // ORBILO_BENCH_PLAYLISTS (default 200) and ORBILO_BENCH_PLAYLIST_ITEMS
 // (default 500) set the sizes.
@@ -22,12 +27,16 @@
 
 #include <boost/make_shared.hpp>
 
+#include <sqlite3.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -113,7 +122,90 @@ public:
         return files;
     }
 
-    // The baseline: the same bytes written once per volume.
+    // The media store's database: the one file of its folder that holds
+    // the playlist members.
+    std::string mediaDatabase() const
+    {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(fs::path(folder) / "data/databases/media", error)) {
+            if (entry.path().extension() != ".db")
+                continue;
+            sqlite3* db = nullptr;
+            bool holds = false;
+            if (sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+                sqlite3_stmt* probe = nullptr;
+                if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE name = 'audio_playlists_members'", -1,
+                                       &probe, nullptr) == SQLITE_OK)
+                    holds = sqlite3_step(probe) == SQLITE_ROW;
+                sqlite3_finalize(probe);
+            }
+            sqlite3_close(db);
+            if (holds)
+                return entry.path().string();
+        }
+        return std::string();
+    }
+
+    // The bare job: the rows every pass reads, with one connection and
+    // statements prepared once, then the same bytes written once per
+    // volume. A negative time when the store cannot be read.
+    double bareJob(const std::map<std::string, std::string>& files) const
+    {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(mediaDatabase().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            return -1;
+        }
+        const auto start = Clock::now();
+        sqlite3_stmt* lists = nullptr;
+        sqlite3_stmt* members = nullptr;
+        sqlite3_prepare_v2(db, "SELECT * FROM audio_playlists", -1, &lists, nullptr);
+        sqlite3_prepare_v2(db, "SELECT * FROM audio_playlists_members WHERE playlist_id = ? ORDER BY play_order", -1,
+                           &members, nullptr);
+        int audioColumn = -1;
+        for (int column = 0; members && column < sqlite3_column_count(members); ++column) {
+            if (std::string(sqlite3_column_name(members, column)) == "audio_id")
+                audioColumn = column;
+        }
+        std::string lastSelection;
+        std::map<long long, std::string> paths;
+        size_t items = 0;
+        while (lists && members && sqlite3_step(lists) == SQLITE_ROW) {
+            sqlite3_bind_int64(members, 1, sqlite3_column_int64(lists, 0));
+            std::vector<long long> order;
+            std::set<long long> distinct;
+            while (sqlite3_step(members) == SQLITE_ROW) {
+                order.push_back(sqlite3_column_int64(members, audioColumn));
+                distinct.insert(order.back());
+            }
+            sqlite3_reset(members);
+            std::string selection = "_id IN (";
+            for (const long long id : distinct)
+                selection += (selection.back() == '(' ? "" : ",") + std::to_string(id);
+            selection += ")";
+            if (selection != lastSelection) {
+                paths.clear();
+                sqlite3_stmt* audio = nullptr;
+                const std::string query = "SELECT * FROM audio WHERE " + selection;
+                sqlite3_prepare_v2(db, query.c_str(), -1, &audio, nullptr);
+                while (audio && sqlite3_step(audio) == SQLITE_ROW) {
+                    const auto* path = reinterpret_cast<const char*>(sqlite3_column_text(audio, 1));
+                    paths.emplace(sqlite3_column_int64(audio, 0), path ? path : "");
+                }
+                sqlite3_finalize(audio);
+                lastSelection = std::move(selection);
+            }
+            for (const long long id : order)
+                items += paths.count(id);
+        }
+        sqlite3_finalize(members);
+        sqlite3_finalize(lists);
+        sqlite3_close(db);
+        benchmark::DoNotOptimize(items);
+        return seconds(start) + plainWrite(files);
+    }
+
+    // The same bytes written once per volume.
     double plainWrite(const std::map<std::string, std::string>& files) const
     {
         const fs::path targets[] = {fs::path(folder) / "storage/emulated/0/plain",
@@ -136,13 +228,15 @@ public:
     std::unique_ptr<com_pavex_ruv::MediaService> service;
 };
 
-void report(benchmark::State& state, long playlists, double passSeconds, double plainSeconds)
+void report(benchmark::State& state, long playlists, double passSeconds, double bareSeconds, double plainSeconds)
 {
     const double written = double(playlists) * double(state.iterations());
-    if (passSeconds > 0 && plainSeconds > 0) {
+    if (passSeconds > 0 && bareSeconds > 0 && plainSeconds > 0) {
         state.counters["playlists_per_s"] = written / passSeconds;
+        state.counters["bare_job_playlists_per_s"] = written / bareSeconds;
         state.counters["plain_write_playlists_per_s"] = written / plainSeconds;
-        state.counters["ratio"] = plainSeconds / passSeconds;
+        state.counters["ratio"] = bareSeconds / passSeconds;
+        state.counters["plain_write_ratio"] = plainSeconds / passSeconds;
     }
 }
 
@@ -158,7 +252,7 @@ void runPasses(benchmark::State& state, bool firstPass)
             zuza::base::setLogSink({});
             return;
         }
-        double passSeconds = 0, plainSeconds = 0;
+        double passSeconds = 0, bareSeconds = 0, plainSeconds = 0;
         long round = 0;
         for (auto _ : state) {
             if (firstPass)
@@ -171,11 +265,17 @@ void runPasses(benchmark::State& state, bool firstPass)
                 state.SkipWithError("the pass did not write every playlist");
                 break;
             }
+            const double bare = phone.bareJob(files);
+            if (bare < 0) {
+                state.SkipWithError("the media store could not be read");
+                break;
+            }
             passSeconds += pass;
+            bareSeconds += bare;
             plainSeconds += phone.plainWrite(files);
             state.SetIterationTime(pass);
         }
-        report(state, playlists, passSeconds, plainSeconds);
+        report(state, playlists, passSeconds, bareSeconds, plainSeconds);
     }
     zuza::base::setLogSink({});
 }

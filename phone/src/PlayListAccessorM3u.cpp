@@ -185,7 +185,7 @@ std::vector<PlayList> PlayListAccessorM3u::readPlayLists(bool deep)
         return {};
     }
     const std::unique_ptr<FileList> entries(folder.listFilesN());
-    std::map<std::string, bool> knownItemFiles;
+    std::unordered_map<std::string, bool> knownItemFiles;
     itemFiles = &knownItemFiles;
     AutoRunner forget(AutoRunner::NOOP, [this] { itemFiles = nullptr; });
     std::map<long long, int64_t> idTimes;

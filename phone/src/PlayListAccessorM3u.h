@@ -19,6 +19,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace com_pavex_ruv {
@@ -64,7 +65,7 @@ private:
     // While readPlayLists runs: whether each item path seen so far names a
     // regular file. Playlists share their songs, and each look-up of a
     // phone path costs several system calls.
-    std::map<std::string, bool>* itemFiles = nullptr;
+    std::unordered_map<std::string, bool>* itemFiles = nullptr;
 };
 
 } // namespace com_pavex_ruv

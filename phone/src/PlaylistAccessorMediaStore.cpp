@@ -86,11 +86,12 @@ std::vector<PlayList> PlaylistAccessorMediaStore::readPlayLists(bool deep)
     CursorCloser closer(cursor.get());
     const int idColumn = cursor->getColumnIndex(AudioStore::PLAYLISTS_ID());
     const int nameColumn = cursor->getColumnIndex(AudioStore::PLAYLISTS_NAME());
+    AudioPaths lastAudio;
     while (cursor->moveToNext()) {
         PlayList playlist(cursor->getLong(idColumn), cursor->getString(nameColumn).string(), PlayList::LMT_UNKNOWN,
                           deep, "", false);
         if (deep)
-            readPlayList(playlist, resolver.get());
+            readPlayList(playlist, resolver.get(), &lastAudio);
         playlists.push_back(std::move(playlist));
     }
     return playlists;
@@ -118,7 +119,8 @@ void PlaylistAccessorMediaStore::readPlayList(PlayList& playlist)
     readPlayList(playlist, resolver.get());
 }
 
-void PlaylistAccessorMediaStore::readPlayList(PlayList& playlist, zuza::core::ContentResolver* resolver)
+void PlaylistAccessorMediaStore::readPlayList(PlayList& playlist, zuza::core::ContentResolver* resolver,
+                                              AudioPaths* lastAudio)
 {
     if (playlist.getId() <= 0) {
         RUV_LOG(5, "Unable to read playlist from the MediaStore, because the playlist.getId() is invalid: %lld",
@@ -145,16 +147,23 @@ void PlaylistAccessorMediaStore::readPlayList(PlayList& playlist, zuza::core::Co
     }
     if (resolver && !distinct.empty()) {
         const zuza::base::String selection = inSelection(AudioStore::AUDIO_ID(), distinct);
-        const std::unique_ptr<zuza::storage::Cursor> cursor(
-            resolver->queryN(AudioStore::AUDIO_URI(kStorageType), nullptr, &selection, nullptr, nullptr));
-        std::map<long long, std::string> paths;
-        if (cursor) {
-            CursorCloser closer(cursor.get());
-            const int dataColumn = cursor->getColumnIndex(AudioStore::AUDIO_DATA());
-            const int idColumn = cursor->getColumnIndex(AudioStore::AUDIO_ID());
-            while (cursor->moveToNext())
-                paths.emplace(cursor->getLong(idColumn), cursor->getString(dataColumn).string());
+        AudioPaths fresh;
+        AudioPaths& audio = lastAudio ? *lastAudio : fresh;
+        if (!lastAudio || audio.selection != selection.string()) {
+            audio.selection.clear();
+            audio.paths.clear();
+            const std::unique_ptr<zuza::storage::Cursor> cursor(
+                resolver->queryN(AudioStore::AUDIO_URI(kStorageType), nullptr, &selection, nullptr, nullptr));
+            if (cursor) {
+                CursorCloser closer(cursor.get());
+                const int dataColumn = cursor->getColumnIndex(AudioStore::AUDIO_DATA());
+                const int idColumn = cursor->getColumnIndex(AudioStore::AUDIO_ID());
+                while (cursor->moveToNext())
+                    audio.paths.emplace(cursor->getLong(idColumn), cursor->getString(dataColumn).string());
+                audio.selection = selection.string();
+            }
         }
+        const std::map<long long, std::string>& paths = audio.paths;
         for (long long audioId : members) {
             const auto found = paths.find(audioId);
             if (found != paths.end())

@@ -64,9 +64,15 @@ public:
     zuza::content::ContentValues toContentValues(long long playlistId, long long audioId, int playOrder);
 
 private:
+    // The audio rows of the last audio query of a listing: playlists made
+    // of the same songs ask for the same rows, which one listing reads once.
+    struct AudioPaths {
+        std::string selection;
+        std::map<long long, std::string> paths;
+    };
     // Reads the members through the given resolver (one per pass, not one
     // per playlist: each opens its own database connection).
-    void readPlayList(PlayList& playlist, zuza::core::ContentResolver* resolver);
+    void readPlayList(PlayList& playlist, zuza::core::ContentResolver* resolver, AudioPaths* lastAudio = nullptr);
     zuza::core::Context& context;
     int scanTimeoutMillis;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -13,15 +15,49 @@ namespace {
 
 using Entry = AbsoluteXmlName::Entry;
 
+// Names are short: eight bytes at a time, then a final mix so that every
+// bit of the result depends on every byte (member lookups use the low and
+// the middle bits as classes).
+std::size_t textHash(std::string_view text)
+{
+    constexpr std::uint64_t kMultiplier = 0x9e3779b97f4a7c15ULL;
+    std::uint64_t hash = 0xcbf29ce484222325ULL ^ (text.size() * kMultiplier);
+    const char* at = text.data();
+    std::size_t left = text.size();
+    for (; left >= 8; at += 8, left -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, 8);
+        hash = (hash ^ word) * kMultiplier;
+        hash ^= hash >> 29;
+    }
+    if (left > 0) {
+        // The last bytes in a register: a word read again from the end, or
+        // bytes shifted together (a partial copy through memory would stall
+        // the load that follows it).
+        std::uint64_t word = 0;
+        if (text.size() >= 8) {
+            std::memcpy(&word, text.data() + text.size() - 8, 8);
+        } else {
+            for (std::size_t index = 0; index < left; ++index)
+                word |= std::uint64_t(static_cast<unsigned char>(at[index])) << (8 * index);
+        }
+        hash = (hash ^ word) * kMultiplier;
+    }
+    hash ^= hash >> 32;
+    hash *= 0xbf58476d1ce4e5b9ULL;
+    hash ^= hash >> 29;
+    return static_cast<std::size_t>(hash);
+}
+
 std::size_t combine(std::size_t namespaceHash, std::string_view localName)
 {
     return namespaceHash ^
-           (std::hash<std::string_view>()(localName) + 0x9e3779b97f4a7c15ULL + (namespaceHash << 6) + (namespaceHash >> 2));
+           (textHash(localName) + 0x9e3779b97f4a7c15ULL + (namespaceHash << 6) + (namespaceHash >> 2));
 }
 
 std::size_t hashOf(std::string_view nameSpace, std::string_view localName)
 {
-    return combine(std::hash<std::string_view>()(nameSpace), localName);
+    return combine(textHash(nameSpace), localName);
 }
 
 // The namespace text is the shared one when given, else a copy of its own.
@@ -108,7 +144,7 @@ const Entry* cachedEntry(std::string_view nameSpace, std::string_view localName)
         }
     }
     if (!sharedNamespace)
-        namespaceHash = std::hash<std::string_view>()(nameSpace);
+        namespaceHash = textHash(nameSpace);
     const std::size_t hash = combine(namespaceHash, localName);
     const Entry*& slot = cache[hash & (cache.size() - 1)];
     if (slot && slot->hash == hash && slot->localName == localName &&

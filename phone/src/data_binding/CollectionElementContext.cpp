@@ -26,10 +26,9 @@ CollectionElementContext::CollectionElementContext(const AbsoluteXmlName& name, 
 void CollectionElementContext::onCharacters(const std::string& /*text*/) {}
 
 boost::shared_ptr<IElementContext> CollectionElementContext::onStartChildElement(
-    const std::string& nameSpace, const std::string& localName, const ISaxParserCallback::tNamespaces& namespaces,
+    const AbsoluteXmlName& childName, const ISaxParserCallback::tNamespaces& namespaces,
     const ISaxParserCallback::tAttributes& attributes)
 {
-    const AbsoluteXmlName childName(nameSpace, localName);
     if (childName != itemName) {
         RUV_LOG_TAG("WebServiceObjectParser", 5, "unknown item %s in collection %s", childName.getKey().c_str(),
                     name.getKey().c_str());

@@ -66,10 +66,9 @@ void ComplexElementContext::onCharacters(const std::string& more)
 }
 
 boost::shared_ptr<IElementContext> ComplexElementContext::onStartChildElement(
-    const std::string& nameSpace, const std::string& localName, const ISaxParserCallback::tNamespaces& namespaces,
+    const AbsoluteXmlName& childName, const ISaxParserCallback::tNamespaces& namespaces,
     const ISaxParserCallback::tAttributes& attributes)
 {
-    const AbsoluteXmlName childName(nameSpace, localName);
     if (!object) {
         PARSER_LOG(4, "the element %s is not defined in %s", childName.getKey().c_str(), name.getKey().c_str());
         return boost::shared_ptr<IElementContext>();

@@ -34,14 +34,14 @@ public:
     ~ComplexElementContext() override;
 
     void onCharacters(const std::string& text) override;
-    boost::shared_ptr<IElementContext> onStartChildElement(const std::string& nameSpace,
-                                                           const std::string& localName,
+    using IElementContext::onStartChildElement;
+    boost::shared_ptr<IElementContext> onStartChildElement(const AbsoluteXmlName& childName,
                                                            const ISaxParserCallback::tNamespaces& namespaces,
                                                            const ISaxParserCallback::tAttributes& attributes) override;
     bool onFinishElement(const std::string& nameSpace, const std::string& localName) override;
     bool buildsObject() const override { return true; }
 
-    WebServiceObjectPtr getObject() const { return object; }
+    const WebServiceObjectPtr& getObject() const { return object; }
 
 private:
     void init(const WebServiceObjectFactory& factory, const ISaxParserCallback::tAttributes& attributes);

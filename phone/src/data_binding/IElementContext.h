@@ -18,10 +18,15 @@ public:
 
     virtual void onCharacters(const std::string& text) = 0;
     // The child's context; null when the child is not accepted.
-    virtual boost::shared_ptr<IElementContext> onStartChildElement(const std::string& nameSpace,
-                                                                   const std::string& localName,
+    virtual boost::shared_ptr<IElementContext> onStartChildElement(const AbsoluteXmlName& childName,
                                                                    const ISaxParserCallback::tNamespaces& namespaces,
                                                                    const ISaxParserCallback::tAttributes& attributes) = 0;
+    boost::shared_ptr<IElementContext> onStartChildElement(const std::string& nameSpace, const std::string& localName,
+                                                           const ISaxParserCallback::tNamespaces& namespaces,
+                                                           const ISaxParserCallback::tAttributes& attributes)
+    {
+        return onStartChildElement(AbsoluteXmlName(nameSpace, localName), namespaces, attributes);
+    }
     // True when the end element is this context's own element.
     virtual bool onFinishElement(const std::string& nameSpace, const std::string& localName);
     // True for the context of an element that makes an object.

@@ -1,6 +1,7 @@
 #include "data_binding/LibXml2SaxCallbackAdapter.h"
 
 #include "RuvLog.h"
+#include "data_binding/AbsoluteXmlName.h"
 #include "data_binding/ISaxParserCallback.h"
 
 #include <zuza/base/Format.h>
@@ -27,11 +28,22 @@ const std::string& reused(std::string& kept, const xmlChar* value)
     return kept;
 }
 
+// An element's namespace URI is handed on as the shared text of the names
+// made from it, which then find their namespace by its address.
+const std::string& internedUri(AbsoluteXmlName& kept, const xmlChar* value)
+{
+    const char* chars = value ? reinterpret_cast<const char*>(value) : "";
+    if (kept.getNameSpace() != chars)
+        kept = AbsoluteXmlName(chars, std::string_view());
+    return kept.getNameSpace();
+}
+
 struct EventTexts {
     std::string prefix;
-    std::string uri;
+    AbsoluteXmlName uri;
     std::string localName;
     std::string characters;
+    ISaxParserCallback::tAttributes attributes;
 };
 
 EventTexts& eventTexts()
@@ -44,17 +56,16 @@ EventTexts& eventTexts()
 // attribute value (from "&amp;" or a character reference) as "&#38;", meant
 // for a tree builder to decode; a literal ampersand cannot occur. Decoded
 // here, so that a value reads as it was written.
-std::string attributeValue(const xmlChar* begin, const xmlChar* end)
+void assignAttributeValue(std::string& value, const xmlChar* begin, const xmlChar* end)
 {
     static const char encodedAmpersand[] = "&#38;";
     const std::size_t encodedLength = sizeof encodedAmpersand - 1;
-    std::string value(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
+    value.assign(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
     std::size_t at = value.find(encodedAmpersand);
     while (at != std::string::npos) {
         value.replace(at, encodedLength, 1, '&');
         at = value.find(encodedAmpersand, at + 1);
     }
-    return value;
 }
 
 std::string trimmed(std::string message)
@@ -97,25 +108,32 @@ void LibXml2SaxCallbackAdapter::startElementNs(void* userData, const xmlChar* lo
         // libxml2 counts the defaulted attributes in attributeCount; each
         // attribute is five pointers: local name, prefix, URI, value start,
         // value end.
-        ISaxParserCallback::tAttributes list;
-        list.reserve(static_cast<std::size_t>(attributeCount > 0 ? attributeCount : 0));
-        for (int i = 0; i < attributeCount; ++i) {
+        // The attribute texts keep their buffers from one element to the
+        // next, as the names do.
+        ISaxParserCallback::tAttributes& list = eventTexts().attributes;
+        const std::size_t count = static_cast<std::size_t>(attributeCount > 0 ? attributeCount : 0);
+        if (list.size() > count)
+            list.resize(count);
+        while (list.size() < count)
+            list.emplace_back();
+        for (std::size_t i = 0; i < count; ++i) {
             const xmlChar** fields = attributes + 5 * i;
-            ISaxParserCallback::tAttribute attribute;
-            attribute.localName = text(fields[0]);
-            attribute.prefix = text(fields[1]);
-            attribute.namespaceUri = text(fields[2]);
+            ISaxParserCallback::tAttribute& attribute = list[i];
+            reused(attribute.localName, fields[0]);
+            reused(attribute.prefix, fields[1]);
+            reused(attribute.namespaceUri, fields[2]);
             if (fields[3] && fields[4] && fields[4] >= fields[3])
-                attribute.value = attributeValue(fields[3], fields[4]);
+                assignAttributeValue(attribute.value, fields[3], fields[4]);
+            else
+                attribute.value.clear();
             if (attribute.namespaceUri.empty()) {
                 const auto found = declared.find(attribute.prefix);
                 if (found != declared.end())
                     attribute.namespaceUri = found->second;
             }
-            list.push_back(std::move(attribute));
         }
         EventTexts& texts = eventTexts();
-        receiver(userData)->onStartElement(reused(texts.prefix, prefix), reused(texts.uri, uri),
+        receiver(userData)->onStartElement(reused(texts.prefix, prefix), internedUri(texts.uri, uri),
                                            reused(texts.localName, localName), declared, list);
     });
 }
@@ -125,7 +143,7 @@ void LibXml2SaxCallbackAdapter::endElementNs(void* userData, const xmlChar* loca
 {
     guarded(userData, [&] {
         EventTexts& texts = eventTexts();
-        receiver(userData)->onEndElement(reused(texts.prefix, prefix), reused(texts.uri, uri),
+        receiver(userData)->onEndElement(reused(texts.prefix, prefix), internedUri(texts.uri, uri),
                                          reused(texts.localName, localName));
     });
 }

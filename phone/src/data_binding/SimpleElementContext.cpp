@@ -17,11 +17,11 @@ void SimpleElementContext::onCharacters(const std::string& more)
 }
 
 boost::shared_ptr<IElementContext> SimpleElementContext::onStartChildElement(
-    const std::string& /*nameSpace*/, const std::string& localName, const ISaxParserCallback::tNamespaces&,
+    const AbsoluteXmlName& childName, const ISaxParserCallback::tNamespaces&,
     const ISaxParserCallback::tAttributes&)
 {
     RUV_LOG_TAG("WebServiceObjectParser", 4, "the simple element %s has no child-element %s",
-                name.getKey().c_str(), localName.c_str());
+                name.getKey().c_str(), childName.getName().c_str());
     return boost::shared_ptr<IElementContext>();
 }
 
@@ -29,9 +29,8 @@ bool SimpleElementContext::onFinishElement(const std::string& nameSpace, const s
 {
     if (!IElementContext::onFinishElement(nameSpace, localName))
         return false;
-    const WebServiceObjectPtr object = parent ? parent->getObject() : WebServiceObjectPtr();
-    if (object)
-        object->setChildValue(name, text);
+    if (parent && parent->getObject())
+        parent->getObject()->setChildValue(name, text);
     return true;
 }
 

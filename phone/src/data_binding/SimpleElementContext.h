@@ -20,8 +20,8 @@ public:
     }
 
     void onCharacters(const std::string& text) override;
-    boost::shared_ptr<IElementContext> onStartChildElement(const std::string& nameSpace,
-                                                           const std::string& localName,
+    using IElementContext::onStartChildElement;
+    boost::shared_ptr<IElementContext> onStartChildElement(const AbsoluteXmlName& childName,
                                                            const ISaxParserCallback::tNamespaces& namespaces,
                                                            const ISaxParserCallback::tAttributes& attributes) override;
     bool onFinishElement(const std::string& nameSpace, const std::string& localName) override;

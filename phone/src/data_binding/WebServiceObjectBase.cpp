@@ -1,6 +1,7 @@
 #include "data_binding/WebServiceObjectBase.h"
 
 #include "RuvLog.h"
+#include "data_binding/MetaXmlValueHolder.h"
 
 #include <boost/make_shared.hpp>
 
@@ -21,6 +22,80 @@ typename Map::mapped_type const* findIn(const Map& map, const std::string& key)
     return it == map.end() ? nullptr : &it->second;
 }
 } // namespace
+
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define ORBILO_HOLDER_BLOCKS_FROM_THE_HEAP 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ORBILO_HOLDER_BLOCKS_FROM_THE_HEAP 1
+#endif
+
+#ifdef ORBILO_HOLDER_BLOCKS_FROM_THE_HEAP
+// Under the sanitizers every block comes from the heap, so that they see
+// each one's life.
+void* allocateHolderBlock()
+{
+    return ::operator new(kHolderBlockBytes);
+}
+void releaseHolderBlock(void* block) noexcept
+{
+    ::operator delete(block);
+}
+#else
+namespace {
+// A thread's spare holder blocks, as a list through the blocks themselves.
+// Blocks freed on another thread than the one that made them join that
+// thread's list; past the cap they go back to the heap. The cap covers the
+// records a listing makes one after another (a few hundred members), and
+// keeps what an idle connection's thread holds small.
+struct HolderBlocks {
+    struct Link {
+        Link* next;
+    };
+    static constexpr std::size_t kCap = 256;
+    Link* head = nullptr;
+    std::size_t count = 0;
+    ~HolderBlocks()
+    {
+        while (head) {
+            Link* next = head->next;
+            ::operator delete(head);
+            head = next;
+        }
+    }
+};
+thread_local HolderBlocks holderBlocks;
+} // namespace
+
+void* allocateHolderBlock()
+{
+    HolderBlocks& blocks = holderBlocks;
+    if (HolderBlocks::Link* block = blocks.head) {
+        blocks.head = block->next;
+        --blocks.count;
+        return block;
+    }
+    return ::operator new(kHolderBlockBytes);
+}
+
+void releaseHolderBlock(void* block) noexcept
+{
+    if (!block)
+        return;
+    HolderBlocks& blocks = holderBlocks;
+    if (blocks.count >= HolderBlocks::kCap) {
+        ::operator delete(block);
+        return;
+    }
+    auto* link = static_cast<HolderBlocks::Link*>(block);
+    link->next = blocks.head;
+    blocks.head = link;
+    ++blocks.count;
+}
+#endif
 
 WebServiceObjectBase::WebServiceObjectBase(const AbsoluteXmlName& name) : name(name) {}
 
@@ -62,12 +137,16 @@ WebServiceObjectBase::Member* WebServiceObjectBase::find(const AbsoluteXmlName& 
     const std::size_t hash = childName.hash();
     if (((declaredHashes >> (hash & 63)) & 1) == 0)
         return nullptr;
-    if (const std::uint8_t first = firstInClass[(hash >> 6) & 63]) {
-        Member& member = members[first - 1];
+    // The members of one hash class are chained in declaration order; past
+    // the first kChainedMembers the rest are searched one by one.
+    for (std::uint8_t next = firstInClass[(hash >> 6) & 63]; next != 0;) {
+        Member& member = members[next - 1];
         if (member.kind == kind && member.name == childName)
             return &member;
+        next = member.nextInClass;
     }
-    for (Member& member : members) {
+    for (std::size_t index = kChainedMembers; index < members.size(); ++index) {
+        Member& member = members[index];
         if (member.kind == kind && member.name == childName)
             return &member;
     }
@@ -127,9 +206,13 @@ void WebServiceObjectBase::declare(Member&& member)
     members.push_back(std::move(member));
     hint = std::max(hint, members.size());
     declaredHashes |= std::uint64_t(1) << (hash & 63);
-    std::uint8_t& first = firstInClass[(hash >> 6) & 63];
-    if (first == 0 && members.size() < 256)
-        first = static_cast<std::uint8_t>(members.size());
+    if (members.size() > kChainedMembers)
+        return;
+    const auto position = static_cast<std::uint8_t>(members.size());
+    std::uint8_t* link = &firstInClass[(hash >> 6) & 63];
+    while (*link != 0)
+        link = &members[*link - 1].nextInClass;
+    *link = position;
 }
 
 // ---- declarations

@@ -196,6 +196,7 @@ private:
         AbsoluteXmlName name;
         Kind kind = Kind::Simple;
         State state = State::Unset;
+        std::uint8_t nextInClass = 0;             // the next member of its hash class (index + 1; 0: none)
         WsValue value;                            // simple children
         std::unique_ptr<IXmlValueHolder> holder;  // simple children
         std::unique_ptr<ObjectChild> object;      // complex and collection children
@@ -227,7 +228,9 @@ private:
     std::vector<Member> members;
     // What finds a member without walking them all: one bit per hash class
     // of the names declared (a clear bit: no such member), and per another
-    // hash class the first member declared in it (index + 1; 0: none).
+    // hash class the first member declared in it (index + 1; 0: none), whose
+    // nextInClass leads to the others.
+    static constexpr std::size_t kChainedMembers = 255;
     std::uint64_t declaredHashes = 0;
     std::array<std::uint8_t, 64> firstInClass{};
     std::vector<Attribute> attributes;

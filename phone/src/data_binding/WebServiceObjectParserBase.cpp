@@ -177,21 +177,21 @@ void WebServiceObjectParserBase::onStartElement(const std::string& prefix, const
             names.push_back(elementName);
             return;
         }
-        const auto top =
+        auto top =
             boost::make_shared<ComplexElementContext>(elementName, this, objectFactory, namespaces, attributes);
         if (!admitObject(*top, localName))
             return;
-        contexts.push_back(top);
+        contexts.push_back(std::move(top));
         names.push_back(elementName);
         return;
     }
 
-    const boost::shared_ptr<IElementContext> child =
-        contexts.back()->onStartChildElement(*nameSpace, localName, namespaces, attributes);
+    boost::shared_ptr<IElementContext> child =
+        contexts.back()->onStartChildElement(elementName, namespaces, attributes);
     if (child && child->buildsObject() && !admitObject(*child, localName))
         return;
     if (child)
-        contexts.push_back(child);
+        contexts.push_back(std::move(child));
     else
         reportError("The failed to parse the element");
     names.push_back(elementName);
@@ -241,7 +241,7 @@ void WebServiceObjectParserBase::onEndElement(const std::string& prefix, const s
     } else if (contexts.back()->onFinishElement(*nameSpace, localName)) {
         if (!names.empty())
             names.pop_back();
-        const boost::shared_ptr<IElementContext> finished = contexts.back();
+        const boost::shared_ptr<IElementContext> finished = std::move(contexts.back());
         contexts.pop_back();
         if (contexts.empty()) {
             const auto* top = dynamic_cast<const ComplexElementContext*>(finished.get());

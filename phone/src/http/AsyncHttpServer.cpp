@@ -51,6 +51,9 @@ const MonotonicTimeInfo& monotonicTime()
 
 // One read takes what the socket holds, up to this much.
 constexpr size_t kMaxReadBytes = 256 * 1024;
+// One read of a request head (what comes after it in the same read is kept
+// for the body).
+constexpr size_t kHeadReadBytes = 16 * 1024;
 // A send this large is part of a long reply (a file): its socket gets room
 // for several such sends, so that each leaves in one call while the peer
 // reads the one before, not in a short send, a wait and the rest.
@@ -459,6 +462,8 @@ void AsyncHttpServer::onAccepted(int fd)
 ssize_t AsyncHttpServer::readSocket(const ConnectionStructPtr& record, int fd, bool readingBody, int& errorNumber)
 {
     errorNumber = 0;
+    if (!readingBody)
+        return readHead(record, fd, errorNumber);
     int available = 0;
     if (::ioctl(fd, FIONREAD, &available) != 0) {
         errorNumber = errno;
@@ -471,13 +476,10 @@ ssize_t AsyncHttpServer::readSocket(const ConnectionStructPtr& record, int fd, b
         wanted = std::min(size_t(available), kMaxReadBytes);
         // A body is read into the same buffer again and again, once whoever
         // took its last bytes has let go of them: no allocation per read,
-        // and zero-filling only where it grows. Between requests the
-        // connection keeps no buffer.
-        if (!readingBody)
-            record->receiveBuffer.reset();
-        else if (!record->receiveBuffer || record->receiveBuffer.use_count() != 1)
+        // and zero-filling only where it grows.
+        if (!record->receiveBuffer || record->receiveBuffer.use_count() != 1)
             record->receiveBuffer = boost::make_shared<ByteBuffer>();
-        buffer = readingBody ? record->receiveBuffer : boost::make_shared<ByteBuffer>();
+        buffer = record->receiveBuffer;
         buffer->resize(wanted);
         received = ::recv(fd, buffer->data(), wanted, MSG_DONTWAIT);
     } else {
@@ -503,6 +505,30 @@ ssize_t AsyncHttpServer::readSocket(const ConnectionStructPtr& record, int fd, b
         buffer->resize(size_t(received));
     }
     record->connection->pushRecvBuffer(buffer);
+    return received;
+}
+
+// A request head is small and comes whole in most reads: it is read into
+// the stack and copied into a buffer of its size, which spares asking the
+// socket how much is waiting (one system call per request). Between
+// requests the connection keeps no buffer.
+ssize_t AsyncHttpServer::readHead(const ConnectionStructPtr& record, int fd, int& errorNumber)
+{
+    record->receiveBuffer.reset();
+    unsigned char bytes[kHeadReadBytes];
+    const ssize_t received = ::recv(fd, bytes, sizeof bytes, MSG_DONTWAIT);
+    if (received < 0) {
+        const int error = errno;
+        if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR)
+            return -1;
+        RUV_LOG(4, "read less bytes (%d) than available (%d) (socket: %d)", int(received), int(sizeof bytes), fd);
+        RUV_LOG(5, "failed to read from socket: %d with error %d %s", fd, error, std::strerror(error));
+        errorNumber = error;
+        return -1;
+    }
+    if (received == 0)
+        return 0;
+    record->connection->pushRecvBuffer(boost::make_shared<ByteBuffer>(bytes, bytes + received));
     return received;
 }
 

@@ -121,6 +121,7 @@ private:
     // (errorNumber set; 0 when the socket only had nothing after all).
     ssize_t readSocket(const boost::shared_ptr<ConnectionStruct>& record, int fd, bool readingBody,
                        int& errorNumber);
+    ssize_t readHead(const boost::shared_ptr<ConnectionStruct>& record, int fd, int& errorNumber);
     void updateInterest(const boost::shared_ptr<ConnectionStruct>& record);
     bool makeRoom();
     int checkTimeLimits();

@@ -244,3 +244,28 @@ TEST_F(PlaylistAccessorMediaStoreTest, PlayOrdersKeepTheirPositionsAroundAMissin
         EXPECT_EQ(playOrdersOf(playlists[0].getId()), c.orders);
     }
 }
+
+// Playlists of the same songs in other orders, and of other songs between
+// them: each reads back its own items in its own order.
+TEST_F(PlaylistAccessorMediaStoreTest, PlaylistsOfTheSameSongsReadBackTheirOwnOrder)
+{
+    const std::vector<std::vector<std::string>> lists{
+        {"/sdcard/Music/b.mp3", "/sdcard/Music/a.mp3"},
+        {"/sdcard/Music/a.mp3", "/sdcard/Music/b.mp3", "/sdcard/Music/a.mp3"},
+        {"/sdcard/Music/c.mp3"},
+        {"/sdcard/Music/a.mp3", "/sdcard/Music/b.mp3"},
+        {"/sdcard/Music/c.mp3", "/sdcard/Music/a.mp3"},
+    };
+    std::vector<PlayList> playlists;
+    for (size_t i = 0; i < lists.size(); ++i) {
+        playlists.emplace_back(-1, "List " + std::to_string(i), PlayList::LMT_CHANGED_BY_PC, true, "", false);
+        for (const std::string& path : lists[i])
+            playlists.back().addItem(-1, path);
+    }
+    store.writePlayLists(playlists);
+
+    const std::vector<PlayList> read = store.readPlayLists(true);
+    ASSERT_EQ(read.size(), lists.size());
+    for (size_t i = 0; i < lists.size(); ++i)
+        EXPECT_EQ(pathsOf(read[i]), lists[i]) << read[i].getName();
+}
