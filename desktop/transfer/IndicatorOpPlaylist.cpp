@@ -42,15 +42,6 @@ PlaylistTask enginePlaylistTaskOf(const QVariantMap& task)
     return playlistTaskOf(task, [](const PCSyncDevicePtr& phone) { return phone->deviceOperation()->deviceSyncDatabase(); });
 }
 
-// The progress total of whole playlists: their members and one per name.
-qint64 wholePlaylistsTotal(PCDeviceSyncDatabase& db, const QStringList& names)
-{
-    qint64 total = 0;
-    for (const QString& name : names)
-        total += memberCountOfNamed(db, name);
-    return total + names.size();
-}
-
 } // namespace
 
 bool IndicatorOp::_sendPlaylist(const QVariantMap& task)
@@ -59,10 +50,8 @@ bool IndicatorOp::_sendPlaylist(const QVariantMap& task)
         return false;
     const std::scoped_lock monitor(m_monitor);
     const PlaylistTask started = enginePlaylistTaskOf(task);
-    const PCSyncDevicePtr& phone = started.phone;
-    const PCDevicePtr& device = started.device;
+    const auto& [phone, device, record, syncUserData] = started;
     const PCDeviceSyncDatabasePtr& database = started.database();
-    const PCDeviceSyncRecordPtr& record = started.record;
     const QStringList musics = task.value(PCDeviceTaskKey::musics).toStringList();
     const auto cancelled = [this] { return isCancelled(); };
 
@@ -72,7 +61,7 @@ bool IndicatorOp::_sendPlaylist(const QVariantMap& task)
         if (database) {
             const QStringList names = task.value(PCDeviceTaskKey::playlists).toStringList();
             database->executeSqlIngBlock(
-                [&](PCDeviceSyncDatabase& db) { record->setSyncItems(wholePlaylistsTotal(db, names)); });
+                [&](PCDeviceSyncDatabase& db) { record->setSyncItems(memberCountOfNames(db, names) + names.size()); });
             device->devicePlaylists(true);
             for (qsizetype k = 1; k <= names.size() && !isCancelled(); ++k) {
                 setProcess(PCDeviceTaskTypeSyncPlaylist, float(k) / float(names.size()));
@@ -83,7 +72,7 @@ bool IndicatorOp::_sendPlaylist(const QVariantMap& task)
                         playlist->setMusics(membersOf(db, playlist->hostPlaylistID(), false, cancelled));
                 });
                 if (playlist && !isCancelled())
-                    device->syncPlaylist(playlist, phone->deviceStorage(), 1, false, this, started.syncUserData);
+                    device->syncPlaylist(playlist, phone->deviceStorage(), 1, false, this, syncUserData);
                 if (!isCancelled())
                     record->setSyncingItem(record->syncingItem() + 1);
             }
@@ -92,21 +81,11 @@ bool IndicatorOp::_sendPlaylist(const QVariantMap& task)
         }
     } else {
         const QString name = task.value(PCDeviceTaskKey::playlistName).toString();
-        PCPlaylistPtr playlist;
-        if (database) {
-            database->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
-                playlist = playlistRecordNamed(db, name, false);
-                if (!playlist)
-                    return;
-                playlist->setMusics(songsOfIDs(musics));
-                record->setSyncItems(musics.size());
-            });
-        }
-        if (!playlist)
-            PCLogControl::outputLog("syncDevicePlaylistThread: cannot find playlist[%s] in devicePlaylist", qPrintable(name));
+        const PCPlaylistPtr playlist =
+            playlistWithSongs(database, name, musics, *record, "syncDevicePlaylistThread");
         if (playlist && !isCancelled()) {
             device->devicePlaylists(true);
-            device->syncPlaylist(playlist, phone->deviceStorage(), 3, false, this, started.syncUserData);
+            device->syncPlaylist(playlist, phone->deviceStorage(), 3, false, this, syncUserData);
         }
     }
 
@@ -142,10 +121,8 @@ bool IndicatorOp::_removePlaylist(const QVariantMap& task)
         return false;
     const std::scoped_lock monitor(m_monitor);
     const PlaylistTask started = enginePlaylistTaskOf(task);
-    const PCSyncDevicePtr& phone = started.phone;
-    const PCDevicePtr& device = started.device;
+    const auto& [phone, device, record, syncUserData] = started;
     const PCDeviceSyncDatabasePtr& database = started.database();
-    const PCDeviceSyncRecordPtr& record = started.record;
     const auto cancelled = [this] { return isCancelled(); };
     qsizetype count = 0;
 
@@ -153,7 +130,7 @@ bool IndicatorOp::_removePlaylist(const QVariantMap& task)
         const QStringList names = task.value(PCDeviceTaskKey::playlists).toStringList();
         count = names.size();
         database->executeSqlIngBlock(
-            [&](PCDeviceSyncDatabase& db) { record->setSyncItems(wholePlaylistsTotal(db, names)); });
+            [&](PCDeviceSyncDatabase& db) { record->setSyncItems(memberCountOfNames(db, names) + names.size()); });
         device->devicePlaylists(true);
         for (qsizetype i = 0; i < count && !isCancelled(); ++i) {
             // The whole deletion holds the database: the callbacks' own
@@ -164,7 +141,7 @@ bool IndicatorOp::_removePlaylist(const QVariantMap& task)
                     return;
                 playlist->setMusics(membersOf(db, playlist->hostPlaylistID(), true, cancelled));
                 if (!isCancelled())
-                    device->syncPlaylist(playlist, phone->deviceStorage(), 2, true, this, started.syncUserData);
+                    device->syncPlaylist(playlist, phone->deviceStorage(), 2, true, this, syncUserData);
             });
             record->setSyncingItem(record->syncingItem() + 1);
             setProcess(PCDeviceTaskTypeRemovePlaylist, float(i + 1) / float(count));
@@ -175,17 +152,10 @@ bool IndicatorOp::_removePlaylist(const QVariantMap& task)
         const QString name = task.value(PCDeviceTaskKey::playlistName).toString();
         const QStringList musics = task.value(PCDeviceTaskKey::musics).toStringList();
         database->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
-            const PCPlaylistPtr playlist = playlistRecordNamed(db, name, false);
-            if (!playlist) {
-                PCLogControl::outputLog("removeDevicePlaylistThread: cannot find playlist[%s] in devicePlaylist",
-                                        qPrintable(name));
-                return;
-            }
-            playlist->setMusics(songsOfIDs(musics));
-            record->setSyncItems(musics.size());
-            if (!isCancelled()) {
+            const PCPlaylistPtr playlist = playlistWithSongs(db, name, musics, *record, "removeDevicePlaylistThread");
+            if (playlist && !isCancelled()) {
                 device->devicePlaylists(true);
-                device->syncPlaylist(playlist, phone->deviceStorage(), 4, true, this, started.syncUserData);
+                device->syncPlaylist(playlist, phone->deviceStorage(), 4, true, this, syncUserData);
             }
         });
     }

@@ -272,11 +272,8 @@ void PCDeviceTask::syncDevicePlaylistThread(const QVariantMap& task)
                                                               QVariant::fromValue(weak_from_this())},
                                                              {QStringLiteral("title"), sendingTitle()}}}});
     const PlaylistTask started = playlistTaskOf(task, engineDatabaseOf);
-    const PhonePtr& phone = started.phone;
-    const PCDevicePtr& phoneDevice = started.device;
-    const PCDeviceSyncRecordPtr& record = started.record;
+    const auto& [phone, phoneDevice, record, syncUserData] = started;
     const PCDeviceSyncDatabasePtr& db = started.database();
-    const QVariant& syncUserData = started.syncUserData;
     const QStringList musics = task.value(PCDeviceTaskKey::musics).toStringList();
     const auto cancelled = [this] { return isCancel(); };
 
@@ -285,10 +282,7 @@ void PCDeviceTask::syncDevicePlaylistThread(const QVariantMap& task)
         if (db && phoneDevice) {
             QList<PCPlaylistPtr> playlists;
             db->executeSqlIngBlock([&](PCDeviceSyncDatabase& database) {
-                qint64 total = 0;
-                for (const QString& name : names)
-                    total += memberCountOfNamed(database, name);
-                record->setSyncItems(total);
+                record->setSyncItems(memberCountOfNames(database, names));
                 for (const QString& name : names) {
                     if (cancelled())
                         break;
@@ -310,19 +304,7 @@ void PCDeviceTask::syncDevicePlaylistThread(const QVariantMap& task)
         }
     } else {
         const QString name = task.value(PCDeviceTaskKey::playlistName).toString();
-        PCPlaylistPtr playlist;
-        if (db) {
-            db->executeSqlIngBlock([&](PCDeviceSyncDatabase& database) {
-                playlist = playlistRecordNamed(database, name, false);
-                if (!playlist)
-                    return;
-                playlist->setMusics(songsOfIDs(musics));
-                record->setSyncItems(musics.size());
-            });
-        }
-        if (!playlist)
-            PCLogControl::outputLog("syncDevicePlaylistThread: cannot find playlist[%s] in devicePlaylist",
-                                    qPrintable(name));
+        const PCPlaylistPtr playlist = playlistWithSongs(db, name, musics, *record, "syncDevicePlaylistThread");
         if (playlist && phoneDevice && !cancelled()) {
             phoneDevice->devicePlaylists(true);
             phoneDevice->syncPlaylist(playlist, phone->deviceStorage(), 3, false, this, syncUserData);
@@ -356,11 +338,8 @@ void PCDeviceTask::removeDevicePlaylistThread(const QVariantMap& task)
                                                               QVariant::fromValue(weak_from_this())},
                                                              {QStringLiteral("title"), removingTitle()}}}});
     const PlaylistTask started = playlistTaskOf(task, engineDatabaseOf);
-    const PhonePtr& phone = started.phone;
-    const PCDevicePtr& phoneDevice = started.device;
-    const PCDeviceSyncRecordPtr& record = started.record;
+    const auto& [phone, phoneDevice, record, syncUserData] = started;
     const PCDeviceSyncDatabasePtr& db = started.database();
-    const QVariant& syncUserData = started.syncUserData;
     const auto cancelled = [this] { return isCancel(); };
     qint64 count = 0;
 
@@ -369,10 +348,7 @@ void PCDeviceTask::removeDevicePlaylistThread(const QVariantMap& task)
         count = names.size();
         if (db && phoneDevice) {
             db->executeSqlIngBlock([&](PCDeviceSyncDatabase& database) {
-                qint64 total = 0;
-                for (const QString& name : names)
-                    total += memberCountOfNamed(database, name);
-                record->setSyncItems(total);
+                record->setSyncItems(memberCountOfNames(database, names));
             });
             for (const QString& name : names) {
                 if (cancelled())
@@ -394,19 +370,7 @@ void PCDeviceTask::removeDevicePlaylistThread(const QVariantMap& task)
     } else {
         const QString name = task.value(PCDeviceTaskKey::playlistName).toString();
         const QStringList musics = task.value(PCDeviceTaskKey::musics).toStringList();
-        PCPlaylistPtr playlist;
-        if (db) {
-            db->executeSqlIngBlock([&](PCDeviceSyncDatabase& database) {
-                playlist = playlistRecordNamed(database, name, false);
-                if (!playlist)
-                    return;
-                playlist->setMusics(songsOfIDs(musics));
-                record->setSyncItems(musics.size());
-            });
-        }
-        if (!playlist)
-            PCLogControl::outputLog("removeDevicePlaylistThread: cannot find playlist[%s] in devicePlaylist",
-                                    qPrintable(name));
+        const PCPlaylistPtr playlist = playlistWithSongs(db, name, musics, *record, "removeDevicePlaylistThread");
         if (playlist && phoneDevice && !cancelled()) {
             phoneDevice->devicePlaylists(true);
             phoneDevice->syncPlaylist(playlist, phone->deviceStorage(), 4, true, this, syncUserData);

@@ -11,6 +11,7 @@
 #include "PCDeviceMediaSyncOption.h"
 #include "PCDeviceMusic.h"
 #include "PCDeviceSyncDatabase.h"
+#include "PCLogControl.h"
 #include "PCMapPool.h"
 #include "PCMediaFile.h"
 #include "PCPlaylist.h"
@@ -212,14 +213,19 @@ QString stateOnePlaylistID(PCDeviceSyncDatabase& db, const QString& name)
     return rows && rows->next() ? rows->stringForColumn(QStringLiteral("id")) : QString();
 }
 
-qint64 memberCountOfNamed(PCDeviceSyncDatabase& db, const QString& name)
+qint64 memberCountOfNames(PCDeviceSyncDatabase& db, const QStringList& names)
 {
-    const QString id = stateOnePlaylistID(db, name);
-    if (id.isEmpty())
-        return 0;
-    auto rows = db.executeQuery(QStringLiteral("SELECT COUNT(*) AS count FROM devicePlaylistIDs WHERE playlistID = ?"),
-                                {id});
-    return rows && rows->next() ? rows->longLongIntForColumn(QStringLiteral("count")) : 0;
+    qint64 total = 0;
+    for (const QString& name : names) {
+        const QString id = stateOnePlaylistID(db, name);
+        if (id.isEmpty())
+            continue;
+        auto rows = db.executeQuery(QStringLiteral("SELECT COUNT(*) AS count FROM devicePlaylistIDs WHERE playlistID = ?"),
+                                    {id});
+        if (rows && rows->next())
+            total += rows->longLongIntForColumn(QStringLiteral("count"));
+    }
+    return total;
 }
 
 PCPlaylistPtr playlistRecordNamed(PCDeviceSyncDatabase& db, const QString& name, bool isDeleted)
@@ -272,6 +278,31 @@ QList<PCDeviceMusicPtr> songsOfIDs(const QStringList& mediaIDs)
         songs.append(song);
     }
     return songs;
+}
+
+PCPlaylistPtr playlistWithSongs(PCDeviceSyncDatabase& db, const QString& name, const QStringList& mediaIDs,
+                                PCDeviceSyncRecord& record, const char* taskName)
+{
+    PCPlaylistPtr playlist = playlistRecordNamed(db, name, false);
+    if (!playlist) {
+        PCLogControl::outputLog("%s: cannot find playlist[%s] in devicePlaylist", taskName, qPrintable(name));
+        return nullptr;
+    }
+    playlist->setMusics(songsOfIDs(mediaIDs));
+    record.setSyncItems(mediaIDs.size());
+    return playlist;
+}
+
+PCPlaylistPtr playlistWithSongs(const PCDeviceSyncDatabasePtr& database, const QString& name, const QStringList& mediaIDs,
+                                PCDeviceSyncRecord& record, const char* taskName)
+{
+    PCPlaylistPtr playlist;
+    if (database)
+        database->executeSqlIngBlock(
+            [&](PCDeviceSyncDatabase& db) { playlist = playlistWithSongs(db, name, mediaIDs, record, taskName); });
+    else
+        PCLogControl::outputLog("%s: cannot find playlist[%s] in devicePlaylist", taskName, qPrintable(name));
+    return playlist;
 }
 
 QVariantMap progressUpdate(qint64 current, qint64 total, const QString& title)

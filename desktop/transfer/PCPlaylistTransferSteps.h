@@ -44,7 +44,7 @@ PlaylistTask playlistTaskOf(
 
 // Lookups among the library's playlists (state 1), inside a database block.
 QString stateOnePlaylistID(PCDeviceSyncDatabase& db, const QString& name);
-qint64 memberCountOfNamed(PCDeviceSyncDatabase& db, const QString& name);
+qint64 memberCountOfNames(PCDeviceSyncDatabase& db, const QStringList& names);
 // The sync's record of the named playlist, without songs; null when none.
 std::shared_ptr<PCPlaylist> playlistRecordNamed(PCDeviceSyncDatabase& db, const QString& name, bool isDeleted);
 // One song per devicePlaylistIDs row; with localPaths each also carries
@@ -52,6 +52,14 @@ std::shared_ptr<PCPlaylist> playlistRecordNamed(PCDeviceSyncDatabase& db, const 
 QList<std::shared_ptr<PCDeviceMusic>> membersOf(PCDeviceSyncDatabase& db, const QString& playlistID, bool localPaths,
                                                 const CancelledTest& cancelled);
 QList<std::shared_ptr<PCDeviceMusic>> songsOfIDs(const QStringList& mediaIDs);
+// The record of the named playlist with those songs, which the progress
+// counts; null, and logged under the task's name, when there is none.
+std::shared_ptr<PCPlaylist> playlistWithSongs(PCDeviceSyncDatabase& db, const QString& name, const QStringList& mediaIDs,
+                                              PCDeviceSyncRecord& record, const char* taskName);
+// The same in a block of its own; null without a database.
+std::shared_ptr<PCPlaylist> playlistWithSongs(const std::shared_ptr<PCDeviceSyncDatabase>& database, const QString& name,
+                                              const QStringList& mediaIDs, PCDeviceSyncRecord& record,
+                                              const char* taskName);
 
 // The progress update the sync's callbacks and the tasks post.
 QVariantMap progressUpdate(qint64 current, qint64 total, const QString& title);
