@@ -21,11 +21,6 @@ namespace {
 
 using namespace PCPlaylistTransferSteps;
 
-PCDeviceSyncRecordPtr syncRecordOf(const QVariant& userData)
-{
-    return userData.value<PCDeviceSyncRecordPtr>();
-}
-
 // Once a song failed, the sync ends with "user cancelled" because the engine
 // stopped it: that must not hide the failure the user is to be told of.
 void storeSyncError(PCDeviceSyncRecord& record, const OBLError& error)
@@ -171,10 +166,7 @@ bool IndicatorOp::_removePlaylist(const QVariantMap& task)
 
     const QVariant userData = task.value(PCDeviceTaskKey::userData);
     QVariantMap result;
-    const bool hasElements = userData.canConvert<QVariantList>() ? !userData.value<QVariantList>().isEmpty()
-                             : userData.canConvert<QList<PCMapItem>>() ? !userData.value<QList<PCMapItem>>().isEmpty()
-                                                                       : userData.isValid();
-    if (hasElements)
+    if (holdsElements(userData))
         result.insert(PCDeviceTaskKey::userData, userData);
     _removePlaylistFinished(result, task);
     return true;

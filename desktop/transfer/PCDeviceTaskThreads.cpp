@@ -69,17 +69,6 @@ PCDeviceSyncDatabasePtr engineDatabaseOf(const PhonePtr& phone)
     return PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr()->deviceDB(phone->deviceUUID());
 }
 
-bool hasElements(const QVariant& userData)
-{
-    if (!userData.isValid())
-        return false;
-    if (userData.canConvert<QList<PCMapItem>>())
-        return !userData.value<QList<PCMapItem>>().isEmpty();
-    if (userData.canConvert<QVariantList>())
-        return !userData.value<QVariantList>().isEmpty();
-    return true;
-}
-
 // The sent file's localDevice row: updated when the library ID has one,
 // else added.
 void recordSentFile(PCDeviceSyncDatabase& db, const PCDeviceMediaPtr& media)
@@ -95,11 +84,6 @@ void recordSentFile(PCDeviceSyncDatabase& db, const PCDeviceMediaPtr& media)
     else
         db.insertIntoLocalDevice(media->mediaID(), media->hostMediaPath(), secondsOf(media->hostMediaModifiedDate()),
                                  media->deviceMediaPath(), secondsOf(media->deviceMediaModifiedDate()), QString());
-}
-
-PCDeviceSyncRecordPtr recordOf(const QVariant& userData)
-{
-    return userData.value<PCDeviceSyncRecordPtr>();
 }
 
 } // namespace
@@ -386,7 +370,7 @@ void PCDeviceTask::removeDevicePlaylistThread(const QVariantMap& task)
     // Removal errors stop the work but are never reported.
     const QVariant userData = task.value(PCDeviceTaskKey::userData);
     QVariantMap result;
-    if (hasElements(userData))
+    if (holdsElements(userData))
         result.insert(PCDeviceTaskKey::userData, userData);
     result.insert(kResultDevice, QVariant::fromValue(phone));
     OBLMainThread::async([self = shared_from_this(), result] { self->removePlaylistFinished(result); });
@@ -474,7 +458,7 @@ void PCDeviceTask::playlistSyncingDidStart(const PCPlaylistPtr&, int, const QVar
 bool PCDeviceTask::syncing(const PCDeviceMusicPtr& song, const PCPlaylistPtr&, qint64, qint64, int syncOperation,
                            const QVariant& userData)
 {
-    const PCDeviceSyncRecordPtr record = recordOf(userData);
+    const PCDeviceSyncRecordPtr record = syncRecordOf(userData);
     if (isCancel() || !song || !record)
         return false;
     prepareSong(*record, song, syncOperation);
@@ -484,7 +468,7 @@ bool PCDeviceTask::syncing(const PCDeviceMusicPtr& song, const PCPlaylistPtr&, q
 void PCDeviceTask::synced(const PCDeviceMusicPtr& song, const PCPlaylistPtr&, qint64, qint64, const OBLError& error,
                           int syncOperation, const QVariant& userData)
 {
-    const PCDeviceSyncRecordPtr record = recordOf(userData);
+    const PCDeviceSyncRecordPtr record = syncRecordOf(userData);
     if (!record)
         return;
     record->setSyncingItem(record->syncingItem() + 1);
@@ -500,7 +484,7 @@ void PCDeviceTask::synced(const PCDeviceMusicPtr& song, const PCPlaylistPtr&, qi
 void PCDeviceTask::playlistSyncingFinished(const PCPlaylistPtr& playlist, qint64, int syncOperation,
                                            const OBLError& error, const QVariant& userData)
 {
-    const PCDeviceSyncRecordPtr record = recordOf(userData);
+    const PCDeviceSyncRecordPtr record = syncRecordOf(userData);
     if (!record || !playlist)
         return;
     if (isErrorSet(error)) {

@@ -206,6 +206,11 @@ PlaylistTask playlistTaskOf(
     return started;
 }
 
+PCDeviceSyncRecordPtr syncRecordOf(const QVariant& userData)
+{
+    return userData.value<PCDeviceSyncRecordPtr>();
+}
+
 QString stateOnePlaylistID(PCDeviceSyncDatabase& db, const QString& name)
 {
     auto rows = db.executeQuery(QStringLiteral("SELECT id FROM devicePlaylist WHERE playlistName = ? AND playlistState = ?"),
@@ -303,6 +308,17 @@ PCPlaylistPtr playlistWithSongs(const PCDeviceSyncDatabasePtr& database, const Q
     else
         PCLogControl::outputLog("%s: cannot find playlist[%s] in devicePlaylist", taskName, qPrintable(name));
     return playlist;
+}
+
+bool holdsElements(const QVariant& userData)
+{
+    if (!userData.isValid())
+        return false;
+    if (userData.canConvert<QList<PCMapItem>>())
+        return !userData.value<QList<PCMapItem>>().isEmpty();
+    if (userData.canConvert<QVariantList>())
+        return !userData.value<QVariantList>().isEmpty();
+    return true;
 }
 
 QVariantMap progressUpdate(qint64 current, qint64 total, const QString& title)

@@ -42,6 +42,9 @@ PlaylistTask playlistTaskOf(
     const QVariantMap& task,
     const std::function<std::shared_ptr<PCDeviceSyncDatabase>(const std::shared_ptr<PCSyncDevice>&)>& databaseOf);
 
+// The sync record a callback is handed back as its user data.
+PCDeviceSyncRecordPtr syncRecordOf(const QVariant& userData);
+
 // Lookups among the library's playlists (state 1), inside a database block.
 QString stateOnePlaylistID(PCDeviceSyncDatabase& db, const QString& name);
 qint64 memberCountOfNames(PCDeviceSyncDatabase& db, const QStringList& names);
@@ -60,6 +63,10 @@ std::shared_ptr<PCPlaylist> playlistWithSongs(PCDeviceSyncDatabase& db, const QS
 std::shared_ptr<PCPlaylist> playlistWithSongs(const std::shared_ptr<PCDeviceSyncDatabase>& database, const QString& name,
                                               const QStringList& mediaIDs, PCDeviceSyncRecord& record,
                                               const char* taskName);
+
+// Whether a caller's user data holds anything to hand back: a list with at
+// least one element, or any other valid value.
+bool holdsElements(const QVariant& userData);
 
 // The progress update the sync's callbacks and the tasks post.
 QVariantMap progressUpdate(qint64 current, qint64 total, const QString& title);
