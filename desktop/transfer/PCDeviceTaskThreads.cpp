@@ -11,7 +11,6 @@
 #include "PCCoreDataMgr.h"
 #include "PCDevice.h"
 #include "PCDeviceMedia.h"
-#include "PCDeviceMediaData.h"
 #include "PCDeviceMusic.h"
 #include "PCDeviceSyncDatabase.h"
 #include "PCDeviceSyncDatabaseMgr.h"
@@ -26,8 +25,6 @@
 #include "OBLNotification.h"
 #include "OBLNotificationCenter.h"
 #include "PCLogControl.h"
-
-#include <QDateTime>
 
 #include <chrono>
 
