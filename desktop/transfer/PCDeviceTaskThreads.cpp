@@ -4,7 +4,6 @@
 // operation's cancellation and no gallery events kept in step.
 #include "PCDeviceTask.h"
 
-#include "DCCommonUtility.h"
 #include "DCError.h"
 #include "DevicePlaylist.h"
 #include "HubrixNotifications.h"
@@ -12,15 +11,13 @@
 #include "PCCoreDataMgr.h"
 #include "PCDevice.h"
 #include "PCDeviceMedia.h"
-#include "PCDeviceMediaData.h"
 #include "PCDeviceMusic.h"
 #include "PCDeviceSyncDatabase.h"
 #include "PCDeviceSyncDatabaseMgr.h"
 #include "PCDeviceSyncRecord.h"
-#include "PCMediaFile.h"
 #include "PCPlaylist.h"
+#include "PCPlaylistTransferSteps.h"
 #include "PCSyncDevice.h"
-#include "VLPredicate.h"
 #include "VLResultSet.h"
 
 #include "OBLClock.h"
@@ -28,9 +25,6 @@
 #include "OBLNotification.h"
 #include "OBLNotificationCenter.h"
 #include "PCLogControl.h"
-
-#include <QDateTime>
-#include <QFileInfo>
 
 #include <chrono>
 
@@ -43,6 +37,7 @@ const QString kResultError = QStringLiteral("error");
 const QString kResultMusic = QStringLiteral("music");
 
 using PhonePtr = PCDeviceTask::PhonePtr;
+using namespace PCPlaylistTransferSteps;
 
 QString sendingTitle()
 {
@@ -53,16 +48,6 @@ QString sendingTitle()
 QString removingTitle()
 {
     return OBLLocalization::localizedString(QStringLiteral("Removing_Content"));
-}
-
-double secondsOf(const QDateTime& date)
-{
-    return date.isValid() ? double(date.toMSecsSinceEpoch()) / 1000.0 : 0.0;
-}
-
-QDateTime dateOfSeconds(double seconds)
-{
-    return QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0), Qt::UTC);
 }
 
 void pauseAfterTask()
@@ -81,26 +66,6 @@ PCDeviceSyncDatabasePtr engineDatabaseOf(const PhonePtr& phone)
     return PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr()->deviceDB(phone->deviceUUID());
 }
 
-bool hasElements(const QVariant& userData)
-{
-    if (!userData.isValid())
-        return false;
-    if (userData.canConvert<QList<PCMapItem>>())
-        return !userData.value<QList<PCMapItem>>().isEmpty();
-    if (userData.canConvert<QVariantList>())
-        return !userData.value<QVariantList>().isEmpty();
-    return true;
-}
-
-QVariantMap progressUpdate(qint64 current, qint64 total, const QString& title)
-{
-    return {{QStringLiteral("notification"), PC_NOTIFICATION_PROGRESSBAR_UPDATE},
-            {QStringLiteral("object"),
-             QVariantMap{{QStringLiteral("CurrentIndex"), current},
-                         {QStringLiteral("TotalCount"), total},
-                         {QStringLiteral("title"), title}}}};
-}
-
 // The sent file's localDevice row: updated when the library ID has one,
 // else added.
 void recordSentFile(PCDeviceSyncDatabase& db, const PCDeviceMediaPtr& media)
@@ -116,152 +81,6 @@ void recordSentFile(PCDeviceSyncDatabase& db, const PCDeviceMediaPtr& media)
     else
         db.insertIntoLocalDevice(media->mediaID(), media->hostMediaPath(), secondsOf(media->hostMediaModifiedDate()),
                                  media->deviceMediaPath(), secondsOf(media->deviceMediaModifiedDate()), QString());
-}
-
-// A playlist's state-1 row by name, as the sync's record; null when none.
-// Songs: the members of devicePlaylistIDs, unless withMembers is false.
-PCPlaylistPtr playlistRecordNamed(PCDeviceSyncDatabase& db, const QString& name, bool isDeleted)
-{
-    auto rows = db.executeQuery(QStringLiteral("SELECT * FROM devicePlaylist WHERE playlistName = ? AND playlistState = ?"),
-                                {name, 1});
-    if (!rows || !rows->next())
-        return nullptr;
-    auto playlist = std::make_shared<PCPlaylist>();
-    playlist->setIsDeleted(isDeleted);
-    playlist->setHostPlaylistID(rows->stringForColumn(QStringLiteral("id")));
-    playlist->setDevicePlaylistID(rows->longLongIntForColumn(QStringLiteral("devicePlaylistID")));
-    playlist->setPlaylistName(rows->stringForColumn(QStringLiteral("playlistName")));
-    playlist->setLastSyncedDate(QDateTime::fromSecsSinceEpoch(0, Qt::UTC));
-    playlist->setHostLastModifiedDate(dateOfSeconds(rows->doubleForColumn(QStringLiteral("playlistModificationDate"))));
-    return playlist;
-}
-
-// One song record per devicePlaylistIDs row; with localPaths also the
-// paths and dates of the song's localDevice row.
-QList<PCDeviceMusicPtr> membersOf(PCDeviceSyncDatabase& db, const QString& playlistID, bool localPaths,
-                                  const std::function<bool()>& cancelled)
-{
-    QStringList ids;
-    {
-        auto rows = db.executeQuery(QStringLiteral("SELECT * FROM devicePlaylistIDs WHERE playlistID = ?"),
-                                    {playlistID});
-        while (rows && rows->next() && !cancelled())
-            ids.append(rows->stringForColumn(QStringLiteral("musicID")));
-    }
-    QList<PCDeviceMusicPtr> songs;
-    for (const QString& id : ids) {
-        auto song = std::make_shared<PCDeviceMusic>();
-        song->setMediaID(id);
-        if (localPaths) {
-            song->setType(1);
-            auto local = db.executeQuery(QStringLiteral("SELECT * FROM localDevice WHERE localFileID = ?"), {id});
-            if (local && local->next()) {
-                song->setHostMediaPath(local->stringForColumn(QStringLiteral("localFilePath")));
-                song->setDeviceMediaPath(local->stringForColumn(QStringLiteral("deviceFilePath")));
-                song->setHostMediaModifiedDate(
-                    dateOfSeconds(local->doubleForColumn(QStringLiteral("localModificationDate"))));
-                song->setDeviceMediaModifiedDate(
-                    dateOfSeconds(local->doubleForColumn(QStringLiteral("deviceModificationDate"))));
-            }
-        }
-        songs.append(song);
-    }
-    return songs;
-}
-
-qint64 memberCountOfNamed(PCDeviceSyncDatabase& db, const QString& name)
-{
-    QString id;
-    {
-        auto rows = db.executeQuery(QStringLiteral("SELECT id FROM devicePlaylist WHERE playlistName = ? AND playlistState = ?"),
-                                    {name, 1});
-        if (!rows || !rows->next())
-            return 0;
-        id = rows->stringForColumn(QStringLiteral("id"));
-    }
-    auto rows = db.executeQuery(QStringLiteral("SELECT COUNT(*) AS count FROM devicePlaylistIDs WHERE playlistID = ?"),
-                                {id});
-    return rows && rows->next() ? rows->longLongIntForColumn(QStringLiteral("count")) : 0;
-}
-
-QList<PCDeviceMusicPtr> songsOfIDs(const QStringList& ids)
-{
-    QList<PCDeviceMusicPtr> songs;
-    for (const QString& id : ids) {
-        auto song = std::make_shared<PCDeviceMusic>();
-        song->setMediaID(id);
-        songs.append(song);
-    }
-    return songs;
-}
-
-PCDeviceSyncRecordPtr recordOf(const QVariant& userData)
-{
-    return userData.value<PCDeviceSyncRecordPtr>();
-}
-
-// The library items of a playlist's songs (songs without one are skipped).
-QList<PCMapItem> libraryItemsOf(const QList<PCDeviceMusicPtr>& songs)
-{
-    QList<PCMapItem> items;
-    for (const auto& song : songs) {
-        if (!song)
-            continue;
-        if (auto file = PCMapPool::mediaFromCollection(song->mediaID(), 0))
-            items.append(file);
-    }
-    return items;
-}
-
-void poolStepOf(const PCPlaylistPtr& playlist)
-{
-    const QList<PCMapItem> items = libraryItemsOf(playlist->musics());
-    if (!items.isEmpty())
-        PCMapPool::sharedPCMapPool()->updateMusicStatusInPlaylist(items, true);
-}
-
-QString stateOnePlaylistID(PCDeviceSyncDatabase& db, const QString& name)
-{
-    auto rows = db.executeQuery(QStringLiteral("SELECT id FROM devicePlaylist WHERE playlistName = ? AND playlistState = ?"),
-                                {name, 1});
-    return rows && rows->next() ? rows->stringForColumn(QStringLiteral("id")) : QString();
-}
-
-bool insertMapRow(PCDeviceSyncDatabase& db, const QString& playlistID, const PCDeviceMusicPtr& song)
-{
-    return db.executeUpdate(
-        QStringLiteral("INSERT INTO deviceMapPlaylist (id,playlistID,musicID,deviceMediaPath,deviceModificationDate,"
-                       "deviceMediaSize) VALUES(?,?,?,?,?,?)"),
-        {DCCommonUtility::createUUID(), playlistID, song->musicID(), song->deviceMediaPath(),
-         secondsOf(song->deviceMediaModifiedDate()), qint64(song->size())});
-}
-
-void updateSyncDate(PCDeviceSyncDatabase& db, const PCPlaylistPtr& playlist)
-{
-    db.executeUpdate(QStringLiteral("UPDATE devicePlaylist SET playlistSyncDate = ? WHERE id = ?"),
-                     {secondsOf(playlist->lastSyncedDate()), playlist->hostPlaylistID()});
-}
-
-// The music option's list of playlists on the phone, changed and saved.
-void keepSyncedPlaylist(const PCDeviceSyncRecordPtr& record, const QString& playlistID, bool onPhone)
-{
-    const PhonePtr phone = record->syncDevice();
-    if (!phone || phone->deviceMediaDataArray().isEmpty())
-        return;
-    const PCDeviceMediaDataPtr music = phone->deviceMediaDataArray().at(0);
-    PCDeviceMediaSyncOption option = music->syncOption();
-    QVariantList synced = option.syncArray();
-    const bool listed = synced.contains(QVariant(playlistID));
-    if (listed == onPhone)
-        return;
-    if (onPhone)
-        synced.append(playlistID);
-    else
-        synced.removeAll(QVariant(playlistID));
-    option.setSyncArray(synced);
-    music->setSyncOption(option);
-    if (record->syncDatabase())
-        record->syncDatabase()->backupSyncDevice(*phone);
 }
 
 } // namespace
@@ -433,25 +252,18 @@ void PCDeviceTask::syncDevicePlaylistThread(const QVariantMap& task)
                       {QStringLiteral("object"), QVariantMap{{QStringLiteral("delegate"),
                                                               QVariant::fromValue(weak_from_this())},
                                                              {QStringLiteral("title"), sendingTitle()}}}});
-    const PhonePtr phone = task.value(PCDeviceTaskKey::device).value<PhonePtr>();
-    const PCDevicePtr phoneDevice = phone ? phone->device() : nullptr;
+    const PlaylistTask started = playlistTaskOf(task, engineDatabaseOf);
+    const auto& [phone, phoneDevice, record, syncUserData] = started;
+    const PCDeviceSyncDatabasePtr& db = started.database();
     const QStringList musics = task.value(PCDeviceTaskKey::musics).toStringList();
-    const auto record = std::make_shared<PCDeviceSyncRecord>();
-    record->setSyncDatabase(engineDatabaseOf(phone));
-    record->setSyncDevice(phone);
-    const PCDeviceSyncDatabasePtr db = record->syncDatabase();
     const auto cancelled = [this] { return isCancel(); };
-    const QVariant syncUserData = QVariant::fromValue(record);
 
     if (task.value(PCDeviceTaskKey::syncWholePlaylist).toBool()) {
         const QStringList names = task.value(PCDeviceTaskKey::playlists).toStringList();
         if (db && phoneDevice) {
             QList<PCPlaylistPtr> playlists;
             db->executeSqlIngBlock([&](PCDeviceSyncDatabase& database) {
-                qint64 total = 0;
-                for (const QString& name : names)
-                    total += memberCountOfNamed(database, name);
-                record->setSyncItems(total);
+                record->setSyncItems(memberCountOfNames(database, names));
                 for (const QString& name : names) {
                     if (cancelled())
                         break;
@@ -473,19 +285,7 @@ void PCDeviceTask::syncDevicePlaylistThread(const QVariantMap& task)
         }
     } else {
         const QString name = task.value(PCDeviceTaskKey::playlistName).toString();
-        PCPlaylistPtr playlist;
-        if (db) {
-            db->executeSqlIngBlock([&](PCDeviceSyncDatabase& database) {
-                playlist = playlistRecordNamed(database, name, false);
-                if (!playlist)
-                    return;
-                playlist->setMusics(songsOfIDs(musics));
-                record->setSyncItems(musics.size());
-            });
-        }
-        if (!playlist)
-            PCLogControl::outputLog("syncDevicePlaylistThread: cannot find playlist[%s] in devicePlaylist",
-                                    qPrintable(name));
+        const PCPlaylistPtr playlist = playlistWithSongs(db, name, musics, *record, "syncDevicePlaylistThread");
         if (playlist && phoneDevice && !cancelled()) {
             phoneDevice->devicePlaylists(true);
             phoneDevice->syncPlaylist(playlist, phone->deviceStorage(), 3, false, this, syncUserData);
@@ -518,14 +318,10 @@ void PCDeviceTask::removeDevicePlaylistThread(const QVariantMap& task)
                       {QStringLiteral("object"), QVariantMap{{QStringLiteral("delegate"),
                                                               QVariant::fromValue(weak_from_this())},
                                                              {QStringLiteral("title"), removingTitle()}}}});
-    const PhonePtr phone = task.value(PCDeviceTaskKey::device).value<PhonePtr>();
-    const PCDevicePtr phoneDevice = phone ? phone->device() : nullptr;
-    const auto record = std::make_shared<PCDeviceSyncRecord>();
-    record->setSyncDatabase(engineDatabaseOf(phone));
-    record->setSyncDevice(phone);
-    const PCDeviceSyncDatabasePtr db = record->syncDatabase();
+    const PlaylistTask started = playlistTaskOf(task, engineDatabaseOf);
+    const auto& [phone, phoneDevice, record, syncUserData] = started;
+    const PCDeviceSyncDatabasePtr& db = started.database();
     const auto cancelled = [this] { return isCancel(); };
-    const QVariant syncUserData = QVariant::fromValue(record);
     qint64 count = 0;
 
     if (task.value(PCDeviceTaskKey::removeWholePlaylist).toBool()) {
@@ -533,10 +329,7 @@ void PCDeviceTask::removeDevicePlaylistThread(const QVariantMap& task)
         count = names.size();
         if (db && phoneDevice) {
             db->executeSqlIngBlock([&](PCDeviceSyncDatabase& database) {
-                qint64 total = 0;
-                for (const QString& name : names)
-                    total += memberCountOfNamed(database, name);
-                record->setSyncItems(total);
+                record->setSyncItems(memberCountOfNames(database, names));
             });
             for (const QString& name : names) {
                 if (cancelled())
@@ -558,19 +351,7 @@ void PCDeviceTask::removeDevicePlaylistThread(const QVariantMap& task)
     } else {
         const QString name = task.value(PCDeviceTaskKey::playlistName).toString();
         const QStringList musics = task.value(PCDeviceTaskKey::musics).toStringList();
-        PCPlaylistPtr playlist;
-        if (db) {
-            db->executeSqlIngBlock([&](PCDeviceSyncDatabase& database) {
-                playlist = playlistRecordNamed(database, name, false);
-                if (!playlist)
-                    return;
-                playlist->setMusics(songsOfIDs(musics));
-                record->setSyncItems(musics.size());
-            });
-        }
-        if (!playlist)
-            PCLogControl::outputLog("removeDevicePlaylistThread: cannot find playlist[%s] in devicePlaylist",
-                                    qPrintable(name));
+        const PCPlaylistPtr playlist = playlistWithSongs(db, name, musics, *record, "removeDevicePlaylistThread");
         if (playlist && phoneDevice && !cancelled()) {
             phoneDevice->devicePlaylists(true);
             phoneDevice->syncPlaylist(playlist, phone->deviceStorage(), 4, true, this, syncUserData);
@@ -586,7 +367,7 @@ void PCDeviceTask::removeDevicePlaylistThread(const QVariantMap& task)
     // Removal errors stop the work but are never reported.
     const QVariant userData = task.value(PCDeviceTaskKey::userData);
     QVariantMap result;
-    if (hasElements(userData))
+    if (holdsElements(userData))
         result.insert(PCDeviceTaskKey::userData, userData);
     result.insert(kResultDevice, QVariant::fromValue(phone));
     OBLMainThread::async([self = shared_from_this(), result] { self->removePlaylistFinished(result); });
@@ -674,85 +455,33 @@ void PCDeviceTask::playlistSyncingDidStart(const PCPlaylistPtr&, int, const QVar
 bool PCDeviceTask::syncing(const PCDeviceMusicPtr& song, const PCPlaylistPtr&, qint64, qint64, int syncOperation,
                            const QVariant& userData)
 {
-    const PCDeviceSyncRecordPtr record = recordOf(userData);
+    const PCDeviceSyncRecordPtr record = syncRecordOf(userData);
     if (isCancel() || !song || !record)
         return false;
-    if ((syncOperation == 1 || syncOperation == 3 || syncOperation == 4) && record->syncDatabase()) {
-        record->syncDatabase()->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
-            auto rows = db.executeQuery(
-                QStringLiteral("SELECT * FROM localDevice WHERE (localFileID = ? AND fileGroup = ?)"),
-                {song->mediaID(), QString()});
-            if (rows && rows->next()) {
-                song->setType(1);
-                song->setHostMediaPath(rows->stringForColumn(QStringLiteral("localFilePath")));
-                song->setHostMediaModifiedDate(
-                    dateOfSeconds(rows->doubleForColumn(QStringLiteral("localModificationDate"))));
-                song->setDeviceMediaPath(rows->stringForColumn(QStringLiteral("deviceFilePath")));
-                song->setDeviceMediaModifiedDate(
-                    dateOfSeconds(rows->doubleForColumn(QStringLiteral("deviceModificationDate"))));
-                return;
-            }
-            rows.close();
-            const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
-            const auto files = store->fetchMediaFiles(store->contextForCurrentThread(),
-                                                      VLPredicate::equal(QStringLiteral("mediaID"), song->mediaID()),
-                                                      {}, 1);
-            if (files.isEmpty())
-                return;
-            const auto& file = files.first();
-            const QString mediaPath = file->mediaPath().value_or(QString());
-            song->setType(1);
-            song->setHostMediaPath(mediaPath);
-            song->setHostMediaModifiedDate(file->mediaDate().value_or(QDateTime()));
-            song->setDeviceMediaPath(QStringLiteral("@") + QFileInfo(mediaPath).path());
-        });
-    }
+    prepareSong(*record, song, syncOperation);
     return true;
 }
 
 void PCDeviceTask::synced(const PCDeviceMusicPtr& song, const PCPlaylistPtr&, qint64, qint64, const OBLError& error,
                           int syncOperation, const QVariant& userData)
 {
-    const PCDeviceSyncRecordPtr record = recordOf(userData);
+    const PCDeviceSyncRecordPtr record = syncRecordOf(userData);
     if (!record)
         return;
     record->setSyncingItem(record->syncingItem() + 1);
-    postNotification(progressUpdate(record->syncingItem(), record->syncItems(),
-                                    syncOperation == 4 || syncOperation == 6
-                                        ? OBLLocalization::localizedString(QStringLiteral("Removing_Content"), {},
-                                                                           QStringLiteral("Removing..."))
-                                        : sendingTitle()));
+    postNotification(progressUpdate(record->syncingItem(), record->syncItems(), syncedTitle(syncOperation)));
     if (isErrorSet(error)) {
         record->setSyncError(error);
         setCancelled();
         return;
     }
-    if ((syncOperation != 1 && syncOperation != 3) || !song || !record->syncDatabase())
-        return;
-    record->syncDatabase()->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
-        QString localFileID;
-        bool found = false;
-        {
-            auto rows = db.executeQuery(QStringLiteral("SELECT localFileID FROM localDevice WHERE deviceFilePath = ?"),
-                                        {song->deviceMediaPath()});
-            if (rows && rows->next()) {
-                found = true;
-                localFileID = rows->stringForColumn(QStringLiteral("localFileID"));
-            }
-        }
-        if (found)
-            db.updateLocalDevice(song->hostMediaPath(), secondsOf(song->hostMediaModifiedDate()),
-                                 secondsOf(song->deviceMediaModifiedDate()), localFileID);
-        else
-            db.insertIntoLocalDevice(song->mediaID(), song->hostMediaPath(), secondsOf(song->hostMediaModifiedDate()),
-                                     song->deviceMediaPath(), secondsOf(song->deviceMediaModifiedDate()), QString());
-    });
+    recordSyncedSong(*record, song, syncOperation);
 }
 
 void PCDeviceTask::playlistSyncingFinished(const PCPlaylistPtr& playlist, qint64, int syncOperation,
                                            const OBLError& error, const QVariant& userData)
 {
-    const PCDeviceSyncRecordPtr record = recordOf(userData);
+    const PCDeviceSyncRecordPtr record = syncRecordOf(userData);
     if (!record || !playlist)
         return;
     if (isErrorSet(error)) {
@@ -760,117 +489,7 @@ void PCDeviceTask::playlistSyncingFinished(const PCPlaylistPtr& playlist, qint64
         setCancelled();
         return;
     }
-    keepSyncedPlaylist(record, playlist->hostPlaylistID(), true);
-    const PCDeviceSyncDatabasePtr db = record->syncDatabase();
-    if (db) {
-        switch (syncOperation) {
-        case 1:
-        case 3:
-        case 4: {
-            bool found = false;
-            // The playlist's phone mapping follows the phone, as one unit:
-            // a copy replaces it, an addition upserts by phone path, a
-            // removal drops the songs that left.
-            db->executeSqlIngBlock([&](PCDeviceSyncDatabase& database) {
-                const QString id = stateOnePlaylistID(database, playlist->playlistName());
-                if (id.isEmpty())
-                    return;
-                found = true;
-                const bool inTransaction = database.beginTransaction();
-                if (syncOperation == 1)
-                    database.executeUpdate(QStringLiteral("DELETE FROM deviceMapPlaylist WHERE playlistID = ?"), {id});
-                for (const PCDeviceMusicPtr& song : playlist->deviceMusics()) {
-                    if (syncOperation == 1) {
-                        insertMapRow(database, id, song);
-                    } else if (syncOperation == 3) {
-                        QString rowID;
-                        {
-                            auto rows = database.executeQuery(
-                                QStringLiteral("SELECT id FROM deviceMapPlaylist WHERE playlistID = ? AND deviceMediaPath = ?"),
-                                {id, song->deviceMediaPath()});
-                            if (rows && rows->next())
-                                rowID = rows->stringForColumn(QStringLiteral("id"));
-                        }
-                        if (rowID.isEmpty())
-                            insertMapRow(database, id, song);
-                        else
-                            database.executeUpdate(
-                                QStringLiteral("UPDATE deviceMapPlaylist SET musicID = ?, deviceModificationDate = "
-                                               "?,deviceMediaSize = ? WHERE id = ?"),
-                                {song->musicID(), secondsOf(song->deviceMediaModifiedDate()), qint64(song->size()),
-                                 rowID});
-                    } else {
-                        database.executeUpdate(
-                            QStringLiteral("DELETE FROM deviceMapPlaylist WHERE playlistID = ? AND deviceMediaPath = ?"),
-                            {id, song->deviceMediaPath()});
-                    }
-                }
-                if (inTransaction)
-                    database.commit();
-            });
-            if (found || syncOperation == 1)
-                poolStepOf(playlist);
-            db->executeSqlIngBlock([&](PCDeviceSyncDatabase& database) { updateSyncDate(database, playlist); });
-            break;
-        }
-        case 6: {
-            QList<PCMapItem> items;
-            QStringList otherPlaylists;
-            db->executeSqlIngBlock([&](PCDeviceSyncDatabase& database) {
-                QList<std::pair<QString, int>> rows;
-                {
-                    auto found = database.executeQuery(
-                        QStringLiteral("SELECT id,playlistState FROM devicePlaylist WHERE playlistName = ?"),
-                        {playlist->playlistName()});
-                    while (found && found->next())
-                        rows.append({found->stringForColumn(QStringLiteral("id")),
-                                     found->intForColumn(QStringLiteral("playlistState"))});
-                }
-                const bool inTransaction = database.beginTransaction();
-                for (const auto& [id, state] : rows) {
-                    if (state != 0) {
-                        database.executeUpdate(QStringLiteral("UPDATE devicePlaylist SET playlistSyncDate = ? WHERE id = ?"),
-                                               {0, id});
-                    } else {
-                        database.executeUpdate(QStringLiteral("DELETE FROM devicePlaylist WHERE id = ?"), {id});
-                        database.executeUpdate(QStringLiteral("DELETE FROM devicePlaylistIDs WHERE playlistID = ?"),
-                                               {id});
-                    }
-                    database.executeUpdate(QStringLiteral("DELETE FROM deviceMapPlaylist WHERE playlistID = ?"), {id});
-                }
-                if (inTransaction)
-                    database.commit();
-                for (const PCDeviceMusicPtr& song : playlist->musics()) {
-                    if (!song)
-                        continue;
-                    if (auto file = PCMapPool::mediaFromCollection(song->mediaID(), 0))
-                        items.append(file);
-                    auto members = database.executeQuery(
-                        QStringLiteral("SELECT playlistID,musicID FROM devicePlaylistIDs WHERE musicID = ?"),
-                        {song->mediaID()});
-                    while (members && members->next()) {
-                        const QString other = members->stringForColumn(QStringLiteral("playlistID"));
-                        if (other != playlist->hostPlaylistID())
-                            otherPlaylists.append(other);
-                    }
-                }
-            });
-            // The pool reads the database itself: asked outside the block.
-            for (const QString& other : otherPlaylists) {
-                auto holding = std::make_shared<PCPlaylist>();
-                holding->setHostPlaylistID(other);
-                PCMapPool::sharedPCMapPool()->updatePlaylistStatus(QList<PCPlaylistPtr>{holding});
-            }
-            if (!items.isEmpty())
-                PCMapPool::sharedPCMapPool()->updateMusicStatusInPlaylist(items, true);
-            keepSyncedPlaylist(record, playlist->hostPlaylistID(), false);
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    PCMapPool::sharedPCMapPool()->updatePlaylistStatus(QList<PCPlaylistPtr>{playlist});
+    finishPlaylist(*record, playlist, syncOperation);
 }
 
 bool PCDeviceTask::deviceMapPlaylistsUpdated(const QList<DevicePlaylistPtr>& playlists)
