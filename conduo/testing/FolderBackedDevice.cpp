@@ -17,6 +17,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <sys/stat.h>
+
 namespace {
 
 // What the emulated phone leaves to the phone maker's Android application;
@@ -53,6 +55,27 @@ QString withoutTrailingSlash(const QString& path)
 bool isInside(const QString& path, const QString& folder)
 {
     return path == folder || path.startsWith(folder + u'/');
+}
+
+enum class BelowFolder { NoLink, NoFolder, Unsure };
+
+// Walks the components of folder/parts that exist, from the folder down,
+// without following links.
+BelowFolder linkBelowFolder(const QString& folder, const QStringList& parts)
+{
+    QByteArray path = QFile::encodeName(folder);
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? BelowFolder::NoFolder : BelowFolder::Unsure;
+    for (const QString& part : parts) {
+        path += '/';
+        path += QFile::encodeName(part);
+        if (::lstat(path.constData(), &status) != 0)
+            return errno == ENOENT || errno == ENOTDIR ? BelowFolder::NoLink : BelowFolder::Unsure;
+        if (S_ISLNK(status.st_mode))
+            return BelowFolder::Unsure;
+    }
+    return BelowFolder::NoLink;
 }
 
 // The phone's own names for its volumes.
@@ -229,7 +252,16 @@ QString FolderBackedDevice::hostPathOf(const QString& devicePath, OBLError* erro
     const QString folder = holder->folder;
     const QString hostPath = parts.isEmpty() ? folder : folder + u'/' + parts.join(u'/');
     // A link below the folder may lead out of it: what exists of the path
-    // must resolve inside the folder.
+    // must resolve inside the folder. A path with no link below the folder
+    // stays inside it; lstat tells that without resolving every component.
+    switch (linkBelowFolder(folder, parts)) {
+    case BelowFolder::NoLink:
+        return hostPath;
+    case BelowFolder::NoFolder:
+        return refuse();
+    case BelowFolder::Unsure:
+        break;
+    }
     const QString realFolder = QFileInfo(folder).canonicalFilePath();
     if (realFolder.isEmpty())
         return refuse();

@@ -17,13 +17,13 @@
 #include "PCDeviceSyncDatabase.h"
 #include "PCDeviceSyncDatabaseMgr.h"
 #include "PCSyncDevice.h"
+#include "VLResultSet.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QEventLoop>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -40,8 +40,14 @@ constexpr int kFileSize = 4'096;
 class CountingRunner : public IndicatorOpDeviceTask
 {
 public:
-    void taskQueueFinish(const std::shared_ptr<PCSyncDevice>&) override { ++finished; }
+    void taskQueueFinish(const std::shared_ptr<PCSyncDevice>&) override
+    {
+        ++finished;
+        if (QEventLoop* loop = waiting.load())
+            QMetaObject::invokeMethod(loop, &QEventLoop::quit, Qt::QueuedConnection);
+    }
     std::atomic<int> finished{0};
+    std::atomic<QEventLoop*> waiting{nullptr};
 };
 
 struct Fixture
@@ -116,19 +122,16 @@ struct Fixture
         const QVariantMap task{{PCDeviceTaskKey::operationType, 2},
                                {PCDeviceTaskKey::device, QVariant::fromValue(phone)},
                                {PCDeviceTaskKey::media, QVariant::fromValue(records())}};
-        const int before = runner->finished.load();
+        // The main thread sleeps in its event loop, as in the application,
+        // woken only by the engine's work and by the runner's word.
+        QEventLoop loop;
+        runner->waiting = &loop;
         const auto start = std::chrono::steady_clock::now();
         holder.addTask(PCDeviceTaskTypeSendMedia, task, queue, runner);
-        // The main thread sleeps in its event loop, as in the application.
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (runner->finished.load() != before)
-                loop.quit();
-        });
-        poll.start(1);
         loop.exec();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto end = std::chrono::steady_clock::now();
+        runner->waiting = nullptr;
+        return std::chrono::duration<double>(end - start).count();
     }
 
     // The device object alone, file by file on this thread: what the engine
@@ -140,6 +143,17 @@ struct Fixture
         for (const PCDeviceMediaPtr& record : media)
             device->sendMedia(record, QStringLiteral("internalStorage"), nullptr, nullptr);
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    int sentFiles() const
+    {
+        return int(QDir(phoneRoot + QStringLiteral("/mobile/music")).entryList(QDir::Files).size());
+    }
+
+    int recordedFiles() const
+    {
+        auto rows = database->executeQuery(QStringLiteral("SELECT count(*) FROM localDevice"));
+        return rows && rows->next() ? rows->intForColumnIndex(0) : -1;
     }
 
     double copyAll() const
@@ -160,18 +174,23 @@ void BM_SendFiles(benchmark::State& state)
         g_fixture = std::make_unique<Fixture>();
     Fixture& fixture = *g_fixture;
     for (auto _ : state) {
+        // Each side starts from the same emptied folders: a file system
+        // that has just freed many files is slower to create new ones.
         fixture.reset();
-        const double engine = fixture.sendAll();
         const double copy = fixture.copyAll();
         fixture.reset();
+        const double engine = fixture.sendAll();
+        const int sent = fixture.sentFiles();
+        const int recorded = fixture.recordedFiles();
+        fixture.reset();
         const double direct = fixture.sendDirectly();
-        const int sent = int(QDir(fixture.phoneRoot + QStringLiteral("/mobile/music")).entryList(QDir::Files).size());
         state.counters["engine_files_per_s"] = kFiles / engine;
         state.counters["copy_files_per_s"] = kFiles / copy;
         state.counters["device_files_per_s"] = kFiles / direct;
         state.counters["ratio"] = copy / engine;
         state.counters["ratio_to_device"] = direct / engine;
         state.counters["sent"] = sent;
+        state.counters["recorded"] = recorded;
     }
     while (fixture.queue->operationCount() > 0) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);

@@ -58,6 +58,45 @@ void engineOnMainThread(std::function<void()> work)
         OBLMainThread::async(std::move(work));
 }
 
+QString engineUnsharedText(const QString& text)
+{
+    return text.isNull() ? QString() : QString(text.constData(), text.size());
+}
+
+// A copy of a value that shares no text with it. A notification posted to
+// the main thread is released there inside Qt, whose reference counting the
+// thread checker does not see; the poster's own copies are released here,
+// after the post. Texts owned by the posted value alone leave nothing that
+// both threads release.
+QVariant engineUnsharedCopy(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return engineUnsharedText(value.toString());
+    case QMetaType::QStringList: {
+        QStringList texts;
+        for (const QString& text : value.toStringList())
+            texts.append(engineUnsharedText(text));
+        return texts;
+    }
+    case QMetaType::QVariantList: {
+        QVariantList values;
+        for (const QVariant& item : value.toList())
+            values.append(engineUnsharedCopy(item));
+        return values;
+    }
+    case QMetaType::QVariantMap: {
+        QVariantMap values;
+        const QVariantMap source = value.toMap();
+        for (auto it = source.cbegin(); it != source.cend(); ++it)
+            values.insert(engineUnsharedText(it.key()), engineUnsharedCopy(it.value()));
+        return values;
+    }
+    default:
+        return value;
+    }
+}
+
 void enginePostOnMainThread(const QString& name, const QVariant& object)
 {
     IndicatorOp::_postNotification({{QStringLiteral("notification"), name}, {QStringLiteral("object"), object}});
@@ -76,6 +115,31 @@ void engineRefreshStorage(const PCSyncDevicePtr& phone)
 }
 
 constexpr std::chrono::milliseconds engineSettleDelay{200};
+
+// The bar shows whole percents and the number of waiting tasks. A file that
+// changes neither would repaint the same bar at the price of a trip to the
+// main thread, which on a task of many small files costs more than the
+// files. The end of a task always reports: it is where the bar settles.
+class EngineProgressSteps
+{
+public:
+    bool changesBar(float progress, int waiting)
+    {
+        const double fraction = progress <= 0.0f ? 0.01 : double(progress);
+        if (fraction >= 1.0)
+            return true;
+        QString percent = QString::number(100.0 * fraction, 'f', 0);
+        if (percent == m_percent && waiting == m_waiting)
+            return false;
+        m_percent = std::move(percent);
+        m_waiting = waiting;
+        return true;
+    }
+
+private:
+    QString m_percent;
+    int m_waiting = -1;
+};
 
 } // namespace
 
@@ -295,7 +359,7 @@ void IndicatorOp::_postNotification(const QVariantMap& notification)
     if (name.isEmpty())
         return;
     OBLNotification posted =
-        OBLNotification::make(name, notification.value(QStringLiteral("object")));
+        OBLNotification::make(name, engineUnsharedCopy(notification.value(QStringLiteral("object"))));
     const auto center = OBLNotificationCenter::defaultCenter();
     if (OBLMainThread::isMainThread())
         center->post(posted);
@@ -328,6 +392,7 @@ bool IndicatorOp::_sendMedia(const QVariantMap& task)
         phone ? PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr()->openDeviceDB(phone->deviceUUID()) : nullptr;
 
     const qsizetype count = media.size();
+    EngineProgressSteps progressSteps;
     for (qsizetype i = 0; i < count && device && !isCancelled(); ++i) {
         const PCDeviceMediaPtr& record = media.at(i);
         OBLError error;
@@ -361,7 +426,9 @@ bool IndicatorOp::_sendMedia(const QVariantMap& task)
             _sendMediaFinished(result, task);
             return true;
         }
-        setProcess(PCDeviceTaskTypeSendMedia, float(i + 1) / float(count));
+        const float progress = float(i + 1) / float(count);
+        if (progressSteps.changesBar(progress, getTaskCount()))
+            setProcess(PCDeviceTaskTypeSendMedia, progress);
     }
     engineRefreshStorage(phone);
     const int operationType = task.value(PCDeviceTaskKey::operationType).toInt();
@@ -386,6 +453,7 @@ bool IndicatorOp::_removeMedia(const QVariantMap& task)
         database = PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr()->openDeviceDB(phone->deviceUUID());
 
     const qsizetype count = media.size();
+    EngineProgressSteps progressSteps;
     for (qsizetype i = 0; i < count && device && !isCancelled(); ++i) {
         const PCDeviceMediaPtr& record = media.at(i);
         OBLError error;
@@ -404,7 +472,9 @@ bool IndicatorOp::_removeMedia(const QVariantMap& task)
         }
         if (database)
             database->deleteFromLocalDeviceWithLocalID(record->mediaID());
-        setProcess(PCDeviceTaskTypeRemoveMedia, float(i + 1) / float(count));
+        const float progress = float(i + 1) / float(count);
+        if (progressSteps.changesBar(progress, getTaskCount()))
+            setProcess(PCDeviceTaskTypeRemoveMedia, progress);
     }
     engineRefreshStorage(phone);
     if (!isCancelled()) {

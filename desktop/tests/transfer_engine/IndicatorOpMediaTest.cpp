@@ -2,6 +2,9 @@
 // and its real sync database.
 #include "EngineTestSupport.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 namespace enginetest {
 namespace {
 
@@ -103,6 +106,54 @@ TEST_F(IndicatorOpMediaTest, sendRecordsFilesAndStatuses)
     ASSERT_TRUE(name);
     EXPECT_TRUE(name->toString().startsWith(text("RightMenu_SendToDevice")));
     EXPECT_GT(name->toString().size(), text("RightMenu_SendToDevice").size());
+}
+
+// The bar is repainted when what it shows changes: each whole percent of a
+// long task, and a task handed over in the middle even when the percent
+// stays.
+TEST_F(IndicatorOpMediaTest, aLongTaskShowsWholePercentsAndNewWaitingTasks)
+{
+    constexpr int files = 300;
+    QTemporaryDir library;
+    QList<PCDeviceMediaPtr> media;
+    for (int i = 0; i < files; ++i) {
+        const QString path = library.filePath(QStringLiteral("song %1.mp3").arg(i));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        auto record = std::make_shared<PCDeviceMedia>();
+        record->setMediaID(QStringLiteral("long-%1").arg(i));
+        record->setType(1);
+        record->setHostMediaPath(path);
+        record->setDeviceMediaPath(QStringLiteral("@"));
+        media.append(record);
+    }
+    const auto half = std::make_shared<DeviceGate>();
+    const auto next = std::make_shared<DeviceGate>();
+    device->script({{.operation = QStringLiteral("sendFile"), .atCall = 151, .gate = half},
+                    {.operation = QStringLiteral("sendFile"), .atCall = 152, .gate = next}});
+    handOver(PCDeviceTaskTypeSendMedia, mediaTask(media, {}));
+    const QString sending = text("Sending_File_To_Device");
+
+    ASSERT_TRUE(half->waitForArrivals(1));
+    const auto op = holder.op();
+    ASSERT_TRUE(barOf(op));
+    EXPECT_EQ(barOf(op)->title(), sending + QStringLiteral(" 50% "));
+    // The bar may trail the files done by less than the percent it shows.
+    EXPECT_NEAR(barOf(op)->fraction(), 0.5, 0.01);
+    handOver(PCDeviceTaskTypeSendMedia, mediaTask({sendRecord(photo2, 2)}, {}));
+    half->open();
+
+    // 151 of 300 still reads 50 %, but one task now waits.
+    ASSERT_TRUE(next->waitForArrivals(1));
+    EXPECT_EQ(barOf(op)->title(), sending + QStringLiteral(" 50% ") +
+                                      text("Remain_Task").replace(QLatin1String("%d"), QStringLiteral("1")));
+    next->open();
+    ASSERT_TRUE(waitForFinishes(2));
+    int recorded = 0;
+    for (const auto& [id, path] : localDeviceRows())
+        recorded += id.startsWith(QLatin1String("long-")) ? 1 : 0;
+    EXPECT_EQ(recorded, files);
 }
 
 TEST_F(IndicatorOpMediaTest, quickHandOversShareOneOperation)
