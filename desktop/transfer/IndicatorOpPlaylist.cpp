@@ -23,14 +23,6 @@ using namespace PCPlaylistTransferSteps;
 
 // Once a song failed, the sync ends with "user cancelled" because the engine
 // stopped it: that must not hide the failure the user is to be told of.
-void storeSyncError(PCDeviceSyncRecord& record, const OBLError& error)
-{
-    const bool ownCancel = error.domain() == DCDomain && error.code() == 1;
-    if (ownCancel && isErrorSet(record.syncError()))
-        return;
-    record.setSyncError(error);
-}
-
 // The engine's playlist tasks use the database of the phone's sync engine.
 PlaylistTask enginePlaylistTaskOf(const QVariantMap& task)
 {

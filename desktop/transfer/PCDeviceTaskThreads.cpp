@@ -471,7 +471,7 @@ void PCDeviceTask::synced(const PCDeviceMusicPtr& song, const PCPlaylistPtr&, qi
     record->setSyncingItem(record->syncingItem() + 1);
     postNotification(progressUpdate(record->syncingItem(), record->syncItems(), syncedTitle(syncOperation)));
     if (isErrorSet(error)) {
-        record->setSyncError(error);
+        storeSyncError(*record, error);
         setCancelled();
         return;
     }
@@ -485,7 +485,7 @@ void PCDeviceTask::playlistSyncingFinished(const PCPlaylistPtr& playlist, qint64
     if (!record || !playlist)
         return;
     if (isErrorSet(error)) {
-        record->setSyncError(error);
+        storeSyncError(*record, error);
         setCancelled();
         return;
     }

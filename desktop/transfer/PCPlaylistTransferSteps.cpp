@@ -1,6 +1,7 @@
 #include "PCPlaylistTransferSteps.h"
 
 #include "DCCommonUtility.h"
+#include "DCError.h"
 #include "DevicePlaylistSyncDelegate.h"
 #include "HubrixNotifications.h"
 #include "IndicatorOp.h"
@@ -430,6 +431,14 @@ void finishPlaylist(const PCDeviceSyncRecord& record, const PCPlaylistPtr& playl
         break;
     }
     PCMapPool::sharedPCMapPool()->updatePlaylistStatus(QList<PCPlaylistPtr>{playlist});
+}
+
+void storeSyncError(PCDeviceSyncRecord& record, const OBLError& error)
+{
+    const bool ownCancel = error.domain() == DCDomain && error.code() == 1;
+    if (ownCancel && isErrorSet(record.syncError()))
+        return;
+    record.setSyncError(error);
 }
 
 } // namespace PCPlaylistTransferSteps

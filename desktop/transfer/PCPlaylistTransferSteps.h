@@ -81,5 +81,8 @@ void recordSyncedSong(const PCDeviceSyncRecord& record, const std::shared_ptr<PC
 // After a playlist synced without error: the music option's list of
 // playlists on the phone, the phone mapping, the sync date and the pool.
 void finishPlaylist(const PCDeviceSyncRecord& record, const std::shared_ptr<PCPlaylist>& playlist, int syncOperation);
+// Keeps the first error of a sync: the "user cancelled" that follows when
+// a failed song stops the sync must not replace the song's own error.
+void storeSyncError(PCDeviceSyncRecord& record, const OBLError& error);
 
 } // namespace PCPlaylistTransferSteps
