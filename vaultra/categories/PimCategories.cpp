@@ -1,6 +1,9 @@
 #include "PimCategories.h"
 
 #include "BARCategoryTable.h"
+#include "CalendarIO.h"
+#include "CalendarSyncMac.h"
+#include "CalendarSyncPhone.h"
 #include "MirelNotesIO.h"
 #include "MirelNotesSyncMac.h"
 #include "MirelNotesSyncPhone.h"
@@ -27,6 +30,8 @@ BARCategoryTable::Pair pimPair(BARIOKind kind)
 
 void PimCategories::install(BARCategoryTable& table)
 {
+    table.makeIO[std::size_t(BARIOKind::Calendar)] = pimIOMaker<CalendarIO>();
+    table.pairs[std::size_t(BARCategory::Calendar)] = pimPair<CalendarSyncPhone, CalendarSyncMac>(BARIOKind::Calendar);
     table.makeIO[std::size_t(BARIOKind::MirelNotes)] = pimIOMaker<MirelNotesIO>();
     table.pairs[std::size_t(BARCategory::MirelNotes)] =
         pimPair<MirelNotesSyncPhone, MirelNotesSyncMac>(BARIOKind::MirelNotes);
