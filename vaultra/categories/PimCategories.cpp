@@ -1,6 +1,9 @@
 #include "PimCategories.h"
 
 #include "BARCategoryTable.h"
+#include "BookmarkVeldra5IO.h"
+#include "BookmarkVeldra5SyncMac.h"
+#include "BookmarkVeldra5SyncPhone.h"
 #include "CalendarIO.h"
 #include "CalendarSyncMac.h"
 #include "CalendarSyncPhone.h"
@@ -32,6 +35,13 @@ void PimCategories::install(BARCategoryTable& table)
 {
     table.makeIO[std::size_t(BARIOKind::Calendar)] = pimIOMaker<CalendarIO>();
     table.pairs[std::size_t(BARCategory::Calendar)] = pimPair<CalendarSyncPhone, CalendarSyncMac>(BARIOKind::Calendar);
+    table.makeIO[std::size_t(BARIOKind::BookmarkVeldra5)] = pimIOMaker<BookmarkVeldra5IO>();
+    table.pairs[std::size_t(BARCategory::BookmarkVeldra5)] =
+        pimPair<BookmarkVeldra5SyncPhone, BookmarkVeldra5SyncMac>(BARIOKind::BookmarkVeldra5);
+    table.isFolderSupported = [](DeviceIO& io) {
+        auto* bookmarks = dynamic_cast<BookmarkVeldra5IO*>(&io);
+        return bookmarks && bookmarks->isFolderSupported();
+    };
     table.makeIO[std::size_t(BARIOKind::MirelNotes)] = pimIOMaker<MirelNotesIO>();
     table.pairs[std::size_t(BARCategory::MirelNotes)] =
         pimPair<MirelNotesSyncPhone, MirelNotesSyncMac>(BARIOKind::MirelNotes);
