@@ -4,6 +4,9 @@
 // data, the store's own package and archives that reach outside.
 #include "AppSettingIO.h"
 #include "AppSettingInfo.h"
+#include "AppSettingNewIO.h"
+#include "AppSettingNewSyncMac.h"
+#include "AppSettingNewSyncPhone.h"
 #include "AppSettingSyncMac.h"
 #include "AppSettingSyncPhone.h"
 #include "BackupDefaults.h"
@@ -15,6 +18,7 @@
 #include "SyncOperation.h"
 
 #include "DCDevice.h"
+#include "DCLogCapture.h"
 #include "DCStubServer.h"
 #include "OBLManualClock.h"
 #include "OBLSingleton.h"
@@ -300,4 +304,41 @@ TEST_F(vaultraPimStub, anArchiveEntryThatLeavesItsFolderRefusesTheWholeArchive)
                  {"", false}, {"..", false}, {"name with space", false}};
     for (const auto& n : names)
         EXPECT_EQ(AppSettingSyncMac::isPackageName(QString::fromUtf8(n.name)), n.accepted) << n.name;
+}
+
+TEST_F(vaultraPimStub, theSingleArchiveFormKeepsThePhonesReplyAndRefusesToRestoreIt)
+{
+    stub.serveHandler("AppService/getBasicAppInfos", [](const DCStubRequest&) {
+        return DCStubReply::ok("<?xml version=\"1.0\" encoding=\"UTF-8\"?><BasicAppInfos xmlns=\"urn:pavex:ruv:webservices\">"
+                               + appInfo("com.example.first", 0x8000, "First") + appInfo("com.example.noflag", 0, "Agent")
+                               + "</BasicAppInfos>");
+    });
+    QByteArray asked;
+    stub.serveHandler("AppService/backupApps", [&](const DCStubRequest& request) {
+        asked = request.body;
+        return DCStubReply::ok("one archive of everything");
+    });
+    const auto io = DeviceIO::initWithDevice<AppSettingNewIO>(device);
+    auto phone = std::make_shared<AppSettingNewSyncPhone>(io);
+    auto mac = std::make_shared<AppSettingNewSyncMac>(io);
+    mac->setIsBackup(true);
+    mac->doStartBackup();
+    OBLOperation job;
+    SyncOperation backup(phone, mac, true, device, false);
+    EXPECT_TRUE(backup.mainFunction(job));
+    mac->doFishBackup(true);
+    EXPECT_TRUE(asked.contains("com.example.first"));
+    EXPECT_FALSE(asked.contains("com.example.noflag"));
+    QFile stored(SyncDirectory::syncUUIDDirectory("PIM-PHONE-1") + "/AppSetting/0.xml");
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), "one archive of everything");
+
+    DCLogCapture log;
+    const qsizetype before = stub.requests().size();
+    auto restoreMac = std::make_shared<AppSettingNewSyncMac>(io);
+    restoreMac->setRestoreUUID("PIM-PHONE-1");
+    ASSERT_TRUE(restoreMac->getList());
+    EXPECT_EQ(phone->add(restoreMac->get(0), qint64(0)), -1);
+    EXPECT_EQ(stub.requests().size(), before);
+    EXPECT_EQ(log.count("AppSettingNew: *"), 1);
 }
