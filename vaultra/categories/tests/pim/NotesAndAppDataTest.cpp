@@ -150,7 +150,7 @@ TEST_F(vaultraPimStub, aNotesArchiveIsUnpackedWhereThreeTimesItsSizeIsFree)
         }
         EXPECT_EQ(status, 0) << c.what;
         ASSERT_EQ(stub.requests().size(), before + 1) << c.what;
-        const DCStubRequest& request = stub.requests().last();
+        const DCStubRequest request = stub.requests().last();
         EXPECT_EQ(request.path, "/AppService/restoreMirelNotes") << c.what;
         EXPECT_EQ(QByteArray::fromPercentEncoding(request.query), QByteArray("restorePath=") + c.restorePath) << c.what;
         EXPECT_EQ(request.body.size(), archive.size()) << c.what;
