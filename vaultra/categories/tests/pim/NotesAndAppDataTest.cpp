@@ -342,3 +342,58 @@ TEST_F(vaultraPimStub, theSingleArchiveFormKeepsThePhonesReplyAndRefusesToRestor
     EXPECT_EQ(stub.requests().size(), before);
     EXPECT_EQ(log.count("AppSettingNew: *"), 1);
 }
+
+TEST_F(vaultraPimStub, theNotesArchiveComesBackByteForByteAndAnUnreadableOneIsNeverSent)
+{
+    // Ends in spaces and is no multiple of the cipher's block.
+    const QByteArray archive = QByteArray("PK\x03\x04 notes of the phone  ", 27);
+    bool served = false;
+    stub.serveHandler("AppService/backupMirelNotes", [&](const DCStubRequest&) {
+        return served ? DCStubReply::ok(archive) : DCStubReply::withStatus(404, "not served");
+    });
+    device->setInternalStorage(
+        std::make_shared<PCDeviceStorageInfo>("/storage/sdcard0", "internalStorage", 64 * megabyte, 32 * megabyte));
+    const auto io = DeviceIO::initWithDevice<MirelNotesIO>(device);
+    const QString folder = SyncDirectory::syncUUIDDirectory("PIM-PHONE-1") + "/MirelNotes";
+    const auto backUp = [&] {
+        auto phone = std::make_shared<MirelNotesSyncPhone>(io);
+        auto mac = std::make_shared<MirelNotesSyncMac>(io);
+        mac->setIsBackup(true);
+        mac->doStartBackup();
+        OBLOperation job;
+        SyncOperation backup(phone, mac, true, device, false);
+        backup.mainFunction(job);
+        mac->doFishBackup(true);
+    };
+    const auto restore = [&] {
+        const qsizetype start = stub.requests().size();
+        auto mac = std::make_shared<MirelNotesSyncMac>(io);
+        mac->setRestoreUUID("PIM-PHONE-1");
+        OBLOperation job;
+        SyncOperation operation(std::make_shared<MirelNotesSyncPhone>(io), mac, false, device, true);
+        operation.mainFunction(job);
+        QList<QByteArray> bodies;
+        for (const DCStubRequest& request : stub.requests().mid(start)) {
+            if (request.path == "/AppService/restoreMirelNotes")
+                bodies.append(request.body);
+        }
+        return bodies;
+    };
+
+    // A phone without the notes service: nothing of the category.
+    backUp();
+    EXPECT_FALSE(QFile::exists(folder + "/0.xml"));
+
+    served = true;
+    backUp();
+    ASSERT_TRUE(QFile::exists(folder + "/0.xml"));
+    EXPECT_EQ(restore(), QList<QByteArray>{archive});
+
+    // A stored archive that does not decrypt to its recorded length is skipped.
+    QFile stored(folder + "/0.xml");
+    ASSERT_TRUE(stored.open(QIODevice::ReadWrite));
+    stored.seek(stored.size() - 3);
+    stored.write("xyz");
+    stored.close();
+    EXPECT_TRUE(restore().isEmpty());
+}
