@@ -346,7 +346,8 @@ TEST_F(vaultraPimStub, theSingleArchiveFormKeepsThePhonesReplyAndRefusesToRestor
 TEST_F(vaultraPimStub, theNotesArchiveComesBackByteForByteAndAnUnreadableOneIsNeverSent)
 {
     // Ends in spaces and is no multiple of the cipher's block.
-    const QByteArray archive = QByteArray("PK\x03\x04 notes of the phone  ", 27);
+    static constexpr char notesBytes[] = "PK\x03\x04 notes of the phone  ";
+    const QByteArray archive(notesBytes, sizeof notesBytes - 1);
     bool served = false;
     stub.serveHandler("AppService/backupMirelNotes", [&](const DCStubRequest&) {
         return served ? DCStubReply::ok(archive) : DCStubReply::withStatus(404, "not served");
