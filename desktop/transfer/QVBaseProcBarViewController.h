@@ -6,6 +6,7 @@
 // base the interface only keeps that state.
 #include "OBLViewController.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <chrono>
@@ -90,4 +91,9 @@ private:
     bool m_finished = false;
     bool m_dropped = false;
     std::weak_ptr<QVProcBarDelegate> m_progressDelegate;
+    // Made with the bar: Qt creates an object's guard data on the first
+    // QPointer to it, and the task threads that drive a bar take QPointers
+    // while the main thread takes its own. Made here, it exists before any
+    // thread sees the bar.
+    const QPointer<QVBaseProcBarViewController> m_guard{this};
 };

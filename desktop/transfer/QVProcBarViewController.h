@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <atomic>
@@ -133,6 +134,9 @@ private:
     QHash<QString, QString> m_messageUUIDS;
     std::atomic<bool> m_isMonitoringAutoImport{false};
     std::atomic<bool> m_isSyncing{false};
+    // Made with the strip, before task threads take QPointers to it (see
+    // QVBaseProcBarViewController::m_guard).
+    const QPointer<QVProcBarViewController> m_guard{this};
     std::atomic<bool> m_stopAutoImport{false};
     std::mutex m_monitorLock;
     std::thread m_autoImportThread;
