@@ -48,7 +48,7 @@ QList<int> range(int from, int to)
 
 } // namespace
 
-TEST(PCLogManagerFilter, keepsTheNewestLinesWithinTheLimit)
+TEST(desktopPCLogManagerFilter, keepsTheNewestLinesWithinTheLimit)
 {
     const QByteArray many = numberedLines(100001, "Orbilo");
     const QByteArray three = numberedLines(3, "Orbilo") + numberedLines(2, "other");
@@ -71,7 +71,7 @@ TEST(PCLogManagerFilter, keepsTheNewestLinesWithinTheLimit)
         EXPECT_EQ(PCLogManager::filterLogLines(c.log, c.limit), c.expected) << c.name;
 }
 
-class PCLogManagerAdb : public OBLHomeTest
+class desktopPCLogManagerAdb : public OBLHomeTest
 {
 protected:
     void SetUp() override
@@ -87,7 +87,7 @@ protected:
     std::string m_phoneRoot;
 };
 
-TEST_F(PCLogManagerAdb, hangingAdbEndsAtItsDeadlineOnTheClock)
+TEST_F(desktopPCLogManagerAdb, hangingAdbEndsAtItsDeadlineOnTheClock)
 {
     ASSERT_TRUE(m_adb.plug("SER1", m_phoneRoot, "sock1", "hang"));
     auto clock = std::make_shared<OBLInstantClock>();
@@ -108,7 +108,7 @@ TEST_F(PCLogManagerAdb, hangingAdbEndsAtItsDeadlineOnTheClock)
     EXPECT_EQ(childPids(), before) << "an adb child was left behind";
 }
 
-TEST_F(PCLogManagerAdb, deviceSyncPullsLogsAndSyncFoldersButNoProviderDatabase)
+TEST_F(desktopPCLogManagerAdb, deviceSyncPullsLogsAndSyncFoldersButNoProviderDatabase)
 {
     const QString root = QString::fromStdString(m_phoneRoot);
     QDir().mkpath(root + "/data/zeltolog/sub");
@@ -140,7 +140,7 @@ TEST_F(PCLogManagerAdb, deviceSyncPullsLogsAndSyncFoldersButNoProviderDatabase)
         EXPECT_FALSE(QFileInfo::exists(data + "/" + provider)) << provider;
 }
 
-TEST(PCLogManagerCopy, privateFilesStayBehind)
+TEST(desktopPCLogManagerCopy, privateFilesStayBehind)
 {
     OBLTemporaryHome home;
     const QString source = home.path() + "/source";
@@ -162,7 +162,7 @@ TEST(PCLogManagerCopy, privateFilesStayBehind)
         EXPECT_FALSE(QFileInfo::exists(target + left)) << left;
 }
 
-TEST(PCLogManagerSwitch, logStateReadsAndWritesTheInformationLists)
+TEST(desktopPCLogManagerSwitch, logStateReadsAndWritesTheInformationLists)
 {
     OBLTemporaryHome home;
     const QString app = home.path() + "/Orbilo";

@@ -84,7 +84,7 @@ QByteArray archiveFile(const QString& archive, const QString& entry)
     return unzip.readAllStandardOutput();
 }
 
-class PCUserTrialManagerRun : public OBLHomeTest
+class desktopPCUserTrialManagerRun : public OBLHomeTest
 {
 protected:
     void SetUp() override
@@ -152,7 +152,7 @@ protected:
 
 } // namespace
 
-TEST_F(PCUserTrialManagerRun, withoutPhoneOrConfigurationTheArchiveStaysAndTheFailureIsShown)
+TEST_F(desktopPCUserTrialManagerRun, withoutPhoneOrConfigurationTheArchiveStaysAndTheFailureIsShown)
 {
     runReport();
     const QString archive = PCUserTrialManager::archivePath();
@@ -180,7 +180,7 @@ TEST_F(PCUserTrialManagerRun, withoutPhoneOrConfigurationTheArchiveStaysAndTheFa
     EXPECT_TRUE(m_window.failures[0].second.startsWith("UserTrial QVSFTPUpload upload exception:"));
 }
 
-TEST_F(PCUserTrialManagerRun, aFailedZipLeavesNoArchiveAndTheUploadSaysSo)
+TEST_F(desktopPCUserTrialManagerRun, aFailedZipLeavesNoArchiveAndTheUploadSaysSo)
 {
     PCUserTrialManager::createUserTrialDir();
     writeFile(PCUserTrialManager::userTrialDirectory() + "/user_message.txt", "x");
@@ -197,7 +197,7 @@ TEST_F(PCUserTrialManagerRun, aFailedZipLeavesNoArchiveAndTheUploadSaysSo)
     EXPECT_EQ(PCUTError::sharedPCUTError().errorMessage(), "UserTrial ut_user_trial_feedback.zip not existed");
 }
 
-TEST_F(PCUserTrialManagerRun, withThePhoneItsCheckInAndSerialGoIntoTheUploadedArchive)
+TEST_F(desktopPCUserTrialManagerRun, withThePhoneItsCheckInAndSerialGoIntoTheUploadedArchive)
 {
     LoopbackSshd sshd;
     ASSERT_TRUE(sshd.ok());

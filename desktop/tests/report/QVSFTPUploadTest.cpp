@@ -41,7 +41,7 @@ QStringList remoteEntries(const QString& root)
     return entries;
 }
 
-class QVSFTPUploadTest : public OBLHomeTest
+class desktopQVSFTPUploadTest : public OBLHomeTest
 {
 protected:
     void SetUp() override
@@ -73,7 +73,7 @@ protected:
 
 } // namespace
 
-TEST(QVSFTPUploadProgress, approachesOneHundredFromTheProgressReached)
+TEST(desktopQVSFTPUploadProgress, approachesOneHundredFromTheProgressReached)
 {
     ProgressLog log;
     log.value = 44;
@@ -88,7 +88,7 @@ TEST(QVSFTPUploadProgress, approachesOneHundredFromTheProgressReached)
     EXPECT_TRUE(QVSFTPUpload::secondLevelDirectory("ABC").endsWith("_ABC"));
 }
 
-TEST_F(QVSFTPUploadTest, archiveArrivesWholeInItsOwnFolders)
+TEST_F(desktopQVSFTPUploadTest, archiveArrivesWholeInItsOwnFolders)
 {
     writeConfiguration("keyFile=" + m_sshd.userKey() + "\n");
     for (int run = 0; run < 2; ++run) {
@@ -120,7 +120,7 @@ TEST_F(QVSFTPUploadTest, archiveArrivesWholeInItsOwnFolders)
         EXPECT_EQ(QFileInfo(m_sshd.remoteRoot() + folder).permissions() & 0x0077, QFile::ReadGroup | QFile::ReadOther);
 }
 
-TEST_F(QVSFTPUploadTest, refusedSessionsRecordTheFailureAndCreateNothing)
+TEST_F(desktopQVSFTPUploadTest, refusedSessionsRecordTheFailureAndCreateNothing)
 {
     struct Case
     {
