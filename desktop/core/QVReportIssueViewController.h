@@ -27,6 +27,9 @@ class QVReportIssueViewController : public QVWindowViewController
 public:
     QVReportIssueViewController();
 
+    // One form at a time: scripts answer it by its class name.
+    QString presenterKey() const override { return QStringLiteral("QVReportIssueViewController"); }
+
     void viewDidLoad();
     void linkAction();
     void symptom();

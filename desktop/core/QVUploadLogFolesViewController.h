@@ -13,6 +13,7 @@ class QVUploadLogFolesViewController : public QVWindowViewController
 public:
     explicit QVUploadLogFolesViewController(const QString& title);
 
+    QString presenterKey() const override { return QStringLiteral("QVUploadLogFolesViewController"); }
     QString title() const { return m_title; }
     // Main thread.
     void loadProgress(quint64 percent);

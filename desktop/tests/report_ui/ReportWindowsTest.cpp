@@ -1,12 +1,19 @@
 // The report's windows offscreen, with the scripted presenter: the form keeps
 // incomplete reports, the symptom texts, the progress window's bar, and the
 // failure box the tab bar shows for the report thread.
+#include "HubrixAppDelegate.h"
 #include "OBLMainThread.h"
+#include "OBLTemporaryHome.h"
+#include "PCUserTrialManager.h"
+#include "QVSFTPUpload.h"
 #include "OBLScriptedPresenter.h"
 #include "QVMainTabBarViewController.h"
 #include "QVReportIssueViewController.h"
 #include "QVUploadLogFolesViewController.h"
 #include "SymptomTransfer.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -124,4 +131,53 @@ TEST(desktopReportIssueWindow, tabBarShowsTheRunsProgressAndFailureOnTheMainThre
     EXPECT_EQ(boxesWithKey(*presenter, failure), 0) << "shown before the main thread ran";
     OBLMainThread::runPending();
     EXPECT_EQ(boxesWithKey(*presenter, failure), 1);
+}
+
+TEST(desktopMainTabBar, reportCommandOpensTheFormAndAFailedUploadShowsItsBox)
+{
+    OBLTemporaryHome home;
+    auto presenter = OBLScriptedPresenter::install();
+    presenter->answer("QVReportIssueViewController", 0);
+    presenter->answer("QVUploadLogFolesViewController", 1);
+    const QString failure = QStringLiteral("UserTrial QVSFTPUpload upload exception:%1 is missing (1)")
+                                .arg(QVSFTPUpload::configurationPath());
+    presenter->answer(failure, 1);
+    HubrixAppDelegate delegate;
+    delegate.setOpenWindows();
+    QVMainTabBarViewController tabBar;
+
+    tabBar.menuCommand(QVMainTabBarViewController::reportIssueCommand);
+    // Offscreen screens cannot be grabbed; the screenshots have their own test.
+    EXPECT_TRUE(QFileInfo(PCUserTrialManager::userTrialDirectory()).isDir());
+    const auto opened = [&] {
+        for (const auto& request : presenter->requests()) {
+            if (request.key == "QVReportIssueViewController")
+                return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < 400 && !opened(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        QCoreApplication::processEvents();
+        OBLMainThread::runPending();
+    }
+    ASSERT_TRUE(opened());
+    const auto form = tabBar.reportIssueWindow();
+    ASSERT_TRUE(form);
+    form->view();
+    form->symptomPopUp()->selectItemAtIndex(4);
+    form->symptom();
+    form->timestampField()->setText("2026-12-14 10:00");
+    form->descriptionView()->setPlainText("It broke.");
+    form->submitAction();
+
+    PCUserTrialManager::sharedPCUserTrialManager().joinReport();
+    OBLMainThread::runPending();
+    ASSERT_TRUE(tabBar.uploadLogFilesWindow());
+    // The bar shows the run's last progress: the steps before the failed upload.
+    const quint64 reached = PCUserTrialManager::sharedPCUserTrialManager().progress();
+    EXPECT_GE(reached, 12u);
+    EXPECT_DOUBLE_EQ(tabBar.uploadLogFilesWindow()->progressValue(), double(reached) / 100.0);
+    EXPECT_EQ(boxesWithKey(*presenter, failure), 1);
+    EXPECT_TRUE(QFileInfo::exists(PCUserTrialManager::archivePath()));
 }
