@@ -23,14 +23,14 @@
 
 namespace {
 
-const char kProductName[] = "Orbilo";
+const char kMenuProductName[] = "Orbilo";
 const char kUpdateNoticeKey[] = "LIVEUPDATE_APPLICATION_NAME";
 constexpr int kTitleBarGrey = 40;
 
 QString menuText(const char* key, bool formatted)
 {
     const QString text = OBLLocalization::localizedString(QString::fromLatin1(key));
-    return formatted ? QString(text).replace(QLatin1String("%@"), QLatin1String(kProductName)) : text;
+    return formatted ? QString(text).replace(QLatin1String("%@"), QLatin1String(kMenuProductName)) : text;
 }
 
 PCTitleBarButton* makeButton(const char* family, QSize size)
@@ -51,7 +51,7 @@ QMenuBar* HubrixAppDelegate::menuBar()
         return m_menuBar;
     m_detachedMenuBar = std::make_unique<QMenuBar>();
     m_menuBar = m_detachedMenuBar.get();
-    QMenu* application = m_menuBar->addMenu(QString::fromLatin1(kProductName));
+    QMenu* application = m_menuBar->addMenu(QString::fromLatin1(kMenuProductName));
     m_menu.aboutMenuItem = application->addAction(QString(), this, [this] { about(); });
     application->addSeparator();
     m_menu.hideMenuItem = application->addAction(QString(), this, [this] {
@@ -235,7 +235,7 @@ void HubrixAppDelegate::newVersionAvaliable(PCAPPUpdateManager*, const QString& 
 {
     const QString message = PCMesssageTransition::messageTransition(
         OBLLocalization::localizedString(QStringLiteral("LiveUpdate_update_info")),
-        {{QStringLiteral("[PRODUCT_NAME]"), QString::fromLatin1(kProductName)},
+        {{QStringLiteral("[PRODUCT_NAME]"), QString::fromLatin1(kMenuProductName)},
          {QStringLiteral("[VERSION_NAME]"), version}});
     auto notice = std::make_shared<QVUpdateMessageViewController>(
         OBLLocalization::localizedString(QString::fromLatin1(kUpdateNoticeKey)), 3, message);

@@ -24,7 +24,7 @@ constexpr int kPullTimeoutSeconds = 30;
 constexpr auto kAdbPoll = std::chrono::milliseconds(50);
 // A tool of this computer (journalctl, coredumpctl) gets this long.
 constexpr int kToolTimeoutSeconds = 60;
-const char kProductName[] = "Orbilo";
+const char kLogProductName[] = "Orbilo";
 
 // The phone folders pulled, each with its local place below ZeltoData. The
 // provider databases hold the user's contacts, calendar, browsing and media
@@ -122,7 +122,7 @@ ToolRun runTool(const QString& name, const QStringList& arguments)
     return result;
 }
 
-bool writeWhole(const QString& path, const QByteArray& bytes)
+bool writeLogFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
@@ -277,14 +277,14 @@ void PCLogManager::pcSync(qint64 limit)
                                      QStringLiteral("--no-pager")});
     if (journal.ran && makeFolder(root + QStringLiteral("/Log"))) {
         const QString logPath = root + QStringLiteral("/Log/log.log");
-        writeWhole(logPath, journal.output);
+        writeLogFile(logPath, journal.output);
         addProgress(2);
         QByteArray copied;
         QFile copy(logPath);
         if (copy.open(QIODevice::ReadOnly))
             copied = copy.readAll();
         copy.close();
-        writeWhole(logPath, filterLogLines(copied, limit));
+        writeLogFile(logPath, filterLogLines(copied, limit));
         addProgress(2);
     }
     // Crash reports: one text per core dump the system kept of the program.
@@ -300,7 +300,7 @@ void PCLogManager::pcSync(qint64 limit)
             const ToolRun info = runTool(QStringLiteral("coredumpctl"),
                                          {QStringLiteral("--no-pager"), QStringLiteral("info"), QString::number(pid)});
             if (info.ran)
-                writeWhole(root + QStringLiteral("/Crash/%1_%2.crash").arg(QLatin1String(kProductName)).arg(pid),
+                writeLogFile(root + QStringLiteral("/Crash/%1_%2.crash").arg(QLatin1String(kLogProductName)).arg(pid),
                            info.output);
         }
         addProgress(2);
@@ -326,7 +326,7 @@ QByteArray PCLogManager::filterLogLines(const QByteArray& log, qint64 limit)
         return {};
     QStringList kept;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
-        if (line.contains(QLatin1String(kProductName)))
+        if (line.contains(QLatin1String(kLogProductName)))
             kept.append(line);
     }
     QByteArray out;

@@ -3,6 +3,7 @@
 #include "HubrixAppDelegate.h"
 #include "OBLLocalization.h"
 #include "OBLMainThread.h"
+#include "OBLPresenter.h"
 #include "PCGenerallyButton.h"
 #include "PCLinkButton.h"
 #include "PCModalComboButton.h"
@@ -12,7 +13,6 @@
 #include "SymptomTransfer.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -99,7 +99,7 @@ void QVReportIssueViewController::symptom()
 void QVReportIssueViewController::linkAction()
 {
     const QString page = QCoreApplication::applicationDirPath() + QStringLiteral("/Help_UT/disclaimer.html");
-    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    OBLPresenter::shared()->openUrl(QUrl::fromLocalFile(page));
 }
 
 void QVReportIssueViewController::cancel()

@@ -16,7 +16,7 @@ namespace {
 
 constexpr auto kFormDelay = std::chrono::milliseconds(10);
 
-void runModal(const std::shared_ptr<QVWindowViewController>& window)
+void runReportWindow(const std::shared_ptr<QVWindowViewController>& window)
 {
     if (HubrixAppDelegate* app = HubrixAppDelegate::appDelegate())
         app->runModalWindowWithViewCtrl(window, QString(), false);
@@ -53,7 +53,7 @@ void QVMainTabBarViewController::openReportIssueWindow()
 {
     m_reportIssueWindow = std::make_shared<QVReportIssueViewController>();
     m_reportIssueWindow->setRepotrIssueDelegate(this);
-    runModal(m_reportIssueWindow);
+    runReportWindow(m_reportIssueWindow);
 }
 
 void QVMainTabBarViewController::submitRepotrIssueWindow(QVReportIssueViewController& form)
@@ -69,7 +69,7 @@ void QVMainTabBarViewController::submitRepotrIssueWindow(QVReportIssueViewContro
     // The progress window runs modally until the run closes it, so the run
     // starts first.
     manager.uploadLogFiles(report);
-    runModal(m_uploadLogFilesWindow);
+    runReportWindow(m_uploadLogFilesWindow);
 }
 
 void QVMainTabBarViewController::uploadLogFilesProgress(quint64 progress)
