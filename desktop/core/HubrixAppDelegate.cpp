@@ -71,6 +71,7 @@ HubrixAppDelegate::HubrixAppDelegate(QObject* parent)
 
 HubrixAppDelegate::~HubrixAppDelegate()
 {
+    joinUpdateCheck();
     const auto center = OBLNotificationCenter::defaultCenter();
     for (const auto id : m_observers)
         center->removeObserver(id);
@@ -198,6 +199,7 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::didFinishLaunchingSteps(
         {"make the application task queue",
          [] { OBLTaskQueue::sharedOBLTaskQueue()->setMaxConcurrentOperationCount(1); }},
         {"make the thumbnail cache", [] { QVThumbnailCache::sharedQVThumbnailCache(); }},
+        {"set up the title bar", [this] { setupTitleBar(); }},
         {"lanuchControl", [this] { lanuchControl(); }},
         {"install the main view",
          [this] {
@@ -221,6 +223,7 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::didFinishLaunchingSteps(
                  m_firstResponder->setFocus();
              setOpenWindows();
          }},
+        {"start the update check", [this] { startUpdateCheck(); }},
     };
 }
 
@@ -267,6 +270,7 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::lanuchControlSteps()
         {"load the playlist collection",
          [] { PCPlaylistCollection::sharedPCPlaylistCollection()->unArchivePlaylistCollection(); }},
         {"initialise the music-recognition context", [] { PCGracenoteContext::sharedPCGracenoteContext()->initialize(); }},
+        {"set the menu titles", [this] { updateSystemMenu(); }},
         {"copy the software updater", [] { PCUpdater::copyUpdater(); }},
         {"run the background start", [this] { m_background->addOperation([this] { backgroundStart(); }); }},
     };

@@ -9,8 +9,10 @@
 // name as it runs.
 #include "HubrixWindowRegistry.h"
 #include "OBLNotificationCenter.h"
+#include "PCAPPUpdateManager.h"
 #include "PCMusiceNode.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -21,13 +23,18 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 class OBLOperationQueue;
+class PCWindowTitleBar;
+class QAction;
+class QMenu;
+class QMenuBar;
 class QVOBLMainWindow;
 class QVOBLSplashWindowController;
 
-class HubrixAppDelegate : public QObject
+class HubrixAppDelegate : public QObject, public APPUpdateDelegate
 {
     Q_OBJECT
 public:
@@ -133,6 +140,46 @@ public:
     void closeAllWithOutUUIDs(const QStringList& keepKeys) { m_openWindows.closeAllWithOutUUIDs(keepKeys); }
     void closeAllWC() { m_openWindows.closeAllWC(); }
 
+    // The application menu: a menu bar with the localised titles; "Hide
+    // others" and "Show all" have nothing to do on this desktop.
+    struct MenuOutlets
+    {
+        QAction* aboutMenuItem = nullptr;
+        QAction* hideMenuItem = nullptr;
+        QAction* hideAllMenuItem = nullptr;
+        QAction* showMenuItem = nullptr;
+        QAction* quitMenuItem = nullptr;
+        QMenu* editMenu = nullptr;
+        QAction* cutMenuItem = nullptr;
+        QAction* copyMenuItem = nullptr;
+        QAction* pasteMenuItem = nullptr;
+        QAction* selectAllMenuItem = nullptr;
+        QMenu* helpMenu = nullptr;
+        QAction* helpMenuItem = nullptr;
+    };
+    // Main thread. Made on first use; in the main window once there is one.
+    QMenuBar* menuBar();
+    const MenuOutlets& menuOutlets() { menuBar(); return m_menu; }
+    void updateSystemMenu();
+    void about();
+    void help();
+    // The main window's own title bar (the window is frameless).
+    PCWindowTitleBar* titleBar();
+    void setupTitleBar();
+    void setupCloseButton();
+    void setupMinimizeButton();
+    void setupZoomButton();
+    void setupFullScreenButton();
+    void loadAppTitle();
+    // The update check against the update address setting (none: no check),
+    // on the caller's thread; startUpdateCheck runs it on the delegate's own
+    // thread, joined by joinUpdateCheck (and at destruction).
+    void checkUpdate(bool background);
+    void startUpdateCheck();
+    void joinUpdateCheck();
+    static QString updateCheckAddress();
+    void newVersionAvaliable(PCAPPUpdateManager* manager, const QString& version) override;
+
 private:
     void runSteps(const char* sequence, const std::vector<Step>& steps);
     void backgroundStart();
@@ -153,4 +200,13 @@ private:
     // The background dispatch queue: the background start and the
     // identification job. Joined when the quit sequence ends.
     std::unique_ptr<OBLOperationQueue> m_background;
+    QPointer<QMenuBar> m_menuBar;
+    std::unique_ptr<QMenuBar> m_detachedMenuBar;
+    MenuOutlets m_menu;
+    QPointer<PCWindowTitleBar> m_titleBar;
+    std::unique_ptr<PCWindowTitleBar> m_detachedTitleBar;
+    std::mutex m_updateLock;
+    std::thread m_updateThread;
+    // The key of the notice shown last, by notice kind.
+    QHash<QString, QString> m_noticeUUIDs;
 };

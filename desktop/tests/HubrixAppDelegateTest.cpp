@@ -251,6 +251,7 @@ TEST_F(desktopHubrixAppDelegate, stepsRunInTheLaunchAndQuitOrder)
         QStringLiteral("step restore the navigation state"),
         QStringLiteral("step make the application task queue"),
         QStringLiteral("step make the thumbnail cache"),
+        QStringLiteral("step set up the title bar"),
         QStringLiteral("step lanuchControl"),
         //   lanuchControl:
         QStringLiteral("step bring the application to the front"),
@@ -262,11 +263,13 @@ TEST_F(desktopHubrixAppDelegate, stepsRunInTheLaunchAndQuitOrder)
         QStringLiteral("step load the playlist collection"),
         QStringLiteral("step initialise the music-recognition context"),
         QStringLiteral("PCGracenoteContext::initialize"),
+        QStringLiteral("step set the menu titles"),
         QStringLiteral("step copy the software updater"),
         QStringLiteral("step run the background start"),
         QStringLiteral("step install the main view"),
         QStringLiteral("step show the main window"),
         QStringLiteral("step give the focus back and make the window registry"),
+        QStringLiteral("step start the update check"),
         // applicationWillTerminate:
         QStringLiteral("step begin quit"),
         QStringLiteral("step closing"),

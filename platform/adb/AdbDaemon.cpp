@@ -330,7 +330,103 @@ Reply AdbDaemon::handle(int fd, const std::string& serial, const std::vector<std
             return {device->serial + "\n", "", 0};
         return shell(*device, join(command, 1));
     }
+    if (verb == "pull") {
+        if (!device)
+            return failure("adb: error: ", error);
+        return pull(*device, command);
+    }
     return failure("adb: ", "unknown command " + verb);
+}
+
+namespace {
+
+std::string baseName(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+struct PullCount
+{
+    int files = 0;
+    size_t bytes = 0;
+};
+
+// Copies a phone file or folder to a local path, as adb's sync does: a folder
+// arrives whole, each file written to a temporary name and renamed.
+bool pullEntry(const std::string& root, const std::string& phonePath, const fs::path& local, PullCount& count,
+               std::string& error)
+{
+    if (const auto names = listPhoneFolder(root, phonePath)) {
+        std::error_code made;
+        fs::create_directories(local, made);
+        if (made) {
+            error = "cannot create '" + local.string() + "': " + made.message();
+            return false;
+        }
+        const std::string prefix = phonePath.back() == '/' ? phonePath : phonePath + "/";
+        for (const auto& name : *names) {
+            if (!pullEntry(root, prefix + name, local / name, count, error))
+                return false;
+        }
+        return true;
+    }
+    const auto bytes = readPhoneFile(root, phonePath);
+    if (!bytes) {
+        error = "failed to stat remote object '" + phonePath + "': " + std::strerror(errno);
+        return false;
+    }
+    const fs::path temporary = local.string() + ".pull" + std::to_string(::getpid());
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file.write(bytes->data(), std::streamsize(bytes->size()));
+        if (!file.flush()) {
+            error = "cannot create '" + local.string() + "': " + std::strerror(errno);
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            return false;
+        }
+    }
+    std::error_code moved;
+    fs::rename(temporary, local, moved);
+    if (moved) {
+        error = "cannot create '" + local.string() + "': " + moved.message();
+        return false;
+    }
+    ++count.files;
+    count.bytes += bytes->size();
+    return true;
+}
+
+} // namespace
+
+Reply AdbDaemon::pull(const DeviceEntry& device, const std::vector<std::string>& command)
+{
+    std::vector<std::string> paths;
+    for (size_t i = 1; i < command.size(); ++i) {
+        if (!command[i].empty() && command[i][0] != '-')
+            paths.push_back(command[i]);
+    }
+    if (paths.empty())
+        return failure("adb: ", "pull requires an argument");
+    const fs::path target = paths.size() > 1 ? fs::path(paths.back()) : fs::current_path();
+    if (paths.size() > 1)
+        paths.pop_back();
+    std::error_code ignored;
+    const bool intoFolder = fs::is_directory(target, ignored);
+    std::string out;
+    for (const auto& source : paths) {
+        PullCount count;
+        std::string error;
+        const fs::path local = intoFolder ? target / baseName(source) : target;
+        if (!pullEntry(device.root, source, local, count, error))
+            return Reply{out, "adb: error: " + error + "\n", 1};
+        out += source + ": " + std::to_string(count.files) + " file" + (count.files == 1 ? "" : "s") +
+               " pulled, 0 skipped. (" + std::to_string(count.bytes) + " bytes)\n";
+    }
+    return {out, "", 0};
 }
 
 Reply AdbDaemon::waitForDevice(int fd, const std::string& serial)

@@ -83,6 +83,7 @@ private:
     Reply forward(int fd, const std::string& serial, const std::vector<std::string>& command);
     Reply install(int fd, const std::string& serial, const std::vector<std::string>& command);
     Reply waitForDevice(int fd, const std::string& serial);
+    Reply pull(const DeviceEntry& device, const std::vector<std::string>& command);
     Reply shell(const DeviceEntry& device, const std::string& line);
     Reply activityManager(const DeviceEntry& device, const std::vector<std::string>& words);
     Reply packageManager(const DeviceEntry& device, const std::vector<std::string>& words);

@@ -1,5 +1,7 @@
 #include "PhoneFiles.h"
 
+#include <dirent.h>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -142,6 +144,30 @@ std::optional<std::string> readPhoneFile(const std::string& phoneRoot, const std
     }
     ::close(fd);
     return bytes;
+}
+
+std::optional<std::vector<std::string>> listPhoneFolder(const std::string& phoneRoot, const std::string& phonePath)
+{
+    if (phonePath.empty() || phonePath[0] != '/') {
+        errno = ENOENT;
+        return std::nullopt;
+    }
+    const int fd = openBeneath(phoneRoot, aliased(phonePath), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return std::nullopt;
+    DIR* folder = ::fdopendir(fd);
+    if (!folder) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(folder);
+    return names;
 }
 
 bool writePhoneFile(const std::string& phoneRoot, const std::string& phonePath, const std::string& bytes)

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fakeadb {
 
@@ -23,6 +24,9 @@ KeyValues phoneProperties(const std::string& phoneRoot);
 // nor an absolute or escaping symbolic link, leads out of the root. errno
 // tells why on failure.
 std::optional<std::string> readPhoneFile(const std::string& phoneRoot, const std::string& phonePath);
+// The entries of a phone folder beneath the root (names only, "." and ".."
+// left out), or nothing when the path is no folder there; errno tells why.
+std::optional<std::vector<std::string>> listPhoneFolder(const std::string& phoneRoot, const std::string& phonePath);
 // Missing folders on the way are made.
 bool writePhoneFile(const std::string& phoneRoot, const std::string& phonePath, const std::string& bytes);
 

@@ -147,6 +147,8 @@ int runClient(int argc, char** argv)
             return 1;
         }
     }
+    if (verb == "pull" && command.size() > 2)
+        command.back() = fs::absolute(command.back()).string();
     const int fd = connectOrStart(stateFolder, port);
     if (fd < 0)
         return 1;

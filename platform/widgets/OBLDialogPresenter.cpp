@@ -1,5 +1,8 @@
 #include "OBLDialogPresenter.h"
 
+#include <QDesktopServices>
+#include <QUrl>
+
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -74,4 +77,9 @@ QStringList OBLDialogPresenter::presentPanel(const Panel& panel)
     if (runUnderKey(panel.key, dialog) != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();
+}
+
+bool OBLDialogPresenter::presentUrl(const QUrl& url)
+{
+    return QDesktopServices::openUrl(url);
 }

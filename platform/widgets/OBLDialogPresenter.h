@@ -13,6 +13,7 @@ protected:
     int presentMessageBox(const MessageBox& box) override;
     int presentModalWindow(const QString& key, const WindowFactory& makeWindow, int cancelResult) override;
     QStringList presentPanel(const Panel& panel) override;
+    bool presentUrl(const QUrl& url) override;
 
 private:
     int runUnderKey(const QString& key, QDialog& dialog);

@@ -45,6 +45,14 @@ QStringList OBLPresenter::runPanel(const Panel& panel)
     return OBLMainThread::quitHasBegun() ? QStringList() : chosen;
 }
 
+bool OBLPresenter::openUrl(const QUrl& url)
+{
+    bool opened = false;
+    if (OBLMainThread::quitHasBegun() || !OBLMainThread::sync([&] { opened = presentUrl(url); }))
+        return false;
+    return opened;
+}
+
 OBLPresenter::DelayedCallId OBLPresenter::performAfterDelay(std::chrono::milliseconds delay,
                                                             std::function<void()> call, QObject* context)
 {

@@ -16,6 +16,7 @@
 
 class QDialog;
 class QObject;
+class QUrl;
 
 class OBLPresenter
 {
@@ -66,6 +67,9 @@ public:
     // The chosen paths; empty when cancelled.
     QStringList runPanel(const Panel& panel);
 
+    // Opens a document or page with the desktop's default handler; false when
+    // none took it (or quit has begun).
+    bool openUrl(const QUrl& url);
     // Runs call on the main thread once delay has passed on the clock in
     // force (a manual clock runs it as the test advances past it); skipped
     // when context was given and is gone by then.
@@ -79,4 +83,5 @@ protected:
     virtual int presentMessageBox(const MessageBox& box) = 0;
     virtual int presentModalWindow(const QString& key, const WindowFactory& makeWindow, int cancelResult) = 0;
     virtual QStringList presentPanel(const Panel& panel) = 0;
+    virtual bool presentUrl(const QUrl& url) = 0;
 };

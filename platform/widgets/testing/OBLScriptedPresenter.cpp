@@ -1,5 +1,7 @@
 #include "OBLScriptedPresenter.h"
 
+#include <QUrl>
+
 #include "OBLSingleton.h"
 
 #include <gtest/gtest.h>
@@ -61,4 +63,11 @@ QStringList OBLScriptedPresenter::presentPanel(const Panel& panel)
     const QStringList chosen = scripted == m_panelAnswers.constEnd() ? QStringList() : *scripted;
     m_requests.push_back({Request::Kind::Panel, panel.key, panel.title, {}, 0, chosen});
     return chosen;
+}
+
+bool OBLScriptedPresenter::presentUrl(const QUrl& url)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_requests.push_back({Request::Kind::Url, url.toString(), {}, {}, 1, {}});
+    return true;
 }

@@ -15,7 +15,7 @@ class OBLScriptedPresenter : public OBLPresenter
 public:
     struct Request
     {
-        enum class Kind { MessageBox, ModalWindow, Panel };
+        enum class Kind { MessageBox, ModalWindow, Panel, Url };
         Kind kind = Kind::MessageBox;
         QString key;
         QString title;
@@ -35,6 +35,8 @@ protected:
     int presentMessageBox(const MessageBox& box) override;
     int presentModalWindow(const QString& key, const WindowFactory& makeWindow, int cancelResult) override;
     QStringList presentPanel(const Panel& panel) override;
+    // Recorded (the address is the key) and taken.
+    bool presentUrl(const QUrl& url) override;
 
 private:
     mutable std::mutex m_mutex;

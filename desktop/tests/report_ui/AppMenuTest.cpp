@@ -1,0 +1,68 @@
+// The application menu and the main window's title bar offscreen: the twelve
+// localised titles, the dark grey bar and its buttons, help through the
+// presenter.
+#include "HubrixAppDelegate.h"
+#include "OBLScriptedPresenter.h"
+#include "PCWindowTitleBar.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+TEST(desktopAppMenu, twelveLocalisedTitles)
+{
+    HubrixAppDelegate delegate;
+    delegate.updateSystemMenu();
+    const auto& menu = delegate.menuOutlets();
+    const QStringList titles = {
+        menu.aboutMenuItem->text(), menu.hideMenuItem->text(),   menu.hideAllMenuItem->text(),
+        menu.showMenuItem->text(),  menu.quitMenuItem->text(),   menu.editMenu->title(),
+        menu.cutMenuItem->text(),   menu.copyMenuItem->text(),   menu.pasteMenuItem->text(),
+        menu.selectAllMenuItem->text(), menu.helpMenu->title(), menu.helpMenuItem->text(),
+    };
+    EXPECT_EQ(titles, (QStringList{"About Orbilo", "Hide Orbilo", "Hide Others", "Show All", "Quit Orbilo", "Edit",
+                                   "Cut", "Copy", "Paste", "Select All", "Help", "Orbilo Help"}));
+}
+
+TEST(desktopAppMenu, titleBarIsDarkGreyWithItsFourButtons)
+{
+    HubrixAppDelegate delegate;
+    delegate.setupTitleBar();
+    PCWindowTitleBar* bar = delegate.titleBar();
+    bar->resize(400, bar->titleBarHeight());
+    EXPECT_EQ(bar->height(), 22);
+    const QImage image = bar->grab().toImage();
+    for (const QPoint probe : {QPoint(100, 2), QPoint(300, 19), QPoint(200, 11)})
+        EXPECT_EQ(image.pixelColor(probe), QColor(40, 40, 40)) << probe.x() << "," << probe.y();
+    struct Button
+    {
+        PCTitleBarButton* button;
+        QSize size;
+        QString active;
+    };
+    const Button buttons[] = {
+        {bar->closeButton(), {16, 16}, "close-active-color.tiff"},
+        {bar->minimizeButton(), {16, 16}, "minimize-active-color.tiff"},
+        {bar->zoomButton(), {16, 16}, "zoom-active-color.tiff"},
+        {bar->fullScreenButton(), {14, 14}, "full-inactive-disabled-color"},
+    };
+    for (const Button& b : buttons) {
+        ASSERT_NE(b.button, nullptr);
+        EXPECT_EQ(b.button->size(), b.size);
+        EXPECT_EQ(b.button->images().active, b.active);
+    }
+    EXPECT_EQ(bar->closeButton()->x(), 13);
+}
+
+TEST(desktopAppMenu, helpAsksThePresenterToOpenItsPage)
+{
+    auto presenter = OBLScriptedPresenter::install();
+    HubrixAppDelegate delegate;
+    delegate.help();
+    const auto requests = presenter->requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].kind, OBLScriptedPresenter::Request::Kind::Url);
+    EXPECT_TRUE(requests[0].key.endsWith("/Help/default.html")) << requests[0].key.toStdString();
+}
