@@ -1,14 +1,42 @@
 #pragma once
 // The library-side operations shared by the whole application: imports,
-// rescans, document refreshes, album and playlist edits. One object per
-// process; tests put a recording double in its place.
+// rescans, document refreshes, album and playlist edits, and the transfer
+// half through which pages send library items to a phone or remove them
+// from it. One object per process; tests put a recording double in its
+// place.
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <variant>
+
+class PCDeviceMedia;
+class PCDeviceSyncDatabase;
+class PCGalleryContent;
+class PCLibraryFolder;
+class PCMediaFile;
+class PCMusicContent;
+class PCSyncDevice;
 
 class PCMediaOperation
 {
 public:
+    using PhonePtr = std::shared_ptr<PCSyncDevice>;
+    using MediaFileList = QList<std::shared_ptr<PCMediaFile>>;
+    using DeviceMediaList = QList<std::shared_ptr<PCDeviceMedia>>;
+    // The library items whose on-phone indicators are refreshed when the task
+    // ends (the state pool's item kinds).
+    using UserData = QList<std::variant<std::shared_ptr<PCMediaFile>, std::shared_ptr<PCGalleryContent>,
+                                        std::shared_ptr<PCMusicContent>>>;
+
+    // Media type codes of the transfer entry points.
+    static constexpr int MediaTypeMusic = 1;
+    static constexpr int MediaTypeGallery = 2;
+
     PCMediaOperation() = default;
     virtual ~PCMediaOperation();
     PCMediaOperation(const PCMediaOperation&) = delete;
@@ -23,4 +51,97 @@ public:
     // "<Music folder>/iTunes/iTunes Music Library.xml" when that file
     // exists, else the empty text.
     static QString getiTunesMusicLibraryPath();
+
+    // The phone check every transfer entry point makes: YES for a phone that
+    // is mounted (state 3 or more); a phone still connecting gets the refusal
+    // box; no phone gives NO without a box.
+    bool isDeviceAvaliable(const PhonePtr& device);
+    bool canSendMediaToDevice(const PhonePtr& device) { return isDeviceAvaliable(device); }
+    // The phone a request goes to: the listed phone of that UUID (none when
+    // no listed phone has it), or without a UUID the last phone with a
+    // storage in use.
+    PhonePtr chooseDevice(const QString& deviceUUID) const;
+
+    // Sends library items by media ID. Only the first event ID, if any, is
+    // handed on.
+    void sendMediaToDevice(const QStringList& mediaIDs, int mediaType, const QString& deviceUUID,
+                           const UserData& userData, const QStringList& eventIds);
+    void sendMediaToDevice(const QStringList& mediaIDs, int mediaType, const QString& deviceUUID,
+                           const UserData& userData)
+    {
+        sendMediaToDevice(mediaIDs, mediaType, deviceUUID, userData, {});
+    }
+    // Builds a send record per item into the all list, and into the send
+    // list those the phone lacks; returns the bytes of the records it put on
+    // the send list.
+    quint64 groupSendMediaToDevice(const MediaFileList& mediaFiles, PCDeviceSyncDatabase* deviceSyncDatabase,
+                                   DeviceMediaList& sendArray, DeviceMediaList& mediaArray, int mediaType);
+
+    void removeMediaFromDevice(const QStringList& mediaIDs, const QString& deviceUUID, const UserData& userData,
+                               const QStringList& eventIds);
+    void removeMediaFromDevice(const QStringList& mediaIDs, const QString& deviceUUID, const UserData& userData)
+    {
+        removeMediaFromDevice(mediaIDs, deviceUUID, userData, {});
+    }
+    // Appends the removal record of an item recorded on the phone.
+    void removeMediaFromDevice(const std::shared_ptr<PCMediaFile>& mediaFile,
+                               PCDeviceSyncDatabase* deviceSyncDatabase, DeviceMediaList& removeArray);
+
+    void sendMusicToDevicePlaylist(const QStringList& musicIDs, const QString& playlistName,
+                                   const QString& deviceUUID, const QVariant& userData);
+    void removeMusicFromDevicePlaylist(const QStringList& musicIDs, const QString& playlistName,
+                                       const QString& deviceUUID, const QVariant& userData);
+
+    // The transfer type of a library item: 1 for songs, 2 for photos and
+    // videos.
+    static int transferTypeOf(const PCMediaFile& mediaFile);
+
+    // The processing handshake between a flow (a worker that reads isCancel
+    // between its steps and breaks when it ends) and whoever stops it.
+    bool isCancel() const;
+    void setIsCancel(bool cancel);
+    bool isProcessing() const;
+    void setIsProcessing(bool processing);
+    void startProcessingThread();
+    void breakProcessingThread();
+    // Both wait at most the processing-wait setting (seconds, 30 when not
+    // set) on the application clock and log when they give up: a flow that
+    // never breaks must not hang quit. YES when no flow runs any more.
+    bool waitProcessingThread();
+    bool stopProcessingThread();
+    bool cancelProcessing() { return stopProcessingThread(); }
+
+    // The size of the files of the phone's live playlists of those names.
+    quint64 calculatePlaylistFileSize(const QStringList& playlistNames, const PhonePtr& syncDevice);
+
+    // The library's import rules.
+    // Index of the folder that takes the file, or -1.
+    static int findCategory(const QString& filePath, const QList<std::shared_ptr<PCLibraryFolder>>& folders,
+                            const QString& mediaClass);
+    static bool checkMediaClass(const QString& mediaClass);
+    static bool isMediaClassMatchedImportType(int folderType, const QString& mediaClass);
+    // The paths of the tracks of an iTunes library file.
+    static QStringList getiTunesArray(const QString& path);
+    bool isRelativeDirectory(const QString& path, const QStringList& withDirectorys) const;
+
+    std::shared_ptr<PCMediaFile> fetchGalleryMediaFileWithID(const QString& mediaID) const;
+    MediaFileList fetchGalleryMediaFilesWithMediaIDs(const QStringList& mediaIDs) const;
+
+    bool renameMusicTitle(const QString&, const QString&) { return true; }
+    bool renameMusicAlbum(const QString&, const QString&) { return false; }
+    bool renameMusicArtistUnderAlbum(const QString&, const QString&) { return false; }
+
+private:
+    // The refusal box of the transfer half.
+    static void showTransferBox(const char* titleKey, const char* messageKey);
+    // Logs when the live devicePlaylist row of the name is missing.
+    static void checkDevicePlaylist(const PhonePtr& device, const QString& playlistName, const char* missingLog);
+
+    mutable std::mutex m_conditionLock;
+    std::condition_variable m_condition;
+    bool m_isCancel = false;
+    bool m_isProcessing = false;
 };
+
+// The setting that bounds the processing waits (seconds).
+inline const QString PCMediaOperationProcessingWaitSecondsKey = QStringLiteral("PCMediaOperationProcessingWaitSeconds");
