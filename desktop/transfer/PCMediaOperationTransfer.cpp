@@ -299,7 +299,7 @@ quint64 PCMediaOperation::calculatePlaylistFileSize(const QStringList& playlistN
                 {playlistName, 1});
             if (!playlist || !playlist->next())
                 return;
-            const qint64 playlistID = playlist->longLongIntForColumn(QStringLiteral("id"));
+            const QString playlistID = playlist->stringForColumn(QStringLiteral("id"));
             playlist.close();
             QStringList memberIDs;
             auto members = db.executeQuery(QStringLiteral("SELECT * FROM devicePlaylistIDs WHERE playlistID = ?"),
