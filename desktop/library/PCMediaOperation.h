@@ -12,9 +12,14 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <variant>
 
+class OBLEvent;
 class PCDeviceMedia;
+class PCGroupContent;
+class QVAlbumContent;
+class QVMusicGroupContent;
 class PCDeviceSyncDatabase;
 class PCGalleryContent;
 class PCLibraryFolder;
@@ -92,6 +97,30 @@ public:
     void removeMusicFromDevicePlaylist(const QStringList& musicIDs, const QString& playlistName,
                                        const QString& deviceUUID, const QVariant& userData);
 
+    // Group sends and removals. A missing (nil) group list does nothing.
+    using MusicGroups = QList<std::shared_ptr<QVMusicGroupContent>>;
+    using GalleryGroup = std::variant<std::shared_ptr<QVAlbumContent>, std::shared_ptr<OBLEvent>>;
+    using GalleryGroups = QList<GalleryGroup>;
+    using OlderGroups = QList<std::shared_ptr<PCGroupContent>>;
+    using EventList = QList<std::shared_ptr<OBLEvent>>;
+    // Music pages: 0 artist, 1 album, 2 playlist, 3 genre, 4 album within an
+    // artist, 5 album within a genre.
+    void sendMediaGroupToDevice(const std::optional<MusicGroups>& groups, const QString& deviceUUID,
+                                const UserData& userData, int groupType);
+    void removeMediaGroupFromDevice(const std::optional<MusicGroups>& groups, const QString& deviceUUID,
+                                    const UserData& userData, int groupType);
+    // Gallery pages: 6 album entries, 7 events.
+    void sendGalleryGroupToDevice(const std::optional<GalleryGroups>& groups, const QString& deviceUUID,
+                                  const UserData& userData, int groupType);
+    void removeGalleryGroupFromDevice(const std::optional<GalleryGroups>& groups, const QString& deviceUUID,
+                                      const UserData& userData, int groupType);
+    // The older window tree's groups, each with its own type. The event IDs
+    // are not consulted.
+    void sendMediaGroupToDevice(const std::optional<OlderGroups>& groups, const QString& deviceUUID,
+                                const UserData& userData, const QStringList& eventIds = {});
+    void removeMediaGroupFromDevice(const std::optional<OlderGroups>& groups, const QString& deviceUUID,
+                                    const UserData& userData, const QStringList& eventIds = {});
+
     // The transfer type of a library item: 1 for songs, 2 for photos and
     // videos.
     static int transferTypeOf(const PCMediaFile& mediaFile);
@@ -132,6 +161,17 @@ public:
     bool renameMusicArtistUnderAlbum(const QString&, const QString&) { return false; }
 
 private:
+    struct GroupCollection;
+    // The songs of a music group: artist, album and genre (empty when not
+    // wanted) all match.
+    static MediaFileList fetchGroupSongs(const QString& album, const QString& artist, const QString& genre);
+    static MediaFileList photoAlbumMembers(const QString& albumID);
+    static MediaFileList eventItems(const std::shared_ptr<OBLEvent>& event);
+    // Adds one older group's members (or playlist, or event) to the collection.
+    void collectOlderGroup(const PCGroupContent& group, GroupCollection& collection, const char* unsupportedLog);
+    void finishGroupSend(const PhonePtr& device, const GroupCollection& collection, const UserData& userData);
+    void finishGroupRemoval(const PhonePtr& device, const GroupCollection& collection, const UserData& userData);
+
     // The refusal box of the transfer half.
     static void showTransferBox(const char* titleKey, const char* messageKey);
     // Logs when the live devicePlaylist row of the name is missing.

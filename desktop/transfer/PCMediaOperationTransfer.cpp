@@ -15,7 +15,7 @@
 #include "PCMapPool.h"
 #include "PCMediaCollection.h"
 #include "PCMediaFile.h"
-#include "PCMediaTaskQueue.h"
+#include "PCLibraryTasksPause.h"
 #include "PCSyncDevice.h"
 #include "QVMessageBox.h"
 #include "VLPredicate.h"
@@ -26,16 +26,6 @@
 namespace {
 
 const QString kTransferMusicClass = QStringLiteral("object.item.audioItem.musicTrack");
-
-// Resumes the library tasks on every way out of a lookup, exceptions too.
-class LibraryTasksPause
-{
-public:
-    LibraryTasksPause() { PCMediaTaskQueue::sharedPCMediaTaskQueue()->interruptAllTasks(true); }
-    ~LibraryTasksPause() { PCMediaTaskQueue::sharedPCMediaTaskQueue()->interruptAllTasks(false); }
-    LibraryTasksPause(const LibraryTasksPause&) = delete;
-    LibraryTasksPause& operator=(const LibraryTasksPause&) = delete;
-};
 
 QList<PCMediaFilePtr> fetchOneByMediaID(const QString& mediaID)
 {
@@ -152,7 +142,7 @@ void PCMediaOperation::sendMediaToDevice(const QStringList& mediaIDs, int mediaT
     DeviceMediaList allArray;
     quint64 total = 0;
     {
-        const LibraryTasksPause paused;
+        const PCLibraryTasksPause paused;
         const auto database = device->deviceOperation()->deviceSyncDatabase();
         for (const QString& mediaID : mediaIDs)
             total += groupSendMediaToDevice(fetchOneByMediaID(mediaID), database.get(), sendArray, allArray,
