@@ -121,6 +121,22 @@ public:
     void removeMediaGroupFromDevice(const std::optional<OlderGroups>& groups, const QString& deviceUUID,
                                     const UserData& userData, const QStringList& eventIds = {});
 
+    // Sends from selection dictionaries ("PC_Media_ID", "PC_Group_Type", ...).
+    // Every item found becomes a record and counts, on the phone or not; the
+    // library items concerned go on as the task's user data.
+    quint64 sendToDeviceWithMediaFile(const std::shared_ptr<PCMediaFile>& mediaFile, int mediaType,
+                                      DeviceMediaList& mediaArray, DeviceMediaList* allMediaArray,
+                                      UserData& updateArray);
+    quint64 sendToDeviceWithMediaFileArray(const MediaFileList& mediaFiles, int mediaType, DeviceMediaList& mediaArray,
+                                           UserData& updateArray);
+    void sendGroupToDevice(const QVariantList& selection, const QString& deviceUUID, DeviceMediaList& mediaArray,
+                           DeviceMediaList& allMediaArray, UserData& updateArray, quint64& totalSize);
+    void sendMusicToDevice(const QVariantList& selection, const QString& deviceUUID);
+    void sendGalleryToDevice(const QVariantList& selection, const QString& deviceUUID);
+    void sendMusicGroupToDevice(const QVariantList& selection, const QString& deviceUUID);
+    void sendGalleryAlbumGroupToDevice(const QVariantList& selection, const QString& deviceUUID);
+    void sendGalleryTimeGroupToDevice(const QVariantMap& selection, const QString& deviceUUID);
+
     // The transfer type of a library item: 1 for songs, 2 for photos and
     // videos.
     static int transferTypeOf(const PCMediaFile& mediaFile);
@@ -171,6 +187,12 @@ private:
     void collectOlderGroup(const PCGroupContent& group, GroupCollection& collection, const char* unsupportedLog);
     void finishGroupSend(const PhonePtr& device, const GroupCollection& collection, const UserData& userData);
     void finishGroupRemoval(const PhonePtr& device, const GroupCollection& collection, const UserData& userData);
+
+    // The phone of the selection senders: the listed phone of the UUID, or
+    // without one the current connected phone; checked as every send is.
+    PhonePtr selectionDevice(const QString& deviceUUID, bool needsAvailableDevice);
+    // Storage refresh, log, free-space rule; YES when the send may go on.
+    bool selectionFits(const PhonePtr& device, quint64 total, qsizetype items, const char* logFormat);
 
     // The refusal box of the transfer half.
     static void showTransferBox(const char* titleKey, const char* messageKey);
