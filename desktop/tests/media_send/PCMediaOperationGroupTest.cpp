@@ -267,3 +267,131 @@ TEST_F(desktopMediaGroups, aPlaylistAmongOlderGroupsGoesOnBesideTheOthers)
     EXPECT_EQ(handed[1].type, PCDeviceTaskTypeRemoveMedia);
     EXPECT_EQ(handed[1].ids(PCDeviceTaskKey::media), QStringList{"song-a"});
 }
+
+// The selection dictionaries' senders: no on-phone judgement, every item
+// found is sent and counted.
+
+namespace {
+
+QVariantMap mediaEntry(const QString& mediaID)
+{
+    return {{QStringLiteral("PC_Media_ID"), mediaID}};
+}
+
+QVariantMap groupEntry(int type, const QString& id, const QString& name, const QString& extend = {})
+{
+    return {{QStringLiteral("PC_Group_Type"), type},
+            {QStringLiteral("PC_Group_ID"), id},
+            {QStringLiteral("PC_Group_Name"), name},
+            {QStringLiteral("PC_Group_Extend"), extend}};
+}
+
+QStringList updateIDs(const HandOver& handOver)
+{
+    QStringList ids;
+    for (const PCMapItem& item : handOver.task.value(PCDeviceTaskKey::userData).value<QList<PCMapItem>>())
+        ids.append(std::get<0>(item)->mediaID().value_or(QString()));
+    return ids;
+}
+
+} // namespace
+
+TEST_F(desktopMediaGroups, selectedSongsAndGalleryItemsAreAllSent)
+{
+    DCLogCapture log;
+    operation->sendMusicToDevice({mediaEntry("song-a"), mediaEntry("nobody"), mediaEntry("song-b")}, QString());
+    QList<HandOver> handed = takeHandOvers();
+    ASSERT_EQ(handed.size(), 1);
+    // song-a is on the phone and goes again, counted.
+    EXPECT_EQ(handed[0].ids(PCDeviceTaskKey::media), (QStringList{"song-a", "song-b"}));
+    EXPECT_EQ(updateIDs(handed[0]), (QStringList{"song-a", "song-b"}));
+    EXPECT_EQ(log.count(QStringLiteral("OBL:SendToPhone:FreeSize:%1 TotalSize:300, items:2").arg(1u << 29)), 1);
+
+    // A burst holding a Quova entry: both levels expand.
+    const QVariantMap quova{{QStringLiteral("PC_Media_ID"), QStringLiteral("PC_Media_ID_For_Quova_Files")},
+                            {QStringLiteral("PC_Media_Quova_Files"), QVariantList{mediaEntry("photo-2")}}};
+    const QVariantMap burst{{QStringLiteral("PC_Media_ID"), QStringLiteral("PC_Media_ID_For_Burst_Files")},
+                            {QStringLiteral("PC_Media_Burst_Files"), QVariantList{mediaEntry("photo-1"), quova}}};
+    operation->sendGalleryToDevice({burst}, QString());
+    handed = takeHandOvers();
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_EQ(handed[0].ids(PCDeviceTaskKey::media), (QStringList{"photo-1", "photo-2"}));
+    EXPECT_EQ(log.count(QStringLiteral("OBL:SendToPhone:FreeSize:%1 TotalSize:900 items:2").arg(1u << 29)), 1);
+
+    setFreeSize(899);
+    operation->sendGalleryToDevice({burst}, QString());
+    EXPECT_TRUE(takeHandOvers().isEmpty());
+    EXPECT_EQ(boxes(), QStringList{box("Unabletosendtophone", "DEVICE_NO_SPACE")});
+}
+
+TEST_F(desktopMediaGroups, selectedGroupsAndTheirPhone)
+{
+    const struct
+    {
+        const char* what;
+        QVariantList selection;
+        QStringList sent;
+    } cases[] = {
+        {"album", {groupEntry(16, {}, "Al1")}, {"song-a", "song-c"}},
+        {"genre", {groupEntry(17, {}, "Rock")}, {"song-b", "song-c"}},
+        {"artist", {groupEntry(19, {}, "Artist1")}, {"song-a", "song-b"}},
+        {"album within a genre", {groupEntry(20, {}, "Al1", "Rock")}, {"song-c"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        operation->sendMusicGroupToDevice(c.selection, QString());
+        const QList<HandOver> handed = takeHandOvers();
+        ASSERT_EQ(handed.size(), 1);
+        EXPECT_EQ(sorted(handed[0].ids(PCDeviceTaskKey::media)), c.sent);
+    }
+
+    // One playlist alone goes on without a size check, its members as the
+    // user data.
+    setFreeSize(0);
+    operation->sendMusicGroupToDevice({groupEntry(14, playlistID, "Mum's")}, QString());
+    QList<HandOver> handed = takeHandOvers();
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_EQ(handed[0].type, PCDeviceTaskTypeSyncPlaylist);
+    EXPECT_EQ(handed[0].task.value(PCDeviceTaskKey::playlists).toStringList(), QStringList{"Mum's"});
+    EXPECT_EQ(sorted(updateIDs(handed[0])), (QStringList{"song-a", "song-b"}));
+
+    // A playlist beside an album: both go on.
+    setFreeSize(1u << 29);
+    operation->sendMusicGroupToDevice({groupEntry(14, playlistID, "Mum's"), groupEntry(16, {}, "Al2")}, QString());
+    handed = takeHandOvers();
+    ASSERT_EQ(handed.size(), 2);
+    EXPECT_EQ(handed[0].type, PCDeviceTaskTypeSendMedia);
+    EXPECT_EQ(handed[0].ids(PCDeviceTaskKey::media), QStringList{"song-b"});
+    EXPECT_EQ(handed[1].type, PCDeviceTaskTypeSyncPlaylist);
+
+    // Photo albums: other group types are skipped.
+    operation->sendGalleryAlbumGroupToDevice({groupEntry(5, "A1", "A1"), groupEntry(16, "A2", "A2"),
+                                              groupEntry(5, "A2", "A2")},
+                                             QString());
+    handed = takeHandOvers();
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_EQ(handed[0].ids(PCDeviceTaskKey::media), (QStringList{"photo-1", "photo-2"}));
+
+    // A time group without event IDs: empty lists, handed on with events.
+    operation->sendGalleryTimeGroupToDevice({}, QString());
+    handed = takeHandOvers();
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_EQ(handed[0].task.value(PCDeviceTaskKey::operationType).toInt(), 0);
+    EXPECT_TRUE(handed[0].records(PCDeviceTaskKey::media).isEmpty());
+
+    // The page's phone: another listed phone is used, an unknown one is not.
+    auto other = std::make_shared<PCSyncDevice>(device);
+    other->setDeviceUUID(QStringLiteral("POOL-PHONE-2"));
+    other->setDeviceState(3);
+    other->setDeviceStorage(QStringLiteral("internalStorage"));
+    PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({phone, other});
+    operation->sendMusicToDevice({mediaEntry("song-b")}, QStringLiteral("POOL-PHONE-2"));
+    operation->sendGalleryAlbumGroupToDevice({groupEntry(5, "A1", "A1")}, QStringLiteral("POOL-PHONE-2"));
+    handed = takeHandOvers();
+    ASSERT_EQ(handed.size(), 2);
+    EXPECT_EQ(handed[0].device(), other);
+    EXPECT_EQ(handed[1].device(), other);
+    operation->sendMusicToDevice({mediaEntry("song-b")}, QStringLiteral("NO-SUCH-PHONE"));
+    operation->sendMusicGroupToDevice({groupEntry(16, {}, "Al1")}, QStringLiteral("NO-SUCH-PHONE"));
+    EXPECT_TRUE(takeHandOvers().isEmpty());
+}
