@@ -6,10 +6,12 @@
 // place.
 #include <QList>
 #include <QString>
+#include <QUrl>
 #include <QStringList>
 #include <QVariant>
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -56,6 +58,30 @@ public:
     // "<Music folder>/iTunes/iTunes Music Library.xml" when that file
     // exists, else the empty text.
     static QString getiTunesMusicLibraryPath();
+
+    // Playback and the operations that only read the library. Groups are
+    // dictionaries of "PC_Group_ID", "PC_Group_Type", "PC_Group_Name",
+    // "PC_Group_ROOTID" and "PC_Group_Extend".
+    using PlayList = QList<std::shared_ptr<PCMusicContent>>;
+    // Posts PC_NOTIFICATION_PLAYMUSIC for the player; nothing for an empty list.
+    void playMusic(const PlayList& musics, int index, bool inRecent);
+    void playDeviceMusic(const PlayList& musics, int index, bool inRecent);
+    void playMusicGroup(const QVariantList& groups, bool addRecent);
+    // Selects files in the file manager ("PC_Media_Path" of each entry).
+    void showLocalMediaFiles(const QVariantList& media);
+    void showGroupFiles(const QVariantList& groups);
+    // The media field groups of that type are matched on; empty for none.
+    static QString groupKey(int type);
+    bool checkGroupsContentsType(const QVariantList& groups, const QStringList& typeExtArray);
+    // {"notification": name, "object": value}, posted on the calling thread.
+    void postNotification(const QVariantMap& notification);
+    MediaFileList getAllMusicMediaFile();
+    bool isStopTask() const { return false; }
+    // What shows files to the user: the file manager's ShowItems over D-Bus,
+    // else the first file's folder. Tests put a recorder in its place;
+    // returns the one it replaces.
+    using FileRevealer = std::function<void(const QList<QUrl>&)>;
+    static FileRevealer setFileRevealer(FileRevealer revealer);
 
     // The phone check every transfer entry point makes: YES for a phone that
     // is mounted (state 3 or more); a phone still connecting gets the refusal
