@@ -55,7 +55,10 @@ void PCDeviceContents::refreshStorage(PCSyncDevice& phone)
 {
     const PCDevicePtr device = phone.device();
     device->updateDeviceStorageSize();
-    for (const PCDeviceStorageInfoPtr& storage : device->deviceStorageInfos().value_or(QList<PCDeviceStorageInfoPtr>())) {
+    // The transport's fresh list; the one the device object holds when the
+    // transport cannot give one.
+    const QList<PCDeviceStorageInfoPtr> storages = device->deviceStorageInfos().value_or(device->storageInfoList());
+    for (const PCDeviceStorageInfoPtr& storage : storages) {
         if (storage && storage->storageType() == phone.deviceStorage()) {
             phone.setDeviceFreeSize(storage->freeSize());
             phone.setDeviceTotalSize(storage->storageSize());
