@@ -26,6 +26,6 @@ public:
 
 private:
     const QString m_uuid;
-    mutable std::mutex m_lock;
+    mutable std::recursive_mutex m_lock;
     QList<std::shared_ptr<PCMediaFile>> m_items;
 };

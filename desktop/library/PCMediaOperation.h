@@ -163,6 +163,14 @@ public:
     void sendGalleryAlbumGroupToDevice(const QVariantList& selection, const QString& deviceUUID);
     void sendGalleryTimeGroupToDevice(const QVariantMap& selection, const QString& deviceUUID);
 
+    // Names of new phone playlists: the first free proposal, and whether the
+    // current phone already has a playlist of a name (case ignored). Without
+    // a usable phone the refusal box, and the empty text or NO.
+    QString getNewDevicePlaylistName();
+    bool isNewDevicePlaylistNameExist(const QString& name);
+    // Posts PC_NOTIFICATION_CREATEPLAYLIST, then PC_NOTIFICATION_FINISH_IMPORT_PLAYLIST.
+    void importPlayListFinished(const QVariant& sender = {});
+
     // The transfer type of a library item: 1 for songs, 2 for photos and
     // videos.
     static int transferTypeOf(const PCMediaFile& mediaFile);
@@ -219,6 +227,10 @@ private:
     PhonePtr selectionDevice(const QString& deviceUUID, bool needsAvailableDevice);
     // Storage refresh, log, free-space rule; YES when the send may go on.
     bool selectionFits(const PhonePtr& device, quint64 total, qsizetype items, const char* logFormat);
+
+    // The current connected phone with an available device object, else
+    // the refusal box and null.
+    PhonePtr namingDevice();
 
     // The refusal box of the transfer half.
     static void showTransferBox(const char* titleKey, const char* messageKey);

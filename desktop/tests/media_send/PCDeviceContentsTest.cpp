@@ -6,6 +6,8 @@
 #include "OBLTemporaryHome.h"
 #include "OBLUserDefaults.h"
 #include "PCCoreDataMgr.h"
+#include "OBLLocalization.h"
+#include "OBLScriptedPresenter.h"
 #include "PCDeviceContents.h"
 #include "PCDeviceMedia.h"
 #include "PCDeviceMediaData.h"
@@ -14,6 +16,7 @@
 #include "PCDeviceSyncDatabaseMgr.h"
 #include "PCMediaDatabase.h"
 #include "PCMediaFields.h"
+#include "PCMediaOperation.h"
 #include "PCMediaSyncOperation.h"
 #include "PCSyncDevice.h"
 #include "ScriptedDevice.h"
@@ -216,4 +219,26 @@ TEST_F(desktopDeviceContents, migrationCountsCameraRollOnlyWithAStorage)
     contents.calcDeviceContentsiPhoneMigation(*phone);
     EXPECT_EQ(contents.synciPhoneMigrationGroups(), 1);
     EXPECT_EQ(contents.syncTestiPhoneMigation(nullptr), 1);
+}
+
+// The name dialog's proposals for a new phone playlist, on the same phone.
+TEST_F(desktopDeviceContents, phonePlaylistProposalsSkipTakenNamesInAnyCase)
+{
+    auto first = std::make_shared<DevicePlaylist>();
+    first->setPlaylistName(QStringLiteral("untitled playlist 1"));
+    auto second = std::make_shared<DevicePlaylist>();
+    second->setPlaylistName(QStringLiteral("UNTITLED Playlist 2"));
+    device->script({{.operation = "devicePlaylists", .answer = QVariant::fromValue(DevicePlaylistList{first, second})}});
+    const auto operation = PCMediaOperation::sharedPCMediaOperation();
+    EXPECT_EQ(operation->getNewDevicePlaylistName(), QStringLiteral("untitled playlist 3"));
+    EXPECT_TRUE(operation->isNewDevicePlaylistNameExist(QStringLiteral("Untitled playlist 2")));
+
+    // Without a usable phone: the refusal box and no name.
+    const auto presenter = OBLScriptedPresenter::install();
+    const QString warning = OBLLocalization::localizedString(QStringLiteral("DEVICE_CONNECTING_WARN"), {}, QLatin1String(""));
+    presenter->answer(warning, 1);
+    device->setDeviceAvailable(false);
+    EXPECT_EQ(operation->getNewDevicePlaylistName(), QString());
+    EXPECT_FALSE(operation->isNewDevicePlaylistNameExist(QStringLiteral("x")));
+    EXPECT_EQ(presenter->requests().size(), 2u);
 }
