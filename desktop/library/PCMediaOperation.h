@@ -202,6 +202,12 @@ public:
     // The paths of the tracks of an iTunes library file.
     static QStringList getiTunesArray(const QString& path);
     bool isRelativeDirectory(const QString& path, const QStringList& withDirectorys) const;
+    // Albums made from library folders: named by the folder.
+    static QString getAlbumNameWithFolderPath(const QString& folderPath, int folderType);
+    // The album of the folder (its path compared regardless of case), made
+    // when there is none; its ID.
+    static QString createPhotoAlbumIfNotExisted(const QString& folderPath, int folderType);
+    QString createPhotoAlbum(const QString& folderPath);
 
     std::shared_ptr<PCMediaFile> fetchGalleryMediaFileWithID(const QString& mediaID) const;
     MediaFileList fetchGalleryMediaFilesWithMediaIDs(const QStringList& mediaIDs) const;

@@ -3,11 +3,13 @@
 // gallery lookups.
 #include "PCMediaOperation.h"
 
+#include "DCCommonUtility.h"
 #include "OBLClock.h"
 #include "OBLUserDefaults.h"
 #include "PCCoreDataMgr.h"
 #include "PCLibraryFolder.h"
 #include "PCLogControl.h"
+#include "PCMediaDatabase.h"
 #include "PCMediaFile.h"
 #include "VLPredicate.h"
 
@@ -242,6 +244,35 @@ bool PCMediaOperation::isRelativeDirectory(const QString& path, const QStringLis
             return true;
     }
     return false;
+}
+
+// Albums made from folders.
+
+QString PCMediaOperation::getAlbumNameWithFolderPath(const QString& folderPath, int)
+{
+    // iPhoto's Masters and Previews folders have no counterpart here: every
+    // folder is named by its last component.
+    return QFileInfo(QDir::cleanPath(folderPath)).fileName();
+}
+
+QString PCMediaOperation::createPhotoAlbumIfNotExisted(const QString& folderPath, int folderType)
+{
+    const auto media = PCMediaDatabase::sharedPCMediaDatabase();
+    const QString existing = media->queryAlbumIDWithPath(folderPath);
+    if (!existing.isEmpty())
+        return existing;
+    const QString albumID = DCCommonUtility::createUUID();
+    // The path is kept as it is on disk; the database compares it by key.
+    media->createPhotoAlbum(getAlbumNameWithFolderPath(folderPath, folderType), albumID, 0, folderPath);
+    return albumID;
+}
+
+QString PCMediaOperation::createPhotoAlbum(const QString& folderPath)
+{
+    const QString albumID = DCCommonUtility::createUUID();
+    PCMediaDatabase::sharedPCMediaDatabase()->createPhotoAlbum(QFileInfo(QDir::cleanPath(folderPath)).fileName(),
+                                                               albumID, 0, folderPath);
+    return albumID;
 }
 
 // Gallery lookups.

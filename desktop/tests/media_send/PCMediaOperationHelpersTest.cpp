@@ -150,3 +150,16 @@ TEST(desktopMediaImportRules, iTunesLibraryGivesTheTrackPaths)
     EXPECT_TRUE(PCMediaOperation::getiTunesArray(write("empty.xml", "<key>Playlists</key><array/>")).isEmpty());
     EXPECT_EQ(log.count(QStringLiteral("getiTunesArray key:Tracks not found")), 1);
 }
+
+TEST_F(desktopMediaHelpers, albumsMadeFromFoldersAreFoundRegardlessOfCase)
+{
+    const QString folder = photoFolder + QStringLiteral("/Trip");
+    const QString albumID = PCMediaOperation::createPhotoAlbumIfNotExisted(folder, 2);
+    ASSERT_FALSE(albumID.isEmpty());
+    const auto album = PCMediaDatabase::sharedPCMediaDatabase()->fetchPhotoAlbumWithAlbumID(albumID);
+    ASSERT_TRUE(album);
+    EXPECT_EQ(album->albumName(), QStringLiteral("Trip"));
+    EXPECT_EQ(PCMediaOperation::createPhotoAlbumIfNotExisted(folder.toUpper(), 2), albumID);
+    // The plain form never looks: a second album of the same folder.
+    EXPECT_NE(operation->createPhotoAlbum(folder), albumID);
+}
