@@ -1,6 +1,7 @@
 #include "DeviceScripted.h"
 
 #include "DCError.h"
+#include "DeviceMediaQueryDelegate.h"
 #include "DeviceDelegates.h"
 #include "DevicePlaylistSyncDelegate.h"
 #include "PCDeviceMediaSupport.h"
@@ -202,6 +203,35 @@ bool DeviceScripted<Base>::syncPlaylist(const PCPlaylistPtr& playlist, const QSt
         DeviceScript::play(outcome.replay, binding);
     }
     return outcome.answer.isValid() ? outcome.answer.toBool() : finishedWell;
+}
+
+template<class Base>
+bool DeviceScripted<Base>::queryMedia(int mediaType, const QVariant& fromStorage, DeviceMediaQueryDelegate* delegate,
+                                      const QVariant& userData)
+{
+    const DeviceScript::Outcome outcome =
+        m_script.ask(QStringLiteral("queryMedia"), {text(mediaType), fromStorage.toString()});
+    if (!outcome.answered)
+        return Base::queryMedia(mediaType, fromStorage, delegate, userData);
+    if (delegate) {
+        for (const DeviceCallback& item : outcome.replay) {
+            if (item.kind != DeviceCallback::Kind::Item || !item.value.template canConvert<PCDeviceMediaPtr>())
+                continue;
+            if (!delegate->gotMedia(item.value.template value<PCDeviceMediaPtr>(), userData))
+                break;
+        }
+    }
+    return outcome.answer.isValid() ? outcome.answer.toBool() : true;
+}
+
+template<class Base>
+PCMediaSyncOperationPtr DeviceScripted<Base>::syncTest2(const PCDeviceMediaPtr& media, const QString& storage)
+{
+    const DeviceScript::Outcome outcome =
+        m_script.ask(QStringLiteral("syncTest2"), {media ? media->hostMediaPath() : QString(), storage});
+    if (!outcome.answered)
+        return Base::syncTest2(media, storage);
+    return outcome.answer.template value<PCMediaSyncOperationPtr>();
 }
 
 template class DeviceScripted<PCDevice>;

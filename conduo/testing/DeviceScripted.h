@@ -214,6 +214,16 @@ public:
     bool syncPlaylist(const PCPlaylistPtr& playlist, const QString& toStorage, int withPolicy, bool deleteFiles,
                       DevicePlaylistSyncDelegate* delegate, const QVariant& userData) override;
 
+    // A scripted sequence hands its items' records (PCDeviceMediaPtr
+    // values) to the delegate in turn, until it answers false; the answer is
+    // the row's, else true.
+    bool queryMedia(int mediaType, const QVariant& fromStorage, DeviceMediaQueryDelegate* delegate,
+                    const QVariant& userData) override;
+    // The row's answer: a PCMediaSyncOperationPtr. Logged with the record's
+    // library path and the storage.
+    using Base::syncTest2;
+    PCMediaSyncOperationPtr syncTest2(const PCDeviceMediaPtr& media, const QString& storage) override;
+
 private:
     mutable DeviceScript m_script;
 };

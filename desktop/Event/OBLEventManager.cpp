@@ -35,3 +35,8 @@ int OBLEventManager::eventCount() const
 void OBLEventManager::enumerateEventByType(int, int, const std::function<void(const std::shared_ptr<OBLEvent>&, bool&)>&)
 {
 }
+
+std::shared_ptr<OBLEvent> OBLEventManager::queryEventByUUID(const QString&) const
+{
+    return nullptr;
+}

@@ -2,6 +2,7 @@
 // The event manager: the events built from the library's photos and
 // videos. The events themselves come with the gallery-events subsystem;
 // until then there are none.
+#include <QString>
 #include <QStringList>
 
 #include <functional>
@@ -23,6 +24,8 @@ public:
     virtual bool removeItems(const QStringList& mediaIDs);
     // Events without sub-events.
     virtual int eventCount() const;
+    // The event of that identifier, or null when the store has none.
+    virtual std::shared_ptr<OBLEvent> queryEventByUUID(const QString& uuid) const;
     // order 0: by date.
     virtual void enumerateEventByType(int type, int order,
                                       const std::function<void(const std::shared_ptr<OBLEvent>&, bool& stop)>& block);

@@ -1,0 +1,296 @@
+// What the media operations' flows share: the processing handshake, the
+// import's rules for folders and media classes, the iTunes library and the
+// gallery lookups.
+#include "PCMediaOperation.h"
+
+#include "DCCommonUtility.h"
+#include "OBLClock.h"
+#include "OBLUserDefaults.h"
+#include "PCCoreDataMgr.h"
+#include "PCLibraryFolder.h"
+#include "PCLogControl.h"
+#include "PCMediaDatabase.h"
+#include "PCMediaFile.h"
+#include "VLPredicate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <plist/plist.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kDefaultProcessingWaitSeconds = 30;
+const QString kHelperSongClass = QStringLiteral("object.item.audioItem.musicTrack");
+
+OBLClock::Duration processingWaitLimit()
+{
+    bool ok = false;
+    const int seconds = OBLUserDefaults::objectForKey(PCMediaOperationProcessingWaitSecondsKey).toInt(&ok);
+    return std::chrono::seconds(ok && seconds >= 0 ? seconds : kDefaultProcessingWaitSeconds);
+}
+
+struct HelperPlistFree
+{
+    void operator()(plist_t node) const { plist_free(node); }
+};
+using HelperPlistPtr = std::unique_ptr<std::remove_pointer_t<plist_t>, HelperPlistFree>;
+
+QString plistText(plist_t node)
+{
+    if (!node)
+        return {};
+    switch (plist_get_node_type(node)) {
+    case PLIST_STRING: {
+        uint64_t length = 0;
+        const char* text = plist_get_string_ptr(node, &length);
+        return text ? QString::fromUtf8(text, qsizetype(length)) : QString();
+    }
+    case PLIST_UINT: {
+        uint64_t value = 0;
+        plist_get_uint_val(node, &value);
+        return QString::number(value);
+    }
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+// The processing handshake.
+
+bool PCMediaOperation::isCancel() const
+{
+    const std::scoped_lock lock(m_conditionLock);
+    return m_isCancel;
+}
+
+void PCMediaOperation::setIsCancel(bool cancel)
+{
+    const std::scoped_lock lock(m_conditionLock);
+    m_isCancel = cancel;
+}
+
+bool PCMediaOperation::isProcessing() const
+{
+    const std::scoped_lock lock(m_conditionLock);
+    return m_isProcessing;
+}
+
+void PCMediaOperation::setIsProcessing(bool processing)
+{
+    const std::scoped_lock lock(m_conditionLock);
+    m_isProcessing = processing;
+}
+
+void PCMediaOperation::startProcessingThread()
+{
+    const std::scoped_lock lock(m_conditionLock);
+    m_isCancel = false;
+    m_isProcessing = true;
+}
+
+void PCMediaOperation::breakProcessingThread()
+{
+    {
+        const std::scoped_lock lock(m_conditionLock);
+        m_isProcessing = false;
+    }
+    m_condition.notify_all();
+}
+
+bool PCMediaOperation::waitProcessingThread()
+{
+    std::unique_lock lock(m_conditionLock);
+    const bool ended = OBLClock::current()->waitFor(lock, m_condition, processingWaitLimit(),
+                                                    [this] { return !m_isProcessing; });
+    if (!ended)
+        PCLogControl::outputLog("PCMediaOperation waitProcessingThread gave up: the flow did not end");
+    return ended;
+}
+
+bool PCMediaOperation::stopProcessingThread()
+{
+    PCLogControl::outputLog("PCMediaOperation stopProcessingThread");
+    std::unique_lock lock(m_conditionLock);
+    m_isCancel = true;
+    const bool ended = OBLClock::current()->waitFor(lock, m_condition, processingWaitLimit(),
+                                                    [this] { return !m_isProcessing; });
+    if (!ended)
+        PCLogControl::outputLog("PCMediaOperation stopProcessingThread gave up: the flow did not end");
+    return ended;
+}
+
+// The import's rules.
+
+int PCMediaOperation::findCategory(const QString& filePath, const QList<std::shared_ptr<PCLibraryFolder>>& folders,
+                                   const QString& mediaClass)
+{
+    const bool isSong = mediaClass == kHelperSongClass;
+    for (qsizetype index = 0; index < folders.size(); ++index) {
+        const auto& folder = folders[index];
+        if (!folder)
+            continue;
+        const QString folderPath = QDir::cleanPath(folder->folderPath());
+        for (QString level = QFileInfo(filePath).path(); level.size() >= 3; level = QFileInfo(level).path()) {
+            if (level.compare(folderPath, Qt::CaseInsensitive) != 0)
+                continue;
+            bool takes = false;
+            switch (folder->folderType()) {
+            case 6:
+                takes = true;
+                break;
+            case 2:
+                takes = !isSong;
+                break;
+            case 4:
+                takes = isSong;
+                break;
+            case 256:
+            case 512:
+                takes = false;
+                break;
+            default:
+                return -1;
+            }
+            if (takes)
+                return int(index);
+            break;
+        }
+    }
+    return -1;
+}
+
+bool PCMediaOperation::checkMediaClass(const QString& mediaClass)
+{
+    static const QStringList classes{kHelperSongClass, QStringLiteral("object.item.videoItem.movie"),
+                                     QStringLiteral("object.item.imageItem.photo")};
+    return classes.contains(mediaClass);
+}
+
+bool PCMediaOperation::isMediaClassMatchedImportType(int folderType, const QString& mediaClass)
+{
+    const bool isSong = mediaClass == kHelperSongClass;
+    switch (folderType) {
+    case 2:
+        return !isSong;
+    case 4:
+    case 256:
+    case 512:
+        return isSong;
+    default:
+        return true;
+    }
+}
+
+QStringList PCMediaOperation::getiTunesArray(const QString& path)
+{
+    QStringList paths;
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    plist_t parsed = nullptr;
+    if (!bytes.isEmpty())
+        plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &parsed);
+    const HelperPlistPtr root(parsed);
+    plist_t tracks = root && plist_get_node_type(root.get()) == PLIST_DICT ? plist_dict_get_item(root.get(), "Tracks")
+                                                                            : nullptr;
+    if (!tracks || plist_get_node_type(tracks) != PLIST_DICT) {
+        PCLogControl::outputLog("getiTunesArray key:Tracks not found");
+        return paths;
+    }
+    plist_dict_iter entries = nullptr;
+    plist_dict_new_iter(tracks, &entries);
+    for (;;) {
+        char* key = nullptr;
+        plist_t track = nullptr;
+        plist_dict_next_item(tracks, entries, &key, &track);
+        if (!key)
+            break;
+        free(key);
+        if (!track || plist_get_node_type(track) != PLIST_DICT)
+            continue;
+        const plist_t location = plist_dict_get_item(track, "Location");
+        if (!location) {
+            PCLogControl::outputLog("track ID:%s key:Location not found",
+                                    qPrintable(plistText(plist_dict_get_item(track, "Track ID"))));
+            continue;
+        }
+        const QString text = plistText(location);
+        const QUrl url(text);
+        if (!url.isValid() || url.path().isEmpty()) {
+            PCLogControl::outputLog("Location:%s parse failed", qPrintable(text));
+            continue;
+        }
+        paths.append(url.path());
+    }
+    free(entries);
+    PCLogControl::outputLog("getiTunesArray file count:%lld", static_cast<long long>(paths.size()));
+    return paths;
+}
+
+bool PCMediaOperation::isRelativeDirectory(const QString& path, const QStringList& withDirectorys) const
+{
+    const QString lowered = path.toLower();
+    for (const QString& directory : withDirectorys) {
+        if (directory.startsWith(lowered) || lowered.startsWith(directory))
+            return true;
+    }
+    return false;
+}
+
+// Albums made from folders.
+
+QString PCMediaOperation::getAlbumNameWithFolderPath(const QString& folderPath, int)
+{
+    // iPhoto's Masters and Previews folders have no counterpart here: every
+    // folder is named by its last component.
+    return QFileInfo(QDir::cleanPath(folderPath)).fileName();
+}
+
+QString PCMediaOperation::createPhotoAlbumIfNotExisted(const QString& folderPath, int folderType)
+{
+    const auto media = PCMediaDatabase::sharedPCMediaDatabase();
+    const QString existing = media->queryAlbumIDWithPath(folderPath);
+    if (!existing.isEmpty())
+        return existing;
+    const QString albumID = DCCommonUtility::createUUID();
+    // The path is kept as it is on disk; the database compares it by key.
+    media->createPhotoAlbum(getAlbumNameWithFolderPath(folderPath, folderType), albumID, 0, folderPath);
+    return albumID;
+}
+
+QString PCMediaOperation::createPhotoAlbum(const QString& folderPath)
+{
+    const QString albumID = DCCommonUtility::createUUID();
+    PCMediaDatabase::sharedPCMediaDatabase()->createPhotoAlbum(QFileInfo(QDir::cleanPath(folderPath)).fileName(),
+                                                               albumID, 0, folderPath);
+    return albumID;
+}
+
+// Gallery lookups.
+
+PCMediaFilePtr PCMediaOperation::fetchGalleryMediaFileWithID(const QString& mediaID) const
+{
+    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+    const auto found = store->fetchMediaFiles(store->getManagedObjectContextForCurrentThread(),
+                                              VLPredicate::equal(QStringLiteral("mediaID"), mediaID), {}, 1);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+PCMediaOperation::MediaFileList PCMediaOperation::fetchGalleryMediaFilesWithMediaIDs(const QStringList& mediaIDs) const
+{
+    MediaFileList found;
+    for (const QString& mediaID : mediaIDs) {
+        if (const PCMediaFilePtr file = fetchGalleryMediaFileWithID(mediaID))
+            found.append(file);
+    }
+    return found;
+}
