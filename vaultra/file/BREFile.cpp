@@ -1,5 +1,6 @@
 #include "BREFile.h"
 
+#include "BARCopyReport.h"
 #include "BREDelegate.h"
 #include "CFileManager.h"
 #include "DCDevice.h"

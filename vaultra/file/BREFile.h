@@ -26,7 +26,7 @@
 class DCDevice;
 class OBLError;
 class PCDeviceStorageInfo;
-struct BRECopyEvent;
+class BARCopyReport;
 
 using BREStoragePtr = std::shared_ptr<PCDeviceStorageInfo>;
 
@@ -119,7 +119,6 @@ public:
     void backupMCPDatabase(bool isEncrypted, const QString& password);
     void restoreMCPDatabase(bool isEncrypted, const QString& password);
     void startCopyEvent();
-    void timerStart();
     void copyingReport();
     void stopCopyEvent();
     void updateMediaFile(WSItemFile& item);
@@ -188,5 +187,5 @@ protected:
     QSet<QString> m_workingNames;
     // The copy-in-progress notice (BREFilePhotoEvent.cpp); last, so that it
     // ends before anything it uses.
-    std::shared_ptr<BRECopyEvent> m_copyTimer;
+    std::unique_ptr<BARCopyReport> m_copyTimer;
 };

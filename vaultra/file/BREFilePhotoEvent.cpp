@@ -4,10 +4,11 @@
 // above) and the copy-in-progress notice while a restore copies.
 #include "BREFile.h"
 
+#include "BARCopyReport.h"
+
 #include "DCDevice.h"
 #include "DCError.h"
 #include "DataAES.h"
-#include "OBLClock.h"
 #include "PCDeviceStorageInfo.h"
 #include "PCLogControl.h"
 #include "RUDURAppService.h"
@@ -32,31 +33,6 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
-
-// The copy-in-progress notice: a thread that tells the phone every period
-// that files are being copied, until stopped. A stop may come at any
-// moment, also before the thread first waits; it is seen under the lock.
-struct BRECopyEvent
-{
-    static constexpr std::chrono::seconds period{9};
-
-    std::mutex lock;
-    std::condition_variable changed;
-    bool stopped = false;
-    std::thread thread;
-
-    void stop()
-    {
-        {
-            const std::scoped_lock guard(lock);
-            stopped = true;
-        }
-        changed.notify_all();
-        if (thread.joinable())
-            thread.join();
-    }
-    ~BRECopyEvent() { stop(); }
-};
 
 namespace {
 
@@ -295,33 +271,9 @@ void BREFile::restoreMCPDatabase(bool isEncrypted, const QString& password)
 
 void BREFile::startCopyEvent()
 {
-    if (m_copyTimer) {
-        m_copyTimer->stop();
-        m_copyTimer.reset();
-    }
-    copyingReport();
-    // The event exists before its thread, which reads it; it is replaced or
-    // reset only after that thread was joined.
-    m_copyTimer = std::make_shared<BRECopyEvent>();
-    m_copyTimer->thread = std::thread([this] { timerStart(); });
-}
-
-void BREFile::timerStart()
-{
-    BRECopyEvent& event = *m_copyTimer;
-    const std::shared_ptr<OBLClock> clock = OBLClock::current();
-    OBLClock::TimePoint next = clock->now() + BRECopyEvent::period;
-    std::unique_lock guard(event.lock);
-    while (!event.stopped) {
-        if (clock->waitUntil(guard, event.changed, next, [&event] { return event.stopped; }))
-            break;
-        if (clock->isInterrupted())
-            break;
-        guard.unlock();
-        copyingReport();
-        guard.lock();
-        next += BRECopyEvent::period;
-    }
+    if (!m_copyTimer)
+        m_copyTimer = std::make_unique<BARCopyReport>([this] { copyingReport(); });
+    m_copyTimer->start();
 }
 
 void BREFile::copyingReport()
@@ -336,10 +288,8 @@ void BREFile::copyingReport()
 
 void BREFile::stopCopyEvent()
 {
-    if (m_copyTimer) {
+    if (m_copyTimer)
         m_copyTimer->stop();
-        m_copyTimer.reset();
-    }
     if (!m_device)
         return;
     OBLError error;
