@@ -1,8 +1,10 @@
 // A whole phone backed up and restored through the manager: the emulated
-// phone (tervane-host, UI version 5.0, Android below 6) holds contacts in
-// groups, calls, text messages, a wallpaper and storage files. After a full
-// backup with files, the phone's provider rows, wallpaper and storage files
-// are wiped (accounts and calendars stay) and a restore brings every
+// phone (tervane-host, UI version 5.0, Android below 6, the maker's browser
+// installed) holds contacts in groups, events of the "PC Sync" calendar, a
+// bookmark folder tree, calls, text messages, a wallpaper and storage files.
+// After a full backup with files, the phone's provider rows, wallpaper and
+// storage files are wiped (accounts, calendars and the browser's root folder
+// stay) and a restore brings every
 // category back: read through the client, each equals the original on what
 // its copy rule carries, the files byte for byte, the wallpaper pixel for
 // pixel.
@@ -10,6 +12,8 @@
 #include "BARManager.h"
 #include "BARManagerDelegate.h"
 #include "BREFileBackup.h"
+#include "BookmarkVeldra5IO.h"
+#include "CalendarIO.h"
 #include "ContactIO.h"
 #include "SyncDirectory.h"
 #include "WSPresence.h"
@@ -22,7 +26,13 @@
 #include "RUDURMessageService.h"
 #include "TervaneHostRunner.h"
 #include "TestPhone.h"
+#include "RUDURCalendarsService.h"
 #include "WSArrayOfCallLogRecord.h"
+#include "WSBrowserBookmarkZelto.h"
+#include "WSCollectionOfPSCalEvent.h"
+#include "WSCollectionOfPSReminder.h"
+#include "WSPSCalEvent.h"
+#include "WSPSReminder.h"
 #include "WSCallLogRecord.h"
 #include "WSCollectionOfLong.h"
 #include "WSCollectionOfPSGroupMembership.h"
@@ -195,6 +205,8 @@ protected:
         ASSERT_TRUE(RUDURDiverseServiceSetWallpaper(*phone, wallpaperPNG(), 60, &error))
             << qPrintable(error.localizedDescription());
 
+        seedCalendarAndBookmarks();
+
         int seed = 0;
         for (const auto& [relative, size] : std::initializer_list<std::pair<const char*, qint64>>{
                  {"DCIM/Camera/IMG_1.JPG", 70001}, {"Music/song.mp3", 33333}, {"Documents/report.pdf", 4097},
@@ -204,6 +216,115 @@ protected:
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(fileContent(size, ++seed));
         }
+    }
+
+    void execIn(const QString& provider, const char* sql)
+    {
+        const QString databases = QString::fromStdString(host.phoneRoot()) + QStringLiteral("/data/databases/");
+        QDirIterator files(databases + provider, {QStringLiteral("*.db")}, QDir::Files);
+        ASSERT_TRUE(files.hasNext()) << qPrintable(provider);
+        while (files.hasNext()) {
+            const QByteArray path = QFile::encodeName(files.next());
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(path.constData(), &db), SQLITE_OK);
+            sqlite3_busy_timeout(db, 5000);
+            char* message = nullptr;
+            // A database of the provider without the table is not this statement's.
+            sqlite3_exec(db, sql, nullptr, nullptr, &message);
+            sqlite3_free(message);
+            sqlite3_close(db);
+        }
+    }
+
+    void seedCalendarAndBookmarks()
+    {
+        OBLError error;
+        // The PC-sync account's calendar, as the phone's account set-up makes it.
+        ASSERT_TRUE(RUDURCalendarsServiceGetAllCalendars(*phone, QString(), QString(), false, 60, &error));
+        execIn(QStringLiteral("com.android.calendar"),
+               "INSERT INTO Calendars (account_name, account_type, name, calendar_displayName, ownerAccount, "
+               "calendar_timezone) VALUES ('PC Sync', 'com.zelto.vorl', 'PC Sync', 'PC Sync', 'PC Sync', 'UTC');");
+        const auto calendar = DeviceIO::initWithDevice<CalendarIO>(phone);
+        ASSERT_TRUE(calendar->getCalendarID());
+        const QString events = QStringLiteral(
+            "<item><lCalendarID>%1</lCalendarID><sTitle>Meeting</sTitle><sLocation>Room 4</sLocation>"
+            "<lDTStart>1400000000000</lDTStart><lDTEnd>1400003600000</lDTEnd><sTimeZone>UTC</sTimeZone>"
+            "<bHasAlarm>true</bHasAlarm><reminders><reminder><method>1</method><minutes>15</minutes></reminder>"
+            "<reminder><method>1</method><minutes>60</minutes></reminder></reminders></item>"
+            "<item><lCalendarID>%1</lCalendarID><sTitle>Holiday</sTitle><bAllDay>true</bAllDay>"
+            "<lDTStart>1400025600000</lDTStart><lDTEnd>1400112000000</lDTEnd><sTimeZone>UTC</sTimeZone>"
+            "</item>"
+            "<item><lCalendarID>%1</lCalendarID><sTitle>Weekly</sTitle><lDTStart>1400200000000</lDTStart>"
+            "<sDuration>P3600S</sDuration><sRRule>FREQ=WEEKLY;COUNT=4</sRRule><sTimeZone>UTC</sTimeZone>"
+            "</item>").arg(calendar->calendarID());
+        const auto body = wholePhoneParsed<WSCollectionOfPSCalEvent>(inNamespace("PSCalEvents", events));
+        ASSERT_TRUE(body && body->items());
+        ASSERT_TRUE(calendar->addEvents(*body->items()));
+
+        // The browser's root folder, as the browser makes it.
+        const auto browser = DeviceIO::initWithDevice<BookmarkVeldra5IO>(phone);
+        ASSERT_TRUE(browser->getBookmarks());
+        execIn(QStringLiteral("zuza.browser"),
+               "INSERT INTO bookmarks (_id, title, folder, parent) VALUES (1, 'Bookmarks', 1, 0);");
+        const auto addOne = [&](const QString& xml) -> qint64 {
+            const auto bookmark = wholePhoneParsed<WSBrowserBookmarkZelto>(inNamespace("ZeltoBookMark", xml));
+            const auto added = browser->addBookmarks({bookmark});
+            return added && !added->isEmpty() ? added->first()->_ID() : -1;
+        };
+        const qint64 folderA = addOne(QStringLiteral("<folder>true</folder><title>A</title><parent>1</parent>"));
+        ASSERT_GT(folderA, 1);
+        const qint64 folderB =
+            addOne(QStringLiteral("<folder>true</folder><title>B</title><parent>%1</parent>").arg(folderA));
+        ASSERT_GT(folderB, 1);
+        ASSERT_GT(addOne(QStringLiteral("<folder>false</folder><title>Deep</title><url>https://example.org/deep</url>"
+                                        "<parent>%1</parent>")
+                             .arg(folderB)),
+                  1);
+        ASSERT_GT(addOne(QStringLiteral("<folder>false</folder><title>Top</title><url>https://example.org/</url>"
+                                        "<parent>1</parent>")),
+                  1);
+    }
+
+    QStringList phoneEvents()
+    {
+        QStringList rows;
+        const auto calendar = DeviceIO::initWithDevice<CalendarIO>(phone);
+        for (const auto& e : calendar->getEventList().value_or(CalendarIO::EventList())) {
+            QStringList reminders;
+            if (e->reminders())
+                for (const auto& r : e->reminders()->reminders().value_or(QList<std::shared_ptr<WSPSReminder>>()))
+                    reminders << QStringLiteral("%1/%2").arg(r->minutes()).arg(r->method());
+            reminders.sort();
+            rows << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+                        .arg(e->sTitle(), e->sLocation())
+                        .arg(e->lDTStart())
+                        .arg(WSPresence::has(*e, WSPSCalEvent::klDTEnd) ? e->lDTEnd() : -1)
+                        .arg(e->bAllDay())
+                        .arg(e->sDuration(), e->sRRule(), reminders.join(u','));
+        }
+        rows.sort();
+        return rows;
+    }
+
+    // Bookmarks and folders by their path of folder titles.
+    QStringList phoneBookmarks()
+    {
+        const auto browser = DeviceIO::initWithDevice<BookmarkVeldra5IO>(phone);
+        const auto all = browser->getBookmarks().value_or(BookmarkVeldra5IO::BookmarkList());
+        QHash<qint64, std::shared_ptr<WSBrowserBookmarkZelto>> byID;
+        for (const auto& b : all)
+            byID.insert(b->_ID(), b);
+        QStringList rows;
+        for (const auto& b : all) {
+            if (b->_ID() < 2)
+                continue;
+            QString path = b->title();
+            for (auto parent = byID.value(b->parent()); parent && parent->_ID() >= 2; parent = byID.value(parent->parent()))
+                path = parent->title() + u'/' + path;
+            rows << path + u'|' + (b->folder() ? QStringLiteral("folder") : b->url());
+        }
+        rows.sort();
+        return rows;
     }
 
     // Runs a job on a worker thread while the main thread delivers its notices.
@@ -303,6 +424,8 @@ protected:
             {QStringLiteral("com.android.contacts"), "DELETE FROM data; DELETE FROM raw_contacts; DELETE FROM groups;"},
             {QStringLiteral("sms"), "DELETE FROM sms;"},
             {QStringLiteral("call_log"), "DELETE FROM calls;"},
+            {QStringLiteral("com.android.calendar"), "DELETE FROM Reminders; DELETE FROM Attendees; DELETE FROM Events;"},
+            {QStringLiteral("zuza.browser"), "DELETE FROM bookmarks WHERE _id > 1;"},
         };
         for (const auto& [provider, sql] : wipes) {
             QDirIterator files(databases + u'/' + provider, {QStringLiteral("*.db")}, QDir::Files);
@@ -340,19 +463,24 @@ TEST_F(vaultraWholePhoneHost, aWipedPhoneComesBackWhole)
     const QStringList contacts = phoneContacts();
     const QStringList messages = phoneMessages();
     const QStringList calls = phoneCalls();
+    const QStringList events = phoneEvents();
+    const QStringList bookmarks = phoneBookmarks();
     const QImage wallpaper = phoneWallpaper();
     const QMap<QString, QByteArray> files = storageFiles();
     ASSERT_EQ(contacts.size(), 4);
     ASSERT_EQ(messages.size(), 25);
     ASSERT_EQ(calls.size(), 7);
+    ASSERT_EQ(events.size(), 3);
+    ASSERT_EQ(bookmarks.size(), 4) << qPrintable(bookmarks.join(u'\n'));
     ASSERT_FALSE(wallpaper.isNull());
     ASSERT_EQ(files.size(), 4);
 
     runWholePhoneJob([&](const OBLOperation& op) { EXPECT_TRUE(manager->doBackupOp(op)); });
     ASSERT_EQ(delegate.ends, QList<bool>{false});
     const QList<qint32> backedUp = delegate.codes;
-    for (const qint32 code : {BARManager::CodeContacts, BARManager::CodeWallpaper, BARManager::CodeCalllog,
-                              BARManager::CodeMessages, BARManager::CodePhotosAndVideos, BARManager::CodeMusic,
+    for (const qint32 code : {BARManager::CodeContacts, BARManager::CodeCalendar, BARManager::CodeWallpaper,
+                              BARManager::CodeCalllog, BARManager::CodeMessages, BARManager::CodeBookmarks,
+                              BARManager::CodePhotosAndVideos, BARManager::CodeMusic,
                               BARManager::CodeDocuments})
         EXPECT_TRUE(backedUp.contains(code)) << code;
 
@@ -360,17 +488,21 @@ TEST_F(vaultraWholePhoneHost, aWipedPhoneComesBackWhole)
     ASSERT_TRUE(phoneContacts().isEmpty());
     ASSERT_TRUE(phoneMessages().isEmpty());
     ASSERT_TRUE(phoneCalls().isEmpty());
+    ASSERT_TRUE(phoneEvents().isEmpty());
+    ASSERT_TRUE(phoneBookmarks().isEmpty());
     ASSERT_TRUE(storageFiles().isEmpty());
 
     runWholePhoneJob([&](const OBLOperation& op) { EXPECT_TRUE(manager->doRestoreOp(op, wholePhoneUUID, false)); });
     ASSERT_EQ(delegate.ends, (QList<bool>{false, false}));
-    for (const qint32 code : {BARManager::CodeContacts, BARManager::CodeWallpaper, BARManager::CodeCalllog,
-                              BARManager::CodeMessages})
+    for (const qint32 code : {BARManager::CodeContacts, BARManager::CodeCalendar, BARManager::CodeWallpaper,
+                              BARManager::CodeCalllog, BARManager::CodeMessages, BARManager::CodeBookmarks})
         EXPECT_TRUE(delegate.codes.contains(code)) << code;
 
     EXPECT_EQ(phoneContacts(), contacts);
     EXPECT_EQ(phoneMessages(), messages);
     EXPECT_EQ(phoneCalls(), calls);
+    EXPECT_EQ(phoneEvents(), events);
+    EXPECT_EQ(phoneBookmarks(), bookmarks);
     EXPECT_EQ(phoneWallpaper(), wallpaper);
     EXPECT_EQ(storageFiles(), files);
 }
