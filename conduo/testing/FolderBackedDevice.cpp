@@ -346,6 +346,12 @@ QList<DCStubRequest> FolderBackedDevice::frontRequests() const
     return m_front ? m_front->requests() : QList<DCStubRequest>();
 }
 
+bool FolderBackedDevice::answerOnFront(const QByteArray& path, const QString& fixtureName)
+{
+    const std::scoped_lock lock(m_lock);
+    return m_front && m_front->serveFixture(path, fixtureName);
+}
+
 std::optional<QList<PCDeviceStorageInfoPtr>> FolderBackedDevice::deviceStorageInfos()
 {
     return storageInfoList();

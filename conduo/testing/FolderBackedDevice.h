@@ -82,6 +82,11 @@ public:
     FolderGallery& gallery() { return m_gallery; }
     // The requests that passed the front while attached.
     QList<DCStubRequest> frontRequests() const;
+    // While attached (or with a front of its own), the front answers that
+    // method path with the golden document itself, ahead of the phone: a
+    // test's stand-in for a phone that answers it otherwise. False without
+    // a front or without the document.
+    bool answerOnFront(const QByteArray& path, const QString& fixtureName);
     // The service road: while attached, the file primitives go over the
     // phone's file service (the device's HTTP file operations) instead of
     // the folders. Paths outside the storages are refused either way.

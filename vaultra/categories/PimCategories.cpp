@@ -1,5 +1,9 @@
 #include "PimCategories.h"
 
+#include "AppSettingIO.h"
+#include "AppSettingInfo.h"
+#include "AppSettingSyncMac.h"
+#include "AppSettingSyncPhone.h"
 #include "BARCategoryTable.h"
 #include "BookmarkVeldra5IO.h"
 #include "BookmarkVeldra5SyncMac.h"
@@ -41,6 +45,18 @@ void PimCategories::install(BARCategoryTable& table)
     table.isFolderSupported = [](DeviceIO& io) {
         auto* bookmarks = dynamic_cast<BookmarkVeldra5IO*>(&io);
         return bookmarks && bookmarks->isFolderSupported();
+    };
+    table.makeIO[std::size_t(BARIOKind::AppSetting)] = pimIOMaker<AppSettingIO>();
+    table.pairs[std::size_t(BARCategory::AppSetting)] =
+        pimPair<AppSettingSyncPhone, AppSettingSyncMac>(BARIOKind::AppSetting);
+    table.installedPackageNames = [](const std::shared_ptr<DCDevice>& device) {
+        QStringList names;
+        const auto io = DeviceIO::initWithDevice<AppSettingIO>(device);
+        if (const auto entries = io ? io->getAllList() : std::nullopt) {
+            for (const auto& entry : *entries)
+                names.append(entry->packageName);
+        }
+        return names;
     };
     table.makeIO[std::size_t(BARIOKind::MirelNotes)] = pimIOMaker<MirelNotesIO>();
     table.pairs[std::size_t(BARCategory::MirelNotes)] =
