@@ -10,6 +10,7 @@
 #include "MMSRestoreItem.h"
 #include "MMSSyncMac.h"
 #include "MMSSyncPhone.h"
+#include "WSListItems.h"
 #include "WSPresence.h"
 #include "WallpaperIO.h"
 #include "WallpaperSyncMac.h"
@@ -147,7 +148,7 @@ protected:
                 return DCStubReply::withStatus(500);
             auto sent = body->items()->first();
             sentMessages.append(sent);
-            for (const auto& part : *sent->Mmsparts()->MMSParts()) {
+            for (const auto& part : wsListItems(sent->Mmsparts()->MMSParts())) {
                 part->setID(QString::number(nextPartID++));
                 WSPresence::flag(*part, WSMMSPart::k_ID);
                 partTypes.insert(part->ID().toLongLong(), part->Ct());

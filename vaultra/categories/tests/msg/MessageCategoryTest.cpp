@@ -11,6 +11,7 @@
 #include "MessageIO.h"
 #include "MessageSyncMac.h"
 #include "MessageSyncPhone.h"
+#include "WSListItems.h"
 #include "WSPresence.h"
 
 #include "WSArrayOfCallLogRecord.h"
@@ -125,7 +126,7 @@ TEST_F(vaultraMessageCategory, restoresInBatchesOfTwentyWhatThePhoneLacks)
     int subjects = 0;
     int groups = 0;
     for (const auto& batch : std::as_const(batches)) {
-        for (const auto& sent : *batch->items()) {
+        for (const auto& sent : wsListItems(batch->items())) {
             EXPECT_FALSE(WSPresence::has(*sent, WSSMSMessage::k_ID));
             EXPECT_FALSE(WSPresence::has(*sent, WSSMSMessage::kSim_slot));
             EXPECT_TRUE(WSPresence::has(*sent, WSSMSMessage::kSeen));
@@ -145,7 +146,7 @@ TEST_F(vaultraMessageCategory, restoresInBatchesOfTwentyWhatThePhoneLacks)
     ASSERT_TRUE(restore(restoring.phone, restoring.mac, target, QStringLiteral("MSG-SOURCE")));
     EXPECT_EQ(batchSizes(), (QList<qsizetype>{20, 20, 4}));
     for (const auto& batch : std::as_const(batches)) {
-        for (const auto& sent : *batch->items())
+        for (const auto& sent : wsListItems(batch->items()))
             EXPECT_NE(sent->Address(), QStringLiteral("+1002"));
     }
 }

@@ -16,6 +16,7 @@
 #include "CalendarIO.h"
 #include "ContactIO.h"
 #include "SyncDirectory.h"
+#include "WSListItems.h"
 #include "WSPresence.h"
 
 #include "OBLOperation.h"
@@ -135,6 +136,7 @@ protected:
         manager->setDelegate(&delegate);
         manager->setDevice(phone);
         manager->setNeedFile(true);
+        ASSERT_TRUE(manager->isBrowserAppExistAndSupportBookmark(phone));
     }
     void TearDown() override
     {
@@ -373,7 +375,7 @@ protected:
         QStringList rows;
         const auto all = RUDURMessageServiceGetAllSMSMessages(*phone, 60, &error);
         if (all && all->items())
-            for (const auto& m : *all->items())
+            for (const auto& m : wsListItems(all->items()))
                 rows << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
                             .arg(m->Address(), m->Body())
                             .arg(m->Date())
@@ -391,7 +393,7 @@ protected:
         QStringList rows;
         const auto all = RUDURCalllogServiceGetAllCalls(*phone, 60, &error);
         if (all && all->CallLogRecords())
-            for (const auto& c : *all->CallLogRecords())
+            for (const auto& c : wsListItems(all->CallLogRecords()))
                 rows << QStringLiteral("%1|%2|%3|%4").arg(c->Number()).arg(c->Date()).arg(c->DurationInSec()).arg(c->Type());
         rows.sort();
         return rows;
