@@ -508,3 +508,23 @@ TEST_F(vaultraWholePhoneHost, aWipedPhoneComesBackWhole)
     EXPECT_EQ(phoneWallpaper(), wallpaper);
     EXPECT_EQ(storageFiles(), files);
 }
+
+TEST_F(vaultraWholePhoneHost, fromAndToUIVersionSixCalendarAndWallpaperAreCountedButNotRestored)
+{
+    phone->setVersion(QStringLiteral("6.0"));
+    seedPhone();
+    const QStringList messages = phoneMessages();
+    ASSERT_EQ(phoneEvents().size(), 3);
+
+    runWholePhoneJob([&](const OBLOperation& op) { EXPECT_TRUE(manager->doBackupOp(op)); });
+    ASSERT_EQ(delegate.ends, QList<bool>{false});
+    wipePhone();
+
+    runWholePhoneJob([&](const OBLOperation& op) { EXPECT_TRUE(manager->doRestoreOp(op, wholePhoneUUID, false)); });
+    ASSERT_EQ(delegate.ends, (QList<bool>{false, false}));
+    EXPECT_TRUE(delegate.codes.contains(BARManager::CodeCalendar));
+    EXPECT_TRUE(delegate.codes.contains(BARManager::CodeWallpaper));
+    EXPECT_TRUE(phoneEvents().isEmpty());
+    EXPECT_TRUE(phoneWallpaper().isNull());
+    EXPECT_EQ(phoneMessages(), messages);
+}
