@@ -24,7 +24,7 @@ QString appArchiveName(qint64 nID)
     return QString::number(nID) + QStringLiteral(".xml");
 }
 
-std::optional<QByteArray> readWholeFile(const QString& path)
+std::optional<QByteArray> readUnpackedFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -157,9 +157,9 @@ WSObjectPtr AppSettingSyncMac::get(qint64 nID)
     }
     std::shared_ptr<AppSettingInfo> result;
     if (unpacked) {
-        if (const auto packageData = readWholeFile(unpackFolder + QLatin1Char('/') + packageName)) {
+        if (const auto packageData = readUnpackedFile(unpackFolder + QLatin1Char('/') + packageName)) {
             entry->packageData = *packageData;
-            if (const auto pm = readWholeFile(unpackFolder + QLatin1Char('/') + packageManagerFile)) {
+            if (const auto pm = readUnpackedFile(unpackFolder + QLatin1Char('/') + packageManagerFile)) {
                 entry->pmData = *pm;
                 if (m_pmData.isEmpty())
                     m_pmData = *pm;

@@ -5,6 +5,9 @@
 #include "AppSettingSyncMac.h"
 #include "AppSettingSyncPhone.h"
 #include "BARCategoryTable.h"
+#include "BookmarkIO.h"
+#include "BookmarkSyncMac.h"
+#include "BookmarkSyncPhone.h"
 #include "BookmarkVeldra5IO.h"
 #include "BookmarkVeldra5SyncMac.h"
 #include "BookmarkVeldra5SyncPhone.h"
@@ -39,6 +42,8 @@ void PimCategories::install(BARCategoryTable& table)
 {
     table.makeIO[std::size_t(BARIOKind::Calendar)] = pimIOMaker<CalendarIO>();
     table.pairs[std::size_t(BARCategory::Calendar)] = pimPair<CalendarSyncPhone, CalendarSyncMac>(BARIOKind::Calendar);
+    table.makeIO[std::size_t(BARIOKind::Bookmark)] = pimIOMaker<BookmarkIO>();
+    table.pairs[std::size_t(BARCategory::Bookmark)] = pimPair<BookmarkSyncPhone, BookmarkSyncMac>(BARIOKind::Bookmark);
     table.makeIO[std::size_t(BARIOKind::BookmarkVeldra5)] = pimIOMaker<BookmarkVeldra5IO>();
     table.pairs[std::size_t(BARCategory::BookmarkVeldra5)] =
         pimPair<BookmarkVeldra5SyncPhone, BookmarkVeldra5SyncMac>(BARIOKind::BookmarkVeldra5);

@@ -1,13 +1,17 @@
 // The calendar category's rules against a loopback stub of the phone: which
 // backed-up event is already on the phone, the event sent as new or as an
 // overwrite, the queued writes, and a phone without the PC-sync calendar.
+#include "BackupDefaults.h"
 #include "CalendarIO.h"
 #include "CalendarSyncMac.h"
 #include "CalendarSyncPhone.h"
+#include "SyncDirectory.h"
+#include "SyncOperation.h"
 #include "WSPresence.h"
 
 #include "DCDevice.h"
 #include "DCStubServer.h"
+#include "OBLTemporaryHome.h"
 #include "WSCollectionOfPSReminder.h"
 #include "WSPSCalEvent.h"
 #include "WSPSReminder.h"
@@ -21,6 +25,7 @@ class CalendarStubPhone : public DCDevice
 public:
     using DCDevice::DCDevice;
     using DCDevice::setAvailable;
+    using DCDevice::setDeviceUUID;
 };
 
 struct EventSpec
@@ -223,4 +228,35 @@ TEST_F(vaultraCalendarRules, onlyThePcSyncCalendarIsListedAndWithoutItTheListing
     EXPECT_TRUE(phone.get(5));
     EXPECT_FALSE(phone.get(6));
     EXPECT_EQ(stub.requests().size(), before);
+}
+
+TEST_F(vaultraCalendarRules, aRestoreToAPhoneWithoutThePcSyncCalendarWritesNothing)
+{
+    OBLTemporaryHome home;
+    BackupDefaults::setObject(SyncDirectory::backupPathKey, home.path() + "/backups");
+    device->setDeviceUUID(QStringLiteral("CAL-PHONE-1"));
+    auto backedUp = std::make_shared<CalendarSyncMac>(io);
+    backedUp->setIsBackup(true);
+    backedUp->doStartBackup();
+    for (const qint64 id : {11, 12}) {
+        auto event = eventOf({.start = tenOClock + id, .end = tenOClock + id + oneHour});
+        event->setID(id);
+        WSPresence::flag(*event, WSPSCalEvent::k_ID);
+        ASSERT_EQ(backedUp->add(wsUpcast(event), qint64(0)), 0);
+    }
+    backedUp->endSync(true);
+    backedUp->doFishBackup(true);
+
+    auto restored = std::make_shared<CalendarSyncMac>(io);
+    EXPECT_EQ(restored->restoreFileCount("CAL-PHONE-1"), 2);
+    stub.setDefaultReply(DCStubReply::ok(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><PSCalcendarsList xmlns=\"urn:pavex:ruv:webservices\"/>"));
+    OBLOperation job;
+    SyncOperation restore(std::make_shared<CalendarSyncPhone>(io), restored, false, device, true);
+    restore.mainFunction(job);
+    EXPECT_TRUE(restore.failed());
+    for (const DCStubRequest& request : stub.requests()) {
+        EXPECT_NE(request.path, "/CalendarsService/addEvents");
+        EXPECT_NE(request.path, "/CalendarsService/updateEvents");
+    }
 }

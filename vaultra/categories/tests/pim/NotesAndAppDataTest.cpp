@@ -4,6 +4,9 @@
 // data, the store's own package and archives that reach outside.
 #include "AppSettingIO.h"
 #include "AppSettingInfo.h"
+#include "AppSettingNewIO.h"
+#include "AppSettingNewSyncMac.h"
+#include "AppSettingNewSyncPhone.h"
 #include "AppSettingSyncMac.h"
 #include "AppSettingSyncPhone.h"
 #include "BackupDefaults.h"
@@ -15,6 +18,7 @@
 #include "SyncOperation.h"
 
 #include "DCDevice.h"
+#include "DCLogCapture.h"
 #include "DCStubServer.h"
 #include "OBLManualClock.h"
 #include "OBLSingleton.h"
@@ -146,7 +150,7 @@ TEST_F(vaultraPimStub, aNotesArchiveIsUnpackedWhereThreeTimesItsSizeIsFree)
         }
         EXPECT_EQ(status, 0) << c.what;
         ASSERT_EQ(stub.requests().size(), before + 1) << c.what;
-        const DCStubRequest& request = stub.requests().last();
+        const DCStubRequest request = stub.requests().last();
         EXPECT_EQ(request.path, "/AppService/restoreMirelNotes") << c.what;
         EXPECT_EQ(QByteArray::fromPercentEncoding(request.query), QByteArray("restorePath=") + c.restorePath) << c.what;
         EXPECT_EQ(request.body.size(), archive.size()) << c.what;
@@ -300,4 +304,97 @@ TEST_F(vaultraPimStub, anArchiveEntryThatLeavesItsFolderRefusesTheWholeArchive)
                  {"", false}, {"..", false}, {"name with space", false}};
     for (const auto& n : names)
         EXPECT_EQ(AppSettingSyncMac::isPackageName(QString::fromUtf8(n.name)), n.accepted) << n.name;
+}
+
+TEST_F(vaultraPimStub, theSingleArchiveFormKeepsThePhonesReplyAndRefusesToRestoreIt)
+{
+    stub.serveHandler("AppService/getBasicAppInfos", [](const DCStubRequest&) {
+        return DCStubReply::ok("<?xml version=\"1.0\" encoding=\"UTF-8\"?><BasicAppInfos xmlns=\"urn:pavex:ruv:webservices\">"
+                               + appInfo("com.example.first", 0x8000, "First") + appInfo("com.example.noflag", 0, "Agent")
+                               + "</BasicAppInfos>");
+    });
+    QByteArray asked;
+    stub.serveHandler("AppService/backupApps", [&](const DCStubRequest& request) {
+        asked = request.body;
+        return DCStubReply::ok("one archive of everything");
+    });
+    const auto io = DeviceIO::initWithDevice<AppSettingNewIO>(device);
+    auto phone = std::make_shared<AppSettingNewSyncPhone>(io);
+    auto mac = std::make_shared<AppSettingNewSyncMac>(io);
+    mac->setIsBackup(true);
+    mac->doStartBackup();
+    OBLOperation job;
+    SyncOperation backup(phone, mac, true, device, false);
+    EXPECT_TRUE(backup.mainFunction(job));
+    mac->doFishBackup(true);
+    EXPECT_TRUE(asked.contains("com.example.first"));
+    EXPECT_FALSE(asked.contains("com.example.noflag"));
+    QFile stored(SyncDirectory::syncUUIDDirectory("PIM-PHONE-1") + "/AppSetting/0.xml");
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), "one archive of everything");
+
+    DCLogCapture log;
+    const qsizetype before = stub.requests().size();
+    auto restoreMac = std::make_shared<AppSettingNewSyncMac>(io);
+    restoreMac->setRestoreUUID("PIM-PHONE-1");
+    ASSERT_TRUE(restoreMac->getList());
+    EXPECT_EQ(phone->add(restoreMac->get(0), qint64(0)), -1);
+    EXPECT_EQ(stub.requests().size(), before);
+    EXPECT_EQ(log.count("AppSettingNew: *"), 1);
+}
+
+TEST_F(vaultraPimStub, theNotesArchiveComesBackByteForByteAndAnUnreadableOneIsNeverSent)
+{
+    // Ends in spaces and is no multiple of the cipher's block.
+    static constexpr char notesBytes[] = "PK\x03\x04 notes of the phone  ";
+    const QByteArray archive(notesBytes, sizeof notesBytes - 1);
+    bool served = false;
+    stub.serveHandler("AppService/backupMirelNotes", [&](const DCStubRequest&) {
+        return served ? DCStubReply::ok(archive) : DCStubReply::withStatus(404, "not served");
+    });
+    device->setInternalStorage(
+        std::make_shared<PCDeviceStorageInfo>("/storage/sdcard0", "internalStorage", 64 * megabyte, 32 * megabyte));
+    const auto io = DeviceIO::initWithDevice<MirelNotesIO>(device);
+    const QString folder = SyncDirectory::syncUUIDDirectory("PIM-PHONE-1") + "/MirelNotes";
+    const auto backUp = [&] {
+        auto phone = std::make_shared<MirelNotesSyncPhone>(io);
+        auto mac = std::make_shared<MirelNotesSyncMac>(io);
+        mac->setIsBackup(true);
+        mac->doStartBackup();
+        OBLOperation job;
+        SyncOperation backup(phone, mac, true, device, false);
+        backup.mainFunction(job);
+        mac->doFishBackup(true);
+    };
+    const auto restore = [&] {
+        const qsizetype start = stub.requests().size();
+        auto mac = std::make_shared<MirelNotesSyncMac>(io);
+        mac->setRestoreUUID("PIM-PHONE-1");
+        OBLOperation job;
+        SyncOperation operation(std::make_shared<MirelNotesSyncPhone>(io), mac, false, device, true);
+        operation.mainFunction(job);
+        QList<QByteArray> bodies;
+        for (const DCStubRequest& request : stub.requests().mid(start)) {
+            if (request.path == "/AppService/restoreMirelNotes")
+                bodies.append(request.body);
+        }
+        return bodies;
+    };
+
+    // A phone without the notes service: nothing of the category.
+    backUp();
+    EXPECT_FALSE(QFile::exists(folder + "/0.xml"));
+
+    served = true;
+    backUp();
+    ASSERT_TRUE(QFile::exists(folder + "/0.xml"));
+    EXPECT_EQ(restore(), QList<QByteArray>{archive});
+
+    // A stored archive that does not decrypt to its recorded length is skipped.
+    QFile stored(folder + "/0.xml");
+    ASSERT_TRUE(stored.open(QIODevice::ReadWrite));
+    stored.seek(stored.size() - 3);
+    stored.write("xyz");
+    stored.close();
+    EXPECT_TRUE(restore().isEmpty());
 }
