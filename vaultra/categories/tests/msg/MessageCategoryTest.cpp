@@ -8,6 +8,9 @@
 #include "CalllogIO.h"
 #include "CalllogSyncMac.h"
 #include "CalllogSyncPhone.h"
+#include "DeviceInfo.h"
+#include "PropertyList.h"
+#include "SyncDirectory.h"
 #include "MessageIO.h"
 #include "MessageSyncMac.h"
 #include "MessageSyncPhone.h"
@@ -280,4 +283,44 @@ TEST_F(vaultraMessageCategory, askForContactLinksOnceAfterEveryRestoreAndNeverAf
     EXPECT_EQ(countRequests(targetStub, "/addAtMost300Calls"), 2);
     EXPECT_EQ(countRequests(targetStub, "/updateCallLogRawContactIds"), 3);
     EXPECT_EQ(countRequests(sourceStub, "/updateCallLogRawContactIds"), 0);
+}
+
+TEST_F(vaultraMessageCategory, dualSIMFlagsComeFromTheBackupsRecordAndThePhonesSIMCount)
+{
+    auto record = call(1, QStringLiteral("+1"), 100);
+    record->setPhoneType(QStringLiteral("5"));
+    WSPresence::flag(*record, WSCallLogRecord::kPhoneType);
+    sourceStub.serveDocument("CalllogService/getAllCalls", callsReply({record}));
+    auto backup = storesFor<CalllogIO, CalllogSyncPhone, CalllogSyncMac>(source);
+    ASSERT_TRUE(backUp(backup.phone, backup.mac, source));
+
+    std::mutex lock;
+    QStringList sentTypes;
+    targetStub.serveDocument("CalllogService/getAllCalls", callsReply({}));
+    targetStub.serveHandler("CalllogService/addAtMost300Calls", [&](const DCStubRequest& request) {
+        const std::scoped_lock held(lock);
+        const auto body = requestOf<WSArrayOfCallLogRecord>(request);
+        for (const auto& sent : wsListItems(body ? body->CallLogRecords() : std::nullopt))
+            sentTypes << sent->PhoneType();
+        WSLongArray ids;
+        return DCStubReply::ok(replyOf(ids, QStringLiteral("LongArray")));
+    });
+    const QString record1 = SyncDirectory::syncUUIDDirectory(QStringLiteral("MSG-SOURCE")) + QStringLiteral("/") +
+                            DeviceInfo::fileName;
+    struct Case
+    {
+        bool backupDual;
+        int phoneSIMs;
+        QString sent;
+    };
+    for (const Case& c : {Case{true, 2, "11"}, Case{false, 2, "10"}, Case{true, 1, "0"}}) {
+        ASSERT_TRUE(PropertyList::write(record1, QVariantMap{{QStringLiteral("isDualSIM"), c.backupDual}}));
+        targetStub.serveDocument("PlatformService/getNumOfSimCard",
+                                 QByteArray("<NumOfSimCard xmlns=\"urn:pavex:ruv:webservices\">") +
+                                     QByteArray::number(c.phoneSIMs) + "</NumOfSimCard>");
+        sentTypes.clear();
+        auto restoring = storesFor<CalllogIO, CalllogSyncPhone, CalllogSyncMac>(target);
+        ASSERT_TRUE(restore(restoring.phone, restoring.mac, target, QStringLiteral("MSG-SOURCE")));
+        EXPECT_EQ(sentTypes, QStringList{c.sent}) << c.backupDual << c.phoneSIMs;
+    }
 }

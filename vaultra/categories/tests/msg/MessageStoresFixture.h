@@ -94,6 +94,7 @@ protected:
                         const std::shared_ptr<DCDevice>& device, const QString& backupUUID)
     {
         phone->setIsBackup(false);
+        phone->setRestoreUUID(backupUUID);
         mac->setIsBackup(false);
         mac->setRestoreUUID(backupUUID);
         mac->resetDevice();
