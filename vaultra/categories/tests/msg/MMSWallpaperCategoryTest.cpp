@@ -221,6 +221,18 @@ TEST_F(vaultraMMSWallpaperCategory, mmsPartsComeBackIntoTheNewPartsOfTheirOwnMes
     EXPECT_FALSE(uploads.contains(sentParts[2]->ID().toLongLong())) << "a plain text part gets no upload";
     EXPECT_EQ(uploads.size(), 3);
 
+    // A backup whose part files lie directly in "Parts" (no length recorded)
+    // still gives its content back, with the cipher's fill.
+    ASSERT_TRUE(QFile::rename(parts + QStringLiteral("/2/IMG_1.jpg"), parts + QStringLiteral("/IMG_1.jpg")));
+    sentMessages.clear();
+    uploads.clear();
+    ASSERT_TRUE(restore(restoring.phone, restoring.mac, target, QStringLiteral("MSG-SOURCE")));
+    const QByteArray secondContent = files.value(QStringLiteral("/data/mms/b/IMG_1.jpg"));
+    const QByteArray legacy = uploads.value(nextPartID - 1);
+    EXPECT_EQ(legacy.size(), (secondContent.size() + 15) / 16 * 16);
+    EXPECT_TRUE(legacy.startsWith(secondContent));
+    ASSERT_TRUE(QFile::rename(parts + QStringLiteral("/IMG_1.jpg"), parts + QStringLiteral("/2/IMG_1.jpg")));
+
     // A part file that does not decrypt to its recorded length is skipped;
     // its message is still restored.
     QFile damaged(parts + QStringLiteral("/2/IMG_1.jpg"));
