@@ -1,6 +1,7 @@
 #include "BARCategoryTable.h"
 
 #include "ContactCategories.h"
+#include "MessageCategories.h"
 #include "PimCategories.h"
 
 BARCategoryTable BARCategoryTable::defaults()
@@ -8,5 +9,6 @@ BARCategoryTable BARCategoryTable::defaults()
     BARCategoryTable table;
     ContactCategories::install(table);
     PimCategories::install(table);
+    MessageCategories::install(table);
     return table;
 }
