@@ -26,6 +26,13 @@ class CaseReset : public testing::EmptyTestEventListener
 
 int OBLTestKit::runAllTests()
 {
+    // With TZ unset the C library sets its time zone up again on every
+    // local-time call (settings files are dated in local time), freeing and
+    // copying its name under a lock the thread sanitizer cannot see. Named as
+    // ":/etc/localtime", which is what an unset TZ means, it is set up once.
+    // Tests that need another zone set TZ themselves.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     testing::UnitTest::GetInstance()->listeners().Append(new CaseReset); // GoogleTest owns listeners
     return RUN_ALL_TESTS();
 }
