@@ -3,6 +3,8 @@
 // sftp_MBps, ratio = ours / sftp (goal: at least 0.8), and the uploader's
 // peak resident memory over a 2 MB and over a 200 MB upload (kB): the archive
 // is sent in pieces, so the two should stay within a few MB of each other.
+// Each peak is taken in a fresh copy of this program that makes just that
+// upload, so neither figure carries the other's high-water mark.
 #include "LoopbackSshd.h"
 #include "PCProgressDelegate.h"
 #include "PCUTError.h"
@@ -15,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 
 using namespace reporttest;
@@ -51,15 +55,34 @@ long peakKilobytes()
     return -1;
 }
 
-// The peak is measured from the resident size at this moment on.
-void resetPeak()
+const char kPeakChildFlag[] = "--peak-of-upload";
+
+// One upload in this process, then its high-water mark on stdout.
+int peakChildMain(const QString& archive)
 {
-    std::ofstream("/proc/self/clear_refs") << "5";
+    NoProgress progress;
+    QVSFTPUpload upload;
+    upload.setProgressDelegate(&progress);
+    upload.uploadViaSFTP(archive, QStringLiteral("BENCH"));
+    if (PCUTError::sharedPCUTError().hasError())
+        return 1;
+    std::printf("%ld\n", peakKilobytes());
+    return 0;
 }
 
-double oursSeconds(const QString& archive, long* peakKb)
+long peakOfUploadInChild(const QString& archive)
 {
-    resetPeak();
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kPeakChildFlag), archive});
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const long peak = child.readAllStandardOutput().trimmed().toLong(&ok);
+    return ok ? peak : -1;
+}
+
+double oursSeconds(const QString& archive)
+{
     NoProgress progress;
     QVSFTPUpload upload;
     upload.setProgressDelegate(&progress);
@@ -67,7 +90,6 @@ double oursSeconds(const QString& archive, long* peakKb)
     timer.start();
     upload.uploadViaSFTP(archive, QStringLiteral("BENCH"));
     const double seconds = timer.nsecsElapsed() / 1e9;
-    *peakKb = peakKilobytes();
     return PCUTError::sharedPCUTError().hasError() ? -1.0 : seconds;
 }
 
@@ -114,15 +136,15 @@ void BM_ReportUploadBesideSftp(benchmark::State& state)
     double ours = 0, theirs = 0;
     long smallPeak = 0, largePeak = 0;
     for (auto _ : state) {
-        long ignored = 0;
-        oursSeconds(small, &ignored); // warms the connection path and the page cache
-        oursSeconds(small, &smallPeak);
-        ours = oursSeconds(large, &largePeak);
+        oursSeconds(small); // warms the connection path and the page cache
+        smallPeak = peakOfUploadInChild(small);
+        largePeak = peakOfUploadInChild(large);
+        ours = oursSeconds(large);
         theirs = sftpSeconds(sshd, large, knownHosts);
         QDir(sshd.remoteRoot()).removeRecursively();
         QDir().mkpath(sshd.remoteRoot());
     }
-    if (ours <= 0 || theirs <= 0) {
+    if (ours <= 0 || theirs <= 0 || smallPeak <= 0 || largePeak <= 0) {
         state.SkipWithError("an upload failed");
         return;
     }
@@ -140,6 +162,8 @@ BENCHMARK(BM_ReportUploadBesideSftp)->Iterations(1)->Unit(benchmark::kSecond)->U
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], kPeakChildFlag) == 0)
+        return peakChildMain(QString::fromLocal8Bit(argv[2]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,13 +1,18 @@
 // The application menu and the main window's title bar offscreen: the twelve
 // localised titles, the dark grey bar and its buttons, help through the
-// presenter.
+// presenter, About as a tap-to-close window of the registry.
 #include "HubrixAppDelegate.h"
+#include "OBLDialogPresenter.h"
+#include "OBLSingleton.h"
 #include "OBLScriptedPresenter.h"
 #include "PCWindowTitleBar.h"
+#include "QVBaseWindowController.h"
+#include "QVOBLAboutViewController.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -65,4 +70,30 @@ TEST(desktopAppMenu, helpAsksThePresenterToOpenItsPage)
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].kind, OBLScriptedPresenter::Request::Kind::Url);
     EXPECT_TRUE(requests[0].key.endsWith("/Help/default.html")) << requests[0].key.toStdString();
+}
+
+TEST(desktopAppMenu, aboutRunsThroughTheRegistry)
+{
+    OBLSingleton<OBLPresenter>::replace(std::make_shared<OBLDialogPresenter>());
+    HubrixAppDelegate delegate;
+    delegate.setOpenWindows();
+    delegate.updateSystemMenu();
+    std::size_t registered = 0;
+    bool isAbout = false;
+    bool tapToClose = false;
+    // Inside About's run the registry holds it, and closing it by its key ends the run.
+    QTimer::singleShot(0, [&] {
+        const auto windows = delegate.openWindows();
+        registered = windows.size();
+        if (registered != 1)
+            return;
+        isAbout = std::dynamic_pointer_cast<QVOBLAboutViewController>(windows.front()->modalVC()) != nullptr;
+        tapToClose = windows.front()->supportTapToClose();
+        delegate.closeWindowControllerWithUUID(windows.front()->uuid());
+    });
+    delegate.menuOutlets().aboutMenuItem->trigger();
+    ASSERT_EQ(registered, 1u);
+    EXPECT_TRUE(isAbout);
+    EXPECT_TRUE(tapToClose);
+    EXPECT_TRUE(delegate.openWindows().empty());
 }

@@ -1,17 +1,23 @@
 // The launch's update notice with the scripted presenter: declining leaves
 // the USB monitor running and starts nothing; accepting ends the monitor,
-// writes Update.conf and starts the updater.
+// writes Update.conf and starts the updater. A notice arriving while one is
+// open takes its place.
 #include "HubrixAppDelegate.h"
+#include "OBLDialogPresenter.h"
 #include "OBLProcesses.h"
 #include "OBLScriptedPresenter.h"
+#include "OBLSingleton.h"
 #include "OBLTemporaryHome.h"
 #include "OBLUserDefaults.h"
 #include "PCDeviceMgr.h"
 #include "PCUpdater.h"
 
 #include <QDir>
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +31,22 @@ bool eventually(Predicate done)
     for (int i = 0; i < 2000 && !done(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return done();
+}
+
+QStringList registeredNotices(const HubrixAppDelegate& delegate)
+{
+    QStringList keys;
+    for (const auto& window : delegate.openWindows())
+        keys.append(window->uuid());
+    return keys;
+}
+
+int visibleNotices()
+{
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        count += widget->objectName() == QLatin1String("Software Update") && widget->isVisible();
+    return count;
 }
 
 } // namespace
@@ -72,4 +94,38 @@ TEST(desktopUpdateNotice, declineKeepsTheMonitorAcceptEndsItAndStartsTheUpdater)
     }
     EXPECT_EQ(notices, 2);
     OBLProcesses::terminateAll(QFileInfo(monitor).canonicalFilePath(), std::chrono::seconds(3));
+}
+
+TEST(desktopUpdateNotice, aSecondNoticeReplacesAnOpenOne)
+{
+    OBLTemporaryHome home;
+    OBLSingleton<OBLPresenter>::replace(std::make_shared<OBLDialogPresenter>());
+    HubrixAppDelegate delegate;
+    delegate.setOpenWindows();
+    QStringList whileFirst;
+    QStringList whileSecond;
+    int shownWhileSecond = 0;
+    // Both run on real dialogs: the second arrives inside the first's run and
+    // is dismissed inside its own.
+    QTimer::singleShot(0, [&] {
+        whileFirst = registeredNotices(delegate);
+        QTimer::singleShot(0, [&] {
+            whileSecond = registeredNotices(delegate);
+            shownWhileSecond = visibleNotices();
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+                    dialog->reject();
+        });
+        delegate.newVersionAvaliable(nullptr, "2.0.2");
+    });
+    delegate.newVersionAvaliable(nullptr, "2.0.1");
+
+    ASSERT_EQ(whileFirst.size(), 1);
+    ASSERT_EQ(whileSecond.size(), 1);
+    EXPECT_NE(whileFirst, whileSecond);
+    EXPECT_EQ(shownWhileSecond, 1);
+    EXPECT_TRUE(registeredNotices(delegate).isEmpty());
+    EXPECT_EQ(visibleNotices(), 0);
+    // The replaced notice counts as declined: nothing was started.
+    EXPECT_FALSE(QFileInfo::exists(QDir(PCUpdater::applicationSupportPath()).filePath("Update.conf")));
 }
