@@ -9,6 +9,7 @@
 // Basilo's file encryption of the same bytes: "encrypted_ratio" = (bare reads
 // + Basilo's encryption) seconds / encrypted backup seconds.
 #include "BREFileBackup.h"
+#include "BenchPhoneFiles.h"
 #include "BackupDefaults.h"
 #include "SyncDirectory.h"
 #include "SyncFileOperation.h"
@@ -68,38 +69,9 @@ struct FilePhone
         BREFileBackup::setFreeSpaceSource([](const QString&) { return std::optional<qint64>(qint64(1) << 50); });
 
         const qint64 total = megabytesToBackUp() * 1024 * 1024;
-        const qint64 large = total * 3 / 4 / 4;
-        constexpr qint64 small = 128 * 1024;
         const QString storage = QString::fromStdString(host.phoneRoot()) + kMount;
-        QList<QPair<QString, qint64>> files;
-        for (int i = 0; i < 4; ++i)
-            files.append({QStringLiteral("Movies/large_%1.mp4").arg(i), large});
-        for (qint64 i = 0, count = (total - 4 * large) / small; i < count; ++i)
-            files.append({QStringLiteral("DCIM/Camera/%1/IMG_%2.jpg").arg(i / 200).arg(i), small});
-        QByteArray block(1024 * 1024, Qt::Uninitialized);
-        quint32 state = 12345;
-        for (char& byte : block) {
-            state = state * 1664525U + 1013904223U;
-            byte = char(state >> 24);
-        }
-        for (const auto& [relative, size] : std::as_const(files)) {
-            const QString path = storage + QLatin1Char('/') + relative;
-            QDir().mkpath(QFileInfo(path).path());
-            QFile file(path);
-            if (!file.open(QIODevice::WriteOnly))
-                return;
-            for (qint64 written = 0; written < size;) {
-                const qint64 chunk = std::min<qint64>(block.size(), size - written);
-                // A different first byte per file, so no two files are equal.
-                block[0] = char(written + size + phonePaths.size());
-                if (file.write(block.constData(), chunk) != chunk)
-                    return;
-                written += chunk;
-            }
-            phonePaths.append(kMount + QLatin1Char('/') + relative);
-            hostPaths.append(path);
-            bytes += size;
-        }
+        if (!benchphonefiles::writeStorageFiles(storage, kMount, total, phonePaths, bytes, &hostPaths))
+            return;
         ready = true;
     }
     ~FilePhone()

@@ -11,6 +11,7 @@
 // at least 0.7 for each), and the whole backup's seconds.
 #include "BREFileBackup.h"
 #include "BackupDefaults.h"
+#include "BenchPhoneFiles.h"
 #include "ContactIO.h"
 #include "ContactSyncMac.h"
 #include "ContactSyncPhone.h"
@@ -130,38 +131,10 @@ struct WholePhone
         if (!addContacts(*device, contacts) || !addMessages(*device, messages))
             return;
 
-        // Three quarters in four large files, a quarter in files of 128 KiB.
         const qint64 total = qint64(fromEnvironment("ORBILO_BENCH_FILE_MB", 1024)) * 1024 * 1024;
-        const qint64 large = total * 3 / 4 / 4;
-        constexpr qint64 small = 128 * 1024;
-        QList<QPair<QString, qint64>> files;
-        for (int i = 0; i < 4; ++i)
-            files.append({QStringLiteral("Movies/large_%1.mp4").arg(i), large});
-        for (qint64 i = 0, count = (total - 4 * large) / small; i < count; ++i)
-            files.append({QStringLiteral("DCIM/Camera/%1/IMG_%2.jpg").arg(i / 200).arg(i), small});
-        QByteArray block(1024 * 1024, Qt::Uninitialized);
-        quint32 seed = 54321;
-        for (char& byte : block) {
-            seed = seed * 1664525U + 1013904223U;
-            byte = char(seed >> 24);
-        }
         const QString storage = QString::fromStdString(host.phoneRoot()) + kWholeMount;
-        for (const auto& [relative, size] : std::as_const(files)) {
-            const QString path = storage + QLatin1Char('/') + relative;
-            QDir().mkpath(QFileInfo(path).path());
-            QFile file(path);
-            if (!file.open(QIODevice::WriteOnly))
-                return;
-            for (qint64 written = 0; written < size;) {
-                const qint64 chunk = std::min<qint64>(block.size(), size - written);
-                block[0] = char(written + size + phonePaths.size());
-                if (file.write(block.constData(), chunk) != chunk)
-                    return;
-                written += chunk;
-            }
-            phonePaths.append(kWholeMount + QLatin1Char('/') + relative);
-            bytes += size;
-        }
+        if (!benchphonefiles::writeStorageFiles(storage, kWholeMount, total, phonePaths, bytes))
+            return;
         ready = true;
     }
     ~WholePhone()
