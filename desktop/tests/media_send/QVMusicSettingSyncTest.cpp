@@ -8,6 +8,7 @@
 #include "OBLTestGate.h"
 #include "PCDeviceMediaData.h"
 #include "PCDeviceMediaSyncOption.h"
+#include "PCMoreMediaItem.h"
 #include "QVMusicSettingSyncViewController.h"
 #include "QVOBLTask.h"
 
@@ -182,4 +183,54 @@ TEST_F(desktopMusicSettings, controlsRestWhileASyncRunsAndReloadAfter)
     EXPECT_TRUE(page->ckbImportMusic()->isEnabled());
     EXPECT_TRUE(page->ckbImportMusic()->isChecked());
     EXPECT_TRUE(row(QStringLiteral("Alpha"))->selectionChck()->isEnabled());
+}
+
+namespace {
+
+class RecordingCategoryDelegate : public PCMoreMediaItemDelegate
+{
+public:
+    void moreMediaDetail(PCMoreMediaItem&) override { ++details; }
+    void moreMediaSyncOption(PCMoreMediaItem&) override { ++options; }
+    bool moreMediaCanSync(PCMoreMediaItem&) override { return canSync; }
+    int details = 0;
+    int options = 0;
+    bool canSync = true;
+};
+
+} // namespace
+
+TEST_F(desktopMusicSettings, categoryRowsFollowTheirItem)
+{
+    RecordingCategoryDelegate delegate;
+    auto gallery = std::make_shared<PCDeviceMediaData>(2);
+    gallery->setSyncEnabled(false);
+    PCMoreMediaItem row(gallery, &delegate);
+    row.show();
+    EXPECT_EQ(row.mediaTypeField()->text(), PCMoreMediaItem::categoryName(2));
+    // Disabled: no settings button, grey texts, the box cannot change.
+    EXPECT_FALSE(row.mediaSettingButn()->isVisible());
+    EXPECT_FALSE(row.mediaSyncChck()->isEnabled());
+    EXPECT_TRUE(row.mediaTypeField()->styleSheet().contains(QStringLiteral("168")));
+    gallery->setSyncEnabled(true);
+    row.syncEnabledChanged();
+    EXPECT_TRUE(row.mediaSettingButn()->isVisible());
+    EXPECT_FALSE(row.mediaSyncDateField()->styleSheet().contains(QStringLiteral("168")));
+
+    // Turning on asks the delegate; a refusal shows the box and turns off.
+    const QString message = OBLLocalization::localizedString(QStringLiteral("STORAGE_NO_SPACE"), {}, QLatin1String(""));
+    presenter->answer(message, 1);
+    delegate.canSync = false;
+    row.mediaSyncChck()->click();
+    EXPECT_FALSE(row.mediaSyncChck()->isChecked());
+    EXPECT_EQ(gallery->syncOption().syncON(), 0);
+    EXPECT_EQ(delegate.options, 0);
+    delegate.canSync = true;
+    row.mediaSyncChck()->click();
+    EXPECT_EQ(gallery->syncOption().syncON(), 1);
+    EXPECT_EQ(delegate.options, 1);
+    row.mediaSettingButn()->click();
+    row.setSelected(true);
+    EXPECT_EQ(delegate.details, 2);
+    EXPECT_TRUE(PCMoreMediaItem::categoryName(7).isEmpty());
 }
