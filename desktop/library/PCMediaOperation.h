@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -27,6 +28,9 @@ class PCGalleryContent;
 class PCLibraryFolder;
 class PCMediaFile;
 class PCMusicContent;
+class PCMusicPlaylist;
+class PCPhotoAlbum;
+class QVNewNameViewController;
 class PCSyncDevice;
 
 class PCMediaOperation
@@ -171,6 +175,37 @@ public:
     // Posts PC_NOTIFICATION_CREATEPLAYLIST, then PC_NOTIFICATION_FINISH_IMPORT_PLAYLIST.
     void importPlayListFinished(const QVariant& sender = {});
 
+    // New playlists and albums, each named through the name dialog shown
+    // under the given window key (empty: the operation's own). While a
+    // playlist, album or drag task is first in the queue they refuse with a
+    // box and show no dialog. Library ones: null after a dialog error or
+    // cancel; an empty object when refused or nothing was made.
+    std::shared_ptr<PCPhotoAlbum> createPhotoAlbumInPC(const QString& key = {});
+    // Made on the main thread; also recorded in every known phone's sync
+    // database, connected or not.
+    std::shared_ptr<PCMusicPlaylist> createPlaylistInPC(const QString& key = {});
+    std::shared_ptr<PCMusicPlaylist> createPlaylistInPC_MainThread(const QString& key);
+    bool createPlaylistInComputer(const QString& key, QString& playlistId, QString& playlistName);
+    QString createMusicPlaylistID();
+    // Phone ones only ask: the typed playlist name, or the album's folder
+    // below the storage in use. Empty text without a usable phone (after
+    // the box), nothing after refusal, error or cancel.
+    std::optional<QString> createPlaylistInDevice();
+    std::optional<QString> createAlbumInDevice();
+    // Whether the folder exists and is already a listed album (case ignored).
+    bool isNewAlbumNameExistInPC(const QString& folderPath);
+    // A folder below the gallery album folder that no listed album uses.
+    QString uniqueFolderAblum(const QString& folderName);
+    // The path, or a numbered sibling of it that no listed album uses.
+    QString uniqueFolder(const QString& folderPath);
+    // The proposal for the nth new album.
+    static QString albumProposal(int n);
+    // A name that stays one folder below where it is put: no separators,
+    // not "." or "..".
+    static bool isPlainFolderName(const QString& name);
+    // Whether the last album dialog paused a library import.
+    bool isTaskImportRun() const { return m_isTaskImportRun.load(); }
+
     // The transfer type of a library item: 1 for songs, 2 for photos and
     // videos.
     static int transferTypeOf(const PCMediaFile& mediaFile);
@@ -243,6 +278,15 @@ private:
     // Logs when the live devicePlaylist row of the name is missing.
     static void checkDevicePlaylist(const PhonePtr& device, const QString& playlistName, const char* missingLog);
 
+    // The refusal while a playlist, album or drag task is first in the
+    // queue: the box, and YES.
+    static bool refuseWhileCreating(const char* titleKey);
+    static std::shared_ptr<QVNewNameViewController> runNameDialog(int type, const QString& key,
+                                                                  const QString& defaultKey);
+    // The library playlist row and its phone rows; the new ID or empty.
+    static QString insertLibraryPlaylist(const QString& name);
+
+    std::atomic<bool> m_isTaskImportRun{false};
     mutable std::mutex m_conditionLock;
     std::condition_variable m_condition;
     bool m_isCancel = false;

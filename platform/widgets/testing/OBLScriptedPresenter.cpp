@@ -1,5 +1,6 @@
 #include "OBLScriptedPresenter.h"
 
+#include <QDialog>
 #include <QUrl>
 
 #include "OBLSingleton.h"
@@ -43,8 +44,27 @@ int OBLScriptedPresenter::presentMessageBox(const MessageBox& box)
     return result;
 }
 
-int OBLScriptedPresenter::presentModalWindow(const QString& key, const WindowFactory&, int cancelResult)
+void OBLScriptedPresenter::answerWindow(const QString& key, WindowScript script)
 {
+    const std::scoped_lock lock(m_mutex);
+    m_windowScripts.insert(key, std::move(script));
+}
+
+int OBLScriptedPresenter::presentModalWindow(const QString& key, const WindowFactory& makeWindow, int cancelResult)
+{
+    WindowScript script;
+    {
+        const std::scoped_lock lock(m_mutex);
+        script = m_windowScripts.value(key);
+    }
+    if (script) {
+        // The window and the script may ask the presenter for more.
+        const std::unique_ptr<QDialog> window = makeWindow();
+        const int result = window ? script(*window) : cancelResult;
+        const std::scoped_lock lock(m_mutex);
+        m_requests.push_back({Request::Kind::ModalWindow, key, {}, {}, result, {}});
+        return result;
+    }
     const std::scoped_lock lock(m_mutex);
     const auto scripted = m_answers.constFind(key);
     if (scripted == m_answers.constEnd())

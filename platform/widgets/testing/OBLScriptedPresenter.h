@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include <functional>
+
 #include <mutex>
 #include <vector>
 
@@ -29,6 +31,10 @@ public:
 
     void answer(const QString& key, int result);
     void answerPanel(const QString& key, const QStringList& chosen);
+    // Builds the real window of that key and hands it to the script, whose
+    // answer is the window's result (it may fill fields and press buttons).
+    using WindowScript = std::function<int(QDialog& window)>;
+    void answerWindow(const QString& key, WindowScript script);
     std::vector<Request> requests() const;
 
 protected:
@@ -42,5 +48,6 @@ private:
     mutable std::mutex m_mutex;
     QHash<QString, int> m_answers;
     QHash<QString, QStringList> m_panelAnswers;
+    QHash<QString, WindowScript> m_windowScripts;
     std::vector<Request> m_requests;
 };
