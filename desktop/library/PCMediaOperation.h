@@ -260,6 +260,9 @@ private:
     static MediaFileList eventItems(const std::shared_ptr<OBLEvent>& event);
     // Adds one older group's members (or playlist, or event) to the collection.
     void collectOlderGroup(const PCGroupContent& group, GroupCollection& collection, const char* unsupportedLog);
+    // Adds the songs of each music group (or, for playlists, the playlist).
+    void collectMusicGroups(const MusicGroups& groups, int groupType, GroupCollection& collection,
+                            const char* unsupportedLog);
     void finishGroupSend(const PhonePtr& device, const GroupCollection& collection, const UserData& userData);
     void finishGroupRemoval(const PhonePtr& device, const GroupCollection& collection, const UserData& userData);
 

@@ -228,14 +228,10 @@ void PCMediaOperation::finishGroupRemoval(const PhonePtr& device, const GroupCol
         runner->runRemoveMediaTask(device, removeArray, userData);
 }
 
-void PCMediaOperation::sendMediaGroupToDevice(const std::optional<MusicGroups>& groups, const QString& deviceUUID,
-                                              const UserData& userData, int groupType)
+void PCMediaOperation::collectMusicGroups(const MusicGroups& groups, int groupType, GroupCollection& collection,
+                                          const char* unsupportedLog)
 {
-    const PhonePtr device = chooseDevice(deviceUUID);
-    if (!canSendMediaToDevice(device) || !groups)
-        return;
-    GroupCollection collection;
-    for (const auto& group : *groups) {
+    for (const auto& group : groups) {
         if (!group)
             continue;
         MediaFileList songs;
@@ -244,8 +240,18 @@ void PCMediaOperation::sendMediaGroupToDevice(const std::optional<MusicGroups>& 
         else if (groupType == 2)
             collection.playlists.append(group->musicPlaylist());
         else
-            PCLogControl::outputLog(kSendUnsupported, group->groupType());
+            PCLogControl::outputLog(unsupportedLog, group->groupType());
     }
+}
+
+void PCMediaOperation::sendMediaGroupToDevice(const std::optional<MusicGroups>& groups, const QString& deviceUUID,
+                                              const UserData& userData, int groupType)
+{
+    const PhonePtr device = chooseDevice(deviceUUID);
+    if (!canSendMediaToDevice(device) || !groups)
+        return;
+    GroupCollection collection;
+    collectMusicGroups(*groups, groupType, collection, kSendUnsupported);
     finishGroupSend(device, collection, userData);
 }
 
@@ -256,17 +262,7 @@ void PCMediaOperation::removeMediaGroupFromDevice(const std::optional<MusicGroup
     if (!canSendMediaToDevice(device) || !groups)
         return;
     GroupCollection collection;
-    for (const auto& group : *groups) {
-        if (!group)
-            continue;
-        MediaFileList songs;
-        if (musicGroupSongs(groupType, *group, &PCMediaOperation::fetchGroupSongs, songs))
-            collection.itemGroups.append({songs, MediaTypeMusic});
-        else if (groupType == 2)
-            collection.playlists.append(group->musicPlaylist());
-        else
-            PCLogControl::outputLog(kRemoveUnsupported, group->groupType());
-    }
+    collectMusicGroups(*groups, groupType, collection, kRemoveUnsupported);
     finishGroupRemoval(device, collection, userData);
 }
 
