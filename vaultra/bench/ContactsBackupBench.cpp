@@ -7,6 +7,7 @@
 // seconds (1 = no cost beyond the phone's answers; the goal is at least
 // 0.7), and the bytes the backup wrote.
 #include "BaseSyncMac.h"
+#include "BenchBareContacts.h"
 #include "ContactIO.h"
 #include "ContactSyncMac.h"
 #include "ContactSyncPhone.h"
@@ -109,29 +110,7 @@ Phone& phone()
 // The calls of a first backup, bare.
 long bareCalls(DCDevice& device)
 {
-    const QString list = RUDURContactsServiceGetLastUpdateTimeOfRawContacts(
-        device, ContactIO::accountNameOfSync, ContactIO::accountTypeOfSync, 0, nullptr);
-    QList<std::shared_ptr<WSMyIDLong>> pending;
-    long fetched = 0;
-    const auto fetch = [&] {
-        WSCollectionOfMyIDLong ids;
-        ids.setMyIDLongs(pending);
-        ids.setBitmap_1(1);
-        if (const auto reply = RUDURContactsServiceGetRawContacts(device, true, ids, 0, nullptr))
-            fetched += reply->PSRawContacts().value_or(QList<std::shared_ptr<WSPSRawContact>>()).size();
-        pending.clear();
-    };
-    for (const QString& line : list.split(u'\n')) {
-        auto id = std::make_shared<WSMyIDLong>();
-        id->setLongValue(line.section(u',', 0, 0).toLongLong());
-        id->setBitmap_1(1);
-        pending.append(id);
-        if (pending.size() == 20)
-            fetch();
-    }
-    if (!pending.isEmpty())
-        fetch();
-    return fetched;
+    return benchbarecontacts::readAllContacts(device);
 }
 
 qint64 folderBytes(const QString& folder)

@@ -11,6 +11,7 @@
 // at least 0.7 for each), and the whole backup's seconds.
 #include "BREFileBackup.h"
 #include "BackupDefaults.h"
+#include "BenchBareContacts.h"
 #include "BenchPhoneFiles.h"
 #include "ContactIO.h"
 #include "ContactSyncMac.h"
@@ -154,26 +155,7 @@ WholePhone& wholePhone()
 double bareContacts(DCDevice& device)
 {
     const auto start = Clock::now();
-    const QString list = RUDURContactsServiceGetLastUpdateTimeOfRawContacts(
-        device, ContactIO::accountNameOfSync, ContactIO::accountTypeOfSync, 0, nullptr);
-    QList<std::shared_ptr<WSMyIDLong>> pending;
-    const auto fetch = [&] {
-        WSCollectionOfMyIDLong ids;
-        ids.setMyIDLongs(pending);
-        ids.setBitmap_1(1);
-        benchmark::DoNotOptimize(RUDURContactsServiceGetRawContacts(device, true, ids, 0, nullptr));
-        pending.clear();
-    };
-    for (const QString& line : list.split(u'\n')) {
-        auto id = std::make_shared<WSMyIDLong>();
-        id->setLongValue(line.section(u',', 0, 0).toLongLong());
-        id->setBitmap_1(1);
-        pending.append(id);
-        if (pending.size() == 20)
-            fetch();
-    }
-    if (!pending.isEmpty())
-        fetch();
+    benchmark::DoNotOptimize(benchbarecontacts::readAllContacts(device));
     return secondsSince(start);
 }
 
