@@ -6,8 +6,6 @@
 #include <QString>
 #include <QTimeZone>
 
-#include <algorithm>
-
 // 00:00 of that day in the zone; out-of-range values roll over (day 0 is the
 // last day of the previous month, month 13 is January of the next year).
 QDateTime dateFromYear(const QTimeZone& zone, int year, int month, int day);
@@ -17,12 +15,3 @@ QDateTime dateFromYear(const QTimeZone& zone, int year, int month, int day, int 
 // "yyyyMMdd'T'HHmmss'Z'" of the date in the process's local time zone; the Z
 // is literal, as the phone's rule reader expects it.
 QString rruleDateFromDate(const QDateTime& date);
-
-// A new list with the items in reverse order.
-template <typename T>
-QList<T> reverse(const QList<T>& items)
-{
-    QList<T> reversed(items);
-    std::reverse(reversed.begin(), reversed.end());
-    return reversed;
-}

@@ -1,6 +1,7 @@
 // The recurrence expander under a pinned zone and locale: the printed rule,
 // the classification, the expansion edges, two zones side by side, and the
 // calendar helpers it stands on.
+#include "NSArray_Obrel.h"
 #include "NSCalendar_Obrel.h"
 #include "Scheduler.h"
 
