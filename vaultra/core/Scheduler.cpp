@@ -256,7 +256,9 @@ QString Scheduler::getRule() const
     if (m_rrule_freq)
         rule += QStringLiteral("FREQ=%1;").arg(*m_rrule_freq);
     if (m_rrule_until) {
-        const qint32 until = qint32(qint64(*m_rrule_until));
+        // Whole seconds in 64 bits: a 32-bit cut would print dates after
+        // 2038 as dates of 1901.
+        const qint64 until = schedulerWholeSeconds(*m_rrule_until);
         rule += QStringLiteral("UNTIL=%1;").arg(rruleDateFromDate(QDateTime::fromSecsSinceEpoch(until)));
     }
     if (m_rrule_interval >= 2)
