@@ -2,7 +2,6 @@
 // Calendar helpers of the recurrence expander. A "calendar" here is a
 // Gregorian calendar in one time zone, so each helper takes the zone.
 #include <QDateTime>
-#include <QList>
 #include <QString>
 #include <QTimeZone>
 
