@@ -1,0 +1,549 @@
+#include "iTunesDataReader.h"
+
+#include "PCLogControl.h"
+#include "PropertyList.h"
+#include "VLDatabase.h"
+#include "VLResultSet.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QSettings>
+#include <QTimeZone>
+#include <QUrl>
+
+namespace {
+
+const QString kCameraRollPrefix = QStringLiteral("CameraRollDomain-Media/DCIM/");
+const QString kMediaPrefix = QStringLiteral("MediaDomain-Media/DCIM/");
+const QStringList kPhotoEndings = {QStringLiteral("JPG"), QStringLiteral("PNG"), QStringLiteral("BMP")};
+const QStringList kVideoEndings = {QStringLiteral("MOV"), QStringLiteral("MP4"), QStringLiteral("M4V")};
+
+const QString kAddressBookKey = QStringLiteral("HomeDomain-Library/AddressBook/AddressBook.sqlitedb");
+const QString kCalendarKey = QStringLiteral("HomeDomain-Library/Calendar/Calendar.sqlitedb");
+const QString kSMSKey = QStringLiteral("HomeDomain-Library/SMS/sms.db");
+const QString kNewCallHistoryKey = QStringLiteral("HomeDomain-Library/CallHistoryDB/CallHistory.storedata");
+const QString kOldCallHistoryKey = QStringLiteral("WirelessDomain-Library/CallHistory/call_history.db");
+const QString kBookmarksKey = QStringLiteral("HomeDomain-Library/Safari/Bookmarks.db");
+
+bool readerEndsWithAny(const QString& key, const QStringList& endings)
+{
+    for (const QString& ending : endings)
+        if (key.endsWith(ending, Qt::CaseSensitive))
+            return true;
+    return false;
+}
+
+void readerSetText(QVariantMap& record, const QString& key, const VLResultSet& rs, const QString& column)
+{
+    const int index = rs.columnIndexForName(column);
+    if (index < 0 || rs.columnIsNull(index))
+        return;
+    record.insert(key, rs.stringForColumnIndex(index));
+}
+
+} // namespace
+
+iTunesDataReader::iTunesDataReader(const QString& backupFolder) : m_backupFolder(backupFolder) {}
+
+iTunesDataReader::~iTunesDataReader() = default;
+
+QString iTunesDataReader::defaultBackupFolder()
+{
+    return QStringLiteral("%1/Library/Application Support/MobileSync/Backup").arg(QDir::homePath());
+}
+
+iTunesDataReader& iTunesDataReader::sharediTunesDataReader()
+{
+    // A function-local static is created once under the runtime's own lock.
+    static iTunesDataReader* shared = new iTunesDataReader(
+        QSettings().value(QString::fromLatin1(kBackupFolderSetting), defaultBackupFolder()).toString());
+    return *shared;
+}
+
+std::optional<QString> iTunesDataReader::iTunesLibraryDatabase()
+{
+    const QString path = QSettings().value(QString::fromLatin1(kLibraryFileSetting)).toString();
+    if (path.isEmpty()) {
+        PCLogControl::outputLog("PCITunesLibraryHelper iTunesLibraryDatabase failed");
+        return std::nullopt;
+    }
+    const QUrl url(path);
+    return url.isLocalFile() ? url.toLocalFile() : path;
+}
+
+std::optional<QVariantMap> iTunesDataReader::openiTuneLibrary()
+{
+    const auto path = iTunesLibraryDatabase();
+    std::optional<QVariantMap> library;
+    if (path)
+        library = PropertyList::readDictionary(*path);
+    if (!library)
+        PCLogControl::outputLog("PCITunesLibraryHelper iTunesDictionary failed");
+    return library;
+}
+
+bool iTunesDataReader::isPlaylistSkipped(const QVariantMap& playlist)
+{
+    if (playlist.contains(QStringLiteral("Distinguished Kind")))
+        return true;
+    for (const char* kind : {"Master", "Music", "Movies", "TV Shows", "Books", "Folder", "Podcasts"})
+        if (playlist.value(QString::fromLatin1(kind)).toBool())
+            return true;
+    const QString name = playlist.value(QStringLiteral("Name")).toString();
+    return name == QStringLiteral("Genius") || name == QStringLiteral("iTunes DJ");
+}
+
+QList<PlaylistNode> iTunesDataReader::iTunesPlaylists(const std::optional<QVariantMap>& library)
+{
+    QList<PlaylistNode> playlists;
+    if (!library)
+        return playlists;
+    const QVariantMap tracks = library->value(QStringLiteral("Tracks")).toMap();
+    for (const QVariant& entry : library->value(QStringLiteral("Playlists")).toList()) {
+        const QVariantMap playlist = entry.toMap();
+        const QString name = playlist.value(QStringLiteral("Name")).toString();
+        if (isPlaylistSkipped(playlist)) {
+            PCLogControl::outputLog("playlist skipped %s", qUtf8Printable(name));
+            continue;
+        }
+        PCLogControl::outputLog("playlist import %s", qUtf8Printable(name));
+        const QVariantList items = playlist.value(QStringLiteral("Playlist Items")).toList();
+        QStringList locations;
+        for (const QVariant& item : items) {
+            const QString trackID = item.toMap().value(QStringLiteral("Track ID")).toString();
+            const QVariantMap track = tracks.value(trackID).toMap();
+            if (track.contains(QStringLiteral("Location")))
+                locations << track.value(QStringLiteral("Location")).toString();
+        }
+        PlaylistNode node;
+        node.setPlaylistName(name);
+        node.setPlaylistSource(QStringLiteral("iTunes"));
+        node.setPlaylistState(false);
+        node.setPlaylistItems(locations);
+        node.setPlaylistSongNumber(int(items.size()));
+        playlists << node;
+    }
+    return playlists;
+}
+
+QVariantList iTunesDataReader::listIPhoneBackupFolders()
+{
+    return listBackupFolders(QStringLiteral("iPhone"));
+}
+
+QVariantList iTunesDataReader::listBackupFolders()
+{
+    return listBackupFolders(QString());
+}
+
+QVariantList iTunesDataReader::listBackupFolders(const QString& productPrefix)
+{
+    QVariantList entries;
+    const QDir root(m_backupFolder);
+    const QStringList names = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    for (const QString& name : names) {
+        const QString folder = root.filePath(name);
+        const auto manifest = PropertyList::readDictionary(folder + QStringLiteral("/Manifest.plist"));
+        if (!manifest || manifest->value(QStringLiteral("IsEncrypted")).toBool())
+            continue;
+        auto info = PropertyList::readDictionary(folder + QStringLiteral("/Info.plist"));
+        if (!info)
+            info = PropertyList::readDictionary(folder + QStringLiteral("/info.plist"));
+        if (!info)
+            continue;
+        if (!productPrefix.isNull()
+            && !info->value(QStringLiteral("Product Type")).toString().toUpper().startsWith(productPrefix.toUpper()))
+            continue;
+        if (!QFileInfo::exists(folder + QStringLiteral("/Manifest.mbdb")))
+            continue;
+
+        QVariantMap entry = *info;
+        const QString identifier = entry.value(QStringLiteral("Unique Identifier")).toString();
+        if (name.compare(identifier, Qt::CaseInsensitive) != 0) {
+            const QDateTime suffixDate =
+                QDateTime::fromString(name.mid(identifier.size() + 1), QStringLiteral("yyyyMMdd-HHmmss"));
+            if (suffixDate.isValid())
+                entry.insert(QStringLiteral("Last Backup Date"), suffixDate);
+        }
+        entry.insert(QStringLiteral("folderName"), name);
+
+        const QDateTime date = entry.value(QStringLiteral("Last Backup Date")).toDateTime();
+        qsizetype at = entries.size();
+        if (date.isValid()) {
+            for (qsizetype i = 0; i < entries.size(); ++i) {
+                const QDateTime listed = entries[i].toMap().value(QStringLiteral("Last Backup Date")).toDateTime();
+                if (!listed.isValid() || listed < date) {
+                    at = i;
+                    break;
+                }
+            }
+        }
+        entries.insert(at, entry);
+    }
+    return entries;
+}
+
+bool iTunesDataReader::setTarget(const std::optional<QString>& folderName)
+{
+    if (!folderName)
+        return false;
+    QMutexLocker locker(&m_lock);
+    m_pTargetIdentifier = *folderName;
+    const QString folder = QDir(m_backupFolder).filePath(*folderName);
+    auto info = PropertyList::readDictionary(folder + QStringLiteral("/Info.plist"));
+    if (!info)
+        info = PropertyList::readDictionary(folder + QStringLiteral("/info.plist"));
+    m_serialNumber = info ? info->value(QStringLiteral("Serial Number")).toString() : QString();
+    m_ABMultiValueEntryKeys.clear();
+    m_ABMultiValueLabels.clear();
+    m_smsDealingType = 0;
+    m_calDealingType = 0;
+
+    m_manifestPList = PropertyList::readDictionary(folder + QStringLiteral("/Manifest.plist"));
+    m_iTunesDictionary = openiTuneLibrary();
+    m_playlists = iTunesPlaylists(m_iTunesDictionary);
+    m_manifestMBDB = ParseMBDB::getFileListForPath(folder);
+
+    if (m_manifestMBDB && m_manifestPList) {
+        m_smsDealingType = getMessageDealingType();
+        m_calDealingType = getCalendarDealingType();
+        return true;
+    }
+    return false;
+}
+
+bool iTunesDataReader::isTargetExisted()
+{
+    QMutexLocker locker(&m_lock);
+    if (!m_pTargetIdentifier.isEmpty() && QFileInfo::exists(QDir(m_backupFolder).filePath(m_pTargetIdentifier)))
+        return true;
+    m_manifestMBDB.reset();
+    return false;
+}
+
+std::optional<QString> iTunesDataReader::getProductType()
+{
+    QMutexLocker locker(&m_lock);
+    const QString folder = QDir(m_backupFolder).filePath(m_pTargetIdentifier);
+    auto info = PropertyList::readDictionary(folder + QStringLiteral("/Info.plist"));
+    if (!info)
+        info = PropertyList::readDictionary(folder + QStringLiteral("/info.plist"));
+    if (!info || !info->contains(QStringLiteral("Product Type")))
+        return std::nullopt;
+    return info->value(QStringLiteral("Product Type")).toString();
+}
+
+QString iTunesDataReader::serialNumber()
+{
+    QMutexLocker locker(&m_lock);
+    return m_serialNumber;
+}
+
+QString iTunesDataReader::backingFilePath(const QVariantMap& record) const
+{
+    return QStringLiteral("%1/%2/%3").arg(m_backupFolder, m_pTargetIdentifier,
+                                          record.value(QStringLiteral("fileID")).toString());
+}
+
+bool iTunesDataReader::openBackupDatabase(VLDatabase& db, const QString& manifestKey)
+{
+    if (!m_manifestMBDB)
+        return false;
+    const auto record = m_manifestMBDB->constFind(manifestKey);
+    if (record == m_manifestMBDB->constEnd())
+        return false;
+    return db.openReadOnly(backingFilePath(*record));
+}
+
+bool iTunesDataReader::hasTable(VLDatabase& db, const QString& table)
+{
+    const auto rows = db.executeQuery(
+        QStringLiteral("select  sql from sqlite_master where tbl_name='%1' and type='table'").arg(table));
+    return rows && rows->next();
+}
+
+int iTunesDataReader::getCountFromDB(const QString& manifestKey, const QString& andTable, const QString& withCondition)
+{
+    QMutexLocker locker(&m_lock);
+    VLDatabase db;
+    if (!openBackupDatabase(db, manifestKey))
+        return 0;
+    QString sql = QStringLiteral("SELECT COUNT(*) as count FROM %1").arg(andTable);
+    if (!withCondition.isNull())
+        sql = QStringLiteral("%1 %2").arg(sql, withCondition);
+    const auto rows = db.executeQuery(sql);
+    if (!rows || !rows->next())
+        return 0;
+    return rows->intForColumn(QStringLiteral("count"));
+}
+
+int iTunesDataReader::getContactCount()
+{
+    return getCountFromDB(kAddressBookKey, QStringLiteral("ABPerson"));
+}
+
+int iTunesDataReader::getCalendarCount()
+{
+    QMutexLocker locker(&m_lock);
+    if (m_calDealingType == 2)
+        return getCountFromDB(kCalendarKey, QStringLiteral("CalendarItem"),
+                              QStringLiteral("INNER JOIN Calendar ON CalendarItem.calendar_id = Calendar.ROWID  where "
+                                             "birthday_id < 0 and Calendar.supported_entity_types = 4"));
+    return getCountFromDB(kCalendarKey, QStringLiteral("Event"), QStringLiteral(" where birthday_id < 0 "));
+}
+
+int iTunesDataReader::getMessageCount()
+{
+    QMutexLocker locker(&m_lock);
+    switch (m_smsDealingType) {
+    case 2:
+        return getCountFromDB(kSMSKey, QStringLiteral("message"),
+                              QStringLiteral("where rowid not in (select message_id from msg_pieces) "));
+    case 3:
+        return getCountFromDB(kSMSKey, QStringLiteral("message"), QStringLiteral("where cache_has_attachments = 0 "));
+    default:
+        return getCountFromDB(kSMSKey, QStringLiteral("message"));
+    }
+}
+
+int iTunesDataReader::getBookMarkCount()
+{
+    return getCountFromDB(kBookmarksKey, QStringLiteral("bookmarks"), QStringLiteral("where type = 0 "));
+}
+
+int iTunesDataReader::getCalllogsCount()
+{
+    QMutexLocker locker(&m_lock);
+    if (m_manifestMBDB && m_manifestMBDB->contains(kNewCallHistoryKey))
+        return getCountFromDB(kNewCallHistoryKey, QStringLiteral("ZCALLRECORD"));
+    return getCountFromDB(kOldCallHistoryKey, QStringLiteral("call"));
+}
+
+int iTunesDataReader::getApplistCount()
+{
+    QMutexLocker locker(&m_lock);
+    if (!m_manifestMBDB || !m_manifestPList)
+        return 0;
+    return int(m_manifestPList->value(QStringLiteral("Applications")).toMap().size());
+}
+
+int iTunesDataReader::getPlaylistCount()
+{
+    QMutexLocker locker(&m_lock);
+    return m_manifestMBDB ? int(m_playlists.size()) : 0;
+}
+
+int iTunesDataReader::getWallpaperCount()
+{
+    QMutexLocker locker(&m_lock);
+    if (!m_manifestMBDB)
+        return 0;
+    return m_manifestMBDB->contains(QStringLiteral("HomeDomain-Library/SpringBoard/HomeBackgroundThumbnail.jpg"))
+                   || m_manifestMBDB->contains(
+                       QStringLiteral("HomeDomain-Library/SpringBoard/LockBackgroundThumbnail.jpg"))
+               ? 1
+               : 0;
+}
+
+bool iTunesDataReader::existedInPhone(const QString& manifestKey)
+{
+    QMutexLocker locker(&m_lock);
+    if (manifestKey.startsWith(kMediaPrefix))
+        return true;
+    if (!m_manifestMBDB)
+        return false;
+    if (m_manifestMBDB->value(manifestKey).value(QStringLiteral("numprops")).toInt() != 0)
+        return true;
+    return m_manifestMBDB->contains(QStringLiteral("CameraRollDomain-Media/PhotoData/Metadata/DCIM/")
+                                    + manifestKey.mid(kCameraRollPrefix.size()));
+}
+
+QStringList iTunesDataReader::cameraRollKeys(MediaKind kind)
+{
+    QStringList keys;
+    if (!m_manifestMBDB)
+        return keys;
+    for (auto it = m_manifestMBDB->constBegin(); it != m_manifestMBDB->constEnd(); ++it) {
+        const QString& key = it.key();
+        if (!key.startsWith(kCameraRollPrefix) && !key.startsWith(kMediaPrefix))
+            continue;
+        const bool photo = readerEndsWithAny(key, kPhotoEndings);
+        const bool video = readerEndsWithAny(key, kVideoEndings);
+        const bool wanted = kind == MediaKind::Photo ? photo : kind == MediaKind::Video ? video : (photo || video);
+        if (wanted && existedInPhone(key))
+            keys << key;
+    }
+    return keys;
+}
+
+int iTunesDataReader::getCameraRollCount()
+{
+    QMutexLocker locker(&m_lock);
+    return int(cameraRollKeys(MediaKind::Any).size());
+}
+
+int iTunesDataReader::getPhotoCount()
+{
+    QMutexLocker locker(&m_lock);
+    return int(cameraRollKeys(MediaKind::Photo).size());
+}
+
+int iTunesDataReader::getVideoCount()
+{
+    QMutexLocker locker(&m_lock);
+    return int(cameraRollKeys(MediaKind::Video).size());
+}
+
+std::optional<QVariantList> iTunesDataReader::getCameraRolls()
+{
+    QMutexLocker locker(&m_lock);
+    if (!m_manifestMBDB)
+        return std::nullopt;
+    QVariantList records;
+    for (const QString& key : cameraRollKeys(MediaKind::Any)) {
+        const QVariantMap file = m_manifestMBDB->value(key);
+        records << QVariantMap{{QStringLiteral("RealFileName"), file.value(QStringLiteral("filename"))},
+                               {QStringLiteral("FileName"), backingFilePath(file)},
+                               {QStringLiteral("Date"), file.value(QStringLiteral("ctime"))},
+                               {QStringLiteral("FileLength"), file.value(QStringLiteral("filelen"))}};
+    }
+    return records;
+}
+
+std::optional<QVariantList> iTunesDataReader::getWallpapers()
+{
+    QMutexLocker locker(&m_lock);
+    if (!m_manifestMBDB)
+        return std::nullopt;
+    const QString home = QStringLiteral("HomeDomain-Library/SpringBoard/HomeBackground.cpbitmap");
+    const QString lock = QStringLiteral("HomeDomain-Library/SpringBoard/LockBackground.cpbitmap");
+    QString key;
+    if (!getProductType().value_or(QString()).startsWith(QStringLiteral("iPhone1")) && m_manifestMBDB->contains(home))
+        key = home;
+    else if (m_manifestMBDB->contains(lock))
+        key = lock;
+    if (key.isEmpty())
+        return QVariantList();
+    const QVariantMap file = m_manifestMBDB->value(key);
+    return QVariantList{QVariantMap{{QStringLiteral("RealFileName"), file.value(QStringLiteral("filename"))},
+                                    {QStringLiteral("FileName"), backingFilePath(file)},
+                                    {QStringLiteral("Date"), file.value(QStringLiteral("ctime"))},
+                                    {QStringLiteral("FileLength"), file.value(QStringLiteral("filelen"))}}};
+}
+
+std::optional<QStringList> iTunesDataReader::getApplists()
+{
+    QMutexLocker locker(&m_lock);
+    if (!m_manifestMBDB || !m_manifestPList)
+        return std::nullopt;
+    QStringList identifiers;
+    const QVariantMap applications = m_manifestPList->value(QStringLiteral("Applications")).toMap();
+    for (const QVariant& application : applications)
+        identifiers << application.toMap().value(QStringLiteral("CFBundleIdentifier")).toString();
+    return identifiers;
+}
+
+std::optional<QList<PlaylistNode>> iTunesDataReader::getPlaylists()
+{
+    QMutexLocker locker(&m_lock);
+    if (!m_manifestMBDB)
+        return std::nullopt;
+    return m_playlists;
+}
+
+std::optional<QDateTime> iTunesDataReader::getDateFromRS(const VLResultSet& rs, const QString& column)
+{
+    const int index = rs.columnIndexForName(column);
+    if (index < 0 || rs.columnIsNull(index))
+        return std::nullopt;
+    static const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    return reference.addMSecs(qint64(rs.doubleForColumnIndex(index) * 1000.0));
+}
+
+int iTunesDataReader::getCalendarDealingType()
+{
+    QMutexLocker locker(&m_lock);
+    VLDatabase db;
+    if (!openBackupDatabase(db, kCalendarKey))
+        return 0;
+    if (hasTable(db, QStringLiteral("CalendarItem")))
+        return 2;
+    if (hasTable(db, QStringLiteral("Event")))
+        return 1;
+    return 0;
+}
+
+int iTunesDataReader::getMessageDealingType()
+{
+    QMutexLocker locker(&m_lock);
+    VLDatabase db;
+    if (!openBackupDatabase(db, kSMSKey))
+        return 0;
+    int type = 0;
+    const auto rows = db.executeQuery(
+        QStringLiteral("select  sql from sqlite_master where tbl_name='message' and type='table'"));
+    while (rows && rows->next()) {
+        const QString sql = rows->stringForColumn(QStringLiteral("sql")).toLower();
+        if (sql.contains(QStringLiteral("address")))
+            type = hasTable(db, QStringLiteral("msg_pieces")) ? 2 : 1;
+        else if (sql.contains(QStringLiteral("handle_id")))
+            type = 3;
+    }
+    return type;
+}
+
+std::optional<QStringList> iTunesDataReader::getContactGroups()
+{
+    QMutexLocker locker(&m_lock);
+    VLDatabase db;
+    if (!openBackupDatabase(db, kAddressBookKey))
+        return std::nullopt;
+    QStringList names;
+    const auto rows =
+        db.executeQuery(QStringLiteral("SELECT name FROM ABGroupMembers left join ABGroup on  group_id = ROWID"));
+    while (rows && rows->next()) {
+        const QString name = rows->stringForColumn(QStringLiteral("name"));
+        if (!names.contains(name))
+            names << name;
+    }
+    return names;
+}
+
+std::optional<QVariantList> iTunesDataReader::getBookMarks()
+{
+    QMutexLocker locker(&m_lock);
+    VLDatabase db;
+    if (!openBackupDatabase(db, kBookmarksKey))
+        return std::nullopt;
+    QVariantList records;
+    const auto rows = db.executeQuery(QStringLiteral("SELECT * FROM bookmarks where type = 0"));
+    while (rows && rows->next()) {
+        QVariantMap record;
+        readerSetText(record, QStringLiteral("Title"), *rows, QStringLiteral("title"));
+        readerSetText(record, QStringLiteral("URL"), *rows, QStringLiteral("url"));
+        readerSetText(record, QStringLiteral("ParentFolderID"), *rows, QStringLiteral("parent"));
+        records << record;
+    }
+    return records;
+}
+
+std::optional<QVariantMap> iTunesDataReader::getBookMarksFolders()
+{
+    QMutexLocker locker(&m_lock);
+    VLDatabase db;
+    if (!openBackupDatabase(db, kBookmarksKey))
+        return std::nullopt;
+    QVariantMap folders;
+    const auto rows = db.executeQuery(QStringLiteral("SELECT * FROM bookmarks where type = 1"));
+    while (rows && rows->next()) {
+        const int idIndex = rows->columnIndexForName(QStringLiteral("id"));
+        if (idIndex < 0 || rows->columnIsNull(idIndex))
+            continue;
+        QVariantMap record;
+        readerSetText(record, QStringLiteral("Title"), *rows, QStringLiteral("title"));
+        readerSetText(record, QStringLiteral("ParentFolderID"), *rows, QStringLiteral("parent"));
+        folders.insert(rows->stringForColumnIndex(idIndex), record);
+    }
+    return folders;
+}

@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+"""Builds iTunes backup folders for the reader's tests.
+
+make_backup.py <backup root> <iTunes library file>
+"""
+import datetime
+import hashlib
+import os
+import plistlib
+import sqlite3
+import struct
+import sys
+
+UDID = "0123456789abcdef0123456789abcdef01234567"
+
+
+def mbdb_string(text):
+    if text is None:
+        return struct.pack(">H", 0xFFFF)
+    data = text if isinstance(text, bytes) else text.encode("utf-8")
+    return struct.pack(">H", len(data)) + data
+
+
+def mbdb_record(domain, path, linktarget=None, filelen=0, props=(), ctime=1_300_000_000):
+    out = b"".join(mbdb_string(s) for s in (domain, path, linktarget, None, None))
+    out += struct.pack(">H", 0o100644)
+    out += struct.pack(">iiii", 0, 0, 501, 501)
+    out += struct.pack(">iii", ctime, ctime, ctime)
+    out += struct.pack(">Q", filelen)
+    out += struct.pack(">BB", 4, len(props))
+    for name, value in props:
+        out += mbdb_string(name) + mbdb_string(value)
+    return out
+
+
+def file_id(domain, path):
+    return hashlib.sha1(f"{domain}-{path}".encode()).hexdigest()
+
+
+def make_db(folder, domain, path, statements):
+    db = sqlite3.connect(os.path.join(folder, file_id(domain, path)))
+    db.executescript(statements)
+    db.commit()
+    db.close()
+
+
+def write_backup(root, name, info, manifest=None, records=(), databases=(), mbdb=True, binary_info=False):
+    folder = os.path.join(root, name)
+    os.makedirs(folder)
+    if info is not None:
+        with open(os.path.join(folder, "Info.plist"), "wb") as f:
+            plistlib.dump(info, f, fmt=plistlib.FMT_BINARY if binary_info else plistlib.FMT_XML)
+    with open(os.path.join(folder, "Manifest.plist"), "wb") as f:
+        plistlib.dump(manifest or {"IsEncrypted": False}, f)
+    if mbdb:
+        body = b"mbdb\x05\x00" + b"".join(mbdb_record(*r[:2], **(r[2] if len(r) > 2 else {})) for r in records)
+        with open(os.path.join(folder, "Manifest.mbdb"), "wb") as f:
+            f.write(body)
+    else:
+        open(os.path.join(folder, "Manifest.db"), "wb").close()
+    for domain, path, sql in databases:
+        make_db(folder, domain, path, sql)
+
+
+def info_for(product, date, serial="SERIAL1"):
+    return {"Product Type": product, "Unique Identifier": UDID.upper(), "Serial Number": serial,
+            "Last Backup Date": date}
+
+
+SMS_NEW = """
+create table handle (ROWID integer primary key, id text);
+create table message (ROWID integer primary key, text text, handle_id integer, cache_has_attachments integer);
+insert into message values (1, 'a', 1, 0), (2, 'b', 1, 0), (3, 'c', 1, 1);
+"""
+SMS_OLD = """
+create table message (ROWID integer primary key, address text, text text, flags integer);
+create table msg_pieces (ROWID integer primary key, message_id integer);
+insert into message values (1, '+1', 'a', 2), (2, '+2', 'b', 3), (3, '+3', 'c', 3), (4, '+4', 'd', 3);
+insert into msg_pieces values (1, 4);
+"""
+CAL_NEW = """
+create table Calendar (ROWID integer primary key, supported_entity_types integer);
+create table CalendarItem (ROWID integer primary key, calendar_id integer, birthday_id integer);
+insert into Calendar values (1, 4), (2, 8);
+insert into CalendarItem values (1, 1, -1), (2, 1, -1), (3, 2, -1), (4, 1, 5);
+"""
+CAL_OLD = """
+create table Event (ROWID integer primary key, birthday_id integer);
+insert into Event values (1, -1), (2, 3);
+"""
+ADDRESS_BOOK = """
+create table ABPerson (ROWID integer primary key);
+create table ABGroup (ROWID integer primary key, name text);
+create table ABGroupMembers (UID integer primary key, group_id integer, member_id integer);
+insert into ABPerson values (1), (2), (3);
+insert into ABGroup values (1, 'Family'), (2, 'Work'), (3, 'Empty');
+insert into ABGroupMembers values (1, 2, 1), (2, 1, 1), (3, 2, 2);
+"""
+BOOKMARKS = """
+create table bookmarks (id integer primary key, type integer, title text, url text, parent integer);
+insert into bookmarks values (1, 1, 'Root', null, 0), (2, 0, 'Site', 'http://example.org/', 1),
+  (3, 0, 'Other', 'http://example.com/', 1);
+"""
+CALL_OLD = """
+create table call (ROWID integer primary key, address text, face_time_data blob);
+insert into call values (1, '+1', null), (2, '+2', null);
+"""
+
+
+def main():
+    root, library = sys.argv[1], sys.argv[2]
+    os.makedirs(root, exist_ok=True)
+    home, media, roll = "HomeDomain", "MediaDomain", "CameraRollDomain"
+    apps = {"Applications": {"com.example.one": {"CFBundleIdentifier": "com.example.one"},
+                             "com.example.two": {"CFBundleIdentifier": "com.example.two"}},
+            "IsEncrypted": False}
+    records = [
+        (home, "Library/SMS/sms.db"),
+        (home, "Library/Calendar/Calendar.sqlitedb"),
+        (home, "Library/AddressBook/AddressBook.sqlitedb"),
+        (home, "Library/Safari/Bookmarks.db"),
+        ("WirelessDomain", "Library/CallHistory/call_history.db"),
+        (home, "Library/SpringBoard/LockBackgroundThumbnail.jpg"),
+        (home, "Library/SpringBoard/HomeBackground.cpbitmap"),
+        (home, "Library/SpringBoard/LockBackground.cpbitmap"),
+        ("DatabaseDomain", "timezone/localtime", {"linktarget": "/usr/share/zoneinfo/Europe/Paris"}),
+        # Listed: under MediaDomain, with properties, with a metadata twin.
+        (media, "Media/DCIM/100APPLE/IMG_0001.JPG", {"filelen": 5 * 2**30}),
+        (roll, "Media/DCIM/100APPLE/IMG_0002.PNG", {"props": [("a", "1"), ("b", "2")]}),
+        (roll, "Media/DCIM/100APPLE/IMG_0003.MOV"),
+        (roll, "Media/PhotoData/Metadata/DCIM/100APPLE/IMG_0003.MOV"),
+        # Left out: no properties and no twin; a lower-case ending.
+        (roll, "Media/DCIM/100APPLE/IMG_0004.JPG"),
+        (media, "Media/DCIM/100APPLE/IMG_0005.jpg"),
+    ]
+    write_backup(root, UDID, info_for("iPhone3,1", datetime.datetime(2020, 1, 1, 12, 0)), apps, records,
+                 [(home, "Library/SMS/sms.db", SMS_NEW),
+                  (home, "Library/Calendar/Calendar.sqlitedb", CAL_NEW),
+                  (home, "Library/AddressBook/AddressBook.sqlitedb", ADDRESS_BOOK),
+                  (home, "Library/Safari/Bookmarks.db", BOOKMARKS),
+                  ("WirelessDomain", "Library/CallHistory/call_history.db", CALL_OLD)])
+    # The same device backed up later into a dated folder; the older layouts.
+    write_backup(root, UDID + "-20210305-101500", info_for("IPHONE3,1", datetime.datetime(2019, 1, 1)),
+                 None, records[:2],
+                 [(home, "Library/SMS/sms.db", SMS_OLD), (home, "Library/Calendar/Calendar.sqlitedb", CAL_OLD)],
+                 binary_info=True)
+    # A message database of no known layout, and a calendar of the wrong one.
+    write_backup(root, "odd", info_for("iPhone4,1", datetime.datetime(2018, 1, 1)), None, records[:2],
+                 [(home, "Library/SMS/sms.db", "create table message (ROWID integer primary key, body text);"),
+                  (home, "Library/Calendar/Calendar.sqlitedb", "create table Other (x);")])
+    write_backup(root, "ipad", info_for("iPad2,1", datetime.datetime(2022, 1, 1)))
+    write_backup(root, "encrypted", info_for("iPhone3,1", datetime.datetime(2022, 1, 1)), {"IsEncrypted": True})
+    write_backup(root, "noinfo", None)
+    write_backup(root, "newformat", info_for("iPhone9,1", datetime.datetime(2022, 1, 1)), mbdb=False)
+
+    tracks = {"1": {"Track ID": 1, "Location": "file:///music/one.mp3"},
+              "2": {"Track ID": 2, "Location": "file:///music/two.mp3"},
+              "3": {"Track ID": 3}}
+    items = [{"Track ID": 2}, {"Track ID": 3}, {"Track ID": 1}]
+    playlists = [
+        {"Name": "Library", "Master": True, "Playlist Items": items},
+        {"Name": "Mix", "Playlist Items": items},
+        {"Name": "Genius", "Playlist Items": items},
+        {"Name": "Purchased", "Distinguished Kind": 0},
+        {"Name": "Talk", "Podcasts": True},
+        {"Name": "Talk too", "Podcasts": False},
+    ]
+    with open(library, "wb") as f:
+        plistlib.dump({"Tracks": tracks, "Playlists": playlists}, f)
+
+
+if __name__ == "__main__":
+    main()
