@@ -1,0 +1,217 @@
+// The reader over backup folders and an iTunes library that make_backup.py
+// writes into a temporary home for each case.
+#include "iTunesDataReader.h"
+#include "OBLTemporaryHome.h"
+#include "ParseMBDB.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kUDID = QStringLiteral("0123456789abcdef0123456789abcdef01234567");
+
+class ReaderTest : public OBLHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        OBLHomeTest::SetUp();
+        m_root = QDir::home().filePath(QStringLiteral("Backup"));
+        m_library = QDir::home().filePath(QStringLiteral("iTunes Library.xml"));
+        QProcess script;
+        script.start(QStringLiteral("python3"), {QStringLiteral(MIGRATION_FIXTURE_SCRIPT), m_root, m_library});
+        ASSERT_TRUE(script.waitForFinished(60000));
+        ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+        QSettings().setValue(QString::fromLatin1(iTunesDataReader::kLibraryFileSetting), m_library);
+    }
+
+    QByteArray manifestBytes(const QString& folder) const
+    {
+        QFile file(m_root + QLatin1Char('/') + folder + QStringLiteral("/Manifest.mbdb"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QString m_root;
+    QString m_library;
+};
+
+QStringList readerTestFolderNames(const QVariantList& entries)
+{
+    QStringList names;
+    for (const QVariant& entry : entries)
+        names << entry.toMap().value(QStringLiteral("folderName")).toString();
+    return names;
+}
+
+TEST_F(ReaderTest, listsUsableBackupsNewestFirst)
+{
+    iTunesDataReader reader(m_root);
+    const QString dated = kUDID + QStringLiteral("-20210305-101500");
+    const QVariantList iPhones = reader.listIPhoneBackupFolders();
+    // The dated folder takes its date from its name (2021), not from its
+    // Info.plist (2019); encrypted, info-less, iPad and Manifest.db-only
+    // backups are left out.
+    EXPECT_EQ(readerTestFolderNames(iPhones), (QStringList{dated, kUDID, QStringLiteral("odd")}));
+    EXPECT_EQ(iPhones.first().toMap().value(QStringLiteral("Last Backup Date")).toDateTime(),
+              QDateTime(QDate(2021, 3, 5), QTime(10, 15)));
+    EXPECT_EQ(readerTestFolderNames(reader.listBackupFolders()),
+              (QStringList{QStringLiteral("ipad"), dated, kUDID, QStringLiteral("odd")}));
+}
+
+TEST_F(ReaderTest, targetWithoutUsableFolderIsRefused)
+{
+    iTunesDataReader reader(m_root);
+    EXPECT_FALSE(reader.setTarget(std::nullopt));
+    EXPECT_FALSE(reader.setTarget(QStringLiteral("newformat")));
+    EXPECT_EQ(reader.getCameraRollCount(), 0);
+    EXPECT_FALSE(reader.getCameraRolls().has_value());
+    EXPECT_FALSE(reader.setTarget(QStringLiteral("missing")));
+    EXPECT_FALSE(reader.isTargetExisted());
+}
+
+TEST_F(ReaderTest, detectsLayoutsAndCounts)
+{
+    struct Case {
+        QString folder;
+        int messageType;
+        int calendarType;
+        int messages;
+        int events;
+    };
+    const Case cases[] = {
+        {kUDID, 3, 2, 2, 2},
+        {kUDID + QStringLiteral("-20210305-101500"), 2, 1, 3, 1},
+        // Unknown layouts answer 0 and their counts come out empty.
+        {QStringLiteral("odd"), 0, 0, 0, 0},
+    };
+    iTunesDataReader reader(m_root);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        ASSERT_TRUE(reader.setTarget(c.folder));
+        EXPECT_EQ(reader.getMessageDealingType(), c.messageType);
+        EXPECT_EQ(reader.getCalendarDealingType(), c.calendarType);
+        EXPECT_EQ(reader.getMessageCount(), c.messages);
+        EXPECT_EQ(reader.getCalendarCount(), c.events);
+    }
+}
+
+TEST_F(ReaderTest, countsAndItemsOfTarget)
+{
+    iTunesDataReader reader(m_root);
+    ASSERT_TRUE(reader.setTarget(kUDID));
+    EXPECT_EQ(reader.serialNumber(), QStringLiteral("SERIAL1"));
+    EXPECT_EQ(reader.getProductType(), QStringLiteral("iPhone3,1"));
+    EXPECT_EQ(reader.getContactCount(), 3);
+    EXPECT_EQ(reader.getBookMarkCount(), 2);
+    EXPECT_EQ(reader.getCalllogsCount(), 2);
+    EXPECT_EQ(reader.getWallpaperCount(), 1);
+    EXPECT_EQ(reader.getApplistCount(), 2);
+    EXPECT_EQ(reader.getApplists(), (QStringList{QStringLiteral("com.example.one"), QStringLiteral("com.example.two")}));
+    EXPECT_EQ(reader.getContactGroups(), (QStringList{QStringLiteral("Work"), QStringLiteral("Family")}));
+    EXPECT_EQ(reader.getBookMarks()->size(), 2);
+    EXPECT_EQ(reader.getBookMarksFolders()->value(QStringLiteral("1")).toMap().value(QStringLiteral("Title")),
+              QStringLiteral("Root"));
+
+    // Camera roll: MediaDomain always; CameraRollDomain with properties or a
+    // metadata twin; a lower-case ending never.
+    EXPECT_EQ(reader.getPhotoCount(), 2);
+    EXPECT_EQ(reader.getVideoCount(), 1);
+    EXPECT_EQ(reader.getCameraRollCount(), 3);
+    const QVariantList rolls = *reader.getCameraRolls();
+    QStringList names;
+    for (const QVariant& roll : rolls)
+        names << roll.toMap().value(QStringLiteral("RealFileName")).toString();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Media/DCIM/100APPLE/IMG_0002.PNG"),
+                                  QStringLiteral("Media/DCIM/100APPLE/IMG_0003.MOV"),
+                                  QStringLiteral("Media/DCIM/100APPLE/IMG_0001.JPG")}));
+    const QVariantMap big = rolls.last().toMap();
+    EXPECT_EQ(big.value(QStringLiteral("FileLength")).toLongLong(), 5LL << 30);
+    const QString expectedID =
+        QString::fromLatin1(QCryptographicHash::hash("MediaDomain-Media/DCIM/100APPLE/IMG_0001.JPG",
+                                                     QCryptographicHash::Sha1).toHex());
+    EXPECT_EQ(big.value(QStringLiteral("FileName")).toString(), m_root + QLatin1Char('/') + kUDID + QLatin1Char('/') + expectedID);
+
+    const QVariantList wallpapers = *reader.getWallpapers();
+    ASSERT_EQ(wallpapers.size(), 1);
+    EXPECT_EQ(wallpapers.first().toMap().value(QStringLiteral("RealFileName")),
+              QStringLiteral("Library/SpringBoard/HomeBackground.cpbitmap"));
+
+    // A vanished folder drops the manifest: every count is 0 from then on.
+    ASSERT_TRUE(QDir(m_root + QLatin1Char('/') + kUDID).removeRecursively());
+    EXPECT_FALSE(reader.isTargetExisted());
+    EXPECT_EQ(reader.getContactCount(), 0);
+    EXPECT_FALSE(reader.getWallpapers().has_value());
+}
+
+TEST_F(ReaderTest, playlistsSkipSpecialOnes)
+{
+    iTunesDataReader reader(m_root);
+    ASSERT_TRUE(reader.setTarget(kUDID));
+    const QList<PlaylistNode> playlists = *reader.getPlaylists();
+    ASSERT_EQ(playlists.size(), 2);
+    EXPECT_EQ(playlists[0].playlistName(), QStringLiteral("Mix"));
+    EXPECT_EQ(playlists[0].playlistSource(), QStringLiteral("iTunes"));
+    EXPECT_FALSE(playlists[0].playlistState());
+    EXPECT_EQ(playlists[0].playlistSongNumber(), 3);
+    EXPECT_EQ(playlists[0].playlistItems(),
+              (QStringList{QStringLiteral("file:///music/two.mp3"), QStringLiteral("file:///music/one.mp3")}));
+    EXPECT_EQ(playlists[1].playlistName(), QStringLiteral("Talk too"));
+    EXPECT_EQ(reader.getPlaylistCount(), 2);
+}
+
+TEST_F(ReaderTest, manifestRecordsAndDamagedFiles)
+{
+    const QByteArray whole = manifestBytes(kUDID);
+    const MBDBManifest manifest = ParseMBDB::parse(whole);
+    ASSERT_EQ(manifest.size(), 15);
+
+    const QVariantMap sms = manifest.value(QStringLiteral("HomeDomain-Library/SMS/sms.db"));
+    EXPECT_EQ(sms.value(QStringLiteral("fileID")).toString(),
+              QString::fromLatin1(
+                  QCryptographicHash::hash("HomeDomain-Library/SMS/sms.db", QCryptographicHash::Sha1).toHex()));
+    EXPECT_EQ(sms.value(QStringLiteral("start_offset")).toLongLong(), 6);
+    // 0xFFFF strings read empty and take their two bytes only.
+    EXPECT_EQ(sms.value(QStringLiteral("linktarget")).toString(), QString());
+    EXPECT_EQ(sms.value(QStringLiteral("userid")).toInt(), 501);
+    EXPECT_EQ(sms.value(QStringLiteral("ctime")).toDateTime().toSecsSinceEpoch(), 1300000000);
+
+    const QVariantMap png = manifest.value(QStringLiteral("CameraRollDomain-Media/DCIM/100APPLE/IMG_0002.PNG"));
+    EXPECT_EQ(png.value(QStringLiteral("numprops")).toInt(), 2);
+    EXPECT_EQ(png.value(QStringLiteral("properties")).toMap(),
+              (QVariantMap{{QStringLiteral("a"), QStringLiteral("1")}, {QStringLiteral("b"), QStringLiteral("2")}}));
+    EXPECT_EQ(manifest.value(QStringLiteral("MediaDomain-Media/DCIM/100APPLE/IMG_0001.JPG"))
+                  .value(QStringLiteral("filelen")).toLongLong(), 5LL << 30);
+
+    // Cut anywhere, the parse keeps the records that were whole and reads
+    // nothing past the end (ASan watches the copy, which has no slack).
+    for (qsizetype length = 0; length < whole.size(); ++length) {
+        const QByteArray cut(whole.constData(), length);
+        const MBDBManifest partial = ParseMBDB::parse(cut);
+        ASSERT_LE(partial.size(), manifest.size());
+        for (auto it = partial.constBegin(); it != partial.constEnd(); ++it)
+            ASSERT_EQ(it.value(), manifest.value(it.key())) << length;
+    }
+    EXPECT_TRUE(ParseMBDB::parse(QByteArray("mbdx\x05\x00", 6)).isEmpty());
+
+    // A string of invalid UTF-8 reads "<null>"; one with a zero byte ends there.
+    QByteArray odd("mbdb\x05\x00", 6);
+    const auto appendString = [&odd](const QByteArray& bytes) {
+        odd.append(char(bytes.size() >> 8)).append(char(bytes.size() & 0xFF)).append(bytes);
+    };
+    appendString(QByteArray("Home\0junk", 9));
+    appendString(QByteArray("\xff\xfe", 2));
+    for (int i = 0; i < 3; ++i)
+        odd.append("\xff\xff", 2);
+    odd.append(QByteArray(2 + 4 * 7 + 8 + 1 + 1, '\0'));
+    const MBDBManifest oddManifest = ParseMBDB::parse(odd);
+    ASSERT_EQ(oddManifest.size(), 1);
+    EXPECT_EQ(oddManifest.firstKey(), QStringLiteral("Home-<null>"));
+}
+
+} // namespace
