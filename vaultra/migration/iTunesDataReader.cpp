@@ -12,6 +12,8 @@
 #include <QTimeZone>
 #include <QUrl>
 
+#include <limits>
+
 namespace {
 
 const QString kCameraRollPrefix = QStringLiteral("CameraRollDomain-Media/DCIM/");
@@ -546,4 +548,146 @@ std::optional<QVariantMap> iTunesDataReader::getBookMarksFolders()
         folders.insert(rows->stringForColumnIndex(idIndex), record);
     }
     return folders;
+}
+
+namespace {
+
+QString readerPaged(const QString& sql, const QString& key, qint64 offset, qint64 count)
+{
+    if (offset < 0 || count <= 0)
+        return sql;
+    return QStringLiteral("%1 order by %2 asc limit %3,%4").arg(sql, key).arg(offset).arg(count);
+}
+
+// Newer message stores count nanoseconds since 2001 where older ones count
+// seconds; no date in seconds comes near 10^11 (year 5170).
+std::optional<QDateTime> readerMessageDate(const VLResultSet& rs)
+{
+    const int index = rs.columnIndexForName(QStringLiteral("date"));
+    if (index < 0 || rs.columnIsNull(index))
+        return std::nullopt;
+    static const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    const qint64 value = rs.longLongIntForColumnIndex(index);
+    if (value > 100'000'000'000LL || value < -100'000'000'000LL)
+        return reference.addMSecs(value / 1'000'000);
+    return reference.addMSecs(qint64(rs.doubleForColumnIndex(index) * 1000.0));
+}
+
+} // namespace
+
+std::optional<QVariantList> iTunesDataReader::getMessages()
+{
+    return getMessages(0, std::numeric_limits<qint64>::max());
+}
+
+std::optional<QVariantList> iTunesDataReader::getMessages(qint64 offset, qint64 withMaxCount)
+{
+    QMutexLocker locker(&m_lock);
+    VLDatabase db;
+    if (!openBackupDatabase(db, kSMSKey))
+        return std::nullopt;
+    const bool handles = m_smsDealingType == 3;
+    QString sql;
+    if (handles)
+        sql = QStringLiteral("SELECT message.ROWID as ROWID, subject, message.TEXT as text, message.is_from_me as "
+                             "is_from_me, message.is_read as is_read, message.date as date, error, handle.id as "
+                             "chat_identifier, message.service FROM message left join handle on message.handle_id "
+                             "=handle.ROWID where cache_has_attachments = 0");
+    else
+        sql = QStringLiteral("SELECT message.ROWID as ROWID, address, subject, message.TEXT as text, message.date as "
+                             "date, flags, read from message");
+    if (m_smsDealingType == 2)
+        sql += QStringLiteral(" where rowid not in (select message_id from msg_pieces)");
+    sql = readerPaged(sql, QStringLiteral("ROWID"), offset, withMaxCount);
+
+    QVariantList records;
+    const auto rows = db.executeQuery(sql);
+    while (rows && rows->next()) {
+        QVariantMap record;
+        const qint64 rowID = rows->longLongIntForColumn(QStringLiteral("ROWID"));
+        readerSetText(record, QStringLiteral("Subject"), *rows, QStringLiteral("subject"));
+        readerSetText(record, QStringLiteral("Text"), *rows, QStringLiteral("text"));
+        if (handles) {
+            readerSetText(record, QStringLiteral("IsFromMe"), *rows, QStringLiteral("is_from_me"));
+            readerSetText(record, QStringLiteral("IsRead"), *rows, QStringLiteral("is_read"));
+            readerSetText(record, QStringLiteral("ChatID"), *rows, QStringLiteral("chat_identifier"));
+            if (!record.contains(QStringLiteral("ChatID"))) {
+                QStringList ids;
+                const auto chatRows = db.executeQuery(
+                    QStringLiteral("SELECT id FROM handle left join chat_handle_join on handle.rowid = "
+                                   "chat_handle_join.handle_id left join chat_message_join on chat_handle_join.chat_id "
+                                   "= chat_message_join.chat_id where message_id = ?"),
+                    {rowID});
+                while (chatRows && chatRows->next())
+                    ids << chatRows->stringForColumn(QStringLiteral("id"));
+                record.insert(QStringLiteral("ChatID"), ids.join(QLatin1Char(';')));
+            }
+            readerSetText(record, QStringLiteral("Error"), *rows, QStringLiteral("error"));
+            readerSetText(record, QStringLiteral("Type"), *rows, QStringLiteral("service"));
+            if (const auto date = readerMessageDate(*rows))
+                record.insert(QStringLiteral("Date"), *date);
+            const auto chat =
+                db.executeQuery(QStringLiteral("SELECT chat_id FROM chat_message_join where message_id = ?"), {rowID});
+            if (chat && chat->next() && !chat->columnIsNull(0))
+                record.insert(QStringLiteral("chat_id"), chat->stringForColumnIndex(0));
+        } else {
+            const QString flags = rows->stringForColumn(QStringLiteral("flags"));
+            const bool fromMe = flags != QStringLiteral("2");
+            const bool error = flags != QStringLiteral("2") && flags != QStringLiteral("3");
+            record.insert(QStringLiteral("IsFromMe"), fromMe ? QStringLiteral("1") : QStringLiteral("0"));
+            record.insert(QStringLiteral("Error"), error ? QStringLiteral("1") : QStringLiteral("0"));
+            readerSetText(record, QStringLiteral("IsRead"), *rows, QStringLiteral("read"));
+            readerSetText(record, QStringLiteral("ChatID"), *rows, QStringLiteral("address"));
+            if (!rows->columnIsNull(QStringLiteral("date")))
+                record.insert(QStringLiteral("Date"),
+                              QDateTime::fromSecsSinceEpoch(rows->longLongIntForColumn(QStringLiteral("date")), Qt::UTC));
+            const auto group =
+                db.executeQuery(QStringLiteral("SELECT ROWID FROM msg_group where newest_message = ?"), {rowID});
+            if (group && group->next() && !group->columnIsNull(0))
+                record.insert(QStringLiteral("chat_id"), group->stringForColumnIndex(0));
+        }
+        records << record;
+    }
+    return records;
+}
+
+std::optional<QVariantList> iTunesDataReader::getCalllogs()
+{
+    return getCalllogs(0, std::numeric_limits<qint64>::max());
+}
+
+std::optional<QVariantList> iTunesDataReader::getCalllogs(qint64 offset, qint64 withMaxCount)
+{
+    QMutexLocker locker(&m_lock);
+    VLDatabase db;
+    const bool newer = openBackupDatabase(db, kNewCallHistoryKey);
+    if (!newer && !openBackupDatabase(db, kOldCallHistoryKey))
+        return std::nullopt;
+    const QString sql = newer ? readerPaged(QStringLiteral("SELECT * FROM ZCALLRECORD"), QStringLiteral("Z_PK"),
+                                            offset, withMaxCount)
+                              : readerPaged(QStringLiteral("SELECT * FROM call"), QStringLiteral("ROWID"), offset,
+                                            withMaxCount);
+    // Record key and the column that fills it, newer layout then older.
+    static const std::pair<const char*, const char*> columns[] = {
+        {"address", "ZADDRESS"}, {"date", "ZDATE"}, {"duration", "ZDURATION"},
+        {"flags", "ZORIGINATED"}, {"name", "ZNAME"}, {"read", "ZREAD"},
+    };
+    QVariantList records;
+    const auto rows = db.executeQuery(sql);
+    while (rows && rows->next()) {
+        const QString faceTime = newer ? QStringLiteral("ZFACE_TIME_DATA") : QStringLiteral("face_time_data");
+        const int faceTimeIndex = rows->columnIndexForName(faceTime);
+        if (faceTimeIndex >= 0 && !rows->columnIsNull(faceTimeIndex))
+            continue;
+        QVariantMap record;
+        for (const auto& [key, newerColumn] : columns)
+            readerSetText(record, QString::fromLatin1(key), *rows,
+                          QString::fromLatin1(newer ? newerColumn : key));
+        if (newer)
+            record.insert(QStringLiteral("id"), QStringLiteral("-1"));
+        else
+            readerSetText(record, QStringLiteral("id"), *rows, QStringLiteral("id"));
+        records << record;
+    }
+    return records;
 }

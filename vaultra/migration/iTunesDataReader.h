@@ -76,6 +76,10 @@ public:
     std::optional<QStringList> getContactGroups();
     std::optional<QVariantList> getBookMarks();
     std::optional<QVariantMap> getBookMarksFolders();
+    std::optional<QVariantList> getMessages();
+    std::optional<QVariantList> getMessages(qint64 offset, qint64 withMaxCount);
+    std::optional<QVariantList> getCalllogs();
+    std::optional<QVariantList> getCalllogs(qint64 offset, qint64 withMaxCount);
 
     // Seconds after 2001-01-01 00:00 UTC; none for NULL.
     static std::optional<QDateTime> getDateFromRS(const VLResultSet& rs, const QString& column);

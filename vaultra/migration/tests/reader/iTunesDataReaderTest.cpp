@@ -109,7 +109,7 @@ TEST_F(ReaderTest, countsAndItemsOfTarget)
     EXPECT_EQ(reader.getProductType(), QStringLiteral("iPhone3,1"));
     EXPECT_EQ(reader.getContactCount(), 3);
     EXPECT_EQ(reader.getBookMarkCount(), 2);
-    EXPECT_EQ(reader.getCalllogsCount(), 2);
+    EXPECT_EQ(reader.getCalllogsCount(), 3);
     EXPECT_EQ(reader.getWallpaperCount(), 1);
     EXPECT_EQ(reader.getApplistCount(), 2);
     EXPECT_EQ(reader.getApplists(), (QStringList{QStringLiteral("com.example.one"), QStringLiteral("com.example.two")}));
@@ -147,6 +147,72 @@ TEST_F(ReaderTest, countsAndItemsOfTarget)
     EXPECT_FALSE(reader.isTargetExisted());
     EXPECT_EQ(reader.getContactCount(), 0);
     EXPECT_FALSE(reader.getWallpapers().has_value());
+}
+
+QVariantMap readerTestDate(QVariantMap record, const QString& key, const QDateTime& date)
+{
+    record.insert(key, date);
+    return record;
+}
+
+TEST_F(ReaderTest, readsMessagesOfEachLayout)
+{
+    const QDateTime since2001(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    const QDateTime since1970 = QDateTime::fromSecsSinceEpoch(1300000000, Qt::UTC);
+    iTunesDataReader reader(m_root);
+
+    ASSERT_TRUE(reader.setTarget(kUDID));
+    // Seconds and nanoseconds since 2001 give the same date; a message
+    // without a handle takes the ids of its chat's handles.
+    const QVariantList newer = *reader.getMessages();
+    const QVariantList expectedNewer = {
+        readerTestDate({{"Text", "a"}, {"IsFromMe", "1"}, {"IsRead", "1"}, {"ChatID", "+100"}, {"Error", "0"},
+                        {"Type", "SMS"}},
+                       QStringLiteral("Date"), since2001.addSecs(600000000)),
+        readerTestDate({{"Text", "b"}, {"IsFromMe", "0"}, {"IsRead", "0"}, {"ChatID", "+100;+200"}, {"Error", "0"},
+                        {"Type", "iMessage"}, {"chat_id", "7"}},
+                       QStringLiteral("Date"), since2001.addSecs(600000000)),
+    };
+    EXPECT_EQ(newer, expectedNewer);
+    EXPECT_EQ(reader.getMessages(1, 5)->size(), 1);
+
+    ASSERT_TRUE(reader.setTarget(kUDID + QStringLiteral("-20210305-101500")));
+    const QVariantList older = *reader.getMessages();
+    const QVariantList expectedOlder = {
+        readerTestDate({{"Text", "a"}, {"IsFromMe", "0"}, {"Error", "0"}, {"IsRead", "1"}, {"ChatID", "+1"}},
+                       QStringLiteral("Date"), since1970),
+        readerTestDate({{"Text", "b"}, {"IsFromMe", "1"}, {"Error", "0"}, {"IsRead", "0"}, {"ChatID", "+2"},
+                        {"chat_id", "9"}},
+                       QStringLiteral("Date"), since1970),
+        readerTestDate({{"Text", "c"}, {"IsFromMe", "1"}, {"Error", "1"}, {"IsRead", "1"}, {"ChatID", "+3"}},
+                       QStringLiteral("Date"), since1970),
+    };
+    EXPECT_EQ(older, expectedOlder);
+
+    ASSERT_TRUE(reader.setTarget(QStringLiteral("odd")));
+    EXPECT_EQ(reader.getMessages(), QVariantList());
+}
+
+TEST_F(ReaderTest, readsCallsOfEitherLayoutWithoutFaceTime)
+{
+    iTunesDataReader reader(m_root);
+    ASSERT_TRUE(reader.setTarget(kUDID));
+    const QVariantList older = {
+        QVariantMap{{"address", "+1"}, {"date", "1300000000"}, {"duration", "60"}, {"flags", "5"}, {"id", "3"},
+                    {"name", "Ann"}, {"read", "1"}},
+        QVariantMap{{"address", "+2"}, {"date", "1300000100"}, {"duration", "0"}, {"flags", "4"}, {"id", "-1"},
+                    {"read", "0"}},
+    };
+    EXPECT_EQ(reader.getCalllogs(), older);
+
+    // Both databases listed: the newer one wins.
+    ASSERT_TRUE(reader.setTarget(kUDID + QStringLiteral("-20210305-101500")));
+    const QVariantList newer = {
+        QVariantMap{{"address", "+9"}, {"date", "500000000.0"}, {"duration", "12.0"}, {"flags", "1"},
+                    {"name", "Bo"}, {"read", "1"}, {"id", "-1"}},
+    };
+    EXPECT_EQ(reader.getCalllogs(), newer);
+    EXPECT_EQ(reader.getCalllogsCount(), 2);
 }
 
 TEST_F(ReaderTest, playlistsSkipSpecialOnes)

@@ -69,14 +69,25 @@ def info_for(product, date, serial="SERIAL1"):
 
 SMS_NEW = """
 create table handle (ROWID integer primary key, id text);
-create table message (ROWID integer primary key, text text, handle_id integer, cache_has_attachments integer);
-insert into message values (1, 'a', 1, 0), (2, 'b', 1, 0), (3, 'c', 1, 1);
+create table message (ROWID integer primary key, subject text, text text, is_from_me integer, is_read integer,
+  date integer, error integer, service text, handle_id integer, cache_has_attachments integer);
+create table chat_handle_join (chat_id integer, handle_id integer);
+create table chat_message_join (chat_id integer, message_id integer);
+insert into handle values (1, '+100'), (2, '+200');
+insert into message values (1, null, 'a', 1, 1, 600000000, 0, 'SMS', 1, 0),
+  (2, null, 'b', 0, 0, 600000000000000000, 0, 'iMessage', 0, 0), (3, null, 'c', 1, 1, 0, 0, 'SMS', 1, 1);
+insert into chat_handle_join values (7, 1), (7, 2);
+insert into chat_message_join values (7, 2);
 """
 SMS_OLD = """
-create table message (ROWID integer primary key, address text, text text, flags integer);
+create table message (ROWID integer primary key, address text, subject text, text text, date integer,
+  flags integer, read integer);
 create table msg_pieces (ROWID integer primary key, message_id integer);
-insert into message values (1, '+1', 'a', 2), (2, '+2', 'b', 3), (3, '+3', 'c', 3), (4, '+4', 'd', 3);
+create table msg_group (ROWID integer primary key, newest_message integer);
+insert into message values (1, '+1', null, 'a', 1300000000, 2, 1), (2, '+2', null, 'b', 1300000000, 3, 0),
+  (3, '+3', null, 'c', 1300000000, 5, 1), (4, '+4', null, 'd', 1300000000, 3, 1);
 insert into msg_pieces values (1, 4);
+insert into msg_group values (9, 2);
 """
 CAL_NEW = """
 create table Calendar (ROWID integer primary key, supported_entity_types integer);
@@ -102,8 +113,15 @@ insert into bookmarks values (1, 1, 'Root', null, 0), (2, 0, 'Site', 'http://exa
   (3, 0, 'Other', 'http://example.com/', 1);
 """
 CALL_OLD = """
-create table call (ROWID integer primary key, address text, face_time_data blob);
-insert into call values (1, '+1', null), (2, '+2', null);
+create table call (ROWID integer primary key, address text, date integer, duration integer, flags integer,
+  id integer, name text, read integer, face_time_data blob);
+insert into call values (1, '+1', 1300000000, 60, 5, 3, 'Ann', 1, null), (2, '+2', 1300000100, 0, 4, -1, null, 0, null),
+  (3, '+3', 1300000200, 9, 5, -1, null, 1, x'00');
+"""
+CALL_NEW = """
+create table ZCALLRECORD (Z_PK integer primary key, ZADDRESS text, ZDATE real, ZDURATION real, ZORIGINATED integer,
+  ZNAME text, ZREAD integer, ZFACE_TIME_DATA blob);
+insert into ZCALLRECORD values (1, '+9', 500000000, 12, 1, 'Bo', 1, null), (2, '+8', 500000001, 1, 0, null, 0, x'01');
 """
 
 
@@ -141,8 +159,10 @@ def main():
                   ("WirelessDomain", "Library/CallHistory/call_history.db", CALL_OLD)])
     # The same device backed up later into a dated folder; the older layouts.
     write_backup(root, UDID + "-20210305-101500", info_for("IPHONE3,1", datetime.datetime(2019, 1, 1)),
-                 None, records[:2],
-                 [(home, "Library/SMS/sms.db", SMS_OLD), (home, "Library/Calendar/Calendar.sqlitedb", CAL_OLD)],
+                 None, records[:2] + [records[4], (home, "Library/CallHistoryDB/CallHistory.storedata")],
+                 [(home, "Library/SMS/sms.db", SMS_OLD), (home, "Library/Calendar/Calendar.sqlitedb", CAL_OLD),
+                  ("WirelessDomain", "Library/CallHistory/call_history.db", CALL_OLD),
+                  (home, "Library/CallHistoryDB/CallHistory.storedata", CALL_NEW)],
                  binary_info=True)
     # A message database of no known layout, and a calendar of the wrong one.
     write_backup(root, "odd", info_for("iPhone4,1", datetime.datetime(2018, 1, 1)), None, records[:2],
