@@ -691,3 +691,132 @@ std::optional<QVariantList> iTunesDataReader::getCalllogs(qint64 offset, qint64 
     }
     return records;
 }
+
+std::optional<QVariantList> iTunesDataReader::getCalendars()
+{
+    return getCalendars(0, std::numeric_limits<qint64>::max());
+}
+
+std::optional<QVariantList> iTunesDataReader::getCalendars(qint64 offset, qint64 withMaxCount)
+{
+    QMutexLocker locker(&m_lock);
+    VLDatabase db;
+    if (!openBackupDatabase(db, kCalendarKey))
+        return std::nullopt;
+    const bool items = m_calDealingType == 2;
+    const QString sql = items
+        ? QStringLiteral(
+              "SELECT CalendarItem.ROWID as ROWID, summary, description, start_date, start_tz, CalendarItem.end_date "
+              "as end_date, Recurrence.end_date as recurrence_end_date, all_day,orig_item_id, has_recurrences, "
+              "has_attendees, availability, priority, color, creation_date, CalendarItem.last_modified, "
+              "Location.title as locationTitle, Recurrence.frequency as frequency, Recurrence.interval as interval "
+              "FROM CalendarItem INNER JOIN Calendar ON CalendarItem.calendar_id = Calendar.ROWID LEFT JOIN Location "
+              "ON CalendarItem.location_id = Location.ROWID  LEFT JOIN Recurrence ON Calendaritem.rowid = "
+              "Recurrence.owner_id where birthday_id < 0 and Calendar.supported_entity_types = 4")
+        : QStringLiteral(
+              "SELECT Event.ROWID as ROWID, summary, description, start_date, start_tz, Event.end_date as end_date,  "
+              "all_day,orig_event_id,  availability, color_r,color_g, color_b, last_modified, location as "
+              "locationTitle, Recurrence.frequency as frequency, Recurrence.interval as interval , "
+              "Recurrence.end_date as recurrence_end_date FROM Event INNER JOIN Calendar ON Event.calendar_id = "
+              "Calendar.ROWID  LEFT JOIN Recurrence ON Event.rowid = Recurrence.event_id where birthday_id < 0");
+
+    // The phone's own zone, for events that float with it. The link target
+    // is a path into the zone database; only that prefix is cut.
+    QString floatingZone = QStringLiteral("UTC");
+    if (m_manifestMBDB && m_manifestMBDB->contains(QStringLiteral("DatabaseDomain-timezone/localtime"))) {
+        floatingZone = m_manifestMBDB->value(QStringLiteral("DatabaseDomain-timezone/localtime"))
+                           .value(QStringLiteral("linktarget")).toString();
+        const QString zoneFolder = QStringLiteral("/usr/share/zoneinfo/");
+        if (floatingZone.startsWith(zoneFolder))
+            floatingZone = floatingZone.mid(zoneFolder.size());
+    }
+
+    const auto insertDate = [](QVariantMap& record, const QString& key, const VLResultSet& rs, const QString& column) {
+        if (const auto date = getDateFromRS(rs, column))
+            record.insert(key, *date);
+    };
+
+    QVariantList records;
+    const auto rows = db.executeQuery(readerPaged(sql, QStringLiteral("ROWID"), offset, withMaxCount));
+    while (rows && rows->next()) {
+        QVariantMap record;
+        const qint64 rowID = rows->longLongIntForColumn(QStringLiteral("ROWID"));
+        record.insert(QStringLiteral("CalendarID"), rows->stringForColumn(QStringLiteral("ROWID")));
+        if (items && rows->intForColumn(QStringLiteral("has_attendees")) == 1) {
+            QVariantList attendees;
+            const auto people = db.executeQuery(QStringLiteral("SELECT * FROM Participant where owner_id = ?"), {rowID});
+            while (people && people->next()) {
+                QVariantMap attendee;
+                readerSetText(attendee, QStringLiteral("Email"), *people, QStringLiteral("email"));
+                attendees << attendee;
+            }
+            record.insert(QStringLiteral("Attendees"), attendees);
+        }
+        readerSetText(record, QStringLiteral("AllDay"), *rows, QStringLiteral("all_day"));
+        readerSetText(record, QStringLiteral("OriginalID"), *rows,
+                      items ? QStringLiteral("orig_item_id") : QStringLiteral("orig_event_id"));
+
+        QVariantList reminders;
+        const auto alarms = db.executeQuery(
+            items ? QStringLiteral("SELECT trigger_date,trigger_interval FROM alarm where disabled = 0 and owner_id = ?")
+                  : QStringLiteral("SELECT trigger_date,trigger_interval FROM alarm where entity_id = ?"),
+            {rowID});
+        while (alarms && alarms->next()) {
+            QVariantMap reminder;
+            insertDate(reminder, QStringLiteral("TriggerDate"), *alarms, QStringLiteral("trigger_date"));
+            reminder.insert(QStringLiteral("TriggerInterval"),
+                            alarms->longLongIntForColumn(QStringLiteral("trigger_interval")));
+            reminders << reminder;
+        }
+        record.insert(QStringLiteral("Reminders"), reminders);
+        record.insert(QStringLiteral("HasAlarm"), reminders.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
+        record.insert(QStringLiteral("Availability"), rows->longLongIntForColumn(QStringLiteral("availability")));
+        if (items) {
+            readerSetText(record, QStringLiteral("EventColor"), *rows, QStringLiteral("color"));
+        } else {
+            QString colour = QStringLiteral("#");
+            for (const char* channel : {"color_r", "color_g", "color_b"})
+                colour += QString::number(rows->longLongIntForColumn(QString::fromLatin1(channel)) & 0xFF, 16);
+            record.insert(QStringLiteral("EventColor"), colour);
+        }
+        insertDate(record, QStringLiteral("LastUpdatetime"), *rows, QStringLiteral("last_modified"));
+        readerSetText(record, QStringLiteral("Subject"), *rows, QStringLiteral("summary"));
+        readerSetText(record, QStringLiteral("Place"), *rows, QStringLiteral("locationTitle"));
+        readerSetText(record, QStringLiteral("Description"), *rows, QStringLiteral("description"));
+        insertDate(record, QStringLiteral("StartTime"), *rows, QStringLiteral("start_date"));
+        insertDate(record, QStringLiteral("EndTime"), *rows, QStringLiteral("end_date"));
+        const qint64 frequency = rows->longLongIntForColumn(QStringLiteral("frequency"));
+        record.insert(QStringLiteral("Frequency"), frequency);
+        record.insert(QStringLiteral("Interval"), rows->longLongIntForColumn(QStringLiteral("interval")));
+        insertDate(record, QStringLiteral("FrequencyEndDate"), *rows, QStringLiteral("recurrence_end_date"));
+        const bool recurring =
+            items ? rows->intForColumn(QStringLiteral("has_recurrences")) != 0 : frequency > 0;
+        record.insert(QStringLiteral("HasRecurrences"), recurring ? QStringLiteral("1") : QStringLiteral("0"));
+        if (recurring) {
+            QStringList modified;
+            const auto changed = db.executeQuery(
+                items ? QStringLiteral("SELECT ROWID FROM CalendarItem where orig_item_id = ?")
+                      : QStringLiteral("SELECT ROWID FROM Event where orig_event_id = ?"),
+                {rowID});
+            while (changed && changed->next())
+                modified << changed->stringForColumnIndex(0);
+            record.insert(QStringLiteral("ModifiedIDs"), modified);
+            QVariantList exceptions;
+            const auto dates = db.executeQuery(
+                items ? QStringLiteral("SELECT date FROM ExceptionDate where owner_id = ?")
+                      : QStringLiteral("SELECT date FROM EventExceptionDate where event_id = ?"),
+                {rowID});
+            while (dates && dates->next())
+                if (const auto date = getDateFromRS(*dates, QStringLiteral("date")))
+                    exceptions << *date;
+            record.insert(QStringLiteral("ExceptionDates"), exceptions);
+        }
+        const int zoneIndex = rows->columnIndexForName(QStringLiteral("start_tz"));
+        if (zoneIndex >= 0 && !rows->columnIsNull(zoneIndex)) {
+            const QString zone = rows->stringForColumnIndex(zoneIndex);
+            record.insert(QStringLiteral("TimeZone"), zone == QStringLiteral("_float") ? floatingZone : zone);
+        }
+        records << record;
+    }
+    return records;
+}

@@ -76,6 +76,8 @@ public:
     std::optional<QStringList> getContactGroups();
     std::optional<QVariantList> getBookMarks();
     std::optional<QVariantMap> getBookMarksFolders();
+    std::optional<QVariantList> getCalendars();
+    std::optional<QVariantList> getCalendars(qint64 offset, qint64 withMaxCount);
     std::optional<QVariantList> getMessages();
     std::optional<QVariantList> getMessages(qint64 offset, qint64 withMaxCount);
     std::optional<QVariantList> getCalllogs();

@@ -85,7 +85,7 @@ TEST_F(ReaderTest, detectsLayoutsAndCounts)
         int events;
     };
     const Case cases[] = {
-        {kUDID, 3, 2, 2, 2},
+        {kUDID, 3, 2, 2, 4},
         {kUDID + QStringLiteral("-20210305-101500"), 2, 1, 3, 1},
         // Unknown layouts answer 0 and their counts come out empty.
         {QStringLiteral("odd"), 0, 0, 0, 0},
@@ -191,6 +191,51 @@ TEST_F(ReaderTest, readsMessagesOfEachLayout)
 
     ASSERT_TRUE(reader.setTarget(QStringLiteral("odd")));
     EXPECT_EQ(reader.getMessages(), QVariantList());
+}
+
+TEST_F(ReaderTest, readsEventsOfEitherLayout)
+{
+    const QDateTime since2001(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    const auto at = [&since2001](int seconds) { return QVariant(since2001.addSecs(seconds)); };
+    iTunesDataReader reader(m_root);
+
+    ASSERT_TRUE(reader.setTarget(kUDID));
+    const QVariantList items = *reader.getCalendars();
+    ASSERT_EQ(items.size(), 4);
+    const QVariantMap recurring = items[0].toMap();
+    const QVariantMap expected = {
+        {"CalendarID", "1"}, {"AllDay", "0"}, {"OriginalID", "0"}, {"Availability", 0LL}, {"EventColor", "#FF0000"},
+        {"Subject", "Standup"}, {"Place", "Room 1"}, {"StartTime", at(1000)}, {"EndTime", at(1600)},
+        {"LastUpdatetime", at(2000)}, {"Frequency", 1LL}, {"Interval", 1LL}, {"FrequencyEndDate", at(864000)},
+        {"HasRecurrences", "1"}, {"HasAlarm", "1"}, {"TimeZone", "Europe/Paris"},
+        {"Attendees", QVariantList{QVariantMap{{"Email", "a@example.org"}}}},
+        {"Reminders", QVariantList{QVariantMap{{"TriggerDate", at(900)}, {"TriggerInterval", -900LL}}}},
+        {"ModifiedIDs", QStringList{"5", "6"}}, {"ExceptionDates", QVariantList{at(86400), at(172800)}},
+    };
+    for (auto it = expected.constBegin(); it != expected.constEnd(); ++it)
+        EXPECT_EQ(recurring.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(recurring.keys(), expected.keys());
+    const QVariantMap single = items[1].toMap();
+    EXPECT_EQ(single.value(QStringLiteral("HasRecurrences")), QStringLiteral("0"));
+    EXPECT_FALSE(single.contains(QStringLiteral("ModifiedIDs")));
+    EXPECT_FALSE(single.contains(QStringLiteral("ExceptionDates")));
+    EXPECT_FALSE(single.contains(QStringLiteral("EventColor")));
+    EXPECT_EQ(single.value(QStringLiteral("TimeZone")), QStringLiteral("America/New_York"));
+    EXPECT_EQ(single.value(QStringLiteral("HasAlarm")), QStringLiteral("0"));
+
+    ASSERT_TRUE(reader.setTarget(kUDID + QStringLiteral("-20210305-101500")));
+    const QVariantList events = *reader.getCalendars();
+    ASSERT_EQ(events.size(), 1);
+    const QVariantMap old = events[0].toMap();
+    EXPECT_EQ(old.value(QStringLiteral("EventColor")), QStringLiteral("#080ff"));
+    // No zone record in this backup: floating events take UTC.
+    EXPECT_EQ(old.value(QStringLiteral("TimeZone")), QStringLiteral("UTC"));
+    EXPECT_EQ(old.value(QStringLiteral("HasRecurrences")), QStringLiteral("1"));
+    EXPECT_EQ(old.value(QStringLiteral("ExceptionDates")), QVariantList{at(300)});
+    EXPECT_EQ(old.value(QStringLiteral("Place")), QStringLiteral("Hall"));
+
+    ASSERT_TRUE(reader.setTarget(QStringLiteral("odd")));
+    EXPECT_EQ(reader.getCalendars(), QVariantList());
 }
 
 TEST_F(ReaderTest, readsCallsOfEitherLayoutWithoutFaceTime)

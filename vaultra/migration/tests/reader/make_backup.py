@@ -91,13 +91,42 @@ insert into msg_group values (9, 2);
 """
 CAL_NEW = """
 create table Calendar (ROWID integer primary key, supported_entity_types integer);
-create table CalendarItem (ROWID integer primary key, calendar_id integer, birthday_id integer);
+create table CalendarItem (ROWID integer primary key, calendar_id integer, birthday_id integer, summary text,
+  description text, start_date real, start_tz text, end_date real, all_day integer, orig_item_id integer,
+  has_recurrences integer, has_attendees integer, availability integer, priority integer, color text,
+  creation_date real, last_modified real, location_id integer);
+create table Location (ROWID integer primary key, title text);
+create table Recurrence (owner_id integer, end_date real, frequency integer, interval integer);
+create table Participant (owner_id integer, email text);
+create table alarm (owner_id integer, disabled integer, trigger_date real, trigger_interval integer);
+create table ExceptionDate (owner_id integer, date real);
 insert into Calendar values (1, 4), (2, 8);
-insert into CalendarItem values (1, 1, -1), (2, 1, -1), (3, 2, -1), (4, 1, 5);
+insert into CalendarItem values
+  (1, 1, -1, 'Standup', null, 1000, '_float', 1600, 0, 0, 1, 1, 0, 0, '#FF0000', 0, 2000, 1),
+  (2, 1, -1, 'Lunch', 'food', 5000, 'America/New_York', 6000, 0, 0, 0, 0, 1, 0, null, 0, 2000, null),
+  (3, 2, -1, 'Task', null, 0, null, 0, 0, 0, 0, 0, 0, 0, null, 0, 0, null),
+  (4, 1, 5, 'Birthday', null, 0, null, 0, 1, 0, 0, 0, 0, 0, null, 0, 0, null),
+  (5, 1, -1, 'Moved', null, 90000, '_float', 90600, 0, 1, 0, 0, 0, 0, null, 0, 0, null),
+  (6, 1, -1, 'Moved too', null, 180000, '_float', 180600, 0, 1, 0, 0, 0, 0, null, 0, 0, null);
+insert into Location values (1, 'Room 1');
+insert into Recurrence values (1, 864000, 1, 1);
+insert into Participant values (1, 'a@example.org');
+insert into alarm values (1, 0, 900, -900), (1, 1, 800, -600);
+insert into ExceptionDate values (1, 86400), (1, 172800);
 """
 CAL_OLD = """
-create table Event (ROWID integer primary key, birthday_id integer);
-insert into Event values (1, -1), (2, 3);
+create table Calendar (ROWID integer primary key);
+create table Event (ROWID integer primary key, calendar_id integer, birthday_id integer, summary text,
+  description text, start_date real, start_tz text, end_date real, all_day integer, orig_event_id integer,
+  availability integer, color_r integer, color_g integer, color_b integer, last_modified real, location text);
+create table Recurrence (event_id integer, frequency integer, interval integer, end_date real);
+create table alarm (entity_id integer, trigger_date real, trigger_interval integer);
+create table EventExceptionDate (event_id integer, date real);
+insert into Calendar values (1);
+insert into Event values (1, 1, -1, 'Old', null, 100, '_float', 200, 1, 0, 0, 0, 128, 255, null, 'Hall'),
+  (2, 1, 3, 'Birthday', null, 0, null, 0, 1, 0, 0, 0, 0, 0, null, null);
+insert into Recurrence values (1, 2, 3, null);
+insert into EventExceptionDate values (1, 300);
 """
 ADDRESS_BOOK = """
 create table ABPerson (ROWID integer primary key);
