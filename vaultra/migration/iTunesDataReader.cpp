@@ -820,3 +820,201 @@ std::optional<QVariantList> iTunesDataReader::getCalendars(qint64 offset, qint64
     }
     return records;
 }
+
+void iTunesDataReader::fillAddressBookCaches(VLDatabase& db)
+{
+    if (!m_ABMultiValueEntryKeys.isEmpty())
+        return;
+    m_ABMultiValueEntryKeys << QString();
+    const auto keys = db.executeQuery(QStringLiteral("SELECT * from ABMultiValueEntryKey"));
+    while (keys && keys->next())
+        m_ABMultiValueEntryKeys << keys->stringForColumn(QStringLiteral("value"));
+    m_ABMultiValueEntryKeys << QStringLiteral("Other");
+    m_ABMultiValueLabels = {QString()};
+    const auto labels = db.executeQuery(QStringLiteral("SELECT * from ABMultiValueLabel order by ROWID"));
+    while (labels && labels->next()) {
+        const QString label = labels->stringForColumn(QStringLiteral("value"));
+        if (!label.isEmpty())
+            m_ABMultiValueLabels << label;
+    }
+}
+
+std::optional<QVariantList> iTunesDataReader::getContacts()
+{
+    return getContacts(0, std::numeric_limits<qint64>::max());
+}
+
+std::optional<QVariantList> iTunesDataReader::getContacts(qint64 offset, qint64 withMaxCount)
+{
+    QMutexLocker locker(&m_lock);
+    VLDatabase db;
+    if (!openBackupDatabase(db, kAddressBookKey))
+        return std::nullopt;
+    VLDatabase images;
+    openBackupDatabase(images, QStringLiteral("HomeDomain-Library/AddressBook/AddressBookImages.sqlitedb"));
+    QVariantList favourites;
+    const QString speedDial = QStringLiteral("HomeDomain-Library/Preferences/com.apple.mobilephone.speeddial.plist");
+    if (m_manifestMBDB && m_manifestMBDB->contains(speedDial))
+        favourites = PropertyList::read(backingFilePath(m_manifestMBDB->value(speedDial))).value_or(QVariant()).toList();
+
+    QVariantList records;
+    const auto people =
+        db.executeQuery(readerPaged(QStringLiteral("SELECT * FROM ABPerson"), QStringLiteral("ROWID"), offset, withMaxCount));
+    while (people && people->next()) {
+        fillAddressBookCaches(db);
+        records << readContact(db, images, *people, favourites);
+    }
+    return records;
+}
+
+QVariantMap iTunesDataReader::readContact(VLDatabase& db, VLDatabase& images, const VLResultSet& person,
+                                          QVariantList& favourites)
+{
+    QVariantMap record;
+    const QString rowID = person.stringForColumn(QStringLiteral("ROWID"));
+    const qint64 personID = person.longLongIntForColumn(QStringLiteral("ROWID"));
+    record.insert(QStringLiteral("ROWID"), rowID);
+    for (qsizetype i = 0; i < favourites.size(); ++i) {
+        if (favourites[i].toMap().value(QStringLiteral("ABUid")).toInt() == int(personID)) {
+            record.insert(QStringLiteral("Favorite"), QStringLiteral("1"));
+            favourites.removeAt(i);
+            break;
+        }
+    }
+    static const std::pair<const char*, const char*> names[] = {
+        {"GivenName", "First"},          {"FamilyName", "Last"},
+        {"JobTitle", "JobTitle"},        {"CompanyName", "Organization"},
+        {"Notes", "Note"},               {"MiddleName", "Middle"},
+        {"NameSuffix", "Suffix"},        {"PhoneticFamilyName", "LastPhonetic"},
+        {"PhoneticGivenName", "FirstPhonetic"}, {"PhoneticMiddleName", "MiddlePhonetic"},
+    };
+    for (const auto& [key, column] : names)
+        readerSetText(record, QString::fromLatin1(key), person, QString::fromLatin1(column));
+    if (const auto birthday = getDateFromRS(person, QStringLiteral("Birthday")))
+        record.insert(QStringLiteral("Birthday"), *birthday);
+
+    // The label of a multi-value row, or none when its number is outside the
+    // label table (the row is then ignored).
+    const auto labelOf = [this](const VLResultSet& row) -> std::optional<QString> {
+        const qint64 number = row.longLongIntForColumn(QStringLiteral("label"));
+        if (number < 0 || number >= m_ABMultiValueLabels.size())
+            return std::nullopt;
+        return m_ABMultiValueLabels[number];
+    };
+    const auto entriesOf = [this, &db](const VLResultSet& row, bool imStyle) {
+        QVariantMap entries;
+        const auto found = db.executeQuery(QStringLiteral("SELECT * from ABMultiValueEntry where parent_id = ? "),
+                                           {row.longLongIntForColumn(QStringLiteral("uid"))});
+        while (found && found->next()) {
+            const qint64 key = found->longLongIntForColumn(QStringLiteral("key"));
+            const QString name = key >= 0 && key < m_ABMultiValueEntryKeys.size() ? m_ABMultiValueEntryKeys[key] : QString();
+            const QString value = found->stringForColumn(QStringLiteral("value"));
+            if (imStyle)
+                entries.insert(name == QStringLiteral("service") ? name : QStringLiteral("username"), value);
+            else
+                entries.insert(name, value);
+        }
+        return entries;
+    };
+    const auto multiValues = [&db, personID](int property) {
+        return db.executeQuery(
+            QStringLiteral("SELECT * from ABMultiValue where record_id = ? and property = %1").arg(property), {personID});
+    };
+
+    QVariantList im;
+    for (auto rows = multiValues(13); rows && rows->next();)
+        if (labelOf(*rows))
+            if (const QVariantMap entries = entriesOf(*rows, true); !entries.isEmpty())
+                im << entries;
+    if (!im.isEmpty())
+        record.insert(QStringLiteral("IM"), im);
+
+    if (images.isOpen()) {
+        const auto photo =
+            images.executeQuery(QStringLiteral("SELECT * FROM ABFullSizeImage where record_id = ?"), {personID});
+        if (photo && photo->next() && !photo->columnIsNull(QStringLiteral("data")))
+            record.insert(QStringLiteral("Photo"), photo->dataForColumnIndex(photo->columnIndexForName(QStringLiteral("data"))));
+    }
+
+    static const std::pair<const char*, const char*> phoneLists[] = {
+        {"<Mobile>", "Mobile"}, {"<Main>", "Main"},   {"<Home>", "Home"},         {"<Work>", "Work"},
+        {"<HomeFAX>", "HomeFax"}, {"<WorkFAX>", "WorkFax"}, {"<Pager>", "Pager"}, {"<CompanyMain>", "CompanyMain"},
+        {"<Car>", "Car"},       {"<Radio>", "Radio"}, {"<AssistantPhone>", "Assistant"},
+    };
+    QMap<QString, QStringList> phones;
+    for (auto rows = multiValues(3); rows && rows->next();) {
+        const auto label = labelOf(*rows);
+        if (!label)
+            continue;
+        QString list = QStringLiteral("Other");
+        for (const auto& [marker, name] : phoneLists) {
+            if (label->contains(QString::fromLatin1(marker))) {
+                list = QString::fromLatin1(name);
+                break;
+            }
+        }
+        phones[list] << rows->stringForColumn(QStringLiteral("value"));
+    }
+    for (auto it = phones.constBegin(); it != phones.constEnd(); ++it)
+        record.insert(it.key(), it.value());
+
+    QMap<QString, QStringList> mails;
+    for (auto rows = multiValues(4); rows && rows->next();) {
+        const auto label = labelOf(*rows);
+        if (!label)
+            continue;
+        const QString list = label->contains(QStringLiteral("<Work>"))   ? QStringLiteral("Email1")
+                             : label->contains(QStringLiteral("<Home>")) ? QStringLiteral("Email2")
+                                                                        : QStringLiteral("Email3");
+        mails[list] << rows->stringForColumn(QStringLiteral("value"));
+    }
+    for (auto it = mails.constBegin(); it != mails.constEnd(); ++it)
+        record.insert(it.key(), it.value());
+
+    QStringList sites;
+    for (auto rows = multiValues(22); rows && rows->next();)
+        if (labelOf(*rows))
+            sites << rows->stringForColumn(QStringLiteral("value"));
+    if (!sites.isEmpty())
+        record.insert(QStringLiteral("Website"), sites);
+
+    QMap<QString, QVariantList> addresses;
+    for (auto rows = multiValues(5); rows && rows->next();) {
+        const auto label = labelOf(*rows);
+        if (!label)
+            continue;
+        const QString list = label->contains(QStringLiteral("<Home>"))   ? QStringLiteral("HomeAddress")
+                             : label->contains(QStringLiteral("<Work>")) ? QStringLiteral("WorkAddress")
+                                                                        : QStringLiteral("OtherAddress");
+        addresses[list] << entriesOf(*rows, false);
+    }
+    for (auto it = addresses.constBegin(); it != addresses.constEnd(); ++it)
+        record.insert(it.key(), it.value());
+
+    static const std::pair<const char*, const char*> dateLists[] = {
+        {"_$!<Anniversary>!$_", "Anniversary"}, {"_$!<Other>!$_", "OtherEvents"}};
+    for (const auto& [labelText, key] : dateLists) {
+        const qsizetype number = m_ABMultiValueLabels.indexOf(QString::fromLatin1(labelText));
+        if (number < 0)
+            continue;
+        QVariantList dates;
+        const auto rows = db.executeQuery(
+            QStringLiteral("SELECT * from ABMultiValue where record_id = ? and property = 12 and label = ? "),
+            {personID, qint64(number)});
+        while (rows && rows->next())
+            if (const auto date = getDateFromRS(*rows, QStringLiteral("value")))
+                dates << *date;
+        if (!dates.isEmpty())
+            record.insert(QString::fromLatin1(key), dates);
+    }
+
+    QStringList groups;
+    const auto memberships = db.executeQuery(
+        QStringLiteral("SELECT name FROM ABGroupMembers left join ABGroup on  group_id = ROWID where member_id = ? "),
+        {rowID});
+    while (memberships && memberships->next())
+        groups << memberships->stringForColumn(QStringLiteral("name"));
+    if (!groups.isEmpty())
+        record.insert(QStringLiteral("Group"), groups);
+    return record;
+}

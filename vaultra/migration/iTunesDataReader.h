@@ -73,6 +73,8 @@ public:
 
     // Database readings; none when no manifest is loaded or the database
     // does not open.
+    std::optional<QVariantList> getContacts();
+    std::optional<QVariantList> getContacts(qint64 offset, qint64 withMaxCount);
     std::optional<QStringList> getContactGroups();
     std::optional<QVariantList> getBookMarks();
     std::optional<QVariantMap> getBookMarksFolders();
@@ -95,6 +97,8 @@ private:
     QString backingFilePath(const QVariantMap& record) const;
     bool openBackupDatabase(VLDatabase& db, const QString& manifestKey);
     bool hasTable(VLDatabase& db, const QString& table);
+    void fillAddressBookCaches(VLDatabase& db);
+    QVariantMap readContact(VLDatabase& db, VLDatabase& images, const VLResultSet& person, QVariantList& favourites);
 
     const QString m_backupFolder;
     QRecursiveMutex m_lock;
