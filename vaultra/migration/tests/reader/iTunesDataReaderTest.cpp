@@ -193,6 +193,34 @@ TEST_F(ReaderTest, readsMessagesOfEachLayout)
     EXPECT_EQ(reader.getMessages(), QVariantList());
 }
 
+TEST_F(ReaderTest, readsContactsWithTheirMultiValues)
+{
+    const QDateTime since2001(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    iTunesDataReader reader(m_root);
+    ASSERT_TRUE(reader.setTarget(kUDID));
+    const QVariantList contacts = *reader.getContacts();
+    ASSERT_EQ(contacts.size(), 3);
+    // HomeFAX and CompanyMain are not Home and Main; a label number outside
+    // the label table drops the row entirely.
+    const QVariantMap expected = {
+        {"ROWID", "1"}, {"GivenName", "Ann"}, {"FamilyName", "Lee"}, {"JobTitle", "Chef"}, {"CompanyName", "Inn"},
+        {"Notes", "note"}, {"Birthday", since2001.addSecs(86400)},
+        {"Mobile", QStringList{"+100"}}, {"HomeFax", QStringList{"+101"}}, {"CompanyMain", QStringList{"+102"}},
+        {"Other", QStringList{"+103"}}, {"Email1", QStringList{"ann@work"}}, {"Email3", QStringList{"ann@other"}},
+        {"IM", QVariantList{QVariantMap{{"username", "ann.lee"}, {"service", "Jabber"}}}},
+        {"HomeAddress", QVariantList{QVariantMap{{"Street", "1 Road"}, {"City", "Town"}}}},
+        {"Anniversary", QVariantList{since2001.addSecs(172800)}}, {"Website", QStringList{"http://ann.example/"}},
+        {"Photo", QByteArray("\xff\xd8\xff", 3)}, {"Group", QStringList{"Work", "Family"}},
+    };
+    const QVariantMap ann = contacts[0].toMap();
+    for (auto it = expected.constBegin(); it != expected.constEnd(); ++it)
+        EXPECT_EQ(ann.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(ann.keys(), expected.keys());
+    EXPECT_EQ(contacts[1].toMap().value(QStringLiteral("Favorite")), QStringLiteral("1"));
+    EXPECT_FALSE(contacts[2].toMap().contains(QStringLiteral("Favorite")));
+    EXPECT_EQ(reader.getContacts(2, 10)->size(), 1);
+}
+
 TEST_F(ReaderTest, readsEventsOfEitherLayout)
 {
     const QDateTime since2001(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
@@ -280,7 +308,7 @@ TEST_F(ReaderTest, manifestRecordsAndDamagedFiles)
 {
     const QByteArray whole = manifestBytes(kUDID);
     const MBDBManifest manifest = ParseMBDB::parse(whole);
-    ASSERT_EQ(manifest.size(), 15);
+    ASSERT_EQ(manifest.size(), 17);
 
     const QVariantMap sms = manifest.value(QStringLiteral("HomeDomain-Library/SMS/sms.db"));
     EXPECT_EQ(sms.value(QStringLiteral("fileID")).toString(),

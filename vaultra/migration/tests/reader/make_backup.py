@@ -129,12 +129,31 @@ insert into Recurrence values (1, 2, 3, null);
 insert into EventExceptionDate values (1, 300);
 """
 ADDRESS_BOOK = """
-create table ABPerson (ROWID integer primary key);
+create table ABPerson (ROWID integer primary key, First text, Last text, Middle text, JobTitle text,
+  Organization text, Note text, Birthday real, Suffix text, LastPhonetic text, FirstPhonetic text,
+  MiddlePhonetic text);
 create table ABGroup (ROWID integer primary key, name text);
 create table ABGroupMembers (UID integer primary key, group_id integer, member_id integer);
-insert into ABPerson values (1), (2), (3);
+create table ABMultiValue (UID integer primary key, record_id integer, property integer, label integer, value text);
+create table ABMultiValueEntry (parent_id integer, key integer, value text);
+create table ABMultiValueEntryKey (value text);
+create table ABMultiValueLabel (value text);
+insert into ABPerson values (1, 'Ann', 'Lee', null, 'Chef', 'Inn', 'note', 86400, null, null, null, null),
+  (2, 'Bo', null, null, null, null, null, null, null, null, null, null), (3, null, null, null, null, null, null,
+  null, null, null, null, null);
 insert into ABGroup values (1, 'Family'), (2, 'Work'), (3, 'Empty');
 insert into ABGroupMembers values (1, 2, 1), (2, 1, 1), (3, 2, 2);
+insert into ABMultiValueEntryKey values ('username'), ('service'), ('Street'), ('City');
+insert into ABMultiValueLabel values ('_$!<Mobile>!$_'), ('_$!<HomeFAX>!$_'), ('_$!<CompanyMain>!$_'),
+  ('_$!<Work>!$_'), ('_$!<Home>!$_'), ('_$!<Anniversary>!$_'), ('custom');
+insert into ABMultiValue values (1, 1, 3, 1, '+100'), (2, 1, 3, 2, '+101'), (3, 1, 3, 3, '+102'),
+  (4, 1, 3, 7, '+103'), (5, 1, 3, 99, '+104'), (6, 1, 4, 4, 'ann@work'), (7, 1, 4, 7, 'ann@other'),
+  (8, 1, 13, 7, null), (9, 1, 5, 5, null), (10, 1, 12, 6, 172800), (11, 1, 22, 7, 'http://ann.example/');
+insert into ABMultiValueEntry values (8, 1, 'ann.lee'), (8, 2, 'Jabber'), (9, 3, '1 Road'), (9, 4, 'Town');
+"""
+IMAGES = """
+create table ABFullSizeImage (record_id integer, data blob);
+insert into ABFullSizeImage values (1, x'ffd8ff');
 """
 BOOKMARKS = """
 create table bookmarks (id integer primary key, type integer, title text, url text, parent integer);
@@ -165,6 +184,8 @@ def main():
         (home, "Library/SMS/sms.db"),
         (home, "Library/Calendar/Calendar.sqlitedb"),
         (home, "Library/AddressBook/AddressBook.sqlitedb"),
+        (home, "Library/AddressBook/AddressBookImages.sqlitedb"),
+        (home, "Library/Preferences/com.apple.mobilephone.speeddial.plist"),
         (home, "Library/Safari/Bookmarks.db"),
         ("WirelessDomain", "Library/CallHistory/call_history.db"),
         (home, "Library/SpringBoard/LockBackgroundThumbnail.jpg"),
@@ -184,8 +205,13 @@ def main():
                  [(home, "Library/SMS/sms.db", SMS_NEW),
                   (home, "Library/Calendar/Calendar.sqlitedb", CAL_NEW),
                   (home, "Library/AddressBook/AddressBook.sqlitedb", ADDRESS_BOOK),
+                  (home, "Library/AddressBook/AddressBookImages.sqlitedb", IMAGES),
                   (home, "Library/Safari/Bookmarks.db", BOOKMARKS),
                   ("WirelessDomain", "Library/CallHistory/call_history.db", CALL_OLD)])
+    # Two favourites name person 2: only one marks it.
+    with open(os.path.join(root, UDID, file_id(home, "Library/Preferences/com.apple.mobilephone.speeddial.plist")),
+              "wb") as f:
+        plistlib.dump([{"ABUid": 2}, {"ABUid": 2}, {"ABUid": 7}], f, fmt=plistlib.FMT_BINARY)
     # The same device backed up later into a dated folder; the older layouts.
     write_backup(root, UDID + "-20210305-101500", info_for("IPHONE3,1", datetime.datetime(2019, 1, 1)),
                  None, records[:2] + [records[4], (home, "Library/CallHistoryDB/CallHistory.storedata")],
