@@ -111,6 +111,13 @@ TEST_F(ReaderTest, countsAndItemsOfTarget)
     EXPECT_EQ(reader.getBookMarkCount(), 2);
     EXPECT_EQ(reader.getCalllogsCount(), 3);
     EXPECT_EQ(reader.getWallpaperCount(), 1);
+    // A listed database whose file is missing counts 0 and is not created.
+    const QString missing = m_root + QLatin1Char('/') + kUDID + QLatin1Char('/')
+        + QString::fromLatin1(QCryptographicHash::hash("HomeDomain-Library/SpringBoard/HomeBackground.cpbitmap",
+                                                       QCryptographicHash::Sha1).toHex());
+    EXPECT_EQ(reader.getCountFromDB(QStringLiteral("HomeDomain-Library/SpringBoard/HomeBackground.cpbitmap"),
+                                    QStringLiteral("x")), 0);
+    EXPECT_FALSE(QFile::exists(missing));
     EXPECT_EQ(reader.getApplistCount(), 2);
     EXPECT_EQ(reader.getApplists(), (QStringList{QStringLiteral("com.example.one"), QStringLiteral("com.example.two")}));
     EXPECT_EQ(reader.getContactGroups(), (QStringList{QStringLiteral("Work"), QStringLiteral("Family")}));
