@@ -16,17 +16,17 @@
 
 namespace {
 
-const QString kCameraRollPrefix = QStringLiteral("CameraRollDomain-Media/DCIM/");
-const QString kMediaPrefix = QStringLiteral("MediaDomain-Media/DCIM/");
-const QStringList kPhotoEndings = {QStringLiteral("JPG"), QStringLiteral("PNG"), QStringLiteral("BMP")};
-const QStringList kVideoEndings = {QStringLiteral("MOV"), QStringLiteral("MP4"), QStringLiteral("M4V")};
+const QString kReaderCameraRollPrefix = QStringLiteral("CameraRollDomain-Media/DCIM/");
+const QString kReaderMediaPrefix = QStringLiteral("MediaDomain-Media/DCIM/");
+const QStringList kReaderPhotoEndings = {QStringLiteral("JPG"), QStringLiteral("PNG"), QStringLiteral("BMP")};
+const QStringList kReaderVideoEndings = {QStringLiteral("MOV"), QStringLiteral("MP4"), QStringLiteral("M4V")};
 
-const QString kAddressBookKey = QStringLiteral("HomeDomain-Library/AddressBook/AddressBook.sqlitedb");
-const QString kCalendarKey = QStringLiteral("HomeDomain-Library/Calendar/Calendar.sqlitedb");
-const QString kSMSKey = QStringLiteral("HomeDomain-Library/SMS/sms.db");
-const QString kNewCallHistoryKey = QStringLiteral("HomeDomain-Library/CallHistoryDB/CallHistory.storedata");
-const QString kOldCallHistoryKey = QStringLiteral("WirelessDomain-Library/CallHistory/call_history.db");
-const QString kBookmarksKey = QStringLiteral("HomeDomain-Library/Safari/Bookmarks.db");
+const QString kReaderAddressBookKey = QStringLiteral("HomeDomain-Library/AddressBook/AddressBook.sqlitedb");
+const QString kReaderCalendarKey = QStringLiteral("HomeDomain-Library/Calendar/Calendar.sqlitedb");
+const QString kReaderSMSKey = QStringLiteral("HomeDomain-Library/SMS/sms.db");
+const QString kReaderNewCallHistoryKey = QStringLiteral("HomeDomain-Library/CallHistoryDB/CallHistory.storedata");
+const QString kReaderOldCallHistoryKey = QStringLiteral("WirelessDomain-Library/CallHistory/call_history.db");
+const QString kReaderBookmarksKey = QStringLiteral("HomeDomain-Library/Safari/Bookmarks.db");
 
 bool readerEndsWithAny(const QString& key, const QStringList& endings)
 {
@@ -282,17 +282,17 @@ int iTunesDataReader::getCountFromDB(const QString& manifestKey, const QString& 
 
 int iTunesDataReader::getContactCount()
 {
-    return getCountFromDB(kAddressBookKey, QStringLiteral("ABPerson"));
+    return getCountFromDB(kReaderAddressBookKey, QStringLiteral("ABPerson"));
 }
 
 int iTunesDataReader::getCalendarCount()
 {
     QMutexLocker locker(&m_lock);
     if (m_calDealingType == 2)
-        return getCountFromDB(kCalendarKey, QStringLiteral("CalendarItem"),
+        return getCountFromDB(kReaderCalendarKey, QStringLiteral("CalendarItem"),
                               QStringLiteral("INNER JOIN Calendar ON CalendarItem.calendar_id = Calendar.ROWID  where "
                                              "birthday_id < 0 and Calendar.supported_entity_types = 4"));
-    return getCountFromDB(kCalendarKey, QStringLiteral("Event"), QStringLiteral(" where birthday_id < 0 "));
+    return getCountFromDB(kReaderCalendarKey, QStringLiteral("Event"), QStringLiteral(" where birthday_id < 0 "));
 }
 
 int iTunesDataReader::getMessageCount()
@@ -300,26 +300,26 @@ int iTunesDataReader::getMessageCount()
     QMutexLocker locker(&m_lock);
     switch (m_smsDealingType) {
     case 2:
-        return getCountFromDB(kSMSKey, QStringLiteral("message"),
+        return getCountFromDB(kReaderSMSKey, QStringLiteral("message"),
                               QStringLiteral("where rowid not in (select message_id from msg_pieces) "));
     case 3:
-        return getCountFromDB(kSMSKey, QStringLiteral("message"), QStringLiteral("where cache_has_attachments = 0 "));
+        return getCountFromDB(kReaderSMSKey, QStringLiteral("message"), QStringLiteral("where cache_has_attachments = 0 "));
     default:
-        return getCountFromDB(kSMSKey, QStringLiteral("message"));
+        return getCountFromDB(kReaderSMSKey, QStringLiteral("message"));
     }
 }
 
 int iTunesDataReader::getBookMarkCount()
 {
-    return getCountFromDB(kBookmarksKey, QStringLiteral("bookmarks"), QStringLiteral("where type = 0 "));
+    return getCountFromDB(kReaderBookmarksKey, QStringLiteral("bookmarks"), QStringLiteral("where type = 0 "));
 }
 
 int iTunesDataReader::getCalllogsCount()
 {
     QMutexLocker locker(&m_lock);
-    if (m_manifestMBDB && m_manifestMBDB->contains(kNewCallHistoryKey))
-        return getCountFromDB(kNewCallHistoryKey, QStringLiteral("ZCALLRECORD"));
-    return getCountFromDB(kOldCallHistoryKey, QStringLiteral("call"));
+    if (m_manifestMBDB && m_manifestMBDB->contains(kReaderNewCallHistoryKey))
+        return getCountFromDB(kReaderNewCallHistoryKey, QStringLiteral("ZCALLRECORD"));
+    return getCountFromDB(kReaderOldCallHistoryKey, QStringLiteral("call"));
 }
 
 int iTunesDataReader::getApplistCount()
@@ -351,14 +351,14 @@ int iTunesDataReader::getWallpaperCount()
 bool iTunesDataReader::existedInPhone(const QString& manifestKey)
 {
     QMutexLocker locker(&m_lock);
-    if (manifestKey.startsWith(kMediaPrefix))
+    if (manifestKey.startsWith(kReaderMediaPrefix))
         return true;
     if (!m_manifestMBDB)
         return false;
     if (m_manifestMBDB->value(manifestKey).value(QStringLiteral("numprops")).toInt() != 0)
         return true;
     return m_manifestMBDB->contains(QStringLiteral("CameraRollDomain-Media/PhotoData/Metadata/DCIM/")
-                                    + manifestKey.mid(kCameraRollPrefix.size()));
+                                    + manifestKey.mid(kReaderCameraRollPrefix.size()));
 }
 
 QStringList iTunesDataReader::cameraRollKeys(MediaKind kind)
@@ -368,10 +368,10 @@ QStringList iTunesDataReader::cameraRollKeys(MediaKind kind)
         return keys;
     for (auto it = m_manifestMBDB->constBegin(); it != m_manifestMBDB->constEnd(); ++it) {
         const QString& key = it.key();
-        if (!key.startsWith(kCameraRollPrefix) && !key.startsWith(kMediaPrefix))
+        if (!key.startsWith(kReaderCameraRollPrefix) && !key.startsWith(kReaderMediaPrefix))
             continue;
-        const bool photo = readerEndsWithAny(key, kPhotoEndings);
-        const bool video = readerEndsWithAny(key, kVideoEndings);
+        const bool photo = readerEndsWithAny(key, kReaderPhotoEndings);
+        const bool video = readerEndsWithAny(key, kReaderVideoEndings);
         const bool wanted = kind == MediaKind::Photo ? photo : kind == MediaKind::Video ? video : (photo || video);
         if (wanted && existedInPhone(key))
             keys << key;
@@ -467,7 +467,7 @@ int iTunesDataReader::getCalendarDealingType()
 {
     QMutexLocker locker(&m_lock);
     VLDatabase db;
-    if (!openBackupDatabase(db, kCalendarKey))
+    if (!openBackupDatabase(db, kReaderCalendarKey))
         return 0;
     if (hasTable(db, QStringLiteral("CalendarItem")))
         return 2;
@@ -480,7 +480,7 @@ int iTunesDataReader::getMessageDealingType()
 {
     QMutexLocker locker(&m_lock);
     VLDatabase db;
-    if (!openBackupDatabase(db, kSMSKey))
+    if (!openBackupDatabase(db, kReaderSMSKey))
         return 0;
     int type = 0;
     const auto rows = db.executeQuery(
@@ -499,7 +499,7 @@ std::optional<QStringList> iTunesDataReader::getContactGroups()
 {
     QMutexLocker locker(&m_lock);
     VLDatabase db;
-    if (!openBackupDatabase(db, kAddressBookKey))
+    if (!openBackupDatabase(db, kReaderAddressBookKey))
         return std::nullopt;
     QStringList names;
     const auto rows =
@@ -516,7 +516,7 @@ std::optional<QVariantList> iTunesDataReader::getBookMarks()
 {
     QMutexLocker locker(&m_lock);
     VLDatabase db;
-    if (!openBackupDatabase(db, kBookmarksKey))
+    if (!openBackupDatabase(db, kReaderBookmarksKey))
         return std::nullopt;
     QVariantList records;
     const auto rows = db.executeQuery(QStringLiteral("SELECT * FROM bookmarks where type = 0"));
@@ -534,7 +534,7 @@ std::optional<QVariantMap> iTunesDataReader::getBookMarksFolders()
 {
     QMutexLocker locker(&m_lock);
     VLDatabase db;
-    if (!openBackupDatabase(db, kBookmarksKey))
+    if (!openBackupDatabase(db, kReaderBookmarksKey))
         return std::nullopt;
     QVariantMap folders;
     const auto rows = db.executeQuery(QStringLiteral("SELECT * FROM bookmarks where type = 1"));
@@ -584,7 +584,7 @@ std::optional<QVariantList> iTunesDataReader::getMessages(qint64 offset, qint64 
 {
     QMutexLocker locker(&m_lock);
     VLDatabase db;
-    if (!openBackupDatabase(db, kSMSKey))
+    if (!openBackupDatabase(db, kReaderSMSKey))
         return std::nullopt;
     const bool handles = m_smsDealingType == 3;
     QString sql;
@@ -660,8 +660,8 @@ std::optional<QVariantList> iTunesDataReader::getCalllogs(qint64 offset, qint64 
 {
     QMutexLocker locker(&m_lock);
     VLDatabase db;
-    const bool newer = openBackupDatabase(db, kNewCallHistoryKey);
-    if (!newer && !openBackupDatabase(db, kOldCallHistoryKey))
+    const bool newer = openBackupDatabase(db, kReaderNewCallHistoryKey);
+    if (!newer && !openBackupDatabase(db, kReaderOldCallHistoryKey))
         return std::nullopt;
     const QString sql = newer ? readerPaged(QStringLiteral("SELECT * FROM ZCALLRECORD"), QStringLiteral("Z_PK"),
                                             offset, withMaxCount)
@@ -701,7 +701,7 @@ std::optional<QVariantList> iTunesDataReader::getCalendars(qint64 offset, qint64
 {
     QMutexLocker locker(&m_lock);
     VLDatabase db;
-    if (!openBackupDatabase(db, kCalendarKey))
+    if (!openBackupDatabase(db, kReaderCalendarKey))
         return std::nullopt;
     const bool items = m_calDealingType == 2;
     const QString sql = items
@@ -848,7 +848,7 @@ std::optional<QVariantList> iTunesDataReader::getContacts(qint64 offset, qint64 
 {
     QMutexLocker locker(&m_lock);
     VLDatabase db;
-    if (!openBackupDatabase(db, kAddressBookKey))
+    if (!openBackupDatabase(db, kReaderAddressBookKey))
         return std::nullopt;
     VLDatabase images;
     openBackupDatabase(images, QStringLiteral("HomeDomain-Library/AddressBook/AddressBookImages.sqlitedb"));
