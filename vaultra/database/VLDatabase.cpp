@@ -30,6 +30,20 @@ bool VLDatabase::open(const QString& path)
     return true;
 }
 
+bool VLDatabase::openReadOnly(const QString& path)
+{
+    close();
+    sqlite3* db = nullptr;
+    const int code = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (code != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return false;
+    }
+    m_db = db;
+    m_path = path;
+    return true;
+}
+
 void VLDatabase::close()
 {
     if (!m_db)

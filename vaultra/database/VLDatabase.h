@@ -27,6 +27,8 @@ public:
     // shows only at the first statement (SQLite reads lazily): callers that
     // must know run one (the stores check their schema).
     bool open(const QString& path);
+    // Opens an existing file for reading only; false when it is missing.
+    bool openReadOnly(const QString& path);
     void close();
     bool isOpen() const { return m_db != nullptr; }
     const QString& path() const { return m_path; }
