@@ -17,7 +17,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <cstdio>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,21 +43,37 @@ bool writeWhole(const QString& path, const QByteArray& bytes)
     return file.commit();
 }
 
-// An item file of the work folder: a temporary name, renamed, without a
-// sync of its own (one per item made a large category wait on the disk once
-// per item). A work folder counts only once it is swapped in; the manager's
-// completion syncs the file system once before it records the swaps.
+// An item file of the work folder, written in place under its own name with
+// plain system calls. The work folder counts only once it is swapped in whole
+// (the manager syncs the file system once before its journal records the
+// swaps, and a work folder left by a killed run is removed at the next
+// start), so a half-written item can never be taken for a backed-up one: a
+// temporary name and a rename per item, or a sync per item, would only cost
+// directory operations on every item of a large category.
 bool writeWorkItem(const QString& path, const QByteArray& bytes)
 {
-    const QString temporary = path + QStringLiteral(".part");
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const QByteArray name = QFile::encodeName(path);
+    int fd;
+    do
+        fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
         return false;
-    const bool written = file.write(bytes) == bytes.size();
-    file.close();
-    if (written && std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0)
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t done = ::write(fd, data, size_t(left));
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            break;
+        data += done;
+        left -= done;
+    }
+    const bool closed = ::close(fd) == 0 || errno == EINTR;
+    if (left == 0 && closed)
         return true;
-    QFile::remove(temporary);
+    ::unlink(name.constData());
     return false;
 }
 
