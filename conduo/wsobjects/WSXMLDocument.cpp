@@ -10,6 +10,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -55,7 +56,7 @@ void setError(OBLError* error, int code, const QString& description)
         *error = OBLError(WSXMLDocument::errorDomain, code, {{OBLError::localizedDescriptionKey, description}});
 }
 
-void appendEscaped(QByteArray& out, QStringView text)
+void appendEscapedUtf8(QByteArray& out, QStringView text)
 {
     const QByteArray bytes = text.toUtf8();
     for (const char byte : bytes) {
@@ -86,6 +87,56 @@ void appendEscaped(QByteArray& out, QStringView text)
                 out.append(byte);
         }
     }
+}
+
+
+// The escape of one ASCII character, or null when it stands as itself.
+const char* xmlEscapeOfAscii(char16_t c)
+{
+    switch (c) {
+    case u'"':
+        return "&quot;";
+    case u'&':
+        return "&amp;";
+    case u'\'':
+        return "&apos;";
+    case u'<':
+        return "&lt;";
+    case u'>':
+        return "&gt;";
+    default:
+        return nullptr;
+    }
+}
+
+// Most texts are ASCII: they go from UTF-16 through a small buffer in a few
+// appends instead of an encoded copy and an append per byte. From the first
+// other character on, the text is encoded and escaped byte by byte.
+void appendEscaped(QByteArray& out, QStringView text)
+{
+    char buffer[256];
+    std::size_t used = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80) {
+            out.append(buffer, qsizetype(used));
+            appendEscapedUtf8(out, text.sliced(i));
+            return;
+        }
+        if (used + 8 > sizeof buffer) {
+            out.append(buffer, qsizetype(used));
+            used = 0;
+        }
+        if (const char* escape = xmlEscapeOfAscii(c)) {
+            const std::size_t length = std::strlen(escape);
+            std::memcpy(buffer + used, escape, length);
+            used += length;
+        } else if (c >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r') {
+            // The phone drops the other control characters: XML 1.0 cannot carry them.
+            buffer[used++] = char(c);
+        }
+    }
+    out.append(buffer, qsizetype(used));
 }
 
 // Attributes of the schema-instance namespace carry the prefix "xsi", the
