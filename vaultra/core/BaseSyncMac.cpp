@@ -18,6 +18,10 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -79,12 +83,84 @@ bool writeWorkItem(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
+// One thread writing a backup's item files in the order they come; the
+// transfer waits only when it is far ahead. Ids whose file was not written
+// are kept for the work index.
+class BaseSyncMac::ItemFileWriter
+{
+public:
+    ItemFileWriter() : m_thread([this] { run(); }) {}
+    ~ItemFileWriter() { finish(); }
+
+    void post(QString path, QByteArray bytes, qint64 nID)
+    {
+        std::unique_lock lock(m_mutex);
+        m_room.wait(lock, [this] { return m_jobs.size() < kMostWaiting; });
+        m_jobs.push_back({std::move(path), std::move(bytes), nID});
+        m_work.notify_one();
+    }
+
+    // Joins the thread; the ids whose file was not written.
+    QList<qint64> finish()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_finishing = true;
+        }
+        m_work.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_failed;
+    }
+
+private:
+    struct Job
+    {
+        QString path;
+        QByteArray bytes;
+        qint64 nID;
+    };
+    static constexpr std::size_t kMostWaiting = 512;
+
+    void run()
+    {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(m_mutex);
+                m_work.wait(lock, [this] { return m_finishing || !m_jobs.empty(); });
+                if (m_jobs.empty())
+                    return;
+                job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+            }
+            m_room.notify_one();
+            if (!writeWorkItem(job.path, job.bytes)) {
+                const std::lock_guard lock(m_mutex);
+                m_failed.append(job.nID);
+            }
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_work;
+    std::condition_variable m_room;
+    std::deque<Job> m_jobs;
+    QList<qint64> m_failed;
+    bool m_finishing = false;
+    std::thread m_thread;
+};
+
 BaseSyncMac::BaseSyncMac(std::shared_ptr<DeviceIO> io) : m_deviceIO(std::move(io)) {}
 
-BaseSyncMac::~BaseSyncMac() = default;
+BaseSyncMac::~BaseSyncMac()
+{
+    finishItemFiles();
+}
 
 void BaseSyncMac::resetDevice()
 {
+    finishItemFiles();
     getInfoDictionary();
     m_cache.clear();
     m_cryptKey.clear();
@@ -199,6 +275,7 @@ void BaseSyncMac::delDictionary(qint64 nID)
 
 bool BaseSyncMac::writeTempDictionary()
 {
+    finishItemFiles();
     const QString path = getTempInfoFile();
     return !path.isEmpty() && PropertyList::write(path, m_tempDictionary);
 }
@@ -228,20 +305,46 @@ std::unique_ptr<WSXMLElement> BaseSyncMac::readFromFile(qint64 nID) const
     return WSXMLDocument::rootElementWithData(AESDecryptWithPassphrase(file.readAll(), key), nullptr);
 }
 
-bool BaseSyncMac::saveTofile(const WSObjectPtr& item, qint64 nID)
+QByteArray BaseSyncMac::itemFileBytes(const WSObjectPtr& item) const
 {
     if (!item)
-        return false;
+        return {};
     const std::unique_ptr<WSXMLElement> element = item->toXML(getHtmlName());
     const QString key = cryptKey();
-    const QString path = getTempSyncFile(nID);
-    if (!element || key.isEmpty() || path.isEmpty())
-        return false;
-    return writeWorkItem(path, AESEncryptWithPassphrase(WSXMLDocument::XMLDataWithRootElement(*element), key));
+    if (!element || key.isEmpty())
+        return {};
+    return AESEncryptWithPassphrase(WSXMLDocument::XMLDataWithRootElement(*element), key);
+}
+
+bool BaseSyncMac::saveTofile(const WSObjectPtr& item, qint64 nID)
+{
+    const QByteArray bytes = itemFileBytes(item);
+    const QString path = bytes.isEmpty() ? QString() : getTempSyncFile(nID);
+    return !path.isEmpty() && writeWorkItem(path, bytes);
+}
+
+void BaseSyncMac::finishItemFiles()
+{
+    if (!m_itemFileWriter)
+        return;
+    const QList<qint64> failed = m_itemFileWriter->finish();
+    m_itemFileWriter.reset();
+    for (const qint64 nID : failed)
+        m_tempDictionary.remove(QString::number(nID));
+    if (!failed.isEmpty())
+        PCLogControl::outputLog("BaseSyncMac: %lld item files of %s were not written", qint64(failed.size()),
+                                qPrintable(getModelName()));
+}
+
+const SyncList& BaseSyncMac::tempDictionary()
+{
+    finishItemFiles();
+    return m_tempDictionary;
 }
 
 void BaseSyncMac::doStartBackup()
 {
+    finishItemFiles();
     const QString work = folderPath(true);
     if (!work.isEmpty())
         QDir(work).removeRecursively();
@@ -252,6 +355,7 @@ void BaseSyncMac::doStartBackup()
 
 void BaseSyncMac::doFishBackup(bool completed)
 {
+    finishItemFiles();
     const QString work = folderPath(true);
     const QString target = folderPath(false);
     m_workFolder.clear();
@@ -336,8 +440,19 @@ int BaseSyncMac::add(const WSObjectPtr& item, const QVariant& modify)
     if (!item)
         return -1;
     const qint64 nID = itemID(item);
-    if (!saveTofile(item, nID))
+    if (!m_isBackup) {
+        if (!saveTofile(item, nID))
+            return -1;
+        setDictionary(modify, nID);
+        return 0;
+    }
+    const QByteArray bytes = itemFileBytes(item);
+    const QString path = bytes.isEmpty() ? QString() : getTempSyncFile(nID);
+    if (path.isEmpty())
         return -1;
+    if (!m_itemFileWriter)
+        m_itemFileWriter = std::make_unique<ItemFileWriter>();
+    m_itemFileWriter->post(path, bytes, nID);
     setDictionary(modify, nID);
     return 0;
 }
@@ -366,6 +481,7 @@ bool BaseSyncMac::answers(Optional operation) const
 
 void BaseSyncMac::endSync(bool backup)
 {
+    finishItemFiles();
     if (backup && m_isBackup && !writeTempDictionary())
         PCLogControl::outputLog("BaseSyncMac: the work index of %s was not written", qPrintable(getModelName()));
 }
