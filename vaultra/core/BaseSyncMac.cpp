@@ -83,13 +83,18 @@ bool writeWorkItem(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-// One thread writing a backup's item files in the order they come; the
-// transfer waits only when it is far ahead. Ids whose file was not written
-// are kept for the work index.
+// Two threads writing a backup's item files (the file system makes one file
+// of a folder at a time, but one thread's write overlaps the other's
+// making); the transfer waits only when it is far ahead. Ids whose file was
+// not written are kept for the work index.
 class BaseSyncMac::ItemFileWriter
 {
 public:
-    ItemFileWriter() : m_thread([this] { run(); }) {}
+    ItemFileWriter()
+    {
+        for (std::thread& thread : m_threads)
+            thread = std::thread([this] { run(); });
+    }
     ~ItemFileWriter() { finish(); }
 
     void post(QString path, QByteArray bytes, qint64 nID)
@@ -107,9 +112,11 @@ public:
             const std::lock_guard lock(m_mutex);
             m_finishing = true;
         }
-        m_work.notify_one();
-        if (m_thread.joinable())
-            m_thread.join();
+        m_work.notify_all();
+        for (std::thread& thread : m_threads) {
+            if (thread.joinable())
+                thread.join();
+        }
         return m_failed;
     }
 
@@ -148,7 +155,7 @@ private:
     std::deque<Job> m_jobs;
     QList<qint64> m_failed;
     bool m_finishing = false;
-    std::thread m_thread;
+    std::thread m_threads[2];
 };
 
 BaseSyncMac::BaseSyncMac(std::shared_ptr<DeviceIO> io) : m_deviceIO(std::move(io)) {}
