@@ -139,6 +139,27 @@ void appendEscaped(QByteArray& out, QStringView text)
     out.append(buffer, qsizetype(used));
 }
 
+// A name as UTF-8, without a copy when it is ASCII, as names mostly are.
+void appendName(QByteArray& out, QStringView name)
+{
+    for (const QChar c : name) {
+        if (c.unicode() >= 0x80) {
+            out.append(name.toUtf8());
+            return;
+        }
+    }
+    char buffer[128];
+    std::size_t used = 0;
+    for (const QChar c : name) {
+        if (used == sizeof buffer) {
+            out.append(buffer, qsizetype(used));
+            used = 0;
+        }
+        buffer[used++] = char(c.unicode());
+    }
+    out.append(buffer, qsizetype(used));
+}
+
 // Attributes of the schema-instance namespace carry the prefix "xsi", the
 // only prefix a written document declares; every other one its local name.
 QByteArray writtenName(const WSXMLAttribute& attribute)
@@ -158,8 +179,9 @@ public:
 
     void write(const WSXMLElement& element, bool declarations)
     {
-        const QByteArray name = element.name().toUtf8();
-        m_out.append('<').append(name);
+        const QString& name = element.name();
+        m_out.append('<');
+        appendName(m_out, name);
         if (declarations) {
             m_out.append(" xmlns=\"").append(orbilo::WebServiceNamespaceURN).append('"');
             m_out.append(" xmlns:xsi=\"").append(orbilo::XmlSchemaInstanceNamespace).append('"');
@@ -168,10 +190,13 @@ public:
         m_out.append('>');
         const qsizetype contentStart = m_out.size();
         element.visitContent(*this);
-        if (m_out.size() == contentStart)
+        if (m_out.size() == contentStart) {
             m_out.insert(m_out.size() - 1, '/');
-        else
-            m_out.append("</").append(name).append('>');
+        } else {
+            m_out.append("</");
+            appendName(m_out, name);
+            m_out.append('>');
+        }
     }
 
 private:
