@@ -50,6 +50,29 @@ TEST(conduoWSXMLDocument, escapesTextAndAttributesByteByByteAsThePhoneDoes)
               QByteArray(WS_DECLARATION "<r" WS_NAMESPACES "/>"));
 }
 
+// Long texts, escapes at every offset and control bytes after the first
+// non-ASCII character come out as a byte-by-byte escape of the UTF-8 would.
+TEST(conduoWSXMLDocument, escapesLongAndMixedTextsLikeTheByteByByteForm)
+{
+    const QByteArray longAscii = QByteArray("abc<&>\"'\x01").repeated(100);
+    const QByteArray longEscaped = QByteArray("abc&lt;&amp;&gt;&quot;&apos;").repeated(100);
+    const struct {
+        QByteArray text;
+        QByteArray written;
+    } cases[] = {
+        {longAscii, longEscaped},
+        {QByteArray(300, 'x') + "<", QByteArray(300, 'x') + "&lt;"},
+        {"\xc3\xa9\x01<\t\x1f&", "\xc3\xa9&lt;\t&amp;"},
+        {longAscii + "\xe2\x98\x95" + longAscii, longEscaped + "\xe2\x98\x95" + longEscaped},
+    };
+    for (const auto& c : cases) {
+        auto root = element("r", c.text.constData());
+        EXPECT_EQ(WSXMLDocument::XMLDataWithRootElement(*root),
+                  QByteArray(WS_DECLARATION "<r" WS_NAMESPACES ">") + c.written + "</r>")
+            << c.text.left(40).constData();
+    }
+}
+
 TEST(conduoWSXMLDocument, readsNamesTextAndAttributesOfAnyPrefixBoundToTheNamespace)
 {
     const auto root = parseXML(R"(<?xml version="1.0" encoding="UTF-8"?>)"

@@ -10,6 +10,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -55,7 +56,7 @@ void setError(OBLError* error, int code, const QString& description)
         *error = OBLError(WSXMLDocument::errorDomain, code, {{OBLError::localizedDescriptionKey, description}});
 }
 
-void appendEscaped(QByteArray& out, QStringView text)
+void appendEscapedUtf8(QByteArray& out, QStringView text)
 {
     const QByteArray bytes = text.toUtf8();
     for (const char byte : bytes) {
@@ -88,6 +89,77 @@ void appendEscaped(QByteArray& out, QStringView text)
     }
 }
 
+
+// The escape of one ASCII character, or null when it stands as itself.
+const char* xmlEscapeOfAscii(char16_t c)
+{
+    switch (c) {
+    case u'"':
+        return "&quot;";
+    case u'&':
+        return "&amp;";
+    case u'\'':
+        return "&apos;";
+    case u'<':
+        return "&lt;";
+    case u'>':
+        return "&gt;";
+    default:
+        return nullptr;
+    }
+}
+
+// Most texts are ASCII: they go from UTF-16 through a small buffer in a few
+// appends instead of an encoded copy and an append per byte. From the first
+// other character on, the text is encoded and escaped byte by byte.
+void appendEscaped(QByteArray& out, QStringView text)
+{
+    char buffer[256];
+    std::size_t used = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80) {
+            out.append(buffer, qsizetype(used));
+            appendEscapedUtf8(out, text.sliced(i));
+            return;
+        }
+        if (used + 8 > sizeof buffer) {
+            out.append(buffer, qsizetype(used));
+            used = 0;
+        }
+        if (const char* escape = xmlEscapeOfAscii(c)) {
+            const std::size_t length = std::strlen(escape);
+            std::memcpy(buffer + used, escape, length);
+            used += length;
+        } else if (c >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r') {
+            // The phone drops the other control characters: XML 1.0 cannot carry them.
+            buffer[used++] = char(c);
+        }
+    }
+    out.append(buffer, qsizetype(used));
+}
+
+// A name as UTF-8, without a copy when it is ASCII, as names mostly are.
+void appendName(QByteArray& out, QStringView name)
+{
+    for (const QChar c : name) {
+        if (c.unicode() >= 0x80) {
+            out.append(name.toUtf8());
+            return;
+        }
+    }
+    char buffer[128];
+    std::size_t used = 0;
+    for (const QChar c : name) {
+        if (used == sizeof buffer) {
+            out.append(buffer, qsizetype(used));
+            used = 0;
+        }
+        buffer[used++] = char(c.unicode());
+    }
+    out.append(buffer, qsizetype(used));
+}
+
 // Attributes of the schema-instance namespace carry the prefix "xsi", the
 // only prefix a written document declares; every other one its local name.
 QByteArray writtenName(const WSXMLAttribute& attribute)
@@ -107,8 +179,9 @@ public:
 
     void write(const WSXMLElement& element, bool declarations)
     {
-        const QByteArray name = element.name().toUtf8();
-        m_out.append('<').append(name);
+        const QString& name = element.name();
+        m_out.append('<');
+        appendName(m_out, name);
         if (declarations) {
             m_out.append(" xmlns=\"").append(orbilo::WebServiceNamespaceURN).append('"');
             m_out.append(" xmlns:xsi=\"").append(orbilo::XmlSchemaInstanceNamespace).append('"');
@@ -117,10 +190,13 @@ public:
         m_out.append('>');
         const qsizetype contentStart = m_out.size();
         element.visitContent(*this);
-        if (m_out.size() == contentStart)
+        if (m_out.size() == contentStart) {
             m_out.insert(m_out.size() - 1, '/');
-        else
-            m_out.append("</").append(name).append('>');
+        } else {
+            m_out.append("</");
+            appendName(m_out, name);
+            m_out.append('>');
+        }
     }
 
 private:

@@ -17,7 +17,14 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <cstdio>
+#include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,32 +47,127 @@ bool writeWhole(const QString& path, const QByteArray& bytes)
     return file.commit();
 }
 
-// An item file of the work folder: a temporary name, renamed, without a
-// sync of its own (one per item made a large category wait on the disk once
-// per item). A work folder counts only once it is swapped in; the manager's
-// completion syncs the file system once before it records the swaps.
+// An item file of the work folder, written in place under its own name with
+// plain system calls. The work folder counts only once it is swapped in whole
+// (the manager syncs the file system once before its journal records the
+// swaps, and a work folder left by a killed run is removed at the next
+// start), so a half-written item can never be taken for a backed-up one: a
+// temporary name and a rename per item, or a sync per item, would only cost
+// directory operations on every item of a large category.
 bool writeWorkItem(const QString& path, const QByteArray& bytes)
 {
-    const QString temporary = path + QStringLiteral(".part");
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const QByteArray name = QFile::encodeName(path);
+    int fd;
+    do
+        fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
         return false;
-    const bool written = file.write(bytes) == bytes.size();
-    file.close();
-    if (written && std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0)
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t done = ::write(fd, data, size_t(left));
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            break;
+        data += done;
+        left -= done;
+    }
+    const bool closed = ::close(fd) == 0 || errno == EINTR;
+    if (left == 0 && closed)
         return true;
-    QFile::remove(temporary);
+    ::unlink(name.constData());
     return false;
 }
 
 } // namespace
 
+// Two threads writing a backup's item files (the file system makes one file
+// of a folder at a time, but one thread's write overlaps the other's
+// making); the transfer waits only when it is far ahead. Ids whose file was
+// not written are kept for the work index.
+class BaseSyncMac::ItemFileWriter
+{
+public:
+    ItemFileWriter()
+    {
+        for (std::thread& thread : m_threads)
+            thread = std::thread([this] { run(); });
+    }
+    ~ItemFileWriter() { finish(); }
+
+    void post(QString path, QByteArray bytes, qint64 nID)
+    {
+        std::unique_lock lock(m_mutex);
+        m_room.wait(lock, [this] { return m_jobs.size() < kMostWaiting; });
+        m_jobs.push_back({std::move(path), std::move(bytes), nID});
+        m_work.notify_one();
+    }
+
+    // Joins the thread; the ids whose file was not written.
+    QList<qint64> finish()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_finishing = true;
+        }
+        m_work.notify_all();
+        for (std::thread& thread : m_threads) {
+            if (thread.joinable())
+                thread.join();
+        }
+        return m_failed;
+    }
+
+private:
+    struct Job
+    {
+        QString path;
+        QByteArray bytes;
+        qint64 nID;
+    };
+    static constexpr std::size_t kMostWaiting = 512;
+
+    void run()
+    {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(m_mutex);
+                m_work.wait(lock, [this] { return m_finishing || !m_jobs.empty(); });
+                if (m_jobs.empty())
+                    return;
+                job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+            }
+            m_room.notify_one();
+            if (!writeWorkItem(job.path, job.bytes)) {
+                const std::lock_guard lock(m_mutex);
+                m_failed.append(job.nID);
+            }
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_work;
+    std::condition_variable m_room;
+    std::deque<Job> m_jobs;
+    QList<qint64> m_failed;
+    bool m_finishing = false;
+    std::thread m_threads[2];
+};
+
 BaseSyncMac::BaseSyncMac(std::shared_ptr<DeviceIO> io) : m_deviceIO(std::move(io)) {}
 
-BaseSyncMac::~BaseSyncMac() = default;
+BaseSyncMac::~BaseSyncMac()
+{
+    finishItemFiles();
+}
 
 void BaseSyncMac::resetDevice()
 {
+    finishItemFiles();
     getInfoDictionary();
     m_cache.clear();
     m_cryptKey.clear();
@@ -180,6 +282,7 @@ void BaseSyncMac::delDictionary(qint64 nID)
 
 bool BaseSyncMac::writeTempDictionary()
 {
+    finishItemFiles();
     const QString path = getTempInfoFile();
     return !path.isEmpty() && PropertyList::write(path, m_tempDictionary);
 }
@@ -209,20 +312,46 @@ std::unique_ptr<WSXMLElement> BaseSyncMac::readFromFile(qint64 nID) const
     return WSXMLDocument::rootElementWithData(AESDecryptWithPassphrase(file.readAll(), key), nullptr);
 }
 
-bool BaseSyncMac::saveTofile(const WSObjectPtr& item, qint64 nID)
+QByteArray BaseSyncMac::itemFileBytes(const WSObjectPtr& item) const
 {
     if (!item)
-        return false;
+        return {};
     const std::unique_ptr<WSXMLElement> element = item->toXML(getHtmlName());
     const QString key = cryptKey();
-    const QString path = getTempSyncFile(nID);
-    if (!element || key.isEmpty() || path.isEmpty())
-        return false;
-    return writeWorkItem(path, AESEncryptWithPassphrase(WSXMLDocument::XMLDataWithRootElement(*element), key));
+    if (!element || key.isEmpty())
+        return {};
+    return AESEncryptWithPassphrase(WSXMLDocument::XMLDataWithRootElement(*element), key);
+}
+
+bool BaseSyncMac::saveTofile(const WSObjectPtr& item, qint64 nID)
+{
+    const QByteArray bytes = itemFileBytes(item);
+    const QString path = bytes.isEmpty() ? QString() : getTempSyncFile(nID);
+    return !path.isEmpty() && writeWorkItem(path, bytes);
+}
+
+void BaseSyncMac::finishItemFiles()
+{
+    if (!m_itemFileWriter)
+        return;
+    const QList<qint64> failed = m_itemFileWriter->finish();
+    m_itemFileWriter.reset();
+    for (const qint64 nID : failed)
+        m_tempDictionary.remove(QString::number(nID));
+    if (!failed.isEmpty())
+        PCLogControl::outputLog("BaseSyncMac: %lld item files of %s were not written", qint64(failed.size()),
+                                qPrintable(getModelName()));
+}
+
+const SyncList& BaseSyncMac::tempDictionary()
+{
+    finishItemFiles();
+    return m_tempDictionary;
 }
 
 void BaseSyncMac::doStartBackup()
 {
+    finishItemFiles();
     const QString work = folderPath(true);
     if (!work.isEmpty())
         QDir(work).removeRecursively();
@@ -233,6 +362,7 @@ void BaseSyncMac::doStartBackup()
 
 void BaseSyncMac::doFishBackup(bool completed)
 {
+    finishItemFiles();
     const QString work = folderPath(true);
     const QString target = folderPath(false);
     m_workFolder.clear();
@@ -317,8 +447,19 @@ int BaseSyncMac::add(const WSObjectPtr& item, const QVariant& modify)
     if (!item)
         return -1;
     const qint64 nID = itemID(item);
-    if (!saveTofile(item, nID))
+    if (!m_isBackup) {
+        if (!saveTofile(item, nID))
+            return -1;
+        setDictionary(modify, nID);
+        return 0;
+    }
+    const QByteArray bytes = itemFileBytes(item);
+    const QString path = bytes.isEmpty() ? QString() : getTempSyncFile(nID);
+    if (path.isEmpty())
         return -1;
+    if (!m_itemFileWriter)
+        m_itemFileWriter = std::make_unique<ItemFileWriter>();
+    m_itemFileWriter->post(path, bytes, nID);
     setDictionary(modify, nID);
     return 0;
 }
@@ -347,6 +488,7 @@ bool BaseSyncMac::answers(Optional operation) const
 
 void BaseSyncMac::endSync(bool backup)
 {
+    finishItemFiles();
     if (backup && m_isBackup && !writeTempDictionary())
         PCLogControl::outputLog("BaseSyncMac: the work index of %s was not written", qPrintable(getModelName()));
 }

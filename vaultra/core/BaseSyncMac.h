@@ -11,6 +11,8 @@
 
 #include <QHash>
 
+#include <memory>
+
 class DeviceIO;
 class WSClassInfo;
 class WSXMLElement;
@@ -50,13 +52,18 @@ public:
     // starts an empty work index.
     bool getInfoDictionary();
     const SyncList& infoDictionary() const { return m_infoDictionary; }
-    const SyncList& tempDictionary() const { return m_tempDictionary; }
+    // Waits for the item files still being written, first.
+    const SyncList& tempDictionary();
     // The stamp of the id in the stored index, or an invalid variant.
     QVariant getDictionary(qint64 nID) const;
     // Into the work index; written by writeTempDictionary.
     void setDictionary(const QVariant& stamp, qint64 nID);
     // Out of the stored index, which is rewritten.
     void delDictionary(qint64 nID);
+    // Waits for the item files still being written; an item whose file was
+    // not written leaves the work index. Every step that hands the work
+    // folder or the work index on calls it first.
+    void finishItemFiles();
     // Writes the work index (temporary file, renamed); false on failure.
     bool writeTempDictionary();
 
@@ -104,7 +111,11 @@ protected:
     QString cryptKey() const;
 
 private:
+    class ItemFileWriter;
+
     QString baseDirectory() const;
+    // The encrypted document of an item file; empty when it cannot be made.
+    QByteArray itemFileBytes(const WSObjectPtr& item) const;
 
     std::shared_ptr<DeviceIO> m_deviceIO;
     SyncList m_infoDictionary;
@@ -119,6 +130,9 @@ private:
     // each item.
     QString m_workFolder;
     mutable bool m_workFolderMade = false;
+    // A backup's item files go to the disk on a thread of their own, while
+    // the transfer makes the next documents.
+    std::unique_ptr<ItemFileWriter> m_itemFileWriter;
 };
 
 using BaseSyncMacPtr = std::shared_ptr<BaseSyncMac>;

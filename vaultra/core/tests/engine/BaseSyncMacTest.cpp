@@ -93,6 +93,29 @@ TEST_F(BaseSyncMacFolder, WorkFolderReplacesOnlyWhenCompleted)
     EXPECT_FALSE(QFileInfo::exists(root + "/PHONE-1/Contact/1.xml"));
 }
 
+// Many more items than the writer holds waiting all reach the folder; one
+// whose file cannot be made (a folder stands in its place) is not indexed.
+TEST_F(BaseSyncMacFolder, EveryWrittenItemIsIndexedAndOnlyThose)
+{
+    store->setIsBackup(true);
+    store->doStartBackup();
+    store->getList();
+    const QString work = root + "/PHONE-1/Temp_Contact";
+    ASSERT_TRUE(QDir().mkpath(work + "/7.xml"));
+    constexpr qint64 count = 1500;
+    for (qint64 id = 1; id <= count; ++id)
+        ASSERT_EQ(store->add(memoryItem(id, QString::number(id)), id), 0);
+    store->endSync(true);
+    store->doFishBackup(true);
+
+    const SyncList index = *store->getList();
+    EXPECT_EQ(index.size(), count - 1);
+    EXPECT_FALSE(index.contains("7"));
+    EXPECT_EQ(memoryTitle(store->get(count)), QString::number(count));
+    EXPECT_EQ(memoryTitle(store->get(1)), "1");
+    EXPECT_EQ(QDir(root + "/PHONE-1/Contact").entryList({"*.xml"}, QDir::Files).size(), count - 1);
+}
+
 TEST_F(BaseSyncMacFolder, IndexThatDoesNotReadIsAFailedListingAMissingOneIsEmpty)
 {
     const std::optional<SyncList> missing = store->getList();
