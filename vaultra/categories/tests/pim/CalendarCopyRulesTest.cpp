@@ -28,7 +28,7 @@ public:
     using DCDevice::setDeviceUUID;
 };
 
-struct EventSpec
+struct EventFields
 {
     const char* title = "Dentist";
     const char* location = nullptr;
@@ -38,18 +38,18 @@ struct EventSpec
     const char* duration = nullptr;
 };
 
-std::shared_ptr<WSPSCalEvent> eventOf(const EventSpec& spec)
+std::shared_ptr<WSPSCalEvent> eventOf(const EventFields& fields)
 {
     auto event = std::make_shared<WSPSCalEvent>();
-    if (spec.title)
-        event->setSTitle(QString::fromUtf8(spec.title));
-    if (spec.location)
-        event->setSLocation(QString::fromUtf8(spec.location));
-    event->setBAllDay(spec.allDay);
-    event->setLDTStart(spec.start);
-    event->setLDTEnd(spec.end);
-    if (spec.duration)
-        event->setSDuration(QString::fromUtf8(spec.duration));
+    if (fields.title)
+        event->setSTitle(QString::fromUtf8(fields.title));
+    if (fields.location)
+        event->setSLocation(QString::fromUtf8(fields.location));
+    event->setBAllDay(fields.allDay);
+    event->setLDTStart(fields.start);
+    event->setLDTEnd(fields.end);
+    if (fields.duration)
+        event->setSDuration(QString::fromUtf8(fields.duration));
     return event;
 }
 
@@ -79,8 +79,8 @@ TEST_F(vaultraCalendarRules, aBackedUpEventIsOnThePhoneByTitlePlaceAndTime)
     const struct
     {
         const char* what;
-        EventSpec backedUp;
-        EventSpec onPhone;
+        EventFields backedUp;
+        EventFields onPhone;
         bool same;
     } cases[] = {
         {"all-day events whatever their dates", {.allDay = true, .start = 0, .end = 86'400'000},
