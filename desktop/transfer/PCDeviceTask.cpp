@@ -26,6 +26,16 @@ OBLClock::Duration stopWaitLimit()
     return std::chrono::seconds(ok && seconds >= 0 ? seconds : kDefaultStopWaitSeconds);
 }
 
+// The keys every media hand-over carries; each form adds its own.
+QVariantMap mediaTask(int operationType, const PCDeviceTask::PhonePtr& device, const PCDeviceTask::MediaList& media,
+                      const QList<PCMapItem>& userData)
+{
+    return {{PCDeviceTaskKey::operationType, operationType},
+            {PCDeviceTaskKey::device, QVariant::fromValue(device)},
+            {PCDeviceTaskKey::media, QVariant::fromValue(media)},
+            {PCDeviceTaskKey::userData, QVariant::fromValue(userData)}};
+}
+
 } // namespace
 
 // A stop waiting on the main thread: its local event loop, quit by the next
@@ -67,42 +77,29 @@ void PCDeviceTask::handOver(qint32 taskType, const PhonePtr& device, qint32 send
     m_deviceTaskOp->addTask(taskType, task, OBLTaskQueue::sharedOBLTaskQueue(), shared_from_this());
 }
 
-// The media hand-overs. Keys go in the order the callers' dictionaries have
-// always had them.
+// The media hand-overs.
 
 void PCDeviceTask::runSendMediaTask(const PhonePtr& device, const EventList& eventArray, const MediaList& mediaArray,
                                     const QList<PCMapItem>& userData)
 {
-    QVariantMap taskInfo;
-    taskInfo.insert(PCDeviceTaskKey::operationType, 0);
-    taskInfo.insert(PCDeviceTaskKey::device, QVariant::fromValue(device));
+    QVariantMap taskInfo = mediaTask(0, device, mediaArray, userData);
     taskInfo.insert(PCDeviceTaskKey::events, QVariant::fromValue(eventArray));
-    taskInfo.insert(PCDeviceTaskKey::media, QVariant::fromValue(mediaArray));
-    taskInfo.insert(PCDeviceTaskKey::userData, QVariant::fromValue(userData));
     runSendMediaTask(device, taskInfo);
 }
 
 void PCDeviceTask::runSendMediaTask(const PhonePtr& device, const QString& event, const MediaList& mediaArray,
                                     const MediaList& allMediaArray, const QList<PCMapItem>& userData)
 {
-    QVariantMap taskInfo;
-    taskInfo.insert(PCDeviceTaskKey::operationType, 1);
-    taskInfo.insert(PCDeviceTaskKey::device, QVariant::fromValue(device));
+    QVariantMap taskInfo = mediaTask(1, device, mediaArray, userData);
     taskInfo.insert(PCDeviceTaskKey::event, event);
-    taskInfo.insert(PCDeviceTaskKey::media, QVariant::fromValue(mediaArray));
     taskInfo.insert(PCDeviceTaskKey::allMediaArray, QVariant::fromValue(allMediaArray));
-    taskInfo.insert(PCDeviceTaskKey::userData, QVariant::fromValue(userData));
     runSendMediaTask(device, taskInfo);
 }
 
 void PCDeviceTask::runSendMediaTask(const PhonePtr& device, const MediaList& mediaArray,
                                     const QList<PCMapItem>& userData)
 {
-    QVariantMap taskInfo;
-    taskInfo.insert(PCDeviceTaskKey::operationType, 2);
-    taskInfo.insert(PCDeviceTaskKey::device, QVariant::fromValue(device));
-    taskInfo.insert(PCDeviceTaskKey::media, QVariant::fromValue(mediaArray));
-    taskInfo.insert(PCDeviceTaskKey::userData, QVariant::fromValue(userData));
+    QVariantMap taskInfo = mediaTask(2, device, mediaArray, userData);
     runSendMediaTask(device, taskInfo);
 }
 
@@ -114,35 +111,23 @@ void PCDeviceTask::runSendMediaTask(const PhonePtr& device, const QVariantMap& t
 void PCDeviceTask::runRemoveMediaTask(const PhonePtr& device, const EventList& eventArray,
                                       const MediaList& mediaArray, const QList<PCMapItem>& userData)
 {
-    QVariantMap taskInfo;
-    taskInfo.insert(PCDeviceTaskKey::operationType, 0);
-    taskInfo.insert(PCDeviceTaskKey::device, QVariant::fromValue(device));
+    QVariantMap taskInfo = mediaTask(0, device, mediaArray, userData);
     taskInfo.insert(PCDeviceTaskKey::events, QVariant::fromValue(eventArray));
-    taskInfo.insert(PCDeviceTaskKey::media, QVariant::fromValue(mediaArray));
-    taskInfo.insert(PCDeviceTaskKey::userData, QVariant::fromValue(userData));
     runRemoveMediaTask(device, taskInfo);
 }
 
 void PCDeviceTask::runRemoveMediaTask(const PhonePtr& device, const QString& event, const MediaList& mediaArray,
                                       const QList<PCMapItem>& userData)
 {
-    QVariantMap taskInfo;
-    taskInfo.insert(PCDeviceTaskKey::operationType, 1);
-    taskInfo.insert(PCDeviceTaskKey::device, QVariant::fromValue(device));
+    QVariantMap taskInfo = mediaTask(1, device, mediaArray, userData);
     taskInfo.insert(PCDeviceTaskKey::event, event);
-    taskInfo.insert(PCDeviceTaskKey::media, QVariant::fromValue(mediaArray));
-    taskInfo.insert(PCDeviceTaskKey::userData, QVariant::fromValue(userData));
     runRemoveMediaTask(device, taskInfo);
 }
 
 void PCDeviceTask::runRemoveMediaTask(const PhonePtr& device, const MediaList& mediaArray,
                                       const QList<PCMapItem>& userData)
 {
-    QVariantMap taskInfo;
-    taskInfo.insert(PCDeviceTaskKey::operationType, 2);
-    taskInfo.insert(PCDeviceTaskKey::device, QVariant::fromValue(device));
-    taskInfo.insert(PCDeviceTaskKey::media, QVariant::fromValue(mediaArray));
-    taskInfo.insert(PCDeviceTaskKey::userData, QVariant::fromValue(userData));
+    QVariantMap taskInfo = mediaTask(2, device, mediaArray, userData);
     runRemoveMediaTask(device, taskInfo);
 }
 
