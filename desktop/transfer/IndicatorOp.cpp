@@ -517,23 +517,20 @@ void engineReportError(qint32 type, const QVariantMap& result)
 
 void IndicatorOp::_sendMediaFinished(const QVariantMap& result, const QVariantMap& task)
 {
-    const std::scoped_lock monitor(m_monitor);
-    engineReportError(PCDeviceTaskTypeSendMedia, result);
-    const QString text = engineText("RightMenu_SendToDevice") + uuid();
-    engineUpdatePool(result);
-    enginePostOnMainThread(QString::fromLatin1(PC_NOTIFICATION_PROGRESSBAR_FINISHED), text);
-    finishTaskOfPhone(task);
-    OBLMainThread::async([] {
-        notifyGalleryPhoneViewUI();
-        notifyMusicPhoneViewUI();
-    });
+    finishMediaTask(PCDeviceTaskTypeSendMedia, "RightMenu_SendToDevice", result, task);
 }
 
 void IndicatorOp::_removeMediaFinished(const QVariantMap& result, const QVariantMap& task)
 {
+    finishMediaTask(PCDeviceTaskTypeRemoveMedia, "Tips_For_Removefromphone", result, task);
+}
+
+void IndicatorOp::finishMediaTask(qint32 taskType, const char* finishedKey, const QVariantMap& result,
+                                  const QVariantMap& task)
+{
     const std::scoped_lock monitor(m_monitor);
-    engineReportError(PCDeviceTaskTypeRemoveMedia, result);
-    const QString text = engineText("Tips_For_Removefromphone") + uuid();
+    engineReportError(taskType, result);
+    const QString text = engineText(finishedKey) + uuid();
     engineUpdatePool(result);
     enginePostOnMainThread(QString::fromLatin1(PC_NOTIFICATION_PROGRESSBAR_FINISHED), text);
     finishTaskOfPhone(task);

@@ -147,6 +147,8 @@ private:
     bool _removePlaylist(const QVariantMap& task);
     void _sendMediaFinished(const QVariantMap& result, const QVariantMap& task);
     void _removeMediaFinished(const QVariantMap& result, const QVariantMap& task);
+    // The finish both media tasks share: error report, pool, bar, phone, views.
+    void finishMediaTask(qint32 taskType, const char* finishedKey, const QVariantMap& result, const QVariantMap& task);
     void _sendPlaylistFinished(const QVariantMap& result, const QVariantMap& task);
     void _removePlaylistFinished(const QVariantMap& result, const QVariantMap& task);
     // The end of every task: its own phone idle, the runner told.
