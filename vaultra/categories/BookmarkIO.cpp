@@ -9,22 +9,6 @@
 #include "WSCollectionOfBrowserBookmark.h"
 #include "WSCollectionOfLong.h"
 
-template <class Result, class Call>
-Result BookmarkIO::call(Call&& phoneCall)
-{
-    const std::shared_ptr<DCDevice> phone = device();
-    Result result{};
-    if (!phone)
-        return result;
-    capture([&](OBLError* error) {
-        result = phoneCall(*phone, error);
-        if (isErrorSet(*error))
-            result = Result{};
-        return !isErrorSet(*error);
-    });
-    return result;
-}
-
 bool BookmarkIO::resetDevice(const std::shared_ptr<DCDevice>& device)
 {
     DeviceIO::resetDevice(device);

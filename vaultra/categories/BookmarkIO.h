@@ -1,15 +1,14 @@
 #pragma once
 // The phone side of flat bookmarks (no folders). The last listing is kept;
 // single reads are answered from it. Used by the transfer from an iPhone.
-#include "DeviceIO.h"
-#include "DeviceIOAction.h"
+#include "PhoneCallIO.h"
 
 #include <QList>
 
 WS_DECLARE_CLASS(WSBrowserBookmark)
 WS_DECLARE_CLASS(WSCollectionOfBrowserBookmark)
 
-class BookmarkIO : public DeviceIO, public DeviceIOAction
+class BookmarkIO : public PhoneCallIO
 {
 public:
     using BookmarkList = QList<std::shared_ptr<WSBrowserBookmark>>;
@@ -34,8 +33,6 @@ public:
     DeviceIOResult editBatch(const WSObjectList& items) override;
 
 private:
-    template <class Result, class Call>
-    Result call(Call&& phoneCall);
     DeviceIOResult write(const WSObjectList& items, bool update);
 
     std::shared_ptr<WSCollectionOfBrowserBookmark> m_bookmarks;

@@ -34,22 +34,6 @@ BookmarkVeldra5IO::BookmarkList zeltoBookmarksOf(const WSObjectList& items)
 
 } // namespace
 
-template <class Result, class Call>
-Result BookmarkVeldra5IO::call(Call&& phoneCall)
-{
-    const std::shared_ptr<DCDevice> phone = device();
-    Result result{};
-    if (!phone)
-        return result;
-    capture([&](OBLError* error) {
-        result = phoneCall(*phone, error);
-        if (isErrorSet(*error))
-            result = Result{};
-        return !isErrorSet(*error);
-    });
-    return result;
-}
-
 bool BookmarkVeldra5IO::resetDevice(const std::shared_ptr<DCDevice>& device)
 {
     DeviceIO::resetDevice(device);

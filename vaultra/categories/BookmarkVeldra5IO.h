@@ -5,15 +5,14 @@
 //
 // Every call first clears lastError and keeps the call's error there; a
 // failed call (or one that throws) answers none or false.
-#include "DeviceIO.h"
-#include "DeviceIOAction.h"
+#include "PhoneCallIO.h"
 
 #include <QList>
 
 WS_DECLARE_CLASS(WSBrowserBookmarkZelto)
 WS_DECLARE_CLASS(WSCollectionOfBrowserBookmarkZelto)
 
-class BookmarkVeldra5IO : public DeviceIO, public DeviceIOAction
+class BookmarkVeldra5IO : public PhoneCallIO
 {
 public:
     using BookmarkList = QList<std::shared_ptr<WSBrowserBookmarkZelto>>;
@@ -42,9 +41,6 @@ public:
     DeviceIOResult editBatch(const WSObjectList& items) override;
 
 private:
-    template <class Result, class Call>
-    Result call(Call&& phoneCall);
-
     std::shared_ptr<WSCollectionOfBrowserBookmarkZelto> m_bookmarks;
 };
 
