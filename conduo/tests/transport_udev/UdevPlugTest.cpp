@@ -92,9 +92,11 @@ TEST_F(conduoUdevPlug, aUMSPhoneComesUpInOBLModeAndGoesAwayCleanly)
     const QString second = plug(QStringLiteral("2"), UmsPhone, QStringLiteral("SER2"));
     ASSERT_TRUE(eventually([&] { return log.count("Skip plug event 32257 because there was another device plugged.") == 1; }));
 
-    // Out.
-    adb->unplug("SER1");
+    // Out: the bus reports the unplug before adb loses the phone, so the
+    // service channel's end is part of the vanish and not a second report.
     unplug(phone);
+    ASSERT_TRUE(eventually([&] { return log.count("USBScanner:deviceVanished end") == 1; }));
+    adb->unplug("SER1");
     ASSERT_TRUE(eventually([&] { return log.count("USBScanner:deviceVanished end") == 1; }));
     EXPECT_EQ(log.count("usb event:deviceUnPlugged, locationID=34865152"), 1);
     EXPECT_EQ(manager.calls().filter("deviceVanished(").size(), 1) << manager.calls().join('\n').toStdString();
