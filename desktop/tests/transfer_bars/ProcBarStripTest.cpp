@@ -237,6 +237,15 @@ TEST_F(desktopTransferBarsAutoImportTest, libraryIsRescannedOnceAfterIPhotoHasEm
     EXPECT_TRUE(strip->isMonitoringAutoImport());
 
     strip->syncFinished(); // a second end while the watch runs starts no second watch
+    // The stand-in may have been started again (the first had ended); its
+    // line must be written before the test's home folder goes.
+    const auto launched = [&] {
+        return int(logLines().count(QStringLiteral("OBL Will callup IPhoto...")));
+    };
+    ASSERT_TRUE(spinUntil([&] {
+        QFile file(launches);
+        return file.open(QIODevice::ReadOnly) && file.readAll().count("started") == launched();
+    }));
     for (int poll = 0; poll < 3; ++poll) {
         ASSERT_TRUE(clock->waitForPendingWaits(1));
         clock->advance(std::chrono::seconds(1));
