@@ -55,11 +55,12 @@ protected:
         return record(id);
     }
 
-    // The phone gallery read again, waited for until it is published.
+    // The phone gallery read again, as after a transfer changed the phone,
+    // waited for until it is published.
     bool reloadPhoneGallery()
     {
         const auto manager = QVGalleryPhoneViewDataManager::sharedQVGalleryPhoneViewDataManager();
-        manager->reloadData();
+        OBLNotificationCenter::defaultCenter()->post(QStringLiteral("QV_NOTIFICATION_PHONEVIEW_RELOADGALLERY"));
         QElapsedTimer limit;
         limit.start();
         while (!manager->fetchDevicePhotoAlbums()) {

@@ -4,7 +4,7 @@
 
 namespace {
 
-bool matchesWhole(const QString& pattern, const QString& name)
+bool burstPatternMatches(const QString& pattern, const QString& name)
 {
     const QRegularExpression expression(QRegularExpression::anchoredPattern(pattern),
                                         QRegularExpression::CaseInsensitiveOption);
@@ -30,10 +30,10 @@ bool PCBurst::isBurstImage(const QString& name, bool* isCover)
     if (name.isNull())
         return false;
     const QString token = findburstType(name);
-    if (!matchesWhole(QStringLiteral("(^IMAG[0-9]{1,}%1[0-9]{1,}.*?)").arg(token), name))
+    if (!burstPatternMatches(QStringLiteral("(^IMAG[0-9]{1,}%1[0-9]{1,}.*?)").arg(token), name))
         return false;
     if (isCover)
-        *isCover = matchesWhole(QStringLiteral("(^IMAG[0-9]{1,}%1[0-9]{1,}_COVER.*?)").arg(token), name);
+        *isCover = burstPatternMatches(QStringLiteral("(^IMAG[0-9]{1,}%1[0-9]{1,}_COVER.*?)").arg(token), name);
     return true;
 }
 
@@ -45,9 +45,9 @@ QString PCBurst::burstName(const QString& name)
 
 int PCBurst::burstType(const QString& name)
 {
-    if (matchesWhole(QStringLiteral("(^IMAG[0-9]{1,}_BURST[0-9]{1,}.*?)"), name))
+    if (burstPatternMatches(QStringLiteral("(^IMAG[0-9]{1,}_BURST[0-9]{1,}.*?)"), name))
         return 1;
-    if (matchesWhole(QStringLiteral("(^IMAG[0-9]{1,}_SELFIE[0-9]{1,}.*?)"), name))
+    if (burstPatternMatches(QStringLiteral("(^IMAG[0-9]{1,}_SELFIE[0-9]{1,}.*?)"), name))
         return 2;
     return 0;
 }

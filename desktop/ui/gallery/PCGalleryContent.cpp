@@ -7,7 +7,7 @@
 
 namespace {
 
-bool sameGroup(const QString& name, const QString& otherName, const QString& path, const QString& otherPath)
+bool sameGalleryGroup(const QString& name, const QString& otherName, const QString& path, const QString& otherPath)
 {
     if (name.isEmpty())
         return false;
@@ -62,12 +62,12 @@ void PCGalleryContent::setShot(qint64 index)
 
 bool PCGalleryContent::isSameBurst(const PCGalleryContent& other) const
 {
-    return sameGroup(m_burstName, other.m_burstName, m_galleryPath, other.m_galleryPath);
+    return sameGalleryGroup(m_burstName, other.m_burstName, m_galleryPath, other.m_galleryPath);
 }
 
 bool PCGalleryContent::isSameQuova(const PCGalleryContent& other) const
 {
-    return sameGroup(m_quovaName, other.m_quovaName, m_galleryPath, other.m_galleryPath);
+    return sameGalleryGroup(m_quovaName, other.m_quovaName, m_galleryPath, other.m_galleryPath);
 }
 
 void PCGalleryContent::groupNewQuova(const PCGalleryContentPtr& other)

@@ -51,6 +51,8 @@ QVGalleryPhoneViewDataManager::QVGalleryPhoneViewDataManager()
 
 QVGalleryPhoneViewDataManager::~QVGalleryPhoneViewDataManager()
 {
+    if (m_reloadObserver)
+        OBLNotificationCenter::defaultCenter()->removeObserver(m_reloadObserver);
     m_loader->cancelAllOperations();
     m_loader->waitUntilAllOperationsAreFinished();
 }
@@ -58,6 +60,18 @@ QVGalleryPhoneViewDataManager::~QVGalleryPhoneViewDataManager()
 std::shared_ptr<QVGalleryPhoneViewDataManager> QVGalleryPhoneViewDataManager::sharedQVGalleryPhoneViewDataManager()
 {
     return OBLSingleton<QVGalleryPhoneViewDataManager>::instance();
+}
+
+std::shared_ptr<QVGalleryPhoneViewDataManager> QVGalleryPhoneViewDataManager::makeSingleton()
+{
+    auto manager = std::make_shared<QVGalleryPhoneViewDataManager>();
+    manager->m_reloadObserver = OBLNotificationCenter::defaultCenter()->addObserver(
+        QStringLiteral("QV_NOTIFICATION_PHONEVIEW_RELOADGALLERY"),
+        [weak = std::weak_ptr<QVGalleryPhoneViewDataManager>(manager)](const OBLNotification&) {
+            if (const auto self = weak.lock())
+                self->reloadData();
+        });
+    return manager;
 }
 
 void QVGalleryPhoneViewDataManager::invalidateData()

@@ -6,6 +6,7 @@
 #include "PCPhotoAlbumWithPhotos.h"
 
 #include <QList>
+#include <QtGlobal>
 
 #include <memory>
 #include <mutex>
@@ -24,6 +25,8 @@ public:
     QVGalleryPhoneViewDataManager& operator=(const QVGalleryPhoneViewDataManager&) = delete;
 
     static std::shared_ptr<QVGalleryPhoneViewDataManager> sharedQVGalleryPhoneViewDataManager();
+    // The shared one also reloads on QV_NOTIFICATION_PHONEVIEW_RELOADGALLERY.
+    static std::shared_ptr<QVGalleryPhoneViewDataManager> makeSingleton();
 
     // Drops the lists and reads the phone again in the background; the
     // result is published on the main thread with
@@ -46,4 +49,5 @@ private:
     bool m_dataAvailable = false;
     Albums m_deviceAlbums;
     std::unique_ptr<OBLOperationQueue> m_loader;
+    quint64 m_reloadObserver = 0;
 };
