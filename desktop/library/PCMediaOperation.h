@@ -274,8 +274,8 @@ public:
     // The burst or highlight-video group the item belongs to, with its
     // members; null for an item of neither or one not in the library.
     std::shared_ptr<PCGalleryContent> fetchGalleryContentWithID(const QString& mediaID) const;
-    // Appends what the thumbnail cache has for the item (its big square
-    // picture, or the default picture while it has none).
+    // Appends the item's big square picture when the thumbnail cache has
+    // one; nothing while it has none.
     static void setExistThumbnail(const QString& mediaUUID, QList<QImage>& thumbnailArray);
 
     // Names of new phone albums, as for playlists: the first free proposal,
