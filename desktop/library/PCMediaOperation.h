@@ -30,6 +30,9 @@ class PCMediaFile;
 class PCMusicContent;
 class PCMusicPlaylist;
 class PCPhotoAlbum;
+class PCFileFilter;
+class QImage;
+class PCProgressWindowController;
 class QVNewNameViewController;
 class PCSyncDevice;
 
@@ -96,6 +99,12 @@ public:
     // no listed phone has it), or without a UUID the last phone with a
     // storage in use.
     PhonePtr chooseDevice(const QString& deviceUUID) const;
+
+    // What looks the library items of the sends and removals by ID up: the
+    // media store. Tests put their own in place (empty restores the store);
+    // returns the one it replaces.
+    using MediaLookup = std::function<MediaFileList(const QString& mediaID)>;
+    static MediaLookup setMediaLookup(MediaLookup lookup);
 
     // Sends library items by media ID. Only the first event ID, if any, is
     // handed on.
@@ -224,6 +233,16 @@ public:
     bool waitProcessingThread();
     bool stopProcessingThread();
     bool cancelProcessing() { return stopProcessingThread(); }
+    // The progress views' stop: forgets that a progress view is loading,
+    // then stops the flow.
+    bool stopProgress(const QVariant& sender = {});
+    // Shows the progress window of a content update (made once, cancellable,
+    // titled "UPDATING_CONTENT") and starts a processing flow; returns when
+    // the window's run ends: when the flow breaks, or when Cancel has
+    // stopped it. Any thread; the window runs on the main thread.
+    void updateStarted();
+    // Main thread; made on first use.
+    std::shared_ptr<PCProgressWindowController> progressWindowController();
 
     // The size of the files of the phone's live playlists of those names.
     quint64 calculatePlaylistFileSize(const QStringList& playlistNames, const PhonePtr& syncDevice);
@@ -237,6 +256,12 @@ public:
     // The paths of the tracks of an iTunes library file.
     static QStringList getiTunesArray(const QString& path);
     bool isRelativeDirectory(const QString& path, const QStringList& withDirectorys) const;
+    // The files a library scan takes for the search flags (2 gallery, 4
+    // music, 8 documents; music and gallery together leave documents out);
+    // nothing for none of them.
+    static std::optional<PCFileFilter> getFolderSearchPredicate(int flags);
+    // Keeps the scan out of the system's own folders.
+    PCFileFilter filterPredicate() const;
     // Albums made from library folders: named by the folder.
     static QString getAlbumNameWithFolderPath(const QString& folderPath, int folderType);
     // The album of the folder (its path compared regardless of case), made
@@ -246,6 +271,18 @@ public:
 
     std::shared_ptr<PCMediaFile> fetchGalleryMediaFileWithID(const QString& mediaID) const;
     MediaFileList fetchGalleryMediaFilesWithMediaIDs(const QStringList& mediaIDs) const;
+    // The burst or highlight-video group the item belongs to, with its
+    // members; null for an item of neither or one not in the library.
+    std::shared_ptr<PCGalleryContent> fetchGalleryContentWithID(const QString& mediaID) const;
+    // Appends the item's big square picture when the thumbnail cache has
+    // one; nothing while it has none.
+    static void setExistThumbnail(const QString& mediaUUID, QList<QImage>& thumbnailArray);
+
+    // Names of new phone albums, as for playlists: the first free proposal,
+    // and whether the phone gallery lists an album of that folder below
+    // Pictures (case ignored; none while the phone gallery has not loaded).
+    QString getNewDeviceAlbumName();
+    bool isNewDeviceAlbumNameExist(const QString& name);
 
     bool renameMusicTitle(const QString&, const QString&) { return true; }
     bool renameMusicAlbum(const QString&, const QString&) { return false; }
@@ -289,6 +326,15 @@ private:
     // The library playlist row and its phone rows; the new ID or empty.
     static QString insertLibraryPlaylist(const QString& name);
 
+    struct ProgressWindow;
+    static std::shared_ptr<ProgressWindow> makeProgressWindow();
+    // The flow's end closes the progress window when one runs.
+    void progressFlowEnded();
+    // Main thread.
+    static void endProgressRun(const std::shared_ptr<ProgressWindow>& progress);
+
+    // Made with the object and never replaced: the flow's thread reads it.
+    const std::shared_ptr<ProgressWindow> m_progress = makeProgressWindow();
     std::atomic<bool> m_isTaskImportRun{false};
     mutable std::mutex m_conditionLock;
     std::condition_variable m_condition;

@@ -7,6 +7,7 @@
 #include "OBLClock.h"
 #include "OBLUserDefaults.h"
 #include "PCCoreDataMgr.h"
+#include "PCFileFilter.h"
 #include "PCLibraryFolder.h"
 #include "PCLogControl.h"
 #include "PCMediaDatabase.h"
@@ -103,6 +104,7 @@ void PCMediaOperation::breakProcessingThread()
         m_isProcessing = false;
     }
     m_condition.notify_all();
+    progressFlowEnded();
 }
 
 bool PCMediaOperation::waitProcessingThread()
@@ -244,6 +246,29 @@ bool PCMediaOperation::isRelativeDirectory(const QString& path, const QStringLis
             return true;
     }
     return false;
+}
+
+std::optional<PCFileFilter> PCMediaOperation::getFolderSearchPredicate(int flags)
+{
+    const bool gallery = flags & 2;
+    const bool music = flags & 4;
+    if (gallery && music)
+        return PCFileFilter({PCFileFilter::songClass, PCFileFilter::photoClass, PCFileFilter::videoClass}, {});
+    if (music)
+        return PCFileFilter({PCFileFilter::songClass}, {});
+    if (gallery)
+        return PCFileFilter({PCFileFilter::photoClass, PCFileFilter::videoClass}, {});
+    if (flags & 8)
+        return PCFileFilter({PCFileFilter::documentClass}, {});
+    return std::nullopt;
+}
+
+PCFileFilter PCMediaOperation::filterPredicate() const
+{
+    // A path can begin with at most one of these, so the folders are kept
+    // out rather than required all at once.
+    return PCFileFilter({}, {QStringLiteral("/Library"), QStringLiteral("/Applications/"), QStringLiteral("/System/"),
+                             QStringLiteral("/Developer/")});
 }
 
 // Albums made from folders.

@@ -23,15 +23,40 @@
 
 #include <QFileInfo>
 
+#include <mutex>
+#include <utility>
+
 namespace {
 
 const QString kTransferMusicClass = QStringLiteral("object.item.audioItem.musicTrack");
 
-QList<PCMediaFilePtr> fetchOneByMediaID(const QString& mediaID)
+QList<PCMediaFilePtr> storeLookup(const QString& mediaID)
 {
     const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
     return store->fetchMediaFiles(store->getManagedObjectContextForCurrentThread(),
                                   VLPredicate::equal(QStringLiteral("mediaID"), mediaID), {}, 1);
+}
+
+std::mutex& mediaLookupLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+PCMediaOperation::MediaLookup& mediaLookup()
+{
+    static PCMediaOperation::MediaLookup lookup = &storeLookup;
+    return lookup;
+}
+
+QList<PCMediaFilePtr> fetchOneByMediaID(const QString& mediaID)
+{
+    PCMediaOperation::MediaLookup lookup;
+    {
+        const std::scoped_lock lock(mediaLookupLock());
+        lookup = mediaLookup();
+    }
+    return lookup(mediaID);
 }
 
 void postMusicDirty()
@@ -40,6 +65,12 @@ void postMusicDirty()
 }
 
 } // namespace
+
+PCMediaOperation::MediaLookup PCMediaOperation::setMediaLookup(MediaLookup lookup)
+{
+    const std::scoped_lock lock(mediaLookupLock());
+    return std::exchange(mediaLookup(), lookup ? std::move(lookup) : MediaLookup(&storeLookup));
+}
 
 void PCMediaOperation::showTransferBox(const char* titleKey, const char* messageKey)
 {

@@ -122,6 +122,11 @@ int QVBaseWindowController::openModalWindowCount()
     return openModalCount.load();
 }
 
+void QVBaseWindowController::addOpenModalWindowCount(int delta)
+{
+    openModalCount += delta;
+}
+
 std::unique_ptr<QDialog> QVBaseWindowController::makeWindow(QWidget* parent)
 {
     const auto dialog = modalVC();

@@ -49,7 +49,7 @@ QString QVNewNameViewController::proposal() const
     case TypePhonePlaylist:
         return operation->getNewDevicePlaylistName();
     case TypePhoneAlbum:
-        return PCMediaOperation::albumProposal(1);
+        return operation->getNewDeviceAlbumName();
     default:
         return OBLLocalization::localizedString(QStringLiteral("New_playlist_index"), {}, QLatin1String(""))
             .replace(QLatin1String("%d"), QStringLiteral("1"));
@@ -73,6 +73,8 @@ bool QVNewNameViewController::isTaken(const QString& typed) const
         return operation->isNewAlbumNameExistInPC(fullName(typed));
     case TypePhonePlaylist:
         return operation->isNewDevicePlaylistNameExist(typed);
+    case TypePhoneAlbum:
+        return operation->isNewDeviceAlbumNameExist(typed);
     default:
         return false;
     }

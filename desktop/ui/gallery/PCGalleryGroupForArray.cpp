@@ -1,0 +1,251 @@
+#include "PCGalleryGroupForArray.h"
+
+#include "PCBurst.h"
+#include "PCMapPool.h"
+#include "PCMediaFile.h"
+#include "PCQuova.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kGroupPhotoClass = QStringLiteral("object.item.imageItem.photo");
+
+double secondsOf(const std::optional<QDateTime>& date)
+{
+    return date && date->isValid() ? double(date->toMSecsSinceEpoch()) / 1000.0 : 0.0;
+}
+
+} // namespace
+
+bool PCGalleryGroupForArray::groupMediaFiles(const MediaFiles& mediaFiles, quint32 countLimit, bool isPhotoOnly)
+{
+    const bool phoneUsable = PCMapPool::usablePhone(false) != nullptr;
+    const auto pool = PCMapPool::sharedPCMapPool();
+    for (const auto& mediaFile : mediaFiles) {
+        if (!mediaFile)
+            continue;
+        auto item = std::make_shared<PCGalleryContent>();
+        item->setGalleryPath(mediaFile->mediaPath().value_or(QString()));
+        item->setGallaryID(mediaFile->mediaID().value_or(QString()));
+        const auto original = mediaFile->mediaOriginalDate();
+        item->setGalleryDate(secondsOf(original && original->isValid() ? original : mediaFile->mediaDate()));
+        item->setGalleryName(mediaFile->mediaName().value_or(QString()));
+        item->setGalleryMapStatus(phoneUsable ? pool->fetchGalleryMapStatus(item->gallaryID()) : -1);
+        item->setGalleryType(mediaFile->mediaClass().value_or(QString()) == kGroupPhotoClass
+                                 ? PCGalleryContent::TypePhoto
+                                 : PCGalleryContent::TypeVideo);
+
+        bool added = false;
+        bool isQuovaFile = false;
+        groupBurst(item, added);
+        const PCGalleryContentPtr quovaGroup = groupQuova(*mediaFile, item, added, isQuovaFile);
+        groupNewQuova(*mediaFile, item, added, isQuovaFile);
+        if (quovaGroup && quovaGroup->quovaFiles()) {
+            for (const PCGalleryContentPtr& member : *quovaGroup->quovaFiles()) {
+                quovaGroup->setGalleryMapStatus(member->galleryMapStatus());
+                if (member->galleryMapStatus() < 1)
+                    break;
+            }
+        }
+        if (!added && !(isPhotoOnly && item->galleryType() == PCGalleryContent::TypeVideo))
+            m_array.append(item);
+        if (!isQuovaFile && countLimit != NoLimit && quint64(m_array.size()) > countLimit) {
+            m_array.removeLast();
+            refreshContentIDs();
+            return true;
+        }
+    }
+    checkErrorBurst();
+    refreshContentIDs();
+    return false;
+}
+
+void PCGalleryGroupForArray::refreshContentIDs()
+{
+    for (const PCGalleryContentPtr& entry : m_array) {
+        const auto& members = entry->burstFiles() ? entry->burstFiles() : entry->quovaFiles();
+        QStringList ids;
+        if (members) {
+            for (const PCGalleryContentPtr& member : *members)
+                ids.append(member->gallaryID());
+        } else {
+            ids.append(entry->gallaryID());
+        }
+        entry->setContentUUIDsAry(ids);
+    }
+}
+
+void PCGalleryGroupForArray::groupBurst(const PCGalleryContentPtr& item, bool& added)
+{
+    item->setBurstType(0);
+    bool isCover = false;
+    if (item->galleryType() != PCGalleryContent::TypePhoto || !PCBurst::isBurstImage(item->galleryName(), &isCover))
+        return;
+    item->setBurstType(PCBurst::burstType(item->galleryName()));
+    item->setIsCover(isCover);
+    item->setBurstName(PCBurst::burstName(item->galleryName()));
+    const auto found = std::find_if(m_array.begin(), m_array.end(), [&](const PCGalleryContentPtr& entry) {
+        return entry->galleryType() == PCGalleryContent::TypePhoto && entry->isSameBurst(*item);
+    });
+    if (found == m_array.end())
+        return;
+    const PCGalleryContentPtr group = *found;
+    if (!group->burstFiles()) {
+        group->setBurstFiles(PCGalleryContentList{group->copy()});
+        group->setGalleryName(group->burstName());
+    }
+    PCGalleryContentList members = *group->burstFiles();
+    if (members.size() == 1 && !item->isCover())
+        group->setBurstCoverIndex(0);
+    const bool known = std::any_of(members.begin(), members.end(), [&](const PCGalleryContentPtr& member) {
+        return member->gallaryID() == item->gallaryID();
+    });
+    if (known) {
+        added = true;
+        return;
+    }
+    members.append(item);
+    group->setBurstFiles(members);
+    if (item->isCover())
+        group->setCover(members.size() - 1);
+    if (item->galleryMapStatus() != 1)
+        group->setGalleryMapStatus(item->galleryMapStatus());
+    added = true;
+}
+
+void PCGalleryGroupForArray::sweepQuova(const PCGalleryContentPtr& group)
+{
+    PCGalleryContentList members = *group->quovaFiles();
+    for (qsizetype index = m_array.size() - 1; index >= 0; --index) {
+        const PCGalleryContentPtr entry = m_array.at(index);
+        if (entry == group || entry->isShot() || !entry->isSameQuova(*group))
+            continue;
+        members.append(entry);
+        m_array.removeAt(index);
+    }
+    group->setQuovaFiles(members);
+}
+
+PCGalleryContentPtr PCGalleryGroupForArray::groupQuova(const PCMediaFile& mediaFile, const PCGalleryContentPtr& item,
+                                                        bool& added, bool& isQuovaFile)
+{
+    bool isShot = false;
+    if (!PCQuova::isQuovaFile(mediaFile.mediaName().value_or(QString()), &isShot))
+        return nullptr;
+    isQuovaFile = true;
+    if (isShot)
+        item->setIsShot(true);
+    const QString name = PCQuova::quovaName(item->galleryName());
+    if (!name.isNull())
+        item->setQuovaName(name);
+
+    const auto findEntry = [&](auto&& wanted) {
+        const auto found = std::find_if(m_array.begin(), m_array.end(), wanted);
+        return found == m_array.end() ? nullptr : *found;
+    };
+    if (item->galleryType() != PCGalleryContent::TypePhoto) {
+        const PCGalleryContentPtr shot =
+            findEntry([&](const PCGalleryContentPtr& entry) { return entry->isShot() && entry->isSameQuova(*item); });
+        if (!shot)
+            return nullptr;
+        shot->setQuovaShotIndex(0);
+        shot->setQuovaFiles(PCGalleryContentList{shot->copy(), item});
+        added = true;
+        sweepQuova(shot);
+        return shot;
+    }
+    if (item->isShot()) {
+        const PCGalleryContentPtr video = findEntry([&](const PCGalleryContentPtr& entry) {
+            return entry->galleryType() == PCGalleryContent::TypeVideo && entry->isSameQuova(*item);
+        });
+        if (!video)
+            return nullptr;
+        item->setQuovaShotIndex(0);
+        item->setQuovaFiles(PCGalleryContentList{item->copy(), video});
+        m_array.removeOne(video);
+        m_array.append(item);
+        added = true;
+        sweepQuova(item);
+        return item;
+    }
+    const PCGalleryContentPtr shot = findEntry([&](const PCGalleryContentPtr& entry) {
+        return entry->isShot() && entry->isSameQuova(*item) && entry->quovaFiles();
+    });
+    if (!shot)
+        return nullptr;
+    shot->setQuovaFiles(*shot->quovaFiles() + PCGalleryContentList{item});
+    added = true;
+    return shot;
+}
+
+void PCGalleryGroupForArray::groupNewQuova(const PCMediaFile& mediaFile, const PCGalleryContentPtr& item, bool& added,
+                                           bool& isQuovaFile)
+{
+    bool isShot = false;
+    bool isVideo = false;
+    const QString fileName = mediaFile.mediaName().value_or(QString());
+    if (!PCQuova::isNewQuovaFile(fileName, &isShot, &isVideo))
+        return;
+    item->setIsShot(isShot);
+    item->setQuovaName(PCQuova::getNewQuovaName(item->galleryName()));
+    PCGalleryContentPtr partner;
+    if (item->galleryType() == PCGalleryContent::TypePhoto) {
+        for (const PCGalleryContentPtr& entry : m_array) {
+            if (entry->galleryType() == PCGalleryContent::TypeVideo && entry->isSameQuova(*item)) {
+                partner = entry;
+                break;
+            }
+        }
+    } else if (item->isValidQuovaVideo()) {
+        for (const PCGalleryContentPtr& entry : m_array) {
+            if (entry->isShot() && entry->isSameQuova(*item)) {
+                partner = entry;
+                break;
+            }
+        }
+    }
+    if (!partner)
+        return;
+    partner->groupNewQuova(item);
+    added = true;
+    isQuovaFile = true;
+}
+
+void PCGalleryGroupForArray::checkErrorBurst()
+{
+    PCGalleryContentList broken;
+    for (const PCGalleryContentPtr& entry : m_array) {
+        const auto& members = entry->burstFiles();
+        if (!members || members->isEmpty())
+            continue;
+        const qint64 cover = entry->burstCoverIndex();
+        if (cover < 0 || cover >= members->size() || !members->at(cover)->isCover())
+            broken.append(entry);
+    }
+    for (const PCGalleryContentPtr& entry : broken)
+        m_array.removeOne(entry);
+    for (const PCGalleryContentPtr& entry : broken)
+        m_array.append(*entry->burstFiles());
+}
+
+PCGalleryContentList PCGalleryGroupForArray::galleryGroupWithMediaFiles(const MediaFiles& mediaFiles)
+{
+    PCGalleryGroupForArray grouper;
+    grouper.groupMediaFiles(mediaFiles, NoLimit, false);
+    const auto byPath = [](const PCGalleryContentPtr& a, const PCGalleryContentPtr& b) {
+        return a->galleryPath() < b->galleryPath();
+    };
+    PCGalleryContentList out = grouper.array();
+    for (const PCGalleryContentPtr& entry : out) {
+        if (auto members = entry->burstFiles()) {
+            std::sort(members->begin(), members->end(), byPath);
+            entry->setBurstFiles(std::move(members));
+        }
+        if (auto members = entry->quovaFiles()) {
+            std::sort(members->begin(), members->end(), byPath);
+            entry->setQuovaFiles(std::move(members));
+        }
+    }
+    return out;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Turns library records into gallery items, the pictures of one burst and
+// the files of one highlight video merged into one group item each. Grouping
+// is by list position: callers pass the records in the order they want
+// (usually by name). Runs on the calling thread; each grouper is its own.
+#include "PCGalleryContent.h"
+
+#include <QtGlobal>
+
+class PCMediaFile;
+
+class PCGalleryGroupForArray
+{
+public:
+    using MediaFiles = QList<std::shared_ptr<PCMediaFile>>;
+    static constexpr quint32 NoLimit = 0xFFFFFFFFu;
+
+    const PCGalleryContentList& array() const { return m_array; }
+
+    // Appends the records' items; with photosOnly plain videos stay out.
+    // YES when it stopped at the limit.
+    bool groupMediaFiles(const MediaFiles& mediaFiles, quint32 countLimit, bool isPhotoOnly);
+    // Every record grouped, no limit; each group's members sorted by path.
+    static PCGalleryContentList galleryGroupWithMediaFiles(const MediaFiles& mediaFiles);
+
+private:
+    void groupBurst(const PCGalleryContentPtr& item, bool& added);
+    PCGalleryContentPtr groupQuova(const PCMediaFile& mediaFile, const PCGalleryContentPtr& item, bool& added,
+                                   bool& isQuovaFile);
+    void groupNewQuova(const PCMediaFile& mediaFile, const PCGalleryContentPtr& item, bool& added,
+                       bool& isQuovaFile);
+    // A burst stays a group only when its cover is among its files.
+    void checkErrorBurst();
+    // Moves every other member of the item's highlight video into it.
+    void sweepQuova(const PCGalleryContentPtr& group);
+    // Every entry's contentUUIDsAry: its members' IDs, or its own.
+    void refreshContentIDs();
+
+    PCGalleryContentList m_array;
+};
