@@ -97,10 +97,6 @@ public:
     void postMediaFileAdded(const PCMediaFilePtr& mediaFile, const PCLibraryFolderPtr& libraryFolder);
     bool isInSystemSpecicalFolder(const QString& path, qint64 folderTypes);
     static QString userLibraryFolder();
-    // The folders no gallery or music folder imports from; whole path
-    // components are compared.
-    static QStringList systemSpecialFolders();
-    static bool isPathInFolder(const QString& path, const QString& folder);
     std::optional<QList<PCMediaFilePtr>> queryMediaFile(const PCContextPtr& threadContext, const QString& filePath);
 
     // --- saving -------------------------------------------------------------
@@ -136,10 +132,10 @@ public:
     // --- the iTunes import (PCMediaTaskiTunes.cpp) --------------------------
     void importiTunesMusicLibrary(const PCContextPtr& threadContext, const PCLibraryFolderList& libraryFolders);
     void importiTunesPlayLists(const PCContextPtr& threadContext, const PCLibraryFolderList& libraryFolders);
-    void performImport(const QList<std::shared_ptr<PCPlaylistNode>>& playlistNodes, const QVariantMap& iTunesDictionary,
+    void performImport(const QList<PCPlaylistNode>& playlistNodes, const QVariantMap& iTunesDictionary,
                        const PCContextPtr& threadContext, const PCLibraryFolderPtr& libraryFolder);
     void addPlaylist(const QString& playlistName, const QVariantMap& playlistItem,
-                     const QList<std::shared_ptr<PCPlaylistNode>>& playlistNodes, const QVariantMap& tracks,
+                     const QList<PCPlaylistNode>& playlistNodes, const QVariantMap& tracks,
                      qint64& index, qint64 totalCount, const PCContextPtr& threadContext,
                      const PCLibraryFolderPtr& libraryFolder);
     QString getNewPlaylistName(const QString& playlistName, const QString& stringFormat, qint64 index);

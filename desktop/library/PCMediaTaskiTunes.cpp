@@ -4,11 +4,11 @@
 
 void PCMediaTask::importiTunesMusicLibrary(const PCContextPtr&, const PCLibraryFolderList&) {}
 void PCMediaTask::importiTunesPlayLists(const PCContextPtr&, const PCLibraryFolderList&) {}
-void PCMediaTask::performImport(const QList<std::shared_ptr<PCPlaylistNode>>&, const QVariantMap&,
+void PCMediaTask::performImport(const QList<PCPlaylistNode>&, const QVariantMap&,
                                 const PCContextPtr&, const PCLibraryFolderPtr&)
 {
 }
-void PCMediaTask::addPlaylist(const QString&, const QVariantMap&, const QList<std::shared_ptr<PCPlaylistNode>>&,
+void PCMediaTask::addPlaylist(const QString&, const QVariantMap&, const QList<PCPlaylistNode>&,
                               const QVariantMap&, qint64&, qint64, const PCContextPtr&, const PCLibraryFolderPtr&)
 {
 }
