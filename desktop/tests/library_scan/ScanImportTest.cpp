@@ -13,6 +13,8 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
+#include <QStandardPaths>
 #include <QFile>
 #include <QSet>
 
@@ -133,6 +135,19 @@ TEST_F(ScanImportTest, importTakesTheTreeAndASecondRefreshFindsNothing)
                            "PC_NOTIFICATION_GALLERYIMPORTED", "PC_NOTIFICATION_MUSICREFRESHED",
                            "PC_NOTIFICATION_GALLERYREFRESHED", "PC_NOTIFICATION_REMOVE_MESSAGEBODY",
                            "QV_NOTIFICATION_WATCHFOLDER_UPDATED", "PC_NOTIFICATION_GALLERYREFRESHED"}));
+    // Every thumbnail the reads left belongs to a record.
+    QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
+    QSet<QString> thumbnailOwners;
+    QDirIterator thumbnails(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/ThumbnailCache",
+                            QDir::Files, QDirIterator::Subdirectories);
+    while (thumbnails.hasNext())
+        thumbnailOwners.insert(QFileInfo(thumbnails.next()).completeBaseName().section(QLatin1Char('_'), 0, 0));
+    QSet<QString> photoIDs;
+    for (auto it = ids.cbegin(); it != ids.cend(); ++it) {
+        if (it.key().startsWith(gallery()))
+            photoIDs.insert(it.value());
+    }
+    EXPECT_EQ(thumbnailOwners, photoIDs);
     EXPECT_EQ(task->importResult()->galleryResult().addedArray().size(), 6);
     EXPECT_EQ(task->importResult()->musicResult().addedArray().size(), 3);
 
