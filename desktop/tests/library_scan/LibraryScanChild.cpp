@@ -3,6 +3,7 @@
 // kills itself after the N-th group's database commit, before the media
 // store is saved.
 #include "OBLOperationQueue.h"
+#include "OBLSingleton.h"
 #include "PCLibraryFolder.h"
 #include "PCMediaDatabase.h"
 #include "PCMediaTask.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv)
                 std::raise(SIGKILL);
         });
     }
+    // Opened outside the shared-object slot's lock, as in the tests.
+    OBLSingleton<PCMediaDatabase>::replace(std::make_shared<PCMediaDatabase>());
     PCMediaDatabase::sharedPCMediaDatabase()->updateDBVersion20300000();
     auto task = std::make_shared<PCImportMediaTask>(
         PCLibraryFolderList{PCLibraryFolder::createLibraryFolder(folder, PCLibraryFolder::folderTypeGallery, 1)});

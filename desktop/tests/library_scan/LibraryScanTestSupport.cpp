@@ -3,6 +3,7 @@
 #include "OBLMainThread.h"
 #include "OBLNotificationCenter.h"
 #include "OBLOperationQueue.h"
+#include "OBLSingleton.h"
 #include "PCCoreDataMgr.h"
 #include "PCMediaDatabase.h"
 #include "PCUpdateMedia.h"
@@ -127,6 +128,10 @@ QStringList idsOf(const QList<std::shared_ptr<PCUpdateMedia>>& list)
 void LibraryScanTest::SetUp()
 {
     OBLHomeTest::SetUp();
+    // Made here rather than on first use: opening takes the database's lock,
+    // which must never be taken inside the shared-object slot's lock (code
+    // holding the database's lock asks for the shared object).
+    OBLSingleton<PCMediaDatabase>::replace(std::make_shared<PCMediaDatabase>());
     database()->updateDBVersion20300000();
     static const QStringList watched = {
         QStringLiteral("PC_NOTIFICATION_MUSICDIRTY"),        QStringLiteral("PC_NOTIFICATION_MUSICIMPORTED"),
