@@ -192,6 +192,11 @@ protected:
 private:
     void saveStore(bool logFailure);
     void clearCollections();
+    // The media database's transaction, remembered so that a pause can
+    // commit it and open it again.
+    void beginTransaction();
+    void commitTransaction();
+    std::shared_ptr<PCMediaTask> selfPtr();
 
     std::unique_ptr<PCProCon> m_interruptCounter;
     bool m_isMonitorTask = false;
@@ -205,6 +210,10 @@ private:
     QHash<QString, PCMediaFilePtr> m_mediaFilesDict;
     QHash<QString, QList<PCMediaFilePtr>> m_mediaFilesDictForCategory;
     bool m_hasMediaIndex = false;
+    bool m_transactionOpen = false;
+    // Path key to the media ID the group's read-ahead used: the record gets
+    // the same ID, so the thumbnail read with it is the record's.
+    QHash<QString, QString> m_readAheadMediaIDs;
     QString m_theCurrentFile;
     QString m_iPhotoThumbpath;
     bool m_bShouldUpdatePlaylistModifyDate = false;
