@@ -36,7 +36,6 @@
 
 namespace {
 
-const QString kiTunesMusicClass = QStringLiteral("object.item.audioItem.musicTrack");
 constexpr qint64 kiTunesConflictRemove = 1;
 // The thumbnail type of a song's cover.
 constexpr int kiTunesCoverThumbnailType = 1;
