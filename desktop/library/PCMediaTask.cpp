@@ -512,7 +512,12 @@ void PCMediaTask::processLibraryFolders(qint64 folderTypes, const PCLibraryFolde
             // read leaves behind (the thumbnail) belongs to that record.
             m_readAheadMediaIDs.clear();
             for (const QString& path : group) {
-                const QString mediaID = DCCommonUtility::createUUID();
+                // A soft-deleted record comes back under its own ID, unless
+                // a monitor's import replaces it with a new one.
+                const PCMediaFilePtr stored = m_mediaFilesDict.value(PCMediaFile::pathKey(path));
+                const QString mediaID = stored && !(m_isMonitorTask && folder->isImport())
+                                            ? stored->mediaID().value_or(QString())
+                                            : DCCommonUtility::createUUID();
                 m_readAheadMediaIDs.insert(PCMediaFile::pathKey(path), mediaID);
                 mediaData->readMediaData(mediaID, path);
             }

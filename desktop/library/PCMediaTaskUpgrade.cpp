@@ -8,6 +8,8 @@
 #include "PCPhotoAlbum.h"
 #include "QVThumbnailCache.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <exception>
@@ -70,7 +72,9 @@ void PCMediaTask::updateMediaThumbnail(const QString& mediaID, const QString& me
     const QByteArray data = imageData(mediaPath, QSizeF(240, 240));
     if (data.isEmpty() || mediaID.isEmpty())
         return;
-    QSaveFile file(QVThumbnailCache::thumbnailFilePathByMediaUUID(mediaID, 1));
+    const QString thumbnailPath = QVThumbnailCache::thumbnailFilePathByMediaUUID(mediaID, 1);
+    QDir().mkpath(QFileInfo(thumbnailPath).path());
+    QSaveFile file(thumbnailPath);
     if (!file.open(QIODevice::WriteOnly))
         return;
     file.write(data);
