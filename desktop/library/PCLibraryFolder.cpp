@@ -388,6 +388,7 @@ void PCLibraryFolder::subPathsForFolderPath()
     }
     m_subFiles.clear();
     m_walked.clear();
+    m_linkedFolders.clear();
     subPathsForUpdatedFoldersInRecur(base, false);
     m_walked.clear();
     const QStringList found = std::exchange(m_subFiles, {});
@@ -423,27 +424,43 @@ void PCLibraryFolder::subPathsForFolderPath()
 
 void PCLibraryFolder::subPathsForUpdatedFoldersInRecur(const QString& folderPath, bool inParam)
 {
-    if (!m_updatedFolders.isEmpty() && !inParam) {
-        for (const QString& updated : std::as_const(m_updatedFolders))
-            subPathsForUpdatedFoldersInRecur(updated, true);
+    if (inParam) {
+        walkFolder(folderPath);
         return;
     }
+    if (m_updatedFolders.isEmpty()) {
+        walkFolder(folderPath);
+    } else {
+        for (const QString& updated : std::as_const(m_updatedFolders))
+            walkFolder(updated);
+    }
+    // Links to folders are followed once the real folders are walked, so
+    // that a folder reached both ways is listed under its own path.
+    while (!m_linkedFolders.isEmpty())
+        walkFolder(m_linkedFolders.takeFirst());
+}
+
+void PCLibraryFolder::walkFolder(const QString& folderPath)
+{
     // A folder reached a second time (a link back up the tree, or two links
     // to one folder) is not listed again: the walk cannot loop.
     struct stat status{};
     if (!folderStat(folderPath, status))
         return;
     const QPair<quint64, quint64> identity(quint64(status.st_dev), quint64(status.st_ino));
-    if (m_walked.contains(identity)) {
-        PCLogControl::outputLog("PCLibraryFolder subPathsForFolderPath:%s walked already", qPrintable(folderPath));
+    if (m_walked.contains(identity))
         return;
-    }
     m_walked.insert(identity);
     QStringList subFolders;
     folderListEntries(folderPath, [this, &subFolders](const QString& path, bool isFolder) {
         m_subFiles.append(path);
         // Dot folders hold caches, trash and sync-tool state, not media.
-        if (isFolder && !folderNameIsDotted(path))
+        if (!isFolder || folderNameIsDotted(path))
+            return;
+        struct stat link{};
+        if (::lstat(QFile::encodeName(path).constData(), &link) == 0 && S_ISLNK(link.st_mode))
+            m_linkedFolders.append(path);
+        else
             subFolders.append(path);
     });
     for (const QString& subFolder : std::as_const(subFolders))

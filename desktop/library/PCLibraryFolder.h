@@ -49,7 +49,7 @@ public:
     // complete scan (whole seconds).
     static const QString iTunesModifiedDateKey; // "kiTunesModifiedDate"
 
-    // initWithPath:folderType: (task type 0) and initWithPath:folderType:taskType:.
+    // A folder of a path and type; the task type says which scan uses it.
     PCLibraryFolder(QString path, qint64 type, int taskType = taskTypeNone);
     virtual ~PCLibraryFolder();
     PCLibraryFolder(const PCLibraryFolder&) = delete;
@@ -139,6 +139,10 @@ protected:
     void updateFolderModifiedDate();
 
 private:
+    // Lists one folder into subFiles and walks its real sub-folders; links
+    // to folders wait in linkedFolders.
+    void walkFolder(const QString& folderPath);
+
     QString m_folderPath;
     qint64 m_folderType = 0;
     std::optional<QString> m_categoryID;
@@ -153,6 +157,7 @@ private:
     bool m_addSoftDelete = false;
     // (device, inode) of the folders entered by the current walk.
     QSet<QPair<quint64, quint64>> m_walked;
+    QStringList m_linkedFolders;
 };
 
 class PCMusicFolder : public PCLibraryFolder

@@ -5,7 +5,6 @@
 #include "PCMediaTask.h"
 
 #include "DCCommonUtility.h"
-#include "OBLError.h"
 #include "OBLLocalization.h"
 #include "PCCoreDataMgr.h"
 #include "PCDeviceSyncDatabase.h"
@@ -37,7 +36,6 @@
 
 namespace {
 
-const QString kiTunesMusicClass = QStringLiteral("object.item.audioItem.musicTrack");
 constexpr qint64 kiTunesConflictRemove = 1;
 // The thumbnail type of a song's cover.
 constexpr int kiTunesCoverThumbnailType = 1;
@@ -56,13 +54,6 @@ bool iTunesTrackIsFile(const QVariantMap& track)
     return !track.value(QStringLiteral("Movie")).toBool();
 }
 
-void iTunesSaveStore(const PCContextPtr& context)
-{
-    OBLError error;
-    if (!PCCoreDataMgr::sharedPCCoreDataMgr()->save(context, &error))
-        PCLogControl::outputLog("CoreData save: error");
-}
-
 // The same change in every open phone sync database, each under its own lock.
 void iTunesForEachSyncDatabase(const std::function<void(PCDeviceSyncDatabase&)>& change)
 {
@@ -77,8 +68,7 @@ void iTunesForEachSyncDatabase(const std::function<void(PCDeviceSyncDatabase&)>&
 
 void PCMediaTask::importiTunesMusicLibrary(const PCContextPtr& threadContext, const PCLibraryFolderList& libraryFolders)
 {
-    const auto media = PCMediaDatabase::sharedPCMediaDatabase();
-    media->beginTransaction();
+    beginTransaction();
     try {
         for (const PCLibraryFolderPtr& folder : libraryFolders) {
             if (isCancelled())
@@ -145,9 +135,9 @@ void PCMediaTask::importiTunesMusicLibrary(const PCContextPtr& threadContext, co
     } catch (const std::exception& exception) {
         PCLogControl::outputLog("%s importiTunesMusicLibrary Exception:%s", qPrintable(m_taskName), exception.what());
     }
-    media->commit();
+    commitTransaction();
     PCMediaCollection::sharedPCMediaCollection()->clearMediaCollection(0);
-    iTunesSaveStore(threadContext);
+    saveStore(true);
 }
 
 // Playlists.
@@ -309,7 +299,7 @@ void PCMediaTask::addPlaylist(const QString& playlistName, const QVariantMap& pl
     const auto media = PCMediaDatabase::sharedPCMediaDatabase();
     const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
     m_bShouldUpdatePlaylistModifyDate = false;
-    media->beginTransaction();
+    beginTransaction();
     const QDateTime now = QDateTime::currentDateTimeUtc();
     QString playlistID;
     try {
@@ -367,18 +357,11 @@ void PCMediaTask::addPlaylist(const QString& playlistName, const QVariantMap& pl
                 path = *localPath;
                 m_theCurrentFile = path;
 
-                // The index first; then a live record the index does not hold
-                // (one made earlier in this run), so that a file never gets a
-                // second record.
+                // The index holds every record, those made earlier in this
+                // run included.
                 PCMediaFilePtr stored;
                 if (const auto indexed = queryMediaFile(threadContext, path); indexed && !indexed->isEmpty())
                     stored = indexed->first();
-                if (!stored) {
-                    const auto live = store->fetchMediaFiles(threadContext,
-                                                             VLPredicate::equal(QStringLiteral("mediaPath"), path), {}, 1);
-                    if (!live.isEmpty())
-                        stored = live.first();
-                }
                 if (stored && stored->mediaID()) {
                     const QString mediaID = *stored->mediaID();
                     listed.insert(mediaID);
@@ -471,7 +454,7 @@ void PCMediaTask::addPlaylist(const QString& playlistName, const QVariantMap& pl
         m_tempImportResult->setPlaylistUpdated(true);
         media->updatePlaylistModifyDate(playlistID, false);
     }
-    media->commit();
+    commitTransaction();
     PCMediaCollection::sharedPCMediaCollection()->clearMediaCollection(0);
-    iTunesSaveStore(threadContext);
+    saveStore(true);
 }
