@@ -57,7 +57,11 @@ iPhoneMigrationCategoryTable iPhoneMigrationCategoryTable::defaults()
         {10, iPhoneMigrationIO::Applist, {}, {}},
     };
 
-    table.wireContacts = [](BaseSyncAction& contactStore, const std::shared_ptr<BaseSyncMac>& groupSource) {
+    table.resetSource = [](BaseSyncAction& source) {
+        if (auto* backup = dynamic_cast<BaseSyncMac*>(&source))
+            backup->resetDevice();
+    };
+    table.wireContacts = [](BaseSyncAction& contactStore, const std::shared_ptr<BaseSyncAction>& groupSource) {
         if (auto* contacts = dynamic_cast<ContactSyncPhone*>(&contactStore))
             contacts->setContactGroupSyncMac(groupSource);
     };

@@ -12,7 +12,6 @@
 #include <memory>
 
 class BaseSyncAction;
-class BaseSyncMac;
 class DCDevice;
 class DeviceIO;
 class iTunesDataReader;
@@ -24,7 +23,7 @@ inline constexpr std::size_t iPhoneMigrationIOCount = 7;
 struct iPhoneMigrationCategoryTable
 {
     using IOMaker = std::function<std::shared_ptr<DeviceIO>(const std::shared_ptr<DCDevice>& device)>;
-    using SourceMaker = std::function<std::shared_ptr<BaseSyncMac>(const std::shared_ptr<DeviceIO>& io)>;
+    using SourceMaker = std::function<std::shared_ptr<BaseSyncAction>(const std::shared_ptr<DeviceIO>& io)>;
     using StoreMaker = std::function<std::shared_ptr<BaseSyncAction>(const std::shared_ptr<DeviceIO>& io)>;
 
     struct Category
@@ -40,10 +39,13 @@ struct iPhoneMigrationCategoryTable
     // The record categories (kinds 1 to 4 and 7 to 10).
     QList<Category> categories;
 
+    // A source kept from an earlier migration drops what it read.
+    std::function<void(BaseSyncAction& source)> resetSource;
     // Gives a source the reader (again before every migration).
-    std::function<void(BaseSyncMac& source, iTunesDataReader* reader)> setReader;
+    std::function<void(BaseSyncAction& source, iTunesDataReader* reader)> setReader;
     // The contacts store learns the group source (kinds 2 and 1).
-    std::function<void(BaseSyncAction& contactStore, const std::shared_ptr<BaseSyncMac>& groupSource)> wireContacts;
+    std::function<void(BaseSyncAction& contactStore, const std::shared_ptr<BaseSyncAction>& groupSource)>
+        wireContacts;
     // The wallpaper store (kind 7) before it is queued.
     std::function<void(BaseSyncAction& wallpaperStore, iTunesDataReader* reader, const QString& storageType,
                        bool overwrite)>

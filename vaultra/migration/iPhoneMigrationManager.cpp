@@ -1,7 +1,6 @@
 #include "iPhoneMigrationManager.h"
 
 #include "BARManager.h"
-#include "BaseSyncMac.h"
 #include "DCDevice.h"
 #include "DeviceIO.h"
 #include "OBLOperationQueue.h"
@@ -144,9 +143,10 @@ void iPhoneMigrationManager::initObjectsBySelected(const std::shared_ptr<DCDevic
             io = maker ? maker(phone) : DeviceIO::initWithDevice<DeviceIO>(phone);
         }
         CategoryObjects& objects = m_objects[category.kind];
-        if (objects.source)
-            objects.source->resetDevice();
-        else if (category.makeSource)
+        if (objects.source) {
+            if (m_table.resetSource)
+                m_table.resetSource(*objects.source);
+        } else if (category.makeSource)
             objects.source = category.makeSource(io);
         if (objects.source && m_table.setReader)
             m_table.setReader(*objects.source, reader);

@@ -113,7 +113,7 @@ public:
 private:
     struct CategoryObjects
     {
-        std::shared_ptr<BaseSyncMac> source;
+        std::shared_ptr<BaseSyncAction> source;
         std::shared_ptr<BaseSyncAction> store;
     };
 
