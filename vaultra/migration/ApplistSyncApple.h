@@ -5,6 +5,7 @@
 #include "BaseSyncMac.h"
 
 #include <QHash>
+#include <QStringList>
 #include <QVariantList>
 
 class iTunesDataReader;

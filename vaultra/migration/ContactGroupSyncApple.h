@@ -4,6 +4,7 @@
 #include "ContactGroupSyncMac.h"
 
 #include <QHash>
+#include <QStringList>
 #include <QVariantList>
 
 class iTunesDataReader;
