@@ -1,0 +1,138 @@
+#include "CalllogSyncApple.h"
+
+#include "AppleRecords.h"
+#include "ToWSPSRawContact.h"
+#include "WSListItems.h"
+#include "WSPresence.h"
+#include "iTunesDataReader.h"
+
+#include "WSCallLogRecord.h"
+#include "WSCollectionOfPSPhone.h"
+#include "WSPSPhone.h"
+
+#include <cmath>
+
+namespace {
+
+// The phone's call types, and the number type of a caller not found.
+constexpr int incomingType = 1;
+constexpr int outgoingType = 2;
+constexpr int mobileNumberType = 2;
+
+// Seconds from 1970 to 2001, where the newer call history counts from.
+constexpr qint64 referenceDateOffset = 978307200;
+
+// The reader marks calls of the newer call history, which have no contact
+// id, with the id "-1".
+bool isNewerLayout(const QVariantMap& record)
+{
+    return record.value(QStringLiteral("id")).toString() == QStringLiteral("-1");
+}
+
+qint64 wholeNumber(const QVariant& text)
+{
+    return qint64(std::trunc(text.toString().toDouble()));
+}
+
+} // namespace
+
+CalllogSyncApple::CalllogSyncApple(std::shared_ptr<DeviceIO> io) : CalllogSyncMac(std::move(io)) {}
+
+CalllogSyncApple::~CalllogSyncApple() = default;
+
+void CalllogSyncApple::resetDevice()
+{
+    m_infoArray.reset();
+    m_contactArray.reset();
+    m_dataDictionary.clear();
+}
+
+std::optional<SyncList> CalllogSyncApple::getList()
+{
+    m_infoArray.reset();
+    m_contactArray.reset();
+    m_dataDictionary.clear();
+    if (m_iTunesDataReader) {
+        m_infoArray = m_iTunesDataReader->getCalllogs();
+        m_contactArray = m_iTunesDataReader->getContacts();
+    }
+    return AppleRecords::positions(m_infoArray);
+}
+
+WSObjectPtr CalllogSyncApple::get(qint64 nID)
+{
+    const QString key = QString::asprintf("%lld", qlonglong(nID));
+    if (const WSObjectPtr cached = m_dataDictionary.value(key))
+        return cached;
+    const auto record = AppleRecords::at(m_infoArray, nID);
+    if (!record)
+        return nullptr;
+    const WSObjectPtr call = wsUpcast(toWSCallLogRecord(*record, -1));
+    m_dataDictionary.insert(key, call);
+    return call;
+}
+
+std::shared_ptr<WSCallLogRecord> CalllogSyncApple::toWSCallLogRecord(const QVariantMap& record, qint64 nID) const
+{
+    auto call = std::make_shared<WSCallLogRecord>();
+    if (record.contains(QStringLiteral("address"))) {
+        call->setNumber(record.value(QStringLiteral("address")).toString());
+        WSPresence::flag(*call, WSCallLogRecord::kNumber);
+    }
+    call->setIsRead(record.value(QStringLiteral("read")).toBool());
+    WSPresence::flag(*call, WSCallLogRecord::kIsRead);
+    call->setType((record.value(QStringLiteral("flags")).toLongLong() & 1) ? outgoingType : incomingType);
+    WSPresence::flag(*call, WSCallLogRecord::kType);
+    qint64 seconds = wholeNumber(record.value(QStringLiteral("date")));
+    if (isNewerLayout(record) && record.contains(QStringLiteral("date")))
+        seconds += referenceDateOffset;
+    call->setDate(seconds * 1000);
+    WSPresence::flag(*call, WSCallLogRecord::kDate);
+    call->setDurationInSec(wholeNumber(record.value(QStringLiteral("duration"))));
+    WSPresence::flag(*call, WSCallLogRecord::kDurationInSec);
+    const int numberType = findAPossiblePhoneType(record);
+    call->setCachedNumberType(numberType == -1 ? mobileNumberType : numberType);
+    WSPresence::flag(*call, WSCallLogRecord::kCachedNumberType);
+    if (nID >= 0) {
+        call->set_ID(nID);
+        WSPresence::flag(*call, WSCallLogRecord::k_ID);
+    }
+    return call;
+}
+
+int CalllogSyncApple::findAPossiblePhoneType(const QVariantMap& record) const
+{
+    const QString contactID = record.value(QStringLiteral("id")).toString();
+    if (contactID == QStringLiteral("-1") || !m_contactArray)
+        return -1;
+    const QString number = record.value(QStringLiteral("address")).toString();
+    for (const QVariant& entry : *m_contactArray) {
+        const QVariantMap contact = entry.toMap();
+        if (contact.value(QStringLiteral("ROWID")).toString() != contactID)
+            continue;
+        const auto phones = ToWSCollectionOfPSPhone(contact);
+        if (!phones)
+            return -1;
+        for (const auto& phone : wsListItems(phones->PSPhones())) {
+            if (phone && phone->sNumber() == number)
+                return phone->iType();
+        }
+        return -1;
+    }
+    return -1;
+}
+
+int CalllogSyncApple::add(const WSObjectPtr&, const QVariant&)
+{
+    return 0;
+}
+
+int CalllogSyncApple::set(const WSObjectPtr&, const QVariant&, qint64)
+{
+    return 0;
+}
+
+int CalllogSyncApple::del(qint64)
+{
+    return 0;
+}
