@@ -84,7 +84,7 @@ quint64 iTunesPlaylistOperation::itemSize(const QString& devicePath)
 
 bool iTunesPlaylistOperation::buildPlaylists(std::optional<quint64> freeSize, quint64* needed)
 {
-    DevicePlaylistList playlists;
+    QList<DevicePlaylistPtr> playlists;
     quint64 sum = 0;
     bool complete = true;
     const QList<PlaylistNode> nodes =
@@ -150,7 +150,7 @@ void iTunesPlaylistOperation::main()
         report(0);
         if (!m_devicePlistArray && !buildPlaylists(std::nullopt, nullptr))
             m_byCancel = true;
-        const DevicePlaylistList playlists = m_devicePlistArray.value_or(DevicePlaylistList());
+        const QList<DevicePlaylistPtr> playlists = m_devicePlistArray.value_or(QList<DevicePlaylistPtr>());
         const qint64 count = playlists.size();
         m_device->updateM3u();
         m_device->devicePlaylists(true);

@@ -43,7 +43,7 @@ public:
     quint64 itemSize(const QString& devicePath);
 
     // The playlists built so far (empty before calculateItemSize or main).
-    DevicePlaylistList devicePlaylists() const { return m_devicePlistArray.value_or(DevicePlaylistList()); }
+    QList<DevicePlaylistPtr> devicePlaylists() const { return m_devicePlistArray.value_or(QList<DevicePlaylistPtr>()); }
 
 protected:
     void main() override;
@@ -60,7 +60,7 @@ private:
     int m_kind;
     bool m_isOverWrite;
     std::atomic<iPhoneMigrationOperationDelegate*> m_delegate{nullptr};
-    std::optional<DevicePlaylistList> m_devicePlistArray;
+    std::optional<QList<DevicePlaylistPtr>> m_devicePlistArray;
     // Read by the device while it sends a playlist.
     std::atomic<bool> m_byCancel{false};
 };
