@@ -11,9 +11,16 @@
 #include <QStringList>
 
 #include <chrono>
+#include <ostream>
 #include <functional>
 #include <mutex>
 #include <thread>
+
+// Readable failures.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 class MigrationRecorder : public iPhoneMigrationManagerDelegate
 {
