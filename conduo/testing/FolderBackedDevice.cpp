@@ -39,6 +39,11 @@ constexpr FolderBackedDevice::UnservedAnswer unservedTable[] = {
     {"DiverseService/checkInstanceIDEmpty", "checkInstanceIDEmpty.reply.txt"},
     {"PlatformService/getNumOfSimCard", "NumOfSimCard.reply.xml"},
     {"AppService/getBasicAppInfos", "BasicAppInfos.reply.xml"},
+    // The migration from an iPhone: the wallpaper fits the screen, and the
+    // application-list step is offered and takes the list.
+    {"PlatformService/getScreenSize", "ScreenDimension.reply.xml"},
+    {"AppService/checkShowAppliactionForIphoneTransfer", "true.reply.txt"},
+    {"AppService/addBundleIdsForIphoneTransfer", "true.reply.txt"},
 };
 
 // "Can not map paths between device and host".
