@@ -22,12 +22,7 @@ constexpr int mobileNumberType = 2;
 // Seconds from 1970 to 2001, where the newer call history counts from.
 constexpr qint64 referenceDateOffset = 978307200;
 
-// The reader marks calls of the newer call history, which have no contact
-// id, with the id "-1".
-bool isNewerLayout(const QVariantMap& record)
-{
-    return record.value(QStringLiteral("id")).toString() == QStringLiteral("-1");
-}
+const QString newerCallHistoryKey = QStringLiteral("HomeDomain-Library/CallHistoryDB/CallHistory.storedata");
 
 qint64 wholeNumber(const QVariant& text)
 {
@@ -45,6 +40,7 @@ void CalllogSyncApple::resetDevice()
     m_infoArray.reset();
     m_contactArray.reset();
     m_dataDictionary.clear();
+    m_newerCallHistory = false;
 }
 
 std::optional<SyncList> CalllogSyncApple::getList()
@@ -52,9 +48,14 @@ std::optional<SyncList> CalllogSyncApple::getList()
     m_infoArray.reset();
     m_contactArray.reset();
     m_dataDictionary.clear();
+    m_newerCallHistory = false;
     if (m_iTunesDataReader) {
         m_infoArray = m_iTunesDataReader->getCalllogs();
         m_contactArray = m_iTunesDataReader->getContacts();
+        // The reader takes the newer call history whenever it opens; its
+        // calls carry no mark of it (the older one also names no contact as
+        // "-1"), so the store asks whether that database has calls.
+        m_newerCallHistory = m_iTunesDataReader->getCountFromDB(newerCallHistoryKey, QStringLiteral("ZCALLRECORD")) > 0;
     }
     return AppleRecords::positions(m_infoArray);
 }
@@ -84,7 +85,7 @@ std::shared_ptr<WSCallLogRecord> CalllogSyncApple::toWSCallLogRecord(const QVari
     call->setType((record.value(QStringLiteral("flags")).toLongLong() & 1) ? outgoingType : incomingType);
     WSPresence::flag(*call, WSCallLogRecord::kType);
     qint64 seconds = wholeNumber(record.value(QStringLiteral("date")));
-    if (isNewerLayout(record) && record.contains(QStringLiteral("date")))
+    if (m_newerCallHistory && record.contains(QStringLiteral("date")))
         seconds += referenceDateOffset;
     call->setDate(seconds * 1000);
     WSPresence::flag(*call, WSCallLogRecord::kDate);

@@ -41,4 +41,6 @@ private:
     std::optional<QVariantList> m_infoArray;
     std::optional<QVariantList> m_contactArray;
     QHash<QString, WSObjectPtr> m_dataDictionary;
+    // The calls came from the newer call history, whose dates count from 2001.
+    bool m_newerCallHistory = false;
 };
