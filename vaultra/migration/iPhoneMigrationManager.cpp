@@ -178,25 +178,27 @@ iPhoneMigrationManager::CategoryObjects iPhoneMigrationManager::objectsOf(int ki
     return found == m_objects.end() ? CategoryObjects() : found->second;
 }
 
-void iPhoneMigrationManager::queueTask(const std::shared_ptr<OBLOperation>& task)
+void iPhoneMigrationManager::queueTasks(const std::vector<std::shared_ptr<OBLOperation>>& tasks)
 {
-    {
-        const std::scoped_lock lock(m_lock);
+    // All at once under the lock a task's end takes to count the queue: a
+    // first task that ends before the last one is queued must not take the
+    // migration for finished.
+    const std::scoped_lock lock(m_lock);
+    for (const std::shared_ptr<OBLOperation>& task : tasks)
         m_queue->addOperation(task);
-    }
-    ++m_taskCount;
+    m_taskCount = int(tasks.size());
 }
 
-void iPhoneMigrationManager::addTaskBySyncPhone(const std::shared_ptr<BaseSyncAction>& phone,
-                                                const std::shared_ptr<BaseSyncAction>& syncApple, int kind,
-                                                bool isOverWrite)
+std::shared_ptr<OBLOperation> iPhoneMigrationManager::addTaskBySyncPhone(
+    const std::shared_ptr<BaseSyncAction>& phone, const std::shared_ptr<BaseSyncAction>& syncApple, int kind,
+    bool isOverWrite)
 {
     // A category this build cannot make is not queued.
     if (!phone || !syncApple)
-        return;
+        return nullptr;
     auto task = std::make_shared<iPhoneMigrationOperation>(phone, syncApple, kind, device(), isOverWrite);
     task->setDelegate(this);
-    queueTask(task);
+    return task;
 }
 
 void iPhoneMigrationManager::restore(bool overwrite)
@@ -244,26 +246,32 @@ void iPhoneMigrationManager::restore(bool overwrite)
     m_isDoing = false;
     m_taskCount = 0;
     const double androidVersion = phone->dicBaseInfo().value(QStringLiteral("AndroidVersion")).toDouble();
+    // Asked before anything is queued: the phone's answer may come after a
+    // short first task has ended.
+    const bool applicationStep = isCheckShowAppliaction();
+    std::vector<std::shared_ptr<OBLOperation>> tasks;
+    const auto add = [&tasks](std::shared_ptr<OBLOperation> task) {
+        if (task)
+            tasks.push_back(std::move(task));
+    };
 
     if (needContact()) {
         // The call log travels with the contacts, on one bar.
         for (const int kind : {KindContactGroup, KindContact, KindCalllog}) {
             const CategoryObjects objects = objectsOf(kind);
-            addTaskBySyncPhone(objects.store, objects.source, kind, overwrite);
+            add(addTaskBySyncPhone(objects.store, objects.source, kind, overwrite));
         }
     }
     if (needCalendar()) {
         const CategoryObjects objects = objectsOf(KindCalendar);
-        addTaskBySyncPhone(objects.store, objects.source, KindCalendar, overwrite);
+        add(addTaskBySyncPhone(objects.store, objects.source, KindCalendar, overwrite));
     }
     if (needMessage() && androidVersion < 6.0) {
         const CategoryObjects objects = objectsOf(KindMessage);
-        addTaskBySyncPhone(objects.store, objects.source, KindMessage, overwrite);
+        add(addTaskBySyncPhone(objects.store, objects.source, KindMessage, overwrite));
     }
-    if (playlistTask)
-        queueTask(playlistTask);
-    if (cameraRollTask)
-        queueTask(cameraRollTask);
+    add(playlistTask);
+    add(cameraRollTask);
     if (needWallpaper()) {
         const CategoryObjects objects = objectsOf(KindWallpaper);
         std::function<void(BaseSyncAction&, iTunesDataReader*, const QString&, bool)> prepare;
@@ -273,13 +281,13 @@ void iPhoneMigrationManager::restore(bool overwrite)
         }
         if (objects.store && prepare)
             prepare(*objects.store, reader, storageType(), overwrite);
-        addTaskBySyncPhone(objects.store, objects.source, KindWallpaper, overwrite);
+        add(addTaskBySyncPhone(objects.store, objects.source, KindWallpaper, overwrite));
     }
     if (needBookmark() && BARManager::sharedBARManager()->isSupportBookmark()) {
         const CategoryObjects objects = objectsOf(KindBookmark);
-        addTaskBySyncPhone(objects.store, objects.source, KindBookmark, overwrite);
+        add(addTaskBySyncPhone(objects.store, objects.source, KindBookmark, overwrite));
     }
-    if (isCheckShowAppliaction()) {
+    if (applicationStep) {
         const CategoryObjects objects = objectsOf(KindApplist);
         std::function<void(BaseSyncAction&, bool)> prepare;
         {
@@ -288,11 +296,12 @@ void iPhoneMigrationManager::restore(bool overwrite)
         }
         if (objects.store && prepare)
             prepare(*objects.store, needApplist());
-        addTaskBySyncPhone(objects.store, objects.source, KindApplist, overwrite);
-        return;
+        add(addTaskBySyncPhone(objects.store, objects.source, KindApplist, overwrite));
     }
-    if (m_taskCount == 0) {
-        // Nothing to move: the migration starts and ends at once.
+    queueTasks(tasks);
+    if (tasks.empty()) {
+        // Nothing to move (without the application step, whose task always
+        // runs): the migration starts and ends at once.
         iPhoneMigrationOperationStart(KindApplist);
         iPhoneMigrationOperationEnd(KindApplist, false);
     }

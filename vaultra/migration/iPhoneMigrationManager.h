@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class DCDevice;
 class OBLOperationQueue;
@@ -119,9 +120,11 @@ private:
 
     void initObjectsBySelected(const std::shared_ptr<DCDevice>& device);
     void clearData();
-    void addTaskBySyncPhone(const std::shared_ptr<BaseSyncAction>& phone,
-                            const std::shared_ptr<BaseSyncAction>& syncApple, int kind, bool isOverWrite);
-    void queueTask(const std::shared_ptr<OBLOperation>& task);
+    // The task, made with the manager's device and the manager as its delegate.
+    std::shared_ptr<OBLOperation> addTaskBySyncPhone(const std::shared_ptr<BaseSyncAction>& phone,
+                                                     const std::shared_ptr<BaseSyncAction>& syncApple, int kind,
+                                                     bool isOverWrite);
+    void queueTasks(const std::vector<std::shared_ptr<OBLOperation>>& tasks);
     CategoryObjects objectsOf(int kind) const;
     void playEndSound();
 
