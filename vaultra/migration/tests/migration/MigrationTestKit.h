@@ -37,10 +37,16 @@ public:
     }
     void iPhoneMigrationError() override { note(QStringLiteral("error")); }
 
+    // A copy of its own: a list shared with the reporting thread would be
+    // grown in place there once this side let go of it.
     QStringList events() const
     {
         const std::scoped_lock lock(m_lock);
-        return m_events;
+        QStringList copy;
+        copy.reserve(m_events.size());
+        for (const QString& event : m_events)
+            copy.append(event);
+        return copy;
     }
     // The events without the progress lines.
     QStringList milestones() const
@@ -107,7 +113,10 @@ public:
     QStringList played() const
     {
         const std::scoped_lock lock(m_lock);
-        return m_played;
+        QStringList copy;
+        for (const QString& file : m_played)
+            copy.append(file);
+        return copy;
     }
     QString loads;
 

@@ -3,6 +3,8 @@
 // check in front of them.
 #include "MigrationTestKit.h"
 
+#include "ChildProgram.h"
+
 #include "OBLOperationQueue.h"
 #include "OBLSingleton.h"
 #include "OBLTemporaryHome.h"
@@ -15,7 +17,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QSettings>
 #include <QUrl>
 
@@ -45,6 +46,14 @@ QStringList fileTasksFilesBelow(const QString& folder)
     return files;
 }
 
+// Runs a helper program to its end (posix_spawn: the thread sanitizer
+// follows it, where QProcess starts children from an uninstrumented thread).
+bool fileTasksRun(const QStringList& arguments)
+{
+    ChildProgram program(arguments);
+    return program.start() && program.waitExit(std::chrono::seconds(60)) == 0;
+}
+
 struct TaskReports : iPhoneMigrationOperationDelegate
 {
     void iPhoneMigrationOperationStart(int kind) override { events << QStringLiteral("start %1").arg(kind); }
@@ -63,22 +72,15 @@ protected:
     {
         OBLHomeTest::SetUp();
         root = QDir::home().filePath(QStringLiteral("Backup"));
-        QProcess script;
-        script.start(QStringLiteral("python3"),
-                     {QStringLiteral(MIGRATION_FIXTURE_SCRIPT), root, QDir::home().filePath(QStringLiteral("unused.xml"))});
-        ASSERT_TRUE(script.waitForFinished(60000));
-        ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+        ASSERT_TRUE(fileTasksRun({QStringLiteral("python3"), QStringLiteral(MIGRATION_FIXTURE_SCRIPT), root,
+                                  QDir::home().filePath(QStringLiteral("unused.xml"))}));
         // The device's name, which the fixture's backups do not carry; the
         // phone's dated backup is listed first.
         for (const QString& folder : {fileTasksUDID, fileTasksUDID + QStringLiteral("-20210305-101500")}) {
-            QProcess name;
-            name.start(QStringLiteral("python3"),
-                       {QStringLiteral("-c"),
-                        QStringLiteral("import plistlib,sys\np=sys.argv[1]\nd=plistlib.load(open(p,'rb'))\n"
-                                       "d['Device Name']='Ann iPhone'\nplistlib.dump(d,open(p,'wb'))"),
-                        root + u'/' + folder + QStringLiteral("/Info.plist")});
-            ASSERT_TRUE(name.waitForFinished(60000));
-            ASSERT_EQ(name.exitCode(), 0) << name.readAllStandardError().toStdString();
+            ASSERT_TRUE(fileTasksRun({QStringLiteral("python3"), QStringLiteral("-c"),
+                                      QStringLiteral("import plistlib,sys\np=sys.argv[1]\nd=plistlib.load(open(p,'rb'))\n"
+                                                     "d['Device Name']='Ann iPhone'\nplistlib.dump(d,open(p,'wb'))"),
+                                      root + u'/' + folder + QStringLiteral("/Info.plist")}));
         }
         // The camera roll's files (the manifest lists them; the fixture writes none).
         for (const auto& [domainPath, size] : {std::pair{"MediaDomain-Media/DCIM/100APPLE/IMG_0001.JPG", 500},
