@@ -49,6 +49,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QSettings>
@@ -133,6 +134,24 @@ protected:
                                                  QStringLiteral("sources")});
         ASSERT_TRUE(script.waitForFinished(60000));
         ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+        // A camera roll for the backup: a photo and a video appended to its
+        // manifest with the fixture builder's own record writer.
+        QProcess roll;
+        roll.start(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral(R"(
+import os, sys
+sys.path.insert(0, sys.argv[1])
+import make_backup as m
+folder = os.path.join(sys.argv[2], sys.argv[3])
+files = [("MediaDomain", "Media/DCIM/100APPLE/IMG_0001.JPG", b"jpeg" * 300),
+         ("CameraRollDomain", "Media/DCIM/100APPLE/IMG_0002.MOV", b"movie" * 300)]
+with open(os.path.join(folder, "Manifest.mbdb"), "ab") as manifest:
+    for domain, path, data in files:
+        manifest.write(m.mbdb_record(domain, path, filelen=len(data), props=[("k", "v")]))
+        with open(os.path.join(folder, m.file_id(domain, path)), "wb") as f:
+            f.write(data)
+)"), QFileInfo(QStringLiteral(MIGRATION_FIXTURE_SCRIPT)).path(), root, hostBackupUDID});
+        ASSERT_TRUE(roll.waitForFinished(60000));
+        ASSERT_EQ(roll.exitCode(), 0) << roll.readAllStandardError().toStdString();
         writeLibrary();
         reader.emplace(root);
         ASSERT_TRUE(reader->setTarget(hostBackupUDID));
@@ -176,7 +195,8 @@ protected:
     // The PC-sync account's calendar, as the phone's account set-up makes it.
     void seedPCSyncCalendar()
     {
-        ASSERT_TRUE(DeviceIO::initWithDevice<CalendarIO>(phone)->getEventList() || true);
+        // The first question makes the calendar provider's database.
+        DeviceIO::initWithDevice<CalendarIO>(phone)->getCalendarID();
         const QString databases = QString::fromStdString(host.phoneRoot()) + QStringLiteral("/data/databases/");
         QDirIterator files(databases + QStringLiteral("com.android.calendar"), {QStringLiteral("*.db")}, QDir::Files);
         ASSERT_TRUE(files.hasNext());
@@ -281,11 +301,11 @@ TEST_F(iPhoneMigrationHost, theBackupArrivesWhole)
 {
     using M = iPhoneMigrationManager;
     manager = migrate(false, {&M::setNeedContact, &M::setNeedCalendar, &M::setNeedMessage, &M::setNeediTunesPlaylist,
-                              &M::setNeedWallpaper, &M::setNeedBookmark, &M::setNeedApplist});
+                              &M::setNeedCameraRoll, &M::setNeedWallpaper, &M::setNeedBookmark, &M::setNeedApplist});
     ASSERT_TRUE(recorder.waitForEnd());
     EXPECT_EQ(recorder.milestones(),
               (QStringList{"start 0", "start 1", "end 1 NO", "start 2", "end 2 NO", "start 9", "end 9 NO", "start 3",
-                           "end 3 NO", "start 4", "end 4 NO", "start 5", "end 5 NO", "start 7", "end 7 NO", "start 8",
+                           "end 3 NO", "start 4", "end 4 NO", "start 5", "end 5 NO", "start 6", "end 6 NO", "start 7", "end 7 NO", "start 8",
                            "end 8 NO", "start 10", "end 10 NO", "end 0 NO"}));
     // Groups, contacts and calls on one bar.
     for (const auto& [kind, low, high] : {std::tuple{1, 0, 10}, std::tuple{2, 10, 90}, std::tuple{9, 90, 100}}) {
@@ -362,7 +382,15 @@ TEST_F(iPhoneMigrationHost, theBackupArrivesWhole)
         playlists << QStringLiteral("%1:%2").arg(playlist->playlistName()).arg(playlist->musics().size());
     EXPECT_EQ(playlists, QStringList{"Drive:1"});
 
+    // The photo, flat in the folder of this iPhone; the video left out.
+    const QString rollFolder = internal + QStringLiteral("/Pictures/Ann phone_SERIAL9");
+    EXPECT_EQ(QDir(rollFolder).entryList(QDir::Files), (QStringList{"IMG_0001.JPG"}));
+    QFile photo(rollFolder + QStringLiteral("/IMG_0001.JPG"));
+    ASSERT_TRUE(photo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(photo.readAll(), QByteArray("jpeg").repeated(300));
+
     // A second migration without overwrite adds nothing again.
+    manager->setNeedCameraRoll(false);
     MigrationRecorder again;
     manager->setDelegate(&again);
     manager->setNeediTunesPlaylist(false);
