@@ -109,7 +109,8 @@ TEST_F(MigrationSources, contactsAndGroupsOfTheBackup)
     for (qint64 id : {0, 1}) {
         const auto group = wsDowncast<WSPSContactGroup>(groups->get(id));
         titles << group->sTitle();
-        EXPECT_EQ(group->bitmap_1(), 0u);
+        // Flagged, or the phone-side group store would send a group without it.
+        EXPECT_EQ(group->bitmap_1(), 1u << WSPSContactGroup::ksTitle);
     }
     EXPECT_EQ(titles, (QStringList{"Family", "Work"}));
     EXPECT_FALSE(groups->get(2));
