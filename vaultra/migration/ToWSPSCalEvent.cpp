@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr qint64 secondsPerDay = 86400;
+constexpr qint64 eventSecondsPerDay = 86400;
 
 // Seconds since 1970 of a record date; none when the record has no date.
 std::optional<double> unixSeconds(const QVariantMap& record, const QString& key)
@@ -30,8 +30,8 @@ std::optional<double> unixSeconds(const QVariantMap& record, const QString& key)
 // exactly at UTC midnight stays where it is; a missing date counts as 0).
 qint64 allDayMilliseconds(std::optional<double> seconds)
 {
-    const double days = std::trunc((seconds.value_or(0) - 1) / double(secondsPerDay)) + 1;
-    return qint64(days) * secondsPerDay * 1000;
+    const double days = std::trunc((seconds.value_or(0) - 1) / double(eventSecondsPerDay)) + 1;
+    return qint64(days) * eventSecondsPerDay * 1000;
 }
 
 QString exceptionDateText(const QDateTime& date, bool allDay)
