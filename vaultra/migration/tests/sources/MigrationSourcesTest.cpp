@@ -197,7 +197,7 @@ TEST_F(MigrationSources, eventsMessagesBookmarksAndApplications)
 
     // Nothing is ever written into the backup, nor anything made beside it.
     const auto before = filesUnder(QDir::homePath());
-    for (const std::shared_ptr<BaseSyncMac> store :
+    for (const std::shared_ptr<BaseSyncMac>& store :
          std::initializer_list<std::shared_ptr<BaseSyncMac>>{calendar, messages, bookmarks, applications}) {
         const WSObjectPtr item = store->get(0);
         EXPECT_EQ(store->add(item, qint64(0)), 0);
