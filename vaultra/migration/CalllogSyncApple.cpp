@@ -15,16 +15,16 @@
 namespace {
 
 // The phone's call types, and the number type of a caller not found.
-constexpr int incomingType = 1;
-constexpr int outgoingType = 2;
-constexpr int mobileNumberType = 2;
+constexpr int incomingCallType = 1;
+constexpr int outgoingCallType = 2;
+constexpr int mobileCallNumberType = 2;
 
 // Seconds from 1970 to 2001, where the newer call history counts from.
-constexpr qint64 referenceDateOffset = 978307200;
+constexpr qint64 callHistoryEpochOffset = 978307200;
 
 const QString newerCallHistoryKey = QStringLiteral("HomeDomain-Library/CallHistoryDB/CallHistory.storedata");
 
-qint64 wholeNumber(const QVariant& text)
+qint64 callWholeNumber(const QVariant& text)
 {
     return qint64(std::trunc(text.toString().toDouble()));
 }
@@ -82,17 +82,17 @@ std::shared_ptr<WSCallLogRecord> CalllogSyncApple::toWSCallLogRecord(const QVari
     }
     call->setIsRead(record.value(QStringLiteral("read")).toBool());
     WSPresence::flag(*call, WSCallLogRecord::kIsRead);
-    call->setType((record.value(QStringLiteral("flags")).toLongLong() & 1) ? outgoingType : incomingType);
+    call->setType((record.value(QStringLiteral("flags")).toLongLong() & 1) ? outgoingCallType : incomingCallType);
     WSPresence::flag(*call, WSCallLogRecord::kType);
-    qint64 seconds = wholeNumber(record.value(QStringLiteral("date")));
+    qint64 seconds = callWholeNumber(record.value(QStringLiteral("date")));
     if (m_newerCallHistory && record.contains(QStringLiteral("date")))
-        seconds += referenceDateOffset;
+        seconds += callHistoryEpochOffset;
     call->setDate(seconds * 1000);
     WSPresence::flag(*call, WSCallLogRecord::kDate);
-    call->setDurationInSec(wholeNumber(record.value(QStringLiteral("duration"))));
+    call->setDurationInSec(callWholeNumber(record.value(QStringLiteral("duration"))));
     WSPresence::flag(*call, WSCallLogRecord::kDurationInSec);
     const int numberType = findAPossiblePhoneType(record);
-    call->setCachedNumberType(numberType == -1 ? mobileNumberType : numberType);
+    call->setCachedNumberType(numberType == -1 ? mobileCallNumberType : numberType);
     WSPresence::flag(*call, WSCallLogRecord::kCachedNumberType);
     if (nID >= 0) {
         call->set_ID(nID);

@@ -1,6 +1,7 @@
 #include "ContactGroupSyncApple.h"
 
 #include "AppleRecords.h"
+#include "WSPresence.h"
 #include "iTunesDataReader.h"
 
 #include "WSPSContactGroup.h"
@@ -31,10 +32,11 @@ WSObjectPtr ContactGroupSyncApple::get(qint64 nID)
         return cached;
     if (!m_infoArray || nID < 0 || nID >= m_infoArray->size())
         return nullptr;
-    // No presence bit: the phone-side group store builds its own group from
-    // the title.
+    // Only the title: the phone-side group store builds its own group from
+    // it, and copies it only when it is flagged.
     auto group = std::make_shared<WSPSContactGroup>();
     group->setSTitle(m_infoArray->at(nID));
+    WSPresence::flag(*group, WSPSContactGroup::ksTitle);
     const WSObjectPtr item = wsUpcast(group);
     m_dataDictionary.insert(key, item);
     return item;

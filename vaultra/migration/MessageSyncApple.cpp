@@ -11,9 +11,9 @@
 namespace {
 
 // The phone's message types.
-constexpr int inboxType = 1;
-constexpr int sentType = 2;
-constexpr int failedType = 5;
+constexpr int inboxMessageType = 1;
+constexpr int sentMessageType = 2;
+constexpr int failedMessageType = 5;
 
 } // namespace
 
@@ -54,11 +54,11 @@ std::shared_ptr<WSSMSMessage> MessageSyncApple::buildMessage(const QVariantMap& 
     message->setDate(date.isValid() ? date.toMSecsSinceEpoch() : 0);
     WSPresence::flag(*message, WSSMSMessage::kDate);
 
-    int type = inboxType;
+    int type = inboxMessageType;
     if (record.value(QStringLiteral("Error")).toLongLong() != 0)
-        type = failedType;
+        type = failedMessageType;
     else if (record.value(QStringLiteral("IsFromMe")).toBool())
-        type = sentType;
+        type = sentMessageType;
     message->setType(type);
     WSPresence::flag(*message, WSSMSMessage::kType);
 

@@ -15,23 +15,24 @@
 
 namespace {
 
-constexpr qint64 secondsPerDay = 86400;
+constexpr qint64 eventSecondsPerDay = 86400;
 
-// Seconds since 1970 of a record date; none when the record has no date.
-std::optional<double> unixSeconds(const QVariantMap& record, const QString& key)
+// Milliseconds since 1970 of a record date; none when the record has no date.
+std::optional<qint64> unixMilliseconds(const QVariantMap& record, const QString& key)
 {
     const QDateTime date = record.value(key).toDateTime();
     if (!date.isValid())
         return std::nullopt;
-    return double(date.toMSecsSinceEpoch()) / 1000.0;
+    return date.toMSecsSinceEpoch();
 }
 
 // An all-day event's bound: the next whole UTC day in milliseconds (a time
 // exactly at UTC midnight stays where it is; a missing date counts as 0).
-qint64 allDayMilliseconds(std::optional<double> seconds)
+qint64 allDayMilliseconds(std::optional<qint64> milliseconds)
 {
-    const double days = std::trunc((seconds.value_or(0) - 1) / double(secondsPerDay)) + 1;
-    return qint64(days) * secondsPerDay * 1000;
+    const double seconds = double(milliseconds.value_or(0)) / 1000.0;
+    const double days = std::trunc((seconds - 1) / double(eventSecondsPerDay)) + 1;
+    return qint64(days) * eventSecondsPerDay * 1000;
 }
 
 QString exceptionDateText(const QDateTime& date, bool allDay)
@@ -98,8 +99,8 @@ std::shared_ptr<WSPSCalEvent> ToWSPSCalEvent(const QVariantMap& record)
 {
     auto event = std::make_shared<WSPSCalEvent>();
     const bool allDay = record.value(QStringLiteral("AllDay")).toBool();
-    const std::optional<double> start = unixSeconds(record, QStringLiteral("StartTime"));
-    const std::optional<double> end = unixSeconds(record, QStringLiteral("EndTime"));
+    const std::optional<qint64> start = unixMilliseconds(record, QStringLiteral("StartTime"));
+    const std::optional<qint64> end = unixMilliseconds(record, QStringLiteral("EndTime"));
 
     qint64 startMs = 0;
     qint64 endMs = 0;
@@ -107,10 +108,8 @@ std::shared_ptr<WSPSCalEvent> ToWSPSCalEvent(const QVariantMap& record)
         startMs = allDayMilliseconds(start);
         endMs = allDayMilliseconds(end);
     } else {
-        if (start)
-            startMs = qint64(*start * 1000);
-        if (end)
-            endMs = qint64(*end * 1000);
+        startMs = start.value_or(0);
+        endMs = end.value_or(0);
     }
     event->setLDTStart(startMs);
     if (startMs >= 0)

@@ -43,7 +43,7 @@ constexpr int contactPhotoSide = 720;
 constexpr int yearlessMark = 1604;
 
 // Sets a text field from the record, flagged, when the record has the key.
-bool setTextFrom(WSObject& object, int field, const QVariantMap& record, const QString& key)
+bool setContactText(WSObject& object, int field, const QVariantMap& record, const QString& key)
 {
     const auto value = record.constFind(key);
     if (value == record.constEnd())
@@ -55,7 +55,7 @@ bool setTextFrom(WSObject& object, int field, const QVariantMap& record, const Q
 
 // A collection of the rows, its list flagged; none without rows.
 template <class Collection, class Row>
-std::shared_ptr<Collection> collectionOf(const QList<std::shared_ptr<Row>>& rows,
+std::shared_ptr<Collection> contactCollectionOf(const QList<std::shared_ptr<Row>>& rows,
                                          void (Collection::*setList)(const typename WSObjList<Row>::Value&),
                                          int listField)
 {
@@ -67,7 +67,7 @@ std::shared_ptr<Collection> collectionOf(const QList<std::shared_ptr<Row>>& rows
     return collection;
 }
 
-QStringList textsOf(const QVariant& value)
+QStringList contactTexts(const QVariant& value)
 {
     return value.toStringList();
 }
@@ -137,21 +137,21 @@ QByteArray phonePhotoData(const QByteArray& data)
 std::shared_ptr<WSPSStructuredName> ToWSPSStructuredName(const QVariantMap& record)
 {
     auto name = std::make_shared<WSPSStructuredName>();
-    bool any = setTextFrom(*name, WSPSStructuredName::ksFamilyName, record, QStringLiteral("FamilyName"));
-    any = setTextFrom(*name, WSPSStructuredName::ksMiddleName, record, QStringLiteral("MiddleName")) || any;
-    any = setTextFrom(*name, WSPSStructuredName::ksGivenName, record, QStringLiteral("GivenName")) || any;
-    any = setTextFrom(*name, WSPSStructuredName::ksSuffix, record, QStringLiteral("NameSuffix")) || any;
+    bool any = setContactText(*name, WSPSStructuredName::ksFamilyName, record, QStringLiteral("FamilyName"));
+    any = setContactText(*name, WSPSStructuredName::ksMiddleName, record, QStringLiteral("MiddleName")) || any;
+    any = setContactText(*name, WSPSStructuredName::ksGivenName, record, QStringLiteral("GivenName")) || any;
+    any = setContactText(*name, WSPSStructuredName::ksSuffix, record, QStringLiteral("NameSuffix")) || any;
     return any ? name : nullptr;
 }
 
 std::shared_ptr<WSCollectionOfPSOrganization> ToWSCollectionOfPSOrganization(const QVariantMap& record)
 {
     auto organization = std::make_shared<WSPSOrganization>();
-    bool any = setTextFrom(*organization, WSPSOrganization::ksCompany, record, QStringLiteral("CompanyName"));
-    any = setTextFrom(*organization, WSPSOrganization::ksTitle, record, QStringLiteral("JobTitle")) || any;
+    bool any = setContactText(*organization, WSPSOrganization::ksCompany, record, QStringLiteral("CompanyName"));
+    any = setContactText(*organization, WSPSOrganization::ksTitle, record, QStringLiteral("JobTitle")) || any;
     if (!any)
         return nullptr;
-    return collectionOf(QList<std::shared_ptr<WSPSOrganization>>{organization}, &WSCollectionOfPSOrganization::setPSOrganizations,
+    return contactCollectionOf(QList<std::shared_ptr<WSPSOrganization>>{organization}, &WSCollectionOfPSOrganization::setPSOrganizations,
                         WSCollectionOfPSOrganization::kPSOrganizations);
 }
 
@@ -170,7 +170,7 @@ std::shared_ptr<WSCollectionOfPSStructuredPostal> ToWSCollectionOfPSStructuredPo
             auto postal = std::make_shared<WSPSStructuredPostal>();
             bool any = false;
             for (const auto& [part, field] : parts)
-                any = setTextFrom(*postal, field, address, QString::fromLatin1(part)) || any;
+                any = setContactText(*postal, field, address, QString::fromLatin1(part)) || any;
             if (!any)
                 continue;
             postal->setIType(type);
@@ -178,33 +178,33 @@ std::shared_ptr<WSCollectionOfPSStructuredPostal> ToWSCollectionOfPSStructuredPo
             postals.append(postal);
         }
     }
-    return collectionOf(postals, &WSCollectionOfPSStructuredPostal::setPSStructuredPostals,
+    return contactCollectionOf(postals, &WSCollectionOfPSStructuredPostal::setPSStructuredPostals,
                         WSCollectionOfPSStructuredPostal::kPSStructuredPostals);
 }
 
 std::shared_ptr<WSCollectionOfPSWebsite> ToWSCollectionOfPSWebsite(const QVariantMap& record)
 {
     QList<std::shared_ptr<WSPSWebsite>> websites;
-    for (const QString& url : textsOf(record.value(QStringLiteral("Website")))) {
+    for (const QString& url : contactTexts(record.value(QStringLiteral("Website")))) {
         auto website = std::make_shared<WSPSWebsite>();
         website->setSUrl(url);
         WSPresence::flag(*website, WSPSWebsite::ksUrl);
         websites.append(website);
     }
-    return collectionOf(websites, &WSCollectionOfPSWebsite::setPSWebsites, WSCollectionOfPSWebsite::kPSWebsites);
+    return contactCollectionOf(websites, &WSCollectionOfPSWebsite::setPSWebsites, WSCollectionOfPSWebsite::kPSWebsites);
 }
 
 std::shared_ptr<WSCollectionOfPSNote> ToWSCollectionOfPSNote(const QVariantMap& record)
 {
     auto note = std::make_shared<WSPSNote>();
-    if (!setTextFrom(*note, WSPSNote::ksNote, record, QStringLiteral("Notes")))
+    if (!setContactText(*note, WSPSNote::ksNote, record, QStringLiteral("Notes")))
         return nullptr;
-    return collectionOf(QList<std::shared_ptr<WSPSNote>>{note}, &WSCollectionOfPSNote::setPSNotes, WSCollectionOfPSNote::kPSNotes);
+    return contactCollectionOf(QList<std::shared_ptr<WSPSNote>>{note}, &WSCollectionOfPSNote::setPSNotes, WSCollectionOfPSNote::kPSNotes);
 }
 
 void PhoneSetArray(QList<std::shared_ptr<WSPSPhone>>& target, const QString& key, int type, const QVariantMap& record)
 {
-    for (const QString& number : textsOf(record.value(key))) {
+    for (const QString& number : contactTexts(record.value(key))) {
         auto phone = std::make_shared<WSPSPhone>();
         if (!number.isNull()) {
             phone->setSNumber(number);
@@ -227,7 +227,7 @@ std::shared_ptr<WSCollectionOfPSPhone> ToWSCollectionOfPSPhone(const QVariantMap
     QList<std::shared_ptr<WSPSPhone>> phones;
     for (const auto& [key, type] : lists)
         PhoneSetArray(phones, QString::fromLatin1(key), type, record);
-    return collectionOf(phones, &WSCollectionOfPSPhone::setPSPhones, WSCollectionOfPSPhone::kPSPhones);
+    return contactCollectionOf(phones, &WSCollectionOfPSPhone::setPSPhones, WSCollectionOfPSPhone::kPSPhones);
 }
 
 std::shared_ptr<WSCollectionOfPSEvent> ToWSCollectionOfPSEvent(const QVariantMap& record)
@@ -244,7 +244,7 @@ std::shared_ptr<WSCollectionOfPSEvent> ToWSCollectionOfPSEvent(const QVariantMap
                 events.append(contactEvent(yearlessDateText(date), type));
         }
     }
-    return collectionOf(events, &WSCollectionOfPSEvent::setPSEvents, WSCollectionOfPSEvent::kPSEvents);
+    return contactCollectionOf(events, &WSCollectionOfPSEvent::setPSEvents, WSCollectionOfPSEvent::kPSEvents);
 }
 
 std::shared_ptr<WSCollectionOfPSIm> ToWSCollectionOfPSIm(const QVariantMap& record)
@@ -253,7 +253,7 @@ std::shared_ptr<WSCollectionOfPSIm> ToWSCollectionOfPSIm(const QVariantMap& reco
     for (const QVariant& entry : record.value(QStringLiteral("IM")).toList()) {
         const QVariantMap fields = entry.toMap();
         auto im = std::make_shared<WSPSIm>();
-        if (!setTextFrom(*im, WSPSIm::ksData, fields, QStringLiteral("username")))
+        if (!setContactText(*im, WSPSIm::ksData, fields, QStringLiteral("username")))
             continue;
         const QString service = fields.value(QStringLiteral("service")).toString();
         const int protocol = imProtocol(service);
@@ -267,7 +267,7 @@ std::shared_ptr<WSCollectionOfPSIm> ToWSCollectionOfPSIm(const QVariantMap& reco
         }
         ims.append(im);
     }
-    return collectionOf(ims, &WSCollectionOfPSIm::setPSIms, WSCollectionOfPSIm::kPSIms);
+    return contactCollectionOf(ims, &WSCollectionOfPSIm::setPSIms, WSCollectionOfPSIm::kPSIms);
 }
 
 std::shared_ptr<WSCollectionOfPSEmail> ToWSCollectionOfPSEmail(const QVariantMap& record)
@@ -276,7 +276,7 @@ std::shared_ptr<WSCollectionOfPSEmail> ToWSCollectionOfPSEmail(const QVariantMap
     static const std::pair<const char*, int> lists[] = {{"Email1", 2}, {"Email2", 1}, {"Email3", 3}};
     QList<std::shared_ptr<WSPSEmail>> emails;
     for (const auto& [key, type] : lists) {
-        for (const QString& address : textsOf(record.value(QString::fromLatin1(key)))) {
+        for (const QString& address : contactTexts(record.value(QString::fromLatin1(key)))) {
             auto email = std::make_shared<WSPSEmail>();
             email->setSEmailAddr(address);
             WSPresence::flag(*email, WSPSEmail::ksEmailAddr);
@@ -285,7 +285,7 @@ std::shared_ptr<WSCollectionOfPSEmail> ToWSCollectionOfPSEmail(const QVariantMap
             emails.append(email);
         }
     }
-    return collectionOf(emails, &WSCollectionOfPSEmail::setPSEmails, WSCollectionOfPSEmail::kPSEmails);
+    return contactCollectionOf(emails, &WSCollectionOfPSEmail::setPSEmails, WSCollectionOfPSEmail::kPSEmails);
 }
 
 std::shared_ptr<WSCollectionOfPSGroupMembership> ToWSCollectionOfPSGroupMembership(const QVariantMap& record)
@@ -293,13 +293,13 @@ std::shared_ptr<WSCollectionOfPSGroupMembership> ToWSCollectionOfPSGroupMembersh
     // The group travels by name: the phone store finds its own group of that
     // name.
     QList<std::shared_ptr<WSPSGroupMembership>> memberships;
-    for (const QString& name : textsOf(record.value(QStringLiteral("Group")))) {
+    for (const QString& name : contactTexts(record.value(QStringLiteral("Group")))) {
         auto membership = std::make_shared<WSPSGroupMembership>();
         membership->setSGroupSourceID(name);
         WSPresence::flag(*membership, WSPSGroupMembership::ksGroupSourceID);
         memberships.append(membership);
     }
-    return collectionOf(memberships, &WSCollectionOfPSGroupMembership::setPSGroupMemberships,
+    return contactCollectionOf(memberships, &WSCollectionOfPSGroupMembership::setPSGroupMemberships,
                         WSCollectionOfPSGroupMembership::kPSGroupMemberships);
 }
 

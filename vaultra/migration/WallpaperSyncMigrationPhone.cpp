@@ -17,7 +17,7 @@
 
 namespace {
 
-QByteArray pngOf(const QImage& image)
+QByteArray wallpaperPng(const QImage& image)
 {
     QByteArray png;
     QBuffer buffer(&png);
@@ -38,7 +38,7 @@ QString safeRelativeName(const QString& name)
     return steps.join(QLatin1Char('/'));
 }
 
-bool writeWholeFile(const QString& path, const QByteArray& bytes)
+bool writeStagedWallpaper(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
@@ -142,7 +142,7 @@ int WallpaperSyncMigrationPhone::add(const WSObjectPtr& item, const QVariant& mo
     if (data.isEmpty())
         return WallpaperSyncPhone::add(nullptr, modify);
 
-    if (io && !name.isEmpty() && !imageFilePath.isEmpty() && writeWholeFile(imageFilePath, data))
+    if (io && !name.isEmpty() && !imageFilePath.isEmpty() && writeStagedWallpaper(imageFilePath, data))
         io->sendNormalFile(imageFilePath, m_storageType, target, m_overwrite);
 
     QImage image = QImage::fromData(data);
@@ -154,5 +154,5 @@ int WallpaperSyncMigrationPhone::add(const WSObjectPtr& item, const QVariant& mo
                                          : QSize(screen->Height(), screen->Width());
         image = fitToScreen(image, screenSize);
     }
-    return WallpaperSyncPhone::add(wsUpcast(WallpaperImage::withData(pngOf(squared(image)))), modify);
+    return WallpaperSyncPhone::add(wsUpcast(WallpaperImage::withData(wallpaperPng(squared(image)))), modify);
 }

@@ -7,6 +7,7 @@
 #include "MessageSyncApple.h"
 #include "ToWSPSCalEvent.h"
 #include "ToWSPSRawContact.h"
+#include "WallpaperSyncMigrationPhone.h"
 #include "WSListItems.h"
 #include "WSPresence.h"
 
@@ -443,6 +444,50 @@ TEST_F(MigrationConversions, wallpaperFilesDecodeOnlyWithEnoughPixelsForTheirSid
         for (const QPoint corner : {QPoint(0, 0), QPoint(c.size.width() - 1, c.size.height() - 1)})
             EXPECT_EQ(image->pixelColor(corner), QColor(0x00, 0x80, 0xF0, 0xFF));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MigrationConversions, wallpaperIsFittedToTheScreenThenSquaredWithBlackBars)
+{
+    struct Case
+    {
+        const char* name;
+        QSize image;
+        QSize screen;
+        QSize fitted;
+    };
+    // An image larger than the screen on either side is scaled by the
+    // smaller of the two ratios: it then covers the screen, one side on it.
+    const Case cases[] = {
+        {"larger screen", QSize(640, 960), QSize(1080, 1920), QSize(640, 960)},
+        {"smaller screen", QSize(640, 960), QSize(480, 800), QSize(534, 800)},
+        {"only wider than the screen", QSize(1000, 500), QSize(800, 1280), QSize(2560, 1280)},
+        {"no screen size", QSize(640, 960), QSize(), QSize(640, 960)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage fitted = WallpaperSyncMigrationPhone::fitToScreen(filled(c.image.width(), c.image.height(),
+                                                                                   Qt::white),
+                                                                            c.screen);
+        EXPECT_EQ(fitted.size(), c.fitted);
+    }
+
+    // A tall 640 x 960 image between two black bars of 160 x 960.
+    const QImage square = WallpaperSyncMigrationPhone::squared(filled(640, 960, Qt::white));
+    ASSERT_EQ(square.size(), QSize(960, 960));
+    for (const QPoint probe : {QPoint(0, 0), QPoint(159, 959), QPoint(800, 0), QPoint(959, 959)})
+        EXPECT_EQ(square.pixelColor(probe), QColor(Qt::black)) << probe.x();
+    for (const QPoint probe : {QPoint(160, 0), QPoint(799, 959)})
+        EXPECT_EQ(square.pixelColor(probe), QColor(Qt::white)) << probe.x();
+    // A wide one between bars above and below.
+    const QImage wide = WallpaperSyncMigrationPhone::squared(filled(300, 100, Qt::white));
+    ASSERT_EQ(wide.size(), QSize(300, 300));
+    EXPECT_EQ(wide.pixelColor(0, 99), QColor(Qt::black));
+    EXPECT_EQ(wide.pixelColor(0, 100), QColor(Qt::white));
+    EXPECT_EQ(wide.pixelColor(299, 200), QColor(Qt::black));
 }
 
 } // namespace

@@ -109,7 +109,8 @@ TEST_F(MigrationSources, contactsAndGroupsOfTheBackup)
     for (qint64 id : {0, 1}) {
         const auto group = wsDowncast<WSPSContactGroup>(groups->get(id));
         titles << group->sTitle();
-        EXPECT_EQ(group->bitmap_1(), 0u);
+        // Flagged, or the phone-side group store would send a group without it.
+        EXPECT_EQ(group->bitmap_1(), 1u << WSPSContactGroup::ksTitle);
     }
     EXPECT_EQ(titles, (QStringList{"Family", "Work"}));
     EXPECT_FALSE(groups->get(2));
@@ -196,7 +197,7 @@ TEST_F(MigrationSources, eventsMessagesBookmarksAndApplications)
 
     // Nothing is ever written into the backup, nor anything made beside it.
     const auto before = filesUnder(QDir::homePath());
-    for (const std::shared_ptr<BaseSyncMac> store :
+    for (const std::shared_ptr<BaseSyncMac>& store :
          std::initializer_list<std::shared_ptr<BaseSyncMac>>{calendar, messages, bookmarks, applications}) {
         const WSObjectPtr item = store->get(0);
         EXPECT_EQ(store->add(item, qint64(0)), 0);
