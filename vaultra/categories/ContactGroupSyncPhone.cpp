@@ -21,10 +21,7 @@ std::shared_ptr<WSPSContactGroup> ContactGroupSyncPhone::newWSPSContactGroup(con
     if (source.sTitle().isEmpty())
         return nullptr;
     auto group = std::make_shared<WSPSContactGroup>();
-    // The title is the group: a source that carries it without its presence
-    // flag (a group migrated from an iPhone backup) still sends it.
-    group->setSTitle(source.sTitle());
-    WSPresence::flag(*group, WSPSContactGroup::ksTitle);
+    WSPresence::copy(source, *group, WSPSContactGroup::ksTitle, false);
     const auto io = contactIO();
     group->setCGAccountName(io ? io->accountName() : ContactIO::accountNameOfSync);
     WSPresence::flag(*group, WSPSContactGroup::kCGAccountName);
