@@ -267,6 +267,23 @@ TEST_F(MigrationManagerTest, cancelDuringATaskEndsTheMigrationCancelled)
     EXPECT_EQ(categories[3].store->written.size(), 3);
 }
 
+TEST_F(MigrationManagerTest, lostPhoneEndsEachLaterTaskCancelled)
+{
+    choose({2, 3});
+    // The phone goes away as the groups end: the next call it hears makes it vanish.
+    phone->script().add(DeviceScriptRow{.operation = QStringLiteral("updateM3u"), .vanish = true});
+    recorder().onEvent = [this](const QString& event) {
+        if (event == QLatin1String("end 1 NO"))
+            phone->updateM3u();
+    };
+    manager->restore(true);
+    ASSERT_TRUE(recorder().waitForEnd());
+    // No cancel was asked for: the migration runs its course, each task stopping at once.
+    EXPECT_EQ(recorder().milestones(), (QStringList{"start 0", "start 1", "end 1 NO", "start 2", "end 2 YES", "start 9",
+                                                    "end 9 YES", "start 3", "end 3 YES", "end 0 NO"}));
+    EXPECT_TRUE(categories[2].store->written.isEmpty());
+}
+
 TEST_F(MigrationManagerTest, wallpaperStoreIsPreparedBeforeItIsQueued)
 {
     choose({7});
