@@ -39,6 +39,12 @@ constexpr FolderBackedDevice::UnservedAnswer unservedTable[] = {
     {"DiverseService/checkInstanceIDEmpty", "checkInstanceIDEmpty.reply.txt"},
     {"PlatformService/getNumOfSimCard", "NumOfSimCard.reply.xml"},
     {"AppService/getBasicAppInfos", "BasicAppInfos.reply.xml"},
+    // The migration from an iPhone: the application-list step is offered
+    // and takes the list. (The screen size, ScreenDimension.reply.xml, is
+    // answered only where a test asks for it, answerOnFront: without it the
+    // wallpaper is not fitted to a screen.)
+    {"AppService/checkShowAppliactionForIphoneTransfer", "true.reply.txt"},
+    {"AppService/addBundleIdsForIphoneTransfer", "true.reply.txt"},
 };
 
 // "Can not map paths between device and host".

@@ -338,13 +338,19 @@ std::shared_ptr<WSPSRawContact> ContactSyncPhone::newRawContact(const WSPSRawCon
     setPart(*contact, &WSPSRawContact::setPhoto, NewWSPSPhoto(source.photo(), edit, nID), WSPSRawContact::kphoto, edit);
 
     // Memberships: backed-up group id -> its title -> this phone's group of that title.
+    // A membership migrated from an iPhone has no group id but carries the
+    // title itself (its id 0 would name the first backed-up group).
     QList<std::shared_ptr<WSPSGroupMembership>> memberships;
     if (const auto sourceMemberships = source.groupMemberships()) {
         for (const auto& membership : sourceRows(sourceMemberships->PSGroupMemberships())) {
-            const auto title = m_macContactGroupDictionary.constFind(QString::number(membership->lGroupRowID()));
-            if (title == m_macContactGroupDictionary.constEnd())
-                continue;
-            const auto phoneGroup = m_phoneContactGroupDictionary.constFind(*title);
+            QString title = membership->sGroupSourceID();
+            if (WSPresence::has(*membership, WSPSGroupMembership::klGroupRowID) || title.isEmpty()) {
+                const auto backedUp = m_macContactGroupDictionary.constFind(QString::number(membership->lGroupRowID()));
+                if (backedUp == m_macContactGroupDictionary.constEnd())
+                    continue;
+                title = *backedUp;
+            }
+            const auto phoneGroup = m_phoneContactGroupDictionary.constFind(title);
             if (phoneGroup == m_phoneContactGroupDictionary.constEnd())
                 continue;
             auto copied = std::make_shared<WSPSGroupMembership>();

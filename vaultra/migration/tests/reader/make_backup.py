@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Builds iTunes backup folders for the reader's tests.
 
-make_backup.py <backup root> <iTunes library file>
+make_backup.py <backup root> <iTunes library file> [sources]
+
+With "sources", the backup that the migration's sources and conversions
+read is written as well.
 """
 import datetime
 import hashlib
@@ -10,6 +13,7 @@ import plistlib
 import sqlite3
 import struct
 import sys
+import zlib
 
 UDID = "0123456789abcdef0123456789abcdef01234567"
 
@@ -62,9 +66,27 @@ def write_backup(root, name, info, manifest=None, records=(), databases=(), mbdb
         make_db(folder, domain, path, sql)
 
 
-def info_for(product, date, serial="SERIAL1"):
-    return {"Product Type": product, "Unique Identifier": UDID.upper(), "Serial Number": serial,
+def info_for(product, date, serial="SERIAL1", udid=UDID):
+    return {"Product Type": product, "Unique Identifier": udid.upper(), "Serial Number": serial,
             "Last Backup Date": date}
+
+
+def png(width, height, rgb):
+    """A plain one-colour PNG."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    row = b"\x00" + bytes(rgb) * width
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(row * height)) + chunk(b"IEND", b""))
+
+
+def cpbitmap(width, height, bgra):
+    """A wallpaper file: pixels as blue, green, red, alpha, then the trailer."""
+    return bytes(bgra) * (width * height) + struct.pack("<II", width, height) + bytes(12)
+
+
+def since_2001(*when):
+    return (datetime.datetime(*when) - datetime.datetime(2001, 1, 1)).total_seconds()
 
 
 SMS_NEW = """
@@ -173,9 +195,111 @@ insert into ZCALLRECORD values (1, '+9', 500000000, 12, 1, 'Bo', 1, null), (2, '
 """
 
 
+SOURCES_UDID = "fedcba9876543210fedcba9876543210fedcba98"
+
+SOURCES_ADDRESS_BOOK = f"""
+create table ABPerson (ROWID integer primary key, First text, Last text, Middle text, JobTitle text,
+  Organization text, Note text, Birthday real, Suffix text, LastPhonetic text, FirstPhonetic text,
+  MiddlePhonetic text);
+create table ABGroup (ROWID integer primary key, name text);
+create table ABGroupMembers (UID integer primary key, group_id integer, member_id integer);
+create table ABMultiValue (UID integer primary key, record_id integer, property integer, label integer, value text);
+create table ABMultiValueEntry (parent_id integer, key integer, value text);
+create table ABMultiValueEntryKey (value text);
+create table ABMultiValueLabel (value text);
+insert into ABPerson values (1, 'Ann', 'Lee', null, null, null, null, {since_2001(1604, 5, 6, 12)}, null, null, null,
+  null), (2, 'Bo', 'Kim', null, null, null, null, null, null, null, null, null);
+insert into ABGroup values (1, 'Family'), (2, 'Work');
+insert into ABGroupMembers values (1, 1, 1), (2, 2, 1), (3, 2, 2);
+insert into ABMultiValueEntryKey values ('username'), ('service');
+insert into ABMultiValueLabel values ('_$!<HomeFAX>!$_'), ('_$!<Car>!$_'), ('_$!<Work>!$_'),
+  ('_$!<Anniversary>!$_'), ('_$!<Other>!$_');
+insert into ABMultiValue values (1, 1, 3, 1, '+501'), (2, 1, 3, 2, '+502'), (3, 1, 3, 3, '+503'),
+  (4, 1, 12, 4, {since_2001(1604, 3, 14, 12)}), (5, 1, 12, 5, {since_2001(2010, 7, 8, 12)}),
+  (6, 1, 13, 5, null), (7, 1, 13, 5, null), (8, 1, 13, 5, null), (9, 2, 3, 3, '+600');
+insert into ABMultiValueEntry values (6, 1, 'ann.skype'), (6, 2, 'Skype'), (7, 1, 'ann.aim'), (7, 2, 'AIM'),
+  (8, 2, 'Skype');
+"""
+SOURCES_CALENDAR = f"""
+create table Calendar (ROWID integer primary key, supported_entity_types integer);
+create table CalendarItem (ROWID integer primary key, calendar_id integer, birthday_id integer, summary text,
+  description text, start_date real, start_tz text, end_date real, all_day integer, orig_item_id integer,
+  has_recurrences integer, has_attendees integer, availability integer, priority integer, color text,
+  creation_date real, last_modified real, location_id integer);
+create table Location (ROWID integer primary key, title text);
+create table Recurrence (owner_id integer, end_date real, frequency integer, interval integer);
+create table Participant (owner_id integer, email text);
+create table alarm (owner_id integer, disabled integer, trigger_date real, trigger_interval integer);
+create table ExceptionDate (owner_id integer, date real);
+insert into Calendar values (1, 4);
+insert into CalendarItem values
+  (1, 1, -1, 'Holiday', null, {since_2001(2012, 6, 1)}, 'UTC', {since_2001(2012, 6, 2)}, 1, 0, 1, 0, 0, 0, null,
+   0, 0, null),
+  (2, 1, -1, 'Review', 'notes', {since_2001(2012, 6, 4, 9)}, 'UTC', {since_2001(2012, 6, 4, 10)}, 0, 0, 0, 0, 0, 0,
+   null, 0, 0, 1);
+insert into Location values (1, 'Room 2');
+insert into Recurrence values (1, null, 2, 1);
+insert into alarm values (2, 0, null, -900);
+insert into ExceptionDate values (1, {since_2001(2012, 6, 8)}), (1, {since_2001(2012, 6, 15)});
+"""
+SOURCES_SMS = f"""
+create table handle (ROWID integer primary key, id text);
+create table message (ROWID integer primary key, subject text, text text, is_from_me integer, is_read integer,
+  date integer, error integer, service text, handle_id integer, cache_has_attachments integer);
+create table chat_handle_join (chat_id integer, handle_id integer);
+create table chat_message_join (chat_id integer, message_id integer);
+insert into handle values (1, '+501');
+insert into message values (1, null, 'failed', 1, 1, {int(since_2001(2013, 1, 1))}, 1, 'SMS', 1, 0),
+  (2, 'Hi', 'received', 0, 0, {int(since_2001(2013, 1, 2)) * 10**9}, 0, 'SMS', 1, 0),
+  (3, null, 'sent', 1, 1, {int(since_2001(2013, 1, 3))}, 0, 'SMS', 1, 0);
+insert into chat_message_join values (4, 1), (4, 2), (4, 3);
+"""
+SOURCES_CALLS = """
+create table call (ROWID integer primary key, address text, date integer, duration integer, flags integer,
+  id integer, name text, read integer, face_time_data blob);
+insert into call values (1, '+503', 1300000000, 60, 5, 1, 'Ann', 1, null), (2, '+9', 1300000100, 7, 4, -1, null, 0, null);
+"""
+
+
+def write_sources_backup(root):
+    """The backup whose records the migration's sources convert."""
+    home = "HomeDomain"
+    apps = {"Applications": {name: {"CFBundleIdentifier": name}
+                             for name in ("com.zeta.App", "Com.beta.c", "com.Alpha.b")},
+            "IsEncrypted": False}
+    records = [
+        (home, "Library/SMS/sms.db"),
+        (home, "Library/Calendar/Calendar.sqlitedb"),
+        (home, "Library/AddressBook/AddressBook.sqlitedb"),
+        (home, "Library/AddressBook/AddressBookImages.sqlitedb"),
+        (home, "Library/Safari/Bookmarks.db"),
+        ("WirelessDomain", "Library/CallHistory/call_history.db"),
+        (home, "Library/SpringBoard/HomeBackground.cpbitmap"),
+    ]
+    info = info_for("iPhone5,1", datetime.datetime(2023, 1, 1), serial="SERIAL9", udid=SOURCES_UDID)
+    info["Device Name"] = "Ann phone"
+    images = ("create table ABFullSizeImage (record_id integer, data blob);\n"
+              f"insert into ABFullSizeImage values (1, x'{png(1600, 1200, (200, 30, 30)).hex()}'),"
+              f" (2, x'{png(640, 480, (30, 200, 30)).hex()}');")
+    write_backup(root, SOURCES_UDID, info, apps, records,
+                 [(home, "Library/SMS/sms.db", SOURCES_SMS),
+                  (home, "Library/Calendar/Calendar.sqlitedb", SOURCES_CALENDAR),
+                  (home, "Library/AddressBook/AddressBook.sqlitedb", SOURCES_ADDRESS_BOOK),
+                  (home, "Library/AddressBook/AddressBookImages.sqlitedb", images),
+                  (home, "Library/Safari/Bookmarks.db", BOOKMARKS),
+                  ("WirelessDomain", "Library/CallHistory/call_history.db", SOURCES_CALLS)])
+    # Blue 0x10, green 0x80, red 0xF0: a warm orange once the bytes are read
+    # in their order.
+    with open(os.path.join(root, SOURCES_UDID, file_id(home, "Library/SpringBoard/HomeBackground.cpbitmap")),
+              "wb") as f:
+        f.write(cpbitmap(1024, 768, (0x10, 0x80, 0xF0, 0xFF)))
+
+
 def main():
     root, library = sys.argv[1], sys.argv[2]
     os.makedirs(root, exist_ok=True)
+    if len(sys.argv) > 3 and sys.argv[3] == "sources":
+        write_sources_backup(root)
     home, media, roll = "HomeDomain", "MediaDomain", "CameraRollDomain"
     apps = {"Applications": {"com.example.one": {"CFBundleIdentifier": "com.example.one"},
                              "com.example.two": {"CFBundleIdentifier": "com.example.two"}},

@@ -1,0 +1,35 @@
+#pragma once
+// The calendar events of an iPhone backup as a read-only Mac-side store:
+// items are the reader's event records by position, converted on each get.
+#include "CalendarSyncMac.h"
+
+#include <QHash>
+#include <QVariantList>
+
+class iTunesDataReader;
+
+class CalendarSyncApple : public CalendarSyncMac
+{
+public:
+    explicit CalendarSyncApple(std::shared_ptr<DeviceIO> io);
+    ~CalendarSyncApple() override;
+
+    // Not owned; it outlives the migration.
+    void setiTunesDataReader(iTunesDataReader* reader) { m_iTunesDataReader = reader; }
+    // Drops the records and the converted items; the backup folder of the
+    // phone is not looked at, as nothing here is stored there.
+    void resetDevice() override;
+
+    std::optional<SyncList> getList() override;
+    WSObjectPtr get(qint64 nID) override;
+    // The iPhone backup is never written: these do nothing and answer 0.
+    int add(const WSObjectPtr& item, const QVariant& modify) override;
+    int set(const WSObjectPtr& item, const QVariant& modify, qint64 nID) override;
+    int del(qint64 nID) override;
+
+    QString className() const override { return QStringLiteral("CalendarSyncApple"); }
+
+private:
+    iTunesDataReader* m_iTunesDataReader = nullptr;
+    std::optional<QVariantList> m_infoArray;
+};
