@@ -52,6 +52,9 @@ private:
     QPointer<QPushButton> m_bothButn;
     QPointer<QPushButton> m_replaceButn;
     QPointer<QPushButton> m_stopButn;
+    // The view while it is made and after; its height as last laid out.
+    QPointer<QWidget> m_view;
+    qreal m_drawnHeight = 0;
     QString m_title;
     QString m_message;
     QString m_windowIdKey;
