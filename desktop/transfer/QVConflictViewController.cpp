@@ -67,6 +67,31 @@ QString QVConflictViewController::presenterKey() const
     return m_windowIdKey.isEmpty() ? uuid() : m_windowIdKey;
 }
 
+QLabel* QVConflictViewController::titleField() const
+{
+    return m_titleField;
+}
+
+QLabel* QVConflictViewController::infoField() const
+{
+    return m_infoField;
+}
+
+QPushButton* QVConflictViewController::bothButn() const
+{
+    return m_bothButn;
+}
+
+QPushButton* QVConflictViewController::replaceButn() const
+{
+    return m_replaceButn;
+}
+
+QPushButton* QVConflictViewController::stopButn() const
+{
+    return m_stopButn;
+}
+
 std::unique_ptr<QWidget> QVConflictViewController::loadView()
 {
     auto view = std::make_unique<QWidget>();
