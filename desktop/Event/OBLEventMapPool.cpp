@@ -41,7 +41,3 @@ int OBLEventMapPool::fetchMediaMapStatus(const QString& mediaID, const QString& 
         return -2;
     return PCMapPool::sharedPCMapPool()->fetchGalleryMapStatus(mediaID);
 }
-
-// Events hold no statuses of their own yet: they read the state pool, which
-// the caller has updated.
-void OBLEventMapPool::updateEventMapStatusWithGalleryIDs(const QStringList&) {}

@@ -337,30 +337,23 @@ TEST_F(DragTest, aNewPhonePlaylistFromNoSongsIsCreatedEmpty)
 }
 
 // The bar and the device check.
-class RecordingBar : public QVBaseProcBarViewController
-{
-public:
-    using QVBaseProcBarViewController::QVBaseProcBarViewController;
-    void progressing(double progress, const QString& title) override
-    {
-        const std::scoped_lock lock(m_lock);
-        reports.append({progress, title});
-    }
-    std::mutex m_lock;
-    QList<std::pair<double, QString>> reports;
-};
-
 TEST_F(DragTest, progressOfNothingShowsOnePercent)
 {
     const auto op = DragOp::initWithParam(DragOp::KindAlbumDutToDut, {});
-    const auto bar = std::make_shared<RecordingBar>();
+    const auto bar = std::make_shared<QVBaseProcBarViewController>(QVBaseProcBarViewController::CommonBar, 1,
+                                                                   QStringLiteral("drag"));
     op->setProcBarVC(bar);
-    op->setProcess(0);
-    op->setProcess(37.6);
-    ASSERT_EQ(bar->reports.size(), 2);
-    EXPECT_DOUBLE_EQ(bar->reports.at(0).first, 0.01);
-    EXPECT_EQ(bar->reports.at(0).second, text("Moving_Infomation") + QStringLiteral(" 1%"));
-    EXPECT_EQ(bar->reports.at(1).second, text("Moving_Infomation") + QStringLiteral(" 38%"));
+    struct Case
+    {
+        double percent;
+        double fraction;
+        const char* shown;
+    };
+    for (const Case& c : {Case{0, 0.01, " 1%"}, Case{0.4, 0.01, " 1%"}, Case{37.6, 0.376, " 38%"}}) {
+        op->setProcess(c.percent);
+        EXPECT_DOUBLE_EQ(bar->fraction(), c.fraction) << c.percent;
+        EXPECT_EQ(bar->title(), text("Moving_Infomation") + QLatin1String(c.shown)) << c.percent;
+    }
 }
 
 TEST_F(DragTest, aDragRunsOnItsDropsPhoneOrNotAtAll)
