@@ -26,11 +26,11 @@ public:
     QString message() const { return m_message; }
 
     // Main thread, after the view is loaded; null before.
-    QLabel* titleField() const { return m_titleField; }
-    QLabel* infoField() const { return m_infoField; }
-    QPushButton* bothButn() const { return m_bothButn; }
-    QPushButton* replaceButn() const { return m_replaceButn; }
-    QPushButton* stopButn() const { return m_stopButn; }
+    QLabel* titleField() const;
+    QLabel* infoField() const;
+    QPushButton* bothButn() const;
+    QPushButton* replaceButn() const;
+    QPushButton* stopButn() const;
 
     // Main thread: the buttons.
     void onStopAction();
@@ -52,6 +52,9 @@ private:
     QPointer<QPushButton> m_bothButn;
     QPointer<QPushButton> m_replaceButn;
     QPointer<QPushButton> m_stopButn;
+    // The view while it is made and after; its height as last laid out.
+    QPointer<QWidget> m_view;
+    qreal m_drawnHeight = 0;
     QString m_title;
     QString m_message;
     QString m_windowIdKey;

@@ -37,6 +37,8 @@ public:
 private:
     int show(const QString& title, int style, bool isSmaller, const QString& message, const QString& okButnTitle,
              const QString& windowIdKey);
+    // After a run: the key lets go of the box unless a newer one took it.
+    void forgetUUID(const QString& key, const QString& uuid);
 
     mutable std::mutex m_mutex;
     QHash<QString, QString> m_messageUUIDs;
