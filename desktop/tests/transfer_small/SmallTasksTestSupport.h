@@ -104,6 +104,8 @@ protected:
             const std::scoped_lock lock(m_logLock);
             m_log.append(QString::fromStdString(line));
         });
+        // Both made on the main thread, as the application makes them.
+        OBLTaskQueue::sharedOBLTaskQueue();
         strip = QVProcBarViewController::sharedQVProcBarViewController();
         pool()->updateAllMediasMapStatus();
         NotificationLog::settle();

@@ -131,6 +131,7 @@ protected:
         for (int index = 0; index < 3; ++index)
             tasks.append(std::make_shared<RecordingMonitorTask>(index, monitorCalls));
         OBLSingleton<PCMediaMonitor>::replace(std::make_shared<PCMediaMonitor>(tasks));
+        OBLTaskQueue::sharedOBLTaskQueue();
         strip = QVProcBarViewController::sharedQVProcBarViewController();
         syncStarted = OBLNotificationCenter::defaultCenter()->addObserver(
             QString::fromLatin1(PC_NOTIFICATIONSYNCSTARTED),
