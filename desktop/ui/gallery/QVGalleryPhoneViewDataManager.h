@@ -20,7 +20,7 @@ public:
     using Albums = QList<PCPhotoAlbumWithPhotosPtr>;
 
     QVGalleryPhoneViewDataManager();
-    ~QVGalleryPhoneViewDataManager();
+    virtual ~QVGalleryPhoneViewDataManager();
     QVGalleryPhoneViewDataManager(const QVGalleryPhoneViewDataManager&) = delete;
     QVGalleryPhoneViewDataManager& operator=(const QVGalleryPhoneViewDataManager&) = delete;
 
@@ -31,7 +31,8 @@ public:
     // Drops the lists and reads the phone again in the background; the
     // result is published on the main thread with
     // QV_NOTIFICATION_PHONEVIEW_GALLERY_DATA_UPDATED.
-    void reloadData();
+    // Tests put a recording page in the shared one's place.
+    virtual void reloadData();
     void invalidateData();
     // Camera Shots, All Downloads (each only when it holds files), then the
     // folder albums by name; nothing while no reload has finished.
