@@ -9,6 +9,7 @@
 #include "QVBaseProcBarViewController.h"
 
 #include <QDirIterator>
+#include <QStandardPaths>
 
 namespace dragtest {
 namespace {
