@@ -48,18 +48,16 @@ protected:
     QStringList phonePaths;
 };
 
-TEST_F(DragFromPhoneTest, keepBothCopiesRecordsAndFilesUnderTheAlbumFoldersCategory)
+// The album folder is a library category, or not.
+class DragIntoAlbumTest : public DragFromPhoneTest, public testing::WithParamInterface<bool>
 {
-    struct Case
+};
+
+TEST_P(DragIntoAlbumTest, keepBothCopiesRecordsAndFilesUnderTheAlbumFoldersCategory)
+{
     {
-        bool folderIsCategory;
-    };
-    for (const Case& c : {Case{false}, Case{true}}) {
-        SCOPED_TRACE(c.folderIsCategory);
-        TearDown();
-        SetUp();
         QString categoryID = DragOp::galleryImportCategoryID;
-        if (c.folderIsCategory) {
+        if (GetParam()) {
             categoryID = PCMediaDatabase::sharedPCMediaDatabase()->addMediaCategory(
                 QStringLiteral("Album1"), albumDir, 2, PCMediaDatabase::defaultRootID, PCMediaDatabase::defaultRootID, 0);
             ASSERT_FALSE(categoryID.isEmpty());
@@ -69,6 +67,7 @@ TEST_F(DragFromPhoneTest, keepBothCopiesRecordsAndFilesUnderTheAlbumFoldersCateg
         const PCMediaFilePtr removed = addRecord(QStringLiteral("photo-y"), kPhoto, writeJpeg(earlier, Qt::white));
         QFile::remove(earlier);
         PCCoreDataMgr::sharedPCCoreDataMgr()->softDeleteMediaFile(removed);
+        ASSERT_TRUE(PCCoreDataMgr::sharedPCCoreDataMgr()->save(nullptr, nullptr));
         ASSERT_TRUE(PCCoreDataMgr::isMediaFileSoftDeleted(recordAt(earlier)));
 
         const QString question = withName("Copy_File_Conflict_Tip", QStringLiteral("x.jpg"));
@@ -102,21 +101,24 @@ TEST_F(DragFromPhoneTest, keepBothCopiesRecordsAndFilesUnderTheAlbumFoldersCateg
     }
 }
 
-TEST_F(DragFromPhoneTest, theClashAnswerDecidesWhatHappensToTheFileThere)
+INSTANTIATE_TEST_SUITE_P(Category, DragIntoAlbumTest, testing::Bool());
+
+struct ClashCase
 {
-    struct Case
+    int answer;
+    bool copies;      // anything copied, result shown
+    bool overwritten; // x.jpg now holds the phone's bytes
+    bool keptBoth;    // x_1.jpg holds them
+};
+
+class DragClashTest : public DragFromPhoneTest, public testing::WithParamInterface<ClashCase>
+{
+};
+
+TEST_P(DragClashTest, theClashAnswerDecidesWhatHappensToTheFileThere)
+{
+    const ClashCase& c = GetParam();
     {
-        int answer;
-        bool copies;      // anything copied, result shown
-        bool overwritten; // x.jpg now holds the phone's bytes
-        bool keptBoth;    // x_1.jpg holds them
-    };
-    const Case cases[] = {{2, false, false, false}, {512, true, true, false}, {256, true, false, true},
-                          {16, true, true, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.answer);
-        TearDown();
-        SetUp();
         const QString question = withName("Copy_File_Conflict_Tip", QStringLiteral("x.jpg"));
         presenter->answer(question, c.answer);
         presenter->answer(result("Copy_Files_Result", 3, QStringLiteral("Album1")), 1);
@@ -130,6 +132,10 @@ TEST_F(DragFromPhoneTest, theClashAnswerDecidesWhatHappensToTheFileThere)
             EXPECT_TRUE(albumMembers().isEmpty());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, DragClashTest,
+                         testing::Values(ClashCase{2, false, false, false}, ClashCase{512, true, true, false},
+                                         ClashCase{256, true, false, true}, ClashCase{16, true, true, false}));
 
 TEST_F(DragFromPhoneTest, twoClashesAskInThePluralWithoutAName)
 {
@@ -252,12 +258,15 @@ TEST_F(DragTest, aPhoneSongPathThatLeavesThePhonesFolderIsRefused)
 }
 
 // Kinds 5 and 101: a move between phone albums.
-TEST_F(DragTest, picturesMoveBetweenPhoneAlbumsThroughAStagingFolderThatEndsEmpty)
+// Onto an album, or into a new one.
+class DragMoveTest : public DragTest, public testing::WithParamInterface<bool>
 {
-    for (const bool newAlbum : {false, true}) {
-        SCOPED_TRACE(newAlbum);
-        TearDown();
-        SetUp();
+};
+
+TEST_P(DragMoveTest, picturesMoveBetweenPhoneAlbumsThroughAStagingFolderThatEndsEmpty)
+{
+    const bool newAlbum = GetParam();
+    {
         const QStringList paths = {phoneJpeg(QStringLiteral("mobile/gallery/A/p.jpg")),
                                    phoneJpeg(QStringLiteral("mobile/gallery/A/q.jpg")),
                                    phoneJpeg(QStringLiteral("mobile/gallery/B/r.jpg"))};
@@ -278,6 +287,8 @@ TEST_F(DragTest, picturesMoveBetweenPhoneAlbumsThroughAStagingFolderThatEndsEmpt
         EXPECT_EQ(QDir(DragOp::_getZeltoTmpMediaPath()).entryList(QDir::Files), QStringList());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(NewAlbum, DragMoveTest, testing::Bool());
 
 TEST_F(DragTest, aMoveOntoNamesThatExistAsksWithTheMoveTexts)
 {
@@ -318,6 +329,8 @@ TEST_F(DragTest, songsAlreadyInTheTargetPlaylistAreCountedAndNotAddedAgain)
             phonePlaylist(QStringLiteral("Dest"), {a->devicePath(), b->devicePath().toUpper()});
         device->setPlaylists({dest});
         device->clearCalls();
+        // The folder phone keeps no playlist files: the write is taken as done.
+        device->will(QStringLiteral("writeDevicePlaylist"), true);
         presenter = OBLScriptedPresenter::install();
         presenter->answer(cs.message, 1);
         ASSERT_TRUE(runner->dragPlaylistFromDutToDut(phone, QStringLiteral("Dest"), QString(), false, cs.dropped));
@@ -361,6 +374,7 @@ TEST_F(DragTest, aDragRunsOnItsDropsPhoneOrNotAtAll)
 {
     // A second phone, listed after the first: the first stays current.
     const QString otherFolder = homePath() + QStringLiteral("/phone2");
+    QDir().mkpath(otherFolder + QStringLiteral("/mobile/gallery"));
     auto otherDevice = std::make_shared<PoolPhone>();
     otherDevice->setIdentity(QStringLiteral("POOL-PHONE-2"), QStringLiteral("Z2"), QStringLiteral("Other phone"));
     otherDevice->setStorages({{QStringLiteral("internalStorage"), kMount, otherFolder, 1u << 30, 1u << 29}});

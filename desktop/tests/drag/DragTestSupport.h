@@ -6,6 +6,7 @@
 #include "MapPoolTestSupport.h"
 
 #include "DragOp.h"
+#include "MediaFixtures.h"
 #include "OBLClock.h"
 #include "OBLInstantClock.h"
 #include "OBLLocalization.h"
@@ -19,7 +20,18 @@
 #include <QImage>
 
 #include <chrono>
+#include <ostream>
 #include <thread>
+
+// Texts print as texts.
+inline void PrintTo(const QString& value, std::ostream* os)
+{
+    *os << '"' << value.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << '[' << list.join(QStringLiteral(" | ")).toStdString() << ']';
+}
 
 namespace dragtest {
 
@@ -49,6 +61,8 @@ protected:
         MapPoolTest::SetUp();
         OBLSingleton<OBLClock>::replace(std::make_shared<OBLInstantClock>());
         ASSERT_TRUE(database->insertDeviceSyncTable(*phone));
+        phone->setDeviceName(QStringLiteral("Pool phone"));
+        phone->updateDeviceStorage();
         pool()->updateAllMediasMapStatus();
         NotificationLog::settle();
         queue = OBLTaskQueue::sharedOBLTaskQueue();
@@ -97,7 +111,7 @@ protected:
         const QString host = phoneFolder + u'/' + relative;
         QDir().mkpath(QFileInfo(host).path());
         QFile::remove(host);
-        EXPECT_TRUE(QFile::copy(QStringLiteral(ORBILO_MEDIA_FIXTURES_DIR "/tiny.mp3"), host));
+        EXPECT_TRUE(MediaFixtures::makeMp3(host, 1.0));
         auto audio = std::make_shared<PCDeviceAudio>();
         audio->setDevicePath(kMount + u'/' + relative);
         return audio;
