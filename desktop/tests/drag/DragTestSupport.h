@@ -15,6 +15,7 @@
 #include "PCDeviceAudio.h"
 #include "PCDeviceTask.h"
 #include "PCMediaOperation.h"
+#include "QVThumbnailCache.h"
 #include "VLResultSet.h"
 
 #include <QImage>
@@ -71,6 +72,8 @@ protected:
     void TearDown() override
     {
         EXPECT_TRUE(drain());
+        // The library's background thumbnail writes finish inside this case's home.
+        QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
         MapPoolTest::TearDown();
     }
 
