@@ -1,8 +1,9 @@
 #include "PCPhoneDragOut.h"
 
+#include "DragOp.h"
 #include "OBLMainThread.h"
+#include "OBLTaskQueue.h"
 #include "OBLSingleton.h"
-#include "PCDevice.h"
 #include "PCLogControl.h"
 #include "PCSyncDevice.h"
 
@@ -19,21 +20,24 @@
 
 namespace {
 
-// Copies through the phone's device object, file by file.
-class DeviceCopyStager : public PCPhoneDragOut::Stager
+// A drag of the phone's files into a plain folder (kind 3), queued behind
+// whatever the task queue holds; waits until it has ended.
+class QueuedDragStager : public PCPhoneDragOut::Stager
 {
 public:
     void stagePhoneMedia(const QStringList& phonePaths, const QString& folder,
                          const std::shared_ptr<PCSyncDevice>& phone) override
     {
-        const auto device = phone ? phone->device() : nullptr;
-        if (!device || !device->available())
+        if (!phone)
             return;
-        for (const QString& phonePath : phonePaths) {
-            const QString target = QDir(folder).filePath(QFileInfo(phonePath).fileName());
-            if (!device->getFile(target, phonePath, nullptr))
-                PCLogControl::outputLog("drag out: copy of %s failed", qPrintable(phonePath));
-        }
+        const auto drag = DragOp::initWithParam(DragOp::KindMediaFromDeviceToFolder,
+                                                {{DragOpKey::AlbumID, QString()},
+                                                 {DragOpKey::AlbumDir, folder},
+                                                 {DragOpKey::DeviceMedias, phonePaths},
+                                                 {DragOpKey::AlbumName, QString()},
+                                                 {DragOpKey::DeviceUUID, phone->deviceUUID()}});
+        drag->publishKey(OBLTaskQueue::sharedOBLTaskQueue()->addOperation(drag));
+        drag->waitUntilFinished();
     }
 };
 
@@ -62,7 +66,7 @@ QList<QStringList> batchesOfDistinctNames(const QStringList& phonePaths)
 
 } // namespace
 
-PCPhoneDragOut::PCPhoneDragOut() : m_stager(std::make_shared<DeviceCopyStager>()) {}
+PCPhoneDragOut::PCPhoneDragOut() : m_stager(std::make_shared<QueuedDragStager>()) {}
 
 PCPhoneDragOut::~PCPhoneDragOut()
 {

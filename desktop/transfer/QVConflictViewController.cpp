@@ -137,11 +137,9 @@ std::unique_ptr<QWidget> QVConflictViewController::loadView()
     m_bothButn->setText(conflictText("Files_Duplicae_Button_Both"));
     m_replaceButn->setText(conflictText("Files_Conflict_Button_Replace"));
 
-    QWidget* const shown = view.get();
-    // The view's frames are read back in bottom-left terms, so the fit runs
-    // with the view as drawn.
+    // The fit reads the frames back in bottom-left terms of the view as drawn.
     m_drawnHeight = drawnHeight;
-    m_view = shown;
+    m_view = view.get();
     adjustViewFrame();
     return view;
 }
