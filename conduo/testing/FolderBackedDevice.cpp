@@ -16,9 +16,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,6 +115,47 @@ BelowFolder linkBelowFolder(QByteArray path, qsizetype folderLength, FolderBacke
     }
     end = {true, true, true, status.st_mode};
     return BelowFolder::NoLink;
+}
+
+// Copies the file at from into a new file at to, which it creates (never
+// over an existing item) and removes again when the copy fails: 0, or the
+// errno of the failure.
+int copyToNewFile(const QByteArray& from, const QByteArray& to)
+{
+    const int source = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        return errno;
+    struct stat status {};
+    if (::fstat(source, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const int failure = S_ISDIR(status.st_mode) ? EISDIR : errno;
+        ::close(source);
+        return failure;
+    }
+    const int target = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, status.st_mode & 0777);
+    if (target < 0) {
+        const int failure = errno;
+        ::close(source);
+        return failure;
+    }
+    int failure = 0;
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t moved = ::sendfile(target, source, &offset, std::size_t(1) << 30);
+        if (moved > 0)
+            continue;
+        if (moved < 0 && errno == EINTR)
+            continue;
+        if (moved < 0)
+            failure = errno;
+        break;
+    }
+    ::close(source);
+    // A full disk may show only when the file is closed.
+    if (::close(target) != 0 && failure == 0)
+        failure = errno;
+    if (failure != 0)
+        ::unlink(to.constData());
+    return failure;
 }
 
 // A path below a mount point that needs no cleaning: "" or "/a/b", without
@@ -517,16 +558,12 @@ bool FolderBackedDevice::copyIn(const QString& hostPath, const QString& devicePa
     // with nothing to replace, the file is written in place, as the device
     // object that sends it under a temporary name of its own expects.
     if (!replacing) {
-        std::error_code failure;
-        if (std::filesystem::copy_file(QFile::encodeName(hostPath).toStdString(),
-                                       QFile::encodeName(target).toStdString(),
-                                       std::filesystem::copy_options::none, failure))
+        const int failure = copyToNewFile(QFile::encodeName(hostPath), QFile::encodeName(target));
+        if (failure == 0)
             return true;
         // Something took the name meanwhile: it is replaced the staged way.
-        if (failure != std::errc::file_exists) {
-            // What the failed copy created is its own (the name was free).
-            ::unlink(QFile::encodeName(target).constData());
-            setError(error, CFileManager::fileError(target, failure.value(), false));
+        if (failure != EEXIST) {
+            setError(error, CFileManager::fileError(target, failure, false));
             return false;
         }
     }
