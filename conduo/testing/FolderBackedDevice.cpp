@@ -399,7 +399,8 @@ QString FolderBackedDevice::resolve(const QString& devicePath, OBLError* error, 
 
 bool FolderBackedDevice::isStorageFolder(const QString& hostPath) const
 {
-    for (const Storage& storage : storages()) {
+    const std::scoped_lock lock(m_lock);
+    for (const Storage& storage : m_storages) {
         if (storage.folder == hostPath)
             return true;
     }
