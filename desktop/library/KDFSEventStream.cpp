@@ -106,7 +106,7 @@ struct KDFSEventStream::Private
                     continue;
                 }
             }
-            const std::uint32_t mask = kDirectoryMask | (isRoot && dir == top ? 0 : IN_DONTFOLLOW);
+            const std::uint32_t mask = kDirectoryMask | (isRoot && dir == top ? 0 : IN_DONT_FOLLOW);
             const int wd = addOneWatch(dir, mask);
             if (wd < 0) {
                 const int error = errno;
