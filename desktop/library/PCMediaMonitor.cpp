@@ -110,14 +110,9 @@ void PCMediaMonitorTask::showWatchLimitBox(const QString& folder)
     PCLogControl::outputLog("PCMediaMonitorTask watch limit folder:%s", qPrintable(folder));
     OBLPresenter::MessageBox box;
     box.key = watchLimitMessageKey;
-    box.title = OBLLocalization::localizedString(QStringLiteral("MonitorWatchLimit_Title"), QString(),
-                                                 QStringLiteral("Folder changes are not followed"));
-    box.text = OBLLocalization::localizedString(
-                   QStringLiteral("MonitorWatchLimit_Body"), QString(),
-                   QStringLiteral("The system allows too few folder watches to follow \"%1\". Raise "
-                                  "fs.inotify.max_user_watches (and fs.inotify.max_user_instances) with sysctl, "
-                                  "then restart Orbilo."))
-                   .arg(folder);
+    box.title = OBLLocalization::localizedString(QStringLiteral("MonitorWatchLimit_Title"));
+    box.text = OBLLocalization::localizedString(QStringLiteral("MonitorWatchLimit_Body"))
+                   .replace(QStringLiteral("%@"), folder);
     // The restart may run on a worker that must not wait for the user.
     OBLMainThread::async([box] { OBLPresenter::shared()->showMessageBox(box); });
 }
@@ -314,7 +309,7 @@ void PCLibraryMonitorTask::createMonitorFolders()
     for (const PCMediaCategory& category : database->fetchMediaCategorys(PCMediaDatabase::categoryAll, 4, false)) {
         bool merged = false;
         for (const auto& folder : std::as_const(m_monitorFolders)) {
-            if (folder->folderPath().compare(category.categoryPath(), Qt::CaseInsensitive) == 0) {
+            if (PCMediaKey(folder->folderPath()) == PCMediaKey(category.categoryPath())) {
                 folder->setFolderType(6);
                 merged = true;
                 break;
