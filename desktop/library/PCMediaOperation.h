@@ -4,6 +4,7 @@
 // half through which pages send library items to a phone or remove them
 // from it. One object per process; tests put a recording double in its
 // place.
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -62,6 +63,10 @@ public:
     // Rescans the whole library: a refresh task on the application task
     // queue, behind whatever is queued. YES.
     virtual bool refreshLibrary();
+
+    // Monitored folder path -> the changed paths below it. Returns when the
+    // scan has ended.
+    bool refreshLibraryFromFileMonitor(const QHash<QString, QStringList>& changes);
 
     // "<Music folder>/iTunes/iTunes Music Library.xml" when that file
     // exists, else the empty text.
