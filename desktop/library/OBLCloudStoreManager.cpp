@@ -2,25 +2,16 @@
 
 #include "Basilo.h"
 #include "OBLSingleton.h"
+#include "PCITunesLibraryHelper.h"
 #include "PCLogControl.h"
-#include "PCMediaTask.h"
+#include "PropertyList.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
-#include <plist/plist.h>
-
-#include <cstdlib>
-
 namespace {
-
-struct CloudPlistFree
-{
-    void operator()(plist_t node) const { plist_free(node); }
-};
-using CloudPlistPtr = std::unique_ptr<std::remove_pointer_t<plist_t>, CloudPlistFree>;
 
 QString cloudHomeFolder()
 {
@@ -36,27 +27,6 @@ QString cloudExpandTilde(const QString& path)
     return path;
 }
 
-QString plistStringValue(const QString& file, const char* key)
-{
-    QFile input(file);
-    if (!input.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = input.readAll();
-    plist_t parsed = nullptr;
-    plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &parsed);
-    const CloudPlistPtr root(parsed);
-    if (!root || plist_get_node_type(root.get()) != PLIST_DICT)
-        return {};
-    const plist_t item = plist_dict_get_item(root.get(), key);
-    if (!item || plist_get_node_type(item) != PLIST_STRING)
-        return {};
-    char* text = nullptr;
-    plist_get_string_val(item, &text);
-    const QString value = QString::fromUtf8(text);
-    std::free(text);
-    return value;
-}
-
 } // namespace
 
 std::shared_ptr<OBLCloudStoreManager> OBLCloudStoreManager::sharedOBLCloudStoreManager()
@@ -66,7 +36,7 @@ std::shared_ptr<OBLCloudStoreManager> OBLCloudStoreManager::sharedOBLCloudStoreM
 
 QString OBLCloudStoreManager::libraryFolder()
 {
-    return PCMediaTask::userLibraryFolder();
+    return PCITunesLibraryHelper::libraryFolder();
 }
 
 bool OBLCloudStoreManager::findApplication(const QString& bundleIdentifier)
@@ -122,7 +92,8 @@ QString OBLCloudStoreManager::preferenceFolder(const QString& preferenceFile, co
 {
     const QString preferences = QStringLiteral("%1/%2").arg(libraryFolder(), QStringLiteral("Preferences/") + preferenceFile);
     if (QFileInfo::exists(preferences)) {
-        const QString root = plistStringValue(preferences, "NSNavLastRootDirectory");
+        const auto values = PropertyList::readDictionary(preferences);
+        const QString root = values ? values->value(QStringLiteral("NSNavLastRootDirectory")).toString() : QString();
         if (!root.isEmpty()) {
             const QString candidate = QStringLiteral("%1/%2").arg(cloudExpandTilde(root), folderName);
             if (QFileInfo::exists(candidate))
