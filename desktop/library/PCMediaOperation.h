@@ -30,6 +30,8 @@ class PCGalleryContent;
 class PCLibraryFolder;
 class PCMediaFile;
 class PCMediaResult;
+class MediaOp;
+struct PCMusicInfo;
 class PCMusicContent;
 class PCMusicPlaylist;
 class PCPhotoAlbum;
@@ -102,6 +104,34 @@ public:
     // The library folders of the categories of the library: gallery then
     // music, each with that task type.
     static LibraryFolders categoryFolders(int taskType);
+
+    // --- queued library edits (PCMediaOperationTasks.cpp) ------------------
+    // Pauses the library and phone-import monitors, marks the operations
+    // object as processing and, for a positive total, queues the song
+    // update; the update clears the mark and resumes the monitors.
+    using MusicInfos = QList<std::shared_ptr<PCMusicInfo>>;
+    void updateStarted(const MusicInfos& musicArray, const MusicInfos& updateArray, qint64 totalNum);
+    // Each queues a MediaOp of its request type (0 to 7 in this order).
+    void addMusicToNewPlaylist(const QVariantList& musicArray, const QString& playlistID);
+    void addMusicToPlaylist(const QVariantList& musicArray, const QString& playlistID);
+    void addMusicGroupToNewPlaylist(const QVariantList& groups, const QString& playlistID);
+    void addMusicGroupToPlaylist(const QVariantList& groups, const QString& playlistID);
+    void addGalleryToAlbum(const QVariantList& galleryArray, const QString& albumID, const QString& albumName);
+    void addGalleryToNewAlbum(const QVariantList& galleryArray, const QString& albumID, const QString& albumName);
+    void addGalleryGroupToAlbum(const QVariantList& groups, const QString& albumID, const QString& albumName);
+    void addGalleryGroupToNewAlbum(const QVariantList& groups, const QString& albumID, const QString& albumName);
+    // The work a MediaOp runs: reports setProcess per item, stops at its
+    // cancel flag and ends with its finish. Without the work of the playlist
+    // and album edits these only close the task.
+    virtual void addMusicToPlaylistOp(const QVariantList& musicArray, const QString& playlistID,
+                                      const std::shared_ptr<MediaOp>& mediaOp);
+    virtual void addMusicGroupToPlaylistOp(const QVariantList& groups, const QString& playlistID,
+                                           const std::shared_ptr<MediaOp>& mediaOp);
+    virtual void addGalleryToAlbumOp(const QVariantList& galleryArray, const QString& albumID,
+                                     const QString& albumName, const std::shared_ptr<MediaOp>& mediaOp);
+    virtual void addGalleryGroupToAlbumOp(const QVariantList& groups, const QString& albumID,
+                                          const QString& albumName, const std::shared_ptr<MediaOp>& mediaOp);
+    void setIsTaskImportRun(bool value) { m_isTaskImportRun = value; }
 
     // "<Music folder>/iTunes/iTunes Music Library.xml" when that file
     // exists, else the empty text.
