@@ -49,7 +49,7 @@ public:
     // complete scan (whole seconds).
     static const QString iTunesModifiedDateKey; // "kiTunesModifiedDate"
 
-    // initWithPath:folderType: (task type 0) and initWithPath:folderType:taskType:.
+    // A folder of a path and type; the task type says which scan uses it.
     PCLibraryFolder(QString path, qint64 type, int taskType = taskTypeNone);
     virtual ~PCLibraryFolder();
     PCLibraryFolder(const PCLibraryFolder&) = delete;

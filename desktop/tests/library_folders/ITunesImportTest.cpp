@@ -5,11 +5,15 @@
 
 #include "MediaFixtures.h"
 #include "OBLMainThread.h"
+#include "OBLNotification.h"
+#include "OBLNotificationCenter.h"
 #include "OBLOperationQueue.h"
 #include "OBLUserDefaults.h"
 #include "PCCoreDataMgr.h"
 #include "PCDeviceSyncDatabase.h"
 #include "PCDeviceSyncDatabaseMgr.h"
+#include "PCImportResult.h"
+#include "PCUpdateMedia.h"
 #include "PCLibraryFolder.h"
 #include "PCMediaDatabase.h"
 #include "PCMediaTask.h"
@@ -306,10 +310,25 @@ TEST_F(desktopITunesImport, reimportMirrorsMembersAndDatesOnlyChanges)
         EXPECT_EQ(membersOnPhone(*phone, mix), (QSet<QString>{one, two}));
     EXPECT_EQ(OBLUserDefaults::objectForKey(PCLibraryFolder::iTunesModifiedDateKey).toLongLong(), m_libraryDate);
 
-    // iTunes dropped one and added another.
+    // iTunes dropped one and added another; a song outside the playlists
+    // changed on disk: an update, not an addition.
     ageDates(mix);
     writeLibrary(plainTracks(), {playlistOf(QStringLiteral("Mix"), {2, 3})});
+    setModified(m_songs[3], 2'000'000);
+    QStringList added;
+    QStringList updated;
+    const auto observer = OBLNotificationCenter::defaultCenter()->addObserver(
+        QStringLiteral("PC_NOTIFICATION_MUSICREFRESHED"), [&](const OBLNotification& n) {
+            const auto result = std::any_cast<std::shared_ptr<PCImportResult>>(n.object());
+            for (const auto& media : result->musicResult().addedArray())
+                added.append(media->mediaID());
+            for (const auto& media : result->musicResult().updatedArray())
+                updated.append(media->mediaID());
+        });
     importWith(iTunesFolders(PCLibraryFolder::taskTypeImport));
+    OBLNotificationCenter::defaultCenter()->removeObserver(observer);
+    EXPECT_EQ(updated, QStringList{idOf(m_songs[3])});
+    EXPECT_TRUE(added.isEmpty());
     EXPECT_EQ(storedRecords().size(), 4);
     EXPECT_EQ(playlistID(QStringLiteral("Mix")), mix);
     EXPECT_EQ(membersInLibrary(mix), (QSet<QString>{two, three}));
