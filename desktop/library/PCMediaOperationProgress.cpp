@@ -110,7 +110,7 @@ void PCMediaOperation::updateStarted()
     const auto progress = m_progress;
     startProcessingThread();
     progress->shown = true;
-    QVBaseWindowController::addOpenModalWindowCount(1);
+    QVBaseWindowController::countModalWindow(true);
     OBLPresenter::shared()->runModalWindow(
         kProgressWindowKey,
         [this, progress, controller]() -> std::unique_ptr<QDialog> {
@@ -125,7 +125,7 @@ void PCMediaOperation::updateStarted()
         0);
     progress->running = nullptr;
     progress->shown = false;
-    QVBaseWindowController::addOpenModalWindowCount(-1);
+    QVBaseWindowController::countModalWindow(false);
 }
 
 void PCMediaOperation::progressFlowEnded()

@@ -3,6 +3,7 @@
 // and folders made with given dates, and the lines the code logs.
 #include "OBLTemporaryHome.h"
 #include "PCLogControl.h"
+#include "QVThumbnailCache.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +32,9 @@ protected:
     void TearDown() override
     {
         PCLogControl::setTestLineSink({});
+        // Thumbnails of imported files are written behind the import, inside
+        // this case's home.
+        QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
         OBLHomeTest::TearDown();
     }
 

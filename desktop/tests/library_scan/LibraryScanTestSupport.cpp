@@ -1,4 +1,5 @@
 #include "LibraryScanTestSupport.h"
+
 #include "MediaFixtures.h"
 #include "OBLMainThread.h"
 #include "OBLNotificationCenter.h"
@@ -7,6 +8,7 @@
 #include "PCCoreDataMgr.h"
 #include "PCMediaDatabase.h"
 #include "PCUpdateMedia.h"
+#include "QVThumbnailCache.h"
 #include "VLPredicate.h"
 
 #include <QBuffer>
@@ -157,6 +159,8 @@ void LibraryScanTest::TearDown()
 {
     PCMediaTask::setAfterGroupCommitHook({});
     OBLNotificationCenter::defaultCenter()->removeObserver(m_observer);
+    // Thumbnails are written behind the scan, inside this case's home.
+    QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
     // Names that are no UTF-8 and unreadable folders would keep the home
     // from going.
     std::error_code failure;

@@ -122,9 +122,9 @@ int QVBaseWindowController::openModalWindowCount()
     return openModalCount.load();
 }
 
-void QVBaseWindowController::addOpenModalWindowCount(int delta)
+void QVBaseWindowController::countModalWindow(bool opened)
 {
-    openModalCount += delta;
+    openModalCount += opened ? 1 : -1;
 }
 
 std::unique_ptr<QDialog> QVBaseWindowController::makeWindow(QWidget* parent)
