@@ -18,7 +18,7 @@
 #include "PCMediaTask.h"
 #include "QVThumbnailCache.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -189,7 +189,9 @@ int main(int argc, char** argv)
     // The library, its stores and its thumbnails live in the run's own folder.
     for (const char* variable : {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
         qputenv(variable, QFile::encodeName(benchFolder().filePath(QString::fromLatin1(variable))));
-    QCoreApplication application(argc, argv);
+    // The scan shows its progress bar: widgets without a screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -648,7 +648,8 @@ PCMediaFilePtr PCMediaTask::addFoundMedia(const QString& path, const PCContextPt
             ++existed;
         }
     }
-    if (!record) {
+    const bool isNew = !record;
+    if (isNew) {
         const QString newID = mediaID.isEmpty() ? DCCommonUtility::createUUID() : mediaID;
         const QString categoryID = libraryFolder->categoryID().value_or(QString());
         record = store->addMediaFile(threadContext, path, newID, categoryID, categoryID, 1, true, true);
@@ -661,10 +662,12 @@ PCMediaFilePtr PCMediaTask::addFoundMedia(const QString& path, const PCContextPt
     m_mediaFilesDict.insert(PCMediaFile::pathKey(record->mediaPath().value_or(path)), record);
     QList<PCMediaFilePtr>& categoryList =
         m_mediaFilesDictForCategory[libraryFolder->categoryID().value_or(QString())];
+    // Only a record that was stored before can be listed already.
     const QString recordID = record->mediaID().value_or(QString());
-    const bool listed = std::any_of(categoryList.cbegin(), categoryList.cend(), [&recordID](const PCMediaFilePtr& r) {
-        return r->mediaID().value_or(QString()) == recordID;
-    });
+    const bool listed =
+        !isNew && std::any_of(categoryList.cbegin(), categoryList.cend(), [&recordID](const PCMediaFilePtr& r) {
+            return r->mediaID().value_or(QString()) == recordID;
+        });
     if (!listed)
         categoryList.append(record);
     if (addToPhotoAlbum)

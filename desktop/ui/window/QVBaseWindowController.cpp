@@ -122,6 +122,11 @@ int QVBaseWindowController::openModalWindowCount()
     return openModalCount.load();
 }
 
+void QVBaseWindowController::countModalWindow(bool opened)
+{
+    openModalCount += opened ? 1 : -1;
+}
+
 std::unique_ptr<QDialog> QVBaseWindowController::makeWindow(QWidget* parent)
 {
     const auto dialog = modalVC();

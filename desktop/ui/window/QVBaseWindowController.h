@@ -47,6 +47,8 @@ public:
     static void setCurrentModalWindow(const std::shared_ptr<QVBaseWindowController>& controller);
     // Application-wide count of open modal windows (drops are refused above 0).
     static int openModalWindowCount();
+    // Modal windows run outside these controllers count themselves here.
+    static void countModalWindow(bool opened);
 
 protected:
     QVBaseWindowController() = default;
