@@ -4,6 +4,7 @@
 // half through which pages send library items to a phone or remove them
 // from it. One object per process; tests put a recording double in its
 // place.
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QUrl>
