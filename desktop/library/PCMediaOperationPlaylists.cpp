@@ -2,6 +2,7 @@
 // the result message, removing songs from a playlist and deleting playlists.
 #include "PCMediaOperation.h"
 
+#include "MediaOp.h"
 #include "OBLLocalization.h"
 #include "OBLNotification.h"
 #include "OBLNotificationCenter.h"
@@ -190,6 +191,41 @@ void postPlaylistAddResult(const PlaylistAddRun& run, const QString& playlistID,
                                              run.existedMusic);
 }
 
+// The queued media task seen as the bodies see any task.
+class QueuedPlaylistTask : public PCMediaOpProgress
+{
+public:
+    explicit QueuedPlaylistTask(MediaOp& task) : m_task(task) {}
+    bool isCancel() const override { return m_task.isCancel(); }
+    void setProcess(double percent) override { m_task.setProcess(percent); }
+    void finish(std::function<void()> result, bool isBreak) override { m_task.finish(result, isBreak); }
+
+private:
+    MediaOp& m_task;
+};
+
+// Progress as a whole percentage changes: the bar shows no finer steps, and
+// each report costs the task a moment for the interface to draw.
+class PercentReporter
+{
+public:
+    PercentReporter(PCMediaOpProgress& task, double total) : m_task(task), m_total(total) {}
+    void operator()(qint64 handled)
+    {
+        const double percent = m_total > 0 ? double(handled) * 100.0 / m_total : 100.0;
+        const int whole = int(percent);
+        if (whole == m_lastWhole && handled < qint64(m_total))
+            return;
+        m_lastWhole = whole;
+        m_task.setProcess(percent);
+    }
+
+private:
+    PCMediaOpProgress& m_task;
+    double m_total;
+    int m_lastWhole = -1;
+};
+
 } // namespace
 
 void PCPlaylistPhoneCopies::deleteLibraryMemberships(const QStringList& musicIDs, const QString& playlistID)
@@ -272,10 +308,9 @@ void PCMediaOperation::addMusicToPlaylistOp(const QVariantList& musics, const QS
     for (const QVariant& item : musics)
         ids.append(item.toMap().value(QStringLiteral("PC_Media_ID")).toString());
     PlaylistAddRun run(playlistID);
-    const double total = double(ids.size());
+    PercentReporter report(mediaOp, double(ids.size()));
     run.addAll(
-        ids, [&mediaOp] { return mediaOp.isCancel(); },
-        [&](qint64 handled) { mediaOp.setProcess(double(handled) * 100.0 / total); });
+        ids, [&mediaOp] { return mediaOp.isCancel(); }, [&report](qint64 handled) { report(handled); });
     run.writePhones();
     mediaOp.finish([run, playlistID, playlistName] { postPlaylistAddResult(run, playlistID, playlistName); },
                    mediaOp.isCancel());
@@ -301,13 +336,13 @@ void PCMediaOperation::addMusicGroupToPlaylistOp(const QVariantList& groups, con
             total += groupIDs.last().size();
     }
     PlaylistAddRun run(playlistID);
+    PercentReporter report(mediaOp, double(total));
     qint64 handled = 0;
     for (const QStringList& ids : std::as_const(groupIDs)) {
         if (mediaOp.isCancel())
             break;
         const bool whole = run.addAll(
-            ids, [&mediaOp] { return mediaOp.isCancel(); },
-            [&](qint64 n) { mediaOp.setProcess(total > 0 ? double(n) * 100.0 / double(total) : 100.0); }, handled);
+            ids, [&mediaOp] { return mediaOp.isCancel(); }, [&report](qint64 n) { report(n); }, handled);
         handled = run.handled();
         if (!whole)
             break;
@@ -315,6 +350,24 @@ void PCMediaOperation::addMusicGroupToPlaylistOp(const QVariantList& groups, con
     run.writePhones();
     mediaOp.finish([run, playlistID, playlistName] { postPlaylistAddResult(run, playlistID, playlistName); },
                    mediaOp.isCancel());
+}
+
+void PCMediaOperation::addMusicToPlaylistOp(const QVariantList& musicArray, const QString& playlistID,
+                                            const std::shared_ptr<MediaOp>& mediaOp)
+{
+    if (!mediaOp)
+        return;
+    QueuedPlaylistTask task(*mediaOp);
+    addMusicToPlaylistOp(musicArray, playlistID, static_cast<PCMediaOpProgress&>(task));
+}
+
+void PCMediaOperation::addMusicGroupToPlaylistOp(const QVariantList& groups, const QString& playlistID,
+                                                 const std::shared_ptr<MediaOp>& mediaOp)
+{
+    if (!mediaOp)
+        return;
+    QueuedPlaylistTask task(*mediaOp);
+    addMusicGroupToPlaylistOp(groups, playlistID, static_cast<PCMediaOpProgress&>(task));
 }
 
 void PCMediaOperation::dragMusicDetailGroupToPlaylist(const QVariantList& groups, const QString& playlistID)

@@ -92,16 +92,6 @@ void PCMediaOperation::addGalleryGroupToNewAlbum(const QVariantList& groups, con
                  m_isTaskImportRun.load());
 }
 
-void PCMediaOperation::addMusicToPlaylistOp(const QVariantList&, const QString&, const std::shared_ptr<MediaOp>&)
-{
-    PCLogControl::outputLog("addMusicToPlaylistOp: no playlist work");
-}
-
-void PCMediaOperation::addMusicGroupToPlaylistOp(const QVariantList&, const QString&, const std::shared_ptr<MediaOp>&)
-{
-    PCLogControl::outputLog("addMusicGroupToPlaylistOp: no playlist work");
-}
-
 void PCMediaOperation::addGalleryToAlbumOp(const QVariantList&, const QString&, const QString&,
                                            const std::shared_ptr<MediaOp>&)
 {

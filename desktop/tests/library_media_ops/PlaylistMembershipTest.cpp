@@ -3,6 +3,8 @@
 // the playlist collection and both phones' copies.
 #include "MediaOpsTestSupport.h"
 
+#include "OBLTaskQueue.h"
+
 using namespace mediaopstest;
 
 namespace {
@@ -225,4 +227,23 @@ TEST_F(desktopPlaylistMembership, deletingTwoPlaylistsAsksOnceAndMarksEveryPhone
             EXPECT_EQ(rows->intForColumn(QStringLiteral("playlistState")), 0);
         }
     }
+}
+
+TEST_F(desktopPlaylistMembership, aQueuedAddRunsOnTheTaskQueue)
+{
+    presenter->answer(addResult("ADDTOPLATLIST_RESULT", 1, 0), 1);
+    operation->addMusicToPlaylist(songItems({QStringLiteral("song-c")}), playlistID);
+    QElapsedTimer limit;
+    limit.start();
+    while ((!OBLTaskQueue::sharedOBLTaskQueue()->operations().empty() || presenter->requests().empty())
+           && limit.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        OBLMainThread::runPending();
+    }
+    EXPECT_EQ(libraryMembers(playlistID),
+              (QStringList{QStringLiteral("song-a"), QStringLiteral("song-b"), QStringLiteral("song-c")}));
+    for (const auto& db : phones())
+        EXPECT_EQ(phoneMembers(db, playlistID), libraryMembers(playlistID));
+    ASSERT_EQ(presenter->requests().size(), 1u);
+    EXPECT_EQ(presenter->requests().front().key, addResult("ADDTOPLATLIST_RESULT", 1, 0));
 }
