@@ -2,9 +2,9 @@
 
 #include <QFile>
 
-void DelectFileToTrash::delectFileOperation(const QString& path)
+bool DelectFileToTrash::delectFileOperation(const QString& path)
 {
     if (path.isEmpty())
-        return;
-    QFile::moveToTrash(path);
+        return false;
+    return QFile::moveToTrash(path);
 }

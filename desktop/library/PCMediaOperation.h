@@ -4,6 +4,7 @@
 // half through which pages send library items to a phone or remove them
 // from it. One object per process; tests put a recording double in its
 // place.
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -33,6 +34,21 @@ class PCMusicPlaylist;
 class PCPhotoAlbum;
 class QVNewNameViewController;
 class PCSyncDevice;
+class PCUpdateMedia;
+
+// What a queued media task offers the body it runs: its cancel state, its
+// progress and its finish step. The queued media task implements it.
+class PCMediaOpProgress
+{
+public:
+    virtual ~PCMediaOpProgress() = default;
+    virtual bool isCancel() const = 0;
+    // A percentage.
+    virtual void setProcess(double percent) = 0;
+    // Runs the result after the task's bar has reached its end, at once
+    // when isBreak is set.
+    virtual void finish(std::function<void()> result, bool isBreak) = 0;
+};
 
 class PCMediaOperation
 {
@@ -59,6 +75,10 @@ public:
     // Rescans the whole library: a refresh task on the application task
     // queue, behind whatever is queued. YES.
     virtual bool refreshLibrary();
+
+    // Monitored folder path -> the changed paths below it. Returns when the
+    // scan has ended.
+    bool refreshLibraryFromFileMonitor(const QHash<QString, QStringList>& changes);
 
     // "<Music folder>/iTunes/iTunes Music Library.xml" when that file
     // exists, else the empty text.
@@ -281,6 +301,51 @@ public:
 
     std::shared_ptr<PCMediaFile> fetchGalleryMediaFileWithID(const QString& mediaID) const;
     MediaFileList fetchGalleryMediaFilesWithMediaIDs(const QStringList& mediaIDs) const;
+
+    // Library playlist membership. Songs are dictionaries with "PC_Media_ID";
+    // groups are group descriptions. Every change reaches the media
+    // database, the playlist collection and every known phone's copy of the
+    // playlist, each phone in one transaction per operation.
+    void addMusicToPlaylistOp(const QVariantList& musics, const QString& playlistID, PCMediaOpProgress& mediaOp);
+    void addMusicGroupToPlaylistOp(const QVariantList& groups, const QString& playlistID, PCMediaOpProgress& mediaOp);
+    // A drop: added at once on the calling thread.
+    void dragMusicDetailGroupToPlaylist(const QVariantList& groups, const QString& playlistID);
+    // NO when the user declines.
+    bool removeMusicFromPlaylist(const QVariantList& musics, const QString& playlistID);
+    bool removeMusicPlaylist(const QVariantList& groups);
+    // The per-song step: counts a member as existing, else inserts it
+    // everywhere and counts it as inserted. An empty ID counts nothing.
+    static void addMusicToPlaylist(const QString& mediaID, const QString& playlistID, bool& isAdded,
+                                   qint64& insertedMusic, qint64& existedMusic);
+    // Posts PC_NOTIFICATIONADDMUSICTOPLAYLIST, stamps the playlist's dates
+    // when anything was added and shows the result.
+    static void postAddMusicToPlaylist(bool isAdded, const QString& playlistID, const QString& playlistName,
+                                       qint64 insertedMusic, qint64 existedMusic);
+
+    // Removing songs from the library after one question: OK sends the
+    // files to the Trash, Keep leaves them and soft-deletes the records.
+    // removeMusic: YES when songs were looked for; NO when declined or empty.
+    bool removeMusic(const QVariantList& musics);
+    // Groups of one type (0 artist, 1 album, 4 genre, 20 album within a
+    // genre); other types remove nothing. NO only when declined.
+    bool removeMusicGroup(const QVariantList& groups, int groupType);
+    // The shared removal of library records, appending a change record per
+    // removed song. A file the Trash refuses keeps its record and its
+    // memberships. The media database is never locked together with a
+    // phone's database.
+    void removeMusicMediaFiles(const MediaFileList& mediaFiles,
+                               QList<std::shared_ptr<PCUpdateMedia>>& removedMediaArray, bool keep);
+
+    // A new library playlist named through the name dialog; its name, or
+    // null when cancelled or when none was made.
+    QString createMusicPlaylist();
+    // A new library album from the name dialog's folder, which must lie
+    // directly inside the gallery album folder; its ID, or null.
+    QString createPhotoAlbum();
+    // The report of an album move: notifications and the result box.
+    static void postAddToAlbum(const QString& albumID, const QString& albumName, qint64 insertedItem,
+                               qint64 existedItem, const QList<std::shared_ptr<PCUpdateMedia>>& removedMediaArray,
+                               const QStringList& removedAlbums);
 
     bool renameMusicTitle(const QString&, const QString&) { return true; }
     bool renameMusicAlbum(const QString&, const QString&) { return false; }
