@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QVariantList>
 #include <QPointer>
 #include <QSet>
 
@@ -66,6 +67,12 @@ public:
     // On the background queue: the first run's import or a later run's refresh.
     std::vector<Step> backgroundStartSteps();
     std::vector<Step> willTerminateSteps();
+    // The cloud-storage folders the library should take in at this launch
+    // (maps of "folder", "source", "Import", "type"), after the library
+    // folders of clients that are gone or have moved were removed.
+    static QVariantList loadCloudSetting();
+    // Removes the library folders of every cloud client not installed.
+    static void removeWatchFolder();
     std::vector<Step> touchDownSteps();
     // Tests: until the background start and the identification job queued
     // so far have ended.

@@ -1,5 +1,7 @@
 #include "PCMediaTaskQueue.h"
 
+#include "PCRefreshDocumentsTask.h"
+
 #include "OBLClock.h"
 #include "OBLQueueDrain.h"
 #include "OBLSingleton.h"
@@ -79,4 +81,11 @@ void PCMediaTaskQueue::addRefreshDocumentsTask(const std::shared_ptr<QVOBLTask>&
     const std::scoped_lock lock(m_mutex);
     addDependency(true, task);
     addOperation(task);
+}
+
+std::shared_ptr<QVOBLTask> PCMediaTaskQueue::startRefreshDocumentTask(const QList<std::shared_ptr<PCLibraryFolder>>& folders)
+{
+    auto task = std::make_shared<PCRefreshDocumentsTask>(folders);
+    addRefreshDocumentsTask(task);
+    return task;
 }

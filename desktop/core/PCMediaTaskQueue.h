@@ -4,10 +4,13 @@
 // Pages and the sync engine pause, resume, wait for and stop its tasks.
 #include "OBLOperationQueue.h"
 
+#include <QList>
+
 #include <atomic>
 #include <memory>
 #include <mutex>
 
+class PCLibraryFolder;
 class QVOBLTask;
 
 class PCMediaTaskQueue : public OBLOperationQueue
@@ -36,6 +39,8 @@ public:
     // refreshes run in the order asked for; the dependency scan and the
     // queuing happen under one lock.
     void addRefreshDocumentsTask(const std::shared_ptr<QVOBLTask>& task);
+    // Queues a document refresh over those document folders; the task.
+    std::shared_ptr<QVOBLTask> startRefreshDocumentTask(const QList<std::shared_ptr<PCLibraryFolder>>& folders);
 
 private:
     mutable std::recursive_mutex m_mutex;

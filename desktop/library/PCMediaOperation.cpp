@@ -13,13 +13,6 @@ std::shared_ptr<PCMediaOperation> PCMediaOperation::sharedPCMediaOperation()
     return OBLSingleton<PCMediaOperation>::instance();
 }
 
-bool PCMediaOperation::refreshLibrary()
-{
-    // The scan itself belongs to the library's import operations; until
-    // they queue it, a rescan request has nothing to run.
-    return true;
-}
-
 QString PCMediaOperation::getiTunesMusicLibraryPath()
 {
     QString path = QLatin1String("");

@@ -19,6 +19,8 @@
 #include <optional>
 #include <variant>
 
+#include "PCMediaQuery.h"
+
 class OBLEvent;
 class PCDeviceAudio;
 class PCDeviceMedia;
@@ -29,6 +31,9 @@ class PCDeviceSyncDatabase;
 class PCGalleryContent;
 class PCLibraryFolder;
 class PCMediaFile;
+class PCMediaResult;
+class MediaOp;
+struct PCMusicInfo;
 class PCMusicContent;
 class PCMusicPlaylist;
 class PCPhotoAlbum;
@@ -76,9 +81,74 @@ public:
     // queue, behind whatever is queued. YES.
     virtual bool refreshLibrary();
 
+    // --- adding, rescanning and removing library folders -----------------
+    // (PCMediaOperationImport.cpp) Folder-setting entries are maps of
+    // "folder", "source" and "type" (2 gallery, 4 music).
+    using LibraryFolders = QList<std::shared_ptr<PCLibraryFolder>>;
+    // The default category, parent of folders added without a source.
+    static inline const QString defaultCategoryID = QStringLiteral("5DF05449-EED7-40D0-803D-53BA55E2B584");
+
+    // The file types a search over those folders takes, by the union of
+    // their types: gallery and music both, music, gallery, documents.
+    static PCMediaQuery::Predicate getFolderSearchPredicate(const LibraryFolders& folders);
+    // NO, after one box, at the first folder on a removable, USB or NTFS
+    // volume.
+    bool checkIfSupportedDisc(const QStringList& paths);
+    void appendFoldersWithSetting(const QVariantList& settings, LibraryFolders& folders);
+    // The iTunes library and playlist folders when "ImportiTunes" is set.
+    LibraryFolders getiTunesFolder(int taskType);
+    bool importUserMedia(const QVariantList& settings, bool reAdd = false);
+    bool importUserMediaEx(const QVariantList& settings, bool reAdd);
+    bool importGalleryDirectory(const QStringList& paths, const QString& categorySource = defaultCategoryID);
+    bool importMusicDirectory(const QStringList& paths, const QString& categorySource = defaultCategoryID);
+    bool importiTunesMusicLibrary(bool rescan);
+    bool refreshLibraryWithAdditionalFolders(const QVariantList& settings, bool fromMonitor, bool isRsLbry);
     // Monitored folder path -> the changed paths below it. Returns when the
     // scan has ended.
     bool refreshLibraryFromFileMonitor(const QHash<QString, QStringList>& changes);
+    bool refreshImportedDocumentInBackground();
+    // Each returns once the removal has ended; NO always.
+    bool removeDirectoryWithSource(const QString& categorySource, int type);
+    bool removeGalleryDirectory(const QStringList& paths);
+    bool removeMusicDirectory(const QStringList& paths);
+    // Brings soft-deleted photos and videos of those files back, on the
+    // calling thread.
+    void importSoftDeletedGallery(const QStringList& paths);
+    // Main thread.
+    void taskFinished(const std::shared_ptr<PCMediaResult>& result);
+    void addImportMediaOperation(const LibraryFolders& folders);
+    void addRefreshMediaOperation(const LibraryFolders& folders, bool fromFileMonitor, bool isRsLbry);
+    // The library folders of the categories of the library: gallery then
+    // music, each with that task type.
+    static LibraryFolders categoryFolders(int taskType);
+
+    // --- queued library edits (PCMediaOperationTasks.cpp) ------------------
+    // Pauses the library and phone-import monitors, marks the operations
+    // object as processing and, for a positive total, queues the song
+    // update; the update clears the mark and resumes the monitors.
+    using MusicInfos = QList<std::shared_ptr<PCMusicInfo>>;
+    void updateStarted(const MusicInfos& musicArray, const MusicInfos& updateArray, qint64 totalNum);
+    // Each queues a MediaOp of its request type (0 to 7 in this order).
+    void addMusicToNewPlaylist(const QVariantList& musicArray, const QString& playlistID);
+    void addMusicToPlaylist(const QVariantList& musicArray, const QString& playlistID);
+    void addMusicGroupToNewPlaylist(const QVariantList& groups, const QString& playlistID);
+    void addMusicGroupToPlaylist(const QVariantList& groups, const QString& playlistID);
+    void addGalleryToAlbum(const QVariantList& galleryArray, const QString& albumID, const QString& albumName);
+    void addGalleryToNewAlbum(const QVariantList& galleryArray, const QString& albumID, const QString& albumName);
+    void addGalleryGroupToAlbum(const QVariantList& groups, const QString& albumID, const QString& albumName);
+    void addGalleryGroupToNewAlbum(const QVariantList& groups, const QString& albumID, const QString& albumName);
+    // The work a MediaOp runs: reports setProcess per item, stops at its
+    // cancel flag and ends with its finish. Without the work of the playlist
+    // and album edits these only close the task.
+    virtual void addMusicToPlaylistOp(const QVariantList& musicArray, const QString& playlistID,
+                                      const std::shared_ptr<MediaOp>& mediaOp);
+    virtual void addMusicGroupToPlaylistOp(const QVariantList& groups, const QString& playlistID,
+                                           const std::shared_ptr<MediaOp>& mediaOp);
+    virtual void addGalleryToAlbumOp(const QVariantList& galleryArray, const QString& albumID,
+                                     const QString& albumName, const std::shared_ptr<MediaOp>& mediaOp);
+    virtual void addGalleryGroupToAlbumOp(const QVariantList& groups, const QString& albumID,
+                                          const QString& albumName, const std::shared_ptr<MediaOp>& mediaOp);
+    void setIsTaskImportRun(bool value) { m_isTaskImportRun = value; }
 
     // "<Music folder>/iTunes/iTunes Music Library.xml" when that file
     // exists, else the empty text.

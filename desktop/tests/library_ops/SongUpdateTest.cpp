@@ -1,0 +1,234 @@
+// The song-information update over real song files: tags written and kept,
+// failures counted in the message, thumbnails made once, playlists stamped
+// once, a cancel part-way, and the processing mark cleared.
+#include "LibraryOpsTestSupport.h"
+#include "MediaFixtures.h"
+#include "OBLLocalization.h"
+#include "OBLMainThread.h"
+#include "OBLNotificationCenter.h"
+#include "OBLOperationQueue.h"
+#include "OBLScriptedPresenter.h"
+#include "OBLViewController.h"
+#include "PCMediaDatabase.h"
+#include "PCMediaOperation.h"
+#include "PCMesssageTransition.h"
+#include "PCMusicInfo.h"
+#include "PCOpUpdateSongInfomation.h"
+#include "QVThumbnailCache.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QFile>
+
+#include <taglib/fileref.h>
+#include <taglib/tag.h>
+
+#include <unistd.h>
+
+namespace {
+
+struct Tags
+{
+    QString title, album, artist, genre;
+    unsigned track = 0;
+};
+
+Tags readTags(const QString& path)
+{
+    TagLib::FileRef file(QFile::encodeName(path).constData());
+    if (file.isNull() || !file.tag())
+        return {};
+    const TagLib::Tag* tag = file.tag();
+    return {QString::fromStdWString(tag->title().toWString()), QString::fromStdWString(tag->album().toWString()),
+            QString::fromStdWString(tag->artist().toWString()), QString::fromStdWString(tag->genre().toWString()),
+            tag->track()};
+}
+
+void writeTags(const QString& path, const Tags& tags)
+{
+    TagLib::FileRef file(QFile::encodeName(path).constData());
+    ASSERT_FALSE(file.isNull());
+    file.tag()->setTitle(TagLib::String(tags.title.toStdString(), TagLib::String::UTF8));
+    file.tag()->setAlbum(TagLib::String(tags.album.toStdString(), TagLib::String::UTF8));
+    file.tag()->setArtist(TagLib::String(tags.artist.toStdString(), TagLib::String::UTF8));
+    file.tag()->setGenre(TagLib::String(tags.genre.toStdString(), TagLib::String::UTF8));
+    file.tag()->setTrack(tags.track);
+    ASSERT_TRUE(file.save());
+}
+
+QByteArray coverBytes(int colourWidth)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    MediaFixtures::fourColours(colourWidth, 40).save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray fileDigest(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1) : QByteArray();
+}
+
+} // namespace
+
+class libraryOpsSongUpdate : public LibraryScanTest
+{
+protected:
+    void SetUp() override
+    {
+        LibraryScanTest::SetUp();
+        m_presenter = OBLScriptedPresenter::install();
+        const QString folder = mediaRoot() + QStringLiteral("/Songs");
+        for (int n = 0; n < 10; ++n) {
+            const QString path = folder + QStringLiteral("/song%1.mp3").arg(n);
+            LibraryScanSupport::putSong(path);
+            writeTags(path, {QStringLiteral("Old %1").arg(n), QStringLiteral("Old Album"), QStringLiteral("Old Artist"),
+                             QStringLiteral("Old Genre"), 1});
+            m_paths.append(path);
+        }
+        LibraryScanSupport::run(std::make_shared<PCImportMediaTask>(
+            LibraryScanSupport::folders({{folder, 4}}, PCLibraryFolder::taskTypeImport)));
+        for (const QString& path : std::as_const(m_paths)) {
+            const auto record = LibraryScanSupport::recordAt(path);
+            ASSERT_TRUE(record);
+            m_ids.append(record->mediaID().value_or(QString()));
+        }
+        clearNotifications();
+    }
+
+    std::shared_ptr<PCMusicInfo> edited(int n, const QByteArray& cover = {}) const
+    {
+        auto song = std::make_shared<PCMusicInfo>();
+        song->musicUUID = m_ids[n];
+        song->musicPath = m_paths[n];
+        song->oldMusicName = QStringLiteral("Old %1").arg(n);
+        song->oldMusicAlbum = QStringLiteral("Old Album");
+        song->oldMusicArtist = QStringLiteral("Old Artist");
+        song->oldMusicGenre = QStringLiteral("Old Genre");
+        song->oldMusicTrackNumber = QStringLiteral("1");
+        song->musicName = QStringLiteral("New %1").arg(n);
+        song->musicAlbum = QStringLiteral("New Album");
+        song->musicArtist = QStringLiteral("New Artist");
+        song->musicGenre = QStringLiteral("New Genre");
+        song->musicTrackNumber = QString::number(n + 2);
+        song->musicAlbumThumbNail = cover;
+        return song;
+    }
+
+    // Runs the update as the library queues it, then its main-thread end.
+    void runUpdate(const std::shared_ptr<PCOpUpdateSongInfomation>& task)
+    {
+        PCMediaOperation::sharedPCMediaOperation()->setIsProcessing(true);
+        {
+            OBLOperationQueue queue(QStringLiteral("song update test"));
+            queue.addOperation(task);
+            queue.waitUntilAllOperationsAreFinished();
+        }
+        OBLMainThread::runPending();
+        QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
+    }
+
+    QString expectedMessage(const char* key, int success, int total, int failed) const
+    {
+        return PCMesssageTransition::messageTransition(
+            OBLLocalization::localizedString(QLatin1String(key)),
+            {{QStringLiteral("[SUCCESSNUMBER]"), QString::number(success)},
+             {QStringLiteral("[TOTALNUMBER]"), QString::number(total)},
+             {QStringLiteral("[FAILEDNUMBER]"), QString::number(failed)}});
+    }
+
+    std::shared_ptr<OBLScriptedPresenter> m_presenter;
+    QStringList m_paths;
+    QStringList m_ids;
+};
+
+TEST_F(libraryOpsSongUpdate, tenSongsTwoUnwritable)
+{
+    const QByteArray cover = coverBytes(60);
+    QList<std::shared_ptr<PCMusicInfo>> songs;
+    for (int n = 0; n < 10; ++n)
+        songs.append(edited(n, cover));
+    // Song 2 keeps its album (no value), song 3's placeholder artist was
+    // never changed by the user.
+    songs[2]->musicAlbum.clear();
+    songs[3]->oldMusicArtist = songs[3]->musicArtist = OBLLocalization::localizedString(QStringLiteral("UnknownArtist"));
+    songs[3]->musicTrackNumber.clear();
+    // Two files the tag writer cannot write: read-only, or (for a user who
+    // writes through permissions) gone.
+    for (int n : {8, 9}) {
+        if (::geteuid() == 0)
+            QFile::remove(m_paths[n]);
+        else
+            QFile::setPermissions(m_paths[n], QFileDevice::ReadOwner);
+    }
+    const auto db = database();
+    const QString playlist = db->insertIntoPlaylist({}, QStringLiteral("Both"), PCMediaDatabase::defaultRootID, 0);
+    db->addMediaToPlaylist(m_ids[0], playlist);
+    db->addMediaToPlaylist(m_ids[1], playlist);
+    std::mutex mutex;
+    QStringList stamped;
+    const auto observer = OBLNotificationCenter::defaultCenter()->addObserver(
+        PCMediaDatabase::updatePlaylistStatusNotification, [&](const OBLNotification& n) {
+            const std::scoped_lock lock(mutex);
+            stamped.append(std::any_cast<QString>(n.object()));
+        });
+    const QString message = expectedMessage("Songinformationupdated_Text1", 8, 10, 2);
+    m_presenter->answer(message, 1);
+
+    runUpdate(std::make_shared<PCOpUpdateSongInfomation>(songs, songs, QString()));
+    OBLNotificationCenter::defaultCenter()->removeObserver(observer);
+
+    const auto requests = m_presenter->requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests.front().key, message);
+    EXPECT_EQ(stamped, QStringList{playlist});
+    EXPECT_TRUE(mainThreadNotifications().contains(QStringLiteral("PC_NOTIFICATION_MUSICREFRESHED")));
+    EXPECT_FALSE(PCMediaOperation::sharedPCMediaOperation()->isProcessing());
+
+    const Tags first = readTags(m_paths[0]);
+    EXPECT_EQ(first.title, QStringLiteral("New 0"));
+    EXPECT_EQ(first.album, QStringLiteral("New Album"));
+    EXPECT_EQ(first.artist, QStringLiteral("New Artist"));
+    EXPECT_EQ(first.genre, QStringLiteral("New Genre"));
+    EXPECT_EQ(first.track, 2u);
+    EXPECT_EQ(readTags(m_paths[2]).album, QStringLiteral("Old Album"));
+    const Tags third = readTags(m_paths[3]);
+    EXPECT_EQ(third.artist, QStringLiteral("Old Artist"));
+    EXPECT_EQ(third.track, 1u);
+    EXPECT_EQ(third.title, QStringLiteral("New 3"));
+    if (::geteuid() != 0)
+        EXPECT_EQ(readTags(m_paths[8]).title, QStringLiteral("Old 8"));
+    EXPECT_EQ(LibraryScanSupport::recordAt(m_paths[0])->mediaName().value_or(QString()), QStringLiteral("New 0"));
+
+    // Thumbnails are made once: a later update with another cover keeps them.
+    const QString thumbnail = QVThumbnailCache::thumbnailFilePathByMediaUUID(m_ids[0], 1);
+    const QByteArray before = fileDigest(thumbnail);
+    ASSERT_FALSE(before.isEmpty());
+    m_presenter->answer(expectedMessage("Songinformationupdated_Text2", 1, 1, 0), 1);
+    runUpdate(std::make_shared<PCOpUpdateSongInfomation>(QList{edited(0, coverBytes(90))},
+                                                         QList{edited(0, coverBytes(90))}, QString()));
+    EXPECT_EQ(fileDigest(thumbnail), before);
+    EXPECT_EQ(m_presenter->requests().size(), 2u);
+}
+
+TEST_F(libraryOpsSongUpdate, cancelAfterTheThirdLeavesTheRest)
+{
+    QList<std::shared_ptr<PCMusicInfo>> songs;
+    for (int n = 0; n < 10; ++n)
+        songs.append(edited(n));
+    auto task = std::make_shared<PCOpUpdateSongInfomation>(songs, songs, QString());
+    const auto bar = OBLViewController::make<RecordingBar>();
+    bar->onProgress = [&bar, task] {
+        if (std::abs(bar->fractions().last() - 0.3) < 1e-9)
+            task->cancel();
+    };
+    task->setProcBarVC(bar);
+    m_presenter->answer(expectedMessage("Songinformationupdated_Text2", 3, 10, 0), 1);
+    runUpdate(task);
+    for (int n = 0; n < 10; ++n)
+        EXPECT_EQ(readTags(m_paths[n]).title, n < 3 ? QStringLiteral("New %1").arg(n) : QStringLiteral("Old %1").arg(n));
+    EXPECT_EQ(m_presenter->requests().size(), 1u);
+    EXPECT_FALSE(PCMediaOperation::sharedPCMediaOperation()->isProcessing());
+}
