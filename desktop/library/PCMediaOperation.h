@@ -431,18 +431,17 @@ public:
     // Song information. The dialog's rows are made from library records;
     // its OK result is applied by updateMusicInformation, which queues the
     // update task unless a task is queued already.
-    using SongInfoRows = QList<std::shared_ptr<PCMusicInfo>>;
     // A library record, or a song item (a dictionary with "PC_Media_ID").
     using SongInfoItem = std::variant<std::shared_ptr<PCMediaFile>, QVariantMap>;
     // Songs no longer in the library are left out; the dialog opens through
     // the main thread, without waiting. YES.
     bool getMusicInformation(const QList<SongInfoItem>& musicArray);
-    void getMusicInformationInMainThread(const SongInfoRows& rows);
+    void getMusicInformationInMainThread(const MusicInfos& rows);
     // Main thread, from the dialog's OK action after it closed.
     void updateMusicInformation();
     // The older window for groups: NO when refused because a task runs.
     bool getMusicGroupInformation(const QVariantList& musicGroupArray);
-    SongInfoRows getGroupsContents(const QVariantList& groups);
+    MusicInfos getGroupsContents(const QVariantList& groups);
     static std::shared_ptr<PCMusicInfo> musicInfoWithMediaFile(const PCMediaFile& mediaFile);
     // A dialog runs its own recognition (the background pass holds meanwhile).
     void setSongInfoState(bool running) { m_isSongInfoRunning.store(running); }

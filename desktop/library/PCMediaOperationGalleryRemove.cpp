@@ -95,7 +95,7 @@ void postGalleryResult(const char* name, const std::shared_ptr<PCMediaResult>& r
     OBLNotificationCenter::defaultCenter()->post(OBLNotification::make(QString::fromLatin1(name), result));
 }
 
-std::shared_ptr<PCMediaResult> galleryResult(PCMediaOperation::ChangeRecords removed,
+std::shared_ptr<PCMediaResult> galleryRemovalResult(PCMediaOperation::ChangeRecords removed,
                                              PCMediaOperation::ChangeRecords updated = {})
 {
     auto result = std::make_shared<PCMediaResult>();
@@ -188,7 +188,7 @@ void PCMediaOperation::removingGallery(const QVariantList& items, bool keep)
     ChangeRecords removed;
     removeGroup(items, removed, keep);
     const QStringList removedAlbums = removeEmptyAlbums();
-    const auto result = galleryResult(removed);
+    const auto result = galleryRemovalResult(removed);
     postGalleryResult(PC_NOTIFICATION_GALLERYREFRESHED, result);
     if (!removedAlbums.isEmpty())
         postGalleryResult(PC_NOTIFICATION_REMOVEALBUM, result);
@@ -299,7 +299,7 @@ void PCMediaOperation::removingGalleryGroup(const QVariantList& groups, bool kee
             break;
         }
     }
-    postGalleryResult(PC_NOTIFICATION_GALLERYREFRESHED, galleryResult(removed));
+    postGalleryResult(PC_NOTIFICATION_GALLERYREFRESHED, galleryRemovalResult(removed));
 }
 
 bool PCMediaOperation::removeGalleryAlbum(const QVariantList& groups)
@@ -363,7 +363,7 @@ bool PCMediaOperation::bestShot(QVariantList& items, int index)
         removedAlbums = removeEmptyAlbums();
         renameGalleryFile(&PCMediaOperation::removeCoverSuffix, kept, updated);
     }
-    const auto result = galleryResult(removed, updated);
+    const auto result = galleryRemovalResult(removed, updated);
     postGalleryResult(PC_NOTIFICATION_GALLERYREFRESHED, result);
     if (!removedAlbums.isEmpty())
         postGalleryResult(PC_NOTIFICATION_REMOVEALBUM, result);
@@ -385,7 +385,7 @@ bool PCMediaOperation::changeCover(const QVariantMap& oldCover, const QVariantMa
         pool->updateGalleryMapStatus(change->mediaID());
     // Called from worker threads too; the pages hear of it on the main thread.
     OBLNotification notification =
-        OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_GALLERYREFRESHED), galleryResult({}, updated));
+        OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_GALLERYREFRESHED), galleryRemovalResult({}, updated));
     if (OBLMainThread::isMainThread())
         OBLNotificationCenter::defaultCenter()->post(notification);
     else

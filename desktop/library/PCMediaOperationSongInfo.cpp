@@ -60,7 +60,7 @@ void storeSongInfoOperationName()
     OBLUserDefaults::synchronize();
 }
 
-void postMusicDirty()
+void postSongInfoMusicDirty()
 {
     OBLNotificationCenter::defaultCenter()->post(OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_MUSICDIRTY), 1));
 }
@@ -95,7 +95,7 @@ std::shared_ptr<PCMusicInfo> PCMediaOperation::musicInfoWithMediaFile(const PCMe
 bool PCMediaOperation::getMusicInformation(const QList<SongInfoItem>& musicArray)
 {
     PCLogControl::outputLog("enter:songInformation in:PCMediaOperation method:-(BOOL)getMusicInformation:(NSArray*)musicArray");
-    SongInfoRows rows;
+    MusicInfos rows;
     const auto collection = PCMediaCollection::sharedPCMediaCollection();
     for (const SongInfoItem& item : musicArray) {
         PCMediaFilePtr record;
@@ -112,7 +112,7 @@ bool PCMediaOperation::getMusicInformation(const QList<SongInfoItem>& musicArray
     return true;
 }
 
-void PCMediaOperation::getMusicInformationInMainThread(const SongInfoRows& rows)
+void PCMediaOperation::getMusicInformationInMainThread(const MusicInfos& rows)
 {
     const auto dialog = OBLViewController::make<QVSongInfoViewController>();
     dialog->setSongInfoArray(rows);
@@ -153,17 +153,17 @@ void PCMediaOperation::updateMusicInformation()
         return;
     }
     storeSongInfoOperationName();
-    const SongInfoRows updated = dialog->updatedMusicArray();
+    const MusicInfos updated = dialog->updatedMusicArray();
     updateStarted(updated, dialog->chagedMusicArray(), rowCount);
     if (!updated.isEmpty())
-        postMusicDirty();
+        postSongInfoMusicDirty();
 }
 
 bool PCMediaOperation::getMusicGroupInformation(const QVariantList& musicGroupArray)
 {
     PCLogControl::outputLog(
         "enter:songInformation in:PCMediaOperation method:-(BOOL)getMusicGroupInformation:(NSArray*)musicGroupArray");
-    const SongInfoRows rows = getGroupsContents(musicGroupArray);
+    const MusicInfos rows = getGroupsContents(musicGroupArray);
     PCLogControl::outputLog("musicQueryArray.count:%i", int(rows.size()));
     if (rows.isEmpty()) {
         PCLogControl::outputLog("error error:musicQueryArray.count:%i", int(rows.size()));
@@ -180,16 +180,16 @@ bool PCMediaOperation::getMusicGroupInformation(const QVariantList& musicGroupAr
     storeSongInfoOperationName();
     // The older window tells only which rows it updated: they are the songs
     // to write and the changed ones alike, and their count is the total.
-    const SongInfoRows updated = window.updatedMusicArray();
+    const MusicInfos updated = window.updatedMusicArray();
     updateStarted(updated, updated, updated.size());
     if (!updated.isEmpty())
-        postMusicDirty();
+        postSongInfoMusicDirty();
     return true;
 }
 
-PCMediaOperation::SongInfoRows PCMediaOperation::getGroupsContents(const QVariantList& groups)
+PCMediaOperation::MusicInfos PCMediaOperation::getGroupsContents(const QVariantList& groups)
 {
-    SongInfoRows rows;
+    MusicInfos rows;
     const auto addRecords = [&rows](const QList<PCMediaFilePtr>& records) {
         for (const PCMediaFilePtr& record : records)
             rows.append(musicInfoWithMediaFile(*record));
