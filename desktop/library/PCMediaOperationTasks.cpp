@@ -40,9 +40,16 @@ void PCMediaOperation::updateStarted(const MusicInfos& musicArray, const MusicIn
         if (const auto task = monitor->mediaMonitorTask(index))
             task->stopMonitor();
     }
-    setIsProcessing(true);
-    if (totalNum <= 0)
+    startProcessingThread();
+    if (totalNum <= 0) {
+        // Nothing is queued, so nothing else would end the pause or the mark.
+        for (int index : {PCMediaMonitor::LibraryTask, PCMediaMonitor::ImportingTask}) {
+            if (const auto task = monitor->mediaMonitorTask(index))
+                task->resumeMonitor();
+        }
+        breakProcessingThread();
         return;
+    }
     auto task = std::make_shared<PCOpUpdateSongInfomation>(musicArray, updateArray, QString());
     task->setUuid(OBLTaskQueue::sharedOBLTaskQueue()->addOperation(task));
 }
