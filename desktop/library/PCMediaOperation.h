@@ -423,6 +423,14 @@ public:
     // A new library album from the name dialog's folder, which must lie
     // directly inside the gallery album folder; its ID, or null.
     QString createPhotoAlbum();
+    // The bodies of the album tasks, seen through any task.
+    void addGalleryToAlbumOp(const QVariantList& galleryArray, const QString& albumID, const QString& albumName,
+                             PCMediaOpProgress& mediaOp);
+    void addGalleryGroupToAlbumOp(const QVariantList& groups, const QString& albumID, const QString& albumName,
+                                  PCMediaOpProgress& mediaOp);
+    // A new album named and placed by the name, with the groups queued into
+    // it; its ID (null when no album was made).
+    QString renameGalleryAlbum(const QVariantList& groups, const QString& newAlbumName);
     // The report of an album move: notifications and the result box.
     static void postAddToAlbum(const QString& albumID, const QString& albumName, qint64 insertedItem,
                                qint64 existedItem, const QList<std::shared_ptr<PCUpdateMedia>>& removedMediaArray,

@@ -98,15 +98,3 @@ void PCMediaOperation::addGalleryGroupToNewAlbum(const QVariantList& groups, con
     queueMediaOp(MediaOp::GalleryGroupToNewAlbum, albumParameters("galleryGroupArray", groups, albumID, albumName),
                  m_isTaskImportRun.load());
 }
-
-void PCMediaOperation::addGalleryToAlbumOp(const QVariantList&, const QString&, const QString&,
-                                           const std::shared_ptr<MediaOp>&)
-{
-    PCLogControl::outputLog("addGalleryToAlbumOp: no album work");
-}
-
-void PCMediaOperation::addGalleryGroupToAlbumOp(const QVariantList&, const QString&, const QString&,
-                                                const std::shared_ptr<MediaOp>&)
-{
-    PCLogControl::outputLog("addGalleryGroupToAlbumOp: no album work");
-}
