@@ -17,6 +17,12 @@ std::shared_ptr<PCMTPFileManager> PCMTPFileManager::sharedPCMTPFileManager()
 // The page queues no items of its own yet: nothing to work through.
 void PCMTPFileManager::fileTaskThread(FileOp&)
 {
+    m_isRunning.store(true);
+    struct RunningMark
+    {
+        std::atomic<bool>& running;
+        ~RunningMark() { running.store(false); }
+    } runningMark{m_isRunning};
     PCLogControl::outputLog("PCMTPFileManager fileTaskThread");
 }
 

@@ -2,6 +2,7 @@
 // The phone-files page's manager: the phone whose files it works on. Only a
 // phone that finished mounting is handed to it, so a phone that is merely
 // detected or waiting never takes the mounted phone's place.
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -21,6 +22,8 @@ public:
     // The bar's Stop: marks the operation cancelled and has the current
     // phone stop its file transfer.
     virtual void fileOpCancel();
+    // YES while fileTaskThread runs one of the engine's file operations.
+    virtual bool isRunning() const { return m_isRunning.load(); }
     bool isCancel() const
     {
         const std::scoped_lock lock(m_cancelLock);
@@ -37,6 +40,9 @@ public:
         const std::scoped_lock lock(m_lock);
         m_syncDevice = std::move(phone);
     }
+
+protected:
+    std::atomic<bool> m_isRunning{false};
 
 private:
     mutable std::mutex m_cancelLock;

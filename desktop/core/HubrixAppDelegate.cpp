@@ -20,6 +20,7 @@
 #include "PCGracenoteContext.h"
 #include "PCMediaDatabase.h"
 #include "PCLogControl.h"
+#include "PCMediaMonitor.h"
 #include "PCMediaMovieThumbnailQueue.h"
 #include "PCMediaTaskQueue.h"
 #include "PCPlaylistCollection.h"
@@ -274,6 +275,7 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::lanuchControlSteps()
         {"initialise the music-recognition context", [] { PCGracenoteContext::sharedPCGracenoteContext()->initialize(); }},
         {"set the menu titles", [this] { updateSystemMenu(); }},
         {"copy the software updater", [] { PCUpdater::copyUpdater(); }},
+        {"restart the folder monitors", [] { PCMediaMonitor::sharedPCMediaMonitor()->restartAllMonitor(); }},
         {"run the background start", [this] { m_background->addOperation([this] { backgroundStart(); }); }},
     };
 }
@@ -363,6 +365,15 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::touchDownSteps()
              const auto devices = PCDeviceMgr::sharedPCDeviceMgr();
              devices->stopDeviceMonitoring(true);
              devices->stopCDMonitoring();
+         }},
+        {"close the folder monitors",
+         [] {
+             // Phone-import folders, then library folders, then document folders.
+             const auto monitor = PCMediaMonitor::sharedPCMediaMonitor();
+             for (const int index : {1, 0, 2}) {
+                 if (const auto task = monitor->mediaMonitorTask(index))
+                     task->closeMonitor();
+             }
          }},
         {"stop the background identification",
          [this] {

@@ -19,6 +19,7 @@
 #include <optional>
 #include <variant>
 
+#include "PCGracnoteTaskMgr.h"
 #include "PCMediaQuery.h"
 
 class OBLEvent;
@@ -42,8 +43,33 @@ class QImage;
 class PCProgressWindowController;
 class QVNewNameViewController;
 class PCSyncDevice;
+class PCUpdateMedia;
+class QVSongInfoViewController;
 
-class PCMediaOperation
+// What a queued media task offers the body it runs: its cancel state, its
+// progress and its finish step. The queued media task implements it.
+class PCMediaOpProgress
+{
+public:
+    virtual ~PCMediaOpProgress() = default;
+    virtual bool isCancel() const = 0;
+    // A percentage.
+    virtual void setProcess(double percent) = 0;
+    // Runs the result after the task's bar has reached its end, at once
+    // when isBreak is set.
+    virtual void finish(std::function<void()> result, bool isBreak) = 0;
+};
+
+// Told to stop its background identification when the album-cover pass
+// must hold for a transfer.
+class PCMediaOperationDelegate
+{
+public:
+    virtual ~PCMediaOperationDelegate() = default;
+    virtual void setStopGN() = 0;
+};
+
+class PCMediaOperation : public PCGracnoteTaskMgrDelegate
 {
 public:
     using PhonePtr = std::shared_ptr<PCSyncDevice>;
@@ -59,7 +85,7 @@ public:
     static constexpr int MediaTypeGallery = 2;
 
     PCMediaOperation() = default;
-    virtual ~PCMediaOperation();
+    ~PCMediaOperation() override;
     PCMediaOperation(const PCMediaOperation&) = delete;
     PCMediaOperation& operator=(const PCMediaOperation&) = delete;
 
@@ -394,6 +420,136 @@ public:
     QString getNewDeviceAlbumName();
     bool isNewDeviceAlbumNameExist(const QString& name);
 
+    // Library playlist membership. Songs are dictionaries with "PC_Media_ID";
+    // groups are group descriptions. Every change reaches the media
+    // database, the playlist collection and every known phone's copy of the
+    // playlist, each phone in one transaction per operation.
+    void addMusicToPlaylistOp(const QVariantList& musics, const QString& playlistID, PCMediaOpProgress& mediaOp);
+    void addMusicGroupToPlaylistOp(const QVariantList& groups, const QString& playlistID, PCMediaOpProgress& mediaOp);
+    // A drop: added at once on the calling thread.
+    void dragMusicDetailGroupToPlaylist(const QVariantList& groups, const QString& playlistID);
+    // NO when the user declines.
+    bool removeMusicFromPlaylist(const QVariantList& musics, const QString& playlistID);
+    bool removeMusicPlaylist(const QVariantList& groups);
+    // The per-song step: counts a member as existing, else inserts it
+    // everywhere and counts it as inserted. An empty ID counts nothing.
+    static void addMusicToPlaylist(const QString& mediaID, const QString& playlistID, bool& isAdded,
+                                   qint64& insertedMusic, qint64& existedMusic);
+    // Posts PC_NOTIFICATIONADDMUSICTOPLAYLIST, stamps the playlist's dates
+    // when anything was added and shows the result.
+    static void postAddMusicToPlaylist(bool isAdded, const QString& playlistID, const QString& playlistName,
+                                       qint64 insertedMusic, qint64 existedMusic);
+
+    // Removing songs from the library after one question: OK sends the
+    // files to the Trash, Keep leaves them and soft-deletes the records.
+    // removeMusic: YES when songs were looked for; NO when declined or empty.
+    bool removeMusic(const QVariantList& musics);
+    // Groups of one type (0 artist, 1 album, 4 genre, 20 album within a
+    // genre); other types remove nothing. NO only when declined.
+    bool removeMusicGroup(const QVariantList& groups, int groupType);
+    // The shared removal of library records, appending a change record per
+    // removed song. A file the Trash refuses keeps its record and its
+    // memberships. The media database is never locked together with a
+    // phone's database.
+    void removeMusicMediaFiles(const MediaFileList& mediaFiles,
+                               QList<std::shared_ptr<PCUpdateMedia>>& removedMediaArray, bool keep);
+
+    // A new library playlist named through the name dialog; its name, or
+    // null when cancelled or when none was made.
+    QString createMusicPlaylist();
+    // A new library album from the name dialog's folder, which must lie
+    // directly inside the gallery album folder; its ID, or null.
+    QString createPhotoAlbum();
+    // The bodies of the album tasks, seen through any task.
+    void addGalleryToAlbumOp(const QVariantList& galleryArray, const QString& albumID, const QString& albumName,
+                             PCMediaOpProgress& mediaOp);
+    void addGalleryGroupToAlbumOp(const QVariantList& groups, const QString& albumID, const QString& albumName,
+                                  PCMediaOpProgress& mediaOp);
+    // A new album named and placed by the name, with the groups queued into
+    // it; its ID (null when no album was made).
+    QString renameGalleryAlbum(const QVariantList& groups, const QString& newAlbumName);
+    // The report of an album move: notifications and the result box.
+    static void postAddToAlbum(const QString& albumID, const QString& albumName, qint64 insertedItem,
+                               qint64 existedItem, const QList<std::shared_ptr<PCUpdateMedia>>& removedMediaArray,
+                               const QStringList& removedAlbums);
+
+    // Song information. The dialog's rows are made from library records;
+    // its OK result is applied by updateMusicInformation, which queues the
+    // update task unless a task is queued already.
+    // A library record, or a song item (a dictionary with "PC_Media_ID").
+    using SongInfoItem = std::variant<std::shared_ptr<PCMediaFile>, QVariantMap>;
+    // Songs no longer in the library are left out; the dialog opens through
+    // the main thread, without waiting. YES.
+    bool getMusicInformation(const QList<SongInfoItem>& musicArray);
+    void getMusicInformationInMainThread(const MusicInfos& rows);
+    // Main thread, from the dialog's OK action after it closed.
+    void updateMusicInformation();
+    // The older window for groups: NO when refused because a task runs.
+    bool getMusicGroupInformation(const QVariantList& musicGroupArray);
+    MusicInfos getGroupsContents(const QVariantList& groups);
+    static std::shared_ptr<PCMusicInfo> musicInfoWithMediaFile(const PCMediaFile& mediaFile);
+    // A dialog runs its own recognition (the background pass holds meanwhile).
+    void setSongInfoState(bool running) { m_isSongInfoRunning.store(running); }
+    bool getSongInfoState() override { return m_isSongInfoRunning.load(); }
+    // The open dialog and the number of rows it was opened with.
+    std::shared_ptr<QVSongInfoViewController> songInfoViewController() const;
+    qint64 songInfoRowCount() const;
+
+    // The background album-cover pass: the recognition manager is made on
+    // first use (none when no recogniser is installed) and kept.
+    void getMp3GraceNoteArray(const QList<PCMusiceNode>& items);
+    void stopGetMp3GraceNote();
+    void removeGracenoteCacheFile();
+    // Stores the cover of a recognition result as the song's thumbnails and
+    // records the outcome (1 stored, 2 no cover, 3 a cover was there).
+    void updateMp3Thumbnail(const PCMusicInfo& musicInfo);
+    bool gracenoteTaskNeedPause() override;
+    void gracenoteTaskReceived(bool flag, const GracenoteItem& track) override;
+    void gracenoteTaskFinished(const QList<PCMusiceNode>& items) override;
+    void gracenoteFailed(const QString& failure) override;
+    void setDelegate(std::weak_ptr<PCMediaOperationDelegate> delegate);
+
+    // Gallery removal. Item descriptions carry "PC_Media_ID" (or a burst or
+    // highlight-video mark with its members) and "PC_Media_Path"; group
+    // descriptions "PC_Group_ID", "PC_Group_Type" (0 album, 1 event) and for
+    // albums "contentType" and "allUUIDS". Keep leaves the files and
+    // soft-deletes the records; otherwise the files go to the Trash, and a
+    // file the Trash refuses keeps its record and memberships.
+    using ChangeRecords = QList<std::shared_ptr<PCUpdateMedia>>;
+    // After the question: NO when the user cancelled.
+    bool removeGallery(const QVariantList& items);
+    bool removeEvent(const QVariantList& items, const QStringList& eventFiles, const QString& eventId);
+    // No question, files kept; NO without items or event.
+    bool removeEvent_inFinderOperation(const QVariantList& items, const QStringList& eventFiles,
+                                       const QString& eventId);
+    void removingGallery(const QVariantList& items, bool keep);
+    void removeGroup(const QVariantList& items, ChangeRecords& removedMediaArray, bool keep);
+    // One record; YES when it left the library.
+    bool removeGallery(const std::shared_ptr<PCMediaFile>& mediaFile, QStringList* removedMediaIDArray,
+                       ChangeRecords& removedMediaArray, bool keep, bool removeFromEvent);
+    bool removeGalleryGroup(const QVariantList& groups);
+    void removingGalleryGroup(const QVariantList& groups, bool keep);
+    // Album rows and memberships only; files and records stay.
+    bool removeGalleryAlbum(const QVariantList& groups);
+    // Deletes a folder directly inside the gallery album folder that holds
+    // nothing but ".DS_Store" files.
+    static void removeEmptyFolders(const QStringList& paths);
+    static void removeEmptyFolder(const QString& path);
+    // Keeps the shot at index and trashes the others; NO for an index out
+    // of range.
+    bool bestShot(QVariantList& items, int index);
+    // oldCover may be empty. YES.
+    bool changeCover(const QVariantMap& oldCover, const QVariantMap& newCover);
+    // A renaming of a file name: the new text, or null for none.
+    using RenameOperation = QString (*)(const QString&);
+    void renameGalleryFile(RenameOperation operation, const QVariantMap& galleryDict, ChangeRecords& updatedArray);
+    // The cover mark "_COVER" before the extension of the file name: null
+    // when the name carries it already (in any case).
+    static QString addCoverSuffix(const QString& path);
+    // Only the file name loses its first mark; null when it has none.
+    static QString removeCoverSuffix(const QString& path);
+    static QString mediaPathWithDisplayName(const PCMediaFile& mediaFile);
+
     bool renameMusicTitle(const QString&, const QString&) { return true; }
     bool renameMusicAlbum(const QString&, const QString&) { return false; }
     bool renameMusicArtistUnderAlbum(const QString&, const QString&) { return false; }
@@ -452,6 +608,15 @@ private:
     // Made with the object and never replaced: the flow's thread reads it.
     const std::shared_ptr<ProgressWindow> m_progress = makeProgressWindow();
     std::atomic<bool> m_isTaskImportRun{false};
+    std::atomic<bool> m_isSongInfoRunning{false};
+    // The open song-information dialog and its row count.
+    mutable std::mutex m_songInfoLock;
+    std::shared_ptr<QVSongInfoViewController> m_songInfoViewController;
+    qint64 m_songInfoRowCount = 0;
+    // Made by the first background pass, then kept.
+    mutable std::mutex m_gracenoteLock;
+    std::shared_ptr<PCGracnoteTaskMgr> m_gracenoteTaskMgr;
+    std::weak_ptr<PCMediaOperationDelegate> m_delegate;
     mutable std::mutex m_conditionLock;
     std::condition_variable m_condition;
     bool m_isCancel = false;

@@ -40,9 +40,16 @@ void PCMediaOperation::updateStarted(const MusicInfos& musicArray, const MusicIn
         if (const auto task = monitor->mediaMonitorTask(index))
             task->stopMonitor();
     }
-    setIsProcessing(true);
-    if (totalNum <= 0)
+    startProcessingThread();
+    if (totalNum <= 0) {
+        // Nothing is queued, so nothing else would end the pause or the mark.
+        for (int index : {PCMediaMonitor::LibraryTask, PCMediaMonitor::ImportingTask}) {
+            if (const auto task = monitor->mediaMonitorTask(index))
+                task->resumeMonitor();
+        }
+        breakProcessingThread();
         return;
+    }
     auto task = std::make_shared<PCOpUpdateSongInfomation>(musicArray, updateArray, QString());
     task->setUuid(OBLTaskQueue::sharedOBLTaskQueue()->addOperation(task));
 }
@@ -90,26 +97,4 @@ void PCMediaOperation::addGalleryGroupToNewAlbum(const QVariantList& groups, con
 {
     queueMediaOp(MediaOp::GalleryGroupToNewAlbum, albumParameters("galleryGroupArray", groups, albumID, albumName),
                  m_isTaskImportRun.load());
-}
-
-void PCMediaOperation::addMusicToPlaylistOp(const QVariantList&, const QString&, const std::shared_ptr<MediaOp>&)
-{
-    PCLogControl::outputLog("addMusicToPlaylistOp: no playlist work");
-}
-
-void PCMediaOperation::addMusicGroupToPlaylistOp(const QVariantList&, const QString&, const std::shared_ptr<MediaOp>&)
-{
-    PCLogControl::outputLog("addMusicGroupToPlaylistOp: no playlist work");
-}
-
-void PCMediaOperation::addGalleryToAlbumOp(const QVariantList&, const QString&, const QString&,
-                                           const std::shared_ptr<MediaOp>&)
-{
-    PCLogControl::outputLog("addGalleryToAlbumOp: no album work");
-}
-
-void PCMediaOperation::addGalleryGroupToAlbumOp(const QVariantList&, const QString&, const QString&,
-                                                const std::shared_ptr<MediaOp>&)
-{
-    PCLogControl::outputLog("addGalleryGroupToAlbumOp: no album work");
 }

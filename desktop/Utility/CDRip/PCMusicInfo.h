@@ -15,6 +15,13 @@ struct PCMusicInfo
     QString musicTrackNumber;
     QByteArray musicAlbumThumbNail;
 
+    // The values the row was made with, before editing or recognition.
+    QString musicOriginalName;
+    QString musicOriginalAlbum;
+    QString musicOriginalArtist;
+    QString musicOriginalGenre;
+    QString musicOriginalTrackNumber;
+
     QString oldMusicName;
     QString oldMusicAlbum;
     QString oldMusicArtist;

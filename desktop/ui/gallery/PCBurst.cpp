@@ -51,3 +51,25 @@ int PCBurst::burstType(const QString& name)
         return 2;
     return 0;
 }
+
+std::shared_ptr<PCBurstName> PCBurstName::burstNameWith(const QString& burstName, const QString& burstPath)
+{
+    auto record = std::make_shared<PCBurstName>();
+    record->m_burstName = burstName;
+    record->m_burstPath = burstPath;
+    record->m_count = 1;
+    return record;
+}
+
+QString PCBurstName::description() const
+{
+    return QStringLiteral("burstName:%1 count:%2").arg(m_burstName).arg(m_count);
+}
+
+void PCBurstName::removeFakeBurst(QList<std::shared_ptr<PCBurstName>>& records)
+{
+    for (qsizetype i = records.size() - 1; i >= 0; --i) {
+        if (records.at(i)->count() < 2)
+            records.removeAt(i);
+    }
+}

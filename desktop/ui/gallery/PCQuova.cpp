@@ -5,13 +5,42 @@
 
 namespace {
 
+bool quovaMatches(const QRegularExpression& expression, const QString& name)
+{
+    return !name.isNull() && expression.match(name).hasMatch();
+}
+
 QRegularExpression quovaExpression(const char* pattern)
 {
-    return QRegularExpression(QRegularExpression::anchoredPattern(QLatin1String(pattern)),
+    return QRegularExpression(QRegularExpression::anchoredPattern(QString::fromLatin1(pattern)),
                               QRegularExpression::CaseInsensitiveOption);
 }
 
 } // namespace
+
+bool PCQuova::matchesQuova(const QString& name)
+{
+    static const QRegularExpression expression = quovaExpression("(IMAG[A-Za-z0-9_]{1,}_QUOVA[A-Za-z0-9_]{1,}.*?)");
+    return quovaMatches(expression, name);
+}
+
+bool PCQuova::matchesQuovaShot(const QString& name)
+{
+    static const QRegularExpression expression = quovaExpression("(IMAG[A-Za-z0-9_]{1,}_QUOVA[0-9]{1,}_SHOT.*?)");
+    return quovaMatches(expression, name);
+}
+
+bool PCQuova::matchesQuovaVideo(const QString& name)
+{
+    static const QRegularExpression expression = quovaExpression("(IMAG[A-Za-z0-9_]{1,}_QUOVAVIDEO.*?)");
+    return quovaMatches(expression, name);
+}
+
+bool PCQuova::matchesNewQuova(const QString& name)
+{
+    static const QRegularExpression expression = quovaExpression("(QUOVA_[0-9]{1,}.*?)");
+    return quovaMatches(expression, name);
+}
 
 bool PCQuova::isQuovaFile(const QString& name, bool* isShot)
 {
@@ -19,20 +48,17 @@ bool PCQuova::isQuovaFile(const QString& name, bool* isShot)
         *isShot = false;
     if (name.isNull())
         return false;
-    static const QRegularExpression numbered = quovaExpression("(^IMAG[A-Za-z0-9_]{1,}_QUOVA[0-9]{1,}.*?)");
-    static const QRegularExpression video = quovaExpression("(^IMAG[A-Za-z0-9_]{1,}_QUOVAVIDEO.*?)");
-    static const QRegularExpression shot = quovaExpression("(^IMAG[A-Za-z0-9_]{1,}_QUOVA[0-9]{1,}_SHOT.*?)");
-    if (!numbered.match(name).hasMatch() && !video.match(name).hasMatch())
+    static const QRegularExpression numbered = quovaExpression("(IMAG[A-Za-z0-9_]{1,}_QUOVA[0-9]{1,}.*?)");
+    if (!quovaMatches(numbered, name) && !matchesQuovaVideo(name))
         return false;
     if (isShot)
-        *isShot = shot.match(name).hasMatch();
+        *isShot = matchesQuovaShot(name);
     return true;
 }
 
 bool PCQuova::isNewQuovaFile(const QString& name, bool* isShot, bool* isVideo)
 {
-    static const QRegularExpression newForm = quovaExpression("(^QUOVA_[0-9]{1,}.*?)");
-    if (name.isNull() || !newForm.match(name).hasMatch())
+    if (!matchesNewQuova(name))
         return false;
     const QString extension = QFileInfo(name).suffix();
     if (isShot)

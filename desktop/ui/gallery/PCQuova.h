@@ -1,9 +1,8 @@
 #pragma once
-// The camera's names for the files of one highlight video. Old form: every
-// file IMAG... then "_QUOVA", stills numbered, the shown still ending in
-// "_SHOT", the video "_QUOVAVIDEO". New form: QUOVA_<digits>, the still
-// "jpg" and the video "mp4". Names are file names with extension; the
-// patterns ignore case.
+// The camera's names of highlight-video groups. The old form names every
+// file "IMAG…_QUOVA…" (stills "_QUOVA<digits>", the group's still
+// "_QUOVA<digits>_SHOT", the video "_QUOVAVIDEO"); the new form names a
+// still and a video "QUOVA_<digits>" with the extensions jpg and mp4.
 #include <QString>
 
 class PCQuova
@@ -11,13 +10,19 @@ class PCQuova
 public:
     PCQuova() = delete;
 
-    // YES for an old-form file; shot (when given) tells the shown still.
+    // Whole-name tests, case ignored.
+    static bool matchesQuova(const QString& name);
+    static bool matchesQuovaShot(const QString& name);
+    static bool matchesQuovaVideo(const QString& name);
+    static bool matchesNewQuova(const QString& name);
+
+    // YES for an old-form file; isShot tells the group's still.
     static bool isQuovaFile(const QString& name, bool* isShot = nullptr);
-    // YES for a new-form file; the flags (when given) tell still and video
-    // by the extension, compared with case; untouched when NO.
+    // YES for a new-form file; the outs tell a jpg still and an mp4 video
+    // (extensions compared with case) and are left alone for other names.
     static bool isNewQuovaFile(const QString& name, bool* isShot = nullptr, bool* isVideo = nullptr);
-    // The old-form group name: the name up to "_QUOVA"; null without it.
+    // The part before "_QUOVA" (case ignored); null when absent.
     static QString quovaName(const QString& name);
-    // The new-form group name: the name without its extension.
+    // The name without its extension.
     static QString getNewQuovaName(const QString& name);
 };
