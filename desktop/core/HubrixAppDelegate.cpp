@@ -23,6 +23,8 @@
 #include "PCMediaMovieThumbnailQueue.h"
 #include "PCMediaTaskQueue.h"
 #include "PCPlaylistCollection.h"
+#include "PCMediaOperation.h"
+#include "PCOpRemoveFolder.h"
 #include "PCSettings.h"
 #include "PCUpdater.h"
 #include "QVBaseWindowController.h"
@@ -278,15 +280,32 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::lanuchControlSteps()
 
 std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::backgroundStartSteps()
 {
+    // The cloud folders found by the first step go to the import or refresh.
+    const auto cloudFolders = std::make_shared<QVariantList>();
+    const Step readCloud{"read the cloud-folder settings", [cloudFolders] { *cloudFolders = loadCloudSetting(); }};
+    const Step removeCloud{"remove the folders of cloud clients gone", [] { removeWatchFolder(); }};
     if (PCSettings::isShowWizard()) {
         return {
+            readCloud,
             {"first run: identify music online", [] { PCSettings::setUseGracenoteDatabase(true); }},
             {"first run: name the import", [] { storeOperationName("SETTING_IMPORT"); }},
+            {"first run: import the user's media",
+             [cloudFolders] { PCMediaOperation::sharedPCMediaOperation()->importUserMedia(*cloudFolders); }},
             {"first run: done", [] { PCSettings::setShowWizard(false); }},
+            removeCloud,
         };
     }
     return {
+        readCloud,
         {"name the library refresh", [] { storeOperationName("Refresh_Library"); }},
+        {"refresh the library",
+         [cloudFolders] {
+             PCMediaOperation::sharedPCMediaOperation()->refreshLibraryWithAdditionalFolders(*cloudFolders, false,
+                                                                                            false);
+         }},
+        {"refresh the phones' documents",
+         [] { PCMediaOperation::sharedPCMediaOperation()->refreshImportedDocumentInBackground(); }},
+        removeCloud,
     };
 }
 
@@ -324,6 +343,7 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::willTerminateSteps()
              m_background.reset(); // joins what still runs
              m_background = std::make_unique<OBLOperationQueue>(QStringLiteral("HubrixAppDelegate"));
          }},
+        {"end the removals' thumbnail clean-up", [] { PCOpRemoveFolder::joinThumbnailThreads(); }},
     };
 }
 

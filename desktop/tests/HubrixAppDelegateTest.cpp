@@ -297,11 +297,15 @@ TEST_F(desktopHubrixAppDelegate, stepsRunInTheLaunchAndQuitOrder)
         QStringLiteral("step archive the playlist collection"),
         QStringLiteral("step save the navigation state"),
         QStringLiteral("step end the background work"),
+        QStringLiteral("step end the removals' thumbnail clean-up"),
     };
     EXPECT_EQ(record.entries().join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
-    EXPECT_EQ(background.entries(), (QStringList{QStringLiteral("step first run: identify music online"),
+    EXPECT_EQ(background.entries(), (QStringList{QStringLiteral("step read the cloud-folder settings"),
+                                                 QStringLiteral("step first run: identify music online"),
                                                  QStringLiteral("step first run: name the import"),
-                                                 QStringLiteral("step first run: done")}));
+                                                 QStringLiteral("step first run: import the user's media"),
+                                                 QStringLiteral("step first run: done"),
+                                                 QStringLiteral("step remove the folders of cloud clients gone")}));
     EXPECT_EQ(OBLTaskQueue::sharedOBLTaskQueue()->maxConcurrentOperationCount(), 1);
 }
 
