@@ -104,8 +104,8 @@ TEST_F(DragEntryTest, freeSpaceEqualToTheSumIsEnoughOneByteLessIsNot)
         setFreeSize(c.freeSize);
         operation->dragMusicToDevicePlaylist(PCMediaOperation::MediaFileList{songA, songB}, QStringLiteral("Road"));
         EXPECT_EQ(queuedDrags().size(), c.queued ? 1 : 0);
-        EXPECT_EQ(shownKeys().contains(text("DEVICE_NO_SPACE")), !c.queued);
     }
+    EXPECT_EQ(shownKeys(), QStringList({text("DEVICE_NO_SPACE")}));
     EXPECT_EQ(queuedPaths(DragOpKey::Musics), QStringList({QStringLiteral("a.mp3"), QStringLiteral("Don't Stop.mp3")}));
 }
 
@@ -141,6 +141,7 @@ TEST_F(DragEntryTest, aLibraryAlbumDropIncludesPhotosMarkedRemoved)
     ASSERT_TRUE(media->insertPhotoAlbumIDs(QStringLiteral("photo-1"), QStringLiteral("p1"), QStringLiteral("ALBUM-9")));
     ASSERT_TRUE(media->insertPhotoAlbumIDs(QStringLiteral("photo-2"), QStringLiteral("p2"), QStringLiteral("ALBUM-9")));
     PCCoreDataMgr::sharedPCCoreDataMgr()->softDeleteMediaFile(photo2);
+    ASSERT_TRUE(PCCoreDataMgr::sharedPCCoreDataMgr()->save(nullptr, nullptr));
     operation->dragGalleryAlbumToDeviceAlbum({QVariantMap{{QStringLiteral("PC_Group_ID"), QStringLiteral("ALBUM-9")}}},
                                              kMount + QStringLiteral("/mobile/gallery/Nine"), QStringLiteral("Nine"));
     EXPECT_EQ(queuedPaths(DragOpKey::HostMedias), QStringList({QStringLiteral("p1.jpg"), QStringLiteral("p2.jpg")}));

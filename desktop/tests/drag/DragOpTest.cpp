@@ -48,88 +48,91 @@ protected:
     QStringList phonePaths;
 };
 
-TEST_F(DragFromPhoneTest, keepBothCopiesRecordsAndFilesUnderTheAlbumFoldersCategory)
+// The album folder is a library category, or not.
+class DragIntoAlbumTest : public DragFromPhoneTest, public testing::WithParamInterface<bool>
 {
-    struct Case
-    {
-        bool folderIsCategory;
-    };
-    for (const Case& c : {Case{false}, Case{true}}) {
-        SCOPED_TRACE(c.folderIsCategory);
-        TearDown();
-        SetUp();
-        QString categoryID = DragOp::galleryImportCategoryID;
-        if (c.folderIsCategory) {
-            categoryID = PCMediaDatabase::sharedPCMediaDatabase()->addMediaCategory(
-                QStringLiteral("Album1"), albumDir, 2, PCMediaDatabase::defaultRootID, PCMediaDatabase::defaultRootID, 0);
-            ASSERT_FALSE(categoryID.isEmpty());
-        }
-        // y.jpg was in the library once and was removed keeping its file.
-        const QString earlier = albumDir + QStringLiteral("/y.jpg");
-        const PCMediaFilePtr removed = addRecord(QStringLiteral("photo-y"), kPhoto, writeJpeg(earlier, Qt::white));
-        QFile::remove(earlier);
-        PCCoreDataMgr::sharedPCCoreDataMgr()->softDeleteMediaFile(removed);
-        ASSERT_TRUE(PCCoreDataMgr::isMediaFileSoftDeleted(recordAt(earlier)));
+};
 
-        const QString question = withName("Copy_File_Conflict_Tip", QStringLiteral("x.jpg"));
-        presenter->answer(question, 256);
-        presenter->answer(result("Copy_Files_Result", 3, QStringLiteral("Album1")), 1);
-        drop();
+TEST_P(DragIntoAlbumTest, keepBothCopiesRecordsAndFilesUnderTheAlbumFoldersCategory)
+{
+    QString categoryID = DragOp::galleryImportCategoryID;
+    if (GetParam()) {
+        categoryID = PCMediaDatabase::sharedPCMediaDatabase()->addMediaCategory(
+            QStringLiteral("Album1"), albumDir, 2, PCMediaDatabase::defaultRootID, PCMediaDatabase::defaultRootID, 0);
+        ASSERT_FALSE(categoryID.isEmpty());
+    }
+    // y.jpg was in the library once and was removed keeping its file.
+    const QString earlier = albumDir + QStringLiteral("/y.jpg");
+    const PCMediaFilePtr removed = addRecord(QStringLiteral("photo-y"), kPhoto, writeJpeg(earlier, Qt::white));
+    QFile::remove(earlier);
+    PCCoreDataMgr::sharedPCCoreDataMgr()->softDeleteMediaFile(removed);
+    ASSERT_TRUE(PCCoreDataMgr::sharedPCCoreDataMgr()->save(nullptr, nullptr));
+    ASSERT_TRUE(PCCoreDataMgr::isMediaFileSoftDeleted(recordAt(earlier)));
 
-        EXPECT_EQ(shownKeys(), QStringList({question, result("Copy_Files_Result", 3, QStringLiteral("Album1"))}));
-        EXPECT_EQ(bytes(albumDir + QStringLiteral("/x_1.jpg")), bytes(phoneFolder + QStringLiteral("/mobile/gallery/x.jpg")));
-        EXPECT_NE(bytes(albumDir + QStringLiteral("/x.jpg")), bytes(phoneFolder + QStringLiteral("/mobile/gallery/x.jpg")));
-        for (const char* name : {"x_1.jpg", "z.jpg"}) {
-            const PCMediaFilePtr added = recordAt(albumDir + u'/' + QString::fromLatin1(name));
-            ASSERT_TRUE(added) << name;
-            EXPECT_EQ(added->mediaParentID().value_or(QString()), categoryID) << name;
-            EXPECT_EQ(added->mediaRootID().value_or(QString()), categoryID) << name;
-        }
-        // The removed record is found again and shows again, under its own ID.
-        const PCMediaFilePtr again = recordAt(earlier);
-        ASSERT_TRUE(again);
-        EXPECT_EQ(again->mediaID().value_or(QString()), QStringLiteral("photo-y"));
-        EXPECT_FALSE(PCCoreDataMgr::isMediaFileSoftDeleted(again));
-        EXPECT_EQ(albumMembers(), QStringList({QStringLiteral("x_1.jpg"), QStringLiteral("y.jpg"), QStringLiteral("z.jpg")}));
-        QStringList recorded;
-        for (const auto& [host, device] : localDeviceRows()) {
-            if (host.startsWith(albumDir))
-                recorded.append(QFileInfo(host).fileName() + u'=' + device);
-        }
-        EXPECT_EQ(recorded, QStringList({QStringLiteral("x_1.jpg=/sdcard/mobile/gallery/x.jpg"),
-                                         QStringLiteral("y.jpg=/sdcard/mobile/gallery/y.jpg"),
-                                         QStringLiteral("z.jpg=/sdcard/mobile/gallery/z.jpg")}));
+    const QString question = withName("Copy_File_Conflict_Tip", QStringLiteral("x.jpg"));
+    presenter->answer(question, 256);
+    presenter->answer(result("Copy_Files_Result", 3, QStringLiteral("Album1")), 1);
+    drop();
+
+    EXPECT_EQ(shownKeys(), QStringList({question, result("Copy_Files_Result", 3, QStringLiteral("Album1"))}));
+    EXPECT_EQ(bytes(albumDir + QStringLiteral("/x_1.jpg")), bytes(phoneFolder + QStringLiteral("/mobile/gallery/x.jpg")));
+    EXPECT_NE(bytes(albumDir + QStringLiteral("/x.jpg")), bytes(phoneFolder + QStringLiteral("/mobile/gallery/x.jpg")));
+    for (const char* name : {"x_1.jpg", "z.jpg"}) {
+        const PCMediaFilePtr added = recordAt(albumDir + u'/' + QString::fromLatin1(name));
+        ASSERT_TRUE(added) << name;
+        EXPECT_EQ(added->mediaParentID().value_or(QString()), categoryID) << name;
+        EXPECT_EQ(added->mediaRootID().value_or(QString()), categoryID) << name;
+    }
+    // The removed record is found again and shows again, under its own ID.
+    const PCMediaFilePtr again = recordAt(earlier);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->mediaID().value_or(QString()), QStringLiteral("photo-y"));
+    EXPECT_FALSE(PCCoreDataMgr::isMediaFileSoftDeleted(again));
+    EXPECT_EQ(albumMembers(), QStringList({QStringLiteral("x_1.jpg"), QStringLiteral("y.jpg"), QStringLiteral("z.jpg")}));
+    QStringList recorded;
+    for (const auto& [host, device] : localDeviceRows()) {
+        if (host.startsWith(albumDir))
+            recorded.append(QFileInfo(host).fileName() + u'=' + device);
+    }
+    EXPECT_EQ(recorded, QStringList({QStringLiteral("x_1.jpg=/sdcard/mobile/gallery/x.jpg"),
+                                     QStringLiteral("y.jpg=/sdcard/mobile/gallery/y.jpg"),
+                                     QStringLiteral("z.jpg=/sdcard/mobile/gallery/z.jpg")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Category, DragIntoAlbumTest, testing::Bool());
+
+struct ClashCase
+{
+    int answer;
+    bool copies;      // anything copied, result shown
+    bool overwritten; // x.jpg now holds the phone's bytes
+    bool keptBoth;    // x_1.jpg holds them
+};
+
+class DragClashTest : public DragFromPhoneTest, public testing::WithParamInterface<ClashCase>
+{
+};
+
+TEST_P(DragClashTest, theClashAnswerDecidesWhatHappensToTheFileThere)
+{
+    const ClashCase& c = GetParam();
+    const QString question = withName("Copy_File_Conflict_Tip", QStringLiteral("x.jpg"));
+    presenter->answer(question, c.answer);
+    presenter->answer(result("Copy_Files_Result", 3, QStringLiteral("Album1")), 1);
+    drop();
+    const QByteArray phoneBytes = bytes(phoneFolder + QStringLiteral("/mobile/gallery/x.jpg"));
+    EXPECT_EQ(bytes(albumDir + QStringLiteral("/x.jpg")) == phoneBytes, c.overwritten);
+    EXPECT_EQ(QFileInfo::exists(albumDir + QStringLiteral("/x_1.jpg")), c.keptBoth);
+    EXPECT_EQ(QFileInfo::exists(albumDir + QStringLiteral("/z.jpg")), c.copies);
+    EXPECT_EQ(presenter->requests().size(), c.copies ? 2u : 1u);
+    if (!c.copies) {
+        EXPECT_TRUE(albumMembers().isEmpty());
     }
 }
 
-TEST_F(DragFromPhoneTest, theClashAnswerDecidesWhatHappensToTheFileThere)
-{
-    struct Case
-    {
-        int answer;
-        bool copies;      // anything copied, result shown
-        bool overwritten; // x.jpg now holds the phone's bytes
-        bool keptBoth;    // x_1.jpg holds them
-    };
-    const Case cases[] = {{2, false, false, false}, {512, true, true, false}, {256, true, false, true},
-                          {16, true, true, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.answer);
-        TearDown();
-        SetUp();
-        const QString question = withName("Copy_File_Conflict_Tip", QStringLiteral("x.jpg"));
-        presenter->answer(question, c.answer);
-        presenter->answer(result("Copy_Files_Result", 3, QStringLiteral("Album1")), 1);
-        drop();
-        const QByteArray phoneBytes = bytes(phoneFolder + QStringLiteral("/mobile/gallery/x.jpg"));
-        EXPECT_EQ(bytes(albumDir + QStringLiteral("/x.jpg")) == phoneBytes, c.overwritten);
-        EXPECT_EQ(QFileInfo::exists(albumDir + QStringLiteral("/x_1.jpg")), c.keptBoth);
-        EXPECT_EQ(QFileInfo::exists(albumDir + QStringLiteral("/z.jpg")), c.copies);
-        EXPECT_EQ(presenter->requests().size(), c.copies ? 2u : 1u);
-        if (!c.copies)
-            EXPECT_TRUE(albumMembers().isEmpty());
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Answers, DragClashTest,
+                         testing::Values(ClashCase{2, false, false, false}, ClashCase{512, true, true, false},
+                                         ClashCase{256, true, false, true}, ClashCase{16, true, true, false}));
 
 TEST_F(DragFromPhoneTest, twoClashesAskInThePluralWithoutAName)
 {
@@ -252,32 +255,35 @@ TEST_F(DragTest, aPhoneSongPathThatLeavesThePhonesFolderIsRefused)
 }
 
 // Kinds 5 and 101: a move between phone albums.
-TEST_F(DragTest, picturesMoveBetweenPhoneAlbumsThroughAStagingFolderThatEndsEmpty)
+// Onto an album, or into a new one.
+class DragMoveTest : public DragTest, public testing::WithParamInterface<bool>
 {
-    for (const bool newAlbum : {false, true}) {
-        SCOPED_TRACE(newAlbum);
-        TearDown();
-        SetUp();
-        const QStringList paths = {phoneJpeg(QStringLiteral("mobile/gallery/A/p.jpg")),
-                                   phoneJpeg(QStringLiteral("mobile/gallery/A/q.jpg")),
-                                   phoneJpeg(QStringLiteral("mobile/gallery/B/r.jpg"))};
-        const QString target = kMount + QStringLiteral("/mobile/gallery/B");
-        const QString moved = result("MOVEALBUM_RESULTS", 3, QStringLiteral("B"));
-        presenter->answer(moved, 1);
-        if (newAlbum)
-            ASSERT_TRUE(runner->newAlbumFromDutToDut(phone, target, paths, QStringLiteral("B")));
-        else
-            ASSERT_TRUE(runner->dragAlbumFromDutToDut(phone, target, paths, QStringLiteral("B")));
-        ASSERT_TRUE(drain());
-        // r.jpg was in the album already: not asked about, not copied, counted.
-        EXPECT_EQ(shownKeys(), QStringList({moved}));
-        const QString gallery = phoneFolder + QStringLiteral("/mobile/gallery");
-        EXPECT_EQ(QDir(gallery + QStringLiteral("/A")).entryList(QDir::Files), QStringList());
-        EXPECT_EQ(QDir(gallery + QStringLiteral("/B")).entryList(QDir::Files),
-                  QStringList({QStringLiteral("p.jpg"), QStringLiteral("q.jpg"), QStringLiteral("r.jpg")}));
-        EXPECT_EQ(QDir(DragOp::_getZeltoTmpMediaPath()).entryList(QDir::Files), QStringList());
-    }
+};
+
+TEST_P(DragMoveTest, picturesMoveBetweenPhoneAlbumsThroughAStagingFolderThatEndsEmpty)
+{
+    const bool newAlbum = GetParam();
+    const QStringList paths = {phoneJpeg(QStringLiteral("mobile/gallery/A/p.jpg")),
+                               phoneJpeg(QStringLiteral("mobile/gallery/A/q.jpg")),
+                               phoneJpeg(QStringLiteral("mobile/gallery/B/r.jpg"))};
+    const QString target = kMount + QStringLiteral("/mobile/gallery/B");
+    const QString moved = result("MOVEALBUM_RESULTS", 3, QStringLiteral("B"));
+    presenter->answer(moved, 1);
+    if (newAlbum)
+        ASSERT_TRUE(runner->newAlbumFromDutToDut(phone, target, paths, QStringLiteral("B")));
+    else
+        ASSERT_TRUE(runner->dragAlbumFromDutToDut(phone, target, paths, QStringLiteral("B")));
+    ASSERT_TRUE(drain());
+    // r.jpg was in the album already: not asked about, not copied, counted.
+    EXPECT_EQ(shownKeys(), QStringList({moved}));
+    const QString gallery = phoneFolder + QStringLiteral("/mobile/gallery");
+    EXPECT_EQ(QDir(gallery + QStringLiteral("/A")).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(QDir(gallery + QStringLiteral("/B")).entryList(QDir::Files),
+              QStringList({QStringLiteral("p.jpg"), QStringLiteral("q.jpg"), QStringLiteral("r.jpg")}));
+    EXPECT_EQ(QDir(DragOp::_getZeltoTmpMediaPath()).entryList(QDir::Files), QStringList());
 }
+
+INSTANTIATE_TEST_SUITE_P(NewAlbum, DragMoveTest, testing::Bool());
 
 TEST_F(DragTest, aMoveOntoNamesThatExistAsksWithTheMoveTexts)
 {
@@ -318,6 +324,8 @@ TEST_F(DragTest, songsAlreadyInTheTargetPlaylistAreCountedAndNotAddedAgain)
             phonePlaylist(QStringLiteral("Dest"), {a->devicePath(), b->devicePath().toUpper()});
         device->setPlaylists({dest});
         device->clearCalls();
+        // The folder phone keeps no playlist files: the write is taken as done.
+        device->will(QStringLiteral("writeDevicePlaylist"), true);
         presenter = OBLScriptedPresenter::install();
         presenter->answer(cs.message, 1);
         ASSERT_TRUE(runner->dragPlaylistFromDutToDut(phone, QStringLiteral("Dest"), QString(), false, cs.dropped));
@@ -361,6 +369,7 @@ TEST_F(DragTest, aDragRunsOnItsDropsPhoneOrNotAtAll)
 {
     // A second phone, listed after the first: the first stays current.
     const QString otherFolder = homePath() + QStringLiteral("/phone2");
+    QDir().mkpath(otherFolder + QStringLiteral("/mobile/gallery"));
     auto otherDevice = std::make_shared<PoolPhone>();
     otherDevice->setIdentity(QStringLiteral("POOL-PHONE-2"), QStringLiteral("Z2"), QStringLiteral("Other phone"));
     otherDevice->setStorages({{QStringLiteral("internalStorage"), kMount, otherFolder, 1u << 30, 1u << 29}});

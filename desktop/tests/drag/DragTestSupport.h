@@ -6,6 +6,7 @@
 #include "MapPoolTestSupport.h"
 
 #include "DragOp.h"
+#include "MediaFixtures.h"
 #include "OBLClock.h"
 #include "OBLInstantClock.h"
 #include "OBLLocalization.h"
@@ -14,12 +15,24 @@
 #include "PCDeviceAudio.h"
 #include "PCDeviceTask.h"
 #include "PCMediaOperation.h"
+#include "QVThumbnailCache.h"
 #include "VLResultSet.h"
 
 #include <QImage>
 
 #include <chrono>
+#include <ostream>
 #include <thread>
+
+// Texts print as texts.
+inline void PrintTo(const QString& value, std::ostream* os)
+{
+    *os << '"' << value.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << '[' << list.join(QStringLiteral(" | ")).toStdString() << ']';
+}
 
 namespace dragtest {
 
@@ -49,6 +62,8 @@ protected:
         MapPoolTest::SetUp();
         OBLSingleton<OBLClock>::replace(std::make_shared<OBLInstantClock>());
         ASSERT_TRUE(database->insertDeviceSyncTable(*phone));
+        phone->setDeviceName(QStringLiteral("Pool phone"));
+        phone->updateDeviceStorage();
         pool()->updateAllMediasMapStatus();
         NotificationLog::settle();
         queue = OBLTaskQueue::sharedOBLTaskQueue();
@@ -57,6 +72,8 @@ protected:
     void TearDown() override
     {
         EXPECT_TRUE(drain());
+        // The library's background thumbnail writes finish inside this case's home.
+        QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
         MapPoolTest::TearDown();
     }
 
@@ -97,7 +114,7 @@ protected:
         const QString host = phoneFolder + u'/' + relative;
         QDir().mkpath(QFileInfo(host).path());
         QFile::remove(host);
-        EXPECT_TRUE(QFile::copy(QStringLiteral(ORBILO_MEDIA_FIXTURES_DIR "/tiny.mp3"), host));
+        EXPECT_TRUE(MediaFixtures::makeMp3(host, 1.0));
         auto audio = std::make_shared<PCDeviceAudio>();
         audio->setDevicePath(kMount + u'/' + relative);
         return audio;
