@@ -40,8 +40,21 @@ constexpr int removalGalleryType = 2;
 constexpr int removalMusicCollection = 0;
 constexpr int removalGalleryCollection = 1;
 
+// The clean-up threads, joined at quit and, at the latest, when the
+// process's statics go.
+struct RemovalThumbnailThreads
+{
+    ~RemovalThumbnailThreads()
+    {
+        for (std::thread& thread : threads) {
+            if (thread.joinable())
+                thread.join();
+        }
+    }
+    std::vector<std::thread> threads;
+};
 std::mutex removalThumbnailThreadsLock;
-std::vector<std::thread> removalThumbnailThreads;
+RemovalThumbnailThreads removalThumbnailThreads;
 
 QString removalTitle()
 {
@@ -162,7 +175,7 @@ QList<QList<PCMediaFilePtr>> PCOpRemoveFolder::splitIntoBatches(const QList<PCMe
 void PCOpRemoveFolder::removeMediaThumbnails(const QStringList& mediaIDs)
 {
     const std::scoped_lock lock(removalThumbnailThreadsLock);
-    removalThumbnailThreads.emplace_back([mediaIDs] {
+    removalThumbnailThreads.threads.emplace_back([mediaIDs] {
         QVThumbnailCache::sharedQVThumbnailCache()->removeThumbnailByMediaUUIDs(mediaIDs);
         PCMediaDatabase::sharedPCMediaDatabase()->deleteThumbnails(mediaIDs);
         PCMediaCollection::sharedPCMediaCollection()->clearMediaCollection(removalMusicCollection);
@@ -175,7 +188,7 @@ void PCOpRemoveFolder::joinThumbnailThreads()
     std::vector<std::thread> threads;
     {
         const std::scoped_lock lock(removalThumbnailThreadsLock);
-        threads.swap(removalThumbnailThreads);
+        threads.swap(removalThumbnailThreads.threads);
     }
     for (std::thread& thread : threads)
         thread.join();

@@ -4,6 +4,7 @@
 #include "LibraryOpsTestSupport.h"
 #include "OBLCloudStoreManager.h"
 #include "OBLUserDefaults.h"
+#include "PCOpRemoveFolder.h"
 #include "PCMediaDatabase.h"
 #include "PropertyList.h"
 
@@ -19,6 +20,11 @@ protected:
     {
         LibraryScanTest::SetUp();
         m_queue = RecordingTaskQueue::install(true);
+    }
+    void TearDown() override
+    {
+        PCOpRemoveFolder::joinThumbnailThreads();
+        LibraryScanTest::TearDown();
     }
     void install(const char* desktopId)
     {

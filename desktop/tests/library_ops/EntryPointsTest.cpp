@@ -7,6 +7,7 @@
 #include "OBLMainThread.h"
 #include "OBLScriptedPresenter.h"
 #include "OBLUserDefaults.h"
+#include "PCOpRemoveFolder.h"
 #include "PCCoreDataMgr.h"
 #include "PCDeviceSyncDatabaseMgr.h"
 #include "PCLibraryFolder.h"
@@ -66,6 +67,7 @@ protected:
     void TearDown() override
     {
         PCVolumeInfo::setSources({}, {});
+        PCOpRemoveFolder::joinThumbnailThreads();
         LibraryScanTest::TearDown();
     }
     std::shared_ptr<PCMediaOperation> operations() const { return PCMediaOperation::sharedPCMediaOperation(); }
