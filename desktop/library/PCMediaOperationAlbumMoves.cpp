@@ -134,12 +134,14 @@ void PCMediaOperation::addGalleryToAlbumOp(const QVariantList& galleryArray, con
         media->beginTransaction();
         mover.addGalleryToAlbum(galleryArray, QString(), albumID, albumName, albumPath, categoryID);
         media->removePhotoAlbumIDsWithPhotoIDs(mover.removedMediaIDArray());
-        removedAlbums = removeEmptyAlbums();
         if (mover.insertedItem() > 0)
             media->updateAlbumDate(albumID);
-        removeEmptyFolders(removedAlbums);
         saveAlbumMoves();
         media->commit();
+        // Albums left empty go after the commit: their clean-up looks the
+        // shared database up, which must not happen under its lock.
+        removedAlbums = removeEmptyAlbums();
+        removeEmptyFolders(removedAlbums);
     }
     const qint64 inserted = mover.insertedItem();
     const qint64 existed = mover.existedItem();
@@ -215,19 +217,21 @@ void PCMediaOperation::addGalleryGroupToAlbumOp(const QVariantList& groups, cons
                 removeEmptyFolder(groupPath);
                 PCContentsArray::getPhotoCount(mover.totalInsertedPaths(), mover.totalExistedPaths(), inserted, existed);
                 media->removePhotoAlbumIDsWithPhotoIDs(mover.removedMediaIDArray());
-                const QStringList emptied = removeEmptyAlbums();
                 if (!mover.totalInsertedPaths().isEmpty())
                     media->updateAlbumDate(albumID);
-                removeEmptyFolders(emptied);
-                removedAlbums += emptied;
                 ++handled;
-                mediaOp.setProcess(double(handled) * 100.0 / double(groups.size()));
             }
             const auto collection = PCMediaCollection::sharedPCMediaCollection();
             collection->clearMediaCollection(0);
             collection->clearMediaCollection(1);
             saveAlbumMoves();
             media->commit();
+            if (handle) {
+                const QStringList emptied = removeEmptyAlbums();
+                removeEmptyFolders(emptied);
+                removedAlbums += emptied;
+                mediaOp.setProcess(double(handled) * 100.0 / double(groups.size()));
+            }
             if (handle)
                 PCLogControl::outputLog("MediaOperation addGalleryGroupToAlbum groupName:%s finished",
                                         qPrintable(group.value(QStringLiteral("PC_Group_Name")).toString()));

@@ -111,14 +111,14 @@ public:
     // The per-song step, media database only. The caller holds the batch.
     void addToLibrary(const QString& mediaID)
     {
-        const auto media = PCMediaDatabase::sharedPCMediaDatabase();
-        if (media->isMusicExisted(mediaID, m_playlistID)) {
+        PCMediaDatabase& media = *m_media;
+        if (media.isMusicExisted(mediaID, m_playlistID)) {
             ++existedMusic;
             return;
         }
         if (mediaID.isEmpty())
             return;
-        media->addMediaToPlaylist(mediaID, m_playlistID);
+        media.addMediaToPlaylist(mediaID, m_playlistID);
         m_inserted.append(mediaID);
         ++insertedMusic;
         isAdded = true;
@@ -129,7 +129,7 @@ public:
     bool addAll(const QStringList& ids, const std::function<bool()>& cancelled,
                 const std::function<void(qint64)>& progress, qint64 handledBefore = 0)
     {
-        const auto media = PCMediaDatabase::sharedPCMediaDatabase();
+        const auto& media = m_media;
         qint64 handled = handledBefore;
         for (qsizetype start = 0; start < ids.size(); start += kPlaylistAddBatch) {
             const qsizetype end = std::min<qsizetype>(ids.size(), start + kPlaylistAddBatch);
@@ -178,6 +178,9 @@ public:
     qint64 existedMusic = 0;
 
 private:
+    // Held, not looked up, while a batch holds the database's lock: the
+    // shared accessor has a lock of its own.
+    std::shared_ptr<PCMediaDatabase> m_media = PCMediaDatabase::sharedPCMediaDatabase();
     QString m_playlistID;
     QStringList m_inserted;
     qint64 m_handled = 0;

@@ -39,6 +39,10 @@ PCMediaFilePtr firstRecord(const VLPredicate& predicate)
 
 } // namespace
 
+PCAlbumOperatiion::PCAlbumOperatiion() : m_media(PCMediaDatabase::sharedPCMediaDatabase()) {}
+
+PCAlbumOperatiion::~PCAlbumOperatiion() = default;
+
 qint64 PCAlbumOperatiion::conflictOperationForAnswer(int answer)
 {
     switch (answer) {
@@ -140,7 +144,7 @@ void PCAlbumOperatiion::addGalleryToAlbumWithPhotoID(const QString& photoID, con
         return;
     }
     const QString mediaPath = record->mediaPath().value_or(QString());
-    if (PCMediaDatabase::sharedPCMediaDatabase()->isPhotoExisted(photoID, toAlbumID)) {
+    if (m_media->isPhotoExisted(photoID, toAlbumID)) {
         existedPaths.append(mediaPath);
         return;
     }
@@ -195,7 +199,7 @@ bool PCAlbumOperatiion::addGalleryToAlbumWithMediaFile(const PCMediaFilePtr& med
         return false;
     }
     insertedPaths.append(toPhotoPath);
-    const auto media = PCMediaDatabase::sharedPCMediaDatabase();
+    const auto& media = m_media;
     const QString oldAlbumID = fromAlbumID.isEmpty() ? media->queryAlbumIDWithPhotoID(mediaID) : fromAlbumID;
     if (!oldAlbumID.isEmpty())
         media->removePhotoAlbumIDsWithAlbumID(oldAlbumID, mediaID);

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class PCMediaDatabase;
 class PCMediaFile;
 class PCMediaOpProgress;
 class PCPhotoAlbumIDs;
@@ -22,6 +23,11 @@ public:
 
     // The clash treatment for an answer of the conflict box: Stop (2),
     // Replace (512), Keep both (256), anything else a plain move.
+    PCAlbumOperatiion();
+    ~PCAlbumOperatiion();
+    PCAlbumOperatiion(const PCAlbumOperatiion&) = delete;
+    PCAlbumOperatiion& operator=(const PCAlbumOperatiion&) = delete;
+
     static qint64 conflictOperationForAnswer(int answer);
     // Asks the conflict box about clashes (one names the file); the treatment.
     static qint64 askFileConflict(int conflicts, const QString& conflictName);
@@ -71,6 +77,9 @@ public:
     void calculateItems(qint64 insertedCount, qint64 existedCount, bool isFirstLevel);
 
 private:
+    // Taken when the mover is made: the passes run inside the caller's
+    // transaction, where the shared accessor's own lock must not be taken.
+    std::shared_ptr<PCMediaDatabase> m_media;
     qint64 m_fileConflictOperation = 0;
     bool m_isYesToAll = false;
     qint64 m_insertedItem = 0;
