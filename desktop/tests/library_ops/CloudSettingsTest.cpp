@@ -140,6 +140,13 @@ TEST_F(libraryOpsCloud, launchReconcilesChoicesWithInstalledClients)
     EXPECT_EQ(m_queue->queued().size(), queued);
     EXPECT_EQ(recordCount(keptGallery), 2);
 
+    // A choice never stored reads NO and adds nothing.
+    OBLUserDefaults::removeObject(QStringLiteral("Dropbox_InMusic"));
+    OBLUserDefaults::removeObject(QStringLiteral("DropboxPath_InMusic"));
+    EXPECT_TRUE(HubrixAppDelegate::loadCloudSetting().isEmpty());
+    EXPECT_EQ(stored("Dropbox_InMusic"), QVariant(false));
+    EXPECT_FALSE(stored("DropboxPath_InMusic").isValid());
+
     // Removing the folders of clients not installed.
     const QString driveMusic = addCategory(home("Google Drive"), 4, QStringLiteral("MEDIA_CATEGORY_GOOGLEDRIVE"));
     addRecords(driveMusic, home("Google Drive"), 4, 1, QStringLiteral("dm"));

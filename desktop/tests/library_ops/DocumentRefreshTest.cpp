@@ -104,8 +104,8 @@ TEST_F(libraryOpsDocuments, folderHoldsOnlyFilesBelowItsOwnPath)
 {
     // A folder named like a deeper folder elsewhere ("/Docs/" occurs in the
     // file's path) does not hold the file.
-    const QString outer = homePath() + QStringLiteral("/a/Docs");
-    const QString inner = homePath() + QStringLiteral("/b/a/Docs");
+    const QString outer = homePath() + QStringLiteral("/Docs");
+    const QString inner = homePath() + QStringLiteral("/mirror") + outer;
     writeFile(inner + QStringLiteral("/x.txt"));
     const auto phone = PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr()->openDeviceDB(QStringLiteral("PHONE-A"));
     ASSERT_TRUE(phone->executeUpdate(
