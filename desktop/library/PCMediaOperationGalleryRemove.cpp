@@ -167,16 +167,17 @@ void PCMediaOperation::removeGroup(const QVariantList& items, ChangeRecords& rem
 {
     QStringList ids;
     collectGalleryIDs(items, ids);
-    // Events and albums forget only the items that left the library.
-    QStringList removedIDs;
     const auto collection = PCMediaCollection::sharedPCMediaCollection();
+    QStringList leaving;
     for (const QString& mediaID : std::as_const(ids)) {
-        if (const PCMediaFilePtr record = collection->getMediaFromCollection(mediaID, 1))
-            removeGallery(record, &removedIDs, removedMediaArray, keep, false);
+        const PCMediaFilePtr record = collection->getMediaFromCollection(mediaID, 1);
+        // An item whose file stayed keeps its events and albums too.
+        if (!record || removeGallery(record, nullptr, removedMediaArray, keep, false))
+            leaving.append(mediaID);
     }
-    if (!removedIDs.isEmpty()) {
-        OBLEventManager::sharedOBLEventManager()->removeItems(removedIDs);
-        PCMediaDatabase::sharedPCMediaDatabase()->removePhotoAlbumIDsWithPhotoIDs(removedIDs);
+    if (!leaving.isEmpty()) {
+        OBLEventManager::sharedOBLEventManager()->removeItems(leaving);
+        PCMediaDatabase::sharedPCMediaDatabase()->removePhotoAlbumIDsWithPhotoIDs(leaving);
     }
     saveGalleryChanges();
 }
@@ -257,13 +258,14 @@ void PCMediaOperation::removingGalleryGroup(const QVariantList& groups, bool kee
                 for (const PCPhotoAlbumIDs& member : media->fetchPhotoAlbumIDsWithAlbumID(albumID))
                     photoIDs.append(member.photoID());
             }
-            QStringList removedIDs;
+            QStringList leaving;
             for (const QString& photoID : std::as_const(photoIDs)) {
-                if (const PCMediaFilePtr record = collection->getMediaFromCollection(photoID, 1))
-                    removeGallery(record, &removedIDs, removed, keep, false);
+                const PCMediaFilePtr record = collection->getMediaFromCollection(photoID, 1);
+                if (!record || removeGallery(record, nullptr, removed, keep, false))
+                    leaving.append(photoID);
             }
-            if (!removedIDs.isEmpty())
-                events->removeItems(removedIDs);
+            if (!leaving.isEmpty())
+                events->removeItems(leaving);
             QStringList folders;
             for (const QString& albumID : albumIDs) {
                 folders.append(media->queryAlbumPathWithID(albumID));

@@ -5,6 +5,8 @@
 #include "LibraryTagsTestSupport.h"
 
 #include "HubrixConstants.h"
+#include "OBLEvent.h"
+#include "OBLEventManager.h"
 #include "OBLLocalization.h"
 #include "PCMediaOperation.h"
 #include "PCMediaResult.h"
@@ -27,6 +29,37 @@ namespace {
 QString localized(const char* key)
 {
     return OBLLocalization::localizedString(QString::fromLatin1(key), {}, QLatin1String(""));
+}
+
+// The timeline's events come with their own subsystem: one event held here,
+// and the IDs every event was told to forget.
+class OneEventManager : public OBLEventManager
+{
+public:
+    explicit OneEventManager(std::shared_ptr<OBLEvent> event) : m_event(std::move(event)) {}
+    bool removeItems(const QStringList& mediaIDs) override
+    {
+        forgotten += mediaIDs;
+        m_event->removeFiles(mediaIDs);
+        return true;
+    }
+    std::shared_ptr<OBLEvent> queryEventByUUID(const QString& uuid) const override
+    {
+        return uuid == m_event->uuid() ? m_event : nullptr;
+    }
+    QStringList forgotten;
+
+private:
+    std::shared_ptr<OBLEvent> m_event;
+};
+
+QStringList eventIDs(const OBLEvent& event)
+{
+    QStringList ids;
+    event.enumerateItemsWithOrder(2, [&ids](const PCMediaFilePtr& record, bool&) {
+        ids.append(record->mediaID().value_or(QString()));
+    });
+    return ids;
 }
 
 QVariantMap item(const QString& id, const QString& path = {})
@@ -300,6 +333,44 @@ TEST_F(libraryTagsGallery, aFileTheTrashRefusesKeepsItsRecordAndMemberships)
     EXPECT_TRUE(PCMediaDatabase::sharedPCMediaDatabase()->fetchPhotoAlbumWithAlbumID(QStringLiteral("held")));
     ASSERT_EQ(log.seen().size(), 1u);
     EXPECT_TRUE(resultOf(log.seen().front())->removedArray().isEmpty());
+}
+
+TEST_F(libraryTagsGallery, eventsLoseTheirItemsWithOrWithoutTheFiles)
+{
+    const QString folder = album(QStringLiteral("ev"), albumRoot + QStringLiteral("/Ev"));
+    photo(QStringLiteral("e1"), folder + QStringLiteral("/e1.jpg"), QStringLiteral("ev"));
+    photo(QStringLiteral("e2"), homePath() + QStringLiteral("/Pictures/e2.jpg"));
+    const QString third = photo(QStringLiteral("e3"), homePath() + QStringLiteral("/Pictures/e3.jpg"));
+    const auto event = std::make_shared<OBLEvent>(
+        QStringLiteral("event-1"), QList{recordOf(QStringLiteral("e1")), recordOf(QStringLiteral("e2")),
+                                         recordOf(QStringLiteral("e3"))});
+    const auto events = std::make_shared<OneEventManager>(event);
+    OBLSingleton<OBLEventManager>::replace(events);
+
+    // Keep from the event's page: only e3 leaves, its file stays.
+    presenter->answer(localized("DELETE_FILE_WARN"), 16);
+    EXPECT_TRUE(operation->removeEvent({item(QStringLiteral("e3"), third)}, {QStringLiteral("e3")},
+                                       QStringLiteral("event-1")));
+    EXPECT_TRUE(QFile::exists(third));
+    EXPECT_TRUE(PCCoreDataMgr::isMediaFileSoftDeleted(recordOf(QStringLiteral("e3"))));
+    EXPECT_EQ(eventIDs(*event), (QStringList{QStringLiteral("e1"), QStringLiteral("e2")}));
+
+    // The whole event with its files.
+    NotificationLog log({QStringLiteral("PC_NOTIFICATION_GALLERYREFRESHED")});
+    operation->removingGalleryGroup({QVariantMap{{QStringLiteral("PC_Group_ID"), QStringLiteral("event-1")},
+                                                 {QStringLiteral("PC_Group_Type"), 1}}},
+                                    false);
+    EXPECT_TRUE(inTrash(QStringLiteral("e1.jpg")));
+    EXPECT_TRUE(inTrash(QStringLiteral("e2.jpg")));
+    EXPECT_FALSE(recordOf(QStringLiteral("e1")));
+    EXPECT_FALSE(recordOf(QStringLiteral("e2")));
+    EXPECT_TRUE(eventIDs(*event).isEmpty());
+    EXPECT_TRUE(albumMembers(QStringLiteral("ev")).isEmpty());
+    EXPECT_FALSE(PCMediaDatabase::sharedPCMediaDatabase()->fetchPhotoAlbumWithAlbumID(QStringLiteral("ev")));
+    ASSERT_EQ(log.seen().size(), 1u);
+    EXPECT_EQ(changeIDs(resultOf(log.seen().front())->removedArray()),
+              (QStringList{QStringLiteral("e1"), QStringLiteral("e2")}));
+    EXPECT_EQ(monitorPauses(), (QList<qint64>{0, 0, 0}));
 }
 
 TEST_F(libraryTagsGallery, bestShotKeepsOneUnmarkedAndTrashesTheOthers)
