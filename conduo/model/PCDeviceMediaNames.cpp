@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 
@@ -57,6 +58,15 @@ QString PCDevice::transferIllegalCharactors(const QString& path) const
 {
     if (path.isEmpty())
         return QString(u""_qs);
+    // Most paths have nothing to change and come back as they are: no empty
+    // component (which the split below drops) and no illegal text (one that
+    // holds a "/" never lies inside a component).
+    const bool dropsComponents = path.contains(QStringLiteral("//")) || (path.size() > 1 && path.endsWith(u'/'));
+    if (!dropsComponents && std::none_of(illegalCharactorArray().cbegin(), illegalCharactorArray().cend(),
+                                         [&path](const QString& illegal) {
+                                             return !illegal.contains(u'/') && path.contains(illegal);
+                                         }))
+        return path;
     const bool rooted = path.startsWith(u'/');
     QStringList components = path.split(u'/', Qt::SkipEmptyParts);
     for (QString& component : components) {

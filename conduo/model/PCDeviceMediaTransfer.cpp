@@ -11,9 +11,11 @@
 
 #include "PCLogControl.h"
 
-#include <QFileInfo>
+#include <QFile>
 
 #include <cerrno>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -36,7 +38,9 @@ bool PCDevice::sendMedia(const PCDeviceMediaPtr& media, const QString& toStorage
         return false;
     }
     const QString hostPath = media->hostMediaPath();
-    if (hostPath.isEmpty() || !QFileInfo(hostPath).isFile()) {
+    struct stat hostStatus {};
+    if (hostPath.isEmpty() || ::stat(QFile::encodeName(hostPath).constData(), &hostStatus) != 0
+        || !S_ISREG(hostStatus.st_mode)) {
         // Nothing was sent, so the caller must not count the item as on the phone.
         PCLogControl::outputLog("skip unexist file in sendMedia. path=%s", qPrintable(hostPath));
         setError(error, CFileManager::fileError(hostPath, ENOENT, true));

@@ -17,7 +17,10 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -52,30 +55,128 @@ QString withoutTrailingSlash(const QString& path)
     return trimmed;
 }
 
-bool isInside(const QString& path, const QString& folder)
+bool isInside(QStringView path, QStringView folder)
 {
-    return path == folder || path.startsWith(folder + u'/');
+    return path.startsWith(folder) && (path.size() == folder.size() || path.at(folder.size()) == u'/');
 }
 
 enum class BelowFolder { NoLink, NoFolder, Unsure };
 
-// Walks the components of folder/parts that exist, from the folder down,
-// without following links.
-BelowFolder linkBelowFolder(const QString& folder, const QStringList& parts)
+// Walks the components of path below its first folderLength bytes (the
+// storage folder), from the folder down, without following links, and
+// tells what it saw of the last one. The folder itself is looked at only
+// when nothing below it could be: a component found below it proves it.
+BelowFolder linkBelowFolder(QByteArray path, qsizetype folderLength, FolderBackedDevice::PathEnd& end)
 {
-    QByteArray path = QFile::encodeName(folder);
     struct stat status {};
-    if (::stat(path.constData(), &status) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? BelowFolder::NoFolder : BelowFolder::Unsure;
-    for (const QString& part : parts) {
-        path += '/';
-        path += QFile::encodeName(part);
-        if (::lstat(path.constData(), &status) != 0)
-            return errno == ENOENT || errno == ENOTDIR ? BelowFolder::NoLink : BelowFolder::Unsure;
+    const auto folderVerdict = [&]() {
+        const char kept = path.at(folderLength);
+        path[folderLength] = '\0';
+        const bool found = ::stat(path.constData(), &status) == 0;
+        const int failure = errno;
+        path[folderLength] = kept;
+        if (found)
+            return BelowFolder::NoLink;
+        return failure == ENOENT || failure == ENOTDIR ? BelowFolder::NoFolder : BelowFolder::Unsure;
+    };
+    if (path.size() == folderLength) {
+        if (::stat(path.constData(), &status) != 0)
+            return errno == ENOENT || errno == ENOTDIR ? BelowFolder::NoFolder : BelowFolder::Unsure;
+        end = {true, true, true, status.st_mode};
+        return BelowFolder::NoLink;
+    }
+    char* const bytes = path.data();
+    qsizetype componentEnd = folderLength;
+    while (componentEnd < path.size()) {
+        const bool first = componentEnd == folderLength;
+        qsizetype next = path.indexOf('/', componentEnd + 1);
+        if (next < 0)
+            next = path.size();
+        const bool last = next == path.size();
+        bytes[next] = '\0';
+        const bool found = ::lstat(bytes, &status) == 0;
+        const int failure = errno;
+        if (!last)
+            bytes[next] = '/';
+        if (!found) {
+            if (first) {
+                if (const BelowFolder verdict = folderVerdict(); verdict != BelowFolder::NoLink)
+                    return verdict;
+            }
+            if (failure != ENOENT && failure != ENOTDIR)
+                return BelowFolder::Unsure;
+            // The path goes no further: nothing is there, nor any link.
+            end = {true, false, last, 0};
+            return BelowFolder::NoLink;
+        }
         if (S_ISLNK(status.st_mode))
             return BelowFolder::Unsure;
+        componentEnd = next;
     }
+    end = {true, true, true, status.st_mode};
     return BelowFolder::NoLink;
+}
+
+// Copies the file at from into a new file at to, which it creates (never
+// over an existing item) and removes again when the copy fails: 0, or the
+// errno of the failure.
+int copyToNewFile(const QByteArray& from, const QByteArray& to)
+{
+    const int source = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        return errno;
+    struct stat status {};
+    if (::fstat(source, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const int failure = S_ISDIR(status.st_mode) ? EISDIR : errno;
+        ::close(source);
+        return failure;
+    }
+    const int target = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, status.st_mode & 0777);
+    if (target < 0) {
+        const int failure = errno;
+        ::close(source);
+        return failure;
+    }
+    int failure = 0;
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t moved = ::sendfile(target, source, &offset, std::size_t(1) << 30);
+        if (moved > 0)
+            continue;
+        if (moved < 0 && errno == EINTR)
+            continue;
+        if (moved < 0)
+            failure = errno;
+        break;
+    }
+    ::close(source);
+    // A full disk may show only when the file is closed.
+    if (::close(target) != 0 && failure == 0)
+        failure = errno;
+    if (failure != 0)
+        ::unlink(to.constData());
+    return failure;
+}
+
+// A path below a mount point that needs no cleaning: "" or "/a/b", without
+// empty, "." or ".." components.
+bool isPlainBelowMount(QStringView rest)
+{
+    if (rest.isEmpty())
+        return true;
+    if (rest.front() != u'/')
+        return false;
+    qsizetype start = 1;
+    while (start <= rest.size()) {
+        qsizetype slash = rest.indexOf(u'/', start);
+        if (slash < 0)
+            slash = rest.size();
+        const QStringView component = rest.mid(start, slash - start);
+        if (component.isEmpty() || component == u'.' || component == QLatin1StringView(".."))
+            return false;
+        start = slash + 1;
+    }
+    return true;
 }
 
 // The phone's own names for its volumes.
@@ -222,39 +323,57 @@ void FolderBackedDevice::refreshSizes()
 
 QString FolderBackedDevice::hostPathOf(const QString& devicePath, OBLError* error) const
 {
+    PathEnd end;
+    return resolve(devicePath, error, end);
+}
+
+QString FolderBackedDevice::resolve(const QString& devicePath, OBLError* error, PathEnd& end) const
+{
     clearError(error);
+    end = {};
     const auto refuse = [&] {
         setError(error, DCErrorWithCode(refusedPathCode, QVariant(devicePath)));
         return QString();
     };
-    const QList<Storage> known = storages();
-    const Storage* holder = nullptr;
-    for (const Storage& storage : known) {
-        if (!storage.mountPoint.startsWith(u'/') || !isInside(devicePath, storage.mountPoint))
-            continue;
-        if (!holder || storage.mountPoint.size() > holder->mountPoint.size())
-            holder = &storage;
-    }
-    if (!holder)
-        return refuse();
-    QStringList parts;
-    for (const QString& part : devicePath.mid(holder->mountPoint.size()).split(u'/', Qt::SkipEmptyParts)) {
-        if (part == u'.')
-            continue;
-        if (part == QLatin1StringView("..")) {
-            if (parts.isEmpty())
-                return refuse();
-            parts.removeLast();
-            continue;
+    QString folder;
+    qsizetype mountLength = -1;
+    {
+        const std::scoped_lock lock(m_lock);
+        for (const Storage& storage : m_storages) {
+            if (!storage.mountPoint.startsWith(u'/') || !isInside(devicePath, storage.mountPoint))
+                continue;
+            if (storage.mountPoint.size() > mountLength) {
+                mountLength = storage.mountPoint.size();
+                folder = storage.folder;
+            }
         }
-        parts.append(part);
     }
-    const QString folder = holder->folder;
-    const QString hostPath = parts.isEmpty() ? folder : folder + u'/' + parts.join(u'/');
+    if (mountLength < 0)
+        return refuse();
+    const QStringView rest = QStringView(devicePath).mid(mountLength);
+    QString hostPath;
+    if (isPlainBelowMount(rest)) {
+        hostPath = folder;
+        hostPath += rest;
+    } else {
+        QStringList parts;
+        for (const QStringView part : rest.split(u'/', Qt::SkipEmptyParts)) {
+            if (part == u'.')
+                continue;
+            if (part == QLatin1StringView("..")) {
+                if (parts.isEmpty())
+                    return refuse();
+                parts.removeLast();
+                continue;
+            }
+            parts.append(part.toString());
+        }
+        hostPath = parts.isEmpty() ? folder : folder + u'/' + parts.join(u'/');
+    }
     // A link below the folder may lead out of it: what exists of the path
     // must resolve inside the folder. A path with no link below the folder
     // stays inside it; lstat tells that without resolving every component.
-    switch (linkBelowFolder(folder, parts)) {
+    switch (linkBelowFolder(QFile::encodeName(hostPath), QFile::encodeName(folder).size(), end)) {
     case BelowFolder::NoLink:
         return hostPath;
     case BelowFolder::NoFolder:
@@ -262,9 +381,11 @@ QString FolderBackedDevice::hostPathOf(const QString& devicePath, OBLError* erro
     case BelowFolder::Unsure:
         break;
     }
+    end = {};
     const QString realFolder = QFileInfo(folder).canonicalFilePath();
     if (realFolder.isEmpty())
         return refuse();
+    const QStringList parts = hostPath.mid(folder.size() + 1).split(u'/', Qt::SkipEmptyParts);
     for (qsizetype depth = parts.size(); depth > 0; --depth) {
         const QFileInfo existing(folder + u'/' + parts.mid(0, depth).join(u'/'));
         if (!existing.exists())
@@ -278,7 +399,8 @@ QString FolderBackedDevice::hostPathOf(const QString& devicePath, OBLError* erro
 
 bool FolderBackedDevice::isStorageFolder(const QString& hostPath) const
 {
-    for (const Storage& storage : storages()) {
+    const std::scoped_lock lock(m_lock);
+    for (const Storage& storage : m_storages) {
         if (storage.folder == hostPath)
             return true;
     }
@@ -408,7 +530,8 @@ bool FolderBackedDevice::updateDeviceStorageSize()
 
 bool FolderBackedDevice::copyIn(const QString& hostPath, const QString& devicePath, bool replace, OBLError* error)
 {
-    const QString target = hostPathOf(devicePath, error);
+    PathEnd end;
+    const QString target = resolve(devicePath, error, end);
     if (target.isNull())
         return false;
     const CFileManager files;
@@ -417,7 +540,10 @@ bool FolderBackedDevice::copyIn(const QString& hostPath, const QString& devicePa
         setError(error, CFileManager::fileError(hostPath, isDirectory ? EISDIR : ENOENT, true));
         return false;
     }
-    if (!replace && files.fileExistsAtPath(target)) {
+    struct stat targetStatus {};
+    const bool replacing =
+        end.known ? end.exists : ::lstat(QFile::encodeName(target).constData(), &targetStatus) == 0;
+    if (!replace && replacing && files.fileExistsAtPath(target)) {
         setError(error, CFileManager::fileError(target, EEXIST, false));
         return false;
     }
@@ -426,8 +552,22 @@ bool FolderBackedDevice::copyIn(const QString& hostPath, const QString& devicePa
         return false;
     }
     const QString parent = QFileInfo(target).path();
-    if (!files.fileExistsAtPath(parent) && !files.createDirectoryAtPath(parent, true, {}, error))
+    if (!(end.known ? end.parentExists : files.fileExistsAtPath(parent))
+        && !files.createDirectoryAtPath(parent, true, {}, error))
         return false;
+    // Staging keeps a replaced file whole until its successor is complete;
+    // with nothing to replace, the file is written in place, as the device
+    // object that sends it under a temporary name of its own expects.
+    if (!replacing) {
+        const int failure = copyToNewFile(QFile::encodeName(hostPath), QFile::encodeName(target));
+        if (failure == 0)
+            return true;
+        // Something took the name meanwhile: it is replaced the staged way.
+        if (failure != EEXIST) {
+            setError(error, CFileManager::fileError(target, failure, false));
+            return false;
+        }
+    }
     return files.copyItemAtPath(hostPath, target, error);
 }
 
@@ -520,14 +660,25 @@ bool FolderBackedDevice::renameFileAtDevicePath(const QString& devicePath, const
         return false;
     }
     const QString target = QFileInfo(source).path() + u'/' + toName;
-    if (isStorageFolder(source) || !QFileInfo::exists(source) || QFileInfo::exists(target)) {
-        setError(error, CFileManager::fileError(source, QFileInfo::exists(target) ? EEXIST : ENOENT, false));
+    // A taken name first, then a missing source.
+    const auto refuse = [&](int failure) {
+        setError(error, CFileManager::fileError(source, QFileInfo::exists(target)   ? EEXIST
+                                                        : QFileInfo::exists(source) ? failure
+                                                                                    : ENOENT,
+                                                false));
         return false;
-    }
-    if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0) {
-        setError(error, CFileManager::fileError(source, errno, false));
-        return false;
-    }
+    };
+    if (isStorageFolder(source))
+        return refuse(ENOENT);
+    // Never over an existing item; the check and the move are one step.
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(target);
+    int moved = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    // A file system that cannot keep the name free in the same step.
+    if (moved != 0 && errno == EINVAL && !QFileInfo::exists(target))
+        moved = ::rename(from.constData(), to.constData());
+    if (moved != 0)
+        return refuse(errno);
     return true;
 }
 
@@ -554,10 +705,17 @@ std::optional<QStringList> FolderBackedDevice::contentsOfDirectoryAtPath(const Q
 
 bool FolderBackedDevice::itemExistsAtDevicePath(const QString& devicePath, bool* isDirectory, OBLError* error)
 {
-    const QString path = hostPathOf(devicePath, error);
-    if (!path.isNull() && serviceRoad())
+    PathEnd end;
+    const QString path = resolve(devicePath, error, end);
+    if (path.isNull())
+        return false;
+    if (serviceRoad())
         return isExistFileFromApkByHttp(devicePath, isDirectory, error);
-    return !path.isNull() && CFileManager().fileExistsAtPath(path, isDirectory);
+    if (!end.known)
+        return CFileManager().fileExistsAtPath(path, isDirectory);
+    if (end.exists && isDirectory)
+        *isDirectory = S_ISDIR(end.mode);
+    return end.exists;
 }
 
 // The other primitives are called by their own names here, never through

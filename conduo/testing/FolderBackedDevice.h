@@ -4,8 +4,11 @@
 // folder of the storage that holds the path. A device path belongs to the
 // storage with the longest mount point that it continues at a "/" (or ends
 // at); a path that no storage holds, or that leaves its storage's folder
-// ("..", a link leading out), is refused with "DCDomain" code 26. Files are
-// written to a temporary name beside the target and renamed into place.
+// ("..", a link leading out), is refused with "DCDomain" code 26. A file
+// that replaces another is written to a temporary name beside it and renamed
+// into place, so the old one stays whole until then; a new file is written
+// in place (a failed copy leaves nothing), since the device object sends
+// under a temporary name of its own.
 //
 // Attached to an emulated phone (a tervane-host's phone root and TCP bridge)
 // its storages are the phone root's mounted volumes and its requests go
@@ -136,7 +139,20 @@ public:
     bool refreshDeviceFolder(const QString& devicePath, bool updateParent, OBLError* error) override;
     bool _isPathDir(const QString& devicePath, OBLError* error) override;
 
+    // What resolving a device path saw of its host path's last component,
+    // when it could tell (no link on the way): whether it exists, whether
+    // everything above it does, and its type.
+    struct PathEnd
+    {
+        bool known = false;
+        bool exists = false;
+        bool parentExists = false;
+        unsigned int mode = 0;
+    };
+
 private:
+    // hostPathOf, telling what it saw of the path's end.
+    QString resolve(const QString& devicePath, OBLError* error, PathEnd& end) const;
     // The storage's folder itself, which no change may remove or rename.
     bool isStorageFolder(const QString& hostPath) const;
     bool copyIn(const QString& hostPath, const QString& devicePath, bool replace, OBLError* error);

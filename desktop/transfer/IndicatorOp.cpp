@@ -141,6 +141,88 @@ private:
     int m_waiting = -1;
 };
 
+// The localDevice row of one sent file: its row updated, or a new one.
+void engineRecordSentMedia(PCDeviceSyncDatabase& database, const PCDeviceMedia& record)
+{
+    database.executeSqlIngBlock([&record](PCDeviceSyncDatabase& db) {
+        bool known = false;
+        {
+            auto rows = db.executeQuery(QStringLiteral("SELECT localFileID FROM localDevice WHERE localFileID = ?"),
+                                        {record.mediaID()});
+            known = rows && rows->next();
+        }
+        if (known)
+            db.updateLocalDevice(record.deviceMediaPath(), engineSecondsOf(record.deviceMediaModifiedDate()),
+                                 record.mediaID());
+        else
+            db.insertIntoLocalDevice(record.mediaID(), record.hostMediaPath(),
+                                     engineSecondsOf(record.hostMediaModifiedDate()), record.deviceMediaPath(),
+                                     engineSecondsOf(record.deviceMediaModifiedDate()), QStringLiteral(""));
+    });
+}
+
+// The rows of a send task's files, written a group at a time: a commit of
+// its own for each file costs more than copying a small file. A row waits
+// only for files sent after it, and only while the group is young and
+// small, and it is written only once its file is complete under its name:
+// a crash loses at most the last group's rows (songs on the phone without a
+// row, which the next send of them replaces), never leaves a row without
+// its song.
+class EngineSentRows
+{
+public:
+    explicit EngineSentRows(PCDeviceSyncDatabasePtr database)
+        : m_database(std::move(database)), m_groupStart(OBLClock::current()->now())
+    {
+    }
+    ~EngineSentRows() { flush(); }
+    EngineSentRows(const EngineSentRows&) = delete;
+    EngineSentRows& operator=(const EngineSentRows&) = delete;
+
+    void add(const PCDeviceMediaPtr& record)
+    {
+        if (!m_database || !record)
+            return;
+        m_pending.append(record);
+        // The age counts from the group's first send, so a file slow to
+        // send has its row written as soon as it is on the phone.
+        if (m_pending.size() >= kGroupRows || OBLClock::current()->now() - m_groupStart >= kGroupAge)
+            flush();
+    }
+
+    void flush()
+    {
+        if (!m_pending.isEmpty()) {
+            if (!m_database->beginTransaction()) {
+                writeEach();
+            } else {
+                for (const PCDeviceMediaPtr& record : std::as_const(m_pending))
+                    engineRecordSentMedia(*m_database, *record);
+                // A group that could not be committed was undone whole:
+                // its rows are tried again one by one.
+                if (!m_database->commit())
+                    writeEach();
+            }
+            m_pending.clear();
+        }
+        m_groupStart = OBLClock::current()->now();
+    }
+
+private:
+    static constexpr qsizetype kGroupRows = 128;
+    static constexpr std::chrono::milliseconds kGroupAge{500};
+
+    void writeEach()
+    {
+        for (const PCDeviceMediaPtr& record : std::as_const(m_pending))
+            engineRecordSentMedia(*m_database, *record);
+    }
+
+    const PCDeviceSyncDatabasePtr m_database;
+    QList<PCDeviceMediaPtr> m_pending;
+    OBLClock::TimePoint m_groupStart;
+};
+
 } // namespace
 
 std::shared_ptr<IndicatorOp> IndicatorOp::initWithType(qint32 type, const QVariantMap& taskParams,
@@ -393,30 +475,14 @@ bool IndicatorOp::_sendMedia(const QVariantMap& task)
 
     const qsizetype count = media.size();
     EngineProgressSteps progressSteps;
+    EngineSentRows sentRows(database);
     for (qsizetype i = 0; i < count && device && !isCancelled(); ++i) {
         const PCDeviceMediaPtr& record = media.at(i);
         OBLError error;
         if (device->sendMedia(record, phone->deviceStorage(), this, &error)) {
-            if (database) {
-                database->executeSqlIngBlock([&record](PCDeviceSyncDatabase& db) {
-                    bool known = false;
-                    {
-                        auto rows = db.executeQuery(
-                            QStringLiteral("SELECT localFileID FROM localDevice WHERE localFileID = ?"),
-                            {record->mediaID()});
-                        known = rows && rows->next();
-                    }
-                    if (known)
-                        db.updateLocalDevice(record->deviceMediaPath(),
-                                             engineSecondsOf(record->deviceMediaModifiedDate()), record->mediaID());
-                    else
-                        db.insertIntoLocalDevice(record->mediaID(), record->hostMediaPath(),
-                                                 engineSecondsOf(record->hostMediaModifiedDate()),
-                                                 record->deviceMediaPath(),
-                                                 engineSecondsOf(record->deviceMediaModifiedDate()), QStringLiteral(""));
-                });
-            }
+            sentRows.add(record);
         } else if (isErrorSet(error)) {
+            sentRows.flush();
             engineRefreshStorage(phone);
             PCLogControl::outputLog("sendMedia %s failed. error[%s]", qPrintable(record ? record->description() : QString()),
                                     qPrintable(errorDescription(error)));
@@ -430,6 +496,7 @@ bool IndicatorOp::_sendMedia(const QVariantMap& task)
         if (progressSteps.changesBar(progress, getTaskCount()))
             setProcess(PCDeviceTaskTypeSendMedia, progress);
     }
+    sentRows.flush();
     engineRefreshStorage(phone);
     const int operationType = task.value(PCDeviceTaskKey::operationType).toInt();
     if (operationType < 0 || operationType > 2)

@@ -113,7 +113,7 @@ TEST_F(conduoFolderDevice, sendNormalFileLandsAFileWholeAndKeepsOneUnlessOverwri
     ASSERT_TRUE(device.sendNormalFile(song, internalStorageKey, "/Music/Album/a.mp3", false, &error))
         << qPrintable(errorDescription(error));
     EXPECT_EQ(contentsOf(root.filePath("internal/Music/Album/a.mp3")), "first");
-    // Written beside under another name and renamed: nothing else is left.
+    // Nothing else is left beside it.
     EXPECT_EQ(QDir(root.filePath("internal/Music/Album")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{"a.mp3"});
     EXPECT_EQ(device.calls(), (QStringList{"directoryExistsAtDevicePath(/storage/emulated/0/Music/Album)",
@@ -140,6 +140,7 @@ TEST_F(conduoFolderDevice, changesStayInsideTheirStorage)
 {
     writeFile(root.filePath("outside/secret"), "secret");
     writeFile(root.filePath("internal/Music/a.mp3"), "a");
+    writeFile(root.filePath("internal/Music/c.mp3"), "c");
     QTemporaryDir desktop;
     OBLError error;
     struct Refusal
@@ -152,6 +153,7 @@ TEST_F(conduoFolderDevice, changesStayInsideTheirStorage)
         {"fetch through a link out", [&] { return device.getFile(desktop.filePath("s"), "/storage/emulated/0/away/secret", &error); }},
         {"send through a link out", [&] { return device.sendFile(desktop.filePath("s"), "/storage/emulated/0/away/x", &error); }},
         {"rename to a path", [&] { return device.renameFileAtDevicePath("/storage/emulated/0/Music/a.mp3", "../a.mp3", &error); }},
+        {"rename over another file", [&] { return device.renameFileAtDevicePath("/storage/emulated/0/Music/a.mp3", "c.mp3", &error); }},
         {"make a folder above", [&] { return device.createDirectoryAtDevicePath("/storage/emulated/0/../x", true, {}, &error); }},
     };
     for (const Refusal& refusal : refusals) {
@@ -166,7 +168,11 @@ TEST_F(conduoFolderDevice, changesStayInsideTheirStorage)
 
     EXPECT_TRUE(device.renameFileAtDevicePath("/storage/emulated/0/Music/a.mp3", "b.mp3", &error));
     EXPECT_EQ(contentsOf(root.filePath("internal/Music/b.mp3")), "a");
-    EXPECT_EQ(device.contentsOfDirectoryAtPath("/storage/emulated/0/Music", &error), QStringList{"b.mp3"});
+    EXPECT_EQ(contentsOf(root.filePath("internal/Music/c.mp3")), "c");
+    auto names = device.contentsOfDirectoryAtPath("/storage/emulated/0/Music", &error);
+    ASSERT_TRUE(names);
+    names->sort();
+    EXPECT_EQ(*names, (QStringList{"b.mp3", "c.mp3"}));
 }
 
 } // namespace

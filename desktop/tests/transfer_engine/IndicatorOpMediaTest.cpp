@@ -156,6 +156,90 @@ TEST_F(IndicatorOpMediaTest, aLongTaskShowsWholePercentsAndNewWaitingTasks)
     EXPECT_EQ(recorded, files);
 }
 
+// Songs of count bytes each ("abc"), sent as one task of plain media.
+QList<PCDeviceMediaPtr> smallSongs(const QTemporaryDir& library, int count)
+{
+    QList<PCDeviceMediaPtr> media;
+    for (int i = 1; i <= count; ++i) {
+        const QString path = library.filePath(QStringLiteral("row %1.mp3").arg(i));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("abc");
+        auto record = std::make_shared<PCDeviceMedia>();
+        record->setMediaID(QStringLiteral("row-%1").arg(i, 3, 10, QLatin1Char('0')));
+        record->setType(1);
+        record->setHostMediaPath(path);
+        record->setDeviceMediaPath(QStringLiteral("@"));
+        media.append(record);
+    }
+    return media;
+}
+
+// Rows are written a group at a time, but never before their file is
+// complete under its name, and a file slow to send does not leave its row
+// waiting for the next one.
+TEST_F(IndicatorOpMediaTest, aRowFollowsItsCompleteFileSoon)
+{
+    constexpr int files = 200;
+    constexpr int slowFile = 10;
+    database->executeUpdate(QStringLiteral("DELETE FROM localDevice"));
+    QTemporaryDir library;
+    std::mutex lock;
+    QList<int> rowsSeen;            // at each file's send, before its bytes
+    QStringList rowsWithoutTheirFile;
+    const DeviceScriptRow::Effect look = [&](const QStringList&) {
+        int rows = 0;
+        QStringList incomplete;
+        for (const auto& [id, path] : localDeviceRows()) {
+            ++rows;
+            const QFileInfo file(device->hostPathOf(path));
+            if (!file.isFile() || file.size() != 3)
+                incomplete.append(id);
+        }
+        const std::scoped_lock held(lock);
+        rowsSeen.append(rows);
+        rowsWithoutTheirFile += incomplete;
+    };
+    // The slow file takes a second of the clock.
+    device->script({{.operation = QStringLiteral("sendFile"), .atCall = slowFile, .delay = std::chrono::seconds(1),
+                     .effect = look},
+                    {.operation = QStringLiteral("sendFile"), .effect = look}});
+    handOver(PCDeviceTaskTypeSendMedia, mediaTask(smallSongs(library, files), {}));
+    ASSERT_TRUE(waitForFinishes(1));
+
+    const std::scoped_lock held(lock);
+    EXPECT_EQ(rowsWithoutTheirFile, QStringList());
+    ASSERT_EQ(rowsSeen.size(), files);
+    // The slow file and those before it are recorded before the next is sent.
+    EXPECT_EQ(rowsSeen.at(slowFile), slowFile);
+    const auto rows = localDeviceRows();
+    ASSERT_EQ(rows.size(), files);
+    EXPECT_EQ(rows.last(), (QPair<QString, QString>{"row-200", "/sdcard/mobile/music/row 200.mp3"}));
+    EXPECT_TRUE(QFileInfo::exists(phoneFolder + QStringLiteral("/mobile/music/row 200.mp3")));
+}
+
+// A cancel ends the task after the file being sent; every file it sent
+// keeps its row.
+TEST_F(IndicatorOpMediaTest, aCancelledSendKeepsTheRowsOfTheFilesItSent)
+{
+    database->executeUpdate(QStringLiteral("DELETE FROM localDevice"));
+    QTemporaryDir library;
+    const auto gate = std::make_shared<DeviceGate>();
+    device->script({{.operation = QStringLiteral("sendFile"), .atCall = 40, .gate = gate}});
+    handOver(PCDeviceTaskTypeSendMedia, mediaTask(smallSongs(library, 60), {}));
+    ASSERT_TRUE(gate->waitForArrivals(1));
+    holder.op()->cancel();
+    gate->open();
+    ASSERT_TRUE(waitForFinishes(1));
+
+    const auto rows = localDeviceRows();
+    ASSERT_EQ(rows.size(), 40);
+    EXPECT_EQ(rows.last().first, QStringLiteral("row-040"));
+    EXPECT_EQ(device->callsOf(QStringLiteral("sendFile")).size(), 40);
+    EXPECT_TRUE(QFileInfo::exists(phoneFolder + QStringLiteral("/mobile/music/row 40.mp3")));
+    EXPECT_FALSE(QFileInfo::exists(phoneFolder + QStringLiteral("/mobile/music/row 41.mp3")));
+}
+
 TEST_F(IndicatorOpMediaTest, quickHandOversShareOneOperation)
 {
     const auto first = std::make_shared<DeviceGate>();
