@@ -14,6 +14,19 @@
 #include <mutex>
 #include <vector>
 
+#if defined(__SANITIZE_THREAD__)
+#define OBL_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define OBL_THREAD_SANITIZER 1
+#endif
+#endif
+
+#ifdef OBL_THREAD_SANITIZER
+extern "C" void __tsan_ignore_thread_begin();
+extern "C" void __tsan_ignore_thread_end();
+#endif
+
 namespace {
 
 struct Blocking
@@ -100,6 +113,22 @@ void applicationDestroyed()
         blocking->release();
 }
 
+// Qt's posted-event list, which postEvent grows, is guarded by a QMutex
+// inside Qt, built without the thread sanitizer: the main thread's own posts
+// (a new widget posts itself one) look unordered with ours to the checker.
+// It stops watching this thread's memory accesses for the post alone, and
+// keeps watching its locks.
+void postUncheckedInsideQt(QObject* receiver, QEvent* event)
+{
+#ifdef OBL_THREAD_SANITIZER
+    __tsan_ignore_thread_begin();
+#endif
+    QCoreApplication::postEvent(receiver, event); // Qt takes the event
+#ifdef OBL_THREAD_SANITIZER
+    __tsan_ignore_thread_end();
+#endif
+}
+
 // Under s.mutex. Posting while holding our mutex orders the event's making
 // before the main thread's taking of the queue.
 bool wakeLocked(State& s)
@@ -117,7 +146,7 @@ bool wakeLocked(State& s)
     }
     if (!s.wakePending) {
         s.wakePending = true;
-        QCoreApplication::postEvent(s.receiver.get(), new QEvent(wakeEvent)); // Qt takes the event
+        postUncheckedInsideQt(s.receiver.get(), new QEvent(wakeEvent));
     }
     return true;
 }

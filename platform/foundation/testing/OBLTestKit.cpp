@@ -24,6 +24,18 @@ class CaseReset : public testing::EmptyTestEventListener
 
 } // namespace
 
+#if defined(__SANITIZE_THREAD__)
+// The thread sanitizer's reports to ignore, for the test programs, which are
+// the ones built with it; each is about Qt alone, which is built without it.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return
+        // A contended QReadWriteLock takes its waiting state from a lock-free
+        // list of Qt's, handed between threads by atomics the checker cannot see.
+        "race:QReadWriteLock::\n";
+}
+#endif
+
 int OBLTestKit::runAllTests()
 {
     // With TZ unset the C library sets its time zone up again on every
