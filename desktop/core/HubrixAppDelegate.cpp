@@ -346,6 +346,8 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::willTerminateSteps()
              m_background = std::make_unique<OBLOperationQueue>(QStringLiteral("HubrixAppDelegate"));
          }},
         {"end the removals' thumbnail clean-up", [] { PCOpRemoveFolder::joinThumbnailThreads(); }},
+        // Qt's image writers must not outlive the application object.
+        {"finish the thumbnail writes", [] { QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites(); }},
     };
 }
 

@@ -300,6 +300,7 @@ TEST_F(desktopHubrixAppDelegate, stepsRunInTheLaunchAndQuitOrder)
         QStringLiteral("step save the navigation state"),
         QStringLiteral("step end the background work"),
         QStringLiteral("step end the removals' thumbnail clean-up"),
+        QStringLiteral("step finish the thumbnail writes"),
     };
     EXPECT_EQ(record.entries().join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
     EXPECT_EQ(background.entries(), (QStringList{QStringLiteral("step read the cloud-folder settings"),

@@ -7,6 +7,7 @@
 #include "PCLibraryFolder.h"
 #include "PCMediaDatabase.h"
 #include "PCMediaTask.h"
+#include "QVThumbnailCache.h"
 
 #include <QCoreApplication>
 
@@ -39,6 +40,9 @@ int main(int argc, char** argv)
     OBLOperationQueue queue(QStringLiteral("library scan child"));
     queue.addOperation(task);
     queue.waitUntilAllOperationsAreFinished();
+    // Thumbnails are written behind the scan; none may still be in Qt's
+    // image writer when the application object goes.
+    QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
     std::printf("done\n");
     std::fflush(stdout);
     return 0;
