@@ -151,6 +151,12 @@ public:
     void addGalleryToNewAlbum(const QVariantList& galleryArray, const QString& albumID, const QString& albumName);
     void addGalleryGroupToAlbum(const QVariantList& groups, const QString& albumID, const QString& albumName);
     void addGalleryGroupToNewAlbum(const QVariantList& groups, const QString& albumID, const QString& albumName);
+    // Timeline events (event objects or group descriptions naming them by
+    // "PC_Group_ID") become the descriptions of their gallery items, a burst
+    // or highlight video one item, and go to the album as addGalleryToAlbum
+    // or, for a new album, addGalleryToNewAlbum.
+    void addGalleryTimelineGroupToAlbum(const QVariantList& galleryGroupArray, const QString& albumID,
+                                        const QString& albumName, bool isNewAdd);
     // The work a MediaOp runs: reports setProcess per item, stops at its
     // cancel flag and ends with its finish. Without the work of the playlist
     // and album edits these only close the task.

@@ -5,9 +5,13 @@
 
 #include "HubrixConstants.h"
 #include "MediaOp.h"
+#include "OBLEvent.h"
+#include "OBLEventManager.h"
 #include "PCAlbumOperatiion.h"
 #include "PCContentsArray.h"
 #include "PCCoreDataMgr.h"
+#include "PCGalleryContent.h"
+#include "PCGalleryGroupForArray.h"
 #include "PCLogControl.h"
 #include "PCMediaCollection.h"
 #include "PCMediaDatabase.h"
@@ -254,4 +258,39 @@ QString PCMediaOperation::renameGalleryAlbum(const QVariantList& groups, const Q
         return {};
     addGalleryGroupToAlbum(groups, albumID, newAlbumName);
     return albumID;
+}
+
+void PCMediaOperation::addGalleryTimelineGroupToAlbum(const QVariantList& galleryGroupArray, const QString& albumID,
+                                                      const QString& albumName, bool isNewAdd)
+{
+    if (albumID.isEmpty()) {
+        PCLogControl::outputLog("MediaOperation addGalleryTimelineGroupToAlbum albumID nil");
+        return;
+    }
+    if (galleryGroupArray.isEmpty()) {
+        PCLogControl::outputLog("MediaOperation addGalleryTimelineGroupToAlbum galleryGroupArray count 0");
+        return;
+    }
+    const auto events = OBLEventManager::sharedOBLEventManager();
+    const QMetaType eventType = QMetaType::fromType<std::shared_ptr<OBLEvent>>();
+    PCGalleryGroupForArray::MediaFiles files;
+    for (const QVariant& element : galleryGroupArray) {
+        const std::shared_ptr<OBLEvent> event =
+            element.metaType() == eventType
+                ? element.value<std::shared_ptr<OBLEvent>>()
+                : events->queryEventByUUID(element.toMap().value(QStringLiteral("PC_Group_ID")).toString());
+        if (!event)
+            continue;
+        event->enumerateItemsWithOrder(0, [&files](const std::shared_ptr<PCMediaFile>& file, bool&) {
+            if (file)
+                files.append(file);
+        });
+    }
+    QVariantList galleryArray;
+    for (const PCGalleryContentPtr& item : PCGalleryGroupForArray::galleryGroupWithMediaFiles(files))
+        galleryArray.append(item->infoForGallery());
+    if (isNewAdd)
+        addGalleryToNewAlbum(galleryArray, albumID, albumName);
+    else
+        addGalleryToAlbum(galleryArray, albumID, albumName);
 }

@@ -3,14 +3,18 @@
 // operations object in place of the playlist and album work.
 #include "LibraryOpsTestSupport.h"
 #include "MediaOp.h"
+#include "OBLEvent.h"
+#include "OBLEventManager.h"
 #include "OBLLocalization.h"
 #include "OBLNotificationCenter.h"
 #include "OBLOperationQueue.h"
 #include "OBLSingleton.h"
 #include "OBLViewController.h"
+#include "PCMediaFile.h"
 #include "PCMediaOperation.h"
 #include "PCMediaTask.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -245,4 +249,77 @@ TEST_F(libraryOpsMediaOp, libraryQueuesEachRequestWithItsParameters)
                                  QStringLiteral("albumID,albumName,galleryArray"),
                                  QStringLiteral("albumID,albumName,galleryGroupArray"),
                                  QStringLiteral("albumID,albumName,galleryGroupArray")}));
+}
+
+namespace {
+
+class OneEventManager : public OBLEventManager
+{
+public:
+    std::shared_ptr<OBLEvent> queryEventByUUID(const QString& uuid) const override
+    {
+        return uuid == event->uuid() ? event : nullptr;
+    }
+    std::shared_ptr<OBLEvent> event;
+};
+
+std::shared_ptr<PCMediaFile> galleryRecord(const QString& id, const QString& name, int minutesAgo)
+{
+    auto file = std::make_shared<PCMediaFile>();
+    file->setMediaID(id);
+    file->setMediaName(name);
+    file->setMediaPath(QStringLiteral("/pictures/") + name);
+    file->setMediaClass(QStringLiteral("object.item.imageItem.photo"));
+    file->setMediaDate(QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo));
+    return file;
+}
+
+} // namespace
+
+TEST_F(libraryOpsMediaOp, timelineEventsReachTheAlbumAsItemsWithABurstAsOneItem)
+{
+    const auto queue = RecordingTaskQueue::install(false);
+    const auto events = std::make_shared<OneEventManager>();
+    events->event = std::make_shared<OBLEvent>(
+        QStringLiteral("trip"),
+        QList<std::shared_ptr<PCMediaFile>>{galleryRecord(QStringLiteral("b1"), QStringLiteral("IMAG0007_BURST001.jpg"), 3),
+                                            galleryRecord(QStringLiteral("b2"), QStringLiteral("IMAG0007_BURST002_COVER.jpg"), 3),
+                                            galleryRecord(QStringLiteral("p"), QStringLiteral("beach.jpg"), 9)});
+    OBLSingleton<OBLEventManager>::replace(events);
+    const auto direct = std::make_shared<OBLEvent>(
+        QStringLiteral("walk"),
+        QList<std::shared_ptr<PCMediaFile>>{galleryRecord(QStringLiteral("w"), QStringLiteral("walk.jpg"), 20)});
+    const auto operations = std::make_shared<PCMediaOperation>();
+
+    operations->addGalleryTimelineGroupToAlbum({}, QStringLiteral("a"), QStringLiteral("A"), false);
+    operations->addGalleryTimelineGroupToAlbum({QVariantMap{{QStringLiteral("PC_Group_ID"), QStringLiteral("trip")}}},
+                                               QString(), QStringLiteral("A"), false);
+    EXPECT_TRUE(queue->queued().isEmpty());
+
+    operations->addGalleryTimelineGroupToAlbum(
+        {QVariantMap{{QStringLiteral("PC_Group_ID"), QStringLiteral("trip")}},
+         QVariantMap{{QStringLiteral("PC_Group_ID"), QStringLiteral("unknown")}}, QVariant::fromValue(direct)},
+        QStringLiteral("a"), QStringLiteral("A"), false);
+    operations->addGalleryTimelineGroupToAlbum({QVariant::fromValue(direct)}, QStringLiteral("n"),
+                                               QStringLiteral("N"), true);
+    OBLSingleton<OBLEventManager>::reset();
+
+    const auto queued = queue->queued();
+    ASSERT_EQ(queued.size(), 2);
+    const auto first = std::dynamic_pointer_cast<MediaOp>(queued.at(0));
+    const auto second = std::dynamic_pointer_cast<MediaOp>(queued.at(1));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->_MediaOpType(), 4);
+    EXPECT_EQ(second->_MediaOpType(), 5);
+    QStringList described;
+    for (const QVariant& item : first->_dicParam().value(QStringLiteral("galleryArray")).toList()) {
+        const QVariantMap info = item.toMap();
+        QStringList members;
+        for (const QVariant& member : info.value(QStringLiteral("PC_Media_Burst_Files")).toList())
+            members.append(member.toMap().value(QStringLiteral("PC_Media_ID")).toString());
+        described.append(info.value(QStringLiteral("PC_Media_ID")).toString() +
+                         (members.isEmpty() ? QString() : u'[' + members.join(u',') + u']'));
+    }
+    EXPECT_EQ(described, (QStringList{QStringLiteral("PC_Media_ID_For_Burst_Files[b1,b2]"), QStringLiteral("p"),
+                                      QStringLiteral("w")}));
 }

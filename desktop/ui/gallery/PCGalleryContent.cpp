@@ -104,3 +104,23 @@ int PCGalleryContent::getMediaFileStatus(const QString& mediaID, const QString& 
     item->setMediaPath(mediaPath);
     return PCDatabaseOperation::getMediaFileStatus(item, mediaID, mediaPath, PCDatabaseOperation::mapTypeGallery);
 }
+
+QVariantMap PCGalleryContent::infoForGallery() const
+{
+    const auto members = [](const PCGalleryContentList& files) {
+        QVariantList infos;
+        infos.reserve(files.size());
+        for (const PCGalleryContentPtr& file : files)
+            infos.append(file->infoForGallery());
+        return infos;
+    };
+    QVariantMap info{{QStringLiteral("PC_Media_ID"), m_gallaryID}, {QStringLiteral("PC_Media_Path"), m_galleryPath}};
+    if (m_burstFiles) {
+        info.insert(QStringLiteral("PC_Media_ID"), QStringLiteral("PC_Media_ID_For_Burst_Files"));
+        info.insert(QStringLiteral("PC_Media_Burst_Files"), members(*m_burstFiles));
+    } else if (m_quovaFiles) {
+        info.insert(QStringLiteral("PC_Media_ID"), QStringLiteral("PC_Media_ID_For_Quova_Files"));
+        info.insert(QStringLiteral("PC_Media_Quova_Files"), members(*m_quovaFiles));
+    }
+    return info;
+}

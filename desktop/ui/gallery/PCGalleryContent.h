@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -58,6 +59,11 @@ public:
     void setQuovaShotIndex(qint64 value) { m_quovaShotIndex = value; }
     const QString& quovaName() const { return m_quovaName; }
     void setQuovaName(QString value) { m_quovaName = std::move(value); }
+
+    // The item's description as the gallery pages hand it on: "PC_Media_ID"
+    // and "PC_Media_Path"; a burst or highlight-video group carries its mark
+    // as the ID and its members' descriptions.
+    QVariantMap infoForGallery() const;
 
     // A plain copy: member lists, indexes and the burst type stay behind.
     PCGalleryContentPtr copy() const;
