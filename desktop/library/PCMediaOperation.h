@@ -242,6 +242,9 @@ public:
     // The album of the folder (its path compared regardless of case), made
     // when there is none; its ID.
     static QString createPhotoAlbumIfNotExisted(const QString& folderPath, int folderType);
+    // Deletes every photo album left without members; the folder paths of
+    // the albums deleted.
+    static QStringList removeEmptyAlbums();
     QString createPhotoAlbum(const QString& folderPath);
 
     std::shared_ptr<PCMediaFile> fetchGalleryMediaFileWithID(const QString& mediaID) const;
