@@ -140,7 +140,7 @@ TEST(desktopPCMediaFile, pathKeyFoldsCaseAndComposition)
     // Plain ASCII takes a shorter road to the same key.
     for (const QString& path : {QStringLiteral("/Home/Pictures/IMG_0001.JPG"), QStringLiteral("/a/b [1]/~@Z`{.mp3"),
                                 QStringLiteral("/already/lower.jpg"), QString(), QStringLiteral("/\u00c5/\u212b.JPG")})
-        EXPECT_EQ(PCMediaFile::pathKey(path), path.normalized(QString::NormalizationForm_C).toCaseFolded()) << path;
+        EXPECT_EQ(PCMediaFile::pathKey(path), path.normalized(QString::NormalizationForm_C).toCaseFolded()) << qPrintable(path);
 }
 
 } // namespace
