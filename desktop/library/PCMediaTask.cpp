@@ -487,8 +487,9 @@ void PCMediaTask::processLibraryFolders(qint64 folderTypes, const PCLibraryFolde
         const QStringList& subPaths = folder->subPaths();
         PCLogControl::outputLog("%s %s:%d", name, qPrintable(folder->folderPath()), int(subPaths.size()));
         // A file below a folder that neither lies in a system folder nor
-        // holds one is in none: the per-file test is left out for it. The
-        // walk yields real paths, so a link out of the folder is still tested.
+        // holds one is in none: the per-file test is left out for it. A path
+        // not below the folder's real path (a folder named through a link)
+        // still gets the test.
         const QString realFolder = QFileInfo(folder->folderPath()).canonicalFilePath();
         const QString realFolderPrefix = realFolder + QLatin1Char('/');
         bool clearOfSystemFolders = !realFolder.isEmpty() && !PCLibraryFolder::isInSystemFolder(realFolder);
