@@ -240,6 +240,13 @@ bool PCMediaDatabase::openMediaDatabase()
             return false;
         }
     }
+    // In WAL a commit stays consistent after a crash without a sync of its
+    // own; a power loss may take the last commits, which the next scan of
+    // the library folders brings back.
+    m_db->executeStatements(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    // A scan commits a few pages per group of files; checkpoints, which do
+    // sync, come every 4,000 pages of log instead of every 1,000.
+    m_db->executeStatements(QStringLiteral("PRAGMA wal_autocheckpoint = 4000"));
     sqlite3_create_function_v2(m_db->handle(), "pathKey", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                &mediaDBPathKeyFunction, nullptr, nullptr, nullptr);
     if (m_trace)

@@ -60,5 +60,25 @@ bool PCMediaFile::isEmpty() const
 
 QString PCMediaFile::pathKey(const QString& path)
 {
-    return path.normalized(QString::NormalizationForm_C).toCaseFolded();
+    // Most paths are plain ASCII, whose normal form is itself and whose case
+    // folding is lower case: the scan asks for many keys per file.
+    const QChar* text = path.constData();
+    const qsizetype size = path.size();
+    qsizetype upper = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (text[i].unicode() >= 0x80)
+            return path.normalized(QString::NormalizationForm_C).toCaseFolded();
+        if (text[i].unicode() >= u'A' && text[i].unicode() <= u'Z')
+            ++upper;
+    }
+    if (upper == 0)
+        return path;
+    QString key(path.size(), Qt::Uninitialized);
+    QChar* out = key.data();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        out[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+    }
+    return key;
 }
+

@@ -486,6 +486,18 @@ void PCMediaTask::processLibraryFolders(qint64 folderTypes, const PCLibraryFolde
             continue;
         const QStringList& subPaths = folder->subPaths();
         PCLogControl::outputLog("%s %s:%d", name, qPrintable(folder->folderPath()), int(subPaths.size()));
+        // A file below a folder that neither lies in a system folder nor
+        // holds one is in none: the per-file test is left out for it. A path
+        // not below the folder's real path (a folder named through a link)
+        // still gets the test.
+        const QString realFolder = QFileInfo(folder->folderPath()).canonicalFilePath();
+        const QString realFolderPrefix = realFolder + QLatin1Char('/');
+        bool clearOfSystemFolders = !realFolder.isEmpty() && !PCLibraryFolder::isInSystemFolder(realFolder);
+        for (const QString& systemFolder : PCLibraryFolder::systemFolders()) {
+            if (systemFolder == realFolder || systemFolder.startsWith(realFolderPrefix))
+                clearOfSystemFolders = false;
+        }
+        const qint64 systemTestedTypes = 6;
 
         QList<QStringList> groups;
         for (const QString& path : subPaths) {
@@ -531,7 +543,9 @@ void PCMediaTask::processLibraryFolders(qint64 folderTypes, const PCLibraryFolde
                 if (belowThumbnails(path))
                     continue;
                 m_theCurrentFile = path;
-                processFile(folderTypes, folder, libraryFolders, threadContext, existed, inserted);
+                const bool spared = clearOfSystemFolders && path.startsWith(realFolderPrefix);
+                processFile(spared ? folderTypes & ~systemTestedTypes : folderTypes, folder, libraryFolders,
+                            threadContext, existed, inserted);
                 advanceProgress(path);
             }
             commitTransaction();

@@ -137,6 +137,10 @@ TEST(desktopPCMediaFile, pathKeyFoldsCaseAndComposition)
     const QString composed = QStringLiteral("/music/caf\u00e9/song.MP3");
     EXPECT_EQ(PCMediaFile::pathKey(decomposed), PCMediaFile::pathKey(composed));
     EXPECT_NE(PCMediaFile::pathKey(QStringLiteral("/a/b")), PCMediaFile::pathKey(QStringLiteral("/a/c")));
+    // Plain ASCII takes a shorter road to the same key.
+    for (const QString& path : {QStringLiteral("/Home/Pictures/IMG_0001.JPG"), QStringLiteral("/a/b [1]/~@Z`{.mp3"),
+                                QStringLiteral("/already/lower.jpg"), QString(), QStringLiteral("/\u00c5/\u212b.JPG")})
+        EXPECT_EQ(PCMediaFile::pathKey(path), path.normalized(QString::NormalizationForm_C).toCaseFolded()) << qPrintable(path);
 }
 
 } // namespace
