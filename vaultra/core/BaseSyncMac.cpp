@@ -1,5 +1,6 @@
 #include "BaseSyncMac.h"
 
+#include "AES256ECBCipher.h"
 #include "CryptKeyStore.h"
 #include "DataAES.h"
 #include "DCDevice.h"
@@ -16,14 +17,17 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <vector>
 #include <thread>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -99,7 +103,10 @@ public:
     {
         m_folder = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         for (std::thread& thread : m_threads)
-            thread = std::thread([this] { run(); });
+            thread = std::thread([this] {
+                pthread_setname_np(pthread_self(), "item files");
+                run();
+            });
     }
     ~ItemFileWriter()
     {
@@ -108,12 +115,19 @@ public:
             ::close(m_folder);
     }
 
+    // A sleeping thread is woken only once a handful of jobs wait: a wake-up
+    // per item costs the transfer more than the item's own work.
     void post(WSObjectPtr item, qint64 nID)
     {
         std::unique_lock lock(m_mutex);
-        m_room.wait(lock, [this] { return m_jobs.size() < kMostWaiting; });
+        if (m_jobs.size() >= kMostWaiting) {
+            ++m_posterWaiting;
+            m_room.wait(lock, [this] { return m_jobs.size() < kMostWaiting; });
+            --m_posterWaiting;
+        }
         m_jobs.push_back({std::move(item), nID});
-        m_work.notify_one();
+        if (m_sleeping > 0 && m_jobs.size() >= kWakeBatch)
+            m_work.notify_one();
     }
 
     // Joins the threads; the ids whose file was not written.
@@ -137,35 +151,60 @@ private:
         WSObjectPtr item;
         qint64 nID;
     };
-    static constexpr std::size_t kMostWaiting = 512;
+    // A job holds a reference to an item its store keeps anyway, so many may
+    // wait: a transfer that is still reading its listing goes on reading.
+    static constexpr std::size_t kMostWaiting = 1 << 16;
+    static constexpr std::size_t kWakeBatch = 32;
+    static constexpr std::size_t kTakenAtOnce = 16;
 
     void run()
     {
+        // One cipher per thread: the documents are enciphered as
+        // AESEncryptWithPassphrase does, without a new cipher for each item.
+        AES256ECBCipher cipher(m_key, AES256ECBCipher::Direction::Encrypt);
+        std::vector<Job> taken;
+        QList<qint64> failed;
         for (;;) {
-            Job job;
             {
                 std::unique_lock lock(m_mutex);
-                m_work.wait(lock, [this] { return m_finishing || !m_jobs.empty(); });
+                m_failed += failed;
+                failed.clear();
+                ++m_sleeping;
+                m_work.wait(lock, [this] { return m_finishing || m_jobs.size() >= kWakeBatch; });
+                --m_sleeping;
                 if (m_jobs.empty())
                     return;
-                job = std::move(m_jobs.front());
-                m_jobs.pop_front();
+                // A few at a time, so that both threads stay busy to the end.
+                const std::size_t count = std::min(m_jobs.size(), kTakenAtOnce);
+                for (std::size_t k = 0; k < count; ++k) {
+                    taken.push_back(std::move(m_jobs.front()));
+                    m_jobs.pop_front();
+                }
+                if (m_posterWaiting > 0)
+                    m_room.notify_one();
             }
-            m_room.notify_one();
-            if (!write(job)) {
-                const std::lock_guard lock(m_mutex);
-                m_failed.append(job.nID);
+            for (const Job& job : taken) {
+                if (!write(job, cipher))
+                    failed.append(job.nID);
             }
+            taken.clear();
         }
     }
 
-    bool write(const Job& job) const
+    bool write(const Job& job, AES256ECBCipher& cipher) const
     {
-        if (m_folder < 0 || !job.item)
+        if (m_folder < 0 || !job.item || m_key.isEmpty())
             return false;
-        const QByteArray bytes = encryptedItemDocument(*job.item, m_htmlName, m_key);
+        const std::unique_ptr<WSXMLElement> element = job.item->toXML(m_htmlName);
+        if (!element)
+            return false;
+        QByteArray bytes = WSXMLDocument::XMLDataWithRootElement(*element);
         if (bytes.isEmpty())
             return false;
+        const qsizetype partial = bytes.size() % AES256ECBCipher::blockSize;
+        if (partial != 0)
+            bytes.append(AES256ECBCipher::blockSize - partial, ' ');
+        cipher.process(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size());
         char name[32];
         std::snprintf(name, sizeof name, "%lld.xml", static_cast<long long>(job.nID));
         return writeWorkItem(m_folder, name, bytes);
@@ -180,6 +219,8 @@ private:
     std::deque<Job> m_jobs;
     QList<qint64> m_failed;
     bool m_finishing = false;
+    int m_sleeping = 0;
+    int m_posterWaiting = 0;
     std::thread m_threads[2];
 };
 
