@@ -350,7 +350,12 @@ bool BaseSyncMac::writeTempDictionary()
 {
     finishItemFiles();
     const QString path = getTempInfoFile();
-    return !path.isEmpty() && PropertyList::write(path, m_tempDictionary);
+    if (path.isEmpty())
+        return false;
+    // In place, like the item files: the work index counts only with its
+    // folder, once that is swapped in.
+    const std::optional<QByteArray> xml = PropertyList::toXML(m_tempDictionary);
+    return xml && writeWorkItem(-1, QFile::encodeName(path).constData(), *xml);
 }
 
 QString BaseSyncMac::cryptKey() const

@@ -64,7 +64,8 @@ public:
     // not written leaves the work index. Every step that hands the work
     // folder or the work index on calls it first.
     void finishItemFiles();
-    // Writes the work index (temporary file, renamed); false on failure.
+    // Writes the work index in place (it counts only with its folder); false
+    // on failure.
     bool writeTempDictionary();
 
     // The root element of the decrypted item file in the category folder.
