@@ -90,6 +90,8 @@ bool MessageSyncPhone::getListInParts(const SyncListPart& onPart)
     setDualSIMFlags(*this);
     m_dataDictionary.clear();
     return io->getListInParts([&](const QList<std::shared_ptr<WSSMSMessage>>& messages, qint64 total) {
+        if (m_dataDictionary.isEmpty())
+            m_dataDictionary.reserve(total);
         SyncList stamps;
         for (const auto& message : messages) {
             if (!message)

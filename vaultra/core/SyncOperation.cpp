@@ -174,14 +174,17 @@ bool SyncOperation::backupSteps(const OBLOperation& operation, bool& cancelled)
         qint64 done = 0;
         bool stopped = false;
         const bool listed = source.getListInParts([&](const SyncList& part, qint64 total) {
+            if (listedKeys.isEmpty())
+                listedKeys.reserve(total);
             for (auto it = part.cbegin(); it != part.cend(); ++it) {
                 if (isStopped(operation)) {
                     stopped = true;
                     return false;
                 }
-                if (listedKeys.contains(it.key()))
-                    continue;
+                const qsizetype before = listedKeys.size();
                 listedKeys.insert(it.key());
+                if (listedKeys.size() == before)
+                    continue;
                 copyItem(it.key(), it.value(), old);
                 ++done;
                 progress(qint32(std::min<qint64>(done * 100 / std::max<qint64>(total, done), 100)));
