@@ -515,6 +515,7 @@ bool ContactSyncPhone::answers(Optional operation) const
     case Optional::SetOperationSizeOfAsync:
         return true;
     case Optional::NeedCompare:
+    case Optional::GetListInParts:
         return false;
     }
     return false;

@@ -1,7 +1,13 @@
 #include "MessageIO.h"
 
-#include "WSPresence.h"
+#include "MessageListParts.h"
 #include "WSListItems.h"
+#include "WSPresence.h"
+
+#include "DCResultForm.h"
+#include "DCServiceRequest.h"
+#include "WSXMLDocument.h"
+#include "WSXMLElement.h"
 
 #include "RUDURMessageService.h"
 #include "WSCollectionOfLong.h"
@@ -25,6 +31,18 @@ std::shared_ptr<WSCollectionOfSMSMessage> smsCollectionOf(const WSObjectList& it
     return collection;
 }
 
+// The request RUDURMessageServiceGetAllSMSMessages makes.
+const QString kAllSMSMessagesPath = QStringLiteral("MessageService/getAllSMSMessages");
+
+std::shared_ptr<WSCollectionOfSMSMessage> smsCollectionFromXML(const QByteArray& document, OBLError* error)
+{
+    const std::unique_ptr<WSXMLElement> root = WSXMLDocument::rootElementWithData(document, error);
+    if (!root)
+        return nullptr;
+    return wsDowncast<WSCollectionOfSMSMessage>(
+        WSObject::readFromXML(WSCollectionOfSMSMessage::staticClassInfo(), *root, error));
+}
+
 } // namespace
 
 WSObjectPtr MessageIO::getList()
@@ -32,6 +50,64 @@ WSObjectPtr MessageIO::getList()
     m_smsMessages = call<std::shared_ptr<WSCollectionOfSMSMessage>>(
         [](DCDevice& d, OBLError* error) { return RUDURMessageServiceGetAllSMSMessages(d, 0, error); });
     return wsUpcast(m_smsMessages);
+}
+
+bool MessageIO::getListInParts(const MessagePart& onPart, qsizetype partSize)
+{
+    m_smsMessages.reset();
+    const std::shared_ptr<DCDevice> phone = device();
+    if (!phone)
+        return false;
+    QByteArray reply;
+    const bool fetched = capture([&](OBLError* error) {
+        DCServiceRequest request;
+        request.path = kAllSMSMessagesPath;
+        request.replyLimit = DCDevice::objectReplyLimit;
+        OBLError transportError;
+        reply = DCDataResult(phone->perform(request, &transportError), transportError, error);
+        return error->domain().isEmpty();
+    });
+    if (!fetched)
+        return false;
+    // The parts are read here and handed on outside the error capture: what
+    // the caller does with them is not the phone's failure.
+    auto read = [this](const QByteArray& document) -> std::optional<QList<std::shared_ptr<WSSMSMessage>>> {
+        std::shared_ptr<WSCollectionOfSMSMessage> collection;
+        const bool read = capture([&](OBLError* error) {
+            collection = smsCollectionFromXML(document, error);
+            return collection != nullptr;
+        });
+        if (!read)
+            return std::nullopt;
+        return wsListItems(collection->items());
+    };
+    QList<std::shared_ptr<WSSMSMessage>> all;
+    const MessageListParts parts(reply);
+    if (!parts.isCut()) {
+        const auto whole = read(reply);
+        if (!whole)
+            return false;
+        all = *whole;
+        if (!onPart(all, all.size()))
+            return true;
+    } else {
+        const qint64 total = parts.itemCount();
+        const qsizetype step = std::max<qsizetype>(1, partSize);
+        qsizetype first = 0;
+        do {
+            const auto messages = read(parts.part(first, step));
+            if (!messages)
+                return false;
+            all += *messages;
+            if (!onPart(*messages, total))
+                return true;
+            first += step;
+        } while (first < total);
+    }
+    m_smsMessages = std::make_shared<WSCollectionOfSMSMessage>();
+    m_smsMessages->setItems(all);
+    WSPresence::flag(*m_smsMessages, WSCollectionOfSMSMessage::kitems);
+    return true;
 }
 
 WSObjectPtr MessageIO::getRecord(qint64 itemId)

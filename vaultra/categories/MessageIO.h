@@ -3,6 +3,8 @@
 // message listed at once.
 #include "PhoneCallIO.h"
 
+#include <functional>
+
 WS_DECLARE_CLASS(WSCollectionOfSMSMessage)
 WS_DECLARE_CLASS(WSSMSMessage)
 
@@ -21,6 +23,15 @@ public:
     DeviceIOResult removeRecord(qint64 itemId) override;
     DeviceIOResult editRecord(const WSObjectPtr& item) override;
     WSObjectPtr getList() override;
+    // The same listing handed on as it is read, in parts of about partSize
+    // messages, each with the number of items of the whole listing: the
+    // first messages reach the caller while the rest is still being read.
+    // onPart answers false to stop. False when the phone could not be
+    // listed, also after parts were handed on; a stop is no failure. The
+    // whole collection is kept, as by getList, once every part is read.
+    using MessagePart = std::function<bool(const QList<std::shared_ptr<WSSMSMessage>>& messages, qint64 total)>;
+    static constexpr qsizetype partSize = 256;
+    bool getListInParts(const MessagePart& onPart, qsizetype partSize = MessageIO::partSize);
     DeviceIOResult endSyncing(const QVariant& object) override;
     DeviceIOResult addBatch(const WSObjectList& items) override;
     DeviceIOResult editBatch(const WSObjectList& items) override;

@@ -82,6 +82,33 @@ std::optional<SyncList> MessageSyncPhone::getList()
     return stamps;
 }
 
+bool MessageSyncPhone::getListInParts(const SyncListPart& onPart)
+{
+    const auto io = messageIO();
+    if (!io)
+        return false;
+    setDualSIMFlags(*this);
+    m_dataDictionary.clear();
+    return io->getListInParts([&](const QList<std::shared_ptr<WSSMSMessage>>& messages, qint64 total) {
+        if (m_dataDictionary.isEmpty())
+            m_dataDictionary.reserve(total);
+        SyncList stamps;
+        for (const auto& message : messages) {
+            if (!message)
+                continue;
+            const QString key = QString::number(message->ID());
+            stamps.insert(key, message->Date());
+            m_dataDictionary.insert(key, message);
+        }
+        return onPart(stamps, total);
+    });
+}
+
+bool MessageSyncPhone::answers(Optional operation) const
+{
+    return operation == Optional::GetListInParts || BaseSyncPhone::answers(operation);
+}
+
 WSObjectPtr MessageSyncPhone::get(qint64 nID)
 {
     const QString key = QString::number(nID);

@@ -15,6 +15,9 @@ public:
     ~MessageSyncPhone() override;
 
     std::optional<SyncList> getList() override;
+    // The listing in the parts the IO reads it in.
+    bool getListInParts(const SyncListPart& onPart) override;
+    bool answers(Optional operation) const override;
     WSObjectPtr get(qint64 nID) override;
     int add(const WSObjectPtr& item, const QVariant& modify) override;
     qint64 addBatch(const WSObjectList& items) override;

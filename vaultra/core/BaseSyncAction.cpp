@@ -17,6 +17,15 @@ qint64 BaseSyncAction::editBatch(const WSObjectList&)
     return -1;
 }
 
+bool BaseSyncAction::getListInParts(const SyncListPart& onPart)
+{
+    const std::optional<SyncList> listed = getList();
+    if (!listed)
+        return false;
+    onPart(*listed, listed->size());
+    return true;
+}
+
 bool BaseSyncAction::answers(Optional) const
 {
     return false;

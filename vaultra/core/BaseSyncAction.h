@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -34,13 +35,23 @@ public:
         AddASyncBatch,
         EditASyncBatch,
         SetOperationSizeOfAsync,
+        GetListInParts,
     };
+    // A part of a listing and the number of items of the whole listing; false
+    // stops the listing.
+    using SyncListPart = std::function<bool(const SyncList& part, qint64 total)>;
 
     virtual ~BaseSyncAction();
 
     // Every item of the store. Empty when the store could not be listed (an
     // unreachable phone, an unreadable index): that is not an empty category.
     virtual std::optional<SyncList> getList() = 0;
+    // The listing handed on in parts while it is still being read, by a store
+    // that answers GetListInParts; here the whole getList as one part. False
+    // when the store could not be listed, also after parts were handed on; a
+    // listing stopped by onPart is no failure. An id may come again in a
+    // later part; its first listing counts.
+    virtual bool getListInParts(const SyncListPart& onPart);
     // One item, or null; stores cache what they have read.
     virtual WSObjectPtr get(qint64 nID) = 0;
     virtual int add(const WSObjectPtr& item, const QVariant& modify) = 0;

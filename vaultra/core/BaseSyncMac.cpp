@@ -1,5 +1,6 @@
 #include "BaseSyncMac.h"
 
+#include "AES256ECBCipher.h"
 #include "CryptKeyStore.h"
 #include "DataAES.h"
 #include "DCDevice.h"
@@ -15,15 +16,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <vector>
 #include <thread>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -38,28 +42,20 @@ QString madeFolder(const QString& path)
     return path;
 }
 
-bool writeWhole(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes);
-    return file.commit();
-}
-
 // An item file of the work folder, written in place under its own name with
 // plain system calls. The work folder counts only once it is swapped in whole
 // (the manager syncs the file system once before its journal records the
 // swaps, and a work folder left by a killed run is removed at the next
 // start), so a half-written item can never be taken for a backed-up one: a
 // temporary name and a rename per item, or a sync per item, would only cost
-// directory operations on every item of a large category.
-bool writeWorkItem(const QString& path, const QByteArray& bytes)
+// directory operations on every item of a large category. Opened relative to
+// the folder (folder < 0: name is the whole path), so the folder's path is
+// not walked again for every item.
+bool writeWorkItem(int folder, const char* name, const QByteArray& bytes)
 {
-    const QByteArray name = QFile::encodeName(path);
     int fd;
     do
-        fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        fd = ::openat(folder < 0 ? AT_FDCWD : folder, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return false;
@@ -77,35 +73,64 @@ bool writeWorkItem(const QString& path, const QByteArray& bytes)
     const bool closed = ::close(fd) == 0 || errno == EINTR;
     if (left == 0 && closed)
         return true;
-    ::unlink(name.constData());
+    ::unlinkat(folder < 0 ? AT_FDCWD : folder, name, 0);
     return false;
+}
+
+// The encrypted document of an item file; empty when it cannot be made.
+QByteArray encryptedItemDocument(const WSObject& item, const QString& htmlName, const QString& key)
+{
+    const std::unique_ptr<WSXMLElement> element = item.toXML(htmlName);
+    if (!element || key.isEmpty())
+        return {};
+    return AESEncryptWithPassphrase(WSXMLDocument::XMLDataWithRootElement(*element), key);
 }
 
 } // namespace
 
-// Two threads writing a backup's item files (the file system makes one file
-// of a folder at a time, but one thread's write overlaps the other's
-// making); the transfer waits only when it is far ahead. Ids whose file was
-// not written are kept for the work index.
+// Two threads making and writing a backup's item files: each turns an item
+// into its encrypted document and creates its file, so the documents are made
+// beside the transfer and one thread's document or write overlaps the other's
+// file creation (the file system makes one file of a folder at a time). The
+// transfer waits only when it is far ahead. Ids whose file was not written
+// are kept for the work index. The items are only read here: the stores do
+// not change an item once it is listed.
 class BaseSyncMac::ItemFileWriter
 {
 public:
-    ItemFileWriter()
+    ItemFileWriter(const QString& folder, QString htmlName, QString key)
+        : m_htmlName(std::move(htmlName)), m_key(std::move(key))
     {
+        m_folder = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         for (std::thread& thread : m_threads)
-            thread = std::thread([this] { run(); });
+            thread = std::thread([this] {
+                pthread_setname_np(pthread_self(), "item files");
+                run();
+            });
     }
-    ~ItemFileWriter() { finish(); }
+    ~ItemFileWriter()
+    {
+        finish();
+        if (m_folder >= 0)
+            ::close(m_folder);
+    }
 
-    void post(QString path, QByteArray bytes, qint64 nID)
+    // A sleeping thread is woken only once a handful of jobs wait: a wake-up
+    // per item costs the transfer more than the item's own work.
+    void post(WSObjectPtr item, qint64 nID)
     {
         std::unique_lock lock(m_mutex);
-        m_room.wait(lock, [this] { return m_jobs.size() < kMostWaiting; });
-        m_jobs.push_back({std::move(path), std::move(bytes), nID});
-        m_work.notify_one();
+        if (m_jobs.size() >= kMostWaiting) {
+            ++m_posterWaiting;
+            m_room.wait(lock, [this] { return m_jobs.size() < kMostWaiting; });
+            --m_posterWaiting;
+        }
+        m_jobs.push_back({std::move(item), nID});
+        if (m_sleeping > 0 && m_jobs.size() >= kWakeBatch)
+            m_work.notify_one();
     }
 
-    // Joins the thread; the ids whose file was not written.
+    // Joins the threads; the ids whose file was not written.
     QList<qint64> finish()
     {
         {
@@ -123,38 +148,79 @@ public:
 private:
     struct Job
     {
-        QString path;
-        QByteArray bytes;
+        WSObjectPtr item;
         qint64 nID;
     };
-    static constexpr std::size_t kMostWaiting = 512;
+    // A job holds a reference to an item its store keeps anyway, so many may
+    // wait: a transfer that is still reading its listing goes on reading.
+    static constexpr std::size_t kMostWaiting = 1 << 16;
+    static constexpr std::size_t kWakeBatch = 32;
+    static constexpr std::size_t kTakenAtOnce = 16;
 
     void run()
     {
+        // One cipher per thread: the documents are enciphered as
+        // AESEncryptWithPassphrase does, without a new cipher for each item.
+        AES256ECBCipher cipher(m_key, AES256ECBCipher::Direction::Encrypt);
+        std::vector<Job> taken;
+        QList<qint64> failed;
         for (;;) {
-            Job job;
             {
                 std::unique_lock lock(m_mutex);
-                m_work.wait(lock, [this] { return m_finishing || !m_jobs.empty(); });
+                m_failed += failed;
+                failed.clear();
+                ++m_sleeping;
+                m_work.wait(lock, [this] { return m_finishing || m_jobs.size() >= kWakeBatch; });
+                --m_sleeping;
                 if (m_jobs.empty())
                     return;
-                job = std::move(m_jobs.front());
-                m_jobs.pop_front();
+                // A few at a time, so that both threads stay busy to the end.
+                const std::size_t count = std::min(m_jobs.size(), kTakenAtOnce);
+                for (std::size_t k = 0; k < count; ++k) {
+                    taken.push_back(std::move(m_jobs.front()));
+                    m_jobs.pop_front();
+                }
+                if (m_posterWaiting > 0)
+                    m_room.notify_one();
             }
-            m_room.notify_one();
-            if (!writeWorkItem(job.path, job.bytes)) {
-                const std::lock_guard lock(m_mutex);
-                m_failed.append(job.nID);
+            for (const Job& job : taken) {
+                if (!write(job, cipher))
+                    failed.append(job.nID);
             }
+            taken.clear();
         }
     }
 
+    bool write(const Job& job, AES256ECBCipher& cipher) const
+    {
+        if (m_folder < 0 || !job.item || m_key.isEmpty())
+            return false;
+        const std::unique_ptr<WSXMLElement> element = job.item->toXML(m_htmlName);
+        if (!element)
+            return false;
+        QByteArray bytes = WSXMLDocument::XMLDataWithRootElement(*element);
+        if (bytes.isEmpty())
+            return false;
+        const qsizetype partial = bytes.size() % AES256ECBCipher::blockSize;
+        if (partial != 0)
+            bytes.append(AES256ECBCipher::blockSize - partial, ' ');
+        cipher.process(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size());
+        char name[32];
+        std::snprintf(name, sizeof name, "%lld.xml", static_cast<long long>(job.nID));
+        return writeWorkItem(m_folder, name, bytes);
+    }
+
+    const QString m_htmlName;
+    const QString m_key;
+    int m_folder = -1;
     std::mutex m_mutex;
     std::condition_variable m_work;
     std::condition_variable m_room;
     std::deque<Job> m_jobs;
     QList<qint64> m_failed;
     bool m_finishing = false;
+    int m_sleeping = 0;
+    int m_posterWaiting = 0;
     std::thread m_threads[2];
 };
 
@@ -284,7 +350,12 @@ bool BaseSyncMac::writeTempDictionary()
 {
     finishItemFiles();
     const QString path = getTempInfoFile();
-    return !path.isEmpty() && PropertyList::write(path, m_tempDictionary);
+    if (path.isEmpty())
+        return false;
+    // In place, like the item files: the work index counts only with its
+    // folder, once that is swapped in.
+    const std::optional<QByteArray> xml = PropertyList::toXML(m_tempDictionary);
+    return xml && writeWorkItem(-1, QFile::encodeName(path).constData(), *xml);
 }
 
 QString BaseSyncMac::cryptKey() const
@@ -312,22 +383,11 @@ std::unique_ptr<WSXMLElement> BaseSyncMac::readFromFile(qint64 nID) const
     return WSXMLDocument::rootElementWithData(AESDecryptWithPassphrase(file.readAll(), key), nullptr);
 }
 
-QByteArray BaseSyncMac::itemFileBytes(const WSObjectPtr& item) const
-{
-    if (!item)
-        return {};
-    const std::unique_ptr<WSXMLElement> element = item->toXML(getHtmlName());
-    const QString key = cryptKey();
-    if (!element || key.isEmpty())
-        return {};
-    return AESEncryptWithPassphrase(WSXMLDocument::XMLDataWithRootElement(*element), key);
-}
-
 bool BaseSyncMac::saveTofile(const WSObjectPtr& item, qint64 nID)
 {
-    const QByteArray bytes = itemFileBytes(item);
+    const QByteArray bytes = item ? encryptedItemDocument(*item, getHtmlName(), cryptKey()) : QByteArray();
     const QString path = bytes.isEmpty() ? QString() : getTempSyncFile(nID);
-    return !path.isEmpty() && writeWorkItem(path, bytes);
+    return !path.isEmpty() && writeWorkItem(-1, QFile::encodeName(path).constData(), bytes);
 }
 
 void BaseSyncMac::finishItemFiles()
@@ -453,13 +513,16 @@ int BaseSyncMac::add(const WSObjectPtr& item, const QVariant& modify)
         setDictionary(modify, nID);
         return 0;
     }
-    const QByteArray bytes = itemFileBytes(item);
-    const QString path = bytes.isEmpty() ? QString() : getTempSyncFile(nID);
-    if (path.isEmpty())
-        return -1;
-    if (!m_itemFileWriter)
-        m_itemFileWriter = std::make_unique<ItemFileWriter>();
-    m_itemFileWriter->post(path, bytes, nID);
+    if (!m_itemFileWriter) {
+        const QString key = cryptKey();
+        // getTempSyncFile makes the work folder.
+        const QString path = key.isEmpty() ? QString() : getTempSyncFile(nID);
+        if (path.isEmpty())
+            return -1;
+        m_itemFileWriter =
+            std::make_unique<ItemFileWriter>(path.left(path.lastIndexOf(QLatin1Char('/'))), getHtmlName(), key);
+    }
+    m_itemFileWriter->post(item, nID);
     setDictionary(modify, nID);
     return 0;
 }

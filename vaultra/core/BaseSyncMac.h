@@ -64,7 +64,8 @@ public:
     // not written leaves the work index. Every step that hands the work
     // folder or the work index on calls it first.
     void finishItemFiles();
-    // Writes the work index (temporary file, renamed); false on failure.
+    // Writes the work index in place (it counts only with its folder); false
+    // on failure.
     bool writeTempDictionary();
 
     // The root element of the decrypted item file in the category folder.
@@ -114,8 +115,6 @@ private:
     class ItemFileWriter;
 
     QString baseDirectory() const;
-    // The encrypted document of an item file; empty when it cannot be made.
-    QByteArray itemFileBytes(const WSObjectPtr& item) const;
 
     std::shared_ptr<DeviceIO> m_deviceIO;
     SyncList m_infoDictionary;
@@ -130,8 +129,8 @@ private:
     // each item.
     QString m_workFolder;
     mutable bool m_workFolderMade = false;
-    // A backup's item files go to the disk on a thread of their own, while
-    // the transfer makes the next documents.
+    // A backup's item files are made and written on threads of their own,
+    // while the transfer lists and reads the next items.
     std::unique_ptr<ItemFileWriter> m_itemFileWriter;
 };
 

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QSet>
 
+#include <algorithm>
 #include <exception>
 
 int gMaxBatchNum = 20;
@@ -129,6 +130,83 @@ bool SyncOperation::backupSteps(const OBLOperation& operation, bool& cancelled)
 {
     BaseSyncAction& source = *m_phone;
     BaseSyncAction& destination = *m_mac;
+    qint64 missing = 0;
+
+    // An item unchanged since the previous backup (same non-zero stamp) is
+    // copied from it; the rest comes from the phone.
+    auto copyItem = [&](const QString& key, const QVariant& newStamp, const SyncList& old) {
+        bool valid = false;
+        const qint64 nID = key.toLongLong(&valid);
+        if (key.isEmpty() || !valid)
+            return;
+        const QVariant oldStamp = old.value(key);
+        QVariant stamp = newStamp;
+        const bool unchanged = oldStamp.isValid() && stampNumber(oldStamp) == stampNumber(newStamp)
+                               && stampNumber(newStamp) != 0;
+        WSObjectPtr item = unchanged ? destination.get(nID) : source.get(nID);
+        if (!item && unchanged) {
+            // The old copy does not read: the phone still has the item.
+            item = source.get(nID);
+        } else if (!item && oldStamp.isValid()) {
+            // The phone failed to give it: keep the old copy under its old
+            // stamp, so that the next backup asks the phone again.
+            item = destination.get(nID);
+            stamp = oldStamp;
+        }
+        if (item)
+            destination.add(item, stamp);
+        else
+            ++missing;
+    };
+    auto reportMissing = [&] {
+        if (missing > 0)
+            PCLogControl::outputLog("SyncOperation: %s: %lld items could not be read",
+                                    qPrintable(source.className()), missing);
+    };
+
+    // A store that lists in parts has its first items copied while the rest
+    // is still being read, so the item files are made beside the listing.
+    // Fetching ahead needs the whole listing first.
+    if (source.answers(BaseSyncAction::Optional::GetListInParts)
+        && !source.answers(BaseSyncAction::Optional::GetBatchData)) {
+        const SyncList old = destination.getList().value_or(SyncList());
+        QSet<QString> listedKeys;
+        qint64 done = 0;
+        bool stopped = false;
+        const bool listed = source.getListInParts([&](const SyncList& part, qint64 total) {
+            if (listedKeys.isEmpty())
+                listedKeys.reserve(total);
+            for (auto it = part.cbegin(); it != part.cend(); ++it) {
+                if (isStopped(operation)) {
+                    stopped = true;
+                    return false;
+                }
+                const qsizetype before = listedKeys.size();
+                listedKeys.insert(it.key());
+                if (listedKeys.size() == before)
+                    continue;
+                copyItem(it.key(), it.value(), old);
+                ++done;
+                progress(qint32(std::min<qint64>(done * 100 / std::max<qint64>(total, done), 100)));
+            }
+            return true;
+        });
+        if (stopped)
+            return !listedKeys.isEmpty(); // cancelled stays true
+        if (!listed) {
+            PCLogControl::outputLog("SyncOperation: %s could not be listed", qPrintable(source.className()));
+            m_failed = true;
+            cancelled = false;
+            return false;
+        }
+        if (listedKeys.isEmpty()) {
+            cancelled = false;
+            return false;
+        }
+        reportMissing();
+        cancelled = isStopped(operation);
+        return true;
+    }
 
     const std::optional<SyncList> listed = source.getList();
     if (!listed) {
@@ -152,40 +230,13 @@ bool SyncOperation::backupSteps(const OBLOperation& operation, bool& cancelled)
 
     const QStringList keys = list.keys();
     const qint64 n = keys.size();
-    qint64 missing = 0;
     for (qint64 i = 0; i < n; ++i) {
         if (isStopped(operation))
             return true; // cancelled stays true
-        const QString& key = keys[i];
-        bool valid = false;
-        const qint64 nID = key.toLongLong(&valid);
-        if (key.isEmpty() || !valid)
-            continue;
-
-        const QVariant newStamp = list.value(key);
-        const QVariant oldStamp = old.value(key);
-        QVariant stamp = newStamp;
-        const bool unchanged = oldStamp.isValid() && stampNumber(oldStamp) == stampNumber(newStamp)
-                               && stampNumber(newStamp) != 0;
-        WSObjectPtr item = unchanged ? destination.get(nID) : source.get(nID);
-        if (!item && unchanged) {
-            // The old copy does not read: the phone still has the item.
-            item = source.get(nID);
-        } else if (!item && oldStamp.isValid()) {
-            // The phone failed to give it: keep the old copy under its old
-            // stamp, so that the next backup asks the phone again.
-            item = destination.get(nID);
-            stamp = oldStamp;
-        }
-        if (item)
-            destination.add(item, stamp);
-        else
-            ++missing;
+        copyItem(keys[i], list.value(keys[i]), old);
         progress(qint32((i + 1) * 100 / n));
     }
-    if (missing > 0)
-        PCLogControl::outputLog("SyncOperation: %s: %lld items could not be read", qPrintable(source.className()),
-                                missing);
+    reportMissing();
     cancelled = isStopped(operation);
     return true;
 }
