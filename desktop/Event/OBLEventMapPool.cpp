@@ -41,3 +41,7 @@ int OBLEventMapPool::fetchMediaMapStatus(const QString& mediaID, const QString& 
         return -2;
     return PCMapPool::sharedPCMapPool()->fetchGalleryMapStatus(mediaID);
 }
+
+// Events keep no statuses of their own yet (they read the state pool), so
+// there is nothing to recompute, now or at the end of a batch.
+void OBLEventMapPool::updateEventMapStatusWithGalleryIDs(const QStringList&) {}

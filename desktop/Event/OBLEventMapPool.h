@@ -2,6 +2,7 @@
 // Which events and gallery items are on the phone. Status updates asked
 // for during a batch are recomputed once at its end.
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <memory>
@@ -27,6 +28,9 @@ public:
     // argument; without a status of its own in the event, the state pool's
     // gallery status of the file.
     virtual int fetchMediaMapStatus(const QString& mediaID, const QString& eventID);
+    // Recomputes the status of the events that hold those gallery items
+    // (media IDs); deferred while a batch update is open.
+    virtual void updateEventMapStatusWithGalleryIDs(const QStringList& galleryIDs);
     void startBatchUpdate();
     void endBatchUpdate();
     bool isInBatchUpdate() const { return m_batchDepth.load() > 0; }

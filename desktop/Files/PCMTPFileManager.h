@@ -5,12 +5,27 @@
 #include <memory>
 #include <mutex>
 
+class FileOp;
 class PCSyncDevice;
 
 class PCMTPFileManager
 {
 public:
+    virtual ~PCMTPFileManager();
+
     static std::shared_ptr<PCMTPFileManager> sharedPCMTPFileManager();
+
+    // The worker of a queued file operation, on the task's thread: the
+    // page's pending items, with the task's bar driven through setProcess.
+    virtual void fileTaskThread(FileOp& task);
+    // The bar's Stop: marks the operation cancelled and has the current
+    // phone stop its file transfer.
+    virtual void fileOpCancel();
+    bool isCancel() const
+    {
+        const std::scoped_lock lock(m_cancelLock);
+        return m_isCancel;
+    }
 
     std::shared_ptr<PCSyncDevice> syncDevice() const
     {
@@ -24,6 +39,8 @@ public:
     }
 
 private:
+    mutable std::mutex m_cancelLock;
+    bool m_isCancel = false;
     mutable std::mutex m_lock;
     std::shared_ptr<PCSyncDevice> m_syncDevice;
 };

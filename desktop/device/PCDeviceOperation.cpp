@@ -13,6 +13,12 @@ void PCDeviceOperation::syncDevice()
     PCLogControl::outputLog("PCDeviceOperation syncDevice");
 }
 
+// The steps are not built: a synchronisation has nothing to run.
+void PCDeviceOperation::syncDeviceThread(SyncOp&)
+{
+    PCLogControl::outputLog("PCDeviceOperation syncDeviceThread");
+}
+
 void PCDeviceOperation::stopSync()
 {
     PCLogControl::outputLog("PCDeviceOperation stopSync");

@@ -11,12 +11,14 @@
 
 class PCDeviceSyncDatabase;
 class PCSyncDevice;
+class SyncOp;
 
 class PCDeviceOperation
 {
 public:
     // initWithSyncDevice: the phone, which is also its delegate.
     explicit PCDeviceOperation(PCSyncDevice* syncDevice) : m_syncDevice(syncDevice) {}
+    virtual ~PCDeviceOperation() = default;
 
     PCSyncDevice* syncDevice() const { return m_syncDevice; }
     std::shared_ptr<PCDeviceSyncDatabase> deviceSyncDatabase() const
@@ -37,6 +39,10 @@ public:
     qint32 syncTest();
     // A full synchronisation; the engine's steps are not built, so nothing runs.
     void syncDevice();
+    // The whole synchronisation, on the queued task's thread: progress
+    // through the task's setProcess unless its isCancel is set, which is
+    // read between the steps.
+    virtual void syncDeviceThread(SyncOp& task);
     // Returns at once when nothing runs.
     void stopSync();
     // The shown text while a synchronisation runs.

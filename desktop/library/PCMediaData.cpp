@@ -321,6 +321,21 @@ bool readPicture(PCMediaDataItem& item, const QString& mediaID, const QString& p
 
 } // namespace
 
+namespace {
+
+// Size and modification time (at the record's millisecond precision) as
+// they were when the record was read.
+bool isUnchangedSinceRead(const PCMediaDataItem& item, const QString& path)
+{
+    struct stat attributes = {};
+    if (!item.mediaSize() || !item.mediaDate() || ::stat(QFile::encodeName(path).constData(), &attributes) != 0)
+        return false;
+    const qint64 modifiedMSecs = qint64(attributes.st_mtim.tv_sec) * 1000 + attributes.st_mtim.tv_nsec / 1000000;
+    return *item.mediaSize() == qint64(attributes.st_size) && item.mediaDate()->toMSecsSinceEpoch() == modifiedMSecs;
+}
+
+} // namespace
+
 std::shared_ptr<PCMediaData> PCMediaData::sharedPCMediaData()
 {
     return OBLSingleton<PCMediaData>::instance();
@@ -410,8 +425,13 @@ std::shared_ptr<PCMediaFile> PCMediaData::getMediaData(const std::shared_ptr<PCM
     if (!mediaFile || !mediaFile->mediaID() || !mediaFile->mediaPath())
         return nullptr;
     const QString path = *mediaFile->mediaPath();
-    readMediaData(*mediaFile->mediaID(), path);
-    const std::shared_ptr<PCMediaDataItem> item = cachedRecord(path);
+    // A record read ahead under the same ID from a file that has not changed
+    // since is what a new read would give: it is taken as it stands.
+    std::shared_ptr<PCMediaDataItem> item = cachedRecord(path);
+    if (!item || item->mediaID() != mediaFile->mediaID() || !isUnchangedSinceRead(*item, path)) {
+        readMediaData(*mediaFile->mediaID(), path);
+        item = cachedRecord(path);
+    }
     if (!item)
         return nullptr;
     ConvertItemToMediaFile(*mediaFile, *item);

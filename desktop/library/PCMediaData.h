@@ -31,8 +31,9 @@ public:
     // Reads the file and stores its record under the path's key; stores
     // nothing (and logs why) when the file cannot be read.
     void readMediaData(const QString& mediaID, const QString& file);
-    // Reads the record's file anew and copies what was read into it: the
-    // same record, or null when nothing could be read.
+    // Reads the record's file anew (unless the cache holds a read of it under
+    // the same ID and the file is unchanged since) and copies what was read
+    // into it: the same record, or null when nothing could be read.
     std::shared_ptr<PCMediaFile> getMediaData(const std::shared_ptr<PCMediaFile>& mediaFile);
     // Copies every field the item has (absent ones left alone).
     static void ConvertItemToMediaFile(PCMediaFile& mediaFile, const PCMediaDataItem& mediaItem);

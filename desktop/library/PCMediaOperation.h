@@ -19,6 +19,7 @@
 #include <variant>
 
 class OBLEvent;
+class PCDeviceAudio;
 class PCDeviceMedia;
 class PCGroupContent;
 class QVAlbumContent;
@@ -167,6 +168,37 @@ public:
     void sendGalleryAlbumGroupToDevice(const QVariantList& selection, const QString& deviceUUID);
     void sendGalleryTimeGroupToDevice(const QVariantMap& selection, const QString& deviceUUID);
 
+    // Drops that involve the phone: each checks the drop and queues one drag
+    // task; nothing is copied here. A missing (nil) list does nothing. Drops
+    // onto the phone check the phone and its free space; drops from it
+    // queue even without a phone, whose task then ends at its device check.
+    using DeviceAudioList = QList<std::shared_ptr<PCDeviceAudio>>;
+    void dragMusicToDevicePlaylist(const std::optional<MediaFileList>& musics, const QString& playlistName);
+    // Group descriptions ("PC_Group_Type", "PC_Group_Name", ...).
+    void dragMusicDetailGroupToDevicePlaylist(const QVariantList& groups, const QString& playlistName);
+    void dragMusicGroupToDevicePlaylist(const QVariantList& groups, const QString& playlistName);
+    bool dragGalleryFileToDeviceAlbum(const std::optional<MediaFileList>& files, const QString& albumPath,
+                                      const QString& albumName);
+    bool dragGalleryAlbumToDeviceAlbum(const QVariantList& groups, const QString& albumPath, const QString& albumName);
+    bool dragGalleryTimelineToDeviceAlbum(const EventList& groups, const QString& albumPath, const QString& albumName);
+    // Files of the file manager.
+    bool dragSystemMusicToDevice(const std::optional<QStringList>& paths, const QString& playlistName);
+    bool dragSystemGalleryToDevice(const std::optional<QStringList>& paths, const QString& albumPath,
+                                   const QString& albumName);
+    // Phone paths or phone song records.
+    bool dragMediaFromDevice(const std::optional<QStringList>& paths, bool dragToOblOrNot, const QString& targetPath,
+                             const QString& targetID, const QString& albumName);
+    bool dragMusicFromDevice(const std::optional<DeviceAudioList>& musics, const QString& playlistID,
+                             const QString& playlistName);
+    bool dragMusicFromDeviceToDevice(const std::optional<DeviceAudioList>& musics, const QString& playlistName,
+                                     const QString& formPlaylist);
+    bool newMusicFromDeviceToDevice(const std::optional<DeviceAudioList>& musics, const QString& playlistName,
+                                    const QString& formPlaylist);
+    bool dragGalleryFromDeviceToDevice(const std::optional<QStringList>& paths, const QString& albumPath,
+                                       const QString& albumName);
+    bool newGalleryFromDeviceToDevice(const std::optional<QStringList>& paths, const QString& albumPath,
+                                      const QString& albumName);
+
     // Names of new phone playlists: the first free proposal, and whether the
     // current phone already has a playlist of a name (case ignored). Without
     // a usable phone the refusal box, and the empty text or NO.
@@ -242,6 +274,9 @@ public:
     // The album of the folder (its path compared regardless of case), made
     // when there is none; its ID.
     static QString createPhotoAlbumIfNotExisted(const QString& folderPath, int folderType);
+    // Deletes every photo album left without members; the folder paths of
+    // the albums deleted.
+    static QStringList removeEmptyAlbums();
     QString createPhotoAlbum(const QString& folderPath);
 
     std::shared_ptr<PCMediaFile> fetchGalleryMediaFileWithID(const QString& mediaID) const;
@@ -265,6 +300,12 @@ private:
                             const char* unsupportedLog);
     void finishGroupSend(const PhonePtr& device, const GroupCollection& collection, const UserData& userData);
     void finishGroupRemoval(const PhonePtr& device, const GroupCollection& collection, const UserData& userData);
+
+    // The songs of music group descriptions (detail: within an artist or genre).
+    static MediaFileList dragGroupSongs(const QVariantList& groups, bool detail);
+    // The cancel check and the free-space rule of drops onto the phone
+    // (the storage figures refreshed first or not); YES when the drop goes on.
+    bool dropFitsOnPhone(const PhonePtr& device, quint64 total, bool refreshStorage, const char* cancelLog);
 
     // The phone of the selection senders: the listed phone of the UUID, or
     // without one the current connected phone; checked as every send is.

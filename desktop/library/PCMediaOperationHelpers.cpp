@@ -7,6 +7,7 @@
 #include "OBLClock.h"
 #include "OBLUserDefaults.h"
 #include "PCCoreDataMgr.h"
+#include "PCITunesLibraryHelper.h"
 #include "PCLibraryFolder.h"
 #include "PCLogControl.h"
 #include "PCMediaDatabase.h"
@@ -224,12 +225,12 @@ QStringList PCMediaOperation::getiTunesArray(const QString& path)
             continue;
         }
         const QString text = plistText(location);
-        const QUrl url(text);
-        if (!url.isValid() || url.path().isEmpty()) {
+        const std::optional<QString> trackPath = PCITunesLibraryHelper::localPathOfURL(text);
+        if (!trackPath) {
             PCLogControl::outputLog("Location:%s parse failed", qPrintable(text));
             continue;
         }
-        paths.append(url.path());
+        paths.append(*trackPath);
     }
     free(entries);
     PCLogControl::outputLog("getiTunesArray file count:%lld", static_cast<long long>(paths.size()));

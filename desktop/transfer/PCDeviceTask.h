@@ -31,6 +31,7 @@
 
 class OBLEvent;
 class PCManagedObjectContext;
+class PCDeviceAudio;
 class PCDeviceMedia;
 class PCSyncDevice;
 struct PCDeviceTaskMainWaiter;
@@ -78,6 +79,28 @@ public:
     // The common step of the three media senders and the three removers.
     void runSendMediaTask(const PhonePtr& device, const QVariantMap& taskInfo);
     void runRemoveMediaTask(const PhonePtr& device, const QVariantMap& taskInfo);
+
+    // The drag entry points: each queues one DragOp on the application task
+    // queue and answers YES. Nothing is checked here; the drop's phone goes
+    // with the task (none: the task ends at its own device check).
+    using AudioList = QList<std::shared_ptr<PCDeviceAudio>>;
+    bool dragMusicToDevicePlaylist(const PhonePtr& device, const MediaList& musicArray, const QString& playlistName);
+    bool dragMediaToDeviceAlbum(const PhonePtr& device, const QString& albumPath, const MediaList& hostMediaArray,
+                                const QString& albumName);
+    bool dragSystemFileToDeviceRootAlbum(const PhonePtr& device, const QString& albumPath,
+                                         const MediaList& hostMediaArray, const QString& albumName);
+    bool dragMediaFromDevice(const PhonePtr& device, bool dragToOblOrNot, const QString& albumID,
+                             const QString& albumDir, const QStringList& deviceMediaArray, const QString& albumName);
+    bool dragMediaToPlaylist(const PhonePtr& device, const QString& hostID, const AudioList& deviceMediaArray,
+                             const QString& playlistName);
+    bool dragAlbumFromDutToDut(const PhonePtr& device, const QString& albumDir, const QStringList& deviceMediaArray,
+                               const QString& albumName);
+    bool newAlbumFromDutToDut(const PhonePtr& device, const QString& albumDir, const QStringList& deviceMediaArray,
+                              const QString& albumName);
+    bool dragPlaylistFromDutToDut(const PhonePtr& device, const QString& destPlaylist, const QString& fromPlaylist,
+                                  bool remove, const AudioList& deviceMediaArray);
+    bool newPlaylistFromDutToDut(const PhonePtr& device, const QString& destPlaylist, const QString& fromPlaylist,
+                                 bool remove, const AudioList& deviceMediaArray);
 
     // YES only for a phone with a device object that is available and a
     // storage name that is not empty.
@@ -146,6 +169,8 @@ private:
     // Steps 2 to 5 of every hand-over.
     void handOver(qint32 taskType, const PhonePtr& device, qint32 sendState, bool recordsDevice,
                   const QVariantMap& task);
+    // Queues a DragOp of that kind; the phone's UUID joins the parameters.
+    bool queueDrag(qint32 dragType, const PhonePtr& device, QVariantMap params);
     // The common end of the four threads: running flag off, waiters woken.
     void threadEnded(const char* closingLog);
     void setCancelled();

@@ -1,8 +1,11 @@
 #include "QVMessageBox.h"
 
 #include "HubrixAppDelegate.h"
+#include "OBLMainThread.h"
 #include "OBLSingleton.h"
+#include "QVConflictViewController.h"
 #include "QVMessageViewController.h"
+#include "QVModalWindowController.h"
 
 std::shared_ptr<QVMessageBox> QVMessageBox::sharedQVMessageBox()
 {
@@ -26,6 +29,37 @@ int QVMessageBox::messageBoxOkButnTitle(const QString& title, int style, const Q
     return show(title, style, false, message, okButnTitle, windowIdKey);
 }
 
+int QVMessageBox::messageBox(const QString& title, const QString& message, const QString& windowIdKey)
+{
+    const auto dialog = OBLViewController::make<QVConflictViewController>(title, message, windowIdKey);
+    const QString oldUUID = getObjectFromMessageUUID(windowIdKey);
+    addObjectIntoMessageUUID(windowIdKey, dialog->uuid());
+    if (HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate()) {
+        delegate->runModalWindowWithViewCtrl(dialog, oldUUID, false);
+    } else {
+        // No application delegate: the dialog runs in a window of its own,
+        // registered nowhere.
+        const auto run = [&] {
+            const auto window = QVModalWindowController::make();
+            window->loadViewCtrl(dialog);
+            window->runModalSupportTapToClose(false);
+        };
+        if (OBLMainThread::isMainThread())
+            run();
+        else
+            OBLMainThread::sync(run);
+    }
+    forgetUUID(windowIdKey, dialog->uuid());
+    return dialog->messageResult();
+}
+
+void QVMessageBox::forgetUUID(const QString& key, const QString& uuid)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (m_messageUUIDs.value(key) == uuid)
+        m_messageUUIDs.remove(key);
+}
+
 int QVMessageBox::show(const QString& title, int style, bool isSmaller, const QString& message,
                        const QString& okButnTitle, const QString& windowIdKey)
 {
@@ -39,11 +73,7 @@ int QVMessageBox::show(const QString& title, int style, bool isSmaller, const QS
         // No application delegate (a tool or a test of one part): the box
         // is only answered.
         dialog->setMessageResult(OBLPresenter::shared()->showMessageBox(*dialog->presenterMessageBox()));
-    {
-        const std::scoped_lock lock(m_mutex);
-        if (m_messageUUIDs.value(windowIdKey) == dialog->uuid())
-            m_messageUUIDs.remove(windowIdKey);
-    }
+    forgetUUID(windowIdKey, dialog->uuid());
     return dialog->messageResult();
 }
 

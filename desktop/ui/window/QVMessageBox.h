@@ -4,6 +4,7 @@
 // box shown under the key of an open one replaces it). Callable from any
 // thread; the caller waits for the answer. Style bits: 0x01 OK, 0x02 Cancel,
 // 0x04 Yes, 0x08 No, 0x10 Keep; answers 1 OK or Yes, 0 Cancel or No, 16 Keep.
+// The conflict form asks about name clashes: 2 Stop, 256 Keep both, 512 Replace.
 #include <QHash>
 #include <QString>
 
@@ -25,6 +26,9 @@ public:
     int messageBoxOkButnTitle(const QString& title, int style, const QString& message, const QString& okButnTitle,
                               const QString& windowIdKey);
 
+    // The conflict form (QVConflictViewController), without tap-to-close.
+    int messageBox(const QString& title, const QString& message, const QString& windowIdKey);
+
     // The registry of open boxes: window key -> the uuid of the box shown under it.
     QString getObjectFromMessageUUID(const QString& key) const;
     void addObjectIntoMessageUUID(const QString& key, const QString& uuid);
@@ -33,6 +37,8 @@ public:
 private:
     int show(const QString& title, int style, bool isSmaller, const QString& message, const QString& okButnTitle,
              const QString& windowIdKey);
+    // After a run: the key lets go of the box unless a newer one took it.
+    void forgetUUID(const QString& key, const QString& uuid);
 
     mutable std::mutex m_mutex;
     QHash<QString, QString> m_messageUUIDs;

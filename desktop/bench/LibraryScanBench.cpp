@@ -1,0 +1,201 @@
+// The library scan over a generated library: 20,000 files (half songs, half
+// photos, copied from tiny fixtures) in 200 folders, below one music and one
+// gallery library folder. In the same run, beside it, the bare work any
+// importer does on that tree: a walk, TagLib's tags and audio properties for
+// songs, libexif's EXIF block for photos. Counters:
+//   import_files/s, bare_files/s, ratio = import / bare (goal: 0.3 or more),
+//   ratio_with_writes counting the drain of the photo thumbnails' queue too;
+//   refresh_records/s for a refresh that finds nothing changed;
+//   peak RSS (MB) after the bare pass, the import and the refresh.
+// ORBILO_SCAN_BENCH_FILES sets another size (rounded to the 200 folders).
+#include "MediaFixtures.h"
+
+#include "OBLMainThread.h"
+#include "OBLOperationQueue.h"
+#include "PCImportResult.h"
+#include "PCLibraryFolder.h"
+#include "PCMediaDatabase.h"
+#include "PCMediaTask.h"
+#include "QVThumbnailCache.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <libexif/exif-data.h>
+#include <taglib/fileref.h>
+#include <taglib/tag.h>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+
+namespace {
+
+constexpr int folderCount = 200;
+
+QTemporaryDir& benchFolder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+int fileCount()
+{
+    const int asked = qEnvironmentVariableIntValue("ORBILO_SCAN_BENCH_FILES");
+    return std::max(folderCount, (asked > 0 ? asked : 20000) / folderCount * folderCount);
+}
+
+QString musicRoot()
+{
+    return benchFolder().filePath(QStringLiteral("library/Music"));
+}
+
+QString galleryRoot()
+{
+    return benchFolder().filePath(QStringLiteral("library/Pictures"));
+}
+
+// Half the folders hold songs, half photos; true when every file was made.
+bool makeLibrary()
+{
+    const QString models = benchFolder().filePath(QStringLiteral("models"));
+    QDir().mkpath(models);
+    const QString song = models + QStringLiteral("/song.mp3");
+    const QString photo = models + QStringLiteral("/photo.jpg");
+    if (!MediaFixtures::makeMp3(song, 1.2, {"--tt", "Song", "--ta", "Artist", "--tl", "Album"})
+        || !MediaFixtures::saveImage(MediaFixtures::fourColours(64, 48), photo)
+        || !MediaFixtures::exiftool(photo, {"-DateTimeOriginal=2016:04:10 12:00:00", "-Make=Zelto"}))
+        return false;
+    const int perFolder = fileCount() / folderCount;
+    for (int folder = 0; folder < folderCount; ++folder) {
+        const bool songs = folder % 2 == 0;
+        const QString path = (songs ? musicRoot() : galleryRoot()) + QStringLiteral("/folder%1").arg(folder);
+        QDir().mkpath(path);
+        for (int i = 0; i < perFolder; ++i) {
+            const QString file = path + (songs ? QStringLiteral("/song%1.mp3") : QStringLiteral("/photo%1.jpg")).arg(i);
+            if (!QFile::copy(songs ? song : photo, file))
+                return false;
+        }
+    }
+    return true;
+}
+
+double seconds(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+double peakRssMB()
+{
+    rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024;
+}
+
+// The walk and the reads any importer makes; the number of files read.
+int bareScan()
+{
+    int read = 0;
+    for (const QString& root : {musicRoot(), galleryRoot()}) {
+        QDirIterator walk(root, QDir::Files, QDirIterator::Subdirectories);
+        while (walk.hasNext()) {
+            const QByteArray path = QFile::encodeName(walk.next());
+            if (path.endsWith(".mp3")) {
+                TagLib::FileRef file(path.constData(), true, TagLib::AudioProperties::Average);
+                if (!file.isNull() && file.tag() && file.audioProperties()
+                    && file.tag()->title().size() + file.audioProperties()->lengthInMilliseconds() > 0)
+                    ++read;
+            } else if (ExifData* exif = exif_data_new_from_file(path.constData())) {
+                if (exif_content_get_entry(exif->ifd[EXIF_IFD_EXIF], EXIF_TAG_DATE_TIME_ORIGINAL))
+                    ++read;
+                exif_data_unref(exif);
+            }
+        }
+    }
+    return read;
+}
+
+void runTask(const std::shared_ptr<PCMediaTask>& task)
+{
+    {
+        OBLOperationQueue queue(QStringLiteral("library scan bench"));
+        queue.addOperation(task);
+        queue.waitUntilAllOperationsAreFinished();
+    }
+    OBLMainThread::runPending();
+}
+
+PCLibraryFolderList libraryFolders(int taskType)
+{
+    return {PCLibraryFolder::createLibraryFolder(musicRoot(), PCLibraryFolder::folderTypeMusic, taskType),
+            PCLibraryFolder::createLibraryFolder(galleryRoot(), PCLibraryFolder::folderTypeGallery, taskType)};
+}
+
+void BM_ImportLibrary(benchmark::State& state)
+{
+    static const bool made = makeLibrary();
+    if (!made) {
+        state.SkipWithError("cannot make the library");
+        return;
+    }
+    PCMediaDatabase::sharedPCMediaDatabase()->updateDBVersion20300000();
+    const double files = fileCount();
+    for (auto _ : state) {
+        const auto bareStart = std::chrono::steady_clock::now();
+        const int bareRead = bareScan();
+        const double bareSeconds = seconds(std::chrono::steady_clock::now() - bareStart);
+        state.counters["bare_peak_rss_MB"] = peakRssMB();
+
+        const auto importStart = std::chrono::steady_clock::now();
+        auto import = std::make_shared<PCImportMediaTask>(libraryFolders(1));
+        runTask(import);
+        const auto imported = std::chrono::steady_clock::now();
+        QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
+        const auto written = std::chrono::steady_clock::now();
+        state.counters["import_peak_rss_MB"] = peakRssMB();
+        const qsizetype added = import->importResult()->musicResult().addedArray().size()
+                                + import->importResult()->galleryResult().addedArray().size();
+
+        const auto refreshStart = std::chrono::steady_clock::now();
+        auto refresh = std::make_shared<PCRefreshMediaTask>(libraryFolders(2));
+        runTask(refresh);
+        const double refreshSeconds = seconds(std::chrono::steady_clock::now() - refreshStart);
+        state.counters["refresh_peak_rss_MB"] = peakRssMB();
+
+        if (bareRead != int(files) || added != qsizetype(files) || refresh->importResult()->isChanged()) {
+            state.SkipWithError("the library was not read whole, or the refresh changed it");
+            return;
+        }
+        const double importSeconds = seconds(imported - importStart);
+        state.SetIterationTime(importSeconds);
+        state.counters["bare_files/s"] = files / bareSeconds;
+        state.counters["import_files/s"] = files / importSeconds;
+        state.counters["ratio"] = bareSeconds / importSeconds;
+        state.counters["ratio_with_writes"] = bareSeconds / seconds(written - importStart);
+        state.counters["refresh_records/s"] = files / refreshSeconds;
+    }
+}
+BENCHMARK(BM_ImportLibrary)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The library, its stores and its thumbnails live in the run's own folder.
+    for (const char* variable : {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+        qputenv(variable, QFile::encodeName(benchFolder().filePath(QString::fromLatin1(variable))));
+    // The scan shows its progress bar: widgets without a screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,93 @@
+#include "PCITunesLibraryHelper.h"
+
+#include "OBLUserDefaults.h"
+#include "PCLogControl.h"
+#include "PropertyList.h"
+
+#include <QDir>
+#include <QUrl>
+
+const QString PCITunesLibraryHelper::libraryFolderKey = QStringLiteral("AppleLibraryFolder");
+
+QString PCITunesLibraryHelper::libraryFolder()
+{
+    const QString configured = OBLUserDefaults::objectForKey(libraryFolderKey).toString();
+    if (configured.isEmpty())
+        return QDir::homePath() + QStringLiteral("/Library");
+    if (configured == u'~' || configured.startsWith(QLatin1String("~/")))
+        return QDir::homePath() + configured.mid(1);
+    return configured;
+}
+
+std::optional<QString> PCITunesLibraryHelper::localPathOfURL(const QString& text)
+{
+    // iTunes writes "file://localhost/…"; any other host is no file here.
+    const QUrl url(text);
+    if (!url.isValid() || url.scheme() != QLatin1String("file"))
+        return std::nullopt;
+    const QString host = url.host();
+    if (!host.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    const QString path = url.path(QUrl::FullyDecoded);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+std::optional<QString> PCITunesLibraryHelper::iTunesLibraryDatabase()
+{
+    const auto preferences =
+        PropertyList::readDictionary(libraryFolder() + QStringLiteral("/Preferences/com.apple.iApps.plist"));
+    const QVariantList recent =
+        preferences ? preferences->value(QStringLiteral("iTunesRecentDatabases")).toList() : QVariantList();
+    const std::optional<QString> path =
+        recent.isEmpty() ? std::nullopt : localPathOfURL(recent.first().toString());
+    if (!path)
+        PCLogControl::outputLog("PCITunesLibraryHelper iTunesLibraryDatabase failed");
+    return path;
+}
+
+std::optional<QVariantMap> PCITunesLibraryHelper::openiTuneLibrary()
+{
+    const std::optional<QString> path = iTunesLibraryDatabase();
+    std::optional<QVariantMap> library;
+    if (path)
+        library = PropertyList::readDictionary(*path);
+    if (!library)
+        PCLogControl::outputLog("PCITunesLibraryHelper iTunesDictionary failed");
+    return library;
+}
+
+bool PCITunesLibraryHelper::isPlaylistSkipped(const QVariantMap& playlist)
+{
+    if (playlist.contains(QStringLiteral("Distinguished Kind")))
+        return true;
+    for (const char* kind : {"Master", "Music", "Movies", "TV Shows", "Books", "Folder", "Podcasts"})
+        if (playlist.value(QLatin1String(kind)).toBool())
+            return true;
+    const QString name = playlist.value(QStringLiteral("Name")).toString();
+    return name == QLatin1String("Genius") || name == QLatin1String("iTunes DJ");
+}
+
+QList<PCPlaylistNode> PCITunesLibraryHelper::iTunesPlaylists(const std::optional<QVariantMap>& library)
+{
+    QList<PCPlaylistNode> nodes;
+    if (!library)
+        return nodes;
+    for (const QVariant& entry : library->value(QStringLiteral("Playlists")).toList()) {
+        const QVariantMap playlist = entry.toMap();
+        const QString name = playlist.value(QStringLiteral("Name")).toString();
+        if (isPlaylistSkipped(playlist)) {
+            PCLogControl::outputLog("playlist skipped %s", qPrintable(name));
+            continue;
+        }
+        PCLogControl::outputLog("playlist import %s", qPrintable(name));
+        PCPlaylistNode node;
+        node.setPlaylistName(name);
+        node.setPlaylistSource(QStringLiteral("iTunes"));
+        node.setPlaylistState(false);
+        node.setPlaylistSongNumber(playlist.value(QStringLiteral("Playlist Items")).toList().size());
+        nodes.append(node);
+    }
+    return nodes;
+}

@@ -1,0 +1,799 @@
+#include "PCMediaTask.h"
+#include "DCCommonUtility.h"
+#include "HubrixNotifications.h"
+#include "OBLClock.h"
+#include "OBLEventMaker.h"
+#include "OBLEventManager.h"
+#include "OBLLocalization.h"
+#include "OBLMainThread.h"
+#include "OBLNotificationCenter.h"
+#include "OBLUserDefaults.h"
+#include "PCCoreDataMgr.h"
+#include "PCIPhotoLibraryHelper.h"
+#include "PCImportResult.h"
+#include "PCLibraryFolder.h"
+#include "PCLogControl.h"
+#include "PCMapPool.h"
+#include "PCMediaCollection.h"
+#include "PCMediaData.h"
+#include "PCMediaDatabase.h"
+#include "PCMediaMonitor.h"
+#include "PCMediaMovieThumbnailQueue.h"
+#include "PCMediaOperation.h"
+#include "PCMediaTaskQueue.h"
+#include "PCMime.h"
+#include "PCProCon.h"
+#include "QVBaseProcBarViewController.h"
+#include "QVProcBarViewController.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+constexpr char musicTrackClass[] = "object.item.audioItem.musicTrack";
+constexpr char makeEventCanceledNotification[] = "OBL_NOTIFY_MAKEEVENT_CANCELED";
+constexpr qint64 iTunesFolderTypes = 0x300;
+constexpr qsizetype importGroupSize = 5;
+
+std::function<void()>& afterGroupCommitHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+// A path inside a folder, compared by key at whole components.
+bool keyIsInside(const QString& pathKey, const QString& folderKey)
+{
+    if (folderKey.isEmpty())
+        return false;
+    if (pathKey == folderKey)
+        return true;
+    const QString prefix = folderKey.endsWith(QLatin1Char('/')) ? folderKey : folderKey + QLatin1Char('/');
+    return pathKey.startsWith(prefix);
+}
+
+} // namespace
+
+PCMediaTask::PCMediaTask(const PCLibraryFolderList& folders, qint32 opType)
+    : QVOBLTask(opType), m_foldersArray(folders), m_interruptCounter(std::make_unique<PCProCon>())
+{
+    m_isMonitorTask = opType == TaskTypeRefresh;
+    m_iPhotoThumbpath = PCIPhotoLibraryHelper::getiPhotoThumbPath();
+    // The queue lowers the thread's priority while the scan runs and gives
+    // it back afterwards: its thread serves other tasks too.
+    setThreadPriority(0.1);
+}
+
+PCMediaTask::~PCMediaTask()
+{
+    const auto center = OBLNotificationCenter::defaultCenter();
+    for (const int observer : std::as_const(m_eventObservers))
+        center->removeObserver(OBLNotificationCenter::ObserverId(observer));
+}
+
+PCImportMediaTask::PCImportMediaTask(const PCLibraryFolderList& folders) : PCMediaTask(folders, TaskTypeNone)
+{
+    setOpType(TaskTypeImport);
+    setTaskType(TaskImport);
+    setTaskName(QStringLiteral("MediaTask:ImportMedia"));
+}
+
+PCRefreshMediaTask::PCRefreshMediaTask(const PCLibraryFolderList& folders) : PCMediaTask(folders, TaskTypeRefresh)
+{
+    setTaskType(TaskRefresh);
+    setTaskName(QStringLiteral("MediaTask:RefreshMedia"));
+}
+
+std::shared_ptr<PCMediaTask> PCMediaTask::selfPtr()
+{
+    return std::static_pointer_cast<PCMediaTask>(shared_from_this());
+}
+
+void PCMediaTask::setAfterGroupCommitHook(std::function<void()> hook)
+{
+    afterGroupCommitHook() = std::move(hook);
+}
+
+// --- the task ----------------------------------------------------------------
+
+void PCMediaTask::main()
+{
+    if (m_foldersArray.isEmpty())
+        return;
+    taskStarted();
+    runMediaTask(m_foldersArray);
+}
+
+void PCMediaTask::taskStarted()
+{
+    if (!m_delayProgressBar)
+        startProgressBar();
+    const auto center = OBLNotificationCenter::defaultCenter();
+    for (const char* name : {makeEventCanceledNotification, OBL_NOTIFY_MAKEEVENT_DONE}) {
+        m_eventObservers.append(int(center->addObserver(QString::fromLatin1(name), [this](const OBLNotification&) {
+            eventEnded();
+        })));
+    }
+    const auto monitor = PCMediaMonitor::sharedPCMediaMonitor();
+    for (const int kind : {int(PCMediaMonitor::ImportingTask), int(PCMediaMonitor::LibraryTask)}) {
+        if (const auto task = monitor->mediaMonitorTask(kind))
+            task->stopMonitor();
+    }
+}
+
+void PCMediaTask::eventEnded()
+{
+    {
+        const std::scoped_lock lock(m_conditionEvent);
+        m_isEventEnded = true;
+    }
+    m_eventCondition.notify_all();
+}
+
+void PCMediaTask::waitEventOperation()
+{
+    std::unique_lock lock(m_conditionEvent);
+    m_eventCondition.wait(lock, [this] { return m_isEventEnded; });
+}
+
+void PCMediaTask::postNotification(const QVariantMap& info)
+{
+    const QString name = info.value(QStringLiteral("notification")).toString();
+    if (name.isEmpty())
+        return;
+    OBLNotificationCenter::defaultCenter()->post(
+        OBLNotification::make(name, info.value(QStringLiteral("object"))));
+}
+
+void PCMediaTask::runMediaTask(const PCLibraryFolderList& folders)
+{
+    const QByteArray nameText = m_taskName.toUtf8();
+    const char* name = nameText.constData();
+    double checkSeconds = 0;
+    double processSeconds = 0;
+    double iTunesSeconds = 0;
+    double playlistSeconds = 0;
+    try {
+        if (!OBLMainThread::isMainThread())
+            PCLogControl::outputLog("%s setThreadPriority %f", name, threadPriority());
+        PCLogControl::outputLog("%s enter", name);
+
+        m_tempImportResult = std::make_shared<PCImportResult>();
+        m_tempImportResult->setLibraryArray(folders);
+        m_importResult = std::make_shared<PCImportResult>();
+        m_importResult->setLibraryArray(folders);
+
+        for (const auto& folder : folders) {
+            if (isCancelled())
+                break;
+            folder->prepareTask(true);
+        }
+
+        const bool upgrade = checkDatabaseUpgrade();
+        if (upgrade) {
+            m_tmpMediaFiles = fetchAllMediaFiles(VLPredicate::andOf(
+                {VLPredicate::equal(QStringLiteral("mediaParentID"), deviceGalleryCategoryID),
+                 VLPredicate::equal(QStringLiteral("mediaClass"), QStringLiteral("object.item.imageItem.photo"))}));
+            m_theFixThumbnailCount = quint64(m_tmpMediaFiles.size());
+            PCLogControl::outputLog("%s theFixThumbnailCount %d", name, int(m_theFixThumbnailCount));
+        }
+        if (!isCancelled())
+            calculateFileCount(folders, 0xffffff);
+        if (upgrade) {
+            m_theResultCount += m_theFixThumbnailCount;
+            databaseUpgrade(nullptr);
+        }
+        m_theProgressCount = 0;
+
+        if (!isCancelled())
+            addMediaCategory(folders, nullptr);
+
+        const qint64 folderTypes = PCLibraryFolder::folderTypes(folders);
+        QElapsedTimer timer;
+        timer.start();
+        if (!isCancelled())
+            prepareMediaFiles(folders, folderTypes);
+        if (!isCancelled())
+            checkMediaCategory(folders, nullptr);
+        checkSeconds = double(timer.restart()) / 1000;
+
+        if (!isCancelled())
+            processLibraryFolders(folderTypes, folders, nullptr);
+        processSeconds = double(timer.restart()) / 1000;
+
+        const bool importiTunes = OBLUserDefaults::objectForKey(QStringLiteral("ImportiTunes")).toBool();
+        if (!isCancelled() && importiTunes)
+            importiTunesMusicLibrary(nullptr, folders);
+        iTunesSeconds = double(timer.restart()) / 1000;
+        if (!isCancelled() && importiTunes)
+            importiTunesPlayLists(nullptr, folders);
+        playlistSeconds = double(timer.restart()) / 1000;
+        PCLogControl::outputLog("%s time cost checkMediaCategory:%.3f process files:%.3f iTunes:%.3f playlists:%.3f",
+                                name, checkSeconds, processSeconds, iTunesSeconds, playlistSeconds);
+
+        beginTransaction();
+        if (!isCancelled()) {
+            PCMediaOperation::removeEmptyAlbums();
+            for (const auto& folder : folders)
+                folder->finishTask();
+        }
+        commitTransaction();
+
+        PCLogControl::outputLog(isCancelled() ? "%s user canceled" : "%s succeeded", name);
+    } catch (const std::exception& e) {
+        PCLogControl::outputLog("%s Exception:%s", name, e.what());
+        if (m_transactionOpen)
+            commitTransaction();
+    }
+
+    // The closing steps run however the scan ended.
+    m_mediaFilesDict.clear();
+    m_mediaFilesDictForCategory.clear();
+    m_hasMediaIndex = false;
+    if (!m_tempImportResult)
+        m_tempImportResult = std::make_shared<PCImportResult>();
+    if (!m_importResult)
+        m_importResult = std::make_shared<PCImportResult>();
+    const auto self = selfPtr();
+    OBLMainThread::async([self, result = m_tempImportResult] { self->refreshUI(result); });
+    OBLMainThread::async([self, result = m_importResult] { self->taskFinished(result); });
+    m_importResult->appendImportResult(*m_tempImportResult);
+
+    try {
+        const auto events = OBLEventManager::sharedOBLEventManager();
+        bool makeEvents = m_importResult->isMediaChanged(3) || events->eventCount() == 0;
+        if (!makeEvents) {
+            bool automatic = false;
+            events->enumerateEventByType(1, 0, [&automatic](const std::shared_ptr<OBLEvent>&, bool& stop) {
+                automatic = true;
+                stop = true;
+            });
+            makeEvents = !automatic;
+        }
+        if (makeEvents)
+            OBLEventMaker::sharedOBLEventMaker()->startMakeEvents(14, true);
+    } catch (const std::exception& e) {
+        PCLogControl::outputLog("%s Exception:%s", name, e.what());
+    }
+    PCLogControl::outputLog("%s exit", name);
+    finishProgressBar();
+}
+
+void PCMediaTask::taskFinished(const std::shared_ptr<PCImportResult>&)
+{
+    try {
+        PCLogControl::outputLog("PCMediaTask task finished");
+        const auto center = OBLNotificationCenter::defaultCenter();
+        center->post(QString::fromLatin1(PC_NOTIFICATION_REMOVE_MESSAGEBODY));
+        center->post(QString::fromLatin1(QV_NOTIFICATION_WATCHFOLDER_UPDATED));
+        center->post(QString::fromLatin1(PC_NOTIFICATION_GALLERYREFRESHED));
+        PCMediaMovieThumbnailQueue::sharedPCMediaMovieThumbnailQueue()->notifyUIIfOperationsFinished();
+        const auto monitor = PCMediaMonitor::sharedPCMediaMonitor();
+        const auto importing = monitor->mediaMonitorTask(PCMediaMonitor::ImportingTask);
+        const auto library = monitor->mediaMonitorTask(PCMediaMonitor::LibraryTask);
+        if (m_taskType == TaskImport) {
+            importing->restartMonitor();
+            library->restartMonitor();
+        }
+        importing->resumeMonitor();
+        library->resumeMonitor();
+    } catch (const std::exception& e) {
+        PCLogControl::outputLog("PCMediaTask notify UI caused exception:%s", e.what());
+    }
+}
+
+void PCMediaTask::refreshUI(const std::shared_ptr<PCImportResult>& result)
+{
+    PCLogControl::outputLog("PCMediaTask refresh UI");
+    if (!result)
+        return;
+    const PCLibraryFolderList folders = result->libraryArray().value_or(PCLibraryFolderList());
+    const int taskTypes = PCLibraryFolder::taskTypes(folders);
+    bool cloudOnly = !folders.isEmpty();
+    for (const auto& folder : folders) {
+        if (folder->parentID() != QLatin1String("MEDIA_CATEGORY_DROPBOX") &&
+            folder->parentID() != QLatin1String("MEDIA_CATEGORY_GOOGLEDRIVE"))
+            cloudOnly = false;
+    }
+    const int cloud = cloudOnly ? 1 : 0;
+    const bool music = result->isMediaChanged(0);
+    const bool gallery = result->isMediaChanged(3);
+    const auto center = OBLNotificationCenter::defaultCenter();
+    if (music) {
+        center->post(OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_MUSICDIRTY), 1));
+        if (taskTypes & 1)
+            center->post(OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_MUSICIMPORTED), cloud));
+    }
+    if (gallery) {
+        center->post(OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_GALLERYDIRTY), 1));
+        if (taskTypes & 1)
+            center->post(OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_GALLERYIMPORTED), cloud));
+    }
+    if (music)
+        center->post(OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_MUSICREFRESHED), result));
+    if (gallery)
+        center->post(OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_GALLERYREFRESHED), result));
+    if (result->playlistUpdated())
+        center->post(QString::fromLatin1(PC_NOTIFICATION_IMPORT_PLAYLIST));
+}
+
+void PCMediaTask::interrupt(bool pause)
+{
+    if (pause) {
+        const qint64 remained = m_interruptCounter->produce();
+        PCLogControl::outputLog("PCMediaTask taskInterrupt interrupt remained:%d", int(remained));
+    } else {
+        const qint64 remained = m_interruptCounter->consume();
+        PCLogControl::outputLog("PCMediaTask taskInterrupt resume remained:%d", int(remained));
+    }
+}
+
+void PCMediaTask::checkInterrupt(bool refreshCollections)
+{
+    if (m_interruptCounter->remained() <= 0)
+        return;
+    const bool hadTransaction = m_transactionOpen;
+    if (hadTransaction)
+        commitTransaction();
+    saveStore(true);
+    if (refreshCollections)
+        clearCollections();
+    const auto clock = OBLClock::current();
+    while (m_interruptCounter->remained() > 0 && !isCancelled()) {
+        PCLogControl::outputLog("%s taskInterrupt waiting", qPrintable(m_taskName));
+        if (!clock->sleepFor(std::chrono::milliseconds(500)))
+            break;
+    }
+    PCLogControl::outputLog("%s taskInterrupt waited", qPrintable(m_taskName));
+    if (hadTransaction)
+        beginTransaction();
+}
+
+void PCMediaTask::stopProgress(const QVProcBarPtr&)
+{
+    stopProgress();
+}
+
+void PCMediaTask::stopProgress()
+{
+    cancel();
+    waitUntilFinished();
+}
+
+// --- progress ------------------------------------------------------------------
+
+void PCMediaTask::startProgressBar()
+{
+    PCLogControl::outputLog("MediaTask startProgressBar");
+    const std::scoped_lock lock(m_procBarSync);
+    if (procBarVC())
+        return;
+    const auto bar = QVProcBarViewController::sharedQVProcBarViewController()->showProBarVC(
+        QVBaseProcBarViewController::CommonBar, 1, uuid());
+    if (!bar)
+        return;
+    QString title = OBLLocalization::localizedString(QStringLiteral("Importing_Media"));
+    bar->start(title.replace(QLatin1String("%@"), QString()));
+    setProcBarVC(bar);
+}
+
+void PCMediaTask::notifyImportProgress(quint64 position, const QString& info)
+{
+    if (m_delayProgressBar && !(m_tempImportResult && m_tempImportResult->isChanged()) &&
+        !(m_importResult && m_importResult->isChanged()))
+        return;
+    {
+        const std::scoped_lock lock(m_procBarSync);
+        if (!procBarVC()) {
+            const auto self = selfPtr();
+            OBLMainThread::async([self] { self->startProgressBar(); });
+        }
+    }
+    if (m_theResultCount >= 5) {
+        if (float(position) < std::floor(m_theProgressCount))
+            return;
+        m_theProgressCount += 20;
+    }
+    const std::scoped_lock lock(m_procBarSync);
+    const auto bar = procBarVC();
+    if (!bar)
+        return;
+    const float fraction = m_theResultCount ? float(position) / float(m_theResultCount) : 0.0F;
+    QString title = OBLLocalization::localizedString(QStringLiteral("Importing_Media"));
+    bar->progressing(double(fraction), title.replace(QLatin1String("%@"), QFileInfo(info).fileName()));
+}
+
+void PCMediaTask::advanceProgress(const QString& info)
+{
+    notifyImportProgress(m_theCurrentCount, info);
+    ++m_theCurrentCount;
+}
+
+void PCMediaTask::finishProgressBar()
+{
+    PCLogControl::outputLog("PCMediaTask finishProgressBar begin");
+    {
+        const std::scoped_lock lock(m_procBarSync);
+        if (const auto bar = procBarVC())
+            bar->finishProgress();
+        setProcBarVC(nullptr);
+    }
+    PCLogControl::outputLog("PCMediaTask finishProgressBar end");
+}
+
+void PCMediaTask::calculateFileCount(const PCLibraryFolderList& folders, qint64 categoryMask)
+{
+    quint64 total = 0;
+    for (const auto& folder : folders) {
+        if (!folder->shouldSkip() && (folder->folderType() & categoryMask))
+            total += quint64(std::max<qint64>(folder->fileCount(), 0));
+    }
+    m_refreshCount = 100;
+    m_theResultCount = total;
+    m_theCurrentCount = 0;
+    m_theImportCount = 0;
+    m_theImportMusicCount = 0;
+    PCLogControl::outputLog("%s totalCount %d searchCount %d", qPrintable(m_taskName), int(total), 0);
+    m_theResultCount += quint64(folders.size()) * 2;
+    m_theResultCount += countOfCheckMediaCategory(folders);
+}
+
+// --- the category phase and the import pass ------------------------------------
+
+void PCMediaTask::addMediaCategory(const PCLibraryFolderList& folders, const PCContextPtr&)
+{
+    beginTransaction();
+    for (const auto& folder : folders) {
+        if (isCancelled())
+            break;
+        advanceProgress(folder->folderPath());
+        if ((folder->folderType() & iTunesFolderTypes) == 0 && folder->isImport()) {
+            PCLogControl::outputLog("%s addMediaCategory:%s", qPrintable(m_taskName), qPrintable(folder->folderPath()));
+            folder->addMediaCategory();
+        }
+    }
+    commitTransaction();
+    clearCollections();
+    saveStore(true);
+}
+
+void PCMediaTask::processLibraryFolders(qint64 folderTypes, const PCLibraryFolderList& libraryFolders,
+                                        const PCContextPtr& threadContext)
+{
+    const QByteArray nameText = m_taskName.toUtf8();
+    const char* name = nameText.constData();
+    PCLogControl::outputLog("%s processLibraryFolders enter", name);
+    PCLogControl::outputLog("%s Importing enter", name);
+    qint64 totalExisted = 0;
+    qint64 totalInserted = 0;
+    const QString thumbKey = m_iPhotoThumbpath.isEmpty() ? QString() : PCMediaFile::pathKey(m_iPhotoThumbpath);
+    const auto belowThumbnails = [&thumbKey](const QString& path) {
+        return !thumbKey.isEmpty() && keyIsInside(PCMediaFile::pathKey(path), thumbKey);
+    };
+    const auto mediaData = PCMediaData::sharedPCMediaData();
+
+    for (const auto& folder : libraryFolders) {
+        if (isCancelled())
+            break;
+        if ((folder->folderType() & iTunesFolderTypes) != 0 || folder->shouldSkip())
+            continue;
+        const QStringList& subPaths = folder->subPaths();
+        PCLogControl::outputLog("%s %s:%d", name, qPrintable(folder->folderPath()), int(subPaths.size()));
+
+        QList<QStringList> groups;
+        for (const QString& path : subPaths) {
+            if (isCancelled())
+                break;
+            if (belowThumbnails(path))
+                continue;
+            const PCMediaFilePtr stored = m_mediaFilesDict.value(PCMediaFile::pathKey(path));
+            if (stored && (!PCCoreDataMgr::isMediaFileSoftDeleted(stored) || !folder->addSoftDelete()))
+                continue;
+            if (groups.isEmpty() || groups.last().size() == importGroupSize)
+                groups.append(QStringList());
+            groups.last().append(path);
+        }
+
+        qint64 existed = 0;
+        qint64 inserted = 0;
+        for (const QStringList& group : std::as_const(groups)) {
+            if (isCancelled())
+                break;
+            QElapsedTimer groupTimer;
+            groupTimer.start();
+            // Each file is read under the ID its record will get, so what the
+            // read leaves behind (the thumbnail) belongs to that record.
+            m_readAheadMediaIDs.clear();
+            for (const QString& path : group) {
+                // A soft-deleted record comes back under its own ID, unless
+                // a monitor's import replaces it with a new one.
+                const PCMediaFilePtr stored = m_mediaFilesDict.value(PCMediaFile::pathKey(path));
+                const QString mediaID = stored && !(m_isMonitorTask && folder->isImport())
+                                            ? stored->mediaID().value_or(QString())
+                                            : DCCommonUtility::createUUID();
+                m_readAheadMediaIDs.insert(PCMediaFile::pathKey(path), mediaID);
+                mediaData->readMediaData(mediaID, path);
+            }
+            PCLogControl::outputLog("Importing %d items get MetaData: %f", int(importGroupSize),
+                                    double(groupTimer.elapsed()) / 1000);
+
+            beginTransaction();
+            for (const QString& path : group) {
+                if (isCancelled())
+                    break;
+                if (belowThumbnails(path))
+                    continue;
+                m_theCurrentFile = path;
+                processFile(folderTypes, folder, libraryFolders, threadContext, existed, inserted);
+                advanceProgress(path);
+            }
+            commitTransaction();
+            m_readAheadMediaIDs.clear();
+            if (const auto& hook = afterGroupCommitHook())
+                hook();
+            saveData(threadContext, libraryFolders);
+            clearCollections();
+            saveStore(true);
+
+            {
+                const std::scoped_lock lock(m_mediaArrayLock);
+                const auto pool = PCMapPool::sharedPCMapPool();
+                for (const PCMediaFilePtr& record : std::as_const(m_mediaArray)) {
+                    const QString mediaID = record->mediaID().value_or(QString());
+                    if (record->mediaClass().value_or(QString()) == QLatin1String(musicTrackClass))
+                        pool->updateMediaMapStatus(mediaID);
+                    else
+                        pool->updateGalleryMapStatus(mediaID);
+                }
+                m_mediaArray.clear();
+            }
+            PCLogControl::outputLog("%s %s existed:%d inserted:%d", name, qPrintable(folder->folderPath()),
+                                    int(existed), int(inserted));
+            if (isCancelled())
+                break;
+            PCLogControl::outputLog("Importing %d items Per Group Use Time: %f", int(importGroupSize),
+                                    double(groupTimer.elapsed()) / 1000);
+        }
+        totalExisted += existed;
+        totalInserted += inserted;
+    }
+    PCLogControl::outputLog("%s processLibraryFolders exit existed:%ld inserted:%ld", name, long(totalExisted),
+                            long(totalInserted));
+    PCLogControl::outputLog("%s Importing exit,exist[%ld],insert[%ld]", name, long(totalExisted), long(totalInserted));
+}
+
+void PCMediaTask::processFile(qint64 folderTypes, const PCLibraryFolderPtr& libraryFolder,
+                              const PCLibraryFolderList& libraryFolders, const PCContextPtr& threadContext,
+                              qint64& existed, qint64& inserted)
+{
+    const QString path = m_theCurrentFile;
+    if (isInSystemSpecicalFolder(path, folderTypes))
+        return;
+    const PCMimeEntry* mime = PCMime::getMimeType(QFileInfo(path).suffix());
+    if (!mime) {
+        PCLogControl::outputLog("%s mime not supprted:%s", qPrintable(m_taskName), qPrintable(path));
+        return;
+    }
+    const QString mediaClass = mime->mediaClass;
+    if (!PCMediaOperation::checkMediaClass(mediaClass)) {
+        PCLogControl::outputLog("mediaClass:%s not support:%s", qPrintable(mediaClass), qPrintable(path));
+        return;
+    }
+    PCLibraryFolderPtr folder = libraryFolder;
+    if (!folder) {
+        const int index = PCMediaOperation::findCategory(path, libraryFolders, mediaClass);
+        if (index < 0 || index >= libraryFolders.size()) {
+            PCLogControl::outputLog("%s category not found:%s", qPrintable(m_taskName), qPrintable(path));
+            return;
+        }
+        folder = libraryFolders.at(index);
+        if (!folder->categoryID()) {
+            PCLogControl::outputLog("%s libraryFolder has no category id:%s", qPrintable(m_taskName), qPrintable(path));
+            return;
+        }
+    }
+    if (!PCMediaOperation::isMediaClassMatchedImportType(int(folder->folderType()), mediaClass)) {
+        PCLogControl::outputLog("%s mediaClass:%s not matched importType:%d %s", qPrintable(m_taskName),
+                                qPrintable(mediaClass), int(folder->folderType()), qPrintable(path));
+        return;
+    }
+    const qint64 insertedBefore = inserted;
+    const PCMediaFilePtr record =
+        addFoundMedia(path, threadContext, folder, mediaClass, true, existed, inserted,
+                      m_readAheadMediaIDs.value(PCMediaFile::pathKey(path)));
+    if (!record)
+        return;
+    {
+        const std::scoped_lock lock(m_mediaArrayLock);
+        m_mediaArray.append(record);
+    }
+    if (inserted != insertedBefore)
+        postMediaFileAdded(record, folder);
+    if (mediaClass == QLatin1String(musicTrackClass))
+        ++m_theImportMusicCount;
+    ++m_theImportCount;
+}
+
+PCMediaFilePtr PCMediaTask::addFoundMedia(const QString& path, const PCContextPtr& threadContext,
+                                          const PCLibraryFolderPtr& libraryFolder, const QString&,
+                                          bool addToPhotoAlbum, qint64& existed, qint64& inserted,
+                                          const QString& mediaID)
+{
+    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+    PCMediaFilePtr record;
+    if (const auto found = queryMediaFile(threadContext, path); found && !found->isEmpty())
+        record = found->first();
+    if (record) {
+        if (PCCoreDataMgr::isMediaFileSoftDeleted(record)) {
+            if (m_isMonitorTask) {
+                if (!libraryFolder->isImport()) {
+                    PCLogControl::outputLog("addFoundMedia file soft deleted:%s", qPrintable(path));
+                    return nullptr;
+                }
+                store->deleteMediaFile(threadContext, record, false);
+                m_mediaFilesDict.remove(PCMediaFile::pathKey(record->mediaPath().value_or(path)));
+                record.reset();
+            } else {
+                ++inserted;
+                PCCoreDataMgr::resetMediaRootID(record);
+            }
+        } else {
+            ++existed;
+        }
+    }
+    const bool isNew = !record;
+    if (isNew) {
+        const QString newID = mediaID.isEmpty() ? DCCommonUtility::createUUID() : mediaID;
+        const QString categoryID = libraryFolder->categoryID().value_or(QString());
+        record = store->addMediaFile(threadContext, path, newID, categoryID, categoryID, 1, true, true);
+        ++inserted;
+        if (!record) {
+            PCLogControl::outputLog("addFoundMedia addMediaFile failed:%s", qPrintable(path));
+            return nullptr;
+        }
+    }
+    m_mediaFilesDict.insert(PCMediaFile::pathKey(record->mediaPath().value_or(path)), record);
+    QList<PCMediaFilePtr>& categoryList =
+        m_mediaFilesDictForCategory[libraryFolder->categoryID().value_or(QString())];
+    // Only a record that was stored before can be listed already.
+    const QString recordID = record->mediaID().value_or(QString());
+    const bool listed =
+        !isNew && std::any_of(categoryList.cbegin(), categoryList.cend(), [&recordID](const PCMediaFilePtr& r) {
+            return r->mediaID().value_or(QString()) == recordID;
+        });
+    if (!listed)
+        categoryList.append(record);
+    if (addToPhotoAlbum)
+        libraryFolder->addToPhotoAlbum(*record, path);
+    return record;
+}
+
+void PCMediaTask::postMediaFileAdded(const PCMediaFilePtr& mediaFile, const PCLibraryFolderPtr& libraryFolder)
+{
+    const bool music = mediaFile->mediaClass().value_or(QString()) == QLatin1String(musicTrackClass);
+    const QString mediaID = mediaFile->mediaID().value_or(QString());
+    const qint64 type = libraryFolder->folderType();
+    if (type == PCLibraryFolder::folderTypeGallery && !music)
+        m_tempImportResult->addMedia(mediaID, 3);
+    else if ((type == PCLibraryFolder::folderTypeMusic || type == PCLibraryFolder::folderTypeiTunesLibrary) && music)
+        m_tempImportResult->addMedia(mediaID, 0);
+}
+
+QString PCMediaTask::userLibraryFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+bool PCMediaTask::isInSystemSpecicalFolder(const QString& path, qint64 folderTypes)
+{
+    if ((folderTypes & 6) == 0)
+        return false;
+    if (!PCLibraryFolder::isInSystemFolder(path))
+        return false;
+    PCLogControl::outputLog("importMedia isInSystemSpecicalFolder:%s", qPrintable(path));
+    return true;
+}
+
+std::optional<QList<PCMediaFilePtr>> PCMediaTask::queryMediaFile(const PCContextPtr&, const QString& filePath)
+{
+    if (!m_hasMediaIndex) {
+        PCLogControl::outputLog("%s queryMediaFile should not be here", qPrintable(m_taskName));
+        return std::nullopt;
+    }
+    const PCMediaFilePtr record = m_mediaFilesDict.value(PCMediaFile::pathKey(filePath));
+    if (!record)
+        return std::nullopt;
+    return QList<PCMediaFilePtr>{record};
+}
+
+QList<PCMediaFilePtr> PCMediaTask::mediaArray() const
+{
+    const std::scoped_lock lock(m_mediaArrayLock);
+    return m_mediaArray;
+}
+
+// --- saving ----------------------------------------------------------------------
+
+void PCMediaTask::beginTransaction()
+{
+    PCMediaDatabase::sharedPCMediaDatabase()->beginTransaction();
+    m_transactionOpen = true;
+}
+
+void PCMediaTask::commitTransaction()
+{
+    if (!m_transactionOpen)
+        return;
+    m_transactionOpen = false;
+    PCMediaDatabase::sharedPCMediaDatabase()->commit();
+}
+
+void PCMediaTask::saveStore(bool logFailure)
+{
+    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+    if (!store->save(nullptr, nullptr) && logFailure)
+        PCLogControl::outputLog("CoreData save: error");
+}
+
+void PCMediaTask::clearCollections()
+{
+    const auto collection = PCMediaCollection::sharedPCMediaCollection();
+    collection->clearMediaCollection(0);
+    collection->clearMediaCollection(1);
+}
+
+void PCMediaTask::saveData(const PCContextPtr&)
+{
+    ++m_theCheckCount;
+    if (m_theCheckCount % 10 == 0) {
+        commitTransaction();
+        saveStore(true);
+        beginTransaction();
+    }
+    checkInterrupt(true);
+}
+
+void PCMediaTask::saveData(const PCContextPtr&, const PCLibraryFolderList&)
+{
+    if (m_theImportCount != 0 && m_theImportCount % 10 == 0) {
+        saveStore(true);
+        if (m_theImportCount == m_refreshCount) {
+            m_refreshCount *= 4;
+            saveDataRefreshUI();
+        }
+    }
+    checkInterrupt(false);
+}
+
+void PCMediaTask::saveDataWithCommit(const PCContextPtr&, const PCLibraryFolderList&)
+{
+    if (m_theImportCount != 0 && m_theImportCount % 10 == 0) {
+        const bool hadTransaction = m_transactionOpen;
+        commitTransaction();
+        saveStore(true);
+        if (m_theImportCount == m_refreshCount) {
+            m_refreshCount *= 4;
+            saveDataRefreshUI();
+        }
+        if (hadTransaction)
+            beginTransaction();
+    }
+    checkInterrupt(false);
+}
+
+void PCMediaTask::saveDataRefreshUI()
+{
+    PCLogControl::outputLog("refresh UI when importing...");
+    clearCollections();
+    const auto self = selfPtr();
+    OBLMainThread::async([self, result = m_tempImportResult] { self->refreshUI(result); });
+    m_importResult->appendImportResult(*m_tempImportResult);
+    m_tempImportResult = std::make_shared<PCImportResult>();
+}

@@ -1,0 +1,92 @@
+// Phone photos dragged out to the file manager: the drag data names real
+// staged copies with the phone files' bytes, copied by a queued drag from
+// the folder phone; their folder goes when the drag ends, or at exit.
+#include "SmallTasksTestSupport.h"
+
+#include "DragOp.h"
+#include "PCPhoneDragOut.h"
+#include "PCSyncItemCount.h"
+
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+using namespace smalltest;
+
+class transferSmallPhoneDragOut : public SmallTasksTest
+{
+protected:
+    QByteArray phoneBytes(const QString& phonePath) const
+    {
+        QFile file(device->hostPathOf(phonePath));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static QByteArray fileBytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The result box of a copy of that many files answers OK.
+    void answerResult(int copied) const
+    {
+        PCSyncItemCount counters;
+        counters.setItemSuc(copied);
+        const QString text = DragOp::resultMessage(DragOp::KindMediaFromDeviceToFolder, counters);
+        presenter->answer(text, 1);
+    }
+};
+
+TEST_F(transferSmallPhoneDragOut, dragCarriesStagedCopiesThatGoWhenItEnds)
+{
+    const QString first = kMount + QStringLiteral("/mobile/gallery/p1.jpg");
+    const QString second = putOnPhone(photo2, QStringLiteral("gallery"));
+    answerResult(2);
+    const auto dragOut = PCPhoneDragOut::sharedPCPhoneDragOut();
+
+    const PCPhoneDragOut::DragData data = dragOut->dragDataOfPhoneMedia({first, second}, phone);
+    ASSERT_TRUE(data.mimeData);
+    const QList<QUrl> urls = data.mimeData->urls();
+    ASSERT_EQ(urls.size(), 2);
+    EXPECT_TRUE(data.mimeData->hasFormat(QStringLiteral("text/uri-list")));
+    QStringList phonePaths{first, second};
+    for (int index = 0; index < 2; ++index) {
+        ASSERT_TRUE(urls[index].isLocalFile());
+        const QString staged = urls[index].toLocalFile();
+        EXPECT_TRUE(staged.startsWith(data.stagingFolder + u'/'));
+        EXPECT_TRUE(data.stagingFolder.startsWith(PCPhoneDragOut::stagingRoot() + u'/'));
+        EXPECT_EQ(QFileInfo(staged).fileName(), QFileInfo(phonePaths[index]).fileName());
+        EXPECT_FALSE(fileBytes(staged).isEmpty());
+        EXPECT_EQ(fileBytes(staged), phoneBytes(phonePaths[index]));
+    }
+    // The copy leaves the phone files where they are.
+    EXPECT_FALSE(phoneBytes(first).isEmpty());
+
+    dragOut->dragEnded(data.stagingFolder);
+    EXPECT_FALSE(QFileInfo::exists(data.stagingFolder));
+    EXPECT_TRUE(QFileInfo::exists(PCPhoneDragOut::stagingRoot()));
+}
+
+TEST_F(transferSmallPhoneDragOut, filesOfOneNameEachKeepTheirBytesAndExitClearsWhatIsLeft)
+{
+    const QString first = kMount + QStringLiteral("/mobile/gallery/p1.jpg");
+    QDir().mkpath(phoneFolder + QStringLiteral("/DCIM"));
+    QFile::copy(photo2->mediaPath().value(), phoneFolder + QStringLiteral("/DCIM/P1.jpg"));
+    const QString namesake = kMount + QStringLiteral("/DCIM/P1.jpg");
+    answerResult(1);
+    auto dragOut = std::make_shared<PCPhoneDragOut>();
+
+    const PCPhoneDragOut::DragData data = dragOut->dragDataOfPhoneMedia({first, namesake}, phone);
+    ASSERT_TRUE(data.mimeData);
+    const QList<QUrl> urls = data.mimeData->urls();
+    ASSERT_EQ(urls.size(), 2);
+    EXPECT_NE(urls[0], urls[1]);
+    EXPECT_EQ(fileBytes(urls[0].toLocalFile()), phoneBytes(first));
+    EXPECT_EQ(fileBytes(urls[1].toLocalFile()), phoneBytes(namesake));
+
+    // Never ended: the folder goes with the object, as at exit.
+    dragOut.reset();
+    EXPECT_FALSE(QFileInfo::exists(data.stagingFolder));
+}
+
+} // namespace

@@ -1,0 +1,230 @@
+// The frames of a sync and of a files-browser operation around their
+// engines' work: the sync bar that only moves forward, the folder monitors
+// held around the sync, and the bar's Stop reaching the files engine.
+#include "HubrixNotifications.h"
+#include "FileOp.h"
+#include "OBLClock.h"
+#include "OBLInstantClock.h"
+#include "OBLMainThread.h"
+#include "OBLNotification.h"
+#include "OBLNotificationCenter.h"
+#include "OBLSingleton.h"
+#include "OBLTaskQueue.h"
+#include "OBLTemporaryHome.h"
+#include "PCDeviceOperation.h"
+#include "PCMTPFileManager.h"
+#include "PCMediaMonitor.h"
+#include "QVBaseProcBarViewController.h"
+#include "QVProcBarViewController.h"
+#include "SyncOp.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace {
+
+// Every hold and release of the three folder monitors, in order.
+class MonitorCalls
+{
+public:
+    void add(const QString& call)
+    {
+        const std::scoped_lock lock(m_lock);
+        m_calls.append(call);
+    }
+    QStringList calls() const
+    {
+        const std::scoped_lock lock(m_lock);
+        return m_calls;
+    }
+
+private:
+    mutable std::mutex m_lock;
+    QStringList m_calls;
+};
+
+class RecordingMonitorTask : public PCMediaMonitorTask
+{
+public:
+    RecordingMonitorTask(int index, MonitorCalls& calls) : m_index(index), m_calls(calls) {}
+    void stopMonitor() override
+    {
+        m_calls.add(QStringLiteral("stop %1").arg(m_index));
+        PCMediaMonitorTask::stopMonitor();
+    }
+    void resumeMonitor() override
+    {
+        m_calls.add(QStringLiteral("resume %1").arg(m_index));
+        PCMediaMonitorTask::resumeMonitor();
+    }
+
+private:
+    const int m_index;
+    MonitorCalls& m_calls;
+};
+
+// The sync engine: reports the scripted percentages, noting what the bar
+// shows after each, and may be cancelled midway.
+class ScriptedSyncEngine : public PCDeviceOperation
+{
+public:
+    ScriptedSyncEngine() : PCDeviceOperation(nullptr) {}
+    void syncDeviceThread(SyncOp& task) override
+    {
+        bar = task.procBarVC();
+        for (const double percent : percents) {
+            task.setProcess(percent);
+            shown.append({bar ? bar->fraction() : -1.0, bar ? bar->title() : QString()});
+        }
+        for (int index = 0; index < 3; ++index)
+            heldCounters.append(PCMediaMonitor::sharedPCMediaMonitor()->mediaMonitorTask(index)->stopCounterRemained());
+        if (cancelAtEnd) {
+            // Stop arrives from another thread, between the engine's steps.
+            std::thread stop([&task] { task.cancel(); });
+            stop.join();
+            cancelSeen = task.isCancel();
+        }
+    }
+    QList<double> percents;
+    bool cancelAtEnd = false;
+    std::shared_ptr<QVBaseProcBarViewController> bar;
+    QList<QPair<double, QString>> shown;
+    QList<qint64> heldCounters;
+    bool cancelSeen = false;
+};
+
+// The files engine: waits in its work until the task is stopped.
+class WaitingFilesEngine : public PCMTPFileManager
+{
+public:
+    void fileTaskThread(FileOp& task) override
+    {
+        bar = task.procBarVC();
+        task.setProcess(0.25);
+        shownFraction = bar ? bar->fraction() : -1.0;
+        started.store(true);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!task.isCancelled() && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void fileOpCancel() override { ++cancels; }
+
+    std::shared_ptr<QVBaseProcBarViewController> bar;
+    double shownFraction = -1.0;
+    std::atomic<bool> started{false};
+    std::atomic<int> cancels{0};
+};
+
+class transferSmallFrames : public OBLHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        OBLHomeTest::SetUp();
+        OBLSingleton<OBLClock>::replace(std::make_shared<OBLInstantClock>());
+        QList<std::shared_ptr<PCMediaMonitorTask>> tasks;
+        for (int index = 0; index < 3; ++index)
+            tasks.append(std::make_shared<RecordingMonitorTask>(index, monitorCalls));
+        OBLSingleton<PCMediaMonitor>::replace(std::make_shared<PCMediaMonitor>(tasks));
+        OBLTaskQueue::sharedOBLTaskQueue();
+        strip = QVProcBarViewController::sharedQVProcBarViewController();
+        syncStarted = OBLNotificationCenter::defaultCenter()->addObserver(
+            QString::fromLatin1(PC_NOTIFICATIONSYNCSTARTED),
+            [this](const OBLNotification&) { syncStartedOnMain.append(OBLMainThread::isMainThread()); });
+    }
+    void TearDown() override
+    {
+        OBLTaskQueue::sharedOBLTaskQueue()->waitUntilAllOperationsAreFinished();
+        OBLNotificationCenter::defaultCenter()->removeObserver(syncStarted);
+        strip.reset();
+        OBLHomeTest::TearDown();
+    }
+
+    static bool serveMainUntil(const std::function<bool()>& done)
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > limit)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            OBLMainThread::runPending();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    static QList<qint64> counters()
+    {
+        QList<qint64> values;
+        for (int index = 0; index < 3; ++index)
+            values.append(PCMediaMonitor::sharedPCMediaMonitor()->mediaMonitorTask(index)->stopCounterRemained());
+        return values;
+    }
+
+    MonitorCalls monitorCalls;
+    std::shared_ptr<QVProcBarViewController> strip;
+    OBLNotificationCenter::ObserverId syncStarted{};
+    QList<bool> syncStartedOnMain;
+};
+
+TEST_F(transferSmallFrames, syncBarOnlyMovesForwardAndMonitorsAreHeldAroundTheSync)
+{
+    struct Case
+    {
+        const char* name;
+        bool cancel;
+        double lastFraction;
+    };
+    for (const Case& c : {Case{"whole sync", false, 1.0}, Case{"cancelled sync", true, 0.376}}) {
+        SCOPED_TRACE(c.name);
+        const QList<qint64> before = counters();
+        auto engine = std::make_shared<ScriptedSyncEngine>();
+        engine->percents = {0.4, 0.9, 37.6};
+        engine->cancelAtEnd = c.cancel;
+        auto task = std::make_shared<SyncOp>(engine);
+        EXPECT_EQ(task->opType(), 200);
+        task->addToQueue(OBLTaskQueue::sharedOBLTaskQueue());
+        ASSERT_TRUE(serveMainUntil([&] { return task->isFinished(); }));
+
+        ASSERT_TRUE(engine->bar);
+        EXPECT_EQ(engine->bar->commonType(), 2);
+        EXPECT_EQ(engine->shown, (QList<QPair<double, QString>>{{0.01, QStringLiteral("Syncing 1%")},
+                                                                {0.01, QStringLiteral("Syncing 1%")},
+                                                                {0.376, QStringLiteral("Syncing 38%")}}));
+        EXPECT_EQ(engine->cancelSeen, c.cancel);
+        EXPECT_DOUBLE_EQ(engine->bar->fraction(), c.lastFraction);
+        EXPECT_TRUE(engine->bar->isFinished());
+        EXPECT_EQ(task->procBarVC(), nullptr);
+        // Each monitor held once during the sync, then released: balanced.
+        EXPECT_EQ(engine->heldCounters, (QList<qint64>{before[0] + 1, before[1] + 1, before[2] + 1}));
+        EXPECT_EQ(counters(), before);
+    }
+    EXPECT_EQ(monitorCalls.calls(),
+              QStringList({"stop 1", "stop 0", "stop 2", "resume 1", "resume 0", "resume 2", "stop 1", "stop 0",
+                           "stop 2", "resume 1", "resume 0", "resume 2"}));
+    // Posted on the task's own thread, once per run.
+    EXPECT_EQ(syncStartedOnMain, (QList<bool>{false, false}));
+}
+
+TEST_F(transferSmallFrames, stopOfTheFilesBarReachesTheFilesEngine)
+{
+    auto engine = std::make_shared<WaitingFilesEngine>();
+    auto task = std::make_shared<FileOp>(engine, QStringLiteral("Copying 2 items"));
+    EXPECT_EQ(task->opType(), 105);
+    task->addToQueue(OBLTaskQueue::sharedOBLTaskQueue());
+    ASSERT_TRUE(serveMainUntil([&] { return engine->started.load(); }));
+    ASSERT_TRUE(engine->bar);
+    EXPECT_EQ(engine->bar->title(), QStringLiteral("Copying 2 items"));
+    EXPECT_DOUBLE_EQ(engine->shownFraction, 0.25);
+
+    strip->stop(engine->bar);
+    ASSERT_TRUE(serveMainUntil([&] { return task->isFinished(); }));
+    EXPECT_EQ(engine->cancels.load(), 1);
+    EXPECT_TRUE(engine->bar->isFinished());
+}
+
+} // namespace

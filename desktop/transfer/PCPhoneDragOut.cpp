@@ -1,0 +1,175 @@
+#include "PCPhoneDragOut.h"
+
+#include "DragOp.h"
+#include "OBLMainThread.h"
+#include "OBLTaskQueue.h"
+#include "OBLSingleton.h"
+#include "PCLogControl.h"
+#include "PCSyncDevice.h"
+
+#include <QEventLoop>
+#include <QDir>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QSet>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QUuid>
+
+#include <thread>
+
+namespace {
+
+// A drag of the phone's files into a plain folder (kind 3), queued behind
+// whatever the task queue holds; waits until it has ended.
+class QueuedDragStager : public PCPhoneDragOut::Stager
+{
+public:
+    void stagePhoneMedia(const QStringList& phonePaths, const QString& folder,
+                         const std::shared_ptr<PCSyncDevice>& phone) override
+    {
+        if (!phone)
+            return;
+        const auto drag = DragOp::initWithParam(DragOp::KindMediaFromDeviceToFolder,
+                                                {{DragOpKey::AlbumID, QString()},
+                                                 {DragOpKey::AlbumDir, folder},
+                                                 {DragOpKey::DeviceMedias, phonePaths},
+                                                 {DragOpKey::AlbumName, QString()},
+                                                 {DragOpKey::DeviceUUID, phone->deviceUUID()}});
+        drag->publishKey(OBLTaskQueue::sharedOBLTaskQueue()->addOperation(drag));
+        drag->waitUntilFinished();
+    }
+};
+
+// Batches of paths whose file names differ (ignoring case, as a phone's or
+// file manager's folder may), in the order given.
+QList<QStringList> batchesOfDistinctNames(const QStringList& phonePaths)
+{
+    QList<QStringList> batches;
+    QList<QSet<QString>> names;
+    for (const QString& path : phonePaths) {
+        const QString name = QFileInfo(path).fileName().toCaseFolded();
+        if (name.isEmpty())
+            continue;
+        qsizetype batch = 0;
+        while (batch < names.size() && names[batch].contains(name))
+            ++batch;
+        if (batch == names.size()) {
+            batches.append(QStringList());
+            names.append(QSet<QString>());
+        }
+        batches[batch].append(path);
+        names[batch].insert(name);
+    }
+    return batches;
+}
+
+} // namespace
+
+PCPhoneDragOut::PCPhoneDragOut() : m_stager(std::make_shared<QueuedDragStager>()) {}
+
+PCPhoneDragOut::~PCPhoneDragOut()
+{
+    const QStringList left = m_stagingFolders;
+    for (const QString& folder : left)
+        QDir(folder).removeRecursively();
+}
+
+std::shared_ptr<PCPhoneDragOut> PCPhoneDragOut::sharedPCPhoneDragOut()
+{
+    return OBLSingleton<PCPhoneDragOut>::instance();
+}
+
+QString PCPhoneDragOut::stagingRoot()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/DragOut");
+}
+
+void PCPhoneDragOut::setStager(std::shared_ptr<Stager> stager)
+{
+    const std::scoped_lock lock(m_lock);
+    m_stager = std::move(stager);
+}
+
+std::shared_ptr<PCPhoneDragOut::Stager> PCPhoneDragOut::stager() const
+{
+    const std::scoped_lock lock(m_lock);
+    return m_stager;
+}
+
+PCPhoneDragOut::DragData PCPhoneDragOut::dragDataOfPhoneMedia(const QStringList& phonePaths,
+                                                             const std::shared_ptr<PCSyncDevice>& phone)
+{
+    DragData data;
+    const QList<QStringList> batches = batchesOfDistinctNames(phonePaths);
+    if (batches.isEmpty())
+        return data;
+    const QString folder =
+        stagingRoot() + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (!QDir().mkpath(folder)) {
+        PCLogControl::outputLog("drag out: no staging folder %s", qPrintable(folder));
+        return data;
+    }
+    {
+        const std::scoped_lock lock(m_lock);
+        m_stagingFolders.append(folder);
+    }
+    data.stagingFolder = folder;
+
+    // The first batch lands in the staging folder itself, later ones (files
+    // named like one before them) in numbered folders inside it.
+    QStringList batchFolders;
+    for (qsizetype index = 0; index < batches.size(); ++index) {
+        const QString batchFolder = index == 0 ? folder : folder + u'/' + QString::number(index + 1);
+        QDir().mkpath(batchFolder);
+        batchFolders.append(batchFolder);
+    }
+    const auto copy = stager();
+    const auto stageAll = [&] {
+        for (qsizetype index = 0; index < batches.size(); ++index)
+            copy->stagePhoneMedia(batches[index], batchFolders[index], phone);
+    };
+    if (copy) {
+        if (OBLMainThread::isMainThread()) {
+            // The copy may show its bar and boxes meanwhile.
+            QEventLoop waiting;
+            std::thread worker([&] {
+                stageAll();
+                QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+            });
+            waiting.exec();
+            worker.join();
+        } else {
+            stageAll();
+        }
+    }
+
+    QList<QUrl> urls;
+    for (qsizetype index = 0; index < batches.size(); ++index) {
+        for (const QString& phonePath : batches[index]) {
+            const QFileInfo staged(QDir(batchFolders[index]).filePath(QFileInfo(phonePath).fileName()));
+            if (staged.isFile())
+                urls.append(QUrl::fromLocalFile(staged.absoluteFilePath()));
+        }
+    }
+    if (urls.isEmpty())
+        return data;
+    data.mimeData = std::make_unique<QMimeData>();
+    data.mimeData->setUrls(urls);
+    return data;
+}
+
+void PCPhoneDragOut::dragEnded(const QString& stagingFolder)
+{
+    removeStagingFolder(stagingFolder);
+}
+
+void PCPhoneDragOut::removeStagingFolder(const QString& folder)
+{
+    {
+        const std::scoped_lock lock(m_lock);
+        if (folder.isEmpty() || !m_stagingFolders.removeOne(folder))
+            return;
+    }
+    QDir(folder).removeRecursively();
+}
