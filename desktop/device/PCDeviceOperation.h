@@ -116,8 +116,11 @@ public:
     qint64 pimProgress() const { return devicePIMSyncProgress(); }
     qint64 deviceSyncedItems() const { return m_deviceSyncedItems.load(); }
     bool isImporting() const { return m_isImporting.load(); }
+    // Set by the steps that created or changed a library album or playlist.
     bool isAlbumUpdated() const { return m_isAlbumUpdated.load(); }
+    void setIsAlbumUpdated(bool value) { m_isAlbumUpdated.store(value); }
     bool isPlaylistUpdated() const { return m_isPlaylistUpdated.load(); }
+    void setIsPlaylistUpdated(bool value) { m_isPlaylistUpdated.store(value); }
     bool isVaultraWorking() const { return m_isVaultraWorking.load(); }
     bool syncingCalender() const { return m_syncingCalender.load(); }
     bool syncingContact() const { return m_syncingContact.load(); }

@@ -75,7 +75,9 @@ bool PCDeviceOperation::syncDevice()
     createGallerySyncPath();
     m_syncedMedia->clear();
     if (m_syncDevice)
-        m_syncDevice->setDeviceDesc(syncText("SYNCING_PERCENT").replace(QLatin1String("%d"), QStringLiteral("1")));
+        m_syncDevice->setDeviceDesc(syncText("SYNCING_PERCENT")
+                                          .replace(QLatin1String("%d"), QStringLiteral("1"))
+                                          .replace(QLatin1String("%%"), QLatin1String("%")));
     const auto task = std::make_shared<SyncOp>(shared_from_this());
     task->addToQueue(OBLTaskQueue::sharedOBLTaskQueue());
     return true;
@@ -210,9 +212,7 @@ void PCDeviceOperation::syncDeviceThread(SyncOp& task)
             const auto& [category, status] = failures.first();
             record->setError(OBLError(PCPIMSyncErrorDomain, status,
                                       {{OBLError::localizedDescriptionKey,
-                                        syncText("PIM_SYNC_FAILED").isEmpty()
-                                            ? QStringLiteral("The %1 synchronisation failed.").arg(category)
-                                            : syncText("PIM_SYNC_FAILED").arg(category)}}));
+                                        syncText("PIM_SYNC_FAILED").arg(category)}}));
         }
     }
     finishSyncRun(record, noSpaceDue, pimWanted);
