@@ -6,6 +6,7 @@
 #include "OBLClock.h"
 #include "OBLLocalization.h"
 #include "OBLMainThread.h"
+#include "OBLUserDefaults.h"
 #include "PCDeviceContents.h"
 #include "PCDeviceMediaData.h"
 #include "PCDeviceMgr.h"
@@ -20,7 +21,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -48,16 +48,16 @@ PCDeviceOperation::PCDeviceOperation(PCSyncDevice* syncDevice) : m_syncDevice(sy
 
 PCDeviceOperation::~PCDeviceOperation()
 {
-    std::vector<std::thread> threads;
+    std::vector<OwnedThread> threads;
     {
         const std::scoped_lock lock(m_threadsLock);
         threads.swap(m_threads);
     }
-    for (std::thread& thread : threads) {
-        if (thread.get_id() == std::this_thread::get_id())
-            thread.detach(); // the engine's last owner let go on its own thread: it ends right after
-        else if (thread.joinable())
-            thread.join();
+    for (OwnedThread& owned : threads) {
+        if (owned.thread.get_id() == std::this_thread::get_id())
+            owned.thread.detach(); // the engine's last owner let go on this thread, which ends right after
+        else if (owned.thread.joinable())
+            owned.thread.join();
     }
 }
 
@@ -156,8 +156,18 @@ void PCDeviceOperation::startOwnedThread(std::function<void()> work)
 {
     const std::scoped_lock lock(m_threadsLock);
     // Threads that have ended are joined here, so the list stays short.
-    std::erase_if(m_threads, [](std::thread& thread) { return !thread.joinable(); });
-    m_threads.emplace_back(std::move(work));
+    std::erase_if(m_threads, [](OwnedThread& owned) {
+        if (!owned.done->load())
+            return false;
+        owned.thread.join();
+        return true;
+    });
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([work = std::move(work), done] {
+        work();
+        done->store(true);
+    });
+    m_threads.push_back({std::move(thread), std::move(done)});
 }
 
 void PCDeviceOperation::pauseFor(double seconds) const
@@ -292,7 +302,7 @@ bool PCDeviceOperation::isiPhoneTransferSyncON(const PCDeviceMediaData& row) con
     if (type < 7 || type > 14)
         return false;
     const QString key = PCDeviceMgr::sharedPCDeviceMgr()->deviceUUID() + QString::fromLatin1(suffixes[type - 7]);
-    return QSettings().value(key).toBool();
+    return OBLUserDefaults::objectForKey(key).toBool();
 }
 
 QString PCDeviceOperation::devicePIMCacheDirectory()

@@ -344,6 +344,11 @@ private:
     std::mutex m_pimFailuresLock;
     QList<std::pair<QString, int>> m_pimFailures;
 
+    struct OwnedThread
+    {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
     std::mutex m_threadsLock;
-    std::vector<std::thread> m_threads;
+    std::vector<OwnedThread> m_threads;
 };

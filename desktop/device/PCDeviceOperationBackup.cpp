@@ -10,6 +10,7 @@
 #include "OBLNotification.h"
 #include "OBLNotificationCenter.h"
 #include "OBLTaskQueue.h"
+#include "OBLUserDefaults.h"
 #include "PCDevice.h"
 #include "PCDeviceMediaData.h"
 #include "PCDeviceMgr.h"
@@ -22,7 +23,6 @@
 #include "QVProcBarViewController.h"
 #include "VaultraOp.h"
 
-#include <QSettings>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -376,9 +376,7 @@ void PCDeviceOperation::setLastSyncDate(const std::optional<QDateTime>& date)
     // Keyed by the phone that synchronised, which need not be the first
     // listed one.
     const QString serial = m_syncDevice ? m_syncDevice->deviceUUID() : QString();
-    QSettings settings;
-    settings.setValue(serial + QStringLiteral("kLastSyncDate"), text);
-    settings.sync();
+    OBLUserDefaults::setObject(serial + QStringLiteral("kLastSyncDate"), text);
     OBLNotificationCenter::defaultCenter()->post(
         OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_REFRESHED_LASTSYNCDATE), serial));
 }

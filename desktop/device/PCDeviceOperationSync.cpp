@@ -14,6 +14,7 @@
 #include "OBLNotification.h"
 #include "OBLNotificationCenter.h"
 #include "OBLTaskQueue.h"
+#include "OBLUserDefaults.h"
 #include "PCDevice.h"
 #include "PCDeviceContents.h"
 #include "PCDeviceMediaData.h"
@@ -27,7 +28,6 @@
 #include "QVMessageBox.h"
 #include "SyncOp.h"
 
-#include <QSettings>
 
 namespace {
 
@@ -265,7 +265,7 @@ void PCDeviceOperation::syncDeviceGalleryStep(const PCDeviceMediaDataPtr& row, c
         return;
     markRowSyncing(row);
     const QString key = m_syncDevice->deviceUUID() + QStringLiteral("ImportAllPhotos");
-    if (QSettings().value(key).toBool()) {
+    if (OBLUserDefaults::objectForKey(key).toBool()) {
         m_isImporting.store(true);
         importDeviceGallery(record);
     }

@@ -23,7 +23,7 @@
 #include "ScriptedDevice.h"
 
 #include <QCoreApplication>
-#include <QSettings>
+#include "OBLUserDefaults.h"
 
 #include <gtest/gtest.h>
 

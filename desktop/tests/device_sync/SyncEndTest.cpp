@@ -117,15 +117,15 @@ TEST_F(SyncEnd, lastSyncDateSitsUnderTheSyncingPhonesSerial)
     const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7));
     engine->setLastSyncDate(when);
     engine->setLastSyncDate(QDateTime::fromSecsSinceEpoch(0));
-    const QString afterEpoch = QSettings().value(lastSyncKey()).toString();
+    const QString afterEpoch = OBLUserDefaults::objectForKey(lastSyncKey()).toString();
     engine->setLastSyncDate(std::nullopt);
     OBLNotificationCenter::defaultCenter()->removeObserver(observer);
 
     EXPECT_EQ(afterEpoch, text("NO_SYNC_HISTROY"));
-    EXPECT_EQ(QSettings().value(lastSyncKey()).toString(), text("NO_SYNC_HISTROY"));
-    EXPECT_FALSE(QSettings().contains(QStringLiteral("OTHER-PHONEkLastSyncDate")));
+    EXPECT_EQ(OBLUserDefaults::objectForKey(lastSyncKey()).toString(), text("NO_SYNC_HISTROY"));
+    EXPECT_FALSE(OBLUserDefaults::contains(QStringLiteral("OTHER-PHONEkLastSyncDate")));
     EXPECT_EQ(objects, QStringList(3, kPhoneUUID));
     engine->setLastSyncDate(when);
-    EXPECT_EQ(QSettings().value(lastSyncKey()).toString(), QStringLiteral("2026-03-04 05:06:07"));
+    EXPECT_EQ(OBLUserDefaults::objectForKey(lastSyncKey()).toString(), QStringLiteral("2026-03-04 05:06:07"));
     other.reset();
 }

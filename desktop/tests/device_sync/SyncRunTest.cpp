@@ -75,7 +75,7 @@ TEST_F(SyncRun, phoneWithoutStorageRunsOnlyThePIMCategories)
     EXPECT_EQ(delegate.ends(), QStringList{"finished"});
     EXPECT_TRUE(rowDated(2) && rowDated(3) && rowDated(5));
     EXPECT_FALSE(rowDated(1));
-    EXPECT_TRUE(QSettings().contains(lastSyncKey()));
+    EXPECT_TRUE(OBLUserDefaults::contains(lastSyncKey()));
     EXPECT_EQ(device->callsOf(QStringLiteral("syncStopped")), QStringList{"syncStopped(YES)"});
     EXPECT_EQ(phone->deviceState(), 3);
 }
@@ -93,7 +93,7 @@ TEST_F(SyncRun, stopWhileTheContentsAreComputedRunsNoStep)
 
     EXPECT_EQ(pim->calls(), QStringList{"exitSync"});
     EXPECT_FALSE(rowDated(0) || rowDated(2) || rowDated(3) || rowDated(5));
-    EXPECT_FALSE(QSettings().contains(lastSyncKey()));
+    EXPECT_FALSE(OBLUserDefaults::contains(lastSyncKey()));
     EXPECT_EQ(device->callsOf(QStringLiteral("syncStopped")), QStringList{"syncStopped(NO)"});
     EXPECT_EQ(delegate.ends(), QStringList{"finished"});
 }
@@ -142,7 +142,7 @@ TEST_F(SyncRun, tooLittleRoomShowsTheNoSpaceBoxAndKeepsNoDate)
 
     ASSERT_EQ(presenter->requests().size(), 1u);
     EXPECT_EQ(presenter->requests().front().text, text("STORAGE_NO_SPACE"));
-    EXPECT_FALSE(QSettings().contains(lastSyncKey()));
+    EXPECT_FALSE(OBLUserDefaults::contains(lastSyncKey()));
     EXPECT_EQ(device->callsOf(QStringLiteral("syncStopped")), QStringList{"syncStopped(NO)"});
 }
 
