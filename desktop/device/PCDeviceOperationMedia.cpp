@@ -233,7 +233,8 @@ bool PCDeviceOperation::importing(const PCDeviceMediaPtr& media, qint64, qint64,
     bool needed = true;
     QString staleLocalPath;
     if (found) {
-        if (seconds(media->deviceMediaModifiedDate()) <= recordedTime) {
+        // Whole seconds: phone times are recorded so.
+        if (double(qint64(seconds(media->deviceMediaModifiedDate()))) <= recordedTime) {
             needed = false;
         } else {
             // The row as stored: a row found by its composed or Mac OS Roman

@@ -73,12 +73,12 @@ TEST_F(ImportCallbacksTest, musicIsWrittenAgainOnAPlainPhoneAndNumberedOnMassSto
         const char* expected;
     };
     const Case cases[] = {
-        {false, {QStringLiteral("s.mp3")}, "s.mp3"},
-        {true, {QStringLiteral("s.mp3")}, "s_1.mp3"},
-        {true, {QStringLiteral("s.mp3"), QStringLiteral("s_1.mp3")}, "s_2.mp3"},
-        {true, {}, "s.mp3"},
+        {false, {QStringLiteral("s.wav")}, "s.wav"},
+        {true, {QStringLiteral("s.wav")}, "s_1.wav"},
+        {true, {QStringLiteral("s.wav"), QStringLiteral("s_1.wav")}, "s_2.wav"},
+        {true, {}, "s.wav"},
     };
-    const QString song = phoneSong(QStringLiteral("mobile/music/s.mp3"));
+    const QString song = phoneSong(QStringLiteral("mobile/music/s.wav"));
     const QString folder = QFileInfo(musicTarget(song)).path();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -124,7 +124,7 @@ TEST_F(ImportCallbacksTest, aDecomposedPathAndAMacRomanTwinFindTheirRowsThroughB
         {QStringLiteral("/sdcard/DCIM/\u4e2d.jpg"), false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.asked);
+        SCOPED_TRACE(qPrintable(c.asked));
         const PCDeviceMediaPtr media = phoneMedia(c.asked, 2);
         media->setDeviceMediaModifiedDate(QDateTime::fromSecsSinceEpoch(qint64(time), Qt::UTC));
         ASSERT_TRUE(operation->importing(media, 1, 1, userData()));
@@ -142,7 +142,7 @@ TEST_F(ImportCallbacksTest, aPhonePathThatLeavesTheImportFolderIsNotImported)
 {
     for (const QString& path : {QStringLiteral("/sdcard/../../../escaped.jpg"), QStringLiteral("../escaped.jpg"),
                                 QStringLiteral("/sdcard/DCIM/../../../../x/escaped.jpg")}) {
-        SCOPED_TRACE(path);
+        SCOPED_TRACE(qPrintable(path));
         const PCDeviceMediaPtr media = phoneMedia(path, 2);
         ASSERT_TRUE(operation->importing(media, 1, 1, userData()));
         EXPECT_TRUE(media->isInDB());
@@ -188,7 +188,7 @@ TEST_F(ImportCallbacksTest, anInterruptedImportIsFinishedInPlaceWithOneRowAndOne
     const QString mediaID = recordAt(target)->mediaID().value_or(QString());
 
     // A second file: on the Mac already, neither recorded nor in the library.
-    const QString song = phoneSong(QStringLiteral("mobile/music/t.mp3"));
+    const QString song = phoneSong(QStringLiteral("mobile/music/t.wav"));
     const QString songTarget = musicTarget(song);
     QDir().mkpath(QFileInfo(songTarget).path());
     ASSERT_TRUE(QFile::copy(device->hostPathOf(song), songTarget));
@@ -196,13 +196,14 @@ TEST_F(ImportCallbacksTest, anInterruptedImportIsFinishedInPlaceWithOneRowAndOne
 
     ASSERT_TRUE(operation->importDeviceGallery(record));
     ASSERT_TRUE(operation->importDeviceMusic(record));
-    EXPECT_EQ(localDeviceRows(), (QStringList{target + QStringLiteral(" <- ") + photo,
-                                              songTarget + QStringLiteral(" <- ") + song}));
+    QStringList expected{target + QStringLiteral(" <- ") + photo, songTarget + QStringLiteral(" <- ") + song};
+    expected.sort();
+    EXPECT_EQ(localDeviceRows(), expected);
     EXPECT_EQ(recordAt(target)->mediaID().value_or(QString()), mediaID);
     EXPECT_TRUE(recordAt(songTarget));
     EXPECT_EQ(allRecords().size(), 2);
     EXPECT_FALSE(QFileInfo::exists(galleryTarget(kMount + QStringLiteral("/DCIM/c_1.jpg"))));
-    EXPECT_FALSE(QFileInfo::exists(musicTarget(kMount + QStringLiteral("/mobile/music/t_1.mp3"))));
+    EXPECT_FALSE(QFileInfo::exists(musicTarget(kMount + QStringLiteral("/mobile/music/t_1.wav"))));
     // The picture stays in its album once.
     auto rows = PCMediaDatabase::sharedPCMediaDatabase()->executeQuery(
         QStringLiteral("SELECT COUNT(*) AS n FROM photoAlbumIDs WHERE photoID = ?"), {mediaID});

@@ -46,6 +46,7 @@ TEST_F(SendAndDocumentsTest, aBatchStopsAtItsFailingSendAndShowsOneBox)
 {
     device->script().add(
         {.operation = QStringLiteral("sendFile"), .atCall = 2, .error = OBLError(QStringLiteral("DCDomain"), 37)});
+    presenter->answer(QStringLiteral("Unabletosendtophone"), 1);
     operation->sendToDevice({libraryPicture(QStringLiteral("one.jpg")), libraryPicture(QStringLiteral("two.jpg")),
                              libraryPicture(QStringLiteral("three.jpg"))});
     ASSERT_TRUE(pumpUntil([&] { return !presenter->requests().empty(); }));
@@ -58,6 +59,7 @@ TEST_F(SendAndDocumentsTest, aBatchStopsAtItsFailingSendAndShowsOneBox)
 
 TEST_F(SendAndDocumentsTest, aSendOrAPlaylistSyncAskedDuringASyncGetsTheBusyBox)
 {
+    presenter->answer(QStringLiteral("DEVICE_SYNING_TITLE"), 1);
     operation->setIsSyncing(true);
     operation->sendToDevice({libraryPicture(QStringLiteral("one.jpg"))});
     operation->syncPlaylist({QStringLiteral("P-1")});

@@ -24,6 +24,7 @@
 #include "VLResultSet.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -33,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <mutex>
 #include <thread>
 
@@ -135,6 +137,29 @@ inline void writeJpeg(const QString& path, const QColor& colour = Qt::red, int s
     ASSERT_TRUE(image.save(path, "JPEG"));
 }
 
+// A real song: a short tone as 16-bit mono WAV, its pitch chosen by the
+// caller so that two songs differ.
+inline void writeWav(const QString& path, int pitch = 440, int milliseconds = 2500)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    const quint32 rate = 8000;
+    const quint32 samples = rate * quint32(milliseconds) / 1000;
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + samples * 2);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << rate << rate * 2 << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(samples * 2);
+    for (quint32 i = 0; i < samples; ++i)
+        out << qint16(8000 * std::sin(2 * M_PI * pitch * double(i) / rate));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
 inline void setFileTime(const QString& path, const QDateTime& time)
 {
     QFile file(path);
@@ -210,13 +235,9 @@ protected:
         return kMount + u'/' + relative;
     }
     // A real song on the phone; its phone path.
-    QString phoneSong(const QString& relative)
+    QString phoneSong(const QString& relative, int pitch = 440)
     {
-        const QString host = phoneFolder + u'/' + relative;
-        QDir().mkpath(QFileInfo(host).path());
-        QFile::remove(host);
-        EXPECT_TRUE(QFile::copy(QStringLiteral(ORBILO_MEDIA_FIXTURES_DIR "/tiny.mp3"), host));
-        QFile(host).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        writeWav(phoneFolder + u'/' + relative, pitch);
         return kMount + u'/' + relative;
     }
     // The transfer record the framework hands the import callbacks.
