@@ -2,6 +2,7 @@
 
 #include "Basilo.h"
 #include "DCCommonUtility.h"
+#include "OBLClock.h"
 #include "PCCoreDataMgr.h"
 #include "PCDeviceSyncDatabase.h"
 #include "PCLogControl.h"
@@ -38,6 +39,12 @@ double seconds(const QDateTime& date)
 QDateTime dateOf(double value)
 {
     return QDateTime::fromMSecsSinceEpoch(qint64(value * 1000.0), Qt::UTC);
+}
+
+QDateTime now()
+{
+    const QDateTime wall = OBLClock::current()->wallTime();
+    return wall.isValid() ? wall : QDateTime::currentDateTimeUtc();
 }
 
 QString targetBelow(const QString& folder, const QString& devicePath)

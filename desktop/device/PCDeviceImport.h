@@ -26,6 +26,8 @@ std::shared_ptr<PCSyncDeviceRecord> runRecord(const QVariant& userData);
 // Seconds since 1970 (0 for no date), and back (UTC).
 double seconds(const QDateTime& date);
 QDateTime dateOf(double seconds);
+// The clock's wall time (the system's when the clock keeps none).
+QDateTime now();
 
 // folder joined with the whole phone path, cleaned; empty when the result
 // would not stay inside folder ("..", a path that names the folder itself).

@@ -318,7 +318,7 @@ void PCDeviceOperation::imported(const PCDeviceMediaPtr& media, qint64, qint64, 
             if (!recorded)
                 database->insertIntoLocalDevice(mediaID, hostPath,
                                                 seconds(found.record->mediaDate().value_or(QDateTime())), devicePath,
-                                                seconds(OBLClock::current()->wallTime()),
+                                                seconds(now()),
                                                 record ? record->deviceName() : QString());
         }
         PCMapPool::clearMediaCollection(1);

@@ -929,8 +929,8 @@ void PCDeviceOperation::playlistImportingFinished(const DevicePlaylistPtr& playl
         return;
     const QString playlistID = playlist->hostPlaylistID();
     const QString name = playlist->playlistName();
-    const QDateTime now = OBLClock::current()->wallTime();
-    const double nowSeconds = seconds(now);
+    const QDateTime current = now();
+    const double nowSeconds = seconds(current);
     const auto media = PCMediaDatabase::sharedPCMediaDatabase();
     // An interrupted import may have made the library playlist already.
     bool inLibrary = false;
@@ -939,7 +939,7 @@ void PCDeviceOperation::playlistImportingFinished(const DevicePlaylistPtr& playl
         inLibrary = rows && rows->next();
     }
     if (!inLibrary)
-        media->insertIntoPlaylist(playlistID, name, PCMediaDatabase::defaultRootID, 1, now);
+        media->insertIntoPlaylist(playlistID, name, PCMediaDatabase::defaultRootID, 1, current);
 
     const auto own = playlistDatabaseOf(*this);
     for (const auto& database : PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr()->deviceDBArray()) {

@@ -174,7 +174,7 @@ protected:
     {
         OBLHomeTest::SetUp();
         presenter = OBLScriptedPresenter::install();
-        OBLSingleton<OBLClock>::replace(std::make_shared<OBLInstantClock>());
+        OBLSingleton<OBLClock>::replace(std::make_shared<OBLInstantClock>(QDateTime::currentDateTimeUtc()));
         phoneFolder = homePath() + QStringLiteral("/phone");
         QDir().mkpath(phoneFolder);
         device = std::make_shared<SyncPhone>();
