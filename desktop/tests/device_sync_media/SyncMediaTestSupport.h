@@ -3,8 +3,7 @@
 // home with the real media store, media database and sync databases; a
 // folder phone whose import discovery walks its own folders; its sync
 // device and engine with their import folders; real pictures and songs.
-#include "DevicePlaylist.h"
-#include "FolderDevice.h"
+#include "SyncPhone.h"
 #include "OBLClock.h"
 #include "OBLInstantClock.h"
 #include "OBLMainThread.h"
@@ -40,124 +39,10 @@
 
 namespace syncmediatest {
 
-inline const QString kPhoneUUID = QStringLiteral("SYNC-MEDIA-PHONE");
-inline const QString kPhoneName = QStringLiteral("Media phone");
-inline const QString kMount = QStringLiteral("/sdcard");
-
-// The folder phone. Unattached, its media store cannot list the phone's
-// media, so the import's discovery walks DCIM (pictures) or mobile/music
-// (songs) of the storage's folder. It remembers the import bits and every
-// playlist request, and hands them on to the real engines.
-class SyncPhone : public FolderDevice
-{
-public:
-    struct PlaylistRequest
-    {
-        QString name;
-        qint64 devicePlaylistID = 0;
-        QDateTime lastSyncedDate;
-        int policy = 0;
-        bool isDeleted = false;
-    };
-
-    void vanish() { setAvailable(false); }
-
-    std::optional<QStringList> findMediasToImport(int mediaType, const PCDeviceStorageInfoPtr& onStorage) override
-    {
-        if (!available() || !onStorage)
-            return std::nullopt;
-        const QString folder = onStorage->mountPoint()
-                               + (mediaType == 2 ? QStringLiteral("/DCIM") : QStringLiteral("/mobile/music"));
-        const QString hostFolder = hostPathOf(folder);
-        QStringList found;
-        QDirIterator walk(hostFolder, QDir::Files, QDirIterator::Subdirectories);
-        while (walk.hasNext()) {
-            const QString host = walk.next();
-            if (QFileInfo(host).fileName().startsWith(u'.'))
-                continue;
-            found.append(folder + host.mid(hostFolder.size()));
-        }
-        found.sort();
-        return found;
-    }
-    bool importMedia(int mediaType, const QString& toPath, int importOp, const QVariant& fromStorage,
-                     DeviceMediaImportDelegate* delegate, const QVariant& userData) override
-    {
-        {
-            const std::scoped_lock lock(m_recordLock);
-            importBits.append(importOp);
-        }
-        return FolderDevice::importMedia(mediaType, toPath, importOp, fromStorage, delegate, userData);
-    }
-    using FolderDevice::importMedia;
-    bool syncPlaylist(const PCPlaylistPtr& playlist, const QString& toStorage, int withPolicy, bool deleteFiles,
-                      DevicePlaylistSyncDelegate* delegate, const QVariant& userData) override
-    {
-        {
-            const std::scoped_lock lock(m_recordLock);
-            playlistRequests.append({playlist->playlistName(), playlist->devicePlaylistID(), playlist->lastSyncedDate(),
-                                     withPolicy, playlist->isDeleted()});
-        }
-        return FolderDevice::syncPlaylist(playlist, toStorage, withPolicy, deleteFiles, delegate, userData);
-    }
-    bool importPlaylist(const DevicePlaylistPtr& playlist, DevicePlaylistImportDelegate* delegate,
-                        const QVariant& userData) override
-    {
-        {
-            const std::scoped_lock lock(m_recordLock);
-            importedPlaylists.append(playlist->playlistName());
-        }
-        return FolderDevice::importPlaylist(playlist, delegate, userData);
-    }
-    bool syncMedia2(const QList<PCDeviceMediaPtr>& medias, const QString& toStorage, DeviceMediaSyncDelegate* delegate,
-                    const QVariant& userData) override
-    {
-        {
-            const std::scoped_lock lock(m_recordLock);
-            ++syncMedia2Calls;
-            syncMedia2Items = medias;
-        }
-        return FolderDevice::syncMedia2(medias, toStorage, delegate, userData);
-    }
-
-    std::mutex m_recordLock;
-    QList<int> importBits;
-    QList<PlaylistRequest> playlistRequests;
-    QStringList importedPlaylists;
-    int syncMedia2Calls = 0;
-    QList<PCDeviceMediaPtr> syncMedia2Items;
-};
-
 // A real picture, colour and size chosen by the caller.
 inline void writeJpeg(const QString& path, const QColor& colour = Qt::red, int side = 16)
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QImage image(side, side, QImage::Format_RGB32);
-    image.fill(colour);
-    ASSERT_TRUE(image.save(path, "JPEG"));
-}
-
-// A real song: a short tone as 16-bit mono WAV, its pitch chosen by the
-// caller so that two songs differ.
-inline void writeWav(const QString& path, int pitch = 440, int milliseconds = 2500)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    const quint32 rate = 8000;
-    const quint32 samples = rate * quint32(milliseconds) / 1000;
-    QByteArray data;
-    QDataStream out(&data, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + samples * 2);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << rate << rate * 2 << quint16(2) << quint16(16);
-    out.writeRawData("data", 4);
-    out << quint32(samples * 2);
-    for (quint32 i = 0; i < samples; ++i)
-        out << qint16(8000 * std::sin(2 * M_PI * pitch * double(i) / rate));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
+    ASSERT_TRUE(writePicture(path, colour, side));
 }
 
 inline void setFileTime(const QString& path, const QDateTime& time)
@@ -237,7 +122,7 @@ protected:
     // A real song on the phone; its phone path.
     QString phoneSong(const QString& relative, int pitch = 440)
     {
-        writeWav(phoneFolder + u'/' + relative, pitch);
+        EXPECT_TRUE(writeWav(phoneFolder + u'/' + relative, pitch));
         return kMount + u'/' + relative;
     }
     // The transfer record the framework hands the import callbacks.
