@@ -89,16 +89,26 @@ bool isLeftover(PCDeviceSyncDatabase& database, const QString& target, quint64 s
 std::optional<QByteArray> macRomanBytes(const QString& text)
 {
     const QByteArray utf8 = Basilo::getFilePathCompatiableInWinOrMac(text).toUtf8();
-    iconv_t converter = iconv_open("MACINTOSH", "UTF-8");
-    if (converter == iconv_t(-1))
+    // One converter per thread: opening one costs more than converting a path.
+    struct Converter
+    {
+        iconv_t handle = iconv_open("MACINTOSH", "UTF-8");
+        ~Converter()
+        {
+            if (handle != iconv_t(-1))
+                iconv_close(handle);
+        }
+    };
+    thread_local Converter converter;
+    if (converter.handle == iconv_t(-1))
         return std::nullopt;
+    iconv(converter.handle, nullptr, nullptr, nullptr, nullptr);
     QByteArray out(utf8.size() + 1, Qt::Uninitialized);
     char* in = const_cast<char*>(utf8.constData());
     size_t inLeft = size_t(utf8.size());
     char* output = out.data();
     size_t outLeft = size_t(out.size());
-    const size_t converted = iconv(converter, &in, &inLeft, &output, &outLeft);
-    iconv_close(converter);
+    const size_t converted = iconv(converter.handle, &in, &inLeft, &output, &outLeft);
     if (converted == size_t(-1) || inLeft != 0)
         return std::nullopt;
     out.truncate(out.size() - qsizetype(outLeft));

@@ -30,6 +30,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 using namespace PCDeviceImport;
 
 namespace {
@@ -216,7 +218,11 @@ bool PCDeviceOperation::importing(const PCDeviceMediaPtr& media, qint64, qint64,
                 return;
             }
         }
-        const std::optional<QByteArray> phoneBytes = macRomanBytes(devicePath);
+        // A path of ASCII alone has no other spelling: the lookup above
+        // has decided it.
+        const bool ascii = std::all_of(devicePath.cbegin(), devicePath.cend(),
+                                       [](QChar c) { return c.unicode() < 0x80; });
+        const std::optional<QByteArray> phoneBytes = ascii ? std::nullopt : macRomanBytes(devicePath);
         if (!phoneBytes)
             return;
         auto rows = db.executeQuery(
