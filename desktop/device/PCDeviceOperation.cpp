@@ -6,6 +6,7 @@
 #include "OBLClock.h"
 #include "OBLLocalization.h"
 #include "OBLMainThread.h"
+#include "OBLUserDefaults.h"
 #include "PCDeviceContents.h"
 #include "PCDeviceMediaData.h"
 #include "PCDeviceMgr.h"
@@ -20,7 +21,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -292,7 +292,7 @@ bool PCDeviceOperation::isiPhoneTransferSyncON(const PCDeviceMediaData& row) con
     if (type < 7 || type > 14)
         return false;
     const QString key = PCDeviceMgr::sharedPCDeviceMgr()->deviceUUID() + QString::fromLatin1(suffixes[type - 7]);
-    return QSettings().value(key).toBool();
+    return OBLUserDefaults::objectForKey(key).toBool();
 }
 
 QString PCDeviceOperation::devicePIMCacheDirectory()

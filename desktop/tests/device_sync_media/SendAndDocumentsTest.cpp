@@ -3,6 +3,7 @@
 #include "SyncMediaTestSupport.h"
 
 #include "DCError.h"
+#include "PCDeviceMediaData.h"
 #include "OBLUserDefaults.h"
 
 using namespace syncmediatest;
@@ -154,6 +155,16 @@ TEST_F(SendAndDocumentsTest, iPhotoFoldersComeFromThePreferenceFileSetting)
     OBLUserDefaults::setObject(QStringLiteral("PhotoApplicationPreferenceFile"), preferences);
     EXPECT_EQ(PCDeviceOperation::iPhotoMasterPath(), library + QStringLiteral("/Masters"));
     EXPECT_EQ(PCDeviceOperation::iPhotoPreviewsPath(), QString());
+}
+
+TEST_F(SendAndDocumentsTest, aMigrationRowReadsTheCurrentPhonesTransferFlag)
+{
+    OBLUserDefaults::setObject(kPhoneUUID + QStringLiteral("Transfer_Playlists"), true);
+    OBLUserDefaults::setObject(kPhoneUUID + QStringLiteral("Transfer_Wallpaper"), false);
+    OBLUserDefaults::setObject(QStringLiteral("OTHER-PHONETransfer_Contacts"), true);
+    const std::pair<qint32, bool> cases[] = {{10, true}, {12, false}, {7, false}, {4, false}, {15, false}};
+    for (const auto& [type, expected] : cases)
+        EXPECT_EQ(operation->isiPhoneTransferSyncON(PCDeviceMediaData(type)), expected) << type;
 }
 
 } // namespace
