@@ -78,8 +78,18 @@ bool PCDeviceOperation::syncDevice()
         m_syncDevice->setDeviceDesc(syncText("SYNCING_PERCENT")
                                           .replace(QLatin1String("%d"), QStringLiteral("1"))
                                           .replace(QLatin1String("%%"), QLatin1String("%")));
-    const auto task = std::make_shared<SyncOp>(shared_from_this());
-    task->addToQueue(OBLTaskQueue::sharedOBLTaskQueue());
+    // Queued from the main thread's next turn: the task queue belongs to the
+    // main thread, and a caller that holds the main thread waiting for the
+    // queue must not find this run in it (the run's end waits for the main
+    // thread).
+    const std::weak_ptr<PCDeviceOperation> self = weak_from_this();
+    OBLMainThread::async([self] {
+        const auto engine = self.lock();
+        if (!engine)
+            return;
+        const auto task = std::make_shared<SyncOp>(engine);
+        task->addToQueue(OBLTaskQueue::sharedOBLTaskQueue());
+    });
     return true;
 }
 

@@ -31,6 +31,23 @@ public:
     int failed = 0;
 };
 
+// A library import that runs until it is cancelled.
+class RunningImport : public QVOBLTask
+{
+public:
+    RunningImport() : QVOBLTask(TaskTypeImport) {}
+    std::atomic<bool> started{false};
+
+protected:
+    void main() override
+    {
+        started.store(true);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!isCancelled() && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+};
+
 } // namespace
 
 class BackupRun : public DeviceSyncTest
@@ -86,6 +103,17 @@ protected:
 
     RecordingBackupDelegate backups;
 };
+
+TEST_F(BackupRun, aRunningImportMakesWayForTheBackup)
+{
+    const auto import = std::make_shared<RunningImport>();
+    OBLTaskQueue::sharedOBLTaskQueue()->addOperation(import);
+    ASSERT_TRUE(pumpUntil([&] { return import->started.load(); }));
+    queue(true);
+    EXPECT_TRUE(import->isCancelled());
+    EXPECT_TRUE(engine->vaultraOp()->isFinished());
+    EXPECT_EQ(engine->vaultraOp()->opType(), QVOBLTask::TaskTypeBackup);
+}
 
 TEST_F(BackupRun, barShowsAtLeastOneAndAtMostAHundredPercent)
 {

@@ -62,3 +62,9 @@ bool VaultraOp::cancelWithConfirmation()
     cancel();
     return true;
 }
+
+void VaultraOp::cancelComplete()
+{
+    if (isExecuting())
+        BARManager::sharedBARManager()->cancel();
+}

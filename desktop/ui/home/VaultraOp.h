@@ -34,6 +34,9 @@ public:
     // Main thread: confirms with the user, then cancels the engine and the
     // task. False when the user kept the run going.
     bool cancelWithConfirmation();
+    // The progress bar's Stop (which has asked the user already): a running
+    // job is cancelled in the engine too, which otherwise runs on.
+    void cancelComplete() override;
 
 protected:
     void main() override;
