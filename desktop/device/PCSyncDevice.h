@@ -208,6 +208,14 @@ public:
     // the device operation's full synchronisation.
     void startSync();
     void stopSync();
+    // Sends and playlist-only synchronisations of the device task runner,
+    // and the backup page's runs: the device operation does the work.
+    void sendMedia(const QList<PCDeviceMediaPtr>& media) { m_deviceOperation->sendToDevice(media); }
+    void sendPlaylist(const QStringList& playlistIDs) { m_deviceOperation->syncPlaylist(playlistIDs); }
+    void backup() { m_deviceOperation->backup(); }
+    void restore(const QString& backupUUID, bool overWrite) { m_deviceOperation->restore(backupUUID, overWrite); }
+    void showBARChangePasswordType(qint32 type) { m_deviceOperation->showBARChangePasswordType(type); }
+    void setBackupDelegate(PCDeviceOperationBackupDelegate* delegate) { m_deviceOperation->setDelegate2(delegate); }
 
     // The device operation's reports.
     void syncProcessing(qint64 progress) override;

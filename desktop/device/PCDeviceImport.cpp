@@ -1,0 +1,192 @@
+#include "PCDeviceImport.h"
+
+#include "Basilo.h"
+#include "DCCommonUtility.h"
+#include "OBLClock.h"
+#include "PCCoreDataMgr.h"
+#include "PCDeviceSyncDatabase.h"
+#include "PCLogControl.h"
+#include "PCMediaData.h"
+#include "PCSyncDeviceRecord.h"
+#include "VLPredicate.h"
+#include "VLResultSet.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace PCDeviceImport {
+
+QVariant userDataOf(const std::shared_ptr<PCSyncDeviceRecord>& record)
+{
+    return QVariant::fromValue(record);
+}
+
+std::shared_ptr<PCSyncDeviceRecord> runRecord(const QVariant& userData)
+{
+    return userData.value<std::shared_ptr<PCSyncDeviceRecord>>();
+}
+
+double seconds(const QDateTime& date)
+{
+    return date.isValid() ? double(date.toMSecsSinceEpoch()) / 1000.0 : 0.0;
+}
+
+QDateTime dateOf(double value)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(value * 1000.0), Qt::UTC);
+}
+
+QDateTime now()
+{
+    const QDateTime wall = OBLClock::current()->wallTime();
+    return wall.isValid() ? wall : QDateTime::currentDateTimeUtc();
+}
+
+QString targetBelow(const QString& folder, const QString& devicePath)
+{
+    if (folder.isEmpty() || devicePath.contains(QChar(u'\0')))
+        return QString();
+    const QString base = QDir::cleanPath(folder);
+    const QString joined = QDir::cleanPath(base + u'/' + devicePath);
+    if (!joined.startsWith(base + u'/'))
+        return QString();
+    return joined;
+}
+
+QString freeNumberedPath(const QString& folder, const QString& devicePath)
+{
+    const QString name = QFileInfo(devicePath).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString base = dot > 0 ? name.left(dot) : name;
+    const QString extension = dot > 0 ? name.mid(dot + 1) : QString();
+    for (qint64 number = 1;; ++number) {
+        const QString candidate = extension.isEmpty()
+                                      ? QStringLiteral("%1_%2").arg(base).arg(number)
+                                      : QStringLiteral("%1_%2.%3").arg(base).arg(number).arg(extension);
+        const QString path = folder + u'/' + candidate;
+        if (!QFileInfo::exists(path))
+            return path;
+    }
+}
+
+bool isLeftover(PCDeviceSyncDatabase& database, const QString& target, quint64 size, const QString& staleLocalPath)
+{
+    const QFileInfo file(target);
+    if (!file.isFile() || quint64(file.size()) != size)
+        return false;
+    if (!staleLocalPath.isEmpty() && QDir::cleanPath(staleLocalPath) == target)
+        return false;
+    auto rows = database.executeQuery(QStringLiteral("SELECT localFileID FROM localDevice WHERE localFilePath = ?"),
+                                      {target});
+    return !(rows && rows->next());
+}
+
+std::optional<QByteArray> macRomanBytes(const QString& text)
+{
+    const QByteArray utf8 = Basilo::getFilePathCompatiableInWinOrMac(text).toUtf8();
+    // One converter per thread: opening one costs more than converting a path.
+    struct Converter
+    {
+        iconv_t handle = iconv_open("MACINTOSH", "UTF-8");
+        ~Converter()
+        {
+            if (handle != iconv_t(-1))
+                iconv_close(handle);
+        }
+    };
+    thread_local Converter converter;
+    if (converter.handle == iconv_t(-1))
+        return std::nullopt;
+    iconv(converter.handle, nullptr, nullptr, nullptr, nullptr);
+    QByteArray out(utf8.size() + 1, Qt::Uninitialized);
+    char* in = const_cast<char*>(utf8.constData());
+    size_t inLeft = size_t(utf8.size());
+    char* output = out.data();
+    size_t outLeft = size_t(out.size());
+    const size_t converted = iconv(converter.handle, &in, &inLeft, &output, &outLeft);
+    if (converted == size_t(-1) || inLeft != 0)
+        return std::nullopt;
+    out.truncate(out.size() - qsizetype(outLeft));
+    return out;
+}
+
+QString likePrefixPattern(const QString& prefix)
+{
+    QString escaped;
+    escaped.reserve(prefix.size() + 2);
+    for (const QChar c : prefix) {
+        if (c == u'%' || c == u'_' || c == u'\\')
+            escaped.append(u'\\');
+        escaped.append(c);
+    }
+    escaped.append(u'%');
+    return escaped;
+}
+
+QString placeholderPath(const QString& hostPath)
+{
+    return QStringLiteral("@%1").arg(QFileInfo(hostPath).path());
+}
+
+QString playlistIDForDevicePlaylist(const QString& deviceUUID, qint64 devicePlaylistID)
+{
+    // A fixed namespace of ours: the same phone and phone ID always give the
+    // same library ID.
+    static const QUuid phonePlaylists(QStringLiteral("{6f1c2b7e-4a35-5d0e-9b8a-0d3c5e7f9a21}"));
+    return QUuid::createUuidV5(phonePlaylists, QStringLiteral("%1/%2").arg(deviceUUID).arg(devicePlaylistID))
+        .toString(QUuid::WithoutBraces)
+        .toUpper();
+}
+
+PCMediaFilePtr liveRecordAt(const QString& path)
+{
+    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+    const auto found = store->fetchMediaFiles(store->getManagedObjectContextForCurrentThread(),
+                                              VLPredicate::equal(QStringLiteral("mediaPath"), path), {}, 1);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+LibraryRecord findOrAddRecord(const QString& path, const QString& categoryID)
+{
+    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+    const PCContextPtr context = store->getManagedObjectContextForCurrentThread();
+    const auto reader = PCMediaData::sharedPCMediaData();
+    if (const PCMediaFilePtr live = liveRecordAt(path)) {
+        reader->readMediaData(live->mediaID().value_or(QString()), path);
+        const PCMediaFilePtr updated = store->updateMediaFile(context, path, false);
+        return {updated ? updated : live, true};
+    }
+    const auto removed =
+        store->fetchAllMediaFiles(context, VLPredicate::equal(QStringLiteral("mediaPath"), path), {}, 1);
+    if (!removed.isEmpty()) {
+        PCMediaFilePtr record = removed.first();
+        reader->readMediaData(record->mediaID().value_or(QString()), path);
+        if (const PCMediaFilePtr updated = store->updateMediaFile(context, path, false))
+            record = updated;
+        PCCoreDataMgr::resetMediaRootID(record);
+        return {record, false};
+    }
+    const QString mediaID = DCCommonUtility::createUUID();
+    reader->readMediaData(mediaID, path);
+    PCMediaFilePtr added = store->addMediaFile(context, path, mediaID, categoryID, categoryID, 2, false, false);
+    if (!added)
+        PCLogControl::outputLog("import: file not added to the library: %s", qPrintable(path));
+    return {added, false};
+}
+
+bool saveStore()
+{
+    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+    OBLError error;
+    const bool saved = store->save(store->getManagedObjectContextForCurrentThread(), &error);
+    if (!saved)
+        PCLogControl::outputLog("import: saving the library failed: %s", qPrintable(error.localizedDescription()));
+    return saved;
+}
+
+} // namespace PCDeviceImport

@@ -1,0 +1,225 @@
+// The phone imports through the sync engine's callbacks: which phone files
+// are imported again, where they land, what the library and the sync
+// database record, and the paths that are refused.
+#include "SyncMediaTestSupport.h"
+
+#include "Basilo.h"
+#include "DCError.h"
+#include "OBLUserDefaults.h"
+
+using namespace syncmediatest;
+
+namespace {
+
+class ImportCallbacksTest : public SyncMediaTest
+{
+};
+
+TEST_F(ImportCallbacksTest, aPhotoIsImportedOnceAndAgainUnderAFreeNameWhenChangedAfterItsImport)
+{
+    const QString photo = phonePicture(QStringLiteral("DCIM/Camera/a.jpg"));
+    setFileTime(device->hostPathOf(photo), QDateTime::currentDateTimeUtc().addDays(-1));
+    const QString first = galleryTarget(photo);
+
+    ASSERT_TRUE(operation->importDeviceGallery(record));
+    EXPECT_EQ(localDeviceRows(), QStringList{first + QStringLiteral(" <- ") + photo});
+    ASSERT_TRUE(recordAt(first));
+    EXPECT_EQ(allRecords().size(), 1);
+    {
+        auto rows = database->executeQuery(QStringLiteral("SELECT fileGroup FROM localDevice"));
+        ASSERT_TRUE(rows && rows->next());
+        EXPECT_EQ(rows->stringForColumn(QStringLiteral("fileGroup")), kPhoneName);
+    }
+    EXPECT_EQ(operation->syncedMedia()->addedGalleryArray().size(), 1);
+    EXPECT_TRUE(operation->isAlbumUpdated());
+
+    // Its recorded phone time is not passed: nothing moves.
+    ASSERT_TRUE(operation->importDeviceGallery(record));
+    EXPECT_EQ(allRecords().size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(galleryTarget(kMount + QStringLiteral("/DCIM/Camera/a_1.jpg"))));
+
+    // Changed on the phone later: the stale row goes and the new picture
+    // lands beside the earlier copy.
+    phonePicture(QStringLiteral("DCIM/Camera/a.jpg"), Qt::blue, 32);
+    setFileTime(device->hostPathOf(photo), QDateTime::currentDateTimeUtc().addDays(2));
+    ASSERT_TRUE(operation->importDeviceGallery(record));
+    const QString second = galleryTarget(kMount + QStringLiteral("/DCIM/Camera/a_1.jpg"));
+    EXPECT_EQ(localDeviceRows(), QStringList{second + QStringLiteral(" <- ") + photo});
+    EXPECT_TRUE(QFileInfo(first).isFile());
+    EXPECT_EQ(QImage(second).width(), 32);
+    EXPECT_EQ(allRecords().size(), 2);
+}
+
+TEST_F(ImportCallbacksTest, anEqualRecordedTimeSkipsTheFileWhateverTheLookedAtTable)
+{
+    const QString photo = phonePicture(QStringLiteral("DCIM/b.jpg"));
+    const PCDeviceMediaPtr media = phoneMedia(photo, 2);
+    const double time = double(media->deviceMediaModifiedDate().toSecsSinceEpoch());
+    ASSERT_TRUE(database->insertIntoLocalDevice(QStringLiteral("id-b"), QStringLiteral("/elsewhere/b.jpg"), time, photo,
+                                                time, kPhoneName));
+    ASSERT_TRUE(database->addMediaOut(photo, 1, 1));
+
+    ASSERT_TRUE(operation->importing(media, 1, 1, userData()));
+    EXPECT_TRUE(media->isInDB());
+    EXPECT_TRUE(media->hostMediaPath().isEmpty());
+}
+
+TEST_F(ImportCallbacksTest, musicIsWrittenAgainOnAPlainPhoneAndNumberedOnMassStorage)
+{
+    struct Case
+    {
+        bool massStorage;
+        QStringList existing;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {false, {QStringLiteral("s.wav")}, "s.wav"},
+        {true, {QStringLiteral("s.wav")}, "s_1.wav"},
+        {true, {QStringLiteral("s.wav"), QStringLiteral("s_1.wav")}, "s_2.wav"},
+        {true, {}, "s.wav"},
+    };
+    const QString song = phoneSong(QStringLiteral("mobile/music/s.wav"));
+    const QString folder = QFileInfo(musicTarget(song)).path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        device->script().clearRows();
+        device->script().add({.operation = QStringLiteral("needUnplugNotify"), .answer = c.massStorage});
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        for (const QString& name : c.existing) {
+            QFile file(folder + u'/' + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("an earlier, different song");
+        }
+        const PCDeviceMediaPtr media = phoneMedia(song, 1);
+        ASSERT_TRUE(operation->importing(media, 1, 1, userData()));
+        EXPECT_FALSE(media->isInDB());
+        EXPECT_EQ(media->hostMediaPath(), folder + u'/' + QString::fromLatin1(c.expected));
+    }
+}
+
+TEST_F(ImportCallbacksTest, aDecomposedPathAndAMacRomanTwinFindTheirRowsThroughBoundStatements)
+{
+    const QString composed = QStringLiteral("/sdcard/DCIM/Caf\u00e9/x.jpg");
+    const QString decomposed = QStringLiteral("/sdcard/DCIM/Cafe\u0301/x.jpg");
+    const QString twinStored = QStringLiteral("/sdcard/DCIM/50%_off/Noe\u0308l.jpg");
+    const QString twinAsked = QStringLiteral("/sdcard/DCIM/50%_off/No\u00ebl.jpg");
+    const double time = 1'600'000'000;
+    ASSERT_TRUE(database->insertIntoLocalDevice(QStringLiteral("id-1"), QStringLiteral("/l/x.jpg"), time, composed, time,
+                                                kPhoneName));
+    ASSERT_TRUE(database->insertIntoLocalDevice(QStringLiteral("id-2"), QStringLiteral("/l/n.jpg"), time, twinStored,
+                                                time, kPhoneName));
+    QStringList statements;
+    database->setStatementTrace([&](const QString& sql) { statements.append(sql); });
+
+    struct Case
+    {
+        QString asked;
+        bool known;
+    };
+    const Case cases[] = {
+        {decomposed, true},
+        {twinAsked, true},
+        {QStringLiteral("/sdcard/DCIM/50%_off/other.jpg"), false},
+        {QStringLiteral("/sdcard/DCIM/\u4e2d.jpg"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.asked));
+        const PCDeviceMediaPtr media = phoneMedia(c.asked, 2);
+        media->setDeviceMediaModifiedDate(QDateTime::fromSecsSinceEpoch(qint64(time), Qt::UTC));
+        ASSERT_TRUE(operation->importing(media, 1, 1, userData()));
+        EXPECT_EQ(media->isInDB(), c.known);
+    }
+    database->setStatementTrace({});
+    ASSERT_FALSE(statements.isEmpty());
+    for (const QString& sql : statements) {
+        EXPECT_FALSE(sql.contains(QStringLiteral("DCIM"))) << qPrintable(sql);
+        EXPECT_FALSE(sql.contains(QStringLiteral("off"))) << qPrintable(sql);
+    }
+}
+
+TEST_F(ImportCallbacksTest, aPhonePathThatLeavesTheImportFolderIsNotImported)
+{
+    for (const QString& path : {QStringLiteral("/sdcard/../../../escaped.jpg"), QStringLiteral("../escaped.jpg"),
+                                QStringLiteral("/sdcard/DCIM/../../../../x/escaped.jpg")}) {
+        SCOPED_TRACE(qPrintable(path));
+        const PCDeviceMediaPtr media = phoneMedia(path, 2);
+        ASSERT_TRUE(operation->importing(media, 1, 1, userData()));
+        EXPECT_TRUE(media->isInDB());
+        EXPECT_TRUE(media->hostMediaPath().isEmpty());
+    }
+    // A path that only walks about inside the folder is kept, normalised.
+    const PCDeviceMediaPtr inside = phoneMedia(QStringLiteral("/sdcard/DCIM/a/../b/./c.jpg"), 2);
+    ASSERT_TRUE(operation->importing(inside, 1, 1, userData()));
+    EXPECT_FALSE(inside->isInDB());
+    EXPECT_EQ(inside->hostMediaPath(), galleryTarget(QStringLiteral("/sdcard/DCIM/b/c.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(homePath() + QStringLiteral("/escaped.jpg")));
+}
+
+TEST_F(ImportCallbacksTest, theGalleryImportAsksForTheBitsOfThePhonesSettings)
+{
+    struct Case
+    {
+        bool toIPhoto;
+        bool deleteImported;
+        int bits;
+    };
+    const Case cases[] = {{true, true, 6}, {false, false, 1}, {false, true, 5}, {true, false, 2}};
+    for (const Case& c : cases) {
+        OBLUserDefaults::setObject(kPhoneUUID + QStringLiteral("ImportPhotosToiPhoto"), c.toIPhoto);
+        OBLUserDefaults::setObject(kPhoneUUID + QStringLiteral("DeleteImportedPhotos"), c.deleteImported);
+        ASSERT_TRUE(operation->importDeviceGallery(record));
+    }
+    EXPECT_EQ(device->importBits, (QList<int>{6, 1, 5, 2}));
+
+    device->vanish();
+    EXPECT_FALSE(operation->importDeviceGallery(record));
+    EXPECT_EQ(device->importBits.size(), 4);
+}
+
+TEST_F(ImportCallbacksTest, anInterruptedImportIsFinishedInPlaceWithOneRowAndOneRecord)
+{
+    // The file arrived and its record was saved, but the run ended before
+    // the sync database heard of it.
+    const QString photo = phonePicture(QStringLiteral("DCIM/c.jpg"));
+    ASSERT_TRUE(operation->importDeviceGallery(record));
+    const QString target = galleryTarget(photo);
+    ASSERT_TRUE(database->deleteFromLocalDeviceWithDevicePath(photo));
+    const QString mediaID = recordAt(target)->mediaID().value_or(QString());
+
+    // A second file: on the Mac already, neither recorded nor in the library.
+    const QString song = phoneSong(QStringLiteral("mobile/music/t.wav"));
+    const QString songTarget = musicTarget(song);
+    QDir().mkpath(QFileInfo(songTarget).path());
+    ASSERT_TRUE(QFile::copy(device->hostPathOf(song), songTarget));
+    device->script().add({.operation = QStringLiteral("needUnplugNotify"), .answer = true});
+
+    ASSERT_TRUE(operation->importDeviceGallery(record));
+    ASSERT_TRUE(operation->importDeviceMusic(record));
+    QStringList expected{target + QStringLiteral(" <- ") + photo, songTarget + QStringLiteral(" <- ") + song};
+    expected.sort();
+    EXPECT_EQ(localDeviceRows(), expected);
+    EXPECT_EQ(recordAt(target)->mediaID().value_or(QString()), mediaID);
+    EXPECT_TRUE(recordAt(songTarget));
+    EXPECT_EQ(allRecords().size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(galleryTarget(kMount + QStringLiteral("/DCIM/c_1.jpg"))));
+    EXPECT_FALSE(QFileInfo::exists(musicTarget(kMount + QStringLiteral("/mobile/music/t_1.wav"))));
+    // The picture stays in its album once.
+    auto rows = PCMediaDatabase::sharedPCMediaDatabase()->executeQuery(
+        QStringLiteral("SELECT COUNT(*) AS n FROM photoAlbumIDs WHERE photoID = ?"), {mediaID});
+    ASSERT_TRUE(rows && rows->next());
+    EXPECT_EQ(rows->intForColumn(QStringLiteral("n")), 1);
+}
+
+TEST_F(ImportCallbacksTest, aTransferErrorIsStoredAndStopsTheNextQuestion)
+{
+    const PCDeviceMediaPtr media = phoneMedia(QStringLiteral("/sdcard/DCIM/d.jpg"), 2);
+    operation->imported(media, 1, 2, createDCError(51), userData());
+    EXPECT_EQ(record->error().code(), 51);
+    EXPECT_TRUE(operation->stopSyncing());
+    EXPECT_FALSE(operation->importing(phoneMedia(QStringLiteral("/sdcard/DCIM/e.jpg"), 2), 2, 2, userData()));
+    EXPECT_FALSE(operation->deleting(QStringLiteral("/sdcard/x"), QStringLiteral("album"), 1, 1, userData()));
+    EXPECT_FALSE(operation->syncing2(media, nullptr, userData()));
+}
+
+} // namespace

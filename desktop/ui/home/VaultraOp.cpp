@@ -1,0 +1,70 @@
+#include "VaultraOp.h"
+
+#include "BARManager.h"
+#include "DCDevice.h"
+#include "OBLLocalization.h"
+#include "QVMessageBox.h"
+
+VaultraOp::VaultraOp() : QVKeyedTask(TaskTypeNone)
+{
+    setQueuePriority(QueuePriority::VeryHigh);
+}
+
+QString VaultraOp::deviceUUID() const
+{
+    const std::scoped_lock lock(m_lock);
+    return m_deviceUUID;
+}
+
+void VaultraOp::setDeviceUUID(const QString& value)
+{
+    const std::scoped_lock lock(m_lock);
+    m_deviceUUID = value;
+}
+
+std::shared_ptr<PCDevice> VaultraOp::device() const
+{
+    const std::scoped_lock lock(m_lock);
+    return m_device;
+}
+
+void VaultraOp::setDevice(const std::shared_ptr<PCDevice>& device)
+{
+    const std::scoped_lock lock(m_lock);
+    m_device = device;
+}
+
+void VaultraOp::main()
+{
+    waitForKey();
+    if (isCancelled())
+        return;
+    const auto engine = BARManager::sharedBARManager();
+    setOpType(isBackup() ? TaskTypeBackup : TaskTypeRestore);
+    engine->setDelegate(delegate());
+    engine->setDevice(std::dynamic_pointer_cast<DCDevice>(device()));
+    if (isBackup())
+        engine->doBackupOp(*this);
+    else
+        engine->doRestoreOp(*this, deviceUUID(), overWrite());
+}
+
+bool VaultraOp::cancelWithConfirmation()
+{
+    const auto text = [](const char* key) {
+        return OBLLocalization::localizedString(QString::fromLatin1(key), {}, QStringLiteral(""));
+    };
+    const QString title = text(isBackup() ? "Backup_Cancel_Title" : "Restore_Cancel_Title");
+    const QString message = text(isBackup() ? "Backup_Cancel_Body" : "Restore_Cancel_Body");
+    if (QVMessageBox::sharedQVMessageBox()->messageBox(title, 3, message, message) != 1)
+        return false;
+    BARManager::sharedBARManager()->cancel();
+    cancel();
+    return true;
+}
+
+void VaultraOp::cancelComplete()
+{
+    if (isExecuting())
+        BARManager::sharedBARManager()->cancel();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The queued task of one backup or restore of a phone: when it runs it
+// hands the backup engine its delegate and the phone, and runs the job on
+// the task queue's worker. Its cancel asks the user first.
+#include "QVKeyedTask.h"
+
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+class BARManagerDelegate;
+class PCDevice;
+
+class VaultraOp : public QVKeyedTask
+{
+public:
+    VaultraOp();
+
+    bool isBackup() const { return m_isBackup.load(); }
+    void setIsBackup(bool value) { m_isBackup.store(value); }
+    bool overWrite() const { return m_overWrite.load(); }
+    void setOverWrite(bool value) { m_overWrite.store(value); }
+    // The backup a restore puts back.
+    QString deviceUUID() const;
+    void setDeviceUUID(const QString& value);
+    std::shared_ptr<PCDevice> device() const;
+    void setDevice(const std::shared_ptr<PCDevice>& device);
+    // Not owned.
+    BARManagerDelegate* delegate() const { return m_delegate.load(); }
+    void setDelegate(BARManagerDelegate* delegate) { m_delegate.store(delegate); }
+
+    // Main thread: confirms with the user, then cancels the engine and the
+    // task. False when the user kept the run going.
+    bool cancelWithConfirmation();
+    // The progress bar's Stop (which has asked the user already): a running
+    // job is cancelled in the engine too, which otherwise runs on.
+    void cancelComplete() override;
+
+protected:
+    void main() override;
+
+private:
+    std::atomic<bool> m_isBackup{true};
+    std::atomic<bool> m_overWrite{false};
+    std::atomic<BARManagerDelegate*> m_delegate{nullptr};
+    mutable std::mutex m_lock;
+    QString m_deviceUUID;
+    std::shared_ptr<PCDevice> m_device;
+};
