@@ -80,12 +80,13 @@ void PCDeviceOperation::sendDeviceThread(const QList<PCDeviceMediaPtr>& media)
     for (const PCDeviceMediaPtr& item : media) {
         OBLError error;
         if (!device || !device->sendMedia(item, storage, this, &error)) {
-            if (!isErrorSet(error))
-                error = createDCError(51);
+            // A refusal without an error (a path too long for the phone)
+            // still ends the batch, with only the storage refresh.
+            const std::optional<OBLError> reported = isErrorSet(error) ? std::optional<OBLError>(error) : std::nullopt;
             lock.unlock();
-            OBLMainThread::async([weak, error] {
+            OBLMainThread::async([weak, reported] {
                 if (const auto operation = weak.lock())
-                    operation->sendFailed(error);
+                    operation->sendFailed(reported);
             });
             pauseFor(0.01);
             return;

@@ -58,6 +58,22 @@ TEST_F(SendAndDocumentsTest, aBatchStopsAtItsFailingSendAndShowsOneBox)
     EXPECT_TRUE(presenter->requests().front().text.contains(QStringLiteral("[37]")));
 }
 
+TEST_F(SendAndDocumentsTest, aSendRefusedWithoutAnErrorEndsTheBatchWithoutABox)
+{
+    // Too long a phone path: the device skips the file and reports no error.
+    const PCDeviceMediaPtr tooLong = libraryPicture(QString(240, u'x') + QStringLiteral(".jpg"));
+    operation->sendToDevice({tooLong, libraryPicture(QStringLiteral("two.jpg"))});
+    ASSERT_TRUE(pumpUntil([&] {
+        std::unique_lock lock(operation->sendConditionLock().mutex, std::try_to_lock);
+        return lock.owns_lock() && device->script().callLog().size() > 0;
+    }));
+    settle();
+    operation.reset();
+    phone.reset();
+    EXPECT_TRUE(phoneFiles().isEmpty());
+    EXPECT_TRUE(presenter->requests().empty());
+}
+
 TEST_F(SendAndDocumentsTest, aSendOrAPlaylistSyncAskedDuringASyncGetsTheBusyBox)
 {
     presenter->answer(QStringLiteral("DEVICE_SYNING_TITLE"), 1);

@@ -85,6 +85,11 @@ protected:
     void TearDown() override
     {
         settle();
+        // The engine joins its threads as it goes: before the home does.
+        PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({});
+        operation.reset();
+        phone.reset();
+        settle();
         OBLHomeTest::TearDown();
     }
 
