@@ -34,7 +34,7 @@ namespace librarytags {
 inline const QString kSongClass = QStringLiteral("object.item.audioItem.musicTrack");
 inline const QString kPhotoClass = QStringLiteral("object.item.imageItem.photo");
 
-struct RecordSpec
+struct RecordFields
 {
     QString id;
     QString path;
@@ -46,18 +46,18 @@ struct RecordSpec
     int track = 0;
 };
 
-inline void addRecord(const RecordSpec& spec)
+inline void addRecord(const RecordFields& wanted)
 {
     PCMediaFields fields;
-    fields.mediaID = spec.id;
-    fields.mediaPath = spec.path;
-    fields.mediaName = spec.name.isEmpty() ? spec.id : spec.name;
-    fields.mediaClass = spec.mediaClass;
-    fields.mediaType = spec.mediaClass == kSongClass ? 1 : 2;
-    fields.mediaAlbum = spec.album;
-    fields.mediaArtist = spec.artist;
-    fields.mediaGenre = spec.genre;
-    fields.mediaTrackNumber = spec.track;
+    fields.mediaID = wanted.id;
+    fields.mediaPath = wanted.path;
+    fields.mediaName = wanted.name.isEmpty() ? wanted.id : wanted.name;
+    fields.mediaClass = wanted.mediaClass;
+    fields.mediaType = wanted.mediaClass == kSongClass ? 1 : 2;
+    fields.mediaAlbum = wanted.album;
+    fields.mediaArtist = wanted.artist;
+    fields.mediaGenre = wanted.genre;
+    fields.mediaTrackNumber = wanted.track;
     fields.mediaParentID = PCMediaDatabase::defaultRootID;
     fields.mediaRootID = PCMediaDatabase::defaultRootID;
     fields.mediaDate = QDateTime::fromSecsSinceEpoch(1'600'000'000, Qt::UTC);

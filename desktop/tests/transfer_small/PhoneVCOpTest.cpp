@@ -1,6 +1,6 @@
 // Deleting phone files from the phone's own pages, on the folder phone: the
 // files go, the library records that were on the phone are judged again,
-// the page reloads and the selection follows the Part's rules.
+// the page reloads and the selection is cleared or kept as asked.
 #include "SmallTasksTestSupport.h"
 
 #include "PhoneVCOp.h"
