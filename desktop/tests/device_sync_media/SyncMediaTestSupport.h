@@ -3,6 +3,7 @@
 // home with the real media store, media database and sync databases; a
 // folder phone whose import discovery walks its own folders; its sync
 // device and engine with their import folders; real pictures and songs.
+#include "QVThumbnailCache.h"
 #include "SyncPhone.h"
 #include "OBLClock.h"
 #include "OBLInstantClock.h"
@@ -90,6 +91,8 @@ protected:
         operation.reset();
         phone.reset();
         settle();
+        // Thumbnails of imported files are written behind the import.
+        QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
         OBLHomeTest::TearDown();
     }
 

@@ -269,3 +269,14 @@ TEST_F(MigrationSources, wallpaperBecomesAJpegNamedAfterTheBackupFile)
 }
 
 } // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// Qt's image plugins are loaded late in this program, after the main
+// thread's dynamic thread-local storage has been laid out; the leak
+// checker's record of those blocks then goes stale and its scan of them
+// crashes at exit. Static thread-local storage is still scanned.
+extern "C" const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
+#endif
