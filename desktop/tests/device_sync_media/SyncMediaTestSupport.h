@@ -3,7 +3,6 @@
 // home with the real media store, media database and sync databases; a
 // folder phone whose import discovery walks its own folders; its sync
 // device and engine with their import folders; real pictures and songs.
-#include "QVThumbnailCache.h"
 #include "SyncPhone.h"
 #include "OBLClock.h"
 #include "OBLInstantClock.h"
@@ -20,6 +19,7 @@
 #include "PCMediaFile.h"
 #include "PCSyncDevice.h"
 #include "PCSyncDeviceRecord.h"
+#include "QVThumbnailCache.h"
 #include "VLPredicate.h"
 #include "VLResultSet.h"
 
