@@ -17,8 +17,23 @@ OBLViewController::OBLViewController(QObject* parent) : QObject(parent)
         moveToThread(app->thread());
 }
 
+namespace {
+
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+void tsanAcquire(void* address) { __tsan_acquire(address); }
+void tsanRelease(void* address) { __tsan_release(address); }
+#else
+void tsanAcquire(void*) {}
+void tsanRelease(void*) {}
+#endif
+
+} // namespace
+
 OBLViewController::~OBLViewController()
 {
+    tsanAcquire(this);
     // reset() lets go of the pointer before the widget's destroyed() runs.
     m_view.reset();
 }
@@ -86,5 +101,8 @@ void OBLViewController::destroyOnMainThread(OBLViewController* controller)
         return;
     // Dropped on a worker: the widget must go on the main thread. Without an
     // event loop any more (quit), deleteLater frees it with the application.
+    // Qt's event queue orders the hand-over; the thread sanitizer, which does
+    // not see inside Qt, is told so.
+    tsanRelease(controller);
     owned.release()->deleteLater();
 }

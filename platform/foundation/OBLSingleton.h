@@ -3,6 +3,7 @@
 // use, replaceable and resettable by tests, destroyed at quit in the reverse
 // order of their making, so that an object made later (which may use an
 // earlier one) goes first.
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -33,12 +34,18 @@ public:
     static std::shared_ptr<T> instance()
     {
         Slot& s = slot();
+        // Once made, the object is read without the slot's lock: a caller may
+        // hold a lock that the object's own construction took under it.
+        if (std::shared_ptr<T> existing = s.object.load(std::memory_order_acquire))
+            return existing;
         const std::scoped_lock lock(s.mutex);
-        if (!s.object) {
-            s.object = make();
+        std::shared_ptr<T> existing = s.object.load(std::memory_order_acquire);
+        if (!existing) {
+            existing = make();
+            s.object.store(existing, std::memory_order_release);
             OBLSingletons::filled(&reset);
         }
-        return s.object;
+        return existing;
     }
 
     // Tests put a double in place of the shared object.
@@ -47,8 +54,8 @@ public:
         Slot& s = slot();
         {
             const std::scoped_lock lock(s.mutex);
-            std::swap(s.object, object);
-            if (s.object)
+            object = s.object.exchange(std::move(object), std::memory_order_acq_rel);
+            if (s.object.load(std::memory_order_acquire))
                 OBLSingletons::filled(&reset);
         }
         // The one replaced is released outside the lock: its destructor may
@@ -60,8 +67,8 @@ public:
 private:
     struct Slot
     {
-        std::mutex mutex;
-        std::shared_ptr<T> object;
+        std::mutex mutex; // taken to make or replace the object
+        std::atomic<std::shared_ptr<T>> object;
     };
 
     static Slot& slot()
