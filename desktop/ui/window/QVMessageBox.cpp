@@ -31,6 +31,14 @@ int QVMessageBox::messageBoxOkButnTitle(const QString& title, int style, const Q
 
 int QVMessageBox::messageBox(const QString& title, const QString& message, const QString& windowIdKey)
 {
+    // Asked from a task's thread: the dialog is made, run and let go on the
+    // main thread, which owns its widgets. During quit the hop returns unrun
+    // and the answer is 0, as from a dialog closed without a button.
+    if (!OBLMainThread::isMainThread()) {
+        int answer = 0;
+        OBLMainThread::sync([&] { answer = messageBox(title, message, windowIdKey); });
+        return answer;
+    }
     const auto dialog = OBLViewController::make<QVConflictViewController>(title, message, windowIdKey);
     const QString oldUUID = getObjectFromMessageUUID(windowIdKey);
     addObjectIntoMessageUUID(windowIdKey, dialog->uuid());
@@ -39,15 +47,9 @@ int QVMessageBox::messageBox(const QString& title, const QString& message, const
     } else {
         // No application delegate: the dialog runs in a window of its own,
         // registered nowhere.
-        const auto run = [&] {
-            const auto window = QVModalWindowController::make();
-            window->loadViewCtrl(dialog);
-            window->runModalSupportTapToClose(false);
-        };
-        if (OBLMainThread::isMainThread())
-            run();
-        else
-            OBLMainThread::sync(run);
+        const auto window = QVModalWindowController::make();
+        window->loadViewCtrl(dialog);
+        window->runModalSupportTapToClose(false);
     }
     forgetUUID(windowIdKey, dialog->uuid());
     return dialog->messageResult();
