@@ -3,7 +3,6 @@
 // use, replaceable and resettable by tests, destroyed at quit in the reverse
 // order of their making, so that an object made later (which may use an
 // earlier one) goes first.
-#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -34,18 +33,21 @@ public:
     static std::shared_ptr<T> instance()
     {
         Slot& s = slot();
-        // Once made, the object is read without the slot's lock: a caller may
-        // hold a lock that the object's own construction took under it.
-        if (std::shared_ptr<T> existing = s.object.load(std::memory_order_acquire))
+        if (std::shared_ptr<T> existing = current(s))
             return existing;
+        // Made outside the slot's lock, one maker at a time: a caller may
+        // later hold a lock that the object's own construction takes, and
+        // then only the slot's lock is taken to read it.
+        const std::scoped_lock making(s.makeMutex);
+        if (std::shared_ptr<T> existing = current(s))
+            return existing;
+        std::shared_ptr<T> made = make();
         const std::scoped_lock lock(s.mutex);
-        std::shared_ptr<T> existing = s.object.load(std::memory_order_acquire);
-        if (!existing) {
-            existing = make();
-            s.object.store(existing, std::memory_order_release);
+        if (!s.object) {
+            s.object = std::move(made);
             OBLSingletons::filled(&reset);
         }
-        return existing;
+        return s.object;
     }
 
     // Tests put a double in place of the shared object.
@@ -54,8 +56,8 @@ public:
         Slot& s = slot();
         {
             const std::scoped_lock lock(s.mutex);
-            object = s.object.exchange(std::move(object), std::memory_order_acq_rel);
-            if (s.object.load(std::memory_order_acquire))
+            std::swap(s.object, object);
+            if (s.object)
                 OBLSingletons::filled(&reset);
         }
         // The one replaced is released outside the lock: its destructor may
@@ -67,9 +69,16 @@ public:
 private:
     struct Slot
     {
-        std::mutex mutex; // taken to make or replace the object
-        std::atomic<std::shared_ptr<T>> object;
+        std::mutex makeMutex; // one maker at a time
+        std::mutex mutex;     // guards object, never held while making
+        std::shared_ptr<T> object;
     };
+
+    static std::shared_ptr<T> current(Slot& s)
+    {
+        const std::scoped_lock lock(s.mutex);
+        return s.object;
+    }
 
     static Slot& slot()
     {
