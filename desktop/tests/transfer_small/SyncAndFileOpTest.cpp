@@ -188,7 +188,10 @@ TEST_F(transferSmallFrames, syncBarOnlyMovesForwardAndMonitorsAreHeldAroundTheSy
         auto task = std::make_shared<SyncOp>(engine);
         EXPECT_EQ(task->opType(), 200);
         task->addToQueue(OBLTaskQueue::sharedOBLTaskQueue());
-        ASSERT_TRUE(serveMainUntil([&] { return task->isFinished(); }));
+        // The bar is finished and let go on the main thread after the task.
+        ASSERT_TRUE(serveMainUntil([&] {
+            return task->isFinished() && engine->bar && engine->bar->isFinished() && !task->procBarVC();
+        }));
 
         ASSERT_TRUE(engine->bar);
         EXPECT_EQ(engine->bar->commonType(), 2);

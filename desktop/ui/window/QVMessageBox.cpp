@@ -65,6 +65,13 @@ void QVMessageBox::forgetUUID(const QString& key, const QString& uuid)
 int QVMessageBox::show(const QString& title, int style, bool isSmaller, const QString& message,
                        const QString& okButnTitle, const QString& windowIdKey)
 {
+    // Asked from a task's thread: the box is made, run and let go on the
+    // main thread. During quit the hop returns unrun: the cancel answer 0.
+    if (!OBLMainThread::isMainThread()) {
+        int answer = 0;
+        OBLMainThread::sync([&] { answer = show(title, style, isSmaller, message, okButnTitle, windowIdKey); });
+        return answer;
+    }
     const auto dialog =
         OBLViewController::make<QVMessageViewController>(title, style, message, windowIdKey, isSmaller, okButnTitle);
     const QString oldUUID = getObjectFromMessageUUID(windowIdKey);
