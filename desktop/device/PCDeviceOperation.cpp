@@ -185,7 +185,8 @@ void PCDeviceOperation::syncProgress()
     PCDeviceOperationDelegate* const listener = delegate();
     if (!listener)
         return;
-    const qint64 shown = std::min<qint64>(total, 100);
+    const qint64 shown = std::max(std::min<qint64>(total, 100), m_lastShownProgress.load());
+    m_lastShownProgress.store(shown);
     listener->syncProcessing(shown);
     if (const auto task = syncOp(); task && !task->isCancel())
         task->setProcess(double(shown));

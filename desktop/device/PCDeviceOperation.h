@@ -319,6 +319,10 @@ private:
     std::atomic<bool> m_isAlbumUpdated{false};
     std::atomic<bool> m_isPlaylistUpdated{false};
     std::atomic<qint64> m_deviceMediaSyncProgress{0};
+    // The last value shown in this run: a category's share leaves the PIM
+    // half a moment before it joins the media half, and the shown progress
+    // must not fall meanwhile.
+    std::atomic<qint64> m_lastShownProgress{0};
     std::atomic<qint64> m_devicePIMSyncProgress{0};
     std::atomic<qint64> m_deviceSyncedItems{0};
     std::atomic<bool> m_bNeedDelMore{false};

@@ -65,6 +65,7 @@ void PCDeviceOperation::clearRunState()
     }
     setDevicePIMSyncProgress(0);
     setDeviceMediaSyncProgress(0);
+    m_lastShownProgress.store(0);
     m_deviceSyncedItems.store(0);
 }
 
@@ -117,6 +118,7 @@ void PCDeviceOperation::syncDeviceThread(SyncOp& task)
         device->syncStarted();
     setDevicePIMSyncProgress(0);
     setDeviceMediaSyncProgress(0);
+    m_lastShownProgress.store(0);
 
     syncTest();
     const auto contents = deviceContents();
