@@ -718,7 +718,9 @@ int PCMediaDatabase::queryPhotoCountWithAlbumID(const QString& albumID)
 {
     auto rs = executeQuery(QStringLiteral("SELECT count(*) AS photoCount FROM photoAlbumIDs WHERE albumID = ?"),
                            {albumID});
-    return rs && rs->next() ? rs->intForColumn(QStringLiteral("photoCount")) : 0;
+    // A count that could not be read is -1, never 0: callers delete albums
+    // they find empty.
+    return rs && rs->next() ? rs->intForColumn(QStringLiteral("photoCount")) : -1;
 }
 
 bool PCMediaDatabase::insertPhotoAlbumIDs(const QString& photoID, const QString& photoName, const QString& albumID)

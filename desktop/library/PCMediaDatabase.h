@@ -182,7 +182,7 @@ public:
     QString queryAlbumPathWithID(const QString& albumID);
     QString queryAlbumIDWithPath(const QString& albumPath);
     QString queryAlbumIDWithPhotoID(const QString& photoID);
-    int queryPhotoCountWithAlbumID(const QString& albumID);
+    int queryPhotoCountWithAlbumID(const QString& albumID); // -1 when it cannot be read
     bool insertPhotoAlbumIDs(const QString& photoID, const QString& photoName, const QString& albumID);
     bool updatePhotoAlbumIDs(const QString& albumID, const QString& byAlbumName);
     bool removePhotoAlbum(const QString& albumID);

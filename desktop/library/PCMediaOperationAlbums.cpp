@@ -8,6 +8,7 @@ QStringList PCMediaOperation::removeEmptyAlbums()
     QStringList removedPaths;
     const auto database = PCMediaDatabase::sharedPCMediaDatabase();
     for (const PCPhotoAlbum& album : database->fetchAllPhotoAlbums()) {
+        // Only an album known to be empty goes; one whose count failed stays.
         if (database->queryPhotoCountWithAlbumID(album.albumID()) != 0)
             continue;
         if (!database->removePhotoAlbum(album.albumID()))

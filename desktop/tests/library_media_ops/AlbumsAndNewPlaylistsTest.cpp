@@ -128,3 +128,25 @@ TEST_F(desktopAlbumsAndNewPlaylists, theMoveReportCountsWhatWasInserted)
         EXPECT_EQ(result->removedArray().first()->mediaID(), QStringLiteral("gone"));
     }
 }
+
+TEST_F(desktopAlbumsAndNewPlaylists, onlyAlbumsKnownToBeEmptyAreRemoved)
+{
+    const QString root = HubrixConstants::galleryAlbumPath();
+    media()->createPhotoAlbum(QStringLiteral("Empty"), QStringLiteral("EMPTY-ID"), 0, QDir(root).filePath(QStringLiteral("Empty")));
+    media()->createPhotoAlbum(QStringLiteral("Full"), QStringLiteral("FULL-ID"), 0, QDir(root).filePath(QStringLiteral("Full")));
+    ASSERT_TRUE(media()->insertPhotoAlbumIDs(QStringLiteral("photo-1"), QStringLiteral("a.jpg"), QStringLiteral("FULL-ID")));
+    media()->createPhotoAlbum(QStringLiteral("Later"), QStringLiteral("LATER-ID"), 0, QDir(root).filePath(QStringLiteral("Later")));
+
+    EXPECT_EQ(PCMediaOperation::removeEmptyAlbums(), (QStringList{QDir(root).filePath(QStringLiteral("Empty")),
+                                                                  QDir(root).filePath(QStringLiteral("Later"))}));
+    EXPECT_TRUE(media()->isAlbumExistedByID(QStringLiteral("FULL-ID")));
+
+    // Memberships that cannot be counted: no album counts as empty.
+    media()->createPhotoAlbum(QStringLiteral("Unknown"), QStringLiteral("UNKNOWN-ID"), 0, QDir(root).filePath(QStringLiteral("Unknown")));
+    ASSERT_TRUE(media()->executeUpdate(QStringLiteral("ALTER TABLE photoAlbumIDs RENAME TO photoAlbumIDsAway")));
+    EXPECT_EQ(media()->queryPhotoCountWithAlbumID(QStringLiteral("UNKNOWN-ID")), -1);
+    EXPECT_TRUE(PCMediaOperation::removeEmptyAlbums().isEmpty());
+    EXPECT_TRUE(media()->isAlbumExistedByID(QStringLiteral("UNKNOWN-ID")));
+    EXPECT_TRUE(media()->isAlbumExistedByID(QStringLiteral("FULL-ID")));
+    ASSERT_TRUE(media()->executeUpdate(QStringLiteral("ALTER TABLE photoAlbumIDsAway RENAME TO photoAlbumIDs")));
+}
