@@ -127,6 +127,7 @@ bool PCDeviceOperation::answers(BARManagerDelegate::Method method) const
     case BARManagerDelegate::Method::BackupAndRetoreProgress:
     case BARManagerDelegate::Method::BackupAndRetoreIsContinuedWithError:
     case BARManagerDelegate::Method::BackupAndRetoreEnd:
+    case BARManagerDelegate::Method::BackupAndRetoreFailed:
         return true;
     default:
         return false;
@@ -284,6 +285,15 @@ void PCDeviceOperation::backupAndRetoreFailed(bool isFullDisk)
     }
     m_backUpType.store(0);
     m_barType.store(0);
+}
+
+void PCDeviceOperation::backupAndRetoreFailed()
+{
+    // Only a refused restore ends this way; a run that is not working has
+    // ended already.
+    if (!isVaultraWorking())
+        return;
+    backupAndRetoreFailed(false);
 }
 
 bool PCDeviceOperation::backupAndRetoreIsContinuedWithError(const QVariant&, qint64 error, const QString& discription)
