@@ -95,6 +95,13 @@ void PCDeviceOperation::restoreOrBackup(bool isBackup, const QString& backupUUID
     task->setDelegate(this);
     task->setDevice(m_syncDevice ? m_syncDevice->device() : nullptr);
     task->setIsBackup(isBackup);
+    // The device manager lets go of a phone that vanishes; the engine's
+    // reports of a running job still come to this operation, which the
+    // listed phone owns.
+    for (const PCSyncDevicePtr& listed : PCDeviceMgr::sharedPCDeviceMgr()->phoneDeviceArray()) {
+        if (listed.get() == m_syncDevice)
+            task->setDelegateOwner(listed);
+    }
     {
         const std::scoped_lock lock(m_lock);
         m_vaultraop = task;

@@ -525,3 +525,40 @@ TEST_F(EngineBackupRun, restoreSheetDeletesTheBackupOnlyOnItsDeleteButton)
         EXPECT_EQ(listener.finished.load() - finishedBefore, c.deleted ? 2 : 1);
     }
 }
+
+TEST_F(EngineBackupRun, aPhoneLetGoDuringARestoreStillEndsItsRun)
+{
+    backUp();
+    presenter = OBLScriptedPresenter::install();
+    answerAll();
+    const std::weak_ptr<PCSyncDevice> listed = phone;
+    // What the device manager does when the phone vanishes: it is taken out
+    // of the list, its synchronisation stopped, and let go.
+    std::atomic<bool> dropped{false};
+    BARManager::setTestSeam([&](const char* step) {
+        if (std::string_view(step) != "progress" || dropped.exchange(true))
+            return;
+        device->unplug();
+        OBLMainThread::sync([&] {
+            PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({});
+            phone->stopSync();
+            phone.reset();
+            engine.reset();
+            // The running job keeps its phone until its reports are handled.
+            EXPECT_FALSE(listed.expired());
+        });
+    });
+    phone->restore(kBackupPhoneUUID, false);
+    task = phone->deviceOperation()->vaultraOp();
+    ASSERT_TRUE(task);
+    ASSERT_TRUE(pumpUntil([&] { return task->isFinished(); }));
+    settle();
+    ASSERT_TRUE(pumpUntil([&] {
+        return listed.expired() && OBLTaskQueue::sharedOBLTaskQueue()->operations().empty();
+    }));
+    EXPECT_TRUE(dropped.load());
+    ASSERT_EQ(presenter->requests().size(), 1u);
+    EXPECT_EQ(presenter->requests().front().text, localized("Restore_Failed_Disconnect_Body"));
+    EXPECT_EQ(listener.failed.load(), 0);
+    EXPECT_FALSE(barLeftOpen());
+}
