@@ -173,10 +173,12 @@ public:
     void backupAndRetoreProgress(qint32 progress) override;
     bool backupAndRetoreIsContinuedWithError(const QVariant& item, qint64 error, const QString& discription) override;
     void backupAndRetoreEnd(bool cancelled, bool isFullDisk, const QList<qint32>& result) override;
-    // The end handler's failure path (the engine's own argument-less
-    // report is not answered).
+    // The end handler's failure path.
     void backupAndRetoreFailed(bool isFullDisk);
-    using BARManagerDelegate::backupAndRetoreFailed;
+    // The engine's refusal of a restore, which follows its start report and
+    // is the run's only end: handled as a failed run, so that the run stops
+    // working and its bar goes.
+    void backupAndRetoreFailed() override;
 
     // ---- the PIM bundle's questions (its thread) --------------------------
     bool needDelMore(const QVariant& value) override;

@@ -95,6 +95,13 @@ void PCDeviceOperation::restoreOrBackup(bool isBackup, const QString& backupUUID
     task->setDelegate(this);
     task->setDevice(m_syncDevice ? m_syncDevice->device() : nullptr);
     task->setIsBackup(isBackup);
+    // The device manager lets go of a phone that vanishes; the engine's
+    // reports of a running job still come to this operation, which the
+    // listed phone owns.
+    for (const PCSyncDevicePtr& listed : PCDeviceMgr::sharedPCDeviceMgr()->phoneDeviceArray()) {
+        if (listed.get() == m_syncDevice)
+            task->setDelegateOwner(listed);
+    }
     {
         const std::scoped_lock lock(m_lock);
         m_vaultraop = task;
@@ -127,6 +134,7 @@ bool PCDeviceOperation::answers(BARManagerDelegate::Method method) const
     case BARManagerDelegate::Method::BackupAndRetoreProgress:
     case BARManagerDelegate::Method::BackupAndRetoreIsContinuedWithError:
     case BARManagerDelegate::Method::BackupAndRetoreEnd:
+    case BARManagerDelegate::Method::BackupAndRetoreFailed:
         return true;
     default:
         return false;
@@ -284,6 +292,15 @@ void PCDeviceOperation::backupAndRetoreFailed(bool isFullDisk)
     }
     m_backUpType.store(0);
     m_barType.store(0);
+}
+
+void PCDeviceOperation::backupAndRetoreFailed()
+{
+    // Only a refused restore ends this way; a run that is not working has
+    // ended already.
+    if (!isVaultraWorking())
+        return;
+    backupAndRetoreFailed(false);
 }
 
 bool PCDeviceOperation::backupAndRetoreIsContinuedWithError(const QVariant&, qint64 error, const QString& discription)

@@ -1,17 +1,15 @@
-// Backup and restore runs as the phone's page sees them: the task queued on
-// the application task queue, then the engine's reports on the main thread
-// turned into the bar, the boxes and the result sheet; and the PIM bundle's
-// two questions.
+// What of a backup or restore run the real engine cannot be made to report
+// (a progress of 0 or above 100, a space question it never asks), driven
+// directly on the main thread; and the PIM bundle's two questions. The runs
+// themselves, with the real engine on the emulated phone, are in
+// EngineBackupRunTest.
 #include "DeviceSyncTestSupport.h"
 
 #include "BARManager.h"
 #include "OBLInstantClock.h"
 #include "OBLLocalization.h"
 #include "QVBaseProcBarViewController.h"
-#include "SyncDirectory.h"
 #include "VaultraOp.h"
-
-#include <QDir>
 
 using namespace devicesync;
 
@@ -29,23 +27,6 @@ public:
     void backupFailed() override { ++failed; }
     int finished = 0;
     int failed = 0;
-};
-
-// A library import that runs until it is cancelled.
-class RunningImport : public QVOBLTask
-{
-public:
-    RunningImport() : QVOBLTask(TaskTypeImport) {}
-    std::atomic<bool> started{false};
-
-protected:
-    void main() override
-    {
-        started.store(true);
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!isCancelled() && std::chrono::steady_clock::now() < limit)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
 };
 
 } // namespace
@@ -104,17 +85,6 @@ protected:
     RecordingBackupDelegate backups;
 };
 
-TEST_F(BackupRun, aRunningImportMakesWayForTheBackup)
-{
-    const auto import = std::make_shared<RunningImport>();
-    OBLTaskQueue::sharedOBLTaskQueue()->addOperation(import);
-    ASSERT_TRUE(pumpUntil([&] { return import->started.load(); }));
-    queue(true);
-    EXPECT_TRUE(import->isCancelled());
-    EXPECT_TRUE(engine->vaultraOp()->isFinished());
-    EXPECT_EQ(engine->vaultraOp()->opType(), QVOBLTask::TaskTypeBackup);
-}
-
 TEST_F(BackupRun, barShowsAtLeastOneAndAtMostAHundredPercent)
 {
     queue(true);
@@ -139,44 +109,6 @@ TEST_F(BackupRun, barShowsAtLeastOneAndAtMostAHundredPercent)
     }
 }
 
-TEST_F(BackupRun, passwordChangeDecidesTheEndBox)
-{
-    struct Case
-    {
-        qint32 barType;
-        bool failed;
-        const char* shown;
-    };
-    const Case cases[] = {
-        {0, false, "QVBackupResultViewController_Backup"}, {1, false, "Backup_Password_Removed"},
-        {2, false, "Backup_Password_set"},                 {3, false, "Backup_Password_Change"},
-        {0, true, "Backup_Failed_Title"},                  {1, true, "Backup_Password_Removed_Failed"},
-        {2, true, "Backup_Password_set_Failed"},           {3, true, "Backup_Failed_Title"},
-    };
-    queue(true);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "barType " << c.barType << (c.failed ? " failed" : " done"));
-        presenter = OBLScriptedPresenter::install();
-        answerAll();
-        phone->showBARChangePasswordType(c.barType);
-        engine->backupAndRetoreStart(true);
-        engine->backupAndRetoreEnd(c.failed, false, {BARManager::CodeContacts});
-        EXPECT_EQ(shownKeys(), QStringList{QString::fromLatin1(c.shown)});
-        EXPECT_EQ(engine->barType(), 0);
-        EXPECT_FALSE(engine->isVaultraWorking());
-        EXPECT_FALSE(engine->vaultraOp()->procBarVC());
-    }
-    // Names in the boxes are the syncing phone's own model.
-    presenter = OBLScriptedPresenter::install();
-    answerAll();
-    phone->showBARChangePasswordType(1);
-    engine->backupAndRetoreEnd(false, false, {});
-    ASSERT_EQ(presenter->requests().size(), 1u);
-    EXPECT_TRUE(presenter->requests().front().text.contains(kPhoneModel));
-    EXPECT_EQ(backups.finished, 5);
-    EXPECT_EQ(backups.failed, 4);
-}
-
 TEST_F(BackupRun, spaceQuestionNamesWhatIsMissing)
 {
     struct Case
@@ -189,17 +121,12 @@ TEST_F(BackupRun, spaceQuestionNamesWhatIsMissing)
         QString key;
         QString textPart;
     };
+    // The sizes, the two-storage text and the low-space box come from the
+    // real engine in the engine run's tests; these two it cannot give.
     const Case cases[] = {
         {"other error goes on", 1, 3, QStringLiteral("needFreeSize=1536"), true, {}, {}},
-        {"kilobytes", 1, 4, QStringLiteral("needFreeSize=1536"), false, QStringLiteral("Need_More_Storage_Restore"),
-         QStringLiteral("1.50 KB")},
-        {"bytes", 1, 4, QStringLiteral("needFreeSize=500"), false, QStringLiteral("Need_More_Storage_Restore"),
-         QStringLiteral("500 bytes")},
         {"one storage ignores the other's room", 1, 4, QStringLiteral("needFreeSize=500, freeExternalSize=9000"),
          false, QStringLiteral("Need_More_Storage_Restore"), QStringLiteral("500 bytes")},
-        {"two storages", 2, 4, QStringLiteral("needFreeSize=500, freeExternalSize=9000"), false,
-         QStringLiteral("Restore_Another_Storage"), text("Restore_Another_Storage_Body")},
-        {"no details", 1, 4, QString(), false, QStringLiteral("Unable_Backup"), text("Backup_File_Low_Space_Body")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,60 +142,10 @@ TEST_F(BackupRun, spaceQuestionNamesWhatIsMissing)
         EXPECT_EQ(engine->backupAndRetoreIsContinuedWithError(QStringLiteral("job"), c.error, c.discription),
                   c.answer);
         EXPECT_EQ(shownKeys(), c.key.isEmpty() ? QStringList() : QStringList{c.key});
-        if (!c.textPart.isEmpty() && !presenter->requests().empty())
+        if (!c.textPart.isEmpty() && !presenter->requests().empty()) {
             EXPECT_TRUE(presenter->requests().front().text.contains(c.textPart))
                 << presenter->requests().front().text.toStdString();
-    }
-}
-
-TEST_F(BackupRun, cancelledAndDiskFullRunsShowNothingMore)
-{
-    queue(true);
-    answerAll();
-    engine->backupAndRetoreStart(true);
-    engine->backupAndRetoreEnd(true, true, {});
-    EXPECT_TRUE(shownKeys().isEmpty());
-    engine->vaultraOp()->cancel();
-    engine->backupAndRetoreStart(true);
-    engine->backupAndRetoreEnd(true, false, {});
-    EXPECT_TRUE(shownKeys().isEmpty());
-    EXPECT_EQ(backups.failed, 2);
-    EXPECT_FALSE(engine->isVaultraWorking());
-}
-
-TEST_F(BackupRun, disconnectDuringARestoreUsesTheDisconnectTexts)
-{
-    queue(false, QStringLiteral("BACKUP-1"));
-    answerAll();
-    engine->backupAndRetoreStart(false);
-    device->setDeviceAvailable(false);
-    engine->backupAndRetoreEnd(true, false, {});
-    ASSERT_EQ(presenter->requests().size(), 1u);
-    EXPECT_EQ(presenter->requests().front().title, text("Backup_Restore_Failed_Disconnect_Title"));
-    EXPECT_EQ(presenter->requests().front().text, text("Restore_Failed_Disconnect_Body"));
-    EXPECT_EQ(backups.failed, 0);
-}
-
-TEST_F(BackupRun, restoreSheetDeletesTheBackupOnlyOnItsDeleteButton)
-{
-    struct Case
-    {
-        int answer;
-        bool deleted;
-    };
-    for (const Case& c : {Case{1, false}, Case{0, false}, Case{16, false}, Case{8, true}}) {
-        SCOPED_TRACE(c.answer);
-        const QString folder = SyncDirectory::syncUUIDDirectory(QStringLiteral("BACKUP-2"));
-        ASSERT_FALSE(folder.isEmpty());
-        ASSERT_TRUE(QDir().mkpath(folder));
-        queue(false, QStringLiteral("BACKUP-2"));
-        presenter = OBLScriptedPresenter::install();
-        presenter->answer(QStringLiteral("QVBackupResultViewController_Restore"), c.answer);
-        const int finishedBefore = backups.finished;
-        engine->backupAndRetoreStart(false);
-        engine->backupAndRetoreEnd(false, false, {BARManager::CodeContacts});
-        EXPECT_EQ(QFileInfo(folder).isDir(), !c.deleted);
-        EXPECT_EQ(backups.finished - finishedBefore, c.deleted ? 2 : 1);
+        }
     }
 }
 
@@ -292,8 +169,9 @@ TEST_F(BackupRun, manyContactsQuestionWaitsForItsAnswer)
         bundle.join();
         EXPECT_EQ(answered.load(), c.allowed ? 1 : 0);
         ASSERT_EQ(presenter->requests().size(), c.listed ? 1u : 0u);
-        if (c.listed)
+        if (c.listed) {
             EXPECT_TRUE(presenter->requests().front().text.contains(QStringLiteral("40%")));
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "BARManager.h"
 #include "DCDevice.h"
 #include "OBLLocalization.h"
+#include "OBLMainThread.h"
 #include "QVMessageBox.h"
 
 VaultraOp::VaultraOp() : QVKeyedTask(TaskTypeNone)
@@ -34,11 +35,25 @@ void VaultraOp::setDevice(const std::shared_ptr<PCDevice>& device)
     m_device = device;
 }
 
+void VaultraOp::setDelegateOwner(std::weak_ptr<void> owner)
+{
+    const std::scoped_lock lock(m_lock);
+    m_delegateOwner = std::move(owner);
+    m_hasDelegateOwner = true;
+}
+
 void VaultraOp::main()
 {
     waitForKey();
     if (isCancelled())
         return;
+    std::shared_ptr<void> owner;
+    {
+        const std::scoped_lock lock(m_lock);
+        owner = m_delegateOwner.lock();
+        if (m_hasDelegateOwner && !owner)
+            return; // the phone went before its run could start
+    }
     const auto engine = BARManager::sharedBARManager();
     setOpType(isBackup() ? TaskTypeBackup : TaskTypeRestore);
     engine->setDelegate(delegate());
@@ -47,6 +62,9 @@ void VaultraOp::main()
         engine->doBackupOp(*this);
     else
         engine->doRestoreOp(*this, deviceUUID(), overWrite());
+    // Queued behind the job's reports, so the delegate outlives them.
+    if (owner)
+        OBLMainThread::async([owner = std::move(owner)]() mutable { owner.reset(); });
 }
 
 bool VaultraOp::cancelWithConfirmation()

@@ -30,6 +30,11 @@ public:
     // Not owned.
     BARManagerDelegate* delegate() const { return m_delegate.load(); }
     void setDelegate(BARManagerDelegate* delegate) { m_delegate.store(delegate); }
+    // What the delegate lives as long as (its phone). The engine reports to
+    // the delegate by address, on the main thread, after its job: the job
+    // holds the owner and lets go of it on the main thread once those
+    // reports are handled. An owner that is already gone runs no job.
+    void setDelegateOwner(std::weak_ptr<void> owner);
 
     // Main thread: confirms with the user, then cancels the engine and the
     // task. False when the user kept the run going.
@@ -48,4 +53,6 @@ private:
     mutable std::mutex m_lock;
     QString m_deviceUUID;
     std::shared_ptr<PCDevice> m_device;
+    std::weak_ptr<void> m_delegateOwner;
+    bool m_hasDelegateOwner = false;
 };
