@@ -193,6 +193,15 @@ bool saveStore()
     return saved;
 }
 
+namespace {
+
+bool hasNonAsciiCharacter(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x80; });
+}
+
+} // namespace
+
 void ImportBatch::add(const std::shared_ptr<PCDeviceSyncDatabase>& database, const QString& devicePath,
                       int collection, MediaStep mediaStep, SyncStep syncStep)
 {
@@ -205,7 +214,7 @@ void ImportBatch::add(const std::shared_ptr<PCDeviceSyncDatabase>& database, con
     if (syncStep)
         m_syncSteps.push_back(std::move(syncStep));
     m_devicePaths.insert(devicePath);
-    m_nonAscii = m_nonAscii || std::any_of(devicePath.cbegin(), devicePath.cend(), [](QChar c) { return c.unicode() >= 0x80; });
+    m_nonAscii = m_nonAscii || hasNonAsciiCharacter(devicePath);
     if (collection == 0 || collection == 1)
         m_collections[collection] = true;
     ++m_files;
@@ -222,7 +231,7 @@ bool ImportBatch::mayHold(const QString& devicePath) const
         return false;
     // Composed, decomposed and Mac OS Roman spellings of a path that is not
     // plain ASCII match each other: any such waiting row may be the one.
-    if (m_nonAscii && std::any_of(devicePath.cbegin(), devicePath.cend(), [](QChar c) { return c.unicode() >= 0x80; }))
+    if (m_nonAscii && hasNonAsciiCharacter(devicePath))
         return true;
     return m_devicePaths.contains(devicePath);
 }
