@@ -127,8 +127,41 @@ static bool fetchInto(PCDevice& device, const QString& hostPath, const QString& 
     return true;
 }
 
+namespace {
+
+// The photo application's automatic-import folder for this phone, when it
+// is set up; else why not. Looked up once per import, not per file: the
+// lookup reads the user defaults and the preference file.
+struct PhotoImportFolder
+{
+    QString folder;
+    QString failure;
+};
+
+PhotoImportFolder photoImportFolderOf(PCDevice& device)
+{
+    PhotoImportFolder found;
+    const QString preferenceFile = photoPreferenceFile();
+    if (preferenceFile.isEmpty() || !QFileInfo(preferenceFile).isFile()) {
+        found.failure = QStringLiteral("Cannot find the preference file of iphoto: %1").arg(preferenceFile);
+    } else if (const QString root = rootDirectoryOf(preferenceFile); root.isEmpty()) {
+        found.failure = QStringLiteral("Cannot find the RootDirectory of iphoto: %1").arg(preferenceFile);
+    } else {
+        const QString uuid = device.deviceUUID();
+        const QString folder = PCJoinPath(PCJoinPath(expandedTilde(root), QStringLiteral("Auto Import")), uuid);
+        if (isSafeHostName(uuid) && device.fileExistsAt(folder, true, nullptr))
+            found.folder = folder;
+        else
+            found.failure = QStringLiteral("Cannot find the auto import folder of iphoto: %1").arg(folder);
+    }
+    return found;
+}
+
+} // namespace
+
 static void importOneMedia(PCDevice& device, const PCDeviceMediaPtr& media, const QString& toPath, int importOp,
-                    DeviceMediaImportDelegate* delegate, OBLError* pending)
+                           const PhotoImportFolder& photoImport, DeviceMediaImportDelegate* delegate,
+                           OBLError* pending)
 {
     const QString devicePath = media->deviceMediaPath();
     if (media->hostMediaPath().isEmpty()) {
@@ -147,22 +180,8 @@ static void importOneMedia(PCDevice& device, const PCDeviceMediaPtr& media, cons
     const QString hostName = PCLastComponent(hostPath);
     const QDateTime deviceTime = media->deviceMediaModifiedDate();
 
-    // The photo application's automatic-import folder, when it is set up.
-    QString photoFolder;
-    QString photoFailure;
-    const QString preferenceFile = photoPreferenceFile();
-    if (preferenceFile.isEmpty() || !QFileInfo(preferenceFile).isFile()) {
-        photoFailure = QStringLiteral("Cannot find the preference file of iphoto: %1").arg(preferenceFile);
-    } else if (const QString root = rootDirectoryOf(preferenceFile); root.isEmpty()) {
-        photoFailure = QStringLiteral("Cannot find the RootDirectory of iphoto: %1").arg(preferenceFile);
-    } else {
-        const QString uuid = device.deviceUUID();
-        const QString folder = PCJoinPath(PCJoinPath(expandedTilde(root), QStringLiteral("Auto Import")), uuid);
-        if (isSafeHostName(uuid) && device.fileExistsAt(folder, true, nullptr))
-            photoFolder = folder;
-        else
-            photoFailure = QStringLiteral("Cannot find the auto import folder of iphoto: %1").arg(folder);
-    }
+    const QString& photoFolder = photoImport.folder;
+    const QString& photoFailure = photoImport.failure;
 
     bool copied = true;
     QStringList fetched;
@@ -242,6 +261,7 @@ bool PCDevice::importMedia(const QStringList& devicePaths, int ofType, const QVa
     delegate->mediaImportingDidStart(shared_from_this(), userData);
     const PCMediaCollectionPtr collection = PCMediaCollectionOfType(*this, ofType);
     OBLError pending;
+    const PhotoImportFolder photoImport = photoImportFolderOf(*this);
     for (qsizetype i = 0; i < devicePaths.size() && !isErrorSet(pending); ++i) {
         const QString& devicePath = devicePaths.at(i);
         const qint64 current = fromStep + i;
@@ -273,7 +293,7 @@ bool PCDevice::importMedia(const QStringList& devicePaths, int ofType, const QVa
             delegate->imported(media, current, totalSteps, OBLError(), userData);
             continue;
         }
-        importOneMedia(*this, media, toPath, importOp, delegate, &pending);
+        importOneMedia(*this, media, toPath, importOp, photoImport, delegate, &pending);
         delegate->imported(media, current, totalSteps, pending, userData);
     }
     delegate->mediaImportingFinished(pending, userData);

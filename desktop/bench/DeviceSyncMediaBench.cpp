@@ -5,7 +5,8 @@
 // through the engine's import callbacks from a folder phone (no transport
 // latency) with a clock whose sleeps take no time: each file copied into
 // the import folder, read into the library, put in its album and recorded
-// in the phone's sync database. Baseline: the same files copied from folder
+// in the phone's sync database (thumbnails are made on the thumbnail
+// cache's queue, outside the measurement). Baseline: the same files copied from folder
 // to folder (std::filesystem::copy_file). Counters: import_files_per_s,
 // copy_files_per_s, ratio = import / copy (goal at least 0.3).
 //
@@ -26,6 +27,7 @@
 #include "PCMediaDatabase.h"
 #include "PCSyncDevice.h"
 #include "PCSyncDeviceRecord.h"
+#include "QVThumbnailCache.h"
 #include "VLResultSet.h"
 
 #include <QApplication>
@@ -151,6 +153,10 @@ void BM_ImportPhotos(benchmark::State& state)
         phone.operation->importDeviceGallery(phone.record);
         const double imported = std::chrono::duration<double>(std::chrono::steady_clock::now() - importStart).count();
         drainMainThread();
+        // Thumbnails are made on the cache's own queue, outside the measured
+        // import; they are let finish before the next measurement and before
+        // the home folder goes.
+        QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
 
         auto rows = phone.database->executeQuery(QStringLiteral("SELECT count(*) FROM localDevice"));
         state.counters["recorded"] = rows && rows->next() ? rows->intForColumnIndex(0) : -1;

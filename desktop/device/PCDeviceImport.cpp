@@ -6,7 +6,10 @@
 #include "PCCoreDataMgr.h"
 #include "PCDeviceSyncDatabase.h"
 #include "PCLogControl.h"
+#include "PCMapPool.h"
 #include "PCMediaData.h"
+#include "PCMediaDatabase.h"
+#include "PCMediaOperation.h"
 #include "PCSyncDeviceRecord.h"
 #include "VLPredicate.h"
 #include "VLResultSet.h"
@@ -17,6 +20,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace PCDeviceImport {
@@ -187,6 +191,101 @@ bool saveStore()
     if (!saved)
         PCLogControl::outputLog("import: saving the library failed: %s", qPrintable(error.localizedDescription()));
     return saved;
+}
+
+namespace {
+
+bool hasNonAsciiCharacter(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x80; });
+}
+
+} // namespace
+
+void ImportBatch::add(const std::shared_ptr<PCDeviceSyncDatabase>& database, const QString& devicePath,
+                      int collection, MediaStep mediaStep, SyncStep syncStep)
+{
+    if (m_files == 0)
+        m_started = std::chrono::steady_clock::now();
+    if (database)
+        m_database = database;
+    if (mediaStep)
+        m_mediaSteps.push_back(std::move(mediaStep));
+    if (syncStep)
+        m_syncSteps.push_back(std::move(syncStep));
+    m_devicePaths.insert(devicePath);
+    m_nonAscii = m_nonAscii || hasNonAsciiCharacter(devicePath);
+    if (collection == 0 || collection == 1)
+        m_collections[collection] = true;
+    ++m_files;
+}
+
+bool ImportBatch::isDue() const
+{
+    return m_files > 0 && (m_files >= m_fileLimit || std::chrono::steady_clock::now() - m_started >= ageLimit);
+}
+
+bool ImportBatch::mayHold(const QString& devicePath) const
+{
+    if (m_files == 0)
+        return false;
+    // Composed, decomposed and Mac OS Roman spellings of a path that is not
+    // plain ASCII match each other: any such waiting row may be the one.
+    if (m_nonAscii && hasNonAsciiCharacter(devicePath))
+        return true;
+    return m_devicePaths.contains(devicePath);
+}
+
+QString ImportBatch::albumFor(const QString& folder)
+{
+    const auto known = m_albums.constFind(folder);
+    if (known != m_albums.constEnd())
+        return *known;
+    const QString album = PCMediaOperation::createPhotoAlbumIfNotExisted(folder, 2);
+    if (!album.isEmpty())
+        m_albums.insert(folder, album);
+    return album;
+}
+
+void ImportBatch::flush()
+{
+    m_albums.clear();
+    if (m_files == 0)
+        return;
+    std::vector<MediaStep> mediaSteps = std::move(m_mediaSteps);
+    std::vector<SyncStep> syncSteps = std::move(m_syncSteps);
+    const std::shared_ptr<PCDeviceSyncDatabase> database = std::move(m_database);
+    const bool collections[2] = {m_collections[0], m_collections[1]};
+    m_mediaSteps.clear();
+    m_syncSteps.clear();
+    m_database.reset();
+    m_devicePaths.clear();
+    m_nonAscii = false;
+    m_collections[0] = m_collections[1] = false;
+    m_files = 0;
+
+    if (saveStore()) {
+        if (!mediaSteps.empty()) {
+            const auto media = PCMediaDatabase::sharedPCMediaDatabase();
+            media->beginTransaction();
+            for (const MediaStep& step : mediaSteps)
+                step(*media);
+            media->commit();
+        }
+        if (!syncSteps.empty() && database) {
+            // Without a transaction each row is still written, one by one.
+            const bool inTransaction = database->beginTransaction();
+            for (const SyncStep& step : syncSteps)
+                step(*database);
+            if (inTransaction)
+                database->commit();
+        }
+    } else {
+        PCLogControl::outputLog("import: %ld files not recorded, the library was not saved", long(syncSteps.size()));
+    }
+    for (int collection : {0, 1})
+        if (collections[collection])
+            PCMapPool::clearMediaCollection(collection);
 }
 
 } // namespace PCDeviceImport

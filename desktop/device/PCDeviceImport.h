@@ -8,13 +8,19 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class PCDeviceSyncDatabase;
+class PCMediaDatabase;
 class PCSyncDeviceRecord;
 
 namespace PCDeviceImport {
@@ -68,5 +74,60 @@ LibraryRecord findOrAddRecord(const QString& path, const QString& categoryID);
 PCMediaFilePtr liveRecordAt(const QString& path);
 // Saves the calling thread's store context; YES when saved.
 bool saveStore();
+
+// The rows of imported files, written for many files at once: one store
+// save, one media-database and one sync-database commit per batch instead
+// of one each per file. The order of a single file holds for the batch:
+// the store is saved before any album or sync-database row of it is
+// written, so a run killed in between finds records without rows (and
+// files without records, which it writes again) and converges. Used on the
+// importing thread only; the store's write lock is held from the first
+// record of a batch to its flush, so a batch is kept short.
+class ImportBatch
+{
+public:
+    using MediaStep = std::function<void(PCMediaDatabase&)>;
+    using SyncStep = std::function<void(PCDeviceSyncDatabase&)>;
+
+    static constexpr int defaultFileLimit = 100;
+    static constexpr std::chrono::milliseconds ageLimit{250};
+    // A file at least this large goes to a batch of its own: its copy may
+    // take long, and the store must not stay locked meanwhile.
+    static constexpr quint64 largeFileBytes = 4ull << 20;
+
+    // 1 writes each file's rows as it arrives (files removed from the phone
+    // once copied must be recorded at once).
+    void setFileLimit(int files) { m_fileLimit = files < 1 ? 1 : files; }
+    // The rows of one imported phone file; collection is the map pool's
+    // cached collection the file changes (0 music, 1 gallery).
+    void add(const std::shared_ptr<PCDeviceSyncDatabase>& database, const QString& devicePath, int collection,
+             MediaStep mediaStep, SyncStep syncStep);
+    bool isEmpty() const { return m_files == 0; }
+    // Full, or old enough to be written before the next copy.
+    bool isDue() const;
+    // A row of this phone path, or of a spelling of it that the lookups
+    // before an import match, is waiting.
+    bool mayHold(const QString& devicePath) const;
+    // The album of a gallery folder, made when missing; remembered until
+    // the flush.
+    QString albumFor(const QString& folder);
+    // Saves the store, then writes the album rows in one transaction and the
+    // sync-database rows in another, then drops the map pool's cached
+    // collections. When the store cannot be saved, its records are gone:
+    // no row is written, so the next run imports those files again.
+    void flush();
+
+private:
+    std::shared_ptr<PCDeviceSyncDatabase> m_database;
+    std::vector<MediaStep> m_mediaSteps;
+    std::vector<SyncStep> m_syncSteps;
+    QSet<QString> m_devicePaths;
+    QHash<QString, QString> m_albums;
+    bool m_nonAscii = false;
+    bool m_collections[2] = {false, false};
+    int m_files = 0;
+    int m_fileLimit = defaultFileLimit;
+    std::chrono::steady_clock::time_point m_started;
+};
 
 } // namespace PCDeviceImport

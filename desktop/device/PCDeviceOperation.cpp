@@ -8,6 +8,7 @@
 #include "OBLMainThread.h"
 #include "OBLUserDefaults.h"
 #include "PCDeviceContents.h"
+#include "PCDeviceImport.h"
 #include "PCDeviceMediaData.h"
 #include "PCDeviceMgr.h"
 #include "PCDeviceSyncDatabaseMgr.h"
@@ -42,7 +43,8 @@ void makeFolder(const QString& path)
 
 } // namespace
 
-PCDeviceOperation::PCDeviceOperation(PCSyncDevice* syncDevice) : m_syncDevice(syncDevice)
+PCDeviceOperation::PCDeviceOperation(PCSyncDevice* syncDevice)
+    : m_syncDevice(syncDevice), m_importBatch(std::make_shared<PCDeviceImport::ImportBatch>())
 {
 }
 

@@ -49,6 +49,9 @@ class PCSyncDevice;
 class PCSyncDeviceRecord;
 class SyncOp;
 class VaultraOp;
+namespace PCDeviceImport {
+class ImportBatch;
+}
 
 // Told when a backup or restore of the phone ends.
 class PCDeviceOperationBackupDelegate
@@ -346,6 +349,9 @@ private:
     std::shared_ptr<VaultraOp> m_vaultraop;
     QString m_restoreUUID;
     QHash<QString, QString> m_messageUUIDS;
+
+    // The rows of imported files not written yet; the importing thread's own.
+    const std::shared_ptr<PCDeviceImport::ImportBatch> m_importBatch;
 
     std::mutex m_pimFailuresLock;
     QList<std::pair<QString, int>> m_pimFailures;

@@ -138,8 +138,13 @@ bool PCDeviceOperation::importDeviceGallery(const PCSyncDeviceRecordPtr& record)
     if (OBLUserDefaults::objectForKey(QStringLiteral("%1%2").arg(uuid, QStringLiteral("DeleteImportedPhotos"))).toBool())
         importOp |= PCDevice::importOpDeleteOnDevice;
     PCLogControl::outputLog("importDeviceGallery importOp:%d", importOp);
+    // A phone file removed once copied has no other copy than ours: its rows
+    // are written before the next file is fetched.
+    m_importBatch->setFileLimit((importOp & PCDevice::importOpDeleteOnDevice) ? 1 : ImportBatch::defaultFileLimit);
     const bool imported = device->importMedia(2, importGalleryPath(), importOp, m_syncDevice->deviceStorage(), this,
                                               userDataOf(record));
+    m_importBatch->flush();
+    m_importBatch->setFileLimit(ImportBatch::defaultFileLimit);
     PCLogControl::outputLog("importDeviceGallery result:%d", int(imported));
     return true;
 }
@@ -150,6 +155,7 @@ bool PCDeviceOperation::importDeviceMusic(const PCSyncDeviceRecordPtr& record)
     if (device)
         device->importMedia(1, importMusicPath(), PCDevice::importOpCopy, m_syncDevice->deviceStorage(), this,
                             userDataOf(record));
+    m_importBatch->flush();
     return true;
 }
 
@@ -186,6 +192,7 @@ bool PCDeviceOperation::answers(DeviceMediaImportDelegate::Method) const
 void PCDeviceOperation::mediaImportingDidStart(const PCDevicePtr&, const QVariant&)
 {
     PCLogControl::outputLog("mediaImportingDidStart");
+    m_importBatch->flush();
 }
 
 bool PCDeviceOperation::importing(const PCDeviceMediaPtr& media, qint64, qint64, const QVariant&)
@@ -197,6 +204,11 @@ bool PCDeviceOperation::importing(const PCDeviceMediaPtr& media, qint64, qint64,
     if (!media || !database)
         return false;
     const QString devicePath = media->deviceMediaPath();
+    // The rows waiting in the batch are written before this file is looked
+    // up when one of them may be its own, and before a long copy.
+    if (m_importBatch->isDue() || m_importBatch->mayHold(devicePath)
+        || (!m_importBatch->isEmpty() && media->size() >= ImportBatch::largeFileBytes))
+        m_importBatch->flush();
 
     // The earlier import of this phone file: by its composed path, else by a
     // row of the same folder whose path is the same in Mac OS Roman.
@@ -266,8 +278,12 @@ bool PCDeviceOperation::importing(const PCDeviceMediaPtr& media, qint64, qint64,
     const PCDevicePtr device = m_syncDevice ? m_syncDevice->device() : nullptr;
     const bool overwriteMusic = media->type() == 1 && device && !device->needUnplugNotify();
     const QString target = media->hostMediaPath();
-    if (!overwriteMusic && QFileInfo::exists(target)
-        && !isLeftover(*database, target, media->size(), staleLocalPath))
+    const bool targetExists = !overwriteMusic && QFileInfo::exists(target);
+    // Whether a file at the target is ours is told by the rows: the waiting
+    // ones first.
+    if (targetExists)
+        m_importBatch->flush();
+    if (targetExists && !isLeftover(*database, target, media->size(), staleLocalPath))
         media->setHostMediaPath(freeNumberedPath(QFileInfo(target).path(), devicePath));
     return true;
 }
@@ -293,9 +309,11 @@ void PCDeviceOperation::imported(const PCDeviceMediaPtr& media, qint64, qint64, 
     const auto record = runRecord(userData);
 
     if (media->type() == 2) {
-        const QString album = PCMediaOperation::createPhotoAlbumIfNotExisted(QFileInfo(hostPath).path(), 2);
+        const QString album = m_importBatch->albumFor(QFileInfo(hostPath).path());
         m_isAlbumUpdated.store(true);
         const LibraryRecord found = findOrAddRecord(hostPath, PCMediaDatabase::deviceGalleryCategoryID);
+        ImportBatch::MediaStep albumRow;
+        ImportBatch::SyncStep syncRow;
         if (found.record) {
             const QString mediaID = found.record->mediaID().value_or(QString());
             const auto change = std::make_shared<PCUpdateMedia>(mediaID, 3);
@@ -303,38 +321,44 @@ void PCDeviceOperation::imported(const PCDeviceMediaPtr& media, qint64, qint64, 
                 m_syncedMedia->appendUpdatedGallery(change);
             else
                 m_syncedMedia->appendAddedGallery(change);
-            // The store first: a run killed after it finds the record next
-            // time and records only what is missing.
-            saveStore();
-            const auto mediaDatabase = PCMediaDatabase::sharedPCMediaDatabase();
-            bool inAlbum = false;
-            if (found.live) {
-                auto rows = mediaDatabase->executeQuery(
-                    QStringLiteral("SELECT photoID FROM photoAlbumIDs WHERE photoID = ? AND albumID = ?"),
-                    {mediaID, album});
-                inAlbum = rows && rows->next();
-            }
-            if (!inAlbum)
-                mediaDatabase->insertPhotoAlbumIDs(mediaID, found.record->mediaName().value_or(QString()), album);
-            bool recorded = false;
-            if (found.live) {
-                auto rows = database->executeQuery(
-                    QStringLiteral("SELECT localFileID FROM localDevice WHERE deviceFilePath = ?"), {devicePath});
-                recorded = rows && rows->next();
-            }
-            if (!recorded)
-                database->insertIntoLocalDevice(mediaID, hostPath,
-                                                seconds(found.record->mediaDate().value_or(QDateTime())), devicePath,
-                                                seconds(now()),
-                                                record ? record->deviceName() : QString());
+            const bool live = found.live;
+            const QString name = found.record->mediaName().value_or(QString());
+            albumRow = [mediaID, name, album, live](PCMediaDatabase& mediaDatabase) {
+                bool inAlbum = false;
+                if (live) {
+                    auto rows = mediaDatabase.executeQuery(
+                        QStringLiteral("SELECT photoID FROM photoAlbumIDs WHERE photoID = ? AND albumID = ?"),
+                        {mediaID, album});
+                    inAlbum = rows && rows->next();
+                }
+                if (!inAlbum)
+                    mediaDatabase.insertPhotoAlbumIDs(mediaID, name, album);
+            };
+            const double mediaTime = seconds(found.record->mediaDate().value_or(QDateTime()));
+            const double importTime = seconds(now());
+            const QString deviceName = record ? record->deviceName() : QString();
+            syncRow = [mediaID, hostPath, mediaTime, devicePath, importTime, deviceName,
+                       live](PCDeviceSyncDatabase& db) {
+                bool recorded = false;
+                if (live) {
+                    auto rows = db.executeQuery(
+                        QStringLiteral("SELECT localFileID FROM localDevice WHERE deviceFilePath = ?"), {devicePath});
+                    recorded = rows && rows->next();
+                }
+                if (!recorded)
+                    db.insertIntoLocalDevice(mediaID, hostPath, mediaTime, devicePath, importTime, deviceName);
+            };
         }
-        PCMapPool::clearMediaCollection(1);
-        saveStore();
+        // The store is saved before these rows are written (see ImportBatch).
+        m_importBatch->add(database, devicePath, 1, std::move(albumRow), std::move(syncRow));
+        if (m_importBatch->isDue())
+            m_importBatch->flush();
         return;
     }
     if (media->type() == 1) {
         const double deviceTime = seconds(media->deviceMediaModifiedDate());
         const LibraryRecord found = findOrAddRecord(hostPath, PCMediaDatabase::deviceMusicCategoryID);
+        ImportBatch::SyncStep syncRow;
         if (found.record) {
             const QString mediaID = found.record->mediaID().value_or(QString());
             const auto change = std::make_shared<PCUpdateMedia>(mediaID, 0);
@@ -342,30 +366,36 @@ void PCDeviceOperation::imported(const PCDeviceMediaPtr& media, qint64, qint64, 
                 m_syncedMedia->appendUpdatedMusic(change);
             else
                 m_syncedMedia->appendAddedMusic(change);
-            saveStore();
-            bool hasRow = false;
-            if (found.live) {
-                auto rows = database->executeQuery(QStringLiteral("SELECT * FROM localDevice WHERE localFilePath = ?"),
-                                                   {hostPath});
-                hasRow = rows && rows->next();
-            }
-            if (hasRow)
-                database->updateLocalDeviceWithLocalFilePath(deviceTime, deviceTime, hostPath);
-            else
-                database->insertIntoLocalDevice(mediaID, hostPath,
-                                                seconds(found.record->mediaDate().value_or(QDateTime())), devicePath,
-                                                deviceTime, QStringLiteral(""));
+            const bool live = found.live;
+            const double mediaTime = seconds(found.record->mediaDate().value_or(QDateTime()));
+            syncRow = [mediaID, hostPath, mediaTime, devicePath, deviceTime, live](PCDeviceSyncDatabase& db) {
+                bool hasRow = false;
+                if (live) {
+                    auto rows = db.executeQuery(QStringLiteral("SELECT * FROM localDevice WHERE localFilePath = ?"),
+                                                {hostPath});
+                    hasRow = rows && rows->next();
+                }
+                if (hasRow)
+                    db.updateLocalDeviceWithLocalFilePath(deviceTime, deviceTime, hostPath);
+                else
+                    db.insertIntoLocalDevice(mediaID, hostPath, mediaTime, devicePath, deviceTime, QStringLiteral(""));
+            };
         } else {
             // Not offered again while its time and size stay.
-            database->addMediaOut(devicePath, qint32(deviceTime), qint64(media->size()));
+            const qint64 size = qint64(media->size());
+            syncRow = [devicePath, deviceTime, size](PCDeviceSyncDatabase& db) {
+                db.addMediaOut(devicePath, qint32(deviceTime), size);
+            };
         }
-        PCMapPool::clearMediaCollection(0);
-        saveStore();
+        m_importBatch->add(database, devicePath, 0, {}, std::move(syncRow));
+        if (m_importBatch->isDue())
+            m_importBatch->flush();
     }
 }
 
 void PCDeviceOperation::mediaImportingFinished(const OBLError& error, const QVariant& userData)
 {
+    m_importBatch->flush();
     if (!isErrorSet(error))
         return;
     storeRunError(userData, error);

@@ -333,22 +333,26 @@ int PCMapPool::getPlaylistMapStatus(const QString& playlistID)
 
     int status = 0;
     const auto devicePlaylists = phone->device()->devicePlaylistsForMapping().value_or(DevicePlaylistList());
+    // Only the phone playlists of the recorded name are weighed; the phone
+    // is asked again after each, since weighing one reads the library and
+    // the phone may have gone meanwhile. Asking after every other playlist
+    // made a pass over all playlists cost the square of their number.
     for (const DevicePlaylistPtr& devicePlaylist : devicePlaylists) {
-        if (devicePlaylist && devicePlaylist->playlistName() == recordedName) {
-            status = 1;
-            for (const PCMusicPlaylistIDs& member :
-                 PCMediaDatabase::sharedPCMediaDatabase()->fetchMusicPlaylistIDsWithPlaylistID(playlistID)) {
-                status = getMediaFileStatusInPlaylist(member.musicID(), devicePlaylist);
-                if (status < 1)
-                    break;
-            }
-            PCLogControl::outputLog("getPlaylistMapStatus [%s] map:[%d]", qPrintable(devicePlaylist->playlistName()),
-                                    status);
+        if (!devicePlaylist || devicePlaylist->playlistName() != recordedName)
+            continue;
+        status = 1;
+        for (const PCMusicPlaylistIDs& member :
+             PCMediaDatabase::sharedPCMediaDatabase()->fetchMusicPlaylistIDsWithPlaylistID(playlistID)) {
+            status = getMediaFileStatusInPlaylist(member.musicID(), devicePlaylist);
+            if (status < 1)
+                break;
         }
+        PCLogControl::outputLog("getPlaylistMapStatus [%s] map:[%d]", qPrintable(devicePlaylist->playlistName()),
+                                status);
         if (!usablePhone())
             return -1;
     }
-    return status;
+    return usablePhone() ? status : -1;
 }
 
 int PCMapPool::getMediaFileStatusInPlaylist(const QString& mediaID, const DevicePlaylistPtr& devicePlaylist)

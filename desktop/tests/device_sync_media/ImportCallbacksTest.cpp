@@ -7,6 +7,8 @@
 #include "DCError.h"
 #include "OBLUserDefaults.h"
 
+#include <QSet>
+
 using namespace syncmediatest;
 
 namespace {
@@ -220,6 +222,39 @@ TEST_F(ImportCallbacksTest, aTransferErrorIsStoredAndStopsTheNextQuestion)
     EXPECT_FALSE(operation->importing(phoneMedia(QStringLiteral("/sdcard/DCIM/e.jpg"), 2), 2, 2, userData()));
     EXPECT_FALSE(operation->deleting(QStringLiteral("/sdcard/x"), QStringLiteral("album"), 1, 1, userData()));
     EXPECT_FALSE(operation->syncing2(media, nullptr, userData()));
+}
+
+TEST_F(ImportCallbacksTest, twoSpellingsOfOnePhoneFileInOneRunAreImportedOnce)
+{
+    // The rows of a run are written in batches; the second spelling must
+    // still find the row the first one just got.
+    const QDateTime yesterday = QDateTime::currentDateTimeUtc().addDays(-1);
+    for (const QString& name : {QStringLiteral("DCIM/No\u00ebl.jpg"), QStringLiteral("DCIM/Noe\u0308l.jpg")})
+        setFileTime(device->hostPathOf(phonePicture(name)), yesterday);
+
+    ASSERT_TRUE(operation->importDeviceGallery(record));
+    EXPECT_EQ(allRecords().size(), 1);
+    EXPECT_EQ(localDeviceRows().size(), 1);
+}
+
+TEST_F(ImportCallbacksTest, aRunLongerThanABatchRecordsEachFileOnceInItsAlbum)
+{
+    constexpr int photos = 105;
+    for (int i = 0; i < photos; ++i)
+        phonePicture(QStringLiteral("DCIM/Batch/p%1.jpg").arg(i), QColor::fromHsv(i * 3, 200, 200), 4);
+
+    ASSERT_TRUE(operation->importDeviceGallery(record));
+    EXPECT_EQ(allRecords().size(), photos);
+    const QStringList rows = localDeviceRows();
+    EXPECT_EQ(rows.size(), photos);
+    EXPECT_EQ(QSet<QString>(rows.cbegin(), rows.cend()).size(), photos);
+    auto members = PCMediaDatabase::sharedPCMediaDatabase()->executeQuery(
+        QStringLiteral("SELECT COUNT(DISTINCT photoID) AS n, COUNT(*) AS total, COUNT(DISTINCT albumID) AS albums "
+                       "FROM photoAlbumIDs"));
+    ASSERT_TRUE(members && members->next());
+    EXPECT_EQ(members->intForColumn(QStringLiteral("n")), photos);
+    EXPECT_EQ(members->intForColumn(QStringLiteral("total")), photos);
+    EXPECT_EQ(members->intForColumn(QStringLiteral("albums")), 1);
 }
 
 } // namespace
