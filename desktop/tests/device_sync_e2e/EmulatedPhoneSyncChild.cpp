@@ -8,9 +8,9 @@
 //   orbilo_device_sync_e2e_child <organisation> <application> <phone root> <Conduo bundle> <fake adb>
 //                                <seed: seed | noseed> <hold: none | gallery:<n> | playlist:<n>>
 //
-// Says "mounted <serial>" once the phone is mounted. With "seed" it first
-// puts the phone's own playlist in its playlist files and a library
-// playlist selected for the phone in the library. With a hold, the n-th
+// Says "mounted <serial>" once the phone is mounted, and puts the phone's
+// own playlist in its playlist files; with "seed" also a library playlist
+// selected for the phone in the library. With a hold, the n-th
 // phone file fetched into the library during the gallery import, or during
 // the import of the phone's playlist, says "held <pid>" and waits there for
 // the kill. Says "done" when the synchronisation ended.
@@ -66,7 +66,8 @@ bool pumpFor(Done done, std::chrono::seconds limit)
     return true;
 }
 
-bool seed(const PCSyncDevicePtr& phone, const QString& phoneRoot, const QString& home)
+// The phone's own playlist of all its songs, in its playlist files.
+bool layPhonePlaylist(const PCSyncDevicePtr& phone, const QString& phoneRoot)
 {
     const PhoneContents contents;
     auto playlist = std::make_shared<DevicePlaylist>();
@@ -84,9 +85,12 @@ bool seed(const PCSyncDevicePtr& phone, const QString& phoneRoot, const QString&
     }
     playlist->setMusics(musics);
     OBLError error;
-    if (!phone->device()->addDevicePlaylist(playlist, &error))
-        return false;
+    return phone->device()->addDevicePlaylist(playlist, &error);
+}
 
+// A library playlist of one library song, selected for the phone.
+bool seedLibrary(const PCSyncDevicePtr& phone, const QString& home)
+{
     const QString song = home + QStringLiteral("/Music/lib.wav");
     if (!syncmediatest::writeWav(song, 880))
         return false;
@@ -148,7 +152,11 @@ int main(int argc, char** argv)
     const PCSyncDevicePtr phone = mgr->phoneDeviceArray().first();
     const auto operation = phone->deviceOperation();
     say("mounted " + phone->deviceUUID().toUtf8());
-    if (seeding && !seed(phone, phoneRoot, QDir::homePath())) {
+    // The emulated phone mirrors its media store's playlists into its
+    // playlist files when a desktop connects, and a file that a killed
+    // desktop left never reached that store: the phone's playlist is laid
+    // again after each mount, the same file each time.
+    if (!layPhonePlaylist(phone, phoneRoot) || (seeding && !seedLibrary(phone, QDir::homePath()))) {
         std::fprintf(stderr, "seeding failed\n");
         return 4;
     }

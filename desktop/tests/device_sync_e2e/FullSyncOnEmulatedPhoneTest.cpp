@@ -311,6 +311,7 @@ TEST_F(desktopFullSyncOnEmulatedPhone, thePhoneSynchronisesEverythingOnceAndASec
     QSet<QString> phoneFiles;
     for (const QString& row : rows)
         phoneFiles.insert(row.section(QStringLiteral(" <- "), 1));
+    EXPECT_EQ(phoneFiles.size(), rows.size()) << qPrintable(rows.join('\n'));
     for (const QString& path : contents.galleryPaths() + contents.songPaths())
         EXPECT_TRUE(phoneFiles.contains(path)) << qPrintable(path + '\n' + rows.join('\n'));
     for (const QString& path : contents.galleryPaths()) {

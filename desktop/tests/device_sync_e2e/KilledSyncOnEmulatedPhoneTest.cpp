@@ -129,15 +129,15 @@ TEST_F(desktopKilledSyncOnEmulatedPhone, eachPhoneFileAndPlaylistOnceAfterKillsI
     QSet<QString> phonePaths;
     {
         auto rows = database->executeQuery(QStringLiteral("SELECT localFilePath, deviceFilePath FROM localDevice"));
-        int count = 0;
+        QStringList all;
         while (rows && rows->next()) {
-            ++count;
             const QString local = rows->stringForColumn(QStringLiteral("localFilePath"));
             const QString onPhone = rows->stringForColumn(QStringLiteral("deviceFilePath"));
+            all.append(local + QStringLiteral(" <- ") + onPhone);
             phonePaths.insert(onPhone);
             (onPhone.contains(QLatin1String("/DCIM/")) ? galleryFolder : musicFolder) = local.chopped(onPhone.size());
         }
-        EXPECT_EQ(count, contents.galleryPaths().size() + contents.songPaths().size());
+        EXPECT_EQ(all.size(), contents.galleryPaths().size() + contents.songPaths().size()) << qPrintable(all.join(u'\n'));
     }
     for (const QString& path : contents.galleryPaths() + contents.songPaths()) {
         EXPECT_TRUE(QFileInfo(root + path).isFile()) << qPrintable(path);
