@@ -100,6 +100,7 @@ bool seedLibrary(const PCSyncDevicePtr& phone, const QString& home)
     fields.mediaPath = song;
     fields.mediaName = QStringLiteral("lib");
     fields.mediaSize = QFileInfo(song).size();
+    fields.mediaDate = QFileInfo(song).lastModified().toUTC();
     fields.mediaRootID = PCMediaDatabase::defaultRootID;
     fields.mediaParentID = PCMediaDatabase::defaultRootID;
     const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
@@ -111,7 +112,8 @@ bool seedLibrary(const PCSyncDevicePtr& phone, const QString& home)
     media->addMediaToPlaylist(*fields.mediaID, kLibraryPlaylistID);
     const auto database = phone->deviceOperation()->deviceSyncDatabase();
     return database
-           && database->createDevicePlaylist(kLibraryPlaylistName, kLibraryPlaylistID, 1'600'000'000.0, 0, -1);
+           && database->createDevicePlaylist(kLibraryPlaylistName, kLibraryPlaylistID, 1'600'000'000.0, 0, -1)
+           && database->addMusicToPlaylist(*fields.mediaID, kLibraryPlaylistID);
 }
 
 } // namespace

@@ -131,6 +131,7 @@ protected:
         fields.mediaPath = path;
         fields.mediaName = QStringLiteral("lib");
         fields.mediaSize = QFileInfo(path).size();
+        fields.mediaDate = QFileInfo(path).lastModified().toUTC();
         fields.mediaRootID = PCMediaDatabase::defaultRootID;
         fields.mediaParentID = PCMediaDatabase::defaultRootID;
         const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
@@ -141,6 +142,7 @@ protected:
                          .isNull());
         media->addMediaToPlaylist(*fields.mediaID, kLibraryPlaylistID);
         ASSERT_TRUE(database->createDevicePlaylist(kLibraryPlaylistName, kLibraryPlaylistID, 1'600'000'000.0, 0, -1));
+        ASSERT_TRUE(database->addMusicToPlaylist(*fields.mediaID, kLibraryPlaylistID));
     }
 
     // A document of the library's synced folder not yet on the phone, and
@@ -333,10 +335,17 @@ TEST_F(desktopFullSyncOnEmulatedPhone, thePhoneSynchronisesEverythingOnceAndASec
         EXPECT_EQ(members->intForColumn(QStringLiteral("n")), contents.songs.size());
     }
     QStringList onPhone;
-    for (const auto& playlist : phone->device()->devicePlaylists(true).value_or(DevicePlaylistList()))
-        onPhone.append(playlist->playlistName());
+    for (const auto& playlist : phone->device()->devicePlaylists(true).value_or(DevicePlaylistList())) {
+        QStringList songs;
+        for (const auto& music : playlist->musics()) {
+            songs.append(QFileInfo(music->deviceMediaPath()).fileName());
+            EXPECT_TRUE(QFileInfo(root + music->deviceMediaPath()).isFile()) << qPrintable(music->deviceMediaPath());
+        }
+        onPhone.append(playlist->playlistName() + QStringLiteral(": ") + songs.join(u' '));
+    }
     onPhone.sort();
-    EXPECT_EQ(onPhone, (QStringList{kPhonePlaylistName, kLibraryPlaylistName}));
+    EXPECT_EQ(onPhone, (QStringList{kPhonePlaylistName + QStringLiteral(": first.wav second.wav third.wav"),
+                                    kLibraryPlaylistName + QStringLiteral(": lib.wav")}));
 
     // Document rows: the kept one sent and updated, the gone one deleted.
     {

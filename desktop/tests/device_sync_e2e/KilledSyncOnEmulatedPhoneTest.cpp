@@ -135,9 +135,14 @@ TEST_F(desktopKilledSyncOnEmulatedPhone, eachPhoneFileAndPlaylistOnceAfterKillsI
             const QString onPhone = rows->stringForColumn(QStringLiteral("deviceFilePath"));
             all.append(local + QStringLiteral(" <- ") + onPhone);
             phonePaths.insert(onPhone);
+            if (local == homePath() + QStringLiteral("/Music/lib.wav"))
+                continue;
             (onPhone.contains(QLatin1String("/DCIM/")) ? galleryFolder : musicFolder) = local.chopped(onPhone.size());
         }
-        EXPECT_EQ(all.size(), contents.galleryPaths().size() + contents.songPaths().size()) << qPrintable(all.join(u'\n'));
+        // One row a phone file, and one for the library's song sent there.
+        EXPECT_EQ(all.size(), contents.galleryPaths().size() + contents.songPaths().size() + 1)
+            << qPrintable(all.join(u'\n'));
+        EXPECT_EQ(phonePaths.size(), all.size()) << qPrintable(all.join(u'\n'));
     }
     for (const QString& path : contents.galleryPaths() + contents.songPaths()) {
         EXPECT_TRUE(QFileInfo(root + path).isFile()) << qPrintable(path);
