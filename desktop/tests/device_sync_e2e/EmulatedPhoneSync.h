@@ -5,6 +5,7 @@
 #include "SyncPhone.h"
 
 #include "OBLClock.h"
+#include "OBLMainThread.h"
 #include "PCCoreDataMgr.h"
 #include "PCDeviceMediaData.h"
 #include "PCDeviceMediaSyncOption.h"
@@ -13,12 +14,32 @@
 #include "PCSyncDevice.h"
 #include "VLPredicate.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <chrono>
+#include <thread>
+
 namespace synce2e {
+
+// Runs the main thread's queued work until done() holds; false once the
+// limit has passed (a guard against a hang: a mount takes seconds).
+template<class Done>
+bool pumpFor(Done done, std::chrono::seconds limit = std::chrono::seconds(90))
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        OBLMainThread::runPending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
 
 // The phone's internal volume, as the phone names it.
 inline const QString kVolume = QStringLiteral("/storage/emulated/0");

@@ -51,21 +51,6 @@ void say(const QByteArray& line)
     std::fflush(stdout);
 }
 
-// Runs the main thread's queued work until done() holds or the limit passes.
-template<class Done>
-bool pumpFor(Done done, std::chrono::seconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        OBLMainThread::runPending();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
 // The phone's own playlist of all its songs, in its playlist files.
 bool layPhonePlaylist(const PCSyncDevicePtr& phone, const QString& phoneRoot)
 {

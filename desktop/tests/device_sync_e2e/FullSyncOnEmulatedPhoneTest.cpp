@@ -88,7 +88,7 @@ protected:
         mgr->startDeivceMonitoring();
         ASSERT_TRUE(eventually([&] { return mgr->deviceConnector().usbScanner().monitorInitialized(); }));
         plug(QStringLiteral("1.4"), UmsPhone, QStringLiteral("SER1"));
-        ASSERT_TRUE(devicesync::pumpUntil([&] { return recorder.events().filter("deviceMounted(").size() == 1; }))
+        ASSERT_TRUE(pumpFor([&] { return recorder.events().filter("deviceMounted(").size() == 1; }))
             << qPrintable(recorder.events().join('\n'));
         mgr->joinWorkers();
         ASSERT_EQ(mgr->phoneDeviceArray().size(), 1);
@@ -173,7 +173,7 @@ protected:
         const qsizetype before = delegate.ends().size();
         phone->setDeviceState(4);
         operation->syncDevice();
-        return devicesync::pumpUntil([&] {
+        return pumpFor([&] {
             if (barFractions) {
                 if (const auto task = operation->syncOp()) {
                     if (const auto bar = task->procBarVC())
@@ -363,7 +363,7 @@ TEST_F(desktopFullSyncOnEmulatedPhone, thePhoneSynchronisesEverythingOnceAndASec
     // the phone back in state 3.
     EXPECT_TRUE(OBLUserDefaults::contains(serial + QStringLiteral("kLastSyncDate")));
     EXPECT_EQ(phone->deviceState(), 3);
-    ASSERT_TRUE(devicesync::pumpUntil([&] { return posts.count(PC_NOTIFICATIONSYNCFINISHED) == 1; }));
+    ASSERT_TRUE(pumpFor([&] { return posts.count(PC_NOTIFICATIONSYNCFINISHED) == 1; }));
     for (int i = 0; i < 10; ++i) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
         OBLMainThread::runPending();
