@@ -264,8 +264,16 @@ bool CFileManager::copyItemAtPath(const QString& srcPath, const QString& dstPath
         fs::remove_all(staged, ignored);
         return fail(error, dstPath, failure.value(), false);
     }
-    const fs::path target = pathOf(dstPath);
     std::error_code ignored;
+    // A copied file keeps its modification date, as the system's file
+    // manager does: a phone that cannot set dates itself is compared with
+    // the host file by that date on the next run.
+    if (fs::is_regular_file(sourceStatus)) {
+        const auto written = fs::last_write_time(source, ignored);
+        if (!ignored)
+            fs::last_write_time(staged, written, ignored);
+    }
+    const fs::path target = pathOf(dstPath);
     const fs::file_status targetStatus = fs::symlink_status(target, ignored);
     // A file renamed over a file replaces it at once; a folder in the way,
     // or a folder to place, needs the old item gone first.

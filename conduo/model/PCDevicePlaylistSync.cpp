@@ -92,7 +92,12 @@ QString requestedFolder(const PCDevice& device, const PCDeviceStorageInfo& stora
                         const QString& devicePath)
 {
     QString folder = joined(storage.mountPoint(), device.syncDirNames().value(type));
-    const QString rest = devicePath.mid(1);
+    // The desktop asks with a host folder ("@/home/u/Music"): it goes below
+    // the media folder with one separator, the spelling the phone's own
+    // lists give the file, or the next run would not know it as sent.
+    QString rest = devicePath.mid(1);
+    while (rest.startsWith(u'/'))
+        rest.remove(0, 1);
     return rest.isEmpty() ? folder : joined(folder, rest);
 }
 

@@ -434,17 +434,12 @@ bool FolderBackedDevice::attach(const QString& phoneRoot, int bridgePort, QStrin
         return DCStubReply::ok(attributesDocument(QFileInfo(hostPath.isNull() ? QString() : hostPath)));
     });
     // The media store's plain-text queries, from the folders.
-    const auto mediaStore = [this] {
+    FolderMediaStore::serveOn(*front, [this] {
         QList<FolderMediaStore::Volume> volumes;
         for (const Storage& storage : storages())
             volumes.append({storage.mountPoint, storage.folder});
-        return FolderMediaStore(volumes);
-    };
-    front->serveHandler("MediaService/queryMediaFilesInPlainText", [mediaStore](const DCStubRequest& request) {
-        return DCStubReply::ok(mediaStore().mediaFilesReply(request.body));
+        return volumes;
     });
-    front->serveHandler("MediaService/queryMediaAudiosInPlainText",
-                        [mediaStore](const DCStubRequest&) { return DCStubReply::ok(mediaStore().audiosReply()); });
     front->relayTo(bridgePort);
     setDeviceAddress(front->baseURL());
     {

@@ -1,5 +1,7 @@
 #include "FolderMediaStore.h"
 
+#include "DCStubServer.h"
+
 #include "DCMediaCollections.h"
 #include "NSString_FileType.h"
 
@@ -92,4 +94,14 @@ QByteArray FolderMediaStore::audiosReply() const
                + '\n';
     }
     return reply;
+}
+
+void FolderMediaStore::serveOn(DCStubServer& front, std::function<QList<Volume>()> volumes)
+{
+    front.serveHandler("MediaService/queryMediaFilesInPlainText", [volumes](const DCStubRequest& request) {
+        return DCStubReply::ok(FolderMediaStore(volumes()).mediaFilesReply(request.body));
+    });
+    front.serveHandler("MediaService/queryMediaAudiosInPlainText", [volumes](const DCStubRequest&) {
+        return DCStubReply::ok(FolderMediaStore(volumes()).audiosReply());
+    });
 }

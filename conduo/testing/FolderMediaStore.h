@@ -15,6 +15,10 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
+class DCStubServer;
+
 class FolderMediaStore
 {
 public:
@@ -36,6 +40,9 @@ public:
     QByteArray mediaFilesReply(const QByteArray& requestBody) const;
     // The reply to "MediaService/queryMediaAudiosInPlainText".
     QByteArray audiosReply() const;
+    // Answers both queries on a front, from the volumes as they are when
+    // each request comes.
+    static void serveOn(DCStubServer& front, std::function<QList<Volume>()> volumes);
 
 private:
     struct Item

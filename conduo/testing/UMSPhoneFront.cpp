@@ -1,6 +1,7 @@
 #include "UMSPhoneFront.h"
 
 #include "FolderBackedDevice.h"
+#include "FolderMediaStore.h"
 #include "FolderVolumeService.h"
 
 #include <QFile>
@@ -11,6 +12,22 @@ namespace {
 
 const char* const defaultVolumes = "/storage/emulated/0 mounted primary internal Internal storage\n"
                                    "/storage/sdcard1 mounted secondary removable SD card\n";
+
+// Every volume of the phone root, whoever holds it: the phone's media store
+// keeps listing a volume it has handed over.
+QList<FolderMediaStore::Volume> phoneRootVolumes(const QString& phoneRoot)
+{
+    QFile conf(phoneRoot + QStringLiteral("/data/system/volumes.conf"));
+    const QString text = conf.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(conf.readAll())
+                                                                          : QString::fromLatin1(defaultVolumes);
+    QList<FolderMediaStore::Volume> volumes;
+    for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
+        const QString mountPoint = line.section(u' ', 0, 0);
+        if (mountPoint.startsWith(u'/'))
+            volumes.append({mountPoint, phoneRoot + mountPoint});
+    }
+    return volumes;
+}
 
 } // namespace
 
@@ -37,6 +54,7 @@ UMSPhoneFront::UMSPhoneFront(const QString& phoneRoot, int bridgePort, quint32 l
     });
     m_stub.serveHandler("DiverseService/setMTPEnabled",
                         [](const DCStubRequest&) { return DCStubReply::ok("true"); });
+    FolderMediaStore::serveOn(m_stub, [root = m_phoneRoot] { return phoneRootVolumes(root); });
     m_stub.relayTo(bridgePort);
 }
 

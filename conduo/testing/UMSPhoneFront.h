@@ -7,7 +7,8 @@
 // attaches the volume folders as disks of the phone's USB location to a
 // FolderVolumeService (taking them away when switched off);
 // "DiverseService/setMTPEnabled" answers "true". The golden answers of
-// FolderBackedDevice::unservedAnswers() are served too.
+// FolderBackedDevice::unservedAnswers() are served too, and the media
+// store's plain-text queries from the volume folders (FolderMediaStore).
 #include "DCStubServer.h"
 
 #include <QString>

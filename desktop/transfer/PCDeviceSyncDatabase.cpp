@@ -611,8 +611,22 @@ bool PCDeviceSyncDatabase::insertIntoLocalDevice(const QString& localFileID, con
                                                  double localModificationDate, const QString& deviceFilePath,
                                                  double deviceModificationDate, const QString& fileGroup)
 {
-    const bool inserted = insertIntoLocalDeviceWithFileID(localFileID, localFilePath, localModificationDate,
-                                                          deviceFilePath, deviceModificationDate, fileGroup);
+    // Several writers record a phone file (the import callbacks, the state
+    // pool's status pass, which may read a cache older than the import's
+    // row): the same library item on the same phone path is one row, checked
+    // and written under the connection's lock.
+    bool inserted = false;
+    executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
+        bool recorded = false;
+        {
+            Rows rows = db.executeQuery(
+                QStringLiteral("SELECT localFileID FROM localDevice WHERE localFileID = ? AND deviceFilePath = ?"),
+                {localFileID, deviceFilePath});
+            recorded = rows && rows->next();
+        }
+        inserted = recorded || db.insertIntoLocalDeviceWithFileID(localFileID, localFilePath, localModificationDate,
+                                                                  deviceFilePath, deviceModificationDate, fileGroup);
+    });
     PCLogControl::outputLog("insertIntoLocalDevice[%s],uuid[%s],path[%s]", inserted ? "y" : "n",
                             qPrintable(localFileID), qPrintable(localFilePath));
     if (inserted)

@@ -277,6 +277,15 @@ TEST_F(conduoPlaylistSync, hostToDeviceCopiesSkipsMissingFilesAndSavesTheRest)
     EXPECT_EQ(bench.onPhoneList("Road"), (QStringList{"a.mp3", "b_c.mp3", "album_1.mp3"}));
 }
 
+TEST_F(conduoPlaylistSync, aHostFolderRequestLandsBelowTheMusicFolderWithOneSeparator)
+{
+    const PCDeviceMusicPtr song = bench.hostSong("lib.mp3", "library");
+    song->setDeviceMediaPath("@/home/u/Music");
+    ASSERT_TRUE(bench.sync(PlaylistSyncBench::hostPlaylist("Road", "42", {song}), 1));
+    EXPECT_EQ(song->deviceMediaPath(), syncMount + "/mobile/music/home/u/Music/lib.mp3");
+    EXPECT_EQ(PlaylistSyncBench::read(bench.onPhone("mobile/music/home/u/Music/lib.mp3")), "library");
+}
+
 TEST_F(conduoPlaylistSync, aCancelAtTheThirdSongLeavesTheDevicePlaylist)
 {
     bench.devicePlaylist("Road", "42", {"x.mp3", "y.mp3"});

@@ -207,12 +207,20 @@ TEST(conduoCFileManager, copiesReplaceTheTargetOnlyWhenComplete)
     const QString target = dir.filePath("target.bin");
     ASSERT_TRUE(files.createFileAtPath(source, "new bytes", {}));
     ASSERT_TRUE(files.createFileAtPath(target, "old", {}));
+    const QDateTime written = QDateTime::fromSecsSinceEpoch(1'600'000'000, Qt::UTC);
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
+    }
 
     OBLError error;
     ASSERT_TRUE(files.copyItemAtPath(source, target, &error)) << qPrintable(errorDescription(error));
     QFile copied(target);
     ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
     EXPECT_EQ(copied.readAll(), "new bytes");
+    // The copy keeps the source's modification date.
+    EXPECT_EQ(QFileInfo(target).lastModified().toUTC(), written);
     // Nothing of the staging is left beside it.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"source.bin", "target.bin"}));

@@ -12,10 +12,9 @@
 #include "DCLogCapture.h"
 #include "DeviceConnector.h"
 #include "FolderVolumeService.h"
+#include "FrontedDeviceMgr.h"
 #include "OBLSingleton.h"
 #include "PCDeviceDatabase.h"
-#include "UMSDevice.h"
-#include "UMSPhoneFront.h"
 #include "USBScanner.h"
 #include "UdevPhoneRoad.h"
 #include "VLDatabase.h"
@@ -26,7 +25,6 @@
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
-#include <QUrl>
 
 #include <csignal>
 #include <sys/prctl.h>
@@ -36,38 +34,6 @@ using namespace devicemgr;
 using namespace plugtest;
 
 namespace {
-
-constexpr quint32 phoneLocation = 0x02140000; // bus 2, port path 1.4
-
-// The manager of the application, with the emulated phone's front put in
-// place when the phone's application is reported ready: the front answers the mass-storage switch
-// that the Android application serves on a real phone and passes the rest
-// on to tervane-host.
-class FrontedDeviceMgr : public PCDeviceMgr
-{
-public:
-    FrontedDeviceMgr(QString phoneRoot, std::shared_ptr<FolderVolumeService> volumes)
-        : m_phoneRoot(std::move(phoneRoot)), m_volumes(std::move(volumes))
-    { }
-
-    void deviceStatus(const PCDevicePtr& device, bool APKStatus, const OBLError& error) override
-    {
-        if (const auto ums = std::dynamic_pointer_cast<UMSDevice>(device)) {
-            const std::scoped_lock lock(m_lock);
-            const int bridge = QUrl(ums->deviceAddress()).port();
-            m_front = std::make_unique<UMSPhoneFront>(m_phoneRoot, bridge, phoneLocation, m_volumes);
-            ums->setDeviceAddress(m_front->port());
-            ums->setMountWaits(std::chrono::milliseconds(100), std::chrono::seconds(15));
-        }
-        PCDeviceMgr::deviceStatus(device, APKStatus, error);
-    }
-
-private:
-    const QString m_phoneRoot;
-    const std::shared_ptr<FolderVolumeService> m_volumes;
-    std::mutex m_lock;
-    std::unique_ptr<UMSPhoneFront> m_front;
-};
 
 QStringList methodsOf(const QStringList& events)
 {

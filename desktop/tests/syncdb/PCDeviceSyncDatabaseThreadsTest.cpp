@@ -63,6 +63,34 @@ TEST_F(desktopSyncDatabaseThreads, blocksTransactionsAndRowWritesFromFourThreads
     EXPECT_EQ(countRows(*db, QStringLiteral("SELECT * FROM deviceSync")), 1);
 }
 
+TEST_F(desktopSyncDatabaseThreads, aPhoneFileRecordedFromFourThreadsAtOnceIsOneRow)
+{
+    const auto db = PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr()->openDeviceDB(QStringLiteral("T"));
+    ASSERT_TRUE(db);
+    constexpr int kThreads = 4;
+    std::barrier start(kThreads);
+    std::atomic<int> answeredYes{0};
+    {
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&] {
+                start.arrive_and_wait();
+                for (int i = 0; i < 20; ++i) {
+                    if (db->insertIntoLocalDevice("ID", "/m/a.jpg", 1, "/p/DCIM/a.jpg", 2, ""))
+                        ++answeredYes;
+                }
+            });
+        }
+    }
+    EXPECT_EQ(answeredYes.load(), kThreads * 20);
+    EXPECT_EQ(countRows(*db, QStringLiteral("SELECT * FROM localDevice")), 1);
+    // The same item at another phone path, or another item at that path,
+    // is a row of its own.
+    EXPECT_TRUE(db->insertIntoLocalDevice("ID", "/m/a.jpg", 1, "/p/DCIM/b.jpg", 2, ""));
+    EXPECT_TRUE(db->insertIntoLocalDevice("ID2", "/m/c.jpg", 1, "/p/DCIM/a.jpg", 2, ""));
+    EXPECT_EQ(countRows(*db, QStringLiteral("SELECT * FROM localDevice")), 3);
+}
+
 TEST_F(desktopSyncDatabaseThreads, eightThreadsOpeningANewPhoneGetOneObject)
 {
     const auto manager = PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr();

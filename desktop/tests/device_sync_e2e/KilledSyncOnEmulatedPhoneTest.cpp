@@ -1,0 +1,191 @@
+// A desktop synchronising the emulated phone, killed in the middle of its
+// gallery import and again in the middle of the import of the phone's
+// playlist, converges when it runs once more: each phone file and each
+// playlist is in the library once, each phone file has one localDevice row,
+// nothing is removed from the phone or the library, and the databases pass
+// SQLite's integrity check. Each desktop is a child process that finds the
+// phone on umockdev's bus (umockdev-run) through the device manager.
+//
+// The program runs under umockdev-wrapper (CTest starts it so); run alone,
+// its cases are skipped.
+#include "EmulatedPhoneSync.h"
+
+#include "ChildProgram.h"
+#include "PCDeviceImport.h"
+#include "PCDeviceSyncDatabase.h"
+#include "PCDeviceSyncDatabaseMgr.h"
+#include "PCMediaDatabase.h"
+#include "UMSPhoneFront.h"
+#include "UdevPhoneRoad.h"
+#include "VLResultSet.h"
+
+#include <QSet>
+
+#include <csignal>
+#include <sqlite3.h>
+
+using namespace synce2e;
+using namespace plugtest;
+
+namespace {
+
+QString integrityOf(const QString& path)
+{
+    sqlite3* db = nullptr;
+    QString answer = QStringLiteral("cannot open");
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            answer = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return answer;
+}
+
+class desktopKilledSyncOnEmulatedPhone : public udevplugtest::UdevPhoneRoadTest
+{
+protected:
+    void SetUp() override
+    {
+        UdevPhoneRoadTest::SetUp();
+        if (IsSkipped())
+            return;
+        root = QString::fromStdString(phoneRoot("phone"));
+        ASSERT_TRUE(preparePhoneRoot(root, contents));
+        ASSERT_TRUE(adb->plug("SER1", root.toStdString(), socket));
+        devices = homePath() + QStringLiteral("/phone.umockdev");
+        QFile record(devices);
+        ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+        record.write(plugRecord(QStringLiteral("1.4"), UmsPhone, QStringLiteral("SER1")).toUtf8());
+    }
+
+    // One desktop on the phone's bus; true when it was held and killed, or
+    // ended by itself.
+    bool runDesktop(const QString& hold, bool seed = false)
+    {
+        ChildProgram child({QStringLiteral("umockdev-run"), QStringLiteral("-d"), devices, QStringLiteral("--"),
+                            QStringLiteral(ORBILO_SYNC_E2E_CHILD), QCoreApplication::organizationName(),
+                            QCoreApplication::applicationName(), root, conduoBundleFolder(),
+                            QString::fromStdString(FakeAdbHarness::program()),
+                            seed ? QStringLiteral("seed") : QStringLiteral("noseed"), hold});
+        if (!child.start())
+            return false;
+        const bool mounted = child.waitForOutput("mounted ", std::chrono::seconds(120));
+        const QByteArray said = child.output();
+        if (mounted)
+            serial = QString::fromUtf8(said.mid(said.indexOf("mounted ") + 8).split('\n').first());
+        if (!mounted) {
+            ADD_FAILURE() << "not mounted: " << said.toStdString();
+            return false;
+        }
+        if (hold == QStringLiteral("none")) {
+            const bool done = child.waitForOutput("done", std::chrono::seconds(120));
+            const auto code = child.waitExit(std::chrono::seconds(60));
+            EXPECT_TRUE(done) << child.output().toStdString();
+            return done && code == 0;
+        }
+        if (!child.waitForOutput("held ", std::chrono::seconds(120))) {
+            ADD_FAILURE() << "not held: " << child.output().toStdString();
+            return false;
+        }
+        const QByteArray output = child.output();
+        const pid_t desktop = pid_t(output.mid(output.indexOf("held ") + 5).split('\n').first().toLongLong());
+        EXPECT_GT(desktop, 0);
+        // The desktop is umockdev-run's child; umockdev-run ends with it.
+        ::kill(desktop, SIGKILL);
+        child.waitExit(std::chrono::seconds(30));
+        // With the desktop gone its mass-storage session ends: the phone
+        // holds its volumes again.
+        return UMSPhoneFront::writeVolumeStates(root, QStringLiteral("mounted"));
+    }
+
+    QString root;
+    PhoneContents contents;
+    QString devices;
+    QString serial;
+};
+
+} // namespace
+
+TEST_F(desktopKilledSyncOnEmulatedPhone, eachPhoneFileAndPlaylistOnceAfterKillsInBothImports)
+{
+    ASSERT_TRUE(runDesktop(QStringLiteral("gallery:3"), true));
+    ASSERT_TRUE(runDesktop(QStringLiteral("playlist:2")));
+    ASSERT_TRUE(runDesktop(QStringLiteral("none")));
+    ASSERT_FALSE(serial.isEmpty());
+
+    // Every phone file is still on the phone and in the library once.
+    QStringList libraryPaths;
+    for (const PCMediaFilePtr& file : libraryRecords())
+        libraryPaths.append(file->mediaPath().value_or(QString()));
+    libraryPaths.sort();
+    const auto database = PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr()->openDeviceDB(serial);
+    ASSERT_TRUE(database);
+    QString galleryFolder;
+    QString musicFolder;
+    QStringList expected{homePath() + QStringLiteral("/Music/lib.wav")};
+    QSet<QString> phonePaths;
+    {
+        auto rows = database->executeQuery(QStringLiteral("SELECT localFilePath, deviceFilePath FROM localDevice"));
+        QStringList all;
+        while (rows && rows->next()) {
+            const QString local = rows->stringForColumn(QStringLiteral("localFilePath"));
+            const QString onPhone = rows->stringForColumn(QStringLiteral("deviceFilePath"));
+            all.append(local + QStringLiteral(" <- ") + onPhone);
+            phonePaths.insert(onPhone);
+            if (local == homePath() + QStringLiteral("/Music/lib.wav"))
+                continue;
+            (onPhone.contains(QLatin1String("/DCIM/")) ? galleryFolder : musicFolder) = local.chopped(onPhone.size());
+        }
+        // One row a phone file, and one for the library's song sent there.
+        EXPECT_EQ(all.size(), contents.galleryPaths().size() + contents.songPaths().size() + 1)
+            << qPrintable(all.join(u'\n'));
+        EXPECT_EQ(phonePaths.size(), all.size()) << qPrintable(all.join(u'\n'));
+    }
+    for (const QString& path : contents.galleryPaths() + contents.songPaths()) {
+        EXPECT_TRUE(QFileInfo(root + path).isFile()) << qPrintable(path);
+        EXPECT_TRUE(phonePaths.contains(path)) << qPrintable(path);
+    }
+    for (const QString& path : contents.galleryPaths())
+        expected.append(galleryFolder + path);
+    for (const QString& path : contents.songPaths())
+        expected.append(musicFolder + path);
+    expected.sort();
+    EXPECT_EQ(libraryPaths, expected) << qPrintable(libraryPaths.join(u'\n'));
+    for (const QString& path : std::as_const(libraryPaths))
+        EXPECT_TRUE(QFileInfo(path).isFile()) << qPrintable(path);
+
+    // The phone's playlist once, under the ID made from the phone's, with
+    // its songs; the library's playlist still there, and on the phone once.
+    const auto media = PCMediaDatabase::sharedPCMediaDatabase();
+    const QString id = PCDeviceImport::playlistIDForDevicePlaylist(serial, kPhonePlaylistID);
+    {
+        auto playlists = media->executeQuery(QStringLiteral("SELECT id FROM musicPlaylist WHERE playlistName = ?"),
+                                             {kPhonePlaylistName});
+        ASSERT_TRUE(playlists && playlists->next());
+        EXPECT_EQ(playlists->stringForColumn(QStringLiteral("id")), id);
+        EXPECT_FALSE(playlists->next());
+    }
+    {
+        auto members = media->executeQuery(
+            QStringLiteral("SELECT COUNT(*) AS n FROM musicPlaylistIDs WHERE playlistID = ?"), {id});
+        ASSERT_TRUE(members && members->next());
+        EXPECT_EQ(members->intForColumn(QStringLiteral("n")), contents.songs.size());
+    }
+    EXPECT_TRUE(media->queryMusicPlaylistWithPlaylistID(kLibraryPlaylistID).has_value());
+    {
+        auto known = database->executeQuery(
+            QStringLiteral("SELECT playlistName, COUNT(*) AS n FROM devicePlaylist GROUP BY id ORDER BY playlistName"));
+        QStringList rows;
+        while (known && known->next())
+            rows.append(known->stringForColumn(QStringLiteral("playlistName")) + u' '
+                        + QString::number(known->intForColumn(QStringLiteral("n"))));
+        EXPECT_EQ(rows, (QStringList{kPhonePlaylistName + QStringLiteral(" 1"), kLibraryPlaylistName + QStringLiteral(" 1")}));
+    }
+
+    for (const QString& file : {database->databasePath(), PCCoreDataMgr::sharedPCCoreDataMgr()->storePath(),
+                                PCMediaDatabase::getDatabaseFile()})
+        EXPECT_EQ(integrityOf(file), QStringLiteral("ok")) << qPrintable(file);
+}
