@@ -42,7 +42,10 @@ protected:
         });
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!done.load() && std::chrono::steady_clock::now() < limit) {
-            clock->waitForPendingWaits(1, std::chrono::milliseconds(20));
+            // The clock moves only while the step waits on it: a step slowed
+            // by a busy machine must read the times the test expects.
+            if (!clock->waitForPendingWaits(1, std::chrono::milliseconds(20)))
+                continue;
             if (atEachTurn)
                 atEachTurn();
             clock->advance(std::chrono::milliseconds(100));
