@@ -16,6 +16,7 @@
 #include "PCMapPool.h"
 #include "PCMediaCollection.h"
 #include "PCMediaData.h"
+#include "PCMediaDataItem.h"
 #include "PCMediaDatabase.h"
 #include "PCMediaMonitor.h"
 #include "PCMediaMovieThumbnailQueue.h"
@@ -26,7 +27,6 @@
 #include "QVBaseProcBarViewController.h"
 #include "QVProcBarViewController.h"
 #include "QVThumbnailCache.h"
-#include "PCMediaDataItem.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
