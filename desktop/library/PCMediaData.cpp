@@ -343,11 +343,6 @@ std::shared_ptr<PCMediaData> PCMediaData::sharedPCMediaData()
 
 void PCMediaData::readMediaData(const QString& mediaID, const QString& file)
 {
-    if (mediaID.isEmpty() || file.isEmpty()) {
-        PCLogControl::outputLog("readMediaData:%s", qPrintable(file));
-        keepRecord(file, nullptr);
-        return;
-    }
     keepRecord(file, readRecord(mediaID, file));
 }
 
