@@ -19,6 +19,10 @@ PCManagedObjectContext::PCManagedObjectContext(const QString& storeFile, quint64
     // WAL: a commit is durable against a crash of the process; a power loss
     // may take the last commits, never the file.
     m_database->executeStatements(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    // Only a checkpoint waits for the disk. A scan saves every few files;
+    // at the default of 1,000 pages its checkpoints cost as much as its
+    // reads. The log is still checkpointed, at 16 MB.
+    m_database->executeStatements(QStringLiteral("PRAGMA wal_autocheckpoint = 4000"));
 }
 
 PCManagedObjectContext::~PCManagedObjectContext()

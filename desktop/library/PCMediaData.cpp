@@ -343,26 +343,30 @@ std::shared_ptr<PCMediaData> PCMediaData::sharedPCMediaData()
 
 void PCMediaData::readMediaData(const QString& mediaID, const QString& file)
 {
+    keepRecord(file, readRecord(mediaID, file));
+}
+
+std::shared_ptr<PCMediaDataItem> PCMediaData::readRecord(const QString& mediaID, const QString& file)
+{
     PCLogControl::outputLog("readMediaData:%s", qPrintable(file));
-    {
-        const std::scoped_lock lock(m_mutex);
-        if (m_dicMediaData.size() >= maxCachedRecords)
-            m_dicMediaData.clear();
-    }
     if (mediaID.isEmpty() || file.isEmpty())
-        return;
-    const QString key = PCMediaFile::pathKey(file);
-    std::shared_ptr<PCMediaDataItem> item;
+        return nullptr;
     try {
-        item = readFile(mediaID, file);
+        return readFile(mediaID, file);
     } catch (...) {
         // A file that makes a reader throw is not taken; the next one is read.
-        item.reset();
+        return nullptr;
     }
-    if (!item)
-        return;
+}
+
+void PCMediaData::keepRecord(const QString& file, std::shared_ptr<PCMediaDataItem> item)
+{
+    const QString key = item ? PCMediaFile::pathKey(file) : QString();
     const std::scoped_lock lock(m_mutex);
-    m_dicMediaData.insert(key, std::move(item));
+    if (m_dicMediaData.size() >= maxCachedRecords)
+        m_dicMediaData.clear();
+    if (item)
+        m_dicMediaData.insert(key, std::move(item));
 }
 
 std::shared_ptr<PCMediaDataItem> PCMediaData::readFile(const QString& mediaID, const QString& path)

@@ -31,6 +31,12 @@ public:
     // Reads the file and stores its record under the path's key; stores
     // nothing (and logs why) when the file cannot be read.
     void readMediaData(const QString& mediaID, const QString& file);
+    // readMediaData in two halves, so that a reader thread can read ahead of
+    // the thread that takes the records: the read alone (null when the file
+    // cannot be read; the cache untouched), and storing what was read as
+    // readMediaData would.
+    std::shared_ptr<PCMediaDataItem> readRecord(const QString& mediaID, const QString& file);
+    void keepRecord(const QString& file, std::shared_ptr<PCMediaDataItem> item);
     // Reads the record's file anew (unless the cache holds a read of it under
     // the same ID and the file is unchanged since) and copies what was read
     // into it: the same record, or null when nothing could be read.

@@ -16,6 +16,7 @@
 #include "PCMapPool.h"
 #include "PCMediaCollection.h"
 #include "PCMediaData.h"
+#include "PCMediaDataItem.h"
 #include "PCMediaDatabase.h"
 #include "PCMediaMonitor.h"
 #include "PCMediaMovieThumbnailQueue.h"
@@ -25,6 +26,7 @@
 #include "PCProCon.h"
 #include "QVBaseProcBarViewController.h"
 #include "QVProcBarViewController.h"
+#include "QVThumbnailCache.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -34,6 +36,8 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -58,6 +62,82 @@ bool keyIsInside(const QString& pathKey, const QString& folderKey)
     const QString prefix = folderKey.endsWith(QLatin1Char('/')) ? folderKey : folderKey + QLatin1Char('/');
     return pathKey.startsWith(prefix);
 }
+
+// Reads a group's files on its own thread while the scan writes the group
+// before it. It only reads: the records go into the media reader's cache on
+// the scan's thread, in the group's order, just before the group is written,
+// as a read on the scan's thread would have put them there. Made on the scan's
+// thread, it runs at that thread's priority.
+class ScanGroupReader
+{
+public:
+    using Files = QList<std::pair<QString, QString>>; // media ID, path
+    using Records = QList<std::shared_ptr<PCMediaDataItem>>;
+
+    ScanGroupReader() : m_thread([this] { run(); }) {}
+    ~ScanGroupReader()
+    {
+        {
+            const std::scoped_lock lock(m_mutex);
+            m_stopping = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    ScanGroupReader(const ScanGroupReader&) = delete;
+    ScanGroupReader& operator=(const ScanGroupReader&) = delete;
+
+    // One group at a time: take() the last one first.
+    void start(Files files)
+    {
+        {
+            const std::scoped_lock lock(m_mutex);
+            m_files = std::move(files);
+            m_records.clear();
+            m_reading = true;
+        }
+        m_changed.notify_all();
+    }
+
+    // What the group read, one entry (null where nothing could be read) per
+    // file; waits for the read to end.
+    Records take()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_reading; });
+        return std::exchange(m_records, Records());
+    }
+
+private:
+    void run()
+    {
+        const auto reader = PCMediaData::sharedPCMediaData();
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_stopping || m_reading; });
+            if (m_stopping)
+                return;
+            const Files files = std::exchange(m_files, Files());
+            lock.unlock();
+            Records records;
+            records.reserve(files.size());
+            for (const auto& [mediaID, path] : files)
+                records.append(reader->readRecord(mediaID, path));
+            lock.lock();
+            m_records = std::move(records);
+            m_reading = false;
+            m_changed.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    Files m_files;
+    Records m_records;
+    bool m_reading = false;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
 
 } // namespace
 
@@ -515,14 +595,13 @@ void PCMediaTask::processLibraryFolders(qint64 folderTypes, const PCLibraryFolde
 
         qint64 existed = 0;
         qint64 inserted = 0;
-        for (const QStringList& group : std::as_const(groups)) {
-            if (isCancelled())
-                break;
-            QElapsedTimer groupTimer;
-            groupTimer.start();
-            // Each file is read under the ID its record will get, so what the
-            // read leaves behind (the thumbnail) belongs to that record.
-            m_readAheadMediaIDs.clear();
+        // Each file is read under the ID its record will get, so what the
+        // read leaves behind (the thumbnail) belongs to that record. A group
+        // is read while the one before it is written; the IDs are chosen
+        // here, in the group's order, before that write (it touches no path
+        // of the next group).
+        const auto groupFiles = [&](const QStringList& group) {
+            ScanGroupReader::Files files;
             for (const QString& path : group) {
                 // A soft-deleted record comes back under its own ID, unless
                 // a monitor's import replaces it with a new one.
@@ -530,8 +609,47 @@ void PCMediaTask::processLibraryFolders(qint64 folderTypes, const PCLibraryFolde
                 const QString mediaID = stored && !(m_isMonitorTask && folder->isImport())
                                             ? stored->mediaID().value_or(QString())
                                             : DCCommonUtility::createUUID();
-                m_readAheadMediaIDs.insert(PCMediaFile::pathKey(path), mediaID);
-                mediaData->readMediaData(mediaID, path);
+                files.append({mediaID, path});
+            }
+            return files;
+        };
+        // A file read under a new ID that no record took (not imported,
+        // or never reached) leaves no thumbnail behind.
+        const auto dropUnusedReads = [this](const ScanGroupReader::Files& files) {
+            QStringList unused;
+            for (const auto& [mediaID, path] : files) {
+                const PCMediaFilePtr record = m_mediaFilesDict.value(PCMediaFile::pathKey(path));
+                if (!record || record->mediaID() != mediaID)
+                    unused.append(mediaID);
+            }
+            if (!unused.isEmpty())
+                QVThumbnailCache::sharedQVThumbnailCache()->removeThumbnailByMediaUUIDs(unused);
+        };
+        std::optional<ScanGroupReader> reader;
+        ScanGroupReader::Files nextFiles;
+        if (!groups.isEmpty() && !isCancelled()) {
+            reader.emplace();
+            nextFiles = groupFiles(groups.first());
+            reader->start(nextFiles);
+        }
+        for (qsizetype groupIndex = 0; reader && groupIndex < groups.size(); ++groupIndex) {
+            const QStringList& group = groups.at(groupIndex);
+            QElapsedTimer groupTimer;
+            groupTimer.start();
+            const ScanGroupReader::Files files = std::exchange(nextFiles, ScanGroupReader::Files());
+            const ScanGroupReader::Records records = reader->take();
+            if (isCancelled()) {
+                dropUnusedReads(files);
+                break;
+            }
+            m_readAheadMediaIDs.clear();
+            for (qsizetype i = 0; i < files.size(); ++i) {
+                m_readAheadMediaIDs.insert(PCMediaFile::pathKey(files.at(i).second), files.at(i).first);
+                mediaData->keepRecord(files.at(i).second, records.value(i));
+            }
+            if (groupIndex + 1 < groups.size()) {
+                nextFiles = groupFiles(groups.at(groupIndex + 1));
+                reader->start(nextFiles);
             }
             PCLogControl::outputLog("Importing %d items get MetaData: %f", int(importGroupSize),
                                     double(groupTimer.elapsed()) / 1000);
@@ -550,6 +668,7 @@ void PCMediaTask::processLibraryFolders(qint64 folderTypes, const PCLibraryFolde
             }
             commitTransaction();
             m_readAheadMediaIDs.clear();
+            dropUnusedReads(files);
             if (const auto& hook = afterGroupCommitHook())
                 hook();
             saveData(threadContext, libraryFolders);
@@ -570,8 +689,13 @@ void PCMediaTask::processLibraryFolders(qint64 folderTypes, const PCLibraryFolde
             }
             PCLogControl::outputLog("%s %s existed:%d inserted:%d", name, qPrintable(folder->folderPath()),
                                     int(existed), int(inserted));
-            if (isCancelled())
+            if (isCancelled()) {
+                if (!nextFiles.isEmpty()) {
+                    reader->take();
+                    dropUnusedReads(std::exchange(nextFiles, ScanGroupReader::Files()));
+                }
                 break;
+            }
             PCLogControl::outputLog("Importing %d items Per Group Use Time: %f", int(importGroupSize),
                                     double(groupTimer.elapsed()) / 1000);
         }

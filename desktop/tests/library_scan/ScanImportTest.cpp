@@ -88,6 +88,18 @@ protected:
         return task;
     }
 
+    // The media IDs the thumbnail files on disk belong to.
+    static QSet<QString> thumbnailOwners()
+    {
+        QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
+        QSet<QString> owners;
+        QDirIterator thumbnails(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/ThumbnailCache",
+                                QDir::Files, QDirIterator::Subdirectories);
+        while (thumbnails.hasNext())
+            owners.insert(QFileInfo(thumbnails.next()).completeBaseName().section(QLatin1Char('_'), 0, 0));
+        return owners;
+    }
+
     static QHash<QString, QString> idsByPath()
     {
         QHash<QString, QString> ids;
@@ -136,18 +148,12 @@ TEST_F(ScanImportTest, importTakesTheTreeAndASecondRefreshFindsNothing)
                            "PC_NOTIFICATION_GALLERYREFRESHED", "PC_NOTIFICATION_REMOVE_MESSAGEBODY",
                            "QV_NOTIFICATION_WATCHFOLDER_UPDATED", "PC_NOTIFICATION_GALLERYREFRESHED"}));
     // Every thumbnail the reads left belongs to a record.
-    QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
-    QSet<QString> thumbnailOwners;
-    QDirIterator thumbnails(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/ThumbnailCache",
-                            QDir::Files, QDirIterator::Subdirectories);
-    while (thumbnails.hasNext())
-        thumbnailOwners.insert(QFileInfo(thumbnails.next()).completeBaseName().section(QLatin1Char('_'), 0, 0));
     QSet<QString> photoIDs;
     for (auto it = ids.cbegin(); it != ids.cend(); ++it) {
         if (it.key().startsWith(gallery()))
             photoIDs.insert(it.value());
     }
-    EXPECT_EQ(thumbnailOwners, photoIDs);
+    EXPECT_EQ(thumbnailOwners(), photoIDs);
     EXPECT_EQ(task->importResult()->galleryResult().addedArray().size(), 6);
     EXPECT_EQ(task->importResult()->musicResult().addedArray().size(), 3);
 
@@ -209,9 +215,12 @@ TEST_F(ScanImportTest, cancelDuringImportKeepsCommittedGroupsAndStillCloses)
     });
     run(task);
 
-    // The first group of five was committed and saved; nothing after it.
+    // The first group of five was committed and saved; nothing after it,
+    // not even the thumbnail of a file read for the next group.
     EXPECT_EQ(groupCommits(), 1);
     EXPECT_EQ(storedRecords().size(), 5);
+    const QHash<QString, QString> ids = idsByPath();
+    EXPECT_EQ(thumbnailOwners(), QSet<QString>(ids.cbegin(), ids.cend()));
     // No folder date recorded: the next scan skips nothing.
     for (const auto& folder : task->foldersArray()) {
         for (const PCMediaCategory& category :
