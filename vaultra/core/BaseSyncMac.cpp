@@ -80,10 +80,9 @@ bool writeWorkItem(int folder, const char* name, const QByteArray& bytes)
 // The encrypted document of an item file; empty when it cannot be made.
 QByteArray encryptedItemDocument(const WSObject& item, const QString& htmlName, const QString& key)
 {
-    const std::unique_ptr<WSXMLElement> element = item.toXML(htmlName);
-    if (!element || key.isEmpty())
+    if (key.isEmpty())
         return {};
-    return AESEncryptWithPassphrase(WSXMLDocument::XMLDataWithRootElement(*element), key);
+    return AESEncryptWithPassphrase(item.toXMLDocument(htmlName), key);
 }
 
 } // namespace
@@ -115,26 +114,32 @@ public:
             ::close(m_folder);
     }
 
-    // A sleeping thread is woken only once a handful of jobs wait: a wake-up
-    // per item costs the transfer more than the item's own work.
+    // Jobs are handed over in batches, and only when the queue's lock is free
+    // at once: the transfer is the slowest part of a backup and must never
+    // sleep on a lock the writing threads hold (on a busy machine a thread
+    // that sleeps waits for a time slice to run again). A sleeping thread is
+    // woken once per batch.
     void post(WSObjectPtr item, qint64 nID)
     {
-        std::unique_lock lock(m_mutex);
-        if (m_jobs.size() >= kMostWaiting) {
-            ++m_posterWaiting;
-            m_room.wait(lock, [this] { return m_jobs.size() < kMostWaiting; });
-            --m_posterWaiting;
+        m_pending.push_back({std::move(item), nID});
+        if (m_pending.size() < kBatch)
+            return;
+        std::unique_lock lock(m_mutex, std::try_to_lock);
+        if (!lock.owns_lock()) {
+            if (m_pending.size() < kMostPending)
+                return;
+            lock.lock();
         }
-        m_jobs.push_back({std::move(item), nID});
-        if (m_sleeping > 0 && m_jobs.size() >= kWakeBatch)
-            m_work.notify_one();
+        handOver(lock);
     }
 
     // Joins the threads; the ids whose file was not written.
     QList<qint64> finish()
     {
         {
-            const std::lock_guard lock(m_mutex);
+            std::unique_lock lock(m_mutex);
+            if (!m_pending.empty())
+                handOver(lock);
             m_finishing = true;
         }
         m_work.notify_all();
@@ -154,8 +159,23 @@ private:
     // A job holds a reference to an item its store keeps anyway, so many may
     // wait: a transfer that is still reading its listing goes on reading.
     static constexpr std::size_t kMostWaiting = 1 << 16;
-    static constexpr std::size_t kWakeBatch = 32;
+    static constexpr std::size_t kBatch = 64;
+    static constexpr std::size_t kMostPending = 4096;
     static constexpr std::size_t kTakenAtOnce = 16;
+
+    void handOver(std::unique_lock<std::mutex>& lock)
+    {
+        if (m_jobs.size() >= kMostWaiting) {
+            ++m_posterWaiting;
+            m_room.wait(lock, [this] { return m_jobs.size() < kMostWaiting; });
+            --m_posterWaiting;
+        }
+        for (Job& job : m_pending)
+            m_jobs.push_back(std::move(job));
+        m_pending.clear();
+        if (m_sleeping > 0)
+            m_work.notify_one();
+    }
 
     void run()
     {
@@ -170,16 +190,19 @@ private:
                 m_failed += failed;
                 failed.clear();
                 ++m_sleeping;
-                m_work.wait(lock, [this] { return m_finishing || m_jobs.size() >= kWakeBatch; });
+                m_work.wait(lock, [this] { return m_finishing || !m_jobs.empty(); });
                 --m_sleeping;
                 if (m_jobs.empty())
                     return;
-                // A few at a time, so that both threads stay busy to the end.
+                // A few at a time, so that both threads stay busy to the end;
+                // the other one is woken when more are left.
                 const std::size_t count = std::min(m_jobs.size(), kTakenAtOnce);
                 for (std::size_t k = 0; k < count; ++k) {
                     taken.push_back(std::move(m_jobs.front()));
                     m_jobs.pop_front();
                 }
+                if (!m_jobs.empty() && m_sleeping > 0)
+                    m_work.notify_one();
                 if (m_posterWaiting > 0)
                     m_room.notify_one();
             }
@@ -195,10 +218,7 @@ private:
     {
         if (m_folder < 0 || !job.item || m_key.isEmpty())
             return false;
-        const std::unique_ptr<WSXMLElement> element = job.item->toXML(m_htmlName);
-        if (!element)
-            return false;
-        QByteArray bytes = WSXMLDocument::XMLDataWithRootElement(*element);
+        QByteArray bytes = job.item->toXMLDocument(m_htmlName);
         if (bytes.isEmpty())
             return false;
         const qsizetype partial = bytes.size() % AES256ECBCipher::blockSize;
@@ -217,6 +237,8 @@ private:
     std::condition_variable m_work;
     std::condition_variable m_room;
     std::deque<Job> m_jobs;
+    // The transfer's own: jobs not handed over yet.
+    std::vector<Job> m_pending;
     QList<qint64> m_failed;
     bool m_finishing = false;
     int m_sleeping = 0;
