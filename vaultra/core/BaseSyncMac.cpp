@@ -87,13 +87,14 @@ QByteArray encryptedItemDocument(const WSObject& item, const QString& htmlName, 
 
 } // namespace
 
-// Two threads making and writing a backup's item files: each turns an item
+// Three threads making and writing a backup's item files: each turns an item
 // into its encrypted document and creates its file, so the documents are made
-// beside the transfer and one thread's document or write overlaps the other's
-// file creation (the file system makes one file of a folder at a time). The
-// transfer waits only when it is far ahead. Ids whose file was not written
-// are kept for the work index. The items are only read here: the stores do
-// not change an item once it is listed.
+// beside the transfer. Creating a file is most of an item's cost, and the
+// file system makes only part of it one file of a folder at a time: with
+// three threads the files keep pace with a listing that is itself read on
+// two threads. The transfer waits only when it is far ahead. Ids whose file
+// was not written are kept for the work index. The items are only read here:
+// the stores do not change an item once it is listed.
 class BaseSyncMac::ItemFileWriter
 {
 public:
@@ -194,8 +195,8 @@ private:
                 --m_sleeping;
                 if (m_jobs.empty())
                     return;
-                // A few at a time, so that both threads stay busy to the end;
-                // the other one is woken when more are left.
+                // A few at a time, so that every thread stays busy to the
+                // end; another one is woken when more are left.
                 const std::size_t count = std::min(m_jobs.size(), kTakenAtOnce);
                 for (std::size_t k = 0; k < count; ++k) {
                     taken.push_back(std::move(m_jobs.front()));
@@ -243,7 +244,7 @@ private:
     bool m_finishing = false;
     int m_sleeping = 0;
     int m_posterWaiting = 0;
-    std::thread m_threads[2];
+    std::thread m_threads[3];
 };
 
 BaseSyncMac::BaseSyncMac(std::shared_ptr<DeviceIO> io) : m_deviceIO(std::move(io)) {}
@@ -370,13 +371,18 @@ void BaseSyncMac::delDictionary(qint64 nID)
 
 bool BaseSyncMac::writeTempDictionary()
 {
+    // Made while the last item files are still being written, and made again
+    // only when one of them failed (and left the index).
+    std::optional<QByteArray> xml = PropertyList::toXML(m_tempDictionary);
+    const qsizetype listed = m_tempDictionary.size();
     finishItemFiles();
+    if (m_tempDictionary.size() != listed)
+        xml = PropertyList::toXML(m_tempDictionary);
     const QString path = getTempInfoFile();
     if (path.isEmpty())
         return false;
     // In place, like the item files: the work index counts only with its
     // folder, once that is swapped in.
-    const std::optional<QByteArray> xml = PropertyList::toXML(m_tempDictionary);
     return xml && writeWorkItem(-1, QFile::encodeName(path).constData(), *xml);
 }
 
@@ -573,7 +579,8 @@ bool BaseSyncMac::answers(Optional operation) const
 
 void BaseSyncMac::endSync(bool backup)
 {
-    finishItemFiles();
-    if (backup && m_isBackup && !writeTempDictionary())
+    if (!backup || !m_isBackup)
+        finishItemFiles();
+    else if (!writeTempDictionary())
         PCLogControl::outputLog("BaseSyncMac: the work index of %s was not written", qPrintable(getModelName()));
 }
