@@ -116,10 +116,9 @@ public:
     }
 
     // Jobs are handed over in batches, and only when the queue's lock is free
-    // at once: the transfer is the slowest part of a backup and must never
-    // sleep on a lock the writing threads hold (on a busy machine a thread
-    // that sleeps waits for a time slice to run again). A sleeping thread is
-    // woken once per batch.
+    // at once: the transfer never sleeps on a lock the writing threads hold
+    // (on a busy machine a thread that sleeps waits for a time slice to run
+    // again). A sleeping thread is woken once per batch.
     void post(WSObjectPtr item, qint64 nID)
     {
         m_pending.push_back({std::move(item), nID});
