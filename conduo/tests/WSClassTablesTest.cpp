@@ -262,8 +262,10 @@ QByteArray familyDocument(const Family& family)
         // A fresh object writes its type alone, whatever its class.
         const WSObjectPtr fresh = expectedClass.classInfo().create();
         EXPECT_TRUE(fresh->toXML(QStringLiteral("r"))->children().empty()) << expectedClass.className;
-        QByteArray element = WSXMLDocument::XMLDataWithRootElement(
-            *filledObject(expectedClass)->toXML(elementNameFor(expectedClass)));
+        const WSObjectPtr filled = filledObject(expectedClass);
+        QByteArray element = WSXMLDocument::XMLDataWithRootElement(*filled->toXML(elementNameFor(expectedClass)));
+        EXPECT_EQ(filled->toXMLDocument(elementNameFor(expectedClass)).toStdString(), element.toStdString())
+            << expectedClass.className;
         element.remove(0, qsizetype(sizeof(WS_DECLARATION) - 1));
         element.replace(WS_NAMESPACES, "");
         document += element + '\n';
@@ -347,6 +349,7 @@ void expectReadsBack(const expected::Class& expectedClass, const WSXMLElement& e
         object->setValueAt(k, sample);
     }
     EXPECT_EQ(bytes(WSXMLDocument::XMLDataWithRootElement(*object->toXML(element.name()))), bytes(written));
+    EXPECT_EQ(bytes(object->toXMLDocument(element.name())), bytes(written));
 }
 
 TEST(conduoWSClassTables, eachFamilyWritesAndReadsBackItsGoldenDocument)

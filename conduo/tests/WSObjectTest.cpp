@@ -1,14 +1,27 @@
 // The shared mechanics of every web-service object: masks, reading, writing.
 #include "WSTestSupport.h"
 
+#include "WSAddContentResult.h"
 #include "WSArrayOfint.h"
 #include "WSBundle.h"
 #include "WSClassInfo.h"
+#include "WSCollectionOfFile.h"
+#include "WSCollectionOfMMSAddr.h"
+#include "WSCollectionOfMMSPart.h"
 #include "WSCollectionOfPSAccountInformation.h"
 #include "WSCollectionOfString.h"
+#include "WSFile.h"
+#include "WSFileNames.h"
+#include "WSHttpBasicCredential.h"
+#include "WSMMSAddr.h"
+#include "WSMMSMessage.h"
+#include "WSMMSPart.h"
 #include "WSPSAccountInformation.h"
 #include "WSPSSyncAdapterTypeInfo.h"
 #include "WSParcelable_Creator.h"
+#include "WSSMSMessage.h"
+
+#include <functional>
 
 namespace {
 
@@ -199,5 +212,155 @@ TEST(conduoWSObject, readsNestedBundlesUpToTheDepthCapAndRefusesDeeperTrees)
     EXPECT_EQ(error.domain(), WSXMLDocument::errorDomain);
     EXPECT_EQ(error.code(), WSXMLDocument::ErrorRefused);
 }
+
+// An object's document written straight from the object is, byte for byte,
+// the document of its element tree: backups written either way restore alike.
+
+std::string treeDocument(const WSObject& object, const QString& name)
+{
+    return WSXMLDocument::XMLDataWithRootElement(*object.toXML(name)).toStdString();
+}
+
+template <class T>
+void present(T& object, int field)
+{
+    const WSFieldInfo& info = object.classInfo().fields()[std::size_t(field)];
+    object.setBitmap(info.mask, object.bitmap(info.mask) | info.bitMask());
+}
+
+std::shared_ptr<WSSMSMessage> message(const QString& body)
+{
+    auto sms = std::make_shared<WSSMSMessage>();
+    sms->setBody(body);
+    present(*sms, WSSMSMessage::kBody);
+    sms->setDate(1400000000123LL);
+    present(*sms, WSSMSMessage::kDate);
+    return sms;
+}
+
+WSObjectPtr part(const QString& name, const QString& type, const QString& text)
+{
+    auto attachment = std::make_shared<WSMMSPart>();
+    attachment->setName(name);
+    attachment->setCt(type);
+    attachment->setText(text);
+    for (const int field : {WSMMSPart::kName, WSMMSPart::kCt, WSMMSPart::kText})
+        present(*attachment, field);
+    return wsUpcast(attachment);
+}
+
+QString longMixedText()
+{
+    QString text;
+    for (int i = 0; i < 40; ++i)
+        text += QStringLiteral("line %1 <b>&amp;</b> \"q\" 'a'\t").arg(i);
+    return text + QString::fromUtf8("\xc3\xa9 then ascii & more");
+}
+
+struct DocumentCase {
+    const char* what;
+    const char* name;
+    std::function<WSObjectPtr()> make;
+};
+
+TEST(conduoWSObject, writtenStraightFromTheObjectADocumentEqualsTheElementTreesDocument)
+{
+    const std::vector<DocumentCase> cases = {
+        {"escapes", "WSSMSMessage",
+         [] { return wsUpcast(message(QStringLiteral("a < b & c > d \"e\" 'f'"))); }},
+        {"non-ASCII and a character outside the basic plane", "WSSMSMessage",
+         [] { return wsUpcast(message(QString::fromUtf8("gr\xc3\xbc\xc3\x9f \xe4\xbd\xa0\xe5\xa5\xbd \xf0\x9f\x98\x80 <"))); }},
+        {"a lone surrogate", "WSSMSMessage",
+         [] { return wsUpcast(message(QStringLiteral("x") + QChar(0xd800) + QStringLiteral("&y"))); }},
+        {"control characters only: an empty element", "WSSMSMessage",
+         [] { return wsUpcast(message(QStringLiteral("\x01\x02\x1f"))); }},
+        {"tab, line feed, carriage return kept, other controls dropped", "WSSMSMessage",
+         [] { return wsUpcast(message(QStringLiteral("a\tb\nc\rd\x07e"))); }},
+        {"a long text past every buffer", "WSSMSMessage", [] { return wsUpcast(message(longMixedText())); }},
+        {"an empty text and a present field without a value", "WSSMSMessage",
+         [] {
+             auto sms = message(QStringLiteral(""));
+             present(*sms, WSSMSMessage::kAddress);
+             present(*sms, WSSMSMessage::kRead);
+             return wsUpcast(sms);
+         }},
+        {"nothing present: the type alone", "WSSMSMessage", [] { return wsUpcast(std::make_shared<WSSMSMessage>()); }},
+        {"a message with attachments and addresses", "WSMMSMessage",
+         [] {
+             auto mms = std::make_shared<WSMMSMessage>();
+             auto parts = std::make_shared<WSCollectionOfMMSPart>();
+             parts->setValueAt(WSCollectionOfMMSPart::kMMSParts, WSObjectList{part(QStringLiteral("IMG_1.jpg"), QStringLiteral("image/jpeg"), QString()),
+                                 part(QStringLiteral("smil.xml"), QStringLiteral("application/smil"),
+                                      QStringLiteral("<smil><img src=\"IMG_1.jpg\"/></smil>")),
+                                 nullptr, part(QString::fromUtf8("caf\xc3\xa9.txt"), QStringLiteral("text/plain"),
+                                               QStringLiteral(""))});
+             present(*parts, WSCollectionOfMMSPart::kMMSParts);
+             auto addresses = std::make_shared<WSCollectionOfMMSAddr>();
+             auto address = std::make_shared<WSMMSAddr>();
+             address->setAddress(QStringLiteral("+41 79 <1>"));
+             present(*address, WSMMSAddr::kAddress);
+             addresses->setValueAt(WSCollectionOfMMSAddr::kMMSAddrs, WSObjectList{wsUpcast(address)});
+             present(*addresses, WSCollectionOfMMSAddr::kMMSAddrs);
+             mms->setMmsparts(parts);
+             mms->setMmsaddrs(addresses);
+             mms->setSub(QStringLiteral("S&M"));
+             for (const int field : {WSMMSMessage::kMmsparts, WSMMSMessage::kMmsaddrs, WSMMSMessage::kSub})
+                 present(*mms, field);
+             return wsUpcast(mms);
+         }},
+        {"attributes in the order of their names, nested lists", "File",
+         [] {
+             auto parent = std::make_shared<WSFile>();
+             parent->setName(QStringLiteral("root"));
+             present(*parent, WSFile::kname);
+             auto child = std::make_shared<WSFile>();
+             child->setName(QString::fromUtf8("\"d\xc3\xa9j\xc3\xa0\" & <vu>"));
+             present(*child, WSFile::kname);
+             auto files = std::make_shared<WSCollectionOfFile>();
+             files->setValueAt(WSCollectionOfFile::kfiles, WSObjectList{wsUpcast(child), wsUpcast(std::make_shared<WSFile>())});
+             present(*files, WSCollectionOfFile::kfiles);
+             auto file = std::make_shared<WSFile>();
+             file->setName(QStringLiteral("top"));
+             file->setFiles(files);
+             file->setParent(parent);
+             for (const int field : {WSFile::kname, WSFile::kfiles, WSFile::kparent})
+                 present(*file, field);
+             return wsUpcast(file);
+         }},
+        {"two attribute fields", "credential",
+         [] {
+             auto credential = std::make_shared<WSHttpBasicCredential>();
+             credential->setUsername(QStringLiteral("u<1>"));
+             credential->setPassword(QStringLiteral("p&2"));
+             present(*credential, WSHttpBasicCredential::kusername);
+             present(*credential, WSHttpBasicCredential::kpassword);
+             return wsUpcast(credential);
+         }},
+        {"a text type's own text", "result",
+         [] {
+             auto result = std::make_shared<WSAddContentResult>();
+             result->setContent(QStringLiteral("12 & <13>"));
+             present(*result, WSAddContentResult::kcontent);
+             return wsUpcast(result);
+         }},
+        {"a nested list under its own item name, with an empty item", "names",
+         [] {
+             auto strings = std::make_shared<WSCollectionOfString>();
+             strings->setValueAt(WSCollectionOfString::kparts, QStringList{QStringLiteral("/a&b"), QString(), QStringLiteral("")});
+             present(*strings, WSCollectionOfString::kparts);
+             auto names = std::make_shared<WSFileNames>();
+             names->setFiles(strings);
+             present(*names, WSFileNames::kfiles);
+             return wsUpcast(names);
+         }},
+    };
+    for (const DocumentCase& item : cases) {
+        SCOPED_TRACE(item.what);
+        const WSObjectPtr object = item.make();
+        const QString name = QString::fromLatin1(item.name);
+        EXPECT_EQ(object->toXMLDocument(name).toStdString(), treeDocument(*object, name));
+    }
+}
+
 
 } // namespace

@@ -40,10 +40,14 @@ std::shared_ptr<T> readXML(const QByteArray& xml)
     return object;
 }
 
-// The bytes of a request body whose root is the object written under `name`.
+// The bytes of a request body whose root is the object written under `name`;
+// written straight from the object, the document is the same.
 inline QByteArray writeXML(const WSObject& object, const char* name)
 {
-    return WSXMLDocument::XMLDataWithRootElement(*object.toXML(QString::fromLatin1(name)));
+    const QString elementName = QString::fromLatin1(name);
+    const QByteArray written = WSXMLDocument::XMLDataWithRootElement(*object.toXML(elementName));
+    EXPECT_EQ(object.toXMLDocument(elementName).toStdString(), written.toStdString());
+    return written;
 }
 
 inline QByteArray fixture(const char* fileName)

@@ -4,6 +4,7 @@
 #include "WSTextConversions.h"
 #include "WSXMLDocument.h"
 #include "WSXMLElement.h"
+#include "WSXMLWriter.h"
 
 #include "OBLError.h"
 
@@ -265,6 +266,75 @@ void writeList(WSXMLElement& element, const WSFieldInfo& field, const QString& i
 }
 
 } // namespace
+
+QByteArray WSObject::toXMLDocument(const QString& name) const
+{
+    QByteArray out;
+    out.reserve(1024);
+    WSXMLWriter writer(out);
+    writer.declaration();
+    writeXML(writer, name, QString(), true);
+    return out;
+}
+
+// Follows toXML step by step: the attributes it would add (the type first,
+// then the attribute fields in table order), then the content in table
+// order, where an own-text field replaces whatever came before it.
+void WSObject::writeXML(WSXMLWriter& writer, const QString& name, const QString& itemName, bool root) const
+{
+    const std::vector<WSFieldInfo>& fields = m_class->fields();
+    auto present = [this](const WSFieldInfo& field) { return (bitmap(field.mask) & field.bitMask()) != 0; };
+    QVarLengthArray<WSXMLAttribute, 4> attributes;
+    attributes.append(WSXMLAttribute::typeAttribute(m_class->typeName()));
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        const WSFieldInfo& field = fields[k];
+        if (present(field) && !field.isList() && field.kind != WSKind::Object && field.place == WSPlace::Attribute)
+            attributes.append({field.elementName, QString(), fieldText(field, m_values[k])});
+    }
+    const qsizetype content = writer.startElement(name, root, attributes.constData(), attributes.size());
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        const WSFieldInfo& field = fields[k];
+        if (!present(field))
+            continue;
+        const WSValue& value = m_values[k];
+        if (field.isList()) {
+            // The items as writeList makes them.
+            const QString& listItemName = itemName.isEmpty() ? field.elementName : itemName;
+            auto textItem = [&](const QString& text) {
+                const qsizetype itemContent = writer.startElement(listItemName, false, nullptr, 0);
+                writer.text(text);
+                writer.endElement(listItemName, itemContent);
+            };
+            if (const auto* objects = std::get_if<WSObjectList>(&value)) {
+                for (const WSObjectPtr& item : *objects) {
+                    if (item)
+                        item->writeXML(writer, itemName.isEmpty() ? itemNameFor(field, *item) : itemName, QString(),
+                                       false);
+                }
+            } else if (const auto* texts = std::get_if<QStringList>(&value)) {
+                for (const QString& text : *texts)
+                    textItem(text);
+            } else if (const auto* ints = std::get_if<QList<qint32>>(&value)) {
+                for (const qint32 number : *ints)
+                    textItem(WSTextConversions::stringWithInt(number));
+            } else if (const auto* longs = std::get_if<QList<qint64>>(&value)) {
+                for (const qint64 number : *longs)
+                    textItem(WSTextConversions::stringWithLongLong(number));
+            }
+        } else if (field.kind == WSKind::Object) {
+            if (const auto* nested = std::get_if<WSObjectPtr>(&value); nested && *nested)
+                (*nested)->writeXML(writer, field.elementName, field.itemName, false);
+        } else if (field.place == WSPlace::OwnText) {
+            writer.dropContent(content);
+            writer.text(fieldText(field, value));
+        } else if (field.place != WSPlace::Attribute) {
+            const qsizetype childContent = writer.startElement(field.elementName, false, nullptr, 0);
+            writer.text(fieldText(field, value));
+            writer.endElement(field.elementName, childContent);
+        }
+    }
+    writer.endElement(name, content);
+}
 
 std::unique_ptr<WSXMLElement> WSObject::toXML(const QString& name) const
 {

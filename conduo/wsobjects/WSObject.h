@@ -20,6 +20,7 @@
 class OBLError;
 class WSClassInfo;
 class WSXMLElement;
+class WSXMLWriter;
 
 class WSObject
 {
@@ -44,6 +45,10 @@ public:
     // set to the class's type name and one child per present field, in table
     // order. The object is left unchanged.
     std::unique_ptr<WSXMLElement> toXML(const QString& name) const;
+    // The document WSXMLDocument::XMLDataWithRootElement(*toXML(name)) gives,
+    // byte for byte, written straight from the object: no element tree is
+    // built on the way.
+    QByteArray toXMLDocument(const QString& name) const;
 
     // A new object of the class read from the element: its own name and type
     // attribute are not looked at, unknown and repeated children are ignored,
@@ -71,6 +76,8 @@ private:
     friend class WSObjectReader;
 
     std::unique_ptr<WSXMLElement> toXML(const QString& name, const QString& itemName) const;
+    // What toXML(name, itemName) makes, written as it would be written.
+    void writeXML(WSXMLWriter& writer, const QString& name, const QString& itemName, bool root) const;
 
     const WSClassInfo* m_class;
     QVarLengthArray<quint32, 3> m_bitmaps;

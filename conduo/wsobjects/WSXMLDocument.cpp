@@ -2,15 +2,13 @@
 
 #include "WSXMLArena.h"
 #include "WSXMLElement.h"
+#include "WSXMLWriter.h"
 
 #include "OBLError.h"
-
-#include <WebServiceNamespace.h>
 
 #include <QXmlStreamReader>
 
 #include <algorithm>
-#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -56,180 +54,26 @@ void setError(OBLError* error, int code, const QString& description)
         *error = OBLError(WSXMLDocument::errorDomain, code, {{OBLError::localizedDescriptionKey, description}});
 }
 
-void appendEscapedUtf8(QByteArray& out, QStringView text)
-{
-    const QByteArray bytes = text.toUtf8();
-    for (const char byte : bytes) {
-        switch (byte) {
-        case '"':
-            out.append("&quot;");
-            break;
-        case '&':
-            out.append("&amp;");
-            break;
-        case '\'':
-            out.append("&apos;");
-            break;
-        case '<':
-            out.append("&lt;");
-            break;
-        case '>':
-            out.append("&gt;");
-            break;
-        case '\t':
-        case '\n':
-        case '\r':
-            out.append(byte);
-            break;
-        default:
-            // The phone drops the other control bytes: XML 1.0 cannot carry them.
-            if (static_cast<unsigned char>(byte) >= 0x20)
-                out.append(byte);
-        }
-    }
-}
-
-
-// The escape of one ASCII character, or null when it stands as itself.
-const char* xmlEscapeOfAscii(char16_t c)
-{
-    switch (c) {
-    case u'"':
-        return "&quot;";
-    case u'&':
-        return "&amp;";
-    case u'\'':
-        return "&apos;";
-    case u'<':
-        return "&lt;";
-    case u'>':
-        return "&gt;";
-    default:
-        return nullptr;
-    }
-}
-
-// Most texts are ASCII: they go from UTF-16 through a small buffer in a few
-// appends instead of an encoded copy and an append per byte. From the first
-// other character on, the text is encoded and escaped byte by byte.
-void appendEscaped(QByteArray& out, QStringView text)
-{
-    char buffer[256];
-    std::size_t used = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= 0x80) {
-            out.append(buffer, qsizetype(used));
-            appendEscapedUtf8(out, text.sliced(i));
-            return;
-        }
-        if (used + 8 > sizeof buffer) {
-            out.append(buffer, qsizetype(used));
-            used = 0;
-        }
-        if (const char* escape = xmlEscapeOfAscii(c)) {
-            const std::size_t length = std::strlen(escape);
-            std::memcpy(buffer + used, escape, length);
-            used += length;
-        } else if (c >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r') {
-            // The phone drops the other control characters: XML 1.0 cannot carry them.
-            buffer[used++] = char(c);
-        }
-    }
-    out.append(buffer, qsizetype(used));
-}
-
-// A name as UTF-8, without a copy when it is ASCII, as names mostly are.
-void appendName(QByteArray& out, QStringView name)
-{
-    for (const QChar c : name) {
-        if (c.unicode() >= 0x80) {
-            out.append(name.toUtf8());
-            return;
-        }
-    }
-    char buffer[128];
-    std::size_t used = 0;
-    for (const QChar c : name) {
-        if (used == sizeof buffer) {
-            out.append(buffer, qsizetype(used));
-            used = 0;
-        }
-        buffer[used++] = char(c.unicode());
-    }
-    out.append(buffer, qsizetype(used));
-}
-
-// Attributes of the schema-instance namespace carry the prefix "xsi", the
-// only prefix a written document declares; every other one its local name.
-QByteArray writtenName(const WSXMLAttribute& attribute)
-{
-    if (attribute.isInSchemaInstanceNamespace())
-        return "xsi:" + attribute.localName().toUtf8();
-    return attribute.localName().toUtf8();
-}
-
-class Writer
+// An element tree in the phone's form.
+class TreeWriter
 {
 public:
-    explicit Writer(QByteArray& out) : m_out(out) {}
+    explicit TreeWriter(WSXMLWriter& writer) : m_writer(writer) {}
 
-    void text(QStringView piece) { appendEscaped(m_out, piece); }
+    void text(QStringView piece) { m_writer.text(piece); }
     void element(const WSXMLElement& child) { write(child, false); }
 
-    void write(const WSXMLElement& element, bool declarations)
+    void write(const WSXMLElement& element, bool root)
     {
-        const QString& name = element.name();
-        m_out.append('<');
-        appendName(m_out, name);
-        if (declarations) {
-            m_out.append(" xmlns=\"").append(orbilo::WebServiceNamespaceURN).append('"');
-            m_out.append(" xmlns:xsi=\"").append(orbilo::XmlSchemaInstanceNamespace).append('"');
-        }
-        writeAttributes(element);
-        m_out.append('>');
-        const qsizetype contentStart = m_out.size();
+        const QList<WSXMLAttribute>& attributes = element.attributes();
+        const qsizetype content =
+            m_writer.startElement(element.name(), root, attributes.constData(), attributes.size());
         element.visitContent(*this);
-        if (m_out.size() == contentStart) {
-            m_out.insert(m_out.size() - 1, '/');
-        } else {
-            m_out.append("</");
-            appendName(m_out, name);
-            m_out.append('>');
-        }
+        m_writer.endElement(element.name(), content);
     }
 
 private:
-    void writeAttributes(const WSXMLElement& element)
-    {
-        struct Named {
-            QByteArray name;
-            const WSXMLAttribute* attribute;
-        };
-        std::vector<Named> others;
-        const WSXMLAttribute* type = nullptr;
-        for (const WSXMLAttribute& attribute : element.attributes()) {
-            if (attribute.isTypeAttribute())
-                type = &attribute;
-            else
-                others.push_back({writtenName(attribute), &attribute});
-        }
-        std::stable_sort(others.begin(), others.end(),
-                         [](const Named& a, const Named& b) { return a.name < b.name; });
-        for (const Named& named : others)
-            writeAttribute(named.name, named.attribute->value);
-        if (type)
-            writeAttribute("xsi:type", type->value);
-    }
-
-    void writeAttribute(const QByteArray& name, const QString& value)
-    {
-        m_out.append(' ').append(name).append("=\"");
-        appendEscaped(m_out, value);
-        m_out.append('"');
-    }
-
-    QByteArray& m_out;
+    WSXMLWriter& m_writer;
 };
 
 } // namespace
@@ -329,7 +173,9 @@ std::unique_ptr<WSXMLElement> WSXMLDocument::rootElementWithData(const QByteArra
 
 QByteArray WSXMLDocument::XMLDataWithRootElement(const WSXMLElement& root)
 {
-    QByteArray out("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-    Writer(out).write(root, true);
+    QByteArray out;
+    WSXMLWriter writer(out);
+    writer.declaration();
+    TreeWriter(writer).write(root, true);
     return out;
 }

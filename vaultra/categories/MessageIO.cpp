@@ -16,6 +16,15 @@
 #include "WSCountOfUpdatedSMSMsgs.h"
 #include "WSSMSMessage.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include <pthread.h>
+
 namespace {
 
 std::shared_ptr<WSCollectionOfSMSMessage> smsCollectionOf(const WSObjectList& items)
@@ -42,6 +51,97 @@ std::shared_ptr<WSCollectionOfSMSMessage> smsCollectionFromXML(const QByteArray&
     return wsDowncast<WSCollectionOfSMSMessage>(
         WSObject::readFromXML(WSCollectionOfSMSMessage::staticClassInfo(), *root, error));
 }
+
+// A cut listing's parts read on this thread and on one more, each part by
+// whichever thread is free first, and handed back in their order: reading
+// the reply is most of what a backup does on its thread, and the parts are
+// documents of their own. A stop (or the end) lets the other thread finish
+// the part it is reading and joins it.
+class MessagePartsReader
+{
+public:
+    struct Part
+    {
+        std::optional<QList<std::shared_ptr<WSSMSMessage>>> messages;
+        OBLError error;
+        bool done = false;
+    };
+
+    MessagePartsReader(const MessageListParts& parts, qsizetype partSize)
+        : m_parts(parts), m_step(std::max<qsizetype>(1, partSize)),
+          m_read(std::size_t((parts.itemCount() + m_step - 1) / m_step))
+    {
+        if (m_read.size() > 1)
+            m_helper = std::thread([this] {
+                pthread_setname_np(pthread_self(), "listing parts");
+                while (readNext()) {
+                }
+            });
+    }
+    ~MessagePartsReader()
+    {
+        m_stopped = true;
+        if (m_helper.joinable())
+            m_helper.join();
+    }
+    MessagePartsReader(const MessagePartsReader&) = delete;
+    MessagePartsReader& operator=(const MessagePartsReader&) = delete;
+
+    qsizetype count() const { return qsizetype(m_read.size()); }
+
+    // Part `index`, read here while the other thread still reads it or
+    // nobody has taken it yet.
+    Part& take(qsizetype index)
+    {
+        Part& part = m_read[std::size_t(index)];
+        for (;;) {
+            {
+                std::unique_lock lock(m_mutex);
+                if (part.done)
+                    return part;
+            }
+            if (!readNext())
+                break;
+        }
+        std::unique_lock lock(m_mutex);
+        m_readOne.wait(lock, [&] { return part.done; });
+        return part;
+    }
+
+private:
+    // Reads the next part nobody has taken; false when there is none.
+    bool readNext()
+    {
+        if (m_stopped)
+            return false;
+        const qsizetype index = m_next.fetch_add(1);
+        if (index >= count())
+            return false;
+        Part read;
+        try {
+            if (const auto collection = smsCollectionFromXML(m_parts.part(index * m_step, m_step), &read.error))
+                read.messages = wsListItems(collection->items());
+        } catch (...) {
+            read.messages.reset();
+        }
+        read.done = true;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_read[std::size_t(index)] = std::move(read);
+        }
+        m_readOne.notify_all();
+        return true;
+    }
+
+    const MessageListParts& m_parts;
+    const qsizetype m_step;
+    std::vector<Part> m_read;
+    std::atomic<qsizetype> m_next = 0;
+    std::atomic<bool> m_stopped = false;
+    std::mutex m_mutex;
+    std::condition_variable m_readOne;
+    std::thread m_helper;
+};
 
 } // namespace
 
@@ -90,19 +190,29 @@ bool MessageIO::getListInParts(const MessagePart& onPart, qsizetype partSize)
         all = *whole;
         if (!onPart(all, all.size()))
             return true;
+    } else if (parts.itemCount() == 0) {
+        if (!read(parts.part(0, 0)))
+            return false;
+        if (!onPart({}, 0))
+            return true;
     } else {
         const qint64 total = parts.itemCount();
-        const qsizetype step = std::max<qsizetype>(1, partSize);
-        qsizetype first = 0;
-        do {
-            const auto messages = read(parts.part(first, step));
-            if (!messages)
+        MessagePartsReader reader(parts, partSize);
+        for (qsizetype index = 0; index < reader.count(); ++index) {
+            MessagePartsReader::Part& part = reader.take(index);
+            // Kept as the phone's failure, as when read here.
+            const bool partRead = capture([&](OBLError* error) {
+                *error = part.error;
+                return part.messages.has_value();
+            });
+            if (!partRead)
                 return false;
-            all += *messages;
-            if (!onPart(*messages, total))
+            const QList<std::shared_ptr<WSSMSMessage>> messages = std::move(*part.messages);
+            part.messages.reset();
+            all += messages;
+            if (!onPart(messages, total))
                 return true;
-            first += step;
-        } while (first < total);
+        }
     }
     m_smsMessages = std::make_shared<WSCollectionOfSMSMessage>();
     m_smsMessages->setItems(all);

@@ -25,7 +25,9 @@ public:
     WSObjectPtr getList() override;
     // The same listing handed on as it is read, in parts of about partSize
     // messages, each with the number of items of the whole listing: the
-    // first messages reach the caller while the rest is still being read.
+    // first messages reach the caller while the rest is still being read
+    // (here and on a second thread; onPart is called here, in the listing's
+    // order).
     // onPart answers false to stop. False when the phone could not be
     // listed, also after parts were handed on; a stop is no failure. The
     // whole collection is kept, as by getList, once every part is read.

@@ -75,9 +75,8 @@ std::optional<SyncList> MessageSyncPhone::getList()
     for (const auto& message : wsListItems(collection->items())) {
         if (!message)
             continue;
-        const QString key = QString::number(message->ID());
-        stamps.insert(key, message->Date());
-        m_dataDictionary.insert(key, message);
+        stamps.insert(QString::number(message->ID()), message->Date());
+        m_dataDictionary.insert(message->ID(), message);
     }
     return stamps;
 }
@@ -96,9 +95,8 @@ bool MessageSyncPhone::getListInParts(const SyncListPart& onPart)
         for (const auto& message : messages) {
             if (!message)
                 continue;
-            const QString key = QString::number(message->ID());
-            stamps.insert(key, message->Date());
-            m_dataDictionary.insert(key, message);
+            stamps.insert(QString::number(message->ID()), message->Date());
+            m_dataDictionary.insert(message->ID(), message);
         }
         return onPart(stamps, total);
     });
@@ -111,15 +109,14 @@ bool MessageSyncPhone::answers(Optional operation) const
 
 WSObjectPtr MessageSyncPhone::get(qint64 nID)
 {
-    const QString key = QString::number(nID);
-    if (const auto cached = m_dataDictionary.value(key))
+    if (const auto cached = m_dataDictionary.value(nID))
         return wsUpcast(cached);
     const auto io = messageIO();
     if (!io)
         return nullptr;
     const WSObjectPtr found = io->getRecord(nID);
     if (found && &found->classInfo() == &WSSMSMessage::staticClassInfo())
-        m_dataDictionary.insert(key, wsDowncast<WSSMSMessage>(found));
+        m_dataDictionary.insert(nID, wsDowncast<WSSMSMessage>(found));
     return found;
 }
 

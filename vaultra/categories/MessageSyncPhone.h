@@ -40,5 +40,5 @@ public:
 private:
     std::shared_ptr<MessageIO> messageIO() const;
 
-    QHash<QString, std::shared_ptr<WSSMSMessage>> m_dataDictionary;
+    QHash<qint64, std::shared_ptr<WSSMSMessage>> m_dataDictionary;
 };

@@ -80,21 +80,21 @@ bool writeWorkItem(int folder, const char* name, const QByteArray& bytes)
 // The encrypted document of an item file; empty when it cannot be made.
 QByteArray encryptedItemDocument(const WSObject& item, const QString& htmlName, const QString& key)
 {
-    const std::unique_ptr<WSXMLElement> element = item.toXML(htmlName);
-    if (!element || key.isEmpty())
+    if (key.isEmpty())
         return {};
-    return AESEncryptWithPassphrase(WSXMLDocument::XMLDataWithRootElement(*element), key);
+    return AESEncryptWithPassphrase(item.toXMLDocument(htmlName), key);
 }
 
 } // namespace
 
-// Two threads making and writing a backup's item files: each turns an item
+// Three threads making and writing a backup's item files: each turns an item
 // into its encrypted document and creates its file, so the documents are made
-// beside the transfer and one thread's document or write overlaps the other's
-// file creation (the file system makes one file of a folder at a time). The
-// transfer waits only when it is far ahead. Ids whose file was not written
-// are kept for the work index. The items are only read here: the stores do
-// not change an item once it is listed.
+// beside the transfer. Creating a file is most of an item's cost, and the
+// file system makes only part of it one file of a folder at a time: with
+// three threads the files keep pace with a listing that is itself read on
+// two threads. The transfer waits only when it is far ahead. Ids whose file
+// was not written are kept for the work index. The items are only read here:
+// the stores do not change an item once it is listed.
 class BaseSyncMac::ItemFileWriter
 {
 public:
@@ -115,26 +115,31 @@ public:
             ::close(m_folder);
     }
 
-    // A sleeping thread is woken only once a handful of jobs wait: a wake-up
-    // per item costs the transfer more than the item's own work.
+    // Jobs are handed over in batches, and only when the queue's lock is free
+    // at once: the transfer never sleeps on a lock the writing threads hold
+    // (on a busy machine a thread that sleeps waits for a time slice to run
+    // again). A sleeping thread is woken once per batch.
     void post(WSObjectPtr item, qint64 nID)
     {
-        std::unique_lock lock(m_mutex);
-        if (m_jobs.size() >= kMostWaiting) {
-            ++m_posterWaiting;
-            m_room.wait(lock, [this] { return m_jobs.size() < kMostWaiting; });
-            --m_posterWaiting;
+        m_pending.push_back({std::move(item), nID});
+        if (m_pending.size() < kBatch)
+            return;
+        std::unique_lock lock(m_mutex, std::try_to_lock);
+        if (!lock.owns_lock()) {
+            if (m_pending.size() < kMostPending)
+                return;
+            lock.lock();
         }
-        m_jobs.push_back({std::move(item), nID});
-        if (m_sleeping > 0 && m_jobs.size() >= kWakeBatch)
-            m_work.notify_one();
+        handOver(lock);
     }
 
     // Joins the threads; the ids whose file was not written.
     QList<qint64> finish()
     {
         {
-            const std::lock_guard lock(m_mutex);
+            std::unique_lock lock(m_mutex);
+            if (!m_pending.empty())
+                handOver(lock);
             m_finishing = true;
         }
         m_work.notify_all();
@@ -154,8 +159,23 @@ private:
     // A job holds a reference to an item its store keeps anyway, so many may
     // wait: a transfer that is still reading its listing goes on reading.
     static constexpr std::size_t kMostWaiting = 1 << 16;
-    static constexpr std::size_t kWakeBatch = 32;
+    static constexpr std::size_t kBatch = 64;
+    static constexpr std::size_t kMostPending = 4096;
     static constexpr std::size_t kTakenAtOnce = 16;
+
+    void handOver(std::unique_lock<std::mutex>& lock)
+    {
+        if (m_jobs.size() >= kMostWaiting) {
+            ++m_posterWaiting;
+            m_room.wait(lock, [this] { return m_jobs.size() < kMostWaiting; });
+            --m_posterWaiting;
+        }
+        for (Job& job : m_pending)
+            m_jobs.push_back(std::move(job));
+        m_pending.clear();
+        if (m_sleeping > 0)
+            m_work.notify_one();
+    }
 
     void run()
     {
@@ -170,16 +190,19 @@ private:
                 m_failed += failed;
                 failed.clear();
                 ++m_sleeping;
-                m_work.wait(lock, [this] { return m_finishing || m_jobs.size() >= kWakeBatch; });
+                m_work.wait(lock, [this] { return m_finishing || !m_jobs.empty(); });
                 --m_sleeping;
                 if (m_jobs.empty())
                     return;
-                // A few at a time, so that both threads stay busy to the end.
+                // A few at a time, so that every thread stays busy to the
+                // end; another one is woken when more are left.
                 const std::size_t count = std::min(m_jobs.size(), kTakenAtOnce);
                 for (std::size_t k = 0; k < count; ++k) {
                     taken.push_back(std::move(m_jobs.front()));
                     m_jobs.pop_front();
                 }
+                if (!m_jobs.empty() && m_sleeping > 0)
+                    m_work.notify_one();
                 if (m_posterWaiting > 0)
                     m_room.notify_one();
             }
@@ -195,10 +218,7 @@ private:
     {
         if (m_folder < 0 || !job.item || m_key.isEmpty())
             return false;
-        const std::unique_ptr<WSXMLElement> element = job.item->toXML(m_htmlName);
-        if (!element)
-            return false;
-        QByteArray bytes = WSXMLDocument::XMLDataWithRootElement(*element);
+        QByteArray bytes = job.item->toXMLDocument(m_htmlName);
         if (bytes.isEmpty())
             return false;
         const qsizetype partial = bytes.size() % AES256ECBCipher::blockSize;
@@ -217,11 +237,13 @@ private:
     std::condition_variable m_work;
     std::condition_variable m_room;
     std::deque<Job> m_jobs;
+    // The transfer's own: jobs not handed over yet.
+    std::vector<Job> m_pending;
     QList<qint64> m_failed;
     bool m_finishing = false;
     int m_sleeping = 0;
     int m_posterWaiting = 0;
-    std::thread m_threads[2];
+    std::thread m_threads[3];
 };
 
 BaseSyncMac::BaseSyncMac(std::shared_ptr<DeviceIO> io) : m_deviceIO(std::move(io)) {}
@@ -348,13 +370,18 @@ void BaseSyncMac::delDictionary(qint64 nID)
 
 bool BaseSyncMac::writeTempDictionary()
 {
+    // Made while the last item files are still being written, and made again
+    // only when one of them failed (and left the index).
+    std::optional<QByteArray> xml = PropertyList::toXML(m_tempDictionary);
+    const qsizetype listed = m_tempDictionary.size();
     finishItemFiles();
+    if (m_tempDictionary.size() != listed)
+        xml = PropertyList::toXML(m_tempDictionary);
     const QString path = getTempInfoFile();
     if (path.isEmpty())
         return false;
     // In place, like the item files: the work index counts only with its
     // folder, once that is swapped in.
-    const std::optional<QByteArray> xml = PropertyList::toXML(m_tempDictionary);
     return xml && writeWorkItem(-1, QFile::encodeName(path).constData(), *xml);
 }
 
@@ -551,7 +578,8 @@ bool BaseSyncMac::answers(Optional operation) const
 
 void BaseSyncMac::endSync(bool backup)
 {
-    finishItemFiles();
-    if (backup && m_isBackup && !writeTempDictionary())
+    if (!backup || !m_isBackup)
+        finishItemFiles();
+    else if (!writeTempDictionary())
         PCLogControl::outputLog("BaseSyncMac: the work index of %s was not written", qPrintable(getModelName()));
 }

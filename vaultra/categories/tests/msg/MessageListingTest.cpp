@@ -1,10 +1,14 @@
 // The phone's text messages listed in parts: reading the reply part by part
 // gives exactly the messages reading it whole gives (or fails where that
 // fails), and a backup copies each part as it comes, with the listing's
-// failure, a repeated id and a cancel handled as for a whole listing.
+// failure, a repeated id and a cancel handled as for a whole listing; its
+// item files hold, byte for byte, the encrypted document of each message's
+// element tree.
 #include "MessageStoresFixture.h"
 
 #include "BaseSyncAction.h"
+#include "CryptKeyStore.h"
+#include "DataAES.h"
 #include "MessageIO.h"
 #include "MessageListParts.h"
 #include "MessageSyncMac.h"
@@ -18,6 +22,7 @@
 #include "WSSMSMessage.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -229,4 +234,45 @@ TEST_F(vaultraMessageListing, aCancelDuringTheListingEndsTheBackupCancelled)
     EXPECT_GE(written, count / 2);
     EXPECT_LT(written, count);
     stores.mac->doFishBackup(false);
+}
+
+TEST_F(vaultraMessageListing, aBackupsItemFilesAreTheBytesOfTheMessagesElementTree)
+{
+    const QList<QString> bodies = {
+        QStringLiteral("plain"),
+        QStringLiteral("a < b & c > d \"e\" 'f'"),
+        QString::fromUtf8("gr\xc3\xbc\xc3\x9f \xe4\xbd\xa0\xe5\xa5\xbd \xf0\x9f\x98\x80"),
+        QStringLiteral(""),
+        QStringLiteral("tab\tline\ncarriage\r"),
+        QStringLiteral("exactly sixteen!"),
+    };
+    QList<std::shared_ptr<WSSMSMessage>> messages;
+    for (qsizetype i = 0; i < bodies.size(); ++i)
+        messages.append(listedMessage(i + 1, bodies[i]));
+    auto withoutAddress = std::make_shared<WSSMSMessage>();
+    withoutAddress->setID(bodies.size() + 1);
+    WSPresence::flag(*withoutAddress, WSSMSMessage::k_ID);
+    messages.append(withoutAddress);
+    WSCollectionOfSMSMessage collection;
+    collection.setItems(messages);
+    WSPresence::flag(collection, WSCollectionOfSMSMessage::kitems);
+    sourceStub.serveDocument("MessageService/getAllSMSMessages",
+                             WSXMLDocument::XMLDataWithRootElement(*collection.toXML(QStringLiteral("SMSMsgs"))));
+    auto stores = storesFor<MessageIO, MessageSyncPhone, MessageSyncMac>(source);
+    ASSERT_TRUE(backUp(stores.phone, stores.mac, source));
+
+    const QString key = CryptKeyStore::getCryptKeyByUUID(source->deviceUUID());
+    ASSERT_FALSE(key.isEmpty());
+    for (qint64 id = 1; id <= messages.size(); ++id) {
+        SCOPED_TRACE(id);
+        const WSObjectPtr listed = stores.phone->get(id);
+        ASSERT_NE(listed, nullptr);
+        QFile file(stores.mac->getSyncFile(id));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll().toHex().toStdString(),
+                  AESEncryptWithPassphrase(
+                      WSXMLDocument::XMLDataWithRootElement(*listed->toXML(QStringLiteral("WSSMSMessage"))), key)
+                      .toHex()
+                      .toStdString());
+    }
 }
