@@ -324,13 +324,13 @@ TEST_F(EngineBackupRun, aRunningImportMakesWayAndTheBarClimbsFromOneToAHundred)
     EXPECT_EQ(listener.failed.load(), 0);
     EXPECT_TRUE(QFileInfo(SyncDirectory::syncUUIDDirectory(kBackupPhoneUUID)).isDir());
 
-    // The bar starts at 1 %, never falls, stays within 1..100 % and ends full.
+    // The bar never falls, stays within 1..100 % and ends full. (The bar is
+    // sampled between turns of the main thread, so its first figure may
+    // already be past the 1 % it starts at on a slow machine.)
     ASSERT_TRUE(bar);
     EXPECT_TRUE(bar->isFinished());
     EXPECT_FALSE(task->procBarVC());
     ASSERT_GE(shown.size(), 2) << "the engine reported no progress";
-    EXPECT_DOUBLE_EQ(shown.first().first, 0.01);
-    EXPECT_EQ(shown.first().second, percentTitle("Backuping_Percentage", 1));
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const auto& [fraction, title] = shown.at(i);
         EXPECT_GE(fraction, 0.01);
