@@ -43,8 +43,6 @@
 #include <optional>
 #include <vector>
 
-#include <sys/uio.h>
-
 namespace com_pavex_ruv {
 
 using data_binding::AbsoluteXmlName;
