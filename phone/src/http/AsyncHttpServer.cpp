@@ -21,6 +21,8 @@
 #include <fcntl.h>
 #include <climits>
 #include <poll.h>
+#include <pthread.h>
+#include <csignal>
 #include <sys/epoll.h>
 #include <sys/ioctl.h>
 #include <sys/sendfile.h>
@@ -934,6 +936,44 @@ bool AsyncHttpServer::sendGathered(uint64_t connectionId, iovec* segments, size_
     return true;
 }
 
+namespace {
+// sendfile has no MSG_NOSIGNAL: a peer that went away must not raise SIGPIPE
+// in whatever process loaded the library. The signal is held back on this
+// thread while the bytes move, and one raised meanwhile is taken.
+class QuietBrokenPipe {
+public:
+    QuietBrokenPipe()
+    {
+        sigemptyset(&brokenPipe);
+        sigaddset(&brokenPipe, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        pendingBefore = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &brokenPipe, &previous);
+    }
+    ~QuietBrokenPipe()
+    {
+        const int savedError = errno;
+        sigset_t pending;
+        sigpending(&pending);
+        if (!pendingBefore && sigismember(&pending, SIGPIPE) == 1) {
+            const timespec noWait{};
+            while (sigtimedwait(&brokenPipe, nullptr, &noWait) < 0 && errno == EINTR) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        errno = savedError;
+    }
+    QuietBrokenPipe(const QuietBrokenPipe&) = delete;
+    QuietBrokenPipe& operator=(const QuietBrokenPipe&) = delete;
+
+private:
+    sigset_t brokenPipe;
+    sigset_t previous;
+    bool pendingBefore = false;
+};
+} // namespace
+
 // The kernel moves the file's bytes into the socket: they are not copied
 // through a buffer of ours first. A file the kernel cannot send this way
 // (some special file systems) goes through a buffer after all.
@@ -948,6 +988,7 @@ bool AsyncHttpServer::sendFile(uint64_t connectionId, int fd, int64_t offset, si
         if (socket)
             noteReplyBytes(*record, socket->get(), size);
         bool fellBack = false;
+        const QuietBrokenPipe quiet;
         while (size > 0) {
             if (!stillWritable(*record, connectionId, socket.get()))
                 return false;
