@@ -8,6 +8,14 @@
 //   or sending such a file with read(2), in the raw peer's piece size
 //   ("write_ratio_file", "read_ratio_file"). What the service costs beyond
 //   the file system's own work shows against this one.
+// - down only, the kernel's copy: a peer that sends that file with
+//   sendfile(2) ("read_ratio_sendfile"), the fastest a program can move a
+//   file into this kind of socket.
+// The raw copy is not the same job as sending a file: its peer sends one
+// 1 MiB buffer again and again, which stays in the processor's cache, while
+// a file's bytes come from memory (the page cache) once each. Its ratio
+// stays as it was measured; the file baselines show what sending the file
+// itself costs.
 // Also the host's peak memory over its idle size (which must not grow with
 // the file), and the CPU time it spends per GiB moved beside the CPU time
 // the file copy's peer spends: a measure of the work each does that other
@@ -33,6 +41,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <string>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
@@ -112,7 +121,8 @@ std::string readHead(int fd)
 
 // The baselines' peer. After one mode byte it moves `size` bytes:
 // "w" swallows them and "r" sends them, from memory (the raw copy); "W"
-// writes them into `path` and "R" sends that file (the file copy). Up,
+// writes them into `path` and "R" sends that file (the file copy); "S"
+// sends that file with sendfile(2). Up,
 // it answers one byte once every byte is in. It keeps the CPU time of each
 // transfer it served.
 class RawPeer {
@@ -171,6 +181,8 @@ private:
                     writeAll(fd, "k", 1);
                 } else if (mode == 'R') {
                     sendFile(fd, buffer);
+                } else if (mode == 'S') {
+                    sendFileByKernel(fd);
                 }
             }
             ::close(fd);
@@ -201,6 +213,19 @@ private:
             if (got <= 0 || !writeAll(fd, buffer.data(), size_t(got)))
                 break;
             left -= size_t(got);
+        }
+        ::close(file);
+    }
+
+    void sendFileByKernel(int fd)
+    {
+        const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        off_t offset = 0;
+        for (size_t left = size; file >= 0 && left > 0;) {
+            const ssize_t sent = ::sendfile(fd, file, &offset, left);
+            if (sent <= 0)
+                break;
+            left -= size_t(sent);
         }
         ::close(file);
     }
@@ -254,8 +279,8 @@ void BM_FileTransfer(benchmark::State& state)
     RawPeer raw(rawName, size, host.phoneRoot() + "/storage/emulated/0/baseline.bin");
     std::vector<char> buffer(kPiece, 'b');
     double upSeconds = 0, downSeconds = 0, rawUpSeconds = 0, rawDownSeconds = 0;
-    double fileUpSeconds = 0, fileDownSeconds = 0;
-    double upCpu = 0, downCpu = 0, fileUpCpu = 0, fileDownCpu = 0;
+    double fileUpSeconds = 0, fileDownSeconds = 0, kernelDownSeconds = 0;
+    double upCpu = 0, downCpu = 0, fileUpCpu = 0, fileDownCpu = 0, kernelDownCpu = 0;
     const long idleKilobytes = tervane_bench::residentKilobytes(host.pid());
     const bool peakReset = tervane_bench::resetPeak(host.pid());
     for (auto _ : state) {
@@ -297,7 +322,10 @@ void BM_FileTransfer(benchmark::State& state)
         settle(host.phoneRoot());
         const double fileDown = downRaw(rawName, 'R', size, buffer);
         fileDownCpu += raw.nextCpuSeconds();
-        if (!ok || rawUp < 0 || fileUp < 0 || rawDown < 0 || fileDown < 0) {
+        settle(host.phoneRoot());
+        const double kernelDown = downRaw(rawName, 'S', size, buffer);
+        kernelDownCpu += raw.nextCpuSeconds();
+        if (!ok || rawUp < 0 || fileUp < 0 || rawDown < 0 || fileDown < 0 || kernelDown < 0) {
             state.SkipWithError("a transfer failed");
             break;
         }
@@ -305,11 +333,12 @@ void BM_FileTransfer(benchmark::State& state)
         fileUpSeconds += fileUp;
         rawDownSeconds += rawDown;
         fileDownSeconds += fileDown;
+        kernelDownSeconds += kernelDown;
         state.SetIterationTime(upSeconds + downSeconds);
     }
     const double megabytes = double(size) * double(state.iterations()) / double(1 << 20);
     if (upSeconds > 0 && downSeconds > 0 && rawUpSeconds > 0 && rawDownSeconds > 0 && fileUpSeconds > 0
-        && fileDownSeconds > 0) {
+        && fileDownSeconds > 0 && kernelDownSeconds > 0) {
         state.counters["write_MB_per_s"] = megabytes / upSeconds;
         state.counters["read_MB_per_s"] = megabytes / downSeconds;
         state.counters["raw_up_MB_per_s"] = megabytes / rawUpSeconds;
@@ -320,12 +349,15 @@ void BM_FileTransfer(benchmark::State& state)
         state.counters["read_ratio"] = rawDownSeconds / downSeconds;
         state.counters["write_ratio_file"] = fileUpSeconds / upSeconds;
         state.counters["read_ratio_file"] = fileDownSeconds / downSeconds;
+        state.counters["sendfile_down_MB_per_s"] = megabytes / kernelDownSeconds;
+        state.counters["read_ratio_sendfile"] = kernelDownSeconds / downSeconds;
     }
     const double gibibytes = double(size) * double(state.iterations()) / double(1 << 30);
     state.counters["host_cpu_s_per_GiB_write"] = upCpu / gibibytes;
     state.counters["host_cpu_s_per_GiB_read"] = downCpu / gibibytes;
     state.counters["file_cpu_s_per_GiB_write"] = fileUpCpu / gibibytes;
     state.counters["file_cpu_s_per_GiB_read"] = fileDownCpu / gibibytes;
+    state.counters["sendfile_cpu_s_per_GiB_read"] = kernelDownCpu / gibibytes;
     state.counters["host_peak_kB"] = double(peakKilobytes(host.pid()));
     state.counters["host_idle_kB"] = double(idleKilobytes);
     // Within 16 MB of idle is the goal; without a reset the peak includes

@@ -18,7 +18,7 @@ CollectionElementContext::CollectionElementContext(const AbsoluteXmlName& name, 
 {
     if (!this->itemFactory)
         return;
-    const std::unique_ptr<IWebServiceObject> prototype(this->itemFactory(definedItemName));
+    const WebServiceObjectPtr prototype = this->itemFactory(definedItemName);
     if (prototype)
         itemName = AbsoluteXmlName(prototype->getNameSpace(), prototype->getName());
 }

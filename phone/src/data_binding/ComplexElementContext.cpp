@@ -46,7 +46,7 @@ void ComplexElementContext::init(const WebServiceObjectFactory& factory,
                                  const ISaxParserCallback::tAttributes& attributes)
 {
     if (factory)
-        object.reset(factory(name));
+        object = factory(name);
     if (!object)
         return;
     for (const auto& attribute : attributes) {
@@ -76,11 +76,8 @@ boost::shared_ptr<IElementContext> ComplexElementContext::onStartChildElement(
     if (object->isPredefinedSimpleChild(childName)) {
         // One context serves every simple child in turn; the pointer handed
         // out shares this context's ownership, which outlives it.
-        if (simpleChild)
-            simpleChild->restart(childName);
-        else
-            simpleChild = std::make_unique<SimpleElementContext>(childName, this);
-        return boost::shared_ptr<IElementContext>(shared_from_this(), simpleChild.get());
+        simpleChild.restart(childName);
+        return boost::shared_ptr<IElementContext>(shared_from_this(), &simpleChild);
     }
     if (object->isPredefinedComplexChild(childName))
         return boost::make_shared<ComplexElementContext>(childName, reporter, this,

@@ -1,6 +1,7 @@
 #pragma once
 #include "data_binding/IElementContext.h"
 #include "data_binding/IWebServiceObject.h"
+#include "data_binding/SimpleElementContext.h"
 
 #include <boost/enable_shared_from_this.hpp>
 
@@ -9,7 +10,6 @@
 namespace com_pavex_ruv::data_binding {
 
 class CollectionElementContext;
-class SimpleElementContext;
 
 // An object element: a top-level object, a complex child of an object, or an
 // item of a collection. Its object is made by the factory when the element
@@ -50,7 +50,7 @@ private:
     ComplexElementContext* parentComplex = nullptr;
     CollectionElementContext* parentCollection = nullptr;
     std::string text;
-    std::unique_ptr<SimpleElementContext> simpleChild; // reused for every simple child
+    SimpleElementContext simpleChild{AbsoluteXmlName(), this}; // reused for every simple child
 };
 
 } // namespace com_pavex_ruv::data_binding

@@ -2,6 +2,7 @@
 #include "data_binding/AbsoluteXmlName.h"
 
 #include <boost/function.hpp>
+#include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include <string>
@@ -16,9 +17,9 @@ typedef boost::shared_ptr<IWebServiceObject> WebServiceObjectPtr;
 typedef std::vector<WebServiceObjectPtr> WebServiceObjectList;
 typedef boost::shared_ptr<WebServiceObjectList> WebServiceObjectListPtr;
 
-// Makes a new object carrying the given element name; the caller puts the
-// result into a shared pointer at once. An empty function means "no factory".
-typedef boost::function<IWebServiceObject*(const AbsoluteXmlName&)> WebServiceObjectFactory;
+// Makes a new object carrying the given element name. An empty function
+// means "no factory".
+typedef boost::function<WebServiceObjectPtr(const AbsoluteXmlName&)> WebServiceObjectFactory;
 
 // Every web-service object as the serializer and the parser see it: declared
 // members, their values as XML text, and factories for complex children and
@@ -63,7 +64,8 @@ public:
 template <class T>
 WebServiceObjectFactory makeFactory()
 {
-    return [](const AbsoluteXmlName& name) -> IWebServiceObject* { return new T(name); };
+    // The object and its count in one allocation: a body makes thousands.
+    return [](const AbsoluteXmlName& name) -> WebServiceObjectPtr { return boost::make_shared<T>(name); };
 }
 
 } // namespace com_pavex_ruv::data_binding

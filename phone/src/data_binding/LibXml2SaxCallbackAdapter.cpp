@@ -22,9 +22,9 @@ std::string text(const xmlChar* value)
 // The receiver only reads them during the call.
 const std::string& reused(std::string& kept, const xmlChar* value)
 {
-    const char* chars = value ? reinterpret_cast<const char*>(value) : "";
-    if (kept != chars)
-        kept.assign(chars);
+    const std::string_view text(value ? reinterpret_cast<const char*>(value) : "");
+    if (kept != text)
+        kept.assign(text);
     return kept;
 }
 

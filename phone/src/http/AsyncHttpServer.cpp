@@ -21,8 +21,11 @@
 #include <fcntl.h>
 #include <climits>
 #include <poll.h>
+#include <pthread.h>
+#include <csignal>
 #include <sys/epoll.h>
 #include <sys/ioctl.h>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -833,37 +836,65 @@ bool AsyncHttpServer::sendSync(uint64_t connectionId, const std::list<ByteBuffer
     return sendGathered(connectionId, segments.data(), segments.size(), instruct);
 }
 
+bool AsyncHttpServer::findWritable(uint64_t connectionId, ConnectionStructPtr& record,
+                                   boost::shared_ptr<AutoSocket>& socket)
+{
+    ScopedMutexLock lock(&mutex);
+    if (state != eRunning) {
+        RUV_LOG(4, "invalid state when calling %s, state: %d", "sendSync", int(state));
+        return false;
+    }
+    record = connections->findServerConnection(connectionId);
+    if (!record) {
+        RUV_LOG(4, "The connection-id is invalid, id: %lu", static_cast<unsigned long>(connectionId));
+        return false;
+    }
+    socket = record->socket;
+    return true;
+}
+
+void AsyncHttpServer::noteReplyBytes(ConnectionStruct& record, int fd, size_t bytes)
+{
+    if (!record.largeSendBuffer && bytes >= kLargeSendBytes) {
+        record.largeSendBuffer = true;
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &kLargeSendBuffer, sizeof kLargeSendBuffer);
+    }
+}
+
+bool AsyncHttpServer::stillWritable(const ConnectionStruct& record, uint64_t connectionId, const AutoSocket* socket)
+{
+    if (socket && record.serverState.load() == ConnectionStruct::eDispatching)
+        return true;
+    RUV_LOG(4, "The connection %lu is not active when writing. state: %d", static_cast<unsigned long>(connectionId),
+            record.serverState.load());
+    return false;
+}
+
+void AsyncHttpServer::afterSend(const ConnectionStructPtr& record, tInstruct instruct)
+{
+    if (instruct == eInstructClose) {
+        ScopedMutexLock lock(&mutex);
+        if (state == eRunning && record->serverState.load() == ConnectionStruct::eDispatching)
+            closeHttpConnection(record);
+    }
+}
+
+// The bytes go out on the caller's thread without the server mutex, so that
+// one connection's writes hold up neither the looper nor the other
+// connections; the writers of one connection take turns. Holding the socket
+// keeps its descriptor from being closed and reused under the send.
 bool AsyncHttpServer::sendGathered(uint64_t connectionId, iovec* segments, size_t count, tInstruct instruct)
 {
     ConnectionStructPtr record;
     boost::shared_ptr<AutoSocket> socket;
-    {
-        ScopedMutexLock lock(&mutex);
-        if (state != eRunning) {
-            RUV_LOG(4, "invalid state when calling %s, state: %d", "sendSync", int(state));
-            return false;
-        }
-        record = connections->findServerConnection(connectionId);
-        if (!record) {
-            RUV_LOG(4, "The connection-id is invalid, id: %lu", static_cast<unsigned long>(connectionId));
-            return false;
-        }
-        socket = record->socket;
-    }
-    // The bytes go out on the caller's thread without the server mutex, so
-    // that one connection's writes hold up neither the looper nor the other
-    // connections; the writers of one connection take turns. Holding the
-    // socket keeps its descriptor from being closed and reused under the
-    // send.
+    if (!findWritable(connectionId, record, socket))
+        return false;
     ScopedMutexLock writing(&record->writeMutex);
-    if (!record->largeSendBuffer && socket) {
+    if (socket) {
         size_t total = 0;
         for (size_t index = 0; index < count && total < kLargeSendBytes; ++index)
             total += segments[index].iov_len;
-        if (total >= kLargeSendBytes) {
-            record->largeSendBuffer = true;
-            ::setsockopt(socket->get(), SOL_SOCKET, SO_SNDBUF, &kLargeSendBuffer, sizeof kLargeSendBuffer);
-        }
+        noteReplyBytes(*record, socket->get(), total);
     }
     size_t first = 0;
     for (;;) {
@@ -871,11 +902,8 @@ bool AsyncHttpServer::sendGathered(uint64_t connectionId, iovec* segments, size_
             ++first;
         if (first == count)
             break;
-        if (!socket || record->serverState.load() != ConnectionStruct::eDispatching) {
-            RUV_LOG(4, "The connection %lu is not active when writing. state: %d",
-                    static_cast<unsigned long>(connectionId), record->serverState.load());
+        if (!stillWritable(*record, connectionId, socket.get()))
             return false;
-        }
         msghdr message{};
         message.msg_iov = segments + first;
         message.msg_iovlen = std::min<size_t>(count - first, IOV_MAX);
@@ -904,12 +932,97 @@ bool AsyncHttpServer::sendGathered(uint64_t connectionId, iovec* segments, size_
                 std::strerror(error));
         return false;
     }
-    if (instruct == eInstructClose) {
-        ScopedMutexLock lock(&mutex);
-        if (state == eRunning && record->serverState.load() == ConnectionStruct::eDispatching)
-            closeHttpConnection(record);
-    }
+    afterSend(record, instruct);
     return true;
+}
+
+namespace {
+// sendfile has no MSG_NOSIGNAL: a peer that went away must not raise SIGPIPE
+// in whatever process loaded the library. The signal is held back on this
+// thread while the bytes move, and one raised meanwhile is taken.
+class QuietBrokenPipe {
+public:
+    QuietBrokenPipe()
+    {
+        sigemptyset(&brokenPipe);
+        sigaddset(&brokenPipe, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        pendingBefore = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &brokenPipe, &previous);
+    }
+    ~QuietBrokenPipe()
+    {
+        const int savedError = errno;
+        sigset_t pending;
+        sigpending(&pending);
+        if (!pendingBefore && sigismember(&pending, SIGPIPE) == 1) {
+            const timespec noWait{};
+            while (sigtimedwait(&brokenPipe, nullptr, &noWait) < 0 && errno == EINTR) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        errno = savedError;
+    }
+    QuietBrokenPipe(const QuietBrokenPipe&) = delete;
+    QuietBrokenPipe& operator=(const QuietBrokenPipe&) = delete;
+
+private:
+    sigset_t brokenPipe;
+    sigset_t previous;
+    bool pendingBefore = false;
+};
+} // namespace
+
+// The kernel moves the file's bytes into the socket: they are not copied
+// through a buffer of ours first. A file the kernel cannot send this way
+// (some special file systems) goes through a buffer after all.
+bool AsyncHttpServer::sendFile(uint64_t connectionId, int fd, int64_t offset, size_t size, tInstruct instruct)
+{
+    ConnectionStructPtr record;
+    boost::shared_ptr<AutoSocket> socket;
+    if (!findWritable(connectionId, record, socket))
+        return false;
+    {
+        ScopedMutexLock writing(&record->writeMutex);
+        if (socket)
+            noteReplyBytes(*record, socket->get(), size);
+        bool fellBack = false;
+        const QuietBrokenPipe quiet;
+        while (size > 0) {
+            if (!stillWritable(*record, connectionId, socket.get()))
+                return false;
+            off_t position = offset;
+            const ssize_t sent = ::sendfile(socket->get(), fd, &position, size);
+            if (sent > 0) {
+                offset += sent;
+                size -= size_t(sent);
+                continue;
+            }
+            if (sent == 0)
+                return false;  // the file ended first: only the close tells the peer
+            const int error = errno;
+            if (error == EINTR)
+                continue;
+            if (error == EAGAIN || error == EWOULDBLOCK) {
+                if (!waitWritable(record, socket->get()))
+                    return false;
+                continue;
+            }
+            if (error == EINVAL || error == ENOSYS) {
+                fellBack = true;
+                break;
+            }
+            RUV_LOG(4, "Failed to send the buffer, socket %d with error %d (%s)", socket->get(), error,
+                    std::strerror(error));
+            return false;
+        }
+        if (!fellBack) {
+            afterSend(record, instruct);
+            return true;
+        }
+    }
+    return IHttpAsyncOut::sendFile(connectionId, fd, offset, size, instruct);
 }
 
 // The writer waits on its own thread until the peer makes room; the looper

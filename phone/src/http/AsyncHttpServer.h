@@ -85,6 +85,7 @@ public:
     bool sendSync(uint64_t connectionId, const ByteBufferPtr& buffer, tInstruct instruct) override;
     bool sendSync(uint64_t connectionId, const std::list<ByteBufferPtr>& buffers, tInstruct instruct) override;
     bool sendGathered(uint64_t connectionId, iovec* segments, size_t count, tInstruct instruct) override;
+    bool sendFile(uint64_t connectionId, int fd, int64_t offset, size_t size, tInstruct instruct) override;
     void closeConnection(uint64_t connectionId) override;
     void resumeReceiving(uint64_t connectionId) override;
     void watchConnection(uint64_t connectionId) override;
@@ -126,6 +127,17 @@ private:
     bool makeRoom();
     int checkTimeLimits();
     bool waitWritable(const boost::shared_ptr<ConnectionStruct>& record, int fd);
+    // The record and socket of a connection that can be written to; false
+    // (logged) when there is none.
+    bool findWritable(uint64_t connectionId, boost::shared_ptr<ConnectionStruct>& record,
+                      boost::shared_ptr<AutoSocket>& socket);
+    // Under the record's writeMutex: a long reply gets a larger send buffer.
+    void noteReplyBytes(ConnectionStruct& record, int fd, size_t bytes);
+    // Under the record's writeMutex: false when the connection stopped
+    // being active (logged).
+    bool stillWritable(const ConnectionStruct& record, uint64_t connectionId, const AutoSocket* socket);
+    // After the bytes went out: applies the instruction.
+    void afterSend(const boost::shared_ptr<ConnectionStruct>& record, tInstruct instruct);
     void onClosed(int fd);
     void onError(int fd, int errorNumber);
     void closeHttpConnection(const boost::shared_ptr<ConnectionStruct>& record);

@@ -678,10 +678,11 @@ void HttpServerConnection::appendOutput(const char* bytes, size_t size)
 {
     if (size == 0)
         return;
-    if (!pending.empty() && !pending.back().buffer && pending.back().offset + pending.back().length == framing.size())
+    if (!pending.empty() && !pending.back().buffer && !pending.back().file
+        && pending.back().offset + pending.back().length == framing.size())
         pending.back().length += size;
     else
-        pending.push_back({ByteBufferPtr(), framing.size(), size});
+        pending.push_back({ByteBufferPtr(), framing.size(), size, OpenFilePtr()});
     framing.append(bytes, size);
     pendingBytes += size;
 }
@@ -693,8 +694,19 @@ void HttpServerConnection::appendOutput(const ByteBufferPtr& buffer)
     // The service's buffer itself goes out: it must not change it after the
     // write (every writer makes a new one, or reuses one only once the
     // connection has let go of it).
-    pending.push_back({buffer, 0, buffer->size()});
+    pending.push_back({buffer, 0, buffer->size(), OpenFilePtr()});
     pendingBytes += buffer->size();
+}
+
+void HttpServerConnection::appendOutput(const OpenFilePtr& file, int64_t offset, size_t size)
+{
+    // Consecutive ranges of one file leave in one send.
+    if (!pending.empty() && pending.back().file == file
+        && int64_t(pending.back().offset + pending.back().length) == offset)
+        pending.back().length += size;
+    else
+        pending.push_back({ByteBufferPtr(), size_t(offset), size, file});
+    pendingBytes += size;
 }
 
 bool HttpServerConnection::outputBatchFull() const
@@ -711,16 +723,10 @@ bool HttpServerConnection::flushLocked(tInternalState nextState)
     sending.swap(pending);
     sendingFraming.swap(framing);
     pendingBytes = 0;
-    gathered.clear();
-    for (const tSegment& segment : sending) {
-        unsigned char* base = segment.buffer ? segment.buffer->data()
-                                             : reinterpret_cast<unsigned char*>(sendingFraming.data());
-        gathered.push_back({base + segment.offset, segment.length});
-    }
     bool sent;
     {
         ScopedMutexUnlock unlocked(&lock);
-        sent = out.sendGathered(connectionId, gathered.data(), gathered.size(), instructionFor(nextState));
+        sent = sendSegments(instructionFor(nextState));
     }
     sending.clear();
     sendingFraming.clear();
@@ -729,6 +735,34 @@ bool HttpServerConnection::flushLocked(tInternalState nextState)
         return false;
     }
     applyState(nextState);
+    return true;
+}
+
+// Memory leaves in gathered writes, file ranges straight from their files,
+// in order; the last send carries the instruction.
+bool HttpServerConnection::sendSegments(tInstruct instruct)
+{
+    size_t index = 0;
+    while (index < sending.size()) {
+        gathered.clear();
+        for (; index < sending.size() && !sending[index].file; ++index) {
+            const tSegment& segment = sending[index];
+            unsigned char* base = segment.buffer ? segment.buffer->data()
+                                                 : reinterpret_cast<unsigned char*>(sendingFraming.data());
+            gathered.push_back({base + segment.offset, segment.length});
+        }
+        if (!gathered.empty()) {
+            const tInstruct now = index == sending.size() ? instruct : eInstructContinue;
+            if (!out.sendGathered(connectionId, gathered.data(), gathered.size(), now))
+                return false;
+        }
+        if (index == sending.size())
+            break;
+        const tSegment& range = sending[index++];
+        const tInstruct now = index == sending.size() ? instruct : eInstructContinue;
+        if (!out.sendFile(connectionId, range.file->get(), int64_t(range.offset), range.length, now))
+            return false;
+    }
     return true;
 }
 
@@ -837,13 +871,8 @@ int32_t HttpServerConnection::writeContentLocked(const ByteBufferPtr& content)
             else
                 appendOutput(content);
         } else if (!empty) {
-            if (int64_t(content->size()) > responseRemaining) {
-                RUV_LOG(5, "the content exceeds the declared Content-Length by %lld bytes => close the connection",
-                        static_cast<long long>(int64_t(content->size()) - responseRemaining));
-                closeLocked(true);
+            if (!takeContentLength(content->size()))
                 return -1;
-            }
-            responseRemaining -= int64_t(content->size());
             appendOutput(content);
         }
     } else if (empty) {
@@ -861,6 +890,42 @@ int32_t HttpServerConnection::writeContentLocked(const ByteBufferPtr& content)
     if (next == eWritingResponse && !outputBatchFull())
         return result;
     return flushLocked(next) ? result : -1;
+}
+
+int64_t HttpServerConnection::writeResponseFileContent(const OpenFilePtr& file, int64_t offset, size_t size)
+{
+    ScopedMutexLock guard(&lock);
+    if (state != eWritingResponse)
+        return -1;
+    if (!file || size == 0)
+        return 0;
+    if (!responseChunked) {
+        if (responseRemaining >= 0 && !takeContentLength(size))
+            return -1;
+        appendOutput(file, offset, size);
+    } else {
+        char sizeLine[32];
+        const int sizeLineLength = std::snprintf(sizeLine, sizeof sizeLine, "%zX\r\n", size);
+        appendOutput(sizeLine, size_t(sizeLineLength));
+        appendOutput(file, offset, size);
+        appendOutput("\r\n", 2);
+    }
+    const tInternalState next = nextStateAfterWrite();
+    if (next == eWritingResponse && !outputBatchFull())
+        return int64_t(size);
+    return flushLocked(next) ? int64_t(size) : -1;
+}
+
+bool HttpServerConnection::takeContentLength(size_t size)
+{
+    if (int64_t(size) > responseRemaining) {
+        RUV_LOG(5, "the content exceeds the declared Content-Length by %lld bytes => close the connection",
+                static_cast<long long>(int64_t(size) - responseRemaining));
+        closeLocked(true);
+        return false;
+    }
+    responseRemaining -= int64_t(size);
+    return true;
 }
 
 void HttpServerConnection::finishResponse()

@@ -7,6 +7,7 @@
 #include "IHttpRequestChannel.h"
 #include "IHttpResponseChannel.h"
 #include "IHttpServerConnection.h"
+#include "OpenFile.h"
 #include "PThreadCondVariable.h"
 #include "PThreadMutex.h"
 
@@ -77,6 +78,7 @@ public:
     // IHttpResponseChannel
     int32_t writeResponseHead(const responsehead& head) override;
     int32_t writeResponseContent(const ByteBufferPtr& content) override;
+    int64_t writeResponseFileContent(const OpenFilePtr& file, int64_t offset, size_t size) override;
     void finishResponse() override;
 
     // IHttpServerConnection
@@ -130,11 +132,16 @@ private:
     int32_t writeHeadLocked(const responsehead& head);
     int32_t writeContentLocked(const ByteBufferPtr& content);
     void finishResponseLocked();
+    // Counts content against the announced length; beyond it the
+    // connection closes (false).
+    bool takeContentLength(size_t size);
     void appendOutput(const char* bytes, size_t size);
     void appendOutput(const ByteBufferPtr& buffer);
+    void appendOutput(const OpenFilePtr& file, int64_t offset, size_t size);
     bool outputBatchFull() const;
     // Sends what gathered, with the instruction of nextState, then applies it.
     bool flushLocked(tInternalState nextState);
+    bool sendSegments(tInstruct instruct);
     int64_t clockNow() const;
     tInternalState nextStateAfterWrite() const;
     void applyState(tInternalState next);
@@ -172,13 +179,15 @@ private:
     int64_t bodyWaitSince = -1;
     int64_t idleSince = -1;
 
-    // Response bytes not sent yet: pieces of the service's buffers, or of
-    // `framing` (heads, chunk-size lines) when the buffer is empty. The
-    // vectors keep their room from one batch to the next.
+    // Response bytes not sent yet: pieces of the service's buffers, ranges
+    // of a file (`offset` in the file), or of `framing` (heads, chunk-size
+    // lines) when neither is set. The vectors keep their room from one
+    // batch to the next.
     struct tSegment {
         ByteBufferPtr buffer;
         size_t offset;
         size_t length;
+        OpenFilePtr file;
     };
     std::vector<tSegment> pending;
     std::vector<tSegment> sending;

@@ -1,6 +1,9 @@
 #include "IHttpAsyncOut.h"
 
 #include <boost/make_shared.hpp>
+#include <algorithm>
+#include <cerrno>
+#include <unistd.h>
 
 namespace com_pavex_ruv::http {
 
@@ -12,6 +15,25 @@ bool IHttpAsyncOut::sendGathered(uint64_t connectionId, iovec* segments, size_t 
         joined->insert(joined->end(), bytes, bytes + segments[i].iov_len);
     }
     return sendSync(connectionId, joined, instruct);
+}
+
+bool IHttpAsyncOut::sendFile(uint64_t connectionId, int fd, int64_t offset, size_t size, tInstruct instruct)
+{
+    constexpr size_t kPiece = 64 * 1024;
+    while (size > 0) {
+        const auto piece = boost::make_shared<ByteBuffer>(std::min(size, kPiece));
+        const ssize_t read = ::pread(fd, piece->data(), piece->size(), offset);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            return false;
+        piece->resize(size_t(read));
+        offset += read;
+        size -= size_t(read);
+        if (!sendSync(connectionId, piece, size == 0 ? instruct : eInstructContinue))
+            return false;
+    }
+    return true;
 }
 
 } // namespace com_pavex_ruv::http

@@ -31,6 +31,9 @@ public:
     // The same for several pieces of memory sent in order, as one gathered
     // write where the socket allows. The array may be changed by the call.
     virtual bool sendGathered(uint64_t connectionId, iovec* segments, size_t count, tInstruct instruct);
+    // The same for `size` bytes of the open file `fd` from `offset`; false
+    // also when the file ends before them.
+    virtual bool sendFile(uint64_t connectionId, int fd, int64_t offset, size_t size, tInstruct instruct);
     virtual void closeConnection(uint64_t connectionId) = 0;
     // The connection's receive queue dropped below its limit: read its
     // socket again.

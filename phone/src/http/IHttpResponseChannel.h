@@ -1,7 +1,9 @@
 #pragma once
 // The response side of a client connection, as a service method sees it.
 #include "ByteBuffer.h"
+#include "OpenFile.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace com_pavex_ruv::http {
@@ -22,6 +24,13 @@ public:
     // chunked coding "\r\n" is appended to the given buffer itself, and an
     // empty or null buffer ends the body.
     virtual int32_t writeResponseContent(const ByteBufferPtr& content) = 0;
+    // Sends `size` bytes of `file` from `offset` as one content write of
+    // those bytes would. They may be read from the file only as they leave
+    // (the handle keeps it open meanwhile). The bytes taken: fewer than
+    // `size` when the file ended first, and then none of the missing ones
+    // goes out; -1 when refused or the send failed. This default reads the
+    // bytes into a buffer of their own and writes that.
+    virtual int64_t writeResponseFileContent(const OpenFilePtr& file, int64_t offset, size_t size);
     // Ends the current response; a second call has no effect.
     virtual void finishResponse() = 0;
 };

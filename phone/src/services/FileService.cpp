@@ -43,8 +43,6 @@
 #include <optional>
 #include <vector>
 
-#include <sys/uio.h>
-
 namespace com_pavex_ruv {
 
 using data_binding::AbsoluteXmlName;
@@ -420,60 +418,32 @@ void FileService::read(http::IHttpRequestChannel& request, http::IHttpResponseCh
         return;
     if (stream.skip(offset) != offset)
         count = -count;  // the file shrank: nothing of what was announced can follow
-    // The file is read straight into the pieces that are sent, many pieces
-    // per read, and each piece leaves in one content write of at most
-    // kReadBlockSize bytes. The connection gathers them into one send and
-    // holds them until it has gone out: a piece is read into again once the
-    // connection has let go of it.
-    constexpr int kPiecesPerRead = 64;
-    std::vector<http::ByteBufferPtr> pieces;
-    std::vector<size_t> reading;
-    std::vector<iovec> segments;
-    size_t cursor = 0;
-    while (count > 0) {
-        reading.clear();
-        segments.clear();
-        // Pieces come back in the order they left: the search goes on where
-        // the last one ended, and looks at each piece at most once per read.
-        size_t looked = 0;
-        const auto takePiece = [&pieces, &cursor, &looked]() {
-            while (looked < pieces.size()) {
-                const size_t index = cursor;
-                cursor = (cursor + 1) % pieces.size();
-                ++looked;
-                if (pieces[index].use_count() == 1)
-                    return index;
-            }
-            pieces.push_back(boost::make_shared<http::ByteBuffer>());
-            looked = pieces.size();
-            return pieces.size() - 1;
-        };
-        for (long long wanted = std::min<long long>(count, kPiecesPerRead * kReadBlockSize); wanted > 0;) {
-            const auto size = static_cast<size_t>(std::min<long long>(kReadBlockSize, wanted));
-            const size_t index = takePiece();
-            pieces[index]->resize(size);
-            reading.push_back(index);
-            segments.push_back({pieces[index]->data(), size});
-            wanted -= static_cast<long long>(size);
-        }
-        const int64_t got = stream.read(segments.data(), static_cast<int>(segments.size()));
-        if (got <= 0)
+    // Each piece of at most kReadBlockSize bytes is one content write that
+    // names its range of the file; the connection sends consecutive pieces
+    // together, straight from the file. The file's size is looked at again
+    // before each run of pieces: bytes that are gone cannot follow.
+    constexpr int64_t kPiecesPerRun = 64;
+    const http::OpenFilePtr source = http::OpenFile::duplicate(stream.getFD());
+    int64_t position = offset;
+    while (source && count > 0) {
+        const int64_t run = std::min<int64_t>({count, source->size() - position, kPiecesPerRun * kReadBlockSize});
+        if (run <= 0)
             break;
-        size_t left = static_cast<size_t>(got);
-        for (const size_t index : reading) {
-            const http::ByteBufferPtr& content = pieces[index];
-            if (left == 0)
-                break;
-            if (content->size() > left)
-                content->resize(left);
-            left -= content->size();
-            count -= static_cast<long long>(content->size());
-            const int32_t code = response.writeResponseContent(content);
-            if (code < 0) {
-                RUV_LOG(5, "error-code %d when sending  %s ", code, path.c_str());
+        bool ended = false;
+        for (int64_t left = run; left > 0 && !ended;) {
+            const auto size = static_cast<size_t>(std::min<int64_t>(kReadBlockSize, left));
+            const int64_t taken = response.writeResponseFileContent(source, position, size);
+            if (taken < 0) {
+                RUV_LOG(5, "error-code %d when sending  %s ", static_cast<int>(taken), path.c_str());
                 return;
             }
+            ended = taken < static_cast<int64_t>(size);
+            position += taken;
+            count -= taken;
+            left -= static_cast<int64_t>(size);
         }
+        if (ended)
+            break;
     }
     // Fewer bytes than announced: only closing tells the client that no
     // more will come.

@@ -79,6 +79,22 @@ TEST_F(FilesHost, writtenFileReadsBackWholeAndByRange)
     EXPECT_NE(std::string::npos, listing.body.find("<file isDirectory=\"false\" xsi:type=\"DirectoryList.Entry\">blob.bin</file>")) << listing.body;
 }
 
+// Longer than one batch of the connection, from an offset inside a piece:
+// what arrives is the file's bytes, in order, and the connection stays.
+TEST_F(FilesHost, aLongReadArrivesWholeFromAnyOffset)
+{
+    const std::string content = bytesOfSize((600 << 10) + 123);
+    ASSERT_EQ(200, exchange("POST", "/FileService/write?path=/sdcard/long.bin", content).status);
+    RawClient client(host.socketName());
+    for (const auto& [offset, length] : {std::pair<size_t, size_t>{0, content.size()}, {4097, 300000}}) {
+        ASSERT_TRUE(client.send(request("GET", "/FileService/read?path=/sdcard/long.bin&offset="
+                                                   + std::to_string(offset) + "&limit=" + std::to_string(length))));
+        const std::optional<HttpReply> reply = client.readReply();
+        ASSERT_TRUE(reply);
+        EXPECT_TRUE(reply->body == content.substr(offset, length)) << offset;
+    }
+}
+
 TEST_F(FilesHost, volumesAreListedFromTheVolumesFile)
 {
     const HttpReply defaults = exchange("GET", "/FileService/getVolumeInfos");

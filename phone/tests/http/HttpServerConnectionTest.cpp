@@ -8,6 +8,10 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
 namespace tervane_test {
 namespace {
 
@@ -135,6 +139,86 @@ TEST(HttpServerConnection, chunkedReplyFramingAndSecondFinish)
     // The caller's buffer goes out as it is: the line end is framing.
     EXPECT_EQ(*payload, ByteBuffer(26, 'q'));
     EXPECT_EQ(f.connection.getState(), HttpServerConnection::eReadingHead);
+}
+
+// An open file of `bytes`, its name already gone: only the handle holds it.
+OpenFilePtr anonymousFile(const std::string& bytes)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "orbilo-range-XXXXXX").string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        return {};
+    ::unlink(pattern.c_str());
+    const auto file = boost::make_shared<OpenFile>(fd);
+    return ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) ? file : OpenFilePtr();
+}
+
+// Ranges of a file go out as the same content writes of their bytes would,
+// whatever piece of the file they name and however they are framed.
+TEST(HttpServerConnection, fileRangesLeaveAsTheirBytes)
+{
+    std::string bytes(9000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = char('a' + i % 23);
+    const OpenFilePtr file = anonymousFile(bytes);
+    ASSERT_TRUE(file);
+    struct Case {
+        bool chunked;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {false, bytes.substr(100, 4096) + bytes.substr(4196, 700)},
+        {true, "1000\r\n" + bytes.substr(100, 4096) + "\r\n2BC\r\n" + bytes.substr(4196, 700) + "\r\n0\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chunked);
+        Fixture f;
+        f.receive("GET / HTTP/1.1\r\n\r\n");
+        responsehead head(200);
+        if (c.chunked)
+            head.addHeader(header::HEADER_TRANSFER_ENCODING, "chunked");
+        else
+            head.addHeader(header::HEADER_CONTENT_LENGTH, "4796");
+        const int32_t headSize = f.connection.writeResponseHead(head);
+        ASSERT_GT(headSize, 0);
+        EXPECT_EQ(f.connection.writeResponseFileContent(file, 100, 4096), 4096);
+        EXPECT_EQ(f.connection.writeResponseFileContent(file, 4196, 0), 0);
+        EXPECT_EQ(f.connection.writeResponseFileContent(file, 4196, 700), 700);
+        f.connection.finishResponse();
+        EXPECT_EQ(f.out.sent.substr(size_t(headSize)), c.expected);
+        EXPECT_EQ(f.connection.getState(), HttpServerConnection::eReadingHead);
+    }
+}
+
+// A range beyond the announced length, or one the file no longer holds when
+// it leaves, ends the connection: the client learns that no more will come.
+TEST(HttpServerConnection, fileRangesThatCannotBeSentClose)
+{
+    const OpenFilePtr file = anonymousFile(std::string(5000, 'f'));
+    ASSERT_TRUE(file);
+    {
+        Fixture f;
+        f.receive("GET / HTTP/1.1\r\n\r\n");
+        responsehead head(200);
+        head.addHeader(header::HEADER_CONTENT_LENGTH, "100");
+        f.connection.writeResponseHead(head);
+        EXPECT_EQ(f.connection.writeResponseFileContent(file, 0, 101), -1);
+        EXPECT_EQ(f.connection.getState(), HttpServerConnection::eClosed);
+    }
+    {
+        Fixture f;
+        f.receive("GET / HTTP/1.1\r\n\r\n");
+        responsehead head(200);
+        head.addHeader(header::HEADER_CONTENT_LENGTH, "5000");
+        const int32_t headSize = f.connection.writeResponseHead(head);
+        EXPECT_EQ(f.connection.writeResponseFileContent(file, 0, 4000), 4000);
+        // The file shrinks while its first range waits to be sent.
+        ASSERT_EQ(::ftruncate(file->get(), 3000), 0);
+        EXPECT_EQ(f.connection.writeResponseFileContent(file, 4000, 1000), -1);
+        EXPECT_EQ(f.connection.getState(), HttpServerConnection::eClosed);
+        EXPECT_EQ(f.out.closes, 1);
+        EXPECT_LE(f.out.sent.size(), size_t(headSize) + 3000);
+    }
 }
 
 TEST(HttpServerConnection, interimHeadKeepsTheRequestOpen)

@@ -164,6 +164,20 @@ TEST_F(ServerExchangeTest, aLargeBodyReadLateArrivesWhole)
     writer.join();
 }
 
+// A reply sent straight from a file to a client that hangs up halfway ends
+// that connection only: the server (and the process it runs in) goes on.
+TEST_F(ServerExchangeTest, aClientLeavingAFileReplyHalfwayHarmsNothing)
+{
+    {
+        RawClient client(server.socketName());
+        ASSERT_TRUE(client.send("GET /TestService/fileBytes?size=33554432 HTTP/1.1\r\n\r\n"));
+        EXPECT_EQ(client.readSome(4096).size(), 4096u);
+    }
+    RawClient next(server.socketName());
+    ASSERT_TRUE(next.send("GET /TestService/hello HTTP/1.1\r\n\r\n"));
+    expectReply(next, {200, "text/plain", "hello"}, "afterHangUp");
+}
+
 // The server reads a body into a buffer it reuses once the service has let
 // go of it: pieces a service keeps must stay as they came.
 TEST_F(ServerExchangeTest, bodyPiecesStayAsTheyCameWhetherKeptOrNot)

@@ -9,6 +9,9 @@
 #include "http/responsehead.h"
 
 #include <boost/make_shared.hpp>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -53,6 +56,7 @@ TestService::TestService(const boost::shared_ptr<zuza::core::Context>& context) 
                                                 {"fail", &TestService::fail},
                                                 {"again", &TestService::again},
                                                 {"short", &TestService::shortReply},
+                                                {"fileBytes", &TestService::fileBytes},
                                                 {"interim", &TestService::interim},
                                                 {"heldEcho", &TestService::heldEcho},
                                             });
@@ -141,6 +145,29 @@ void TestService::shortReply(IHttpRequestChannel&, IHttpResponseChannel& respons
     head.addHeader("Content-Length", "10");
     response.writeResponseHead(head);
     response.writeResponseContent(boost::make_shared<ByteBuffer>(4, 'x'));
+}
+
+// `size` bytes of a file of its own (its name gone at once), sent straight
+// from the file in 4096-byte pieces.
+void TestService::fileBytes(IHttpRequestChannel& request, IHttpResponseChannel& response)
+{
+    const int size = queryNumber(request.getRequestHead()->uri, "size");
+    std::string pattern = (std::filesystem::temp_directory_path() / "orbilo-bytes-XXXXXX").string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        return;
+    ::unlink(pattern.c_str());
+    const auto file = boost::make_shared<OpenFile>(fd);
+    if (::ftruncate(fd, size) != 0)
+        return;
+    responsehead head(200);
+    head.addHeader("Content-Length", std::to_string(size));
+    if (response.writeResponseHead(head) < 0)
+        return;
+    for (int offset = 0; offset < size; offset += 4096) {
+        if (response.writeResponseFileContent(file, offset, size_t(std::min(4096, size - offset))) < 0)
+            return;
+    }
 }
 
 void TestService::interim(IHttpRequestChannel& request, IHttpResponseChannel& response)

@@ -43,6 +43,7 @@ private:
     void again(IHttpRequestChannel& request, IHttpResponseChannel& response);
     // Declares 10 bytes and writes 4.
     void shortReply(IHttpRequestChannel& request, IHttpResponseChannel& response);
+    void fileBytes(IHttpRequestChannel& request, IHttpResponseChannel& response);
     // Sends "100 Continue" first, then the echo.
     void interim(IHttpRequestChannel& request, IHttpResponseChannel& response);
     // The echo, from the body's pieces as they were handed over, every one

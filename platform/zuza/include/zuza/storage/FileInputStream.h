@@ -18,6 +18,8 @@ public:
 
     // False when the file could not be opened (every read then gives -1).
     bool isOpen() const { return descriptor >= 0; }
+    // The open file's descriptor (-1 when not open); it stays the stream's.
+    int getFD() const { return descriptor; }
 
     int available() override;
     void close() override;
