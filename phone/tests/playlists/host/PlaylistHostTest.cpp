@@ -126,7 +126,8 @@ protected:
     fs::path primary() const { return root / "storage/emulated/0" / kFolder; }
     fs::path card() const { return root / "storage/sdcard1" / kFolder; }
 
-    HostProcess host;
+    // Notes in the log: a test follows the playlist writes by them.
+    HostProcess host{{"--log-level", "3"}};
     fs::path root;
 };
 
