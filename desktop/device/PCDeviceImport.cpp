@@ -160,15 +160,28 @@ LibraryRecord findOrAddRecord(const QString& path, const QString& categoryID)
     const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
     const PCContextPtr context = store->getManagedObjectContextForCurrentThread();
     const auto reader = PCMediaData::sharedPCMediaData();
-    if (const PCMediaFilePtr live = liveRecordAt(path)) {
+    // One look-up for both kinds: the path's live record wins over a
+    // removed one.
+    PCMediaFilePtr live;
+    PCMediaFilePtr removed;
+    for (const PCMediaFilePtr& candidate :
+         store->fetchAllMediaFiles(context, VLPredicate::equal(QStringLiteral("mediaPath"), path), {}, 0)) {
+        if (!candidate)
+            continue;
+        if (!PCCoreDataMgr::isMediaFileSoftDeleted(candidate)) {
+            live = candidate;
+            break;
+        }
+        if (!removed)
+            removed = candidate;
+    }
+    if (live) {
         reader->readMediaData(live->mediaID().value_or(QString()), path);
         const PCMediaFilePtr updated = store->updateMediaFile(context, path, false);
         return {updated ? updated : live, true};
     }
-    const auto removed =
-        store->fetchAllMediaFiles(context, VLPredicate::equal(QStringLiteral("mediaPath"), path), {}, 1);
-    if (!removed.isEmpty()) {
-        PCMediaFilePtr record = removed.first();
+    if (removed) {
+        PCMediaFilePtr record = removed;
         reader->readMediaData(record->mediaID().value_or(QString()), path);
         if (const PCMediaFilePtr updated = store->updateMediaFile(context, path, false))
             record = updated;
@@ -286,6 +299,130 @@ void ImportBatch::flush()
     for (int collection : {0, 1})
         if (collections[collection])
             PCMapPool::clearMediaCollection(collection);
+}
+
+ImportRecorder::~ImportRecorder()
+{
+    finish();
+}
+
+void ImportRecorder::setFileLimit(int files)
+{
+    m_fileLimit = files < 1 ? 1 : files;
+}
+
+void ImportRecorder::post(const QString& devicePath, Job job)
+{
+    m_posted.insert(devicePath);
+    m_postedNonAscii = m_postedNonAscii || hasNonAsciiCharacter(devicePath);
+    enqueue([limit = m_fileLimit, job = std::move(job)](ImportBatch& batch) {
+        batch.setFileLimit(limit);
+        job(batch);
+    });
+    // A file removed from the phone once copied is recorded before the next
+    // one is fetched.
+    if (m_fileLimit == 1)
+        drain();
+}
+
+void ImportRecorder::flushSoon()
+{
+    enqueue([](ImportBatch& batch) { batch.flush(); });
+}
+
+void ImportRecorder::drain()
+{
+    std::unique_lock lock(m_mutex);
+    if (m_thread.joinable()) {
+        m_jobs.push_back([](ImportBatch& batch) { batch.flush(); });
+        m_wake.notify_one();
+        waitIdle(lock);
+    }
+    m_posted.clear();
+    m_postedNonAscii = false;
+}
+
+void ImportRecorder::finish()
+{
+    std::thread ending;
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_thread.joinable())
+            return;
+        m_stop = true;
+        m_wake.notify_one();
+        ending = std::move(m_thread);
+    }
+    // The thread runs what waits, writes the batch and ends.
+    ending.join();
+    const std::scoped_lock lock(m_mutex);
+    m_stop = false;
+    m_posted.clear();
+    m_postedNonAscii = false;
+}
+
+bool ImportRecorder::mayHold(const QString& devicePath) const
+{
+    if (m_postedNonAscii && hasNonAsciiCharacter(devicePath))
+        return true;
+    return m_posted.contains(devicePath);
+}
+
+void ImportRecorder::enqueue(Job job)
+{
+    std::unique_lock lock(m_mutex);
+    m_progress.wait(lock, [this] { return m_jobs.size() < queueLimit; });
+    m_jobs.push_back(std::move(job));
+    if (!m_thread.joinable())
+        m_thread = std::thread([this] { run(); });
+    else
+        m_wake.notify_one();
+}
+
+void ImportRecorder::waitIdle(std::unique_lock<std::mutex>& lock)
+{
+    m_progress.wait(lock, [this] { return m_jobs.empty() && !m_busy; });
+}
+
+void ImportRecorder::run()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        if (!m_jobs.empty()) {
+            Job job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            m_busy = true;
+            m_progress.notify_all();
+            lock.unlock();
+            job(m_batch);
+            job = nullptr;
+            lock.lock();
+            m_busy = false;
+            continue;
+        }
+        if (m_stop)
+            break;
+        m_progress.notify_all();
+        if (m_batch.isEmpty()) {
+            m_wake.wait(lock, [this] { return !m_jobs.empty() || m_stop; });
+            continue;
+        }
+        // Rows that have waited long enough are written even while the next
+        // copy takes long: the store stays locked until they are.
+        if (!m_wake.wait_until(lock, m_batch.dueAt(), [this] { return !m_jobs.empty() || m_stop; })) {
+            m_busy = true;
+            lock.unlock();
+            m_batch.flush();
+            lock.lock();
+            m_busy = false;
+        }
+    }
+    m_busy = true;
+    lock.unlock();
+    m_batch.flush();
+    lock.lock();
+    m_busy = false;
+    m_progress.notify_all();
 }
 
 } // namespace PCDeviceImport

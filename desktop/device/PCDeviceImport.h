@@ -14,9 +14,13 @@
 #include <QVariant>
 
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 class PCDeviceSyncDatabase;
@@ -105,6 +109,8 @@ public:
     bool isEmpty() const { return m_files == 0; }
     // Full, or old enough to be written before the next copy.
     bool isDue() const;
+    // When a batch that has rows becomes due by its age.
+    std::chrono::steady_clock::time_point dueAt() const { return m_started + ageLimit; }
     // A row of this phone path, or of a spelling of it that the lookups
     // before an import match, is waiting.
     bool mayHold(const QString& devicePath) const;
@@ -128,6 +134,62 @@ private:
     int m_files = 0;
     int m_fileLimit = defaultFileLimit;
     std::chrono::steady_clock::time_point m_started;
+};
+
+// The library work of an import (reading the copied file, its library
+// record, its batched rows) on a thread of its own, so that it overlaps the
+// copies of the next files. Jobs run one after another in the order posted,
+// with the batch, which no other thread touches; a batch that has waited
+// long enough is written even while no file arrives. The importing thread
+// waits while queueLimit jobs wait: the copies stay only a little ahead of
+// the library. All calls come from the importing thread.
+class ImportRecorder
+{
+public:
+    using Job = std::function<void(ImportBatch&)>;
+    static constexpr std::size_t queueLimit = 16;
+
+    ImportRecorder() = default;
+    ~ImportRecorder();
+    ImportRecorder(const ImportRecorder&) = delete;
+    ImportRecorder& operator=(const ImportRecorder&) = delete;
+
+    // The batch's file limit for the files posted next; at 1 each post waits
+    // until the file's rows are written.
+    void setFileLimit(int files);
+    // Runs job on the recording thread, started when none runs; devicePath
+    // is the phone file whose rows the job adds.
+    void post(const QString& devicePath, Job job);
+    // The waiting rows are written without waiting for them.
+    void flushSoon();
+    // Every job posted has run and the batch is written.
+    void drain();
+    // drain, then the thread ends (its store context with it).
+    void finish();
+    // Rows of this phone path, or of a spelling of it that the look-ups
+    // before an import match, may not be written yet.
+    bool mayHold(const QString& devicePath) const;
+    // Nothing posted since the rows were last known written.
+    bool isEmpty() const { return m_posted.empty() && !m_postedNonAscii; }
+
+private:
+    void enqueue(Job job);
+    void waitIdle(std::unique_lock<std::mutex>& lock);
+    void run();
+
+    ImportBatch m_batch;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_progress;
+    std::deque<Job> m_jobs;
+    bool m_busy = false;
+    bool m_stop = false;
+    std::thread m_thread;
+
+    // The importing thread's own.
+    QSet<QString> m_posted;
+    bool m_postedNonAscii = false;
+    int m_fileLimit = ImportBatch::defaultFileLimit;
 };
 
 } // namespace PCDeviceImport

@@ -50,7 +50,7 @@ class PCSyncDeviceRecord;
 class SyncOp;
 class VaultraOp;
 namespace PCDeviceImport {
-class ImportBatch;
+class ImportRecorder;
 }
 
 // Told when a backup or restore of the phone ends.
@@ -348,8 +348,9 @@ private:
     QString m_restoreUUID;
     QHash<QString, QString> m_messageUUIDS;
 
-    // The rows of imported files not written yet; the importing thread's own.
-    const std::shared_ptr<PCDeviceImport::ImportBatch> m_importBatch;
+    // The library work of imported files, overlapping the next copies; driven
+    // by the importing thread alone.
+    const std::shared_ptr<PCDeviceImport::ImportRecorder> m_importRecorder;
 
     std::mutex m_pimFailuresLock;
     QList<std::pair<QString, int>> m_pimFailures;
