@@ -215,6 +215,64 @@ bool hasNonAsciiCharacter(const QString& text)
 
 } // namespace
 
+namespace {
+
+// The key under which the database's NOCASE collation finds an ASCII path.
+QString caseFoldedAscii(const QString& path)
+{
+    return path.toLower();
+}
+
+} // namespace
+
+void RunLookups::load(PCDeviceSyncDatabase& database)
+{
+    clear();
+    database.executeSqlIngBlock([this](PCDeviceSyncDatabase& db) {
+        {
+            // In row order: the first row of a path is the one a query of it
+            // meets first.
+            auto rows = db.executeQuery(QStringLiteral(
+                "SELECT deviceFilePath,deviceModificationDate,localFilePath FROM localDevice ORDER BY rowid"));
+            while (rows && rows->next()) {
+                const QString devicePath = rows->stringForColumnIndex(0);
+                const QString key = caseFoldedAscii(devicePath);
+                if (!m_rows.contains(key))
+                    m_rows.insert(key, Row{rows->doubleForColumnIndex(1), devicePath, rows->stringForColumnIndex(2)});
+            }
+        }
+        auto out = db.executeQuery(QStringLiteral("SELECT deviceMediaPath FROM deviceMediaOut"));
+        while (out && out->next())
+            m_listedOut.insert(out->stringForColumnIndex(0));
+        m_loaded = true;
+    });
+}
+
+void RunLookups::clear()
+{
+    m_loaded = false;
+    m_rows.clear();
+    m_listedOut.clear();
+    m_met.clear();
+}
+
+bool RunLookups::answers(const QString& devicePath)
+{
+    if (!m_loaded || hasNonAsciiCharacter(devicePath))
+        return false;
+    const QString key = caseFoldedAscii(devicePath);
+    if (m_met.contains(key))
+        return false;
+    m_met.insert(key);
+    return true;
+}
+
+const RunLookups::Row* RunLookups::row(const QString& devicePath) const
+{
+    const auto found = m_rows.constFind(caseFoldedAscii(devicePath));
+    return found == m_rows.constEnd() ? nullptr : &*found;
+}
+
 void ImportBatch::add(const std::shared_ptr<PCDeviceSyncDatabase>& database, const QString& devicePath,
                       int collection, MediaStep mediaStep, SyncStep syncStep)
 {
@@ -313,7 +371,7 @@ void ImportRecorder::setFileLimit(int files)
 
 void ImportRecorder::post(const QString& devicePath, Job job)
 {
-    m_posted.insert(devicePath);
+    m_posted.insert(caseFoldedAscii(devicePath));
     m_postedNonAscii = m_postedNonAscii || hasNonAsciiCharacter(devicePath);
     enqueue([limit = m_fileLimit, job = std::move(job)](ImportBatch& batch) {
         batch.setFileLimit(limit);
@@ -365,7 +423,7 @@ bool ImportRecorder::mayHold(const QString& devicePath) const
 {
     if (m_postedNonAscii && hasNonAsciiCharacter(devicePath))
         return true;
-    return m_posted.contains(devicePath);
+    return m_posted.contains(caseFoldedAscii(devicePath));
 }
 
 void ImportRecorder::enqueue(Job job)

@@ -79,6 +79,40 @@ PCMediaFilePtr liveRecordAt(const QString& path);
 // Saves the calling thread's store context; YES when saved.
 bool saveStore();
 
+// The sync database's rows as an import run found them at its start, so
+// that a phone file met for the first time in the run is looked up without
+// a query. A path of ASCII alone only (its other spellings are looked up in
+// the database), and only once: a path met again, whose rows this run may
+// have written or removed meanwhile, is asked of the database.
+class RunLookups
+{
+public:
+    struct Row
+    {
+        double deviceTime = 0;
+        QString devicePath;
+        QString localPath;
+    };
+
+    // The rows of localDevice and the paths of deviceMediaOut.
+    void load(PCDeviceSyncDatabase& database);
+    void clear();
+    // YES when the loaded rows answer for devicePath; the path counts as met
+    // from then on.
+    bool answers(const QString& devicePath);
+    // The first row of the phone path (matched as the database matches it:
+    // ASCII letters in either case), or null.
+    const Row* row(const QString& devicePath) const;
+    // deviceMediaOut holds a row of the path.
+    bool isListedOut(const QString& devicePath) const { return m_listedOut.contains(devicePath); }
+
+private:
+    bool m_loaded = false;
+    QHash<QString, Row> m_rows;
+    QSet<QString> m_listedOut;
+    QSet<QString> m_met;
+};
+
 // The rows of imported files, written for many files at once: one store
 // save, one media-database and one sync-database commit per batch instead
 // of one each per file. The order of a single file holds for the batch:
@@ -167,7 +201,8 @@ public:
     // drain, then the thread ends (its store context with it).
     void finish();
     // Rows of this phone path, or of a spelling of it that the look-ups
-    // before an import match, may not be written yet.
+    // before an import match (ASCII letters in either case, composed,
+    // decomposed, Mac OS Roman), may not be written yet.
     bool mayHold(const QString& devicePath) const;
     // Nothing posted since the rows were last known written.
     bool isEmpty() const { return m_posted.empty() && !m_postedNonAscii; }

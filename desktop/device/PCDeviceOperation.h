@@ -51,6 +51,7 @@ class SyncOp;
 class VaultraOp;
 namespace PCDeviceImport {
 class ImportRecorder;
+class RunLookups;
 }
 
 // Told when a backup or restore of the phone ends.
@@ -351,6 +352,9 @@ private:
     // The library work of imported files, overlapping the next copies; driven
     // by the importing thread alone.
     const std::shared_ptr<PCDeviceImport::ImportRecorder> m_importRecorder;
+    // The sync database's rows as the running import found them; the
+    // importing thread's own.
+    const std::shared_ptr<PCDeviceImport::RunLookups> m_runLookups;
 
     std::mutex m_pimFailuresLock;
     QList<std::pair<QString, int>> m_pimFailures;

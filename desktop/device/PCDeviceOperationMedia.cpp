@@ -280,6 +280,8 @@ void PCDeviceOperation::mediaImportingDidStart(const PCDevicePtr&, const QVarian
 {
     PCLogControl::outputLog("mediaImportingDidStart");
     m_importRecorder->drain();
+    if (const auto database = mediaDatabaseOf(*this))
+        m_runLookups->load(*database);
 }
 
 bool PCDeviceOperation::importing(const PCDeviceMediaPtr& media, qint64, qint64, const QVariant&)
@@ -304,7 +306,7 @@ bool PCDeviceOperation::importing(const PCDeviceMediaPtr& media, qint64, qint64,
     double recordedTime = 0;
     QString recordedDevicePath;
     QString recordedLocalPath;
-    database->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
+    const auto lookUp = [&](PCDeviceSyncDatabase& db) {
         const auto take = [&](VLResultSet& row) {
             found = true;
             recordedTime = row.doubleForColumn(QStringLiteral("deviceModificationDate"));
@@ -335,7 +337,16 @@ bool PCDeviceOperation::importing(const PCDeviceMediaPtr& media, qint64, qint64,
                 return;
             }
         }
-    });
+    };
+    const bool loaded = m_runLookups->answers(devicePath);
+    if (!loaded) {
+        database->executeSqlIngBlock(lookUp);
+    } else if (const RunLookups::Row* row = m_runLookups->row(devicePath)) {
+        found = true;
+        recordedTime = row->deviceTime;
+        recordedDevicePath = row->devicePath;
+        recordedLocalPath = row->localPath;
+    }
 
     bool needed = true;
     QString staleLocalPath;
@@ -350,7 +361,8 @@ bool PCDeviceOperation::importing(const PCDeviceMediaPtr& media, qint64, qint64,
             staleLocalPath = recordedLocalPath;
         }
     }
-    if (needed)
+    // A path the run's start found no deviceMediaOut row of has none.
+    if (needed && (!loaded || m_runLookups->isListedOut(devicePath)))
         needed = !database->isMediaOut(devicePath, qint32(seconds(media->deviceMediaModifiedDate())),
                                        qint64(media->size()));
     media->setIsInDB(!needed);
@@ -422,6 +434,7 @@ void PCDeviceOperation::imported(const PCDeviceMediaPtr& media, qint64, qint64, 
 void PCDeviceOperation::mediaImportingFinished(const OBLError& error, const QVariant& userData)
 {
     m_importRecorder->finish();
+    m_runLookups->clear();
     if (!isErrorSet(error))
         return;
     storeRunError(userData, error);
