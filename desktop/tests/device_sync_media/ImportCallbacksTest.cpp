@@ -257,4 +257,39 @@ TEST_F(ImportCallbacksTest, aRunLongerThanABatchRecordsEachFileOnceInItsAlbum)
     EXPECT_EQ(members->intForColumn(QStringLiteral("albums")), 1);
 }
 
+TEST_F(ImportCallbacksTest, aRunAnswersFromTheRowsFoundAtItsStartAsTheDatabaseWould)
+{
+    // name on the phone, the row recorded before the run (none, a
+    // localDevice row under the same or another case, a deviceMediaOut row),
+    // imported by the run.
+    enum class Row { none, same, otherCase, listedOut };
+    const struct
+    {
+        const char* name;
+        Row row;
+        bool imported;
+    } cases[] = {
+        {"DCIM/Known/a.jpg", Row::same, false},
+        {"DCIM/Known/B.jpg", Row::otherCase, false},
+        {"DCIM/Known/c.jpg", Row::listedOut, false},
+        {"DCIM/Known/d.jpg", Row::none, true},
+    };
+    for (const auto& c : cases) {
+        const QString photo = phonePicture(QString::fromLatin1(c.name));
+        const PCDeviceMediaPtr media = phoneMedia(photo, 2);
+        const double time = double(media->deviceMediaModifiedDate().toSecsSinceEpoch());
+        if (c.row == Row::same || c.row == Row::otherCase)
+            ASSERT_TRUE(database->insertIntoLocalDevice(QStringLiteral("id-%1").arg(c.name), QStringLiteral("/elsewhere"),
+                                                        time, c.row == Row::same ? photo : photo.toLower(), time,
+                                                        kPhoneName));
+        if (c.row == Row::listedOut)
+            ASSERT_TRUE(database->addMediaOut(photo, qint32(time), qint64(media->size())));
+    }
+
+    ASSERT_TRUE(operation->importDeviceGallery(record));
+    for (const auto& c : cases)
+        EXPECT_EQ(QFileInfo::exists(galleryTarget(kMount + u'/' + QString::fromLatin1(c.name))), c.imported) << c.name;
+    EXPECT_EQ(allRecords().size(), 1);
+}
+
 } // namespace
