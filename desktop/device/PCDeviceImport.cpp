@@ -147,14 +147,6 @@ QString playlistIDForDevicePlaylist(const QString& deviceUUID, qint64 devicePlay
         .toUpper();
 }
 
-PCMediaFilePtr liveRecordAt(const QString& path)
-{
-    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
-    const auto found = store->fetchMediaFiles(store->getManagedObjectContextForCurrentThread(),
-                                              VLPredicate::equal(QStringLiteral("mediaPath"), path), {}, 1);
-    return found.isEmpty() ? nullptr : found.first();
-}
-
 LibraryRecord findOrAddRecord(const QString& path, const QString& categoryID)
 {
     const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();

@@ -3,7 +3,8 @@
 // the Mac, how a phone path is matched against the sync database, and the
 // library record an imported file gets. Used by the media and playlist
 // callbacks of PCDeviceOperation, on the thread that drives the device
-// framework.
+// framework; the library work of the media callbacks runs on an
+// ImportRecorder's thread, beside the copies.
 #include "PCMediaFile.h"
 
 #include <QByteArray>
@@ -74,8 +75,6 @@ struct LibraryRecord
     bool live = false;
 };
 LibraryRecord findOrAddRecord(const QString& path, const QString& categoryID);
-// The live record of the path, or null.
-PCMediaFilePtr liveRecordAt(const QString& path);
 // Saves the calling thread's store context; YES when saved.
 bool saveStore();
 
@@ -118,9 +117,9 @@ private:
 // of one each per file. The order of a single file holds for the batch:
 // the store is saved before any album or sync-database row of it is
 // written, so a run killed in between finds records without rows (and
-// files without records, which it writes again) and converges. Used on the
-// importing thread only; the store's write lock is held from the first
-// record of a batch to its flush, so a batch is kept short.
+// files without records, which it writes again) and converges. Used on one
+// thread only (an ImportRecorder's); the store's write lock is held from
+// the first record of a batch to its flush, so a batch is kept short.
 class ImportBatch
 {
 public:
