@@ -90,8 +90,8 @@ void recordPhotoFromPhone(ImportBatch& batch, const std::shared_ptr<PCDeviceSync
         syncRow = [mediaID, hostPath, mediaTime, devicePath, importTime, deviceName, live](PCDeviceSyncDatabase& db) {
             bool recorded = false;
             if (live) {
-                auto rows = db.executeQuery(QStringLiteral("SELECT localFileID FROM localDevice WHERE deviceFilePath = ?"),
-                                            {devicePath});
+                auto rows = db.executeQuery(
+                    QStringLiteral("SELECT localFileID FROM localDevice WHERE deviceFilePath = ?"), {devicePath});
                 recorded = rows && rows->next();
             }
             if (!recorded)
