@@ -421,17 +421,26 @@ bool ImportRecorder::mayHold(const QString& devicePath) const
 void ImportRecorder::enqueue(Job job)
 {
     std::unique_lock lock(m_mutex);
-    m_progress.wait(lock, [this] { return m_jobs.size() < queueLimit; });
+    if (m_jobs.size() >= queueLimit) {
+        ++m_waiting;
+        m_progress.wait(lock, [this] { return m_jobs.size() < queueLimit; });
+        --m_waiting;
+    }
+    // The thread waits only when no job does: a wake-up for each job would
+    // cost a system call per file.
+    const bool idle = m_jobs.empty();
     m_jobs.push_back(std::move(job));
     if (!m_thread.joinable())
         m_thread = std::thread([this] { run(); });
-    else
+    else if (idle)
         m_wake.notify_one();
 }
 
 void ImportRecorder::waitIdle(std::unique_lock<std::mutex>& lock)
 {
+    ++m_waiting;
     m_progress.wait(lock, [this] { return m_jobs.empty() && !m_busy; });
+    --m_waiting;
 }
 
 void ImportRecorder::run()
@@ -442,7 +451,8 @@ void ImportRecorder::run()
             Job job = std::move(m_jobs.front());
             m_jobs.pop_front();
             m_busy = true;
-            m_progress.notify_all();
+            if (m_waiting > 0)
+                m_progress.notify_all();
             lock.unlock();
             job(m_batch);
             job = nullptr;
@@ -452,7 +462,8 @@ void ImportRecorder::run()
         }
         if (m_stop)
             break;
-        m_progress.notify_all();
+        if (m_waiting > 0)
+            m_progress.notify_all();
         if (m_batch.isEmpty()) {
             m_wake.wait(lock, [this] { return !m_jobs.empty() || m_stop; });
             continue;

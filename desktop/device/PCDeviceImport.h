@@ -218,6 +218,8 @@ private:
     std::deque<Job> m_jobs;
     bool m_busy = false;
     bool m_stop = false;
+    // Callers waiting for room or for the jobs' end.
+    int m_waiting = 0;
     std::thread m_thread;
 
     // The importing thread's own.
