@@ -147,28 +147,33 @@ QString playlistIDForDevicePlaylist(const QString& deviceUUID, qint64 devicePlay
         .toUpper();
 }
 
-PCMediaFilePtr liveRecordAt(const QString& path)
-{
-    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
-    const auto found = store->fetchMediaFiles(store->getManagedObjectContextForCurrentThread(),
-                                              VLPredicate::equal(QStringLiteral("mediaPath"), path), {}, 1);
-    return found.isEmpty() ? nullptr : found.first();
-}
-
 LibraryRecord findOrAddRecord(const QString& path, const QString& categoryID)
 {
     const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
     const PCContextPtr context = store->getManagedObjectContextForCurrentThread();
     const auto reader = PCMediaData::sharedPCMediaData();
-    if (const PCMediaFilePtr live = liveRecordAt(path)) {
+    // One look-up for both kinds: the path's live record wins over a
+    // removed one.
+    PCMediaFilePtr live;
+    PCMediaFilePtr removed;
+    for (const PCMediaFilePtr& candidate :
+         store->fetchAllMediaFiles(context, VLPredicate::equal(QStringLiteral("mediaPath"), path), {}, 0)) {
+        if (!candidate)
+            continue;
+        if (!PCCoreDataMgr::isMediaFileSoftDeleted(candidate)) {
+            live = candidate;
+            break;
+        }
+        if (!removed)
+            removed = candidate;
+    }
+    if (live) {
         reader->readMediaData(live->mediaID().value_or(QString()), path);
         const PCMediaFilePtr updated = store->updateMediaFile(context, path, false);
         return {updated ? updated : live, true};
     }
-    const auto removed =
-        store->fetchAllMediaFiles(context, VLPredicate::equal(QStringLiteral("mediaPath"), path), {}, 1);
-    if (!removed.isEmpty()) {
-        PCMediaFilePtr record = removed.first();
+    if (removed) {
+        PCMediaFilePtr record = removed;
         reader->readMediaData(record->mediaID().value_or(QString()), path);
         if (const PCMediaFilePtr updated = store->updateMediaFile(context, path, false))
             record = updated;
@@ -201,6 +206,64 @@ bool hasNonAsciiCharacter(const QString& text)
 }
 
 } // namespace
+
+namespace {
+
+// The key under which the database's NOCASE collation finds an ASCII path.
+QString caseFoldedAscii(const QString& path)
+{
+    return path.toLower();
+}
+
+} // namespace
+
+void RunLookups::load(PCDeviceSyncDatabase& database)
+{
+    clear();
+    database.executeSqlIngBlock([this](PCDeviceSyncDatabase& db) {
+        {
+            // In row order: the first row of a path is the one a query of it
+            // meets first.
+            auto rows = db.executeQuery(QStringLiteral(
+                "SELECT deviceFilePath,deviceModificationDate,localFilePath FROM localDevice ORDER BY rowid"));
+            while (rows && rows->next()) {
+                const QString devicePath = rows->stringForColumnIndex(0);
+                const QString key = caseFoldedAscii(devicePath);
+                if (!m_rows.contains(key))
+                    m_rows.insert(key, Row{rows->doubleForColumnIndex(1), devicePath, rows->stringForColumnIndex(2)});
+            }
+        }
+        auto out = db.executeQuery(QStringLiteral("SELECT deviceMediaPath FROM deviceMediaOut"));
+        while (out && out->next())
+            m_listedOut.insert(out->stringForColumnIndex(0));
+        m_loaded = true;
+    });
+}
+
+void RunLookups::clear()
+{
+    m_loaded = false;
+    m_rows.clear();
+    m_listedOut.clear();
+    m_met.clear();
+}
+
+bool RunLookups::answers(const QString& devicePath)
+{
+    if (!m_loaded || hasNonAsciiCharacter(devicePath))
+        return false;
+    const QString key = caseFoldedAscii(devicePath);
+    if (m_met.contains(key))
+        return false;
+    m_met.insert(key);
+    return true;
+}
+
+const RunLookups::Row* RunLookups::row(const QString& devicePath) const
+{
+    const auto found = m_rows.constFind(caseFoldedAscii(devicePath));
+    return found == m_rows.constEnd() ? nullptr : &*found;
+}
 
 void ImportBatch::add(const std::shared_ptr<PCDeviceSyncDatabase>& database, const QString& devicePath,
                       int collection, MediaStep mediaStep, SyncStep syncStep)
@@ -286,6 +349,141 @@ void ImportBatch::flush()
     for (int collection : {0, 1})
         if (collections[collection])
             PCMapPool::clearMediaCollection(collection);
+}
+
+ImportRecorder::~ImportRecorder()
+{
+    finish();
+}
+
+void ImportRecorder::setFileLimit(int files)
+{
+    m_fileLimit = files < 1 ? 1 : files;
+}
+
+void ImportRecorder::post(const QString& devicePath, Job job)
+{
+    m_posted.insert(caseFoldedAscii(devicePath));
+    m_postedNonAscii = m_postedNonAscii || hasNonAsciiCharacter(devicePath);
+    enqueue([limit = m_fileLimit, job = std::move(job)](ImportBatch& batch) {
+        batch.setFileLimit(limit);
+        job(batch);
+    });
+    // A file removed from the phone once copied is recorded before the next
+    // one is fetched.
+    if (m_fileLimit == 1)
+        drain();
+}
+
+void ImportRecorder::flushSoon()
+{
+    enqueue([](ImportBatch& batch) { batch.flush(); });
+}
+
+void ImportRecorder::drain()
+{
+    std::unique_lock lock(m_mutex);
+    if (m_thread.joinable()) {
+        m_jobs.push_back([](ImportBatch& batch) { batch.flush(); });
+        m_wake.notify_one();
+        waitIdle(lock);
+    }
+    m_posted.clear();
+    m_postedNonAscii = false;
+}
+
+void ImportRecorder::finish()
+{
+    std::thread ending;
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_thread.joinable())
+            return;
+        m_stop = true;
+        m_wake.notify_one();
+        ending = std::move(m_thread);
+    }
+    // The thread runs what waits, writes the batch and ends.
+    ending.join();
+    const std::scoped_lock lock(m_mutex);
+    m_stop = false;
+    m_posted.clear();
+    m_postedNonAscii = false;
+}
+
+bool ImportRecorder::mayHold(const QString& devicePath) const
+{
+    if (m_postedNonAscii && hasNonAsciiCharacter(devicePath))
+        return true;
+    return m_posted.contains(caseFoldedAscii(devicePath));
+}
+
+void ImportRecorder::enqueue(Job job)
+{
+    std::unique_lock lock(m_mutex);
+    if (m_jobs.size() >= queueLimit) {
+        ++m_waiting;
+        m_progress.wait(lock, [this] { return m_jobs.size() < queueLimit; });
+        --m_waiting;
+    }
+    // The thread waits only when no job does: a wake-up for each job would
+    // cost a system call per file.
+    const bool idle = m_jobs.empty();
+    m_jobs.push_back(std::move(job));
+    if (!m_thread.joinable())
+        m_thread = std::thread([this] { run(); });
+    else if (idle)
+        m_wake.notify_one();
+}
+
+void ImportRecorder::waitIdle(std::unique_lock<std::mutex>& lock)
+{
+    ++m_waiting;
+    m_progress.wait(lock, [this] { return m_jobs.empty() && !m_busy; });
+    --m_waiting;
+}
+
+void ImportRecorder::run()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        if (!m_jobs.empty()) {
+            Job job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            m_busy = true;
+            if (m_waiting > 0)
+                m_progress.notify_all();
+            lock.unlock();
+            job(m_batch);
+            job = nullptr;
+            lock.lock();
+            m_busy = false;
+            continue;
+        }
+        if (m_stop)
+            break;
+        if (m_waiting > 0)
+            m_progress.notify_all();
+        if (m_batch.isEmpty()) {
+            m_wake.wait(lock, [this] { return !m_jobs.empty() || m_stop; });
+            continue;
+        }
+        // Rows that have waited long enough are written even while the next
+        // copy takes long: the store stays locked until they are.
+        if (!m_wake.wait_until(lock, m_batch.dueAt(), [this] { return !m_jobs.empty() || m_stop; })) {
+            m_busy = true;
+            lock.unlock();
+            m_batch.flush();
+            lock.lock();
+            m_busy = false;
+        }
+    }
+    m_busy = true;
+    lock.unlock();
+    m_batch.flush();
+    lock.lock();
+    m_busy = false;
+    m_progress.notify_all();
 }
 
 } // namespace PCDeviceImport

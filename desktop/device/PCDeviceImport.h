@@ -3,7 +3,8 @@
 // the Mac, how a phone path is matched against the sync database, and the
 // library record an imported file gets. Used by the media and playlist
 // callbacks of PCDeviceOperation, on the thread that drives the device
-// framework.
+// framework; the library work of the media callbacks runs on an
+// ImportRecorder's thread, beside the copies.
 #include "PCMediaFile.h"
 
 #include <QByteArray>
@@ -14,9 +15,13 @@
 #include <QVariant>
 
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 class PCDeviceSyncDatabase;
@@ -70,19 +75,51 @@ struct LibraryRecord
     bool live = false;
 };
 LibraryRecord findOrAddRecord(const QString& path, const QString& categoryID);
-// The live record of the path, or null.
-PCMediaFilePtr liveRecordAt(const QString& path);
 // Saves the calling thread's store context; YES when saved.
 bool saveStore();
+
+// The sync database's rows as an import run found them at its start, so
+// that a phone file met for the first time in the run is looked up without
+// a query. A path of ASCII alone only (its other spellings are looked up in
+// the database), and only once: a path met again, whose rows this run may
+// have written or removed meanwhile, is asked of the database.
+class RunLookups
+{
+public:
+    struct Row
+    {
+        double deviceTime = 0;
+        QString devicePath;
+        QString localPath;
+    };
+
+    // The rows of localDevice and the paths of deviceMediaOut.
+    void load(PCDeviceSyncDatabase& database);
+    void clear();
+    // YES when the loaded rows answer for devicePath; the path counts as met
+    // from then on.
+    bool answers(const QString& devicePath);
+    // The first row of the phone path (matched as the database matches it:
+    // ASCII letters in either case), or null.
+    const Row* row(const QString& devicePath) const;
+    // deviceMediaOut holds a row of the path.
+    bool isListedOut(const QString& devicePath) const { return m_listedOut.contains(devicePath); }
+
+private:
+    bool m_loaded = false;
+    QHash<QString, Row> m_rows;
+    QSet<QString> m_listedOut;
+    QSet<QString> m_met;
+};
 
 // The rows of imported files, written for many files at once: one store
 // save, one media-database and one sync-database commit per batch instead
 // of one each per file. The order of a single file holds for the batch:
 // the store is saved before any album or sync-database row of it is
 // written, so a run killed in between finds records without rows (and
-// files without records, which it writes again) and converges. Used on the
-// importing thread only; the store's write lock is held from the first
-// record of a batch to its flush, so a batch is kept short.
+// files without records, which it writes again) and converges. Used on one
+// thread only (an ImportRecorder's); the store's write lock is held from
+// the first record of a batch to its flush, so a batch is kept short.
 class ImportBatch
 {
 public:
@@ -105,6 +142,8 @@ public:
     bool isEmpty() const { return m_files == 0; }
     // Full, or old enough to be written before the next copy.
     bool isDue() const;
+    // When a batch that has rows becomes due by its age.
+    std::chrono::steady_clock::time_point dueAt() const { return m_started + ageLimit; }
     // A row of this phone path, or of a spelling of it that the lookups
     // before an import match, is waiting.
     bool mayHold(const QString& devicePath) const;
@@ -128,6 +167,65 @@ private:
     int m_files = 0;
     int m_fileLimit = defaultFileLimit;
     std::chrono::steady_clock::time_point m_started;
+};
+
+// The library work of an import (reading the copied file, its library
+// record, its batched rows) on a thread of its own, so that it overlaps the
+// copies of the next files. Jobs run one after another in the order posted,
+// with the batch, which no other thread touches; a batch that has waited
+// long enough is written even while no file arrives. The importing thread
+// waits while queueLimit jobs wait: the copies stay only a little ahead of
+// the library. All calls come from the importing thread.
+class ImportRecorder
+{
+public:
+    using Job = std::function<void(ImportBatch&)>;
+    static constexpr std::size_t queueLimit = 16;
+
+    ImportRecorder() = default;
+    ~ImportRecorder();
+    ImportRecorder(const ImportRecorder&) = delete;
+    ImportRecorder& operator=(const ImportRecorder&) = delete;
+
+    // The batch's file limit for the files posted next; at 1 each post waits
+    // until the file's rows are written.
+    void setFileLimit(int files);
+    // Runs job on the recording thread, started when none runs; devicePath
+    // is the phone file whose rows the job adds.
+    void post(const QString& devicePath, Job job);
+    // The waiting rows are written without waiting for them.
+    void flushSoon();
+    // Every job posted has run and the batch is written.
+    void drain();
+    // drain, then the thread ends (its store context with it).
+    void finish();
+    // Rows of this phone path, or of a spelling of it that the look-ups
+    // before an import match (ASCII letters in either case, composed,
+    // decomposed, Mac OS Roman), may not be written yet.
+    bool mayHold(const QString& devicePath) const;
+    // Nothing posted since the rows were last known written.
+    bool isEmpty() const { return m_posted.empty() && !m_postedNonAscii; }
+
+private:
+    void enqueue(Job job);
+    void waitIdle(std::unique_lock<std::mutex>& lock);
+    void run();
+
+    ImportBatch m_batch;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_progress;
+    std::deque<Job> m_jobs;
+    bool m_busy = false;
+    bool m_stop = false;
+    // Callers waiting for room or for the jobs' end.
+    int m_waiting = 0;
+    std::thread m_thread;
+
+    // The importing thread's own.
+    QSet<QString> m_posted;
+    bool m_postedNonAscii = false;
+    int m_fileLimit = ImportBatch::defaultFileLimit;
 };
 
 } // namespace PCDeviceImport

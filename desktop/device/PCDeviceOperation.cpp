@@ -44,7 +44,8 @@ void makeFolder(const QString& path)
 } // namespace
 
 PCDeviceOperation::PCDeviceOperation(PCSyncDevice* syncDevice)
-    : m_syncDevice(syncDevice), m_importBatch(std::make_shared<PCDeviceImport::ImportBatch>())
+    : m_syncDevice(syncDevice), m_importRecorder(std::make_shared<PCDeviceImport::ImportRecorder>()),
+      m_runLookups(std::make_shared<PCDeviceImport::RunLookups>())
 {
 }
 

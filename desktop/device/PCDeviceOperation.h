@@ -50,7 +50,8 @@ class PCSyncDeviceRecord;
 class SyncOp;
 class VaultraOp;
 namespace PCDeviceImport {
-class ImportBatch;
+class ImportRecorder;
+class RunLookups;
 }
 
 // Told when a backup or restore of the phone ends.
@@ -350,8 +351,12 @@ private:
     QString m_restoreUUID;
     QHash<QString, QString> m_messageUUIDS;
 
-    // The rows of imported files not written yet; the importing thread's own.
-    const std::shared_ptr<PCDeviceImport::ImportBatch> m_importBatch;
+    // The library work of imported files, overlapping the next copies; driven
+    // by the importing thread alone.
+    const std::shared_ptr<PCDeviceImport::ImportRecorder> m_importRecorder;
+    // The sync database's rows as the running import found them; the
+    // importing thread's own.
+    const std::shared_ptr<PCDeviceImport::RunLookups> m_runLookups;
 
     std::mutex m_pimFailuresLock;
     QList<std::pair<QString, int>> m_pimFailures;

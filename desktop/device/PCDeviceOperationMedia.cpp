@@ -22,6 +22,7 @@
 #include "PCMediaOperation.h"
 #include "PCSyncDevice.h"
 #include "PCSyncDeviceRecord.h"
+#include "PCSyncedMedia.h"
 #include "PCUpdateMedia.h"
 #include "QVMessageBox.h"
 #include "SyncOp.h"
@@ -54,6 +55,92 @@ void storeRunError(const QVariant& userData, const OBLError& error)
 {
     if (const auto record = runRecord(userData))
         record->setError(error);
+}
+
+// The library record, album row and sync-database row of an imported photo.
+void recordPhotoFromPhone(ImportBatch& batch, const std::shared_ptr<PCDeviceSyncDatabase>& database,
+                         const QString& hostPath, const QString& devicePath, const QString& deviceName,
+                         double importTime, PCSyncedMedia& synced)
+{
+    const QString album = batch.albumFor(QFileInfo(hostPath).path());
+    const LibraryRecord found = findOrAddRecord(hostPath, PCMediaDatabase::deviceGalleryCategoryID);
+    ImportBatch::MediaStep albumRow;
+    ImportBatch::SyncStep syncRow;
+    if (found.record) {
+        const QString mediaID = found.record->mediaID().value_or(QString());
+        const auto change = std::make_shared<PCUpdateMedia>(mediaID, 3);
+        if (found.live)
+            synced.appendUpdatedGallery(change);
+        else
+            synced.appendAddedGallery(change);
+        const bool live = found.live;
+        const QString name = found.record->mediaName().value_or(QString());
+        albumRow = [mediaID, name, album, live](PCMediaDatabase& mediaDatabase) {
+            bool inAlbum = false;
+            if (live) {
+                auto rows = mediaDatabase.executeQuery(
+                    QStringLiteral("SELECT photoID FROM photoAlbumIDs WHERE photoID = ? AND albumID = ?"),
+                    {mediaID, album});
+                inAlbum = rows && rows->next();
+            }
+            if (!inAlbum)
+                mediaDatabase.insertPhotoAlbumIDs(mediaID, name, album);
+        };
+        const double mediaTime = seconds(found.record->mediaDate().value_or(QDateTime()));
+        syncRow = [mediaID, hostPath, mediaTime, devicePath, importTime, deviceName, live](PCDeviceSyncDatabase& db) {
+            bool recorded = false;
+            if (live) {
+                auto rows = db.executeQuery(
+                    QStringLiteral("SELECT localFileID FROM localDevice WHERE deviceFilePath = ?"), {devicePath});
+                recorded = rows && rows->next();
+            }
+            if (!recorded)
+                db.insertIntoLocalDevice(mediaID, hostPath, mediaTime, devicePath, importTime, deviceName);
+        };
+    }
+    // The store is saved before these rows are written (see ImportBatch).
+    batch.add(database, devicePath, 1, std::move(albumRow), std::move(syncRow));
+    if (batch.isDue())
+        batch.flush();
+}
+
+// The library record and sync-database row of an imported song; a file the
+// library refused is not offered again while its time and size stay.
+void recordSongFromPhone(ImportBatch& batch, const std::shared_ptr<PCDeviceSyncDatabase>& database,
+                         const QString& hostPath, const QString& devicePath, double deviceTime, qint64 size,
+                         PCSyncedMedia& synced)
+{
+    const LibraryRecord found = findOrAddRecord(hostPath, PCMediaDatabase::deviceMusicCategoryID);
+    ImportBatch::SyncStep syncRow;
+    if (found.record) {
+        const QString mediaID = found.record->mediaID().value_or(QString());
+        const auto change = std::make_shared<PCUpdateMedia>(mediaID, 0);
+        if (found.live)
+            synced.appendUpdatedMusic(change);
+        else
+            synced.appendAddedMusic(change);
+        const bool live = found.live;
+        const double mediaTime = seconds(found.record->mediaDate().value_or(QDateTime()));
+        syncRow = [mediaID, hostPath, mediaTime, devicePath, deviceTime, live](PCDeviceSyncDatabase& db) {
+            bool hasRow = false;
+            if (live) {
+                auto rows = db.executeQuery(QStringLiteral("SELECT * FROM localDevice WHERE localFilePath = ?"),
+                                            {hostPath});
+                hasRow = rows && rows->next();
+            }
+            if (hasRow)
+                db.updateLocalDeviceWithLocalFilePath(deviceTime, deviceTime, hostPath);
+            else
+                db.insertIntoLocalDevice(mediaID, hostPath, mediaTime, devicePath, deviceTime, QStringLiteral(""));
+        };
+    } else {
+        syncRow = [devicePath, deviceTime, size](PCDeviceSyncDatabase& db) {
+            db.addMediaOut(devicePath, qint32(deviceTime), size);
+        };
+    }
+    batch.add(database, devicePath, 0, {}, std::move(syncRow));
+    if (batch.isDue())
+        batch.flush();
 }
 
 } // namespace
@@ -140,11 +227,11 @@ bool PCDeviceOperation::importDeviceGallery(const PCSyncDeviceRecordPtr& record)
     PCLogControl::outputLog("importDeviceGallery importOp:%d", importOp);
     // A phone file removed once copied has no other copy than ours: its rows
     // are written before the next file is fetched.
-    m_importBatch->setFileLimit((importOp & PCDevice::importOpDeleteOnDevice) ? 1 : ImportBatch::defaultFileLimit);
+    m_importRecorder->setFileLimit((importOp & PCDevice::importOpDeleteOnDevice) ? 1 : ImportBatch::defaultFileLimit);
     const bool imported = device->importMedia(2, importGalleryPath(), importOp, m_syncDevice->deviceStorage(), this,
                                               userDataOf(record));
-    m_importBatch->flush();
-    m_importBatch->setFileLimit(ImportBatch::defaultFileLimit);
+    m_importRecorder->finish();
+    m_importRecorder->setFileLimit(ImportBatch::defaultFileLimit);
     PCLogControl::outputLog("importDeviceGallery result:%d", int(imported));
     return true;
 }
@@ -155,7 +242,7 @@ bool PCDeviceOperation::importDeviceMusic(const PCSyncDeviceRecordPtr& record)
     if (device)
         device->importMedia(1, importMusicPath(), PCDevice::importOpCopy, m_syncDevice->deviceStorage(), this,
                             userDataOf(record));
-    m_importBatch->flush();
+    m_importRecorder->finish();
     return true;
 }
 
@@ -192,7 +279,9 @@ bool PCDeviceOperation::answers(DeviceMediaImportDelegate::Method) const
 void PCDeviceOperation::mediaImportingDidStart(const PCDevicePtr&, const QVariant&)
 {
     PCLogControl::outputLog("mediaImportingDidStart");
-    m_importBatch->flush();
+    m_importRecorder->drain();
+    if (const auto database = mediaDatabaseOf(*this))
+        m_runLookups->load(*database);
 }
 
 bool PCDeviceOperation::importing(const PCDeviceMediaPtr& media, qint64, qint64, const QVariant&)
@@ -204,11 +293,12 @@ bool PCDeviceOperation::importing(const PCDeviceMediaPtr& media, qint64, qint64,
     if (!media || !database)
         return false;
     const QString devicePath = media->deviceMediaPath();
-    // The rows waiting in the batch are written before this file is looked
-    // up when one of them may be its own, and before a long copy.
-    if (m_importBatch->isDue() || m_importBatch->mayHold(devicePath)
-        || (!m_importBatch->isEmpty() && media->size() >= ImportBatch::largeFileBytes))
-        m_importBatch->flush();
+    // The rows still on their way are written before this file is looked up
+    // when one of them may be its own, and are sent off before a long copy.
+    if (m_importRecorder->mayHold(devicePath))
+        m_importRecorder->drain();
+    else if (!m_importRecorder->isEmpty() && media->size() >= ImportBatch::largeFileBytes)
+        m_importRecorder->flushSoon();
 
     // The earlier import of this phone file: by its composed path, else by a
     // row of the same folder whose path is the same in Mac OS Roman.
@@ -216,7 +306,7 @@ bool PCDeviceOperation::importing(const PCDeviceMediaPtr& media, qint64, qint64,
     double recordedTime = 0;
     QString recordedDevicePath;
     QString recordedLocalPath;
-    database->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
+    const auto lookUp = [&](PCDeviceSyncDatabase& db) {
         const auto take = [&](VLResultSet& row) {
             found = true;
             recordedTime = row.doubleForColumn(QStringLiteral("deviceModificationDate"));
@@ -247,7 +337,16 @@ bool PCDeviceOperation::importing(const PCDeviceMediaPtr& media, qint64, qint64,
                 return;
             }
         }
-    });
+    };
+    const bool loaded = m_runLookups->answers(devicePath);
+    if (!loaded) {
+        database->executeSqlIngBlock(lookUp);
+    } else if (const RunLookups::Row* row = m_runLookups->row(devicePath)) {
+        found = true;
+        recordedTime = row->deviceTime;
+        recordedDevicePath = row->devicePath;
+        recordedLocalPath = row->localPath;
+    }
 
     bool needed = true;
     QString staleLocalPath;
@@ -262,7 +361,8 @@ bool PCDeviceOperation::importing(const PCDeviceMediaPtr& media, qint64, qint64,
             staleLocalPath = recordedLocalPath;
         }
     }
-    if (needed)
+    // A path the run's start found no deviceMediaOut row of has none.
+    if (needed && (!loaded || m_runLookups->isListedOut(devicePath)))
         needed = !database->isMediaOut(devicePath, qint32(seconds(media->deviceMediaModifiedDate())),
                                        qint64(media->size()));
     media->setIsInDB(!needed);
@@ -282,7 +382,7 @@ bool PCDeviceOperation::importing(const PCDeviceMediaPtr& media, qint64, qint64,
     // Whether a file at the target is ours is told by the rows: the waiting
     // ones first.
     if (targetExists)
-        m_importBatch->flush();
+        m_importRecorder->drain();
     if (targetExists && !isLeftover(*database, target, media->size(), staleLocalPath))
         media->setHostMediaPath(freeNumberedPath(QFileInfo(target).path(), devicePath));
     return true;
@@ -306,96 +406,35 @@ void PCDeviceOperation::imported(const PCDeviceMediaPtr& media, qint64, qint64, 
         return;
     const QString hostPath = media->hostMediaPath();
     const QString devicePath = media->deviceMediaPath();
-    const auto record = runRecord(userData);
+    const PCSyncedMediaPtr synced = m_syncedMedia;
 
+    // The library work runs on the recorder's thread while the next files
+    // are copied; what it needs of this thread's objects is taken here.
     if (media->type() == 2) {
-        const QString album = m_importBatch->albumFor(QFileInfo(hostPath).path());
         m_isAlbumUpdated.store(true);
-        const LibraryRecord found = findOrAddRecord(hostPath, PCMediaDatabase::deviceGalleryCategoryID);
-        ImportBatch::MediaStep albumRow;
-        ImportBatch::SyncStep syncRow;
-        if (found.record) {
-            const QString mediaID = found.record->mediaID().value_or(QString());
-            const auto change = std::make_shared<PCUpdateMedia>(mediaID, 3);
-            if (found.live)
-                m_syncedMedia->appendUpdatedGallery(change);
-            else
-                m_syncedMedia->appendAddedGallery(change);
-            const bool live = found.live;
-            const QString name = found.record->mediaName().value_or(QString());
-            albumRow = [mediaID, name, album, live](PCMediaDatabase& mediaDatabase) {
-                bool inAlbum = false;
-                if (live) {
-                    auto rows = mediaDatabase.executeQuery(
-                        QStringLiteral("SELECT photoID FROM photoAlbumIDs WHERE photoID = ? AND albumID = ?"),
-                        {mediaID, album});
-                    inAlbum = rows && rows->next();
-                }
-                if (!inAlbum)
-                    mediaDatabase.insertPhotoAlbumIDs(mediaID, name, album);
-            };
-            const double mediaTime = seconds(found.record->mediaDate().value_or(QDateTime()));
-            const double importTime = seconds(now());
-            const QString deviceName = record ? record->deviceName() : QString();
-            syncRow = [mediaID, hostPath, mediaTime, devicePath, importTime, deviceName,
-                       live](PCDeviceSyncDatabase& db) {
-                bool recorded = false;
-                if (live) {
-                    auto rows = db.executeQuery(
-                        QStringLiteral("SELECT localFileID FROM localDevice WHERE deviceFilePath = ?"), {devicePath});
-                    recorded = rows && rows->next();
-                }
-                if (!recorded)
-                    db.insertIntoLocalDevice(mediaID, hostPath, mediaTime, devicePath, importTime, deviceName);
-            };
-        }
-        // The store is saved before these rows are written (see ImportBatch).
-        m_importBatch->add(database, devicePath, 1, std::move(albumRow), std::move(syncRow));
-        if (m_importBatch->isDue())
-            m_importBatch->flush();
+        const auto record = runRecord(userData);
+        const QString deviceName = record ? record->deviceName() : QString();
+        const double importTime = seconds(now());
+        m_importRecorder->post(devicePath, [database, hostPath, devicePath, deviceName, importTime,
+                                            synced](ImportBatch& batch) {
+            recordPhotoFromPhone(batch, database, hostPath, devicePath, deviceName, importTime, *synced);
+        });
         return;
     }
     if (media->type() == 1) {
         const double deviceTime = seconds(media->deviceMediaModifiedDate());
-        const LibraryRecord found = findOrAddRecord(hostPath, PCMediaDatabase::deviceMusicCategoryID);
-        ImportBatch::SyncStep syncRow;
-        if (found.record) {
-            const QString mediaID = found.record->mediaID().value_or(QString());
-            const auto change = std::make_shared<PCUpdateMedia>(mediaID, 0);
-            if (found.live)
-                m_syncedMedia->appendUpdatedMusic(change);
-            else
-                m_syncedMedia->appendAddedMusic(change);
-            const bool live = found.live;
-            const double mediaTime = seconds(found.record->mediaDate().value_or(QDateTime()));
-            syncRow = [mediaID, hostPath, mediaTime, devicePath, deviceTime, live](PCDeviceSyncDatabase& db) {
-                bool hasRow = false;
-                if (live) {
-                    auto rows = db.executeQuery(QStringLiteral("SELECT * FROM localDevice WHERE localFilePath = ?"),
-                                                {hostPath});
-                    hasRow = rows && rows->next();
-                }
-                if (hasRow)
-                    db.updateLocalDeviceWithLocalFilePath(deviceTime, deviceTime, hostPath);
-                else
-                    db.insertIntoLocalDevice(mediaID, hostPath, mediaTime, devicePath, deviceTime, QStringLiteral(""));
-            };
-        } else {
-            // Not offered again while its time and size stay.
-            const qint64 size = qint64(media->size());
-            syncRow = [devicePath, deviceTime, size](PCDeviceSyncDatabase& db) {
-                db.addMediaOut(devicePath, qint32(deviceTime), size);
-            };
-        }
-        m_importBatch->add(database, devicePath, 0, {}, std::move(syncRow));
-        if (m_importBatch->isDue())
-            m_importBatch->flush();
+        const qint64 size = qint64(media->size());
+        m_importRecorder->post(devicePath, [database, hostPath, devicePath, deviceTime, size,
+                                            synced](ImportBatch& batch) {
+            recordSongFromPhone(batch, database, hostPath, devicePath, deviceTime, size, *synced);
+        });
     }
 }
 
 void PCDeviceOperation::mediaImportingFinished(const OBLError& error, const QVariant& userData)
 {
-    m_importBatch->flush();
+    m_importRecorder->finish();
+    m_runLookups->clear();
     if (!isErrorSet(error))
         return;
     storeRunError(userData, error);

@@ -257,4 +257,91 @@ TEST_F(ImportCallbacksTest, aRunLongerThanABatchRecordsEachFileOnceInItsAlbum)
     EXPECT_EQ(members->intForColumn(QStringLiteral("albums")), 1);
 }
 
+TEST_F(ImportCallbacksTest, aRunAnswersFromTheRowsFoundAtItsStartAsTheDatabaseWould)
+{
+    // name on the phone, the row recorded before the run (none, a
+    // localDevice row under the same or another case, a deviceMediaOut row),
+    // imported by the run.
+    enum class Row { none, same, otherCase, listedOut };
+    const struct
+    {
+        const char* name;
+        Row row;
+        bool imported;
+    } cases[] = {
+        {"DCIM/Known/a.jpg", Row::same, false},
+        {"DCIM/Known/B.jpg", Row::otherCase, false},
+        {"DCIM/Known/c.jpg", Row::listedOut, false},
+        {"DCIM/Known/d.jpg", Row::none, true},
+    };
+    for (const auto& c : cases) {
+        const QString photo = phonePicture(QString::fromLatin1(c.name));
+        const PCDeviceMediaPtr media = phoneMedia(photo, 2);
+        const double time = double(media->deviceMediaModifiedDate().toSecsSinceEpoch());
+        if (c.row == Row::same || c.row == Row::otherCase)
+            ASSERT_TRUE(database->insertIntoLocalDevice(QStringLiteral("id-%1").arg(c.name),
+                                                        QStringLiteral("/elsewhere"), time,
+                                                        c.row == Row::same ? photo : photo.toLower(), time, kPhoneName));
+        if (c.row == Row::listedOut)
+            ASSERT_TRUE(database->addMediaOut(photo, qint32(time), qint64(media->size())));
+    }
+
+    ASSERT_TRUE(operation->importDeviceGallery(record));
+    for (const auto& c : cases)
+        EXPECT_EQ(QFileInfo::exists(galleryTarget(kMount + u'/' + QString::fromLatin1(c.name))), c.imported) << c.name;
+    EXPECT_EQ(allRecords().size(), 1);
+}
+
+TEST_F(ImportCallbacksTest, aStopOrAFailedCopyEndsTheRunWithEachCopiedFileRecordedOnce)
+{
+    // The library work of the files copied before the end is finished by
+    // the run's end: each copied file has one record and one row, the file
+    // the run ended on has both only when its copy was whole.
+    const struct
+    {
+        const char* folder;
+        bool failCopy;
+    } cases[] = {{"DCIM/Stopped", false}, {"DCIM/Failed", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        QStringList photos;
+        for (int i = 0; i < 6; ++i)
+            photos.append(phonePicture(QStringLiteral("%1/p%2.jpg").arg(QString::fromLatin1(c.folder)).arg(i),
+                                       QColor::fromHsv(i * 40, 200, 200), 4));
+        const QString last = photos.at(2);
+        device->script().clearRows();
+        if (c.failCopy)
+            device->script().add({.operation = QStringLiteral("getFile"), .arguments = {QStringLiteral("*"), last},
+                                  .error = createDCError(51)});
+        else
+            device->script().add({.operation = QStringLiteral("getFile"), .arguments = {QStringLiteral("*"), last},
+                                  .effect = [this](const QStringList&) { operation->setStopSyncing(true); }});
+        const int recordsBefore = int(allRecords().size());
+
+        operation->importDeviceGallery(record);
+        EXPECT_TRUE(operation->stopSyncing());
+        int copied = 0;
+        for (const QString& photo : photos) {
+            const QString target = galleryTarget(photo);
+            const bool landed = QFileInfo(target).isFile();
+            if (photo == last)
+                EXPECT_EQ(landed, !c.failCopy);
+            copied += landed ? 1 : 0;
+            auto rows = database->executeQuery(
+                QStringLiteral("SELECT count(*) FROM localDevice WHERE deviceFilePath = ?"), {photo});
+            ASSERT_TRUE(rows && rows->next());
+            EXPECT_EQ(rows->intForColumnIndex(0), landed ? 1 : 0) << qPrintable(photo);
+            EXPECT_EQ(recordAt(target) != nullptr, landed) << qPrintable(photo);
+        }
+        EXPECT_GE(copied, c.failCopy ? 0 : 1);
+        EXPECT_LT(copied, int(photos.size()));
+        EXPECT_EQ(int(allRecords().size()), recordsBefore + copied);
+        const QDir landing(QFileInfo(galleryTarget(last)).path());
+        EXPECT_TRUE(landing.entryList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden).isEmpty());
+        if (c.failCopy)
+            EXPECT_EQ(record->error().code(), 51);
+        operation->setStopSyncing(false);
+    }
+}
+
 } // namespace
