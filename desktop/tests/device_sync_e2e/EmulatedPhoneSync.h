@@ -11,6 +11,9 @@
 #include "PCDeviceMediaSyncOption.h"
 #include "PCDeviceMgr.h"
 #include "PCMediaFile.h"
+#include "DevicePlaylist.h"
+#include "OBLError.h"
+#include "PCDeviceMusic.h"
 #include "PCSyncDevice.h"
 #include "VLPredicate.h"
 
@@ -150,6 +153,27 @@ inline QList<PCMediaFilePtr> libraryRecords()
     const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
     return store->fetchAllMediaFiles(store->getManagedObjectContextForCurrentThread(),
                                      VLPredicate::notOf(VLPredicate::equal(QStringLiteral("mediaID"), QString())));
+}
+
+// The phone's own playlist of all its songs, in its playlist files.
+inline bool layPhonePlaylist(const PCSyncDevicePtr& phone, const QString& phoneRoot, OBLError* error)
+{
+    const PhoneContents contents;
+    auto playlist = std::make_shared<DevicePlaylist>();
+    playlist->setIsNew(true);
+    playlist->setPlaylistName(kPhonePlaylistName);
+    playlist->setDevicePlaylistID(kPhonePlaylistID);
+    playlist->setHostPlaylistID(QStringLiteral("phone-made-31"));
+    QList<PCDeviceMusicPtr> musics;
+    for (const QString& path : contents.songPaths()) {
+        auto music = std::make_shared<PCDeviceMusic>();
+        music->setDeviceMediaPath(path);
+        music->setType(1);
+        music->setSize(quint64(QFileInfo(phoneRoot + path).size()));
+        musics.append(music);
+    }
+    playlist->setMusics(musics);
+    return phone->device()->addDevicePlaylist(playlist, error);
 }
 
 } // namespace synce2e

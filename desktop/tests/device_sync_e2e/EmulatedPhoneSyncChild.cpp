@@ -51,28 +51,6 @@ void say(const QByteArray& line)
     std::fflush(stdout);
 }
 
-// The phone's own playlist of all its songs, in its playlist files.
-bool layPhonePlaylist(const PCSyncDevicePtr& phone, const QString& phoneRoot)
-{
-    const PhoneContents contents;
-    auto playlist = std::make_shared<DevicePlaylist>();
-    playlist->setIsNew(true);
-    playlist->setPlaylistName(kPhonePlaylistName);
-    playlist->setDevicePlaylistID(kPhonePlaylistID);
-    playlist->setHostPlaylistID(QStringLiteral("phone-made-31"));
-    QList<PCDeviceMusicPtr> musics;
-    for (const QString& path : contents.songPaths()) {
-        auto music = std::make_shared<PCDeviceMusic>();
-        music->setDeviceMediaPath(path);
-        music->setType(1);
-        music->setSize(quint64(QFileInfo(phoneRoot + path).size()));
-        musics.append(music);
-    }
-    playlist->setMusics(musics);
-    OBLError error;
-    return phone->device()->addDevicePlaylist(playlist, &error);
-}
-
 // A library playlist of one library song, selected for the phone.
 bool seedLibrary(const PCSyncDevicePtr& phone, const QString& home)
 {
@@ -143,7 +121,8 @@ int main(int argc, char** argv)
     // playlist files when a desktop connects, and a file that a killed
     // desktop left never reached that store: the phone's playlist is laid
     // again after each mount, the same file each time.
-    if (!layPhonePlaylist(phone, phoneRoot) || (seeding && !seedLibrary(phone, QDir::homePath()))) {
+    OBLError error;
+    if (!layPhonePlaylist(phone, phoneRoot, &error) || (seeding && !seedLibrary(phone, QDir::homePath()))) {
         std::fprintf(stderr, "seeding failed\n");
         return 4;
     }

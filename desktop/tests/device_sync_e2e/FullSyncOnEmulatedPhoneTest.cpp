@@ -102,22 +102,8 @@ protected:
     // The phone's own playlist of all its songs, in its playlist files.
     void addPhonePlaylist()
     {
-        auto playlist = std::make_shared<DevicePlaylist>();
-        playlist->setIsNew(true);
-        playlist->setPlaylistName(kPhonePlaylistName);
-        playlist->setDevicePlaylistID(kPhonePlaylistID);
-        playlist->setHostPlaylistID(QStringLiteral("phone-made-31"));
-        QList<PCDeviceMusicPtr> musics;
-        for (const QString& path : contents.songPaths()) {
-            auto music = std::make_shared<PCDeviceMusic>();
-            music->setDeviceMediaPath(path);
-            music->setType(1);
-            music->setSize(quint64(QFileInfo(root + path).size()));
-            musics.append(music);
-        }
-        playlist->setMusics(musics);
         OBLError error;
-        ASSERT_TRUE(phone->device()->addDevicePlaylist(playlist, &error)) << qPrintable(error.localizedDescription());
+        ASSERT_TRUE(layPhonePlaylist(phone, root, &error)) << qPrintable(error.localizedDescription());
     }
 
     // A library playlist of one library song, selected for this phone.
