@@ -1,6 +1,7 @@
 #include "OBLTaskQueue.h"
 
 #include "HubrixNotifications.h"
+#include "OBLMainThread.h"
 #include "OBLNotificationCenter.h"
 #include "OBLQueueDrain.h"
 #include "OBLSingleton.h"
@@ -40,10 +41,26 @@ void OBLTaskQueue::rescanLibrary()
     PCMediaOperation::sharedPCMediaOperation()->refreshLibrary();
 }
 
+bool OBLTaskQueue::refuseAfterClose(const std::shared_ptr<OBLOperation>& operation)
+{
+    if (!m_closed || !OBLMainThread::quitHasBegun())
+        return false;
+    // Queued cancelled: the queue skips its main() and it ends at once.
+    operation->cancel();
+    return true;
+}
+
 QString OBLTaskQueue::addOperation(const std::shared_ptr<OBLOperation>& operation)
 {
-    const bool cancelled = cancelImportsFor(operation);
-    const QString key = DCWatchedOperationQueue::addOperation(operation);
+    bool cancelled = false;
+    QString key;
+    {
+        const std::scoped_lock closeLock(m_closeMutex);
+        if (refuseAfterClose(operation))
+            return DCWatchedOperationQueue::addOperation(operation);
+        cancelled = cancelImportsFor(operation);
+        key = DCWatchedOperationQueue::addOperation(operation);
+    }
     if (cancelled)
         rescanLibrary();
     return key;
@@ -52,9 +69,17 @@ QString OBLTaskQueue::addOperation(const std::shared_ptr<OBLOperation>& operatio
 QString OBLTaskQueue::addOperation(const std::shared_ptr<OBLOperation>& operation, std::shared_ptr<void> target,
                                    Action finishedAction, Action cancelAction)
 {
-    const bool cancelled = cancelImportsFor(operation);
-    const QString key = DCWatchedOperationQueue::addOperation(operation, std::move(target), std::move(finishedAction),
-                                                              std::move(cancelAction));
+    bool cancelled = false;
+    QString key;
+    {
+        const std::scoped_lock closeLock(m_closeMutex);
+        if (refuseAfterClose(operation))
+            return DCWatchedOperationQueue::addOperation(operation, std::move(target), std::move(finishedAction),
+                                                         std::move(cancelAction));
+        cancelled = cancelImportsFor(operation);
+        key = DCWatchedOperationQueue::addOperation(operation, std::move(target), std::move(finishedAction),
+                                                    std::move(cancelAction));
+    }
     if (cancelled)
         rescanLibrary();
     return key;
@@ -72,5 +97,9 @@ void OBLTaskQueue::stopTask()
 
 void OBLTaskQueue::close()
 {
+    {
+        const std::scoped_lock lock(m_closeMutex);
+        m_closed = true;
+    }
     stopTask();
 }

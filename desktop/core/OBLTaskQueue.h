@@ -34,5 +34,12 @@ private:
     bool cancelImportsFor(const std::shared_ptr<OBLOperation>& operation);
     void rescanLibrary();
 
+    // Once closed during quit, tasks queued from other threads (the
+    // background start's import) are cancelled as they arrive: nothing may
+    // run after the quit has drained the queue.
+    bool refuseAfterClose(const std::shared_ptr<OBLOperation>& operation);
+
     std::mutex m_stopMutex;
+    std::mutex m_closeMutex; // never held while waiting for a task
+    bool m_closed = false;
 };

@@ -211,6 +211,15 @@ TEST(desktopOBLTaskQueue, closeWaitsForCancelledTasksAlsoOnceQuitBegan)
     queue->close();
     EXPECT_TRUE(running->woundDown.load());
     EXPECT_EQ(queue->operationCount(), 0);
+
+    // A task that another thread queues after the close (the background
+    // start's import during a quick quit) never runs: it ends cancelled.
+    const auto late = std::make_shared<GatedTask>(QVOBLTask::TaskTypeImport);
+    std::thread([&] { queue->addOperation(late); }).join();
+    queue->waitUntilAllOperationsAreFinished();
+    EXPECT_FALSE(late->ran.load());
+    EXPECT_TRUE(late->isCancelled());
+    EXPECT_TRUE(late->isFinished());
 }
 
 TEST(desktopQVUpdateSongOperation, progressOnlyGrowsAndStaysBelowOne)
