@@ -11,6 +11,7 @@
 #include "EmulatedPhoneSync.h"
 
 #include "ChildProgram.h"
+#include "DatabaseIntegrity.h"
 #include "PCDeviceImport.h"
 #include "PCDeviceSyncDatabase.h"
 #include "PCDeviceSyncDatabaseMgr.h"
@@ -28,21 +29,6 @@ using namespace synce2e;
 using namespace plugtest;
 
 namespace {
-
-QString integrityOf(const QString& path)
-{
-    sqlite3* db = nullptr;
-    QString answer = QStringLiteral("cannot open");
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK
-            && sqlite3_step(statement) == SQLITE_ROW)
-            answer = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return answer;
-}
 
 class desktopKilledSyncOnEmulatedPhone : public udevplugtest::UdevPhoneRoadTest
 {
@@ -187,5 +173,5 @@ TEST_F(desktopKilledSyncOnEmulatedPhone, eachPhoneFileAndPlaylistOnceAfterKillsI
 
     for (const QString& file : {database->databasePath(), PCCoreDataMgr::sharedPCCoreDataMgr()->storePath(),
                                 PCMediaDatabase::getDatabaseFile()})
-        EXPECT_EQ(integrityOf(file), QStringLiteral("ok")) << qPrintable(file);
+        EXPECT_EQ(databaseIntegrity(file), QStringLiteral("ok")) << qPrintable(file);
 }

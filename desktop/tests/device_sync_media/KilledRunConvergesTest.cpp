@@ -6,6 +6,7 @@
 #include "SyncMediaTestSupport.h"
 
 #include "ChildProgram.h"
+#include "DatabaseIntegrity.h"
 #include "PCDeviceImport.h"
 #include "PCDeviceMusic.h"
 
@@ -20,22 +21,6 @@ namespace {
 class KilledRunConvergesTest : public SyncMediaTest
 {
 protected:
-    static QString integrityOf(const QString& path)
-    {
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            sqlite3_close(db);
-            return QStringLiteral("cannot open");
-        }
-        QString answer;
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK
-            && sqlite3_step(statement) == SQLITE_ROW)
-            answer = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-        sqlite3_finalize(statement);
-        sqlite3_close(db);
-        return answer;
-    }
     // One run of the child; true when it was held and killed, or ended.
     bool runChild(const QString& hold)
     {
@@ -131,7 +116,7 @@ TEST_F(KilledRunConvergesTest, eachPhoneFileAndPlaylistOnceAfterKillsInBothImpor
 
     for (const QString& file : {database->databasePath(), PCCoreDataMgr::sharedPCCoreDataMgr()->storePath(),
                                 PCMediaDatabase::getDatabaseFile()})
-        EXPECT_EQ(integrityOf(file), QStringLiteral("ok")) << qPrintable(file);
+        EXPECT_EQ(databaseIntegrity(file), QStringLiteral("ok")) << qPrintable(file);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // desktop killed in the middle of a send leaves no song under its name, no
 // row and a sound sync database, and the next send goes through.
 #include "ChildProgram.h"
+#include "DatabaseIntegrity.h"
 #include "FolderDevice.h"
 #include "HubrixNotifications.h"
 #include "OBLInstantClock.h"
@@ -57,21 +58,6 @@ bool runMainUntilDone(const std::function<bool()>& done)
         OBLMainThread::runPending();
     }
     return true;
-}
-
-QString integrityOf(const QString& databaseFile)
-{
-    sqlite3* db = nullptr;
-    QString answer = QStringLiteral("cannot open");
-    if (sqlite3_open_v2(QFile::encodeName(databaseFile).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK
-            && sqlite3_step(statement) == SQLITE_ROW)
-            answer = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return answer;
 }
 
 class desktopPCDeviceTaskHost : public OBLHomeTest
@@ -243,7 +229,7 @@ TEST_F(desktopPCDeviceTaskHost, aDesktopKilledMidSendLeavesNoSongNoRowAndASoundD
 
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_FALSE(localRows().contains(QStringLiteral("song-big")));
-    EXPECT_EQ(integrityOf(database->databasePath()), QStringLiteral("ok"));
+    EXPECT_EQ(databaseIntegrity(database->databasePath()), QStringLiteral("ok"));
 
     sendThroughTheRunner({big});
     EXPECT_EQ(QFileInfo(target).size(), 64ll << 20);
