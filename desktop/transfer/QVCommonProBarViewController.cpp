@@ -59,7 +59,10 @@ std::unique_ptr<QWidget> QVCommonProBarViewController::loadView()
 void QVCommonProBarViewController::viewDidLoad()
 {
     m_progressTitle->setStyleSheet(QStringLiteral("color: black"));
-    setProgressBarTitle(getTitleFromCommonPBVCType(type()));
+    // The task may have reported progress before the main thread loaded the
+    // view: that title stays, the type's own is only the first one.
+    const QString reported = title();
+    setProgressBarTitle(reported.isEmpty() ? getTitleFromCommonPBVCType(type()) : reported);
     m_progressIndicator->setBackgroundImage(PCProgressIndicator::imageNamed(QStringLiteral("updateProgressBarBG")));
     m_progressIndicator->setProgressImage(
         PCProgressIndicator::imageNamed(QStringLiteral("bg_player_progress_thumb_middle")));

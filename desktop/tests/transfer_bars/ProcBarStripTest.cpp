@@ -70,6 +70,20 @@ TEST_F(desktopTransferBarsTest, barsByKindSwapInTheStripAndTheDeviceBarWaitsForT
     }
     strip->cleanWaitPBVC();
 
+    // Progress reported before the main thread loads the view keeps its
+    // title: the type's title is only the first one.
+    std::shared_ptr<QVBaseProcBarViewController> early;
+    std::thread([&] {
+        early = strip->showProBarVC(1, 2, QStringLiteral("early"));
+        early->progressing(0.01, QStringLiteral("Syncing 1%"));
+    }).join();
+    EXPECT_EQ(early->title(), QStringLiteral("Syncing 1%"));
+    early->view();
+    EXPECT_EQ(early->title(), QStringLiteral("Syncing 1%"));
+    ASSERT_TRUE(spinUntil([&] { return inStrip(*strip, early); }));
+    EXPECT_EQ(std::dynamic_pointer_cast<QVCommonProBarViewController>(early)->titleField()->text(),
+              QStringLiteral("Syncing 1%"));
+
     const auto task = strip->showProBarVC(1, 1, QStringLiteral("task"));
     const auto device = strip->showProBarVC(0, QStringLiteral("phone"));
     EXPECT_TRUE(logged(QStringLiteral("other op is running,show device view when finish current op")));
