@@ -441,9 +441,19 @@ bool USBScanner::stopADBServer()
 
 bool USBScanner::startADBServer()
 {
-    OBLError error;
-    AdbRunner::executeAdbTask({QStringLiteral("start-server")}, 0, &error);
-    return !isErrorSet(error);
+    // A server just told to stop can still hold its port for a moment:
+    // a start then reaches the dying server ("protocol fault") and is
+    // tried again once it is gone.
+    const auto clock = OBLClock::current();
+    for (int attempt = 0;; ++attempt) {
+        OBLError error;
+        const QString output = AdbRunner::executeAdbTask({QStringLiteral("start-server")}, 0, &error);
+        if (!isErrorSet(error))
+            return true;
+        if (attempt == 4 || !output.contains(QLatin1String("protocol fault")) ||
+            !clock->sleepFor(std::chrono::milliseconds(200)))
+            return false;
+    }
 }
 
 bool USBScanner::restartADBServer()

@@ -6,6 +6,7 @@
 #include "FakeAdbHarness.h"
 #include "USBScanner.h"
 
+#include "OBLInstantClock.h"
 #include "OBLManualClock.h"
 #include "OBLSingleton.h"
 #include "OBLTemporaryHome.h"
@@ -203,6 +204,50 @@ TEST_F(AdbRunnerTest, noTimeOutMeansTwentySecondsOnTheClock)
     const auto [output, code] = running.get();
     EXPECT_TRUE(output.isNull());
     EXPECT_EQ(code, 5);
+}
+
+TEST_F(AdbRunnerTest, aStartThatMeetsTheStoppingServerIsTriedAgainOnlyForThatFault)
+{
+    // An adb whose start-server fails the first `failures` times with `answer`.
+    struct Case
+    {
+        const char* answer;
+        int failures;
+        bool started;
+        int calls;
+    };
+    const Case cases[] = {
+        {"error: protocol fault (couldn't read status): Connection reset by peer", 2, true, 3},
+        {"error: protocol fault (couldn't read status): Connection reset by peer", 99, false, 5},
+        {"error: could not install *smartsocket* listener: Address already in use", 1, false, 1},
+    };
+    OBLSingleton<OBLClock>::replace(std::make_shared<OBLInstantClock>());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const QString folder = homePath();
+        const QString calls = folder + QStringLiteral("/calls");
+        QFile::remove(calls);
+        const QString script = folder + QStringLiteral("/adb-stopping");
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("#!/bin/sh\n"
+                                  "echo \"$1\" >>'%1'\n"
+                                  "n=$(wc -l <'%1')\n"
+                                  "if [ \"$n\" -le %2 ]; then echo \"%3\"; exit 1; fi\n"
+                                  "echo '* daemon started successfully'\n")
+                       .arg(calls)
+                       .arg(c.failures)
+                       .arg(QString::fromLatin1(c.answer))
+                       .toUtf8());
+        file.close();
+        ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        useAdb(script);
+        USBScanner scanner;
+        EXPECT_EQ(scanner.startADBServer(), c.started);
+        QFile made(calls);
+        ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+        EXPECT_EQ(made.readAll().count('\n'), c.calls);
+    }
 }
 
 TEST_F(AdbRunnerTest, killProcessEndsOnlyThatExecutableName)
