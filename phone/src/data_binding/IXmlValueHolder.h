@@ -5,6 +5,9 @@
 
 namespace com_pavex_ruv::data_binding {
 
+class MemberValueHolder;
+class WebServiceObjectBase;
+
 // Binds one XML text (an attribute, a simple child, an element's own text) to
 // one value of a web-service object.
 class IXmlValueHolder {
@@ -18,6 +21,28 @@ public:
     // Converts the text and stores the value; false (value untouched) when
     // the text is not a valid value.
     virtual bool readValue(const std::string& text) = 0;
+
+    // The holder as one that calls an object's own getter and setter (see
+    // MemberValueHolder); null for every other kind.
+    virtual MemberValueHolder* asMemberHolder() { return nullptr; }
+};
+
+// A holder whose getter and setter are members of the object that declares
+// it. Every object of a type declares the same ones, so one such holder can
+// serve them all, given the object: the objects keep only their values.
+class MemberValueHolder : public IXmlValueHolder {
+public:
+    MemberValueHolder* asMemberHolder() override { return this; }
+
+    // The object whose getter and setter writeValue and readValue call; null
+    // when that is not a web-service object.
+    virtual const WebServiceObjectBase* boundObject() const = 0;
+    // True when both call the same getter and setter of the same type.
+    virtual bool sameBinding(const MemberValueHolder& other) const = 0;
+    // writeValue and readValue for another object of the same type.
+    virtual std::size_t writeValueOf(const WebServiceObjectBase& object, std::vector<unsigned char>& buffer,
+                                     std::size_t position) const = 0;
+    virtual bool readValueOf(WebServiceObjectBase& object, const std::string& text) const = 0;
 };
 
 } // namespace com_pavex_ruv::data_binding
