@@ -60,7 +60,7 @@ void ComplexElementContext::init(const WebServiceObjectFactory& factory,
     }
 }
 
-void ComplexElementContext::onCharacters(const std::string& more)
+void ComplexElementContext::onCharacters(std::string_view more)
 {
     text += more;
 }

@@ -169,8 +169,8 @@ void LibXml2SaxCallbackAdapter::characters(void* userData, const xmlChar* value,
         return;
     SaxEvents& state = events(userData);
     guarded(state.receiver, [&] {
-        state.characters.assign(reinterpret_cast<const char*>(value), static_cast<std::size_t>(length));
-        state.receiver->onCharacters(state.characters);
+        state.receiver->onCharacters(
+            std::string_view(reinterpret_cast<const char*>(value), static_cast<std::size_t>(length)));
     });
 }
 

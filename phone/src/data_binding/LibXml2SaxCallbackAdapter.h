@@ -28,7 +28,6 @@ struct SaxEvents {
     AbsoluteXmlName uri; // its namespace is the URI's shared text
     std::string prefix;
     std::string localName;
-    std::string characters;
     ISaxParserCallback::tAttributes attributes;
 
     // A new parse, with its own dictionary.
