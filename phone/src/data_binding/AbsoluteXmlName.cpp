@@ -123,6 +123,30 @@ InternTable& table()
 
 const Entry* hashedEntry(std::string_view nameSpace, std::string_view localName);
 
+// Names are short: compared in registers, eight bytes at a time, without a
+// call.
+bool sameText(const std::string& kept, std::string_view text)
+{
+    std::size_t left = text.size();
+    if (kept.size() != left)
+        return false;
+    const char* a = kept.data();
+    const char* b = text.data();
+    for (; left >= 8; a += 8, b += 8, left -= 8) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y)
+            return false;
+    }
+    for (; left > 0; ++a, ++b, --left) {
+        if (*a != *b)
+            return false;
+    }
+    return true;
+}
+
 const Entry* cachedEntry(std::string_view nameSpace, std::string_view localName)
 {
     // Most names are made again and again from the same two places: the
@@ -140,7 +164,7 @@ const Entry* cachedEntry(std::string_view nameSpace, std::string_view localName)
         reinterpret_cast<std::uintptr_t>(localName.data()) ^ (reinterpret_cast<std::uintptr_t>(nameSpace.data()) >> 3);
     ByAddress& recent = byAddress[(addresses ^ (addresses >> 8)) & (byAddress.size() - 1)];
     if (recent.localName == localName.data() && recent.nameSpace == nameSpace.data() && recent.entry &&
-        recent.entry->nameSpace->size() == nameSpace.size() && recent.entry->localName == localName)
+        recent.entry->nameSpace->size() == nameSpace.size() && sameText(recent.entry->localName, localName))
         return recent.entry;
     const Entry* found = hashedEntry(nameSpace, localName);
     if (found->interned && !nameSpace.empty() && found->nameSpace->data() == nameSpace.data())

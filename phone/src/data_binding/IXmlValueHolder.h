@@ -1,6 +1,9 @@
 #pragma once
+#include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace com_pavex_ruv::data_binding {
@@ -38,11 +41,29 @@ public:
     // when that is not a web-service object.
     virtual const WebServiceObjectBase* boundObject() const = 0;
     // True when both call the same getter and setter of the same type.
-    virtual bool sameBinding(const MemberValueHolder& other) const = 0;
+    bool sameBinding(const MemberValueHolder& other) const
+    {
+        return (bindingType == other.bindingType || *bindingType == *other.bindingType) &&
+               functions == other.functions;
+    }
     // writeValue and readValue for another object of the same type.
     virtual std::size_t writeValueOf(const WebServiceObjectBase& object, std::vector<unsigned char>& buffer,
                                      std::size_t position) const = 0;
     virtual bool readValueOf(WebServiceObjectBase& object, const std::string& text) const = 0;
+
+protected:
+    // The holder's own type, and its getter and setter as bytes (so that
+    // comparing two holders needs no call).
+    MemberValueHolder(const std::type_info& bindingType, const void* getter, std::size_t getterSize,
+                      const void* setter, std::size_t setterSize)
+        : bindingType(&bindingType)
+    {
+        std::memcpy(functions.data(), getter, getterSize);
+        std::memcpy(functions.data() + getterSize, setter, setterSize);
+    }
+
+    const std::type_info* bindingType;
+    std::array<unsigned char, 32> functions{};
 };
 
 } // namespace com_pavex_ruv::data_binding

@@ -4,6 +4,7 @@
 #include "data_binding/XmlValueConversions.h"
 
 #include <cstddef>
+#include <cstring>
 #include <new>
 #include <type_traits>
 #include <typeinfo>
@@ -29,7 +30,11 @@ public:
     typedef bool (Owner::*Getter)(T&) const;
     typedef void (Owner::*Setter)(const T&);
 
-    MetaXmlValueHolder(Owner* owner, Getter getter, Setter setter) : owner(owner), getter(getter), setter(setter) {}
+    MetaXmlValueHolder(Owner* owner, Getter getter, Setter setter)
+        : MemberValueHolder(typeid(MetaXmlValueHolder), &getter, sizeof getter, &setter, sizeof setter), owner(owner)
+    {
+        static_assert(sizeof(Getter) + sizeof(Setter) <= sizeof functions);
+    }
 
     static void* operator new(std::size_t size)
     {
@@ -59,14 +64,6 @@ public:
             return nullptr;
     }
 
-    bool sameBinding(const MemberValueHolder& other) const override
-    {
-        if (typeid(other) != typeid(*this))
-            return false;
-        const auto& same = static_cast<const MetaXmlValueHolder&>(other);
-        return same.getter == getter && same.setter == setter;
-    }
-
     std::size_t writeValueOf(const WebServiceObjectBase& object, std::vector<unsigned char>& buffer,
                              std::size_t position) const override
     {
@@ -85,10 +82,23 @@ public:
     }
 
 private:
+    Getter getter() const
+    {
+        Getter function;
+        std::memcpy(&function, functions.data(), sizeof function);
+        return function;
+    }
+    Setter setter() const
+    {
+        Setter function;
+        std::memcpy(&function, functions.data() + sizeof(Getter), sizeof function);
+        return function;
+    }
+
     std::size_t write(const Owner& from, std::vector<unsigned char>& buffer, std::size_t position) const
     {
         T value{};
-        if (!(from.*getter)(value))
+        if (!(from.*getter())(value))
             return 0;
         return writeXmlValue<T>(value, buffer, position);
     }
@@ -97,19 +107,17 @@ private:
     {
         if constexpr (std::is_same_v<T, std::string>) {
             // Every text is a valid string: no copy on the way to the setter.
-            (to.*setter)(text);
+            (to.*setter())(text);
             return true;
         }
         T value{};
         if (!readXmlValue<T>(text, value))
             return false;
-        (to.*setter)(value);
+        (to.*setter())(value);
         return true;
     }
 
     Owner* owner;
-    Getter getter;
-    Setter setter;
 };
 
 } // namespace com_pavex_ruv::data_binding

@@ -220,7 +220,7 @@ Table* rootTableOf(const std::type_info& type)
 }
 } // namespace
 
-void WebServiceObjectBase::declare(const AbsoluteXmlName& childName, Kind kind,
+bool WebServiceObjectBase::declare(const AbsoluteXmlName& childName, Kind kind,
                                    std::unique_ptr<IXmlValueHolder>& holder)
 {
     // The holder is shared when it calls this object's own getter and setter.
@@ -245,8 +245,12 @@ void WebServiceObjectBase::declare(const AbsoluteXmlName& childName, Kind kind,
         current = rootTableOf<MemberTable>(typeid(*this));
         slots.reserve(current->sizeHint->load(std::memory_order_relaxed));
     }
+    // The table that follows holds no repeated name: an object that gets
+    // there declares none either.
     const MemberTable* next = current->next.load(std::memory_order_acquire);
     if (!next || !same(next->members.back())) {
+        if (find(childName, kind) >= 0)
+            return false;
         std::lock_guard lock(current->mutex);
         next = nullptr;
         for (const MemberTable* child : current->children) {
@@ -291,6 +295,7 @@ void WebServiceObjectBase::declare(const AbsoluteXmlName& childName, Kind kind,
     Slot& slot = slots.emplace_back();
     if (!shared && holder)
         slot.holder.store(holder.release(), std::memory_order_relaxed);
+    return true;
 }
 
 // ---- declarations
@@ -309,23 +314,19 @@ void WebServiceObjectBase::initialize(const std::string& attributeName, std::uni
 
 void WebServiceObjectBase::initialize(const AbsoluteXmlName& childName, std::unique_ptr<IXmlValueHolder> holder)
 {
-    if (find(childName, Kind::Simple) >= 0) {
+    if (!declare(childName, Kind::Simple, holder))
         RUV_LOG(4, "The element %s has been registered", childName.getKey().c_str());
-        return;
-    }
-    declare(childName, Kind::Simple, holder);
 }
 
 void WebServiceObjectBase::initializeComplexChild(const AbsoluteXmlName& childName,
                                                   const WebServiceObjectFactory& factory)
 {
-    if (find(childName, Kind::Complex) >= 0) {
+    std::unique_ptr<IXmlValueHolder> none;
+    if (!declare(childName, Kind::Complex, none)) {
         RUV_LOG(4, "The creator-function for the complex element %s has been registered",
                 childName.getKey().c_str());
         return;
     }
-    std::unique_ptr<IXmlValueHolder> none;
-    declare(childName, Kind::Complex, none);
     slots.back().object =
         std::make_unique<ObjectChild>(ObjectChild{CollectionMetaInfo{AbsoluteXmlName(), factory}, {}, {}});
 }
@@ -333,13 +334,12 @@ void WebServiceObjectBase::initializeComplexChild(const AbsoluteXmlName& childNa
 void WebServiceObjectBase::initializeChildren(const AbsoluteXmlName& childName, const AbsoluteXmlName& itemName,
                                               const WebServiceObjectFactory& itemFactory)
 {
-    if (find(childName, Kind::Collection) >= 0) {
+    std::unique_ptr<IXmlValueHolder> none;
+    if (!declare(childName, Kind::Collection, none)) {
         RUV_LOG(4, "The creator-function for the collection element %s has been registered",
                 childName.getKey().c_str());
         return;
     }
-    std::unique_ptr<IXmlValueHolder> none;
-    declare(childName, Kind::Collection, none);
     slots.back().object =
         std::make_unique<ObjectChild>(ObjectChild{CollectionMetaInfo{itemName, itemFactory}, {}, {}});
 }

@@ -298,9 +298,11 @@ private:
     Attribute* findAttribute(const std::string& attributeName);
     const Attribute* findAttribute(const std::string& attributeName) const;
     Undeclared& undeclared();
-    // Adds a child to the declarations; shared: the holder all objects may
-    // share (the table keeps it when it is the first of its kind).
-    void declare(const AbsoluteXmlName& childName, Kind kind, std::unique_ptr<IXmlValueHolder>& shared);
+    // Adds a child to the declarations; false (nothing added) when one of
+    // that name and kind is declared already. The holder (simple children)
+    // is kept by the object, or by the table when all objects can share it,
+    // or else dropped by the caller.
+    bool declare(const AbsoluteXmlName& childName, Kind kind, std::unique_ptr<IXmlValueHolder>& holder);
 
     AbsoluteXmlName name;
     const MemberTable* table = nullptr; // as many members as slots
