@@ -42,6 +42,17 @@ ComplexElementContext::ComplexElementContext(const AbsoluteXmlName& name, IParse
 
 ComplexElementContext::~ComplexElementContext() = default;
 
+void ComplexElementContext::restart(const AbsoluteXmlName& elementName, const WebServiceObjectFactory& factory,
+                                    const ISaxParserCallback::tAttributes& attributes)
+{
+    name = elementName;
+    object.reset();
+    parentComplex = nullptr;
+    parentCollection = nullptr;
+    text.clear();
+    init(factory, attributes);
+}
+
 void ComplexElementContext::init(const WebServiceObjectFactory& factory,
                                  const ISaxParserCallback::tAttributes& attributes)
 {

@@ -52,6 +52,13 @@ public:
 
     const WebServiceObjectPtr& getObject() const { return object; }
 
+    // A finished top-level context made ready for the next top-level object,
+    // as if made anew (its texts keep their buffers); drop: lets go of the
+    // finished object meanwhile.
+    void restart(const AbsoluteXmlName& elementName, const WebServiceObjectFactory& factory,
+                 const ISaxParserCallback::tAttributes& attributes);
+    void drop() { object.reset(); }
+
 private:
     void init(const WebServiceObjectFactory& factory, const ISaxParserCallback::tAttributes& attributes);
 

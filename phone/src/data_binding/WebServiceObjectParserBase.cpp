@@ -178,8 +178,13 @@ void WebServiceObjectParserBase::onStartElement(const std::string& prefix, const
             names.push_back(elementName);
             return;
         }
-        auto top =
-            boost::make_shared<ComplexElementContext>(elementName, this, objectFactory, namespaces, attributes);
+        boost::shared_ptr<ComplexElementContext> top;
+        if (spareTop) {
+            top = std::move(spareTop);
+            top->restart(elementName, objectFactory, attributes);
+        } else {
+            top = boost::make_shared<ComplexElementContext>(elementName, this, objectFactory, namespaces, attributes);
+        }
         if (!admitObject(*top, localName))
             return;
         IElementContext* const context = top.get();
@@ -255,9 +260,14 @@ void WebServiceObjectParserBase::onEndElement(const std::string& prefix, const s
         const boost::shared_ptr<IElementContext> finished = std::move(contexts.back().owned);
         contexts.pop_back();
         if (contexts.empty()) {
-            const auto* top = dynamic_cast<const ComplexElementContext*>(finished.get());
+            auto top = boost::dynamic_pointer_cast<ComplexElementContext>(finished);
             if (top && top->getObject())
                 addResult(top->getObject());
+            // Nothing else holds it: the next top-level object's context.
+            if (top && top.use_count() == 2) {
+                top->drop();
+                spareTop = std::move(top);
+            }
         }
     } else {
         reportError("the end-element does not match the start-element");

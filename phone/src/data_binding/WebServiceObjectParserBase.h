@@ -14,6 +14,7 @@
 
 namespace com_pavex_ruv::data_binding {
 
+class ComplexElementContext;
 class IElementContext;
 class XmlNameResolver;
 
@@ -93,6 +94,8 @@ private:
         IElementContext* context;
     };
     std::vector<OpenContext> contexts;
+    // The last top-level object's context, made ready for the next one.
+    boost::shared_ptr<ComplexElementContext> spareTop;
     std::vector<AbsoluteXmlName> names;
     std::string errorMessage;
     std::vector<unsigned char> headBuffer;
