@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <typeinfo>
@@ -43,8 +44,9 @@ public:
     // True when both call the same getter and setter of the same type.
     bool sameBinding(const MemberValueHolder& other) const
     {
-        return (bindingType == other.bindingType || *bindingType == *other.bindingType) &&
-               functions == other.functions;
+        return functions[0] == other.functions[0] && functions[1] == other.functions[1] &&
+               functions[2] == other.functions[2] && functions[3] == other.functions[3] &&
+               (bindingType == other.bindingType || *bindingType == *other.bindingType);
     }
     // writeValue and readValue for another object of the same type.
     virtual std::size_t writeValueOf(const WebServiceObjectBase& object, std::vector<unsigned char>& buffer,
@@ -58,12 +60,13 @@ protected:
                       const void* setter, std::size_t setterSize)
         : bindingType(&bindingType)
     {
-        std::memcpy(functions.data(), getter, getterSize);
-        std::memcpy(functions.data() + getterSize, setter, setterSize);
+        auto* bytes = reinterpret_cast<unsigned char*>(functions.data());
+        std::memcpy(bytes, getter, getterSize);
+        std::memcpy(bytes + getterSize, setter, setterSize);
     }
 
     const std::type_info* bindingType;
-    std::array<unsigned char, 32> functions{};
+    std::array<std::uint64_t, 4> functions{};
 };
 
 } // namespace com_pavex_ruv::data_binding

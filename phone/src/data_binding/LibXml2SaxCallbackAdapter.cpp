@@ -27,15 +27,19 @@ const std::string& reused(std::string& kept, const xmlChar* value)
     return kept;
 }
 
-// A name (local name or prefix): from the dictionary, found by its address;
-// any other (none is expected) through a kept text of its role.
-const std::string& nameText(SaxEvents& events, const xmlChar* value, std::string& kept)
+// A name (local name or prefix): from the dictionary, found by its address
+// among the names of its role; any other (none is expected) through a kept
+// text of its role.
+template <std::size_t Size>
+const std::string& nameText(SaxEvents& events, std::array<SaxEvents::KnownName, Size>& names,
+                            const xmlChar* value, std::string& kept)
 {
+    static_assert((Size & (Size - 1)) == 0);
     static const std::string none;
     if (!value)
         return none;
     const auto address = reinterpret_cast<std::uintptr_t>(value);
-    SaxEvents::KnownName& known = events.names[(address ^ (address >> 6)) & (events.names.size() - 1)];
+    SaxEvents::KnownName& known = names[(address ^ (address >> 6)) & (Size - 1)];
     if (known.address == value)
         return known.text;
     if (events.dictionary && xmlDictOwns(events.dictionary, value) == 1) {
@@ -105,7 +109,9 @@ void guarded(ISaxParserCallback* receiver, Call call)
 void SaxEvents::restart(xmlDictPtr newDictionary)
 {
     dictionary = newDictionary;
-    for (KnownName& known : names)
+    for (KnownName& known : localNames)
+        known.address = nullptr;
+    for (KnownName& known : prefixes)
         known.address = nullptr;
     uriAddress = nullptr;
 }
@@ -148,8 +154,9 @@ void LibXml2SaxCallbackAdapter::startElementNs(void* userData, const xmlChar* lo
                     attribute.namespaceUri = found->second;
             }
         }
-        state.receiver->onStartElement(nameText(state, prefix, state.prefix), internedUri(state, uri),
-                                       nameText(state, localName, state.localName), declared, list);
+        state.receiver->onStartElement(nameText(state, state.prefixes, prefix, state.prefix), internedUri(state, uri),
+                                       nameText(state, state.localNames, localName, state.localName), declared,
+                                       list);
     });
 }
 
@@ -158,8 +165,8 @@ void LibXml2SaxCallbackAdapter::endElementNs(void* userData, const xmlChar* loca
 {
     SaxEvents& state = events(userData);
     guarded(state.receiver, [&] {
-        state.receiver->onEndElement(nameText(state, prefix, state.prefix), internedUri(state, uri),
-                                     nameText(state, localName, state.localName));
+        state.receiver->onEndElement(nameText(state, state.prefixes, prefix, state.prefix), internedUri(state, uri),
+                                     nameText(state, state.localNames, localName, state.localName));
     });
 }
 

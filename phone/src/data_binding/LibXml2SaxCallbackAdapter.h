@@ -23,7 +23,9 @@ struct SaxEvents {
         const xmlChar* address = nullptr;
         std::string text;
     };
-    std::array<KnownName, 64> names{};
+    // Apart per role: one event hands over a prefix and a local name at once.
+    std::array<KnownName, 64> localNames{};
+    std::array<KnownName, 8> prefixes{};
     const xmlChar* uriAddress = nullptr;
     AbsoluteXmlName uri; // its namespace is the URI's shared text
     std::string prefix;

@@ -85,13 +85,14 @@ private:
     Getter getter() const
     {
         Getter function;
-        std::memcpy(&function, functions.data(), sizeof function);
+        std::memcpy(&function, reinterpret_cast<const unsigned char*>(functions.data()), sizeof function);
         return function;
     }
     Setter setter() const
     {
         Setter function;
-        std::memcpy(&function, functions.data() + sizeof(Getter), sizeof function);
+        std::memcpy(&function, reinterpret_cast<const unsigned char*>(functions.data()) + sizeof(Getter),
+                    sizeof function);
         return function;
     }
 

@@ -117,6 +117,8 @@ std::size_t WebServiceObjectBase::footprint() const
     std::size_t own = 0;
     for (const Slot& slot : slots)
         own += slot.holder.load(std::memory_order_relaxed) ? holderBytes : 0;
+    if (ownTable)
+        own += sizeof(MemberTable) + ownTable->members.capacity() * sizeof(Declared);
     return sizeof(WebServiceObjectBase) + slots.capacity() * sizeof(Slot) + own +
            attributes.capacity() * (sizeof(Attribute) + holderBytes);
 }
@@ -220,12 +222,38 @@ Table* rootTableOf(const std::type_info& type)
 }
 } // namespace
 
+namespace {
+// How many shared tables exist. They live as long as the process, and the
+// names they hold can come from a peer (an element's namespace names its
+// object's members): past the bound, objects keep tables of their own.
+std::atomic<std::size_t> sharedTableCount{0};
+} // namespace
+
+void WebServiceObjectBase::append(MemberTable& to, const AbsoluteXmlName& childName, Kind kind,
+                                  const MemberValueHolder* holder)
+{
+    Declared member;
+    member.name = childName;
+    member.kind = kind;
+    member.holder = holder;
+    to.members.push_back(std::move(member));
+    const std::size_t size = to.members.size();
+    const std::size_t hash = childName.hash();
+    to.lookup.declaredHashes |= std::uint64_t(1) << (hash & 63);
+    if (size <= Lookup::kChainedMembers) {
+        std::uint8_t* link = &to.lookup.firstInClass[(hash >> 6) & 63];
+        while (*link != 0)
+            link = &to.members[*link - 1].nextInClass;
+        *link = static_cast<std::uint8_t>(size);
+    }
+}
+
 bool WebServiceObjectBase::declare(const AbsoluteXmlName& childName, Kind kind,
                                    std::unique_ptr<IXmlValueHolder>& holder)
 {
     // The holder is shared when it calls this object's own getter and setter.
     MemberValueHolder* shared = nullptr;
-    if (kind == Kind::Simple && holder) {
+    if (kind == Kind::Simple && holder && !ownTable) {
         MemberValueHolder* member = holder->asMemberHolder();
         if (member && member->boundObject() == this)
             shared = member;
@@ -237,7 +265,19 @@ bool WebServiceObjectBase::declare(const AbsoluteXmlName& childName, Kind kind,
             return !member.holder && !shared;
         return member.holder->sameBinding(*shared);
     };
+    auto addSlot = [&] {
+        Slot& slot = slots.emplace_back();
+        if (!shared && holder)
+            slot.holder.store(holder.release(), std::memory_order_relaxed);
+        return true;
+    };
 
+    if (ownTable) {
+        if (find(childName, kind) >= 0)
+            return false;
+        append(*ownTable, childName, kind, nullptr);
+        return addSlot();
+    }
     MemberTable* current = const_cast<MemberTable*>(table);
     if (!current) {
         // Called from a record's constructor: typeid names the record type
@@ -248,54 +288,51 @@ bool WebServiceObjectBase::declare(const AbsoluteXmlName& childName, Kind kind,
     // The table that follows holds no repeated name: an object that gets
     // there declares none either.
     const MemberTable* next = current->next.load(std::memory_order_acquire);
-    if (!next || !same(next->members.back())) {
-        if (find(childName, kind) >= 0)
-            return false;
+    if (next && same(next->members.back())) {
+        table = next;
+        return addSlot();
+    }
+    if (find(childName, kind) >= 0)
+        return false;
+    {
         std::lock_guard lock(current->mutex);
-        next = nullptr;
         for (const MemberTable* child : current->children) {
             if (same(child->members.back())) {
-                next = child;
-                break;
+                table = child;
+                return addSlot();
             }
         }
-        if (!next) {
+        if (sharedTableCount.load(std::memory_order_relaxed) < MaxSharedTables) {
+            sharedTableCount.fetch_add(1, std::memory_order_relaxed);
             auto* made = new MemberTable;
             made->members = current->members;
             made->lookup = current->lookup;
             made->sizeHint = current->sizeHint;
-            Declared member;
-            member.name = childName;
-            member.kind = kind;
             if (shared) {
                 made->lastHolder.reset(shared);
                 holder.release();
-                member.holder = shared;
             }
-            made->members.push_back(std::move(member));
+            append(*made, childName, kind, shared);
             const std::size_t size = made->members.size();
-            const std::size_t hash = childName.hash();
-            made->lookup.declaredHashes |= std::uint64_t(1) << (hash & 63);
-            if (size <= Lookup::kChainedMembers) {
-                std::uint8_t* link = &made->lookup.firstInClass[(hash >> 6) & 63];
-                while (*link != 0)
-                    link = &made->members[*link - 1].nextInClass;
-                *link = static_cast<std::uint8_t>(size);
-            }
             std::size_t hint = made->sizeHint->load(std::memory_order_relaxed);
             while (hint < size && !made->sizeHint->compare_exchange_weak(hint, size, std::memory_order_relaxed)) {
             }
             current->children.push_back(made);
             const MemberTable* none = nullptr;
             current->next.compare_exchange_strong(none, made, std::memory_order_release);
-            next = made;
+            table = made;
+            return addSlot();
         }
     }
-    table = next;
-    Slot& slot = slots.emplace_back();
-    if (!shared && holder)
-        slot.holder.store(holder.release(), std::memory_order_relaxed);
-    return true;
+    // A table of this object's own from here on: the shared one so far (its
+    // shared holders stay shared), then this member with its own holder.
+    ownTable = std::make_unique<MemberTable>();
+    ownTable->members = current->members;
+    ownTable->lookup = current->lookup;
+    shared = nullptr;
+    append(*ownTable, childName, kind, nullptr);
+    table = ownTable.get();
+    return addSlot();
 }
 
 // ---- declarations

@@ -161,6 +161,9 @@ public:
                             const WebServiceObjectFactory& itemFactory);
     void setXmlValueHolder(const boost::shared_ptr<IXmlValueHolder>& holder) { contentHolder = holder; }
 
+    // How many member tables all objects share at most (see MemberTable).
+    static constexpr std::size_t MaxSharedTables = 4096;
+
     // Empty marks (see the class comment).
     void markEmpty(const AbsoluteXmlName& childName);
     void markAllSimpleChildrenEmpty();
@@ -304,8 +307,11 @@ private:
     // or else dropped by the caller.
     bool declare(const AbsoluteXmlName& childName, Kind kind, std::unique_ptr<IXmlValueHolder>& holder);
 
+    static void append(MemberTable& to, const AbsoluteXmlName& childName, Kind kind, const MemberValueHolder* holder);
+
     AbsoluteXmlName name;
-    const MemberTable* table = nullptr; // as many members as slots
+    const MemberTable* table = nullptr;       // as many members as slots
+    std::unique_ptr<MemberTable> ownTable;    // past MaxSharedTables: this object's own table
     std::vector<Slot> slots;
     std::vector<Attribute> attributes;
     std::unique_ptr<Undeclared> others;
