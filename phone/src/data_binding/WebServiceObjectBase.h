@@ -246,7 +246,8 @@ private:
     // the table of its declarations so far plus that one, made by the first
     // object to get there and found again by the others (most often as the
     // one next table); the tables of a type's first members lead from an
-    // empty root kept per type.
+    // empty root kept per type. Tables last as long as the process: past
+    // MaxSharedTables of them, an object keeps a table of its own instead.
     struct MemberTable {
         std::vector<Declared> members;
         Lookup lookup;
