@@ -121,11 +121,62 @@ InternTable& table()
     return *shared;
 }
 
+const Entry* hashedEntry(std::string_view nameSpace, std::string_view localName);
+
+// Names are short: compared in registers, eight bytes at a time, without a
+// call.
+bool sameText(const std::string& kept, std::string_view text)
+{
+    std::size_t left = text.size();
+    if (kept.size() != left)
+        return false;
+    const char* a = kept.data();
+    const char* b = text.data();
+    for (; left >= 8; a += 8, b += 8, left -= 8) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y)
+            return false;
+    }
+    for (; left > 0; ++a, ++b, --left) {
+        if (*a != *b)
+            return false;
+    }
+    return true;
+}
+
+const Entry* cachedEntry(std::string_view nameSpace, std::string_view localName)
+{
+    // Most names are made again and again from the same two places: the
+    // shared namespace text of another name and a literal local name (a
+    // record's getters and setters, its declarations). Those are found by
+    // the two addresses, the local name's text still compared (the same
+    // buffer may hold another text by now), without hashing either text.
+    struct ByAddress {
+        const char* nameSpace = nullptr; // always an interned entry's shared namespace text
+        const char* localName = nullptr;
+        const Entry* entry = nullptr;
+    };
+    thread_local std::array<ByAddress, 256> byAddress{};
+    const auto addresses =
+        reinterpret_cast<std::uintptr_t>(localName.data()) ^ (reinterpret_cast<std::uintptr_t>(nameSpace.data()) >> 3);
+    ByAddress& recent = byAddress[(addresses ^ (addresses >> 8)) & (byAddress.size() - 1)];
+    if (recent.localName == localName.data() && recent.nameSpace == nameSpace.data() && recent.entry &&
+        recent.entry->nameSpace->size() == nameSpace.size() && sameText(recent.entry->localName, localName))
+        return recent.entry;
+    const Entry* found = hashedEntry(nameSpace, localName);
+    if (found->interned && !nameSpace.empty() && found->nameSpace->data() == nameSpace.data())
+        recent = ByAddress{nameSpace.data(), localName.data(), found};
+    return found;
+}
+
 // Each thread remembers the entries it found last, so that the names a
 // record makes again and again cost a hash and a comparison, no lock, and
 // the few namespaces in use with their hashes (a namespace is long, and most
 // names are made from the shared text of another name).
-const Entry* cachedEntry(std::string_view nameSpace, std::string_view localName)
+const Entry* hashedEntry(std::string_view nameSpace, std::string_view localName)
 {
     struct KnownNamespace {
         const std::string* text = nullptr; // the shared, immutable text

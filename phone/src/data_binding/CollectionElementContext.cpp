@@ -23,7 +23,7 @@ CollectionElementContext::CollectionElementContext(const AbsoluteXmlName& name, 
         itemName = AbsoluteXmlName(prototype->getNameSpace(), prototype->getName());
 }
 
-void CollectionElementContext::onCharacters(const std::string& /*text*/) {}
+void CollectionElementContext::onCharacters(std::string_view /*text*/) {}
 
 boost::shared_ptr<IElementContext> CollectionElementContext::onStartChildElement(
     const AbsoluteXmlName& childName, const ISaxParserCallback::tNamespaces& namespaces,

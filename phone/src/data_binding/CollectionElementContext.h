@@ -18,7 +18,7 @@ public:
                              ComplexElementContext* parent, const WebServiceObjectFactory& itemFactory,
                              const AbsoluteXmlName& definedItemName);
 
-    void onCharacters(const std::string& text) override;
+    void onCharacters(std::string_view text) override;
     using IElementContext::onStartChildElement;
     boost::shared_ptr<IElementContext> onStartChildElement(const AbsoluteXmlName& childName,
                                                            const ISaxParserCallback::tNamespaces& namespaces,

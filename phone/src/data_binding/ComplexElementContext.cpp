@@ -42,6 +42,17 @@ ComplexElementContext::ComplexElementContext(const AbsoluteXmlName& name, IParse
 
 ComplexElementContext::~ComplexElementContext() = default;
 
+void ComplexElementContext::restart(const AbsoluteXmlName& elementName, const WebServiceObjectFactory& factory,
+                                    const ISaxParserCallback::tAttributes& attributes)
+{
+    name = elementName;
+    object.reset();
+    parentComplex = nullptr;
+    parentCollection = nullptr;
+    text.clear();
+    init(factory, attributes);
+}
+
 void ComplexElementContext::init(const WebServiceObjectFactory& factory,
                                  const ISaxParserCallback::tAttributes& attributes)
 {
@@ -60,7 +71,7 @@ void ComplexElementContext::init(const WebServiceObjectFactory& factory,
     }
 }
 
-void ComplexElementContext::onCharacters(const std::string& more)
+void ComplexElementContext::onCharacters(std::string_view more)
 {
     text += more;
 }

@@ -33,15 +33,31 @@ public:
 
     ~ComplexElementContext() override;
 
-    void onCharacters(const std::string& text) override;
+    void onCharacters(std::string_view text) override;
     using IElementContext::onStartChildElement;
     boost::shared_ptr<IElementContext> onStartChildElement(const AbsoluteXmlName& childName,
                                                            const ISaxParserCallback::tNamespaces& namespaces,
                                                            const ISaxParserCallback::tAttributes& attributes) override;
     bool onFinishElement(const std::string& nameSpace, const std::string& localName) override;
     bool buildsObject() const override { return true; }
+    // The context of a simple child of the object (this context's own, reused
+    // for each in turn); null when the child is not one.
+    SimpleElementContext* startSimpleChild(const AbsoluteXmlName& childName)
+    {
+        if (!object || !object->isPredefinedSimpleChild(childName))
+            return nullptr;
+        simpleChild.restart(childName);
+        return &simpleChild;
+    }
 
     const WebServiceObjectPtr& getObject() const { return object; }
+
+    // A finished top-level context made ready for the next top-level object,
+    // as if made anew (its texts keep their buffers); drop: lets go of the
+    // finished object meanwhile.
+    void restart(const AbsoluteXmlName& elementName, const WebServiceObjectFactory& factory,
+                 const ISaxParserCallback::tAttributes& attributes);
+    void drop() { object.reset(); }
 
 private:
     void init(const WebServiceObjectFactory& factory, const ISaxParserCallback::tAttributes& attributes);

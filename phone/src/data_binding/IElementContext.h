@@ -16,7 +16,7 @@ public:
     IElementContext(const AbsoluteXmlName& name, IParserErrorReporter* reporter);
     virtual ~IElementContext();
 
-    virtual void onCharacters(const std::string& text) = 0;
+    virtual void onCharacters(std::string_view text) = 0;
     // The child's context; null when the child is not accepted.
     virtual boost::shared_ptr<IElementContext> onStartChildElement(const AbsoluteXmlName& childName,
                                                                    const ISaxParserCallback::tNamespaces& namespaces,

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace com_pavex_ruv::data_binding {
@@ -19,8 +20,9 @@ public:
     typedef std::vector<tAttribute> tAttributes;            // document order, no declarations
 
     virtual ~ISaxParserCallback() = default;
-    // One run of character data; a run may arrive in several calls.
-    virtual void onCharacters(const std::string& text) = 0;
+    // One run of character data; a run may arrive in several calls. The text
+    // lasts as long as the call.
+    virtual void onCharacters(std::string_view text) = 0;
     virtual void onStartElement(const std::string& prefix, const std::string& namespaceUri,
                                 const std::string& localName, const tNamespaces& namespaces,
                                 const tAttributes& attributes) = 0;

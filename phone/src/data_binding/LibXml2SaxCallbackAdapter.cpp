@@ -17,9 +17,8 @@ std::string text(const xmlChar* value)
     return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
 }
 
-// The texts of one event, kept per thread and per role so that the names
-// and URIs that every element repeats are not allocated again for each one.
-// The receiver only reads them during the call.
+// A text kept from one event to the next, assigned only when it changes.
+// The receiver only reads it during the call.
 const std::string& reused(std::string& kept, const xmlChar* value)
 {
     const std::string_view text(value ? reinterpret_cast<const char*>(value) : "");
@@ -28,28 +27,40 @@ const std::string& reused(std::string& kept, const xmlChar* value)
     return kept;
 }
 
-// An element's namespace URI is handed on as the shared text of the names
-// made from it, which then find their namespace by its address.
-const std::string& internedUri(AbsoluteXmlName& kept, const xmlChar* value)
+// A name (local name or prefix): from the dictionary, found by its address
+// among the names of its role; any other (none is expected) through a kept
+// text of its role.
+template <std::size_t Size>
+const std::string& nameText(SaxEvents& events, std::array<SaxEvents::KnownName, Size>& names,
+                            const xmlChar* value, std::string& kept)
 {
-    const char* chars = value ? reinterpret_cast<const char*>(value) : "";
-    if (kept.getNameSpace() != chars)
-        kept = AbsoluteXmlName(chars, std::string_view());
-    return kept.getNameSpace();
+    static_assert((Size & (Size - 1)) == 0);
+    static const std::string none;
+    if (!value)
+        return none;
+    const auto address = reinterpret_cast<std::uintptr_t>(value);
+    SaxEvents::KnownName& known = names[(address ^ (address >> 6)) & (Size - 1)];
+    if (known.address == value)
+        return known.text;
+    if (events.dictionary && xmlDictOwns(events.dictionary, value) == 1) {
+        known.address = value;
+        known.text.assign(reinterpret_cast<const char*>(value));
+        return known.text;
+    }
+    return reused(kept, value);
 }
 
-struct EventTexts {
-    std::string prefix;
-    AbsoluteXmlName uri;
-    std::string localName;
-    std::string characters;
-    ISaxParserCallback::tAttributes attributes;
-};
-
-EventTexts& eventTexts()
+// An element's namespace URI is handed on as the shared text of the names
+// made from it, which then find their namespace by its address.
+const std::string& internedUri(SaxEvents& events, const xmlChar* value)
 {
-    thread_local EventTexts texts;
-    return texts;
+    if (value && value == events.uriAddress)
+        return events.uri.getNameSpace();
+    const char* chars = value ? reinterpret_cast<const char*>(value) : "";
+    if (events.uri.getNameSpace() != chars)
+        events.uri = AbsoluteXmlName(chars, std::string_view());
+    events.uriAddress = value && events.dictionary && xmlDictOwns(events.dictionary, value) == 1 ? value : nullptr;
+    return events.uri.getNameSpace();
 }
 
 // Without entity substitution libxml2 hands over every ampersand of an
@@ -75,32 +86,43 @@ std::string trimmed(std::string message)
     return message;
 }
 
-ISaxParserCallback* receiver(void* userData)
+SaxEvents& events(void* userData)
 {
-    return static_cast<ISaxParserCallback*>(userData);
+    return *static_cast<SaxEvents*>(userData);
 }
 
 // Nothing may unwind through libxml2's C frames: a failure inside a receiver
 // becomes an error of the document.
 template <class Call>
-void guarded(void* userData, Call call)
+void guarded(ISaxParserCallback* receiver, Call call)
 {
     try {
         call();
     } catch (const std::exception& e) {
-        receiver(userData)->onError(e.what());
+        receiver->onError(e.what());
     } catch (...) {
-        receiver(userData)->onError("unknown error");
+        receiver->onError("unknown error");
     }
 }
 } // namespace
+
+void SaxEvents::restart(xmlDictPtr newDictionary)
+{
+    dictionary = newDictionary;
+    for (KnownName& known : localNames)
+        known.address = nullptr;
+    for (KnownName& known : prefixes)
+        known.address = nullptr;
+    uriAddress = nullptr;
+}
 
 void LibXml2SaxCallbackAdapter::startElementNs(void* userData, const xmlChar* localName, const xmlChar* prefix,
                                                const xmlChar* uri, int namespaceCount, const xmlChar** namespaces,
                                                int attributeCount, int /*defaultedCount*/,
                                                const xmlChar** attributes)
 {
-    guarded(userData, [&] {
+    SaxEvents& state = events(userData);
+    guarded(state.receiver, [&] {
         ISaxParserCallback::tNamespaces declared;
         for (int i = 0; i < namespaceCount; ++i)
             declared.emplace(text(namespaces[2 * i]), text(namespaces[2 * i + 1]));
@@ -110,7 +132,7 @@ void LibXml2SaxCallbackAdapter::startElementNs(void* userData, const xmlChar* lo
         // value end.
         // The attribute texts keep their buffers from one element to the
         // next, as the names do.
-        ISaxParserCallback::tAttributes& list = eventTexts().attributes;
+        ISaxParserCallback::tAttributes& list = state.attributes;
         const std::size_t count = static_cast<std::size_t>(attributeCount > 0 ? attributeCount : 0);
         if (list.size() > count)
             list.resize(count);
@@ -132,19 +154,19 @@ void LibXml2SaxCallbackAdapter::startElementNs(void* userData, const xmlChar* lo
                     attribute.namespaceUri = found->second;
             }
         }
-        EventTexts& texts = eventTexts();
-        receiver(userData)->onStartElement(reused(texts.prefix, prefix), internedUri(texts.uri, uri),
-                                           reused(texts.localName, localName), declared, list);
+        state.receiver->onStartElement(nameText(state, state.prefixes, prefix, state.prefix), internedUri(state, uri),
+                                       nameText(state, state.localNames, localName, state.localName), declared,
+                                       list);
     });
 }
 
 void LibXml2SaxCallbackAdapter::endElementNs(void* userData, const xmlChar* localName, const xmlChar* prefix,
                                              const xmlChar* uri)
 {
-    guarded(userData, [&] {
-        EventTexts& texts = eventTexts();
-        receiver(userData)->onEndElement(reused(texts.prefix, prefix), internedUri(texts.uri, uri),
-                                         reused(texts.localName, localName));
+    SaxEvents& state = events(userData);
+    guarded(state.receiver, [&] {
+        state.receiver->onEndElement(nameText(state, state.prefixes, prefix, state.prefix), internedUri(state, uri),
+                                     nameText(state, state.localNames, localName, state.localName));
     });
 }
 
@@ -152,10 +174,10 @@ void LibXml2SaxCallbackAdapter::characters(void* userData, const xmlChar* value,
 {
     if (!value || length < 1)
         return;
-    guarded(userData, [&] {
-        std::string& characters = eventTexts().characters;
-        characters.assign(reinterpret_cast<const char*>(value), static_cast<std::size_t>(length));
-        receiver(userData)->onCharacters(characters);
+    SaxEvents& state = events(userData);
+    guarded(state.receiver, [&] {
+        state.receiver->onCharacters(
+            std::string_view(reinterpret_cast<const char*>(value), static_cast<std::size_t>(length)));
     });
 }
 
@@ -170,7 +192,8 @@ void LibXml2SaxCallbackAdapter::structuredError(void* userData, xmlErrorPtr erro
         RUV_LOG(4, "XML warning: %s", message.c_str());
         return;
     }
-    guarded(userData, [&] { receiver(userData)->onError(message); });
+    ISaxParserCallback* receiver = events(userData).receiver;
+    guarded(receiver, [&] { receiver->onError(message); });
 }
 
 void LibXml2SaxCallbackAdapter::genericError(void* userData, const char* format, ...)
@@ -181,8 +204,10 @@ void LibXml2SaxCallbackAdapter::genericError(void* userData, const char* format,
     va_start(args, format);
     const std::string message = trimmed(zuza::base::vformat(format, args));
     va_end(args);
+    // The generic channel's user data is the receiver itself.
+    auto* receiver = static_cast<ISaxParserCallback*>(userData);
     if (!message.empty())
-        guarded(userData, [&] { receiver(userData)->onError(message); });
+        guarded(receiver, [&] { receiver->onError(message); });
 }
 
 } // namespace com_pavex_ruv::data_binding

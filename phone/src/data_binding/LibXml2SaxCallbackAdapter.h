@@ -1,12 +1,44 @@
 #pragma once
 // Only SaxParserAdapter includes this: it brings in libxml2's types.
+#include "data_binding/AbsoluteXmlName.h"
+#include "data_binding/ISaxParserCallback.h"
+
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
+#include <array>
+#include <string>
+
 namespace com_pavex_ruv::data_binding {
 
+// What the callbacks of one parse keep between events (their user data):
+// the receiver, and the texts they hand it, reused from one event to the
+// next. libxml2 hands over names and namespace URIs from the parse's
+// dictionary, where each text stays, unchanged, as long as the parse: one
+// seen before is known by its address alone.
+struct SaxEvents {
+    ISaxParserCallback* receiver = nullptr;
+    xmlDictPtr dictionary = nullptr;
+    struct KnownName {
+        const xmlChar* address = nullptr;
+        std::string text;
+    };
+    // Apart per role: one event hands over a prefix and a local name at once.
+    std::array<KnownName, 64> localNames{};
+    std::array<KnownName, 8> prefixes{};
+    const xmlChar* uriAddress = nullptr;
+    AbsoluteXmlName uri; // its namespace is the URI's shared text
+    std::string prefix;
+    std::string localName;
+    ISaxParserCallback::tAttributes attributes;
+
+    // A new parse, with its own dictionary.
+    void restart(xmlDictPtr newDictionary);
+};
+
 // The functions libxml2 calls back, with libxml2's own signatures; the user
-// data is the ISaxParserCallback. They turn libxml2's raw arguments into
+// data is the SaxEvents of the parse (the generic channel's: the
+// ISaxParserCallback). They turn libxml2's raw arguments into
 // strings, a namespace map and an attribute list.
 class LibXml2SaxCallbackAdapter {
 public:

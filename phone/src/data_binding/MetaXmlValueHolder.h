@@ -1,10 +1,13 @@
 #pragma once
 #include "data_binding/IXmlValueHolder.h"
+#include "data_binding/WebServiceObjectBase.h"
 #include "data_binding/XmlValueConversions.h"
 
 #include <cstddef>
+#include <cstring>
 #include <new>
 #include <type_traits>
+#include <typeinfo>
 
 namespace com_pavex_ruv::data_binding {
 
@@ -17,14 +20,21 @@ void releaseHolderBlock(void* block) noexcept;
 
 // Binds one declared member of Owner, through its typed getter and setter, to
 // its XML text. T is std::string, bool, int, long long, signed char or
-// ByteVectorPtr. The owner owns the holder.
+// ByteVectorPtr. The owner owns the holder. When the owner is the web-service
+// object that declares it, the objects of its type share the first object's
+// holder (see MemberValueHolder), and the holders the others declare are
+// dropped at once.
 template <class T, class Owner>
-class MetaXmlValueHolder : public IXmlValueHolder {
+class MetaXmlValueHolder : public MemberValueHolder {
 public:
     typedef bool (Owner::*Getter)(T&) const;
     typedef void (Owner::*Setter)(const T&);
 
-    MetaXmlValueHolder(Owner* owner, Getter getter, Setter setter) : owner(owner), getter(getter), setter(setter) {}
+    MetaXmlValueHolder(Owner* owner, Getter getter, Setter setter)
+        : MemberValueHolder(typeid(MetaXmlValueHolder), &getter, sizeof getter, &setter, sizeof setter), owner(owner)
+    {
+        static_assert(sizeof(Getter) + sizeof(Setter) <= sizeof functions);
+    }
 
     static void* operator new(std::size_t size)
     {
@@ -41,30 +51,74 @@ public:
 
     std::size_t writeValue(std::vector<unsigned char>& buffer, std::size_t position) override
     {
+        return write(*owner, buffer, position);
+    }
+
+    bool readValue(const std::string& text) override { return read(*owner, text); }
+
+    const WebServiceObjectBase* boundObject() const override
+    {
+        if constexpr (std::is_base_of_v<WebServiceObjectBase, Owner>)
+            return owner;
+        else
+            return nullptr;
+    }
+
+    std::size_t writeValueOf(const WebServiceObjectBase& object, std::vector<unsigned char>& buffer,
+                             std::size_t position) const override
+    {
+        if constexpr (std::is_base_of_v<WebServiceObjectBase, Owner>)
+            return write(static_cast<const Owner&>(object), buffer, position);
+        else
+            return 0;
+    }
+
+    bool readValueOf(WebServiceObjectBase& object, const std::string& text) const override
+    {
+        if constexpr (std::is_base_of_v<WebServiceObjectBase, Owner>)
+            return read(static_cast<Owner&>(object), text);
+        else
+            return false;
+    }
+
+private:
+    Getter getter() const
+    {
+        Getter function;
+        std::memcpy(&function, reinterpret_cast<const unsigned char*>(functions.data()), sizeof function);
+        return function;
+    }
+    Setter setter() const
+    {
+        Setter function;
+        std::memcpy(&function, reinterpret_cast<const unsigned char*>(functions.data()) + sizeof(Getter),
+                    sizeof function);
+        return function;
+    }
+
+    std::size_t write(const Owner& from, std::vector<unsigned char>& buffer, std::size_t position) const
+    {
         T value{};
-        if (!(owner->*getter)(value))
+        if (!(from.*getter())(value))
             return 0;
         return writeXmlValue<T>(value, buffer, position);
     }
 
-    bool readValue(const std::string& text) override
+    bool read(Owner& to, const std::string& text) const
     {
         if constexpr (std::is_same_v<T, std::string>) {
             // Every text is a valid string: no copy on the way to the setter.
-            (owner->*setter)(text);
+            (to.*setter())(text);
             return true;
         }
         T value{};
         if (!readXmlValue<T>(text, value))
             return false;
-        (owner->*setter)(value);
+        (to.*setter())(value);
         return true;
     }
 
-private:
     Owner* owner;
-    Getter getter;
-    Setter setter;
 };
 
 } // namespace com_pavex_ruv::data_binding

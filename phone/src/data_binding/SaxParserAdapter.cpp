@@ -39,7 +39,11 @@ void initLibXml2Once()
 }
 } // namespace
 
-SaxParserAdapter::SaxParserAdapter(ISaxParserCallback* callback) : callback(callback) {}
+SaxParserAdapter::SaxParserAdapter(ISaxParserCallback* callback)
+    : callback(callback), events(std::make_unique<SaxEvents>())
+{
+    events->receiver = callback;
+}
 
 SaxParserAdapter::~SaxParserAdapter()
 {
@@ -65,9 +69,10 @@ bool SaxParserAdapter::startParsingImpl()
     // in a document define nothing.
     handler->serror = &LibXml2SaxCallbackAdapter::structuredError;
 
-    context = xmlCreatePushParserCtxt(handler.get(), callback, nullptr, 0, nullptr);
+    context = xmlCreatePushParserCtxt(handler.get(), events.get(), nullptr, 0, nullptr);
     if (!context)
         return false;
+    events->restart(context->dict);
     xmlCtxtUseOptions(context, XML_PARSE_NONET);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstddef>
+#include <memory>
 
 struct _xmlSAXHandler;
 struct _xmlParserCtxt;
@@ -10,6 +11,7 @@ struct _xmlParserCtxt;
 namespace com_pavex_ruv::data_binding {
 
 class ISaxParserCallback;
+struct SaxEvents;
 
 // Feeds a document, chunk by chunk as it arrives, to libxml2's push parser
 // and delivers its namespace-aware SAX events to a callback, synchronously
@@ -33,6 +35,7 @@ public:
 private:
     boost::shared_ptr<_xmlSAXHandler> handler;
     ISaxParserCallback* callback;
+    std::unique_ptr<SaxEvents> events; // the callbacks' user data
     _xmlParserCtxt* context = nullptr;
 };
 

@@ -11,7 +11,7 @@ SimpleElementContext::SimpleElementContext(const AbsoluteXmlName& name, ComplexE
 {
 }
 
-void SimpleElementContext::onCharacters(const std::string& more)
+void SimpleElementContext::onCharacters(std::string_view more)
 {
     text += more;
 }

@@ -19,7 +19,7 @@ public:
         text.clear();
     }
 
-    void onCharacters(const std::string& text) override;
+    void onCharacters(std::string_view text) override;
     using IElementContext::onStartChildElement;
     boost::shared_ptr<IElementContext> onStartChildElement(const AbsoluteXmlName& childName,
                                                            const ISaxParserCallback::tNamespaces& namespaces,

@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 namespace com_pavex_ruv::data_binding {
 
@@ -101,22 +104,33 @@ WebServiceObjectBase::WebServiceObjectBase(const AbsoluteXmlName& name) : name(n
 
 WebServiceObjectBase::~WebServiceObjectBase() = default;
 
+WebServiceObjectBase::Slot::~Slot()
+{
+    delete holder.load(std::memory_order_relaxed);
+}
+
 std::size_t WebServiceObjectBase::footprint() const
 {
-    // A holder is a small object of its own, with the allocator's overhead.
+    // A holder of an object's own is a small object of its own, with the
+    // allocator's overhead.
     constexpr std::size_t holderBytes = 64;
-    return sizeof(WebServiceObjectBase) + members.capacity() * (sizeof(Member) + holderBytes) +
+    std::size_t own = 0;
+    for (const Slot& slot : slots)
+        own += slot.holder.load(std::memory_order_relaxed) ? holderBytes : 0;
+    if (ownTable)
+        own += sizeof(MemberTable) + ownTable->members.capacity() * sizeof(Declared);
+    return sizeof(WebServiceObjectBase) + slots.capacity() * sizeof(Slot) + own +
            attributes.capacity() * (sizeof(Attribute) + holderBytes);
 }
 
 void WebServiceObjectBase::clearValues()
 {
-    for (Member& member : members) {
-        member.state = State::Unset;
-        member.value = WsValue();
-        if (member.object) {
-            member.object->child.reset();
-            member.object->items.reset();
+    for (Slot& slot : slots) {
+        slot.state = State::Unset;
+        slot.value = WsValue();
+        if (slot.object) {
+            slot.object->child.reset();
+            slot.object->items.reset();
         }
     }
     for (Attribute& attribute : attributes) {
@@ -132,30 +146,29 @@ void WebServiceObjectBase::changeXmlName(const AbsoluteXmlName& newName)
     name = newName;
 }
 
-WebServiceObjectBase::Member* WebServiceObjectBase::find(const AbsoluteXmlName& childName, Kind kind)
+std::ptrdiff_t WebServiceObjectBase::find(const AbsoluteXmlName& childName, Kind kind) const
 {
+    const MemberTable* const members = table;
+    if (!members)
+        return -1;
     const std::size_t hash = childName.hash();
-    if (((declaredHashes >> (hash & 63)) & 1) == 0)
-        return nullptr;
+    if (((members->lookup.declaredHashes >> (hash & 63)) & 1) == 0)
+        return -1;
     // The members of one hash class are chained in declaration order; past
     // the first kChainedMembers the rest are searched one by one.
-    for (std::uint8_t next = firstInClass[(hash >> 6) & 63]; next != 0;) {
-        Member& member = members[next - 1];
+    const std::vector<Declared>& declared = members->members;
+    for (std::uint8_t next = members->lookup.firstInClass[(hash >> 6) & 63]; next != 0;) {
+        const Declared& member = declared[next - 1];
         if (member.kind == kind && member.name == childName)
-            return &member;
+            return next - 1;
         next = member.nextInClass;
     }
-    for (std::size_t index = kChainedMembers; index < members.size(); ++index) {
-        Member& member = members[index];
+    for (std::size_t index = Lookup::kChainedMembers; index < declared.size(); ++index) {
+        const Declared& member = declared[index];
         if (member.kind == kind && member.name == childName)
-            return &member;
+            return std::ptrdiff_t(index);
     }
-    return nullptr;
-}
-
-const WebServiceObjectBase::Member* WebServiceObjectBase::find(const AbsoluteXmlName& childName, Kind kind) const
-{
-    return const_cast<WebServiceObjectBase*>(this)->find(childName, kind);
+    return -1;
 }
 
 WebServiceObjectBase::Attribute* WebServiceObjectBase::findAttribute(const std::string& attributeName)
@@ -180,39 +193,146 @@ WebServiceObjectBase::Undeclared& WebServiceObjectBase::undeclared()
 }
 
 namespace {
-// How many members objects of a type declared so far, per thread: the next
-// object of that type sizes its table once instead of growing it.
-std::size_t& sizeHintOf(const std::type_info& type)
+// The empty table each type's objects start from. Kept per thread for the
+// type last seen in each place, and in one shared map behind a lock.
+template <class Table>
+Table* rootTableOf(const std::type_info& type)
 {
-    struct Hint {
+    struct Known {
         const std::type_info* type = nullptr;
-        std::size_t size = 0;
+        Table* root = nullptr;
     };
-    thread_local std::array<Hint, 128> hints{};
-    Hint& hint = hints[std::hash<const void*>()(&type) % hints.size()];
-    if (hint.type != &type)
-        hint = Hint{&type, 0};
-    return hint.size;
+    thread_local std::array<Known, 128> known{};
+    Known& slot = known[std::hash<const void*>()(&type) % known.size()];
+    if (slot.type == &type)
+        return slot.root;
+    struct Roots {
+        std::mutex mutex;
+        std::unordered_map<std::type_index, Table*> tables;
+    };
+    static Roots* const roots = new Roots; // never destroyed: objects may outlive static destructors
+    std::lock_guard lock(roots->mutex);
+    Table*& root = roots->tables[std::type_index(type)];
+    if (!root) {
+        root = new Table;
+        root->sizeHint = new std::atomic<std::size_t>(0);
+    }
+    slot = Known{&type, root};
+    return root;
 }
 } // namespace
 
-void WebServiceObjectBase::declare(Member&& member)
+namespace {
+// How many shared tables exist. They live as long as the process, and the
+// names they hold can come from a peer (an element's namespace names its
+// object's members): past the bound, objects keep tables of their own.
+std::atomic<std::size_t> sharedTableCount{0};
+} // namespace
+
+void WebServiceObjectBase::append(MemberTable& to, const AbsoluteXmlName& childName, Kind kind,
+                                  const MemberValueHolder* holder)
 {
-    // Called from a record's constructor: typeid names the record type.
-    std::size_t& hint = sizeHintOf(typeid(*this));
-    if (members.size() == members.capacity())
-        members.reserve(std::max({hint, members.size() * 2, std::size_t(1)}));
-    const std::size_t hash = member.name.hash();
-    members.push_back(std::move(member));
-    hint = std::max(hint, members.size());
-    declaredHashes |= std::uint64_t(1) << (hash & 63);
-    if (members.size() > kChainedMembers)
-        return;
-    const auto position = static_cast<std::uint8_t>(members.size());
-    std::uint8_t* link = &firstInClass[(hash >> 6) & 63];
-    while (*link != 0)
-        link = &members[*link - 1].nextInClass;
-    *link = position;
+    Declared member;
+    member.name = childName;
+    member.kind = kind;
+    member.holder = holder;
+    to.members.push_back(std::move(member));
+    const std::size_t size = to.members.size();
+    const std::size_t hash = childName.hash();
+    to.lookup.declaredHashes |= std::uint64_t(1) << (hash & 63);
+    if (size <= Lookup::kChainedMembers) {
+        std::uint8_t* link = &to.lookup.firstInClass[(hash >> 6) & 63];
+        while (*link != 0)
+            link = &to.members[*link - 1].nextInClass;
+        *link = static_cast<std::uint8_t>(size);
+    }
+}
+
+bool WebServiceObjectBase::declare(const AbsoluteXmlName& childName, Kind kind,
+                                   std::unique_ptr<IXmlValueHolder>& holder)
+{
+    // The holder is shared when it calls this object's own getter and setter.
+    MemberValueHolder* shared = nullptr;
+    if (kind == Kind::Simple && holder && !ownTable) {
+        MemberValueHolder* member = holder->asMemberHolder();
+        if (member && member->boundObject() == this)
+            shared = member;
+    }
+    auto same = [&](const Declared& member) {
+        if (member.kind != kind || member.name != childName)
+            return false;
+        if (!member.holder || !shared)
+            return !member.holder && !shared;
+        return member.holder->sameBinding(*shared);
+    };
+    auto addSlot = [&] {
+        Slot& slot = slots.emplace_back();
+        if (!shared && holder)
+            slot.holder.store(holder.release(), std::memory_order_relaxed);
+        return true;
+    };
+
+    if (ownTable) {
+        if (find(childName, kind) >= 0)
+            return false;
+        append(*ownTable, childName, kind, nullptr);
+        return addSlot();
+    }
+    MemberTable* current = const_cast<MemberTable*>(table);
+    if (!current) {
+        // Called from a record's constructor: typeid names the record type
+        // (or the base whose constructor declares).
+        current = rootTableOf<MemberTable>(typeid(*this));
+        slots.reserve(current->sizeHint->load(std::memory_order_relaxed));
+    }
+    // The table that follows holds no repeated name: an object that gets
+    // there declares none either.
+    const MemberTable* next = current->next.load(std::memory_order_acquire);
+    if (next && same(next->members.back())) {
+        table = next;
+        return addSlot();
+    }
+    if (find(childName, kind) >= 0)
+        return false;
+    {
+        std::lock_guard lock(current->mutex);
+        for (const MemberTable* child : current->children) {
+            if (same(child->members.back())) {
+                table = child;
+                return addSlot();
+            }
+        }
+        if (sharedTableCount.load(std::memory_order_relaxed) < MaxSharedTables) {
+            sharedTableCount.fetch_add(1, std::memory_order_relaxed);
+            auto* made = new MemberTable;
+            made->members = current->members;
+            made->lookup = current->lookup;
+            made->sizeHint = current->sizeHint;
+            if (shared) {
+                made->lastHolder.reset(shared);
+                holder.release();
+            }
+            append(*made, childName, kind, shared);
+            const std::size_t size = made->members.size();
+            std::size_t hint = made->sizeHint->load(std::memory_order_relaxed);
+            while (hint < size && !made->sizeHint->compare_exchange_weak(hint, size, std::memory_order_relaxed)) {
+            }
+            current->children.push_back(made);
+            const MemberTable* none = nullptr;
+            current->next.compare_exchange_strong(none, made, std::memory_order_release);
+            table = made;
+            return addSlot();
+        }
+    }
+    // A table of this object's own from here on: the shared one so far (its
+    // shared holders stay shared), then this member with its own holder.
+    ownTable = std::make_unique<MemberTable>();
+    ownTable->members = current->members;
+    ownTable->lookup = current->lookup;
+    shared = nullptr;
+    append(*ownTable, childName, kind, nullptr);
+    table = ownTable.get();
+    return addSlot();
 }
 
 // ---- declarations
@@ -231,44 +351,34 @@ void WebServiceObjectBase::initialize(const std::string& attributeName, std::uni
 
 void WebServiceObjectBase::initialize(const AbsoluteXmlName& childName, std::unique_ptr<IXmlValueHolder> holder)
 {
-    if (find(childName, Kind::Simple)) {
+    if (!declare(childName, Kind::Simple, holder))
         RUV_LOG(4, "The element %s has been registered", childName.getKey().c_str());
-        return;
-    }
-    Member member;
-    member.name = childName;
-    member.holder = std::move(holder);
-    declare(std::move(member));
 }
 
 void WebServiceObjectBase::initializeComplexChild(const AbsoluteXmlName& childName,
                                                   const WebServiceObjectFactory& factory)
 {
-    if (find(childName, Kind::Complex)) {
+    std::unique_ptr<IXmlValueHolder> none;
+    if (!declare(childName, Kind::Complex, none)) {
         RUV_LOG(4, "The creator-function for the complex element %s has been registered",
                 childName.getKey().c_str());
         return;
     }
-    Member member;
-    member.name = childName;
-    member.kind = Kind::Complex;
-    member.object = std::make_unique<ObjectChild>(ObjectChild{CollectionMetaInfo{AbsoluteXmlName(), factory}, {}, {}});
-    declare(std::move(member));
+    slots.back().object =
+        std::make_unique<ObjectChild>(ObjectChild{CollectionMetaInfo{AbsoluteXmlName(), factory}, {}, {}});
 }
 
 void WebServiceObjectBase::initializeChildren(const AbsoluteXmlName& childName, const AbsoluteXmlName& itemName,
                                               const WebServiceObjectFactory& itemFactory)
 {
-    if (find(childName, Kind::Collection)) {
+    std::unique_ptr<IXmlValueHolder> none;
+    if (!declare(childName, Kind::Collection, none)) {
         RUV_LOG(4, "The creator-function for the collection element %s has been registered",
                 childName.getKey().c_str());
         return;
     }
-    Member member;
-    member.name = childName;
-    member.kind = Kind::Collection;
-    member.object = std::make_unique<ObjectChild>(ObjectChild{CollectionMetaInfo{itemName, itemFactory}, {}, {}});
-    declare(std::move(member));
+    slots.back().object =
+        std::make_unique<ObjectChild>(ObjectChild{CollectionMetaInfo{itemName, itemFactory}, {}, {}});
 }
 
 bool WebServiceObjectBase::isPredefinedAttribute(const std::string& attributeName) const
@@ -278,38 +388,40 @@ bool WebServiceObjectBase::isPredefinedAttribute(const std::string& attributeNam
 
 bool WebServiceObjectBase::isPredefinedSimpleChild(const AbsoluteXmlName& childName) const
 {
-    return find(childName, Kind::Simple) != nullptr;
+    return find(childName, Kind::Simple) >= 0;
 }
 
 bool WebServiceObjectBase::isPredefinedComplexChild(const AbsoluteXmlName& childName) const
 {
-    return find(childName, Kind::Complex) != nullptr;
+    return find(childName, Kind::Complex) >= 0;
 }
 
 bool WebServiceObjectBase::isPredefinedCollectionOfChildren(const AbsoluteXmlName& childName) const
 {
-    return find(childName, Kind::Collection) != nullptr;
+    return find(childName, Kind::Collection) >= 0;
 }
 
 void WebServiceObjectBase::getNamesOfAllPredefinedChildren(std::vector<AbsoluteXmlName>& names) const
 {
-    names.reserve(names.size() + members.size());
-    for (const Member& member : members)
-        names.push_back(member.name);
+    names.reserve(names.size() + slots.size());
+    for (std::size_t index = 0; index < slots.size(); ++index)
+        names.push_back(table->members[index].name);
 }
 
 WebServiceObjectFactory WebServiceObjectBase::getComplexChildFactory(const AbsoluteXmlName& childName) const
 {
-    if (const Member* member = find(childName, Kind::Complex))
-        return member->object->info.itemFactory;
+    const std::ptrdiff_t index = find(childName, Kind::Complex);
+    if (index >= 0)
+        return slots[std::size_t(index)].object->info.itemFactory;
     RUV_LOG(4, "No creator-function for the complex element %s has been registered", childName.getKey().c_str());
     return WebServiceObjectFactory();
 }
 
 WebServiceObjectFactory WebServiceObjectBase::getCollectionChildFactory(const AbsoluteXmlName& childName) const
 {
-    if (const Member* member = find(childName, Kind::Collection))
-        return member->object->info.itemFactory;
+    const std::ptrdiff_t index = find(childName, Kind::Collection);
+    if (index >= 0)
+        return slots[std::size_t(index)].object->info.itemFactory;
     RUV_LOG(4, "No creator-function for the collection element %s has been registered",
             childName.getKey().c_str());
     return WebServiceObjectFactory();
@@ -317,8 +429,9 @@ WebServiceObjectFactory WebServiceObjectBase::getCollectionChildFactory(const Ab
 
 const AbsoluteXmlName* WebServiceObjectBase::getPredefinedChildNameInCollection(const AbsoluteXmlName& childName) const
 {
-    if (const Member* member = find(childName, Kind::Collection))
-        return &member->object->info.itemName;
+    const std::ptrdiff_t index = find(childName, Kind::Collection);
+    if (index >= 0)
+        return &slots[std::size_t(index)].object->info.itemName;
     RUV_LOG(4, "No creator-function for the collection element %s has been registered",
             childName.getKey().c_str());
     return nullptr;
@@ -328,9 +441,11 @@ const AbsoluteXmlName* WebServiceObjectBase::getPredefinedChildNameInCollection(
 
 void WebServiceObjectBase::markEmpty(const AbsoluteXmlName& childName)
 {
-    if (Member* member = find(childName, Kind::Simple)) {
-        member->value = WsValue();
-        member->state = State::Empty;
+    const std::ptrdiff_t index = find(childName, Kind::Simple);
+    if (index >= 0) {
+        Slot& slot = slots[std::size_t(index)];
+        slot.value = WsValue();
+        slot.state = State::Empty;
         return;
     }
     Undeclared& rest = undeclared();
@@ -340,9 +455,10 @@ void WebServiceObjectBase::markEmpty(const AbsoluteXmlName& childName)
 
 void WebServiceObjectBase::markAllSimpleChildrenEmpty()
 {
-    for (Member& member : members) {
-        if (member.kind == Kind::Simple && member.state == State::Unset)
-            member.state = State::Empty;
+    for (std::size_t index = 0; index < slots.size(); ++index) {
+        Slot& slot = slots[index];
+        if (table->members[index].kind == Kind::Simple && slot.state == State::Unset)
+            slot.state = State::Empty;
     }
 }
 
@@ -365,9 +481,11 @@ void WebServiceObjectBase::setValue(const AbsoluteXmlName& childName, const WsVa
 
 void WebServiceObjectBase::setValue(const AbsoluteXmlName& childName, WsValue&& value)
 {
-    if (Member* member = find(childName, Kind::Simple)) {
-        member->value = std::move(value);
-        member->state = State::Set;
+    const std::ptrdiff_t index = find(childName, Kind::Simple);
+    if (index >= 0) {
+        Slot& slot = slots[std::size_t(index)];
+        slot.value = std::move(value);
+        slot.state = State::Set;
         return;
     }
     Undeclared& rest = undeclared();
@@ -379,26 +497,28 @@ void WebServiceObjectBase::setValue(const AbsoluteXmlName& childName, const WebS
 {
     if (child)
         child->changeXmlName(childName);
-    if (Member* member = find(childName, Kind::Complex))
-        member->object->child = child;
+    const std::ptrdiff_t index = find(childName, Kind::Complex);
+    if (index >= 0)
+        slots[std::size_t(index)].object->child = child;
     else
         undeclared().complexChildren[childName.getKey()] = child;
 }
 
 void WebServiceObjectBase::setValue(const AbsoluteXmlName& childName, const WebServiceObjectList& items)
 {
-    Member* member = find(childName, Kind::Collection);
-    if (!member)
+    const std::ptrdiff_t index = find(childName, Kind::Collection);
+    if (index < 0)
         return;
+    ObjectChild& object = *slots[std::size_t(index)].object;
     auto copy = boost::make_shared<WebServiceObjectList>(items);
-    if (!member->object->info.itemName.isEmpty()) {
+    if (!object.info.itemName.isEmpty()) {
         // The serializer skips null entries; renaming them is skipped alike.
         for (const auto& item : *copy) {
             if (item)
-                item->changeXmlName(member->object->info.itemName);
+                item->changeXmlName(object.info.itemName);
         }
     }
-    member->object->items = copy;
+    object.items = copy;
 }
 
 const WsValue* WebServiceObjectBase::getValue(const std::string& attributeName) const
@@ -410,23 +530,27 @@ const WsValue* WebServiceObjectBase::getValue(const std::string& attributeName) 
 
 const WsValue* WebServiceObjectBase::getValue(const AbsoluteXmlName& childName) const
 {
-    if (const Member* member = find(childName, Kind::Simple))
-        return member->state == State::Set ? &member->value : nullptr;
+    const std::ptrdiff_t index = find(childName, Kind::Simple);
+    if (index >= 0) {
+        const Slot& slot = slots[std::size_t(index)];
+        return slot.state == State::Set ? &slot.value : nullptr;
+    }
     return others ? findIn(others->childValues, childName.getKey()) : nullptr;
 }
 
 WebServiceObjectPtr WebServiceObjectBase::getComplexChildValue(const AbsoluteXmlName& childName) const
 {
-    if (const Member* member = find(childName, Kind::Complex))
-        return member->object->child;
+    const std::ptrdiff_t index = find(childName, Kind::Complex);
+    if (index >= 0)
+        return slots[std::size_t(index)].object->child;
     const auto* child = others ? findIn(others->complexChildren, childName.getKey()) : nullptr;
     return child ? *child : WebServiceObjectPtr();
 }
 
 WebServiceObjectListPtr WebServiceObjectBase::getCollectionChildValue(const AbsoluteXmlName& childName) const
 {
-    const Member* member = find(childName, Kind::Collection);
-    return member ? member->object->items : WebServiceObjectListPtr();
+    const std::ptrdiff_t index = find(childName, Kind::Collection);
+    return index >= 0 ? slots[std::size_t(index)].object->items : WebServiceObjectListPtr();
 }
 
 const WsValue* WebServiceObjectBase::getInternalXmlValue() const
@@ -442,9 +566,10 @@ IXmlValueHolder* WebServiceObjectBase::getAttributeValue(const std::string& attr
     return attribute && attribute->set ? attribute->holder.get() : nullptr;
 }
 
-IXmlValueHolder* WebServiceObjectBase::simpleHolder(const Member& member) const
+IXmlValueHolder* WebServiceObjectBase::simpleHolder(std::size_t index) const
 {
-    switch (member.state) {
+    const Slot& slot = slots[index];
+    switch (slot.state) {
     case State::Unset:
         return nullptr;
     case State::Empty:
@@ -452,15 +577,28 @@ IXmlValueHolder* WebServiceObjectBase::simpleHolder(const Member& member) const
     case State::Set:
         break;
     }
-    if (!member.holder)
+    IXmlValueHolder* holder = slot.holder.load(std::memory_order_acquire);
+    if (holder)
+        return holder;
+    const Declared& member = table->members[index];
+    if (!member.holder) {
         RUV_LOG(4, "getChildValue: the IXmlValueHolder of %s cannot be located.", member.name.getKey().c_str());
-    return member.holder.get();
+        return nullptr;
+    }
+    // The shared holder bound to this object, made once; callers keep it as
+    // long as the object lives.
+    auto* bound = new BoundValueHolder(*member.holder, const_cast<WebServiceObjectBase&>(*this));
+    if (slot.holder.compare_exchange_strong(holder, bound, std::memory_order_acq_rel))
+        return bound;
+    delete bound;
+    return holder;
 }
 
 IXmlValueHolder* WebServiceObjectBase::getChildValue(const AbsoluteXmlName& childName) const
 {
-    if (const Member* member = find(childName, Kind::Simple))
-        return simpleHolder(*member);
+    const std::ptrdiff_t index = find(childName, Kind::Simple);
+    if (index >= 0)
+        return simpleHolder(std::size_t(index));
     if (!others)
         return nullptr;
     const std::string& key = childName.getKey();
@@ -505,8 +643,13 @@ bool WebServiceObjectBase::setAttributeValue(const std::string& attributeName, c
 
 bool WebServiceObjectBase::setChildValue(const AbsoluteXmlName& childName, const std::string& text)
 {
-    Member* member = find(childName, Kind::Simple);
-    return member && member->holder && member->holder->readValue(text);
+    const std::ptrdiff_t index = find(childName, Kind::Simple);
+    if (index < 0)
+        return false;
+    if (const MemberValueHolder* shared = table->members[std::size_t(index)].holder)
+        return shared->readValueOf(*this, text);
+    IXmlValueHolder* holder = slots[std::size_t(index)].holder.load(std::memory_order_acquire);
+    return holder && holder->readValue(text);
 }
 
 bool WebServiceObjectBase::setChildObject(const AbsoluteXmlName& childName, const WebServiceObjectPtr& child)

@@ -4,9 +4,12 @@
 #include "data_binding/WsValue.h"
 
 #include <array>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 
 namespace com_pavex_ruv::data_binding {
@@ -102,25 +105,37 @@ public:
     template <class Visit>
     void visitChildren(Visit&& visit) const
     {
-        for (const Member& member : members) {
+        const std::size_t count = slots.size();
+        for (std::size_t index = 0; index < count; ++index) {
+            const Declared& member = table->members[index];
+            const Slot& slot = slots[index];
             switch (member.kind) {
             case Kind::Simple:
-                visit(member.name, simpleHolder(member), WebServiceObjectPtr(), WebServiceObjectListPtr(), true);
+                if (member.holder && slot.state == State::Set) {
+                    // The shared holder, bound to this object for the call.
+                    BoundValueHolder bound(*member.holder, const_cast<WebServiceObjectBase&>(*this));
+                    visit(member.name, static_cast<IXmlValueHolder*>(&bound), WebServiceObjectPtr(),
+                          WebServiceObjectListPtr(), true);
+                } else {
+                    visit(member.name, simpleHolder(index), WebServiceObjectPtr(), WebServiceObjectListPtr(), true);
+                }
                 break;
             case Kind::Complex:
             case Kind::Collection: {
                 // A name declared as more than one kind is written as its
                 // simple child, else as its complex child, each time.
-                if (find(member.name, Kind::Simple)) {
+                if (find(member.name, Kind::Simple) >= 0) {
                     visit(member.name, getChildValue(member.name), WebServiceObjectPtr(), WebServiceObjectListPtr(),
                           true);
                     break;
                 }
-                const Member* complex = member.kind == Kind::Complex ? &member : find(member.name, Kind::Complex);
-                if (complex)
-                    visit(member.name, nullptr, complex->object->child, WebServiceObjectListPtr(), false);
+                const std::ptrdiff_t complex =
+                    member.kind == Kind::Complex ? std::ptrdiff_t(index) : find(member.name, Kind::Complex);
+                if (complex >= 0)
+                    visit(member.name, nullptr, slots[std::size_t(complex)].object->child, WebServiceObjectListPtr(),
+                          false);
                 else
-                    visit(member.name, nullptr, WebServiceObjectPtr(), member.object->items, false);
+                    visit(member.name, nullptr, WebServiceObjectPtr(), slot.object->items, false);
                 break;
             }
             }
@@ -145,6 +160,9 @@ public:
     void initializeChildren(const AbsoluteXmlName& childName, const AbsoluteXmlName& itemName,
                             const WebServiceObjectFactory& itemFactory);
     void setXmlValueHolder(const boost::shared_ptr<IXmlValueHolder>& holder) { contentHolder = holder; }
+
+    // How many member tables all objects share at most (see MemberTable).
+    static constexpr std::size_t MaxSharedTables = 4096;
 
     // Empty marks (see the class comment).
     void markEmpty(const AbsoluteXmlName& childName);
@@ -184,22 +202,84 @@ private:
     enum class Kind : unsigned char { Simple, Complex, Collection };
     enum class State : unsigned char { Unset, Set, Empty };
 
-    // One declared child, in declaration order. Names are interned, so the
-    // linear searches below compare pointers; a record has a few dozen
-    // members at most, and one vector costs far less than a tree per kind.
+    // A shared holder seen as one object's own.
+    class BoundValueHolder : public IXmlValueHolder {
+    public:
+        BoundValueHolder(const MemberValueHolder& shared, WebServiceObjectBase& object)
+            : shared(shared), object(object)
+        {
+        }
+        std::size_t writeValue(std::vector<unsigned char>& buffer, std::size_t position) override
+        {
+            return shared.writeValueOf(object, buffer, position);
+        }
+        bool readValue(const std::string& text) override { return shared.readValueOf(object, text); }
+
+    private:
+        const MemberValueHolder& shared;
+        WebServiceObjectBase& object;
+    };
+
+    // One declared child. Names are interned, so the searches compare
+    // pointers; a record has a few dozen members at most.
+    struct Declared {
+        AbsoluteXmlName name;
+        Kind kind = Kind::Simple;
+        std::uint8_t nextInClass = 0; // the next member of its hash class (index + 1; 0: none)
+        // Simple children whose holder calls the object's own getter and
+        // setter: one holder for every object (owned by the table that
+        // added the member). Null: each object has its own holder.
+        const MemberValueHolder* holder = nullptr;
+    };
+    // What finds a member without walking them all: one bit per hash class
+    // of the names declared (a clear bit: no such member), and per another
+    // hash class the first member declared in it (index + 1; 0: none), whose
+    // nextInClass leads to the others.
+    struct Lookup {
+        static constexpr std::size_t kChainedMembers = 255;
+        std::uint64_t declaredHashes = 0;
+        std::array<std::uint8_t, 64> firstInClass{};
+    };
+    // The declarations of the objects that declare the same members in the
+    // same order (in practice: of one type), shared by all of them and never
+    // changed once made. An object that declares one more member moves on to
+    // the table of its declarations so far plus that one, made by the first
+    // object to get there and found again by the others (most often as the
+    // one next table); the tables of a type's first members lead from an
+    // empty root kept per type. Tables last as long as the process: past
+    // MaxSharedTables of them, an object keeps a table of its own instead.
+    struct MemberTable {
+        std::vector<Declared> members;
+        Lookup lookup;
+        std::unique_ptr<MemberValueHolder> lastHolder; // the shared holder of the last member, if any
+        std::atomic<std::size_t>* sizeHint = nullptr;   // the root's: the most members any of its objects reached
+        std::atomic<const MemberTable*> next{nullptr};  // the first table made from this one
+        std::mutex mutex;                               // guards children
+        std::vector<const MemberTable*> children;       // all tables made from this one
+    };
     struct ObjectChild {                          // complex and collection children
         CollectionMetaInfo info;                  // complex children: the factory only
         WebServiceObjectPtr child;
         WebServiceObjectListPtr items;
     };
-    struct Member {
-        AbsoluteXmlName name;
-        Kind kind = Kind::Simple;
-        State state = State::Unset;
-        std::uint8_t nextInClass = 0;             // the next member of its hash class (index + 1; 0: none)
+    // One object's side of a declared child, at the same index.
+    struct Slot {
         WsValue value;                            // simple children
-        std::unique_ptr<IXmlValueHolder> holder;  // simple children
+        State state = State::Unset;
         std::unique_ptr<ObjectChild> object;      // complex and collection children
+        // Simple children: the holder of this object's own, or (shared
+        // holders) the one bound to this object that getChildValue handed
+        // out, made on the first call. Owned.
+        mutable std::atomic<IXmlValueHolder*> holder{nullptr};
+
+        Slot() = default;
+        Slot(Slot&& other) noexcept
+            : value(std::move(other.value)), state(other.state), object(std::move(other.object)),
+              holder(other.holder.exchange(nullptr, std::memory_order_relaxed))
+        {
+        }
+        Slot& operator=(Slot&&) = delete;
+        ~Slot();
     };
     struct Attribute {
         std::string name;
@@ -216,23 +296,24 @@ private:
         std::set<std::string> emptyChildren;
     };
 
-    IXmlValueHolder* simpleHolder(const Member& member) const;
-    Member* find(const AbsoluteXmlName& childName, Kind kind);
-    const Member* find(const AbsoluteXmlName& childName, Kind kind) const;
+    IXmlValueHolder* simpleHolder(std::size_t index) const;
+    // The index of the declared child of that name and kind; -1: none.
+    std::ptrdiff_t find(const AbsoluteXmlName& childName, Kind kind) const;
     Attribute* findAttribute(const std::string& attributeName);
     const Attribute* findAttribute(const std::string& attributeName) const;
     Undeclared& undeclared();
-    void declare(Member&& member);
+    // Adds a child to the declarations; false (nothing added) when one of
+    // that name and kind is declared already. The holder (simple children)
+    // is kept by the object, or by the table when all objects can share it,
+    // or else dropped by the caller.
+    bool declare(const AbsoluteXmlName& childName, Kind kind, std::unique_ptr<IXmlValueHolder>& holder);
+
+    static void append(MemberTable& to, const AbsoluteXmlName& childName, Kind kind, const MemberValueHolder* holder);
 
     AbsoluteXmlName name;
-    std::vector<Member> members;
-    // What finds a member without walking them all: one bit per hash class
-    // of the names declared (a clear bit: no such member), and per another
-    // hash class the first member declared in it (index + 1; 0: none), whose
-    // nextInClass leads to the others.
-    static constexpr std::size_t kChainedMembers = 255;
-    std::uint64_t declaredHashes = 0;
-    std::array<std::uint8_t, 64> firstInClass{};
+    const MemberTable* table = nullptr;       // as many members as slots
+    std::unique_ptr<MemberTable> ownTable;    // past MaxSharedTables: this object's own table
+    std::vector<Slot> slots;
     std::vector<Attribute> attributes;
     std::unique_ptr<Undeclared> others;
     std::string rootName;

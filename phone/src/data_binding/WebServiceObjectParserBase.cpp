@@ -2,6 +2,7 @@
 
 #include "RuvLog.h"
 #include "data_binding/ComplexElementContext.h"
+#include "data_binding/SimpleElementContext.h"
 #include "data_binding/WebServiceObjectBase.h"
 #include "data_binding/XmlNameResolver.h"
 
@@ -177,21 +178,36 @@ void WebServiceObjectParserBase::onStartElement(const std::string& prefix, const
             names.push_back(elementName);
             return;
         }
-        auto top =
-            boost::make_shared<ComplexElementContext>(elementName, this, objectFactory, namespaces, attributes);
+        boost::shared_ptr<ComplexElementContext> top;
+        if (spareTop) {
+            top = std::move(spareTop);
+            top->restart(elementName, objectFactory, attributes);
+        } else {
+            top = boost::make_shared<ComplexElementContext>(elementName, this, objectFactory, namespaces, attributes);
+        }
         if (!admitObject(*top, localName))
             return;
-        contexts.push_back(std::move(top));
+        IElementContext* const context = top.get();
+        contexts.push_back(OpenContext{std::move(top), context});
         names.push_back(elementName);
         return;
     }
 
-    boost::shared_ptr<IElementContext> child =
-        contexts.back()->onStartChildElement(elementName, namespaces, attributes);
+    IElementContext& parent = *contexts.back().context;
+    if (parent.buildsObject()) {
+        if (SimpleElementContext* simple = static_cast<ComplexElementContext&>(parent).startSimpleChild(elementName)) {
+            contexts.push_back(OpenContext{nullptr, simple});
+            names.push_back(elementName);
+            return;
+        }
+    }
+    boost::shared_ptr<IElementContext> child = parent.onStartChildElement(elementName, namespaces, attributes);
     if (child && child->buildsObject() && !admitObject(*child, localName))
         return;
-    if (child)
-        contexts.push_back(std::move(child));
+    if (child) {
+        IElementContext* const context = child.get();
+        contexts.push_back(OpenContext{std::move(child), context});
+    }
     else
         reportError("The failed to parse the element");
     names.push_back(elementName);
@@ -238,15 +254,20 @@ void WebServiceObjectParserBase::onEndElement(const std::string& prefix, const s
     } else if (contexts.empty()) {
         PARSER_LOG(5, "no start-element matches %s", localName.c_str());
         reportError("no start-element for the end-element " + localName);
-    } else if (contexts.back()->onFinishElement(*nameSpace, localName)) {
+    } else if (contexts.back().context->onFinishElement(*nameSpace, localName)) {
         if (!names.empty())
             names.pop_back();
-        const boost::shared_ptr<IElementContext> finished = std::move(contexts.back());
+        const boost::shared_ptr<IElementContext> finished = std::move(contexts.back().owned);
         contexts.pop_back();
         if (contexts.empty()) {
-            const auto* top = dynamic_cast<const ComplexElementContext*>(finished.get());
+            auto top = boost::dynamic_pointer_cast<ComplexElementContext>(finished);
             if (top && top->getObject())
                 addResult(top->getObject());
+            // Nothing else holds it: the next top-level object's context.
+            if (top && top.use_count() == 2) {
+                top->drop();
+                spareTop = std::move(top);
+            }
         }
     } else {
         reportError("the end-element does not match the start-element");
@@ -254,14 +275,14 @@ void WebServiceObjectParserBase::onEndElement(const std::string& prefix, const s
     popResolver();
 }
 
-void WebServiceObjectParserBase::onCharacters(const std::string& text)
+void WebServiceObjectParserBase::onCharacters(std::string_view text)
 {
     if (contexts.empty()) {
         if (expectedRootName.empty())
-            PARSER_LOG(4, "no open root element, ignore the txt %s", text.c_str());
+            PARSER_LOG(4, "no open root element, ignore the txt %.*s", static_cast<int>(text.size()), text.data());
         return;
     }
-    contexts.back()->onCharacters(text);
+    contexts.back().context->onCharacters(text);
 }
 
 void WebServiceObjectParserBase::onError(const std::string& message)

@@ -14,6 +14,7 @@
 
 namespace com_pavex_ruv::data_binding {
 
+class ComplexElementContext;
 class IElementContext;
 class XmlNameResolver;
 
@@ -55,7 +56,7 @@ public:
     void limitObjects(std::size_t limit) { objectLimit = limit; }
 
     // ISaxParserCallback
-    void onCharacters(const std::string& text) override;
+    void onCharacters(std::string_view text) override;
     void onStartElement(const std::string& prefix, const std::string& namespaceUri, const std::string& localName,
                         const tNamespaces& namespaces, const tAttributes& attributes) override;
     void onEndElement(const std::string& prefix, const std::string& namespaceUri,
@@ -86,7 +87,15 @@ private:
     std::vector<XmlNameResolver*> resolvers;
     std::vector<bool> resolverMade;
     std::vector<std::unique_ptr<XmlNameResolver>> madeResolvers;
-    std::vector<boost::shared_ptr<IElementContext>> contexts;
+    // The open elements' contexts. A simple child's context belongs to its
+    // parent's, which stays open below it: it is held without a count.
+    struct OpenContext {
+        boost::shared_ptr<IElementContext> owned;
+        IElementContext* context;
+    };
+    std::vector<OpenContext> contexts;
+    // The last top-level object's context, made ready for the next one.
+    boost::shared_ptr<ComplexElementContext> spareTop;
     std::vector<AbsoluteXmlName> names;
     std::string errorMessage;
     std::vector<unsigned char> headBuffer;
