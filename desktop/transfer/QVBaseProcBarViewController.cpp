@@ -62,6 +62,14 @@ void QVBaseProcBarViewController::setTitleState(const QString& title)
     m_title = title;
 }
 
+QString QVBaseProcBarViewController::adoptTitleIfNone(const QString& title)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (m_title.isEmpty())
+        m_title = title;
+    return m_title;
+}
+
 void QVBaseProcBarViewController::setFinished()
 {
     const std::scoped_lock lock(m_mutex);

@@ -77,6 +77,8 @@ protected:
     void setFinished();
     // The title the bar now shows, for title().
     void setTitleState(const QString& title);
+    // Sets the title only where none was set yet; the title the bar has then.
+    QString adoptTitleIfNone(const QString& title);
 
 private:
     const int m_kind;

@@ -61,8 +61,7 @@ void QVCommonProBarViewController::viewDidLoad()
     m_progressTitle->setStyleSheet(QStringLiteral("color: black"));
     // The task may have reported progress before the main thread loaded the
     // view: that title stays, the type's own is only the first one.
-    const QString reported = title();
-    setProgressBarTitle(reported.isEmpty() ? getTitleFromCommonPBVCType(type()) : reported);
+    showTitle(adoptTitleIfNone(getTitleFromCommonPBVCType(type())));
     m_progressIndicator->setBackgroundImage(PCProgressIndicator::imageNamed(QStringLiteral("updateProgressBarBG")));
     m_progressIndicator->setProgressImage(
         PCProgressIndicator::imageNamed(QStringLiteral("bg_player_progress_thumb_middle")));
@@ -109,6 +108,11 @@ PCProgressIndicator* QVCommonProBarViewController::progressIndicator()
 void QVCommonProBarViewController::setProgressBarTitle(const QString& title)
 {
     setTitleState(title);
+    showTitle(title);
+}
+
+void QVCommonProBarViewController::showTitle(const QString& title)
+{
     view();
     m_progressTitle->setText(title);
     m_progressTitle->setToolTipString(title);
@@ -131,9 +135,11 @@ void QVCommonProBarViewController::enableStopButnWhenUserCancel()
 void QVCommonProBarViewController::start(const QString& title)
 {
     QVBaseProcBarViewController::start(title);
+    // The view shows the bar's title as it is when the main thread gets
+    // there: a later report may have set a newer one meanwhile.
     auto work = [bar = QPointer<QVCommonProBarViewController>(this), title] {
         if (bar && !title.isNull())
-            bar->setProgressBarTitle(title);
+            bar->showTitle(bar->title());
     };
     if (OBLMainThread::isMainThread())
         work();
@@ -145,11 +151,12 @@ void QVCommonProBarViewController::progressing(double progress, const QString& t
 {
     QVBaseProcBarViewController::progressing(progress, title);
     const double shown = fraction();
+    // As with start: the newest title, not this report's.
     auto work = [bar = QPointer<QVCommonProBarViewController>(this), shown, title] {
         if (!bar)
             return;
         if (!title.isNull())
-            bar->setProgressBarTitle(title);
+            bar->showTitle(bar->title());
         bar->setProgressFromNumber(float(shown));
     };
     // Never waits for the main thread.

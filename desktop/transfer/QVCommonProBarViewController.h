@@ -55,6 +55,8 @@ protected:
 
 private:
     void layOut();
+    // The view shows the title; the bar's title is left as it is.
+    void showTitle(const QString& title);
 
     std::mutex m_executeLock;
     QPointer<PCTextField> m_progressTitle;
