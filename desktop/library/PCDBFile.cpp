@@ -1,10 +1,13 @@
 #include "PCDBFile.h"
 
 #include "OBLError.h"
+#include "OBLLocalTime.h"
 #include "PCLogControl.h"
 #include "PCMediaFile.h"
 #include "VLDatabase.h"
 #include "VLResultSet.h"
+
+#include <cmath>
 
 namespace {
 
@@ -24,9 +27,13 @@ void readColumn(const VLResultSet& rows, int index, std::optional<double>& field
 {
     field = rows.columnIsNull(index) ? std::nullopt : std::optional(rows.doubleForColumnIndex(index));
 }
+// Real seconds since 1970 to the millisecond, as the result set reads a
+// date, made a local date without the C library's zone set-up per date.
 void readColumn(const VLResultSet& rows, int index, std::optional<QDateTime>& field)
 {
-    field = rows.columnIsNull(index) ? std::nullopt : std::optional(rows.dateForColumnIndex(index));
+    field = rows.columnIsNull(index)
+        ? std::nullopt
+        : std::optional(OBLLocalTime::fromMSecsSinceEpoch(std::llround(rows.doubleForColumnIndex(index) * 1000.0)));
 }
 
 QVariant pathKeyOf(const PCMediaFields& fields)

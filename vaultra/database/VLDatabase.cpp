@@ -19,9 +19,19 @@ std::atomic<int> nextStatementSlot{0};
 // surrogate, which the two conversions treat differently, goes as UTF-16 so
 // that it is stored as it always was. With `keep` the bytes live there until
 // the step and are not copied again.
+bool hasLoneSurrogate(const QString& text)
+{
+    const QChar* units = text.constData();
+    for (qsizetype i = 0, size = text.size(); i < size; ++i) {
+        if ((units[i].unicode() & 0xF800) == 0xD800)
+            return !QStringView(text).isValidUtf16();
+    }
+    return false;
+}
+
 int bindTextValue(sqlite3_stmt* statement, int position, const QString& text, QByteArray* keep)
 {
-    if (!QStringView(text).isValidUtf16())
+    if (hasLoneSurrogate(text))
         return sqlite3_bind_text16(statement, position, text.utf16(), int(text.size() * sizeof(char16_t)),
                                    SQLITE_TRANSIENT);
     QByteArray utf8 = text.toUtf8();
