@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int kStoreLayoutVersion = 1;
@@ -170,10 +172,13 @@ QString fileReadError(const QString& path)
                                          .arg(QFileInfo(path).fileName());
 }
 
+// An existing regular file, links followed. One stat call: every file an
+// import adds comes through here.
 bool fileReadable(const QString& path)
 {
-    const QFileInfo info(path);
-    return info.exists() && info.isFile();
+    struct stat attributes = {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &attributes) == 0
+        && S_ISREG(attributes.st_mode);
 }
 
 } // namespace
@@ -632,13 +637,15 @@ PCDBFilePtr PCCoreDataMgr::insertNewObject(const PCMediaFields& fields)
         PCLogControl::outputLog("insert MediaFile failed:%s", qPrintable(error.localizedDescription()));
         return nullptr;
     }
-    static const QString sql = [] {
+    // Every record of an import comes through here: the statement is kept
+    // prepared by key, and the values go straight into it.
+    static const VLStatementKey insert([] {
         const QStringList columns = PCDBFile::columnNames() + QStringList{PCDBFile::pathKeyColumn()};
         QStringList marks;
         marks.fill(QStringLiteral("?"), columns.size());
         return QStringLiteral("INSERT INTO MediaFile (%1) VALUES (%2)").arg(columns.join(u", "), marks.join(u", "));
-    }();
-    if (!db->executeUpdate(sql, PCDBFile::boundValues(fields))) {
+    }());
+    if (!db->executeUpdate(insert, [&fields](VLBindings& bindings) { PCDBFile::bindValues(bindings, fields); })) {
         PCLogControl::outputLog("insert MediaFile failed:%s", qPrintable(db->lastErrorMessage()));
         return nullptr;
     }
