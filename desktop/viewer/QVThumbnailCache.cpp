@@ -156,8 +156,16 @@ bool QVThumbnailCache::queueEntry(const std::shared_ptr<Entry>& entry, const QSt
         generation = ++m_lastGeneration;
         m_generation.insert(key, generation);
     }
+    bool overLimit = false;
+    {
+        const std::scoped_lock lock(m_holdMutex);
+        overLimit = ++m_queuedWrites > heldWriteLimit && m_holds > 0;
+    }
+    if (overLimit)
+        m_holdEnded.notify_all();
     m_writer->addOperation([this, entry, path, key, generation] {
         lowerThisThreadsPriority();
+        waitWhileHeld();
         const auto stale = [&] {
             const std::scoped_lock lock(m_mutex);
             return m_generation.value(key) != generation;
@@ -254,4 +262,44 @@ void QVThumbnailCache::removeThumbnailByMediaUUIDs(const QStringList& mediaUUIDs
 void QVThumbnailCache::waitForWrites()
 {
     m_writer->waitUntilAllOperationsAreFinished();
+}
+
+void QVThumbnailCache::waitWhileHeld()
+{
+    std::unique_lock lock(m_holdMutex);
+    m_holdEnded.wait(lock, [this] { return m_holds == 0 || m_queuedWrites > heldWriteLimit; });
+    --m_queuedWrites;
+}
+
+QVThumbnailCache::WriteHold QVThumbnailCache::holdWrites()
+{
+    return WriteHold(sharedQVThumbnailCache());
+}
+
+QVThumbnailCache::WriteHold::WriteHold(std::shared_ptr<QVThumbnailCache> cache) : m_cache(std::move(cache))
+{
+    if (!m_cache)
+        return;
+    const std::scoped_lock lock(m_cache->m_holdMutex);
+    ++m_cache->m_holds;
+}
+
+QVThumbnailCache::WriteHold::~WriteHold()
+{
+    if (!m_cache)
+        return;
+    {
+        const std::scoped_lock lock(m_cache->m_holdMutex);
+        --m_cache->m_holds;
+    }
+    m_cache->m_holdEnded.notify_all();
+}
+
+QVThumbnailCache::WriteHold& QVThumbnailCache::WriteHold::operator=(WriteHold&& other) noexcept
+{
+    if (this != &other) {
+        WriteHold ending(std::move(*this));
+        m_cache = std::move(other.m_cache);
+    }
+    return *this;
 }
