@@ -632,13 +632,15 @@ PCDBFilePtr PCCoreDataMgr::insertNewObject(const PCMediaFields& fields)
         PCLogControl::outputLog("insert MediaFile failed:%s", qPrintable(error.localizedDescription()));
         return nullptr;
     }
-    static const QString sql = [] {
+    // Every record of an import comes through here: the statement is kept
+    // prepared by key, and the values go straight into it.
+    static const VLStatementKey insert([] {
         const QStringList columns = PCDBFile::columnNames() + QStringList{PCDBFile::pathKeyColumn()};
         QStringList marks;
         marks.fill(QStringLiteral("?"), columns.size());
         return QStringLiteral("INSERT INTO MediaFile (%1) VALUES (%2)").arg(columns.join(u", "), marks.join(u", "));
-    }();
-    if (!db->executeUpdate(sql, PCDBFile::boundValues(fields))) {
+    }());
+    if (!db->executeUpdate(insert, [&fields](VLBindings& bindings) { PCDBFile::bindValues(bindings, fields); })) {
         PCLogControl::outputLog("insert MediaFile failed:%s", qPrintable(db->lastErrorMessage()));
         return nullptr;
     }

@@ -1,10 +1,13 @@
 #include "PCDBFile.h"
 
 #include "OBLError.h"
+#include "OBLLocalTime.h"
 #include "PCLogControl.h"
 #include "PCMediaFile.h"
 #include "VLDatabase.h"
 #include "VLResultSet.h"
+
+#include <cmath>
 
 namespace {
 
@@ -24,9 +27,13 @@ void readColumn(const VLResultSet& rows, int index, std::optional<double>& field
 {
     field = rows.columnIsNull(index) ? std::nullopt : std::optional(rows.doubleForColumnIndex(index));
 }
+// Real seconds since 1970 to the millisecond, as the result set reads a
+// date, made a local date without the C library's zone set-up per date.
 void readColumn(const VLResultSet& rows, int index, std::optional<QDateTime>& field)
 {
-    field = rows.columnIsNull(index) ? std::nullopt : std::optional(rows.dateForColumnIndex(index));
+    field = rows.columnIsNull(index)
+        ? std::nullopt
+        : std::optional(OBLLocalTime::fromMSecsSinceEpoch(std::llround(rows.doubleForColumnIndex(index) * 1000.0)));
 }
 
 QVariant pathKeyOf(const PCMediaFields& fields)
@@ -89,6 +96,15 @@ QVariantList PCDBFile::boundValues(const PCMediaFields& fields)
     return values;
 }
 
+void PCDBFile::bindValues(VLBindings& bindings, const PCMediaFields& fields)
+{
+    PCMediaFields::forEach(fields, [&](const char*, const auto& field) { bindings.bind(field); });
+    if (fields.mediaPath)
+        bindings.bind(PCMediaFile::pathKey(*fields.mediaPath));
+    else
+        bindings.bindNull();
+}
+
 void PCDBFile::setFields(const PCMediaFields& fields)
 {
     const std::scoped_lock lock(m_mutex);
@@ -108,6 +124,22 @@ void PCDBFile::writeFields(const QStringList& names)
     OBLError error;
     if (!db || !context->beginChange(&error)) {
         PCLogControl::outputLog("PCDBFile write failed:%s", qPrintable(error.localizedDescription()));
+        return;
+    }
+    if (names == columnNames()) {
+        // A whole record is written each time a changed file is read again.
+        static const VLStatementKey updateAll([] {
+            QStringList assignments;
+            for (const QString& name : columnNames())
+                assignments.append(name + QStringLiteral(" = ?"));
+            assignments.append(pathKeyColumn() + QStringLiteral(" = ?"));
+            return QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(tableName(), assignments.join(u", "));
+        }());
+        if (!db->executeUpdate(updateAll, [this](VLBindings& bindings) {
+                bindValues(bindings, m_fields);
+                bindings.bind(m_objectID);
+            }))
+            PCLogControl::outputLog("PCDBFile write failed:%s", qPrintable(db->lastErrorMessage()));
         return;
     }
     QStringList assignments;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 
+class VLBindings;
 class VLResultSet;
 class PCDBFile;
 using PCDBFilePtr = std::shared_ptr<PCDBFile>;
@@ -58,6 +59,8 @@ public:
     static PCMediaFields readRow(const VLResultSet& rows);
     // The values an INSERT or UPDATE of the 28 fields and the path key binds.
     static QVariantList boundValues(const PCMediaFields& fields);
+    // The same values, bound straight into a statement.
+    static void bindValues(VLBindings& bindings, const PCMediaFields& fields);
 
 private:
     friend class PCCoreDataMgr;

@@ -1,5 +1,6 @@
 #include "PCMediaData.h"
 
+#include "OBLLocalTime.h"
 #include "OBLQuickLook.h"
 #include "OBLSingleton.h"
 #include "PCAudioParser.h"
@@ -394,7 +395,7 @@ std::shared_ptr<PCMediaDataItem> PCMediaData::readFile(const QString& mediaID, c
         return nullptr;
     }
     const qint64 modifiedMSecs = qint64(attributes.st_mtim.tv_sec) * 1000 + attributes.st_mtim.tv_nsec / 1000000;
-    const QDateTime modified = QDateTime::fromMSecsSinceEpoch(modifiedMSecs);
+    const QDateTime modified = OBLLocalTime::fromMSecsSinceEpoch(modifiedMSecs);
 
     auto item = std::make_shared<PCMediaDataItem>();
     item->setMediaID(mediaID);
@@ -415,7 +416,7 @@ std::shared_ptr<PCMediaDataItem> PCMediaData::readFile(const QString& mediaID, c
     item->setMediaCityAndCountry(QString());
     item->setMediaRating(0);
     item->setMediaPlayFrequency(0);
-    item->setMediaImportDate(QDateTime::currentDateTime());
+    item->setMediaImportDate(OBLLocalTime::currentDateTime());
     item->setMediaSize(qint64(attributes.st_size));
     item->setMediaPath(path);
     item->setMediaProtocol(mime->protocolInfo);

@@ -265,6 +265,91 @@ TEST_F(desktopPCCoreDataMgr, addReReadAndUpdateKeepWhatTheyMust)
     EXPECT_EQ(hidden->mediaPlayFrequency(), 2);
 }
 
+TEST_F(desktopPCCoreDataMgr, insertedAndRewrittenRecordsHoldTheBytesOfBoundValueLists)
+{
+    const auto mgr = store();
+    // Every field set, with texts SQLite must convert and dates around a
+    // change of summer time; then a record of absent and empty fields.
+    const QByteArray previousTZ = qgetenv("TZ");
+    const std::unique_ptr<const QByteArray, void (*)(const QByteArray*)> restoreTZ(&previousTZ, [](const QByteArray* tz) {
+        qputenv("TZ", *tz);
+    });
+    qputenv("TZ", "Europe/Berlin");
+    PCMediaFields full;
+    PCMediaFields::forEach(full, [](const char* name, auto& field) {
+        using Type = typename std::decay_t<decltype(field)>::value_type;
+        if constexpr (std::is_same_v<Type, QString>)
+            field = QString::fromUtf8(name) + QStringLiteral(" Bj\u00f6rk a\u0308 \U0001F3B5");
+        else if constexpr (std::is_same_v<Type, QDateTime>)
+            field = QDateTime::fromMSecsSinceEpoch(1'711'846'799'999); // 1 ms before 03:00 CEST
+        else
+            field = Type(-123456789.25);
+    });
+    full.mediaID = QStringLiteral("full");
+    full.mediaPath = QStringLiteral("/M\u00fcsic/CAF\u00c9.MP3");
+    full.mediaImportDate = QDateTime::fromMSecsSinceEpoch(1'711'846'800'000);
+    PCMediaFields sparse;
+    sparse.mediaID = QStringLiteral("sparse");
+    sparse.mediaName = QString();
+    sparse.mediaAlbum = QStringLiteral("") + QChar(0xD83D);
+
+    const PCContextPtr context = mgr->contextForCurrentThread();
+    const QString insertText = QStringLiteral("INSERT INTO MediaFile (%1, mediaPathKey) VALUES (%2?)")
+                                   .arg(PCDBFile::columnNames().join(u", "), QStringLiteral("?, ").repeated(28));
+    for (const PCMediaFields& fields : {full, sparse}) {
+        ASSERT_TRUE(mgr->insertNewObject(fields));
+        ASSERT_TRUE(context->database()->executeUpdate(insertText, PCDBFile::boundValues(fields)));
+    }
+    const QString quoted = QStringLiteral("quote(") + PCDBFile::columnNames().join(QStringLiteral("), quote("))
+        + QStringLiteral("), quote(mediaPathKey)");
+    const auto expectPairsEqual = [&] {
+        auto rows = context->database()->executeQuery(QStringLiteral("SELECT %1 FROM MediaFile ORDER BY id").arg(quoted));
+        ASSERT_TRUE(rows);
+        for (int pair = 0; pair < 2; ++pair) {
+            ASSERT_TRUE(rows->next());
+            QStringList first;
+            for (int column = 0; column < 29; ++column)
+                first.append(rows->stringForColumnIndex(column));
+            ASSERT_TRUE(rows->next());
+            for (int column = 0; column < 29; ++column)
+                EXPECT_EQ(rows->stringForColumnIndex(column), first[column]) << "pair " << pair << " column " << column;
+        }
+    };
+    expectPairsEqual();
+
+    // Read back: the same fields, the dates the same local dates.
+    const QList<PCMediaFilePtr> stored = mgr->fetchAllMediaFiles(nullptr, P::equal("mediaID", "full"));
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[0]->fields(), full);
+    for (const std::optional<QDateTime>& date : {stored[0]->mediaDate(), stored[0]->mediaImportDate()}) {
+        ASSERT_TRUE(date);
+        const QDateTime local = QDateTime::fromMSecsSinceEpoch(date->toMSecsSinceEpoch());
+        const QString wallClock = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
+        EXPECT_EQ(date->toString(wallClock), local.toString(wallClock));
+    }
+    EXPECT_EQ(stored[0]->mediaDate()->offsetFromUtc(), 3600);
+    EXPECT_EQ(stored[0]->mediaImportDate()->offsetFromUtc(), 7200);
+
+    // Whole records rewritten: the first of each pair by its record, the
+    // second by a value list, crosswise.
+    const QString updateText = QStringLiteral("UPDATE MediaFile SET %1 = ?, mediaPathKey = ? WHERE id = ?")
+                                   .arg(PCDBFile::columnNames().join(QStringLiteral(" = ?, ")));
+    const PCDBFilePtr firstFull = mgr->existingObjectWithID(1, context);
+    ASSERT_TRUE(firstFull);
+    firstFull->setFields(sparse);
+    QVariantList values = PCDBFile::boundValues(sparse);
+    values.append(2);
+    ASSERT_TRUE(context->database()->executeUpdate(updateText, values));
+    const PCDBFilePtr firstSparse = mgr->existingObjectWithID(3, context);
+    ASSERT_TRUE(firstSparse);
+    firstSparse->setFields(full);
+    values = PCDBFile::boundValues(full);
+    values.append(4);
+    ASSERT_TRUE(context->database()->executeUpdate(updateText, values));
+    expectPairsEqual();
+    EXPECT_TRUE(mgr->isAllMediaFileExisted(nullptr, QStringLiteral("/m\u00fcsic/cafe\u0301.mp3")));
+}
+
 TEST_F(desktopPCCoreDataMgr, insertingByHandlerWritesUnlessCancelled)
 {
     const auto mgr = store();

@@ -3,10 +3,87 @@
 #include "VLResultSet.h"
 
 #include <QDateTime>
+#include <QStringView>
 
+#include <atomic>
 #include <utility>
 
 #include <sqlite3.h>
+
+namespace {
+
+std::atomic<int> nextStatementSlot{0};
+
+// SQLite keeps texts as UTF-8 here: handed over as UTF-8 (Qt's conversion
+// is the faster one) they need no conversion of SQLite's. A text with a lone
+// surrogate, which the two conversions treat differently, goes as UTF-16 so
+// that it is stored as it always was. With `keep` the bytes live there until
+// the step and are not copied again.
+bool hasLoneSurrogate(const QString& text)
+{
+    const QChar* units = text.constData();
+    for (qsizetype i = 0, size = text.size(); i < size; ++i) {
+        if ((units[i].unicode() & 0xF800) == 0xD800)
+            return !QStringView(text).isValidUtf16();
+    }
+    return false;
+}
+
+int bindTextValue(sqlite3_stmt* statement, int position, const QString& text, QByteArray* keep)
+{
+    if (hasLoneSurrogate(text))
+        return sqlite3_bind_text16(statement, position, text.utf16(), int(text.size() * sizeof(char16_t)),
+                                   SQLITE_TRANSIENT);
+    QByteArray utf8 = text.toUtf8();
+    // A null array's constData() is still "", so a null text binds as empty text, not NULL.
+    if (!keep)
+        return sqlite3_bind_text64(statement, position, utf8.constData(), sqlite3_uint64(utf8.size()),
+                                   SQLITE_TRANSIENT, SQLITE_UTF8);
+    *keep = std::move(utf8);
+    return sqlite3_bind_text64(statement, position, keep->constData(), sqlite3_uint64(keep->size()), SQLITE_STATIC,
+                               SQLITE_UTF8);
+}
+
+double secondsSince1970(const QDateTime& date)
+{
+    return double(date.toMSecsSinceEpoch()) / 1000.0;
+}
+
+} // namespace
+
+VLStatementKey::VLStatementKey(QString sql) : m_sql(std::move(sql)), m_slot(nextStatementSlot.fetch_add(1)) {}
+
+void VLBindings::check(int code)
+{
+    m_ok = m_ok && code == SQLITE_OK;
+    ++m_position;
+}
+
+void VLBindings::bindNull()
+{
+    check(sqlite3_bind_null(m_statement, m_position));
+}
+
+void VLBindings::bindInteger(qint64 value)
+{
+    check(sqlite3_bind_int64(m_statement, m_position, value));
+}
+
+void VLBindings::bind(double value)
+{
+    check(sqlite3_bind_double(m_statement, m_position, value));
+}
+
+void VLBindings::bind(const QString& text)
+{
+    m_texts.append(QByteArray());
+    check(bindTextValue(m_statement, m_position, text, &m_texts.back()));
+}
+
+void VLBindings::bind(const QDateTime& date)
+{
+    check(sqlite3_bind_double(m_statement, m_position, secondsSince1970(date)));
+}
 
 VLDatabase::VLDatabase() = default;
 
@@ -54,6 +131,9 @@ void VLDatabase::close()
     for (const Cached& cached : std::as_const(m_statements))
         sqlite3_finalize(cached.statement);
     m_statements.clear();
+    for (sqlite3_stmt* statement : m_keyed)
+        sqlite3_finalize(statement);
+    m_keyed.clear();
     // An open transaction is rolled back by the close.
     sqlite3_close_v2(m_db);
     m_db = nullptr;
@@ -145,14 +225,14 @@ bool VLDatabase::bind(sqlite3_stmt* statement, const QVariantList& arguments)
                 break;
             }
             case QMetaType::QDateTime:
-                code = sqlite3_bind_double(statement, position, double(value.toDateTime().toMSecsSinceEpoch()) / 1000.0);
+                code = sqlite3_bind_double(statement, position, secondsSince1970(value.toDateTime()));
                 break;
-            default: {
-                const QString text = value.toString();
-                code = sqlite3_bind_text16(statement, position, text.utf16(), int(text.size() * sizeof(char16_t)),
-                                           SQLITE_TRANSIENT);
+            case QMetaType::QString:
+                code = bindTextValue(statement, position, *static_cast<const QString*>(value.constData()), nullptr);
                 break;
-            }
+            default:
+                code = bindTextValue(statement, position, value.toString(), nullptr);
+                break;
             }
         }
         if (code != SQLITE_OK)
@@ -176,6 +256,40 @@ bool VLDatabase::executeUpdate(const QString& sql, const QVariantList& arguments
         ok = code == SQLITE_DONE;
     }
     release(sql, statement, cached);
+    return ok;
+}
+
+bool VLDatabase::executeUpdate(const VLStatementKey& key, const std::function<void(VLBindings&)>& bindValues)
+{
+    if (!m_db)
+        return false;
+    if (size_t(key.slot()) >= m_keyed.size())
+        m_keyed.resize(size_t(key.slot()) + 1, nullptr);
+    sqlite3_stmt*& statement = m_keyed[size_t(key.slot())];
+    if (!statement) {
+        const QByteArray text = key.sql().toUtf8();
+        if (sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &statement,
+                               nullptr)
+                != SQLITE_OK
+            || !statement) {
+            sqlite3_finalize(statement);
+            statement = nullptr;
+            return false;
+        }
+    }
+    VLBindings bindings(statement);
+    if (bindValues)
+        bindValues(bindings);
+    bool ok = bindings.m_ok && bindings.m_position - 1 == sqlite3_bind_parameter_count(statement);
+    if (ok) {
+        int code;
+        while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+        }
+        ok = code == SQLITE_DONE;
+    }
+    // The bound texts go with `bindings`: nothing may point at them after this.
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
     return ok;
 }
 

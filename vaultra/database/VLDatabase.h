@@ -3,17 +3,81 @@
 // always bound, never pasted into the text; prepared statements are kept
 // per text and reused. A connection belongs to one thread at a time: callers
 // that share one serialise through VLDatabaseQueue or a lock of their own.
+#include <QByteArray>
+#include <QDateTime>
 #include <QString>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <QVariantList>
 
-#include <memory>
 #include <QHash>
 #include <QSet>
+
+#include <concepts>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 class VLResultSet;
+
+// A statement run so often that looking its text up costs: made once (a
+// static of its caller, living as long as the process), it names a slot in
+// which every connection keeps the statement prepared on its first run.
+class VLStatementKey
+{
+public:
+    explicit VLStatementKey(QString sql);
+    VLStatementKey(const VLStatementKey&) = delete;
+    VLStatementKey& operator=(const VLStatementKey&) = delete;
+
+    const QString& sql() const { return m_sql; }
+    int slot() const { return m_slot; }
+
+private:
+    const QString m_sql;
+    const int m_slot;
+};
+
+// The values of one run of a keyed statement, bound in placeholder order
+// with the kinds executeUpdate gives QVariant values: whole numbers as
+// integers, floating numbers as reals, texts as text (a null text as empty
+// text), dates as real seconds since 1970, an absent optional as NULL.
+class VLBindings
+{
+public:
+    void bindNull();
+    template<std::integral Integer>
+    void bind(Integer value)
+    {
+        bindInteger(qint64(value));
+    }
+    void bind(double value);
+    void bind(const QString& text);
+    void bind(const QDateTime& date);
+    template<class Value>
+    void bind(const std::optional<Value>& value)
+    {
+        if (value)
+            bind(*value);
+        else
+            bindNull();
+    }
+
+private:
+    friend class VLDatabase;
+    explicit VLBindings(sqlite3_stmt* statement) : m_statement(statement) {}
+    void bindInteger(qint64 value);
+    void check(int code);
+
+    sqlite3_stmt* m_statement = nullptr;
+    int m_position = 1;
+    bool m_ok = true;
+    // Texts are bound without a copy: their UTF-8 lives here until the step.
+    QVarLengthArray<QByteArray, 32> m_texts;
+};
 
 class VLDatabase
 {
@@ -40,6 +104,9 @@ public:
     // numbers and Booleans as integers, floating numbers as reals, texts as
     // text, byte arrays as blobs, dates as real seconds since 1970.
     bool executeUpdate(const QString& sql, const QVariantList& arguments = {});
+    // The keyed statement with the values bindValues binds; YES on success,
+    // NO also when it binds another number of values than the statement takes.
+    bool executeUpdate(const VLStatementKey& statement, const std::function<void(VLBindings&)>& bindValues);
     // Several statements without arguments (a schema); YES when all ran.
     bool executeStatements(const QString& sql);
     // Null when the statement does not prepare or bind. The result set holds
@@ -78,6 +145,8 @@ private:
         bool inUse = false;
     };
     QHash<QString, Cached> m_statements;
+    // Keyed statements by their slot; null until first run.
+    std::vector<sqlite3_stmt*> m_keyed;
     // Open result sets, cut loose by close().
     QSet<VLResultSet*> m_resultSets;
 };

@@ -58,6 +58,79 @@ TEST_F(vaultraDatabase, valuesRoundTripByKindAndColumnName)
     EXPECT_TRUE(m_db.tableExists(QStringLiteral("t")));
 }
 
+// Keyed statements and value lists store the same bytes, and texts the
+// bytes SQLite's own UTF-16 conversion gave, lone surrogates included.
+TEST_F(vaultraDatabase, keyedStatementsAndValueListsStoreTheSameBytes)
+{
+    struct Text
+    {
+        QString value;
+        const char* hex;
+    };
+    const Text texts[] = {
+        {QString(), ""}, // a null text is empty text, not NULL
+        {QStringLiteral("plain"), "706C61696E"},
+        {QString::fromUtf8("Bj\xc3\xb6rk"), "426AC3B6726B"},
+        {QStringLiteral("a\u0308"), "61CC88"},
+        {QString::fromUtf16(u"\U0001F3B5 song"), "F09F8EB520736F6E67"},
+        {QString::fromUtf16(u"nul\u0000in", 6), "6E756C00696E"},
+        {QStringLiteral("a") + QChar(0xD83D), "61EDA0BD"},
+        {QString(QChar(0xD83D)) + QStringLiteral("x"), "F09F91B8"},
+        {QStringLiteral("x") + QChar(0xDC00) + QStringLiteral("y"), "78F09081B9"},
+    };
+    const QDateTime when = QDateTime::fromMSecsSinceEpoch(1'600'000'000'123);
+    static const VLStatementKey insert(QStringLiteral("INSERT INTO t VALUES (?, ?, ?, ?, ?)"));
+    for (const Text& text : texts) {
+        ASSERT_TRUE(m_db.executeUpdate(QStringLiteral("INSERT INTO t VALUES (?, ?, ?, ?, ?)"),
+                                       {text.value, qint32(-7), 2.5, QVariant(), when}));
+        ASSERT_TRUE(m_db.executeUpdate(insert, [&](VLBindings& values) {
+            values.bind(text.value);
+            values.bind(qint32(-7));
+            values.bind(2.5);
+            values.bind(std::optional<qint64>());
+            values.bind(std::optional(when));
+        }));
+    }
+    const QString columns = QStringLiteral("typeof(name) || hex(name), typeof(n) || hex(n), typeof(x) || hex(x), "
+                                           "typeof(b) || hex(b), typeof(d) || hex(d)");
+    auto rows = m_db.executeQuery(QStringLiteral("SELECT %1 FROM t ORDER BY rowid").arg(columns));
+    ASSERT_TRUE(rows);
+    for (const Text& text : texts) {
+        ASSERT_TRUE(rows->next());
+        QStringList fromList;
+        for (int column = 0; column < 5; ++column)
+            fromList.append(rows->stringForColumnIndex(column));
+        ASSERT_TRUE(rows->next());
+        for (int column = 0; column < 5; ++column)
+            EXPECT_EQ(rows->stringForColumnIndex(column), fromList[column]) << text.hex << " column " << column;
+        EXPECT_EQ(fromList[0], QStringLiteral("text") + QLatin1StringView(text.hex));
+        EXPECT_EQ(fromList[1], QStringLiteral("integer") + QString::fromLatin1(QByteArray::number(-7).toHex().toUpper()));
+    }
+    rows.reset();
+
+    // Another number of values than placeholders, or no statement, runs nothing.
+    EXPECT_FALSE(m_db.executeUpdate(insert, [](VLBindings& values) { values.bind(1); }));
+    EXPECT_FALSE(m_db.executeUpdate(insert, [](VLBindings& values) {
+        for (int i = 0; i < 6; ++i)
+            values.bind(i);
+    }));
+    static const VLStatementKey broken(QStringLiteral("INSERT INTO missing VALUES (?)"));
+    EXPECT_FALSE(m_db.executeUpdate(broken, [](VLBindings& values) { values.bind(1); }));
+    auto count = m_db.executeQuery(QStringLiteral("SELECT count(*) FROM t"));
+    ASSERT_TRUE(count && count->next());
+    EXPECT_EQ(count->longLongIntForColumnIndex(0), qint64(2 * std::size(texts)));
+    count.reset();
+
+    // A keyed statement prepared on a closed connection is made again on the next.
+    m_db.close();
+    EXPECT_FALSE(m_db.executeUpdate(insert, {}));
+    ASSERT_TRUE(m_db.open(path()));
+    EXPECT_TRUE(m_db.executeUpdate(insert, [](VLBindings& values) {
+        for (int i = 0; i < 5; ++i)
+            values.bindNull();
+    }));
+}
+
 TEST_F(vaultraDatabase, tablesColumnsAndFailuresAreReported)
 {
     EXPECT_TRUE(m_db.tableExists(QStringLiteral("T")));

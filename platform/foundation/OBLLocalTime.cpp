@@ -1,0 +1,86 @@
+#include "OBLLocalTime.h"
+
+#include <QByteArray>
+#include <QTimeZone>
+
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+constexpr qint64 kMSecsPerDay = 24 * 3600 * 1000LL;
+
+// Qt's zone and the C library's local time give the same offsets around
+// now and around the transitions next to now.
+bool agreesWithLocalTime(const QTimeZone& zone)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QList<qint64> instants{now, now - 182 * kMSecsPerDay, now + 182 * kMSecsPerDay, now - 365 * kMSecsPerDay,
+                           now + 365 * kMSecsPerDay};
+    const QDateTime utcNow = QDateTime::fromMSecsSinceEpoch(now, Qt::UTC);
+    for (const QTimeZone::OffsetData& transition : {zone.previousTransition(utcNow), zone.nextTransition(utcNow)}) {
+        if (!transition.atUtc.isValid())
+            continue;
+        const qint64 at = transition.atUtc.toMSecsSinceEpoch();
+        instants += {at - 1000, at, at + 1000};
+    }
+    for (const qint64 instant : std::as_const(instants)) {
+        if (zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(instant, Qt::UTC))
+            != QDateTime::fromMSecsSinceEpoch(instant).offsetFromUtc())
+            return false;
+    }
+    return true;
+}
+
+// One per thread, so that no lock is taken per date; read again when TZ
+// changes (tests set it, and so may a user's session).
+struct ZoneOfThread
+{
+    bool read = false;
+    bool tzSet = false;
+    QByteArray tz;
+    std::optional<QTimeZone> zone;
+
+    const QTimeZone* current()
+    {
+        const char* value = std::getenv("TZ");
+        if (!read || tzSet != (value != nullptr) || (value && tz != value)) {
+            read = true;
+            tzSet = value != nullptr;
+            tz = value;
+            zone.reset();
+            QTimeZone system = QTimeZone::systemTimeZone();
+            if (system.isValid() && agreesWithLocalTime(system))
+                zone = std::move(system);
+        }
+        return zone ? &*zone : nullptr;
+    }
+};
+
+thread_local ZoneOfThread t_zone;
+
+} // namespace
+
+const QTimeZone* OBLLocalTime::systemTimeZone()
+{
+    return t_zone.current();
+}
+
+QDateTime OBLLocalTime::fromMSecsSinceEpoch(qint64 msecs)
+{
+    const QTimeZone* zone = systemTimeZone();
+    return zone ? QDateTime::fromMSecsSinceEpoch(msecs, *zone) : QDateTime::fromMSecsSinceEpoch(msecs);
+}
+
+QDateTime OBLLocalTime::currentDateTime()
+{
+    return fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch());
+}
+
+QDateTime OBLLocalTime::toLocalTime(const QDateTime& date)
+{
+    if (!date.isValid())
+        return date.toLocalTime();
+    const QTimeZone* zone = systemTimeZone();
+    return zone ? date.toTimeZone(*zone) : date.toLocalTime();
+}
