@@ -14,11 +14,6 @@ namespace {
 
 std::atomic<int> nextStatementSlot{0};
 
-// SQLite keeps texts as UTF-8 here: handed over as UTF-8 (Qt's conversion
-// is the faster one) they need no conversion of SQLite's. A text with a lone
-// surrogate, which the two conversions treat differently, goes as UTF-16 so
-// that it is stored as it always was. With `keep` the bytes live there until
-// the step and are not copied again.
 bool hasLoneSurrogate(const QString& text)
 {
     const QChar* units = text.constData();
@@ -29,6 +24,11 @@ bool hasLoneSurrogate(const QString& text)
     return false;
 }
 
+// SQLite keeps texts as UTF-8 here: handed over as UTF-8 (Qt's conversion
+// is the faster one) they need no conversion of SQLite's. A text with a lone
+// surrogate, which the two conversions treat differently, goes as UTF-16 so
+// that it is stored as it always was. With `keep` the bytes live there until
+// the step and are not copied again.
 int bindTextValue(sqlite3_stmt* statement, int position, const QString& text, QByteArray* keep)
 {
     if (hasLoneSurrogate(text))
@@ -128,7 +128,7 @@ void VLDatabase::close()
     const QSet<VLResultSet*> open = std::exchange(m_resultSets, {});
     for (VLResultSet* rows : open)
         rows->close();
-    for (const Cached& cached : std::as_const(m_statements))
+    for (const auto& [sql, cached] : m_statements)
         sqlite3_finalize(cached.statement);
     m_statements.clear();
     for (sqlite3_stmt* statement : m_keyed)
@@ -145,16 +145,16 @@ void VLDatabase::setBusyTimeout(int milliseconds)
         sqlite3_busy_timeout(m_db, milliseconds);
 }
 
-sqlite3_stmt* VLDatabase::prepared(const QString& sql, bool& cached)
+sqlite3_stmt* VLDatabase::prepared(const QString& sql, VLCachedStatement*& entry)
 {
-    cached = false;
+    entry = nullptr;
     if (!m_db)
         return nullptr;
     auto it = m_statements.find(sql);
-    if (it != m_statements.end() && !it->inUse) {
-        it->inUse = true;
-        cached = true;
-        return it->statement;
+    if (it != m_statements.end() && !it->second.inUse) {
+        it->second.inUse = true;
+        entry = &it->second;
+        return it->second.statement;
     }
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* statement = nullptr;
@@ -164,29 +164,23 @@ sqlite3_stmt* VLDatabase::prepared(const QString& sql, bool& cached)
         sqlite3_finalize(statement);
         return nullptr;
     }
-    if (it == m_statements.end()) {
-        m_statements.insert(sql, Cached{statement, true});
-        cached = true;
-    }
+    if (it == m_statements.end())
+        entry = &m_statements.emplace(sql, VLCachedStatement{statement, true}).first->second;
     return statement;
 }
 
-void VLDatabase::release(const QString& sql, sqlite3_stmt* statement, bool cached)
+void VLDatabase::release(sqlite3_stmt* statement, VLCachedStatement* entry)
 {
     if (!statement)
         return;
-    if (!cached) {
+    if (!entry) {
         // close_v2 keeps the connection until its last statement goes.
         sqlite3_finalize(statement);
         return;
     }
-    // A cached statement that close() already finalized is left alone.
-    const auto it = m_statements.find(sql);
-    if (it == m_statements.end() || it->statement != statement)
-        return;
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    it->inUse = false;
+    entry->inUse = false;
 }
 
 bool VLDatabase::bind(sqlite3_stmt* statement, const QVariantList& arguments)
@@ -244,8 +238,8 @@ bool VLDatabase::bind(sqlite3_stmt* statement, const QVariantList& arguments)
 
 bool VLDatabase::executeUpdate(const QString& sql, const QVariantList& arguments)
 {
-    bool cached = false;
-    sqlite3_stmt* statement = prepared(sql, cached);
+    VLCachedStatement* entry = nullptr;
+    sqlite3_stmt* statement = prepared(sql, entry);
     if (!statement)
         return false;
     bool ok = bind(statement, arguments);
@@ -255,7 +249,7 @@ bool VLDatabase::executeUpdate(const QString& sql, const QVariantList& arguments
         }
         ok = code == SQLITE_DONE;
     }
-    release(sql, statement, cached);
+    release(statement, entry);
     return ok;
 }
 
@@ -300,15 +294,15 @@ bool VLDatabase::executeStatements(const QString& sql)
 
 std::unique_ptr<VLResultSet> VLDatabase::executeQuery(const QString& sql, const QVariantList& arguments)
 {
-    bool cached = false;
-    sqlite3_stmt* statement = prepared(sql, cached);
+    VLCachedStatement* entry = nullptr;
+    sqlite3_stmt* statement = prepared(sql, entry);
     if (!statement)
         return nullptr;
     if (!bind(statement, arguments)) {
-        release(sql, statement, cached);
+        release(statement, entry);
         return nullptr;
     }
-    std::unique_ptr<VLResultSet> rows(new VLResultSet(this, sql, statement, cached));
+    std::unique_ptr<VLResultSet> rows(new VLResultSet(this, statement, entry));
     m_resultSets.insert(rows.get());
     return rows;
 }

@@ -17,11 +17,19 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 class VLResultSet;
+
+// A statement of the cache by text; inUse while a result set holds it.
+struct VLCachedStatement
+{
+    sqlite3_stmt* statement = nullptr;
+    bool inUse = false;
+};
 
 // A statement run so often that looking its text up costs: made once (a
 // static of its caller, living as long as the process), it names a slot in
@@ -132,19 +140,17 @@ public:
 
 private:
     friend class VLResultSet;
-    sqlite3_stmt* prepared(const QString& sql, bool& cached);
+    // The statement of the text; `entry` is its place in the cache, or
+    // null for a statement of its own (the cached one being in use).
+    sqlite3_stmt* prepared(const QString& sql, VLCachedStatement*& entry);
     bool bind(sqlite3_stmt* statement, const QVariantList& arguments);
-    void release(const QString& sql, sqlite3_stmt* statement, bool cached);
+    void release(sqlite3_stmt* statement, VLCachedStatement* entry);
 
     sqlite3* m_db = nullptr;
     QString m_path;
-    // Cached statements by text; the flag marks one a result set holds.
-    struct Cached
-    {
-        sqlite3_stmt* statement = nullptr;
-        bool inUse = false;
-    };
-    QHash<QString, Cached> m_statements;
+    // Cached statements by text. Entries stay where they are while others
+    // come, so a run releases its statement without looking the text up again.
+    std::unordered_map<QString, VLCachedStatement> m_statements;
     // Keyed statements by their slot; null until first run.
     std::vector<sqlite3_stmt*> m_keyed;
     // Open result sets, cut loose by close().

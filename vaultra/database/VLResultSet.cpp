@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-VLResultSet::VLResultSet(VLDatabase* database, QString sql, sqlite3_stmt* statement, bool cached)
-    : m_database(database), m_sql(std::move(sql)), m_statement(statement), m_cached(cached)
+VLResultSet::VLResultSet(VLDatabase* database, sqlite3_stmt* statement, VLCachedStatement* entry)
+    : m_database(database), m_statement(statement), m_entry(entry)
 {
 }
 
@@ -20,7 +20,7 @@ void VLResultSet::close()
 {
     if (m_statement && m_database) {
         m_database->m_resultSets.remove(this);
-        m_database->release(m_sql, m_statement, m_cached);
+        m_database->release(m_statement, m_entry);
     }
     m_statement = nullptr;
     m_database = nullptr;

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 struct sqlite3_stmt;
+struct VLCachedStatement;
 class VLDatabase;
 
 class VLResultSet
@@ -51,13 +52,12 @@ public:
 
 private:
     friend class VLDatabase;
-    VLResultSet(VLDatabase* database, QString sql, sqlite3_stmt* statement, bool cached);
+    VLResultSet(VLDatabase* database, sqlite3_stmt* statement, VLCachedStatement* entry);
     bool valid(int index) const;
 
     VLDatabase* m_database = nullptr;
-    QString m_sql;
     sqlite3_stmt* m_statement = nullptr;
-    bool m_cached = false;
+    VLCachedStatement* m_entry = nullptr; // null: the statement is the set's own
     int m_lastCode = 0;
     mutable QHash<QString, int> m_columns;
 };
