@@ -82,6 +82,8 @@ private:
     bool queueEntry(const std::shared_ptr<Entry>& entry, const QString& mediaUUID, int type);
     // Drops the memory entry of the key unless something newer came; m_mutex held.
     void dropWrittenLocked(const QString& key, uint64_t generation);
+    // Until no hold lives or too many writes wait.
+    void waitWhileHeld();
 
     std::mutex m_mutex;
     QHash<QString, std::shared_ptr<Entry>> m_entries; // "<ID>_<type>": not yet written
@@ -90,9 +92,6 @@ private:
     // Held around every change of the files, so that a check for staleness
     // and the write it allows happen together.
     std::mutex m_fileMutex;
-    // Until no hold lives or too many writes wait.
-    void waitWhileHeld();
-
     std::mutex m_holdMutex;
     std::condition_variable m_holdEnded;
     int m_holds = 0;
