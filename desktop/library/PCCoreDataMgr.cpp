@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int kStoreLayoutVersion = 1;
@@ -170,10 +172,13 @@ QString fileReadError(const QString& path)
                                          .arg(QFileInfo(path).fileName());
 }
 
+// An existing regular file, links followed. One stat call: every file an
+// import adds comes through here.
 bool fileReadable(const QString& path)
 {
-    const QFileInfo info(path);
-    return info.exists() && info.isFile();
+    struct stat attributes = {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &attributes) == 0
+        && S_ISREG(attributes.st_mode);
 }
 
 } // namespace

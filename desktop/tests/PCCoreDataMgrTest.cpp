@@ -219,9 +219,17 @@ TEST_F(desktopPCCoreDataMgr, addReReadAndUpdateKeepWhatTheyMust)
     EXPECT_TRUE(mgr->isMediaFileExisted(nullptr, otherSpelling));
     EXPECT_FALSE(mgr->isAllMediaFileExisted(nullptr, m_folder + QStringLiteral("/other.mp3")));
 
-    // Unknown extension and a refused song add nothing.
+    // Unknown extension, a missing file, a folder and a refused song add
+    // nothing; a link to a song is the song.
     EXPECT_FALSE(mgr->addMediaFile(nullptr, writeFile(QStringLiteral("notes.xyz")), "id-2", "p", "r"));
     EXPECT_FALSE(mgr->addMediaFile(nullptr, m_folder + QStringLiteral("/missing.mp3"), "id-3", "p", "r"));
+    ASSERT_TRUE(QDir(m_folder).mkdir(QStringLiteral("folder.mp3")));
+    EXPECT_FALSE(mgr->addMediaFile(nullptr, m_folder + QStringLiteral("/folder.mp3"), "id-5", "p", "r"));
+    const QString linked = m_folder + QStringLiteral("/linked.mp3");
+    ASSERT_TRUE(QFile::link(path, linked));
+    ASSERT_TRUE(mgr->addMediaFile(nullptr, linked, "id-6", "p", "r"));
+    mgr->internalDeleteMediaFile(mgr->contextForCurrentThread(),
+                                 mgr->fetchAllMediaFiles(nullptr, P::equal("mediaID", "id-6")).value(0));
     EXPECT_EQ(mgr->countForPredicate(P()), 1);
 
     // A refused song drops the music cache: the next lookup fetches afresh.
