@@ -451,7 +451,10 @@ void ImportRecorder::run()
             Job job = std::move(m_jobs.front());
             m_jobs.pop_front();
             m_busy = true;
-            if (m_waiting > 0)
+            // A poster waiting for room is woken once half the queue is free,
+            // not for each job: a wake-up per file is a pair of context
+            // switches while the copies and the records share the processors.
+            if (m_waiting > 0 && m_jobs.size() <= queueLimit / 2)
                 m_progress.notify_all();
             lock.unlock();
             job(m_batch);

@@ -25,6 +25,7 @@
 #include "PCSyncedMedia.h"
 #include "PCUpdateMedia.h"
 #include "QVMessageBox.h"
+#include "QVThumbnailCache.h"
 #include "SyncOp.h"
 #include "VLResultSet.h"
 
@@ -228,9 +229,14 @@ bool PCDeviceOperation::importDeviceGallery(const PCSyncDeviceRecordPtr& record)
     // A phone file removed once copied has no other copy than ours: its rows
     // are written before the next file is fetched.
     m_importRecorder->setFileLimit((importOp & PCDevice::importOpDeleteOnDevice) ? 1 : ImportBatch::defaultFileLimit);
-    const bool imported = device->importMedia(2, importGalleryPath(), importOp, m_syncDevice->deviceStorage(), this,
-                                              userDataOf(record));
-    m_importRecorder->finish();
+    bool imported = false;
+    {
+        // The photos' thumbnails are made once the photos are in.
+        const auto thumbnailsAfter = QVThumbnailCache::holdWrites();
+        imported = device->importMedia(2, importGalleryPath(), importOp, m_syncDevice->deviceStorage(), this,
+                                       userDataOf(record));
+        m_importRecorder->finish();
+    }
     m_importRecorder->setFileLimit(ImportBatch::defaultFileLimit);
     PCLogControl::outputLog("importDeviceGallery result:%d", int(imported));
     return true;

@@ -558,10 +558,19 @@ bool PCDeviceSyncDatabase::insertIntoLocalDeviceWithFileID(const QString& localF
                                                            double localModificationDate, const QString& deviceFilePath,
                                                            double deviceModificationDate, const QString& fileGroup)
 {
-    return executeUpdate(QStringLiteral("INSERT INTO localDevice (localFileID,localFilePath,localModificationDate, "
-                                        "deviceFilePath,deviceModificationDate,fileGroup) VALUES(?,?,?,?,?,?)"),
-                         {localFileID, localFilePath, localModificationDate, deviceFilePath, deviceModificationDate,
-                          fileGroup});
+    // An import writes one for each file: the statement stays prepared by key.
+    static const VLStatementKey insert(
+        QStringLiteral("INSERT INTO localDevice (localFileID,localFilePath,localModificationDate, "
+                       "deviceFilePath,deviceModificationDate,fileGroup) VALUES(?,?,?,?,?,?)"));
+    const std::scoped_lock lock(m_lock);
+    return m_database && m_database->executeUpdate(insert, [&](VLBindings& values) {
+               values.bind(localFileID);
+               values.bind(localFilePath);
+               values.bind(localModificationDate);
+               values.bind(deviceFilePath);
+               values.bind(deviceModificationDate);
+               values.bind(fileGroup);
+           });
 }
 
 bool PCDeviceSyncDatabase::updateLocalDeviceWithDeviceFilePath(const QString& deviceFilePath,

@@ -24,6 +24,13 @@ constexpr int backgroundNiceness = 10;
 // The types of thumbnail files.
 constexpr int thumbnailTypes[] = {0, 1};
 
+// Media IDs name files: one that could leave the cache folder names none.
+bool namesAFile(const QString& mediaUUID)
+{
+    return !mediaUUID.isEmpty() && mediaUUID != QLatin1String(".") && mediaUUID != QLatin1String("..")
+           && !mediaUUID.contains(QLatin1Char('/')) && !mediaUUID.contains(QChar(0));
+}
+
 QString entryKey(const QString& mediaUUID, int type)
 {
     return mediaUUID + QLatin1Char('_') + QString::number(type);
@@ -90,9 +97,7 @@ std::shared_ptr<QVThumbnailCache> QVThumbnailCache::sharedQVThumbnailCache()
 
 QString QVThumbnailCache::thumbnailFilePathByMediaUUID(const QString& mediaUUID, int type)
 {
-    // Media IDs name files: one that could leave the cache folder names none.
-    if (mediaUUID.isEmpty() || mediaUUID == QLatin1String(".") || mediaUUID == QLatin1String("..")
-        || mediaUUID.contains(QLatin1Char('/')) || mediaUUID.contains(QChar(0)))
+    if (!namesAFile(mediaUUID))
         return {};
     const QString caches = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     return QStringLiteral("%1/ThumbnailCache/%2/%3_%4.jpg")
@@ -145,8 +150,7 @@ void QVThumbnailCache::dropWrittenLocked(const QString& key, uint64_t generation
 
 bool QVThumbnailCache::queueEntry(const std::shared_ptr<Entry>& entry, const QString& mediaUUID, int type)
 {
-    const QString path = thumbnailFilePathByMediaUUID(mediaUUID, type);
-    if (path.isEmpty())
+    if (!namesAFile(mediaUUID))
         return false;
     const QString key = entryKey(mediaUUID, type);
     uint64_t generation = 0;
@@ -156,8 +160,19 @@ bool QVThumbnailCache::queueEntry(const std::shared_ptr<Entry>& entry, const QSt
         generation = ++m_lastGeneration;
         m_generation.insert(key, generation);
     }
-    m_writer->addOperation([this, entry, path, key, generation] {
+    bool overLimit = false;
+    {
+        const std::scoped_lock lock(m_holdMutex);
+        overLimit = ++m_queuedWrites > heldWriteLimit && m_holds > 0;
+    }
+    if (overLimit)
+        m_holdEnded.notify_all();
+    // The file's path is worked out by the writer: finding the caches
+    // folder costs more than queueing, and the reader that queues sets the
+    // pace of an import or a scan.
+    m_writer->addOperation([this, entry, mediaUUID, type, key, generation] {
         lowerThisThreadsPriority();
+        waitWhileHeld();
         const auto stale = [&] {
             const std::scoped_lock lock(m_mutex);
             return m_generation.value(key) != generation;
@@ -170,7 +185,7 @@ bool QVThumbnailCache::queueEntry(const std::shared_ptr<Entry>& entry, const QSt
         if (stale())
             return;
         // A thumbnail that could not be made is missing, as if never added.
-        const bool written = writeFile(path, bytes);
+        const bool written = writeFile(thumbnailFilePathByMediaUUID(mediaUUID, type), bytes);
         const std::scoped_lock lock(m_mutex);
         if (written || bytes.isEmpty())
             dropWrittenLocked(key, generation);
@@ -254,4 +269,44 @@ void QVThumbnailCache::removeThumbnailByMediaUUIDs(const QStringList& mediaUUIDs
 void QVThumbnailCache::waitForWrites()
 {
     m_writer->waitUntilAllOperationsAreFinished();
+}
+
+void QVThumbnailCache::waitWhileHeld()
+{
+    std::unique_lock lock(m_holdMutex);
+    m_holdEnded.wait(lock, [this] { return m_holds == 0 || m_queuedWrites > heldWriteLimit; });
+    --m_queuedWrites;
+}
+
+QVThumbnailCache::WriteHold QVThumbnailCache::holdWrites()
+{
+    return WriteHold(sharedQVThumbnailCache());
+}
+
+QVThumbnailCache::WriteHold::WriteHold(std::shared_ptr<QVThumbnailCache> cache) : m_cache(std::move(cache))
+{
+    if (!m_cache)
+        return;
+    const std::scoped_lock lock(m_cache->m_holdMutex);
+    ++m_cache->m_holds;
+}
+
+QVThumbnailCache::WriteHold::~WriteHold()
+{
+    if (!m_cache)
+        return;
+    {
+        const std::scoped_lock lock(m_cache->m_holdMutex);
+        --m_cache->m_holds;
+    }
+    m_cache->m_holdEnded.notify_all();
+}
+
+QVThumbnailCache::WriteHold& QVThumbnailCache::WriteHold::operator=(WriteHold&& other) noexcept
+{
+    if (this != &other) {
+        WriteHold ending(std::move(*this));
+        m_cache = std::move(other.m_cache);
+    }
+    return *this;
 }

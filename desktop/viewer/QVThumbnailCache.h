@@ -6,11 +6,14 @@
 // renamed into place. A later add or removal of the same thumbnail wins over
 // a queued write that has not run yet. An image stays in memory only until
 // its file is written, so a library scan does not hold every thumbnail.
+// While an import holds the queue, queued thumbnails wait for its end: the
+// user sees the files arrive first and their thumbnails fill in after.
 #include <QHash>
 #include <QImage>
 #include <QString>
 #include <QStringList>
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,8 +48,28 @@ public:
     QImage thumbnailForMediaUUID(const QString& mediaUUID, int type);
     // Removes their memory entries and deletes their files before returning.
     void removeThumbnailByMediaUUIDs(const QStringList& mediaUUIDs);
-    // Until the queued writes are done.
+    // Until the queued writes are done (after every hold has ended).
     void waitForWrites();
+
+    // Queued thumbnails are neither made nor written while a hold lives,
+    // unless more than heldWriteLimit wait (their sources stay in memory
+    // meanwhile). A lookup still makes a waiting one at once.
+    class WriteHold
+    {
+    public:
+        WriteHold() = default;
+        explicit WriteHold(std::shared_ptr<QVThumbnailCache> cache);
+        ~WriteHold();
+        WriteHold(WriteHold&& other) noexcept = default;
+        WriteHold& operator=(WriteHold&& other) noexcept;
+        WriteHold(const WriteHold&) = delete;
+        WriteHold& operator=(const WriteHold&) = delete;
+
+    private:
+        std::shared_ptr<QVThumbnailCache> m_cache;
+    };
+    static constexpr int heldWriteLimit = 2000;
+    [[nodiscard]] static WriteHold holdWrites();
 
 private:
     // An image, or what makes it, until its file is written.
@@ -59,6 +82,8 @@ private:
     bool queueEntry(const std::shared_ptr<Entry>& entry, const QString& mediaUUID, int type);
     // Drops the memory entry of the key unless something newer came; m_mutex held.
     void dropWrittenLocked(const QString& key, uint64_t generation);
+    // Until no hold lives or too many writes wait.
+    void waitWhileHeld();
 
     std::mutex m_mutex;
     QHash<QString, std::shared_ptr<Entry>> m_entries; // "<ID>_<type>": not yet written
@@ -67,5 +92,9 @@ private:
     // Held around every change of the files, so that a check for staleness
     // and the write it allows happen together.
     std::mutex m_fileMutex;
+    std::mutex m_holdMutex;
+    std::condition_variable m_holdEnded;
+    int m_holds = 0;
+    int m_queuedWrites = 0; // queued, not yet started
     std::unique_ptr<OBLOperationQueue> m_writer;
 };

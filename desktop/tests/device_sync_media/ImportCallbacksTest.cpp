@@ -7,7 +7,11 @@
 #include "DCError.h"
 #include "OBLUserDefaults.h"
 
+#include <QDirIterator>
 #include <QSet>
+
+#include <chrono>
+#include <thread>
 
 using namespace syncmediatest;
 
@@ -255,6 +259,48 @@ TEST_F(ImportCallbacksTest, aRunLongerThanABatchRecordsEachFileOnceInItsAlbum)
     EXPECT_EQ(members->intForColumn(QStringLiteral("n")), photos);
     EXPECT_EQ(members->intForColumn(QStringLiteral("total")), photos);
     EXPECT_EQ(members->intForColumn(QStringLiteral("albums")), 1);
+}
+
+TEST_F(ImportCallbacksTest, photosGetTheirThumbnailsOnceTheImportHasRecordedThem)
+{
+    // The import goes first: no thumbnail is written while files are still
+    // fetched; once it ends, each imported photo has its thumbnail.
+    constexpr int photos = 12;
+    QString last;
+    for (int i = 0; i < photos; ++i)
+        last = phonePicture(QStringLiteral("DCIM/Thumbs/p%1.jpg").arg(i), QColor::fromHsv(i * 30, 200, 200), 16);
+    const QString cacheFolder =
+        QDir::cleanPath(QVThumbnailCache::thumbnailFilePathByMediaUUID(QStringLiteral("AB"), 1) + QStringLiteral("/../.."));
+    const auto writtenThumbnails = [&cacheFolder] {
+        int count = 0;
+        for (QDirIterator walk(cacheFolder, {QStringLiteral("*.jpg")}, QDir::Files, QDirIterator::Subdirectories);
+             walk.hasNext(); walk.next())
+            ++count;
+        return count;
+    };
+    // Given a moment, a queue that did not wait would have written the
+    // thumbnails of the photos fetched before the last one.
+    int writtenDuringImport = -1;
+    device->script().add({.operation = QStringLiteral("getFile"), .arguments = {QStringLiteral("*"), last},
+                          .effect = [&](const QStringList&) {
+                              const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+                              do {
+                                  writtenDuringImport = writtenThumbnails();
+                                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                              } while (writtenDuringImport == 0 && std::chrono::steady_clock::now() < until);
+                          }});
+
+    ASSERT_TRUE(operation->importDeviceGallery(record));
+    EXPECT_EQ(writtenDuringImport, 0);
+    QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
+    const QList<PCMediaFilePtr> records = allRecords();
+    ASSERT_EQ(records.size(), photos);
+    for (const PCMediaFilePtr& imported : records) {
+        const QString id = imported->mediaID().value_or(QString());
+        EXPECT_TRUE(QFileInfo::exists(QVThumbnailCache::thumbnailFilePathByMediaUUID(id, 1)))
+            << qPrintable(imported->mediaPath().value_or(QString()));
+    }
+    EXPECT_EQ(writtenThumbnails(), photos);
 }
 
 TEST_F(ImportCallbacksTest, aRunAnswersFromTheRowsFoundAtItsStartAsTheDatabaseWould)

@@ -160,3 +160,31 @@ TEST_F(desktopThumbnailCacheSync, aRemovalBeforeTheQueueReachesAPendingThumbnail
         EXPECT_TRUE(cache->thumbnailForMediaUUID(id, type).isNull());
     }
 }
+
+TEST_F(desktopThumbnailCacheSync, queuedThumbnailsWaitForTheEndOfEveryHoldButLookupsDoNot)
+{
+    const auto cache = QVThumbnailCache::sharedQVThumbnailCache();
+    std::atomic<int> made = 0;
+    auto first = QVThumbnailCache::holdWrites();
+    auto second = QVThumbnailCache::holdWrites();
+    for (const char* id : {"HELD-A", "HELD-B"}) {
+        ASSERT_TRUE(cache->addPendingThumbnail(
+            [&made] {
+                ++made;
+                return solid(qRgb(0, 0, 255));
+            },
+            QString::fromLatin1(id), 1));
+    }
+    EXPECT_FALSE(cache->thumbnailForMediaUUID(QStringLiteral("HELD-A"), 1).isNull());
+    EXPECT_EQ(made, 1);
+    first = {};
+    EXPECT_EQ(made, 1);
+    for (const char* id : {"HELD-A", "HELD-B"})
+        EXPECT_FALSE(QFileInfo::exists(QVThumbnailCache::thumbnailFilePathByMediaUUID(QString::fromLatin1(id), 1)));
+
+    second = {};
+    cache->waitForWrites();
+    EXPECT_EQ(made, 2);
+    for (const char* id : {"HELD-A", "HELD-B"})
+        EXPECT_TRUE(QFileInfo::exists(QVThumbnailCache::thumbnailFilePathByMediaUUID(QString::fromLatin1(id), 1))) << id;
+}
