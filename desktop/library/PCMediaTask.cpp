@@ -68,8 +68,8 @@ bool keyIsInside(const QString& pathKey, const QString& folderKey)
 
 // Reads groups of files on its own thread, a few groups ahead of the scan
 // that writes them. It only reads: the records go into the media reader's
-// cache on the scan's thread, in the group's order, just before the group is
-// written, as a read on the scan's thread would have put them there. Made on
+// cache on the scan's thread, in the group's order, each just before its file
+// is written, as a read on the scan's thread would have put them there. Made on
 // the scan's thread, it runs at that thread's priority.
 class ScanGroupReader
 {
@@ -674,20 +674,25 @@ void PCMediaTask::processLibraryFolders(qint64 folderTypes, const PCLibraryFolde
                 break;
             }
             m_readAheadMediaIDs.clear();
-            for (qsizetype i = 0; i < files.size(); ++i) {
-                m_readAheadMediaIDs.insert(PCMediaFile::pathKey(files.at(i).second), files.at(i).first);
-                mediaData->keepRecord(files.at(i).second, records.value(i));
-            }
+            for (const auto& [mediaID, path] : files)
+                m_readAheadMediaIDs.insert(PCMediaFile::pathKey(path), mediaID);
             queueAhead();
             PCLogControl::outputLog("Importing %d items get MetaData: %f", int(importGroupSize),
                                     double(groupTimer.elapsed()) / 1000);
 
             beginTransaction();
-            for (const QString& path : group) {
+            for (qsizetype i = 0; i < group.size(); ++i) {
+                const QString& path = group.at(i);
                 if (isCancelled())
                     break;
                 if (belowThumbnails(path))
                     continue;
+                // Each record goes into the reader's cache just before its
+                // file is written: the cache empties itself when full, which
+                // for a whole group kept at once could take a record before
+                // its file came to be written, and the file would be read
+                // again.
+                mediaData->keepRecord(files.at(i).second, records.value(i));
                 m_theCurrentFile = path;
                 const bool spared = clearOfSystemFolders && path.startsWith(realFolderPrefix);
                 processFile(spared ? folderTypes & ~systemTestedTypes : folderTypes, folder, libraryFolders,
