@@ -65,14 +65,17 @@ bool folderNameIsDotted(const QString& path)
     return PCLastComponent(path).startsWith(u'.');
 }
 
-// The FAT hidden attribute of an entry of a vfat volume; NO on any other
-// volume or when it cannot be read.
-bool folderFATHidden(const QString& path)
+bool folderIsOnFATVolume(const QString& path)
+{
+    struct statfs volume{};
+    return ::statfs(QFile::encodeName(path).constData(), &volume) == 0 && volume.f_type == MSDOS_SUPER_MAGIC;
+}
+
+// The FAT hidden attribute of an entry known to be on a vfat volume; NO when
+// it cannot be read.
+bool folderFATHiddenAttribute(const QString& path)
 {
     const QByteArray encoded = QFile::encodeName(path);
-    struct statfs volume{};
-    if (::statfs(encoded.constData(), &volume) != 0 || volume.f_type != MSDOS_SUPER_MAGIC)
-        return false;
     const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -80,6 +83,13 @@ bool folderFATHidden(const QString& path)
     const bool read = ::ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &attributes) == 0;
     ::close(fd);
     return read && (attributes & ATTR_HIDDEN) != 0;
+}
+
+// The FAT hidden attribute of an entry of a vfat volume; NO on any other
+// volume or when it cannot be read.
+bool folderFATHidden(const QString& path)
+{
+    return folderIsOnFATVolume(path) && folderFATHiddenAttribute(path);
 }
 
 // The entries directly in a folder as full paths, calling seen for each with
@@ -143,6 +153,8 @@ PCLibraryFolderPtr PCLibraryFolder::createLibraryFolder(const QString& path, qin
 void PCLibraryFolder::prepareTask(bool walk)
 {
     PCLogControl::outputLog("prepareTask:%s enter", qPrintable(m_folderPath));
+    // Volumes may have been mounted anew since the last scan.
+    m_fatVolumes.clear();
     prepareCategoryID();
     prepareFolderModifiedDate();
     if (shouldSkip()) {
@@ -220,11 +232,22 @@ bool PCLibraryFolder::isFileValid(const QString& path) const
         PCLogControl::outputLog("file:%s not existed", qPrintable(path));
         return false;
     }
-    if (isFileInvisible(path)) {
+    if (folderNameIsDotted(path) || isFATHidden(path, status)) {
         PCLogControl::outputLog("file:%s invisible", qPrintable(path));
         return false;
     }
     return true;
+}
+
+bool PCLibraryFolder::isFATHidden(const QString& path, const struct stat& status) const
+{
+    // One question per volume rather than one per file: the volume's type
+    // costs a system call, and a library holds thousands of files on a few.
+    const quint64 volume = quint64(status.st_dev);
+    auto known = m_fatVolumes.constFind(volume);
+    if (known == m_fatVolumes.constEnd())
+        known = m_fatVolumes.insert(volume, folderIsOnFATVolume(path));
+    return *known && folderFATHiddenAttribute(path);
 }
 
 bool PCLibraryFolder::isFileInvisible(const QString& path)
@@ -409,7 +432,7 @@ void PCLibraryFolder::subPathsForFolderPath()
         }
         if (S_ISDIR(status.st_mode))
             continue;
-        if (folderNameIsDotted(path) || folderFATHidden(path)) {
+        if (folderNameIsDotted(path) || isFATHidden(path, status)) {
             PCLogControl::outputLogFormat(kFolderLogWarning, "PCLibraryFolder subPathsForFolderPath file:%s invisible",
                                           qPrintable(path));
             continue;

@@ -24,6 +24,7 @@
 
 class PCMediaFile;
 class PCLibraryFolder;
+struct stat;
 using PCLibraryFolderPtr = std::shared_ptr<PCLibraryFolder>;
 
 class PCLibraryFolder
@@ -139,6 +140,9 @@ protected:
     void updateFolderModifiedDate();
 
 private:
+    // The FAT hidden attribute of an entry whose attributes are known, its
+    // volume's type asked once per scan of the folder.
+    bool isFATHidden(const QString& path, const struct stat& status) const;
     // Lists one folder into subFiles and walks its real sub-folders; links
     // to folders wait in linkedFolders.
     void walkFolder(const QString& folderPath);
@@ -158,6 +162,8 @@ private:
     // (device, inode) of the folders entered by the current walk.
     QSet<QPair<quint64, quint64>> m_walked;
     QStringList m_linkedFolders;
+    // Device number to whether that volume is vfat.
+    mutable QHash<quint64, bool> m_fatVolumes;
 };
 
 class PCMusicFolder : public PCLibraryFolder

@@ -1,6 +1,7 @@
 #include "PCManagedObjectContext.h"
 
 #include "OBLError.h"
+#include "PCWalCheckpointer.h"
 #include "VLDatabase.h"
 
 namespace {
@@ -21,8 +22,9 @@ PCManagedObjectContext::PCManagedObjectContext(const QString& storeFile, quint64
     m_database->executeStatements(QStringLiteral("PRAGMA synchronous = NORMAL"));
     // Only a checkpoint waits for the disk. A scan saves every few files;
     // at the default of 1,000 pages its checkpoints cost as much as its
-    // reads. The log is still checkpointed, at 16 MB.
-    m_database->executeStatements(QStringLiteral("PRAGMA wal_autocheckpoint = 4000"));
+    // reads. The log is still checkpointed, at 16 MB, mostly on a thread of
+    // its own rather than in a save.
+    m_checkpointer = std::make_unique<PCWalCheckpointer>(m_database->handle(), storeFile, 4000);
 }
 
 PCManagedObjectContext::~PCManagedObjectContext()
@@ -85,6 +87,7 @@ void PCManagedObjectContext::close()
     if (!m_database)
         return;
     rollback();
+    m_checkpointer.reset();
     m_database.reset();
 }
 

@@ -11,6 +11,7 @@
 #include <mutex>
 
 class OBLError;
+class PCWalCheckpointer;
 class VLDatabase;
 
 class PCManagedObjectContext
@@ -46,6 +47,8 @@ public:
 private:
     std::recursive_mutex m_mutex;
     std::unique_ptr<VLDatabase> m_database;
+    // While the connection is open; goes before it closes.
+    std::unique_ptr<PCWalCheckpointer> m_checkpointer;
     quint64 m_coordinator = 0;
 };
 

@@ -74,16 +74,24 @@ QImage enlarged(const QImage& square, int side)
         const uint alphaGreen = (((a >> 8) & 0xFF00FFu) * keep + ((b >> 8) & 0xFF00FFu) * weight) & 0xFF00FF00u;
         return QRgb(redBlue | alphaGreen);
     };
+    // Every source row is stretched across once; each target row then mixes
+    // two stretched rows. The same sums as mixing four source pixels for
+    // every target pixel, at a third of the work.
+    const size_t width = size_t(side);
+    std::vector<QRgb> stretched(size_t(source.height()) * width);
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        QRgb* out = stretched.data() + size_t(y) * width;
+        for (size_t x = 0; x < width; ++x)
+            out[x] = mix(line[taps[x].first], line[taps[x].second], taps[x].weight);
+    }
     for (int y = 0; y < side; ++y) {
         const Tap& row = taps[size_t(y)];
-        const auto* upper = reinterpret_cast<const QRgb*>(source.constScanLine(row.first));
-        const auto* lower = reinterpret_cast<const QRgb*>(source.constScanLine(row.second));
+        const QRgb* upper = stretched.data() + size_t(row.first) * width;
+        const QRgb* lower = stretched.data() + size_t(row.second) * width;
         auto* out = reinterpret_cast<QRgb*>(target.scanLine(y));
-        for (int x = 0; x < side; ++x) {
-            const Tap& column = taps[size_t(x)];
-            out[x] = mix(mix(upper[column.first], upper[column.second], column.weight),
-                         mix(lower[column.first], lower[column.second], column.weight), row.weight);
-        }
+        for (size_t x = 0; x < width; ++x)
+            out[x] = mix(upper[x], lower[x], row.weight);
     }
     return target;
 }

@@ -7,6 +7,7 @@
 #include "OBLSingleton.h"
 #include "PCLogControl.h"
 #include "PCMediaFile.h"
+#include "PCWalCheckpointer.h"
 #include "VLDatabase.h"
 #include "VLResultSet.h"
 
@@ -94,6 +95,7 @@ constexpr MediaIndex kAlbumIndexes[] = {
 };
 
 constexpr int kMediaDBBusyTimeoutMilliseconds = 10000;
+constexpr int kMediaDBCheckpointPages = 4000;
 
 // pathKey(text): the key under which paths compare (composed, case-folded).
 void mediaDBPathKeyFunction(sqlite3_context* context, int, sqlite3_value** values)
@@ -166,11 +168,13 @@ PCMediaDatabase::~PCMediaDatabase()
     const std::scoped_lock lock(m_databaseLock);
     if (m_db && m_db->isOpen())
         sqlite3_trace_v2(m_db->handle(), 0, nullptr, nullptr);
+    m_checkpointer.reset();
     m_db.reset();
 }
 
 void PCMediaDatabase::openAt(const QString& databaseFile)
 {
+    m_checkpointer.reset();
     m_path = databaseFile;
     m_db = std::make_unique<VLDatabase>();
     openMediaDatabase();
@@ -245,8 +249,9 @@ bool PCMediaDatabase::openMediaDatabase()
     // the library folders brings back.
     m_db->executeStatements(QStringLiteral("PRAGMA synchronous = NORMAL"));
     // A scan commits a few pages per group of files; checkpoints, which do
-    // sync, come every 4,000 pages of log instead of every 1,000.
-    m_db->executeStatements(QStringLiteral("PRAGMA wal_autocheckpoint = 4000"));
+    // sync, come every 4,000 pages of log instead of every 1,000, and mostly
+    // on a thread of their own rather than in a commit.
+    m_checkpointer = std::make_unique<PCWalCheckpointer>(m_db->handle(), m_path, kMediaDBCheckpointPages);
     sqlite3_create_function_v2(m_db->handle(), "pathKey", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                &mediaDBPathKeyFunction, nullptr, nullptr, nullptr);
     if (m_trace)
@@ -268,6 +273,7 @@ void PCMediaDatabase::close()
     const std::scoped_lock lock(m_databaseLock);
     if (m_db->isOpen())
         sqlite3_trace_v2(m_db->handle(), 0, nullptr, nullptr);
+    m_checkpointer.reset();
     m_db->close();
 }
 

@@ -28,6 +28,7 @@
 #include <mutex>
 #include <optional>
 
+class PCWalCheckpointer;
 class VLDatabase;
 class VLResultSet;
 
@@ -259,5 +260,7 @@ private:
     QString m_path;
     std::recursive_mutex m_databaseLock;
     std::unique_ptr<VLDatabase> m_db;
+    // While the connection is open; goes before it closes.
+    std::unique_ptr<PCWalCheckpointer> m_checkpointer;
     std::function<void(const QString&)> m_trace;
 };

@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <deque>
 #include <exception>
 #include <thread>
 #include <utility>
@@ -45,6 +46,8 @@ constexpr char musicTrackClass[] = "object.item.audioItem.musicTrack";
 constexpr char makeEventCanceledNotification[] = "OBL_NOTIFY_MAKEEVENT_CANCELED";
 constexpr qint64 iTunesFolderTypes = 0x300;
 constexpr qsizetype importGroupSize = 5;
+// Groups read ahead of the one being written, at most.
+constexpr qsizetype readAheadGroups = 8;
 
 std::function<void()>& afterGroupCommitHook()
 {
@@ -63,11 +66,11 @@ bool keyIsInside(const QString& pathKey, const QString& folderKey)
     return pathKey.startsWith(prefix);
 }
 
-// Reads a group's files on its own thread while the scan writes the group
-// before it. It only reads: the records go into the media reader's cache on
-// the scan's thread, in the group's order, just before the group is written,
-// as a read on the scan's thread would have put them there. Made on the scan's
-// thread, it runs at that thread's priority.
+// Reads groups of files on its own thread, a few groups ahead of the scan
+// that writes them. It only reads: the records go into the media reader's
+// cache on the scan's thread, in the group's order, each just before its file
+// is written, as a read on the scan's thread would have put them there. Made on
+// the scan's thread, it runs at that thread's priority.
 class ScanGroupReader
 {
 public:
@@ -87,25 +90,33 @@ public:
     ScanGroupReader(const ScanGroupReader&) = delete;
     ScanGroupReader& operator=(const ScanGroupReader&) = delete;
 
-    // One group at a time: take() the last one first.
+    // Groups are read in the order they are started.
     void start(Files files)
     {
         {
             const std::scoped_lock lock(m_mutex);
-            m_files = std::move(files);
-            m_records.clear();
-            m_reading = true;
+            m_waiting.push_back(std::move(files));
         }
         m_changed.notify_all();
     }
 
-    // What the group read, one entry (null where nothing could be read) per
-    // file; waits for the read to end.
+    // Forgets the groups whose read has not begun; how many, the latest
+    // ones started.
+    qsizetype dropUnread()
+    {
+        const std::scoped_lock lock(m_mutex);
+        return std::exchange(m_waiting, {}).size();
+    }
+
+    // What the oldest group not yet taken read, one entry (null where
+    // nothing could be read) per file; waits for its read to end.
     Records take()
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return !m_reading; });
-        return std::exchange(m_records, Records());
+        m_changed.wait(lock, [this] { return !m_read.empty(); });
+        Records records = std::move(m_read.front());
+        m_read.pop_front();
+        return records;
     }
 
 private:
@@ -114,27 +125,26 @@ private:
         const auto reader = PCMediaData::sharedPCMediaData();
         std::unique_lock lock(m_mutex);
         for (;;) {
-            m_changed.wait(lock, [this] { return m_stopping || m_reading; });
+            m_changed.wait(lock, [this] { return m_stopping || !m_waiting.empty(); });
             if (m_stopping)
                 return;
-            const Files files = std::exchange(m_files, Files());
+            const Files files = std::move(m_waiting.front());
+            m_waiting.pop_front();
             lock.unlock();
             Records records;
             records.reserve(files.size());
             for (const auto& [mediaID, path] : files)
                 records.append(reader->readRecord(mediaID, path));
             lock.lock();
-            m_records = std::move(records);
-            m_reading = false;
+            m_read.push_back(std::move(records));
             m_changed.notify_all();
         }
     }
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    Files m_files;
-    Records m_records;
-    bool m_reading = false;
+    std::deque<Files> m_waiting;
+    std::deque<Records> m_read;
     bool m_stopping = false;
     std::thread m_thread;
 };
@@ -596,10 +606,10 @@ void PCMediaTask::processLibraryFolders(qint64 folderTypes, const PCLibraryFolde
         qint64 existed = 0;
         qint64 inserted = 0;
         // Each file is read under the ID its record will get, so what the
-        // read leaves behind (the thumbnail) belongs to that record. A group
-        // is read while the one before it is written; the IDs are chosen
-        // here, in the group's order, before that write (it touches no path
-        // of the next group).
+        // read leaves behind (the thumbnail) belongs to that record. Groups
+        // are read while the ones before them are written; the IDs are
+        // chosen here, in the groups' order, before those writes (which
+        // touch no path of a later group).
         const auto groupFiles = [&](const QStringList& group) {
             ScanGroupReader::Files files;
             for (const QString& path : group) {
@@ -625,41 +635,64 @@ void PCMediaTask::processLibraryFolders(qint64 folderTypes, const PCLibraryFolde
             if (!unused.isEmpty())
                 QVThumbnailCache::sharedQVThumbnailCache()->removeThumbnailByMediaUUIDs(unused);
         };
+        // The reader stays a few groups ahead, so that it reads whenever it
+        // gets the processor rather than only while one group is written;
+        // it is topped up in batches, not woken for every group.
         std::optional<ScanGroupReader> reader;
-        ScanGroupReader::Files nextFiles;
+        std::deque<ScanGroupReader::Files> queuedFiles;
+        qsizetype nextQueued = 0;
+        const auto queueAhead = [&] {
+            if (qsizetype(queuedFiles.size()) > readAheadGroups / 2)
+                return;
+            while (nextQueued < groups.size() && qsizetype(queuedFiles.size()) < readAheadGroups) {
+                queuedFiles.push_back(groupFiles(groups.at(nextQueued++)));
+                reader->start(queuedFiles.back());
+            }
+        };
+        // Reads no group will take leave nothing behind.
+        const auto dropQueuedReads = [&] {
+            queuedFiles.resize(queuedFiles.size() - size_t(reader->dropUnread()));
+            for (; !queuedFiles.empty(); queuedFiles.pop_front()) {
+                reader->take();
+                dropUnusedReads(queuedFiles.front());
+            }
+        };
         if (!groups.isEmpty() && !isCancelled()) {
             reader.emplace();
-            nextFiles = groupFiles(groups.first());
-            reader->start(nextFiles);
+            queueAhead();
         }
         for (qsizetype groupIndex = 0; reader && groupIndex < groups.size(); ++groupIndex) {
             const QStringList& group = groups.at(groupIndex);
             QElapsedTimer groupTimer;
             groupTimer.start();
-            const ScanGroupReader::Files files = std::exchange(nextFiles, ScanGroupReader::Files());
+            const ScanGroupReader::Files files = std::move(queuedFiles.front());
+            queuedFiles.pop_front();
             const ScanGroupReader::Records records = reader->take();
             if (isCancelled()) {
                 dropUnusedReads(files);
+                dropQueuedReads();
                 break;
             }
             m_readAheadMediaIDs.clear();
-            for (qsizetype i = 0; i < files.size(); ++i) {
-                m_readAheadMediaIDs.insert(PCMediaFile::pathKey(files.at(i).second), files.at(i).first);
-                mediaData->keepRecord(files.at(i).second, records.value(i));
-            }
-            if (groupIndex + 1 < groups.size()) {
-                nextFiles = groupFiles(groups.at(groupIndex + 1));
-                reader->start(nextFiles);
-            }
+            for (const auto& [mediaID, path] : files)
+                m_readAheadMediaIDs.insert(PCMediaFile::pathKey(path), mediaID);
+            queueAhead();
             PCLogControl::outputLog("Importing %d items get MetaData: %f", int(importGroupSize),
                                     double(groupTimer.elapsed()) / 1000);
 
             beginTransaction();
-            for (const QString& path : group) {
+            for (qsizetype i = 0; i < group.size(); ++i) {
+                const QString& path = group.at(i);
                 if (isCancelled())
                     break;
                 if (belowThumbnails(path))
                     continue;
+                // Each record goes into the reader's cache just before its
+                // file is written: the cache empties itself when full, which
+                // for a whole group kept at once could take a record before
+                // its file came to be written, and the file would be read
+                // again.
+                mediaData->keepRecord(files.at(i).second, records.value(i));
                 m_theCurrentFile = path;
                 const bool spared = clearOfSystemFolders && path.startsWith(realFolderPrefix);
                 processFile(spared ? folderTypes & ~systemTestedTypes : folderTypes, folder, libraryFolders,
@@ -690,10 +723,7 @@ void PCMediaTask::processLibraryFolders(qint64 folderTypes, const PCLibraryFolde
             PCLogControl::outputLog("%s %s existed:%d inserted:%d", name, qPrintable(folder->folderPath()),
                                     int(existed), int(inserted));
             if (isCancelled()) {
-                if (!nextFiles.isEmpty()) {
-                    reader->take();
-                    dropUnusedReads(std::exchange(nextFiles, ScanGroupReader::Files()));
-                }
+                dropQueuedReads();
                 break;
             }
             PCLogControl::outputLog("Importing %d items Per Group Use Time: %f", int(importGroupSize),

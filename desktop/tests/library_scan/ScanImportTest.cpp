@@ -5,6 +5,8 @@
 #include "PCCoreDataMgr.h"
 #include "PCImportResult.h"
 #include "PCMediaCategory.h"
+#include "PCLogControl.h"
+#include "PCMediaData.h"
 #include "PCMediaDatabase.h"
 #include "PCMediaMonitor.h"
 #include "PCPhotoAlbum.h"
@@ -17,6 +19,9 @@
 #include <QStandardPaths>
 #include <QFile>
 #include <QSet>
+
+#include <cstring>
+#include <mutex>
 
 #include <unistd.h>
 
@@ -241,4 +246,30 @@ TEST_F(ScanImportTest, cancelDuringImportKeepsCommittedGroupsAndStillCloses)
     setGroupHook({});
     importTree();
     EXPECT_EQ(storedRecords().size(), 9);
+}
+
+TEST_F(ScanImportTest, importReadsEachFileOnce)
+{
+    // More files than the reader's cache holds, so that it empties itself
+    // during the import.
+    QStringList files;
+    for (int i = 0; i < 3 * PCMediaData::maxCachedRecords; ++i) {
+        files.append(gallery() + QStringLiteral("/photo%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
+        putPicture(files.last());
+    }
+    std::mutex linesLock;
+    QHash<QString, int> reads;
+    PCLogControl::setTestLineSink([&](const std::string& line) {
+        const QString text = QString::fromStdString(line);
+        if (text.startsWith(QLatin1String("readMediaData:"))) {
+            const std::scoped_lock lock(linesLock);
+            ++reads[text.mid(int(std::strlen("readMediaData:")))];
+        }
+    });
+    run(std::make_shared<PCImportMediaTask>(folders({{gallery(), 2}}, 1)));
+    PCLogControl::setTestLineSink({});
+
+    EXPECT_EQ(storedRecords().size(), files.size());
+    for (const QString& file : std::as_const(files))
+        EXPECT_EQ(reads.value(file), 1) << qPrintable(file);
 }

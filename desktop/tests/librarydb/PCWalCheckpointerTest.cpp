@@ -1,0 +1,60 @@
+// Checkpoints of a committing connection's log, taken over by a thread.
+#include "PCWalCheckpointer.h"
+#include "VLDatabase.h"
+#include "VLResultSet.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int checkpointPages = 40;
+
+qint64 rowCount(VLDatabase& db)
+{
+    auto rs = db.executeQuery(QStringLiteral("SELECT count(*) FROM rows"));
+    return rs && rs->next() ? rs->longLongIntForColumnIndex(0) : -1;
+}
+
+} // namespace
+
+TEST(PCWalCheckpointerTest, logStaysBoundedWhileCommitsGoOnAndNothingIsLost)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("store.db3"));
+    VLDatabase db;
+    ASSERT_TRUE(db.open(path));
+    ASSERT_TRUE(db.executeStatements(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
+                                                    "CREATE TABLE rows (id TEXT PRIMARY KEY, body TEXT)")));
+    auto checkpointer = std::make_unique<PCWalCheckpointer>(db.handle(), path, checkpointPages);
+
+    // Small commits, each touching a few pages, as a scan's groups do.
+    constexpr int commits = 400;
+    const QString body(600, QLatin1Char('x'));
+    qint64 largestLog = 0;
+    for (int i = 0; i < commits; ++i) {
+        ASSERT_TRUE(db.beginImmediateTransaction());
+        for (int row = 0; row < 5; ++row)
+            ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO rows VALUES (?, ?)"),
+                                         {QStringLiteral("%1-%2").arg(i * 7919 % commits).arg(row), body}));
+        ASSERT_TRUE(db.commit());
+        largestLog = std::max(largestLog, QFileInfo(path + QStringLiteral("-wal")).size());
+    }
+    EXPECT_GT(checkpointer->backgroundCheckpoints(), 0);
+    // Never more than twice the checkpoint size and one commit's pages:
+    // the log starts over however the thread keeps up.
+    EXPECT_LT(largestLog, qint64(2 * checkpointPages + 40) * (4096 + 24));
+    checkpointer.reset();
+
+    // Another connection sees every row, in a sound file.
+    VLDatabase reader;
+    ASSERT_TRUE(reader.open(path));
+    EXPECT_EQ(rowCount(reader), 5 * commits);
+    auto check = reader.executeQuery(QStringLiteral("PRAGMA integrity_check"));
+    ASSERT_TRUE(check && check->next());
+    EXPECT_EQ(check->stringForColumnIndex(0), QStringLiteral("ok"));
+}
