@@ -49,6 +49,29 @@ double secondsSince1970(const QDateTime& date)
     return double(date.toMSecsSinceEpoch()) / 1000.0;
 }
 
+// A statement kept for reuse; null when the text does not prepare.
+sqlite3_stmt* preparePersistent(sqlite3* db, const QString& sql)
+{
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr)
+            != SQLITE_OK
+        || !statement) {
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    return statement;
+}
+
+// Steps an update through whatever rows it yields; YES when it finished.
+bool stepToEnd(sqlite3_stmt* statement)
+{
+    int code;
+    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+    }
+    return code == SQLITE_DONE;
+}
+
 } // namespace
 
 VLStatementKey::VLStatementKey(QString sql) : m_sql(std::move(sql)), m_slot(nextStatementSlot.fetch_add(1)) {}
@@ -156,14 +179,9 @@ sqlite3_stmt* VLDatabase::prepared(const QString& sql, VLCachedStatement*& entry
         entry = &it->second;
         return it->second.statement;
     }
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr)
-            != SQLITE_OK
-        || !statement) {
-        sqlite3_finalize(statement);
+    sqlite3_stmt* statement = preparePersistent(m_db, sql);
+    if (!statement)
         return nullptr;
-    }
     if (it == m_statements.end())
         entry = &m_statements.emplace(sql, VLCachedStatement{statement, true}).first->second;
     return statement;
@@ -242,13 +260,7 @@ bool VLDatabase::executeUpdate(const QString& sql, const QVariantList& arguments
     sqlite3_stmt* statement = prepared(sql, entry);
     if (!statement)
         return false;
-    bool ok = bind(statement, arguments);
-    if (ok) {
-        int code;
-        while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
-        }
-        ok = code == SQLITE_DONE;
-    }
+    const bool ok = bind(statement, arguments) && stepToEnd(statement);
     release(statement, entry);
     return ok;
 }
@@ -260,27 +272,13 @@ bool VLDatabase::executeUpdate(const VLStatementKey& key, const std::function<vo
     if (size_t(key.slot()) >= m_keyed.size())
         m_keyed.resize(size_t(key.slot()) + 1, nullptr);
     sqlite3_stmt*& statement = m_keyed[size_t(key.slot())];
-    if (!statement) {
-        const QByteArray text = key.sql().toUtf8();
-        if (sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &statement,
-                               nullptr)
-                != SQLITE_OK
-            || !statement) {
-            sqlite3_finalize(statement);
-            statement = nullptr;
-            return false;
-        }
-    }
+    if (!statement && !(statement = preparePersistent(m_db, key.sql())))
+        return false;
     VLBindings bindings(statement);
     if (bindValues)
         bindValues(bindings);
-    bool ok = bindings.m_ok && bindings.m_position - 1 == sqlite3_bind_parameter_count(statement);
-    if (ok) {
-        int code;
-        while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
-        }
-        ok = code == SQLITE_DONE;
-    }
+    const bool ok = bindings.m_ok && bindings.m_position - 1 == sqlite3_bind_parameter_count(statement)
+                    && stepToEnd(statement);
     // The bound texts go with `bindings`: nothing may point at them after this.
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
