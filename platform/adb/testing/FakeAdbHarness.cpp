@@ -79,6 +79,25 @@ int FakeAdbHarness::freePort()
     return ntohs(address.sin_port);
 }
 
+PortReservation::PortReservation() : m_socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+{
+    const int on = 1;
+    ::setsockopt(m_socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        m_port = ntohs(address.sin_port);
+}
+
+PortReservation::~PortReservation()
+{
+    if (m_socket >= 0)
+        ::close(m_socket);
+}
+
 bool FakeAdbHarness::portOpen(int port)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -91,7 +110,7 @@ bool FakeAdbHarness::portOpen(int port)
     return open;
 }
 
-FakeAdbHarness::FakeAdbHarness() : m_port(freePort())
+FakeAdbHarness::FakeAdbHarness() : m_port(m_serverPort.port())
 {
     std::string pattern = (fs::temp_directory_path() / "fake-adb-XXXXXX").string();
     if (::mkdtemp(pattern.data()))

@@ -1,6 +1,6 @@
 #pragma once
 // The fake adb for tests: a state folder of its own (a temporary folder), a
-// free server port, and the plugging of emulated phones. exportEnvironment()
+// server port reserved for it, and the plugging of emulated phones. exportEnvironment()
 // makes every adb started from this process afterwards (the framework's
 // runner, a child) use this fake's state and port. The destructor stops the
 // daemon (kill-server) and removes the folder.
@@ -9,6 +9,27 @@
 #include <vector>
 
 namespace fakeadb_test {
+
+// A TCP port on 127.0.0.1 that no other program is handed while this lives:
+// a socket bound to it with SO_REUSEADDR that never listens keeps it out of
+// every ephemeral pick (bind to port 0, outgoing connections), while a server
+// that sets SO_REUSEADDR itself, as adb's and the fake's do, can still listen
+// on it. A port merely found free is free only until the next pick, and two
+// harnesses sharing one server port stop each other's servers.
+class PortReservation
+{
+public:
+    PortReservation();
+    ~PortReservation();
+    PortReservation(const PortReservation&) = delete;
+    PortReservation& operator=(const PortReservation&) = delete;
+
+    int port() const { return m_port; }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+};
 
 class FakeAdbHarness
 {
@@ -56,6 +77,9 @@ public:
 private:
     std::string m_folder;
     std::string m_state;
+    // Held until the daemon has been stopped (members end after the body of
+    // the destructor).
+    PortReservation m_serverPort;
     int m_port = 0;
     std::map<std::string, std::map<std::string, std::string>> m_devices;
 };

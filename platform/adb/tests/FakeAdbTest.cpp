@@ -80,6 +80,20 @@ pid_t loggedPid(const FakeAdbHarness& adb, const std::string& program)
     return pid;
 }
 
+// Whether another program could take the port now (a plain bind, as an
+// ephemeral pick does).
+bool takenByAnother(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
 class FakeAdbTest : public testing::Test
 {
 protected:
@@ -116,6 +130,9 @@ TEST(ShellWordsTest, quotingAsShDoesWithoutRunningAnything)
 
 TEST_F(FakeAdbTest, startsItsServerLikeDebianAndKillServerClosesThePort)
 {
+    // The port stays the harness's while no server listens on it: before
+    // the first start and after kill-server.
+    EXPECT_FALSE(takenByAnother(adb.port()));
     const auto first = adb.run({"-s", "SER", "get-state"});
     EXPECT_EQ(first.status, 1);
     EXPECT_EQ(first.err, "* daemon not running; starting now at tcp:" + std::to_string(adb.port()) +
@@ -129,6 +146,7 @@ TEST_F(FakeAdbTest, startsItsServerLikeDebianAndKillServerClosesThePort)
     const auto again = adb.run({"kill-server"});
     EXPECT_EQ(again.status, 0);
     EXPECT_EQ(again.err, "cannot connect to daemon at tcp:" + std::to_string(adb.port()) + ": Connection refused\n");
+    EXPECT_FALSE(takenByAnother(adb.port()));
     EXPECT_EQ(adb.run({"start-server"}).err, "* daemon not running; starting now at tcp:" +
                                                  std::to_string(adb.port()) + "\n* daemon started successfully\n");
 }
