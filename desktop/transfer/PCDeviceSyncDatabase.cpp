@@ -666,23 +666,20 @@ bool PCDeviceSyncDatabase::insertIntoLocalDevice(const QString& localFileID, con
 {
     // Several writers record a phone file (the import callbacks, the state
     // pool's status pass, which may read a cache older than the import's
-    // row): the same library item on the same phone path is one row. One
-    // statement checks and writes, so no other writer comes in between.
-    static const VLStatementKey insertUnlessRecorded(
-        QStringLiteral("INSERT INTO localDevice (localFileID,localFilePath,localModificationDate,deviceFilePath,"
-                       "deviceModificationDate,fileGroup) SELECT ?1,?2,?3,?4,?5,?6 WHERE NOT EXISTS "
-                       "(SELECT 1 FROM localDevice WHERE localFileID = ?1 AND deviceFilePath = ?4)"));
+    // row): the same library item on the same phone path is one row, checked
+    // and written under the connection's lock. An import checks for each
+    // file: the look-up stays prepared by key.
+    static const VLStatementKey recorded(
+        QStringLiteral("SELECT localFileID FROM localDevice WHERE localFileID = ? AND deviceFilePath = ?"));
     bool inserted = false;
     {
         const std::scoped_lock lock(m_lock);
-        inserted = m_database && m_database->executeUpdate(insertUnlessRecorded, [&](VLBindings& values) {
-                       values.bind(localFileID);
-                       values.bind(localFilePath);
-                       values.bind(localModificationDate);
-                       values.bind(deviceFilePath);
-                       values.bind(deviceModificationDate);
-                       values.bind(fileGroup);
-                   });
+        inserted = m_database && (m_database->hasRow(recorded, [&](VLBindings& values) {
+                                      values.bind(localFileID);
+                                      values.bind(deviceFilePath);
+                                  }) || insertIntoLocalDeviceWithFileID(localFileID, localFilePath,
+                                                                        localModificationDate, deviceFilePath,
+                                                                        deviceModificationDate, fileGroup));
     }
     PCLogControl::outputLog("insertIntoLocalDevice[%s],uuid[%s],path[%s]", inserted ? "y" : "n",
                             qPrintable(localFileID), qPrintable(localFilePath));

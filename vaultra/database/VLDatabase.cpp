@@ -265,14 +265,22 @@ bool VLDatabase::executeUpdate(const QString& sql, const QVariantList& arguments
     return ok;
 }
 
-bool VLDatabase::executeUpdate(const VLStatementKey& key, const std::function<void(VLBindings&)>& bindValues)
+sqlite3_stmt* VLDatabase::keyedStatement(const VLStatementKey& key)
 {
     if (!m_db)
-        return false;
+        return nullptr;
     if (size_t(key.slot()) >= m_keyed.size())
         m_keyed.resize(size_t(key.slot()) + 1, nullptr);
     sqlite3_stmt*& statement = m_keyed[size_t(key.slot())];
-    if (!statement && !(statement = preparePersistent(m_db, key.sql())))
+    if (!statement)
+        statement = preparePersistent(m_db, key.sql());
+    return statement;
+}
+
+bool VLDatabase::executeUpdate(const VLStatementKey& key, const std::function<void(VLBindings&)>& bindValues)
+{
+    sqlite3_stmt* statement = keyedStatement(key);
+    if (!statement)
         return false;
     VLBindings bindings(statement);
     if (bindValues)
@@ -283,6 +291,21 @@ bool VLDatabase::executeUpdate(const VLStatementKey& key, const std::function<vo
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     return ok;
+}
+
+bool VLDatabase::hasRow(const VLStatementKey& key, const std::function<void(VLBindings&)>& bindValues)
+{
+    sqlite3_stmt* statement = keyedStatement(key);
+    if (!statement)
+        return false;
+    VLBindings bindings(statement);
+    if (bindValues)
+        bindValues(bindings);
+    const bool found = bindings.m_ok && bindings.m_position - 1 == sqlite3_bind_parameter_count(statement)
+                       && sqlite3_step(statement) == SQLITE_ROW;
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return found;
 }
 
 bool VLDatabase::executeStatements(const QString& sql)

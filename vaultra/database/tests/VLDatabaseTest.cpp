@@ -116,6 +116,23 @@ TEST_F(vaultraDatabase, keyedStatementsAndValueListsStoreTheSameBytes)
     }));
     static const VLStatementKey broken(QStringLiteral("INSERT INTO missing VALUES (?)"));
     EXPECT_FALSE(m_db.executeUpdate(broken, [](VLBindings& values) { values.bind(1); }));
+
+    // A keyed look-up finds the rows the value list wrote, and only with
+    // every value bound; it leaves its statement ready for the next run.
+    static const VLStatementKey lookUp(QStringLiteral("SELECT 1 FROM t WHERE name = ? AND n = ?"));
+    for (const Text& text : texts) {
+        EXPECT_TRUE(m_db.hasRow(lookUp, [&](VLBindings& values) {
+            values.bind(text.value);
+            values.bind(-7);
+        })) << text.hex;
+    }
+    EXPECT_FALSE(m_db.hasRow(lookUp, [](VLBindings& values) {
+        values.bind(QStringLiteral("absent"));
+        values.bind(-7);
+    }));
+    EXPECT_FALSE(m_db.hasRow(lookUp, [](VLBindings& values) { values.bind(QStringLiteral("plain")); }));
+    static const VLStatementKey brokenLookUp(QStringLiteral("SELECT 1 FROM missing"));
+    EXPECT_FALSE(m_db.hasRow(brokenLookUp, {}));
     auto count = m_db.executeQuery(QStringLiteral("SELECT count(*) FROM t"));
     ASSERT_TRUE(count && count->next());
     EXPECT_EQ(count->longLongIntForColumnIndex(0), qint64(2 * std::size(texts)));
