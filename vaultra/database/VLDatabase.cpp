@@ -10,15 +10,32 @@
 
 #include <sqlite3.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 std::atomic<int> nextStatementSlot{0};
 
 bool hasLoneSurrogate(const QString& text)
 {
-    const QChar* units = text.constData();
-    for (qsizetype i = 0, size = text.size(); i < size; ++i) {
-        if ((units[i].unicode() & 0xF800) == 0xD800)
+    const auto* units = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Every text bound is scanned: eight units at a time, the few with any
+    // surrogate checked closely.
+    const __m128i surrogateBits = _mm_set1_epi16(short(0xF800));
+    const __m128i surrogate = _mm_set1_epi16(short(0xD800));
+    for (; i + 8 <= size; i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(block, surrogateBits), surrogate)) != 0)
+            return !QStringView(text).isValidUtf16();
+    }
+#endif
+    for (; i < size; ++i) {
+        if ((units[i] & 0xF800) == 0xD800)
             return !QStringView(text).isValidUtf16();
     }
     return false;

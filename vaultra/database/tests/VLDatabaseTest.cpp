@@ -77,6 +77,10 @@ TEST_F(vaultraDatabase, keyedStatementsAndValueListsStoreTheSameBytes)
         {QStringLiteral("a") + QChar(0xD83D), "61EDA0BD"},
         {QString(QChar(0xD83D)) + QStringLiteral("x"), "F09F91B8"},
         {QStringLiteral("x") + QChar(0xDC00) + QStringLiteral("y"), "78F09081B9"},
+        // Past the first eight units, and within them in a longer text.
+        {QStringLiteral("0123456789") + QChar(0xD83D), "30313233343536373839EDA0BD"},
+        {QChar(0xDC00) + QStringLiteral("0123456789"), "F09080B0313233343536373839"},
+        {QString::fromUtf16(u"0123456789🎵"), "30313233343536373839F09F8EB5"},
     };
     const QDateTime when = QDateTime::fromMSecsSinceEpoch(1'600'000'000'123);
     static const VLStatementKey insert(QStringLiteral("INSERT INTO t VALUES (?, ?, ?, ?, ?)"));
