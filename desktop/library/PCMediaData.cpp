@@ -375,28 +375,9 @@ std::shared_ptr<PCMediaDataItem> PCMediaData::readRecord(const QString& mediaID,
     }
 }
 
-namespace {
-
-// The cache's key of a path. A record is kept and then taken under the same
-// path, mostly on the same thread: its key is made once for both.
-QString cacheKeyOf(const QString& path)
-{
-    struct LastKey
-    {
-        QString path;
-        QString key;
-    };
-    thread_local LastKey last;
-    if (path.isNull() || path != last.path)
-        last = {path, PCMediaFile::pathKey(path)};
-    return last.key;
-}
-
-} // namespace
-
 void PCMediaData::keepRecord(const QString& file, std::shared_ptr<PCMediaDataItem> item)
 {
-    const QString key = item ? cacheKeyOf(file) : QString();
+    const QString key = item ? PCMediaFile::pathKey(file) : QString();
     const std::scoped_lock lock(m_mutex);
     if (m_dicMediaData.size() >= maxCachedRecords)
         m_dicMediaData.clear();
@@ -496,7 +477,7 @@ void PCMediaData::clear()
 
 std::shared_ptr<PCMediaDataItem> PCMediaData::cachedRecord(const QString& path)
 {
-    const QString key = cacheKeyOf(path);
+    const QString key = PCMediaFile::pathKey(path);
     const std::scoped_lock lock(m_mutex);
     return m_dicMediaData.value(key);
 }
