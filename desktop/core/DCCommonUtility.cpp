@@ -4,5 +4,6 @@
 
 QString DCCommonUtility::createUUID()
 {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    // Hex digits and dashes only: upper-cased as bytes, not by Unicode's rules.
+    return QString::fromLatin1(QUuid::createUuid().toByteArray(QUuid::WithoutBraces).toUpper());
 }

@@ -156,8 +156,7 @@ LibraryRecord findOrAddRecord(const QString& path, const QString& categoryID)
     // removed one.
     PCMediaFilePtr live;
     PCMediaFilePtr removed;
-    for (const PCMediaFilePtr& candidate :
-         store->fetchAllMediaFiles(context, VLPredicate::equal(QStringLiteral("mediaPath"), path), {}, 0)) {
+    for (const PCMediaFilePtr& candidate : store->fetchAllMediaFilesWithPath(path)) {
         if (!candidate)
             continue;
         if (!PCCoreDataMgr::isMediaFileSoftDeleted(candidate)) {

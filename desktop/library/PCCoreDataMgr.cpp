@@ -533,6 +533,31 @@ QList<PCMediaFilePtr> PCCoreDataMgr::fetchAllMediaFiles(const PCContextPtr&, con
     return fetch(predicate, sortDesc, fetchLimit, fetchOffset);
 }
 
+QList<PCMediaFilePtr> PCCoreDataMgr::fetchAllMediaFilesWithPath(const QString& path)
+{
+    if (path.isNull())
+        return fetchAllMediaFiles(nullptr, VLPredicate::equal(QStringLiteral("mediaPath"), path));
+    // The text selectSQL makes of that predicate, so the two share one
+    // prepared statement.
+    static const QString sql = [] {
+        QVariantList unused;
+        return selectSQL(PCDBFile::selectColumns(), VLPredicate::equal(QStringLiteral("mediaPath"), QStringLiteral("/")),
+                         {}, 0, 0, unused);
+    }();
+    QList<PCMediaFilePtr> files;
+    const PCContextPtr context = createNewContextForCurrentThread();
+    if (!context)
+        return files;
+    const auto lock = context->lock();
+    VLDatabase* db = context->database();
+    if (!db)
+        return files;
+    auto rows = db->executeQuery(sql, {PCMediaFile::pathKey(path)});
+    while (rows && rows->next())
+        files.append(PCMediaFile::initByDBFields(PCDBFile::readRow(*rows)));
+    return files;
+}
+
 QList<qint64> PCCoreDataMgr::internalFetchAllDBFiles(const PCContextPtr& context, const VLPredicate& predicate,
                                                      const QList<VLSortDescriptor>& sortDesc, int fetchLimit,
                                                      int fetchOffset)

@@ -94,6 +94,10 @@ public:
     QList<PCMediaFilePtr> fetchAllMediaFiles(const PCContextPtr& context, const VLPredicate& predicate,
                                              const QList<VLSortDescriptor>& sortDesc = {}, int fetchLimit = 0,
                                              int fetchOffset = 0);
+    // fetchAllMediaFiles of the records whose mediaPath equals path (by its
+    // key), without building the statement each time: an import looks up
+    // every file it records.
+    QList<PCMediaFilePtr> fetchAllMediaFilesWithPath(const QString& path);
     // The predicate AND not soft deleted.
     static VLPredicate getMediaFileCoumpoundPredicate(const VLPredicate& predicate);
     // In the given context: the matching records' object IDs / copies.

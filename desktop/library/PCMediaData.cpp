@@ -43,6 +43,13 @@ constexpr int quickLookSide = 320;
 constexpr double minimumDuration = double(0.1f);
 const QString noPosition = QString::asprintf("%f", 255.0);
 
+// A coordinate as "%f" writes it (QString::number's 'f' form at six places is
+// the same conversion); most pictures have none, whose text is made once.
+QString positionText(double degrees)
+{
+    return degrees == 255.0 ? noPosition : QString::number(degrees, 'f', 6);
+}
+
 
 // Bilinear enlargement of a square picture to side × side. QImage::scaled
 // enlarges through a painter, which costs more than the rest of a read; a
@@ -314,7 +321,7 @@ bool readPicture(PCMediaDataItem& item, const QString& mediaID, const QString& p
             return thumbnail;
         },
         mediaID, thumbnailType);
-    item.setMediaRes(QString::asprintf("%dx%d", width, height));
+    item.setMediaRes(QString::number(width) + u'x' + QString::number(height));
     item.setMediaDate(modified);
     const QDateTime captured = image.getExifOriginalDate();
     item.setMediaOriginalDate(
@@ -323,8 +330,8 @@ bool readPicture(PCMediaDataItem& item, const QString& mediaID, const QString& p
     double latitude = 255;
     double longitude = 255;
     image.getLatitude(&latitude, &longitude);
-    item.setMediaLatitude(QString::asprintf("%f", latitude));
-    item.setMediaLongitude(QString::asprintf("%f", longitude));
+    item.setMediaLatitude(positionText(latitude));
+    item.setMediaLongitude(positionText(longitude));
     return true;
 }
 
@@ -470,8 +477,9 @@ void PCMediaData::clear()
 
 std::shared_ptr<PCMediaDataItem> PCMediaData::cachedRecord(const QString& path)
 {
+    const QString key = PCMediaFile::pathKey(path);
     const std::scoped_lock lock(m_mutex);
-    return m_dicMediaData.value(PCMediaFile::pathKey(path));
+    return m_dicMediaData.value(key);
 }
 
 int PCMediaData::cachedRecordCount()
@@ -500,5 +508,22 @@ QSize PCMediaData::thumbnailRequestSize(const QSize& pixels)
 
 QString PCMediaData::mediaMonthYearDate(const QDateTime& date)
 {
-    return QLocale().toString(date, QStringLiteral("MMMM, yyyy"));
+    // The files of a read mostly fall in one month: its text is made once.
+    struct LastMonth
+    {
+        QLocale locale = QLocale::c();
+        int year = 0;
+        int month = 0;
+        QString text;
+    };
+    thread_local LastMonth last;
+    const QLocale locale;
+    const QDate day = date.date();
+    if (day.isValid() && !last.text.isNull() && day.year() == last.year && day.month() == last.month
+        && locale == last.locale)
+        return last.text;
+    QString text = locale.toString(date, QStringLiteral("MMMM, yyyy"));
+    if (day.isValid())
+        last = {locale, day.year(), day.month(), text};
+    return text;
 }

@@ -731,8 +731,15 @@ int PCMediaDatabase::queryPhotoCountWithAlbumID(const QString& albumID)
 
 bool PCMediaDatabase::insertPhotoAlbumIDs(const QString& photoID, const QString& photoName, const QString& albumID)
 {
-    return executeUpdate(QStringLiteral("INSERT INTO photoAlbumIDs (photoID,photoName,albumID) VALUES(?,?,?)"),
-                         {photoID, photoName, albumID});
+    // An import writes one for each photo: the statement stays prepared by key.
+    static const VLStatementKey insert(
+        QStringLiteral("INSERT INTO photoAlbumIDs (photoID,photoName,albumID) VALUES(?,?,?)"));
+    const std::scoped_lock lock(m_databaseLock);
+    return m_db->isOpen() && m_db->executeUpdate(insert, [&](VLBindings& values) {
+               values.bind(photoID);
+               values.bind(photoName);
+               values.bind(albumID);
+           });
 }
 
 bool PCMediaDatabase::updatePhotoAlbumIDs(const QString& albumID, const QString& byAlbumName)

@@ -5,6 +5,10 @@
 #include <QIODevice>
 #include <QVariantMap>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 // Fixed so that an archive reads the same whatever Qt wrote it.
 constexpr QDataStream::Version kArchiveVersion = QDataStream::Qt_6_0;
@@ -61,24 +65,46 @@ bool PCMediaFile::isEmpty() const
 QString PCMediaFile::pathKey(const QString& path)
 {
     // Most paths are plain ASCII, whose normal form is itself and whose case
-    // folding is lower case: the scan asks for many keys per file.
-    const QChar* text = path.constData();
+    // folding is lower case: the scan asks for many keys per file, an import
+    // several, of long paths. Eight units at a time where the processor can.
+    const auto* text = reinterpret_cast<const char16_t*>(path.constData());
     const qsizetype size = path.size();
-    qsizetype upper = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        if (text[i].unicode() >= 0x80)
+    bool upper = false;
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i notAscii = _mm_set1_epi16(short(0xFF80));
+    const __m128i beforeA = _mm_set1_epi16(short(u'A' - 1));
+    const __m128i afterZ = _mm_set1_epi16(short(u'Z' + 1));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= size; i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(block, notAscii), zero)) != 0xFFFF)
             return path.normalized(QString::NormalizationForm_C).toCaseFolded();
-        if (text[i].unicode() >= u'A' && text[i].unicode() <= u'Z')
-            ++upper;
+        // ASCII units compare the same signed or not.
+        upper = upper
+                || _mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi16(block, beforeA), _mm_cmplt_epi16(block, afterZ))) != 0;
     }
-    if (upper == 0)
+#endif
+    for (; i < size; ++i) {
+        if (text[i] >= 0x80)
+            return path.normalized(QString::NormalizationForm_C).toCaseFolded();
+        upper = upper || (text[i] >= u'A' && text[i] <= u'Z');
+    }
+    if (!upper)
         return path;
-    QString key(path.size(), Qt::Uninitialized);
-    QChar* out = key.data();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = text[i].unicode();
-        out[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+    QString key(size, Qt::Uninitialized);
+    auto* out = reinterpret_cast<char16_t*>(key.data());
+    i = 0;
+#ifdef __SSE2__
+    const __m128i caseBit = _mm_set1_epi16(short(u'a' - u'A'));
+    for (; i + 8 <= size; i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const __m128i isUpper = _mm_and_si128(_mm_cmpgt_epi16(block, beforeA), _mm_cmplt_epi16(block, afterZ));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi16(block, _mm_and_si128(isUpper, caseBit)));
     }
+#endif
+    for (; i < size; ++i)
+        out[i] = text[i] >= u'A' && text[i] <= u'Z' ? char16_t(text[i] + (u'a' - u'A')) : text[i];
     return key;
 }
 

@@ -177,6 +177,24 @@ TEST_F(desktopPCCoreDataMgr, theSevenFetchFormsCountAndSoftDeletion)
     EXPECT_EQ(mgr->countForPredicate(all), 2);
 }
 
+TEST_F(desktopPCCoreDataMgr, theLookUpByPathFindsWhatThePathPredicateFinds)
+{
+    const auto mgr = store();
+    for (const char* id : {"a", "B", "d", "caf\u00e9"})
+        ASSERT_TRUE(mgr->insertNewObject(record(QString::fromUtf8(id), kMusic)));
+    PCMediaFields twin = record(QStringLiteral("a-twin"), kMusic);
+    twin.mediaPath = QStringLiteral("/MEDIA/A");
+    ASSERT_TRUE(mgr->insertNewObject(twin));
+    mgr->softDeleteMediaFile(mgr->fetchAllMediaFiles(nullptr, P::equal("mediaID", "d")).value(0));
+    for (const QString& path : {QStringLiteral("/media/a"), QStringLiteral("/Media/b"), QStringLiteral("/media/d"),
+                                QStringLiteral("/media/cafe\u0301"), QStringLiteral("/media/none"), QString()}) {
+        const QStringList expected = ids(mgr->fetchAllMediaFiles(nullptr, P::equal("mediaPath", path)));
+        EXPECT_EQ(ids(mgr->fetchAllMediaFilesWithPath(path)), expected) << qPrintable(path);
+    }
+    EXPECT_EQ(ids(mgr->fetchAllMediaFilesWithPath(QStringLiteral("/media/A"))), (QStringList{"a", "a-twin"}));
+    EXPECT_EQ(ids(mgr->fetchAllMediaFilesWithPath(QStringLiteral("/media/D"))), QStringList{"d"});
+}
+
 TEST_F(desktopPCCoreDataMgr, recordsWithoutARootIDAreNotSoftDeletedAndTwinIDsTakeTheFirst)
 {
     const auto mgr = store();

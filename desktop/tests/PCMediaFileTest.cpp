@@ -138,8 +138,15 @@ TEST(desktopPCMediaFile, pathKeyFoldsCaseAndComposition)
     EXPECT_EQ(PCMediaFile::pathKey(decomposed), PCMediaFile::pathKey(composed));
     EXPECT_NE(PCMediaFile::pathKey(QStringLiteral("/a/b")), PCMediaFile::pathKey(QStringLiteral("/a/c")));
     // Plain ASCII takes a shorter road to the same key.
-    for (const QString& path : {QStringLiteral("/Home/Pictures/IMG_0001.JPG"), QStringLiteral("/a/b [1]/~@Z`{.mp3"),
-                                QStringLiteral("/already/lower.jpg"), QString(), QStringLiteral("/\u00c5/\u212b.JPG")})
+    // Long ones are read eight units at a time: letters and their
+    // neighbours ("@", "[", "`", "{") at every place, a non-ASCII unit in the
+    // first block, past it and in the tail.
+    for (const QString& path :
+         {QStringLiteral("/Home/Pictures/IMG_0001.JPG"), QStringLiteral("/a/b [1]/~@Z`{.mp3"),
+          QStringLiteral("/already/lower.jpg"), QString(), QStringLiteral("/\u00c5/\u212b.JPG"),
+          QStringLiteral("@AZ[`az{@AZ[`az{@AZ[`az{@A"), QStringLiteral("/home/someone/pictures/all lower/img_0001.jpg"),
+          QStringLiteral("/\u00c5bcdefghijklmnop/Q.JPG"), QStringLiteral("/ABCDEFGHIJKLMNOP/\u212bQRST.JPG"),
+          QStringLiteral("/ABCDEFGHIJKLMNOPQRSTUVWXYZ/\u212b"), QStringLiteral("/Music/Cafe\u0301/ABCDEFGHIJKL.mp3")})
         EXPECT_EQ(PCMediaFile::pathKey(path), path.normalized(QString::NormalizationForm_C).toCaseFolded()) << qPrintable(path);
 }
 

@@ -14,6 +14,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -109,6 +112,44 @@ QString deviceDBFolder()
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/DeviceDB");
     QDir().mkpath(folder);
     return folder;
+}
+
+// SQLite's own NOCASE, answering exactly as it does (the indexes on the
+// path columns are sorted by it, and other programs read the file with the
+// built-in one), but faster on the long folder prefixes that the paths of
+// one phone share: equal runs without a NUL are passed eight bytes at a
+// time. Byte for byte: ASCII upper case folded to lower case, the first NUL
+// of the left text ends the comparison, then the shorter text sorts first.
+int syncDBNoCaseCompare(void*, int leftSize, const void* left, int rightSize, const void* right)
+{
+    int result = 0;
+    if (!left) {
+        result = right ? -1 : 0;
+    } else if (!right) {
+        result = 1;
+    } else {
+        const auto* a = static_cast<const unsigned char*>(left);
+        const auto* b = static_cast<const unsigned char*>(right);
+        const int common = std::min(leftSize, rightSize);
+        constexpr std::uint64_t ones = 0x0101010101010101ull;
+        constexpr std::uint64_t highs = 0x8080808080808080ull;
+        int at = 0;
+        for (; at + 8 <= common; at += 8) {
+            std::uint64_t x;
+            std::uint64_t y;
+            std::memcpy(&x, a + at, 8);
+            std::memcpy(&y, b + at, 8);
+            if (x != y || ((x - ones) & ~x & highs) != 0)
+                break;
+        }
+        const auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : int(c); };
+        for (; at < common; ++at) {
+            result = fold(a[at]) - fold(b[at]);
+            if (result != 0 || a[at] == 0)
+                break;
+        }
+    }
+    return result != 0 ? result : leftSize - rightSize;
 }
 
 int syncDBTraceStatement(unsigned, void* context, void*, void* text)
@@ -241,6 +282,9 @@ bool PCDeviceSyncDatabase::openAndBuild()
     if (!database->open(m_path))
         return false;
     database->setBusyTimeout(kSyncBusyTimeoutMilliseconds);
+    // Before any statement is prepared: a collation cannot be replaced while
+    // one is.
+    sqlite3_create_collation_v2(database->handle(), "NOCASE", SQLITE_UTF8, nullptr, &syncDBNoCaseCompare, nullptr);
     // SQLite reads lazily: a damaged file shows at the first read of its
     // schema, which is where the open is decided.
     {
@@ -623,19 +667,20 @@ bool PCDeviceSyncDatabase::insertIntoLocalDevice(const QString& localFileID, con
     // Several writers record a phone file (the import callbacks, the state
     // pool's status pass, which may read a cache older than the import's
     // row): the same library item on the same phone path is one row, checked
-    // and written under the connection's lock.
+    // and written under the connection's lock. An import checks for each
+    // file: the look-up stays prepared by key.
+    static const VLStatementKey recorded(
+        QStringLiteral("SELECT localFileID FROM localDevice WHERE localFileID = ? AND deviceFilePath = ?"));
     bool inserted = false;
-    executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
-        bool recorded = false;
-        {
-            Rows rows = db.executeQuery(
-                QStringLiteral("SELECT localFileID FROM localDevice WHERE localFileID = ? AND deviceFilePath = ?"),
-                {localFileID, deviceFilePath});
-            recorded = rows && rows->next();
-        }
-        inserted = recorded || db.insertIntoLocalDeviceWithFileID(localFileID, localFilePath, localModificationDate,
-                                                                  deviceFilePath, deviceModificationDate, fileGroup);
-    });
+    {
+        const std::scoped_lock lock(m_lock);
+        inserted = m_database && (m_database->hasRow(recorded, [&](VLBindings& values) {
+                                      values.bind(localFileID);
+                                      values.bind(deviceFilePath);
+                                  }) || insertIntoLocalDeviceWithFileID(localFileID, localFilePath,
+                                                                        localModificationDate, deviceFilePath,
+                                                                        deviceModificationDate, fileGroup));
+    }
     PCLogControl::outputLog("insertIntoLocalDevice[%s],uuid[%s],path[%s]", inserted ? "y" : "n",
                             qPrintable(localFileID), qPrintable(localFilePath));
     if (inserted)

@@ -10,15 +10,32 @@
 
 #include <sqlite3.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 std::atomic<int> nextStatementSlot{0};
 
 bool hasLoneSurrogate(const QString& text)
 {
-    const QChar* units = text.constData();
-    for (qsizetype i = 0, size = text.size(); i < size; ++i) {
-        if ((units[i].unicode() & 0xF800) == 0xD800)
+    const auto* units = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Every text bound is scanned: eight units at a time, the few with any
+    // surrogate checked closely.
+    const __m128i surrogateBits = _mm_set1_epi16(short(0xF800));
+    const __m128i surrogate = _mm_set1_epi16(short(0xD800));
+    for (; i + 8 <= size; i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(block, surrogateBits), surrogate)) != 0)
+            return !QStringView(text).isValidUtf16();
+    }
+#endif
+    for (; i < size; ++i) {
+        if ((units[i] & 0xF800) == 0xD800)
             return !QStringView(text).isValidUtf16();
     }
     return false;
@@ -265,14 +282,22 @@ bool VLDatabase::executeUpdate(const QString& sql, const QVariantList& arguments
     return ok;
 }
 
-bool VLDatabase::executeUpdate(const VLStatementKey& key, const std::function<void(VLBindings&)>& bindValues)
+sqlite3_stmt* VLDatabase::keyedStatement(const VLStatementKey& key)
 {
     if (!m_db)
-        return false;
+        return nullptr;
     if (size_t(key.slot()) >= m_keyed.size())
         m_keyed.resize(size_t(key.slot()) + 1, nullptr);
     sqlite3_stmt*& statement = m_keyed[size_t(key.slot())];
-    if (!statement && !(statement = preparePersistent(m_db, key.sql())))
+    if (!statement)
+        statement = preparePersistent(m_db, key.sql());
+    return statement;
+}
+
+bool VLDatabase::executeUpdate(const VLStatementKey& key, const std::function<void(VLBindings&)>& bindValues)
+{
+    sqlite3_stmt* statement = keyedStatement(key);
+    if (!statement)
         return false;
     VLBindings bindings(statement);
     if (bindValues)
@@ -283,6 +308,21 @@ bool VLDatabase::executeUpdate(const VLStatementKey& key, const std::function<vo
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     return ok;
+}
+
+bool VLDatabase::hasRow(const VLStatementKey& key, const std::function<void(VLBindings&)>& bindValues)
+{
+    sqlite3_stmt* statement = keyedStatement(key);
+    if (!statement)
+        return false;
+    VLBindings bindings(statement);
+    if (bindValues)
+        bindValues(bindings);
+    const bool found = bindings.m_ok && bindings.m_position - 1 == sqlite3_bind_parameter_count(statement)
+                       && sqlite3_step(statement) == SQLITE_ROW;
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return found;
 }
 
 bool VLDatabase::executeStatements(const QString& sql)

@@ -115,6 +115,9 @@ public:
     // The keyed statement with the values bindValues binds; YES on success,
     // NO also when it binds another number of values than the statement takes.
     bool executeUpdate(const VLStatementKey& statement, const std::function<void(VLBindings&)>& bindValues);
+    // The keyed query, bound the same way, yields a row; NO also when it
+    // cannot run.
+    bool hasRow(const VLStatementKey& statement, const std::function<void(VLBindings&)>& bindValues);
     // Several statements without arguments (a schema); YES when all ran.
     bool executeStatements(const QString& sql);
     // Null when the statement does not prepare or bind. The result set holds
@@ -144,6 +147,9 @@ private:
     // null for a statement of its own (the cached one being in use).
     sqlite3_stmt* prepared(const QString& sql, VLCachedStatement*& entry);
     bool bind(sqlite3_stmt* statement, const QVariantList& arguments);
+    // The keyed statement, prepared in its slot on first use; null when it
+    // does not prepare.
+    sqlite3_stmt* keyedStatement(const VLStatementKey& key);
     void release(sqlite3_stmt* statement, VLCachedStatement* entry);
 
     sqlite3* m_db = nullptr;

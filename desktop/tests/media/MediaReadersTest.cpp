@@ -483,6 +483,21 @@ TEST_F(desktopMediaData, pictureRecords)
     EXPECT_GT(qBlue(thumbnail.pixel(20, 140)), 200);
 }
 
+TEST_F(desktopMediaData, theMonthTextFollowsTheMonthTheYearAndTheLocale)
+{
+    const QLocale before;
+    const QDateTime dates[] = {QDateTime(QDate(2024, 1, 31), QTime(23, 0)), QDateTime(QDate(2024, 2, 1), QTime(0, 0)),
+                               QDateTime(QDate(2024, 2, 15), QTime(12, 0)), QDateTime(QDate(2023, 2, 15), QTime(12, 0)),
+                               QDateTime()};
+    for (const char* name : {"en_US", "fr_FR", "de_DE", "en_US"}) {
+        QLocale::setDefault(QLocale(QLatin1String(name)));
+        for (const QDateTime& date : dates)
+            EXPECT_EQ(PCMediaData::mediaMonthYearDate(date), QLocale().toString(date, QStringLiteral("MMMM, yyyy")))
+                << name << " " << qPrintable(date.toString(Qt::ISODate));
+    }
+    QLocale::setDefault(before);
+}
+
 TEST_F(desktopMediaData, picturesAskForThumbnailsNearTheirFinalSize)
 {
     const struct

@@ -1,11 +1,13 @@
 // The sync database's file: layout, upgrade, repair, repair copies, device
-// UUIDs that may not name a file, and transactions.
+// UUIDs that may not name a file, transactions, and paths ordered as SQLite's
+// own NOCASE orders them.
 #include "SyncDBTestSupport.h"
 
 #include "PCDeviceSyncDatabaseMgr.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <unistd.h>
 
@@ -52,6 +54,47 @@ std::pair<qint64, qint64> middleLocalDevicePage(const QString& path)
     const qint64 pageSize = size->longLongIntForColumnIndex(0);
     EXPECT_GT(pages.size(), 4);
     return {(pages.value(pages.size() / 2) - 1) * pageSize, pageSize};
+}
+
+// Texts that stress a case-insensitive comparison of paths: long shared
+// folders (equal runs across eight-byte boundaries), case at every position,
+// the bytes next to the letters ("@", "[", "`", "{"), non-ASCII, embedded
+// NULs and prefixes of one another.
+QStringList noCaseSamples()
+{
+    QStringList samples{QString(),
+                        QStringLiteral("a"),
+                        QStringLiteral("A"),
+                        QStringLiteral("@"),
+                        QStringLiteral("["),
+                        QStringLiteral("`"),
+                        QStringLiteral("{"),
+                        QStringLiteral("/sdcard/DCIM/Camera/IMG_0001.jpg"),
+                        QStringLiteral("/SDCARD/dcim/camera/img_0001.JPG"),
+                        QStringLiteral("/sdcard/DCIM/Camera/IMG_0001.jpg2"),
+                        QStringLiteral("/sdcard/DCIM/Camera/IMG_0001.jp"),
+                        QStringLiteral("/sdcard/DCIM/Camera/Été.jpg"),
+                        QStringLiteral("/sdcard/DCIM/Camera/été.jpg"),
+                        QStringLiteral("/sdcard/DCIM/Camera/ÉTÉ.jpg"),
+                        QStringLiteral("/sdcard/DCIM/Camera/") + QChar(u'\0') + QStringLiteral("a"),
+                        QStringLiteral("/sdcard/DCIM/Camera/") + QChar(u'\0') + QStringLiteral("b"),
+                        QStringLiteral("/sdcard/DCIM/Camera/") + QChar(u'\0'),
+                        // Equal up to a NUL: the rest is not compared.
+                        QStringLiteral("/sdcard/DCIM/Camera/") + QChar(u'\0') + QStringLiteral("0123456789a"),
+                        QStringLiteral("/sdcard/DCIM/Camera/") + QChar(u'\0') + QStringLiteral("0123456789B"),
+                        QStringLiteral("/sdcard/DCIM/Camera/") + QChar(u'\0') + QStringLiteral("0123456789c"),
+                        QStringLiteral("/sdcard/DCIM/Camera/")};
+    const QString folder = QStringLiteral("/home/someone/Pictures/Orbilo/Zelto Z1/DCIM/Camera/");
+    const QString alphabet = QStringLiteral("aAzZ@[`{/_0é") + QChar(u'\0');
+    QRandomGenerator random(41);
+    for (int i = 0; i < 400; ++i) {
+        QString text = folder.left(random.bounded(folder.size() + 1));
+        const int tail = random.bounded(12);
+        for (int c = 0; c < tail; ++c)
+            text.append(alphabet.at(random.bounded(alphabet.size())));
+        samples.append(text);
+    }
+    return samples;
 }
 
 } // namespace
@@ -284,4 +327,70 @@ TEST_F(desktopSyncDatabaseFile, transactionsNestAndOnlyTheOutermostCommitOrRollb
     ASSERT_TRUE(QFile::copy(phone->databasePath() + QStringLiteral("-wal"), crashed + QStringLiteral("-wal")));
     EXPECT_TRUE(phone->rollback());
     EXPECT_EQ(countIn(crashed), 2);
+}
+
+TEST_F(desktopSyncDatabaseFile, pathsCompareWithoutCaseExactlyAsSQLitesOwnNoCase)
+{
+    const auto phone = PCDeviceSyncDatabase::initWithDeviceID(QStringLiteral("NOCASE-1"));
+    ASSERT_TRUE(phone && phone->isOpen());
+    VLDatabase plain;
+    ASSERT_TRUE(plain.open(deviceDBFolder() + QStringLiteral("/plain.db3")));
+    const QString compare = QStringLiteral("SELECT ? < ? COLLATE NOCASE, ? = ? COLLATE NOCASE");
+    const QStringList samples = noCaseSamples();
+    int checked = 0;
+    for (int i = 0; i < samples.size(); ++i) {
+        // Each sample against a few others, the neighbours included: those
+        // share the most.
+        for (const int j : {i, i + 1, (i * 7 + 3) % int(samples.size()), (i * 13 + 5) % int(samples.size())}) {
+            const QString& left = samples.at(i);
+            const QString& right = samples.at(j % samples.size());
+            const QVariantList arguments{left, right, left, right};
+            auto ours = phone->executeQuery(compare, arguments);
+            auto builtIn = plain.executeQuery(compare, arguments);
+            ASSERT_TRUE(ours && ours->next() && builtIn && builtIn->next());
+            ASSERT_EQ(ours->intForColumnIndex(0), builtIn->intForColumnIndex(0)) << qPrintable(left + u'|' + right);
+            ASSERT_EQ(ours->intForColumnIndex(1), builtIn->intForColumnIndex(1)) << qPrintable(left + u'|' + right);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 1600);
+}
+
+TEST_F(desktopSyncDatabaseFile, pathIndexesWrittenHereAreReadInOrderBySQLitesOwnNoCase)
+{
+    const QStringList samples = noCaseSamples();
+    QString path;
+    {
+        const auto phone = PCDeviceSyncDatabase::initWithDeviceID(QStringLiteral("NOCASE-2"));
+        ASSERT_TRUE(phone && phone->isOpen());
+        path = phone->databasePath();
+        ASSERT_TRUE(phone->beginTransaction());
+        for (int i = 0; i < samples.size(); ++i)
+            ASSERT_TRUE(phone->insertIntoLocalDevice(QStringLiteral("ID-%1").arg(i), samples.at(i), i, samples.at(i), i,
+                                                     QString()));
+        ASSERT_TRUE(phone->commit());
+    }
+    // Another program reads the file with the built-in collation: the
+    // indexes must be in its order, or its look-ups miss rows.
+    VLDatabase plain;
+    ASSERT_TRUE(plain.open(path));
+    auto check = plain.executeQuery(QStringLiteral("PRAGMA integrity_check"));
+    ASSERT_TRUE(check && check->next());
+    EXPECT_EQ(check->stringForColumnIndex(0), QStringLiteral("ok"));
+    check.reset();
+    for (int i = 0; i < samples.size(); ++i) {
+        for (const char* index : {"localFilePathIndex", "deviceFilePathIndex"}) {
+            const QString column = QLatin1String(index).startsWith(QLatin1String("local"))
+                                       ? QStringLiteral("localFilePath")
+                                       : QStringLiteral("deviceFilePath");
+            auto rows = plain.executeQuery(QStringLiteral("SELECT localFileID FROM localDevice INDEXED BY %1 "
+                                                          "WHERE %2 = ?")
+                                               .arg(QLatin1String(index), column),
+                                           {samples.at(i)});
+            QStringList found;
+            while (rows && rows->next())
+                found.append(rows->stringForColumnIndex(0));
+            EXPECT_TRUE(found.contains(QStringLiteral("ID-%1").arg(i))) << index << " " << qPrintable(samples.at(i));
+        }
+    }
 }

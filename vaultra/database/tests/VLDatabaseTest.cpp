@@ -77,6 +77,10 @@ TEST_F(vaultraDatabase, keyedStatementsAndValueListsStoreTheSameBytes)
         {QStringLiteral("a") + QChar(0xD83D), "61EDA0BD"},
         {QString(QChar(0xD83D)) + QStringLiteral("x"), "F09F91B8"},
         {QStringLiteral("x") + QChar(0xDC00) + QStringLiteral("y"), "78F09081B9"},
+        // Past the first eight units, and within them in a longer text.
+        {QStringLiteral("0123456789") + QChar(0xD83D), "30313233343536373839EDA0BD"},
+        {QChar(0xDC00) + QStringLiteral("0123456789"), "F09080B0313233343536373839"},
+        {QString::fromUtf16(u"0123456789🎵"), "30313233343536373839F09F8EB5"},
     };
     const QDateTime when = QDateTime::fromMSecsSinceEpoch(1'600'000'000'123);
     static const VLStatementKey insert(QStringLiteral("INSERT INTO t VALUES (?, ?, ?, ?, ?)"));
@@ -116,6 +120,23 @@ TEST_F(vaultraDatabase, keyedStatementsAndValueListsStoreTheSameBytes)
     }));
     static const VLStatementKey broken(QStringLiteral("INSERT INTO missing VALUES (?)"));
     EXPECT_FALSE(m_db.executeUpdate(broken, [](VLBindings& values) { values.bind(1); }));
+
+    // A keyed look-up finds the rows the value list wrote, and only with
+    // every value bound; it leaves its statement ready for the next run.
+    static const VLStatementKey lookUp(QStringLiteral("SELECT 1 FROM t WHERE name = ? AND n = ?"));
+    for (const Text& text : texts) {
+        EXPECT_TRUE(m_db.hasRow(lookUp, [&](VLBindings& values) {
+            values.bind(text.value);
+            values.bind(-7);
+        })) << text.hex;
+    }
+    EXPECT_FALSE(m_db.hasRow(lookUp, [](VLBindings& values) {
+        values.bind(QStringLiteral("absent"));
+        values.bind(-7);
+    }));
+    EXPECT_FALSE(m_db.hasRow(lookUp, [](VLBindings& values) { values.bind(QStringLiteral("plain")); }));
+    static const VLStatementKey brokenLookUp(QStringLiteral("SELECT 1 FROM missing"));
+    EXPECT_FALSE(m_db.hasRow(brokenLookUp, {}));
     auto count = m_db.executeQuery(QStringLiteral("SELECT count(*) FROM t"));
     ASSERT_TRUE(count && count->next());
     EXPECT_EQ(count->longLongIntForColumnIndex(0), qint64(2 * std::size(texts)));
