@@ -164,6 +164,62 @@ int copyToNewFile(const QByteArray& from, const QByteArray& to)
     return failure;
 }
 
+// Copies the regular file at from to to, which it creates or replaces: the
+// copy is written with no name and linked to to once whole, so to shows
+// either its old contents or the whole copy, and a copy cut short leaves
+// nothing behind. The copy keeps the source's modification date, as the
+// staged copy (CFileManager::copyItemAtPath) does. 0, or the errno of what
+// failed; EEXIST when something is at to already, which the caller
+// replaces the staged way.
+int copyToLinkedFile(const QByteArray& from, const QByteArray& to)
+{
+    const int source = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        return errno;
+    struct stat status {};
+    const int unreadable = ::fstat(source, &status) != 0 ? errno : S_ISREG(status.st_mode) ? 0 : EISDIR;
+    if (unreadable != 0) {
+        ::close(source);
+        return unreadable;
+    }
+    const qsizetype slash = to.lastIndexOf('/');
+    const QByteArray folder = slash > 0 ? to.left(slash) : QByteArray(slash == 0 ? "/" : ".");
+    const int target = ::open(folder.constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, status.st_mode & 0777);
+    if (target < 0) {
+        const int failure = errno;
+        ::close(source);
+        return failure;
+    }
+    int failure = 0;
+    off_t offset = 0;
+    while (offset < status.st_size) {
+        const ssize_t moved = ::sendfile(target, source, &offset, std::size_t(status.st_size - offset));
+        if (moved < 0 && errno == EINTR)
+            continue;
+        if (moved <= 0) {
+            // A file that shrank while it was read ends where it ends.
+            failure = moved < 0 ? errno : 0;
+            break;
+        }
+    }
+    ::close(source);
+    const timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
+    if (failure == 0 && ::futimens(target, times) != 0)
+        failure = errno;
+    if (failure == 0) {
+        // The descriptor's own name in /proc links a file opened without one.
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(target);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) != 0)
+            failure = errno;
+    }
+    // A full disk may show only when the file is closed.
+    if (::close(target) != 0 && failure == 0) {
+        failure = errno;
+        ::unlink(to.constData());
+    }
+    return failure;
+}
+
 // A path below a mount point that needs no cleaning: "" or "/a/b", without
 // empty, "." or ".." components.
 bool isPlainBelowMount(QStringView rest)
@@ -612,17 +668,26 @@ bool FolderBackedDevice::replaceFileAtDevicePath(const QString& devicePath, cons
 
 bool FolderBackedDevice::getFile(const QString& hostPath, const QString& devicePath, OBLError* error)
 {
-    const QString source = hostPathOf(devicePath, error);
+    PathEnd end;
+    const QString source = resolve(devicePath, error, end);
     if (source.isNull())
         return false;
     if (serviceRoad())
         return getFileFromApkByHttp(devicePath, hostPath, error);
     const CFileManager files;
     bool isDirectory = false;
-    if (!files.fileExistsAtPath(source, &isDirectory) || isDirectory) {
+    const bool exists = end.known ? end.exists : files.fileExistsAtPath(source, &isDirectory);
+    if (end.known)
+        isDirectory = S_ISDIR(end.mode);
+    if (!exists || isDirectory) {
         setError(error, CFileManager::fileError(source, isDirectory ? EISDIR : ENOENT, true));
         return false;
     }
+    // A plain file, as a phone reads it out: one read into one new file.
+    // Anything else (a link, a name taken already, a file system without
+    // unnamed files) takes the staged copy, which also tells what failed.
+    if (end.known && S_ISREG(end.mode) && copyToLinkedFile(QFile::encodeName(source), QFile::encodeName(hostPath)) == 0)
+        return true;
     return files.copyItemAtPath(source, hostPath, error);
 }
 

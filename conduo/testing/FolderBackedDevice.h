@@ -8,7 +8,9 @@
 // that replaces another is written to a temporary name beside it and renamed
 // into place, so the old one stays whole until then; a new file is written
 // in place (a failed copy leaves nothing), since the device object sends
-// under a temporary name of its own.
+// under a temporary name of its own. A fetched file (getFile) is read into
+// a file without a name and linked to the host path once whole, as a
+// phone's read lands it: the host path never shows part of it.
 //
 // Attached to an emulated phone (a tervane-host's phone root and TCP bridge)
 // its storages are the phone root's mounted volumes and its requests go

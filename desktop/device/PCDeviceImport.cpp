@@ -51,10 +51,36 @@ QDateTime now()
     return wall.isValid() ? wall : QDateTime::currentDateTimeUtc();
 }
 
+namespace {
+
+// "/a/b": rooted, at least one component, none of them empty, "." or "..";
+// such a path is what cleaning it would make of it.
+bool isCleanRootedPath(QStringView path)
+{
+    if (path.size() < 2 || path.front() != u'/')
+        return false;
+    qsizetype start = 1;
+    while (start <= path.size()) {
+        qsizetype slash = path.indexOf(u'/', start);
+        if (slash < 0)
+            slash = path.size();
+        const QStringView component = path.mid(start, slash - start);
+        if (component.isEmpty() || component == u'.' || component == QLatin1StringView(".."))
+            return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
+} // namespace
+
 QString targetBelow(const QString& folder, const QString& devicePath)
 {
     if (folder.isEmpty() || devicePath.contains(QChar(u'\0')))
         return QString();
+    // The usual phone path needs no cleaning and cannot leave the folder.
+    if (isCleanRootedPath(folder) && isCleanRootedPath(devicePath))
+        return folder + devicePath;
     const QString base = QDir::cleanPath(folder);
     const QString joined = QDir::cleanPath(base + u'/' + devicePath);
     if (!joined.startsWith(base + u'/'))
@@ -208,10 +234,23 @@ bool hasNonAsciiCharacter(const QString& text)
 
 namespace {
 
-// The key under which the database's NOCASE collation finds an ASCII path.
+// The key under which the database's NOCASE collation finds an ASCII path:
+// ASCII letters folded and nothing else, as NOCASE folds them (a path that
+// differs by a letter NOCASE does not fold, a Kelvin sign for a "K", is
+// another path to it).
 QString caseFoldedAscii(const QString& path)
 {
-    return path.toLower();
+    const auto isUpper = [](QChar c) { return c.unicode() >= u'A' && c.unicode() <= u'Z'; };
+    const auto firstUpper = std::find_if(path.cbegin(), path.cend(), isUpper);
+    if (firstUpper == path.cend())
+        return path;
+    QString key = path;
+    QChar* const text = key.data();
+    for (qsizetype i = firstUpper - path.cbegin(); i < key.size(); ++i) {
+        if (isUpper(text[i]))
+            text[i] = QChar(char16_t(text[i].unicode() + (u'a' - u'A')));
+    }
+    return key;
 }
 
 } // namespace

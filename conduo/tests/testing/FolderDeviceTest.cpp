@@ -7,8 +7,11 @@
 #include "DCError.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +137,58 @@ TEST_F(conduoFolderDevice, sendNormalFileLandsAFileWholeAndKeepsOneUnlessOverwri
     EXPECT_FALSE(device.sendNormalFile(song, internalStorageKey, "/Music/Album/b.mp3", false, &error));
     EXPECT_EQ(error.code(), full.code());
     EXPECT_FALSE(QFile::exists(root.filePath("internal/Music/Album/b.mp3")));
+}
+
+TEST_F(conduoFolderDevice, getFileLandsAWholeCopyWithTheFilesDateAndNothingBeside)
+{
+    writeFile(root.filePath("internal/DCIM/a.jpg"), "photo");
+    writeFile(root.filePath("internal/DCIM/empty.jpg"), "");
+    writeFile(root.filePath("internal/Music/d.mp3"), "song");
+    const QDateTime taken = QDateTime::fromSecsSinceEpoch(1'500'000'000, QTimeZone::utc());
+    {
+        QFile photo(root.filePath("internal/DCIM/a.jpg"));
+        ASSERT_TRUE(photo.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(photo.setFileTime(taken, QFileDevice::FileModificationTime));
+    }
+    QTemporaryDir desktop;
+    writeFile(desktop.filePath("old/a.jpg"), "an older copy");
+    struct Case
+    {
+        const char* devicePath;
+        const char* hostName; // below desktop
+        const char* bytes;    // null: refused, nothing lands
+    };
+    const Case cases[] = {
+        {"/storage/emulated/0/DCIM/a.jpg", "new/a.jpg", "photo"},
+        {"/storage/emulated/0/DCIM/a.jpg", "old/a.jpg", "photo"},
+        {"/storage/emulated/0/DCIM/empty.jpg", "new/empty.jpg", ""},
+        {"/storage/emulated/0/songs/d.mp3", "new/d.mp3", "song"},
+        {"/storage/emulated/0/DCIM/gone.jpg", "new/gone.jpg", nullptr},
+        {"/storage/emulated/0/DCIM", "new/DCIM", nullptr},
+        {"/storage/emulated/0/DCIM/a.jpg", "missing/a.jpg", nullptr},
+    };
+    ASSERT_TRUE(QDir().mkpath(desktop.filePath("new")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hostName);
+        const QString target = desktop.filePath(QString::fromUtf8(c.hostName));
+        OBLError error;
+        const bool fetched = device.getFile(target, QString::fromUtf8(c.devicePath), &error);
+        EXPECT_EQ(fetched, c.bytes != nullptr);
+        EXPECT_EQ(isErrorSet(error), c.bytes == nullptr);
+        if (c.bytes) {
+            EXPECT_EQ(contentsOf(target), QByteArray(c.bytes));
+            EXPECT_EQ(QFileInfo(target).lastModified(), QFileInfo(device.hostPathOf(QString::fromUtf8(c.devicePath))).lastModified());
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(target));
+        }
+    }
+    EXPECT_EQ(QFileInfo(desktop.filePath("new/a.jpg")).lastModified(), taken);
+    // Nothing but the copies: no staged or unfinished file.
+    EXPECT_EQ(QDir(desktop.filePath("new")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+              (QStringList{"a.jpg", "d.mp3", "empty.jpg"}));
+    EXPECT_EQ(QDir(desktop.filePath("old")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"a.jpg"});
+    EXPECT_FALSE(QFileInfo::exists(desktop.filePath("missing")));
 }
 
 TEST_F(conduoFolderDevice, changesStayInsideTheirStorage)

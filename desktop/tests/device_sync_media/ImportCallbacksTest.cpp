@@ -306,9 +306,10 @@ TEST_F(ImportCallbacksTest, photosGetTheirThumbnailsOnceTheImportHasRecordedThem
 TEST_F(ImportCallbacksTest, aRunAnswersFromTheRowsFoundAtItsStartAsTheDatabaseWould)
 {
     // name on the phone, the row recorded before the run (none, a
-    // localDevice row under the same or another case, a deviceMediaOut row),
-    // imported by the run.
-    enum class Row { none, same, otherCase, listedOut };
+    // localDevice row under the same or another case, or under the name with
+    // a Kelvin sign for its "K", which NOCASE does not fold, a
+    // deviceMediaOut row), imported by the run.
+    enum class Row { none, same, otherCase, kelvin, listedOut };
     const struct
     {
         const char* name;
@@ -319,15 +320,19 @@ TEST_F(ImportCallbacksTest, aRunAnswersFromTheRowsFoundAtItsStartAsTheDatabaseWo
         {"DCIM/Known/B.jpg", Row::otherCase, false},
         {"DCIM/Known/c.jpg", Row::listedOut, false},
         {"DCIM/Known/d.jpg", Row::none, true},
+        {"DCIM/Known/K.jpg", Row::kelvin, true},
     };
     for (const auto& c : cases) {
         const QString photo = phonePicture(QString::fromLatin1(c.name));
         const PCDeviceMediaPtr media = phoneMedia(photo, 2);
         const double time = double(media->deviceMediaModifiedDate().toSecsSinceEpoch());
-        if (c.row == Row::same || c.row == Row::otherCase)
+        const QString recorded = c.row == Row::same        ? photo
+                                 : c.row == Row::otherCase ? photo.toLower()
+                                                           : QString(photo).replace(u'K', QChar(0x212A));
+        if (c.row == Row::same || c.row == Row::otherCase || c.row == Row::kelvin) {
             ASSERT_TRUE(database->insertIntoLocalDevice(QStringLiteral("id-%1").arg(c.name),
-                                                        QStringLiteral("/elsewhere"), time,
-                                                        c.row == Row::same ? photo : photo.toLower(), time, kPhoneName));
+                                                        QStringLiteral("/elsewhere"), time, recorded, time, kPhoneName));
+        }
         if (c.row == Row::listedOut)
             ASSERT_TRUE(database->addMediaOut(photo, qint32(time), qint64(media->size())));
     }
@@ -335,7 +340,7 @@ TEST_F(ImportCallbacksTest, aRunAnswersFromTheRowsFoundAtItsStartAsTheDatabaseWo
     ASSERT_TRUE(operation->importDeviceGallery(record));
     for (const auto& c : cases)
         EXPECT_EQ(QFileInfo::exists(galleryTarget(kMount + u'/' + QString::fromLatin1(c.name))), c.imported) << c.name;
-    EXPECT_EQ(allRecords().size(), 1);
+    EXPECT_EQ(allRecords().size(), 2);
 }
 
 TEST_F(ImportCallbacksTest, aStopOrAFailedCopyEndsTheRunWithEachCopiedFileRecordedOnce)
