@@ -90,6 +90,8 @@ public:
     void resumeReceiving(uint64_t connectionId) override;
     void watchConnection(uint64_t connectionId) override;
     tReceive receiveOnCallerThread(uint64_t connectionId) override;
+    tReceive receiveIntoFileOnCallerThread(uint64_t connectionId, int fd, int64_t size, int64_t& moved,
+                                           bool& fileFailed) override;
 
     // IConnectionsManager
     void addConnectionsListener(const boost::shared_ptr<IConnectionsListener>& listener) override;
@@ -123,6 +125,20 @@ private:
     ssize_t readSocket(const boost::shared_ptr<ConnectionStruct>& record, int fd, bool readingBody,
                        int& errorNumber);
     ssize_t readHead(const boost::shared_ptr<ConnectionStruct>& record, int fd, int& errorNumber);
+    // The same for a body going into `file`: up to `size` bytes the socket
+    // holds move through the connection's pipe into the file. `fileFailed`:
+    // the file refused bytes already taken from the socket.
+    ssize_t spliceSocket(ConnectionStruct& record, int fd, int file, int64_t size, int& errorNumber,
+                         bool& fileFailed);
+    // A read on a connection's own thread: beginThreadRead finds the
+    // connection and its limit (eReceived: go on, anything else is the
+    // answer), waitReadable waits for bytes (false: the limit passed), and
+    // endThreadRead judges what the read gave.
+    tReceive beginThreadRead(uint64_t connectionId, boost::shared_ptr<ConnectionStruct>& record,
+                             boost::shared_ptr<AutoSocket>& socket, int64_t& limit, bool& readingBody);
+    static bool waitReadable(int fd, int64_t limit, bool& hungUp);
+    tReceive endThreadRead(const boost::shared_ptr<ConnectionStruct>& record, uint64_t connectionId, int fd,
+                           bool timedOut, bool hungUp, ssize_t received, int error);
     void updateInterest(const boost::shared_ptr<ConnectionStruct>& record);
     bool makeRoom();
     int checkTimeLimits();
