@@ -61,6 +61,8 @@ constexpr size_t kHeadReadBytes = 16 * 1024;
 // The pipe of a body that goes into a file: more than a peer's socket holds
 // at once (a local socket's send buffer is about 200 KiB).
 constexpr size_t kBodyPipeBytes = 1024 * 1024;
+// A body goes into its file in writes that end on multiples of this.
+constexpr size_t kFileStepBytes = 256 * 1024;
 // A send this large is part of a long reply (a file): its socket gets room
 // for several such sends, so that each leaves in one call while the peer
 // reads the one before, not in a short send, a wait and the rest.
@@ -539,38 +541,39 @@ ssize_t AsyncHttpServer::readHead(const ConnectionStructPtr& record, int fd, int
     return received;
 }
 
-ssize_t AsyncHttpServer::spliceSocket(ConnectionStruct& record, int fd, int file, int64_t size, int& errorNumber,
-                                      bool& fileFailed)
+ssize_t AsyncHttpServer::spliceIntoPipe(ConnectionStruct& record, int fd, size_t size, int& errorNumber)
 {
     errorNumber = 0;
-    const size_t wanted = size_t(std::min<int64_t>(size, int64_t(record.bodyPipeBytes)));
-    // The pipe is empty here: a move that could not finish drops it.
     ssize_t received;
     do
-        received = ::splice(fd, nullptr, record.bodyPipe->writeEnd(), nullptr, wanted,
-                            SPLICE_F_MOVE | SPLICE_F_NONBLOCK);
+        received = ::splice(fd, nullptr, record.bodyPipe->writeEnd(), nullptr, size, SPLICE_F_MOVE | SPLICE_F_NONBLOCK);
     while (received < 0 && errno == EINTR);
     if (received < 0) {
         const int error = errno;
         if (error == EAGAIN || error == EWOULDBLOCK)
             return -1;
-        RUV_LOG(4, "read less bytes (%d) than available (%d) (socket: %d)", int(received), int(wanted), fd);
+        RUV_LOG(4, "read less bytes (%d) than available (%d) (socket: %d)", int(received), int(size), fd);
         RUV_LOG(5, "failed to read from socket: %d with error %d %s", fd, error, std::strerror(error));
         errorNumber = error;
         return -1;
     }
-    for (ssize_t left = received; left > 0;) {
-        const ssize_t written = ::splice(record.bodyPipe->readEnd(), nullptr, file, nullptr, size_t(left), SPLICE_F_MOVE);
+    return received;
+}
+
+bool AsyncHttpServer::drainPipe(ConnectionStruct& record, int file, size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::splice(record.bodyPipe->readEnd(), nullptr, file, nullptr, size, SPLICE_F_MOVE);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
-            fileFailed = true;
+            // What the file refused is dropped with the pipe.
             record.bodyPipe.reset();
-            break;
+            return false;
         }
-        left -= written;
+        size -= size_t(written);
     }
-    return received;
+    return true;
 }
 
 // The looper watches a client only for its hang-up: the connection's own
@@ -650,15 +653,38 @@ IHttpAsyncOut::tReceive AsyncHttpServer::receiveIntoFileOnCallerThread(uint64_t 
         record->threadReading = false;
         return eReceiveUnsupported;
     }
+    // The bytes go into the file up to its next multiple of a step: each
+    // write then fills whole pages (large ones where the file system
+    // allows) and the file's writes stay aligned. Every byte taken from
+    // the socket is in the file before the call returns.
+    const size_t step = std::min(kFileStepBytes, record->bodyPipeBytes);
+    const off_t position = ::lseek(file, 0, SEEK_CUR);
+    const size_t toBoundary = position >= 0 ? step - size_t(position) % step : step;
+    const size_t wanted = size_t(std::min<int64_t>(size, int64_t(toBoundary)));
     const int fd = socket->get();
+    size_t held = 0;
     ssize_t received = 1;
     int error = 0;
     bool hungUp = false;
-    const bool timedOut = !waitReadable(fd, limit, hungUp);
-    if (!timedOut) {
-        received = spliceSocket(*record, fd, file, size, error, fileFailed);
-        if (received > 0)
-            moved = received;
+    bool timedOut = false;
+    while (held < wanted) {
+        if (!waitReadable(fd, limit, hungUp)) {
+            timedOut = true;
+            break;
+        }
+        received = spliceIntoPipe(*record, fd, wanted - held, error);
+        if (received <= 0)
+            break;
+        held += size_t(received);
+    }
+    if (held > 0) {
+        moved = int64_t(held);
+        fileFailed = !drainPipe(*record, file, held);
+        // What came before the end, a failure or the time limit is in; the
+        // next call meets the closed or ended connection. Nothing more
+        // waiting (or a full pipe) is no failure.
+        if (received < 0 && error == 0)
+            received = ssize_t(held);
     }
     return endThreadRead(record, connectionId, fd, timedOut, hungUp, received, error);
 }

@@ -125,11 +125,12 @@ private:
     ssize_t readSocket(const boost::shared_ptr<ConnectionStruct>& record, int fd, bool readingBody,
                        int& errorNumber);
     ssize_t readHead(const boost::shared_ptr<ConnectionStruct>& record, int fd, int& errorNumber);
-    // The same for a body going into `file`: up to `size` bytes the socket
-    // holds move through the connection's pipe into the file. `fileFailed`:
-    // the file refused bytes already taken from the socket.
-    ssize_t spliceSocket(ConnectionStruct& record, int fd, int file, int64_t size, int& errorNumber,
-                         bool& fileFailed);
+    // For a body going into a file: up to `size` bytes the socket holds
+    // move into the connection's pipe (the count; -1 and errorNumber as
+    // readSocket), and `size` bytes move on from the pipe into `file`
+    // (false: the file refused them; the pipe is dropped with them).
+    ssize_t spliceIntoPipe(ConnectionStruct& record, int fd, size_t size, int& errorNumber);
+    bool drainPipe(ConnectionStruct& record, int file, size_t size);
     // A read on a connection's own thread: beginThreadRead finds the
     // connection and its limit (eReceived: go on, anything else is the
     // answer), waitReadable waits for bytes (false: the limit passed), and
