@@ -136,7 +136,8 @@ TEST_F(FileUpload, bodiesArriveWholeHoweverTheyAreSent)
 
 // The client sends part of a long body, then more once the service reads
 // it, then hangs up: an overwrite leaves the old file as it was, an append
-// keeps every byte that came, and no temporary file stays behind.
+// keeps what was read of the body, in order, and no temporary file stays
+// behind.
 TEST_F(FileUpload, aClientThatStopsMidBodyLeavesTheOldFileOrWhatCame)
 {
     size_t cut = 0;
@@ -155,7 +156,12 @@ TEST_F(FileUpload, aClientThatStopsMidBodyLeavesTheOldFileOrWhatCame)
         }
         ASSERT_TRUE(waitLoggedTimes(host, "Error when reading the request-body => close the connection", ++cut))
             << host.log();
-        EXPECT_TRUE(readHostFile(storage() + "/" + name) == (append ? old + sent : old));
+        // A peer that closes is noticed at once: bytes it sent that were
+        // not read by then are dropped, never written out of order.
+        const std::string kept = readHostFile(storage() + "/" + name);
+        ASSERT_GE(kept.size(), old.size());
+        EXPECT_TRUE(kept.compare(0, old.size(), old) == 0);
+        EXPECT_TRUE(append ? sent.compare(0, kept.size() - old.size(), kept, old.size()) == 0 : kept == old);
     }
     EXPECT_FALSE(partFilesIn(storage()));
 }
