@@ -560,7 +560,7 @@ ssize_t AsyncHttpServer::spliceIntoPipe(ConnectionStruct& record, int fd, size_t
     return received;
 }
 
-bool AsyncHttpServer::drainPipe(ConnectionStruct& record, int file, size_t size)
+bool AsyncHttpServer::drainBodyPipe(ConnectionStruct& record, int file, size_t size)
 {
     while (size > 0) {
         const ssize_t written = ::splice(record.bodyPipe->readEnd(), nullptr, file, nullptr, size, SPLICE_F_MOVE);
@@ -676,10 +676,13 @@ IHttpAsyncOut::tReceive AsyncHttpServer::receiveIntoFileOnCallerThread(uint64_t 
         if (received <= 0)
             break;
         held += size_t(received);
+        // The server's own watch of the body limit must see bytes coming.
+        if (held < wanted)
+            record->connection->onBodyBytesMoved();
     }
     if (held > 0) {
         moved = int64_t(held);
-        fileFailed = !drainPipe(*record, file, held);
+        fileFailed = !drainBodyPipe(*record, file, held);
         // What came before the end, a failure or the time limit is in; the
         // next call meets the closed or ended connection. Nothing more
         // waiting (or a full pipe) is no failure.

@@ -130,7 +130,7 @@ private:
     // readSocket), and `size` bytes move on from the pipe into `file`
     // (false: the file refused them; the pipe is dropped with them).
     ssize_t spliceIntoPipe(ConnectionStruct& record, int fd, size_t size, int& errorNumber);
-    bool drainPipe(ConnectionStruct& record, int file, size_t size);
+    bool drainBodyPipe(ConnectionStruct& record, int file, size_t size);
     // A read on a connection's own thread: beginThreadRead finds the
     // connection and its limit (eReceived: go on, anything else is the
     // answer), waitReadable waits for bytes (false: the limit passed), and

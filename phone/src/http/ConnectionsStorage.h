@@ -50,7 +50,7 @@ struct ConnectionStruct {
     // only.
     ByteBufferPtr receiveBuffer;
     // The pipe a body of announced length moves through on its way from
-    // the socket into a file, and how many bytes it holds; by the
+    // the socket into a file, and how many bytes fit in it; by the
     // connection's thread only, made on the first such body.
     boost::shared_ptr<AutoPipe> bodyPipe;
     size_t bodyPipeBytes = 0;

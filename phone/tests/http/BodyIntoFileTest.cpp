@@ -3,6 +3,7 @@
 // holds exactly the body, and what happens when the file refuses the bytes.
 #include "RuvServiceBase.h"
 #include "ServiceDispatcher.h"
+#include "ITimeInfo.h"
 #include "ServiceUtils.h"
 #include "TestSupport.h"
 #include "http/IHttpRequestChannel.h"
@@ -13,11 +14,15 @@
 #include <boost/make_shared.hpp>
 #include <zuza/core/Context.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <sys/ioctl.h>
+#include <linux/sockios.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tervane_test {
@@ -143,6 +148,56 @@ TEST(BodyIntoFile, theBodyGoesIntoTheFileOrTheFailureIsTold)
         const std::optional<HttpReply> next = client.readReply();
         EXPECT_EQ(c.connectionStays, next.has_value());
     }
+    std::filesystem::remove_all(folder);
+}
+
+class SteppedClock : public ITimeInfo {
+public:
+    int64_t getCurrentTimeInMillis() const override { return now; }
+    std::atomic<int64_t> now{1000};
+};
+
+// The bytes the peer has sent that the server has not taken yet.
+int unreadBytes(int fd)
+{
+    int queued = 0;
+    return ::ioctl(fd, SIOCOUTQ, &queued) == 0 ? queued : -1;
+}
+
+// A body that trickles in stays within the body limit as long as each of
+// its pieces does, however long the whole takes.
+TEST(BodyIntoFile, aSlowBodyIsNoStalledBody)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / uniqueSocketName();
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "slow.bin").string();
+    const std::string body = patterned(300 << 10);
+    SteppedClock clock;
+    TestServer server(uniqueSocketName(), &clock);
+    server.server().setTimeouts(0, 1000, 0);
+    const auto service = boost::make_shared<IntoFileService>(path, O_WRONLY | O_CREAT | O_TRUNC);
+    server.dispatcher().registerService("IntoFile", service);
+    ASSERT_TRUE(server.start());
+    RawClient client(server.socketName());
+    ASSERT_TRUE(client.send("POST /IntoFile/store HTTP/1.1\r\nContent-Length: " + std::to_string(body.size())
+                            + "\r\n\r\n"));
+    ASSERT_TRUE(service->waitEntered());
+    constexpr size_t kPiece = 4000;
+    for (size_t piece = 0; piece < 5; ++piece) {
+        ASSERT_TRUE(client.send(body.substr(piece * kPiece, kPiece)));
+        while (unreadBytes(client.descriptor()) > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        clock.now += 400;
+    }
+    // Another client wakes the server's watch, which then looks at this
+    // connection's wait (and goes on looking while a body is read).
+    RawClient other(server.socketName());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(client.send(body.substr(5 * kPiece)));
+    const std::optional<HttpReply> reply = client.readReply();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(std::to_string(body.size()) + " 0 -1", reply->body);
+    EXPECT_TRUE(readHostFile(path) == body);
     std::filesystem::remove_all(folder);
 }
 
