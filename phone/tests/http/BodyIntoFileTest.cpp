@@ -87,6 +87,13 @@ private:
     bool entered = false;
 };
 
+// A folder of its own under the temporary folder, gone with the test.
+struct ScratchFolder {
+    ScratchFolder() { std::filesystem::create_directories(path); }
+    ~ScratchFolder() { std::filesystem::remove_all(path); }
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / uniqueSocketName();
+};
+
 std::string patterned(size_t size)
 {
     std::string bytes(size, '\0');
@@ -97,9 +104,8 @@ std::string patterned(size_t size)
 
 TEST(BodyIntoFile, theBodyGoesIntoTheFileOrTheFailureIsTold)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / uniqueSocketName();
-    std::filesystem::create_directories(folder);
-    const std::string path = (folder / "stored.bin").string();
+    const ScratchFolder folder;
+    const std::string path = (folder.path / "stored.bin").string();
     const std::string body = patterned((512 << 10) + 77);
     struct Case {
         const char* name;
@@ -148,7 +154,6 @@ TEST(BodyIntoFile, theBodyGoesIntoTheFileOrTheFailureIsTold)
         const std::optional<HttpReply> next = client.readReply();
         EXPECT_EQ(c.connectionStays, next.has_value());
     }
-    std::filesystem::remove_all(folder);
 }
 
 class SteppedClock : public ITimeInfo {
@@ -168,9 +173,8 @@ int unreadBytes(int fd)
 // its pieces does, however long the whole takes.
 TEST(BodyIntoFile, aSlowBodyIsNoStalledBody)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / uniqueSocketName();
-    std::filesystem::create_directories(folder);
-    const std::string path = (folder / "slow.bin").string();
+    const ScratchFolder folder;
+    const std::string path = (folder.path / "slow.bin").string();
     const std::string body = patterned(300 << 10);
     SteppedClock clock;
     TestServer server(uniqueSocketName(), &clock);
@@ -198,7 +202,6 @@ TEST(BodyIntoFile, aSlowBodyIsNoStalledBody)
     ASSERT_TRUE(reply);
     EXPECT_EQ(std::to_string(body.size()) + " 0 -1", reply->body);
     EXPECT_TRUE(readHostFile(path) == body);
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace
