@@ -61,8 +61,6 @@ constexpr size_t kHeadReadBytes = 16 * 1024;
 // The pipe of a body that goes into a file: more than a peer's socket holds
 // at once (a local socket's send buffer is about 200 KiB).
 constexpr size_t kBodyPipeBytes = 1024 * 1024;
-// A body goes into its file in writes that end on multiples of this.
-constexpr size_t kFileStepBytes = 256 * 1024;
 // A send this large is part of a long reply (a file): its socket gets room
 // for several such sends, so that each leaves in one call while the peer
 // reads the one before, not in a short send, a wait and the rest.
@@ -653,41 +651,22 @@ IHttpAsyncOut::tReceive AsyncHttpServer::receiveIntoFileOnCallerThread(uint64_t 
         record->threadReading = false;
         return eReceiveUnsupported;
     }
-    // The bytes go into the file up to its next multiple of a step: each
-    // write then fills whole pages (large ones where the file system
-    // allows) and the file's writes stay aligned. Every byte taken from
-    // the socket is in the file before the call returns.
-    const size_t step = std::min(kFileStepBytes, record->bodyPipeBytes);
-    const off_t position = ::lseek(file, 0, SEEK_CUR);
-    const size_t toBoundary = position >= 0 ? step - size_t(position) % step : step;
-    const size_t wanted = size_t(std::min<int64_t>(size, int64_t(toBoundary)));
+    // One move takes what the socket holds (up to the pipe's room), and
+    // every byte taken from the socket is in the file before the call
+    // returns. What came is written as it came: writes held back to fill
+    // aligned steps measured slower on large files, not faster.
     const int fd = socket->get();
-    size_t held = 0;
     ssize_t received = 1;
     int error = 0;
     bool hungUp = false;
-    bool timedOut = false;
-    while (held < wanted) {
-        if (!waitReadable(fd, limit, hungUp)) {
-            timedOut = true;
-            break;
+    const bool timedOut = !waitReadable(fd, limit, hungUp);
+    if (!timedOut) {
+        const size_t wanted = size_t(std::min<int64_t>(size, int64_t(record->bodyPipeBytes)));
+        received = spliceIntoPipe(*record, fd, wanted, error);
+        if (received > 0) {
+            moved = received;
+            fileFailed = !drainBodyPipe(*record, file, size_t(received));
         }
-        received = spliceIntoPipe(*record, fd, wanted - held, error);
-        if (received <= 0)
-            break;
-        held += size_t(received);
-        // The server's own watch of the body limit must see bytes coming.
-        if (held < wanted)
-            record->connection->onBodyBytesMoved();
-    }
-    if (held > 0) {
-        moved = int64_t(held);
-        fileFailed = !drainBodyPipe(*record, file, held);
-        // What came before the end, a failure or the time limit is in; the
-        // next call meets the closed or ended connection. Nothing more
-        // waiting (or a full pipe) is no failure.
-        if (received < 0 && error == 0)
-            received = ssize_t(held);
     }
     return endThreadRead(record, connectionId, fd, timedOut, hungUp, received, error);
 }

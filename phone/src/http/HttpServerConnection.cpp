@@ -297,13 +297,6 @@ void HttpServerConnection::pushRecvBuffer(const ByteBufferPtr& buffer)
     wakeUp.signal();
 }
 
-void HttpServerConnection::onBodyBytesMoved()
-{
-    ScopedMutexLock guard(&lock);
-    if (bodyWaitSince >= 0)
-        bodyWaitSince = clockNow();
-}
-
 bool HttpServerConnection::hasQueuedBytes()
 {
     ScopedMutexLock guard(&lock);

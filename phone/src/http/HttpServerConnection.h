@@ -102,9 +102,6 @@ public:
     // The server has closed the connection already; only the state moves.
     void onClosed();
     void pushRecvBuffer(const ByteBufferPtr& buffer);
-    // Bytes of the body went on into a file while its reader still waits
-    // for more: the wait for the next byte starts again.
-    void onBodyBytesMoved();
     bool isReceiveQueueFull();
     bool hasQueuedBytes();
     // Blocks until a request is ready (eInstructContinue) or the connection
