@@ -37,10 +37,8 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/statvfs.h>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -126,26 +124,6 @@ bool writeAtEnd(int fd)
 {
     const int flags = ::fcntl(fd, F_GETFL);
     return flags >= 0 && ::lseek(fd, 0, SEEK_END) >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_APPEND) == 0;
-}
-
-// Reserves the announced length of a new file at once, so that the file
-// system does not find room for it write by write. Only a length that
-// leaves at least as much free as it takes: a head alone must not fill the
-// disk for the time its body is awaited. Failing to reserve changes
-// nothing (a full disk still shows in the writes).
-void reserveAnnouncedLength(http::IHttpRequestChannel& request, int fd)
-{
-    const boost::shared_ptr<http::requesthead> head = request.getRequestHead();
-    if (!head || fd < 0)
-        return;
-    const std::string announced = head->getHeaderValue(http::header::HEADER_CONTENT_LENGTH);
-    char* end = nullptr;
-    const long long length = std::strtoll(announced.c_str(), &end, 10);
-    struct statvfs volume {};
-    if (announced.empty() || *end != '\0' || length <= 0 || ::fstatvfs(fd, &volume) != 0
-        || static_cast<unsigned long long>(length) > volume.f_bavail * volume.f_frsize / 2)
-        return;
-    ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length);
 }
 
 int64_t getVolumeSize(const zuza::base::String& path)
@@ -543,8 +521,6 @@ void FileService::write(http::IHttpRequestChannel& request, http::IHttpResponseC
     // A body of announced length goes from the socket into the file without
     // passing through this process; the rest (chunked coding) piece by piece.
     int64_t moved = 0;
-    if (temporary)
-        reserveAnnouncedLength(request, stream.getFD());
     if (!append || writeAtEnd(stream.getFD())) {
         do
             moved = request.readRequestBodyIntoFile(stream.getFD());
