@@ -27,6 +27,7 @@
 #include <sys/ioctl.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -57,6 +58,9 @@ constexpr size_t kMaxReadBytes = 256 * 1024;
 // One read of a request head (what comes after it in the same read is kept
 // for the body).
 constexpr size_t kHeadReadBytes = 16 * 1024;
+// The pipe of a body that goes into a file: more than a peer's socket holds
+// at once (a local socket's send buffer is about 200 KiB).
+constexpr size_t kBodyPipeBytes = 1024 * 1024;
 // A send this large is part of a long reply (a file): its socket gets room
 // for several such sends, so that each leaves in one call while the peer
 // reads the one before, not in a short send, a wait and the rest.
@@ -535,6 +539,41 @@ ssize_t AsyncHttpServer::readHead(const ConnectionStructPtr& record, int fd, int
     return received;
 }
 
+ssize_t AsyncHttpServer::spliceIntoPipe(ConnectionStruct& record, int fd, size_t size, int& errorNumber)
+{
+    errorNumber = 0;
+    ssize_t received;
+    do
+        received = ::splice(fd, nullptr, record.bodyPipe->writeEnd(), nullptr, size, SPLICE_F_MOVE | SPLICE_F_NONBLOCK);
+    while (received < 0 && errno == EINTR);
+    if (received < 0) {
+        const int error = errno;
+        if (error == EAGAIN || error == EWOULDBLOCK)
+            return -1;
+        RUV_LOG(4, "read less bytes (%d) than available (%d) (socket: %d)", int(received), int(size), fd);
+        RUV_LOG(5, "failed to read from socket: %d with error %d %s", fd, error, std::strerror(error));
+        errorNumber = error;
+        return -1;
+    }
+    return received;
+}
+
+bool AsyncHttpServer::drainBodyPipe(ConnectionStruct& record, int file, size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::splice(record.bodyPipe->readEnd(), nullptr, file, nullptr, size, SPLICE_F_MOVE);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            // What the file refused is dropped with the pipe.
+            record.bodyPipe.reset();
+            return false;
+        }
+        size -= size_t(written);
+    }
+    return true;
+}
+
 // The looper watches a client only for its hang-up: the connection's own
 // thread reads the requests (a request costs no hand-over), and a peer that
 // goes away while its request is being answered (a long poll) is noticed
@@ -562,43 +601,114 @@ IHttpAsyncOut::tReceive AsyncHttpServer::receiveOnCallerThread(uint64_t connecti
     boost::shared_ptr<AutoSocket> socket;
     int64_t limit = -1;
     bool readingBody = false;
-    {
-        ScopedMutexLock lock(&mutex);
-        if (state != eRunning)
-            return eReceiveClosed;
-        record = connections->findServerConnection(connectionId);
-        if (!record || record->serverState != ConnectionStruct::eDispatching || !record->socket)
-            return eReceiveClosed;
-        if (record->inputEnded)
-            return eReceiveEnded;
-        socket = record->socket;
-        record->threadReading = true;
-        const HttpServerConnection::tWatch watch = record->connection->getWatch();
-        readingBody = watch.readingBody;
-        if (watch.headStartedAt >= 0 && headTimeoutMillis > 0)
-            limit = std::max<int64_t>(0, watch.headStartedAt + headTimeoutMillis - now());
-        else if (watch.readingBody && bodyTimeoutMillis > 0)
-            limit = bodyTimeoutMillis;
-    }
+    const tReceive begun = beginThreadRead(connectionId, record, socket, limit, readingBody);
+    if (begun != eReceived)
+        return begun;
     const int fd = socket->get();
     ssize_t received = 1;
     int error = 0;
-    bool timedOut = false;
     bool hungUp = false;
-    {
-        pollfd readable{fd, POLLIN, 0};
-        int ready;
-        do
-            ready = ::poll(&readable, 1, limit >= 0 ? int(std::min<int64_t>(limit, INT_MAX)) : -1);
-        while (ready < 0 && errno == EINTR);
-        if (ready == 0) {
-            timedOut = true;
-        } else {
-            hungUp = readable.revents & POLLHUP;
-            received = readSocket(record, fd, readingBody, error);
+    const bool timedOut = !waitReadable(fd, limit, hungUp);
+    if (!timedOut)
+        received = readSocket(record, fd, readingBody, error);
+    return endThreadRead(record, connectionId, fd, timedOut, hungUp, received, error);
+}
+
+// A body of announced length that goes into a file is not read into this
+// process at all: the kernel hands the socket's pages to a pipe and copies
+// them once, from there into the file.
+IHttpAsyncOut::tReceive AsyncHttpServer::receiveIntoFileOnCallerThread(uint64_t connectionId, int file, int64_t size,
+                                                                       int64_t& moved, bool& fileFailed)
+{
+    moved = 0;
+    fileFailed = false;
+    // A file opened for appending refuses spliced bytes, and what is no
+    // plain file may not take them the way a write would.
+    struct stat status {};
+    const int flags = ::fcntl(file, F_GETFL);
+    if (size <= 0 || flags < 0 || (flags & O_APPEND) || ::fstat(file, &status) != 0 || !S_ISREG(status.st_mode))
+        return eReceiveUnsupported;
+    ConnectionStructPtr record;
+    boost::shared_ptr<AutoSocket> socket;
+    int64_t limit = -1;
+    bool readingBody = false;
+    const tReceive begun = beginThreadRead(connectionId, record, socket, limit, readingBody);
+    if (begun != eReceived)
+        return begun;
+    if (!record->bodyPipe) {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) == 0) {
+            record->bodyPipe = boost::make_shared<AutoPipe>(fds[0], fds[1]);
+            // Room for what a peer's socket holds at once, so that one move
+            // takes all of it; the default where the system refuses more.
+            const int bytes = ::fcntl(fds[1], F_SETPIPE_SZ, int(kBodyPipeBytes));
+            record->bodyPipeBytes = size_t(bytes > 0 ? bytes : ::fcntl(fds[1], F_GETPIPE_SZ));
         }
     }
+    if (!record->bodyPipe || record->bodyPipeBytes == 0) {
+        record->bodyPipe.reset();
+        ScopedMutexLock lock(&mutex);
+        record->threadReading = false;
+        return eReceiveUnsupported;
+    }
+    // One move takes what the socket holds (up to the pipe's room), and
+    // every byte taken from the socket is in the file before the call
+    // returns. What came is written as it came: writes held back to fill
+    // aligned steps measured slower on large files, not faster.
+    const int fd = socket->get();
+    ssize_t received = 1;
+    int error = 0;
+    bool hungUp = false;
+    const bool timedOut = !waitReadable(fd, limit, hungUp);
+    if (!timedOut) {
+        const size_t wanted = size_t(std::min<int64_t>(size, int64_t(record->bodyPipeBytes)));
+        received = spliceIntoPipe(*record, fd, wanted, error);
+        if (received > 0) {
+            moved = received;
+            fileFailed = !drainBodyPipe(*record, file, size_t(received));
+        }
+    }
+    return endThreadRead(record, connectionId, fd, timedOut, hungUp, received, error);
+}
 
+IHttpAsyncOut::tReceive AsyncHttpServer::beginThreadRead(uint64_t connectionId, ConnectionStructPtr& record,
+                                                         boost::shared_ptr<AutoSocket>& socket, int64_t& limit,
+                                                         bool& readingBody)
+{
+    ScopedMutexLock lock(&mutex);
+    if (state != eRunning)
+        return eReceiveClosed;
+    record = connections->findServerConnection(connectionId);
+    if (!record || record->serverState != ConnectionStruct::eDispatching || !record->socket)
+        return eReceiveClosed;
+    if (record->inputEnded)
+        return eReceiveEnded;
+    socket = record->socket;
+    record->threadReading = true;
+    const HttpServerConnection::tWatch watch = record->connection->getWatch();
+    readingBody = watch.readingBody;
+    if (watch.headStartedAt >= 0 && headTimeoutMillis > 0)
+        limit = std::max<int64_t>(0, watch.headStartedAt + headTimeoutMillis - now());
+    else if (watch.readingBody && bodyTimeoutMillis > 0)
+        limit = bodyTimeoutMillis;
+    return eReceived;
+}
+
+bool AsyncHttpServer::waitReadable(int fd, int64_t limit, bool& hungUp)
+{
+    pollfd readable{fd, POLLIN, 0};
+    int ready;
+    do
+        ready = ::poll(&readable, 1, limit >= 0 ? int(std::min<int64_t>(limit, INT_MAX)) : -1);
+    while (ready < 0 && errno == EINTR);
+    hungUp = ready > 0 && (readable.revents & POLLHUP);
+    return ready != 0;
+}
+
+IHttpAsyncOut::tReceive AsyncHttpServer::endThreadRead(const ConnectionStructPtr& record, uint64_t connectionId,
+                                                       int fd, bool timedOut, bool hungUp, ssize_t received,
+                                                       int error)
+{
     ScopedMutexLock lock(&mutex);
     record->threadReading = false;
     if (record->serverState != ConnectionStruct::eDispatching)

@@ -90,6 +90,8 @@ public:
     void resumeReceiving(uint64_t connectionId) override;
     void watchConnection(uint64_t connectionId) override;
     tReceive receiveOnCallerThread(uint64_t connectionId) override;
+    tReceive receiveIntoFileOnCallerThread(uint64_t connectionId, int fd, int64_t size, int64_t& moved,
+                                           bool& fileFailed) override;
 
     // IConnectionsManager
     void addConnectionsListener(const boost::shared_ptr<IConnectionsListener>& listener) override;
@@ -123,6 +125,21 @@ private:
     ssize_t readSocket(const boost::shared_ptr<ConnectionStruct>& record, int fd, bool readingBody,
                        int& errorNumber);
     ssize_t readHead(const boost::shared_ptr<ConnectionStruct>& record, int fd, int& errorNumber);
+    // For a body going into a file: up to `size` bytes the socket holds
+    // move into the connection's pipe (the count; -1 and errorNumber as
+    // readSocket), and `size` bytes move on from the pipe into `file`
+    // (false: the file refused them; the pipe is dropped with them).
+    ssize_t spliceIntoPipe(ConnectionStruct& record, int fd, size_t size, int& errorNumber);
+    bool drainBodyPipe(ConnectionStruct& record, int file, size_t size);
+    // A read on a connection's own thread: beginThreadRead finds the
+    // connection and its limit (eReceived: go on, anything else is the
+    // answer), waitReadable waits for bytes (false: the limit passed), and
+    // endThreadRead judges what the read gave.
+    tReceive beginThreadRead(uint64_t connectionId, boost::shared_ptr<ConnectionStruct>& record,
+                             boost::shared_ptr<AutoSocket>& socket, int64_t& limit, bool& readingBody);
+    static bool waitReadable(int fd, int64_t limit, bool& hungUp);
+    tReceive endThreadRead(const boost::shared_ptr<ConnectionStruct>& record, uint64_t connectionId, int fd,
+                           bool timedOut, bool hungUp, ssize_t received, int error);
     void updateInterest(const boost::shared_ptr<ConnectionStruct>& record);
     bool makeRoom();
     int checkTimeLimits();

@@ -17,6 +17,7 @@ class PThread;
 
 namespace com_pavex_ruv::http {
 
+class AutoPipe;
 class AutoSocket;
 class HttpServerConnection;
 
@@ -48,6 +49,11 @@ struct ConnectionStruct {
     // The buffer a request body is read into, by the connection's thread
     // only.
     ByteBufferPtr receiveBuffer;
+    // The pipe a body of announced length moves through on its way from
+    // the socket into a file, and how many bytes fit in it; by the
+    // connection's thread only, made on the first such body.
+    boost::shared_ptr<AutoPipe> bodyPipe;
+    size_t bodyPipeBytes = 0;
     // Under writeMutex: the socket's send buffer was made large.
     bool largeSendBuffer = false;
 };

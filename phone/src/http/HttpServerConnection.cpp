@@ -9,6 +9,8 @@
 #include "responsehead.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <unistd.h>
 #include <boost/make_shared.hpp>
 #include <cinttypes>
 #include <cstdio>
@@ -118,6 +120,20 @@ bool sameLength(const std::string& first, const std::string& second)
 }
 
 constexpr char kConnectionKeepAlive[] = "Connection: keep-alive\r\n";
+
+bool writeBodyPieceToFile(int fd, const unsigned char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= size_t(written);
+    }
+    return true;
+}
 
 } // namespace
 
@@ -610,6 +626,72 @@ int32_t HttpServerConnection::readRequestBody(ByteBufferPtr& output)
     if (!gotData)
         return -1;
     return static_cast<int32_t>(std::min<size_t>(output->size(), size_t(std::numeric_limits<int32_t>::max())));
+}
+
+int64_t HttpServerConnection::readRequestBodyIntoFile(int fd)
+{
+    ScopedMutexLock guard(&lock);
+    while (state == eReadingBody) {
+        // Chunked coding is decoded piece by piece; a length that ran out
+        // (or was never positive) is readRequestBody's to judge.
+        if (requestChunked || requestRemaining <= 0)
+            return 0;
+        if (!receiveQueue.empty()) {
+            // Bytes that came with the head, or before the socket was read
+            // on this thread, go first and in order.
+            const ByteBufferPtr buffer = takeFrontBuffer();
+            if (state != eReadingBody)
+                break;
+            ByteBufferPtr piece;
+            consumeBody(buffer, piece);
+            if (!piece || piece->empty())
+                continue;
+            bool written;
+            {
+                ScopedMutexUnlock unlocked(&lock);
+                written = writeBodyPieceToFile(fd, piece->data(), piece->size());
+            }
+            return written ? int64_t(piece->size()) : -3;
+        }
+        if (inputEnded) {
+            waitForBody();
+            break;
+        }
+        int64_t moved = 0;
+        bool fileFailed = false;
+        const int64_t wanted = requestRemaining;
+        bodyWaitSince = clockNow();
+        IHttpAsyncOut::tReceive received;
+        {
+            ScopedMutexUnlock unlocked(&lock);
+            received = out.receiveIntoFileOnCallerThread(connectionId, fd, wanted, moved, fileFailed);
+        }
+        bodyWaitSince = -1;
+        if (moved > 0 && state == eReadingBody) {
+            requestRemaining -= moved;
+            if (requestRemaining == 0)
+                state = eRequestComplete;
+        }
+        if (fileFailed)
+            return -3;
+        if (moved > 0)
+            return moved;
+        switch (received) {
+        case IHttpAsyncOut::eReceiveUnsupported:
+            return 0;
+        case IHttpAsyncOut::eReceiveEnded:
+            inputEnded = true;
+            break;
+        case IHttpAsyncOut::eReceiveClosed:
+            closeLocked(false);
+            break;
+        case IHttpAsyncOut::eReceived:
+            break;
+        }
+    }
+    if (state == eCreated || state == eReadingHead || state == eClosed)
+        return -2;
+    return -1;
 }
 
 void HttpServerConnection::cleanUpRequestBody()

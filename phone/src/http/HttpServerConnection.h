@@ -71,6 +71,7 @@ public:
     uint64_t getConnectionID() override { return connectionId; }
     boost::shared_ptr<requesthead> getRequestHead() override;
     int32_t readRequestBody(ByteBufferPtr& out) override;
+    int64_t readRequestBodyIntoFile(int fd) override;
     void cleanUpRequestBody() override;
     void forceCloseConnection() override;
     void requestRedispatch() override;

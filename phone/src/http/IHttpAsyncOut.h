@@ -44,6 +44,17 @@ public:
     // read the socket on that thread (no hand-over from its looper) and push
     // what came before it returns.
     virtual tReceive receiveOnCallerThread(uint64_t /*connectionId*/) { return eReceiveUnsupported; }
+    // The same for a body of announced length that goes into the file `fd`:
+    // up to `size` bytes move from the socket into the file at its offset
+    // (`moved` their count; `fileFailed` when the file refused them).
+    // eReceiveUnsupported: nothing moved, read the bytes instead.
+    virtual tReceive receiveIntoFileOnCallerThread(uint64_t /*connectionId*/, int /*fd*/, int64_t /*size*/,
+                                                   int64_t& moved, bool& fileFailed)
+    {
+        moved = 0;
+        fileFailed = false;
+        return eReceiveUnsupported;
+    }
 };
 
 } // namespace com_pavex_ruv::http

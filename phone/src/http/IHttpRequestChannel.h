@@ -20,6 +20,12 @@ public:
     // Returns its size (0 when nothing new came), -1 when the body is over,
     // -2 when the connection is gone or not reading a request.
     virtual int32_t readRequestBody(ByteBufferPtr& out) = 0;
+    // Moves the next bytes of a body of announced length into the open file
+    // `fd`, at its offset, without passing them through this process where
+    // the connection can. Returns their count, -1 when the body is over, -2
+    // as readRequestBody, -3 when writing the file failed, and 0 when this
+    // body (or this file) cannot go that way: readRequestBody reads it.
+    virtual int64_t readRequestBodyIntoFile(int /*fd*/) { return 0; }
     // Reads and drops what is left of the body.
     virtual void cleanUpRequestBody() = 0;
     virtual void forceCloseConnection() = 0;

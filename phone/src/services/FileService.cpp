@@ -38,9 +38,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 namespace com_pavex_ruv {
@@ -112,6 +114,16 @@ std::string nameOrPath(const zuza::storage::File& file)
 std::string temporaryNameFor(const std::string& name)
 {
     return "." + name.substr(0, 128) + "." + ServiceUtils::generateUUID() + ".part";
+}
+
+// Bytes moved into a file by the kernel cannot go to a descriptor opened
+// for appending: the body is written from the end the file has now, as the
+// appending writes of one body would have put it. False (nothing changed)
+// when the descriptor cannot be switched.
+bool writeAtEnd(int fd)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::lseek(fd, 0, SEEK_END) >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_APPEND) == 0;
 }
 
 int64_t getVolumeSize(const zuza::base::String& path)
@@ -506,8 +518,20 @@ void FileService::write(http::IHttpRequestChannel& request, http::IHttpResponseC
         failWrite();
         return;
     }
-    int32_t result = 0;
-    for (;;) {
+    // A body of announced length goes from the socket into the file without
+    // passing through this process; the rest (chunked coding) piece by piece.
+    int64_t moved = 0;
+    if (!append || writeAtEnd(stream.getFD())) {
+        do
+            moved = request.readRequestBodyIntoFile(stream.getFD());
+        while (moved > 0);
+    }
+    if (moved == -3) {
+        failWrite();
+        return;
+    }
+    int32_t result = moved < 0 ? int32_t(moved) : 0;
+    while (moved == 0) {
         http::ByteBufferPtr piece;
         result = request.readRequestBody(piece);
         if (result < 0)

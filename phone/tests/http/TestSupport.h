@@ -89,6 +89,8 @@ public:
     RawClient& operator=(const RawClient&) = delete;
 
     bool connected() const { return fd >= 0; }
+    // The client's socket, for what the tests ask of it beyond these calls.
+    int descriptor() const { return fd; }
     // False when the peer has gone (never raises SIGPIPE).
     bool send(const std::string& bytes);
     void shutdownWrite();

@@ -24,6 +24,8 @@ public:
     using OutputStream::write;
     // Writes the caller's bytes as they are, with no byte array between.
     void write(const unsigned char* data, size_t length);
+    // The open descriptor (-1 once closed or when opening failed).
+    int getFD() const { return descriptor; }
     // True once opening or any write failed (it stays true).
     bool checkError() override { return failed; }
 
