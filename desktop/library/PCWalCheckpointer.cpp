@@ -39,7 +39,10 @@ int PCWalCheckpointer::logGrew(void* self, sqlite3* connection, const char* name
         return SQLITE_OK;
     {
         std::unique_lock lock(checkpointer.m_mutex);
-        if (checkpointer.m_round == Round::none) {
+        // Below the bound the thread's rounds follow the log: no sync here.
+        if (pages < 2 * checkpointer.m_pages) {
+            if (checkpointer.m_round == Round::copying)
+                return SQLITE_OK;
             checkpointer.m_round = Round::copying;
             ++checkpointer.m_rounds;
             if (!checkpointer.m_thread.joinable())
@@ -48,8 +51,6 @@ int PCWalCheckpointer::logGrew(void* self, sqlite3* connection, const char* name
             checkpointer.m_wanted.notify_all();
             return SQLITE_OK;
         }
-        if (checkpointer.m_round == Round::copying && pages < 2 * checkpointer.m_pages)
-            return SQLITE_OK;
         checkpointer.m_round = Round::none;
         // A checkpoint of the thread's still running would make this one
         // give up at once.

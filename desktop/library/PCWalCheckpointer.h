@@ -1,11 +1,13 @@
 #pragma once
 // Takes the write-ahead log's checkpoints off the thread that commits. Once
 // the log holds `pages` pages, a thread of this object copies them into the
-// database file and syncs both files through a connection of its own; the
-// committing connection then finishes with a checkpoint of what was added
-// meanwhile, which is short, and the log starts over as before. A log that
-// grows to twice the size is checkpointed at once, so it stays bounded
-// however far the thread falls behind.
+// database file and syncs both files through a connection of its own, and
+// goes on copying what later commits add, round after round; the log starts
+// over at the first commit after a round that left nothing to copy. A log
+// that grows to twice the size (its committer never paused for a round) is
+// checkpointed by the committing connection at once, so it stays bounded
+// however far the thread falls behind: each such checkpoint waits for the
+// disk on the committing thread, which the rounds spare it below the bound.
 //
 // The owner makes it after opening its connection and destroys it before
 // closing that connection.
