@@ -2,12 +2,11 @@
 // Takes the write-ahead log's checkpoints off the thread that commits. Once
 // the log holds `pages` pages, a thread of this object copies them into the
 // database file and syncs both files through a connection of its own, and
-// goes on copying what later commits add, round after round; the log starts
-// over at the first commit after a round that left nothing to copy. A log
-// that grows to twice the size (its committer never paused for a round) is
-// checkpointed by the committing connection at once, so it stays bounded
-// however far the thread falls behind: each such checkpoint waits for the
-// disk on the committing thread, which the rounds spare it below the bound.
+// goes on copying what later commits add, round after round, until what is
+// left is short: the committing connection then checkpoints that rest, which
+// writes and syncs little, and the log starts over as before. A log that
+// grows to twice the size is checkpointed by the committing connection at
+// once, so it stays bounded however far the thread falls behind.
 //
 // The owner makes it after opening its connection and destroys it before
 // closing that connection.
@@ -46,6 +45,8 @@ private:
     Round m_round = Round::none;
     quint64 m_rounds = 0;
     bool m_running = false;
+    // The log's pages the thread's last round had copied (and synced).
+    int m_copiedPages = 0;
     bool m_stopping = false;
     int m_backgroundCheckpoints = 0;
     // Started at the first checkpoint: most connections never write that much.
