@@ -4,6 +4,7 @@
 #include <QTimeZone>
 
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -49,6 +50,11 @@ struct ZoneOfThread
             tzSet = value != nullptr;
             tz = value;
             zone.reset();
+            // Qt finds the system zone's name through state of its own that
+            // two threads must not read at once (a name read from
+            // /etc/localtime, shared by every thread): one thread at a time.
+            static std::mutex systemZoneLock;
+            const std::scoped_lock lock(systemZoneLock);
             QTimeZone system = QTimeZone::systemTimeZone();
             if (system.isValid() && agreesWithLocalTime(system))
                 zone = std::move(system);

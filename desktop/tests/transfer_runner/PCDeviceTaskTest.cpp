@@ -16,6 +16,7 @@
 #include "OBLTestGate.h"
 #include "OBLUserDefaults.h"
 
+#include <atomic>
 #include <thread>
 
 using namespace runnertest;
@@ -167,12 +168,20 @@ TEST_F(desktopPCDeviceTask, stopGivesUpAtItsBound)
                              {PCDeviceTaskKey::media, QVariant::fromValue(QList<PCDeviceMediaPtr>{
                                                           songRecord(QStringLiteral("a"), a)})}});
     held.waitEntered();
+    // The cancel is seen before stopTask has armed its bound's timer: time
+    // moves past the bound until stopTask has given up, so a step taken
+    // before the timer existed is followed by one it sees.
+    std::atomic<bool> gaveUp{false};
     std::thread advancer([&] {
         while (!runner->isCancel())
             std::this_thread::yield();
-        clock->advance(std::chrono::seconds(6));
+        while (!gaveUp) {
+            clock->advance(std::chrono::seconds(6));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     });
     EXPECT_FALSE(runner->stopTask());
+    gaveUp = true;
     advancer.join();
     EXPECT_TRUE(runner->isTaskRunning());
     held.open();
