@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <utility>
 
 PCWalCheckpointer::PCWalCheckpointer(sqlite3* connection, QString path, int pages)
@@ -35,11 +36,23 @@ int PCWalCheckpointer::backgroundCheckpoints()
 int PCWalCheckpointer::logGrew(void* self, sqlite3* connection, const char* name, int pages)
 {
     auto& checkpointer = *static_cast<PCWalCheckpointer*>(self);
-    if (pages < checkpointer.m_pages)
-        return SQLITE_OK;
     {
         std::unique_lock lock(checkpointer.m_mutex);
-        if (checkpointer.m_round == Round::none) {
+        if (pages < checkpointer.m_pages) {
+            // The log started over: what a round copied was of the old one.
+            if (checkpointer.m_round == Round::copied)
+                checkpointer.m_round = Round::none;
+            return SQLITE_OK;
+        }
+        // Below the bound the thread's rounds follow the log, each copying
+        // what came since the last one, until what is left is short enough
+        // to finish here, where it needs the disk for little time.
+        const bool belowBound = pages < 2 * checkpointer.m_pages;
+        if (belowBound && checkpointer.m_round == Round::copying)
+            return SQLITE_OK;
+        const bool shortRest = checkpointer.m_round == Round::copied
+                               && pages - checkpointer.m_copiedPages <= checkpointer.m_pages / 16;
+        if (belowBound && !shortRest) {
             checkpointer.m_round = Round::copying;
             ++checkpointer.m_rounds;
             if (!checkpointer.m_thread.joinable())
@@ -48,8 +61,6 @@ int PCWalCheckpointer::logGrew(void* self, sqlite3* connection, const char* name
             checkpointer.m_wanted.notify_all();
             return SQLITE_OK;
         }
-        if (checkpointer.m_round == Round::copying && pages < 2 * checkpointer.m_pages)
-            return SQLITE_OK;
         checkpointer.m_round = Round::none;
         // A checkpoint of the thread's still running would make this one
         // give up at once.
@@ -64,7 +75,10 @@ int PCWalCheckpointer::logGrew(void* self, sqlite3* connection, const char* name
 void PCWalCheckpointer::run()
 {
     sqlite3* own = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(m_path).constData(), &own, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    // A new connection finds the log only once it reads the file: until
+    // then its checkpoints copy nothing.
+    if (sqlite3_open_v2(QFile::encodeName(m_path).constData(), &own, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+        || sqlite3_exec(own, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
         sqlite3_close(own);
         own = nullptr;
     }
@@ -76,9 +90,11 @@ void PCWalCheckpointer::run()
         m_running = true;
         const quint64 round = m_rounds;
         lock.unlock();
+        int copied = 0;
         if (own)
-            sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, &copied);
         lock.lock();
+        m_copiedPages = std::max(copied, 0);
         m_running = false;
         m_wanted.notify_all();
         ++m_backgroundCheckpoints;

@@ -1,11 +1,12 @@
 #pragma once
 // Takes the write-ahead log's checkpoints off the thread that commits. Once
 // the log holds `pages` pages, a thread of this object copies them into the
-// database file and syncs both files through a connection of its own; the
-// committing connection then finishes with a checkpoint of what was added
-// meanwhile, which is short, and the log starts over as before. A log that
-// grows to twice the size is checkpointed at once, so it stays bounded
-// however far the thread falls behind.
+// database file and syncs both files through a connection of its own, and
+// goes on copying what later commits add, round after round, until what is
+// left is short: the committing connection then checkpoints that rest, which
+// writes and syncs little, and the log starts over as before. A log that
+// grows to twice the size is checkpointed by the committing connection at
+// once, so it stays bounded however far the thread falls behind.
 //
 // The owner makes it after opening its connection and destroys it before
 // closing that connection.
@@ -44,6 +45,8 @@ private:
     Round m_round = Round::none;
     quint64 m_rounds = 0;
     bool m_running = false;
+    // The log's pages the thread's last round had copied (and synced).
+    int m_copiedPages = 0;
     bool m_stopping = false;
     int m_backgroundCheckpoints = 0;
     // Started at the first checkpoint: most connections never write that much.

@@ -18,8 +18,9 @@
 
 namespace {
 
-// The niceness of the thread that makes and writes queued thumbnails.
-constexpr int backgroundNiceness = 10;
+// The niceness of the thread that makes and writes queued thumbnails: the
+// lowest, below a library scan, which runs at a lowered priority itself.
+constexpr int backgroundNiceness = 19;
 
 // The types of thumbnail files.
 constexpr int thumbnailTypes[] = {0, 1};

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -20,6 +22,14 @@ qint64 rowCount(VLDatabase& db)
     return rs && rs->next() ? rs->longLongIntForColumnIndex(0) : -1;
 }
 
+// A table for the tests' rows, in a log the checkpointer watches.
+void makeTable(VLDatabase& db, const QString& path)
+{
+    ASSERT_TRUE(db.open(path));
+    ASSERT_TRUE(db.executeStatements(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
+                                                    "CREATE TABLE rows (id TEXT PRIMARY KEY, body TEXT)")));
+}
+
 } // namespace
 
 TEST(PCWalCheckpointerTest, logStaysBoundedWhileCommitsGoOnAndNothingIsLost)
@@ -27,9 +37,7 @@ TEST(PCWalCheckpointerTest, logStaysBoundedWhileCommitsGoOnAndNothingIsLost)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("store.db3"));
     VLDatabase db;
-    ASSERT_TRUE(db.open(path));
-    ASSERT_TRUE(db.executeStatements(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
-                                                    "CREATE TABLE rows (id TEXT PRIMARY KEY, body TEXT)")));
+    makeTable(db, path);
     auto checkpointer = std::make_unique<PCWalCheckpointer>(db.handle(), path, checkpointPages);
 
     // Small commits, each touching a few pages, as a scan's groups do.
@@ -57,4 +65,28 @@ TEST(PCWalCheckpointerTest, logStaysBoundedWhileCommitsGoOnAndNothingIsLost)
     auto check = reader.executeQuery(QStringLiteral("PRAGMA integrity_check"));
     ASSERT_TRUE(check && check->next());
     EXPECT_EQ(check->stringForColumnIndex(0), QStringLiteral("ok"));
+}
+
+TEST(PCWalCheckpointerTest, theThreadCopiesTheLogIntoTheDatabaseFile)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("store.db3"));
+    VLDatabase db;
+    makeTable(db, path);
+    const auto checkpointer = std::make_unique<PCWalCheckpointer>(db.handle(), path, checkpointPages);
+    const qint64 fileBefore = QFileInfo(path).size();
+
+    // Commits until the log holds the checkpoint size, then none: only the
+    // thread can copy the log into the file. A row fills most of a page.
+    const QString body(3000, QLatin1Char('x'));
+    const qint64 logFull = qint64(checkpointPages) * (4096 + 24) + 32;
+    int rows = 0;
+    for (; QFileInfo(path + QStringLiteral("-wal")).size() < logFull; ++rows) {
+        ASSERT_LT(rows, checkpointPages);
+        ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO rows VALUES (?, ?)"), {QString::number(rows), body}));
+    }
+    for (int polls = 0; checkpointer->backgroundCheckpoints() == 0 && polls < 3000; ++polls)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_GT(checkpointer->backgroundCheckpoints(), 0);
+    EXPECT_GE(QFileInfo(path).size(), fileBefore + qint64(rows) * 4096);
 }
