@@ -309,3 +309,20 @@ OBLError CFileManager::fileError(const QString& path, int errnoValue, bool isRea
                      {filePathKey, path},
                      {OBLUnderlyingErrorKey, QVariant::fromValue(underlying)}});
 }
+
+bool CFileManager::isCleanRootedPath(QStringView path)
+{
+    if (path.size() < 2 || path.front() != u'/')
+        return false;
+    qsizetype start = 1;
+    while (start <= path.size()) {
+        qsizetype slash = path.indexOf(u'/', start);
+        if (slash < 0)
+            slash = path.size();
+        const QStringView component = path.mid(start, slash - start);
+        if (component.isEmpty() || component == u'.' || component == QLatin1StringView(".."))
+            return false;
+        start = slash + 1;
+    }
+    return true;
+}

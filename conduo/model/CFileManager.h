@@ -60,4 +60,7 @@ public:
     // A file error of that errno value for the path, with the system's
     // error (domain "NSPOSIXErrorDomain") as its underlying error.
     static OBLError fileError(const QString& path, int errnoValue, bool isRead);
+    // "/a/b": rooted, at least one component, none of them empty, "." or
+    // ".."; such a path is what cleaning it would make of it.
+    static bool isCleanRootedPath(QStringView path);
 };

@@ -224,21 +224,7 @@ int copyToLinkedFile(const QByteArray& from, const QByteArray& to)
 // empty, "." or ".." components.
 bool isPlainBelowMount(QStringView rest)
 {
-    if (rest.isEmpty())
-        return true;
-    if (rest.front() != u'/')
-        return false;
-    qsizetype start = 1;
-    while (start <= rest.size()) {
-        qsizetype slash = rest.indexOf(u'/', start);
-        if (slash < 0)
-            slash = rest.size();
-        const QStringView component = rest.mid(start, slash - start);
-        if (component.isEmpty() || component == u'.' || component == QLatin1StringView(".."))
-            return false;
-        start = slash + 1;
-    }
-    return true;
+    return rest.isEmpty() || CFileManager::isCleanRootedPath(rest);
 }
 
 // The phone's own names for its volumes.

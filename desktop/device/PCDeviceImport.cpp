@@ -1,6 +1,7 @@
 #include "PCDeviceImport.h"
 
 #include "Basilo.h"
+#include "CFileManager.h"
 #include "DCCommonUtility.h"
 #include "OBLClock.h"
 #include "PCCoreDataMgr.h"
@@ -51,35 +52,12 @@ QDateTime now()
     return wall.isValid() ? wall : QDateTime::currentDateTimeUtc();
 }
 
-namespace {
-
-// "/a/b": rooted, at least one component, none of them empty, "." or "..";
-// such a path is what cleaning it would make of it.
-bool isCleanRootedPath(QStringView path)
-{
-    if (path.size() < 2 || path.front() != u'/')
-        return false;
-    qsizetype start = 1;
-    while (start <= path.size()) {
-        qsizetype slash = path.indexOf(u'/', start);
-        if (slash < 0)
-            slash = path.size();
-        const QStringView component = path.mid(start, slash - start);
-        if (component.isEmpty() || component == u'.' || component == QLatin1StringView(".."))
-            return false;
-        start = slash + 1;
-    }
-    return true;
-}
-
-} // namespace
-
 QString targetBelow(const QString& folder, const QString& devicePath)
 {
     if (folder.isEmpty() || devicePath.contains(QChar(u'\0')))
         return QString();
     // The usual phone path needs no cleaning and cannot leave the folder.
-    if (isCleanRootedPath(folder) && isCleanRootedPath(devicePath))
+    if (CFileManager::isCleanRootedPath(folder) && CFileManager::isCleanRootedPath(devicePath))
         return folder + devicePath;
     const QString base = QDir::cleanPath(folder);
     const QString joined = QDir::cleanPath(base + u'/' + devicePath);
