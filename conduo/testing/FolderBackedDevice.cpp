@@ -123,38 +123,52 @@ BelowFolder linkBelowFolder(QByteArray path, qsizetype folderLength, FolderBacke
     return BelowFolder::NoLink;
 }
 
+// Opens the regular file at from for reading, its status in status: the
+// descriptor, or minus the errno of the failure (EISDIR for what is not a
+// plain file).
+int openRegularFile(const QByteArray& from, struct stat& status)
+{
+    const int source = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        return -errno;
+    const int unreadable = ::fstat(source, &status) != 0 ? errno : S_ISREG(status.st_mode) ? 0 : EISDIR;
+    if (unreadable != 0) {
+        ::close(source);
+        return -unreadable;
+    }
+    return source;
+}
+
+// Moves the source's bytes into target until the source ends (a file that
+// shrank while it was read ends where it ends): 0, or the errno of the
+// failure.
+int copyContents(int source, int target)
+{
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t moved = ::sendfile(target, source, &offset, std::size_t(1) << 30);
+        if (moved > 0 || (moved < 0 && errno == EINTR))
+            continue;
+        return moved < 0 ? errno : 0;
+    }
+}
+
 // Copies the file at from into a new file at to, which it creates (never
 // over an existing item) and removes again when the copy fails: 0, or the
 // errno of the failure.
 int copyToNewFile(const QByteArray& from, const QByteArray& to)
 {
-    const int source = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
-    if (source < 0)
-        return errno;
     struct stat status {};
-    if (::fstat(source, &status) != 0 || !S_ISREG(status.st_mode)) {
-        const int failure = S_ISDIR(status.st_mode) ? EISDIR : errno;
-        ::close(source);
-        return failure;
-    }
+    const int source = openRegularFile(from, status);
+    if (source < 0)
+        return -source;
     const int target = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, status.st_mode & 0777);
     if (target < 0) {
         const int failure = errno;
         ::close(source);
         return failure;
     }
-    int failure = 0;
-    off_t offset = 0;
-    for (;;) {
-        const ssize_t moved = ::sendfile(target, source, &offset, std::size_t(1) << 30);
-        if (moved > 0)
-            continue;
-        if (moved < 0 && errno == EINTR)
-            continue;
-        if (moved < 0)
-            failure = errno;
-        break;
-    }
+    int failure = copyContents(source, target);
     ::close(source);
     // A full disk may show only when the file is closed.
     if (::close(target) != 0 && failure == 0)
@@ -173,15 +187,10 @@ int copyToNewFile(const QByteArray& from, const QByteArray& to)
 // replaces the staged way.
 int copyToLinkedFile(const QByteArray& from, const QByteArray& to)
 {
-    const int source = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
-    if (source < 0)
-        return errno;
     struct stat status {};
-    const int unreadable = ::fstat(source, &status) != 0 ? errno : S_ISREG(status.st_mode) ? 0 : EISDIR;
-    if (unreadable != 0) {
-        ::close(source);
-        return unreadable;
-    }
+    const int source = openRegularFile(from, status);
+    if (source < 0)
+        return -source;
     const qsizetype slash = to.lastIndexOf('/');
     const QByteArray folder = slash > 0 ? to.left(slash) : QByteArray(slash == 0 ? "/" : ".");
     const int target = ::open(folder.constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, status.st_mode & 0777);
@@ -190,18 +199,7 @@ int copyToLinkedFile(const QByteArray& from, const QByteArray& to)
         ::close(source);
         return failure;
     }
-    int failure = 0;
-    off_t offset = 0;
-    while (offset < status.st_size) {
-        const ssize_t moved = ::sendfile(target, source, &offset, std::size_t(status.st_size - offset));
-        if (moved < 0 && errno == EINTR)
-            continue;
-        if (moved <= 0) {
-            // A file that shrank while it was read ends where it ends.
-            failure = moved < 0 ? errno : 0;
-            break;
-        }
-    }
+    int failure = copyContents(source, target);
     ::close(source);
     const timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
     if (failure == 0 && ::futimens(target, times) != 0)

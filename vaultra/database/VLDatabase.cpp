@@ -294,7 +294,8 @@ sqlite3_stmt* VLDatabase::keyedStatement(const VLStatementKey& key)
     return statement;
 }
 
-bool VLDatabase::executeUpdate(const VLStatementKey& key, const std::function<void(VLBindings&)>& bindValues)
+bool VLDatabase::runKeyed(const VLStatementKey& key, const std::function<void(VLBindings&)>& bindValues,
+                          bool rowWanted)
 {
     sqlite3_stmt* statement = keyedStatement(key);
     if (!statement)
@@ -303,26 +304,21 @@ bool VLDatabase::executeUpdate(const VLStatementKey& key, const std::function<vo
     if (bindValues)
         bindValues(bindings);
     const bool ok = bindings.m_ok && bindings.m_position - 1 == sqlite3_bind_parameter_count(statement)
-                    && stepToEnd(statement);
+                    && (rowWanted ? sqlite3_step(statement) == SQLITE_ROW : stepToEnd(statement));
     // The bound texts go with `bindings`: nothing may point at them after this.
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     return ok;
 }
 
+bool VLDatabase::executeUpdate(const VLStatementKey& key, const std::function<void(VLBindings&)>& bindValues)
+{
+    return runKeyed(key, bindValues, false);
+}
+
 bool VLDatabase::hasRow(const VLStatementKey& key, const std::function<void(VLBindings&)>& bindValues)
 {
-    sqlite3_stmt* statement = keyedStatement(key);
-    if (!statement)
-        return false;
-    VLBindings bindings(statement);
-    if (bindValues)
-        bindValues(bindings);
-    const bool found = bindings.m_ok && bindings.m_position - 1 == sqlite3_bind_parameter_count(statement)
-                       && sqlite3_step(statement) == SQLITE_ROW;
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-    return found;
+    return runKeyed(key, bindValues, true);
 }
 
 bool VLDatabase::executeStatements(const QString& sql)

@@ -150,6 +150,9 @@ private:
     // The keyed statement, prepared in its slot on first use; null when it
     // does not prepare.
     sqlite3_stmt* keyedStatement(const VLStatementKey& key);
+    // Binds the values to the keyed statement and steps it: to its end, or
+    // once when a row is wanted (true when it gives one).
+    bool runKeyed(const VLStatementKey& key, const std::function<void(VLBindings&)>& bindValues, bool rowWanted);
     void release(sqlite3_stmt* statement, VLCachedStatement* entry);
 
     sqlite3* m_db = nullptr;

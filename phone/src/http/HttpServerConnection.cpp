@@ -310,20 +310,19 @@ void HttpServerConnection::waitForBytes()
         ScopedMutexUnlock unlocked(&lock);
         received = out.receiveOnCallerThread(connectionId);
     }
-    switch (received) {
-    case IHttpAsyncOut::eReceiveUnsupported:
+    if (received == IHttpAsyncOut::eReceiveUnsupported)
         wakeUp.wait(&lock);
-        break;
-    case IHttpAsyncOut::eReceiveEnded:
+    else
+        takeReadEnd(received);
+}
+
+void HttpServerConnection::takeReadEnd(IHttpAsyncOut::tReceive received)
+{
+    if (received == IHttpAsyncOut::eReceiveEnded)
         inputEnded = true;
-        break;
-    case IHttpAsyncOut::eReceiveClosed:
+    else if (received == IHttpAsyncOut::eReceiveClosed)
         // The server has closed it; its own report may come later.
         closeLocked(false);
-        break;
-    case IHttpAsyncOut::eReceived:
-        break;
-    }
 }
 
 bool HttpServerConnection::isReceiveQueueFull()
@@ -676,18 +675,9 @@ int64_t HttpServerConnection::readRequestBodyIntoFile(int fd)
             return -3;
         if (moved > 0)
             return moved;
-        switch (received) {
-        case IHttpAsyncOut::eReceiveUnsupported:
+        if (received == IHttpAsyncOut::eReceiveUnsupported)
             return 0;
-        case IHttpAsyncOut::eReceiveEnded:
-            inputEnded = true;
-            break;
-        case IHttpAsyncOut::eReceiveClosed:
-            closeLocked(false);
-            break;
-        case IHttpAsyncOut::eReceived:
-            break;
-        }
+        takeReadEnd(received);
     }
     if (state == eCreated || state == eReadingHead || state == eClosed)
         return -2;

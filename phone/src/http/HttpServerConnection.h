@@ -129,6 +129,9 @@ private:
     // Waits for received bytes (or a change of state); where the server
     // allows it this thread reads the socket itself.
     void waitForBytes();
+    // Takes in what a read on this thread found: the peer's end of input, or
+    // the server's close of the connection.
+    void takeReadEnd(IHttpAsyncOut::tReceive received);
     void putBackFront(const ByteBufferPtr& buffer);
     int32_t writeHeadLocked(const responsehead& head);
     int32_t writeContentLocked(const ByteBufferPtr& content);
