@@ -105,7 +105,7 @@ TEST_F(AdbRunnerTest, debianAndFakeAdbAnswerAMissingPhoneAndAServerStartAlike)
         EXPECT_TRUE(AdbRunner::isDeviceNotFound(notFound.output));
         EXPECT_FALSE(AdbRunner::isReachable(notFound));
         // The answer naming a missing phone ends the server (kill-server).
-        EXPECT_FALSE(FakeAdbHarness::portOpen(port));
+        EXPECT_TRUE(FakeAdbHarness::portClosesWithin(port));
 
         const AdbRunner::Result forward = AdbRunner::run({"-s", "NOSUCH", "forward", "tcp:12345", "tcp:7890"}, 0, &error);
         EXPECT_EQ(forward.exitStatus, 1);
@@ -117,7 +117,7 @@ TEST_F(AdbRunnerTest, debianAndFakeAdbAnswerAMissingPhoneAndAServerStartAlike)
         EXPECT_TRUE(scanner.restartADBServer()) << log.lines().join('\n').toStdString();
         EXPECT_TRUE(FakeAdbHarness::portOpen(port));
         EXPECT_TRUE(scanner.stopADBServer());
-        EXPECT_FALSE(FakeAdbHarness::portOpen(port));
+        EXPECT_TRUE(FakeAdbHarness::portClosesWithin(port));
     }
     adb->exportEnvironment();
 }

@@ -4,6 +4,7 @@
 // makes every adb started from this process afterwards (the framework's
 // runner, a child) use this fake's state and port. The destructor stops the
 // daemon (kill-server) and removes the folder.
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -73,6 +74,9 @@ public:
 
     // Whether something listens on 127.0.0.1 at the port.
     static bool portOpen(int port);
+    // Whether nothing listens there any more within the limit: a server told
+    // to stop answers before its process (and its listening socket) is gone.
+    static bool portClosesWithin(int port, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 private:
     std::string m_folder;
