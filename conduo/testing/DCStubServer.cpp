@@ -412,9 +412,12 @@ void DCStubServer::serve(int fd, int number)
                 scripted = takeScripted();
             }
             const qint64 cutAt = scripted ? scripted->cutRequestAt : -1;
+            bool headArrived = false;
             if (index >= 0) {
-                if (headLength < 0)
+                if (headLength < 0) {
                     headLength = parseHead(buffer, request, contentLength);
+                    headArrived = true;
+                }
                 const qint64 wanted = headLength < 0 ? -1 : headLength + contentLength;
                 if (cutAt >= 0 && (wanted < 0 || wanted > cutAt) && buffer.size() >= cutAt) {
                     request.raw = buffer.left(cutAt);
@@ -428,15 +431,25 @@ void DCStubServer::serve(int fd, int number)
                     buffer.remove(0, wanted);
                     break;
                 }
-                request.raw = buffer;
-                recordUpdate(index, request);
+                // A body's bytes are recorded when the connection ends, not
+                // with every read: recording shares the buffer, so the next
+                // read copied all of it, and a large upload took quadratic time.
+                if (headArrived) {
+                    request.raw = buffer;
+                    recordUpdate(index, request);
+                }
             }
             char chunk[64 * 1024];
             const ssize_t received = ::recv(fd, chunk, sizeof chunk, 0);
             if (received < 0 && errno == EINTR)
                 continue;
-            if (received <= 0)
+            if (received <= 0) {
+                if (index >= 0 && request.raw.size() != buffer.size()) {
+                    request.raw = buffer;
+                    recordUpdate(index, request);
+                }
                 return;
+            }
             buffer.append(chunk, received);
         }
         recordUpdate(index, request);
