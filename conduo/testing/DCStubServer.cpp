@@ -168,12 +168,19 @@ QByteArray DCStubReply::bytes() const
         out += "Transfer-Encoding: chunked\r\n\r\n";
         const qsizetype half = body.size() / 2;
         for (const QByteArray& piece : {body.left(half), body.mid(half)}) {
-            if (!piece.isEmpty())
-                out += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+            if (!piece.isEmpty()) {
+                out += QByteArray::number(piece.size(), 16) + "\r\n";
+                out += piece;
+                out += "\r\n";
+            }
         }
         out += "0\r\n\r\n";
     } else {
-        out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        // The body is copied once: a reply of many megabytes is built in
+        // a blink even under the sanitizers.
+        out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
+        out.reserve(out.size() + body.size());
+        out += body;
     }
     return out;
 }

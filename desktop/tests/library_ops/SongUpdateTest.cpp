@@ -80,6 +80,11 @@ protected:
     {
         LibraryScanTest::SetUp();
         m_presenter = OBLScriptedPresenter::install();
+        // The application makes its task queue on the main thread at start;
+        // here the library monitor, woken by the tag writes, may be the first
+        // to ask for it, from its own thread. Refreshes it asks for are kept,
+        // not run: this case checks the update alone.
+        RecordingTaskQueue::install(false);
         const QString folder = mediaRoot() + QStringLiteral("/Songs");
         for (int n = 0; n < 10; ++n) {
             const QString path = folder + QStringLiteral("/song%1.mp3").arg(n);

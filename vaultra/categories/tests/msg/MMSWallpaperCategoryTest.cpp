@@ -283,14 +283,16 @@ TEST_F(vaultraMMSWallpaperCategory, mmsNamesAndMatching)
 
 TEST_F(vaultraMMSWallpaperCategory, aPartOverTheLimitIsNotRead)
 {
-    QString asked;
-    sourceStub.serveHandler("FileService/read", [&](const DCStubRequest& request) {
-        asked = queryValue(request, QStringLiteral("limit"));
+    sourceStub.serveHandler("FileService/read", [](const DCStubRequest&) {
         return DCStubReply::ok(QByteArray(MMSIO::partSizeLimit + 1, 'x'));
     });
     auto io = DeviceIO::initWithDevice<MMSIO>(source);
     EXPECT_FALSE(io->downloadPart(QStringLiteral("/data/mms/big.mp4")));
-    EXPECT_EQ(asked.toLongLong(), MMSIO::partSizeLimit + 1);
+    // Read from the stub's record, not from the handler's thread: a reply
+    // the client gave up on leaves nothing that orders the two.
+    const QList<DCStubRequest> requests = sourceStub.requests();
+    ASSERT_FALSE(requests.isEmpty());
+    EXPECT_EQ(queryValue(requests.last(), QStringLiteral("limit")).toLongLong(), MMSIO::partSizeLimit + 1);
 }
 
 TEST_F(vaultraMMSWallpaperCategory, wallpaperIsStoredAsThePhonesBytesAndSetAgain)
