@@ -437,6 +437,11 @@ bool PCDevice::needUpdateModifiedDate() const
     return false;
 }
 
+bool PCDevice::getFileLandsWhole() const
+{
+    return false;
+}
+
 bool PCDevice::setupDevice()
 {
     logNotImplemented(Operation::setupDevice);

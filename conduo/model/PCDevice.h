@@ -210,6 +210,11 @@ public:
     virtual bool sendFile(const QString& hostPath, const QString& devicePath, OBLError* error);
     virtual bool sendFile(const QString& hostPath, const QString& devicePath, bool isOverWrite, OBLError* error);
     virtual bool getFile(const QString& hostPath, const QString& devicePath, OBLError* error);
+    // Whether getFile lands a file whole: a fetch that fails or is cut short,
+    // by a kill too, leaves nothing at a host path where nothing was, and an
+    // item already there is replaced only by a whole copy. False unless the
+    // transport is known to: its callers then fetch under a temporary name.
+    virtual bool getFileLandsWhole() const;
     virtual bool removeFileAtDevicePath(const QString& devicePath, OBLError* error);
     virtual bool renameFileAtDevicePath(const QString& devicePath, const QString& toName, OBLError* error);
     virtual bool replaceFileAtDevicePath(const QString& devicePath, const QString& withFileAtHostPath,

@@ -22,6 +22,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The user default that names the photo application's preference file (a
@@ -104,19 +106,34 @@ QDateTime hostFileTime(const QString& hostPath)
 
 } // namespace
 
-// The file arrives under a temporary name beside the target and replaces
-// whatever was there only once it is complete.
+// The file arrives whole or not at all: a run killed or failing mid-fetch
+// leaves at hostPath what was there, or nothing. A transport that lands its
+// fetches whole fetches straight to a free target. Otherwise, and over an
+// item already there, the file arrives under a temporary name beside the
+// target and replaces it by a rename, which fails on a folder and replaces a
+// link itself rather than write through it.
 static bool fetchInto(PCDevice& device, const QString& hostPath, const QString& devicePath, OBLError* error)
 {
+    OBLError fetchError;
+    const auto failed = [&] {
+        setError(error, isErrorSet(fetchError) ? fetchError : createDCError(51));
+        return false;
+    };
+    struct stat status {};
+    if (device.getFileLandsWhole() && ::lstat(QFile::encodeName(hostPath).constData(), &status) != 0
+        && errno == ENOENT) {
+        if (!device.getFile(hostPath, devicePath, &fetchError))
+            return failed();
+        return true;
+    }
+
     const QString folder = PCParentPath(hostPath);
     const QString partName = device.getValidFileNameInParentPath(
         QStringLiteral(".%1.part").arg(PCLastComponent(hostPath)), QStringLiteral("_"), folder);
     const QString partPath = PCJoinPath(folder, partName);
-    OBLError fetchError;
     if (!device.getFile(partPath, devicePath, &fetchError)) {
         QFile::remove(partPath);
-        setError(error, isErrorSet(fetchError) ? fetchError : createDCError(51));
-        return false;
+        return failed();
     }
     if (std::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(hostPath).constData()) != 0) {
         const int cause = errno;

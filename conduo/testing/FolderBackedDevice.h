@@ -106,6 +106,9 @@ public:
     bool sendFile(const QString& hostPath, const QString& devicePath, OBLError* error) override;
     bool sendFile(const QString& hostPath, const QString& devicePath, bool isOverWrite, OBLError* error) override;
     bool getFile(const QString& hostPath, const QString& devicePath, OBLError* error) override;
+    // On the folders by an unnamed file linked once whole or by the staged
+    // copy, on the service road by the file service's download: both whole.
+    bool getFileLandsWhole() const override { return true; }
     bool removeFileAtDevicePath(const QString& devicePath, OBLError* error) override;
     bool renameFileAtDevicePath(const QString& devicePath, const QString& toName, OBLError* error) override;
     bool replaceFileAtDevicePath(const QString& devicePath, const QString& withFileAtHostPath,

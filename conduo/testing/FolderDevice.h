@@ -2,7 +2,9 @@
 // A device whose storages are host folders (FolderBackedDevice), scripted:
 // every operation asks its script first, as ScriptedDevice's do, and what
 // the script leaves acts on the folders (or, attached to an emulated phone,
-// goes to it over its bridge).
+// goes to it over its bridge). It lands fetches whole as the folders do
+// (getFileLandsWhole): a script row's effect that writes the host path of a
+// getFile must write it whole or not at all.
 #include "DeviceScripted.h"
 #include "FolderBackedDevice.h"
 

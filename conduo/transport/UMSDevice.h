@@ -110,6 +110,9 @@ public:
     bool sendFile(const QString& hostPath, const QString& devicePath, OBLError* error) override;
     bool sendFile(const QString& hostPath, const QString& devicePath, bool isOverWrite, OBLError* error) override;
     bool getFile(const QString& hostPath, const QString& devicePath, OBLError* error) override;
+    // The file manager's copy is made under a temporary name and renamed
+    // into place.
+    bool getFileLandsWhole() const override { return true; }
     bool removeFileAtDevicePath(const QString& devicePath, OBLError* error) override;
     bool renameFileAtDevicePath(const QString& devicePath, const QString& toName, OBLError* error) override;
     bool replaceFileAtDevicePath(const QString& devicePath, const QString& withFileAtHostPath,

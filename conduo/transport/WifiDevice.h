@@ -82,6 +82,9 @@ public:
     bool sendFile(const QString& hostPath, const QString& devicePath, OBLError* error) override;
     bool sendFile(const QString& hostPath, const QString& devicePath, bool isOverWrite, OBLError* error) override;
     bool getFile(const QString& hostPath, const QString& devicePath, OBLError* error) override;
+    // The file service's download is written through a save file, which
+    // takes the host path only once it is whole.
+    bool getFileLandsWhole() const override { return true; }
     bool removeFileAtDevicePath(const QString& devicePath, OBLError* error) override;
     bool renameFileAtDevicePath(const QString& devicePath, const QString& toName, OBLError* error) override;
     bool replaceFileAtDevicePath(const QString& devicePath, const QString& withFileAtHostPath,

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
@@ -224,21 +225,25 @@ TEST_F(conduoServiceFiles, aFailedDownloadLeavesTheOldHostFile)
         {"failed read", {DCStubReply::ok(QByteArray(100, 'x')), DCStubReply::withStatus(500),
                          DCStubReply::withStatus(500)}},
     };
+    // Nor anything where there was nothing.
+    const QString fresh = host.filePath("fresh.bin");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        DCStubServer server;
-        auto phone = std::make_shared<DCDevice>(server.baseURL());
-        phone->setInOBL();
-        server.enqueue(DCStubReply::ok(attributesReply(1000)));
-        for (const DCStubReply& reply : c.reads)
-            server.enqueue(reply);
-        OBLError error;
-        EXPECT_FALSE(phone->getFileFromApkByHttp("/sdcard/a.bin", target, &error));
-        EXPECT_TRUE(isErrorSet(error));
-        QFile file(target);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), "old content");
-        EXPECT_EQ(QDir(host.path()).entryList(QDir::Files), QStringList{"keep.bin"});
+        for (const QString& into : {target, fresh}) {
+            SCOPED_TRACE(std::string(c.what) + " into " + QFileInfo(into).fileName().toStdString());
+            DCStubServer server;
+            auto phone = std::make_shared<DCDevice>(server.baseURL());
+            phone->setInOBL();
+            server.enqueue(DCStubReply::ok(attributesReply(1000)));
+            for (const DCStubReply& reply : c.reads)
+                server.enqueue(reply);
+            OBLError error;
+            EXPECT_FALSE(phone->getFileFromApkByHttp("/sdcard/a.bin", into, &error));
+            EXPECT_TRUE(isErrorSet(error));
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), "old content");
+            EXPECT_EQ(QDir(host.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.bin"});
+        }
     }
 
     // Attributes but no such file: nothing read, nothing written.

@@ -1,8 +1,10 @@
 // Importing media from the folder device: the import bits (copy, the photo
 // application's folder, delete after a copy), cancels and failures, names
 // from the phone that would leave the host folder, and replacement of an
-// older host file only once the new copy is whole.
+// older host file only once the new copy is whole, whether the transport
+// lands its fetches whole or the import stages them.
 #include "CFileManager.h"
+#include "FileSizeLimit.h"
 #include "PCDeviceMediaFixture.h"
 
 #include "OBLTemporaryHome.h"
@@ -32,7 +34,25 @@ protected:
         return device->importMedia(paths, 2, QVariant(), hostFile("in"), paths.size(), 1, bits, &recorder, {});
     }
 
+    // The device again, as a transport not known to land its fetches whole
+    // when staged.
+    void useDevice(bool staged)
+    {
+        const QList<FolderBackedDevice::Storage> storages{{internalStorageKey, mediaMount, phone.path()}};
+        device = staged ? std::make_shared<StagingFolderDevice>(storages) : std::make_shared<FolderDevice>(storages);
+        device->setIdentity("uuid-1", "Model", "Name");
+        device->script({{.operation = "getMediaFileCollection", .error = OBLError(DCDomain, 2)}});
+    }
+
     OBLTemporaryHome home;
+
+private:
+    class StagingFolderDevice : public FolderDevice
+    {
+    public:
+        using FolderDevice::FolderDevice;
+        bool getFileLandsWhole() const override { return false; }
+    };
 };
 
 } // namespace
@@ -119,6 +139,55 @@ TEST_F(conduoPCDeviceMediaImport, anOlderHostFileIsReplacedOnlyByAWholeCopy)
     EXPECT_TRUE(import(1 | 4, known));
     EXPECT_EQ(phoneEntries("DCIM"), (QStringList{"a.jpg", "b.jpg"}));
     EXPECT_TRUE(hostEntries("in").isEmpty());
+}
+
+TEST_F(conduoPCDeviceMediaImport, aFetchGoesStraightToItsTargetOnlyWhenItLandsWholeAndNothingIsThere)
+{
+    writeHost("keep/a.jpg", "old");
+    const struct
+    {
+        const char* what;
+        bool staged;
+        const char* target; // below the host folder; null: a free name in "in"
+        const char* fetchedAs;
+    } cases[] = {
+        {"lands whole, free target", false, nullptr, "in/a.jpg"},
+        {"lands whole, a file there", false, "keep/a.jpg", "keep/.a.jpg.part"},
+        {"staged, free target", true, nullptr, "in/.a.jpg.part"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        useDevice(c.staged);
+        MediaImportRecorder recorder;
+        if (c.target)
+            recorder.hostPath = hostFile(c.target);
+        EXPECT_TRUE(import(1, recorder, {onPhone("DCIM/a.jpg")}));
+        EXPECT_EQ(device->callsOf("getFile"),
+                  QStringList{"getFile(" + hostFile(c.fetchedAs) + ", " + onPhone("DCIM/a.jpg") + ")"});
+        const QString target = c.target ? QString::fromUtf8(c.target) : QStringLiteral("in/a.jpg");
+        EXPECT_EQ(readHost(target), "aaa");
+        EXPECT_EQ(hostEntries(QFileInfo(target).path()), QStringList{"a.jpg"});
+        QDir(hostFile("in")).removeRecursively();
+        QDir().mkpath(hostFile("in"));
+    }
+}
+
+TEST_F(conduoPCDeviceMediaImport, aFetchCutShortLeavesNothingAtItsTarget)
+{
+    writePhone("DCIM/big.jpg", QByteArray(256 * 1024, 'x'));
+    for (const bool staged : {false, true}) {
+        SCOPED_TRACE(staged ? "staged" : "lands whole");
+        useDevice(staged);
+        MediaImportRecorder recorder;
+        {
+            // The disk fills a quarter into the copy.
+            const FileSizeLimit full(64 * 1024);
+            ASSERT_TRUE(full.isSet());
+            EXPECT_FALSE(import(1, recorder, {onPhone("DCIM/big.jpg")}));
+        }
+        EXPECT_NE(recorder.events.last(), "finished -");
+        EXPECT_EQ(hostEntries("in"), QStringList());
+    }
 }
 
 TEST_F(conduoPCDeviceMediaImport, thePhotoApplicationFolderTakesCopiesUnderFreeNames)

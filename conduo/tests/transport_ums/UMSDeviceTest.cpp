@@ -9,6 +9,7 @@
 #include "DCError.h"
 #include "DCPlaylistFile.h"
 #include "DCStubServer.h"
+#include "FileSizeLimit.h"
 #include "FolderVolumeService.h"
 
 #include <QDateTime>
@@ -353,6 +354,33 @@ TEST_F(conduoUMSDevice, replacementKeepsTheOldCopyUntilTheNewOneIsWhole)
     EXPECT_TRUE(isErrorSet(DCUnderlyingError(error)));
     EXPECT_EQ(read("A/Music/song.mp3"), "new bytes");
     EXPECT_EQ(QDir(root.filePath("A/Music")).entryList(QDir::Files | QDir::Hidden), QStringList{"song.mp3"});
+}
+
+TEST_F(conduoUMSDevice, aFetchCutShortLeavesTheHostPathAsItWas)
+{
+    mountedPhone();
+    write("A/DCIM/big.jpg", QByteArray(256 * 1024, 'x'));
+    write("host/old.jpg", "old");
+    EXPECT_TRUE(device->getFileLandsWhole());
+    const struct
+    {
+        const char* target; // below the root
+        QByteArray left;    // empty: nothing
+    } cases[] = {{"host/new.jpg", {}}, {"host/old.jpg", "old"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        OBLError error;
+        {
+            // The disk fills a quarter into the copy.
+            const FileSizeLimit full(64 * 1024);
+            ASSERT_TRUE(full.isSet());
+            EXPECT_FALSE(device->getFile(root.filePath(c.target), "/mnt/sdcard/DCIM/big.jpg", &error));
+        }
+        EXPECT_TRUE(isErrorSet(error));
+        EXPECT_EQ(QFile::exists(root.filePath(c.target)), !c.left.isEmpty());
+        EXPECT_EQ(read(c.target), c.left);
+        EXPECT_EQ(QDir(root.filePath("host")).entryList(QDir::Files | QDir::Hidden), QStringList{"old.jpg"});
+    }
 }
 
 TEST_F(conduoUMSDevice, removedPlaylistsBecomeDeletionMarksThatMountingClears)
