@@ -172,13 +172,18 @@ QString fileReadError(const QString& path)
                                          .arg(QFileInfo(path).fileName());
 }
 
-// An existing regular file, links followed. One stat call: every file an
-// import adds comes through here.
+// An existing regular file, links followed, and its attributes. One stat
+// call: every file an import adds comes through here.
+bool fileReadable(const QString& path, struct stat& attributes)
+{
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &attributes) == 0
+        && S_ISREG(attributes.st_mode);
+}
+
 bool fileReadable(const QString& path)
 {
     struct stat attributes = {};
-    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &attributes) == 0
-        && S_ISREG(attributes.st_mode);
+    return fileReadable(path, attributes);
 }
 
 } // namespace
@@ -681,7 +686,8 @@ PCMediaFilePtr PCCoreDataMgr::addMediaFile(const PCContextPtr&, const QString& p
                                            const QString& parentID, const QString& rootID, int, bool, bool)
 {
     try {
-        if (!fileReadable(path)) {
+        struct stat attributes = {};
+        if (!fileReadable(path, attributes)) {
             PCLogControl::outputLog("addMediaFile attributesOfItemAtPath:%s error:%s", qPrintable(path),
                                     qPrintable(fileReadError(path)));
             return nullptr;
@@ -702,6 +708,9 @@ PCMediaFilePtr PCCoreDataMgr::addMediaFile(const PCContextPtr&, const QString& p
         item->setMediaPath(path);
         item->setMediaType(index);
         const MetadataReader reader = metadataReader();
+        // The reader's check that a record read ahead is still the file's
+        // takes the attributes just read rather than asking again.
+        const PCMediaData::KnownAttributes known(path, attributes);
         PCMediaFilePtr result = reader.getMediaData ? reader.getMediaData(item) : nullptr;
         if (result) {
             result->setMediaRootID(rootID);

@@ -339,18 +339,40 @@ bool readPicture(PCMediaDataItem& item, const QString& mediaID, const QString& p
 
 namespace {
 
+struct KnownFileAttributes
+{
+    const QString* path = nullptr;
+    const struct stat* attributes = nullptr;
+};
+thread_local KnownFileAttributes t_knownAttributes;
+
 // Size and modification time (at the record's millisecond precision) as
 // they were when the record was read.
 bool isUnchangedSinceRead(const PCMediaDataItem& item, const QString& path)
 {
+    if (!item.mediaSize() || !item.mediaDate())
+        return false;
     struct stat attributes = {};
-    if (!item.mediaSize() || !item.mediaDate() || ::stat(QFile::encodeName(path).constData(), &attributes) != 0)
+    if (t_knownAttributes.path && *t_knownAttributes.path == path)
+        attributes = *t_knownAttributes.attributes;
+    else if (::stat(QFile::encodeName(path).constData(), &attributes) != 0)
         return false;
     const qint64 modifiedMSecs = qint64(attributes.st_mtim.tv_sec) * 1000 + attributes.st_mtim.tv_nsec / 1000000;
     return *item.mediaSize() == qint64(attributes.st_size) && item.mediaDate()->toMSecsSinceEpoch() == modifiedMSecs;
 }
 
 } // namespace
+
+PCMediaData::KnownAttributes::KnownAttributes(const QString& path, const struct stat& attributes)
+    : m_outerPath(t_knownAttributes.path), m_outerAttributes(t_knownAttributes.attributes)
+{
+    t_knownAttributes = {&path, &attributes};
+}
+
+PCMediaData::KnownAttributes::~KnownAttributes()
+{
+    t_knownAttributes = {m_outerPath, m_outerAttributes};
+}
 
 std::shared_ptr<PCMediaData> PCMediaData::sharedPCMediaData()
 {

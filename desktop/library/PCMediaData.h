@@ -15,6 +15,7 @@
 
 class PCMediaDataItem;
 class PCMediaFile;
+struct stat;
 
 class PCMediaData
 {
@@ -41,6 +42,23 @@ public:
     // the same ID and the file is unchanged since) and copies what was read
     // into it: the same record, or null when nothing could be read.
     std::shared_ptr<PCMediaFile> getMediaData(const std::shared_ptr<PCMediaFile>& mediaFile);
+    // While one lives, getMediaData on its thread takes these attributes of
+    // the path for the file's own instead of reading them again: a caller
+    // that has just looked at the file (the store checks that it is there
+    // before asking for its record) spares the second system call.
+    class KnownAttributes
+    {
+    public:
+        KnownAttributes(const QString& path, const struct stat& attributes);
+        ~KnownAttributes();
+        KnownAttributes(const KnownAttributes&) = delete;
+        KnownAttributes& operator=(const KnownAttributes&) = delete;
+
+    private:
+        // What an enclosing one had set, set again at the end.
+        const QString* m_outerPath;
+        const struct stat* m_outerAttributes;
+    };
     // Copies every field the item has (absent ones left alone).
     static void ConvertItemToMediaFile(PCMediaFile& mediaFile, const PCMediaDataItem& mediaItem);
     void clear();

@@ -28,8 +28,10 @@
 #include "QVProcBarViewController.h"
 #include "QVThumbnailCache.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -65,6 +67,62 @@ bool keyIsInside(const QString& pathKey, const QString& folderKey)
     const QString prefix = folderKey.endsWith(QLatin1Char('/')) ? folderKey : folderKey + QLatin1Char('/');
     return pathKey.startsWith(prefix);
 }
+
+// The IDs of a group's new records. They have the form of a random
+// (version 4) UUID in upper case, as every ID the library makes. Wholly
+// random IDs put each record of a group on a page of its own in the store's
+// mediaID index, and every commit wrote those pages again; these keep one
+// random first byte for the whole group, then the time in milliseconds and a
+// sequence number, so a group's IDs lie side by side, after the earlier ones
+// of the same first byte. The thumbnail cache files by the first two
+// characters: groups still spread evenly over its folders. The rest is
+// random, as before.
+class GroupMediaIDs
+{
+public:
+    QStringList next(qsizetype count)
+    {
+        QRandomGenerator* random = QRandomGenerator::global();
+        const quint32 lead = random->bounded(256u);
+        QStringList ids;
+        ids.reserve(count);
+        for (qsizetype i = 0; i < count; ++i) {
+            // 44 bits of milliseconds (to the year 2527) and 8 of sequence,
+            // never less than the last: a clock set back keeps the order.
+            const quint64 now = quint64(std::max<qint64>(QDateTime::currentMSecsSinceEpoch(), 0)) << 8;
+            m_last = std::max(now, m_last + 1) & ((quint64(1) << 52) - 1);
+            ids.append(text(lead, m_last, random->generate64()));
+        }
+        return ids;
+    }
+
+private:
+    static QString text(quint32 lead, quint64 ordered, quint64 rest)
+    {
+        static constexpr char hex[] = "0123456789ABCDEF";
+        char digits[32];
+        const auto put = [&digits](int at, int count, quint64 value) {
+            for (int i = count - 1; i >= 0; --i, value >>= 4)
+                digits[at + i] = hex[value & 0xF];
+        };
+        put(0, 2, lead);
+        put(2, 10, ordered >> 12);
+        digits[12] = '4'; // the version
+        put(13, 3, ordered);
+        put(16, 1, 0x8 | (rest & 0x3)); // the variant
+        put(17, 15, rest >> 2);
+        QString id;
+        id.reserve(36);
+        for (int at = 0; at < 32; ++at) {
+            if (at == 8 || at == 12 || at == 16 || at == 20)
+                id.append(QLatin1Char('-'));
+            id.append(QLatin1Char(digits[at]));
+        }
+        return id;
+    }
+
+    quint64 m_last = 0;
+};
 
 // Reads groups of files on its own thread, a few groups ahead of the scan
 // that writes them. It only reads: the records go into the media reader's
@@ -568,6 +626,7 @@ void PCMediaTask::processLibraryFolders(qint64 folderTypes, const PCLibraryFolde
         return !thumbKey.isEmpty() && keyIsInside(PCMediaFile::pathKey(path), thumbKey);
     };
     const auto mediaData = PCMediaData::sharedPCMediaData();
+    GroupMediaIDs mediaIDs;
 
     for (const auto& folder : libraryFolders) {
         if (isCancelled())
@@ -612,13 +671,15 @@ void PCMediaTask::processLibraryFolders(qint64 folderTypes, const PCLibraryFolde
         // touch no path of a later group).
         const auto groupFiles = [&](const QStringList& group) {
             ScanGroupReader::Files files;
-            for (const QString& path : group) {
+            const QStringList newIDs = mediaIDs.next(group.size());
+            for (qsizetype i = 0; i < group.size(); ++i) {
+                const QString& path = group.at(i);
                 // A soft-deleted record comes back under its own ID, unless
                 // a monitor's import replaces it with a new one.
                 const PCMediaFilePtr stored = m_mediaFilesDict.value(PCMediaFile::pathKey(path));
                 const QString mediaID = stored && !(m_isMonitorTask && folder->isImport())
                                             ? stored->mediaID().value_or(QString())
-                                            : DCCommonUtility::createUUID();
+                                            : newIDs.at(i);
                 files.append({mediaID, path});
             }
             return files;

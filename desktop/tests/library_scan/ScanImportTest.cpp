@@ -18,6 +18,7 @@
 #include <QDirIterator>
 #include <QStandardPaths>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <cstring>
@@ -272,4 +273,24 @@ TEST_F(ScanImportTest, importReadsEachFileOnce)
     EXPECT_EQ(storedRecords().size(), files.size());
     for (const QString& file : std::as_const(files))
         EXPECT_EQ(reads.value(file), 1) << qPrintable(file);
+}
+
+TEST_F(ScanImportTest, newRecordsGetDistinctIDsOfTheUUIDForm)
+{
+    // Three groups, so that IDs of several groups and of one group meet.
+    for (int i = 0; i < 15; ++i)
+        putPicture(gallery() + QStringLiteral("/photo%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
+    run(std::make_shared<PCImportMediaTask>(folders({{gallery(), 2}}, 1)));
+
+    // What readers of the IDs have always had: a version 4 UUID's text in
+    // upper case.
+    static const QRegularExpression form(
+        QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$"));
+    QSet<QString> ids;
+    for (const PCMediaFilePtr& record : storedRecords()) {
+        const QString id = record->mediaID().value_or(QString());
+        EXPECT_TRUE(form.match(id).hasMatch()) << qPrintable(id);
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), 15);
 }
