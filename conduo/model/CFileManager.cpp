@@ -134,6 +134,11 @@ std::optional<QVariantMap> CFileManager::attributesOfItemAtPath(const QString& p
         fail(error, path, errno, true);
         return std::nullopt;
     }
+    return attributesOfStatus(status);
+}
+
+QVariantMap CFileManager::attributesOfStatus(const struct stat& status)
+{
     QString type = fileTypeUnknown;
     if (S_ISREG(status.st_mode))
         type = fileTypeRegular;

@@ -12,6 +12,7 @@
 #include <optional>
 
 class OBLError;
+struct stat;
 
 class CFileManager
 {
@@ -39,6 +40,8 @@ public:
     std::optional<QVariantMap> attributesOfFileSystemForPath(const QString& path, OBLError* error) const;
     // The item itself, a symbolic link not followed.
     std::optional<QVariantMap> attributesOfItemAtPath(const QString& path, OBLError* error) const;
+    // The same attributes of an item whose lstat status the caller holds.
+    static QVariantMap attributesOfStatus(const struct stat& status);
     // Attributes: fileModificationDateKey and filePosixPermissionsKey are applied.
     bool createDirectoryAtPath(const QString& path, bool withIntermediateDirectories, const QVariantMap& attributes,
                                OBLError* error) const;

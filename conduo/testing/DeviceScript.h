@@ -118,6 +118,8 @@ struct DeviceCall
     // "getFile(/host/a.mp3, /sdcard/a.mp3)"
     QString text() const;
 };
+// Moved as bytes when the call log grows.
+Q_DECLARE_TYPEINFO(DeviceCall, Q_RELOCATABLE_TYPE);
 
 class DeviceScript
 {

@@ -18,8 +18,10 @@
 #include <cstdio>
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -119,7 +121,7 @@ BelowFolder linkBelowFolder(QByteArray path, qsizetype folderLength, FolderBacke
             return BelowFolder::Unsure;
         componentEnd = next;
     }
-    end = {true, true, true, status.st_mode};
+    end = {true, true, true, status.st_mode, status};
     return BelowFolder::NoLink;
 }
 
@@ -139,14 +141,37 @@ int openRegularFile(const QByteArray& from, struct stat& status)
     return source;
 }
 
-// Moves the source's bytes into target until the source ends (a file that
-// shrank while it was read ends where it ends): 0, or the errno of the
-// failure.
-int copyContents(int source, int target)
+// The regular file at from, opened for reading when no component of the
+// path is a link (the kernel checks that as it opens it; such a path cannot
+// leave the folder it names): the descriptor, or minus the errno of the
+// failure (ELOOP for a link on the way, EISDIR for what is not a plain
+// file).
+int openRegularFileWithoutLinks(const QByteArray& from, struct stat& status)
+{
+    open_how how{};
+    how.flags = O_RDONLY | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    const int source = int(::syscall(SYS_openat2, AT_FDCWD, from.constData(), &how, sizeof how));
+    if (source < 0)
+        return -errno;
+    const int unreadable = ::fstat(source, &status) != 0 ? errno : S_ISREG(status.st_mode) ? 0 : EISDIR;
+    if (unreadable != 0) {
+        ::close(source);
+        return -unreadable;
+    }
+    return source;
+}
+
+// Moves the source's bytes into target until the source ends, or, for a
+// source of a known size, once that size is moved (a file that shrank while
+// it was read ends where it ends): 0, or the errno of the failure.
+int copyContents(int source, int target, off_t size = 0)
 {
     off_t offset = 0;
     for (;;) {
         const ssize_t moved = ::sendfile(target, source, &offset, std::size_t(1) << 30);
+        if (moved > 0 && size > 0 && offset >= size)
+            return 0;
         if (moved > 0 || (moved < 0 && errno == EINTR))
             continue;
         return moved < 0 ? errno : 0;
@@ -185,12 +210,20 @@ int copyToNewFile(const QByteArray& from, const QByteArray& to)
 // staged copy (CFileManager::copyItemAtPath) does. 0, or the errno of what
 // failed; EEXIST when something is at to already, which the caller
 // replaces the staged way.
+int copyOpenFileToLinkedFile(int source, const struct stat& status, const QByteArray& to);
+
 int copyToLinkedFile(const QByteArray& from, const QByteArray& to)
 {
     struct stat status {};
     const int source = openRegularFile(from, status);
     if (source < 0)
         return -source;
+    return copyOpenFileToLinkedFile(source, status, to);
+}
+
+// copyToLinkedFile of a source already open, which it closes.
+int copyOpenFileToLinkedFile(int source, const struct stat& status, const QByteArray& to)
+{
     const qsizetype slash = to.lastIndexOf('/');
     const QByteArray folder = slash > 0 ? to.left(slash) : QByteArray(slash == 0 ? "/" : ".");
     const int target = ::open(folder.constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, status.st_mode & 0777);
@@ -199,7 +232,7 @@ int copyToLinkedFile(const QByteArray& from, const QByteArray& to)
         ::close(source);
         return failure;
     }
-    int failure = copyContents(source, target);
+    int failure = copyContents(source, target, status.st_size);
     ::close(source);
     const timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
     if (failure == 0 && ::futimens(target, times) != 0)
@@ -373,15 +406,8 @@ QString FolderBackedDevice::hostPathOf(const QString& devicePath, OBLError* erro
     return resolve(devicePath, error, end);
 }
 
-QString FolderBackedDevice::resolve(const QString& devicePath, OBLError* error, PathEnd& end) const
+QString FolderBackedDevice::joinBelowStorage(const QString& devicePath, QString& folder) const
 {
-    clearError(error);
-    end = {};
-    const auto refuse = [&] {
-        setError(error, DCErrorWithCode(refusedPathCode, QVariant(devicePath)));
-        return QString();
-    };
-    QString folder;
     qsizetype mountLength = -1;
     {
         const std::scoped_lock lock(m_lock);
@@ -395,27 +421,40 @@ QString FolderBackedDevice::resolve(const QString& devicePath, OBLError* error, 
         }
     }
     if (mountLength < 0)
-        return refuse();
+        return QString();
     const QStringView rest = QStringView(devicePath).mid(mountLength);
-    QString hostPath;
     if (isPlainBelowMount(rest)) {
-        hostPath = folder;
+        QString hostPath = folder;
         hostPath += rest;
-    } else {
-        QStringList parts;
-        for (const QStringView part : rest.split(u'/', Qt::SkipEmptyParts)) {
-            if (part == u'.')
-                continue;
-            if (part == QLatin1StringView("..")) {
-                if (parts.isEmpty())
-                    return refuse();
-                parts.removeLast();
-                continue;
-            }
-            parts.append(part.toString());
-        }
-        hostPath = parts.isEmpty() ? folder : folder + u'/' + parts.join(u'/');
+        return hostPath;
     }
+    QStringList parts;
+    for (const QStringView part : rest.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == u'.')
+            continue;
+        if (part == QLatin1StringView("..")) {
+            if (parts.isEmpty())
+                return QString();
+            parts.removeLast();
+            continue;
+        }
+        parts.append(part.toString());
+    }
+    return parts.isEmpty() ? folder : folder + u'/' + parts.join(u'/');
+}
+
+QString FolderBackedDevice::resolve(const QString& devicePath, OBLError* error, PathEnd& end) const
+{
+    clearError(error);
+    end = {};
+    const auto refuse = [&] {
+        setError(error, DCErrorWithCode(refusedPathCode, QVariant(devicePath)));
+        return QString();
+    };
+    QString folder;
+    const QString hostPath = joinBelowStorage(devicePath, folder);
+    if (hostPath.isNull())
+        return refuse();
     // A link below the folder may lead out of it: what exists of the path
     // must resolve inside the folder. A path with no link below the folder
     // stays inside it; lstat tells that without resolving every component.
@@ -652,6 +691,19 @@ bool FolderBackedDevice::replaceFileAtDevicePath(const QString& devicePath, cons
 
 bool FolderBackedDevice::getFile(const QString& hostPath, const QString& devicePath, OBLError* error)
 {
+    // A plain file with no link anywhere on its path, into a free name:
+    // opened and checked in one step. Anything else, and every failure,
+    // takes the road below, which tells what failed.
+    if (!serviceRoad()) {
+        QString folder;
+        const QString source = joinBelowStorage(devicePath, folder);
+        struct stat status {};
+        const int opened = source.isNull() ? -EINVAL : openRegularFileWithoutLinks(QFile::encodeName(source), status);
+        if (opened >= 0 && copyOpenFileToLinkedFile(opened, status, QFile::encodeName(hostPath)) == 0) {
+            clearError(error);
+            return true;
+        }
+    }
     PathEnd end;
     const QString source = resolve(devicePath, error, end);
     if (source.isNull())
@@ -784,11 +836,14 @@ bool FolderBackedDevice::directoryExistsAtDevicePath(const QString& devicePath, 
 std::optional<QVariantMap> FolderBackedDevice::attributesOfItemAtDevicePath(const QString& devicePath,
                                                                            OBLError* error)
 {
-    const QString path = hostPathOf(devicePath, error);
+    PathEnd end;
+    const QString path = resolve(devicePath, error, end);
     if (path.isNull())
         return std::nullopt;
     if (serviceRoad())
         return attrFileFromApkByHttp(devicePath, error);
+    if (end.known && end.exists && end.status.st_mode != 0)
+        return CFileManager::attributesOfStatus(end.status);
     return CFileManager().attributesOfItemAtPath(path, error);
 }
 

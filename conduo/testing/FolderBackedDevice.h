@@ -31,6 +31,8 @@
 #include <QList>
 #include <QString>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -153,11 +155,17 @@ public:
         bool exists = false;
         bool parentExists = false;
         unsigned int mode = 0;
+        // The end's own status (lstat) when it exists below the storage's
+        // folder; st_mode 0 for the folder itself, whose status is followed.
+        struct stat status {};
     };
 
 private:
     // hostPathOf, telling what it saw of the path's end.
     QString resolve(const QString& devicePath, OBLError* error, PathEnd& end) const;
+    // The host path of a device path below a storage (null when it has none
+    // or leaves it), folder the storage's folder; links are not looked at.
+    QString joinBelowStorage(const QString& devicePath, QString& folder) const;
     // The storage's folder itself, which no change may remove or rename.
     bool isStorageFolder(const QString& hostPath) const;
     bool copyIn(const QString& hostPath, const QString& devicePath, bool replace, OBLError* error);

@@ -393,7 +393,7 @@ void ImportRecorder::post(const QString& devicePath, Job job)
 
 void ImportRecorder::flushSoon()
 {
-    enqueue([](ImportBatch& batch) { batch.flush(); });
+    enqueue([](ImportBatch& batch) { batch.flush(); }, true);
 }
 
 void ImportRecorder::drain()
@@ -401,6 +401,7 @@ void ImportRecorder::drain()
     std::unique_lock lock(m_mutex);
     if (m_thread.joinable()) {
         m_jobs.push_back([](ImportBatch& batch) { batch.flush(); });
+        m_urgent = true;
         m_wake.notify_one();
         waitIdle(lock);
     }
@@ -434,7 +435,7 @@ bool ImportRecorder::mayHold(const QString& devicePath) const
     return m_posted.contains(caseFoldedAscii(devicePath));
 }
 
-void ImportRecorder::enqueue(Job job)
+void ImportRecorder::enqueue(Job job, bool urgent)
 {
     std::unique_lock lock(m_mutex);
     if (m_jobs.size() >= queueLimit) {
@@ -442,13 +443,14 @@ void ImportRecorder::enqueue(Job job)
         m_progress.wait(lock, [this] { return m_jobs.size() < queueLimit; });
         --m_waiting;
     }
-    // The thread waits only when no job does: a wake-up for each job would
-    // cost a system call per file.
-    const bool idle = m_jobs.empty();
     m_jobs.push_back(std::move(job));
+    m_urgent = m_urgent || urgent;
+    // The thread sleeps only once it has run every job, and is woken when
+    // a few have gathered: a wake-up for each job would cost a system call
+    // and a pair of context switches per file.
     if (!m_thread.joinable())
         m_thread = std::thread([this] { run(); });
-    else if (idle)
+    else if (urgent || m_jobs.size() == wakeAfter)
         m_wake.notify_one();
 }
 
@@ -483,19 +485,25 @@ void ImportRecorder::run()
             break;
         if (m_waiting > 0)
             m_progress.notify_all();
-        if (m_batch.isEmpty()) {
-            m_wake.wait(lock, [this] { return !m_jobs.empty() || m_stop; });
+        // Jobs fewer than a wake-up's worth run once the batch is due, or,
+        // with nothing in the batch, once they have waited as long.
+        const auto ready = [this] { return m_jobs.size() >= wakeAfter || m_urgent || m_stop; };
+        const auto until =
+            m_batch.isEmpty() ? std::chrono::steady_clock::now() + ImportBatch::ageLimit : m_batch.dueAt();
+        if (m_wake.wait_until(lock, until, ready)) {
+            m_urgent = false;
             continue;
         }
+        m_urgent = false;
+        if (!m_jobs.empty() || m_batch.isEmpty())
+            continue;
         // Rows that have waited long enough are written even while the next
         // copy takes long: the store stays locked until they are.
-        if (!m_wake.wait_until(lock, m_batch.dueAt(), [this] { return !m_jobs.empty() || m_stop; })) {
-            m_busy = true;
-            lock.unlock();
-            m_batch.flush();
-            lock.lock();
-            m_busy = false;
-        }
+        m_busy = true;
+        lock.unlock();
+        m_batch.flush();
+        lock.lock();
+        m_busy = false;
     }
     m_busy = true;
     lock.unlock();

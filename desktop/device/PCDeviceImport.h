@@ -181,6 +181,9 @@ class ImportRecorder
 public:
     using Job = std::function<void(ImportBatch&)>;
     static constexpr std::size_t queueLimit = 16;
+    // A sleeping thread is woken when this many jobs wait, or at once for
+    // a flush or a drain.
+    static constexpr std::size_t wakeAfter = 4;
 
     ImportRecorder() = default;
     ~ImportRecorder();
@@ -207,7 +210,7 @@ public:
     bool isEmpty() const { return m_posted.empty() && !m_postedNonAscii; }
 
 private:
-    void enqueue(Job job);
+    void enqueue(Job job, bool urgent = false);
     void waitIdle(std::unique_lock<std::mutex>& lock);
     void run();
 
@@ -218,6 +221,8 @@ private:
     std::deque<Job> m_jobs;
     bool m_busy = false;
     bool m_stop = false;
+    // A flush or drain waits: the thread does not wait for more jobs.
+    bool m_urgent = false;
     // Callers waiting for room or for the jobs' end.
     int m_waiting = 0;
     std::thread m_thread;

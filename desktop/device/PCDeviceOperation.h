@@ -357,6 +357,9 @@ private:
     // The sync database's rows as the running import found them; the
     // importing thread's own.
     const std::shared_ptr<PCDeviceImport::RunLookups> m_runLookups;
+    // The import folder a run's last file was found to have; the importing
+    // thread's own, forgotten at each run's start.
+    QString m_importFolderSeen;
 
     std::mutex m_pimFailuresLock;
     QList<std::pair<QString, int>> m_pimFailures;

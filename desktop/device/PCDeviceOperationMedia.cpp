@@ -272,8 +272,14 @@ void PCDeviceOperation::generateImportingPath(const PCDeviceMediaPtr& media, int
                                 qPrintable(media->deviceMediaPath()));
         return;
     }
+    // The files of one phone folder go to one import folder: within a run,
+    // it is looked for (and made) once for all of them in a row.
     const QString parent = QFileInfo(target).path();
-    if (!QFileInfo(parent).isDir() && !QDir().mkpath(parent))
+    if (parent == m_importFolderSeen)
+        return;
+    if (QFileInfo(parent).isDir() || QDir().mkpath(parent))
+        m_importFolderSeen = parent;
+    else
         PCLogControl::outputLog("generateImportingPath: create folder failed: %s", qPrintable(parent));
 }
 
@@ -285,6 +291,7 @@ bool PCDeviceOperation::answers(DeviceMediaImportDelegate::Method) const
 void PCDeviceOperation::mediaImportingDidStart(const PCDevicePtr&, const QVariant&)
 {
     PCLogControl::outputLog("mediaImportingDidStart");
+    m_importFolderSeen.clear();
     m_importRecorder->drain();
     if (const auto database = mediaDatabaseOf(*this))
         m_runLookups->load(*database);
@@ -439,6 +446,7 @@ void PCDeviceOperation::imported(const PCDeviceMediaPtr& media, qint64, qint64, 
 
 void PCDeviceOperation::mediaImportingFinished(const OBLError& error, const QVariant& userData)
 {
+    m_importFolderSeen.clear();
     m_importRecorder->finish();
     m_runLookups->clear();
     if (!isErrorSet(error))

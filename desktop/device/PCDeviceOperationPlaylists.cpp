@@ -508,6 +508,7 @@ bool PCDeviceOperation::answers(DevicePlaylistSyncDelegate::Method) const
 
 void PCDeviceOperation::playlistSyncingDidStart(const PCPlaylistPtr& playlist, int syncOperation, const QVariant&)
 {
+    m_importFolderSeen.clear();
     if (syncOperation != PlaylistSyncingOperationSyncToHost || !playlist)
         return;
     const auto local = localPlaylistID(playlist->hostPlaylistID(), playlist->playlistName());
@@ -811,6 +812,7 @@ void PCDeviceOperation::playlistSyncingFinished(const PCPlaylistPtr& playlist, q
 
 void PCDeviceOperation::playlistImportingDidStart(const DevicePlaylistPtr& playlist, const QVariant&)
 {
+    m_importFolderSeen.clear();
     if (!playlist)
         return;
     const QString uuid = m_syncDevice ? m_syncDevice->deviceUUID() : QString();
