@@ -16,6 +16,7 @@
 // cost per playlist at 50 (ratio_to_50 on the 500 row).
 #include "DevicePlaylist.h"
 #include "FolderDevice.h"
+#include "HubrixProgram.h"
 #include "OBLInstantClock.h"
 #include "OBLMainThread.h"
 #include "OBLSingleton.h"
@@ -215,6 +216,9 @@ BENCHMARK(BM_PlaylistPass)->Arg(50)->Arg(500)->Iterations(1)->Unit(benchmark::kM
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The database library as the application sets it up before any
+    // connection: connections of one thread each, no allocation statistics.
+    HubrixProgram::configureDatabaseLibrary();
     QApplication app(argc, argv);
     Home home;
     g_home = &home;

@@ -191,6 +191,48 @@ TEST_F(conduoFolderDevice, getFileLandsAWholeCopyWithTheFilesDateAndNothingBesid
     EXPECT_FALSE(QFileInfo::exists(desktop.filePath("missing")));
 }
 
+TEST_F(conduoFolderDevice, attributesAreTheItemsOwnAndAStorageFolderReachedThroughALinkStillServes)
+{
+    writeFile(root.filePath("internal/DCIM/a.jpg"), "photo");
+    const CFileManager files;
+    struct Case
+    {
+        const char* devicePath;
+        const char* hostPath; // below the root; null: no such item
+    };
+    const Case cases[] = {
+        {"/storage/emulated/0/DCIM/a.jpg", "internal/DCIM/a.jpg"},
+        {"/storage/emulated/0/DCIM", "internal/DCIM"},
+        {"/storage/emulated/0/songs", "internal/songs"}, // the link itself
+        {"/storage/emulated/0", "internal"},
+        {"/storage/emulated/0/DCIM/gone.jpg", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.devicePath);
+        OBLError error;
+        const auto attributes = device.attributesOfItemAtDevicePath(QString::fromUtf8(c.devicePath), &error);
+        if (!c.hostPath) {
+            EXPECT_FALSE(attributes);
+            EXPECT_TRUE(isErrorSet(error));
+            continue;
+        }
+        ASSERT_TRUE(attributes);
+        EXPECT_EQ(*attributes, *files.attributesOfItemAtPath(root.filePath(QString::fromUtf8(c.hostPath)), nullptr));
+    }
+
+    // A storage folder whose own path passes through a link: its files are
+    // still read and fetched.
+    ASSERT_TRUE(QFile::link(root.filePath("internal"), root.filePath("linked")));
+    FolderDevice linked;
+    linked.setStorages({{internalStorageKey, "/storage/emulated/0", root.filePath("linked"), 1000, 400}});
+    QTemporaryDir desktop;
+    OBLError error;
+    EXPECT_TRUE(linked.getFile(desktop.filePath("a.jpg"), "/storage/emulated/0/DCIM/a.jpg", &error));
+    EXPECT_EQ(contentsOf(desktop.filePath("a.jpg")), "photo");
+    EXPECT_FALSE(linked.getFile(desktop.filePath("b.jpg"), "/storage/emulated/0/away/secret", &error));
+    EXPECT_FALSE(QFileInfo::exists(desktop.filePath("b.jpg")));
+}
+
 TEST_F(conduoFolderDevice, changesStayInsideTheirStorage)
 {
     writeFile(root.filePath("outside/secret"), "secret");
