@@ -353,9 +353,8 @@ bool isUnchangedSinceRead(const PCMediaDataItem& item, const QString& path)
     if (!item.mediaSize() || !item.mediaDate())
         return false;
     struct stat attributes = {};
-    if (t_knownAttributes.path && *t_knownAttributes.path == path)
-        attributes = *t_knownAttributes.attributes;
-    else if (::stat(QFile::encodeName(path).constData(), &attributes) != 0)
+    if (!PCMediaData::knownAttributesOf(path, attributes)
+        && ::stat(QFile::encodeName(path).constData(), &attributes) != 0)
         return false;
     const qint64 modifiedMSecs = qint64(attributes.st_mtim.tv_sec) * 1000 + attributes.st_mtim.tv_nsec / 1000000;
     return *item.mediaSize() == qint64(attributes.st_size) && item.mediaDate()->toMSecsSinceEpoch() == modifiedMSecs;
@@ -372,6 +371,14 @@ PCMediaData::KnownAttributes::KnownAttributes(const QString& path, const struct 
 PCMediaData::KnownAttributes::~KnownAttributes()
 {
     t_knownAttributes = {m_outerPath, m_outerAttributes};
+}
+
+bool PCMediaData::knownAttributesOf(const QString& path, struct stat& attributes)
+{
+    if (!t_knownAttributes.path || *t_knownAttributes.path != path)
+        return false;
+    attributes = *t_knownAttributes.attributes;
+    return true;
 }
 
 std::shared_ptr<PCMediaData> PCMediaData::sharedPCMediaData()
@@ -426,7 +433,7 @@ std::shared_ptr<PCMediaDataItem> PCMediaData::readFile(const QString& mediaID, c
         return nullptr;
     }
     struct stat attributes = {};
-    if (::stat(QFile::encodeName(path).constData(), &attributes) != 0) {
+    if (!knownAttributesOf(path, attributes) && ::stat(QFile::encodeName(path).constData(), &attributes) != 0) {
         PCLogControl::outputLog("readMediaData attributesOfItemAtPath:%s error:%s", qPrintable(path),
                                 std::strerror(errno));
         return nullptr;

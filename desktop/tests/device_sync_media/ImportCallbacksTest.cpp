@@ -21,6 +21,18 @@ class ImportCallbacksTest : public SyncMediaTest
 {
 };
 
+// The thumbnail files written so far, by file name.
+QStringList thumbnailFiles()
+{
+    const QString cacheFolder =
+        QDir::cleanPath(QVThumbnailCache::thumbnailFilePathByMediaUUID(QStringLiteral("AB"), 1) + QStringLiteral("/../.."));
+    QStringList names;
+    for (QDirIterator walk(cacheFolder, {QStringLiteral("*.jpg")}, QDir::Files, QDirIterator::Subdirectories);
+         walk.hasNext();)
+        names.append(QFileInfo(walk.next()).fileName());
+    return names;
+}
+
 TEST_F(ImportCallbacksTest, aPhotoIsImportedOnceAndAgainUnderAFreeNameWhenChangedAfterItsImport)
 {
     const QString photo = phonePicture(QStringLiteral("DCIM/Camera/a.jpg"));
@@ -215,6 +227,10 @@ TEST_F(ImportCallbacksTest, anInterruptedImportIsFinishedInPlaceWithOneRowAndOne
         QStringLiteral("SELECT COUNT(*) AS n FROM photoAlbumIDs WHERE photoID = ?"), {mediaID});
     ASSERT_TRUE(rows && rows->next());
     EXPECT_EQ(rows->intForColumn(QStringLiteral("n")), 1);
+    // The photo was read again under its record's own ID: the thumbnail is
+    // that record's alone, none is left under an ID no record took.
+    QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
+    EXPECT_EQ(thumbnailFiles(), QStringList{QFileInfo(QVThumbnailCache::thumbnailFilePathByMediaUUID(mediaID, 1)).fileName()});
 }
 
 TEST_F(ImportCallbacksTest, aTransferErrorIsStoredAndStopsTheNextQuestion)
@@ -269,15 +285,7 @@ TEST_F(ImportCallbacksTest, photosGetTheirThumbnailsOnceTheImportHasRecordedThem
     QString last;
     for (int i = 0; i < photos; ++i)
         last = phonePicture(QStringLiteral("DCIM/Thumbs/p%1.jpg").arg(i), QColor::fromHsv(i * 30, 200, 200), 16);
-    const QString cacheFolder =
-        QDir::cleanPath(QVThumbnailCache::thumbnailFilePathByMediaUUID(QStringLiteral("AB"), 1) + QStringLiteral("/../.."));
-    const auto writtenThumbnails = [&cacheFolder] {
-        int count = 0;
-        for (QDirIterator walk(cacheFolder, {QStringLiteral("*.jpg")}, QDir::Files, QDirIterator::Subdirectories);
-             walk.hasNext(); walk.next())
-            ++count;
-        return count;
-    };
+    const auto writtenThumbnails = [] { return int(thumbnailFiles().size()); };
     // Given a moment, a queue that did not wait would have written the
     // thumbnails of the photos fetched before the last one.
     int writtenDuringImport = -1;
