@@ -12,7 +12,6 @@
 #include "PCMediaDatabase.h"
 #include "PCMediaOperation.h"
 #include "PCSyncDeviceRecord.h"
-#include "QVThumbnailCache.h"
 #include "VLPredicate.h"
 #include "VLResultSet.h"
 
@@ -154,20 +153,8 @@ QString playlistIDForDevicePlaylist(const QString& deviceUUID, qint64 devicePlay
         .toUpper();
 }
 
-ReadAhead readAhead(const QString& path)
+LibraryRecord findOrAddRecord(const QString& path, const QString& categoryID)
 {
-    ReadAhead ahead{DCCommonUtility::createUUID(), nullptr};
-    ahead.item = PCMediaData::sharedPCMediaData()->readRecord(ahead.mediaID, path);
-    return ahead;
-}
-
-LibraryRecord findOrAddRecord(const QString& path, const QString& categoryID, const ReadAhead& ahead)
-{
-    // A read ahead under an ID no record takes leaves no thumbnail behind.
-    const auto dropReadAhead = [&ahead] {
-        if (ahead.item)
-            QVThumbnailCache::sharedQVThumbnailCache()->removeThumbnailByMediaUUIDs({ahead.mediaID});
-    };
     const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
     const PCContextPtr context = store->getManagedObjectContextForCurrentThread();
     const auto reader = PCMediaData::sharedPCMediaData();
@@ -185,8 +172,6 @@ LibraryRecord findOrAddRecord(const QString& path, const QString& categoryID, co
         if (!removed)
             removed = candidate;
     }
-    if (live || removed)
-        dropReadAhead();
     if (live) {
         reader->readMediaData(live->mediaID().value_or(QString()), path);
         const PCMediaFilePtr updated = store->updateMediaFile(context, path, false);
@@ -200,23 +185,17 @@ LibraryRecord findOrAddRecord(const QString& path, const QString& categoryID, co
         PCCoreDataMgr::resetMediaRootID(record);
         return {record, false};
     }
-    const QString mediaID = ahead.mediaID.isEmpty() ? DCCommonUtility::createUUID() : ahead.mediaID;
+    const QString mediaID = DCCommonUtility::createUUID();
     // The reader and the store look at the file's status one after the
-    // other: it is read once for both. The reader takes a read ahead when
-    // the file is unchanged since, else reads it again.
+    // other: it is read once for both.
     struct stat status {};
     std::optional<PCMediaData::KnownAttributes> known;
     if (::stat(QFile::encodeName(path).constData(), &status) == 0)
         known.emplace(path, status);
-    if (ahead.item)
-        reader->keepRecord(path, ahead.item);
-    else
-        reader->readMediaData(mediaID, path);
+    reader->readMediaData(mediaID, path);
     PCMediaFilePtr added = store->addMediaFile(context, path, mediaID, categoryID, categoryID, 2, false, false);
-    if (!added) {
-        dropReadAhead();
+    if (!added)
         PCLogControl::outputLog("import: file not added to the library: %s", qPrintable(path));
-    }
     return {added, false};
 }
 

@@ -25,7 +25,6 @@
 #include <vector>
 
 class PCDeviceSyncDatabase;
-class PCMediaDataItem;
 class PCMediaDatabase;
 class PCSyncDeviceRecord;
 
@@ -67,26 +66,15 @@ QString placeholderPath(const QString& hostPath);
 // so that an import run again lands on the same library playlist.
 QString playlistIDForDevicePlaylist(const QString& deviceUUID, qint64 devicePlaylistID);
 
-// A copied file read for the library by the copying thread, under the ID a
-// new record of it would take: the recording thread takes it when the file
-// is new to the library and unchanged since. Empty: nothing read ahead.
-struct ReadAhead
-{
-    QString mediaID;
-    std::shared_ptr<PCMediaDataItem> item;
-};
-ReadAhead readAhead(const QString& path);
-
 // The library record of an imported file: the live record of the path,
-// else a removed one brought back, else a new one under categoryID (under
-// ahead's ID, from its read when the file has not changed since). Either of
-// the first two is read again from the file.
+// else a removed one brought back, else a new one under categoryID. Either
+// of the first two is read again from the file.
 struct LibraryRecord
 {
     PCMediaFilePtr record;
     bool live = false;
 };
-LibraryRecord findOrAddRecord(const QString& path, const QString& categoryID, const ReadAhead& ahead = {});
+LibraryRecord findOrAddRecord(const QString& path, const QString& categoryID);
 // Saves the calling thread's store context; YES when saved.
 bool saveStore();
 

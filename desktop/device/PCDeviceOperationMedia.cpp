@@ -61,10 +61,10 @@ void storeRunError(const QVariant& userData, const OBLError& error)
 // The library record, album row and sync-database row of an imported photo.
 void recordPhotoFromPhone(ImportBatch& batch, const std::shared_ptr<PCDeviceSyncDatabase>& database,
                          const QString& hostPath, const QString& devicePath, const QString& deviceName,
-                         double importTime, PCSyncedMedia& synced, const ReadAhead& ahead)
+                         double importTime, PCSyncedMedia& synced)
 {
     const QString album = batch.albumFor(QFileInfo(hostPath).path());
-    const LibraryRecord found = findOrAddRecord(hostPath, PCMediaDatabase::deviceGalleryCategoryID, ahead);
+    const LibraryRecord found = findOrAddRecord(hostPath, PCMediaDatabase::deviceGalleryCategoryID);
     ImportBatch::MediaStep albumRow;
     ImportBatch::SyncStep syncRow;
     if (found.record) {
@@ -109,9 +109,9 @@ void recordPhotoFromPhone(ImportBatch& batch, const std::shared_ptr<PCDeviceSync
 // library refused is not offered again while its time and size stay.
 void recordSongFromPhone(ImportBatch& batch, const std::shared_ptr<PCDeviceSyncDatabase>& database,
                          const QString& hostPath, const QString& devicePath, double deviceTime, qint64 size,
-                         PCSyncedMedia& synced, const ReadAhead& ahead)
+                         PCSyncedMedia& synced)
 {
-    const LibraryRecord found = findOrAddRecord(hostPath, PCMediaDatabase::deviceMusicCategoryID, ahead);
+    const LibraryRecord found = findOrAddRecord(hostPath, PCMediaDatabase::deviceMusicCategoryID);
     ImportBatch::SyncStep syncRow;
     if (found.record) {
         const QString mediaID = found.record->mediaID().value_or(QString());
@@ -422,26 +422,24 @@ void PCDeviceOperation::imported(const PCDeviceMediaPtr& media, qint64, qint64, 
     const PCSyncedMediaPtr synced = m_syncedMedia;
 
     // The library work runs on the recorder's thread while the next files
-    // are copied; what it needs of this thread's objects is taken here, and
-    // the file is read for the library here (readAhead), which balances the
-    // two threads' work.
+    // are copied; what it needs of this thread's objects is taken here.
     if (media->type() == 2) {
         m_isAlbumUpdated.store(true);
         const auto record = runRecord(userData);
         const QString deviceName = record ? record->deviceName() : QString();
         const double importTime = seconds(now());
-        m_importRecorder->post(devicePath, [database, hostPath, devicePath, deviceName, importTime, synced,
-                                            ahead = readAhead(hostPath)](ImportBatch& batch) {
-            recordPhotoFromPhone(batch, database, hostPath, devicePath, deviceName, importTime, *synced, ahead);
+        m_importRecorder->post(devicePath, [database, hostPath, devicePath, deviceName, importTime,
+                                            synced](ImportBatch& batch) {
+            recordPhotoFromPhone(batch, database, hostPath, devicePath, deviceName, importTime, *synced);
         });
         return;
     }
     if (media->type() == 1) {
         const double deviceTime = seconds(media->deviceMediaModifiedDate());
         const qint64 size = qint64(media->size());
-        m_importRecorder->post(devicePath, [database, hostPath, devicePath, deviceTime, size, synced,
-                                            ahead = readAhead(hostPath)](ImportBatch& batch) {
-            recordSongFromPhone(batch, database, hostPath, devicePath, deviceTime, size, *synced, ahead);
+        m_importRecorder->post(devicePath, [database, hostPath, devicePath, deviceTime, size,
+                                            synced](ImportBatch& batch) {
+            recordSongFromPhone(batch, database, hostPath, devicePath, deviceTime, size, *synced);
         });
     }
 }
