@@ -125,12 +125,11 @@ BelowFolder linkBelowFolder(QByteArray path, qsizetype folderLength, FolderBacke
     return BelowFolder::NoLink;
 }
 
-// Opens the regular file at from for reading, its status in status: the
-// descriptor, or minus the errno of the failure (EISDIR for what is not a
-// plain file).
-int openRegularFile(const QByteArray& from, struct stat& status)
+// The descriptor source (minus an errno: a failed open) kept when it is a
+// plain file, its status in status: else closed, and minus the errno of the
+// failure (EISDIR for what is not a plain file).
+int keepIfRegular(int source, struct stat& status)
 {
-    const int source = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
     if (source < 0)
         return -errno;
     const int unreadable = ::fstat(source, &status) != 0 ? errno : S_ISREG(status.st_mode) ? 0 : EISDIR;
@@ -141,25 +140,23 @@ int openRegularFile(const QByteArray& from, struct stat& status)
     return source;
 }
 
+// Opens the regular file at from for reading, its status in status: the
+// descriptor, or minus the errno of the failure.
+int openRegularFile(const QByteArray& from, struct stat& status)
+{
+    return keepIfRegular(::open(from.constData(), O_RDONLY | O_CLOEXEC), status);
+}
+
 // The regular file at from, opened for reading when no component of the
 // path is a link (the kernel checks that as it opens it; such a path cannot
 // leave the folder it names): the descriptor, or minus the errno of the
-// failure (ELOOP for a link on the way, EISDIR for what is not a plain
-// file).
+// failure (ELOOP for a link on the way).
 int openRegularFileWithoutLinks(const QByteArray& from, struct stat& status)
 {
     open_how how{};
     how.flags = O_RDONLY | O_CLOEXEC;
     how.resolve = RESOLVE_NO_SYMLINKS;
-    const int source = int(::syscall(SYS_openat2, AT_FDCWD, from.constData(), &how, sizeof how));
-    if (source < 0)
-        return -errno;
-    const int unreadable = ::fstat(source, &status) != 0 ? errno : S_ISREG(status.st_mode) ? 0 : EISDIR;
-    if (unreadable != 0) {
-        ::close(source);
-        return -unreadable;
-    }
-    return source;
+    return keepIfRegular(int(::syscall(SYS_openat2, AT_FDCWD, from.constData(), &how, sizeof how)), status);
 }
 
 // Moves the source's bytes into target until the source ends, or, for a
