@@ -6,9 +6,11 @@
 // latency) with a clock whose sleeps take no time: each file copied into
 // the import folder, read into the library, put in its album and recorded
 // in the phone's sync database (thumbnails are made on the thumbnail
-// cache's queue, outside the measurement). Baseline: the same files copied from folder
-// to folder (std::filesystem::copy_file). Counters: import_files_per_s,
-// copy_files_per_s, ratio = import / copy (goal at least 0.3).
+// cache's queue, outside the measurement; the library's stores are open
+// before, as the application opens them when it starts). Baseline: the
+// same files copied from folder to folder (std::filesystem::copy_file).
+// Counters: import_files_per_s, copy_files_per_s, ratio = import / copy
+// (goal at least 0.3).
 //
 // BM_PlaylistPass: the two-way pass over 50 and over 500 playlists that the
 // phone and the library both hold, each selected and synchronised before.
@@ -108,6 +110,10 @@ struct Home
         for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
             qputenv(name, folder.path().toUtf8());
         OBLSingleton<OBLClock>::replace(std::make_shared<OBLInstantClock>(QDateTime::currentDateTimeUtc()));
+        // The library's stores, open before any phone is met, as the
+        // application opens them when it starts.
+        PCCoreDataMgr::sharedPCCoreDataMgr();
+        PCMediaDatabase::sharedPCMediaDatabase()->checkInternalCategorys();
     }
     QString path() const { return folder.path(); }
 };
@@ -225,5 +231,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // As at quit: the shared objects go, the latest made first, before
+    // the home folder does.
+    OBLSingletons::destroyAll();
     return 0;
 }

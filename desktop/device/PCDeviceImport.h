@@ -175,12 +175,14 @@ private:
 // with the batch, which no other thread touches; a batch that has waited
 // long enough is written even while no file arrives. The importing thread
 // waits while queueLimit jobs wait: the copies stay only a little ahead of
-// the library. All calls come from the importing thread.
+// the library, yet far enough to go on while a full batch is written (a
+// few milliseconds, the time of a few dozen copies). All calls come from
+// the importing thread.
 class ImportRecorder
 {
 public:
     using Job = std::function<void(ImportBatch&)>;
-    static constexpr std::size_t queueLimit = 16;
+    static constexpr std::size_t queueLimit = 64;
     // A sleeping thread is woken when this many jobs wait, or at once for
     // a flush or a drain.
     static constexpr std::size_t wakeAfter = 4;
