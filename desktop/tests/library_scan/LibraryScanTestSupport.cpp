@@ -7,6 +7,7 @@
 #include "OBLSingleton.h"
 #include "PCCoreDataMgr.h"
 #include "PCMediaDatabase.h"
+#include "PCMediaMonitor.h"
 #include "PCUpdateMedia.h"
 #include "QVThumbnailCache.h"
 #include "VLPredicate.h"
@@ -135,6 +136,12 @@ void LibraryScanTest::SetUp()
     // holding the database's lock asks for the shared object).
     OBLSingleton<PCMediaDatabase>::replace(std::make_shared<PCMediaDatabase>());
     database()->updateDBVersion20300000();
+    // A scan restarts the folder monitor on the library's folders, and a
+    // change a case makes there would hand the monitor's own refresh to the
+    // application's task queue a few seconds later, beside the case's scans
+    // on a slow run. These cases run their scans themselves; the monitor's
+    // refreshes are its own tests'.
+    PCMediaMonitor::sharedPCMediaMonitor()->setFolderRefresher([](const PCUpdatedWatchFolders&) {});
     static const QStringList watched = {
         QStringLiteral("PC_NOTIFICATION_MUSICDIRTY"),        QStringLiteral("PC_NOTIFICATION_MUSICIMPORTED"),
         QStringLiteral("PC_NOTIFICATION_GALLERYDIRTY"),      QStringLiteral("PC_NOTIFICATION_GALLERYIMPORTED"),
