@@ -23,8 +23,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <optional>
 #include <cerrno>
+#include <optional>
 
 namespace PCDeviceImport {
 

@@ -176,10 +176,7 @@ QString fileReadError(const QString& path)
 // call: every file an import adds comes through here.
 bool fileReadable(const QString& path, struct stat& attributes)
 {
-    return !path.isEmpty()
-        && (PCMediaData::knownAttributesOf(path, attributes)
-            || ::stat(QFile::encodeName(path).constData(), &attributes) == 0)
-        && S_ISREG(attributes.st_mode);
+    return !path.isEmpty() && PCMediaData::statusOf(path, attributes) && S_ISREG(attributes.st_mode);
 }
 
 bool fileReadable(const QString& path)

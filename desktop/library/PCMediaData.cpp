@@ -353,8 +353,7 @@ bool isUnchangedSinceRead(const PCMediaDataItem& item, const QString& path)
     if (!item.mediaSize() || !item.mediaDate())
         return false;
     struct stat attributes = {};
-    if (!PCMediaData::knownAttributesOf(path, attributes)
-        && ::stat(QFile::encodeName(path).constData(), &attributes) != 0)
+    if (!PCMediaData::statusOf(path, attributes))
         return false;
     const qint64 modifiedMSecs = qint64(attributes.st_mtim.tv_sec) * 1000 + attributes.st_mtim.tv_nsec / 1000000;
     return *item.mediaSize() == qint64(attributes.st_size) && item.mediaDate()->toMSecsSinceEpoch() == modifiedMSecs;
@@ -373,10 +372,10 @@ PCMediaData::KnownAttributes::~KnownAttributes()
     t_knownAttributes = {m_outerPath, m_outerAttributes};
 }
 
-bool PCMediaData::knownAttributesOf(const QString& path, struct stat& attributes)
+bool PCMediaData::statusOf(const QString& path, struct stat& attributes)
 {
     if (!t_knownAttributes.path || *t_knownAttributes.path != path)
-        return false;
+        return ::stat(QFile::encodeName(path).constData(), &attributes) == 0;
     attributes = *t_knownAttributes.attributes;
     return true;
 }
@@ -433,7 +432,7 @@ std::shared_ptr<PCMediaDataItem> PCMediaData::readFile(const QString& mediaID, c
         return nullptr;
     }
     struct stat attributes = {};
-    if (!knownAttributesOf(path, attributes) && ::stat(QFile::encodeName(path).constData(), &attributes) != 0) {
+    if (!statusOf(path, attributes)) {
         PCLogControl::outputLog("readMediaData attributesOfItemAtPath:%s error:%s", qPrintable(path),
                                 std::strerror(errno));
         return nullptr;

@@ -59,9 +59,9 @@ public:
         const QString* m_outerPath;
         const struct stat* m_outerAttributes;
     };
-    // The attributes a KnownAttributes of this thread holds for path,
-    // copied into attributes: false when none does.
-    static bool knownAttributesOf(const QString& path, struct stat& attributes);
+    // The file's status: what a KnownAttributes of this thread holds for
+    // path, else read now; false (errno set) when it cannot be read.
+    static bool statusOf(const QString& path, struct stat& attributes);
     // Copies every field the item has (absent ones left alone).
     static void ConvertItemToMediaFile(PCMediaFile& mediaFile, const PCMediaDataItem& mediaItem);
     void clear();
