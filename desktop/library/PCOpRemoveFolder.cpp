@@ -174,8 +174,14 @@ QList<QList<PCMediaFilePtr>> PCOpRemoveFolder::splitIntoBatches(const QList<PCMe
 
 void PCOpRemoveFolder::removeMediaThumbnails(const QStringList& mediaIDs)
 {
+    // The thread gets IDs of its own, sharing no text with the operation's
+    // lists, which go on changing and are cleared while it runs.
+    QStringList ownIDs;
+    ownIDs.reserve(mediaIDs.size());
+    for (const QString& mediaID : mediaIDs)
+        ownIDs.append(QString(mediaID.constData(), mediaID.size()));
     const std::scoped_lock lock(removalThumbnailThreadsLock);
-    removalThumbnailThreads.threads.emplace_back([mediaIDs] {
+    removalThumbnailThreads.threads.emplace_back([mediaIDs = std::move(ownIDs)] {
         QVThumbnailCache::sharedQVThumbnailCache()->removeThumbnailByMediaUUIDs(mediaIDs);
         PCMediaDatabase::sharedPCMediaDatabase()->deleteThumbnails(mediaIDs);
         PCMediaCollection::sharedPCMediaCollection()->clearMediaCollection(removalMusicCollection);
