@@ -77,17 +77,10 @@ void OBLViewController::center()
                  int((frame.height() - widget->height()) * 0.5 + frame.y()));
 }
 
-void OBLViewController::notifyWatchedFolderUpdated(const OBLNotification&) {}
-void OBLViewController::notifyMediaRemovedFromPlayist(const OBLNotification&) {}
-void OBLViewController::notifyMediaAddToPlayist(const OBLNotification&) {}
-void OBLViewController::notifyCreatedPlaylist(const OBLNotification&) {}
-void OBLViewController::notifyRemovedPlaylist(const OBLNotification&) {}
-void OBLViewController::notifyImportPlaylistFinished(const OBLNotification&) {}
-void OBLViewController::notifyUpdateAllMediasMapStatus(const OBLNotification&) {}
-void OBLViewController::notifyUpdatePartialMapStatus(const OBLNotification&) {}
-void OBLViewController::notifyUpdatePlaylistMapStatus(const OBLNotification&) {}
-void OBLViewController::notifyUpdateAllEventMapStatus(const OBLNotification&) {}
-void OBLViewController::notifyUpdatePartialEventMapStatus(const OBLNotification&) {}
+#define OBL_DEFINE_HANDDOWN(name) \
+    void OBLViewController::name(const OBLNotification&) {}
+OBL_VIEW_HANDDOWNS(OBL_DEFINE_HANDDOWN)
+#undef OBL_DEFINE_HANDDOWN
 
 std::unique_ptr<QWidget> OBLViewController::loadView()
 {

@@ -45,19 +45,49 @@ public:
     // cannot (the Files area without a phone, for example). True by default.
     virtual bool setViewPath() { return true; }
 
-    // The main view controller passes these library and phone-state
-    // notifications on to its views; they do nothing by default.
-    virtual void notifyWatchedFolderUpdated(const OBLNotification& notification);
-    virtual void notifyMediaRemovedFromPlayist(const OBLNotification& notification);
-    virtual void notifyMediaAddToPlayist(const OBLNotification& notification);
-    virtual void notifyCreatedPlaylist(const OBLNotification& notification);
-    virtual void notifyRemovedPlaylist(const OBLNotification& notification);
-    virtual void notifyImportPlaylistFinished(const OBLNotification& notification);
-    virtual void notifyUpdateAllMediasMapStatus(const OBLNotification& notification);
-    virtual void notifyUpdatePartialMapStatus(const OBLNotification& notification);
-    virtual void notifyUpdatePlaylistMapStatus(const OBLNotification& notification);
-    virtual void notifyUpdateAllEventMapStatus(const OBLNotification& notification);
-    virtual void notifyUpdatePartialEventMapStatus(const OBLNotification& notification);
+    // The main view controller hands these application notifications down
+    // its pane tree; a page overrides what it cares about, the rest do
+    // nothing. Every pane passes its argument on unchanged.
+#define OBL_VIEW_HANDDOWNS(X) \
+    X(notifyMediaRemovedFromPlayist) \
+    X(notifyMediaAddToPlayist) \
+    X(notifyCreatedPlaylist) \
+    X(notifyRemovedPlaylist) \
+    X(notifyImportPlaylistFinished) \
+    X(notifyGalleryAlbumCreated) \
+    X(notifyGalleryAlbumRemoved) \
+    X(notifyAddGalleryToAlbum) \
+    X(notifyGalleryRefreshed) \
+    X(notifyMusicRefreshed) \
+    X(notifyMediaRefreshed) \
+    X(notifyNaviMediaRefreshed) \
+    X(notifyDeviceMounted) \
+    X(notifyDeviceVanished) \
+    X(notifyAutoEventStored) \
+    X(notifyMakeAutoEventDone) \
+    X(notifyAutoEventNameUpdated) \
+    X(notifyMakeAutoEventCanceld) \
+    X(notifyGetMCPEventDone) \
+    X(notifyGetMCPEventCanceld) \
+    X(notifyMakeEventDone) \
+    X(notifyRenameEvent) \
+    X(notifySyncStarted) \
+    X(notifySyncFinished) \
+    X(notifyWatchedFolderUpdated) \
+    X(notifyUpdateAllMediasMapStatus) \
+    X(notifyUpdatePartialMapStatus) \
+    X(notifyUpdatePlaylistMapStatus) \
+    X(notifyUpdateAllEventMapStatus) \
+    X(notifyUpdatePartialEventMapStatus)
+#define OBL_DECLARE_HANDDOWN(name) virtual void name(const OBLNotification& notification);
+    OBL_VIEW_HANDDOWNS(OBL_DECLARE_HANDDOWN)
+#undef OBL_DECLARE_HANDDOWN
+
+    // A split view tells a pane's controller when its view leaves the split
+    // (viewCtrlWillDisappear) and when it comes in (viewCtrlWillAppear);
+    // pages that stop playback or save state on leaving override them.
+    virtual void viewCtrlWillDisappear() {}
+    virtual void viewCtrlWillAppear() {}
 
 protected:
     // The default is an empty widget.

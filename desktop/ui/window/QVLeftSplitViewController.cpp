@@ -1,7 +1,6 @@
 #include "QVLeftSplitViewController.h"
 
 #include "OBLSingleton.h"
-#include "QVMainViewController.h"
 #include "QVProcBarViewController.h"
 
 #include <QWidget>
@@ -15,7 +14,7 @@ std::weak_ptr<QVLeftSplitViewController> leftSplitShown;
 
 } // namespace
 
-QVLeftSplitViewController::QVLeftSplitViewController() : DCSplitViewController(Qt::Vertical) {}
+QVLeftSplitViewController::QVLeftSplitViewController() : DCSplitViewController(Vertical) {}
 
 QVLeftSplitViewController::~QVLeftSplitViewController() = default;
 
@@ -39,12 +38,10 @@ std::shared_ptr<QVLeftSplitViewController> QVLeftSplitViewController::makeShared
 
 void QVLeftSplitViewController::viewDidLoad()
 {
-    if (!centerVC())
-        setCenterVC(OBLViewController::make<OBLViewController>());
-    const auto strip = QVProcBarViewController::sharedQVProcBarViewController();
-    const bool firstInstall = rightOrBottomVC() != strip;
-    setRightOrBottomVC(strip);
-    installPanes();
-    if (firstInstall)
-        strip->showProBarVC(0, QVMainViewController::createUUID());
+    // The task progress strip is the bottom pane, 80 high, shown by the
+    // strip itself when it shows a bar.
+    if (rightOrBottomVC())
+        return;
+    setRightOrBottomVCOffset(80);
+    setRightOrBottomVC(QVProcBarViewController::sharedQVProcBarViewController());
 }

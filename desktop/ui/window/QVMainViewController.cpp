@@ -1,23 +1,30 @@
 #include "QVMainViewController.h"
 
-#include "DeviceWithMainOp.h"
+#include "OBLNotification.h"
 #include "OBLSingleton.h"
-#include "PCDevice.h"
 #include "PCDeviceMgr.h"
-#include "PCLogControl.h"
 
 #include <QUuid>
+#include <QWidget>
 
 namespace {
 std::atomic<bool> s_monitorsDevicesOnLoad{true};
 }
 
-QVMainViewController::QVMainViewController() = default;
+QVMainViewController::QVMainViewController() : DCSplitViewController(Vertical) {}
 
 QVMainViewController::~QVMainViewController()
 {
+    m_closing = true;
     if (m_deviceMonitorThread.joinable())
         m_deviceMonitorThread.join();
+    std::vector<std::thread> threads;
+    {
+        const std::scoped_lock lock(m_threadsMutex);
+        threads.swap(m_threads);
+    }
+    for (std::thread& thread : threads)
+        thread.join();
     const auto devices = PCDeviceMgr::sharedPCDeviceMgr();
     if (devices->deviceDelegate() == this)
         devices->setDeviceDelegate(nullptr);
@@ -38,26 +45,15 @@ bool QVMainViewController::monitorsDevicesOnLoad()
     return s_monitorsDevicesOnLoad.load();
 }
 
-void QVMainViewController::viewDidLoad()
+std::unique_ptr<QWidget> QVMainViewController::loadView()
 {
-    if (!monitorsDevicesOnLoad())
-        return;
-    PCDeviceMgr::sharedPCDeviceMgr()->setDeviceDelegate(this);
-    // Starting the monitor restarts the debug bridge (the one the adb-path
-    // setting names) and reads the device catalogue: kept off the main thread.
-    m_deviceMonitorThread = std::thread([] {
-        PCDeviceMgr::launchOBLMonitor(false);
-        PCDeviceMgr::sharedPCDeviceMgr()->startDeivceMonitoring();
-    });
+    return DCSplitViewController::loadView();
 }
 
-void QVMainViewController::systemWillWake()
+void QVMainViewController::startThread(std::function<void()> work)
 {
-    const auto devices = PCDeviceMgr::sharedPCDeviceMgr();
-    const PCSyncDevicePtr phone = devices->currentConnectedDevice();
-    if (!phone || !phone->device() || !phone->device()->available())
-        return;
-    devices->deviceVanishedFromWakeup(phone->device());
+    const std::scoped_lock lock(m_threadsMutex);
+    m_threads.emplace_back(std::move(work));
 }
 
 bool QVMainViewController::setViewPath()
@@ -65,32 +61,37 @@ bool QVMainViewController::setViewPath()
     return false;
 }
 
+void QVMainViewController::setBlurredViewHidden(bool) {}
+
+QWidget* QVMainViewController::blurredView() const
+{
+    return m_blurredView;
+}
+
 QString QVMainViewController::createUUID()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
-bool QVMainViewController::answers(Method method) const
+bool QVMainViewController::checkConnectiavity()
 {
-    return method == Method::deviceConnectRefused || method == Method::deviceMounted ||
-           method == Method::deviceVanished;
+    return false;
 }
 
-void QVMainViewController::deviceConnectRefused(const OBLError& error)
+bool QVMainViewController::isSync()
 {
-    PCLogControl::outputLog("deviceConnectRefused error[%d]", error.code());
-    PCDeviceMgr::sharedPCDeviceMgr()->clearInScreenLock();
+    return false;
 }
 
-void QVMainViewController::deviceMounted(const PCSyncDevicePtr& phone)
-{
-    PCLogControl::outputLogFormat(-1, "deviceMounted name[%s] uuid[%s]", qPrintable(phone->deviceDesc()),
-                                  qPrintable(phone->deviceUUID()));
-    // Songs copied to the mounted phone get their tags read here.
-    DeviceWithMainOp::sharedDeviceWithMainOp()->setDeviceDelegate();
-}
+void QVMainViewController::close() {}
 
-void QVMainViewController::deviceVanished(const PCSyncDevicePtr& phone)
-{
-    PCLogControl::outputLog("deviceVanished uuid[%s]", phone ? qPrintable(phone->deviceUUID()) : "");
-}
+void QVMainViewController::observeNotifications() {}
+
+void QVMainViewController::stopObserving() {}
+
+#define QV_MAIN_DEFINE_HANDDOWN(name) \
+    void QVMainViewController::name(const OBLNotification&) {}
+OBL_VIEW_HANDDOWNS(QV_MAIN_DEFINE_HANDDOWN)
+#undef QV_MAIN_DEFINE_HANDDOWN
+
+void QVMainViewController::notifySyncFinishedMain(const OBLNotification&) {}

@@ -1,19 +1,40 @@
 #pragma once
-// The single main view controller: the content of the main window, the
-// device delegate of the device manager, told of a wake from sleep.
-#include "OBLViewController.h"
+// The root view controller: the content of the main window, a column of the
+// tab bar (64 high) over the centre split. It builds the pane tree on the
+// first view path, hands the application's notifications down it, lays a
+// tinted overlay over the window while a dialog is up, and is the user
+// interface's delegate of the device manager and of the firmware-update
+// side: phones connecting, mounted, failing and leaving.
+//
+// The pane-tree half lives in QVMainViewController.cpp, the phone-event half
+// in QVMainViewControllerDevice.cpp.
+#include "DCSplitViewController.h"
+#include "FOTADeviceMgr.h"
 #include "PCDeviceDelegate.h"
 
-#include <atomic>
-#include <memory>
-#include <thread>
+#include <QHash>
+#include <QPointer>
+#include <QString>
 
-class QVMainViewController : public OBLViewController, public PCDeviceDelegate
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class OBLNotification;
+class QVBaseProcBarViewController;
+class QVMessageViewController;
+class QVWaitingViewController;
+class QWidget;
+
+class QVMainViewController : public DCSplitViewController, public PCDeviceDelegate, public FOTADeviceMgrDelegate
 {
     Q_OBJECT
 public:
     QVMainViewController();
-    // Joins the device-monitor thread.
+    // Stops observing, joins every thread it started.
     ~QVMainViewController() override;
 
     // Main thread.
@@ -26,23 +47,98 @@ public:
     static void setMonitorsDevicesOnLoad(bool value);
     static bool monitorsDevicesOnLoad();
 
+    // ---- The pane tree (QVMainViewController.cpp) ----
+
+    // Builds the pane tree on the first call that finds a current view path
+    // and applies the path; false when there is none or a pane refuses it.
+    bool setViewPath() override;
+    // Main thread: false lays the overlay over everything in the root view,
+    // true takes it away.
+    void setBlurredViewHidden(bool hidden);
+    QWidget* blurredView() const;
+    // A new UUID text (the identifier of a dialog or a progress bar).
+    static QString createUUID();
+    // Whether the network can be reached at all.
+    static bool checkConnectiavity();
+    // Whether the task queue holds a phone sync.
+    static bool isSync();
+    // Stops observing, takes the overlay away; the panes stay.
+    void close() override;
+
+    // The hand-downs: each passes its argument to the top pane, then the
+    // centre pane.
+#define QV_MAIN_DECLARE_HANDDOWN(name) void name(const OBLNotification& notification) override;
+    OBL_VIEW_HANDDOWNS(QV_MAIN_DECLARE_HANDDOWN)
+#undef QV_MAIN_DECLARE_HANDDOWN
+    // On the main thread: the end of a sync, handed down.
+    void notifySyncFinishedMain(const OBLNotification& notification);
+
+    // ---- Phone events (QVMainViewControllerDevice.cpp) ----
+
     // Main thread: the computer woke from sleep.
     virtual void systemWillWake();
-    // Applies the view-path manager's current path to the panes; false when
-    // there is no current path or a pane refuses it.
-    bool setViewPath() override;
-    // A new UUID text (the identifier of a dialog).
-    static QString createUUID();
 
-    // The device manager's messages, on the main thread.
     bool answers(Method method) const override;
-    void deviceConnectRefused(const OBLError& error) override;
+    void deviceDetected(const PCSyncDevicePtr& phone) override;
+    void deviceDetected(const PCSyncDevicePtr& phone, const QVariantMap& data) override;
+    void deviceApkReady() override;
+    void deviceReady(const PCSyncDevicePtr& phone) override;
     void deviceMounted(const PCSyncDevicePtr& phone) override;
+    void deviceMountInterrupted(const PCSyncDevicePtr& phone) override;
     void deviceVanished(const PCSyncDevicePtr& phone) override;
+    void deviceBaseInfo(const PCSyncDevicePtr& phone, const QVariantMap& data) override;
+    void deviceSyncNoStorgae(const PCSyncDevicePtr& phone) override;
+    void deviceInternalSyncFailed(const PCSyncDevicePtr& phone) override;
+    void deviceConnectConflicted(const PCSyncDevicePtr& phone, const QStringList& conflictingApps) override;
+    void deviceConnectFailedUnknown(const PCSyncDevicePtr& phone) override;
+    void deviceConnectAlwaysFailed(const PCSyncDevicePtr& phone) override;
+    void deviceConnectRefused(const OBLError& error) override;
+    void deviceConnectFailed(const PCSyncDevicePtr& phone, const OBLError& error) override;
+    void apkPermissionDenied(const PCSyncDevicePtr& phone) override;
+    void audioDiscDetected(const std::shared_ptr<PCCDDevice>& disc) override;
+    void audioDisappeared(const std::shared_ptr<PCCDDevice>& disc) override;
+
+    // The firmware-update side's reports (main thread).
+    void devicePlugged(const QVariantMap& homeInfo) override;
+    void deviceUnPlugged() override;
+    void deviceMounted() override;
+    void firstShowWq(const QVariantMap& data) override;
+
+    // The tab bar's disconnect command and the firmware windows.
+    void deviceVanished_userUnplug(const PCSyncDevicePtr& phone);
+    // Closes every registered window but the kept failure boxes and the
+    // firmware windows.
+    void closeNoStorageWindow();
+    // The storage check before sending to (100) or removing from (101) the
+    // phone; true lets the caller go on.
+    bool loadWaitWindow(int operation, int itmeCount);
+    void doCloseWaitingWindow();
+    void updateAllMediasMapStatus();
+
+    // The uuid of the box last shown under a device message key; empty when none.
+    QString messageUUIDForKey(const QString& key) const;
 
 protected:
+    std::unique_ptr<QWidget> loadView() override;
     void viewDidLoad() override;
 
 private:
+    // ---- The pane tree's state ----
+    void observeNotifications();
+    void stopObserving();
+    // Runs work on a thread of this controller's, joined at destruction.
+    void startThread(std::function<void()> work);
+    std::vector<quint64> m_observers;
+    QPointer<QWidget> m_blurredView;
+    std::mutex m_threadsMutex;
+    std::vector<std::thread> m_threads; // joined at destruction
+    std::atomic<bool> m_closing{false};
+
+    // ---- Phone events' state ----
     std::thread m_deviceMonitorThread;
+    mutable std::mutex m_messageMutex;
+    QHash<QString, QString> m_messageUUIDS;
+    std::shared_ptr<QVMessageViewController> m_messageVC;
+    std::weak_ptr<QVBaseProcBarViewController> m_procBarVC;
+    std::shared_ptr<QVWaitingViewController> m_waitVC;
 };

@@ -2,16 +2,11 @@
 
 #include "OBLSingleton.h"
 
-QVMediaSplitViewController::QVMediaSplitViewController() = default;
+QVMediaSplitViewController::QVMediaSplitViewController() : DCSplitViewController(Vertical) {}
 
 QVMediaSplitViewController::~QVMediaSplitViewController() = default;
 
 std::shared_ptr<QVMediaSplitViewController> QVMediaSplitViewController::sharedQVMediaSplitViewController()
 {
     return OBLSingleton<QVMediaSplitViewController>::instance();
-}
-
-void QVMediaSplitViewController::setCenterVC(std::shared_ptr<OBLViewController> page)
-{
-    m_centerVC = std::move(page);
 }

@@ -1,12 +1,11 @@
 #pragma once
-// The media split view: the navigation, centre and detail columns of the
-// main window. So far the page in its centre column, which drops on image
-// views go to.
-#include "OBLViewController.h"
+// The right-hand column of the main window: the page the view path asks for
+// in its centre pane, the player pane below it.
+#include "DCSplitViewController.h"
 
 #include <memory>
 
-class QVMediaSplitViewController : public OBLViewController
+class QVMediaSplitViewController : public DCSplitViewController
 {
     Q_OBJECT
 public:
@@ -15,11 +14,4 @@ public:
 
     // Main thread.
     static std::shared_ptr<QVMediaSplitViewController> sharedQVMediaSplitViewController();
-
-    // Main thread: the page shown in the centre column; none at first.
-    std::shared_ptr<OBLViewController> centerVC() const { return m_centerVC; }
-    void setCenterVC(std::shared_ptr<OBLViewController> page);
-
-private:
-    std::shared_ptr<OBLViewController> m_centerVC;
 };

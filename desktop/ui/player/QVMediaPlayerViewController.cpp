@@ -1,0 +1,6 @@
+#include "QVMediaPlayerViewController.h"
+
+void QVMediaPlayerViewController::stopMusicPlaying(bool)
+{
+    ++m_stops;
+}
