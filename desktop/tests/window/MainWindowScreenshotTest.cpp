@@ -88,3 +88,24 @@ TEST_F(desktopWindowTest, theMainWindowShowsTheTitleStripTabStripLeftColumnAndDe
             varied = barPixels.pixel(x, y) != barPixels.pixel(0, 0);
     EXPECT_TRUE(varied);
 }
+
+TEST_F(desktopWindowTest, theLogoHidesInFullScreenAndComesBackAfter)
+{
+    QVOBLMainWindow window;
+    HubrixAppDelegate delegate;
+    delegate.setWindow(&window);
+    delegate.setupTitleBar();
+    setPath();
+    window.lanuchControl();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QLabel* logo = window.titleBarImageView();
+    ASSERT_TRUE(logo);
+    EXPECT_TRUE(logo->isVisible());
+    window.setWindowState(Qt::WindowFullScreen);
+    EXPECT_TRUE(spinUntil([&] { return logo->isHidden(); }));
+    window.setWindowState(Qt::WindowNoState);
+    EXPECT_TRUE(spinUntil([&] { return logo->isVisible(); }));
+    // The bar follows the window's width, and the logo the bar.
+    EXPECT_EQ(logo->geometry(), delegate.titleBar()->rect());
+}
