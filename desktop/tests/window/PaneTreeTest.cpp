@@ -147,7 +147,7 @@ TEST_F(desktopWindowTest, filesAndAddressesDraggedOverTheMainWindowAreRefused)
     EXPECT_FALSE(QApplication::overrideCursor());
 }
 
-TEST_F(desktopWindowTest, aMountedPhoneReachesTheMediaPageOnTheMainThreadAndANilCallReachesNobody)
+TEST_F(desktopWindowTest, aMountedPhoneReachesTheMediaPageOnTheMainThreadAndANilCallOrAClosedRootReachesNobody)
 {
     setPath();
     const auto root = rootController();
@@ -168,6 +168,16 @@ TEST_F(desktopWindowTest, aMountedPhoneReachesTheMediaPageOnTheMainThreadAndANil
     QVLeftSplitViewController::sharedQVLeftSplitViewController()->notifyDeviceMounted(nil);
     settle();
     EXPECT_EQ(media->page->mounted, 2);
+
+    // Closed: nothing more is heard, the panes stay.
+    root->setBlurredViewHidden(false);
+    root->close();
+    center->post(OBLNotification::make(mounted, std::make_shared<int>(3)));
+    settle();
+    EXPECT_EQ(media->page->mounted, 2);
+    EXPECT_TRUE(root->blurredView()->isHidden());
+    EXPECT_EQ(QVCenterSplitViewController::sharedQVCenterSplitViewController()->centerVC(), media);
+    EXPECT_TRUE(root->centerVC());
 }
 
 TEST_F(desktopWindowTest, theEndOfASyncReachesThePanesOnlyOnceTheSyncTaskLeftTheQueueAndOnTheMainThread)
@@ -185,10 +195,31 @@ TEST_F(desktopWindowTest, theEndOfASyncReachesThePanesOnlyOnceTheSyncTaskLeftThe
     ASSERT_TRUE(QVMainViewController::isSync());
 
     std::atomic<bool> posted{false};
+    // Should a check below fail, the poster is let go before it is joined.
+    struct Release
+    {
+        std::shared_ptr<Gate> gate;
+        std::shared_ptr<OBLManualClock> clock;
+        ~Release()
+        {
+            gate->open();
+            clock->interruptAll();
+        }
+    };
     std::thread syncThread([&] {
         OBLNotificationCenter::defaultCenter()->post(QString::fromLatin1(PC_NOTIFICATIONSYNCFINISHED));
         posted = true;
     });
+    struct Join
+    {
+        std::thread& thread;
+        ~Join()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+    } join{syncThread};
+    const Release release{gate, clock};
     ASSERT_TRUE(clock->waitForPendingWaits(1));
     for (int look = 0; look < 3; ++look) {
         clock->advance(std::chrono::milliseconds(300));
