@@ -3,7 +3,6 @@
 #include "WindowTestSupport.h"
 
 #include "OBLBundle.h"
-#include "OBLLocalization.h"
 #include "PCSplashView.h"
 #include "PCSplashWindow.h"
 #include "QVAppTitleViewController.h"
@@ -12,6 +11,8 @@
 #include "QVOBLSplashWindowController.h"
 #include "QVOBLTitleViewController.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -96,19 +97,29 @@ TEST_F(desktopWindowTest, theSplashIsCentredOnTheWholeScreenWithItsViewsSizeAndS
                                       screen.y() + (screen.height() - size.height()) / 2));
     EXPECT_EQ(controller.window()->windowOpacity(), 1.0);
 
-    const QString version =
-        OBLBundle::mainBundle().infoDictionary().value(QStringLiteral("CFBundleVersion")).toString();
-    const QString expected =
-        OBLLocalization::localizedString(QStringLiteral("StartPage_Version")).replace(QLatin1String("%@"), version);
+    // The version through the table's format (the test program has no
+    // information list of its own, so the views show an empty version).
+    EXPECT_EQ(QVOBLSplashFields::versionText({{QStringLiteral("CFBundleVersion"), QStringLiteral("3.1.4")}}),
+              QStringLiteral("Version 3.1.4"));
+    const QString expected = QVOBLSplashFields::versionText(OBLBundle::mainBundle().infoDictionary());
     const auto splash = controller.splashVC();
     ASSERT_TRUE(splash);
     EXPECT_EQ(splash->versionField()->text(), expected);
-    EXPECT_NE(expected, QStringLiteral("StartPage_Version")); // the table has the format
     EXPECT_EQ(splash->versionField()->palette().color(QPalette::WindowText), QColor(Qt::white));
     EXPECT_FALSE(splash->loadingField()->text().isEmpty());
     EXPECT_TRUE(splash->helpButn()->isHidden());
     EXPECT_TRUE(splash->displayButn()->isHidden());
     EXPECT_EQ(splash->displayButn()->text(), QStringLiteral("Orbilo"));
+
+    // The picture behind the texts; the picture kept beside the test program.
+    const QImage shot = controller.window()->grab().toImage();
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(shot.save(folder + QStringLiteral("/splash.png")));
+    const QImage picture(QStringLiteral(":/images/bg_splash.png"));
+    ASSERT_EQ(picture.size(), size);
+    for (const QPoint at : {QPoint(4, 4), QPoint(475, 200)})
+        EXPECT_EQ(shot.pixelColor(at), picture.pixelColor(at));
 
     const auto about = OBLViewController::make<QVOBLAboutViewController>();
     about->view();

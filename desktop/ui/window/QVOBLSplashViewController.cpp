@@ -73,8 +73,12 @@ std::unique_ptr<QWidget> QVOBLSplashFields::makeView(bool withLoading)
 
 QString QVOBLSplashFields::versionText()
 {
-    const QString version =
-        OBLBundle::mainBundle().infoDictionary().value(QStringLiteral("CFBundleVersion")).toString();
+    return versionText(OBLBundle::mainBundle().infoDictionary());
+}
+
+QString QVOBLSplashFields::versionText(const QVariantMap& infoDictionary)
+{
+    const QString version = infoDictionary.value(QStringLiteral("CFBundleVersion")).toString();
     return OBLLocalization::localizedString(QStringLiteral("StartPage_Version")).replace(QLatin1String("%@"), version);
 }
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QVariantMap>
 
 // The texts and buttons the splash and the About view share.
 struct QVOBLSplashFields
@@ -22,8 +23,10 @@ struct QVOBLSplashFields
     // Main thread: a view of the splash picture's size holding the fields;
     // withLoading adds the loading line.
     std::unique_ptr<QWidget> makeView(bool withLoading);
-    // The localised version line: "StartPage_Version" with the bundle's version.
+    // The localised version line: "StartPage_Version" with the version of
+    // the information list (the application's own by default).
     static QString versionText();
+    static QString versionText(const QVariantMap& infoDictionary);
     // Opens the product's online questions and answers in the browser.
     static void openHelp();
 };
