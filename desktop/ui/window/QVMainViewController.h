@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -72,6 +73,9 @@ public:
 #undef QV_MAIN_DECLARE_HANDDOWN
     // On the main thread: the end of a sync, handed down.
     void notifySyncFinishedMain(const OBLNotification& notification);
+    // A hand-down made with no argument at all: no name and no object. The
+    // device hand-downs ignore it.
+    static bool isNilArgument(const OBLNotification& notification);
 
     // ---- Phone events (QVMainViewControllerDevice.cpp) ----
 
@@ -128,11 +132,19 @@ private:
     void stopObserving();
     // Runs work on a thread of this controller's, joined at destruction.
     void startThread(std::function<void()> work);
+    // Off the main thread: waits, 0.3 s at a time, until no sync is queued;
+    // false when the controller is going or the clock was interrupted.
+    bool waitUntilNoSync();
+    // Passes the notification to the top pane, then the centre pane.
+    template<class Handler>
+    void handDown(Handler handler, const OBLNotification& notification);
     std::vector<quint64> m_observers;
     QPointer<QWidget> m_blurredView;
     std::mutex m_threadsMutex;
     std::vector<std::thread> m_threads; // joined at destruction
     std::atomic<bool> m_closing{false};
+    std::mutex m_syncWaitMutex;
+    std::condition_variable m_syncWaitCv; // wakes the sync waits at destruction
 
     // ---- Phone events' state ----
     std::thread m_deviceMonitorThread;
