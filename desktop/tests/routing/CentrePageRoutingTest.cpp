@@ -182,6 +182,22 @@ TEST_F(CentrePageRoutingTest, everyAreaRoutesItsCodesToTheirPage)
     EXPECT_TRUE(presenter->requests().empty()) << "every movie played";
 }
 
+TEST_F(CentrePageRoutingTest, withoutAPathNothingIsRouted)
+{
+    ASSERT_TRUE(paths()->currentViewPath().isNull());
+    const auto placeholder = OBLViewController::make<OBLViewController>();
+    split()->setCenterVC(placeholder);
+    EXPECT_FALSE(split()->setViewPath());
+    EXPECT_FALSE(split()->setViewPathForHome());
+    EXPECT_FALSE(split()->setViewPathForMusic());
+    EXPECT_FALSE(split()->setViewPathForGallery());
+    EXPECT_TRUE(split()->setViewPathForFiles());
+    EXPECT_FALSE(split()->showGalleryForAlbum());
+    EXPECT_FALSE(split()->showLocalVideo());
+    EXPECT_FALSE(split()->showPhonePhoto());
+    EXPECT_EQ(split()->centerVC(), placeholder);
+}
+
 TEST_F(CentrePageRoutingTest, aSyncSubPageWithoutPhoneFallsBackToTheSyncSettingsWithUndo)
 {
     ASSERT_TRUE(route(QStringLiteral("QVVP_L0,1,nil")));
