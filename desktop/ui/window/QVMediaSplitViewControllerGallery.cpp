@@ -24,6 +24,7 @@
 #include "QVMessageBox.h"
 #include "QVNaviGalleryDataManager.h"
 #include "QVPVIconsViewController.h"
+#include "QVPageFactory.h"
 #include "QVPVMediaContent.h"
 #include "QVPhonePhotoDetailViewController.h"
 #include "QVPhotoDetailViewController.h"
@@ -380,7 +381,7 @@ bool QVMediaSplitViewController::showLocalVideo()
     PCMovieParser movie(content->galleryPath());
     if (movie.open() && movie.getMovieDuration() != 0) {
         stopMusicPlaying();
-        const auto page = OBLViewController::make<QVVideoDetailViewController>();
+        const auto page = QVPageFactory::make<QVVideoDetailViewController>();
         setCenterVC(page);
         page->loadContents({content}, 0);
         return true;
