@@ -546,7 +546,7 @@ void QVMainViewController::deviceConnectFailedUnknown(const PCSyncDevicePtr&)
 {
     if (messageUUIDForKey(keyScreenLock).isEmpty())
         showDeviceMessage(keyConnectFailedUnknown,
-                          makeBox(text("UnableGetMTPStorageTitle"), 1,
+                          makeBox(formatted(text("UnableGetMTPStorageTitle"), productName), 1,
                                   formatted(text("UnableGetMTPStorageReconnectBody"), productName),
                                   keyConnectFailedUnknown),
                           true);
@@ -558,7 +558,7 @@ void QVMainViewController::deviceConnectAlwaysFailed(const PCSyncDevicePtr&)
     if (PCDeviceMgr::isOBLMonitorLaunched()) {
         const int answer = showDeviceMessage(
             keyAlwaysFailedLaunched,
-            makeBox(text("UnableGetMTPStorageTitle"), 3, withAppName(text("UnableGetMTPStorageAutoStartOBLBody")),
+            makeBox(formatted(text("UnableGetMTPStorageTitle"), productName), 3, withAppName(text("UnableGetMTPStorageAutoStartOBLBody")),
                     keyAlwaysFailedLaunched),
             true);
         if (answer == QVWindowViewController::ResultOK)
@@ -566,7 +566,7 @@ void QVMainViewController::deviceConnectAlwaysFailed(const PCSyncDevicePtr&)
                 QString::fromLatin1(relaunchOBLAppFromOBL));
     } else {
         showDeviceMessage(keyAlwaysFailedUnLaunch,
-                          makeBox(text("UnableGetMTPStorageTitle"), 1,
+                          makeBox(formatted(text("UnableGetMTPStorageTitle"), productName), 1,
                                   withAppName(text("UnableGetMTPStorageUnknownBody")), keyAlwaysFailedUnLaunch),
                           true);
     }
@@ -740,7 +740,7 @@ void QVMainViewController::systemWillWake()
     if (!mtp || !mtp->available() || mtp->getDeviceType() != 0)
         return;
     showDeviceMessage(keyConnectFailedUnknown,
-                      makeBox(text("UnableGetMTPStorageTitle"), 1,
+                      makeBox(formatted(text("UnableGetMTPStorageTitle"), productName), 1,
                               formatted(text("UnableGetMTPStorageReconnectBody"), productName),
                               keyConnectFailedUnknown),
                       true);
