@@ -8,8 +8,10 @@
 #include "OBLUserDefaults.h"
 #include "QVBaseProcBarViewController.h"
 #include "QVDeviceProBarViewController.h"
+#include "QVMediaSplitViewController.h"
 #include "QVMessageBox.h"
 #include "QVProcBarViewController.h"
+#include "QVVideoDetailViewController.h"
 #include "QVViewPathMgr.h"
 
 using namespace deviceevents;
@@ -175,4 +177,43 @@ TEST_F(desktopDeviceEventsConnection, automaticSyncStartsWithSyncModeOneOnly)
                   mode == 1 ? OBLLocalization::localizedString(QStringLiteral("DEVICE_SYNC")) : QString());
         phone.phone->stopSync();
     }
+}
+
+TEST_F(desktopDeviceEventsConnection, readyPhoneIsAnnouncedOnlyInItsNormalSystem)
+{
+    Phone phone;
+    PostRecorder ready(PC_NOTIFICATION_DEVICE_APKREADY);
+    for (const int mode : {FOTADeviceMgr::OsModeUpdate, FOTADeviceMgr::OsModeNormal}) {
+        FOTADeviceMgr::sharedFOTADeviceMgr()->setOsModeType(mode);
+        main->deviceReady(phone.phone);
+    }
+    EXPECT_EQ(ready.objects(), std::vector<PCSyncDevicePtr>{phone.phone});
+}
+
+namespace {
+
+class RecordingVideoPage : public QVVideoDetailViewController
+{
+public:
+    void exitFullScreenWhenVideoPlaying() override
+    {
+        onMainThread.push_back(OBLMainThread::isMainThread());
+        QVVideoDetailViewController::exitFullScreenWhenVideoPlaying();
+    }
+    std::vector<bool> onMainThread;
+};
+
+} // namespace
+
+TEST_F(desktopDeviceEventsConnection, mountLeavesFullScreenVideoOnTheMainThread)
+{
+    const auto page = OBLViewController::make<RecordingVideoPage>();
+    QVMediaSplitViewController::sharedQVMediaSplitViewController()->setCenterVC(page);
+    Phone phone;
+    phone.list();
+    PostRecorder mounted(PC_NOTIFICATION_DEVICE_MOUNTED);
+    FOTADeviceMgr::sharedFOTADeviceMgr()->setOsModeType(FOTADeviceMgr::OsModeNormal);
+    mount(phone);
+    EXPECT_EQ(page->onMainThread, std::vector<bool>{true});
+    EXPECT_EQ(mounted.objects(), std::vector<PCSyncDevicePtr>{nullptr});
 }
