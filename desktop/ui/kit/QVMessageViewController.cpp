@@ -17,6 +17,14 @@ QVMessageViewController::QVMessageViewController(QString title, int style, QStri
     setUuid(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
 }
 
+QVMessageViewController::QVMessageViewController(QString title, int style, QString message1, QString message2,
+                                                 QString message3, QString windowIdKey)
+    : QVMessageViewController(std::move(title), style, std::move(message1), std::move(windowIdKey))
+{
+    m_message1 = std::move(message2);
+    m_message2 = std::move(message3);
+}
+
 std::optional<OBLPresenter::MessageBox> QVMessageViewController::presenterMessageBox() const
 {
     struct Bit
@@ -37,6 +45,10 @@ std::optional<OBLPresenter::MessageBox> QVMessageViewController::presenterMessag
     box.key = m_windowIdKey;
     box.title = m_title;
     box.text = m_message;
+    for (const QString& line : {m_message1, m_message2}) {
+        if (!line.isEmpty())
+            box.text += QStringLiteral("\n\u2022 ") + line;
+    }
     box.cancelResult = ResultCancel;
     box.defaultResult = ResultCancel;
     for (const Bit& b : buttons) {

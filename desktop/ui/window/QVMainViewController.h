@@ -25,6 +25,7 @@
 #include <vector>
 
 class OBLNotification;
+class PCDeviceOperationBackupDelegate;
 class QVBaseProcBarViewController;
 class QVMessageViewController;
 class QVWaitingViewController;
@@ -119,6 +120,21 @@ public:
     void doCloseWaitingWindow();
     void updateAllMediasMapStatus();
 
+    // The device-monitor thread's body: the USB monitor program (not
+    // forced), then the device manager's watching.
+    void deviceMonitorThread();
+    // The background half of the mounted sequence (on a thread of this
+    // controller's); its window work goes to the main thread.
+    void deviceMounted_Thread(const PCSyncDevicePtr& phone);
+    // The storage switch behind the waiting window (main thread, except
+    // doWhenStorageNotfound, updateAllMap and updateDataBase, which run on
+    // the switch's thread).
+    void showWaitingWindow(const QString& storage, int operation);
+    void doWhenStorageNotfound(const QString& storage, int operation);
+    void updateAllMap();
+    void updateDataBase(const QString& storage);
+    void deviceStorageNotFound_InStorageUnplug();
+
     // The uuid of the box last shown under a device message key; empty when none.
     QString messageUUIDForKey(const QString& key) const;
 
@@ -153,4 +169,24 @@ private:
     std::shared_ptr<QVMessageViewController> m_messageVC;
     std::weak_ptr<QVBaseProcBarViewController> m_procBarVC;
     std::shared_ptr<QVWaitingViewController> m_waitVC;
+    // The automatic backup's listener, set as the phone's engine's second
+    // delegate (defined with the phone events).
+    class MountedBackupListener;
+    std::shared_ptr<PCDeviceOperationBackupDelegate> m_backupListener;
+    // Undo, at destruction, the firmware side's delegate and the waiting
+    // window's observer.
+    std::shared_ptr<void> m_fotaRegistration;
+    std::shared_ptr<void> m_waitingWindowObserver;
+    // Main thread: shows a device message box under its key (one box per
+    // key) and answers its result.
+    int showDeviceMessage(const QString& key, const std::shared_ptr<QVMessageViewController>& box,
+                          bool closesOnUnplug);
+    void deviceMountedFinish(const PCSyncDevicePtr& phone);
+    // The failure boxes and firmware windows that stay when windows close.
+    QStringList keptWindowUUIDs() const;
+    void closeWindowsExcept(const QStringList& kept);
+    // Home (level 0 only) unless the Home summary is shown already.
+    void resetToHomeUnlessOnSummary();
+    std::shared_ptr<QVBaseProcBarViewController> procBarVC() const;
+    void updateSyncButnStateOff();
 };
