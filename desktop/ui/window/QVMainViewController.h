@@ -173,10 +173,8 @@ private:
     // delegate (defined with the phone events).
     class MountedBackupListener;
     std::shared_ptr<PCDeviceOperationBackupDelegate> m_backupListener;
-    // Undo, at destruction, the firmware side's delegate and the waiting
-    // window's observer.
+    // Undoes, at destruction, the firmware side's delegate.
     std::shared_ptr<void> m_fotaRegistration;
-    std::shared_ptr<void> m_waitingWindowObserver;
     // Main thread: shows a device message box under its key (one box per
     // key) and answers its result.
     int showDeviceMessage(const QString& key, const std::shared_ptr<QVMessageViewController>& box,

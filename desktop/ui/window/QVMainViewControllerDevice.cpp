@@ -177,16 +177,6 @@ void QVMainViewController::viewDidLoad()
         if (const auto shared = weakFota.lock(); shared && shared->fotaDeviceMgrDelegate() == this)
             shared->setFotaDeviceMgrDelegate(nullptr);
     });
-    // The storage switch ends with this notification, posted from its thread.
-    const auto center = OBLNotificationCenter::defaultCenter();
-    const auto observer = center->addObserver(closeWaitingWindowName, [this](const OBLNotification&) {
-        doCloseWaitingWindow();
-    });
-    m_waitingWindowObserver =
-        std::shared_ptr<void>(nullptr, [weakCenter = std::weak_ptr<OBLNotificationCenter>(center), observer](void*) {
-            if (const auto shared = weakCenter.lock())
-                shared->removeObserver(observer);
-        });
     QVSummaryInfo::sharedQVSummaryInfo();
     {
         const std::scoped_lock lock(m_messageMutex);
