@@ -16,11 +16,13 @@
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <unistd.h>
 
@@ -44,9 +46,14 @@ public:
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
     }
+    // A script still running is stopped as Ctrl-C stops it, so that it
+    // ends what it started; killed only when that does not end it.
     ~Script()
     {
-        if (m_process.state() != QProcess::NotRunning) {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        interrupt();
+        if (!m_process.waitForFinished(60000)) {
             m_process.kill();
             m_process.waitForFinished(10000);
         }
@@ -114,10 +121,10 @@ QHash<int, QString> processesOf(const QString& folder)
 }
 
 // Waits until none of the folder's processes is left; kills what stays.
-QStringList leftoversOf(const QString& folder)
+QStringList leftoversOf(const QString& folder, int milliseconds = 30000)
 {
     QHash<int, QString> left = processesOf(folder);
-    const QDeadlineTimer deadline(30000);
+    const QDeadlineTimer deadline(milliseconds);
     while (!left.isEmpty() && !deadline.hasExpired()) {
         QTest::qWait(100);
         left = processesOf(folder);
@@ -223,6 +230,12 @@ protected:
         environment.remove(QStringLiteral("LD_PRELOAD"));
         return environment;
     }
+    // Whatever a failed case left running goes before its home does.
+    void TearDown() override
+    {
+        leftoversOf(homePath(), 0);
+        OBLHomeTest::TearDown();
+    }
     QString socketName(const char* use) const { return QStringLiteral("orbilo-run-%1-%2").arg(use).arg(getpid()); }
 };
 
@@ -237,11 +250,14 @@ TEST_F(desktopRunScript, theDemoOpensTheWindowOnThePluggedPhoneAndCtrlCEndsEvery
         Script run(environment());
         ASSERT_TRUE(run.start({"--no-build", "--socket", socket}));
         // Seeding the phone comes first, once.
-        ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", 180000)) << run.output();
-        EXPECT_TRUE(run.waitFor("deviceMounted name[Zelto Z5]", 60000)) << run.output();
+        ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", 120000)) << run.output();
+        ASSERT_TRUE(run.waitFor("deviceMounted name[Zelto Z5]", 60000)) << run.output();
         // A phone new to the profile opens the transfer page.
-        EXPECT_TRUE(run.waitFor("DCSplitViewController setCenterVC from:", 30000)) << run.output();
         EXPECT_TRUE(run.waitFor(" to:<QVTransferViewController", 30000)) << run.output();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("DCSplitViewController setCenterVC from:(\\(null\\)|<[^>]*>) "
+                                                      "to:<QVTransferViewController"))
+                        .match(QString::fromStdString(run.output()))
+                        .hasMatch());
 
         // The phone serves on the socket the script printed.
         EXPECT_TRUE(run.waitFor("curl --abstract-unix-socket " + socket.toUtf8(), 1000)) << run.output();
@@ -251,7 +267,7 @@ TEST_F(desktopRunScript, theDemoOpensTheWindowOnThePluggedPhoneAndCtrlCEndsEvery
 
         // The window as the screen shows it, once it has painted the phone.
         ScreenProbe probe = probeScreen();
-        const QDeadlineTimer shown(30000);
+        const QDeadlineTimer shown(20000);
         while (!probe.windowShown() && !shown.hasExpired()) {
             QTest::qWait(200);
             probe = probeScreen();
