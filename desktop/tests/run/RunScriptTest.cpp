@@ -86,7 +86,9 @@ public:
         m_output += m_process.readAll();
         return ended && m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
     }
-    std::string output() const { return m_output.toStdString(); }
+    QString output() const { return QString::fromUtf8(m_output); }
+    // The end of the output, for failure messages.
+    std::string tail() const { return m_output.right(12000).toStdString(); }
 
 private:
     QProcess m_process;
@@ -250,17 +252,17 @@ TEST_F(desktopRunScript, theDemoOpensTheWindowOnThePluggedPhoneAndCtrlCEndsEvery
         Script run(environment());
         ASSERT_TRUE(run.start({"--no-build", "--socket", socket}));
         // Seeding the phone comes first, once.
-        ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", 120000)) << run.output();
-        ASSERT_TRUE(run.waitFor("deviceMounted name[Zelto Z5]", 60000)) << run.output();
+        ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", 120000)) << run.tail();
+        ASSERT_TRUE(run.waitFor("deviceMounted name[Zelto Z5]", 60000)) << run.tail();
         // A phone new to the profile opens the transfer page.
-        EXPECT_TRUE(run.waitFor(" to:<QVTransferViewController", 30000)) << run.output();
+        EXPECT_TRUE(run.waitFor(" to:<QVTransferViewController", 30000)) << run.tail();
         EXPECT_TRUE(QRegularExpression(QStringLiteral("DCSplitViewController setCenterVC from:(\\(null\\)|<[^>]*>) "
                                                       "to:<QVTransferViewController"))
-                        .match(QString::fromStdString(run.output()))
+                        .match(run.output())
                         .hasMatch());
 
         // The phone serves on the socket the script printed.
-        EXPECT_TRUE(run.waitFor("curl --abstract-unix-socket " + socket.toUtf8(), 1000)) << run.output();
+        EXPECT_TRUE(run.waitFor("curl --abstract-unix-socket " + socket.toUtf8(), 1000)) << run.tail();
         QByteArray volumes;
         EXPECT_EQ(curlExit(socket, QStringLiteral("/FileService/getVolumeInfos"), &volumes), 0);
         EXPECT_TRUE(volumes.contains("/storage/emulated/0")) << volumes.toStdString();
@@ -280,10 +282,10 @@ TEST_F(desktopRunScript, theDemoOpensTheWindowOnThePluggedPhoneAndCtrlCEndsEvery
         EXPECT_GE(probe.deviceBarInk, 30) << "kept in " ORBILO_RUN_SCREENSHOT;
 
         run.interrupt();
-        EXPECT_EQ(run.waitForExit(60000), 0) << run.output();
+        EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
     }
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
-    // The phone was unplugged and its server stopped.
+    // The phone was unplugged (its server's end is among the leftovers above).
     const QString state = homePath() + "/.local/share/orbilo/demo/adb";
     EXPECT_TRUE(QDir(state + "/devices").isEmpty(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot));
 }
@@ -294,13 +296,13 @@ TEST_F(desktopRunScript, phoneOnlyServesTheServiceAloneUntilCtrlC)
     {
         Script run(environment());
         ASSERT_TRUE(run.start({"--no-build", "--phone-only", "--phone-root", homePath() + "/phone", "--socket", socket}));
-        ASSERT_TRUE(run.waitFor("tervane-host: serving on @" + socket.toUtf8(), 60000)) << run.output();
+        ASSERT_TRUE(run.waitFor("tervane-host: serving on @" + socket.toUtf8(), 60000)) << run.tail();
         QByteArray info;
         EXPECT_EQ(curlExit(socket, QStringLiteral("/PlatformService/getPlatformInfo"), &info), 0);
         EXPECT_TRUE(info.contains("<")) << info.toStdString();
         run.interrupt();
-        EXPECT_EQ(run.waitForExit(60000), 0) << run.output();
-        EXPECT_TRUE(run.waitFor("tervane-host: stopped", 1000)) << run.output();
+        EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+        EXPECT_TRUE(run.waitFor("tervane-host: stopped", 1000)) << run.tail();
     }
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
