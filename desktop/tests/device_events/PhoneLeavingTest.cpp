@@ -9,7 +9,9 @@
 #include "QVDeviceProBarViewController.h"
 #include "QVMediaPlayerViewController.h"
 #include "QVMediaRightOrBottomViewController.h"
+#include "QVMediaSplitViewController.h"
 #include "QVProcBarViewController.h"
+#include "QVViewPathMgr.h"
 #include "USBScanner.h"
 
 using namespace deviceevents;
@@ -27,6 +29,14 @@ public:
         QVMainViewController::notifyDeviceVanished(notification);
     }
     std::vector<PCSyncDevicePtr> directCalls;
+};
+
+// A page in the media column that counts the vanished phones it hears of.
+class VanishCountingPage : public OBLViewController
+{
+public:
+    void notifyDeviceVanished(const OBLNotification&) override { ++heard; }
+    int heard = 0;
 };
 
 class desktopDeviceEventsLeaving : public DeviceEventsTest
@@ -66,6 +76,20 @@ TEST_F(desktopDeviceEventsLeaving, unplugStopsThePlayerClearsTheStatusPoolsAndTe
     root->deviceVanished_userUnplug(leaving.phone);
     EXPECT_EQ(vanished.count(), 1);
     EXPECT_EQ(player->stopCount(), 1);
+}
+
+TEST_F(desktopDeviceEventsLeaving, theShownPageHearsOfAnUnplugTwiceThroughThePaneTree)
+{
+    QVViewPathMgr::sharedQVViewPathMgr()->initCurrentViewPath(QVViewPathMgr::defaultViewPath);
+    ASSERT_TRUE(main->setViewPath());
+    const auto page = OBLViewController::make<VanishCountingPage>();
+    QVMediaSplitViewController::sharedQVMediaSplitViewController()->setCenterVC(page);
+    Phone leaving(QStringLiteral("LEAVING"));
+    leaving.list();
+
+    main->deviceVanished(leaving.phone);
+    // Once with the notification, once handed down with the phone itself.
+    EXPECT_EQ(page->heard, 2);
 }
 
 TEST_F(desktopDeviceEventsLeaving, wakingWithAnMTPPhoneShowsTheReconnectBoxThenDropsThePhone)
