@@ -22,6 +22,12 @@ public:
     PCLogControl() = delete;
 
     // Levels: 0 error, 1 warning, 2 debug (the initial level), 3 trace.
+    // Trace lines stay out of a default log: they are for what is expected
+    // to be missing on most machines, or too frequent to read.
+    static constexpr int levelError = 0;
+    static constexpr int levelWarning = 1;
+    static constexpr int levelDebug = 2;
+    static constexpr int levelTrace = 3;
 
     // Reads "LSEnableLog" from the main bundle's Info.json (the folder of the
     // running executable), unless the switch has been read already.

@@ -42,7 +42,8 @@ QString cloudPathKey(const CloudService& service, const CloudHalf& half)
 
 void removeCloudFolders(const CloudService& service, int folderType)
 {
-    PCLogControl::outputLog("cloud setting remove %s folders of type %d", service.prefix, folderType);
+    PCLogControl::outputLogFormat(PCLogControl::levelTrace, "cloud setting remove %s folders of type %d", service.prefix,
+                                  folderType);
     PCMediaOperation::sharedPCMediaOperation()->removeDirectoryWithSource(QLatin1String(service.source), folderType);
 }
 
@@ -62,9 +63,12 @@ QVariantList HubrixAppDelegate::loadCloudSetting()
     QVariantList entries;
     for (const CloudService& service : cloudServices) {
         const QString path = finder->queryCloudStoreFolder(service.type);
-        PCLogControl::outputLog("cloud setting %s folder:%s", service.prefix, qPrintable(path));
+        // Clients of other systems are absent on most machines: what their
+        // absence undoes is only traced.
+        PCLogControl::outputLogFormat(PCLogControl::levelTrace, "cloud setting %s folder:%s", service.prefix,
+                                      qPrintable(path));
         if (!finder->queryCloudStoreValidityByType(service.type)) {
-            PCLogControl::outputLog("cloud setting %s not installed", service.prefix);
+            PCLogControl::outputLogFormat(PCLogControl::levelTrace, "cloud setting %s not installed", service.prefix);
             for (const CloudHalf& half : cloudHalves) {
                 removeCloudFolders(service, half.folderType);
                 OBLUserDefaults::removeObject(choiceKey(service, half));

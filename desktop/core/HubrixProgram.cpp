@@ -106,14 +106,13 @@ int HubrixProgram::run(QApplication& application)
     QCoreApplication::setApplicationName(QStringLiteral("Orbilo"));
 
     // Containers have no logind (often no system bus): the application goes
-    // on without power events.
+    // on without power events, and says so once, in the log; standard output
+    // is left to what the user asked for.
     HubrixLogindPower power;
-    if (power.registerForSystemPower(&HubrixSystemPower::powerCallback)) {
+    if (power.registerForSystemPower(&HubrixSystemPower::powerCallback))
         HubrixSystemPower::setRootPort(&power);
-    } else {
-        std::puts("IORegisterForSystemPower failed");
-        std::fflush(stdout);
-    }
+    else
+        PCLogControl::outputLogFormat(PCLogControl::levelWarning, "IORegisterForSystemPower failed: no sleep and wake events");
     configureDatabaseLibrary();
     const std::terminate_handler previousHandler = std::set_terminate(&logUncaughtException);
     QuitSignals quitSignals;

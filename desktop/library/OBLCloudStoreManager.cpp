@@ -44,11 +44,13 @@ bool OBLCloudStoreManager::findApplication(const QString& bundleIdentifier)
     const std::scoped_lock lock(m_lock);
     if (bundleIdentifier.isEmpty())
         return false;
+    // Most of these clients have no Linux build: the lookup is only traced.
     if (Basilo::findApplication(bundleIdentifier)) {
-        PCLogControl::outputLog("%s found in %s", qPrintable(bundleIdentifier), "applications");
+        PCLogControl::outputLogFormat(PCLogControl::levelTrace, "%s found in %s", qPrintable(bundleIdentifier),
+                                      "applications");
         return true;
     }
-    PCLogControl::outputLog("%s not found", qPrintable(bundleIdentifier));
+    PCLogControl::outputLogFormat(PCLogControl::levelTrace, "%s not found", qPrintable(bundleIdentifier));
     return false;
 }
 

@@ -89,7 +89,8 @@ QStringList PCIPhotoLibraryHelper::getiPhotoPathArray()
     QStringList folders;
     const std::optional<QVariantMap> preferences = iPhotoPreferences();
     if (!preferences) {
-        PCLogControl::outputLog("iphoto applacation is not exist");
+        // iPhoto has no Linux build: its absence is the rule, only traced.
+        PCLogControl::outputLogFormat(PCLogControl::levelTrace, "iphoto applacation is not exist");
         return folders;
     }
     // Without "RootDirectory" there is no library: neither folder exists.

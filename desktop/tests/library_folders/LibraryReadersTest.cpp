@@ -158,7 +158,8 @@ TEST_F(desktopLibraryReaders, iPhotoFoldersComeFromItsPreferences)
     EXPECT_TRUE(PCIPhotoLibraryHelper::getiPhotoThumbPath().isEmpty());
     EXPECT_TRUE(PCIPhotoLibraryHelper::getiPhotoPath2().isEmpty());
     EXPECT_TRUE(PCIPhotoLibraryHelper::getiPhotoPathArray().isEmpty());
-    EXPECT_TRUE(logged(QStringLiteral("iphoto applacation is not exist")));
+    // iPhoto's absence is the rule here: a default log does not mention it.
+    EXPECT_FALSE(logged(QStringLiteral("iphoto applacation is not exist")));
 
     // Preferences without "RootDirectory": no library.
     const QString prefs = preferences("com.apple.iPhoto.plist");

@@ -286,7 +286,7 @@ TEST_F(desktopRunScript, theDemoOpensTheWindowOnThePluggedPhoneAndCtrlCEndsEvery
     }
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
     // The phone was unplugged (its server's end is among the leftovers above).
-    const QString state = homePath() + "/.local/share/orbilo/demo/adb";
+    const QString state = homePath() + "/.local/share/Orbilo/demo/adb";
     EXPECT_TRUE(QDir(state + "/devices").isEmpty(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
