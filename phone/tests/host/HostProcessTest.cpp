@@ -40,6 +40,8 @@ TEST(HostProcess, batteryBroadcastsReachThePowerManagerService)
         const char* plugType;
     };
     const Case cases[] = {
+        // Before any report: the state the host starts with, aged from then.
+        {nullptr, "80%", "BatteryManager.BATTERY_STATUS_CHARGING", "BatteryManager.BATTERY_PLUGGED_AC"},
         {"battery level=57 scale=100 plugged=1", "57%", "BatteryManager.BATTERY_STATUS_UNKNOWN",
          "BatteryManager.BATTERY_PLUGGED_AC"},
         {"battery level=1 scale=3 status=2", "33%", "BatteryManager.BATTERY_STATUS_CHARGING", ""},
@@ -48,8 +50,10 @@ TEST(HostProcess, batteryBroadcastsReachThePowerManagerService)
     };
     RawClient client(host.socketName());
     for (const Case& entry : cases) {
-        SCOPED_TRACE(entry.command);
-        ASSERT_EQ(host.control(entry.command), "ok");
+        SCOPED_TRACE(entry.command ? entry.command : "at start");
+        if (entry.command) {
+            ASSERT_EQ(host.control(entry.command), "ok");
+        }
         ASSERT_TRUE(client.send("GET /PowerManagerService/getBatteryStatus HTTP/1.1\r\n\r\n"));
         const auto reply = client.readReply();
         ASSERT_TRUE(reply && reply->complete);

@@ -96,6 +96,20 @@ void broadcast(const core::Demand& demand)
     core::Platform::getInstance().waitIdle(kCommandPatience);
 }
 
+// A phone always knows its battery: the platform hands its last battery
+// state to every new listener. The host's phone has one from its start, a
+// phone charging on the desktop's USB, so that the battery's age counts from
+// then rather than from 1970.
+void broadcastBatteryAtStart()
+{
+    core::Demand demand(core::Demand::ACTION_BATTERY_CHANGED);
+    demand.putIntExtra(base::String("level"), 80);
+    demand.putIntExtra(base::String("scale"), 100);
+    demand.putIntExtra(base::String("plugged"), 2);
+    demand.putIntExtra(base::String("status"), 2);
+    broadcast(demand);
+}
+
 // Blocks the signals the host waits for, in this thread and every thread
 // started after it, and returns a descriptor that reports them.
 UniqueFd takeOverSignals()
@@ -294,6 +308,7 @@ int TervaneHost::run()
             // start just after, on the component thread. "Serving" is said
             // once they have, so that nothing sent after it is missed.
             platform.waitIdle(kCommandPatience);
+            broadcastBatteryAtStart();
             say("serving on @" + options.socketName);
             do
                 wake = waitFor(signals.get(), endedFd, -1);
