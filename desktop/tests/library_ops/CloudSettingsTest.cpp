@@ -4,12 +4,17 @@
 #include "LibraryOpsTestSupport.h"
 #include "OBLCloudStoreManager.h"
 #include "OBLUserDefaults.h"
+#include "PCLogControl.h"
 #include "PCOpRemoveFolder.h"
 #include "PCMediaDatabase.h"
 #include "PropertyList.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <mutex>
+#include <string>
+#include <vector>
 
 using namespace LibraryOpsSupport;
 
@@ -153,4 +158,34 @@ TEST_F(libraryOpsCloud, launchReconcilesChoicesWithInstalledClients)
     HubrixAppDelegate::removeWatchFolder();
     EXPECT_EQ(recordCount(driveMusic), 0);
     EXPECT_EQ(recordCount(keptGallery), 2);
+}
+
+TEST_F(libraryOpsCloud, clientsOfOtherSystemsAreLookedUpInTraceLinesOnly)
+{
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    PCLogControl::setTestLineSink([&](const std::string& line) {
+        const std::scoped_lock lock(mutex);
+        lines.push_back(line);
+    });
+    auto lookupLines = [&] {
+        const std::scoped_lock lock(mutex);
+        int count = 0;
+        for (const std::string& line : lines)
+            count += line.find("not found") != std::string::npos || line.find("cloud setting") != std::string::npos;
+        lines.clear();
+        return count;
+    };
+
+    // None of the clients is installed: a default log says nothing of them.
+    EXPECT_TRUE(HubrixAppDelegate::loadCloudSetting().isEmpty());
+    EXPECT_EQ(lookupLines(), 0);
+
+    PCLogControl::initLogLevel(QStringLiteral("trace"));
+    EXPECT_TRUE(HubrixAppDelegate::loadCloudSetting().isEmpty());
+    PCLogControl::initLogLevel(QStringLiteral("debug"));
+    PCLogControl::setTestLineSink({});
+    // Per client: its folder, each identifier not found, not installed, and
+    // the removal of each of its two folder types.
+    EXPECT_EQ(lookupLines(), 3 + 4 + 3 + 3 * 2);
 }
