@@ -108,6 +108,7 @@ int HubrixProgram::run(QApplication& application)
     // Containers have no logind (often no system bus): the application goes
     // on without power events, and says so once, in the log; standard output
     // is left to what the user asked for.
+    PCLogControl::initLogControl();
     HubrixLogindPower power;
     if (power.registerForSystemPower(&HubrixSystemPower::powerCallback))
         HubrixSystemPower::setRootPort(&power);
