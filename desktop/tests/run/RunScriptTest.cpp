@@ -306,3 +306,11 @@ TEST_F(desktopRunScript, phoneOnlyServesTheServiceAloneUntilCtrlC)
     }
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
+
+TEST(desktopRunBuild, theHelpMenusPageIsBesideTheProgram)
+{
+    // The Help menu opens this page; a build that runs the program has it.
+    QFile page(QStringLiteral(ORBILO_BUILD_DIR "/bin/Orbilo/Help/default.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(page.readAll().contains("<title>Orbilo Help</title>"));
+}
