@@ -69,6 +69,7 @@ OBLPresenter::DialogId OBLDialogPresenter::push(const QString& key, std::unique_
     endModalRun();
     const DialogId id = ++m_lastId;
     QDialog* shown = window.release(); // the stack lets it go when it ends
+    shown->setAttribute(Qt::WA_QuitOnClose, false); // a dialog's end never ends the application
     if (!key.isEmpty() && shown->objectName().isEmpty())
         shown->setObjectName(key);
     m_stack.push_back({id, key, shown, cancelResult, std::move(done)});
