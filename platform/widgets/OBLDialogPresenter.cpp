@@ -23,6 +23,17 @@ OBLDialogPresenter::OBLDialogPresenter() = default;
 OBLDialogPresenter::~OBLDialogPresenter()
 {
     *m_alive = false;
+    // Dialogs still shown go with the presenter; their callers stop waiting.
+    std::vector<Entry> left;
+    left.swap(m_stack);
+    for (Entry& entry : left) {
+        if (entry.window) {
+            entry.window->hide();
+            entry.window->deleteLater();
+        }
+        if (entry.done)
+            entry.done(entry.cancelResult);
+    }
 }
 
 OBLDialogPresenter::Entry* OBLDialogPresenter::find(DialogId id)

@@ -219,7 +219,8 @@ void QVBaseWindowController::beginRun(bool modal, OBLPresenter::Done done)
     const auto windowMaker = [self] { return self->makeWindow(nullptr); };
     OBLPresenter::DialogId id = 0;
     if (auto box = dialog->presenterMessageBox()) {
-        box->window = windowMaker;
+        if (dialog->drawsOwnMessageBox())
+            box->window = windowMaker;
         id = presenter->beginMessageBox(*box, std::move(finish));
     } else {
         id = presenter->beginModalWindow(m_runKey, windowMaker, dialog->messageResult(), std::move(finish));

@@ -82,6 +82,7 @@ public:
     QString presenterKey() const override;
     void setWindowIdKey(const QString& key);
     std::optional<OBLPresenter::MessageBox> presenterMessageBox() const override;
+    bool drawsOwnMessageBox() const override { return true; }
 
     qint64 messageStyle() const { return m_options.style; }
     const Options& options() const { return m_options; }

@@ -292,10 +292,12 @@ void QVNewNameViewController::ok()
 
 void QVNewNameViewController::accept()
 {
-    setMessageResult(ResultOK);
-    closeWindow();
+    // The queued imports are cancelled before the window goes: the caller,
+    // told at once, reads isTaskImportRun.
     m_isTaskImportRun = MessageBody::sharedMessageBody()->pauseImportOp();
     PCLogControl::outputLog("should stop import when new album :(%s)", m_isTaskImportRun ? "yes" : "no");
+    setMessageResult(ResultOK);
+    closeWindow();
 }
 
 void QVNewNameViewController::cancel()

@@ -54,6 +54,9 @@ public:
     // A dialog that is a plain message box answers it here, so that the
     // presenter shows it as one; others are shown as their view in a window.
     virtual std::optional<OBLPresenter::MessageBox> presenterMessageBox() const { return std::nullopt; }
+    // Such a box is drawn by this dialog's own view; otherwise the presenter
+    // draws a plain box from the texts and buttons.
+    virtual bool drawsOwnMessageBox() const { return false; }
     // Called with the window that will show the view, before it is shown.
     virtual void setWindow(QWidget* window);
 
