@@ -9,6 +9,8 @@ OBLEvent::OBLEvent(QString uuid, QList<std::shared_ptr<PCMediaFile>> items)
 {
 }
 
+OBLEvent::~OBLEvent() = default;
+
 void OBLEvent::enumerateItemsWithOrder(
     int order, const std::function<void(const std::shared_ptr<PCMediaFile>&, bool& stop)>& block) const
 {

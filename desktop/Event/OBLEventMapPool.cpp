@@ -30,6 +30,11 @@ void OBLEventMapPool::updateAllEventsMapStatus(const std::shared_ptr<PCSyncDevic
         m_enabled.store(true);
 }
 
+void OBLEventMapPool::clear()
+{
+    m_enabled.store(false);
+}
+
 int OBLEventMapPool::fetchEventMapStatus(const QString&)
 {
     return -2;

@@ -22,6 +22,9 @@ public:
     // With the current phone: enables the pool and recomputes every event's
     // status from the on-phone state pool's gallery statuses.
     virtual void updateAllEventsMapStatus(const std::shared_ptr<PCSyncDevice>& phone);
+    // Empties the event map tables (the phone went or changed storage): the
+    // pool answers -2 until the next updateAllEventsMapStatus.
+    virtual void clear();
     // The stored status of an event: -2 while disabled, for no ID or none stored.
     virtual int fetchEventMapStatus(const QString& eventID);
     // A file's status within an event: -2 while disabled or for a missing

@@ -123,6 +123,7 @@ PCWindowTitleBar* HubrixAppDelegate::titleBar()
         bar->setParent(top);
         layout->addWidget(bar);
         main->setMenuWidget(top);
+        main->createTitlebarImage(m_titleBar);
     } else {
         m_detachedTitleBar = std::make_unique<PCWindowTitleBar>();
         m_titleBar = m_detachedTitleBar.get();

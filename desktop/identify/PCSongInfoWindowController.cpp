@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 int PCSongInfoWindowController::runModal()

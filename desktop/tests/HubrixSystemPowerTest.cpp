@@ -64,8 +64,9 @@ TEST(desktopHubrixSystemPower, powerMessageTable)
         EXPECT_EQ(mainView->wakes, 0);
         OBLMainThread::runPending();
         EXPECT_EQ(mainView->wakes, c.wakes);
-        if (c.wakes)
+        if (c.wakes) {
             EXPECT_TRUE(mainView->onMainThread);
+        }
         HubrixSystemPower::setRootPort(nullptr);
     }
 }

@@ -96,6 +96,8 @@ std::shared_ptr<QVThumbnailCache> QVThumbnailCache::sharedQVThumbnailCache()
     return OBLSingleton<QVThumbnailCache>::instance();
 }
 
+void QVThumbnailCache::terminateLoadThumbnailOperations() {}
+
 QString QVThumbnailCache::thumbnailFilePathByMediaUUID(const QString& mediaUUID, int type)
 {
     if (!namesAFile(mediaUUID))

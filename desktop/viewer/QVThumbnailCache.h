@@ -50,6 +50,10 @@ public:
     void removeThumbnailByMediaUUIDs(const QStringList& mediaUUIDs);
     // Until the queued writes are done (after every hold has ended).
     void waitForWrites();
+    // Cancels the pending thumbnail loads of the page being left. Lookups
+    // read at once today, so nothing is pending; queued writes are not
+    // loads and go on.
+    virtual void terminateLoadThumbnailOperations();
 
     // Queued thumbnails are neither made nor written while a hold lives,
     // unless more than heldWriteLimit wait (their sources stay in memory

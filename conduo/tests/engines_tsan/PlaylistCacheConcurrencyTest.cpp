@@ -31,8 +31,9 @@ TEST(conduoPlaylistCacheConcurrency, aSyncAddsAndDropsPlaylistsWhileAnotherThrea
     std::thread lookup([&] {
         while (!done.load()) {
             for (int i = 0; i < 4; ++i) {
-                if (const DevicePlaylistPtr found = device->findDevicePlaylist(QStringLiteral("P%1").arg(i)))
+                if (const DevicePlaylistPtr found = device->findDevicePlaylist(QStringLiteral("P%1").arg(i))) {
                     EXPECT_EQ(found->playlistName(), QStringLiteral("P%1").arg(i));
+                }
             }
             ++lookups;
         }

@@ -184,8 +184,9 @@ TEST_F(conduoPlug, theOnPhoneApplicationIsPreparedOrRefused)
         EXPECT_TRUE(after.contains(QByteArray("com.pavex.android.zelto.sync.versionName=") + c.versionAfter + "\n"))
             << after.toStdString();
         EXPECT_EQ(after.contains("com.pavex.android.zelto.sync.certificate="), c.certificateAfter != nullptr);
-        if (c.certificateAfter)
+        if (c.certificateAfter) {
             EXPECT_TRUE(after.contains(QByteArray("com.pavex.android.zelto.sync.certificate=") + c.certificateAfter))
                 << after.toStdString();
+        }
     }
 }

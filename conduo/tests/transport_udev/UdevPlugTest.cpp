@@ -289,7 +289,7 @@ TEST_F(conduoUdevPlug, aUMSPhoneHandsItsVolumesOverAndTakesThemBack)
     ASSERT_TRUE(device->disconnect(&error)) << errorDescription(error).toStdString();
     const QStringList givenBack = folders->calls().mid(2);
     EXPECT_EQ(givenBack.size(), 4) << givenBack.join(',').toStdString();
-    for (const QString disk : {QStringLiteral("sdb1"), QStringLiteral("sdc1")}) {
+    for (const QString& disk : {QStringLiteral("sdb1"), QStringLiteral("sdc1")}) {
         const qsizetype unmounted = givenBack.indexOf("unmount " + disk);
         EXPECT_GE(unmounted, 0) << givenBack.join(',').toStdString();
         EXPECT_GT(givenBack.indexOf("eject " + disk), unmounted) << givenBack.join(',').toStdString();

@@ -341,8 +341,9 @@ TEST_F(ImportCallbacksTest, aRunAnswersFromTheRowsFoundAtItsStartAsTheDatabaseWo
             ASSERT_TRUE(database->insertIntoLocalDevice(QStringLiteral("id-%1").arg(c.name),
                                                         QStringLiteral("/elsewhere"), time, recorded, time, kPhoneName));
         }
-        if (c.row == Row::listedOut)
+        if (c.row == Row::listedOut) {
             ASSERT_TRUE(database->addMediaOut(photo, qint32(time), qint64(media->size())));
+        }
     }
 
     ASSERT_TRUE(operation->importDeviceGallery(record));
@@ -383,8 +384,9 @@ TEST_F(ImportCallbacksTest, aStopOrAFailedCopyEndsTheRunWithEachCopiedFileRecord
         for (const QString& photo : photos) {
             const QString target = galleryTarget(photo);
             const bool landed = QFileInfo(target).isFile();
-            if (photo == last)
+            if (photo == last) {
                 EXPECT_EQ(landed, !c.failCopy);
+            }
             copied += landed ? 1 : 0;
             auto rows = database->executeQuery(
                 QStringLiteral("SELECT count(*) FROM localDevice WHERE deviceFilePath = ?"), {photo});
@@ -397,8 +399,9 @@ TEST_F(ImportCallbacksTest, aStopOrAFailedCopyEndsTheRunWithEachCopiedFileRecord
         EXPECT_EQ(int(allRecords().size()), recordsBefore + copied);
         const QDir landing(QFileInfo(galleryTarget(last)).path());
         EXPECT_TRUE(landing.entryList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden).isEmpty());
-        if (c.failCopy)
+        if (c.failCopy) {
             EXPECT_EQ(record->error().code(), 51);
+        }
         operation->setStopSyncing(false);
     }
 }

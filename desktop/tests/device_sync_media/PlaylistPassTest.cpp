@@ -22,9 +22,10 @@ protected:
     {
         PCMediaDatabase::sharedPCMediaDatabase()->insertIntoPlaylist(id, name, PCMediaDatabase::defaultRootID, 0, {});
         ASSERT_TRUE(database->createDevicePlaylist(name, id, 1'600'000'000.0, syncDate, -1));
-        if (state != 1)
+        if (state != 1) {
             ASSERT_TRUE(database->executeUpdate(QStringLiteral("UPDATE devicePlaylist SET playlistState = ? WHERE id = ?"),
                                                 {state, id}));
+        }
     }
     // A playlist file on the phone; its songs by phone path.
     void phonePlaylist(const QString& name, qint64 id, const QStringList& songs = {})

@@ -203,8 +203,9 @@ TEST_F(libraryOpsSongUpdate, tenSongsTwoUnwritable)
     EXPECT_EQ(third.artist, QStringLiteral("Old Artist"));
     EXPECT_EQ(third.track, 1u);
     EXPECT_EQ(third.title, QStringLiteral("New 3"));
-    if (::geteuid() != 0)
+    if (::geteuid() != 0) {
         EXPECT_EQ(readTags(m_paths[8]).title, QStringLiteral("Old 8"));
+    }
     EXPECT_EQ(LibraryScanSupport::recordAt(m_paths[0])->mediaName().value_or(QString()), QStringLiteral("New 0"));
 
     // Thumbnails are made once: a later update with another cover keeps them.

@@ -179,8 +179,9 @@ TEST_F(desktopMapPool, playlistRuleTable)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         database->executeUpdate(QStringLiteral("DELETE FROM devicePlaylist WHERE id = ?"), {playlistID});
-        if (c.recorded)
+        if (c.recorded) {
             ASSERT_TRUE(database->createDevicePlaylist(QStringLiteral("Mum's"), playlistID, 0, 0, 5));
+        }
         device->setPlaylists(c.phonePlaylists);
         EXPECT_EQ(pool()->getPlaylistMapStatus(c.playlist), c.status);
     }

@@ -19,8 +19,9 @@ TEST(desktopPCScreenSnapshot, oneJpegPerScreenAtItsSize)
     snapshot.createSnapShot();
 
     const QList<QScreen*> screens = QGuiApplication::screens();
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         EXPECT_EQ(screens.size(), 2);
+    }
     const QDir folder(PCUserTrialManager::userTrialDirectory());
     QStringList expected;
     for (qsizetype i = 0; i < screens.size(); ++i)

@@ -142,6 +142,24 @@ QVMessageViewController::QVMessageViewController(Options options) : m_options(st
     setUuid(DCCommonUtility::createUUID());
 }
 
+QVMessageViewController::QVMessageViewController(QString title, int style, QString message, QString windowIdKey,
+                                                 bool isSmaller, QString okButnTitle)
+    : QVMessageViewController(basicOptions(title, style, message))
+{
+    m_options.isSmaller = isSmaller;
+    m_options.newOkButnTitle = std::move(okButnTitle);
+    m_windowIdKey = std::move(windowIdKey);
+}
+
+QVMessageViewController::QVMessageViewController(QString title, int style, QString message1, QString message2,
+                                                 QString message3, QString windowIdKey)
+    : QVMessageViewController(basicOptions(title, style, message1))
+{
+    m_options.message1 = std::move(message2);
+    m_options.message2 = std::move(message3);
+    m_windowIdKey = std::move(windowIdKey);
+}
+
 std::shared_ptr<QVMessageViewController> QVMessageViewController::initWithTitle(const QString& title, qint64 style,
                                                                                 const QString& message)
 {
@@ -229,6 +247,10 @@ std::optional<OBLPresenter::MessageBox> QVMessageViewController::presenterMessag
     box.key = presenterKey();
     box.title = m_options.title;
     box.text = m_options.message;
+    for (const QString& line : {m_options.message1, m_options.message2}) {
+        if (!line.isEmpty())
+            box.text += QStringLiteral("\n\u2022 ") + line;
+    }
     box.cancelResult = ResultClosed;
     const bool conflict = !m_options.showCheckBox && (style & (StyleFileConflict | StyleFileConflictNoCheck));
     if (conflict || (style & (StyleOK | StyleYes)))

@@ -51,6 +51,12 @@ public:
     };
 
     explicit QVMessageViewController(Options options);
+    // The plain box under a window key (the smaller one, its own OK title).
+    QVMessageViewController(QString title, int style, QString message, QString windowIdKey, bool isSmaller = false,
+                            QString okButnTitle = {});
+    // The screen-lock box under a window key: a main text and two lines.
+    QVMessageViewController(QString title, int style, QString message1, QString message2, QString message3,
+                            QString windowIdKey);
 
     static std::shared_ptr<QVMessageViewController> initWithTitle(const QString& title, qint64 style,
                                                                   const QString& message);
@@ -85,6 +91,12 @@ public:
     bool drawsOwnMessageBox() const override { return true; }
 
     qint64 messageStyle() const { return m_options.style; }
+    int style() const { return int(m_options.style); }
+    bool isSmaller() const { return m_options.isSmaller; }
+    QString message() const { return m_options.message; }
+    // The screen-lock form's two lines; empty otherwise.
+    QString message1() const { return m_options.message1; }
+    QString message2() const { return m_options.message2; }
     const Options& options() const { return m_options; }
     // The check box's state when the box closed (1: ticked).
     bool isYesToAll() const { return m_isYesToAll; }

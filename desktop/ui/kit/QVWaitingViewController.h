@@ -18,6 +18,9 @@ public:
     QVWaitingViewController();
     ~QVWaitingViewController() override;
 
+    // Scripts answer it by this key.
+    QString presenterKey() const override { return QStringLiteral("QVWaitingViewController"); }
+
     // Main thread, or posted there: stops the bar, answers 1 and closes.
     void closeWindow() override;
     // The timer's tick: the bar is full.

@@ -190,7 +190,7 @@ void PCWindowTitleBar::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (m_drawing)
         m_drawing(painter, rect());
-    if (m_showsTitle) {
+    if (m_showsTitle && !(m_titleReplacement && m_titleReplacement->isVisible())) {
         painter.setPen(Qt::white);
         painter.drawText(rect(), Qt::AlignCenter, window()->windowTitle());
     }

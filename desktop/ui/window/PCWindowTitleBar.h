@@ -4,6 +4,7 @@
 // title, and a drawing the application installs. Dragging the bar moves the
 // window; a double click zooms it.
 #include <QAbstractButton>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -64,6 +65,9 @@ public:
     PCTitleBarButton* zoomButton() const { return m_zoom; }
     PCTitleBarButton* fullScreenButton() const { return m_fullScreen; }
     void setTitleBarDrawing(Drawing drawing);
+    // A picture shown in the title's place (the maker's logo, a child of the
+    // bar): while it is visible the title text is not drawn.
+    void setTitleReplacement(QWidget* replacement) { m_titleReplacement = replacement; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -86,5 +90,6 @@ private:
     PCTitleBarButton* m_zoom = nullptr;
     PCTitleBarButton* m_fullScreen = nullptr;
     Drawing m_drawing;
+    QPointer<QWidget> m_titleReplacement;
     QPoint m_dragOffset;
 };

@@ -1,16 +1,20 @@
 #include "QVLeftSplitViewController.h"
 
 #include "OBLSingleton.h"
+#include "QVMainViewController.h"
+#include "QVNaviActionSplitViewController.h"
 #include "QVProcBarViewController.h"
+#include "QVViewPathMgr.h"
 
-#include <QWidget>
-
-#include <mutex>
+#include <string_view>
 
 namespace {
 
-std::mutex leftSplitLock;
-std::weak_ptr<QVLeftSplitViewController> leftSplitShown;
+// The device hand-downs drop a call made without an argument.
+constexpr bool leftIgnoresNilArgument(std::string_view handler)
+{
+    return handler == "notifyDeviceMounted" || handler == "notifyDeviceVanished";
+}
 
 } // namespace
 
@@ -20,28 +24,53 @@ QVLeftSplitViewController::~QVLeftSplitViewController() = default;
 
 std::shared_ptr<QVLeftSplitViewController> QVLeftSplitViewController::sharedQVLeftSplitViewController()
 {
-    const std::scoped_lock lock(leftSplitLock);
-    return leftSplitShown.lock();
+    return OBLSingleton<QVLeftSplitViewController>::instance();
+}
+
+std::shared_ptr<QVLeftSplitViewController> QVLeftSplitViewController::makeSingleton()
+{
+    return OBLViewController::make<QVLeftSplitViewController>();
 }
 
 std::shared_ptr<QVLeftSplitViewController> QVLeftSplitViewController::makeShared()
 {
-    auto made = OBLViewController::make<QVLeftSplitViewController>();
-    {
-        const std::scoped_lock lock(leftSplitLock);
-        leftSplitShown = made;
-    }
-    // The singleton slot owns it, so tests start each case without one.
+    auto made = makeSingleton();
     OBLSingleton<QVLeftSplitViewController>::replace(made);
+    made->setRightOrBottomVCOffset(80);
+    made->installProcBar();
     return made;
 }
 
-void QVLeftSplitViewController::viewDidLoad()
+bool QVLeftSplitViewController::setViewPath()
 {
-    // The task progress strip is the bottom pane, 80 high, shown by the
-    // strip itself when it shows a bar.
-    if (rightOrBottomVC())
-        return;
-    setRightOrBottomVCOffset(80);
-    setRightOrBottomVC(QVProcBarViewController::sharedQVProcBarViewController());
+    if (QVViewPathMgr::sharedQVViewPathMgr()->currentViewPath().isNull())
+        return false;
+    if (!centerVC())
+        setCenterVC(QVNaviActionSplitViewController::sharedQVNaviActionSplitViewController());
+    if (!rightOrBottomVC())
+        installProcBar();
+    return centerVC()->setViewPath();
 }
+
+void QVLeftSplitViewController::installProcBar()
+{
+    const QString uuid = QVMainViewController::createUUID();
+    const auto strip = QVProcBarViewController::sharedQVProcBarViewController();
+    setRightOrBottomVC(strip);
+    // Showing the bar reveals the strip's pane, above which the navigation
+    // ends.
+    strip->showProBarVC(0, uuid);
+}
+
+#define QV_LEFT_DEFINE_HANDDOWN(name) \
+    void QVLeftSplitViewController::name(const OBLNotification& notification) \
+    { \
+        if (leftIgnoresNilArgument(#name) && QVMainViewController::isNilArgument(notification)) \
+            return; \
+        if (const auto navigation = centerVC()) \
+            navigation->name(notification); \
+        if (const auto strip = rightOrBottomVC()) \
+            strip->name(notification); \
+    }
+OBL_VIEW_HANDDOWNS(QV_LEFT_DEFINE_HANDDOWN)
+#undef QV_LEFT_DEFINE_HANDDOWN

@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -24,6 +25,7 @@
 #include <vector>
 
 class OBLNotification;
+class PCDeviceOperationBackupDelegate;
 class QVBaseProcBarViewController;
 class QVMessageViewController;
 class QVWaitingViewController;
@@ -72,6 +74,9 @@ public:
 #undef QV_MAIN_DECLARE_HANDDOWN
     // On the main thread: the end of a sync, handed down.
     void notifySyncFinishedMain(const OBLNotification& notification);
+    // A hand-down made with no argument at all: no name and no object. The
+    // device hand-downs ignore it.
+    static bool isNilArgument(const OBLNotification& notification);
 
     // ---- Phone events (QVMainViewControllerDevice.cpp) ----
 
@@ -115,6 +120,21 @@ public:
     void doCloseWaitingWindow();
     void updateAllMediasMapStatus();
 
+    // The device-monitor thread's body: the USB monitor program (not
+    // forced), then the device manager's watching.
+    void deviceMonitorThread();
+    // The background half of the mounted sequence (on a thread of this
+    // controller's); its window work goes to the main thread.
+    void deviceMounted_Thread(const PCSyncDevicePtr& phone);
+    // The storage switch behind the waiting window (main thread, except
+    // doWhenStorageNotfound, updateAllMap and updateDataBase, which run on
+    // the switch's thread).
+    void showWaitingWindow(const QString& storage, int operation);
+    void doWhenStorageNotfound(const QString& storage, int operation);
+    void updateAllMap();
+    void updateDataBase(const QString& storage);
+    void deviceStorageNotFound_InStorageUnplug();
+
     // The uuid of the box last shown under a device message key; empty when none.
     QString messageUUIDForKey(const QString& key) const;
 
@@ -128,11 +148,19 @@ private:
     void stopObserving();
     // Runs work on a thread of this controller's, joined at destruction.
     void startThread(std::function<void()> work);
+    // Off the main thread: waits, 0.3 s at a time, until no sync is queued;
+    // false when the controller is going or the clock was interrupted.
+    bool waitUntilNoSync();
+    // Passes the notification to the top pane, then the centre pane.
+    template<class Handler>
+    void handDown(Handler handler, const OBLNotification& notification);
     std::vector<quint64> m_observers;
     QPointer<QWidget> m_blurredView;
     std::mutex m_threadsMutex;
     std::vector<std::thread> m_threads; // joined at destruction
     std::atomic<bool> m_closing{false};
+    std::mutex m_syncWaitMutex;
+    std::condition_variable m_syncWaitCv; // wakes the sync waits at destruction
 
     // ---- Phone events' state ----
     std::thread m_deviceMonitorThread;
@@ -141,4 +169,22 @@ private:
     std::shared_ptr<QVMessageViewController> m_messageVC;
     std::weak_ptr<QVBaseProcBarViewController> m_procBarVC;
     std::shared_ptr<QVWaitingViewController> m_waitVC;
+    // The automatic backup's listener, set as the phone's engine's second
+    // delegate (defined with the phone events).
+    class MountedBackupListener;
+    std::shared_ptr<PCDeviceOperationBackupDelegate> m_backupListener;
+    // Undoes, at destruction, the firmware side's delegate.
+    std::shared_ptr<void> m_fotaRegistration;
+    // Main thread: shows a device message box under its key (one box per
+    // key) and answers its result.
+    int showDeviceMessage(const QString& key, const std::shared_ptr<QVMessageViewController>& box,
+                          bool closesOnUnplug);
+    void deviceMountedFinish(const PCSyncDevicePtr& phone);
+    // The failure boxes and firmware windows that stay when windows close.
+    QStringList keptWindowUUIDs() const;
+    void closeWindowsExcept(const QStringList& kept);
+    // Home (level 0 only) unless the Home summary is shown already.
+    void resetToHomeUnlessOnSummary();
+    std::shared_ptr<QVBaseProcBarViewController> procBarVC() const;
+    void updateSyncButnStateOff();
 };

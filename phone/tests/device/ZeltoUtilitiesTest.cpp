@@ -73,7 +73,7 @@ TEST(ZeltoUtilitiesFormat, timeZoneTexts)
 
 TEST(ZeltoUtilitiesFormat, zeroFillingAndDigest)
 {
-    EXPECT_EQ(text(ZeltoUtilities::prefixWithZeroTo32Chars("abc")), std::string(29, '0') + "abc");
+    EXPECT_EQ(text(ZeltoUtilities::prefixWithZeroTo32Chars("abc")), "0000000000" "0000000000" "000000000" "abc");
     EXPECT_EQ(text(ZeltoUtilities::prefixWithZeroTo32Chars("")), "");
     EXPECT_EQ(text(ZeltoUtilities::hashWithMD5AndFormat("")), "");
     EXPECT_EQ(text(ZeltoUtilities::hashWithMD5AndFormat("abc")), "900150983cd24fb0d6963f7d28e17f72");

@@ -124,8 +124,9 @@ TEST_F(FileUpload, bodiesArriveWholeHoweverTheyAreSent)
         const std::optional<HttpReply> written = client.readReply();
         ASSERT_TRUE(written);
         EXPECT_EQ(200, written->status) << written->body;
-        if (!pipelined)
+        if (!pipelined) {
             ASSERT_TRUE(client.send(readRequest));
+        }
         const std::optional<HttpReply> readBack = client.readReply();
         ASSERT_TRUE(readBack);
         EXPECT_EQ(old.size() + body.size(), readBack->body.size());

@@ -97,8 +97,9 @@ TEST_F(NotificationMemory, theQueueKeepsTheNewestEventsThatFitItsBytes)
     size_t bytes = 0;
     for (size_t i = 0; i < records.size(); ++i) {
         bytes += records[i].type.size() + records[i].content.size();
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(records[i - 1].id + 1, records[i].id);
+        }
     }
     EXPECT_LE(bytes, NotificationService::MAX_QUEUED_EVENT_BYTES);
     EXPECT_GT(bytes, NotificationService::MAX_QUEUED_EVENT_BYTES - piece.size() - 100);

@@ -134,8 +134,9 @@ TEST_F(vaultraContactCopyRules, aNewContactCarriesOnlyWhatTheBackupHasAnUpdateCl
         const auto metadata = sent->metadata();
         ASSERT_TRUE(metadata);
         EXPECT_EQ(WSPresence::has(*metadata, WSPSRawContactMetaData::klID), mode.edit);
-        if (mode.edit)
+        if (mode.edit) {
             EXPECT_EQ(metadata->lID(), 5);
+        }
         EXPECT_EQ(metadata->sAccountName(), "vorl");
         EXPECT_EQ(metadata->sAccountType(), "com.zelto.android.vorl");
         EXPECT_EQ(WSPresence::has(*metadata, WSPSRawContactMetaData::kiStarred), mode.edit);

@@ -386,8 +386,9 @@ TEST_F(vaultraContactsBackupHost, backsUpFetchesOnlyWhatChangedAndRestoresAfterA
     EXPECT_EQ(countRequests(second, "/ContactsService/getRawContacts"), 0);
     ASSERT_EQ(countRequests(second, "/ContactsService/getRawContact"), 1);
     for (const DCStubRequest& request : second) {
-        if (request.path == "/ContactsService/getRawContact")
+        if (request.path == "/ContactsService/getRawContact") {
             EXPECT_TRUE(request.query.startsWith("contactId=" + QByteArray::number(changedId) + '&')) << request.query.constData();
+        }
     }
     EXPECT_EQ(itemFiles("Contact"), contactCount);
     ContactSyncMac backedUp(io);

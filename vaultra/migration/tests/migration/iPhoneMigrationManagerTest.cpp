@@ -168,10 +168,10 @@ TEST_F(MigrationManagerTest, restoreQueuesTheChosenCategoriesInOrder)
         std::optional<bool> applistNeedCheck;
     };
     const Case cases[] = {
-        {"contacts bring groups and the call log", {3, 2}, "5.1", false, {0, 1, 2, 9, 3}},
-        {"messages below Android 6", {4}, "5.1", false, {0, 4}},
+        {"contacts bring groups and the call log", {3, 2}, "5.1", false, {0, 1, 2, 9, 3}, std::nullopt},
+        {"messages below Android 6", {4}, "5.1", false, {0, 4}, std::nullopt},
         // Nothing is left to do: the migration starts and ends as kind 10.
-        {"no messages on Android 6", {4}, "6.0", false, {0, 10}},
+        {"no messages on Android 6", {4}, "6.0", false, {0, 10}, std::nullopt},
         {"the application step runs unchosen", {}, "5.1", true, {0, 10}, false},
         {"everything", {2, 3, 4, 7, 10}, "4.4", true, {0, 1, 2, 9, 3, 4, 7, 10}, true},
     };

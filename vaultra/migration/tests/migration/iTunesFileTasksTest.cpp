@@ -214,8 +214,9 @@ TEST_F(FileTasksTest, roomNeededCountsWhatThePhoneLacks)
         SCOPED_TRACE(c.name);
         QDir(phoneFolder).removeRecursively();
         QDir().mkpath(phoneFolder);
-        if (c.jpegOnPhone)
+        if (c.jpegOnPhone) {
             ASSERT_TRUE(fileTasksWrite(onPhone(fileTasksDeviceFolder + QStringLiteral("/IMG_0001.JPG")), c.jpegOnPhone));
+        }
         iTunesCameraRollOperation cameraRoll(6, phone, c.overwrite);
         cameraRoll.setiTunesDataReader(&*reader);
         EXPECT_EQ(cameraRoll.calculateItemSize(quint64(1) << 30), c.cameraRoll);

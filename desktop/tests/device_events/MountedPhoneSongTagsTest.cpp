@@ -1,6 +1,7 @@
 // The main view as the device manager's delegate: a mounted phone's device
-// gets the song-tag reader as its delegate.
-#include "DeviceMgrTestSupport.h"
+// gets the song-tag reader as its delegate. (Here, not with the device
+// manager's tests: the main view's device bar needs a widgets application.)
+#include "devicemgr/DeviceMgrTestSupport.h"
 
 #include "DeviceWithMainOp.h"
 #include "QVMainViewController.h"

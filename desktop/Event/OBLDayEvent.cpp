@@ -1,0 +1,3 @@
+#include "OBLDayEvent.h"
+
+OBLDayEvent::~OBLDayEvent() = default;

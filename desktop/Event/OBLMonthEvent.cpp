@@ -1,0 +1,3 @@
+#include "OBLMonthEvent.h"
+
+OBLMonthEvent::~OBLMonthEvent() = default;

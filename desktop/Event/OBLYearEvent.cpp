@@ -1,0 +1,3 @@
+#include "OBLYearEvent.h"
+
+OBLYearEvent::~OBLYearEvent() = default;

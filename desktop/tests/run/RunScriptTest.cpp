@@ -1,0 +1,308 @@
+// scripts/run end to end, as a user starts it, with this build's programs
+// (--no-build) and a home of the test's own: the demo profile seeded once,
+// orbilo on the emulated phone through the fake adb and umockdev's USB bus,
+// its window on the test's X server, and Ctrl-C ending every program the
+// script started. Then the phone service alone (--phone-only).
+//
+// The program runs on a private X server of 1280 x 800 with a black root
+// (CTest starts it so); without a display the window case is skipped.
+#include "OBLTemporaryHome.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHash>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+// Where the window must sit on the 1280 x 800 screen: centred.
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 800;
+const QRect kWindow(90, 40, 1100, 720);
+const QRgb kTitleStrip = qRgb(40, 40, 40);
+constexpr int kTitleStripHeight = 25;
+// The device bar: the bottom of the 274-wide left column, 80 high.
+const QRect kDeviceBar(kWindow.left(), kWindow.bottom() + 1 - 80, 274, 80);
+
+// scripts/run as a child, its standard output and error read as one.
+class Script
+{
+public:
+    explicit Script(const QProcessEnvironment& environment)
+    {
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+    }
+    // A script still running is stopped as Ctrl-C stops it, so that it
+    // ends what it started; killed only when that does not end it.
+    ~Script()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        interrupt();
+        if (!m_process.waitForFinished(60000)) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+
+    bool start(const QStringList& arguments)
+    {
+        m_process.start(QStringLiteral("bash"), QStringList{QStringLiteral(ORBILO_SOURCE_DIR "/scripts/run")} + arguments);
+        return m_process.waitForStarted(10000);
+    }
+    // Reads until the output holds the text, the script ends or the time is up.
+    bool waitFor(const QByteArray& text, int milliseconds)
+    {
+        const QDeadlineTimer deadline(milliseconds);
+        while (!m_output.contains(text)) {
+            if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning) {
+                m_output += m_process.readAll();
+                return m_output.contains(text);
+            }
+            m_process.waitForReadyRead(100);
+            m_output += m_process.readAll();
+        }
+        return true;
+    }
+    void interrupt() { ::kill(pid_t(m_process.processId()), SIGINT); }
+    // Waits for the end; the exit code, or -1 after a crash or the time up.
+    int waitForExit(int milliseconds)
+    {
+        const bool ended = m_process.waitForFinished(milliseconds);
+        m_output += m_process.readAll();
+        return ended && m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
+    QString output() const { return QString::fromUtf8(m_output); }
+    // The end of the output, for failure messages.
+    std::string tail() const { return m_output.right(12000).toStdString(); }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+// The processes (but this one) whose environment names the folder: every
+// program the script starts carries the test's home in it.
+QHash<int, QString> processesOf(const QString& folder)
+{
+    const QByteArray marker = '=' + folder.toUtf8() + '/';
+    QHash<int, QString> found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const int pid = entry.toInt(&number);
+        if (!number || pid == getpid())
+            continue;
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (!environ.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> variables = environ.readAll().split('\0');
+        const bool ours = std::any_of(variables.begin(), variables.end(), [&](const QByteArray& variable) {
+            return (variable + '/').contains(marker);
+        });
+        if (!ours)
+            continue;
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        if (comm.open(QIODevice::ReadOnly))
+            found.insert(pid, QString::fromUtf8(comm.readAll().trimmed()));
+    }
+    return found;
+}
+
+// Waits until none of the folder's processes is left; kills what stays.
+QStringList leftoversOf(const QString& folder, int milliseconds = 30000)
+{
+    QHash<int, QString> left = processesOf(folder);
+    const QDeadlineTimer deadline(milliseconds);
+    while (!left.isEmpty() && !deadline.hasExpired()) {
+        QTest::qWait(100);
+        left = processesOf(folder);
+    }
+    QStringList names;
+    for (auto it = left.begin(); it != left.end(); ++it) {
+        names << it.value();
+        ::kill(it.key(), SIGKILL);
+    }
+    return names;
+}
+
+int curlExit(const QString& socket, const QString& path, QByteArray* body = nullptr)
+{
+    QProcess curl;
+    curl.start(QStringLiteral("curl"), {"-sS", "--fail", "--max-time", "60", "--abstract-unix-socket", socket,
+                                        "http://phone" + path});
+    if (!curl.waitForFinished(90000))
+        return -1;
+    if (body)
+        *body = curl.readAllStandardOutput();
+    return curl.exitCode();
+}
+
+bool isBlack(QRgb pixel)
+{
+    return qRed(pixel) == 0 && qGreen(pixel) == 0 && qBlue(pixel) == 0;
+}
+
+// What the screen shows, probed.
+struct ScreenProbe
+{
+    QImage image;
+    QRect painted;          // the bounds of every pixel that is not the root's black
+    double titleStrip = 0;  // share of a row across the title strip in its colour
+    int deviceBarInk = 0;   // pixels of the device bar far from its main colour
+
+    bool windowShown() const { return painted == kWindow && titleStrip > 0.5 && deviceBarInk >= 30; }
+};
+
+ScreenProbe probeScreen()
+{
+    ScreenProbe probe;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return probe;
+    probe.image = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage& image = probe.image;
+    if (image.size() != QSize(kScreenWidth, kScreenHeight))
+        return probe;
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (!isBlack(row[x])) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right >= 0)
+        probe.painted = QRect(QPoint(left, top), QPoint(right, bottom));
+    // A row across the strip, clear of the buttons at its ends.
+    int strip = 0, across = 0;
+    for (int x = kWindow.left() + 100; x < kWindow.right() - 100; ++x, ++across)
+        strip += (image.pixel(x, kWindow.top() + kTitleStripHeight / 2) & 0xffffff) == (kTitleStrip & 0xffffff);
+    probe.titleStrip = double(strip) / across;
+    QHash<QRgb, int> colours;
+    for (int y = kDeviceBar.top(); y <= kDeviceBar.bottom(); ++y) {
+        for (int x = kDeviceBar.left(); x <= kDeviceBar.right(); ++x)
+            ++colours[image.pixel(x, y) & 0xffffff];
+    }
+    QRgb main = 0;
+    for (auto it = colours.begin(); it != colours.end(); ++it) {
+        if (it.value() > colours.value(main))
+            main = it.key();
+    }
+    for (int y = kDeviceBar.top(); y <= kDeviceBar.bottom(); ++y) {
+        for (int x = kDeviceBar.left(); x <= kDeviceBar.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            const int distance = std::abs(qRed(pixel) - qRed(main)) + std::abs(qGreen(pixel) - qGreen(main))
+                                 + std::abs(qBlue(pixel) - qBlue(main));
+            probe.deviceBarInk += distance > 96;
+        }
+    }
+    return probe;
+}
+
+class desktopRunScript : public OBLHomeTest
+{
+protected:
+    // The script's environment: this build, the test's home, no session bus
+    // (none is started for it either), the display as CTest set it.
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ORBILO_RUN_BUILD_DIR"), QStringLiteral(ORBILO_BUILD_DIR));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), "unix:path=" + homePath() + "/no-session-bus");
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.remove(QStringLiteral("LD_PRELOAD"));
+        return environment;
+    }
+    // Whatever a failed case left running goes before its home does.
+    void TearDown() override
+    {
+        leftoversOf(homePath(), 0);
+        OBLHomeTest::TearDown();
+    }
+    QString socketName(const char* use) const { return QStringLiteral("orbilo-run-%1-%2").arg(use).arg(getpid()); }
+};
+
+} // namespace
+
+TEST_F(desktopRunScript, theDemoOpensTheWindowOnThePluggedPhoneAndCtrlCEndsEverything)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    const QString socket = socketName("demo");
+    {
+        Script run(environment());
+        ASSERT_TRUE(run.start({"--no-build", "--socket", socket}));
+        // Seeding the phone comes first, once.
+        ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", 120000)) << run.tail();
+        ASSERT_TRUE(run.waitFor("deviceMounted name[Zelto Z5]", 60000)) << run.tail();
+        // A phone new to the profile opens the transfer page.
+        EXPECT_TRUE(run.waitFor(" to:<QVTransferViewController", 30000)) << run.tail();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("DCSplitViewController setCenterVC from:(\\(null\\)|<[^>]*>) "
+                                                      "to:<QVTransferViewController"))
+                        .match(run.output())
+                        .hasMatch());
+
+        // The phone serves on the socket the script printed.
+        EXPECT_TRUE(run.waitFor("curl --abstract-unix-socket " + socket.toUtf8(), 1000)) << run.tail();
+        QByteArray volumes;
+        EXPECT_EQ(curlExit(socket, QStringLiteral("/FileService/getVolumeInfos"), &volumes), 0);
+        EXPECT_TRUE(volumes.contains("/storage/emulated/0")) << volumes.toStdString();
+
+        // The window as the screen shows it, once it has painted the phone.
+        ScreenProbe probe = probeScreen();
+        const QDeadlineTimer shown(20000);
+        while (!probe.windowShown() && !shown.hasExpired()) {
+            QTest::qWait(200);
+            probe = probeScreen();
+        }
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(QStringLiteral(ORBILO_RUN_SCREENSHOT)).path()));
+        EXPECT_TRUE(probe.image.save(QStringLiteral(ORBILO_RUN_SCREENSHOT)));
+        EXPECT_EQ(probe.image.size(), QSize(kScreenWidth, kScreenHeight));
+        EXPECT_EQ(probe.painted, kWindow) << "kept in " ORBILO_RUN_SCREENSHOT;
+        EXPECT_GT(probe.titleStrip, 0.5) << "kept in " ORBILO_RUN_SCREENSHOT;
+        EXPECT_GE(probe.deviceBarInk, 30) << "kept in " ORBILO_RUN_SCREENSHOT;
+
+        run.interrupt();
+        EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    }
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+    // The phone was unplugged (its server's end is among the leftovers above).
+    const QString state = homePath() + "/.local/share/orbilo/demo/adb";
+    EXPECT_TRUE(QDir(state + "/devices").isEmpty(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+TEST_F(desktopRunScript, phoneOnlyServesTheServiceAloneUntilCtrlC)
+{
+    const QString socket = socketName("phone");
+    {
+        Script run(environment());
+        ASSERT_TRUE(run.start({"--no-build", "--phone-only", "--phone-root", homePath() + "/phone", "--socket", socket}));
+        ASSERT_TRUE(run.waitFor("tervane-host: serving on @" + socket.toUtf8(), 60000)) << run.tail();
+        QByteArray info;
+        EXPECT_EQ(curlExit(socket, QStringLiteral("/PlatformService/getPlatformInfo"), &info), 0);
+        EXPECT_TRUE(info.contains("<")) << info.toStdString();
+        run.interrupt();
+        EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+        EXPECT_TRUE(run.waitFor("tervane-host: stopped", 1000)) << run.tail();
+    }
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}

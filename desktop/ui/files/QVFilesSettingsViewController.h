@@ -1,0 +1,10 @@
+#pragma once
+// The document sync settings page of the connected phone.
+// The page's contents come with its own subsystem; the window routes to it
+// by its view path.
+#include "OBLViewController.h"
+
+class QVFilesSettingsViewController : public OBLViewController
+{
+    Q_OBJECT
+};

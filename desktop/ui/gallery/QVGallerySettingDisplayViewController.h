@@ -1,0 +1,10 @@
+#pragma once
+// The gallery display settings page.
+// The page's contents come with its own subsystem; the window routes to it
+// by its view path.
+#include "OBLViewController.h"
+
+class QVGallerySettingDisplayViewController : public OBLViewController
+{
+    Q_OBJECT
+};

@@ -1,0 +1,29 @@
+#pragma once
+// The gallery navigation's album data: what the level-1 keys of a gallery
+// view path select. Keys are "1" (this computer), "2" (a phone) and "4" (an
+// album); their values stand in the same order and are read by position.
+// Today it resolves a library album ("1" and "4", the album's ID second);
+// the phones' albums on this computer come with the album lists, and until
+// then those paths select nothing.
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class QVNaviGalleryDataManager
+{
+public:
+    virtual ~QVNaviGalleryDataManager();
+
+    static std::shared_ptr<QVNaviGalleryDataManager> sharedQVNaviGalleryDataManager();
+
+    // The album IDs the keys select; none when they select nothing.
+    virtual std::optional<QStringList> fetchPhotoAlbumsForKeys(const QStringList& keys, const QStringList& values);
+    // The name of what the keys select; null when they select nothing.
+    virtual QString albumNameForKeys(const QStringList& keys, const QStringList& values);
+
+private:
+    // The library album's ID when the keys name one ("1" and "4" without "2").
+    static std::optional<QString> libraryAlbumID(const QStringList& keys, const QStringList& values);
+};

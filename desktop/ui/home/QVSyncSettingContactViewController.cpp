@@ -1,0 +1,1 @@
+#include "QVSyncSettingContactViewController.h"

@@ -1,0 +1,7 @@
+#include "QVMusicDetailCVDataSource.h"
+
+#include "QVMusicGroupContent.h"
+
+QVMusicDetailCVDataSource::QVMusicDetailCVDataSource() = default;
+
+QVMusicDetailCVDataSource::~QVMusicDetailCVDataSource() = default;
