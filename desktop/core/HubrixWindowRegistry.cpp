@@ -6,8 +6,10 @@
 #include "QVNoModalWindowController.h"
 #include "QVWindowViewController.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
+#include <QThread>
 
 #include <algorithm>
 #include <chrono>
@@ -62,6 +64,11 @@ void HubrixWindowRegistry::runModalWindowWithViewCtrl(const std::shared_ptr<QVWi
 {
     if (!viewController)
         return;
+    // A dialog made on this task's thread goes to the main thread, where its
+    // view and its buttons' signals live.
+    if (QCoreApplication* app = QCoreApplication::instance();
+        app && viewController->thread() == QThread::currentThread() && QThread::currentThread() != app->thread())
+        viewController->moveToThread(app->thread());
     // The dialog is shown on the main thread; this caller waits for its own
     // dialog only (see OBLPresenter::waitForResult).
     OBLPresenter::waitForResult(
