@@ -6,7 +6,6 @@
 #include "QVWaitingViewController.h"
 
 #include <QLabel>
-#include <QProgressBar>
 
 #include <chrono>
 
@@ -33,6 +32,7 @@ TEST_F(dialogsWaiting, theBarStaysFullWhileTheWorkRunsAndClosingAnswersOne)
     EXPECT_EQ(waiting->progressIndicator()->value(), 100);
     clock->advance(34ms);
     EXPECT_EQ(waiting->ticks(), 2);
+    EXPECT_EQ(waiting->progressIndicator()->phase(), 2); // the stripes move
     EXPECT_TRUE(waiting->isAnimating());
 
     // The work ends on its own thread.

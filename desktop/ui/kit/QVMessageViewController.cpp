@@ -126,6 +126,14 @@ QPushButton* makeButton(QWidget* parent, const char* name)
     return button;
 }
 
+// Texts given on a task's thread get data of their own: Qt frees the
+// widgets' copies inside its library, where the thread sanitizer does not see
+// the shared count.
+QString ownCopy(const QString& text)
+{
+    return text.isNull() ? QString() : QString(text.constData(), text.size());
+}
+
 QVMessageViewController::Options basicOptions(const QString& title, qint64 style, const QString& message)
 {
     QVMessageViewController::Options options;
@@ -139,6 +147,10 @@ QVMessageViewController::Options basicOptions(const QString& title, qint64 style
 
 QVMessageViewController::QVMessageViewController(Options options) : m_options(std::move(options))
 {
+    for (QString* text : {&m_options.title, &m_options.message, &m_options.message1, &m_options.message2,
+                          &m_options.newOkButnTitle, &m_options.checkBoxTitle, &m_options.toolTipStr,
+                          &m_options.folderName})
+        *text = ownCopy(*text);
     setUuid(DCCommonUtility::createUUID());
 }
 
@@ -147,17 +159,17 @@ QVMessageViewController::QVMessageViewController(QString title, int style, QStri
     : QVMessageViewController(basicOptions(title, style, message))
 {
     m_options.isSmaller = isSmaller;
-    m_options.newOkButnTitle = std::move(okButnTitle);
-    m_windowIdKey = std::move(windowIdKey);
+    m_options.newOkButnTitle = ownCopy(okButnTitle);
+    m_windowIdKey = ownCopy(windowIdKey);
 }
 
 QVMessageViewController::QVMessageViewController(QString title, int style, QString message1, QString message2,
                                                  QString message3, QString windowIdKey)
     : QVMessageViewController(basicOptions(title, style, message1))
 {
-    m_options.message1 = std::move(message2);
-    m_options.message2 = std::move(message3);
-    m_windowIdKey = std::move(windowIdKey);
+    m_options.message1 = ownCopy(message2);
+    m_options.message2 = ownCopy(message3);
+    m_windowIdKey = ownCopy(windowIdKey);
 }
 
 std::shared_ptr<QVMessageViewController> QVMessageViewController::initWithTitle(const QString& title, qint64 style,
@@ -237,7 +249,7 @@ QString QVMessageViewController::presenterKey() const
 
 void QVMessageViewController::setWindowIdKey(const QString& key)
 {
-    m_windowIdKey = key;
+    m_windowIdKey = ownCopy(key);
 }
 
 std::optional<OBLPresenter::MessageBox> QVMessageViewController::presenterMessageBox() const

@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPointer>
-#include <QProgressBar>
+#include <QPainter>
 
 #include <chrono>
 
@@ -18,7 +18,34 @@ constexpr std::chrono::microseconds waitingTick{33333}; // 1/30 s
 constexpr QRectF waitingFieldFrame{20, 52, 300, 20};
 constexpr QRectF waitingBarFrame{20, 24, 300, 16};
 
+constexpr int stripeWidth = 12;
+
 } // namespace
+
+QVWaitingBar::QVWaitingBar(QWidget* parent) : QWidget(parent) {}
+
+void QVWaitingBar::setValue(int value)
+{
+    m_value = qBound(0, value, 100);
+    update();
+}
+
+void QVWaitingBar::step()
+{
+    m_phase = (m_phase + 1) % (2 * stripeWidth);
+    update();
+}
+
+void QVWaitingBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0xE0, 0xE0, 0xE0));
+    const QRect filled(0, 0, width() * m_value / 100, height());
+    painter.fillRect(filled, QColor(0x3B, 0x82, 0xD6));
+    painter.setClipRect(filled);
+    for (int x = m_phase - 2 * stripeWidth; x < filled.width(); x += 2 * stripeWidth)
+        painter.fillRect(QRect(x, 0, stripeWidth, height()), QColor(0x5A, 0x9A, 0xE2));
+}
 
 QVWaitingViewController::QVWaitingViewController()
 {
@@ -41,10 +68,9 @@ std::unique_ptr<QWidget> QVWaitingViewController::loadView()
     QPalette palette = m_progressField->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     m_progressField->setPalette(palette);
-    m_progressIndicator = new QProgressBar(view.get());
+    m_progressIndicator = new QVWaitingBar(view.get());
     m_progressIndicator->setObjectName(QStringLiteral("progressIndicator"));
-    m_progressIndicator->setRange(0, 100);
-    m_progressIndicator->setTextVisible(false);
+    m_progressIndicator->setValue(100); // full from the start; the ticks keep it so
     OBLViewFrame::setFrame(m_progressField, waitingFieldFrame);
     OBLViewFrame::setFrame(m_progressIndicator, waitingBarFrame);
     disTimer();
@@ -65,8 +91,10 @@ std::unique_ptr<QWidget> QVWaitingViewController::loadView()
 void QVWaitingViewController::progress()
 {
     ++m_ticks;
-    if (m_progressIndicator)
+    if (m_progressIndicator) {
         m_progressIndicator->setValue(100);
+        m_progressIndicator->step();
+    }
 }
 
 void QVWaitingViewController::disTimer()

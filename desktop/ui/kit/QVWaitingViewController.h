@@ -9,7 +9,28 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QProgressBar>
+#include <QWidget>
+
+// The busy bar: filled to its value, with stripes that move one step per
+// tick while it runs.
+class QVWaitingBar : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit QVWaitingBar(QWidget* parent = nullptr);
+    int value() const { return m_value; }
+    void setValue(int value);
+    // One step of the stripes.
+    void step();
+    int phase() const { return m_phase; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int m_value = 0;
+    int m_phase = 0;
+};
 
 class QVWaitingViewController : public QVWindowViewController
 {
@@ -29,7 +50,7 @@ public:
     void disTimer();
 
     // Main thread, once the view is loaded.
-    QProgressBar* progressIndicator() const { return m_progressIndicator; }
+    QVWaitingBar* progressIndicator() const { return m_progressIndicator; }
     QLabel* progressField() const { return m_progressField; }
     bool isAnimating() const { return m_time != 0; }
     int ticks() const { return m_ticks; }
@@ -38,7 +59,7 @@ protected:
     std::unique_ptr<QWidget> loadView() override;
 
 private:
-    QPointer<QProgressBar> m_progressIndicator;
+    QPointer<QVWaitingBar> m_progressIndicator;
     QPointer<QLabel> m_progressField;
     OBLClock::TimerId m_time = 0;
     std::shared_ptr<OBLClock> m_clock;
