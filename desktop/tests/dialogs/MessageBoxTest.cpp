@@ -131,7 +131,7 @@ TEST_F(dialogsMessageBox, aLongerMessageAddsExactlyItsExtraHeight)
 
 TEST_F(dialogsMessageBox, returnAndEscapeAnswerOnlyThroughShownButtons)
 {
-    enum class Press { Return, Escape, Keep };
+    enum class Press { Return, Escape, Keep, ClickEdge, ClickInside };
     struct Case
     {
         const char* name;
@@ -150,6 +150,10 @@ TEST_F(dialogsMessageBox, returnAndEscapeAnswerOnlyThroughShownButtons)
         {"Keep only, Return", 0x10, false, Press::Return, std::nullopt},
         {"Keep only, tap-to-close, Escape", 0x10, true, Press::Escape, -1},
         {"0x13, Keep", 0x13, false, Press::Keep, 16},
+        // A click closes a tap-to-close box, but not within 4 points of its sides.
+        {"tap-to-close, a click at the side", 0x10, true, Press::ClickEdge, std::nullopt},
+        {"tap-to-close, a click inside", 0x10, true, Press::ClickInside, -1},
+        {"no tap-to-close, a click inside", 0x10, false, Press::ClickInside, std::nullopt},
     };
     const auto boxes = QVMessageBox::sharedQVMessageBox();
     for (const Case& c : cases) {
@@ -169,6 +173,12 @@ TEST_F(dialogsMessageBox, returnAndEscapeAnswerOnlyThroughShownButtons)
             break;
         case Press::Keep:
             QTest::mouseClick(box->keepButn(), Qt::LeftButton);
+            break;
+        case Press::ClickEdge:
+            QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(2, window->height() / 2));
+            break;
+        case Press::ClickInside:
+            QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(window->width() / 2, 4));
             break;
         }
         if (!c.answer) {
