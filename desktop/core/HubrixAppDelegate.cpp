@@ -29,6 +29,7 @@
 #include "PCSettings.h"
 #include "PCUpdater.h"
 #include "QVBaseWindowController.h"
+#include "QVMainViewController.h"
 #include "QVOBLMainWindow.h"
 #include "QVOBLSplashWindowController.h"
 #include "QVOBLTask.h"
@@ -86,6 +87,23 @@ HubrixAppDelegate::~HubrixAppDelegate()
 HubrixAppDelegate* HubrixAppDelegate::appDelegate()
 {
     return currentDelegate.load();
+}
+
+void HubrixAppDelegate::setBlurredViewHidden(bool hidden)
+{
+    if (m_blurredViewHook) {
+        m_blurredViewHook(hidden);
+        return;
+    }
+    // The overlay lies over the main window's root view: without the window
+    // there is nothing to cover.
+    if (m_window)
+        QVMainViewController::sharedQVMainViewController()->setBlurredViewHidden(hidden);
+}
+
+void HubrixAppDelegate::setBlurredViewHook(std::function<void(bool)> hook)
+{
+    m_blurredViewHook = std::move(hook);
 }
 
 QVOBLMainWindow* HubrixAppDelegate::window() const

@@ -146,6 +146,12 @@ public:
     void closeExitWCWhenDeviceVanished() { m_openWindows.closeExitWCWhenDeviceVanished(); }
     void closeAllWithOutUUIDs(const QStringList& keepKeys) { m_openWindows.closeAllWithOutUUIDs(keepKeys); }
     void closeAllWC() { m_openWindows.closeAllWC(); }
+    // Main thread: false lays the blur over the main window while a dialog
+    // is up, true takes it away (the main view controller's overlay, once
+    // there is a main window).
+    void setBlurredViewHidden(bool hidden);
+    // Tests: told in place of the main view controller; none restores it.
+    void setBlurredViewHook(std::function<void(bool)> hook);
 
     // The application menu: a menu bar with the localised titles; "Hide
     // others" and "Show all" have nothing to do on this desktop.
@@ -214,6 +220,7 @@ private:
     std::unique_ptr<PCWindowTitleBar> m_detachedTitleBar;
     std::mutex m_updateLock;
     std::thread m_updateThread;
+    std::function<void(bool)> m_blurredViewHook;
     // The key of the notice shown last, by notice kind.
     QHash<QString, QString> m_noticeUUIDs;
 };

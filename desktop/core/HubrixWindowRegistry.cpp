@@ -6,8 +6,10 @@
 #include "QVNoModalWindowController.h"
 #include "QVWindowViewController.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
+#include <QThread>
 
 #include <algorithm>
 #include <chrono>
@@ -15,10 +17,10 @@
 namespace {
 
 // The pause before the most recent remaining dialog runs modally again.
-constexpr std::chrono::milliseconds rerunDelay{10};
+constexpr std::chrono::milliseconds registryRerunDelay{10};
 
 template<class Work>
-void onMainThread(Work&& work)
+void onRegistryMainThread(Work&& work)
 {
     if (OBLMainThread::isMainThread())
         work();
@@ -53,33 +55,43 @@ HubrixWindowRegistry::Controllers HubrixWindowRegistry::snapshot() const
 void HubrixWindowRegistry::runModalWindowWithViewCtrl(const std::shared_ptr<QVWindowViewController>& viewController,
                                                       const QString& oldWindowUUID, bool supportTapToClose)
 {
-    // From another thread the values travel to the main thread and the
-    // caller waits until the dialog has ended there (or quit began).
-    onMainThread([&] { runModalWindowWithViewCtrlMain(viewController, oldWindowUUID, supportTapToClose, false, false); });
+    runModalWindowWithViewCtrl(viewController, oldWindowUUID, supportTapToClose, false);
 }
 
 void HubrixWindowRegistry::runModalWindowWithViewCtrl(const std::shared_ptr<QVWindowViewController>& viewController,
                                                       const QString& oldWindowUUID, bool supportTapToClose,
                                                       bool deviceVanishedToClose)
 {
-    onMainThread([&] {
-        runModalWindowWithViewCtrlMain(viewController, oldWindowUUID, supportTapToClose, deviceVanishedToClose, true);
-    });
-}
-
-void HubrixWindowRegistry::runModalWindowWithViewCtrlMain(
-    const std::shared_ptr<QVWindowViewController>& viewController, const QString& oldWindowUUID,
-    bool supportTapToClose, bool deviceVanishedToClose, bool withVanishFlag)
-{
     if (!viewController)
         return;
+    // A dialog made on this task's thread goes to the main thread, where its
+    // view and its buttons' signals live.
+    if (QCoreApplication* app = QCoreApplication::instance();
+        app && viewController->thread() == QThread::currentThread() && QThread::currentThread() != app->thread())
+        viewController->moveToThread(app->thread());
+    // The dialog is shown on the main thread; this caller waits for its own
+    // dialog only (see OBLPresenter::waitForResult).
+    OBLPresenter::waitForResult(
+        [&](OBLPresenter::Done done) {
+            beginModalWindowWithViewCtrl(viewController, oldWindowUUID, supportTapToClose, deviceVanishedToClose,
+                                         std::move(done));
+        },
+        QVWindowViewController::ResultClosed);
+}
+
+void HubrixWindowRegistry::beginModalWindowWithViewCtrl(const std::shared_ptr<QVWindowViewController>& viewController,
+                                                        const QString& oldWindowUUID, bool supportTapToClose,
+                                                        bool deviceVanishedToClose, std::function<void(int)> done)
+{
+    if (!viewController) {
+        if (done)
+            done(QVWindowViewController::ResultClosed);
+        return;
+    }
     const auto window = QVModalWindowController::make();
     window->loadViewCtrl(viewController);
     openNewWindow(oldWindowUUID, window);
-    if (withVanishFlag)
-        window->runModalSupportTapToClose(supportTapToClose, deviceVanishedToClose);
-    else
-        window->runModalSupportTapToClose(supportTapToClose);
+    window->beginModalSupportTapToClose(supportTapToClose, deviceVanishedToClose, std::move(done));
 }
 
 void HubrixWindowRegistry::runNoModalWindowWithViewCtrl(const std::shared_ptr<QVWindowViewController>& viewController,
@@ -88,10 +100,12 @@ void HubrixWindowRegistry::runNoModalWindowWithViewCtrl(const std::shared_ptr<QV
 {
     if (!viewController)
         return;
-    const auto window = QVNoModalWindowController::make();
-    window->loadViewCtrl(viewController, parentWindow);
-    openNewWindow(oldWindowUUID, window);
-    window->runModalSupportTapToClose(supportTapToClose);
+    onRegistryMainThread([&] {
+        const auto window = QVNoModalWindowController::make();
+        window->loadViewCtrl(viewController, parentWindow);
+        openNewWindow(oldWindowUUID, window);
+        window->runModalSupportTapToClose(supportTapToClose);
+    });
 }
 
 void HubrixWindowRegistry::openNewWindow(const QString& oldWindowUUID,
@@ -127,7 +141,7 @@ void HubrixWindowRegistry::closeWindowControllerWithUUID(const QString&,
 {
     if (!window)
         return;
-    onMainThread([&] {
+    onRegistryMainThread([&] {
         closeAndUnregister(window);
         if (hasOpenWindow())
             rerunLastAfterDelay();
@@ -136,16 +150,16 @@ void HubrixWindowRegistry::closeWindowControllerWithUUID(const QString&,
 
 void HubrixWindowRegistry::closeAndUnregister(const std::shared_ptr<QVBaseWindowController>& window)
 {
-    QVBaseWindowController::endCurrentModalRun();
-    window->stopModal_InExistWindow();
+    // Out of the list first: the window's caller, told at once, may look.
     removeWindowController(window);
+    window->stopModal_InExistWindow();
 }
 
 void HubrixWindowRegistry::rerunLastAfterDelay()
 {
     QPointer<QObject> context(m_context);
     OBLPresenter::shared()->performAfterDelay(
-        rerunDelay,
+        registryRerunDelay,
         [this, context] {
             if (context)
                 delayLastOpenWindowRunModel();
@@ -196,7 +210,7 @@ void HubrixWindowRegistry::closeExitWC(const QString& key)
         closeWindowControllerWithUUID(key);
         return;
     }
-    onMainThread([&] {
+    onRegistryMainThread([&] {
         for (const auto& registered : snapshot()) {
             if (registered->uuid() == key)
                 registered->stopModal();
@@ -206,7 +220,7 @@ void HubrixWindowRegistry::closeExitWC(const QString& key)
 
 void HubrixWindowRegistry::closeExitWCWhenDeviceVanished()
 {
-    onMainThread([&] {
+    onRegistryMainThread([&] {
         for (const auto& registered : snapshot()) {
             if (registered->supportDeviceVanishedToClose())
                 closeAndUnregister(registered);
@@ -220,7 +234,7 @@ void HubrixWindowRegistry::closeAllWithOutUUIDs(const QStringList& keepKeys)
 {
     if (keepKeys.isEmpty())
         return;
-    onMainThread([&] {
+    onRegistryMainThread([&] {
         for (const auto& registered : snapshot()) {
             if (!keepKeys.contains(registered->uuid()))
                 closeAndUnregister(registered);
@@ -232,7 +246,7 @@ void HubrixWindowRegistry::closeAllWithOutUUIDs(const QStringList& keepKeys)
 
 void HubrixWindowRegistry::closeAllWC()
 {
-    onMainThread([&] {
+    onRegistryMainThread([&] {
         for (const auto& registered : snapshot())
             registered->endRun(0);
     });

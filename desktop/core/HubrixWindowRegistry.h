@@ -1,15 +1,20 @@
 #pragma once
 // The registry of open dialog windows, in the order they were opened: the
-// most recent one runs the application-modal loop, a dialog can replace an
-// older one by naming its key, dialogs close by key from anywhere, and those
-// marked for it close when the phone disconnects. When a dialog closes while
-// others stay, the most recent remaining one runs modally again after
-// 0.01 seconds. Every change takes the registry's lock; look-ups work on a
-// snapshot. Window operations run on the main thread (the public ones hop
-// there when called elsewhere).
+// dialog stack. The most recent one is the application-modal one (the ones
+// under it stay shown), a dialog can replace an older one by naming its key,
+// dialogs close by key from anywhere, and those marked for it close when the
+// phone disconnects. When a dialog closes while others stay, the most recent
+// remaining one is modal again after 0.01 seconds (a delayed call of the
+// presenter, on the clock in force) and becomes the current modal window.
+// A run's caller waits for its own dialog: a worker on a future, the main
+// thread in a local event loop (nested ones end last in, first out).
+// Every change takes the registry's lock; look-ups work on a snapshot.
+// Window operations run on the main thread (the public ones hop there when
+// called elsewhere).
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -38,9 +43,11 @@ public:
     void runModalWindowWithViewCtrl(const std::shared_ptr<QVWindowViewController>& viewController,
                                     const QString& oldWindowUUID, bool supportTapToClose,
                                     bool deviceVanishedToClose);
-    void runModalWindowWithViewCtrlMain(const std::shared_ptr<QVWindowViewController>& viewController,
-                                        const QString& oldWindowUUID, bool supportTapToClose,
-                                        bool deviceVanishedToClose, bool withVanishFlag);
+    // Main thread: registers and shows the dialog, returns at once; done is
+    // told the result when it ends.
+    void beginModalWindowWithViewCtrl(const std::shared_ptr<QVWindowViewController>& viewController,
+                                      const QString& oldWindowUUID, bool supportTapToClose,
+                                      bool deviceVanishedToClose, std::function<void(int)> done);
     void runNoModalWindowWithViewCtrl(const std::shared_ptr<QVWindowViewController>& viewController,
                                       const QString& oldWindowUUID, bool supportTapToClose, QWidget* parentWindow);
 

@@ -97,5 +97,12 @@ void OBLViewController::destroyOnMainThread(OBLViewController* controller)
     // Qt's event queue orders the hand-over; the thread sanitizer, which does
     // not see inside Qt, is told so.
     tsanRelease(controller);
+    // A controller that lives on the main thread (a dialog handed there) goes
+    // through the main thread's own queue: posts from several workers into
+    // Qt's event list look unordered to the thread sanitizer.
+    if (controller->thread() == QCoreApplication::instance()->thread() && !OBLMainThread::quitHasBegun()) {
+        OBLMainThread::async([controller = owned.release()] { delete controller; });
+        return;
+    }
     owned.release()->deleteLater();
 }

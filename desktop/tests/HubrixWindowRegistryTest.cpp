@@ -327,27 +327,22 @@ TEST_F(desktopHubrixWindowRegistryDialogs, disconnectClosesOnlyMarkedDialogs)
              delegate.closeExitWCWhenDeviceVanished();
              EXPECT_EQ(keys(), QStringList{QStringLiteral("B")});
          }},
-        // Closing A ended the innermost run, B's, too: both callers resume,
-        // and B, still registered, runs again 0.01 s later.
-        {"both callers resumed", [&] { return markedResumed.load() && unmarkedResumed.load(); },
+        // Only A's caller resumes; B stays shown and modal for its own
+        // caller, and is made the current modal window 0.01 s later.
+        {"A's caller resumed", [&] { return markedResumed.load(); },
          [&] {
-             EXPECT_EQ(keys(), QStringList{QStringLiteral("B")});
+             EXPECT_FALSE(unmarkedResumed.load());
              EXPECT_FALSE(shownDialog(QStringLiteral("A")));
-             clock->advance(std::chrono::milliseconds(9));
-             EXPECT_FALSE(shownDialog(QStringLiteral("B")));
-             // Runs B modally until it ends: from a timer of its own, so that
-             // the stages' timer goes on firing inside B's loop.
-             QTimer::singleShot(0, [&] { clock->advance(std::chrono::milliseconds(1)); });
-         }},
-        {"B runs again", [&] { return shownDialog(QStringLiteral("B")) != nullptr; },
-         [&] {
-             EXPECT_EQ(keys(), QStringList{QStringLiteral("B")});
+             EXPECT_TRUE(shownDialog(QStringLiteral("B")));
+             EXPECT_EQ(QApplication::activeModalWidget(), shownDialog(QStringLiteral("B")));
+             clock->advance(std::chrono::milliseconds(10));
              EXPECT_EQ(QVBaseWindowController::currentModalWindow(), unmarked->modalWC());
              unmarked->endDialog(1);
          }},
-        {"B ended", [&] { return !shownDialog(QStringLiteral("B")); },
+        {"B's caller resumed", [&] { return unmarkedResumed.load(); },
          [&] {
              EXPECT_TRUE(keys().isEmpty());
+             EXPECT_FALSE(shownDialog(QStringLiteral("B")));
              EXPECT_EQ(unmarked->messageResult(), 1);
          }},
     });

@@ -8,53 +8,201 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-int OBLDialogPresenter::runUnderKey(const QString& key, QDialog& dialog)
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+// The pause before the dialog under one that ended is modal again.
+constexpr std::chrono::milliseconds resumeDelay{10};
+
+} // namespace
+
+OBLDialogPresenter::OBLDialogPresenter() = default;
+
+OBLDialogPresenter::~OBLDialogPresenter()
 {
-    if (!key.isEmpty()) {
-        if (dialog.objectName().isEmpty())
-            dialog.setObjectName(key);
-        if (const QPointer<QDialog> earlier = m_open.value(key))
-            earlier->reject();
-        m_open.insert(key, &dialog);
+    *m_alive = false;
+    // Dialogs still shown go with the presenter; their callers stop waiting.
+    std::vector<Entry> left;
+    left.swap(m_stack);
+    for (Entry& entry : left) {
+        if (entry.window) {
+            entry.window->hide();
+            entry.window->deleteLater();
+        }
+        if (entry.done)
+            entry.done(entry.cancelResult);
     }
-    const int result = dialog.exec();
-    if (!key.isEmpty() && m_open.value(key) == &dialog)
-        m_open.remove(key);
-    return result;
 }
 
-int OBLDialogPresenter::presentMessageBox(const MessageBox& box)
+OBLDialogPresenter::Entry* OBLDialogPresenter::find(DialogId id)
 {
-    QMessageBox dialog;
-    dialog.setWindowTitle(box.title);
-    dialog.setText(box.text);
-    QHash<QAbstractButton*, int> results;
+    const auto found = std::find_if(m_stack.begin(), m_stack.end(), [id](const Entry& e) { return e.id == id; });
+    return found == m_stack.end() ? nullptr : &*found;
+}
+
+const OBLDialogPresenter::Entry* OBLDialogPresenter::find(DialogId id) const
+{
+    const auto found = std::find_if(m_stack.begin(), m_stack.end(), [id](const Entry& e) { return e.id == id; });
+    return found == m_stack.end() ? nullptr : &*found;
+}
+
+void OBLDialogPresenter::setModal(QDialog& window, bool modal)
+{
+    const Qt::WindowModality wanted = modal ? Qt::ApplicationModal : Qt::NonModal;
+    window.setEnabled(modal);
+    if (window.windowModality() == wanted)
+        return;
+    // Qt reads the modality when a window is shown: it is shown again.
+    const bool visible = window.isVisible();
+    if (visible)
+        window.setVisible(false);
+    window.setWindowModality(wanted);
+    if (visible)
+        window.setVisible(true);
+    if (modal)
+        window.activateWindow(); // shown last, it is on top
+}
+
+OBLPresenter::DialogId OBLDialogPresenter::push(const QString& key, std::unique_ptr<QDialog> window,
+                                                int cancelResult, Done done, std::function<int(int)> resultOf)
+{
+    if (!window) {
+        done(cancelResult);
+        return 0;
+    }
+    if (!key.isEmpty()) {
+        const auto same = std::find_if(m_stack.begin(), m_stack.end(), [&](const Entry& e) { return e.key == key; });
+        if (same != m_stack.end())
+            closeDialog(same->id, same->cancelResult);
+    }
+    endModalRun();
+    const DialogId id = ++m_lastId;
+    QDialog* shown = window.release(); // the stack lets it go when it ends
+    shown->setAttribute(Qt::WA_QuitOnClose, false); // a dialog's end never ends the application
+    if (!key.isEmpty() && shown->objectName().isEmpty())
+        shown->setObjectName(key);
+    m_stack.push_back({id, key, shown, cancelResult, std::move(done)});
+    QObject::connect(shown, &QDialog::finished, shown, [this, id, resultOf = std::move(resultOf), alive = m_alive](int code) {
+        if (*alive)
+            finished(id, resultOf ? resultOf(code) : code);
+    });
+    setModal(*shown, true);
+    shown->show();
+    shown->activateWindow();
+    return id;
+}
+
+void OBLDialogPresenter::finished(DialogId id, int result)
+{
+    const auto found = std::find_if(m_stack.begin(), m_stack.end(), [id](const Entry& e) { return e.id == id; });
+    if (found == m_stack.end())
+        return;
+    const bool wasTop = std::next(found) == m_stack.end();
+    Entry entry = std::move(*found);
+    m_stack.erase(found);
+    if (entry.window) {
+        entry.window->hide();
+        entry.window->deleteLater();
+    }
+    if (wasTop && !m_stack.empty()) {
+        performAfterDelay(resumeDelay, [this, alive = m_alive] {
+            if (*alive && !m_stack.empty())
+                resumeModal(m_stack.back().id);
+        });
+    }
+    if (entry.done)
+        entry.done(result);
+}
+
+void OBLDialogPresenter::closeDialog(DialogId id, int result)
+{
+    Entry* entry = find(id);
+    if (!entry)
+        return;
+    if (entry->window && entry->window->isVisible())
+        entry->window->done(result); // finished() takes it off the stack
+    if (find(id))
+        finished(id, result);
+}
+
+void OBLDialogPresenter::endModalRun()
+{
+    for (Entry& entry : m_stack) {
+        if (entry.window && entry.window->windowModality() != Qt::NonModal)
+            setModal(*entry.window, false);
+    }
+}
+
+void OBLDialogPresenter::resumeModal(DialogId id)
+{
+    Entry* entry = find(id);
+    if (!entry || !entry->window)
+        return;
+    // Only one dialog is modal at a time.
+    for (Entry& other : m_stack) {
+        if (other.id != id && other.window && other.window->windowModality() != Qt::NonModal)
+            setModal(*other.window, false);
+    }
+    setModal(*entry->window, true);
+}
+
+bool OBLDialogPresenter::isShown(DialogId id) const
+{
+    const Entry* entry = find(id);
+    return entry && entry->window && entry->window->isVisible();
+}
+
+std::vector<QDialog*> OBLDialogPresenter::shownDialogs() const
+{
+    std::vector<QDialog*> shown;
+    for (const Entry& entry : m_stack) {
+        if (entry.window)
+            shown.push_back(entry.window);
+    }
+    return shown;
+}
+
+OBLPresenter::DialogId OBLDialogPresenter::openMessageBox(const MessageBox& box, Done done)
+{
+    if (box.window)
+        return push(box.key, box.window(), box.cancelResult, std::move(done), {});
+    auto dialog = std::make_unique<QMessageBox>();
+    dialog->setWindowTitle(box.title);
+    dialog->setText(box.text);
     const QList<Button> buttons =
         box.buttons.isEmpty() ? QList<Button>{{QMessageBox::tr("OK"), box.defaultResult}} : box.buttons;
+    auto results = std::make_shared<QHash<QAbstractButton*, int>>();
     for (const Button& button : buttons) {
         const bool cancels = button.result == box.cancelResult;
-        QPushButton* pushButton = dialog.addButton(button.text, cancels ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
-        results.insert(pushButton, button.result);
+        QPushButton* pushButton =
+            dialog->addButton(button.text, cancels ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+        results->insert(pushButton, button.result);
         if (button.result == box.defaultResult)
-            dialog.setDefaultButton(pushButton);
+            dialog->setDefaultButton(pushButton);
         if (cancels)
-            dialog.setEscapeButton(pushButton);
+            dialog->setEscapeButton(pushButton);
     }
-    runUnderKey(box.key, dialog);
-    return results.value(dialog.clickedButton(), box.cancelResult);
+    QPointer<QMessageBox> asked(dialog.get());
+    const int cancelResult = box.cancelResult;
+    return push(box.key, std::move(dialog), box.cancelResult, std::move(done),
+                [asked, results, cancelResult](int) {
+                    return asked ? results->value(asked->clickedButton(), cancelResult) : cancelResult;
+                });
 }
 
-int OBLDialogPresenter::presentModalWindow(const QString& key, const WindowFactory& makeWindow, int cancelResult)
+OBLPresenter::DialogId OBLDialogPresenter::openModalWindow(const QString& key, const WindowFactory& makeWindow,
+                                                           int cancelResult, Done done)
 {
-    const std::unique_ptr<QDialog> window = makeWindow ? makeWindow() : nullptr;
-    if (!window)
-        return cancelResult;
-    return runUnderKey(key, *window);
+    return push(key, makeWindow ? makeWindow() : nullptr, cancelResult, std::move(done), {});
 }
 
 QStringList OBLDialogPresenter::presentPanel(const Panel& panel)
 {
     QFileDialog dialog(nullptr, panel.title, panel.directory);
+    if (!panel.key.isEmpty())
+        dialog.setObjectName(panel.key);
     if (!panel.nameFilters.isEmpty())
         dialog.setNameFilters(panel.nameFilters);
     switch (panel.mode) {
@@ -74,7 +222,7 @@ QStringList OBLDialogPresenter::presentPanel(const Panel& panel)
         dialog.selectFile(panel.suggestedName);
         break;
     }
-    if (runUnderKey(panel.key, dialog) != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();
 }

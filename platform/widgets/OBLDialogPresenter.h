@@ -1,22 +1,57 @@
 #pragma once
-// The presenter on Qt dialogs: QMessageBox, the caller's QDialog, QFileDialog,
-// each run modally on the main thread. A box or window shown under a key
-// closes the one still open under the same key first.
+// The presenter on Qt dialogs. Boxes and windows go on one stack of shown
+// dialogs, in the order they were opened, and none runs a nested exec: only
+// the top one is application-modal; the ones below stay shown but disabled.
+// A dialog shown under a key closes the one still open under that key first
+// (with its cancel result). When the top dialog ends and others remain, the
+// new top becomes application-modal again after 0.01 s (a delayed call on the
+// clock in force). Panels (QFileDialog) still run modally on their own.
+// Main thread, except where OBLPresenter says otherwise.
 #include "OBLPresenter.h"
 
-#include <QHash>
 #include <QPointer>
+
+#include <memory>
+#include <vector>
 
 class OBLDialogPresenter : public OBLPresenter
 {
+public:
+    OBLDialogPresenter();
+    ~OBLDialogPresenter() override;
+
+    void closeDialog(DialogId id, int result) override;
+    void endModalRun() override;
+    void resumeModal(DialogId id) override;
+    bool isShown(DialogId id) const override;
+    // The shown dialogs' windows, oldest first.
+    std::vector<QDialog*> shownDialogs() const;
+
 protected:
-    int presentMessageBox(const MessageBox& box) override;
-    int presentModalWindow(const QString& key, const WindowFactory& makeWindow, int cancelResult) override;
+    DialogId openMessageBox(const MessageBox& box, Done done) override;
+    DialogId openModalWindow(const QString& key, const WindowFactory& makeWindow, int cancelResult,
+                             Done done) override;
     QStringList presentPanel(const Panel& panel) override;
     bool presentUrl(const QUrl& url) override;
 
 private:
-    int runUnderKey(const QString& key, QDialog& dialog);
+    struct Entry
+    {
+        DialogId id = 0;
+        QString key;
+        QPointer<QDialog> window;
+        int cancelResult = 0;
+        Done done;
+    };
 
-    QHash<QString, QPointer<QDialog>> m_open; // main thread only
+    DialogId push(const QString& key, std::unique_ptr<QDialog> window, int cancelResult, Done done,
+                  std::function<int(int)> resultOf);
+    void finished(DialogId id, int result);
+    Entry* find(DialogId id);
+    const Entry* find(DialogId id) const;
+    static void setModal(QDialog& window, bool modal);
+
+    std::vector<Entry> m_stack; // main thread only
+    DialogId m_lastId = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

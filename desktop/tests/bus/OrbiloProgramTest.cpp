@@ -203,7 +203,7 @@ TEST_F(desktopHubrixProgram, quitEndsATaskThatWaitsOnAMessageBox)
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(quitAsked);
     EXPECT_TRUE(task->ended.load());
-    EXPECT_EQ(task->answer.load(), 0); // the box's cancel answer
+    EXPECT_EQ(task->answer.load(), -1); // closed without a button
     EXPECT_LT(elapsed.elapsed(), 20000);
     EXPECT_EQ(OBLUserDefaults::objectForKey(QStringLiteral("HubrinLoadPath")).toString(), QStringLiteral("QVVP_L0,2,nil"));
 }

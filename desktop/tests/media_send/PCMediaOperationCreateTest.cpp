@@ -122,7 +122,8 @@ TEST_F(desktopMediaCreate, libraryAlbumsAreMadeFromTheTypedName)
     EXPECT_TRUE(QFileInfo(inRoot(QStringLiteral("Trip"))).isDir());
     EXPECT_EQ(media->queryAlbumIDWithPath(made->albumPath()), made->albumID());
 
-    // The dialog keeps a taken name open: cancelled.
+    // The dialog keeps a taken name open, with the same-name box: cancelled.
+    presenter->answer(QStringLiteral("IDS_MediaAlbumSameName"), 1);
     presenter->answerWindow(QStringLiteral("NEW_MEDIA_ALBUM"), typing(QStringLiteral("Trip")));
     EXPECT_FALSE(operation->createPhotoAlbumInPC());
     // Confirmed past the dialog's check, a folder already an album (case

@@ -77,7 +77,7 @@ TEST(transferSmallConflictDialog, eachButtonGivesItsAnswer)
     for (const Case& c : {Case{"stopButn", 2}, Case{"bothButn", 256}, Case{"replaceButn", 512}}) {
         SCOPED_TRACE(c.button);
         const auto dialog = loadedDialog(QStringLiteral("clash"));
-        EXPECT_EQ(dialog->messageResult(), 0);
+        EXPECT_EQ(dialog->messageResult(), -1); // no button yet
         QTest::mouseClick(dialog->view()->findChild<QPushButton*>(QString::fromLatin1(c.button)), Qt::LeftButton);
         EXPECT_EQ(dialog->messageResult(), c.result);
     }

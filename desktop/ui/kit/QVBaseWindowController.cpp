@@ -1,46 +1,49 @@
 #include "QVBaseWindowController.h"
 
 #include "HubrixAppDelegate.h"
+#include "OBLMainThread.h"
 #include "OBLPresenter.h"
-#include "QVOBLMainWindow.h"
 #include "QVWindowViewController.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <algorithm>
 #include <atomic>
-#include <vector>
 
 namespace {
 
 std::mutex currentMutex;
 std::weak_ptr<QVBaseWindowController> currentWindow;
 std::atomic<int> openModalCount{0};
-// Runs nest (a dialog opened from another's run): the last is the innermost.
-// Main thread only.
-std::vector<std::weak_ptr<QVBaseWindowController>> runStack;
+
+// A click this close to the left or right edge does not close a
+// tap-to-close window (it may be the start of a drag of the window).
+constexpr int tapInset = 4;
 
 // The window a dialog is shown in. It gives the dialog's view back before it
-// goes, so that the view controller keeps its view; with tap-to-close a click
-// anywhere on it ends the dialog with its current result.
+// goes, so that the view controller keeps its view. Return reaches the
+// dialog's ok() and Escape its cancel() when the dialog answers them; with
+// tap-to-close, Escape without a cancel and a click inside the content
+// (outside the side insets) stop the window with the dialog's current result.
 class QVDialogWindow : public QDialog
 {
 public:
-    QVDialogWindow(const std::shared_ptr<QVWindowViewController>& dialog, bool tapToClose, QWidget* parent)
-        : QDialog(parent), m_dialog(dialog), m_tapToClose(tapToClose)
+    QVDialogWindow(const std::shared_ptr<QVWindowViewController>& dialog,
+                   const std::weak_ptr<QVBaseWindowController>& controller, bool tapToClose, QWidget* parent)
+        : QDialog(parent), m_dialog(dialog), m_controller(controller), m_tapToClose(tapToClose)
     {
         auto* layout = new QVBoxLayout(this); // owned by this window
         layout->setContentsMargins(0, 0, 0, 0);
         QWidget* content = dialog->view();
         layout->addWidget(content);
         resize(content->sizeHint().expandedTo(content->size()));
-        if (tapToClose)
-            content->installEventFilter(this);
     }
     ~QVDialogWindow() override
     {
@@ -49,27 +52,58 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    void keyPressEvent(QKeyEvent* event) override
     {
-        if (m_tapToClose && event->type() == QEvent::MouseButtonPress) {
-            if (const auto dialog = m_dialog.lock())
-                done(dialog->messageResult());
-            return true;
+        const auto dialog = m_dialog.lock();
+        if (!dialog)
+            return;
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (dialog->respondsToOk())
+                dialog->ok();
+            break;
+        case Qt::Key_Escape:
+            escape(*dialog);
+            break;
+        default:
+            break; // other keys do nothing
         }
-        return QDialog::eventFilter(watched, event);
+    }
+    void closeEvent(QCloseEvent* event) override
+    {
+        // The window's own close button acts as Escape; the window goes
+        // only through its controller.
+        event->ignore();
+        if (const auto dialog = m_dialog.lock())
+            escape(*dialog);
     }
     void mousePressEvent(QMouseEvent* event) override
     {
-        if (m_tapToClose) {
-            if (const auto dialog = m_dialog.lock())
-                done(dialog->messageResult());
+        const int x = int(event->position().x());
+        if (m_tapToClose && x >= tapInset && x < width() - tapInset) {
+            stop();
             return;
         }
         QDialog::mousePressEvent(event);
     }
 
 private:
+    void escape(QVWindowViewController& dialog)
+    {
+        if (dialog.respondsToCancel())
+            dialog.cancel();
+        else if (m_tapToClose)
+            stop();
+    }
+    void stop()
+    {
+        if (const auto controller = m_controller.lock())
+            controller->stopModal();
+    }
+
     std::weak_ptr<QVWindowViewController> m_dialog;
+    std::weak_ptr<QVBaseWindowController> m_controller;
     bool m_tapToClose;
 };
 
@@ -132,84 +166,89 @@ std::unique_ptr<QDialog> QVBaseWindowController::makeWindow(QWidget* parent)
     const auto dialog = modalVC();
     if (!dialog)
         return nullptr;
-    auto window = std::make_unique<QVDialogWindow>(dialog, m_tapToClose, parent);
+    auto window = std::make_unique<QVDialogWindow>(dialog, weak_from_this(), m_tapToClose, parent);
     window->setObjectName(m_runKey);
     dialog->setWindow(window.get());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+    }
+    m_window = window.get();
     return window;
 }
 
-int QVBaseWindowController::runThroughPresenter(bool modal)
+void QVBaseWindowController::beginRun(bool modal, OBLPresenter::Done done)
 {
     const auto dialog = modalVC();
-    if (!dialog)
-        return QVWindowViewController::ResultCancel;
+    if (!dialog) {
+        if (done)
+            done(QVWindowViewController::ResultClosed);
+        return;
+    }
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
     m_runKey = dialog->presenterKey();
     m_running = true;
     m_endedByOwner = false;
+    m_modalRun = modal;
     if (modal)
         ++openModalCount;
-    runStack.push_back(weak_from_this());
     updateMainWindowBlur();
+    const auto self = shared_from_this();
+    auto finish = [self, dialog, done = std::move(done)](int result) {
+        if (self->m_modalRun)
+            --openModalCount;
+        self->m_running = false;
+        self->m_modalRun = false;
+        self->m_dialogId = 0;
+        self->m_window = nullptr;
+        dialog->setMessageResult(result);
+        if (currentModalWindow() == self)
+            setCurrentModalWindow(nullptr);
+        // Ended by itself rather than by stopModal or the registry: the
+        // window is gone, so it leaves the registry.
+        if (!self->m_endedByOwner) {
+            if (HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate())
+                delegate->removeWindowController(self);
+        }
+        updateMainWindowBlur();
+        if (done)
+            done(result);
+    };
     const auto presenter = OBLPresenter::shared();
-    const int result = [&] {
-        if (const auto box = dialog->presenterMessageBox())
-            return presenter->showMessageBox(*box);
-        return presenter->runModalWindow(
-            m_runKey, [this] { return makeWindow(nullptr); }, dialog->messageResult());
-    }();
-    if (modal)
-        --openModalCount;
-    std::erase_if(runStack, [this](const std::weak_ptr<QVBaseWindowController>& entry) {
-        const auto controller = entry.lock();
-        return !controller || controller.get() == this;
-    });
-    m_running = false;
-    dialog->setMessageResult(result);
-    if (currentModalWindow().get() == this)
-        setCurrentModalWindow(nullptr);
-    // Ended by itself rather than by stopModal or the registry: the window is
-    // gone, so it leaves the registry.
-    if (!m_endedByOwner) {
-        if (HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate())
-            delegate->removeWindowController(shared_from_this());
+    const auto windowMaker = [self] { return self->makeWindow(nullptr); };
+    OBLPresenter::DialogId id = 0;
+    if (auto box = dialog->presenterMessageBox()) {
+        if (dialog->drawsOwnMessageBox())
+            box->window = windowMaker;
+        id = presenter->beginMessageBox(*box, std::move(finish));
+    } else {
+        id = presenter->beginModalWindow(m_runKey, windowMaker, dialog->messageResult(), std::move(finish));
     }
-    updateMainWindowBlur();
-    return result;
+    if (m_running)
+        m_dialogId = id;
 }
 
 void QVBaseWindowController::endRun(int result)
 {
-    if (!m_running || m_runKey.isEmpty())
+    if (!m_running)
         return;
     m_endedByOwner = true;
-    // The presenter made the window under the run's key (a message box too).
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* window = qobject_cast<QDialog*>(widget);
-        if (window && window->objectName() == m_runKey && window->isVisible())
-            window->done(result);
-    }
+    if (m_dialogId != 0)
+        OBLPresenter::shared()->closeDialog(m_dialogId, result);
+    else if (m_window)
+        m_window->done(result); // a window a script holds
 }
 
 void QVBaseWindowController::endCurrentModalRun()
 {
-    while (!runStack.empty()) {
-        const auto innermost = runStack.back().lock();
-        if (!innermost) {
-            runStack.pop_back();
-            continue;
-        }
-        const auto dialog = innermost->modalVC();
-        innermost->endRun(dialog ? dialog->messageResult() : 0);
-        return;
-    }
+    OBLPresenter::shared()->endModalRun();
 }
 
 void QVBaseWindowController::closeWindowKeepingRegistry()
 {
     const auto dialog = modalVC();
-    endRun(dialog ? dialog->messageResult() : QVWindowViewController::ResultCancel);
+    endRun(dialog ? dialog->messageResult() : QVWindowViewController::ResultClosed);
     if (dialog)
         dialog->releaseViewFromParent();
 }
@@ -217,7 +256,7 @@ void QVBaseWindowController::closeWindowKeepingRegistry()
 void QVBaseWindowController::updateMainWindowBlur()
 {
     HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate();
-    if (!delegate || !delegate->window())
+    if (!delegate)
         return;
-    delegate->window()->setBlurred(delegate->hasOpenWindow() || openModalCount.load() > 0);
+    delegate->setBlurredViewHidden(!(delegate->hasOpenWindow() || openModalCount.load() > 0));
 }

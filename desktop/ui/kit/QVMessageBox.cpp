@@ -6,6 +6,24 @@
 #include "QVConflictViewController.h"
 #include "QVMessageViewController.h"
 #include "QVModalWindowController.h"
+#include "QVNoModalWindowController.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace {
+
+// A dialog made on a task's thread is handed to the main thread, where its
+// view and its buttons' signals live.
+template<class Dialog>
+std::shared_ptr<Dialog> handedToMainThread(std::shared_ptr<Dialog> dialog)
+{
+    if (QCoreApplication* app = QCoreApplication::instance(); app && dialog->thread() != app->thread())
+        dialog->moveToThread(app->thread());
+    return dialog;
+}
+
+} // namespace
 
 std::shared_ptr<QVMessageBox> QVMessageBox::sharedQVMessageBox()
 {
@@ -14,42 +32,113 @@ std::shared_ptr<QVMessageBox> QVMessageBox::sharedQVMessageBox()
 
 int QVMessageBox::messageBox(const QString& title, int style, const QString& message, const QString& windowIdKey)
 {
-    return show(title, style, false, message, {}, windowIdKey);
+    return show(QVMessageViewController::initWithTitle(title, style, message), windowIdKey, {});
 }
 
 int QVMessageBox::messageBoxIsSmaller(const QString& title, int style, bool isSmaller, const QString& message,
                                       const QString& windowIdKey)
 {
-    return show(title, style, isSmaller, message, {}, windowIdKey);
+    return show(QVMessageViewController::initWithTitleIsSmaller(title, style, message, isSmaller), windowIdKey, {});
+}
+
+int QVMessageBox::messageBoxIsSmaller(const QString& title, int style, bool isSmaller, const QString& message,
+                                      const QString& windowIdKey, bool supportTapToClose,
+                                      bool supportDeviceVanishedToClose)
+{
+    RunOptions options;
+    options.form = Run::ModalWithFlags;
+    options.supportTapToClose = supportTapToClose;
+    options.supportDeviceVanishedToClose = supportDeviceVanishedToClose;
+    return show(QVMessageViewController::initWithTitleIsSmaller(title, style, message, isSmaller), windowIdKey,
+                options);
 }
 
 int QVMessageBox::messageBoxOkButnTitle(const QString& title, int style, const QString& message,
                                         const QString& okButnTitle, const QString& windowIdKey)
 {
-    return show(title, style, false, message, okButnTitle, windowIdKey);
+    return show(QVMessageViewController::initWithTitleOkButnTitle(title, style, message, okButnTitle), windowIdKey,
+                {});
+}
+
+int QVMessageBox::messageBoxShowCheckBox(const QString& title, int style, const QString& message, bool showCheckBox,
+                                         const QString& checkBoxTitle, const QString& windowIdKey)
+{
+    return show(QVMessageViewController::initWithTitleShowCheckBox(title, style, message, showCheckBox, checkBoxTitle),
+                windowIdKey, {});
+}
+
+int QVMessageBox::messageBoxToolTip(const QString& title, int style, const QString& message,
+                                    const QString& okButnTitle, const QString& toolTip, bool showToolTip,
+                                    const QString& windowIdKey)
+{
+    return show(
+        QVMessageViewController::initWithTitleToolTip(title, style, message, okButnTitle, toolTip, showToolTip),
+        windowIdKey, {});
+}
+
+int QVMessageBox::messageBoxItemType(const QString& title, int style, const QString& message, bool isFolder,
+                                     const QString& folderName, bool* bYesToAll, const QString& windowIdKey)
+{
+    const auto dialog = QVMessageViewController::initWithTitleItemType(title, style, message, isFolder, folderName);
+    const int answer = show(dialog, windowIdKey, {});
+    if (bYesToAll)
+        *bYesToAll = dialog->isYesToAll();
+    return answer;
+}
+
+int QVMessageBox::QVNoModalMessageBox(const QString& title, int style, const QString& message, QWidget* parentWindow,
+                                      const QString& windowIdKey)
+{
+    RunOptions options;
+    options.form = Run::Modeless;
+    options.parentWindow = parentWindow;
+    show(QVMessageViewController::initWithTitle(title, style, message), windowIdKey, options);
+    return QVWindowViewController::ResultClosed;
 }
 
 int QVMessageBox::messageBox(const QString& title, const QString& message, const QString& windowIdKey)
 {
-    // Asked from a task's thread: the dialog is made, run and let go on the
-    // main thread, which owns its widgets. During quit the hop returns unrun
-    // and the answer is 0, as from a dialog closed without a button.
-    if (!OBLMainThread::isMainThread()) {
-        int answer = 0;
-        OBLMainThread::sync([&] { answer = messageBox(title, message, windowIdKey); });
-        return answer;
-    }
-    const auto dialog = OBLViewController::make<QVConflictViewController>(title, message, windowIdKey);
+    return show(OBLViewController::make<QVConflictViewController>(title, message, windowIdKey), windowIdKey, {});
+}
+
+int QVMessageBox::show(const std::shared_ptr<QVWindowViewController>& made, const QString& windowIdKey,
+                       const RunOptions& options)
+{
+    const auto dialog = handedToMainThread(made);
+    if (auto* box = qobject_cast<QVMessageViewController*>(dialog.get()))
+        box->setWindowIdKey(windowIdKey);
     const QString oldUUID = getObjectFromMessageUUID(windowIdKey);
     addObjectIntoMessageUUID(windowIdKey, dialog->uuid());
-    if (HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate()) {
-        delegate->runModalWindowWithViewCtrl(dialog, oldUUID, false);
-    } else {
-        // No application delegate: the dialog runs in a window of its own,
-        // registered nowhere.
+    HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate();
+    switch (options.form) {
+    case Run::Modeless:
+        // Shown and left open: the key keeps it, so a newer box replaces it.
+        OBLMainThread::sync([&] {
+            if (delegate) {
+                delegate->runNoModalWindowWithViewCtrl(dialog, oldUUID, false, options.parentWindow);
+                return;
+            }
+            const auto window = QVNoModalWindowController::make();
+            window->loadViewCtrl(dialog, options.parentWindow);
+            window->runModalSupportTapToClose(false);
+        });
+        return QVWindowViewController::ResultClosed;
+    case Run::ModalWithFlags:
+        if (delegate)
+            delegate->runModalWindowWithViewCtrl(dialog, oldUUID, options.supportTapToClose,
+                                                 options.supportDeviceVanishedToClose);
+        break;
+    case Run::Modal:
+        if (delegate)
+            delegate->runModalWindowWithViewCtrl(dialog, oldUUID, false);
+        break;
+    }
+    if (!delegate) {
+        // No application delegate (a tool, or a test of one part): the box
+        // runs in a window of its own, registered nowhere.
         const auto window = QVModalWindowController::make();
-        window->loadViewCtrl(dialog);
-        window->runModalSupportTapToClose(false);
+        OBLMainThread::sync([&] { window->loadViewCtrl(dialog); });
+        window->runModalSupportTapToClose(options.supportTapToClose, options.supportDeviceVanishedToClose);
     }
     forgetUUID(windowIdKey, dialog->uuid());
     return dialog->messageResult();
@@ -62,30 +151,6 @@ void QVMessageBox::forgetUUID(const QString& key, const QString& uuid)
         m_messageUUIDs.remove(key);
 }
 
-int QVMessageBox::show(const QString& title, int style, bool isSmaller, const QString& message,
-                       const QString& okButnTitle, const QString& windowIdKey)
-{
-    // Asked from a task's thread: the box is made, run and let go on the
-    // main thread. During quit the hop returns unrun: the cancel answer 0.
-    if (!OBLMainThread::isMainThread()) {
-        int answer = 0;
-        OBLMainThread::sync([&] { answer = show(title, style, isSmaller, message, okButnTitle, windowIdKey); });
-        return answer;
-    }
-    const auto dialog =
-        OBLViewController::make<QVMessageViewController>(title, style, message, windowIdKey, isSmaller, okButnTitle);
-    const QString oldUUID = getObjectFromMessageUUID(windowIdKey);
-    addObjectIntoMessageUUID(windowIdKey, dialog->uuid());
-    if (HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate())
-        delegate->runModalWindowWithViewCtrl(dialog, oldUUID, false);
-    else
-        // No application delegate (a tool or a test of one part): the box
-        // is only answered.
-        dialog->setMessageResult(OBLPresenter::shared()->showMessageBox(*dialog->presenterMessageBox()));
-    forgetUUID(windowIdKey, dialog->uuid());
-    return dialog->messageResult();
-}
-
 QString QVMessageBox::getObjectFromMessageUUID(const QString& key) const
 {
     const std::scoped_lock lock(m_mutex);
@@ -94,6 +159,8 @@ QString QVMessageBox::getObjectFromMessageUUID(const QString& key) const
 
 void QVMessageBox::addObjectIntoMessageUUID(const QString& key, const QString& uuid)
 {
+    if (key.isNull())
+        return;
     const std::scoped_lock lock(m_mutex);
     m_messageUUIDs.insert(key, uuid);
 }
@@ -107,4 +174,46 @@ void QVMessageBox::removeObjectFromMessageUUID(const QString& key)
 int ShowMessageBox(const QString& title, int style, const QString& message)
 {
     return QVMessageBox::sharedQVMessageBox()->messageBox(title, style, message, message);
+}
+
+int ShowMessageBox_2(const QString& title, int style, int, const QString& message)
+{
+    return QVMessageBox::sharedQVMessageBox()->messageBox(title, style, message, message);
+}
+
+int ShowFileConflictMessageBox(const QString& title, int style, bool* bYesToAll, bool isFolder,
+                               const QString& folderName, const QString& message)
+{
+    return QVMessageBox::sharedQVMessageBox()->messageBoxItemType(title, style, message, isFolder, folderName,
+                                                                  bYesToAll, message);
+}
+
+int ShowMessageBoxWithOKTitle(const QString& title, int style, int, const QString& message,
+                              const QString& okButnTitle)
+{
+    return QVMessageBox::sharedQVMessageBox()->messageBoxOkButnTitle(title, style, message, okButnTitle, message);
+}
+
+int ShowMessageBoxWithToolTip(const QString& title, int style, int, const QString& message,
+                              const QString& okButnTitle, const QString& toolTip, bool showToolTip)
+{
+    return QVMessageBox::sharedQVMessageBox()->messageBoxToolTip(title, style, message, okButnTitle, toolTip,
+                                                                 showToolTip, message);
+}
+
+int ShowMessageBoxWithCheckBox(const QString& title, int style, int, const QString& message, bool showCheckBox,
+                               const QString& checkBoxTitle)
+{
+    return QVMessageBox::sharedQVMessageBox()->messageBoxShowCheckBox(title, style, message, showCheckBox,
+                                                                      checkBoxTitle, message);
+}
+
+int ShowConflictMessageBox(const QString& title, const QString& message)
+{
+    return QVMessageBox::sharedQVMessageBox()->messageBox(title, message, message);
+}
+
+int ShowNoModalMessageBox(const QString& title, int style, const QString& message, QWidget* parentWindow)
+{
+    return QVMessageBox::sharedQVMessageBox()->QVNoModalMessageBox(title, style, message, parentWindow, message);
 }

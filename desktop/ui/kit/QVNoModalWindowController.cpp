@@ -1,6 +1,8 @@
 #include "QVNoModalWindowController.h"
 
 #include "HubrixAppDelegate.h"
+#include "OBLMainThread.h"
+#include "PCLogControl.h"
 #include "QVWindowViewController.h"
 
 #include <QDialog>
@@ -15,8 +17,10 @@ QVNoModalWindowController::~QVNoModalWindowController() = default;
 void QVNoModalWindowController::loadViewCtrl(const std::shared_ptr<QVWindowViewController>& viewController,
                                              QWidget* parentWindow)
 {
-    setDialog(viewController);
+    if (!viewController || viewController == modalVC())
+        return;
     m_parentWindow = parentWindow;
+    setDialog(viewController);
 }
 
 void QVNoModalWindowController::runModalSupportTapToClose(bool tapToClose)
@@ -24,36 +28,59 @@ void QVNoModalWindowController::runModalSupportTapToClose(bool tapToClose)
     m_tapToClose = tapToClose;
     if (const auto dialog = modalVC())
         m_runKey = dialog->presenterKey();
-    m_window = makeWindow(m_parentWindow);
-    if (!m_window)
+    m_ownWindow.reset();
+    m_ownWindow = makeWindow(m_parentWindow);
+    if (!m_ownWindow)
         return;
-    m_window->setModal(false);
-    m_window->show();
-    m_window->raise();
+    PCLogControl::outputLog("should add BlurredView:(YES) in QVNoModalWindowController");
+    // A child of the parent window (above it) when there is one.
+    m_ownWindow->setWindowFlag(Qt::Dialog);
+    m_ownWindow->setModal(false);
+    m_ownWindow->show();
     updateMainWindowBlur();
+}
+
+bool QVNoModalWindowController::isShown() const
+{
+    return m_ownWindow && m_ownWindow->isVisible();
 }
 
 void QVNoModalWindowController::stopModal()
 {
-    const auto self = shared_from_this();
+    const auto self = std::static_pointer_cast<QVNoModalWindowController>(shared_from_this());
+    if (!OBLMainThread::isMainThread()) {
+        OBLMainThread::async([self] { self->stopModal(); });
+        return;
+    }
+    PCLogControl::outputLog("should hidden BlurredView:(YES) in QVNoModalWindowController");
+    // Unregistered before the dialog is let go: the registry finds it by
+    // the dialog's uuid.
     if (HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate())
-        delegate->removeWindowController(self);
+        delegate->removeWindowControllerWithUUID(uuid());
     stopModal_InExistWindow();
 }
 
 void QVNoModalWindowController::stopModal_InExistWindow()
 {
+    const auto self = std::static_pointer_cast<QVNoModalWindowController>(shared_from_this());
+    if (!OBLMainThread::isMainThread()) {
+        OBLMainThread::async([self] { self->stopModal_InExistWindow(); });
+        return;
+    }
     if (const auto dialog = modalVC())
         dialog->releaseViewFromParent();
     clearDialog();
-    m_window.reset();
+    if (m_ownWindow) {
+        m_ownWindow->hide();
+        m_ownWindow.release()->deleteLater(); // may be the sender of the click that stops it
+    }
     updateMainWindowBlur();
 }
 
 void QVNoModalWindowController::runModalAgain()
 {
-    if (m_window) {
-        m_window->show();
-        m_window->raise();
+    if (m_ownWindow) {
+        m_ownWindow->show();
+        m_ownWindow->activateWindow();
     }
 }

@@ -1,5 +1,6 @@
 #include "QVWindowViewController.h"
 
+#include "HubrixAppDelegate.h"
 #include "QVBaseWindowController.h"
 
 QVWindowViewController::QVWindowViewController(QObject* parent) : OBLViewController(parent) {}
@@ -33,6 +34,17 @@ void QVWindowViewController::setModalWC(const std::weak_ptr<QVBaseWindowControll
 void QVWindowViewController::endDialog(int result)
 {
     setMessageResult(result);
+    if (const auto controller = modalWC())
+        controller->stopModal();
+}
+
+void QVWindowViewController::closeWindow()
+{
+    HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate();
+    if (delegate && delegate->hasMoreWindow()) {
+        delegate->closeWindowControllerWithUUID(uuid());
+        return;
+    }
     if (const auto controller = modalWC())
         controller->stopModal();
 }
