@@ -11,7 +11,6 @@
 #include "OBLPresenter.h"
 #include "OBLUserDefaults.h"
 #include "QVMessageBox.h"
-#include "QVToolTipMessageBox.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -118,6 +117,6 @@ void QVMediaSplitViewController::dlShowMessageBox()
     if (!prompt->cut)
         QVMessageBox::sharedQVMessageBox()->messageBox(prompt->title, prompt->style, prompt->message, windowKey);
     else
-        QVToolTipMessageBox(prompt->title, prompt->style, prompt->message, prompt->okButnTitle, prompt->toolTip, true,
-                            windowKey);
+        QVMessageBox::sharedQVMessageBox()->messageBoxToolTip(prompt->title, prompt->style, prompt->message,
+                                                              prompt->okButnTitle, prompt->toolTip, true, windowKey);
 }

@@ -29,7 +29,7 @@ namespace {
 OBLPresenter::MessageBox syncFailedBox()
 {
     return {QStringLiteral("Unabletosync"), QStringLiteral("Unable to sync"), QStringLiteral("SYNC_FAILED"),
-            {{QStringLiteral("OK"), 1}, {QStringLiteral("Keep"), 16}, {QStringLiteral("Cancel"), 0}}, 1, 0};
+            {{QStringLiteral("OK"), 1}, {QStringLiteral("Keep"), 16}, {QStringLiteral("Cancel"), 0}}, 1, 0, {}};
 }
 
 // Calls probe on the main thread every few milliseconds until it returns true.
@@ -70,7 +70,7 @@ TEST(platformOBLPresenter, scriptedBoxAskedFromAWorkerWhileTheMainLoopRunsOn)
         while (ticks.load() < seen + 2)
             std::this_thread::sleep_for(1ms);
         second = OBLPresenter::shared()->showMessageBox(
-            {QStringLiteral("DEVICE_SYNING_TITLE"), QStringLiteral("Busy"), QStringLiteral("DEVICE_IS_BUSING"), {}, 1, 1});
+            {QStringLiteral("DEVICE_SYNING_TITLE"), QStringLiteral("Busy"), QStringLiteral("DEVICE_IS_BUSING"), {}, 1, 1, {}});
         OBLMainThread::async([&] { loop.quit(); });
     });
     loop.exec();
