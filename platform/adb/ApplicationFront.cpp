@@ -212,6 +212,15 @@ void walk(const fs::path& hostFolder, const std::string& deviceFolder,
 
 // The media store's plain-text list of the gallery's or the music's files:
 // id (the inode), modification (seconds), size, folder, name and device path.
+// Every file of the phone root's volumes as (device path, host path).
+std::vector<std::pair<std::string, fs::path>> volumeFiles(const std::string& phoneRoot)
+{
+    std::vector<std::pair<std::string, fs::path>> found;
+    for (const std::string& volume : volumesOf(phoneRoot))
+        walk(fs::path(phoneRoot + volume), volume, found);
+    return found;
+}
+
 std::string mediaFiles(const std::string& phoneRoot, std::string_view body)
 {
     // The gallery's selection first: it names more than one media type.
@@ -221,21 +230,40 @@ std::string mediaFiles(const std::string& phoneRoot, std::string_view body)
     std::string reply;
     if (collection == 0)
         return reply;
-    for (const std::string& volume : volumesOf(phoneRoot)) {
-        std::vector<std::pair<std::string, fs::path>> found;
-        walk(fs::path(phoneRoot + volume), volume, found);
-        for (const auto& [devicePath, hostPath] : found) {
-            const std::string name = hostPath.filename().string();
-            if (!(collection == 1 ? galleryName(name) : musicName(name)))
-                continue;
-            struct stat status{};
-            if (::stat(hostPath.c_str(), &status) != 0)
-                continue;
-            reply += std::to_string(status.st_ino) + '\t' + std::to_string(status.st_mtim.tv_sec) + '\t'
-                     + std::to_string(status.st_size) + '\t'
-                     + encoded(hostPath.parent_path().filename().string(), {}, false) + '\t'
-                     + encoded(name, {}, true) + '\t' + encoded(devicePath, "/", true) + '\n';
-        }
+    for (const auto& [devicePath, hostPath] : volumeFiles(phoneRoot)) {
+        const std::string name = hostPath.filename().string();
+        if (!(collection == 1 ? galleryName(name) : musicName(name)))
+            continue;
+        struct stat status{};
+        if (::stat(hostPath.c_str(), &status) != 0)
+            continue;
+        reply += std::to_string(status.st_ino) + '\t' + std::to_string(status.st_mtim.tv_sec) + '\t'
+                 + std::to_string(status.st_size) + '\t'
+                 + encoded(hostPath.parent_path().filename().string(), {}, false) + '\t' + encoded(name, {}, true)
+                 + '\t' + encoded(devicePath, "/", true) + '\n';
+    }
+    return reply;
+}
+
+// The media store's plain-text list of songs: id, album, artist, title and
+// duration (ms). The folders carry no tags here: the album is the song's
+// folder, the artist "<unknown>", the title its name without the extension,
+// the duration its length played at 128 kbit/s.
+std::string audios(const std::string& phoneRoot)
+{
+    std::string reply;
+    for (const auto& [devicePath, hostPath] : volumeFiles(phoneRoot)) {
+        const std::string name = hostPath.filename().string();
+        if (!musicName(name))
+            continue;
+        struct stat status{};
+        if (::stat(hostPath.c_str(), &status) != 0)
+            continue;
+        std::string album = hostPath.parent_path().filename().string();
+        std::replace_if(album.begin(), album.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+        reply += std::to_string(status.st_ino) + '\t' + album + "\t<unknown>\t"
+                 + encoded(name.substr(0, name.rfind('.')), {}, true) + '\t'
+                 + std::to_string(status.st_size / (128000 / 8 / 1000)) + '\n';
     }
     return reply;
 }
@@ -246,7 +274,7 @@ bool frontServes(std::string_view path)
 {
     path = methodPath(path);
     return path == "DiverseService/isScreenLocked" || path == "DiverseService/setUsbMassStorageEnabled"
-           || path == "MediaService/queryMediaFilesInPlainText";
+           || path == "MediaService/queryMediaFilesInPlainText" || path == "MediaService/queryMediaAudiosInPlainText";
 }
 
 FrontAnswer frontAnswer(const FrontContext& phone, std::string_view path, std::string_view query,
@@ -267,6 +295,8 @@ FrontAnswer frontAnswer(const FrontContext& phone, std::string_view path, std::s
             return {"text/plain; charset=utf-8", "false", "refused mass storage: the emulated phone keeps its volumes"};
         return {"text/plain; charset=utf-8", "true", {}};
     }
+    if (path == "MediaService/queryMediaAudiosInPlainText")
+        return {"text/plain; charset=utf-8", audios(phone.phoneRoot), {}};
     return {"text/plain; charset=utf-8", mediaFiles(phone.phoneRoot, body), {}};
 }
 
