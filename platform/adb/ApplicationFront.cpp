@@ -1,6 +1,7 @@
 #include "ApplicationFront.h"
 
 #include "AdbWire.h"
+#include "PhoneFiles.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -268,13 +269,60 @@ std::string audios(const std::string& phoneRoot)
     return reply;
 }
 
+// A query value as sent: "%XX" escapes and "+" for a space.
+std::string decoded(std::string_view text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            out += ' ';
+        } else if (text[i] == '%' && i + 2 < text.size() && std::isxdigit((unsigned char)text[i + 1])
+                   && std::isxdigit((unsigned char)text[i + 2])) {
+            out += char(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+const char* xmlBool(bool value)
+{
+    return value ? "true" : "false";
+}
+
+// The file service's attributes of a phone path, as the application words
+// them. Only the storage volumes are the application's to tell of: anything
+// else reads as missing.
+std::string fileAttributes(const std::string& phoneRoot, const std::string& phonePath)
+{
+    std::optional<struct stat> status;
+    const bool onStorage = phonePath.rfind("/storage/", 0) == 0 || phonePath.rfind("/sdcard", 0) == 0
+                           || phonePath.rfind("/mnt/sdcard", 0) == 0;
+    if (onStorage && phonePath.find("/..") == std::string::npos)
+        status = statPhonePath(phoneRoot, phonePath);
+    const bool exists = status.has_value();
+    const bool directory = exists && S_ISDIR(status->st_mode);
+    const bool file = exists && S_ISREG(status->st_mode);
+    const std::string name = phonePath.substr(phonePath.rfind('/') + 1);
+    const long long modified = exists ? (long long)status->st_mtim.tv_sec * 1000 + status->st_mtim.tv_nsec / 1000000 : 0;
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><FileAttributes xmlns=\"urn:pavex:ruv:webservices\">")
+           + "<canRead>" + xmlBool(exists) + "</canRead><canWrite>" + xmlBool(exists) + "</canWrite>"
+           + "<isDirectory>" + xmlBool(directory) + "</isDirectory><isExists>" + xmlBool(exists) + "</isExists>"
+           + "<isFile>" + xmlBool(file) + "</isFile><isHidden>" + xmlBool(!name.empty() && name[0] == '.')
+           + "</isHidden><lastModified>" + std::to_string(modified) + "</lastModified><length>"
+           + std::to_string(file ? (long long)status->st_size : 0) + "</length></FileAttributes>";
+}
+
 } // namespace
 
 bool frontServes(std::string_view path)
 {
     path = methodPath(path);
     return path == "DiverseService/isScreenLocked" || path == "DiverseService/setUsbMassStorageEnabled"
-           || path == "MediaService/queryMediaFilesInPlainText" || path == "MediaService/queryMediaAudiosInPlainText";
+           || path == "MediaService/queryMediaFilesInPlainText" || path == "MediaService/queryMediaAudiosInPlainText"
+           || path == "FileService/getFileAttibutes";
 }
 
 FrontAnswer frontAnswer(const FrontContext& phone, std::string_view path, std::string_view query,
@@ -295,6 +343,8 @@ FrontAnswer frontAnswer(const FrontContext& phone, std::string_view path, std::s
             return {"text/plain; charset=utf-8", "false", "refused mass storage: the emulated phone keeps its volumes"};
         return {"text/plain; charset=utf-8", "true", {}};
     }
+    if (path == "FileService/getFileAttibutes")
+        return {"text/xml; charset=utf-8", fileAttributes(phone.phoneRoot, decoded(queryValue(query, "path"))), {}};
     if (path == "MediaService/queryMediaAudiosInPlainText")
         return {"text/plain; charset=utf-8", audios(phone.phoneRoot), {}};
     return {"text/plain; charset=utf-8", mediaFiles(phone.phoneRoot, body), {}};
