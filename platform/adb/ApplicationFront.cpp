@@ -62,6 +62,8 @@ Head parseHead(std::string_view head)
                                   ? std::string_view()
                                   : requestLine.substr(first + 1, second == std::string_view::npos ? std::string_view::npos
                                                                                                  : second - first - 1);
+    // HTTP/1.0 closes after the reply unless the client asks to keep it.
+    parsed.close = second != std::string_view::npos && requestLine.substr(second + 1) == "HTTP/1.0";
     const size_t question = target.find('?');
     parsed.path = std::string(target.substr(0, question));
     parsed.query = question == std::string_view::npos ? std::string() : std::string(target.substr(question + 1));
@@ -85,6 +87,8 @@ Head parseHead(std::string_view head)
             parsed.contentLength = -1;
         } else if (name == "connection" && value == "close") {
             parsed.close = true;
+        } else if (name == "connection" && value == "keep-alive") {
+            parsed.close = false;
         }
     }
     return parsed;
