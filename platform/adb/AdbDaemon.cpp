@@ -104,17 +104,21 @@ void AdbDaemon::log(const std::string& line) const
     std::ofstream(m_stateFolder + "/daemon.log", std::ios::app) << line << '\n';
 }
 
-// A phone root that does not exist yet becomes a fresh one, made as
-// tervane-host makes it, before anything (an install) writes into it: a
-// folder holding only the install's files would be refused by the host.
+// A phone root that does not exist yet (or an empty folder) becomes a fresh
+// one, made as tervane-host makes it, before anything (an install) writes
+// into it: a folder holding only the install's files would be refused by
+// the host.
 void AdbDaemon::freshRoot(const DeviceEntry& device) const
 {
-    std::error_code error;
-    if (device.root.empty() || fs::exists(device.root, error))
+    const auto needed = [&device] {
+        std::error_code error;
+        return !device.root.empty() && (!fs::exists(device.root, error) || fs::is_empty(device.root, error));
+    };
+    if (!needed())
         return;
     static std::mutex making;
     const std::scoped_lock lock(making);
-    if (fs::exists(device.root, error))
+    if (!needed())
         return;
     std::string failure;
     if (zuza::system::PhoneRoot::prepare(device.root, failure))
