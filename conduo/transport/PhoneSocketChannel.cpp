@@ -7,15 +7,15 @@
 
 #include <QSysInfo>
 
-#include <arpa/inet.h>
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
-#include <optional>
 #include <unistd.h>
 
 namespace {
