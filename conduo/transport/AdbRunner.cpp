@@ -171,6 +171,20 @@ AdbRunner::Result runProcess(const QString& executable, const QStringList& argum
 
 } // namespace
 
+namespace {
+thread_local bool quietTasks = false;
+} // namespace
+
+AdbRunner::Quiet::Quiet() : m_was(quietTasks)
+{
+    quietTasks = true;
+}
+
+AdbRunner::Quiet::~Quiet()
+{
+    quietTasks = m_was;
+}
+
 QString AdbRunner::executeAdbTask(const QStringList& arguments, int timeoutSeconds, OBLError* error)
 {
     return run(arguments, timeoutSeconds, error).output;
@@ -185,7 +199,8 @@ AdbRunner::Result AdbRunner::run(const QStringList& arguments, int timeoutSecond
         setError(error, DCErrorWithCode(3));
         return {};
     }
-    PCLogControl::outputLog("executing adb task [adb %s]", qUtf8Printable(arguments.join(QLatin1Char(' '))));
+    if (!quietTasks)
+        PCLogControl::outputLog("executing adb task [adb %s]", qUtf8Printable(arguments.join(QLatin1Char(' '))));
 
     const OBLClock::Duration limit = timeoutSeconds > 0 ? OBLClock::Duration(std::chrono::seconds(timeoutSeconds))
                                                         : OBLClock::Duration(20s);
@@ -212,9 +227,9 @@ AdbRunner::Result AdbRunner::run(const QStringList& arguments, int timeoutSecond
     }
     if (result.exitStatus != 0) {
         setError(error, DCErrorWithCode(4));
-        if (result.output.size() <= 499)
+        if (result.output.size() <= 499 && !quietTasks)
             PCLogControl::outputLog("execute adb task output: %s", qUtf8Printable(result.output));
-    } else {
+    } else if (!quietTasks) {
         PCLogControl::outputLog("execute adb task finished, output: %s", qUtf8Printable(result.output));
     }
     return result;

@@ -35,6 +35,20 @@ public:
         int exitStatus = -1;
     };
 
+    // While one lives on a thread, that thread's tasks leave no log lines:
+    // a retry says once that it retries, not at every attempt.
+    class Quiet
+    {
+    public:
+        Quiet();
+        ~Quiet();
+        Quiet(const Quiet&) = delete;
+        Quiet& operator=(const Quiet&) = delete;
+
+    private:
+        bool m_was;
+    };
+
     // The classic runner: the output (also on a non-zero exit, with DCDomain
     // 4), or null with DCDomain 3 (no executable) or 5 (deadline passed).
     // timeoutSeconds 0 or less means 20 s.

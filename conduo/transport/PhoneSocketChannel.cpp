@@ -1,14 +1,18 @@
 #include "PhoneSocketChannel.h"
 
+#include "AdbRunner.h"
+
 #include "PCLogControl.h"
 #include "PhoneSocketChannelOwner.h"
 
 #include <QSysInfo>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -403,22 +407,72 @@ void PhoneSocketChannel::timerHandler()
         }
         return;
     }
-    closeSocket7890();
-    PCLogControl::outputLog("ADBDevice %s: connecting to 7890...", id.constData());
-    const int fd = createSocketAndConnectToDevicePort(m_fd7890);
-    if (fd < 0)
+    if (m_retryGaveUp)
         return;
-    PCLogControl::outputLog("ADBDevice %s: connected to 7890, sending hello", id.constData());
+    if (m_retryWait > 0) {
+        --m_retryWait;
+        return;
+    }
+    closeSocket7890();
+    const bool retrying = m_retryAttempts > 0;
+    if (retrying)
+        reviveForwards();
+    else
+        PCLogControl::outputLog("ADBDevice %s: connecting to 7890...", id.constData());
+    const int fd = createSocketAndConnectToDevicePort(m_fd7890);
+    if (fd < 0) {
+        retry7890Later();
+        return;
+    }
+    if (!retrying)
+        PCLogControl::outputLog("ADBDevice %s: connected to 7890, sending hello", id.constData());
     m_is7890InProcessing = true;
     std::lock_guard lock(m_socketLock);
     m_socket7890 = fd;
     if (!sendText(fd, QString::fromLatin1(helloText))) {
         const int saved = errno;
-        PCLogControl::outputLog("ADBDevice %s: say hello to 7890 failed %s", id.constData(), std::strerror(saved));
+        if (!retrying)
+            PCLogControl::outputLog("ADBDevice %s: say hello to 7890 failed %s", id.constData(), std::strerror(saved));
         ::close(fd);
         m_socket7890 = -1;
         m_is7890InProcessing = false;
+        retry7890Later();
     }
+}
+
+void PhoneSocketChannel::retry7890Later()
+{
+    const QByteArray id = m_owner.deviceID().toUtf8();
+    ++m_retryAttempts;
+    if (m_retryAttempts == 1)
+        PCLogControl::outputLog("ADBDevice %s: 7890 does not answer; retrying quietly, %d times at most", id.constData(),
+                                retryLimit);
+    if (m_retryAttempts >= retryLimit) {
+        PCLogControl::outputLog("ADBDevice %s: 7890 gave no answer in %d attempts; waiting for the phone to be plugged "
+                                "again",
+                                id.constData(), m_retryAttempts);
+        m_retryGaveUp = true;
+        return;
+    }
+    m_retryWait = std::min(1 << std::min(m_retryAttempts - 1, 8), retryMaxTicks) - 1;
+}
+
+void PhoneSocketChannel::reviveForwards()
+{
+    const AdbRunner::Quiet quiet;
+    const QString serial = m_owner.deviceID();
+    const auto listed = m_owner.executeServerAdbTask({QStringLiteral("devices")}, 0, nullptr);
+    if (!listed || !listed->split(u'\n').contains(serial + QStringLiteral("\tdevice")))
+        return;
+    m_owner.executeAdbTask({QStringLiteral("shell"), QStringLiteral("am"), QStringLiteral("broadcast"),
+                            QStringLiteral("-a"), syncToolBroadcast},
+                           0, nullptr);
+    int port = m_fd7890;
+    forward7890(&port);
+    port = m_fd7990;
+    forward7990(&port);
+    port = m_owner.forwardPort();
+    m_owner.forward9088(&port);
 }
 
 // ---- sockets
@@ -554,6 +608,11 @@ void PhoneSocketChannel::socket7890ReceivedData(const QByteArray& data)
                                 QStringLiteral("-a"), syncToolBroadcast},
                                0, nullptr);
     PCLogControl::outputLog("ADBDevice %s: received %s from 7890", id.constData(), qPrintable(text));
+    if (m_retryAttempts > 0)
+        PCLogControl::outputLog("ADBDevice %s: 7890 answered after %d retries", id.constData(), m_retryAttempts);
+    m_retryAttempts = 0;
+    m_retryWait = 0;
+    m_retryGaveUp = false;
     {
         std::lock_guard lock(m_owner.lock());
         m_is7890InProcessing = false;
@@ -585,11 +644,18 @@ void PhoneSocketChannel::socket7990ReceivedData(const QByteArray& data)
 void PhoneSocketChannel::socket7890Disconnected()
 {
     const QByteArray id = m_owner.deviceID().toUtf8();
-    PCLogControl::outputLog("ADBDevice %s: 7890 disconnected", id.constData());
+    // A hello that got no answer within a retry episode is one more failed
+    // attempt, said nothing of.
+    const bool retrying = m_retryAttempts > 0 && !m_owner.isInOBL();
+    std::optional<AdbRunner::Quiet> quiet;
+    if (retrying)
+        quiet.emplace();
+    else
+        PCLogControl::outputLog("ADBDevice %s: 7890 disconnected", id.constData());
     closeSocket7890();
     OBLError error;
     const auto output = m_owner.executeServerAdbTask({QStringLiteral("start-server")}, 0, &error);
-    if (!error.domain().isEmpty())
+    if (!error.domain().isEmpty() && !retrying)
         PCLogControl::outputLog("fdHandler: start adb server failed: %s", qPrintable(error.localizedDescription()));
     // A restarted adb server has forgotten every forward.
     if (output && output->contains(QLatin1String("daemon started successfully"))) {
@@ -611,8 +677,14 @@ void PhoneSocketChannel::socket7890Disconnected()
                 PCLogControl::outputLog("set isInOBL: NO");
         }
     }
-    if (!wasInOBL)
+    if (!wasInOBL) {
+        retry7890Later();
         return;
+    }
+    // A new episode of retries begins.
+    m_retryAttempts = 0;
+    m_retryWait = 0;
+    m_retryGaveUp = false;
     // The device lock is not held here: the mount sequence and the unplug
     // both need it, and the wait ends when either lets go.
     if (m_texts.waitsForMount) {

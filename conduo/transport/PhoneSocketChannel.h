@@ -34,6 +34,11 @@ public:
     static constexpr int port7990 = 7990;
     static constexpr int port9088 = 9088;
     static constexpr std::chrono::milliseconds defaultTickInterval{1000};
+    // Out of OBL mode, 7890 is tried again after 1, then every 2 ticks, this
+    // many times at most (about five minutes) before the channel waits for
+    // the phone to be plugged again.
+    static constexpr int retryLimit = 150;
+    static constexpr int retryMaxTicks = 2;
     // One read of this many bytes or more is dropped.
     static constexpr int readLimit = 4096;
 
@@ -114,6 +119,13 @@ private:
     bool onHandlerThread() const;
     bool forwardWithRetries(int remotePort, const std::function<bool()>& isCancelled);
     void sendStatusOn7990(const char* logFormat);
+    // A failed attempt at 7890: the next one waits longer, the first says so
+    // once, the last gives up.
+    void retry7890Later();
+    // Before each retry: a phone back on the debug bridge (unplugged there
+    // and plugged again, its forwards gone) gets its sync tool and forwards
+    // again, quietly.
+    void reviveForwards();
 
     PhoneSocketChannelOwner& m_owner;
     const Kind m_kind;
@@ -124,6 +136,11 @@ private:
     std::atomic<int> m_fd7890{0};
     std::atomic<int> m_fd7990{0};
     std::atomic<bool> m_is7890InProcessing{false};
+    // The retries of 7890 (handler thread only): attempts failed since the
+    // episode began, ticks left before the next, whether they ended.
+    int m_retryAttempts = 0;
+    int m_retryWait = 0;
+    bool m_retryGaveUp = false;
     std::atomic<bool> m_is7990available{false};
     std::atomic<SyncStatus> m_syncStatus{SyncStatus::None};
 

@@ -16,6 +16,7 @@
 #include "RUDURFileService.h"
 #include "RUDURPlatformService.h"
 #include "WSCollectionOfFileService_VolumeEx.h"
+#include "WSFSStats.h"
 #include "WSFileService_VolumeEx.h"
 #include "WSPSSystemProperty.h"
 
@@ -149,6 +150,7 @@ void UMSDevice::disableDevice(double timestamp, bool closeApp)
             PCLogControl::outputLog("UMSDevice: disableDevice");
             m_channel->resetFlags();
             m_isInUMS = false;
+            m_keepsVolumes = false;
             setCachedDevicePlaylists(std::nullopt);
             setStorageInfoList({});
             {
@@ -222,6 +224,8 @@ bool UMSDevice::setUMS(bool enabled, OBLError* error)
         } else if (reply == QLatin1String("true")) {
             ok = true;
             last = OBLError();
+            if (enabled)
+                m_keepsVolumes = false;
             break;
         } else {
             if (enabled)
@@ -235,6 +239,8 @@ bool UMSDevice::setUMS(bool enabled, OBLError* error)
         sleepFor(500ms);
     }
     setError(error, last);
+    if (enabled && !ok && isCode(last, 10) && !m_keepsVolumes.exchange(true))
+        PCLogControl::outputLog("the phone keeps its volumes: its files go through the phone service");
     if (enabled)
         PCLogControl::outputLog("*** _mount status: %s", qUtf8Printable(errorOrNull(last)));
     else if (!ok)
@@ -724,6 +730,22 @@ std::optional<QList<PCDeviceStorageInfoPtr>> UMSDevice::getExistStorage()
 bool UMSDevice::updateDeviceStorageSize()
 {
     PCLogControl::outputLog("updateDeviceStoargeSize");
+    if (m_keepsVolumes) {
+        bool all = true;
+        for (const auto& storage : storages()) {
+            OBLError statsError;
+            const auto stats = RUDURFileServiceGetFSStats(*this, storage->mountPoint(), 0, &statsError);
+            if (!stats || isErrorSet(statsError)) {
+                PCLogControl::outputLog("get storage free size failed, %s", qUtf8Printable(storage->mountPoint()));
+                all = false;
+                continue;
+            }
+            storage->setFree(quint64(std::max<qint64>(qint64(stats->availableBlocks()) * stats->blockSize(), 0)));
+            PCLogControl::outputLog("storage %s: %llu of %llu free", qUtf8Printable(storage->mountPoint()),
+                                    storage->freeSize(), storage->storageSize());
+        }
+        return all;
+    }
     auto chosen = std::dynamic_pointer_cast<UMSDeviceStorageInfo>(defaultStorage());
     if (!chosen)
         return true;
@@ -1042,6 +1064,8 @@ void UMSDevice::recordChange(const QString& devicePath, const QString& hostPath,
 
 bool UMSDevice::sendFile(const QString& hostPath, const QString& devicePath, OBLError* error)
 {
+    if (m_keepsVolumes)
+        return sendFileFromApkByHttp(hostPath, devicePath, error);
     clearError(error);
     PCLogControl::outputLog("--->sendFile:%s toDevicePath:%s", qUtf8Printable(hostPath), qUtf8Printable(devicePath));
     const QString target = tryMapDevicePath(devicePath);
@@ -1073,6 +1097,8 @@ bool UMSDevice::sendFile(const QString& hostPath, const QString& devicePath, boo
 
 bool UMSDevice::getFile(const QString& hostPath, const QString& devicePath, OBLError* error)
 {
+    if (m_keepsVolumes)
+        return getFileFromApkByHttp(devicePath, hostPath, error);
     clearError(error);
     PCLogControl::outputLog("--->getFile:%s fromDevicePath:%s", qUtf8Printable(hostPath), qUtf8Printable(devicePath));
     const QString source = tryMapDevicePath(devicePath);
@@ -1099,6 +1125,8 @@ bool UMSDevice::getFile(const QString& hostPath, const QString& devicePath, OBLE
 
 bool UMSDevice::removeFileAtDevicePath(const QString& devicePath, OBLError* error)
 {
+    if (m_keepsVolumes)
+        return removeFileFromApkByHttp(devicePath, error);
     clearError(error);
     const QString path = tryMapDevicePath(devicePath);
     if (path.isNull()) {
@@ -1120,6 +1148,8 @@ bool UMSDevice::removeFileAtDevicePath(const QString& devicePath, OBLError* erro
 
 bool UMSDevice::renameFileAtDevicePath(const QString& devicePath, const QString& toName, OBLError* error)
 {
+    if (m_keepsVolumes)
+        return renameFileFromApkByHttp(devicePath, toName, error);
     clearError(error);
     const QString targetDevicePath = PCJoinPath(QFileInfo(devicePath).path(), PCLastComponent(toName));
     const QString target = tryMapDevicePath(targetDevicePath);
@@ -1208,6 +1238,8 @@ std::optional<QStringList> UMSDevice::contentsOfDirectoryAtPath(const QString& d
 
 std::optional<QVariantMap> UMSDevice::attributesOfItemAtDevicePath(const QString& devicePath, OBLError* error)
 {
+    if (m_keepsVolumes)
+        return attrFileFromApkByHttp(devicePath, error);
     clearError(error);
     const QString path = tryMapDevicePath(devicePath);
     if (path.isNull()) {
@@ -1220,6 +1252,8 @@ std::optional<QVariantMap> UMSDevice::attributesOfItemAtDevicePath(const QString
 bool UMSDevice::createDirectoryAtDevicePath(const QString& devicePath, bool withIntermediateDirectories,
                                             const QVariantMap& attributes, OBLError* error)
 {
+    if (m_keepsVolumes)
+        return createFolderFromApkByHttp(devicePath, error);
     clearError(error);
     const QString path = tryMapDevicePath(devicePath);
     if (path.isNull()) {
@@ -1231,6 +1265,13 @@ bool UMSDevice::createDirectoryAtDevicePath(const QString& devicePath, bool with
 
 bool UMSDevice::itemExistsAtDevicePath(const QString& devicePath, bool* isDirectory, OBLError* error)
 {
+    if (m_keepsVolumes) {
+        bool directory = false;
+        const bool exists = isExistFileFromApkByHttp(devicePath, &directory, error);
+        if (isDirectory)
+            *isDirectory = directory;
+        return exists;
+    }
     clearError(error);
     if (devicePath.isNull())
         return false;

@@ -81,6 +81,10 @@ public:
     // for a storage type; null when the table has none.
     static QString storageKindOf(qint64 storageType, const QString& mountPoint);
     bool isInUMS() const { return m_isInUMS; }
+    // The phone refused to hand its volumes over as USB disks (an emulated
+    // phone has none): its storages stay as its volume list tells them, and
+    // their files and free space go through the phone service instead.
+    bool keepsVolumes() const { return m_keepsVolumes; }
     // A mount sequence runs (the channel's gate).
     bool isMounting() const;
 
@@ -176,6 +180,7 @@ private:
     int m_needToMatch = 0;
 
     std::atomic<bool> m_isInUMS{false};
+    std::atomic<bool> m_keepsVolumes{false};
     std::atomic<bool> m_waitMonutOk{false};
     std::atomic<bool> m_updateU3NOk{false};
     std::atomic<qint64> m_beforeU3NWait{5000};

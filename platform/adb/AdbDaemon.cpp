@@ -5,6 +5,8 @@
 #include "PortForward.h"
 #include "ShellWords.h"
 
+#include "zuza/system/PhoneRoot.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -12,6 +14,7 @@
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
@@ -101,6 +104,29 @@ void AdbDaemon::log(const std::string& line) const
     std::ofstream(m_stateFolder + "/daemon.log", std::ios::app) << line << '\n';
 }
 
+// A phone root that does not exist yet (or an empty folder) becomes a fresh
+// one, made as tervane-host makes it, before anything (an install) writes
+// into it: a folder holding only the install's files would be refused by
+// the host.
+void AdbDaemon::freshRoot(const DeviceEntry& device) const
+{
+    const auto needed = [&device] {
+        std::error_code error;
+        return !device.root.empty() && (!fs::exists(device.root, error) || fs::is_empty(device.root, error));
+    };
+    if (!needed())
+        return;
+    static std::mutex making;
+    const std::scoped_lock lock(making);
+    if (!needed())
+        return;
+    std::string failure;
+    if (zuza::system::PhoneRoot::prepare(device.root, failure))
+        log("made a fresh phone root " + device.root + " for " + device.serial);
+    else
+        log("cannot make the phone root of " + device.serial + ": " + failure);
+}
+
 std::map<std::string, DeviceEntry> AdbDaemon::readDevices() const
 {
     std::map<std::string, DeviceEntry> devices;
@@ -117,6 +143,7 @@ std::map<std::string, DeviceEntry> AdbDaemon::readDevices() const
             entry.socket = entry.values["socket"];
         if (!entry.values["state"].empty())
             entry.state = entry.values["state"];
+        freshRoot(entry);
         devices[serial] = std::move(entry);
     }
     return devices;
@@ -520,7 +547,14 @@ Reply AdbDaemon::forward(int fd, const std::string& serial, const std::vector<st
     f.serial = device->serial;
     f.localPort = boundPort(listener);
     f.remote = remote;
-    f.relay = std::make_unique<PortForward>(listener, *phoneSocket);
+    // The service socket is the Android application's too: its front goes
+    // with the forward.
+    std::optional<FrontContext> front;
+    if (*phoneSocket == device->socket)
+        front = FrontContext{device->root, [this, serial = device->serial](const std::string& note) {
+                                 log(note + " (" + serial + ")");
+                             }};
+    f.relay = std::make_unique<PortForward>(listener, *phoneSocket, std::move(front));
     log("forward tcp:" + std::to_string(f.localPort) + " " + remote + " -> @" + *phoneSocket);
     const std::string out = *local == 0 ? std::to_string(f.localPort) + "\n" : std::string();
     m_forwards.push_back(std::move(f));

@@ -71,6 +71,7 @@ private:
     };
 
     std::map<std::string, DeviceEntry> readDevices() const;
+    void freshRoot(const DeviceEntry& device) const;
     void reconcile();
     void serve(Client& client);
     Reply handle(int fd, const std::string& serial, const std::vector<std::string>& command);

@@ -78,6 +78,19 @@ int openBeneath(const std::string& phoneRoot, const std::string& path, int flags
 
 } // namespace
 
+std::optional<struct stat> statPhonePath(const std::string& phoneRoot, const std::string& phonePath)
+{
+    if (phonePath.empty() || phonePath[0] != '/')
+        return std::nullopt;
+    const int fd = openBeneath(phoneRoot, aliased(phonePath), O_PATH);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat status{};
+    const bool known = ::fstat(fd, &status) == 0;
+    ::close(fd);
+    return known ? std::optional<struct stat>(status) : std::nullopt;
+}
+
 KeyValues readKeyValues(const std::string& path)
 {
     KeyValues values;

@@ -2,6 +2,8 @@
 // Files of the state folder and of a phone root: the "key=value" files (the
 // phone root's format: "#" starts a comment, "\\" and "\n" escaped in
 // values), and phone paths opened beneath the phone root only.
+#include <sys/stat.h>
+
 #include <map>
 #include <optional>
 #include <string>
@@ -27,6 +29,9 @@ std::optional<std::string> readPhoneFile(const std::string& phoneRoot, const std
 // The entries of a phone folder beneath the root (names only, "." and ".."
 // left out), or nothing when the path is no folder there; errno tells why.
 std::optional<std::vector<std::string>> listPhoneFolder(const std::string& phoneRoot, const std::string& phonePath);
+// The status of a phone path beneath the root (through the same aliases and
+// with the same confinement); nothing when it is not there.
+std::optional<struct stat> statPhonePath(const std::string& phoneRoot, const std::string& phonePath);
 // Missing folders on the way are made.
 bool writePhoneFile(const std::string& phoneRoot, const std::string& phonePath, const std::string& bytes);
 

@@ -1,6 +1,7 @@
 #include "PortForward.h"
 
 #include "AdbWire.h"
+#include "ApplicationFront.h"
 
 #include <atomic>
 #include <cerrno>
@@ -19,14 +20,17 @@ constexpr size_t kBlock = 256 * 1024;
 
 // Copies from one socket to the other until either side ends, then tells
 // the other side that no more comes.
-void pump(int from, int to)
+void pump(int from, int to, std::mutex& writes)
 {
     std::vector<char> buffer(kBlock);
     for (;;) {
         const ssize_t got = ::recv(from, buffer.data(), buffer.size(), 0);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got <= 0 || !writeAll(to, buffer.data(), size_t(got)))
+        if (got <= 0)
+            break;
+        const std::scoped_lock lock(writes);
+        if (!writeAll(to, buffer.data(), size_t(got)))
             break;
     }
     ::shutdown(to, SHUT_WR);
@@ -36,10 +40,16 @@ void pump(int from, int to)
 
 struct PortForward::Relay
 {
-    Relay(int client, int phone) : client(client), phone(phone)
+    Relay(int client, int phone, const std::optional<FrontContext>& front) : client(client), phone(phone)
     {
-        up = std::thread([this] { pump(this->client, this->phone); ++finished; });
-        down = std::thread([this] { pump(this->phone, this->client); ++finished; });
+        up = std::thread([this, front] {
+            if (front)
+                pumpRequests(this->client, this->phone, clientWrites, *front);
+            else
+                pump(this->client, this->phone, phoneWrites);
+            ++finished;
+        });
+        down = std::thread([this] { pump(this->phone, this->client, clientWrites); ++finished; });
     }
     ~Relay()
     {
@@ -54,13 +64,16 @@ struct PortForward::Relay
 
     int client;
     int phone;
+    std::mutex clientWrites;
+    std::mutex phoneWrites;
     std::atomic<int> finished{0};
     std::thread up;
     std::thread down;
 };
 
-PortForward::PortForward(int listener, std::string phoneSocket)
-    : m_listener(listener), m_stop(::eventfd(0, EFD_CLOEXEC)), m_phoneSocket(std::move(phoneSocket))
+PortForward::PortForward(int listener, std::string phoneSocket, std::optional<FrontContext> front)
+    : m_listener(listener), m_stop(::eventfd(0, EFD_CLOEXEC)), m_phoneSocket(std::move(phoneSocket)),
+      m_front(std::move(front))
 {
     m_thread = std::thread([this] { acceptLoop(); });
 }
@@ -101,7 +114,7 @@ void PortForward::acceptLoop()
         }
         const std::scoped_lock lock(m_lock);
         m_relays.remove_if([](const std::unique_ptr<Relay>& relay) { return relay->done(); });
-        m_relays.push_back(std::make_unique<Relay>(client, phone));
+        m_relays.push_back(std::make_unique<Relay>(client, phone, m_front));
     }
 }
 

@@ -9,12 +9,16 @@
 // its cases are skipped.
 #include "DeviceMgrTestSupport.h"
 
+#include "DCError.h"
 #include "DCLogCapture.h"
 #include "DeviceConnector.h"
 #include "FolderVolumeService.h"
 #include "FrontedDeviceMgr.h"
 #include "OBLSingleton.h"
 #include "PCDeviceDatabase.h"
+#include "PCDeviceMedia.h"
+#include "PCDeviceStorageInfo.h"
+#include "UMSDevice.h"
 #include "USBScanner.h"
 #include "UdevPhoneRoad.h"
 #include "VLDatabase.h"
@@ -26,6 +30,7 @@
 #include <QSet>
 #include <QStandardPaths>
 
+#include <chrono>
 #include <csignal>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -70,6 +75,21 @@ QStringList childPrograms()
             names << QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(entry))).fileName();
     }
     return names;
+}
+
+// Runs the main thread's queue until done() holds or the limit passes;
+// whether it held.
+bool pumpFor(const std::function<bool()>& done, std::chrono::seconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        QCoreApplication::processEvents();
+        OBLMainThread::runPending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 int childOf(qint64 parent)
@@ -252,4 +272,101 @@ TEST_F(desktopDeviceMgrHost, theProgramWatchesFromLaunchLogsTheMountAndQuitsWhil
     QFile daemonLog(QString::fromStdString(adb->stateFolder()) + "/daemon.log");
     ASSERT_TRUE(daemonLog.open(QIODevice::ReadOnly));
     EXPECT_TRUE(daemonLog.readAll().contains("listening on tcp:"));
+}
+
+// The road as scripts/run drives it: the plain manager (no front of the
+// test's own), so the fake adb's forwards carry the emulated phone's front,
+// which refuses mass storage. The phone keeps its volumes: both storages
+// come from its volume list with their free space, a song goes through the
+// phone service, and an unplug and replug on either side brings it back.
+TEST_F(desktopDeviceMgrHost, theEmulatedPhoneKeepsItsVolumesTakesASongAndComesBackAfterEachReplug)
+{
+    using namespace std::chrono_literals;
+    // What the user waits for at most from a replug to the mounted phone.
+    constexpr auto remountLimit = 15s;
+    // Waits for events are generous: a loaded machine is slow.
+    constexpr auto eventLimit = 90s;
+
+    DCLogCapture log;
+    const auto mgr = std::make_shared<PCDeviceMgr>();
+    OBLSingleton<PCDeviceMgr>::replace(mgr);
+    RecordingDelegate recorder;
+    mgr->setDeviceDelegate(&recorder);
+    mgr->setFilesDelegate(&recorder);
+    mgr->setMediaDelegate(&recorder);
+    ASSERT_TRUE(adb->plug("SER1", root.toStdString(), socket));
+    mgr->startDeivceMonitoring();
+    ASSERT_TRUE(eventually([&] { return mgr->deviceConnector().usbScanner().monitorInitialized(); }));
+    QString phone = plug(QStringLiteral("1.4"), UmsPhone, QStringLiteral("SER1"));
+    const auto mounts = [&] { return recorder.events().filter("deviceMounted(").size(); };
+    ASSERT_TRUE(pumpFor([&] { return mounts() == 1; }, eventLimit)) << qPrintable(recorder.events().join('\n'));
+
+    const QList<PCSyncDevicePtr> listed = mgr->phoneDeviceArray();
+    ASSERT_EQ(listed.size(), 1);
+    const auto device = std::dynamic_pointer_cast<UMSDevice>(listed.first()->device());
+    ASSERT_TRUE(device);
+    EXPECT_TRUE(device->keepsVolumes());
+    EXPECT_EQ(log.count("the phone keeps its volumes*"), 1) << qPrintable(log.lines().join('\n'));
+    EXPECT_EQ(log.count("getDevicestorageInfos Exception: no kind for the mount point"), 0);
+    EXPECT_EQ(log.count("deviceMount: device has no default storage"), 0);
+    const PCDeviceStorageInfoPtr internal = device->internalStorage();
+    const PCDeviceStorageInfoPtr external = device->externalStorage();
+    ASSERT_TRUE(internal && external);
+    EXPECT_EQ(internal->mountPoint(), "/storage/emulated/0");
+    EXPECT_EQ(external->mountPoint(), "/storage/ext_sd");
+    for (const PCDeviceStorageInfoPtr& storage : {internal, external}) {
+        EXPECT_GT(storage->freeSize(), 0u) << qPrintable(storage->mountPoint());
+        EXPECT_LE(storage->freeSize(), storage->storageSize()) << qPrintable(storage->mountPoint());
+    }
+    EXPECT_EQ(device->defaultStorage(), internal);
+
+    // A song of the library lands in the phone's music folder.
+    const QString song = homePath() + "/Library/Harbour Song.mp3";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(song).path()));
+    QFile songFile(song);
+    ASSERT_TRUE(songFile.open(QIODevice::WriteOnly));
+    const QByteArray bytes = QByteArray("ID3\x03\x00", 5) + QByteArray(40000, 'x');
+    songFile.write(bytes);
+    songFile.close();
+    auto media = std::make_shared<PCDeviceMedia>();
+    media->setType(1);
+    media->setHostMediaPath(song);
+    media->setDeviceMediaPath(QStringLiteral("@"));
+    OBLError error;
+    log.clear();
+    const bool sent = device->sendMedia(media, internalStorageKey, nullptr, &error);
+    ASSERT_TRUE(sent) << errorDescription(error).toStdString() << "\n" << qPrintable(log.lines().join('\n'));
+    EXPECT_TRUE(media->deviceMediaPath().startsWith("/storage/emulated/0/")) << qPrintable(media->deviceMediaPath());
+    EXPECT_TRUE(media->deviceMediaPath().contains("music", Qt::CaseInsensitive)) << qPrintable(media->deviceMediaPath());
+    QFile landed(root + media->deviceMediaPath());
+    ASSERT_TRUE(landed.open(QIODevice::ReadOnly)) << qPrintable(landed.fileName());
+    EXPECT_EQ(landed.readAll(), bytes);
+
+    // Unplugged and plugged again on the debug bridge, the USB device
+    // staying: the phone leaves and comes back mounted.
+    const auto vanished = [&] { return recorder.events().filter("deviceVanished(").size(); };
+    adb->unplug("SER1");
+    ASSERT_TRUE(pumpFor([&] { return vanished() == 1; }, eventLimit)) << qPrintable(recorder.events().join('\n'));
+    ASSERT_TRUE(adb->plug("SER1", root.toStdString(), socket));
+    auto replugged = std::chrono::steady_clock::now();
+    ASSERT_TRUE(pumpFor([&] { return mounts() == 2; }, eventLimit)) << qPrintable(log.lines().join('\n'));
+    EXPECT_LE(std::chrono::steady_clock::now() - replugged, remountLimit);
+    // One episode of retries, said once, however long it took.
+    EXPECT_EQ(log.count("ADBDevice SER1: 7890 does not answer*"), 1) << qPrintable(log.lines().join('\n'));
+
+    // Unplugged and plugged again on USB, the debug bridge staying.
+    unplug(phone);
+    ASSERT_TRUE(pumpFor([&] { return vanished() == 2; }, eventLimit)) << qPrintable(recorder.events().join('\n'));
+    phone = plug(QStringLiteral("1.4"), UmsPhone, QStringLiteral("SER1"));
+    replugged = std::chrono::steady_clock::now();
+    ASSERT_TRUE(pumpFor([&] { return mounts() == 3; }, eventLimit)) << qPrintable(log.lines().join('\n'));
+    EXPECT_LE(std::chrono::steady_clock::now() - replugged, remountLimit);
+    EXPECT_EQ(mgr->phoneDeviceArray().size(), 1);
+
+    adb->unplug("SER1");
+    unplug(phone);
+    mgr->stopDeviceMonitoring(true);
+    mgr->setDeviceDelegate(nullptr);
+    mgr->setFilesDelegate(nullptr);
+    mgr->setMediaDelegate(nullptr);
 }

@@ -23,7 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -67,11 +69,16 @@ public:
     // Reads until the output holds the text, the script ends or the time is up.
     bool waitFor(const QByteArray& text, int milliseconds)
     {
+        return waitUntil([&](const QByteArray& output) { return output.contains(text); }, milliseconds);
+    }
+    // Reads until the output satisfies done, the script ends or the time is up.
+    bool waitUntil(const std::function<bool(const QByteArray&)>& done, int milliseconds)
+    {
         const QDeadlineTimer deadline(milliseconds);
-        while (!m_output.contains(text)) {
+        while (!done(m_output)) {
             if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning) {
                 m_output += m_process.readAll();
-                return m_output.contains(text);
+                return done(m_output);
             }
             m_process.waitForReadyRead(100);
             m_output += m_process.readAll();
@@ -288,6 +295,61 @@ TEST_F(desktopRunScript, theDemoOpensTheWindowOnThePluggedPhoneAndCtrlCEndsEvery
     // The phone was unplugged (its server's end is among the leftovers above).
     const QString state = homePath() + "/.local/share/Orbilo/demo/adb";
     EXPECT_TRUE(QDir(state + "/devices").isEmpty(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+// The emulated phone as the user meets it after the window: both storages
+// shown with their free space, no call the phone does not know, and an
+// unplug and replug on the debug bridge (the USB device staying) bringing it
+// back mounted, its retries said once.
+TEST_F(desktopRunScript, theDemoPhoneShowsItsStoragesAndComesBackAfterAReplugOnTheDebugBridge)
+{
+    using namespace std::chrono;
+    constexpr auto remountLimit = 15s;
+    const QString socket = socketName("replug");
+    const QString demo = homePath() + "/.local/share/orbilo/demo";
+    const QString device = demo + "/adb/devices/ORBILODEMO1";
+    Script run(environment());
+    ASSERT_TRUE(run.start({"--no-build", "--socket", socket}));
+    ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", 120000)) << run.tail();
+    const auto mounted = [](const QByteArray& output) { return output.count("deviceMounted name[Zelto Z5]"); };
+    ASSERT_TRUE(run.waitUntil([&](const QByteArray& output) { return mounted(output) == 1; }, 90000)) << run.tail();
+
+    for (const char* mountPoint : {"/storage/emulated/0", "/storage/ext_sd"}) {
+        const QRegularExpressionMatch storage =
+            QRegularExpression(QStringLiteral("storage %1: (\\d+) of (\\d+) free").arg(QLatin1String(mountPoint)))
+                .match(run.output());
+        ASSERT_TRUE(storage.hasMatch()) << mountPoint << "\n" << run.tail();
+        EXPECT_GT(storage.captured(1).toULongLong(), 0u) << mountPoint;
+        EXPECT_LE(storage.captured(1).toULongLong(), storage.captured(2).toULongLong()) << mountPoint;
+    }
+    EXPECT_FALSE(run.output().contains("no kind for the mount point")) << run.tail();
+    EXPECT_FALSE(run.output().contains("device has no default storage")) << run.tail();
+    QFile hostLog(demo + "/adb/phones/ORBILODEMO1/host.log");
+    ASSERT_TRUE(hostLog.open(QIODevice::ReadOnly));
+    const QByteArray phoneSide = hostLog.readAll();
+    EXPECT_FALSE(phoneSide.contains("Unknown service-method")) << phoneSide.toStdString();
+
+    // Unplugged on the debug bridge, then plugged again as the script plugs it.
+    QFile file(device);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray entry = file.readAll();
+    file.close();
+    ASSERT_TRUE(QFile::remove(device));
+    ASSERT_TRUE(run.waitFor("deviceVanished uuid[", 60000)) << run.tail();
+    QFile again(demo + "/adb/devices/.ORBILODEMO1");
+    ASSERT_TRUE(again.open(QIODevice::WriteOnly));
+    again.write(entry);
+    again.close();
+    ASSERT_TRUE(QFile::rename(again.fileName(), device));
+    const auto replugged = steady_clock::now();
+    ASSERT_TRUE(run.waitUntil([&](const QByteArray& output) { return mounted(output) == 2; }, 90000)) << run.tail();
+    EXPECT_LE(steady_clock::now() - replugged, remountLimit)
+        << duration_cast<milliseconds>(steady_clock::now() - replugged).count() << " ms";
+    EXPECT_EQ(run.output().count("7890 does not answer"), 1) << run.tail();
+
+    run.interrupt();
+    EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
 
 TEST_F(desktopRunScript, phoneOnlyServesTheServiceAloneUntilCtrlC)

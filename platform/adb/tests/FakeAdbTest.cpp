@@ -358,3 +358,49 @@ TEST_F(FakeAdbTest, phoneTcpPortsAreAbstractSocketsAndTheSyncToolComesAndGoesWit
         std::this_thread::sleep_for(20ms);
     EXPECT_FALSE(processAlive(syncTool));
 }
+
+// A device file naming a phone root that is not there: the fake makes a
+// fresh one, as tervane-host would, before the install writes into it, so
+// the host takes it. The forward to the service carries the Android
+// application's front: its own calls answered, the rest from the host.
+TEST_F(FakeAdbTest, aMissingPhoneRootIsMadeFreshAndTheServiceForwardCarriesTheApplicationsFront)
+{
+    const std::string root = adb.folder() + "/new-phone";
+    const std::string socket = "fake-adb-fresh-" + std::to_string(::getpid());
+    adb.plug("SER", root, socket);
+    writeFile(adb.folder() + "/app.apk", "package=com.pavex.android.zelto.sync\nversionName=1.9.0.0\n");
+    const auto installed = adb.run({"-s", "SER", "install", "-r", adb.folder() + "/app.apk"});
+    EXPECT_EQ(installed.status, 0) << installed.err;
+    EXPECT_TRUE(fs::exists(root + "/zuza-phone-root"));
+    EXPECT_NE(readFile(root + "/data/system/packages.prop").find("RuvZeltoSync.versionName=1.9.0.0"), std::string::npos);
+    EXPECT_NE(readFile(adb.stateFolder() + "/daemon.log").find("made a fresh phone root " + root + " for SER"),
+              std::string::npos);
+    EXPECT_EQ(adb.run({"-s", "SER", "shell", "am startservice -a com.pavex.android.pavexconnect.INIT_SERVICE"}).out,
+              "Starting service: Intent { act=com.pavex.android.pavexconnect.INIT_SERVICE }\n");
+    ASSERT_TRUE(processAlive(loggedPid(adb, "tervane-host")));
+
+    const int local = FakeAdbHarness::freePort();
+    ASSERT_EQ(adb.run({"-s", "SER", "forward", "tcp:" + std::to_string(local), "localabstract:pavexsyncupserver"}).status,
+              0);
+    EXPECT_NE(httpGet(local, "/PlatformService/getApkVersion").find("1.9.0.0"), std::string::npos);
+    EXPECT_NE(httpGet(local, "/DiverseService/isScreenLocked").find(">false</ScreenLockedState>"), std::string::npos);
+    // No USB disk to hand over: the switch is refused, and said so.
+    const std::string refused = httpGet(local, "/DiverseService/setUsbMassStorageEnabled?enabled=true");
+    EXPECT_EQ(refused.substr(refused.size() - 7), "\r\nfalse") << refused;
+    const std::string released = httpGet(local, "/DiverseService/setUsbMassStorageEnabled?enabled=false");
+    EXPECT_EQ(released.substr(released.size() - 6), "\r\ntrue") << released;
+    EXPECT_NE(readFile(adb.stateFolder() + "/daemon.log").find("refused mass storage"), std::string::npos);
+    // Files of the volumes only, the aliases applied.
+    writeFile(root + "/storage/emulated/0/Music/a b.mp3", "song");
+    const std::string song = httpGet(local, "/FileService/getFileAttibutes?path=/sdcard/Music/a%20b.mp3");
+    EXPECT_NE(song.find("<isExists>true</isExists><isFile>true</isFile>"), std::string::npos) << song;
+    EXPECT_NE(song.find("<length>4</length>"), std::string::npos) << song;
+    for (const char* outside : {"/data/system/packages.prop", "/storage/../data/system/packages.prop"})
+        EXPECT_NE(httpGet(local, std::string("/FileService/getFileAttibutes?path=") + outside)
+                      .find("<isExists>false</isExists>"),
+                  std::string::npos)
+            << outside;
+    EXPECT_NE(httpGet(local, "/MediaService/queryMediaAudiosInPlainText").find("\tMusic\t<unknown>\ta+b\t"),
+              std::string::npos);
+    adb.unplug("SER");
+}

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -241,38 +242,57 @@ bool isWithin(const fs::path& path, const fs::path& root)
 
 } // namespace
 
-bool PhoneRoot::open(const std::string& folder, std::string& error)
+namespace {
+
+// The canonical root of a folder made a phone root when missing or empty.
+std::optional<fs::path> preparedRoot(const std::string& folder, std::string& error)
 {
     std::error_code failure;
     if (folder.empty()) {
         error = "no phone root given";
-        return false;
+        return std::nullopt;
     }
     const fs::path requested = fs::absolute(folder, failure);
     if (!fs::exists(requested, failure)) {
         fs::create_directories(requested, failure);
         if (failure) {
             error = "cannot create " + requested.string() + ": " + failure.message();
-            return false;
+            return std::nullopt;
         }
     }
     if (!fs::is_directory(requested, failure)) {
         error = requested.string() + " is not a folder";
-        return false;
+        return std::nullopt;
     }
     const fs::path root = fs::canonical(requested, failure);
     if (failure) {
         error = "cannot open " + requested.string() + ": " + failure.message();
-        return false;
+        return std::nullopt;
     }
-    if (!fs::exists(root / kMarkerFile, failure)) {
+    if (!fs::exists(root / PhoneRoot::kMarkerFile, failure)) {
         if (!fs::is_empty(root, failure)) {
-            error = root.string() + " is neither empty nor a phone root (no " + kMarkerFile + " file)";
-            return false;
+            error = root.string() + " is neither empty nor a phone root (no " + PhoneRoot::kMarkerFile + " file)";
+            return std::nullopt;
         }
         if (!createLayout(root, error))
-            return false;
+            return std::nullopt;
     }
+    return root;
+}
+
+} // namespace
+
+bool PhoneRoot::prepare(const std::string& folder, std::string& error)
+{
+    return preparedRoot(folder, error).has_value();
+}
+
+bool PhoneRoot::open(const std::string& folder, std::string& error)
+{
+    const std::optional<fs::path> prepared = preparedRoot(folder, error);
+    if (!prepared)
+        return false;
+    const fs::path& root = *prepared;
     auto handle = std::make_shared<RootHandle>();
     handle->path = root.string();
     handle->folder = Descriptor(::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));

@@ -18,6 +18,10 @@ public:
     // refused (error says why), so that no other folder is written into.
     // Loads the system properties.
     static bool open(const std::string& folder, std::string& error);
+    // The same making of a missing or empty folder into a fresh phone root,
+    // without opening it: for the programs that hand a phone root to
+    // tervane-host and write into it first (the fake adb's install).
+    static bool prepare(const std::string& folder, std::string& error);
     // Forgets the root (nothing is deleted).
     static void close();
     // The absolute root folder; empty while none is open.

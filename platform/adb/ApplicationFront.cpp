@@ -1,0 +1,422 @@
+#include "ApplicationFront.h"
+
+#include "AdbWire.h"
+#include "PhoneFiles.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <vector>
+
+namespace fakeadb {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kFrontBlock = 256 * 1024;
+// A head longer than this is not a request of the desktop's: the rest of the
+// connection is copied as it comes.
+constexpr size_t kHeadLimit = 64 * 1024;
+
+std::string lowered(std::string_view text)
+{
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return out;
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+struct Head
+{
+    std::string path;
+    std::string query;
+    // -1: the body's length is not known (chunked, or a length not read).
+    long long contentLength = 0;
+    bool close = false;
+};
+
+// The fields of a request head (its lines without the blank one).
+Head parseHead(std::string_view head)
+{
+    Head parsed;
+    const size_t lineEnd = head.find("\r\n");
+    const std::string_view requestLine = head.substr(0, lineEnd);
+    const size_t first = requestLine.find(' ');
+    const size_t second = first == std::string_view::npos ? first : requestLine.find(' ', first + 1);
+    std::string_view target = first == std::string_view::npos
+                                  ? std::string_view()
+                                  : requestLine.substr(first + 1, second == std::string_view::npos ? std::string_view::npos
+                                                                                                 : second - first - 1);
+    // HTTP/1.0 closes after the reply unless the client asks to keep it.
+    parsed.close = second != std::string_view::npos && requestLine.substr(second + 1) == "HTTP/1.0";
+    const size_t question = target.find('?');
+    parsed.path = std::string(target.substr(0, question));
+    parsed.query = question == std::string_view::npos ? std::string() : std::string(target.substr(question + 1));
+    size_t at = lineEnd == std::string_view::npos ? head.size() : lineEnd + 2;
+    while (at < head.size()) {
+        size_t end = head.find("\r\n", at);
+        if (end == std::string_view::npos)
+            end = head.size();
+        const std::string_view line = head.substr(at, end - at);
+        at = end + 2;
+        const size_t colon = line.find(':');
+        if (colon == std::string_view::npos)
+            continue;
+        const std::string name = lowered(trimmed(line.substr(0, colon)));
+        const std::string value = lowered(trimmed(line.substr(colon + 1)));
+        if (name == "content-length") {
+            char* rest = nullptr;
+            const long long length = std::strtoll(value.c_str(), &rest, 10);
+            parsed.contentLength = (rest && *rest == '\0' && length >= 0) ? length : -1;
+        } else if (name == "transfer-encoding" && value != "identity") {
+            parsed.contentLength = -1;
+        } else if (name == "connection" && value == "close") {
+            parsed.close = true;
+        } else if (name == "connection" && value == "keep-alive") {
+            parsed.close = false;
+        }
+    }
+    return parsed;
+}
+
+std::string queryValue(std::string_view query, std::string_view key)
+{
+    while (!query.empty()) {
+        const size_t amp = query.find('&');
+        const std::string_view pair = query.substr(0, amp);
+        const size_t equals = pair.find('=');
+        if (pair.substr(0, equals) == key)
+            return equals == std::string_view::npos ? std::string() : std::string(pair.substr(equals + 1));
+        if (amp == std::string_view::npos)
+            break;
+        query.remove_prefix(amp + 1);
+    }
+    return {};
+}
+
+bool writeLocked(int fd, std::mutex& lock, const char* data, size_t size)
+{
+    const std::scoped_lock hold(lock);
+    return writeAll(fd, data, size);
+}
+
+// Copies the rest of the connection as it comes.
+void copyRest(int from, int to, std::vector<char>& buffer)
+{
+    for (;;) {
+        const ssize_t got = ::recv(from, buffer.data(), buffer.size(), 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0 || !writeAll(to, buffer.data(), size_t(got)))
+            return;
+    }
+}
+
+} // namespace
+
+namespace {
+
+std::string_view methodPath(std::string_view path)
+{
+    while (!path.empty() && path.front() == '/')
+        path.remove_prefix(1);
+    return path;
+}
+
+// The phone's form encoding: bytes other than letters, digits, "-._~" and
+// those kept as %XX; with plus, a space as "+".
+std::string encoded(std::string_view text, std::string_view keep, bool plus)
+{
+    static const char* const hex = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~' || keep.find(c) != std::string_view::npos)
+            out += c;
+        else if (plus && c == ' ')
+            out += '+';
+        else
+            out += {'%', hex[byte >> 4], hex[byte & 15]};
+    }
+    return out;
+}
+
+bool hasExtension(const std::string& name, std::initializer_list<const char*> extensions)
+{
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot + 1 == name.size())
+        return false;
+    const std::string extension = lowered(std::string_view(name).substr(dot + 1));
+    return std::any_of(extensions.begin(), extensions.end(), [&](const char* e) { return extension == e; });
+}
+
+bool galleryName(const std::string& name)
+{
+    return hasExtension(name, {"jpg", "jpeg", "bmp", "gif", "png", "3gp", "3g2", "mp4"});
+}
+
+bool musicName(const std::string& name)
+{
+    return hasExtension(name, {"m4a", "mp3", "wav", "wave", "aac"});
+}
+
+// The phone root's volumes as its storage manager lists them, whoever holds them.
+std::vector<std::string> volumesOf(const std::string& phoneRoot)
+{
+    std::vector<std::string> volumes;
+    std::ifstream conf(phoneRoot + "/data/system/volumes.conf");
+    if (!conf)
+        return {"/storage/emulated/0", "/storage/sdcard1"};
+    std::string line;
+    while (std::getline(conf, line)) {
+        const std::string mountPoint = line.substr(0, line.find(' '));
+        if (!mountPoint.empty() && mountPoint[0] == '/')
+            volumes.push_back(mountPoint);
+    }
+    return volumes;
+}
+
+// Every file below a folder as (device path, host path), by name, leaving
+// out hidden names and folders holding ".nomedia", as the phone's scanner does.
+void walk(const fs::path& hostFolder, const std::string& deviceFolder,
+          std::vector<std::pair<std::string, fs::path>>& found)
+{
+    std::error_code error;
+    if (fs::exists(hostFolder / ".nomedia", error))
+        return;
+    std::vector<fs::directory_entry> entries;
+    for (const auto& entry : fs::directory_iterator(hostFolder, error))
+        entries.push_back(entry);
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+    for (const auto& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name[0] == '.')
+            continue;
+        if (entry.is_directory(error) && !entry.is_symlink(error))
+            walk(entry.path(), deviceFolder + '/' + name, found);
+        else if (entry.is_regular_file(error))
+            found.emplace_back(deviceFolder + '/' + name, entry.path());
+    }
+}
+
+// The media store's plain-text list of the gallery's or the music's files:
+// id (the inode), modification (seconds), size, folder, name and device path.
+// Every file of the phone root's volumes as (device path, host path).
+std::vector<std::pair<std::string, fs::path>> volumeFiles(const std::string& phoneRoot)
+{
+    std::vector<std::pair<std::string, fs::path>> found;
+    for (const std::string& volume : volumesOf(phoneRoot))
+        walk(fs::path(phoneRoot + volume), volume, found);
+    return found;
+}
+
+std::string mediaFiles(const std::string& phoneRoot, std::string_view body)
+{
+    // The gallery's selection first: it names more than one media type.
+    const int collection = body.find("media_type=1 or media_type=3") != std::string_view::npos ? 1
+                           : body.find("media_type=2") != std::string_view::npos              ? 2
+                                                                                               : 0;
+    std::string reply;
+    if (collection == 0)
+        return reply;
+    for (const auto& [devicePath, hostPath] : volumeFiles(phoneRoot)) {
+        const std::string name = hostPath.filename().string();
+        if (!(collection == 1 ? galleryName(name) : musicName(name)))
+            continue;
+        struct stat status{};
+        if (::stat(hostPath.c_str(), &status) != 0)
+            continue;
+        reply += std::to_string(status.st_ino) + '\t' + std::to_string(status.st_mtim.tv_sec) + '\t'
+                 + std::to_string(status.st_size) + '\t'
+                 + encoded(hostPath.parent_path().filename().string(), {}, false) + '\t' + encoded(name, {}, true)
+                 + '\t' + encoded(devicePath, "/", true) + '\n';
+    }
+    return reply;
+}
+
+// The media store's plain-text list of songs: id, album, artist, title and
+// duration (ms). The folders carry no tags here: the album is the song's
+// folder, the artist "<unknown>", the title its name without the extension,
+// the duration its length played at 128 kbit/s.
+std::string audios(const std::string& phoneRoot)
+{
+    std::string reply;
+    for (const auto& [devicePath, hostPath] : volumeFiles(phoneRoot)) {
+        const std::string name = hostPath.filename().string();
+        if (!musicName(name))
+            continue;
+        struct stat status{};
+        if (::stat(hostPath.c_str(), &status) != 0)
+            continue;
+        std::string album = hostPath.parent_path().filename().string();
+        std::replace_if(album.begin(), album.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+        reply += std::to_string(status.st_ino) + '\t' + album + "\t<unknown>\t"
+                 + encoded(name.substr(0, name.rfind('.')), {}, true) + '\t'
+                 + std::to_string(status.st_size / (128000 / 8 / 1000)) + '\n';
+    }
+    return reply;
+}
+
+// A query value as sent: "%XX" escapes and "+" for a space.
+std::string decoded(std::string_view text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            out += ' ';
+        } else if (text[i] == '%' && i + 2 < text.size() && std::isxdigit((unsigned char)text[i + 1])
+                   && std::isxdigit((unsigned char)text[i + 2])) {
+            out += char(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+const char* xmlBool(bool value)
+{
+    return value ? "true" : "false";
+}
+
+// The file service's attributes of a phone path, as the application words
+// them. Only the storage volumes are the application's to tell of: anything
+// else reads as missing.
+std::string fileAttributes(const std::string& phoneRoot, const std::string& phonePath)
+{
+    std::optional<struct stat> status;
+    const bool onStorage = phonePath.rfind("/storage/", 0) == 0 || phonePath.rfind("/sdcard", 0) == 0
+                           || phonePath.rfind("/mnt/sdcard", 0) == 0;
+    if (onStorage && phonePath.find("/..") == std::string::npos)
+        status = statPhonePath(phoneRoot, phonePath);
+    const bool exists = status.has_value();
+    const bool directory = exists && S_ISDIR(status->st_mode);
+    const bool file = exists && S_ISREG(status->st_mode);
+    const std::string name = phonePath.substr(phonePath.rfind('/') + 1);
+    const long long modified = exists ? (long long)status->st_mtim.tv_sec * 1000 + status->st_mtim.tv_nsec / 1000000 : 0;
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><FileAttributes xmlns=\"urn:pavex:ruv:webservices\">")
+           + "<canRead>" + xmlBool(exists) + "</canRead><canWrite>" + xmlBool(exists) + "</canWrite>"
+           + "<isDirectory>" + xmlBool(directory) + "</isDirectory><isExists>" + xmlBool(exists) + "</isExists>"
+           + "<isFile>" + xmlBool(file) + "</isFile><isHidden>" + xmlBool(!name.empty() && name[0] == '.')
+           + "</isHidden><lastModified>" + std::to_string(modified) + "</lastModified><length>"
+           + std::to_string(file ? (long long)status->st_size : 0) + "</length></FileAttributes>";
+}
+
+} // namespace
+
+bool frontServes(std::string_view path)
+{
+    path = methodPath(path);
+    return path == "DiverseService/isScreenLocked" || path == "DiverseService/setUsbMassStorageEnabled"
+           || path == "MediaService/queryMediaFilesInPlainText" || path == "MediaService/queryMediaAudiosInPlainText"
+           || path == "FileService/getFileAttibutes";
+}
+
+FrontAnswer frontAnswer(const FrontContext& phone, std::string_view path, std::string_view query,
+                        std::string_view body)
+{
+    path = methodPath(path);
+    // The lock screen the phone would show: never on an emulated phone.
+    if (path == "DiverseService/isScreenLocked")
+        return {"text/xml; charset=utf-8",
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                "<ScreenLockedState xmlns=\"urn:pavex:ruv:webservices\">false</ScreenLockedState>",
+                {}};
+    // An emulated phone has no USB disk to hand over: its volumes stay with
+    // it, and the desktop reaches them through the phone service. Switching
+    // mass storage off is what it is already.
+    if (path == "DiverseService/setUsbMassStorageEnabled") {
+        if (queryValue(query, "enabled") == "true")
+            return {"text/plain; charset=utf-8", "false", "refused mass storage: the emulated phone keeps its volumes"};
+        return {"text/plain; charset=utf-8", "true", {}};
+    }
+    if (path == "FileService/getFileAttibutes")
+        return {"text/xml; charset=utf-8", fileAttributes(phone.phoneRoot, decoded(queryValue(query, "path"))), {}};
+    if (path == "MediaService/queryMediaAudiosInPlainText")
+        return {"text/plain; charset=utf-8", audios(phone.phoneRoot), {}};
+    return {"text/plain; charset=utf-8", mediaFiles(phone.phoneRoot, body), {}};
+}
+
+void pumpRequests(int client, int phone, std::mutex& clientWrites, const FrontContext& front)
+{
+    std::vector<char> block(kFrontBlock);
+    std::string pending;
+    // Bytes of the current request's body still to pass on.
+    long long bodyLeft = 0;
+    for (;;) {
+        if (bodyLeft > 0 && !pending.empty()) {
+            const size_t take = size_t(std::min<long long>(bodyLeft, (long long)pending.size()));
+            if (!writeAll(phone, pending.data(), take))
+                break;
+            pending.erase(0, take);
+            bodyLeft -= (long long)take;
+            continue;
+        }
+        const size_t headEnd = bodyLeft > 0 ? std::string::npos : pending.find("\r\n\r\n");
+        if (bodyLeft == 0 && headEnd != std::string::npos) {
+            const Head head = parseHead(std::string_view(pending).substr(0, headEnd + 2));
+            const size_t headSize = headEnd + 4;
+            const bool served = frontServes(head.path);
+            if (served && head.contentLength >= 0) {
+                const size_t whole = headSize + size_t(head.contentLength);
+                if (pending.size() >= whole) {
+                    const auto answer = frontAnswer(front, head.path, head.query,
+                                                    std::string_view(pending).substr(headSize, size_t(head.contentLength)));
+                    pending.erase(0, whole);
+                    const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: " + answer.contentType
+                                              + "\r\nContent-Length: " + std::to_string(answer.body.size())
+                                              + (head.close ? "\r\nConnection: close" : "") + "\r\n\r\n"
+                                              + answer.body;
+                    if (!answer.note.empty() && front.log)
+                        front.log(answer.note);
+                    if (!writeLocked(client, clientWrites, reply.data(), reply.size()) || head.close)
+                        break;
+                    continue;
+                }
+            } else if (head.contentLength < 0) {
+                // A body of unknown length: the rest goes as it comes.
+                if (writeAll(phone, pending.data(), pending.size()))
+                    copyRest(client, phone, block);
+                break;
+            } else {
+                if (!writeAll(phone, pending.data(), headSize))
+                    break;
+                pending.erase(0, headSize);
+                bodyLeft = head.contentLength;
+                continue;
+            }
+        }
+        if (bodyLeft == 0 && pending.size() > kHeadLimit) {
+            if (writeAll(phone, pending.data(), pending.size()))
+                copyRest(client, phone, block);
+            break;
+        }
+        const ssize_t got = ::recv(client, block.data(), block.size(), 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        pending.append(block.data(), size_t(got));
+    }
+    ::shutdown(phone, SHUT_WR);
+    ::shutdown(client, SHUT_RD);
+}
+
+} // namespace fakeadb
