@@ -306,7 +306,7 @@ TEST_F(desktopRunScript, theDemoPhoneShowsItsStoragesAndComesBackAfterAReplugOnT
     using namespace std::chrono;
     constexpr auto remountLimit = 15s;
     const QString socket = socketName("replug");
-    const QString demo = homePath() + "/.local/share/orbilo/demo";
+    const QString demo = homePath() + "/.local/share/Orbilo/demo";
     const QString device = demo + "/adb/devices/ORBILODEMO1";
     Script run(environment());
     ASSERT_TRUE(run.start({"--no-build", "--socket", socket}));
