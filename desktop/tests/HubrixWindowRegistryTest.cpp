@@ -1,5 +1,6 @@
 #include "HubrixAppDelegate.h"
 #include "OBLDialogPresenter.h"
+#include "OBLDialogStages.h"
 #include "OBLManualClock.h"
 #include "OBLScriptedPresenter.h"
 #include "OBLSingleton.h"
@@ -191,40 +192,7 @@ TEST_F(desktopHubrixWindowRegistry, messageBoxFromAWorkerIsRegisteredWhileShownA
 
 namespace {
 
-// Real dialogs (offscreen): the test acts from a timer that fires inside
-// whichever dialog loop runs, one stage after another.
-class Stages
-{
-public:
-    struct Stage
-    {
-        const char* name;
-        std::function<bool()> ready;
-        std::function<void()> act;
-    };
-    explicit Stages(std::vector<Stage> stages) : m_stages(std::move(stages))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { step(); });
-        m_timer.start(5);
-    }
-    bool finished() const { return m_next >= m_stages.size(); }
-    const char* waitingFor() const { return finished() ? "nothing" : m_stages[m_next].name; }
-
-private:
-    // Qt does not fire a timer again while its own handler runs: an action
-    // that runs a dialog loop does so from a timer of its own.
-    void step()
-    {
-        if (finished() || !m_stages[m_next].ready())
-            return;
-        const auto act = m_stages[m_next++].act;
-        act();
-    }
-
-    std::vector<Stage> m_stages;
-    std::size_t m_next = 0;
-    QTimer m_timer;
-};
+using Stages = OBLDialogStages;
 
 QDialog* shownDialog(const QString& key)
 {

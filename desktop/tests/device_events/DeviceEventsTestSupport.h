@@ -5,6 +5,7 @@
 // manager, and helpers that turn the main thread until a condition holds.
 #include "HubrixAppDelegate.h"
 #include "HubrixNotifications.h"
+#include "OBLDialogStages.h"
 #include "OBLMainThread.h"
 #include "OBLNotification.h"
 #include "OBLNotificationCenter.h"
@@ -116,38 +117,7 @@ inline QDialog* shownDialog(const QString& key)
     return nullptr;
 }
 
-// Real dialogs act from a timer that fires inside whichever dialog loop runs,
-// one stage after another.
-class Stages
-{
-public:
-    struct Stage
-    {
-        const char* name;
-        std::function<bool()> ready;
-        std::function<void()> act;
-    };
-    explicit Stages(std::vector<Stage> stages) : m_stages(std::move(stages))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { step(); });
-        m_timer.start(5);
-    }
-    bool finished() const { return m_next >= m_stages.size(); }
-    const char* waitingFor() const { return finished() ? "nothing" : m_stages[m_next].name; }
-
-private:
-    void step()
-    {
-        if (finished() || !m_stages[m_next].ready())
-            return;
-        const auto act = m_stages[m_next++].act;
-        act();
-    }
-
-    std::vector<Stage> m_stages;
-    std::size_t m_next = 0;
-    QTimer m_timer;
-};
+using Stages = OBLDialogStages;
 
 class DeviceEventsTest : public testing::Test
 {

@@ -93,15 +93,21 @@ TEST_F(desktopDeviceEventsStorageCheck, sdCardGoneTable)
         if (!c.question.isEmpty())
             presenter->answer(c.question.section(QLatin1Char('|'), 1), c.answer);
         bool waited = false;
+        const std::size_t waitsBefore = clock->pendingWaits();
         presenter->answerWindow(QStringLiteral("QVWaitingViewController"), [&](QDialog& window) {
             waited = true;
             window.show();
-            // The switch waits its second on the clock, then switches.
-            EXPECT_TRUE(clock->waitForPendingWaits(1));
+            // The switch waits its second on the clock, then switches. Other
+            // threads of the process may wait on the clock too: time moves on
+            // until the window goes, however late the switch starts waiting.
+            EXPECT_TRUE(clock->waitForPendingWaits(waitsBefore + 1));
             if (c.phoneLeavesDuringTheWait)
                 PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({});
-            clock->advance(1s);
-            EXPECT_TRUE(pumpUntil([&] { return !window.isVisible(); })) << "the waiting window stays up";
+            EXPECT_TRUE(pumpUntil([&] {
+                if (window.isVisible())
+                    clock->advance(1s);
+                return !window.isVisible();
+            })) << "the waiting window stays up";
             return window.result();
         });
 

@@ -5,6 +5,7 @@
 // from a timer inside whichever dialog loop runs on the main thread.
 #include "HubrixAppDelegate.h"
 #include "OBLDialogPresenter.h"
+#include "OBLDialogStages.h"
 #include "OBLManualClock.h"
 #include "OBLSingleton.h"
 #include "OBLTemporaryHome.h"
@@ -56,39 +57,11 @@ private:
     std::thread m_thread;
 };
 
-// Stages act from a timer, one after another, each once its condition
-// holds: the timer fires inside nested dialog loops too.
-class Stages
+// Stages act from a timer every 2 ms, inside nested dialog loops too.
+class Stages : public OBLDialogStages
 {
 public:
-    struct Stage
-    {
-        const char* name;
-        std::function<bool()> ready;
-        std::function<void()> act;
-    };
-    explicit Stages(std::vector<Stage> stages) : m_stages(std::move(stages))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { step(); });
-        m_timer.start(2);
-    }
-    bool finished() const { return m_next >= m_stages.size(); }
-    const char* waitingFor() const { return finished() ? "nothing" : m_stages[m_next].name; }
-
-private:
-    // Qt does not fire a timer again while its own handler runs: an action
-    // that runs a dialog loop posts itself (later()).
-    void step()
-    {
-        if (finished() || !m_stages[m_next].ready())
-            return;
-        const auto act = m_stages[m_next++].act;
-        act();
-    }
-
-    std::vector<Stage> m_stages;
-    std::size_t m_next = 0;
-    QTimer m_timer;
+    explicit Stages(std::vector<Stage> stages) : OBLDialogStages(std::move(stages), 2) {}
 };
 
 // Runs work from the event loop, outside the stage timer's handler.
