@@ -39,14 +39,15 @@ constexpr int kTitleStripHeight = 25;
 // The device bar: the bottom of the 274-wide left column, 80 high.
 const QRect kDeviceBar(kWindow.left(), kWindow.bottom() + 1 - 80, 274, 80);
 
-// scripts/run as a child, its standard output and error read as one.
+// scripts/run as a child: its standard output and error read as one, and
+// its standard output also by itself.
 class Script
 {
 public:
     explicit Script(const QProcessEnvironment& environment)
     {
         m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
     }
     // A script still running is stopped as Ctrl-C stops it, so that it
     // ends what it started; killed only when that does not end it.
@@ -77,11 +78,11 @@ public:
         const QDeadlineTimer deadline(milliseconds);
         while (!done(m_output)) {
             if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning) {
-                m_output += m_process.readAll();
+                readBoth();
                 return done(m_output);
             }
             m_process.waitForReadyRead(100);
-            m_output += m_process.readAll();
+            readBoth();
         }
         return true;
     }
@@ -90,16 +91,26 @@ public:
     int waitForExit(int milliseconds)
     {
         const bool ended = m_process.waitForFinished(milliseconds);
-        m_output += m_process.readAll();
+        readBoth();
         return ended && m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
     }
     QString output() const { return QString::fromUtf8(m_output); }
+    QString standardOutput() const { return QString::fromUtf8(m_standardOutput); }
     // The end of the output, for failure messages.
     std::string tail() const { return m_output.right(12000).toStdString(); }
 
 private:
+    void readBoth()
+    {
+        const QByteArray out = m_process.readAllStandardOutput();
+        m_standardOutput += out;
+        m_output += out;
+        m_output += m_process.readAllStandardError();
+    }
+
     QProcess m_process;
     QByteArray m_output;
+    QByteArray m_standardOutput;
 };
 
 // The processes (but this one) whose environment names the folder: every
@@ -290,6 +301,12 @@ TEST_F(desktopRunScript, theDemoOpensTheWindowOnThePluggedPhoneAndCtrlCEndsEvery
 
         run.interrupt();
         EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+        // Standard output holds what the script tells the user, nothing of
+        // the program's log.
+        for (const char* logged : {"deviceMounted", "setCenterVC", "IORegisterForSystemPower"})
+            EXPECT_FALSE(run.standardOutput().contains(QLatin1String(logged)))
+                << logged << "\n" << run.standardOutput().toStdString();
+        EXPECT_TRUE(run.standardOutput().contains(QStringLiteral("curl --abstract-unix-socket ") + socket));
     }
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
     // The phone was unplugged (its server's end is among the leftovers above).
