@@ -1,5 +1,7 @@
 #include "NSImage_Utility.h"
 
+#include <QMutex>
+
 #include <QColor>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -256,12 +258,43 @@ QImage initWithCGImage(const QImage& cgImage)
     return cgImage.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-QImage imageNamed_2(const QString& name)
+namespace {
+// Set by tests before controls are made and put back after; read on the GUI
+// thread and by workers drawing thumbnails, so guarded.
+QMutex imageSourceLock;
+OBLImageSource& imageSource()
+{
+    static OBLImageSource source;
+    return source;
+}
+}
+
+QImage resourceImageNamed(const QString& name)
 {
     if (name.isEmpty())
         return {};
     QImage image(QStringLiteral(":/") + name);
     if (image.isNull())
         image.load(QStringLiteral(":/%1.png").arg(name));
+    if (image.isNull())
+        image.load(QStringLiteral(":/images/%1.png").arg(name));
     return image;
+}
+
+QImage imageNamed_2(const QString& name)
+{
+    OBLImageSource source;
+    {
+        QMutexLocker lock(&imageSourceLock);
+        source = imageSource();
+    }
+    if (source)
+        return name.isEmpty() ? QImage() : source(name);
+    return resourceImageNamed(name);
+}
+
+void setImageNamedSource(OBLImageSource source)
+{
+    QMutexLocker lock(&imageSourceLock);
+    imageSource() = std::move(source);
 }

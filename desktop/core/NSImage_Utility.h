@@ -12,6 +12,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
+
 constexpr int imageInterpolationHigh = 3;
 
 // Which part of a covering image stays visible.
@@ -62,5 +64,14 @@ void saveAsPNG(const QImage& image, const QString& path);
 // A bitmap image made from another image; null for a null one.
 QImage initWithCGImage(const QImage& cgImage);
 // The named image of the application's resources (":/<name>", or with
-// ".png" added); null when there is none.
+// ".png" added, our artwork being images/<name>.png); null when there is
+// none. Every control and page takes its artwork through here.
 QImage imageNamed_2(const QString& name);
+
+// Where imageNamed_2 takes its images from. Tests put in a source that paints
+// each name in a colour of its own, so that a pixel tells which image a
+// control drew; an empty function puts the resources back.
+using OBLImageSource = std::function<QImage(const QString& name)>;
+void setImageNamedSource(OBLImageSource source);
+// The resources' own image of the name, whatever source is in place.
+QImage resourceImageNamed(const QString& name);
