@@ -63,14 +63,14 @@ std::unique_ptr<QWidget> QVReportIssueViewController::loadView()
     QFont linkFont = link->font();
     linkFont.setPointSize(13);
     link->setTitle(reportText("UT_User_Trial_Program_privacy"), linkFont, QColor());
-    QObject::connect(link, &QPushButton::clicked, this, [this] { linkAction(); });
+    QObject::connect(link, &QAbstractButton::clicked, this, [this] { linkAction(); });
     layout->addWidget(link, 4, 0);
     auto* cancelButton = new PCGenerallyButton(view.get());
     cancelButton->setTitle(reportText("UT_Cancel"));
-    QObject::connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
+    QObject::connect(cancelButton, &QAbstractButton::clicked, this, [this] { cancel(); });
     auto* submitButton = new PCGenerallyButton(view.get());
     submitButton->setTitle(reportText("UT_Submit"));
-    QObject::connect(submitButton, &QPushButton::clicked, this, [this] { submitAction(); });
+    QObject::connect(submitButton, &QAbstractButton::clicked, this, [this] { submitAction(); });
     layout->addWidget(cancelButton, 5, 0);
     layout->addWidget(submitButton, 5, 1);
     // The controls exist only once the view is made; fill them now.

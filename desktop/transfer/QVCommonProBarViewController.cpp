@@ -51,7 +51,7 @@ std::unique_ptr<QWidget> QVCommonProBarViewController::loadView()
     m_progressTitle = new PCTextField(widget.get());
     m_progressIndicator = new PCProgressIndicator(widget.get());
     m_stopButn = new PCGenerallyButton(widget.get());
-    connect(m_stopButn, &QPushButton::clicked, this, &QVCommonProBarViewController::stopProgressAction);
+    connect(m_stopButn, &QAbstractButton::clicked, this, &QVCommonProBarViewController::stopProgressAction);
     widget->installEventFilter(this);
     return widget;
 }
@@ -87,7 +87,7 @@ bool QVCommonProBarViewController::eventFilter(QObject* watched, QEvent* event)
     return QVBaseProcBarViewController::eventFilter(watched, event);
 }
 
-QPushButton* QVCommonProBarViewController::stopButton()
+QAbstractButton* QVCommonProBarViewController::stopButton()
 {
     view();
     return m_stopButn;

@@ -11,7 +11,7 @@
 class PCGenerallyButton;
 class PCProgressIndicator;
 class PCTextField;
-class QPushButton;
+class QAbstractButton;
 
 class QVCommonProBarViewController : public QVBaseProcBarViewController
 {
@@ -44,7 +44,7 @@ public:
     // Main thread: the Stop button's action.
     void stopProgressAction();
     void stopClicked() { stopProgressAction(); }
-    QPushButton* stopButton();
+    QAbstractButton* stopButton();
     PCTextField* titleField();
     PCProgressIndicator* progressIndicator();
 

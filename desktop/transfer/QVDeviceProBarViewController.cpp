@@ -80,7 +80,7 @@ std::unique_ptr<QWidget> QVDeviceProBarViewController::loadView()
     m_progressIndicator = new QProgressBar(widget.get());
     m_progressIndicator->setTextVisible(false);
     m_syncButn = new PCGenerallyButton(widget.get());
-    connect(m_syncButn, &QPushButton::clicked, this, &QVDeviceProBarViewController::syncAction);
+    connect(m_syncButn, &QAbstractButton::clicked, this, &QVDeviceProBarViewController::syncAction);
     return widget;
 }
 

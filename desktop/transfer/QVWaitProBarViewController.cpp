@@ -47,7 +47,7 @@ std::unique_ptr<QWidget> QVWaitProBarViewController::loadView()
     m_progressIndicator->setGeometry(10, 32, width - 84, 10);
     m_stopButn = new PCGenerallyButton(widget.get());
     m_stopButn->setGeometry(width - 66, 22, 58, 24);
-    connect(m_stopButn, &QPushButton::clicked, this, &QVWaitProBarViewController::stopProgressAction);
+    connect(m_stopButn, &QAbstractButton::clicked, this, &QVWaitProBarViewController::stopProgressAction);
     return widget;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
-// The application's push button. With auto-resize on, every later title
-// change resizes the button to fit its title.
-#include <QPushButton>
+// The pages' ordinary push button (OK, Cancel, Stop, Sync...): a three-slice
+// button whose title is black, grey while disabled. A title wider than the
+// button becomes its tool tip; with auto-resize on, the button grows to fit
+// the title instead (never shrinks), keeping its left edge, centre or right
+// edge by autoResizeAlign.
+#include "PCButton.h"
 
-class PCGenerallyButton : public QPushButton
+class PCGenerallyButton : public PCButton
 {
     Q_OBJECT
 public:
@@ -11,9 +14,23 @@ public:
 
     bool isAutoResize() const { return m_isAutoResize; }
     void setIsAutoResize(bool value) { m_isAutoResize = value; }
+    // 0 keep the left edge, 1 the centre, 2 the right edge.
+    int autoResizeAlign() const { return m_autoResizeAlign; }
+    void setAutoResizeAlign(int value) { m_autoResizeAlign = value; }
+
     void setTitle(const QString& title);
     QString title() const { return text(); }
+    PCAttributedTitle normalString() const { return m_normalString; }
+    PCAttributedTitle disableString() const { return m_disableString; }
+
+    static QColor disabledTitleColor() { return QColor(168, 168, 168); }
+
+protected:
+    void buttonEvent(PCButtonEvent event) override;
 
 private:
     bool m_isAutoResize = false;
+    int m_autoResizeAlign = 0;
+    PCAttributedTitle m_normalString;
+    PCAttributedTitle m_disableString;
 };

@@ -1,0 +1,101 @@
+#include "PCCheckBox_LineBreak.h"
+
+#include "OBLTextMeasure.h"
+#include "PCButtonGeometry.h"
+#include "PCStdCheckBox.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+
+PCCheckBox_LineBreak::PCCheckBox_LineBreak(QWidget* parent)
+    : QWidget(parent)
+    , m_ckb(new PCStdCheckBox(this))
+    , m_ckbTitle(new QLabel(this))
+{
+    m_ckb->setGeometry(5, 0, 20, 20);
+    connect(m_ckb, &QAbstractButton::clicked, this, [this] { ckbClick(); });
+    m_ckbTitle->setWordWrap(true);
+    m_ckbTitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_ckbTitle->setTextInteractionFlags(Qt::NoTextInteraction);
+    // Presses on the title are the control's.
+    m_ckbTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFont(QString(), m_fontSize);
+}
+
+void PCCheckBox_LineBreak::setFont(const QString& name, qreal size)
+{
+    if (size > 0)
+        m_fontSize = size;
+    QFont font;
+    if (!name.isEmpty())
+        font.setFamily(name);
+    font.setPixelSize(int(m_fontSize));
+    m_ckbTitle->setFont(font);
+    updateControl();
+}
+
+void PCCheckBox_LineBreak::setTitle(const QString& title)
+{
+    m_ckbTitle->setText(title);
+    setAccessibleName(title);
+    updateControl();
+}
+
+void PCCheckBox_LineBreak::setState(int state)
+{
+    m_ckb->setState(state);
+}
+
+bool PCCheckBox_LineBreak::checked() const
+{
+    return m_ckb->checked();
+}
+
+void PCCheckBox_LineBreak::setAction(QObject* target, std::function<void()> action)
+{
+    m_target = target;
+    m_action = std::move(action);
+}
+
+void PCCheckBox_LineBreak::updateControl()
+{
+    QFont measured;
+    measured.setPixelSize(int(m_fontSize));
+    const qreal titleWidth = OBLTextMeasure::width(m_ckbTitle->text(), measured);
+    const int lineHeight = int(PCButtonGeometry::lineBreakHeight(titleWidth, width()));
+    // Qt's origin is the top-left corner, so keeping it keeps the top edge.
+    if (height() != lineHeight)
+        resize(width(), lineHeight);
+    m_ckb->setGeometry(5, 0, 20, 20);
+    m_ckbTitle->setGeometry(30, 0, width(), lineHeight);
+}
+
+void PCCheckBox_LineBreak::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The box and the title follow the control's enabled flag by Qt's own rule.
+    if (event->type() == QEvent::FontChange)
+        updateControl();
+}
+
+void PCCheckBox_LineBreak::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_ckbTitle->isEnabled()) {
+        event->ignore();
+        return;
+    }
+    ckbClick();
+}
+
+void PCCheckBox_LineBreak::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateControl();
+}
+
+void PCCheckBox_LineBreak::ckbClick()
+{
+    m_ckb->mouseDown_SetState();
+    if (m_target && m_action)
+        m_action();
+}

@@ -1,0 +1,31 @@
+#include "PCStdButton.h"
+
+#include "NSImage_Utility.h"
+#include "OBLTextMeasure.h"
+#include "PCButtonGeometry.h"
+
+PCStdButton::PCStdButton(QWidget* parent)
+    : PCHoverButton(parent)
+{
+    setNormalImage(imageNamed_2(QStringLiteral("icon_butn_normal")));
+    setHoverImage(imageNamed_2(QStringLiteral("icon_butn_hover")));
+    setDisableImage(imageNamed_2(QStringLiteral("icon_butn_disable")));
+    setDownImage(imageNamed_2(QStringLiteral("icon_butn_push")));
+    setImage(normalImage());
+}
+
+void PCStdButton::setTitle(const QString& title)
+{
+    setText(title);
+    refreshAccessibleName();
+    m_title = PCAttributedTitle{title, QColor(Qt::black), std::nullopt, Qt::AlignHCenter, false};
+    update();
+    if (!m_isAutoResize)
+        return;
+    const auto fitted = PCButtonGeometry::autoResizedFrame(QRectF(geometry()), OBLTextMeasure::width(title, font()),
+                                                           m_autoResizeAlign);
+    if (!fitted)
+        return;
+    setImageScaling(PCImageScaleAxesIndependently);
+    setGeometry(fitted->toRect());
+}

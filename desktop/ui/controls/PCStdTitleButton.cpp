@@ -1,0 +1,49 @@
+#include "PCStdTitleButton.h"
+
+#include <QPainter>
+
+PCStdTitleButton::PCStdTitleButton(QWidget* parent)
+    : PCTrackingButton(parent)
+{
+    setCheckable(true);
+    setTitle(QString());
+}
+
+void PCStdTitleButton::setTitle(const QString& title)
+{
+    setText(title);
+    refreshAccessibleName();
+    m_hoverString = PCAttributedTitle{title, hoverColor(), font(), m_alignment, false};
+    m_normalString = PCAttributedTitle{title, normalColor(), font(), m_alignment, false};
+    showTitle(m_isHover ? m_hoverString : m_normalString);
+    repaint();
+}
+
+void PCStdTitleButton::showTitle(const PCAttributedTitle& title)
+{
+    m_shown = title;
+    update();
+}
+
+void PCStdTitleButton::buttonEvent(PCButtonEvent event)
+{
+    switch (event) {
+    case PCButtonEvent::Enter:
+    case PCButtonEvent::Move:
+        m_isHover = true;
+        showTitle(m_hoverString);
+        break;
+    case PCButtonEvent::Leave:
+        m_isHover = false;
+        showTitle(m_normalString);
+        break;
+    default:
+        break;
+    }
+}
+
+void PCStdTitleButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    drawAttributedTitle(painter, rect(), m_shown, font());
+}
