@@ -80,7 +80,7 @@ void PCButtonCell::drawWithFrame(QPainter& painter, const QRectF& frame, const Q
 {
     drawThreePartImage(painter, frame, m_leftImage, m_middleImage, m_rightImage);
     if (m_drawsImage)
-        drawButtonImage(painter, frame, m_image);
+        drawButtonImage(painter, frame, m_image, m_imageScaling);
     PCAttributedTitle title = m_title;
     title.alignment = m_alignment;
     drawAttributedTitle(painter, frame, title, controlFont);

@@ -55,6 +55,8 @@ public:
     // The cell's own image, drawn over the slices by this cell only.
     QImage image() const { return m_image; }
     void setImage(const QImage& image) { m_image = image; }
+    PCImageScaling imageScaling() const { return m_imageScaling; }
+    void setImageScaling(PCImageScaling scaling) { m_imageScaling = scaling; }
 
     PCAttributedTitle attributedTitle() const { return m_title; }
     void setAttributedTitle(const PCAttributedTitle& title) { m_title = title; }
@@ -74,6 +76,7 @@ private:
     QImage m_middleImage;
     QImage m_rightImage;
     QImage m_image;
+    PCImageScaling m_imageScaling = PCImageScaleProportionallyDown;
     PCAttributedTitle m_title;
     Qt::Alignment m_alignment = Qt::AlignHCenter;
     bool m_drawsImage = true;

@@ -25,8 +25,12 @@ void PCGenerallyButton::setTitle(const QString& title)
             setToolTip(title);
         return;
     }
-    if (const auto fitted = PCButtonGeometry::autoResizedFrame(frame, titleWidth, m_autoResizeAlign))
-        setGeometry(fitted->toRect());
+    const auto fitted = PCButtonGeometry::autoResizedFrame(frame, titleWidth, m_autoResizeAlign);
+    if (!fitted)
+        return;
+    // The button's own image, if any, stretches with it.
+    cell().setImageScaling(PCImageScaleAxesIndependently);
+    setGeometry(fitted->toRect());
 }
 
 void PCGenerallyButton::buttonEvent(PCButtonEvent event)
