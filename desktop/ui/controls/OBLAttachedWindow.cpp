@@ -119,12 +119,24 @@ bool OBLAttachedWindow::monitorKeyPress(int key)
 
 bool OBLAttachedWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress && watched->isWindowType()) {
-        // Every press reaches a window before its widgets: deciding there
-        // keeps a consumed press from the widget below.
-        const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
-        if (button == Qt::LeftButton || button == Qt::RightButton)
-            return monitorMousePress(watched == windowHandle());
+    if (event->type() == QEvent::MouseButtonPress) {
+        // A press from the window system reaches its window before the
+        // widget (a copy of it, with the same time stamp); one sent to a
+        // widget only reaches the widget. Each press is decided once, where
+        // it is first seen, so a consumed press never reaches the widget.
+        const auto* press = static_cast<QMouseEvent*>(event);
+        bool inside = false;
+        if (watched->isWindowType())
+            inside = watched == windowHandle();
+        else if (watched->isWidgetType())
+            inside = static_cast<QWidget*>(watched)->window() == this;
+        else
+            return false;
+        if (m_lastPress && *m_lastPress == press->timestamp())
+            return false;
+        m_lastPress = press->timestamp();
+        if (press->button() == Qt::LeftButton || press->button() == Qt::RightButton)
+            return monitorMousePress(inside);
     } else if (event->type() == QEvent::KeyPress && event != m_lastKey) {
         m_lastKey = event;
         return monitorKeyPress(static_cast<QKeyEvent*>(event)->key());

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 class OBLAttachedWindow : public QWidget
 {
     Q_OBJECT
@@ -79,6 +81,7 @@ private:
     qreal m_arrowHeight = 16;
     qreal m_alpha = 1.0;
     bool m_monitoring = false;
-    // A key press is seen once per receiver it travels through.
+    // A press or key press is seen once per receiver it travels through.
+    std::optional<quint64> m_lastPress;
     const QEvent* m_lastKey = nullptr;
 };
