@@ -4,7 +4,6 @@
 #include "PCMenuItem.h"
 
 #include <QScrollArea>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -28,14 +27,11 @@ PCMenuViewController::~PCMenuViewController() = default;
 std::unique_ptr<QWidget> PCMenuViewController::loadView()
 {
     auto view = std::make_unique<QWidget>();
-    auto* layout = new QVBoxLayout(view.get());
-    layout->setContentsMargins(0, 0, 0, 0);
     m_menuCollectionView = new QScrollArea(view.get());
     m_menuCollectionView->setFrameShape(QFrame::NoFrame);
     m_menuCollectionView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_content = new QWidget;
     m_menuCollectionView->setWidget(m_content);
-    layout->addWidget(m_menuCollectionView);
     setBackgroundColors({QColor(255, 255, 255)});
     return view;
 }
@@ -78,7 +74,10 @@ void PCMenuViewController::layoutMenu()
     const int menuWidth = int(std::min(m_menuMaxWidth, widest + kMenuViewTitleSurround));
     const int rowHeight = int(m_menuHeight);
     const qint64 rows = std::min<qint64>(m_items.size(), kMenuViewMostRows);
+    // The scroll view fills the view, with no layout to hold a small menu
+    // to the scroll view's own minimum.
     view()->resize(menuWidth, int(rows * rowHeight));
+    m_menuCollectionView->setGeometry(view()->rect());
     for (qint64 i = 0; i < qint64(m_cells.size()); ++i)
         m_cells[i]->menuView()->setGeometry(0, int(i * rowHeight), menuWidth, rowHeight);
     m_content->resize(menuWidth, int(m_items.size() * rowHeight));
