@@ -246,6 +246,7 @@ TEST(ModalComboButton, deliversItsChoiceInsideARunningDialogWhichStaysModal)
     recorder.attach(*combo);
     QWidget* modalWhileMenuOpen = nullptr;
     QWidget* modalAfterChoice = nullptr;
+    int itemWidth = 0;
 
     whenLoopRuns([&] {
         // The dialog's loop: open the combo; inside the menu's loop, pick.
@@ -253,6 +254,7 @@ TEST(ModalComboButton, deliversItsChoiceInsideARunningDialogWhichStaysModal)
             modalWhileMenuOpen = QApplication::activeModalWidget();
             QMenu* menu = PCModalPopupMenu::openMenu();
             ASSERT_NE(menu, nullptr);
+            itemWidth = menu->actionGeometry(menu->actions().at(1)).width();
             QTest::mouseClick(CustomMenu::menuItemView(menu->actions().at(1)), Qt::LeftButton, {}, QPoint(20, 12));
         });
         QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(20, 12));
@@ -266,5 +268,6 @@ TEST(ModalComboButton, deliversItsChoiceInsideARunningDialogWhichStaysModal)
     EXPECT_EQ(combo->text(), QStringLiteral("Weekly"));
     EXPECT_EQ(modalWhileMenuOpen, &dialog);
     EXPECT_EQ(modalAfterChoice, &dialog);
+    EXPECT_EQ(itemWidth, 200); // every item as wide as the button
     EXPECT_EQ(PCModalPopupMenu::openMenu(), nullptr);
 }

@@ -33,6 +33,11 @@ PCPopupMenuButton::~PCPopupMenuButton()
         delete m_popupMenu;
 }
 
+QMenu* PCPopupMenuButton::popupMenu() const
+{
+    return m_popupMenu;
+}
+
 void PCPopupMenuButton::setPopupMenu(QMenu* menu)
 {
     if (m_popupMenu && m_popupMenu != menu && m_popupMenu->parent() == this)

@@ -21,7 +21,7 @@ public:
 
     // The menu to show (kept alive by the button); none makes clicks do
     // nothing.
-    QMenu* popupMenu() const { return m_popupMenu; }
+    QMenu* popupMenu() const;
     void setPopupMenu(QMenu* menu);
 
     quint64 textAlignment() const { return m_cell.textAlignment(); }

@@ -54,6 +54,11 @@ void PCPopupMenuView::init(const QString& title, int width)
     resize(m_frame);
 }
 
+QAction* PCPopupMenuView::menuItem() const
+{
+    return m_item;
+}
+
 QColor PCPopupMenuView::highlightColor()
 {
     return QColor(40, 175, 225);

@@ -37,7 +37,7 @@ public:
     QSizeF menuViewSize() const;
 
     // The item the view draws; set by whoever puts the view into a menu.
-    QAction* menuItem() const { return m_item; }
+    QAction* menuItem() const;
     void setMenuItem(QAction* item) { m_item = item; }
     // The view's frame width (what the menu lays the item out with).
     void setFrameWidth(int width);
