@@ -4,10 +4,12 @@
 #include "CustomMenu.h"
 #include "MenusTestSupport.h"
 #include "OBLControlsTestKit.h"
+#include "PCComboButton.h"
 #include "PCPopupMenu.h"
 #include "PCPopupMenuButton.h"
 #include "PCTablePopupButtonCell.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStandardItemModel>
@@ -160,4 +162,20 @@ TEST(TablePopupButtonCell, drawsOnlyAnArrowEndingFourBeforeTheRightEdgeAndEditsT
     cell->setModelData(editor, &model, model.index(0, 0));
     EXPECT_EQ(model.data(model.index(0, 0), Qt::EditRole).toInt(), 1);
     delete editor;
+}
+
+TEST(MenuButtons, areNamedByTheirTitleForAssistiveTools)
+{
+    PCPopupMenuButton button;
+    button.setButtonTitle(QStringLiteral("Sort by name"), PCPopupButtonCell::AlignmentLeft);
+    PCComboButton combo;
+    combo.addItemWithObjectValue(QStringLiteral("Weekly"));
+    combo.selectItemAtIndex(0);
+    const std::pair<QWidget*, QString> cases[] = {{&button, QStringLiteral("Sort by name")},
+                                                  {&combo, QStringLiteral("Weekly")}};
+    for (const auto& [widget, name] : cases) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), name);
+    }
 }
