@@ -271,3 +271,17 @@ TEST(ModalComboButton, deliversItsChoiceInsideARunningDialogWhichStaysModal)
     EXPECT_EQ(itemWidth, 200); // every item as wide as the button
     EXPECT_EQ(PCModalPopupMenu::openMenu(), nullptr);
 }
+
+TEST(ComboButton, theMenuItemsFollowTheButtonsWidthAtEveryOpening)
+{
+    auto combo = makeCombo(false, kChoices);
+    for (const int width : {200, 300, 150}) {
+        SCOPED_TRACE(width);
+        combo->resize(width, 24);
+        QMenu* menu = combo->comboMenu();
+        menu->popup(QPoint(10, 10));
+        ASSERT_TRUE(waitFor([menu] { return menu->isVisible(); }));
+        EXPECT_EQ(menu->actionGeometry(menu->actions().first()).width(), width);
+        menu->close();
+    }
+}

@@ -5,11 +5,14 @@
 #include "PCMenuItemView.h"
 #include "PCMenuViewController.h"
 #include "PCModalWindow.h"
+#include "QVWindow.h"
 
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -201,4 +204,27 @@ TEST(ModalWindow, returnAndEscapeGoToTheControllerOnlyWhenItHasThem)
         EXPECT_EQ(cancel, c.cancel);
         EXPECT_TRUE(window.isVisible()); // the dialog's own Escape does not run
     }
+}
+
+TEST(DialogWindows, areBorderlessTranslucentAndCentreOnTheMainScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    PCModalWindow modal;
+    QVWindow plain;
+    const std::pair<QDialog*, const char*> windows[] = {{&modal, "PCModalWindow"}, {&plain, "QVWindow"}};
+    for (const auto& [window, name] : windows) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_TRUE(window->testAttribute(Qt::WA_TranslucentBackground));
+        window->resize(200, 100);
+        if (auto* m = qobject_cast<PCModalWindow*>(window))
+            m->center();
+        else
+            static_cast<QVWindow*>(window)->center();
+        EXPECT_EQ(window->pos(), QPoint(screen.x() + (screen.width() - 200) / 2, screen.y() + (screen.height() - 100) / 2));
+    }
+    // QVWindow keeps the dialog's own Escape.
+    plain.show();
+    QTest::keyClick(&plain, Qt::Key_Escape);
+    EXPECT_FALSE(plain.isVisible());
 }

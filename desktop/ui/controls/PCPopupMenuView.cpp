@@ -5,6 +5,7 @@
 #include "OBLTextMeasure.h"
 
 #include <QAction>
+#include <QActionEvent>
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -94,6 +95,11 @@ void PCPopupMenuView::setFrameWidth(int width)
     m_frame = QSize(width, m_frame.isValid() ? m_frame.height() : kPopupMenuItemHeight);
     resize(m_frame);
     updateGeometry();
+    // A menu keeps its items' places until one of its actions changes.
+    if (QMenu* menu = enclosingMenu(); menu && m_item) {
+        QActionEvent changed(QEvent::ActionChanged, m_item);
+        QCoreApplication::sendEvent(menu, &changed);
+    }
 }
 
 QMenu* PCPopupMenuView::enclosingMenu() const
