@@ -215,3 +215,13 @@ TEST(PopupWindow, noFilterStaysBehindHoweverThePopupEnds)
         EXPECT_EQ(scene.recorder.dismissed, c.dismissed);
     }
 }
+
+TEST(PopupWindow, aPopupHiddenWithItsParentLetsPressesPass)
+{
+    Scene scene(Kind::Popup);
+    scene.popup->hide();
+    QTest::mouseClick(scene.below, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(scene.below->presses, 1);
+    EXPECT_FALSE(scene.popup.isNull());
+    EXPECT_EQ(scene.recorder.dismissed, 0);
+}

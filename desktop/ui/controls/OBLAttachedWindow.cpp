@@ -119,6 +119,9 @@ bool OBLAttachedWindow::monitorKeyPress(int key)
 
 bool OBLAttachedWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // Hidden with its parent (minimised, say), it lets everything pass.
+    if (!isVisible())
+        return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::MouseButtonPress) {
         // A press from the window system reaches its window before the
         // widget (a copy of it, with the same time stamp); one sent to a
