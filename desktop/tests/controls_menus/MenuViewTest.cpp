@@ -100,6 +100,7 @@ TEST(MenuView, aPressReportsItsItemOnceAndNewItemsClearTheSelection)
     EXPECT_EQ(menu.selectionIndex(), 1);
     menu.setMenuItems(items);
     EXPECT_EQ(menu.selectionIndex(), -1);
+    EXPECT_EQ(menu.menuCollectionView()->widget()->findChildren<PCMenuItemView*>().size(), 2);
     QTest::mouseClick(menu.cellAt(1)->menuView(), Qt::LeftButton, {}, QPoint(20, 10));
     EXPECT_EQ(recorder.selected.size(), 2);
 }

@@ -9,8 +9,8 @@ PCMenuItemCell::PCMenuItemCell(QObject* parent)
 
 PCMenuItemCell::~PCMenuItemCell()
 {
-    if (m_menuView)
-        m_menuView->setItemViewDelegate(nullptr);
+    // The view goes with its cell.
+    delete m_menuView.data();
 }
 
 std::unique_ptr<PCMenuItemCell> PCMenuItemCell::copy() const

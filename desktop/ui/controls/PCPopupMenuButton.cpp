@@ -26,12 +26,7 @@ PCPopupMenuButton::PCPopupMenuButton(QWidget* parent)
     connect(this, &QAbstractButton::clicked, this, [this] { popupMenu(this); });
 }
 
-PCPopupMenuButton::~PCPopupMenuButton()
-{
-    // A menu handed over without a parent lives as long as the button.
-    if (m_popupMenu && m_popupMenu->parent() == this)
-        delete m_popupMenu;
-}
+PCPopupMenuButton::~PCPopupMenuButton() = default;
 
 QMenu* PCPopupMenuButton::popupMenu() const
 {
@@ -43,6 +38,7 @@ void PCPopupMenuButton::setPopupMenu(QMenu* menu)
     if (m_popupMenu && m_popupMenu != menu && m_popupMenu->parent() == this)
         m_popupMenu->deleteLater();
     m_popupMenu = menu;
+    // A menu handed over without a parent lives as long as the button.
     if (menu && !menu->parent())
         menu->setParent(this, menu->windowFlags());
 }
