@@ -48,7 +48,7 @@ std::unique_ptr<QWidget> QVReportIssueViewController::loadView()
     auto* layout = new QGridLayout(view.get());
     layout->addWidget(blackLabel(reportText("UT_Symptom_Type"), view.get()), 0, 0);
     m_symptomPopUp = new PCModalComboButton(view.get());
-    m_symptomPopUp->setAction([this] { symptom(); });
+    m_symptomPopUp->setAction([this](PCComboButton*) { symptom(); }, this);
     layout->addWidget(m_symptomPopUp, 0, 1);
     layout->addWidget(blackLabel(reportText("UT_Timestamp"), view.get()), 1, 0);
     m_timestampField = new QLineEdit(view.get());

@@ -72,7 +72,7 @@ TEST(desktopReportIssueWindow, incompleteFormsStayOpenAndCompleteOnesGoToTheDele
         FormRecorder recorder;
         form.setRepotrIssueDelegate(&recorder);
         form.view();
-        ASSERT_EQ(form.symptomPopUp()->count(), SymptomTransfer::symptomCount);
+        ASSERT_EQ(form.symptomPopUp()->numberOfItems(), SymptomTransfer::symptomCount);
         EXPECT_EQ(form.symptomType(), -1);
         form.symptomPopUp()->selectItemAtIndex(c.symptom);
         form.symptom();

@@ -1,10 +1,14 @@
 #include "PCModalComboButton.h"
 
+#include "PCModalComboButtonCell.h"
+#include "PCModalPopupMenu.h"
+
 PCModalComboButton::PCModalComboButton(QWidget* parent)
-    : QComboBox(parent)
+    : PCComboButton(-1, std::make_unique<PCModalComboButtonCell>(), parent)
 {
-    connect(this, &QComboBox::activated, this, [this](int) {
-        if (m_action)
-            m_action();
-    });
+}
+
+QMenu* PCModalComboButton::makeComboMenu()
+{
+    return new PCModalPopupMenu(this);
 }

@@ -1,23 +1,14 @@
 #pragma once
-// The pop-up list of dialog windows.
-#include <QComboBox>
+// The combo button of dialog windows: nothing is chosen at first (-1), and
+// its menu is a PCModalPopupMenu, which opens inside the running dialog.
+#include "PCComboButton.h"
 
-#include <functional>
-
-class PCModalComboButton : public QComboBox
+class PCModalComboButton : public PCComboButton
 {
     Q_OBJECT
 public:
     explicit PCModalComboButton(QWidget* parent = nullptr);
 
-    void removeAllItems() { clear(); }
-    void addItemWithObjectValue(const QString& text) { addItem(text); }
-    // -1 selects nothing.
-    void selectItemAtIndex(int index) { setCurrentIndex(index); }
-    int indexOfSelectedItem() const { return currentIndex(); }
-    // Called when the user picks an item.
-    void setAction(std::function<void()> action) { m_action = std::move(action); }
-
-private:
-    std::function<void()> m_action;
+protected:
+    QMenu* makeComboMenu() override;
 };

@@ -2,6 +2,7 @@
 
 #include "HubrixAppDelegate.h"
 #include "OBLMainThread.h"
+#include "PCPopupMenu.h"
 #include "PCLogControl.h"
 #include "QVWindowViewController.h"
 
@@ -41,6 +42,8 @@ void QVModalWindowController::runModalSupportTapToClose(bool tapToClose)
 
 void QVModalWindowController::runModalSupportTapToClose(bool tapToClose, bool deviceVanishedToClose)
 {
+    // No custom menu stays open behind the modal window.
+    PCPopupMenu::closePopupMenu();
     const auto self = std::static_pointer_cast<QVModalWindowController>(shared_from_this());
     OBLPresenter::waitForResult(
         [self, tapToClose, deviceVanishedToClose](OBLPresenter::Done done) {

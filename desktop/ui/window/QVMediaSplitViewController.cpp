@@ -7,6 +7,7 @@
 #include "FOTADeviceMgr.h"
 #include "OBLSingleton.h"
 #include "PCDevice.h"
+#include "PCPopupMenuButton.h"
 #include "PCDeviceMgr.h"
 #include "PCSyncDevice.h"
 #include "QVFilesViewController.h"
@@ -31,7 +32,15 @@ bool hasUsablePhone()
 
 } // namespace
 
-QVMediaSplitViewController::QVMediaSplitViewController() : DCSplitViewController(Vertical) {}
+QVMediaSplitViewController::QVMediaSplitViewController() : DCSplitViewController(Vertical)
+{
+    // After a pop-up menu button's menu closes, the keyboard goes back to the
+    // centre page, wherever the menu was opened from.
+    PCPopupMenuButton::setFocusAfterMenu([]() -> QWidget* {
+        const std::shared_ptr<OBLViewController> centre = sharedQVMediaSplitViewController()->centerVC();
+        return centre && centre->isViewLoaded() ? centre->view() : nullptr;
+    });
+}
 
 QVMediaSplitViewController::~QVMediaSplitViewController() = default;
 

@@ -1,0 +1,164 @@
+#include "PCPopupMenuView.h"
+
+#include "CustomMenu.h"
+#include "NSImage_Utility.h"
+#include "OBLTextMeasure.h"
+
+#include <QAction>
+#include <QActionEvent>
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+constexpr int kPopupMenuItemHeight = 24;
+constexpr qreal kPopupMenuTitlePadding = 40;
+
+QFont popupMenuSystemFont()
+{
+    return QApplication::font();
+}
+
+} // namespace
+
+PCPopupMenuView::PCPopupMenuView(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+PCPopupMenuView::PCPopupMenuView(const QString& title, QWidget* parent)
+    : QWidget(parent)
+{
+    init(title, 0);
+    setFrameWidth(int(menuViewSize().width()));
+}
+
+PCPopupMenuView::PCPopupMenuView(const QString& title, const QFont& font, QWidget* parent)
+    : PCPopupMenuView(title, font, title, parent)
+{
+}
+
+PCPopupMenuView::PCPopupMenuView(const QString& title, const QFont& font, const QString& widthString,
+                                 QWidget* parent)
+    : QWidget(parent)
+{
+    init(title, int(OBLTextMeasure::width(widthString, font) + kPopupMenuTitlePadding));
+}
+
+void PCPopupMenuView::init(const QString& title, int width)
+{
+    m_title = title;
+    setFont(popupMenuSystemFont());
+    m_frame = QSize(width, kPopupMenuItemHeight);
+    resize(m_frame);
+}
+
+QAction* PCPopupMenuView::menuItem() const
+{
+    return m_item;
+}
+
+QColor PCPopupMenuView::highlightColor()
+{
+    return QColor(40, 175, 225);
+}
+
+void PCPopupMenuView::setSelected(bool selected)
+{
+    m_isSelected = selected;
+    update();
+}
+
+void PCPopupMenuView::setTitleOffset(qreal offset)
+{
+    m_titleOffset = offset;
+    update();
+}
+
+QColor PCPopupMenuView::titleColor() const
+{
+    if (m_item && !m_item->isEnabled())
+        return QColor(170, 170, 170);
+    return m_isSelected ? highlightColor() : QColor(Qt::black);
+}
+
+QSizeF PCPopupMenuView::menuViewSize() const
+{
+    return {OBLTextMeasure::width(m_title, popupMenuSystemFont()) + kPopupMenuTitlePadding,
+            QFontMetricsF(popupMenuSystemFont()).height()};
+}
+
+void PCPopupMenuView::setFrameWidth(int width)
+{
+    m_frame = QSize(width, m_frame.isValid() ? m_frame.height() : kPopupMenuItemHeight);
+    resize(m_frame);
+    updateGeometry();
+    // A menu keeps its items' places until one of its actions changes.
+    if (QMenu* menu = enclosingMenu(); menu && m_item) {
+        QActionEvent changed(QEvent::ActionChanged, m_item);
+        QCoreApplication::sendEvent(menu, &changed);
+    }
+}
+
+QMenu* PCPopupMenuView::enclosingMenu() const
+{
+    return qobject_cast<QMenu*>(parentWidget());
+}
+
+void PCPopupMenuView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    // The title sits 2 below the top edge, as the item is laid out bottom up
+    // from -2.
+    const QRectF titleRect(m_titleOffset, 2, width() - m_titleOffset, height());
+    painter.setPen(titleColor());
+    painter.setFont(font());
+    painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignTop,
+                     QFontMetricsF(font()).elidedText(m_title, Qt::ElideRight, titleRect.width()));
+    if (!m_item || !m_item->isEnabled() || !m_item->menu())
+        return;
+    const QImage arrow = imageNamed_2(m_isSelected ? QStringLiteral("icon_openchild_hover")
+                                                   : QStringLiteral("icon_openchild_normal"));
+    // (width - 12, 10, 4, 7) counted from the bottom edge.
+    painter.drawImage(QRectF(width() - 12, height() - 10 - 7, 4, 7), arrow);
+}
+
+void PCPopupMenuView::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    QAction* item = m_item;
+    if (!item || item->menu())
+        return;
+    if (QMenu* menu = enclosingMenu()) {
+        const auto actions = menu->actions();
+        for (QAction* action : actions) {
+            if (PCPopupMenuView* view = CustomMenu::menuItemView(action))
+                view->setSelected(false);
+        }
+        menu->close();
+    }
+    if (!item->isEnabled())
+        return;
+    setSelected(true);
+    // The action runs once the menu (and any loop it ran) is gone; a call
+    // aimed at an item that died meanwhile is dropped.
+    QMetaObject::invokeMethod(item, [item] { item->trigger(); }, Qt::QueuedConnection);
+}
+
+void PCPopupMenuView::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The menu must not take the release for a click of its own.
+    event->accept();
+}
+
+void PCPopupMenuView::changeEvent(QEvent* event)
+{
+    // The widget action disables its widget with the item, but a disabled
+    // item still takes its click (it closes the menu); how it draws follows
+    // the item, not the widget.
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        setEnabled(true);
+    QWidget::changeEvent(event);
+}
