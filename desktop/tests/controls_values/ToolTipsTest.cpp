@@ -11,6 +11,7 @@
 #include "QVToolTipViewController.h"
 #include "QueueTestSupport.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMutex>
 #include <QTest>
@@ -240,4 +241,19 @@ TEST(controlsValuesClearView, theCornerViewClearsWhatLiesBeneath)
     table.render(&shot);
     EXPECT_EQ(shot.pixelColor(5, 5), QColor(Qt::red));
     EXPECT_EQ(shot.pixelColor(30, 30).alpha(), 0);
+}
+
+TEST(controlsValuesToolTip, theRealFontDecidesWhetherALabelIsCutOff)
+{
+    QLabel field;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    field.setFont(font);
+    const QString text = QStringLiteral("A rather long album name");
+    const qreal measured = QFontMetricsF(font).horizontalAdvance(text);
+    ASSERT_GT(measured, 60);
+    for (const auto& [width, needed] : {std::pair{int(measured), true}, {int(measured) + 2, false}}) {
+        field.resize(width, 20);
+        EXPECT_EQ(NSTextField_ToolTip::showToolTip(&field, text), needed) << width;
+    }
 }
