@@ -112,15 +112,34 @@ TEST_F(controlsValuesSyncHook, aSyncEndReachesThePageOnTheMainThreadOnceTheSyncL
         ASSERT_TRUE(QVMainViewController::isSync());
 
         const int before = page->finished;
-        const auto post = [] {
+        std::atomic<bool> returned{false};
+        const auto post = [&returned] {
             OBLNotificationCenter::defaultCenter()->post(QString::fromLatin1(PC_NOTIFICATIONSYNCFINISHED));
+            returned = true;
         };
-        // The poster returns while the sync is still queued: neither the
-        // join nor the call could end otherwise.
+        // The poster returns while the sync is still queued and the clock
+        // stands still. Should it wait instead, the check fails and the
+        // poster is let go (clock interrupted) before it is joined.
+        std::thread poster;
+        struct Join
+        {
+            std::thread& thread;
+            std::shared_ptr<OBLManualClock> clock;
+            ~Join()
+            {
+                if (thread.joinable()) {
+                    clock->interruptAll();
+                    thread.join();
+                }
+            }
+        } const join{poster, clock};
         if (fromWorker)
-            std::thread(post).join();
+            poster = std::thread(post);
         else
             post();
+        ASSERT_TRUE(queuetest::spinUntil([&] { return returned.load(); })) << fromWorker;
+        if (poster.joinable())
+            poster.join();
         ASSERT_TRUE(clock->waitForPendingWaits(1)) << fromWorker;
         clock->advance(std::chrono::milliseconds(300));
         ASSERT_TRUE(clock->waitForPendingWaits(1)) << fromWorker; // still syncing: it looks again
