@@ -82,6 +82,20 @@ void OBLViewController::center()
 OBL_VIEW_HANDDOWNS(OBL_DEFINE_HANDDOWN)
 #undef OBL_DEFINE_HANDDOWN
 
+void OBLViewController::notifyDeviceAPKReady(const std::any&) {}
+
+void OBLViewController::doAction(quint64) {}
+
+bool OBLViewController::search(const QString&)
+{
+    return true;
+}
+
+bool OBLViewController::cancelSearch()
+{
+    return true;
+}
+
 std::unique_ptr<QWidget> OBLViewController::loadView()
 {
     return std::make_unique<QWidget>();

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 
+#include <any>
 #include <memory>
 #include <utility>
 
@@ -88,6 +89,17 @@ public:
     // pages that stop playback or save state on leaving override them.
     virtual void viewCtrlWillDisappear() {}
     virtual void viewCtrlWillAppear() {}
+
+    // The navigation's own hand-down: its active tree hears that the phone's
+    // helper application is ready, with the phone (the notification's
+    // object) as argument.
+    virtual void notifyDeviceAPKReady(const std::any& device);
+    // The action list's command (its button's tag) for the centre page.
+    virtual void doAction(quint64 actionCode);
+    // The navigation's search text for the centre page, and its clearing.
+    // The answer is not read; true unless a page says otherwise.
+    virtual bool search(const QString& text);
+    virtual bool cancelSearch();
 
 protected:
     // The default is an empty widget.

@@ -1,8 +1,11 @@
 #pragma once
-// Fills a message's placeholders: every key of the map found in the text is
-// replaced by its value (literal, case-sensitive).
+// Fills a message's placeholders ("[NUMBER]", "[APPNAME]", ...): every key
+// of the map found in the text, whatever the case of its letters, is
+// replaced by its value, key after key in the map's order.
 #include <QString>
 #include <QVariantMap>
+
+#include <optional>
 
 class PCMesssageTransition
 {
@@ -11,4 +14,6 @@ public:
 
     // The empty text when the text is null.
     static QString messageTransition(const QString& text, const QVariantMap& messageInfo);
+    // No map at all: the empty text, whatever the text.
+    static QString messageTransition(const QString& text, std::nullopt_t messageInfo);
 };

@@ -1,6 +1,7 @@
 #include "PCProgressIndicator.h"
 
-#include <QFile>
+#include "NSImage_Utility.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -9,8 +10,7 @@ PCProgressIndicator::PCProgressIndicator(QWidget* parent) : QWidget(parent) {}
 
 QPixmap PCProgressIndicator::imageNamed(const QString& name)
 {
-    const QString path = QStringLiteral(":/images/%1.png").arg(name);
-    return QFile::exists(path) ? QPixmap(path) : QPixmap();
+    return QPixmap::fromImage(imageNamed_2(name));
 }
 
 void PCProgressIndicator::setBackgroundImage(const QPixmap& image)
@@ -27,6 +27,8 @@ void PCProgressIndicator::setProgressImage(const QPixmap& image)
 
 void PCProgressIndicator::setDoubleValue(double value)
 {
+    if (value == m_value)
+        return;
     // NaN compares false both ways: shown as empty.
     const double clamped = value >= 0.0 ? std::min(value, 1.0) : 0.0;
     if (clamped == m_value)
@@ -38,16 +40,20 @@ void PCProgressIndicator::setDoubleValue(double value)
 void PCProgressIndicator::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QRect whole = rect();
+    drawBackground(painter);
+    drawProgress(painter);
+}
+
+void PCProgressIndicator::drawBackground(QPainter& painter)
+{
     if (!m_backgroundImage.isNull())
-        painter.drawPixmap(whole, m_backgroundImage);
-    else
-        painter.fillRect(whole, palette().color(QPalette::Mid));
-    const QRect done(whole.x(), whole.y(), int(whole.width() * m_value), whole.height());
-    if (done.width() <= 0)
+        painter.drawPixmap(QRectF(rect()), m_backgroundImage, QRectF(m_backgroundImage.rect()));
+}
+
+void PCProgressIndicator::drawProgress(QPainter& painter)
+{
+    if (m_progressImage.isNull())
         return;
-    if (!m_progressImage.isNull())
-        painter.drawPixmap(done, m_progressImage);
-    else
-        painter.fillRect(done, palette().color(QPalette::Highlight));
+    const float filled = float(width() * m_value);
+    painter.drawPixmap(QRectF(0, 0, filled, height()), m_progressImage, QRectF(m_progressImage.rect()));
 }

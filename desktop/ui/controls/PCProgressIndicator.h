@@ -1,9 +1,12 @@
 #pragma once
 // A bar drawn from two images: the background across the whole view and the
-// progress image across the share of the width the value gives. Without
-// images (none shipped under that name) it falls back to the palette.
+// progress image stretched across the share of the width the value gives.
+// Without an image that part is simply not drawn. Subclasses replace the two
+// drawing steps.
 #include <QPixmap>
 #include <QWidget>
+
+class QPainter;
 
 class PCProgressIndicator : public QWidget
 {
@@ -11,7 +14,7 @@ class PCProgressIndicator : public QWidget
 public:
     explicit PCProgressIndicator(QWidget* parent = nullptr);
 
-    // The image shipped under the name (":/images/<name>.png"); null when none.
+    // The named artwork (imageNamed_2); null when there is none.
     static QPixmap imageNamed(const QString& name);
 
     QPixmap backgroundImage() const { return m_backgroundImage; }
@@ -19,7 +22,7 @@ public:
     QPixmap progressImage() const { return m_progressImage; }
     void setProgressImage(const QPixmap& image);
 
-    // Clamped to 0.0 .. 1.0; redraws only on a change.
+    // Clamped to 0.0 .. 1.0; the same value again neither stores nor redraws.
     void setDoubleValue(double value);
     double doubleValue() const { return m_value; }
 
@@ -27,6 +30,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    virtual void drawBackground(QPainter& painter);
+    virtual void drawProgress(QPainter& painter);
 
 private:
     QPixmap m_backgroundImage;

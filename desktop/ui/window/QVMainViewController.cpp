@@ -266,7 +266,8 @@ void QVMainViewController::observeNotifications()
             [this, handler](const OBLNotification& notification) { (this->*handler)(notification); },
             OBLNotificationCenter::Delivery::MainThread));
     }
-    // Waits on the posting thread until the sync has left the queue.
+    // Heard on the posting thread; the wait for the sync to leave the queue
+    // runs on a thread of the controller's.
     m_observers.push_back(center->addObserver(
         QString::fromLatin1(PC_NOTIFICATIONSYNCFINISHED),
         [this](const OBLNotification& notification) { notifySyncFinished(notification); }));
@@ -350,12 +351,10 @@ void QVMainViewController::notifySyncFinished(const OBLNotification& notificatio
                 self->notifySyncFinishedMain(notification);
         });
     };
-    // The sync ends on its own thread, which may wait here. Posted on the
-    // main thread, the wait must not hold up the window: it gets a thread.
-    if (OBLMainThread::isMainThread())
-        startThread(std::move(deliver));
-    else
-        deliver();
+    // The wait runs on a thread of the controller's own, so that no poster
+    // (the main thread, or a sync's worker that still has its own clean-up
+    // to do) is held up by it.
+    startThread(std::move(deliver));
 }
 
 bool QVMainViewController::waitUntilNoSync()

@@ -1,0 +1,25 @@
+#pragma once
+// Labels whose text may be cut off: the tool tip is set only when the text
+// does not fit the field's width, and the pages' no-items labels hide and
+// bring back the first-run tip about sending to the phone.
+//
+// Main thread. A field is any widget showing one text in its own font (a
+// QLabel or a QLineEdit).
+#include <QString>
+
+class QWidget;
+
+namespace NSTextField_ToolTip {
+
+// Whether the text needs a tool tip in the field: not when it is empty or
+// blank; otherwise when its widest line is at least as wide as the field.
+bool showToolTip(const QWidget* field, const QString& text);
+// Sets the text as the field's tool tip when it needs one; leaves any
+// earlier tool tip in place otherwise.
+void setToolTipString(QWidget* field, const QString& text);
+// Hides or shows the field. A no-items label that disappears brings the
+// second first-run tip back if its appearing closed it; one that appears
+// closes that tip while it is up.
+void setLableHidden(QWidget* field, bool hidden);
+
+} // namespace NSTextField_ToolTip
