@@ -9,6 +9,7 @@
 #include "PCDevice.h"
 #include "PCDeviceMgr.h"
 #include "PCSyncDevice.h"
+#include "QVCentrePage.h"
 #include "QVFilesViewController.h"
 #include "QVMediaPlayerViewController.h"
 #include "QVMediaRightOrBottomViewController.h"
@@ -42,7 +43,13 @@ std::shared_ptr<QVMediaSplitViewController> QVMediaSplitViewController::sharedQV
 
 std::shared_ptr<QVMediaSplitViewController> QVMediaSplitViewController::makeSingleton()
 {
-    return OBLViewController::make<QVMediaSplitViewController>();
+    auto split = OBLViewController::make<QVMediaSplitViewController>();
+    // The views below the window reach the centre page through this.
+    QVCentrePage::setSource([weak = std::weak_ptr(split)] {
+        const auto alive = weak.lock();
+        return alive ? alive->centerVC() : nullptr;
+    });
+    return split;
 }
 
 bool QVMediaSplitViewController::setViewPath()
