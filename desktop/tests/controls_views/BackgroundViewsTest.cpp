@@ -250,3 +250,16 @@ TEST(controlsBackgroundViews, wheelScrollsUnlessDisabled)
         EXPECT_EQ(view.viewport()->palette().color(QPalette::Window), QColor(242, 242, 242));
     }
 }
+
+TEST(controlsBackgroundViews, hoverViewKnowsWhetherTheMouseIsOver)
+{
+    PCHoverView view;
+    view.resize(20, 20);
+    EXPECT_FALSE(view.isInside());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), view.mapToGlobal(QPointF(5, 5)));
+    QCoreApplication::sendEvent(&view, &enter);
+    EXPECT_TRUE(view.isInside());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&view, &leave);
+    EXPECT_FALSE(view.isInside());
+}
