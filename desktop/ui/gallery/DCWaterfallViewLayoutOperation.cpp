@@ -4,8 +4,6 @@
 #include "DCWaterfallViewController.h"
 #include "OBLMainThread.h"
 
-#include <QScrollBar>
-
 DCWaterfallViewLayoutOperation::DCWaterfallViewLayoutOperation() = default;
 
 DCWaterfallViewLayoutOperation::~DCWaterfallViewLayoutOperation() = default;
