@@ -265,13 +265,31 @@ void DCCollectionView::tileVisibleItems()
     if (!m_delegate)
         return;
     const QRect visible = viewport()->rect();
-    QHash<int, QRect> shown;
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        const int item = m_model->itemIndexOfRow(row);
-        if (item < 0)
-            continue;
+    // Rows are laid out in order, top to bottom (those not laid out yet, at
+    // the end, have no rectangle): the first row not above the visible area
+    // is found by halving, and the walk stops below it.
+    const int rows = m_model->rowCount();
+    const auto above = [&](int row) {
         const QRect place = visualRect(m_model->index(row));
-        if (place.intersects(visible))
+        return place.isValid() && place.bottom() < visible.top();
+    };
+    int first = 0;
+    for (int count = rows; count > 0;) {
+        const int half = count / 2;
+        if (above(first + half)) {
+            first += half + 1;
+            count -= half + 1;
+        } else {
+            count = half;
+        }
+    }
+    QHash<int, QRect> shown;
+    for (int row = first; row < rows; ++row) {
+        const QRect place = visualRect(m_model->index(row));
+        if (place.isValid() && place.top() > visible.bottom())
+            break;
+        const int item = m_model->itemIndexOfRow(row);
+        if (item >= 0 && place.intersects(visible))
             shown.insert(item, place);
     }
     // Those that left give their controllers back first, for those that came.
