@@ -1,10 +1,10 @@
 #include "QVImageView.h"
 
+#include "OBLViewController.h"
+#include "QVCentrePage.h"
 #include "QVDropPages.h"
-#include "QVMediaSplitViewController.h"
 
 #include <QDragEnterEvent>
-#include <QGuiApplication>
 
 namespace {
 
@@ -21,11 +21,9 @@ QVDropTarget* collectionViewOf(QVDropCollectionController* controller)
     return controller ? controller->collectionView() : nullptr;
 }
 
-DropRoute routeToCentrePage()
+// The page is held for the length of one call: a drop may replace it.
+DropRoute routeTo(OBLViewController* page)
 {
-    const std::shared_ptr<OBLViewController> centre =
-        QVMediaSplitViewController::sharedQVMediaSplitViewController()->centerVC();
-    OBLViewController* page = centre.get();
     if (auto* music = dynamic_cast<QVMusicDropPage*>(page)) {
         const int groupType = music->currentGroupType();
         if (groupType == 2)
@@ -37,7 +35,8 @@ DropRoute routeToCentrePage()
     if (auto* detail = dynamic_cast<QVMusicDetailDropPage*>(page))
         return {nullptr, collectionViewOf(detail->wfCollectionVC())};
     if (auto* gallery = dynamic_cast<QVGalleryDropPage*>(page)) {
-        if (gallery->category() < 2)
+        const int category = gallery->category();
+        if (category == 0 || category == 1)
             return {nullptr, collectionViewOf(gallery->collectionVC())};
         return {};
     }
@@ -54,19 +53,16 @@ QVImageView::QVImageView(QWidget* parent)
     setAcceptDrops(true);
 }
 
-QVImageView::~QVImageView()
-{
-    popCursor();
-}
+QVImageView::~QVImageView() = default;
 
 Qt::DropAction QVImageView::draggingEntered(QDropEvent* drag)
 {
-    const DropRoute route = routeToCentrePage();
+    const std::shared_ptr<OBLViewController> page = QVCentrePage::current();
+    const DropRoute route = routeTo(page.get());
     if (route.songs)
         return route.songs->songViewDraggingEntered(drag);
     if (route.collection)
         return route.collection->draggingEntered(drag);
-    pushNotAllowedCursor();
     return Qt::IgnoreAction;
 }
 
@@ -75,26 +71,28 @@ Qt::DropAction QVImageView::draggingUpdated(QDropEvent* drag)
     return draggingEntered(drag);
 }
 
-void QVImageView::draggingExited()
-{
-    popCursor();
-}
-
 bool QVImageView::performDragOperation(QDropEvent* drag)
 {
-    popCursor();
-    const DropRoute route = routeToCentrePage();
+    const std::shared_ptr<OBLViewController> page = QVCentrePage::current();
+    const DropRoute route = routeTo(page.get());
     if (route.songs)
         return route.songs->songViewPerformDragOperation(drag);
-    if (route.collection)
-        return route.collection->performDragOperation(drag);
-    return false;
+    if (!route.collection || !route.collection->performDragOperation(drag))
+        return false;
+    droppedThroughCollectionView();
+    return true;
+}
+
+void QVImageView::setImage(const QPixmap& image)
+{
+    setPixmap(image);
 }
 
 void QVImageView::dragEnterEvent(QDragEnterEvent* event)
 {
-    // Taken whatever the page answers, so that the leave comes and the
-    // cursor is put back.
+    // Taken whatever the page answers, so that the moves keep coming and the
+    // page is asked again as the drag goes on; the move that Qt sends right
+    // after the enter carries the refusal.
     const Qt::DropAction action = draggingEntered(event);
     if (action != Qt::IgnoreAction)
         event->setDropAction(action);
@@ -114,7 +112,6 @@ void QVImageView::dragMoveEvent(QDragMoveEvent* event)
 
 void QVImageView::dragLeaveEvent(QDragLeaveEvent* event)
 {
-    draggingExited();
     event->accept();
 }
 
@@ -124,22 +121,4 @@ void QVImageView::dropEvent(QDropEvent* event)
         event->accept();
     else
         event->ignore();
-}
-
-// Entered and updated both ask for the cursor while the drag moves; it is
-// pushed once, so that the one pop at the end puts the old one back.
-void QVImageView::pushNotAllowedCursor()
-{
-    if (m_cursorPushed)
-        return;
-    QGuiApplication::setOverrideCursor(Qt::ForbiddenCursor);
-    m_cursorPushed = true;
-}
-
-void QVImageView::popCursor()
-{
-    if (!m_cursorPushed)
-        return;
-    QGuiApplication::restoreOverrideCursor();
-    m_cursorPushed = false;
 }

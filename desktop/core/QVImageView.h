@@ -1,8 +1,8 @@
 #pragma once
 // The application's image view. Drags over it are handed to the page in the
-// centre column of the media split view (music songs, a music, music detail,
-// gallery or icons collection), so that dropping on a picture drops on the
-// page; where no page takes them the not-allowed cursor shows.
+// centre column (music songs, a music, music detail, gallery or icons
+// collection), so that dropping on a picture drops on the page; where no page
+// takes them the drag is refused, and Qt shows the not-allowed cursor.
 #include <QLabel>
 
 class QDropEvent;
@@ -14,22 +14,22 @@ public:
     explicit QVImageView(QWidget* parent = nullptr);
     ~QVImageView() override;
 
-    // Main thread. The page's answer, or no operation.
+    // Main thread. The page's answer, or no operation. Moving over the view
+    // asks the page again each time.
     Qt::DropAction draggingEntered(QDropEvent* drag);
     Qt::DropAction draggingUpdated(QDropEvent* drag);
-    void draggingExited();
-    // False where no page takes the drop.
+    // False where no page takes the drop; else the page's answer.
     bool performDragOperation(QDropEvent* drag);
 
+    // The picture shown; a null image shows none.
+    virtual void setImage(const QPixmap& image);
+
 protected:
+    // A drop went through a collection view and succeeded.
+    virtual void droppedThroughCollectionView() {}
+
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-
-private:
-    void pushNotAllowedCursor();
-    void popCursor();
-
-    bool m_cursorPushed = false;
 };

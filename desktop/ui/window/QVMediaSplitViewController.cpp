@@ -10,6 +10,7 @@
 #include "PCPopupMenuButton.h"
 #include "PCDeviceMgr.h"
 #include "PCSyncDevice.h"
+#include "QVCentrePage.h"
 #include "QVFilesViewController.h"
 #include "QVMediaPlayerViewController.h"
 #include "QVMediaRightOrBottomViewController.h"
@@ -51,7 +52,13 @@ std::shared_ptr<QVMediaSplitViewController> QVMediaSplitViewController::sharedQV
 
 std::shared_ptr<QVMediaSplitViewController> QVMediaSplitViewController::makeSingleton()
 {
-    return OBLViewController::make<QVMediaSplitViewController>();
+    auto split = OBLViewController::make<QVMediaSplitViewController>();
+    // The views below the window reach the centre page through this.
+    QVCentrePage::setSource([weak = std::weak_ptr(split)] {
+        const auto alive = weak.lock();
+        return alive ? alive->centerVC() : nullptr;
+    });
+    return split;
 }
 
 bool QVMediaSplitViewController::setViewPath()

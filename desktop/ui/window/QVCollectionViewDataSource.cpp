@@ -1,0 +1,8 @@
+#include "QVCollectionViewDataSource.h"
+
+#include "DCCollectionViewModel.h"
+
+std::vector<DCCollectionGroup> QVCollectionViewDataSource::queryGroups()
+{
+    return {};
+}
