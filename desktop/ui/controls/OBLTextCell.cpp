@@ -121,7 +121,8 @@ bool OBLTextCell::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QS
         OBLCellExpansion::hideExpansion();
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
-    const QRect global(view->viewport()->mapToGlobal(frame.topLeft().toPoint()), frame.size().toSize());
+    const QRect local = frame.toRect();
+    const QRect global(view->viewport()->mapToGlobal(local.topLeft()), local.size());
     OBLCellExpansion::show(global, expansionString(stringValue(index)), attributes(Qt::black));
     return true;
 }
