@@ -140,6 +140,11 @@ TEST(TextCells, theToolTipEventShowsTheExpansionAtItsFrame)
             const QRect frame = QRectF(-25, -h, 158, h).toRect();
             EXPECT_EQ(expansion->geometry(), frame.translated(table.viewport()->mapToGlobal(QPoint(0, 0))));
             EXPECT_EQ(expansion->attributes().color, QColor(Qt::black));
+            // It stays while the mouse rests on the cell and goes once it leaves.
+            moveTo(table, QPoint(80, 12));
+            EXPECT_NE(OBLCellExpansion::current(), nullptr);
+            moveTo(table, QPoint(80, 32));
+            EXPECT_EQ(OBLCellExpansion::current(), nullptr);
         } else {
             EXPECT_EQ(expansion, nullptr);
         }

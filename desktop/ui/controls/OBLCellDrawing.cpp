@@ -54,8 +54,7 @@ void drawTableBackground(QPainter& painter, const QTableView& table, const QRect
 {
     // Bands and highlight are laid out in the table's own coordinates, as
     // if nothing were scrolled; the viewport shows a window of them.
-    const QPointF offset(table.horizontalScrollBar() ? table.horizontalScrollBar()->value() : 0,
-                         table.verticalScrollBar() ? table.verticalScrollBar()->value() : 0);
+    const QPointF offset(table.horizontalScrollBar()->value(), table.verticalScrollBar()->value());
     const QRectF content = QRectF(clip).translated(offset);
     const QRectF visible = QRectF(table.viewport()->rect()).translated(offset);
     painter.save();
@@ -64,9 +63,8 @@ void drawTableBackground(QPainter& painter, const QTableView& table, const QRect
         drawRowBands(painter, content, visible.left(), visible.width(), table.verticalHeader()->defaultSectionSize(),
                      0, first, second.isValid() ? second : first);
     QRectF highlightClip = content;
-    if (excludedWidth > 0 && qFuzzyIsNull(content.left())) {
+    if (excludedWidth > 0 && qFuzzyIsNull(content.left()))
         highlightClip.setLeft(highlightClip.left() + excludedWidth);
-    }
     const QItemSelectionModel* selection = table.selectionModel();
     const int rows = table.model() ? table.model()->rowCount(table.rootIndex()) : 0;
     if (selection && rows > 0) {

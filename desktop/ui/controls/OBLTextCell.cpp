@@ -123,7 +123,8 @@ bool OBLTextCell::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QS
     }
     const QRect local = frame.toRect();
     const QRect global(view->viewport()->mapToGlobal(local.topLeft()), local.size());
-    OBLCellExpansion::show(global, expansionString(stringValue(index)), attributes(Qt::black));
+    const QRect cell(view->viewport()->mapToGlobal(option.rect.topLeft()), option.rect.size());
+    OBLCellExpansion::show(global, cell, expansionString(stringValue(index)), attributes(Qt::black));
     return true;
 }
 
