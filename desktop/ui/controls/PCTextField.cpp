@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHelpEvent>
+#include <QMouseEvent>
 #include <QToolTip>
 
 PCTextField::PCTextField(QWidget* parent) : QLabel(parent) {}
@@ -21,4 +22,16 @@ bool PCTextField::event(QEvent* event)
         return true;
     }
     return QLabel::event(event);
+}
+
+void PCTextField::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_action) {
+        QLabel::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    // A copy: the action may replace itself.
+    const std::function<void()> action = m_action;
+    action();
 }

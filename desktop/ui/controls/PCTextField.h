@@ -1,7 +1,10 @@
 #pragma once
 // A one-line text field whose tool tip shows only while its text does not
-// fit (setToolTipString).
+// fit (setToolTipString). With an action it behaves as a button: a press
+// sends the action at once and never starts editing or selecting.
 #include <QLabel>
+
+#include <functional>
 
 class PCTextField : public QLabel
 {
@@ -13,10 +16,13 @@ public:
     QString toolTipString() const { return m_toolTipString; }
     // Whether the text is wider than the field.
     bool isTextClipped() const;
+    void setAction(std::function<void()> action) { m_action = std::move(action); }
 
 protected:
     bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    std::function<void()> m_action;
     QString m_toolTipString;
 };

@@ -1,0 +1,31 @@
+#pragma once
+// A hover table whose row drags take their image from a drag-drop
+// delegate; without one a row drag shows no image.
+#include "PCHoverTableView.h"
+
+class QDrag;
+class QVTableViewDragDropDelegate;
+
+class QVTableView : public PCHoverTableView
+{
+    Q_OBJECT
+public:
+    explicit QVTableView(QWidget* parent = nullptr);
+    ~QVTableView() override;
+
+    QVTableViewDragDropDelegate* dragDropDelegate() const { return m_dragDropDelegate; }
+    void setDragDropDelegate(QVTableViewDragDropDelegate* delegate) { m_dragDropDelegate = delegate; }
+
+    // The drag of the selected rows (data and image), not yet run; null
+    // when the model gives no data for them. Sets isDragging when the
+    // delegate gives the image.
+    std::unique_ptr<QDrag> rowDrag(const QEvent* event);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+
+private:
+    QVTableViewDragDropDelegate* m_dragDropDelegate = nullptr;
+    std::unique_ptr<QMouseEvent> m_lastPress;
+};
