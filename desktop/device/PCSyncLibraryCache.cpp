@@ -1,5 +1,6 @@
 #include "PCSyncLibraryCache.h"
 
+#include "OBLError.h"
 #include "PCCoreDataMgr.h"
 #include "PCLogControl.h"
 #include "PCMediaCollection.h"
