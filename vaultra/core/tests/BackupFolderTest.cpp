@@ -1,6 +1,7 @@
 // The backup root, the per-phone crypt keys and master key, the device
 // record, the judge, the password settings and the completion journal, on
 // real files in a temporary home.
+#include "AES256ECBCipher.h"
 #include "BARRecords.h"
 #include "BackupDefaults.h"
 #include "BackupJournal.h"
@@ -139,28 +140,46 @@ TEST_F(vaultraBackupFolder, rootComesFromBackupPathOrIsMadeInTheDataFolder)
 
 TEST_F(vaultraBackupFolder, aCryptKeyIsMadeOnceKeptWithoutFillAndDiffersPerPhone)
 {
-    const QString first = CryptKeyStore::getCryptKeyByUUID(QStringLiteral("PHONE-A"));
+    // A phone's UUID as phones give it: 32 hexadecimal characters, as many
+    // as the cipher's key has bytes.
+    const QString uuid = QStringLiteral("8c1f2e3d4b5a69788796a5b4c3d2e1f0");
+    const QString first = CryptKeyStore::getCryptKeyByUUID(uuid);
     ASSERT_FALSE(first.isEmpty());
-    EXPECT_TRUE(first.startsWith(QStringLiteral("PHONE-A")));
-    EXPECT_TRUE(first.endsWith(CryptKeyStore::keySuffix));
-    // UUID, "yyyy-MM-dd HH:mm:ss +hhmm", suffix.
-    EXPECT_EQ(first.size(), 7 + 25 + CryptKeyStore::keySuffix.size()) << qPrintable(first);
+    EXPECT_TRUE(first.endsWith(uuid)) << "the key names its phone";
+    const QByteArray cipherKey = AES256ECBCipher::keyFromPassphrase(first);
+    EXPECT_NE(cipherKey, AES256ECBCipher::keyFromPassphrase(uuid)) << "the folder's name is no key";
+    EXPECT_FALSE(cipherKey.contains(uuid.toUtf8().left(8)));
 
     const QByteArray stored = recordTestRead(folderTestKeyFile());
-    EXPECT_EQ(CryptKeyStore::getCryptKeyByUUID(QStringLiteral("PHONE-A")), first);
+    EXPECT_EQ(CryptKeyStore::getCryptKeyByUUID(uuid), first);
     EXPECT_EQ(recordTestRead(folderTestKeyFile()), stored) << "a known key does not rewrite the file";
 
     const QString second = CryptKeyStore::getCryptKeyByUUID(QStringLiteral("PHONE-B"));
-    EXPECT_NE(second, first);
-    EXPECT_TRUE(second.startsWith(QStringLiteral("PHONE-B")));
+    EXPECT_NE(AES256ECBCipher::keyFromPassphrase(second), cipherKey);
 
     const auto entries = PropertyList::readDictionary(folderTestKeyFile());
     ASSERT_TRUE(entries);
     EXPECT_EQ(entries->size(), 2);
-    const QByteArray wrapped = entries->value(QStringLiteral("PHONE-A")).toByteArray();
+    const QByteArray wrapped = entries->value(uuid).toByteArray();
     EXPECT_EQ(wrapped.size() % 16, 0);
     EXPECT_EQ(AESDecryptWithPassphrase(wrapped, CryptKeyStore::defaultMasterKey).trimmed(), first.toUtf8());
     EXPECT_TRUE(CryptKeyStore::getCryptKeyByUUID(QString()).isNull());
+
+    // The same phone's key made again (its key file lost) shares no byte
+    // pattern with the first: the cipher's bytes are the generator's.
+    ASSERT_TRUE(QFile::remove(folderTestKeyFile()));
+    const QString again = CryptKeyStore::getCryptKeyByUUID(uuid);
+    ASSERT_FALSE(again.isEmpty());
+    EXPECT_NE(AES256ECBCipher::keyFromPassphrase(again), cipherKey);
+    EXPECT_NE(AES256ECBCipher::keyFromPassphrase(again), AES256ECBCipher::keyFromPassphrase(uuid));
+
+    // A key of the earlier form (UUID, date, suffix) still reads and is
+    // still the pass phrase it was.
+    const QString earlier = uuid + QStringLiteral("2026-01-02 03:04:05 +0100") + CryptKeyStore::keySuffix;
+    ASSERT_TRUE(PropertyList::write(
+        folderTestKeyFile(),
+        QVariantMap{{uuid, AESEncryptWithPassphrase(earlier.toUtf8(), CryptKeyStore::defaultMasterKey)}}));
+    EXPECT_EQ(CryptKeyStore::getCryptKeyByUUID(uuid), earlier);
 }
 
 TEST_F(vaultraBackupFolder, aKeyThatCannotBeTrustedIsNeverMadeOrReplaced)
