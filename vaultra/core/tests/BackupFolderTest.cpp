@@ -12,6 +12,7 @@
 #include "DeviceInfo.h"
 #include "FolderDevice.h"
 #include "OBLTemporaryHome.h"
+#include "PasswordHash.h"
 #include "PropertyList.h"
 #include "RecordedLengths.h"
 #include "SyncDirectory.h"
@@ -372,18 +373,81 @@ TEST_F(vaultraBackupFolder, passwordSettingsReachTheNextRecord)
         const auto stored = PropertyList::readDictionary(folderTestRecord(uuid));
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->value(QStringLiteral("passwordProtected")).toBool(), c.protectedFlag);
-        EXPECT_EQ(stored->contains(QStringLiteral("password")), !c.password.isEmpty());
+        EXPECT_FALSE(stored->contains(QStringLiteral("password")));
+        EXPECT_EQ(stored->contains(QStringLiteral("passwordHash")), !c.password.isEmpty());
         const DeviceInfo record(folderTestRecord(uuid));
-        EXPECT_EQ(record.password(), c.password.isNull() ? QStringLiteral("") : c.password);
+        EXPECT_EQ(record.password(), QStringLiteral("")) << "the record keeps no password in clear";
         EXPECT_FALSE(record.password().isNull());
+        EXPECT_EQ(record.hasPassword(), !c.password.isEmpty());
+        EXPECT_EQ(records.checkPassword(c.password, uuid), !c.password.isEmpty());
 
         // A manager that chose nothing carries the previous record's settings.
         BARRecords fresh;
         EXPECT_EQ(fresh.passwordProtected(uuid), c.protectedFlag);
         ASSERT_TRUE(fresh.saveDeviceInfo(recordTestPhone(uuid), false, false));
-        EXPECT_EQ(DeviceInfo(folderTestRecord(uuid)).password(), record.password());
+        EXPECT_EQ(DeviceInfo(folderTestRecord(uuid)).passwordHash(), record.passwordHash());
         EXPECT_EQ(DeviceInfo(folderTestRecord(uuid)).passwordProtected(), c.protectedFlag);
     }
+}
+
+TEST_F(vaultraBackupFolder, thePasswordIsKeptAsASaltedSlowHash)
+{
+    const QString password = QStringLiteral("s3cr\u00e9t pass");
+    const QString first = PasswordHash::make(password);
+    const QStringList parts = first.split(u'$');
+    ASSERT_EQ(parts.size(), 5) << qPrintable(first);
+    EXPECT_EQ(parts[0] + u'$' + parts[1], PasswordHash::versionTag);
+    EXPECT_GE(parts[2].toInt(), 200000);
+    EXPECT_EQ(QByteArray::fromBase64(parts[3].toLatin1()).size(), 16);
+    EXPECT_FALSE(first.contains(password));
+    EXPECT_NE(PasswordHash::make(password), first) << "a fresh salt each time";
+
+    struct Case
+    {
+        const char* name;
+        QString typed;
+        QString stored;
+        bool accepted;
+    } cases[] = {
+        {"the password", password, first, true},
+        {"another", QStringLiteral("s3cret pass"), first, false},
+        {"empty", QString(), first, false},
+        {"a prefix", password.left(4), first, false},
+        {"a stored text of no known form", password, password, false},
+        {"a stored text cut short", password, first.left(first.size() - 4), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PasswordHash::verify(c.typed, c.stored), c.accepted);
+    }
+}
+
+TEST_F(vaultraBackupFolder, aPasswordOfTheEarlierFormIsAcceptedOnceAndRewrittenHashed)
+{
+    const QString uuid = QStringLiteral("PHONE-OLD");
+    const QString password = QStringLiteral("old p\u00e4ss");
+    const QVariantMap earlier{
+        {QStringLiteral("deviceUUID"), uuid},
+        {QStringLiteral("passwordProtected"), true},
+        {QStringLiteral("password"), AESEncryptWithPassphrase(password.toUtf8(), CryptKeyStore::masterKey())}};
+    QDir().mkpath(SyncDirectory::syncUUIDDirectory(uuid));
+    ASSERT_TRUE(PropertyList::write(folderTestRecord(uuid), earlier));
+
+    BARRecords records;
+    EXPECT_FALSE(records.checkPassword(QStringLiteral("wrong"), uuid));
+    EXPECT_EQ(*PropertyList::readDictionary(folderTestRecord(uuid)), earlier) << "a refusal rewrites nothing";
+
+    EXPECT_TRUE(records.checkPassword(password, uuid));
+    const auto rewritten = PropertyList::readDictionary(folderTestRecord(uuid));
+    ASSERT_TRUE(rewritten);
+    EXPECT_FALSE(rewritten->contains(QStringLiteral("password")));
+    EXPECT_TRUE(PasswordHash::isHashed(rewritten->value(QStringLiteral("passwordHash")).toString()));
+    EXPECT_TRUE(rewritten->value(QStringLiteral("passwordProtected")).toBool());
+    EXPECT_FALSE(recordTestRead(folderTestRecord(uuid)).contains(password.toUtf8()));
+
+    EXPECT_TRUE(records.checkPassword(password, uuid));
+    EXPECT_FALSE(records.checkPassword(QStringLiteral("wrong"), uuid));
+    EXPECT_FALSE(records.checkPassword(password, QStringLiteral("NO-SUCH-BACKUP")));
 }
 
 TEST_F(vaultraBackupFolder, removingABackupKeepsItsKey)
@@ -425,7 +489,7 @@ TEST_F(vaultraBackupFolder, changingTheMasterKeyReWrapsKeysAndPasswords)
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(CryptKeyStore::getCryptKeyByUUID(uuid), key);
     const DeviceInfo record(folderTestRecord(uuid));
-    EXPECT_EQ(record.password(), QStringLiteral("pa55"));
+    EXPECT_TRUE(records.checkPassword(QStringLiteral("pa55"), uuid));
     EXPECT_TRUE(CryptKeyStore::judge(record, uuid));
     const auto after = *PropertyList::readDictionary(folderTestKeyFile());
     EXPECT_EQ(after.value(QStringLiteral("OTHER")).toByteArray(), foreign) << "an entry it cannot unwrap stays";

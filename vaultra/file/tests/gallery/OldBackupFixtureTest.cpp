@@ -16,6 +16,7 @@
 #include "FolderDevice.h"
 #include "OBLTemporaryHome.h"
 #include "PCDeviceStorageInfo.h"
+#include "PasswordHash.h"
 #include "SyncDirectory.h"
 #include "WSItemFile.h"
 
@@ -134,6 +135,14 @@ TEST_F(vaultraOldBackup, itsKeyJudgeItemFileAndStoredCopyStillOpen)
     EXPECT_TRUE(CryptKeyStore::judge(DeviceInfo(QDir(folder).filePath(DeviceInfo::fileName)), oldBackupUUID));
     EXPECT_EQ(AESDecryptWithPassphrase(oldBackupRead(QDir(folder).filePath(oldBackupItemFile)), key).trimmed(),
               oldBackupItemText);
+
+    // The password of the earlier, recoverable form opens the backup once
+    // and is rewritten hashed.
+    BARRecords records;
+    EXPECT_FALSE(records.checkPassword(QStringLiteral("not it"), oldBackupUUID));
+    EXPECT_TRUE(records.checkPassword(oldBackupPassword, oldBackupUUID));
+    EXPECT_TRUE(PasswordHash::isHashed(DeviceInfo(QDir(folder).filePath(DeviceInfo::fileName)).passwordHash()));
+    EXPECT_TRUE(records.checkPassword(oldBackupPassword, oldBackupUUID));
 
     BREFileRestore restore(oldBackupUUID, device);
     restore.setFileKind(BRE::fileKindFiles);
