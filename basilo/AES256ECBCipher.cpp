@@ -7,6 +7,7 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/rand.h>
 
 #include <algorithm>
 #include <climits>
@@ -59,11 +60,39 @@ AES256ECBCipher::~AES256ECBCipher()
     OPENSSL_cleanse(m_roundKeys, sizeof m_roundKeys);
 }
 
+const QString AES256ECBCipher::rawKeyTag = QStringLiteral("{aes256-raw}");
+
+namespace {
+
+bool isLowerHex(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+}
+
+} // namespace
+
 QByteArray AES256ECBCipher::keyFromPassphrase(const QString& passphrase)
 {
+    if (passphrase.startsWith(rawKeyTag) && passphrase.size() >= rawKeyTag.size() + 2 * keySize) {
+        const QStringView digits = QStringView(passphrase).mid(rawKeyTag.size(), 2 * keySize);
+        if (std::all_of(digits.begin(), digits.end(), isLowerHex))
+            return QByteArray::fromHex(digits.toLatin1());
+    }
     QByteArray key = passphrase.toUtf8().left(keySize);
     key.append(keySize - key.size(), '\0');
     return key;
+}
+
+QString AES256ECBCipher::randomKeyPassphrase()
+{
+    unsigned char bytes[keySize];
+    if (RAND_bytes(bytes, keySize) != 1)
+        return {};
+    QByteArray hex = QByteArray(reinterpret_cast<const char*>(bytes), keySize).toHex();
+    const QString passphrase = rawKeyTag + QString::fromLatin1(hex);
+    OPENSSL_cleanse(bytes, sizeof bytes);
+    OPENSSL_cleanse(hex.data(), size_t(hex.size()));
+    return passphrase;
 }
 
 void AES256ECBCipher::process(unsigned char* data, qsizetype size)

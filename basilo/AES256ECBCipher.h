@@ -27,8 +27,16 @@ public:
     AES256ECBCipher& operator=(const AES256ECBCipher&) = delete;
 
     // The key: the pass phrase's UTF-8 bytes, cut to 32 or filled up to 32
-    // with zero bytes.
+    // with zero bytes; a random-key pass phrase (below) gives its 32 bytes.
     static QByteArray keyFromPassphrase(const QString& passphrase);
+
+    // A pass phrase that carries 32 bytes of the system's random generator
+    // as its key: rawKeyTag, then the bytes as 64 lower-case hexadecimal
+    // digits. Text after them leaves the key alone. Null when the generator
+    // fails. A pass phrase of text made before this form cannot start with
+    // the tag unless it was chosen so on purpose.
+    static QString randomKeyPassphrase();
+    static const QString rawKeyTag; // "{aes256-raw}"
 
     // Enciphers or deciphers whole blocks in place; size is a multiple of 16.
     void process(unsigned char* data, qsizetype size);

@@ -1,4 +1,5 @@
 // AES of data and files. Reference bytes come from the openssl command line.
+#include "AES256ECBCipher.h"
 #include "DataAES.h"
 #include "FileManagerAES.h"
 #include "OBLError.h"
@@ -120,11 +121,22 @@ TEST(basiloAESData, matchesOpenSSLWithSpacePaddingAndZeroFilledKey)
         QByteArray key;
     };
     const QString longPassphrase = QString(32, u'K') + QStringLiteral("only the first 32 bytes count");
+    QByteArray raw(32, Qt::Uninitialized);
+    for (int i = 0; i < 32; ++i)
+        raw[i] = char(0xE0 + i);
+    const QString tag = AES256ECBCipher::rawKeyTag;
+    const QString rawHex = QString::fromLatin1(raw.toHex());
     const Case cases[] = {
         {16, QStringLiteral("abc"), zeroFilledKey("abc")},
         {17, QStringLiteral("abc"), zeroFilledKey("abc")},
         {1000, QStringLiteral("schl\u00fcssel"), zeroFilledKey("schl\xc3\xbcssel")},
         {33, longPassphrase, QByteArray(32, 'K')},
+        // The random-key form gives its bytes, text after them or not.
+        {48, tag + rawHex, raw},
+        {49, tag + rawHex + QStringLiteral("8c1f2e3d4b5a69788796a5b4c3d2e1f0"), raw},
+        // Anything short of it is text.
+        {50, tag + rawHex.left(63), (tag + rawHex).toUtf8().left(32)},
+        {51, tag + rawHex.toUpper(), (tag + rawHex.toUpper()).toUtf8().left(32)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
@@ -133,6 +145,16 @@ TEST(basiloAESData, matchesOpenSSLWithSpacePaddingAndZeroFilledKey)
         EXPECT_EQ(cipher, opensslAes256Ecb(spacePadded(plain), c.key));
         EXPECT_EQ(AESDecryptWithPassphrase(cipher, c.passphrase), spacePadded(plain));
     }
+}
+
+TEST(basiloAESData, aRandomKeyPassphraseCarriesFreshGeneratorBytes)
+{
+    const QString first = AES256ECBCipher::randomKeyPassphrase();
+    const QString second = AES256ECBCipher::randomKeyPassphrase();
+    ASSERT_TRUE(first.startsWith(AES256ECBCipher::rawKeyTag));
+    EXPECT_EQ(first.size(), AES256ECBCipher::rawKeyTag.size() + 64);
+    EXPECT_EQ(AES256ECBCipher::keyFromPassphrase(first).toHex(), first.mid(AES256ECBCipher::rawKeyTag.size()).toLatin1());
+    EXPECT_NE(AES256ECBCipher::keyFromPassphrase(first), AES256ECBCipher::keyFromPassphrase(second));
 }
 
 TEST(basiloAESData, blockLengthsAndPaddingSpaces)

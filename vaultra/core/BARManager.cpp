@@ -139,6 +139,11 @@ void BARManager::setPassword(const QString& password, const QString& uuid)
     m_records.setPassword(password, uuid);
 }
 
+bool BARManager::checkPassword(const QString& typed, const QString& uuid)
+{
+    return m_records.checkPassword(typed, uuid);
+}
+
 void BARManager::needPasswordProtected(bool flag, const QString& uuid)
 {
     m_records.needPasswordProtected(flag, uuid);

@@ -112,6 +112,8 @@ public:
     static QString getCryptKeyByUUID(const QString& uuid);
     void setPassword(const QString& password, const QString& uuid);
     void needPasswordProtected(bool flag, const QString& uuid);
+    // Whether a typed password opens the backup of that UUID (BARRecords).
+    bool checkPassword(const QString& typed, const QString& uuid);
     bool saveDeviceInfo();
 
     // The objects of the running job (none between jobs).

@@ -3,7 +3,8 @@
 #include "BackupJournal.h"
 #include "Basilo.h"
 #include "CryptKeyStore.h"
-#include "DataAES.h"
+#include "PCLogControl.h"
+#include "PasswordHash.h"
 #include "PCDevice.h"
 #include "PropertyList.h"
 #include "SyncDirectory.h"
@@ -104,6 +105,27 @@ bool BARRecords::passwordProtected(const QString& uuid) const
     return record && record->passwordProtected();
 }
 
+bool BARRecords::checkPassword(const QString& typed, const QString& uuid)
+{
+    const std::optional<DeviceInfo> record = readRecord(uuid);
+    if (!record || !record->checkPassword(typed))
+        return false;
+    if (!record->passwordHash().isEmpty())
+        return true;
+    const QString path = QDir(SyncDirectory::syncUUIDDirectory(uuid)).filePath(DeviceInfo::fileName);
+    std::optional<QVariantMap> stored = PropertyList::readDictionary(path);
+    const QString hash = PasswordHash::make(typed);
+    if (!stored || hash.isEmpty()) {
+        PCLogControl::outputLog("checkPassword: the record's password could not be rewritten hashed");
+        return true;
+    }
+    stored->remove(QStringLiteral("password"));
+    stored->insert(QStringLiteral("passwordHash"), hash);
+    if (!PropertyList::write(path, *stored))
+        PCLogControl::outputLog("checkPassword: the record's password could not be rewritten hashed");
+    return true;
+}
+
 std::optional<QVariantMap> BARRecords::deviceRecord(const std::shared_ptr<PCDevice>& device, bool isFolderSupported,
                                                     bool isDualSIM) const
 {
@@ -134,9 +156,18 @@ std::optional<QVariantMap> BARRecords::deviceRecord(const std::shared_ptr<PCDevi
     if (!settings)
         settings = readRecord(uuid);
     if (settings) {
-        if (!settings->password().isEmpty())
-            record.insert(QStringLiteral("password"),
-                          AESEncryptWithPassphrase(settings->password().toUtf8(), CryptKeyStore::masterKey()));
+        // The password is only ever compared: the record keeps its hash,
+        // never a form it could be read back from.
+        if (!settings->password().isEmpty()) {
+            const QString hash = PasswordHash::make(settings->password());
+            if (hash.isEmpty()) {
+                PCLogControl::outputLog("deviceRecord: the password cannot be hashed; no record is written");
+                return std::nullopt;
+            }
+            record.insert(QStringLiteral("passwordHash"), hash);
+        } else if (!settings->passwordHash().isEmpty()) {
+            record.insert(QStringLiteral("passwordHash"), settings->passwordHash());
+        }
         record.insert(QStringLiteral("passwordProtected"), settings->passwordProtected());
     } else {
         record.insert(QStringLiteral("passwordProtected"), false);

@@ -39,6 +39,11 @@ public:
     // Whether the backup is to be protected: the cache entry, else the
     // record on disk, else false.
     bool passwordProtected(const QString& uuid) const;
+    // Whether a typed password is the one of the backup <root>/<uuid>
+    // (false without a record or a password). A password kept in the
+    // earlier, recoverable form is accepted this once and the record
+    // rewritten with its hash.
+    bool checkPassword(const QString& typed, const QString& uuid);
 
     // The record of the connected phone as written at the end of a backup:
     // identity (names scrambled), the time, the password settings (cache,

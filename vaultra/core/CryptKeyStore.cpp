@@ -1,5 +1,6 @@
 #include "CryptKeyStore.h"
 
+#include "AES256ECBCipher.h"
 #include "BackupJournal.h"
 #include "DataAES.h"
 #include "DeviceInfo.h"
@@ -7,7 +8,6 @@
 #include "PropertyList.h"
 #include "SyncDirectory.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 
@@ -60,6 +61,21 @@ QString decodeTrimmed(const QByteArray& bytes, bool* valid = nullptr)
     return text;
 }
 
+// Keys are made as a random-key pass phrase followed by the UUID: the
+// cipher uses the random bytes, and the UUID ties the entry to its phone.
+// Keys made before began with the UUID (then the date and the suffix); the
+// cipher used their first 32 bytes, so they stay as they are to decrypt what
+// they made.
+bool isKeyOf(const QString& key, const QString& uuid)
+{
+    const qsizetype randomPart = AES256ECBCipher::rawKeyTag.size() + 2 * AES256ECBCipher::keySize;
+    if (key.startsWith(AES256ECBCipher::rawKeyTag))
+        return key.size() == randomPart + uuid.size() && key.endsWith(uuid)
+               && std::all_of(key.cbegin() + AES256ECBCipher::rawKeyTag.size(), key.cbegin() + randomPart,
+                              [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'); });
+    return key.startsWith(uuid);
+}
+
 // The crypt key an entry holds under a master key; null when the entry does
 // not unwrap to a key of that UUID.
 QString unwrapKey(const QByteArray& wrapped, const QString& uuid, const QString& master)
@@ -68,16 +84,7 @@ QString unwrapKey(const QByteArray& wrapped, const QString& uuid, const QString&
         return {};
     bool valid = false;
     const QString key = decodeTrimmed(AESDecryptWithPassphrase(wrapped, master), &valid);
-    return valid && key.startsWith(uuid) ? key : QString();
-}
-
-// The platform's standard description of a date: "2026-12-14 16:51:01 +0100".
-QString dateDescription(const QDateTime& now)
-{
-    const int offset = now.offsetFromUtc();
-    const int minutes = (offset < 0 ? -offset : offset) / 60;
-    return now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss "))
-           + QString::asprintf("%c%02d%02d", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
+    return valid && isKeyOf(key, uuid) ? key : QString();
 }
 
 QSettings::SettingsMap readSettings()
@@ -305,7 +312,12 @@ QString CryptKeyStore::getCryptKeyByUUID(const QString& uuid)
             return {};
         }
     } else {
-        const QString made = uuid + dateDescription(QDateTime::currentDateTime()) + keySuffix;
+        const QString random = AES256ECBCipher::randomKeyPassphrase();
+        if (random.isEmpty()) {
+            PCLogControl::outputLog("getCryptKeyByUUID: the system's random generator failed; no key is made");
+            return {};
+        }
+        const QString made = random + uuid;
         entries->insert(uuid, AESEncryptWithPassphrase(made.toUtf8(), master));
         if (!QFileInfo(root).isDir())
             QDir().mkpath(root);

@@ -2,10 +2,12 @@
 // The per-phone crypt keys and the master key that wraps them.
 //
 // Key file <root>/.AllFileCryptKeys.plist: device UUID → the phone's crypt
-// key (UTF-8), AES-encrypted with the master key. A crypt key is the device
-// UUID, the date and time it was made and the key suffix, run together; it
-// encrypts every item file of the phone's backups and the record's
-// "cryptKeyJudge".
+// key (UTF-8), AES-encrypted with the master key. A crypt key is a
+// random-key pass phrase (32 bytes of the system's random generator, which
+// the cipher uses as its key) followed by the device UUID; it encrypts every
+// item file of the phone's backups and the record's "cryptKeyJudge". Keys
+// made by earlier builds are the device UUID, the date and time and the key
+// suffix run together; they are kept and still read.
 //
 // The master key is a setting of its own file (mode 0600), defaulting to the
 // built-in text. changeMasterKey() re-wraps every key-file entry and every
@@ -26,7 +28,7 @@ public:
 
     static const QString keyFileName;        // ".AllFileCryptKeys.plist"
     static const QString defaultMasterKey;   // the built-in master key text
-    static const QString keySuffix;          // the last piece of every new crypt key
+    static const QString keySuffix;          // the last piece of a crypt key of the earlier form
     static const QString checkText;          // what "cryptKeyJudge" proves (13 letters)
 
     // The settings file that holds the master key ("Orbilo"/"VaultraKeys"
@@ -43,8 +45,9 @@ public:
     // getCryptKeyByUUID: the phone's crypt key, made and stored on first
     // use. Null for an empty UUID, an entry of zero length, an entry that
     // does not unwrap to a key of that UUID (wrapped under another master
-    // key: kept, never replaced), and when the key file exists but cannot
-    // be read (never rewritten then, for it holds the other phones' keys).
+    // key: kept, never replaced), when the key file exists but cannot be
+    // read (never rewritten then, for it holds the other phones' keys), and
+    // when the random generator fails.
     static QString getCryptKeyByUUID(const QString& uuid);
 
     // The record's "cryptKeyJudge" for a crypt key.

@@ -3,6 +3,7 @@
 #include "Basilo.h"
 #include "CryptKeyStore.h"
 #include "DataAES.h"
+#include "PasswordHash.h"
 #include "PropertyList.h"
 
 #include <QStringDecoder>
@@ -65,11 +66,22 @@ DeviceInfo DeviceInfo::fromDictionary(const QVariantMap& dictionary)
     }
     record.m_laseBackupTimeInterval = dictionary.value(QStringLiteral("laseBackupTimeInterval")).toDouble();
     record.m_veldraVersion = textOf(dictionary, QStringLiteral("veldraVersion"));
-    record.m_password = unwrapPassword(dictionary.value(QStringLiteral("password")).toByteArray());
+    record.m_passwordHash = textOf(dictionary, QStringLiteral("passwordHash"));
+    if (record.m_passwordHash.isEmpty())
+        record.m_password = unwrapPassword(dictionary.value(QStringLiteral("password")).toByteArray());
     record.m_passwordProtected = flagOf(dictionary, QStringLiteral("passwordProtected"));
     record.m_isFolderSupported = flagOf(dictionary, QStringLiteral("isFolderSupported"));
     record.m_isDualSIM = flagOf(dictionary, QStringLiteral("isDualSIM"));
     return record;
+}
+
+bool DeviceInfo::checkPassword(const QString& typed) const
+{
+    if (!m_passwordHash.isEmpty())
+        return PasswordHash::verify(typed, m_passwordHash);
+    if (m_password.isEmpty())
+        return false;
+    return PasswordHash::equalSecrets(typed.toUtf8(), m_password.toUtf8());
 }
 
 int DeviceInfo::compare(const DeviceInfo& other) const

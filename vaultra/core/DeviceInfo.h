@@ -14,9 +14,12 @@ public:
 
     DeviceInfo() = default;
     // initWithFile: the record read from the file; an unreadable file gives
-    // an empty record (null texts, false flags, time 0). The password is
-    // decrypted with the master key; one that is absent, empty, or not
-    // unwrapped by the master key in force reads as the empty text.
+    // an empty record (null texts, false flags, time 0). The record keeps
+    // the password as "passwordHash" (a salted slow hash, PasswordHash);
+    // records of earlier builds kept it as "password", wrapped by the master
+    // key: such a password is unwrapped (absent, empty, or not unwrapped by
+    // the master key in force reads as the empty text) until it is checked
+    // once and the record rewritten with its hash.
     explicit DeviceInfo(const QString& path);
     // The same from a dictionary already read.
     static DeviceInfo fromDictionary(const QVariantMap& dictionary);
@@ -39,9 +42,19 @@ public:
     void setLaseBackup(const QString& value) { m_laseBackup = value; }
     double laseBackupTimeInterval() const { return m_laseBackupTimeInterval; }
     void setLaseBackupTimeInterval(double value) { m_laseBackupTimeInterval = value; }
-    // Never null: the empty text when there is none.
+    // The password in clear: one chosen for the next record, or one of the
+    // earlier stored form. Never null: the empty text when there is none (a
+    // record that keeps only the hash has none).
     const QString& password() const { return m_password; }
     void setPassword(const QString& value) { m_password = value.isNull() ? QString(QLatin1String("")) : value; }
+    // The stored hash of the record's password; empty when it has none.
+    const QString& passwordHash() const { return m_passwordHash; }
+    void setPasswordHash(const QString& value) { m_passwordHash = value; }
+    bool hasPassword() const { return !m_password.isEmpty() || !m_passwordHash.isEmpty(); }
+    // Whether a typed password is the record's: against the hash when there
+    // is one, else against the clear password in constant time. False when
+    // the record has no password.
+    bool checkPassword(const QString& typed) const;
     bool passwordProtected() const { return m_passwordProtected; }
     void setPasswordProtected(bool value) { m_passwordProtected = value; }
     // Null when the record has no "cryptKeyJudge".
@@ -61,6 +74,7 @@ private:
     QString m_laseBackup;
     double m_laseBackupTimeInterval = 0;
     QString m_password = QLatin1String("");
+    QString m_passwordHash;
     bool m_passwordProtected = false;
     QByteArray m_cryptKeyJudge;
     bool m_isFolderSupported = false;

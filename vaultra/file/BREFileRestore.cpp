@@ -101,11 +101,16 @@ quint64 BREFileRestore::getStorageFreeSize(const QString& storageKey)
 void BREFileRestore::fixedPathWithVolume(WSItemFile& file)
 {
     const BREStoragePtr internal = storage(internalStorageKey);
-    if (!internal || file.volume().isEmpty() || internal->mountPoint() == file.volume())
+    const QString& volume = file.volume();
+    if (!internal || volume.isEmpty() || internal->mountPoint() == volume)
         return;
-    QString path = file.path();
-    path.replace(file.volume(), internal->mountPoint());
-    file.setPath(path);
+    // The volume is the path's leading component(s) only: the same text
+    // deeper down ("/sdcard/Music/sdcard-rips") belongs to a folder name.
+    const QString& path = file.path();
+    const bool leading = path == volume
+                         || (path.startsWith(volume) && (volume.endsWith(u'/') || path.at(volume.size()) == u'/'));
+    if (leading)
+        file.setPath(internal->mountPoint() + path.mid(volume.size()));
 }
 
 void BREFileRestore::restore()
@@ -244,7 +249,15 @@ QString BREFileRestore::plainCopy(WSItemFile& file, QString* reason)
         file.setTempTargetPath(file.targetPath());
         return file.targetPath();
     }
-    if (!Encrypt::decryptFile(file, BARManager::getCryptKeyByUUID(m_jobId))
+    // Without its key a stored copy deciphers to noise of the right length:
+    // nothing of it may reach the phone.
+    const QString key = BARManager::getCryptKeyByUUID(m_jobId);
+    if (key.isEmpty()) {
+        *reason = QStringLiteral("the crypt key of the backup %1 cannot be read; its files are not restored")
+                      .arg(m_jobId);
+        return QString();
+    }
+    if (!Encrypt::decryptFile(file, key)
         || !QFileInfo(file.tempTargetPath()).isFile()) {
         *reason = QStringLiteral("the stored copy does not decrypt to its recorded size");
         return QString();

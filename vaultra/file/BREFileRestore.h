@@ -7,8 +7,10 @@
 //
 // A copy is sent only when it is whole: its plain length must be its row's
 // size (an encrypted copy's length that size rounded up to a block, the fill
-// all spaces, cut off again). Anything else is reported as a copy error and
-// never reaches the phone.
+// all spaces, cut off again), and an encrypted copy is deciphered only with
+// the backup's own crypt key: without it (key file unreadable, key wrapped
+// under another master key) each file is reported as a copy error naming the
+// backup. Neither reaches the phone.
 #include "BREFile.h"
 
 #include <QString>
@@ -28,6 +30,8 @@ public:
     quint64 getStorageFreeSize(const QString& storageKey);
     bool copyFile2DeviceEx(const WSItemFilePtr& file);
     bool createPath(bool internal);
+    // Moves the record's path onto the connected phone's internal storage:
+    // its leading volume, and nothing deeper, becomes the mount point.
     void fixedPathWithVolume(WSItemFile& file);
 
     quint64 totalInternalSize() const { return m_totalInternalSize; }

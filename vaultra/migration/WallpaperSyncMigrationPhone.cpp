@@ -2,6 +2,7 @@
 
 #include "DeviceIO.h"
 #include "MigrationItem.h"
+#include "MigrationPathFilter.h"
 #include "PCLogControl.h"
 #include "WallpaperImage.h"
 #include "iTunesDataReader.h"
@@ -24,18 +25,6 @@ QByteArray wallpaperPng(const QImage& image)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return png;
-}
-
-// The backup's relative name without empty, "." or ".." steps: a name out of
-// a backup never leads the copy out of the wallpaper folder.
-QString safeRelativeName(const QString& name)
-{
-    QStringList steps;
-    for (const QString& step : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (step != QLatin1String(".") && step != QLatin1String(".."))
-            steps << step;
-    }
-    return steps.join(QLatin1Char('/'));
 }
 
 bool writeStagedWallpaper(const QString& path, const QByteArray& bytes)
@@ -63,7 +52,12 @@ QString WallpaperSyncMigrationPhone::wallpaperFolder()
     if (m_initExistOldPath)
         return m_wallpaperPath;
     m_initExistOldPath = true;
-    const QString serial = m_iTunesDataReader ? m_iTunesDataReader->serialNumber() : QString();
+    // Without a serial number fit for a folder name the wallpaper file has
+    // no folder on the phone (the wallpaper is still set).
+    const QString serial =
+        MigrationPathFilter::pathStep(m_iTunesDataReader ? m_iTunesDataReader->serialNumber() : QString());
+    if (serial.isNull())
+        return m_wallpaperPath;
     const QString oldPath = QStringLiteral("/OBL/%1/iTunes/Wallpaper").arg(serial);
     m_existOldPath = deviceIO() && deviceIO()->existPath(oldPath, m_storageType);
     if (m_existOldPath) {
@@ -80,8 +74,11 @@ QString WallpaperSyncMigrationPhone::wallpaperFolder()
             }
         }
     }
-    m_wallpaperPath = deviceName.isEmpty() ? QStringLiteral("/Pictures/%1/Wallpaper").arg(serial)
-                                           : QStringLiteral("/Pictures/%1_%2/Wallpaper").arg(deviceName, serial);
+    // A name unfit for a folder is left out, as a missing one is.
+    const QString named = MigrationPathFilter::pathStep(QStringLiteral("%1_%2").arg(deviceName, serial));
+    m_wallpaperPath = MigrationPathFilter::pathStep(deviceName).isNull() || named.isNull()
+                          ? QStringLiteral("/Pictures/%1/Wallpaper").arg(serial)
+                          : QStringLiteral("/Pictures/%1/Wallpaper").arg(named);
     return m_wallpaperPath;
 }
 
@@ -129,20 +126,20 @@ int WallpaperSyncMigrationPhone::add(const WSObjectPtr& item, const QVariant& mo
     PCLogControl::outputLog("imageFilePath:%s", qPrintable(imageFilePath));
 
     const QString folder = wallpaperFolder();
-    const QString relative = safeRelativeName(realName);
+    const QString relative = MigrationPathFilter::relativePath(realName);
     const QString name = m_existOldPath ? relative : relative.section(QLatin1Char('/'), -1);
-    const QString target = folder + QLatin1Char('/') + name;
+    const QString target = folder.isNull() || name.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
     PCLogControl::outputLog("toDevicePath:%s", qPrintable(target));
 
     const std::shared_ptr<DeviceIO>& io = deviceIO();
-    if (io && io->existFile(target, m_storageType) && !m_overwrite)
+    if (io && !target.isNull() && io->existFile(target, m_storageType) && !m_overwrite)
         return 0;
 
     const QByteArray data = wallpaper.value(QStringLiteral("wallpaper")).toByteArray();
     if (data.isEmpty())
         return WallpaperSyncPhone::add(nullptr, modify);
 
-    if (io && !name.isEmpty() && !imageFilePath.isEmpty() && writeStagedWallpaper(imageFilePath, data))
+    if (io && !target.isNull() && !imageFilePath.isEmpty() && writeStagedWallpaper(imageFilePath, data))
         io->sendNormalFile(imageFilePath, m_storageType, target, m_overwrite);
 
     QImage image = QImage::fromData(data);

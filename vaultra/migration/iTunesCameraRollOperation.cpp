@@ -3,6 +3,7 @@
 #include "CFileManager.h"
 #include "DCDevice.h"
 #include "DCError.h"
+#include "MigrationPathFilter.h"
 #include "PCLogControl.h"
 #include "PCMediaPath.h"
 #include "iPhoneMigrationOperation.h"
@@ -85,27 +86,40 @@ QString iTunesCameraRollOperation::getToDevicePath(const QString& realFileName)
         return {};
     if (!m_initExistOldPath) {
         m_initExistOldPath = true;
-        const QString serial = m_iTunesDataReader ? m_iTunesDataReader->serialNumber() : QString();
-        const QString oldPath = QStringLiteral("/OBL/%1/iTunes/Camera roll").arg(serial);
-        m_existOldPath = isItemExisted(getDevicePath(oldPath));
-        if (m_existOldPath) {
-            m_cameraRollPath = oldPath;
-        } else {
-            QString deviceName;
-            if (m_iTunesDataReader) {
-                for (const QVariant& entry : m_iTunesDataReader->listIPhoneBackupFolders()) {
-                    const QVariantMap backup = entry.toMap();
-                    if (backup.value(QStringLiteral("Serial Number")).toString() == serial) {
-                        deviceName = backup.value(QStringLiteral("Device Name")).toString();
-                        break;
-                    }
-                }
-            }
-            m_cameraRollPath = deviceName.isEmpty() ? QStringLiteral("/Pictures/%1").arg(serial)
-                                                    : QStringLiteral("/Pictures/%1_%2").arg(deviceName, serial);
+        // Without a serial number fit for a folder name there is no folder
+        // of this backup on the phone, and nothing is copied.
+        const QString serial =
+            MigrationPathFilter::pathStep(m_iTunesDataReader ? m_iTunesDataReader->serialNumber() : QString());
+        if (!serial.isNull()) {
+            const QString oldPath = QStringLiteral("/OBL/%1/iTunes/Camera roll").arg(serial);
+            m_existOldPath = isItemExisted(getDevicePath(oldPath));
+            if (m_existOldPath)
+                m_cameraRollPath = oldPath;
+            else
+                m_cameraRollPath = QStringLiteral("/Pictures/") + cameraRollFolderName(serial);
         }
     }
-    return PCJoinPath(m_cameraRollPath, m_existOldPath ? realFileName : PCLastComponent(realFileName));
+    const QString relative = MigrationPathFilter::relativePath(realFileName);
+    if (m_cameraRollPath.isNull() || relative.isNull())
+        return {};
+    return PCJoinPath(m_cameraRollPath, m_existOldPath ? relative : PCLastComponent(relative));
+}
+
+QString iTunesCameraRollOperation::cameraRollFolderName(const QString& serial)
+{
+    QString deviceName;
+    if (m_iTunesDataReader) {
+        for (const QVariant& entry : m_iTunesDataReader->listIPhoneBackupFolders()) {
+            const QVariantMap backup = entry.toMap();
+            if (backup.value(QStringLiteral("Serial Number")).toString() == serial) {
+                deviceName = backup.value(QStringLiteral("Device Name")).toString();
+                break;
+            }
+        }
+    }
+    // A name unfit for a folder is left out, as a missing one is.
+    const QString named = MigrationPathFilter::pathStep(QStringLiteral("%1_%2").arg(deviceName, serial));
+    return MigrationPathFilter::pathStep(deviceName).isNull() || named.isNull() ? serial : named;
 }
 
 void iTunesCameraRollOperation::loadCameraRolls()

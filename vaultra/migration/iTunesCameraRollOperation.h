@@ -42,7 +42,11 @@ public:
     bool isItemExisted(const QString& devicePath);
     // The file's size on the phone; 0 on error.
     quint64 itemSize(const QString& devicePath);
-    // Where a record's file goes, relative to the storage; null for a .MOV.
+    // Where a record's file goes, relative to the storage; null for a .MOV,
+    // for a name that MigrationPathFilter leaves nothing of, and for a
+    // backup whose serial number is no folder name. Every name out of the
+    // backup passes MigrationPathFilter: a target always lies inside the
+    // camera-roll folder.
     QString getToDevicePath(const QString& realFileName);
     bool addRecord(const QVariantMap& record);
 
@@ -53,6 +57,9 @@ private:
     bool isStopped() const;
     void report(quint32 progress);
     void loadCameraRolls();
+    // "<device name>_<serial>", or the serial alone when the backup's name
+    // is missing or no folder name.
+    QString cameraRollFolderName(const QString& serial);
 
     iTunesDataReader* m_iTunesDataReader = nullptr;
     std::shared_ptr<DCDevice> m_device;

@@ -1,6 +1,7 @@
 // The backup root, the per-phone crypt keys and master key, the device
 // record, the judge, the password settings and the completion journal, on
 // real files in a temporary home.
+#include "AES256ECBCipher.h"
 #include "BARRecords.h"
 #include "BackupDefaults.h"
 #include "BackupJournal.h"
@@ -11,6 +12,7 @@
 #include "DeviceInfo.h"
 #include "FolderDevice.h"
 #include "OBLTemporaryHome.h"
+#include "PasswordHash.h"
 #include "PropertyList.h"
 #include "RecordedLengths.h"
 #include "SyncDirectory.h"
@@ -139,28 +141,46 @@ TEST_F(vaultraBackupFolder, rootComesFromBackupPathOrIsMadeInTheDataFolder)
 
 TEST_F(vaultraBackupFolder, aCryptKeyIsMadeOnceKeptWithoutFillAndDiffersPerPhone)
 {
-    const QString first = CryptKeyStore::getCryptKeyByUUID(QStringLiteral("PHONE-A"));
+    // A phone's UUID as phones give it: 32 hexadecimal characters, as many
+    // as the cipher's key has bytes.
+    const QString uuid = QStringLiteral("8c1f2e3d4b5a69788796a5b4c3d2e1f0");
+    const QString first = CryptKeyStore::getCryptKeyByUUID(uuid);
     ASSERT_FALSE(first.isEmpty());
-    EXPECT_TRUE(first.startsWith(QStringLiteral("PHONE-A")));
-    EXPECT_TRUE(first.endsWith(CryptKeyStore::keySuffix));
-    // UUID, "yyyy-MM-dd HH:mm:ss +hhmm", suffix.
-    EXPECT_EQ(first.size(), 7 + 25 + CryptKeyStore::keySuffix.size()) << qPrintable(first);
+    EXPECT_TRUE(first.endsWith(uuid)) << "the key names its phone";
+    const QByteArray cipherKey = AES256ECBCipher::keyFromPassphrase(first);
+    EXPECT_NE(cipherKey, AES256ECBCipher::keyFromPassphrase(uuid)) << "the folder's name is no key";
+    EXPECT_FALSE(cipherKey.contains(uuid.toUtf8().left(8)));
 
     const QByteArray stored = recordTestRead(folderTestKeyFile());
-    EXPECT_EQ(CryptKeyStore::getCryptKeyByUUID(QStringLiteral("PHONE-A")), first);
+    EXPECT_EQ(CryptKeyStore::getCryptKeyByUUID(uuid), first);
     EXPECT_EQ(recordTestRead(folderTestKeyFile()), stored) << "a known key does not rewrite the file";
 
     const QString second = CryptKeyStore::getCryptKeyByUUID(QStringLiteral("PHONE-B"));
-    EXPECT_NE(second, first);
-    EXPECT_TRUE(second.startsWith(QStringLiteral("PHONE-B")));
+    EXPECT_NE(AES256ECBCipher::keyFromPassphrase(second), cipherKey);
 
     const auto entries = PropertyList::readDictionary(folderTestKeyFile());
     ASSERT_TRUE(entries);
     EXPECT_EQ(entries->size(), 2);
-    const QByteArray wrapped = entries->value(QStringLiteral("PHONE-A")).toByteArray();
+    const QByteArray wrapped = entries->value(uuid).toByteArray();
     EXPECT_EQ(wrapped.size() % 16, 0);
     EXPECT_EQ(AESDecryptWithPassphrase(wrapped, CryptKeyStore::defaultMasterKey).trimmed(), first.toUtf8());
     EXPECT_TRUE(CryptKeyStore::getCryptKeyByUUID(QString()).isNull());
+
+    // The same phone's key made again (its key file lost) shares no byte
+    // pattern with the first: the cipher's bytes are the generator's.
+    ASSERT_TRUE(QFile::remove(folderTestKeyFile()));
+    const QString again = CryptKeyStore::getCryptKeyByUUID(uuid);
+    ASSERT_FALSE(again.isEmpty());
+    EXPECT_NE(AES256ECBCipher::keyFromPassphrase(again), cipherKey);
+    EXPECT_NE(AES256ECBCipher::keyFromPassphrase(again), AES256ECBCipher::keyFromPassphrase(uuid));
+
+    // A key of the earlier form (UUID, date, suffix) still reads and is
+    // still the pass phrase it was.
+    const QString earlier = uuid + QStringLiteral("2026-01-02 03:04:05 +0100") + CryptKeyStore::keySuffix;
+    ASSERT_TRUE(PropertyList::write(
+        folderTestKeyFile(),
+        QVariantMap{{uuid, AESEncryptWithPassphrase(earlier.toUtf8(), CryptKeyStore::defaultMasterKey)}}));
+    EXPECT_EQ(CryptKeyStore::getCryptKeyByUUID(uuid), earlier);
 }
 
 TEST_F(vaultraBackupFolder, aKeyThatCannotBeTrustedIsNeverMadeOrReplaced)
@@ -353,18 +373,81 @@ TEST_F(vaultraBackupFolder, passwordSettingsReachTheNextRecord)
         const auto stored = PropertyList::readDictionary(folderTestRecord(uuid));
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->value(QStringLiteral("passwordProtected")).toBool(), c.protectedFlag);
-        EXPECT_EQ(stored->contains(QStringLiteral("password")), !c.password.isEmpty());
+        EXPECT_FALSE(stored->contains(QStringLiteral("password")));
+        EXPECT_EQ(stored->contains(QStringLiteral("passwordHash")), !c.password.isEmpty());
         const DeviceInfo record(folderTestRecord(uuid));
-        EXPECT_EQ(record.password(), c.password.isNull() ? QStringLiteral("") : c.password);
+        EXPECT_EQ(record.password(), QStringLiteral("")) << "the record keeps no password in clear";
         EXPECT_FALSE(record.password().isNull());
+        EXPECT_EQ(record.hasPassword(), !c.password.isEmpty());
+        EXPECT_EQ(records.checkPassword(c.password, uuid), !c.password.isEmpty());
 
         // A manager that chose nothing carries the previous record's settings.
         BARRecords fresh;
         EXPECT_EQ(fresh.passwordProtected(uuid), c.protectedFlag);
         ASSERT_TRUE(fresh.saveDeviceInfo(recordTestPhone(uuid), false, false));
-        EXPECT_EQ(DeviceInfo(folderTestRecord(uuid)).password(), record.password());
+        EXPECT_EQ(DeviceInfo(folderTestRecord(uuid)).passwordHash(), record.passwordHash());
         EXPECT_EQ(DeviceInfo(folderTestRecord(uuid)).passwordProtected(), c.protectedFlag);
     }
+}
+
+TEST_F(vaultraBackupFolder, thePasswordIsKeptAsASaltedSlowHash)
+{
+    const QString password = QStringLiteral("s3cr\u00e9t pass");
+    const QString first = PasswordHash::make(password);
+    const QStringList parts = first.split(u'$');
+    ASSERT_EQ(parts.size(), 5) << qPrintable(first);
+    EXPECT_EQ(parts[0] + u'$' + parts[1], PasswordHash::versionTag);
+    EXPECT_GE(parts[2].toInt(), 200000);
+    EXPECT_EQ(QByteArray::fromBase64(parts[3].toLatin1()).size(), 16);
+    EXPECT_FALSE(first.contains(password));
+    EXPECT_NE(PasswordHash::make(password), first) << "a fresh salt each time";
+
+    struct Case
+    {
+        const char* name;
+        QString typed;
+        QString stored;
+        bool accepted;
+    } cases[] = {
+        {"the password", password, first, true},
+        {"another", QStringLiteral("s3cret pass"), first, false},
+        {"empty", QString(), first, false},
+        {"a prefix", password.left(4), first, false},
+        {"a stored text of no known form", password, password, false},
+        {"a stored text cut short", password, first.left(first.size() - 4), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PasswordHash::verify(c.typed, c.stored), c.accepted);
+    }
+}
+
+TEST_F(vaultraBackupFolder, aPasswordOfTheEarlierFormIsAcceptedOnceAndRewrittenHashed)
+{
+    const QString uuid = QStringLiteral("PHONE-OLD");
+    const QString password = QStringLiteral("old p\u00e4ss");
+    const QVariantMap earlier{
+        {QStringLiteral("deviceUUID"), uuid},
+        {QStringLiteral("passwordProtected"), true},
+        {QStringLiteral("password"), AESEncryptWithPassphrase(password.toUtf8(), CryptKeyStore::masterKey())}};
+    QDir().mkpath(SyncDirectory::syncUUIDDirectory(uuid));
+    ASSERT_TRUE(PropertyList::write(folderTestRecord(uuid), earlier));
+
+    BARRecords records;
+    EXPECT_FALSE(records.checkPassword(QStringLiteral("wrong"), uuid));
+    EXPECT_EQ(*PropertyList::readDictionary(folderTestRecord(uuid)), earlier) << "a refusal rewrites nothing";
+
+    EXPECT_TRUE(records.checkPassword(password, uuid));
+    const auto rewritten = PropertyList::readDictionary(folderTestRecord(uuid));
+    ASSERT_TRUE(rewritten);
+    EXPECT_FALSE(rewritten->contains(QStringLiteral("password")));
+    EXPECT_TRUE(PasswordHash::isHashed(rewritten->value(QStringLiteral("passwordHash")).toString()));
+    EXPECT_TRUE(rewritten->value(QStringLiteral("passwordProtected")).toBool());
+    EXPECT_FALSE(recordTestRead(folderTestRecord(uuid)).contains(password.toUtf8()));
+
+    EXPECT_TRUE(records.checkPassword(password, uuid));
+    EXPECT_FALSE(records.checkPassword(QStringLiteral("wrong"), uuid));
+    EXPECT_FALSE(records.checkPassword(password, QStringLiteral("NO-SUCH-BACKUP")));
 }
 
 TEST_F(vaultraBackupFolder, removingABackupKeepsItsKey)
@@ -406,7 +489,7 @@ TEST_F(vaultraBackupFolder, changingTheMasterKeyReWrapsKeysAndPasswords)
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(CryptKeyStore::getCryptKeyByUUID(uuid), key);
     const DeviceInfo record(folderTestRecord(uuid));
-    EXPECT_EQ(record.password(), QStringLiteral("pa55"));
+    EXPECT_TRUE(records.checkPassword(QStringLiteral("pa55"), uuid));
     EXPECT_TRUE(CryptKeyStore::judge(record, uuid));
     const auto after = *PropertyList::readDictionary(folderTestKeyFile());
     EXPECT_EQ(after.value(QStringLiteral("OTHER")).toByteArray(), foreign) << "an entry it cannot unwrap stays";

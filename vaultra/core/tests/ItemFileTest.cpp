@@ -1,6 +1,7 @@
 // An item file as the category stores write it (the item's element as the
 // document root with the two namespace declarations, AES-encrypted with the
 // phone's crypt key) is plain AES-256-ECB that standard tools open.
+#include "AES256ECBCipher.h"
 #include "ChildProgram.h"
 #include "CryptKeyStore.h"
 #include "DataAES.h"
@@ -53,8 +54,8 @@ TEST_F(vaultraItemFile, opensWithOpensslAndIsWellFormedXML)
     item.write(encrypted);
     item.close();
 
-    // The pass phrase's UTF-8 bytes cut to 32 are the AES key.
-    const QByteArray aesKey = key.toUtf8().left(32).leftJustified(32, '\0').toHex();
+    // The key's random bytes are the AES key.
+    const QByteArray aesKey = AES256ECBCipher::keyFromPassphrase(key).toHex();
     ASSERT_TRUE(itemFileTool(QStringLiteral("openssl"),
                              {QStringLiteral("enc"), QStringLiteral("-d"), QStringLiteral("-aes-256-ecb"),
                               QStringLiteral("-nopad"), QStringLiteral("-K"), QString::fromLatin1(aesKey),

@@ -3,6 +3,7 @@
 // choices (overwrite, free space, damaged copies).
 #include "FileJobFixture.h"
 
+#include "AES256ECBCipher.h"
 #include "BARManager.h"
 #include "BREFileBackup.h"
 #include "BackupDefaults.h"
@@ -120,8 +121,7 @@ protected:
     // The stored copy decrypted by openssl with the phone's key, cut to size.
     static QByteArray opensslPlain(const QString& path, qint64 size)
     {
-        QByteArray key = BARManager::getCryptKeyByUUID("PHONE-1").toUtf8().left(32);
-        key.append(QByteArray(32 - key.size(), '\0'));
+        const QByteArray key = AES256ECBCipher::keyFromPassphrase(BARManager::getCryptKeyByUUID("PHONE-1"));
         QProcess openssl;
         openssl.start("openssl", {"enc", "-d", "-aes-256-ecb", "-nopad", "-K", QString::fromLatin1(key.toHex()), "-in",
                                   path});

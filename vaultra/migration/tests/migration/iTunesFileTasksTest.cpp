@@ -9,6 +9,7 @@
 #include "OBLSingleton.h"
 #include "OBLTemporaryHome.h"
 #include "iPhoneMigrationManager.h"
+#include "PropertyList.h"
 #include "iTunesCameraRollOperation.h"
 #include "iTunesDataReader.h"
 #include "iTunesPlaylistOperation.h"
@@ -193,6 +194,97 @@ TEST_F(FileTasksTest, cameraRollKeepsItsPathsInTheOldFolder)
     EXPECT_EQ(fileTasksFilesBelow(phoneFolder),
               (QStringList{old + QStringLiteral("/Media/DCIM/100APPLE/IMG_0001.JPG"),
                            old + QStringLiteral("/Media/DCIM/100APPLE/IMG_0002.PNG")}));
+}
+
+TEST_F(FileTasksTest, namesFromAHostileBackupStayInsideTheCameraRollFolder)
+{
+    // Files a copy that left its folder could replace (the phone's send
+    // removes an existing file at the target first) or land beside.
+    const QStringList victims{"victim.jpg", "Pictures/victim.jpg", "OBL/SERIAL1/victim.jpg"};
+    for (const QString& victim : victims)
+        ASSERT_TRUE(fileTasksWrite(onPhone(victim), 7));
+    const QString photo = QDir::home().filePath(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(fileTasksWrite(photo, 11));
+    const auto expectConfined = [&](const QString& folder) {
+        for (const QString& victim : victims)
+            EXPECT_EQ(QFileInfo(onPhone(victim)).size(), 7) << qPrintable(victim);
+        for (const QString& file : fileTasksFilesBelow(phoneFolder))
+            EXPECT_TRUE(victims.contains(file) || file.startsWith(folder + u'/')) << qPrintable(file);
+    };
+
+    struct NameCase
+    {
+        const char* name;
+        QString realFileName;
+    } names[] = {
+        {"dot-dot", QStringLiteral("..")},
+        {"steps back", QStringLiteral("a/../../b.jpg")},
+        {"back to a victim", QStringLiteral("../../../victim.jpg")},
+        {"absolute", QStringLiteral("/victim.jpg")},
+        {"empty", QString()},
+        {"NUL", QStringLiteral("ok.jpg") + QChar(u'\0') + QStringLiteral("/../../../victim.jpg")},
+        {"300 bytes", QString(296, u'x') + QStringLiteral(".jpg")},
+    };
+    const QString old = QStringLiteral("OBL/SERIAL1/iTunes/Camera roll");
+    for (const QString& folder : {fileTasksDeviceFolder, old}) {
+        if (folder == old) {
+            ASSERT_TRUE(QDir(onPhone(fileTasksDeviceFolder)).removeRecursively());
+            ASSERT_TRUE(QDir().mkpath(onPhone(old)));
+        }
+        for (const NameCase& c : names) {
+            SCOPED_TRACE(std::string(c.name) + " into " + folder.toStdString());
+            iTunesCameraRollOperation task(6, phone, true);
+            task.setiTunesDataReader(&*reader);
+            const QString target = task.getToDevicePath(c.realFileName);
+            EXPECT_TRUE(target.isNull() || (target.startsWith(u'/' + folder + u'/') && !target.contains(QChar(u'\0'))))
+                << qPrintable(target);
+            task.addRecord({{QStringLiteral("RealFileName"), c.realFileName}, {QStringLiteral("FileName"), photo}});
+            expectConfined(folder);
+        }
+    }
+    ASSERT_TRUE(QDir(onPhone(old)).removeRecursively());
+
+    // The backup's own names: a device name unfit for a folder is left out;
+    // without a serial number fit for one nothing is copied.
+    struct FolderCase
+    {
+        const char* name;
+        QString deviceName;
+        QString serial;
+        QString folder;
+    } folders[] = {
+        {"device name of steps", QStringLiteral("../../.."), QStringLiteral("SERIAL1"), QStringLiteral("Pictures/SERIAL1")},
+        {"device name with a slash", QStringLiteral("Ann/../../x"), QStringLiteral("SERIAL1"),
+         QStringLiteral("Pictures/SERIAL1")},
+        {"300-byte device name", QString(300, u'n'), QStringLiteral("SERIAL1"), QStringLiteral("Pictures/SERIAL1")},
+        {"serial dot-dot", QStringLiteral("Ann"), QStringLiteral(".."), QString()},
+        {"serial of steps", QStringLiteral("Ann"), QStringLiteral("../../x"), QString()},
+        {"no serial", QStringLiteral("Ann"), QString(), QString()},
+    };
+    for (const FolderCase& c : folders) {
+        SCOPED_TRACE(c.name);
+        for (const QString& backup : {fileTasksUDID, fileTasksUDID + QStringLiteral("-20210305-101500")}) {
+            const QString info = root + u'/' + backup + QStringLiteral("/Info.plist");
+            auto dictionary = PropertyList::readDictionary(info);
+            ASSERT_TRUE(dictionary);
+            dictionary->insert(QStringLiteral("Device Name"), c.deviceName);
+            dictionary->insert(QStringLiteral("Serial Number"), c.serial);
+            ASSERT_TRUE(PropertyList::write(info, *dictionary));
+        }
+        reader.emplace(root);
+        ASSERT_TRUE(reader->setTarget(fileTasksUDID));
+        const QStringList before = fileTasksFilesBelow(phoneFolder);
+        iTunesCameraRollOperation task(6, phone, true);
+        task.setiTunesDataReader(&*reader);
+        task.addRecord({{QStringLiteral("RealFileName"), QStringLiteral("Media/DCIM/IMG_0009.JPG")},
+                        {QStringLiteral("FileName"), photo}});
+        if (c.folder.isNull()) {
+            EXPECT_EQ(fileTasksFilesBelow(phoneFolder), before);
+        } else {
+            EXPECT_EQ(QFileInfo(onPhone(c.folder + QStringLiteral("/IMG_0009.JPG"))).size(), 11);
+            expectConfined(c.folder);
+        }
+    }
 }
 
 TEST_F(FileTasksTest, roomNeededCountsWhatThePhoneLacks)
