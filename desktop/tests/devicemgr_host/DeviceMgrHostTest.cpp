@@ -242,7 +242,11 @@ TEST_F(desktopDeviceMgrHost, theProgramWatchesFromLaunchLogsTheMountAndQuitsWhil
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.start("umockdev-run", {"-d", devices, "--", QStringLiteral(ORBILO_PROGRAM)});
-    ASSERT_TRUE(program.waitForStarted(10000));
+    // The waits end at the program's own reports; their limits only keep a
+    // hung program from hanging the run, so they are far beyond what a
+    // machine loaded by other work takes.
+    constexpr int guardMilliseconds = 300'000;
+    ASSERT_TRUE(program.waitForStarted(guardMilliseconds));
     QByteArray output;
     const bool mounted = eventually(
         [&] {
@@ -250,14 +254,20 @@ TEST_F(desktopDeviceMgrHost, theProgramWatchesFromLaunchLogsTheMountAndQuitsWhil
             output += program.readAll();
             return output.contains("deviceMounted name[") || program.state() == QProcess::NotRunning;
         },
-        std::chrono::seconds(40));
+        std::chrono::seconds(guardMilliseconds / 1000));
     EXPECT_TRUE(mounted && output.contains("deviceMounted name[Zelto Z5]")) << output.toStdString();
+    // Its forwards took ports of this test's own range, not the fixed ones
+    // other programs on the machine may hold.
+    ASSERT_GT(adb->firstLocalPort(), 0);
+    EXPECT_TRUE(output.contains(QStringLiteral("try to forwardPort. localPort[%1]").arg(adb->firstLocalPort()).toUtf8()))
+        << output.toStdString();
+    EXPECT_FALSE(output.contains("localPort[9999]")) << output.toStdString();
 
     // Quit with the phone present: the program is umockdev-run's child.
     const int orbilo = childOf(program.processId());
     ASSERT_GT(orbilo, 0);
     ::kill(orbilo, SIGTERM);
-    EXPECT_TRUE(program.waitForFinished(30000)) << output.toStdString();
+    EXPECT_TRUE(program.waitForFinished(guardMilliseconds)) << output.toStdString();
     output += program.readAll();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
