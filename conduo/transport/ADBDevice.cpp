@@ -763,10 +763,13 @@ bool ADBDevice::sendApkByAcm(const QString& path, OBLError* error)
         }
         if (!releaseDone && release && kind != 1) {
             PCLogControl::outputLog("sendApkByAcm:ZELTO_Release[%s]", qUtf8Printable(releaseName));
-            if (!upload(*release, releaseName, timeout) || !plainDone)
+            if (!upload(*release, releaseName, timeout))
                 continue;
+            // Done once it reached the phone, whatever the plain package does.
             releaseDone = true;
         }
+        if (!plainDone)
+            continue;
         if (plainDone && (debugDone || releaseDone)) {
             upgraded = upgradeFrom(special ? releaseName : plainName);
             refused = !upgraded;

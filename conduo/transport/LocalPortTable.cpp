@@ -5,19 +5,26 @@
 const QString LocalPortTable::portConflictToken = QStringLiteral("Port conflict");
 const QString LocalPortTable::emptyToken = QStringLiteral("empty");
 
+int LocalPortTable::chosenFirstPort()
+{
+    bool number = false;
+    const int port = qEnvironmentVariableIntValue(firstPortVariable, &number);
+    return number && port >= 1024 && port + 64 <= portLimit ? port : defaultFirstPort;
+}
+
 int LocalPortTable::allocAvailablePort(const QString& token)
 {
     const std::scoped_lock lock(m_lock);
     for (qsizetype index = 0; index < m_slots.size(); ++index) {
         const QString& slot = m_slots.at(index);
-        PCLogControl::outputLog("allocAvailablePort port[%d] token[%s] _token[%s]", int(firstPort + index),
+        PCLogControl::outputLog("allocAvailablePort port[%d] token[%s] _token[%s]", int(m_firstPort + index),
                                 qUtf8Printable(token), qUtf8Printable(slot));
         if (slot == token || slot == emptyToken) {
             m_slots[index] = token;
-            return int(firstPort + index);
+            return int(m_firstPort + index);
         }
     }
-    const int port = int(firstPort + m_slots.size());
+    const int port = int(m_firstPort + m_slots.size());
     if (port < portLimit)
         m_slots.append(token);
     return port;
@@ -26,7 +33,7 @@ int LocalPortTable::allocAvailablePort(const QString& token)
 void LocalPortTable::insertAvailablePort(int port, const QString& token)
 {
     const std::scoped_lock lock(m_lock);
-    const int index = port - firstPort;
+    const int index = port - m_firstPort;
     if (index < 0) {
         PCLogControl::outputLog("insertAvailablePort unavailable port %d", port);
         return;
@@ -41,7 +48,7 @@ void LocalPortTable::insertAvailablePort(int port, const QString& token)
 void LocalPortTable::releasePort(int port)
 {
     const std::scoped_lock lock(m_lock);
-    const int index = port - firstPort;
+    const int index = port - m_firstPort;
     if (index >= 0 && index < m_slots.size())
         m_slots[index] = emptyToken;
 }
@@ -54,7 +61,7 @@ int LocalPortTable::allocPort(int port, const QString& serial)
 QString LocalPortTable::serialAtPort(int port) const
 {
     const std::scoped_lock lock(m_lock);
-    const int index = port - firstPort;
+    const int index = port - m_firstPort;
     if (index < 0 || index >= m_slots.size())
         return {};
     return m_slots.at(index).section(QLatin1Char(':'), 0, 0);
@@ -63,7 +70,7 @@ QString LocalPortTable::serialAtPort(int port) const
 int LocalPortTable::localPortToRemotePort(int port) const
 {
     const std::scoped_lock lock(m_lock);
-    const int index = port - firstPort;
+    const int index = port - m_firstPort;
     if (index < 0 || index >= m_slots.size())
         return 0;
     const QString& token = m_slots.at(index);

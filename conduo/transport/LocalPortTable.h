@@ -1,5 +1,7 @@
 #pragma once
-// The local port table: slot i stands for the local TCP port 9999 + i and
+// The local port table: slot i stands for the local TCP port 9999 + i (the
+// first port can be moved by CONDUO_FIRST_LOCAL_PORT, so that test runs side
+// by side forward in ranges of their own) and
 // holds a token saying whom the port serves ("<serial>:<remote port>" while
 // a forward is being tried, "<serial>:<local port>" once it works, "Port
 // conflict" for a port busy on this machine, "empty" when free again).
@@ -15,7 +17,10 @@
 class LocalPortTable
 {
 public:
-    static constexpr int firstPort = 9999;
+    static constexpr int defaultFirstPort = 9999;
+    // The environment variable that moves the first port (at least 1024, and
+    // 64 ports below portLimit).
+    static constexpr const char* firstPortVariable = "CONDUO_FIRST_LOCAL_PORT";
     // Forwards use local ports below this one only.
     static constexpr int portLimit = 20000;
     static const QString portConflictToken;
@@ -25,6 +30,8 @@ public:
     // end; the token is written into it. When every usable port is taken the
     // answer is portLimit (which no forward accepts) and nothing is written.
     int allocAvailablePort(const QString& token);
+    // The port of slot 0.
+    int firstPort() const { return m_firstPort; }
     // Writes the token at the port's slot; a port past the end appends a slot.
     void insertAvailablePort(int port, const QString& token);
     // The slot of the port becomes "empty" (ports outside the table: nothing).
@@ -44,6 +51,8 @@ public:
     QStringList portTable() const;
 
 private:
+    const int m_firstPort = chosenFirstPort();
+    static int chosenFirstPort();
     mutable std::mutex m_lock;
     QStringList m_slots;
 };

@@ -1,5 +1,8 @@
 #include "MTPDevice.h"
 
+#include "MtpDetectionThreads.h"
+#include "OBLClock.h"
+
 #include "MtpContainer.h"
 #include "PCDeviceInfo.h"
 #include "PhoneSocketChannel.h"
@@ -256,10 +259,11 @@ int MTPDevice::rawDevices(QList<MtpRawDevice>* devices, std::chrono::millisecond
         QList<MtpRawDevice> devices;
     };
     auto hand = std::make_shared<Hand>();
-    // The worker holds its own reference, so an abandoned detection writes
-    // into nothing that is gone; it is joined before returning all the same.
-    std::shared_ptr<MtpSession> session = m_session;
-    std::thread worker([hand, session] {
+    // The detection owns what it writes (the hand and the session), so the
+    // caller can leave it behind at the bound: a detection hung in the USB
+    // layer cannot be stopped, and the thread that runs it is kept and
+    // joined by MtpDetectionThreads, not by this caller.
+    MtpDetectionThreads::sharedMtpDetectionThreads()->start([hand, session = m_session] {
         QList<MtpRawDevice> found;
         const int result = session->detectRawDevices(&found);
         const std::scoped_lock handLock(hand->lock);
@@ -269,12 +273,10 @@ int MTPDevice::rawDevices(QList<MtpRawDevice>* devices, std::chrono::millisecond
         hand->done.notify_all();
     });
     std::unique_lock handLock(hand->lock);
-    const bool finished = hand->done.wait_for(handLock, timeout, [&] { return hand->finished; });
+    const bool finished = OBLClock::current()->waitFor(handLock, hand->done, timeout, [&] { return hand->finished; });
     const int result = finished ? hand->result : int(MtpSession::DetectTimeout);
     if (devices)
         *devices = finished ? hand->devices : QList<MtpRawDevice>();
-    handLock.unlock();
-    worker.join();
     return result;
 }
 

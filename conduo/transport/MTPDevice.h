@@ -57,8 +57,9 @@ public:
     void releaseDeviceHandler() override;
     virtual bool openDevice(const MtpRawDevice& entry);
     virtual bool openDevice_New(const MtpRawDevice& entry, bool hasProcessEvent);
-    // Detection on a worker thread, given up after rawDevicesTimeout (result
-    // 8 and no devices); the worker is joined before this returns.
+    // Detection on a thread of its own, given up after rawDevicesTimeout on
+    // the desktop's clock (result 8 and no devices): the caller returns at
+    // the bound even while the detection hangs.
     int rawDevices(QList<MtpRawDevice>* devices, std::chrono::milliseconds timeout = rawDevicesTimeout);
     // setMTPEnabled on the phone's service.
     bool enableMTP(OBLError* error);

@@ -324,9 +324,15 @@ bool WifiDevice::fixup(OBLError* error)
     return false;
 }
 
-QString WifiDevice::getUUID() const
+QString WifiDevice::getUUID()
 {
-    PCLogControl::outputLog("WifiDevice: getUUID not implemented");
+    // As on the USB roads: the MD5 of the phone's serial number, the one the
+    // model query also keys the phone by.
+    OBLError error;
+    const auto serial = RUDURPlatformServiceGetSerialNumber(*this, 0, &error);
+    if (serial && !isErrorSet(error) && !serial->content().trimmed().isEmpty())
+        return Basilo::getMD5(serial->content());
+    PCLogControl::outputLog("WifiDevice: getUUID: the phone gave no serial number");
     return QString();
 }
 
@@ -336,9 +342,16 @@ bool WifiDevice::fetchDeviceInfo()
     const auto info = RUDURDiverseServiceGetRootDeviceInfo(*this, 0, &error);
     if (!info || isErrorSet(error))
         return false;
+    // Without its UUID a phone would get no sync database, backup folder nor
+    // backup key of its own: it is not set up.
+    const QString uuid = getUUID();
+    if (uuid.isEmpty()) {
+        PCLogControl::outputLog("WifiDevice: fetchDeviceInfo: no UUID for the phone, it cannot be set up");
+        return false;
+    }
     setDeviceModel(info->modelName());
     setDeviceName(info->friendlyName());
-    setDeviceUUID(getUUID());
+    setDeviceUUID(uuid);
     return true;
 }
 

@@ -57,7 +57,10 @@ public:
     std::mutex& lockStorage() const { return m_lockStorage; }
 
     bool fixup(OBLError* error) override;
-    QString getUUID() const;
+    // The MD5 of the phone's serial number (as the USB roads key a phone);
+    // empty when the phone gives none.
+    QString getUUID();
+    // NO also when the phone has no UUID: it is then not set up.
     bool fetchDeviceInfo();
     // {"WQPhone", "DeviceModel", "SerialNumber"}; none when the phone
     // refuses the credentials.

@@ -213,10 +213,10 @@ QString PCDeviceMgr::createUUID()
 
 bool PCDeviceMgr::disconnectPhoneDevice(const QString&)
 {
-    PCDeviceTask::sharedPCDeviceTask()->stopTask();
     const PCSyncDevicePtr phone = currentConnectedDevice();
     if (!phone || !phone->device())
         return false;
+    stopTaskOf(phone);
     phone->stopSync();
     OBLError error;
     const bool disconnected = phone->device()->disconnect(&error);
@@ -607,10 +607,33 @@ void PCDeviceMgr::deviceVanished(const PCDevicePtr& device)
     hop([this, uuid] { deviceDisconnected(uuid); });
 }
 
+void PCDeviceMgr::stopTaskOf(const PCSyncDevicePtr& phone)
+{
+    const std::shared_ptr<PCDeviceTask> runner = PCDeviceTask::sharedPCDeviceTask();
+    // A task that runs for another phone goes on; one whose phone is not
+    // known is stopped, as it may be this one's.
+    const PCSyncDevicePtr taskPhone = runner->currentDevice();
+    if (taskPhone && taskPhone != phone && taskPhone->deviceUUID() != phone->deviceUUID())
+        return;
+    runner->stopTask();
+}
+
 void PCDeviceMgr::deviceDisconnected(const QString& deviceUUID)
 {
-    // The running transfer task ends first (bounded), before its phone goes.
-    PCDeviceTask::sharedPCDeviceTask()->stopTask();
+    // The running transfer task of the vanished phone ends first (bounded,
+    // and outside the list lock: the wait runs the main thread's queue).
+    PCSyncDevicePtr vanished;
+    {
+        const std::scoped_lock lock(m_deviceCondition);
+        for (const PCSyncDevicePtr& phone : std::as_const(m_phoneDeviceArray)) {
+            if (phone->deviceUUID() == deviceUUID) {
+                vanished = phone;
+                break;
+            }
+        }
+    }
+    if (vanished)
+        stopTaskOf(vanished);
     const std::scoped_lock lock(m_deviceCondition);
     PCDeviceDelegate* delegate = deviceDelegate();
     PCMediaDelegate* media = mediaDelegate();

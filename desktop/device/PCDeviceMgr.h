@@ -148,6 +148,9 @@ private:
     void deviceConnected(const PCDevicePtr& device, const QVariantMap* data);
     void connectFailed(const QString& deviceUUID, const OBLError& error);
     void deviceDisconnected(const QString& deviceUUID);
+    // Stops the transfer runner's task when it is this phone's (or its phone
+    // is not known); a task for another phone goes on.
+    static void stopTaskOf(const PCSyncDevicePtr& phone);
     void mountFinished(const PCSyncDevicePtr& phone);
     // Codes 36, 37, 46: the applications that hold the phone, or none known.
     void connectConflict(const PCSyncDevicePtr& phone, PCDevice& device, bool markConflict);

@@ -98,7 +98,12 @@ TEST(desktopHubrixGraceNoteJob, waitsForTheRecognizerOnTheClockAndStopsForGood)
     EXPECT_FALSE(delegate.isRuningGN());
 }
 
-TEST(desktopHubrixGraceNoteJob, handedOverOnceAndAStoppedJobDoesNotRestart)
+// What this proves is the job's running and cancel flags around the
+// thumbnail update, and that a stopped job is not started again. It does not
+// prove a hand-over: the recogniser behind the context takes no songs yet, so
+// nothing is handed over and nothing here looks. The music identification
+// work makes the job real; its test then checks what is handed over, once.
+TEST(desktopHubrixGraceNoteJob, theJobsFlagsFollowTheThumbnailUpdateAndAStoppedJobStaysStopped)
 {
     // The job reads the media database and the media store.
     const OBLTemporaryHome home;

@@ -103,7 +103,9 @@ const char* const kSyncTableNames[] = {"deviceSync",     "localDevice",        "
                                        "devicePlaylistIDs", "deviceMapPlaylist", "deviceDocument",
                                        "deviceDocumentFile", "deviceThumbnail",  "deviceMediaOut"};
 
-constexpr int kSyncBusyTimeoutMilliseconds = 10'000;
+// How long a statement waits for another connection's lock, on the
+// desktop's clock, before it fails as busy.
+constexpr OBLClock::Duration kSyncBusyWait = std::chrono::seconds(10);
 constexpr int kMaxDeviceUUIDLength = 128;
 const QLatin1String kRepairCopySuffix("_bak");
 
@@ -152,12 +154,40 @@ int syncDBNoCaseCompare(void*, int leftSize, const void* left, int rightSize, co
     return result != 0 ? result : leftSize - rightSize;
 }
 
+// SQLite's busy wait on the desktop's clock, so that a wait for another
+// connection's lock ends at quit and a test's clock decides its length.
+int syncDBBusyWait(void* context, int count)
+{
+    auto& start = *static_cast<OBLClock::TimePoint*>(context);
+    const std::shared_ptr<OBLClock> clock = OBLClock::current();
+    if (count == 0)
+        start = clock->now();
+    const OBLClock::Duration waited = clock->now() - start;
+    if (waited >= kSyncBusyWait)
+        return 0;
+    const OBLClock::Duration step = std::min<OBLClock::Duration>(
+        std::chrono::milliseconds(std::min(1 << std::min(count, 7), 100)), kSyncBusyWait - waited);
+    return clock->sleepFor(step) ? 1 : 0;
+}
+
 int syncDBTraceStatement(unsigned, void* context, void*, void* text)
 {
     const auto& trace = *static_cast<std::function<void(const QString&)>*>(context);
     if (trace)
         trace(QString::fromUtf8(static_cast<const char*>(text)));
     return 0;
+}
+
+// Only these say that the file itself is damaged; a busy lock, an I/O error
+// or a full disk pass, and a repair then would lose what a later open reads.
+bool isDamage(int code)
+{
+    return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB;
+}
+
+bool isEnd(int code)
+{
+    return (code & 0xff) == SQLITE_OK || (code & 0xff) == SQLITE_DONE;
 }
 
 } // namespace
@@ -268,20 +298,36 @@ bool PCDeviceSyncDatabase::isOpen() const
 bool PCDeviceSyncDatabase::openDeviceDB()
 {
     const std::scoped_lock lock(m_lock);
-    if (openAndBuild())
+    int code = SQLITE_OK;
+    switch (openAndBuild(&code)) {
+    case OpenOutcome::Opened:
         return true;
-    // One repair per failed open; the repair reopens without repairing again.
-    return repairDeviceDB();
+    case OpenOutcome::Damaged:
+        // One repair per failed open; the repair reopens without repairing again.
+        return repairDeviceDB();
+    case OpenOutcome::Failed:
+        break;
+    }
+    // Busy, unreadable for now or out of room: the file is left as it is
+    // and a later open tries again.
+    PCLogControl::outputLogFormat(1, "openDeviceDB: %s could not be read now (SQLite error %d), left as it is",
+                                  qPrintable(m_path), code);
+    return false;
 }
 
-bool PCDeviceSyncDatabase::openAndBuild()
+PCDeviceSyncDatabase::OpenOutcome PCDeviceSyncDatabase::openAndBuild(int* failure)
 {
     const std::scoped_lock lock(m_lock);
     closeDatabase();
     auto database = std::make_unique<VLDatabase>();
+    const auto failed = [&](int code) {
+        if (failure)
+            *failure = code;
+        return isDamage(code) ? OpenOutcome::Damaged : OpenOutcome::Failed;
+    };
     if (!database->open(m_path))
-        return false;
-    database->setBusyTimeout(kSyncBusyTimeoutMilliseconds);
+        return failed(SQLITE_CANTOPEN);
+    sqlite3_busy_handler(database->handle(), &syncDBBusyWait, &m_busyWaitStart);
     // Before any statement is prepared: a collation cannot be replaced while
     // one is.
     sqlite3_create_collation_v2(database->handle(), "NOCASE", SQLITE_UTF8, nullptr, &syncDBNoCaseCompare, nullptr);
@@ -290,11 +336,11 @@ bool PCDeviceSyncDatabase::openAndBuild()
     {
         auto schema = database->executeQuery(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master"));
         if (!schema)
-            return false;
+            return failed(database->lastErrorCode());
         while (schema->next()) {
         }
-        if (schema->lastErrorCode() != SQLITE_DONE && schema->lastErrorCode() != SQLITE_OK)
-            return false;
+        if (!isEnd(schema->lastErrorCode()))
+            return failed(schema->lastErrorCode());
     }
     database->executeStatements(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"));
     m_database = std::move(database);
@@ -309,7 +355,7 @@ bool PCDeviceSyncDatabase::openAndBuild()
     buildDeviceMediaOut();
     if (transaction)
         commit();
-    return true;
+    return OpenOutcome::Opened;
 }
 
 void PCDeviceSyncDatabase::closeDatabase()
@@ -343,10 +389,23 @@ QStringList syncTableColumns(VLDatabase& database, const QString& table)
 }
 
 // Copies every row of the table that the source still reads: in rowid order
-// up to the first read error, then backwards from the end down to the rows
-// already copied, so that rows behind a damaged page survive too.
-void copyReadableRows(VLDatabase& source, VLDatabase& copy, const QString& table)
+// up to the first damaged page, then backwards from the end down to the rows
+// already copied, so that rows behind a damaged page survive too. NO when
+// the table could not be read for another reason than damage (a busy lock,
+// an I/O error) or a row could not be written: the copy is then not what
+// the file holds, and must not replace it.
+bool copyReadableRows(VLDatabase& source, VLDatabase& copy, const QString& table)
 {
+    {
+        // A table the file never had (an older layout) has nothing to copy;
+        // a schema that cannot be read has nothing readable either.
+        auto listed = source.executeQuery(
+            QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"), {table});
+        if (!listed)
+            return isDamage(source.lastErrorCode());
+        if (!listed->next())
+            return isEnd(listed->lastErrorCode()) || isDamage(listed->lastErrorCode());
+    }
     const QStringList targetColumns = syncTableColumns(copy, table);
     qint64 lastCopied = std::numeric_limits<qint64>::min();
     bool damaged = false;
@@ -355,14 +414,21 @@ void copyReadableRows(VLDatabase& source, VLDatabase& copy, const QString& table
             break;
         auto rows = source.executeQuery(
             QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid %2").arg(table, QLatin1String(ascending ? "ASC" : "DESC")));
-        if (!rows)
-            return;
+        if (!rows) {
+            if (!isDamage(source.lastErrorCode()))
+                return false;
+            damaged = true;
+            continue;
+        }
         QString insert;
         QList<int> sourceIndexes;
+        bool reachedCopied = false;
         while (rows->next()) {
             const qint64 rowid = rows->longLongIntForColumnIndex(0);
-            if (!ascending && rowid <= lastCopied)
+            if (!ascending && rowid <= lastCopied) {
+                reachedCopied = true;
                 break;
+            }
             if (insert.isEmpty()) {
                 // Only the columns this schema has: an old file may lack some.
                 QStringList names{QStringLiteral("rowid")};
@@ -383,13 +449,40 @@ void copyReadableRows(VLDatabase& source, VLDatabase& copy, const QString& table
             QVariantList values;
             for (const int index : sourceIndexes)
                 values.append(rows->objectForColumnIndex(index));
-            copy.executeUpdate(insert, values);
+            if (!copy.executeUpdate(insert, values))
+                return false;
             if (ascending)
                 lastCopied = rowid;
         }
-        if (ascending)
-            damaged = rows->lastErrorCode() != SQLITE_DONE && rows->lastErrorCode() != SQLITE_OK;
+        if (!reachedCopied && !isEnd(rows->lastErrorCode())) {
+            if (!isDamage(rows->lastErrorCode()))
+                return false;
+            damaged = true;
+        }
     }
+    return true;
+}
+
+// The damaged file and its journals go beside it under a name no phone has
+// ("<uuid>.db3.broken-<time>"), never deleted: what the repair could not
+// read may still be worth recovering by hand.
+bool moveDatabaseAside(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    QString aside = path + QStringLiteral(".broken-")
+                    + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside += QStringLiteral("-%1").arg(n);
+    if (!QFile::rename(path, aside))
+        return false;
+    // The journals belong to the old file: the repaired one must not replay them.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const QString journal = path + QLatin1String(suffix);
+        if (QFileInfo::exists(journal) && !QFile::rename(journal, aside + QLatin1String(suffix)))
+            QFile::remove(journal);
+    }
+    return true;
 }
 
 } // namespace
@@ -410,12 +503,13 @@ bool PCDeviceSyncDatabase::repairDeviceDB()
         removeDatabaseFiles(backupFile);
         return false;
     }
-    if (!removeDatabaseFiles(m_path) || !QFile::rename(backupFile, m_path)) {
+    // The copy is whole: only now does the damaged file make way for it.
+    if (!moveDatabaseAside(m_path) || !QFile::rename(backupFile, m_path)) {
         PCLogControl::outputLog("repairDeviceDB: failed. error[%s]", "the repaired copy could not replace the file");
         removeDatabaseFiles(backupFile);
         return false;
     }
-    if (!openAndBuild()) {
+    if (openAndBuild() != OpenOutcome::Opened) {
         PCLogControl::outputLog("repairDeviceDB: failed. error[%s]", "the repaired file does not open");
         closeDatabase();
         return false;
@@ -433,15 +527,23 @@ bool PCDeviceSyncDatabase::backupDBEx(const QString& backupFile, const QString& 
     {
         // The copy gets this schema, whatever the source still shows of its own.
         PCDeviceSyncDatabase copy(backupFile, m_deviceUUID);
-        if (!copy.openAndBuild())
+        if (copy.openAndBuild() != OpenOutcome::Opened)
             return false;
         VLDatabase source;
+        OBLClock::TimePoint sourceBusyWaitStart;
         if (source.open(sourceFile)) {
-            source.setBusyTimeout(kSyncBusyTimeoutMilliseconds);
+            sqlite3_busy_handler(source.handle(), &syncDBBusyWait, &sourceBusyWaitStart);
             if (copy.beginTransaction()) {
-                for (const char* table : kSyncTableNames)
-                    copyReadableRows(source, *copy.m_database, QLatin1String(table));
-                copied = copy.commit();
+                bool whole = true;
+                for (const char* table : kSyncTableNames) {
+                    if (!copyReadableRows(source, *copy.m_database, QLatin1String(table))) {
+                        PCLogControl::outputLog("backupDBEx: table %s of %s could not be read", table,
+                                                qPrintable(sourceFile));
+                        whole = false;
+                        break;
+                    }
+                }
+                copied = whole ? copy.commit() : (copy.rollback(), false);
             }
             source.close();
         }

@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -66,13 +67,19 @@ public:
     bool isOpen() const;
 
     // The open sequence: the file, then every table and index that is missing.
-    // A file whose schema cannot be read is repaired once.
+    // A file that SQLite reports damaged (corrupt, or not a database) is
+    // repaired once; any other failure (another connection's lock held past
+    // the busy wait, an I/O error) leaves the file untouched and the object
+    // closed.
     bool openDeviceDB();
     // Rebuilds the file from every row SQLite can still read, into the
-    // repair copy, then renamed into place and reopened. NO leaves it closed.
+    // repair copy; once the copy is whole the damaged file (with its
+    // journals) is moved aside, never deleted, and the copy renamed into
+    // place and reopened. NO leaves it closed and the file where it was.
     bool repairDeviceDB();
     // Copies what can be read of sourceFile into a new file at backupFile (of
-    // this schema). NO when either path is empty or the copy failed.
+    // this schema). NO when either path is empty, or a table could not be
+    // read for another reason than damage, or the copy could not be written.
     bool backupDBEx(const QString& backupFile, const QString& sourceFile);
     void buildDeviceSyncTable();
     void buildLocalDeviceTable();
@@ -169,8 +176,9 @@ public:
 
 private:
     PCDeviceSyncDatabase(QString path, QString deviceUUID);
-    // The open sequence without the repair; NO when the schema cannot be read.
-    bool openAndBuild();
+    enum class OpenOutcome { Opened, Damaged, Failed };
+    // The open sequence without the repair; the SQLite error of a failure.
+    OpenOutcome openAndBuild(int* failure = nullptr);
     void closeDatabase();
     bool endTransaction(bool keep);
     QString repairCopyPath() const;
@@ -180,6 +188,8 @@ private:
     mutable std::recursive_mutex m_lock;
     std::unique_ptr<VLDatabase> m_database;
     std::function<void(const QString&)> m_trace;
+    // When the connection's current busy wait began (on the desktop's clock).
+    std::chrono::steady_clock::time_point m_busyWaitStart;
     int m_transactionDepth = 0;
     bool m_transactionFailed = false;
 };

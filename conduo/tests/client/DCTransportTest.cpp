@@ -37,6 +37,7 @@ extern char** environ;
 namespace {
 
 using std::chrono_literals::operator""ms;
+using std::chrono_literals::operator""s;
 
 // The 1-second pause before a repair takes no time on a test clock.
 std::shared_ptr<OBLInstantClock> useInstantClock()
@@ -407,8 +408,10 @@ TEST_F(conduoTransport, aDeviceThatLeftOBLModeWhileFailingIsNotRepaired)
 
 TEST_F(conduoTransport, eachRequestHasItsOwnTimeOut)
 {
+    // Far later than the request's own limit of 1 s, so that a loaded
+    // machine cannot blur which of the two ended the request.
     DCStubReply slow = DCStubReply::ok("late");
-    slow.delay = 2500ms;
+    slow.delay = 20s;
     stub.enqueue(slow);
     stub.enqueue(DCStubReply::ok("quick"));
     device->willRepair({false, createDCError(12), {}});
@@ -417,7 +420,7 @@ TEST_F(conduoTransport, eachRequestHasItsOwnTimeOut)
     timer.start();
     OBLError error;
     EXPECT_TRUE(device->getResource("A/slow", 1, &error).isNull());
-    EXPECT_LT(timer.elapsed(), 2300);
+    EXPECT_LT(timer.elapsed(), 15000);
     EXPECT_EQ(log.count("getResource:A/slow error:Error Domain=NSURLErrorDomain Code=-1001*"), 1);
     // Another request on the same device keeps its own, longer limit.
     EXPECT_EQ(device->getResource("A/quick", 5, nullptr), "quick");

@@ -96,20 +96,19 @@ TEST_F(ADBDeviceForwardTest, aBusyLocalPortIsMarkedAndTheNextSlotForwarded)
     // The phone's TCP port 7890 is its abstract socket "<socket>.tcp7890".
     const int phonePort = listenAbstract(socket + ".tcp7890");
     ASSERT_GE(phonePort, 0);
-    // The test takes a port of the table's range that it can hold itself, and
-    // the slots before it go to other phones: other tests' forwards come and
-    // go on the first ports, and one let go just before the forward would be
-    // taken by it.
+    // The test takes a port of the table's range (the harness's own) that it
+    // can hold itself, and the slots before it go to other phones.
+    USBScanner scanner;
+    const int firstPort = scanner.portTable().firstPort();
     int busy = 0;
     int holder = -1;
-    for (int port = LocalPortTable::firstPort + 300; holder < 0 && port < LocalPortTable::firstPort + 1300; ++port) {
+    for (int port = firstPort + 30; holder < 0 && port < firstPort + 60; ++port) {
         holder = listenTcp(port);
         busy = port;
     }
     ASSERT_GE(holder, 0);
 
-    USBScanner scanner;
-    for (int port = LocalPortTable::firstPort; port < busy; ++port)
+    for (int port = firstPort; port < busy; ++port)
         scanner.portTable().insertAvailablePort(port, QStringLiteral("OTHER:%1").arg(port));
     const auto device = std::make_shared<ADBDevice>(QStringLiteral("SER1"), 0x01100000u, 1.0);
     device->setScanner(&scanner);
@@ -120,8 +119,8 @@ TEST_F(ADBDeviceForwardTest, aBusyLocalPortIsMarkedAndTheNextSlotForwarded)
     // Ports that other tests hold meanwhile are passed over the same way.
     EXPECT_GT(local, busy);
     const QStringList table = scanner.portTable().portTable();
-    ASSERT_EQ(table.size(), local - LocalPortTable::firstPort + 1);
-    EXPECT_EQ(table.at(busy - LocalPortTable::firstPort), LocalPortTable::portConflictToken);
+    ASSERT_EQ(table.size(), local - firstPort + 1);
+    EXPECT_EQ(table.at(busy - firstPort), LocalPortTable::portConflictToken);
     EXPECT_EQ(table.last(), QStringLiteral("SER1:%1").arg(local));
     ASSERT_TRUE(connectTcp(local));
     pollfd reached{phonePort, POLLIN, 0};

@@ -43,10 +43,10 @@ TEST(LocalPortTableTest, aFullTableHandsOutNoUsablePort)
 {
     LocalPortTable table;
     DCLogCapture quiet;
-    for (int port = LocalPortTable::firstPort; port < LocalPortTable::portLimit; ++port)
+    for (int port = table.firstPort(); port < LocalPortTable::portLimit; ++port)
         table.insertAvailablePort(port, QStringLiteral("S:%1").arg(port));
     EXPECT_EQ(table.allocPort(7890, QStringLiteral("NEW")), LocalPortTable::portLimit);
-    EXPECT_EQ(table.portTable().size(), LocalPortTable::portLimit - LocalPortTable::firstPort);
+    EXPECT_EQ(table.portTable().size(), LocalPortTable::portLimit - table.firstPort());
 }
 
 TEST(LocalPortTableTest, concurrentClaimsNeverShareAPort)

@@ -4,8 +4,16 @@
 
 #include "DCLogCapture.h"
 #include "MtpContainer.h"
+#include "MtpDetectionThreads.h"
+#include "OBLManualClock.h"
+#include "OBLSingleton.h"
+#include "OBLTestGate.h"
 
+#include <QElapsedTimer>
 #include <QThread>
+
+#include <atomic>
+#include <thread>
 
 using mtptest::MtpTestPhone;
 
@@ -226,24 +234,43 @@ TEST(MTPDeviceMedia, thumbnailsAndTrackMetadata)
     EXPECT_EQ(full->deviceSize(), 4);
 }
 
-TEST(MTPDeviceDetection, aDetectionThatHangsReportsATimeOutAndIsJoined)
+TEST(MTPDeviceDetection, aHungDetectionLeavesItsCallerAtTheBoundAndItsThreadIsKeptUntilItEnds)
 {
-    // A session whose detection takes longer than the wait.
-    class SlowSession : public InMemoryMtpSession
+    const auto clock = std::make_shared<OBLManualClock>();
+    OBLSingleton<OBLClock>::replace(clock);
+    // A session whose detection hangs until the test lets it go.
+    class HangingSession : public InMemoryMtpSession
     {
     public:
         int detectRawDevices(QList<MtpRawDevice>* devices) override
         {
-            QThread::msleep(200);
+            gate.pass();
             return InMemoryMtpSession::detectRawDevices(devices);
         }
+        OBLTestGate gate;
     };
-    auto session = std::make_shared<SlowSession>();
+    auto session = std::make_shared<HangingSession>();
     MTPDeviceInUncacheMode device(QStringLiteral("SN"), 0x02100000, 1.0, session);
-    QList<MtpRawDevice> devices;
-    EXPECT_EQ(device.rawDevices(&devices, std::chrono::milliseconds(20)), int(MtpSession::DetectTimeout));
+    QList<MtpRawDevice> devices{{9, 9, 9, 9}};
+    std::atomic<int> result{-1};
+    const OBLClock::TimePoint begun = clock->now();
+    QElapsedTimer real;
+    real.start();
+    std::thread caller([&] { result = device.rawDevices(&devices); });
+    session->gate.waitEntered();
+    ASSERT_TRUE(clock->waitForPendingWaits(1));
+    clock->advance(MTPDevice::rawDevicesTimeout);
+    caller.join();
+    EXPECT_EQ(result.load(), int(MtpSession::DetectTimeout));
     EXPECT_TRUE(devices.isEmpty());
-    EXPECT_EQ(device.rawDevices(&devices, std::chrono::seconds(5)), int(MtpSession::DetectOk));
+    // Back at the bound on the desktop's clock, without waiting it out for real.
+    EXPECT_EQ(clock->now() - begun, MTPDevice::rawDevicesTimeout);
+    EXPECT_LT(real.elapsed(), qint64(std::chrono::milliseconds(MTPDevice::rawDevicesTimeout).count()));
+    EXPECT_EQ(MtpDetectionThreads::sharedMtpDetectionThreads()->running(), 1u) << "kept, not joined by the caller";
+
+    // Once the hang ends the thread is joined, and the next detection answers.
+    session->gate.open();
+    EXPECT_EQ(device.rawDevices(&devices), int(MtpSession::DetectOk));
     EXPECT_EQ(devices.size(), 1);
 }
 

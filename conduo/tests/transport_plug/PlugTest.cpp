@@ -190,3 +190,23 @@ TEST_F(conduoPlug, theOnPhoneApplicationIsPreparedOrRefused)
         }
     }
 }
+
+// The connection sequence's first step, asking the debug bridge for the
+// phone's state: a bridge that never sees the phone reports 47 after its
+// four tries (each followed by a restart of the bridge's server).
+TEST_F(conduoPlug, aPhoneTheBridgeNeverSeesEndsWith47)
+{
+    DCLogCapture log;
+    Manager manager(true);
+    ASSERT_TRUE(adb->plug("SER1", phoneRoot("phone"), socket, "offline"));
+    DeviceConnector connector(&manager);
+    connector.startMonitoring();
+    bus.plug(ScriptedUSBBus::device("/devices/usb1/1-1", Maker, UmsPhone, "SER1", 0x01100000));
+    ASSERT_TRUE(eventually([&] { return heard(manager, "deviceStatus("); })) << manager.calls().join('\n').toStdString();
+    EXPECT_TRUE(manager.calls().filter("deviceStatus(").value(0).endsWith(", NO, DCDomain 47)"))
+        << manager.calls().join('\n').toStdString();
+    EXPECT_EQ(log.count("adb can not find the device"), 4);
+    adb->unplug("SER1");
+    bus.unplug("/devices/usb1/1-1");
+    connector.stopMonitoring();
+}

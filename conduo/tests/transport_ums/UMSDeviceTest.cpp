@@ -7,10 +7,13 @@
 
 #include "CFileManager.h"
 #include "DCError.h"
+#include "DCLogCapture.h"
 #include "DCPlaylistFile.h"
 #include "DCStubServer.h"
 #include "FileSizeLimit.h"
 #include "FolderVolumeService.h"
+#include "OBLInstantClock.h"
+#include "OBLSingleton.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -21,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <mutex>
 
 namespace {
 
@@ -490,4 +494,69 @@ TEST_F(conduoUMSDevice, aDiskStopsWaitingWhenThePhoneGoes)
     OBLError error;
     EXPECT_FALSE(device->mount(&error));
     EXPECT_EQ(error.code(), 45);
+}
+
+TEST_F(conduoUMSDevice, mountingFailsWithTheCodeOfTheStepThatFailed)
+{
+    // Every wait of the sequence runs on the test's clock.
+    OBLSingleton<OBLClock>::replace(std::make_shared<OBLInstantClock>());
+    device->setMountWaits(0ms, 0ms);
+    struct Case
+    {
+        const char* name;
+        bool playlistsReady;    // the phone's playlist pass ends
+        QByteArray massStorage; // the answer to the mass-storage switch
+        bool alive;             // the phone's application answers
+        bool leavesWhileAsked;  // the phone leaves OBL mode when asked whether it is alive
+        int code;
+        int switchesOn;         // mass-storage switches asked for
+    };
+    const Case cases[] = {
+        {"the playlist pass times out, and mounting goes on", false, "false", true, false, 10, 3},
+        {"the mass-storage switch refused", true, "false", true, false, 10, 3},
+        {"the application never alive", true, "true", false, false, 28, 1},
+        {"the phone gone while waiting for its application", true, "true", false, true, 45, 1},
+        {"no volume after three waits", true, "true", true, false, 24, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DCStubServer front;
+        std::mutex lock;
+        QStringList switches;
+        front.serveHandler("FileService/getVolumeInfos", [](const DCStubRequest&) {
+            return DCStubReply::ok(volumeList({{"/mnt/sdcard", "aaa-1", 1 << 20, true}}));
+        });
+        front.serveHandler("PlatformService/getSystemProperty", [](const DCStubRequest& request) {
+            const QString name = QUrlQuery(QString::fromUtf8(request.query)).queryItemValue("propName");
+            return DCStubReply::ok(
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><PSSystemProperty xmlns=\"urn:pavex:ruv:webservices\">"
+                + QByteArray(name == QLatin1String("ro.sdcard2") ? "1" : "0") + "</PSSystemProperty>");
+        });
+        front.serveDocument("/MediaService/UpdateM3UForSyncing", "true");
+        front.serveDocument("/MediaService/IsUpdateM3UReady",
+                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><UpdateM3UReady xmlns=\"urn:pavex:ruv:webservices\">"
+                                + QByteArray(c.playlistsReady ? "1" : "0") + "</UpdateM3UReady>");
+        front.serveHandler("DiverseService/setUsbMassStorageEnabled", [&](const DCStubRequest& request) {
+            const std::scoped_lock switchLock(lock);
+            switches.append(QString::fromUtf8(request.query));
+            return DCStubReply::ok(request.query == "enabled=true" ? c.massStorage : QByteArray("true"));
+        });
+        auto phone = std::make_shared<UMSDevice>("SER2", 0x02140000, 1.0, folders);
+        front.serveHandler("DiverseService/alive_get", [&](const DCStubRequest&) {
+            if (c.leavesWhileAsked)
+                phone->disableDevice(3.0, false);
+            return DCStubReply::ok(c.alive ? "true" : "false");
+        });
+        phone->setDeviceAddress(front.port());
+        phone->setInOBL();
+        phone->enableDevice(2.0);
+        phone->setMountWaits(0ms, 0ms);
+        DCLogCapture log;
+        OBLError error;
+        EXPECT_FALSE(phone->mount(&error));
+        EXPECT_EQ(error.code(), c.code) << qPrintable(log.lines().join('\n'));
+        EXPECT_EQ(log.count("timeout, but we will continue mounting"), c.playlistsReady ? 0 : 1);
+        const std::scoped_lock switchLock(lock);
+        EXPECT_EQ(switches.count("enabled=true"), c.switchesOn) << qPrintable(switches.join(' '));
+    }
 }

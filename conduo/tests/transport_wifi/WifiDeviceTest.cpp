@@ -5,6 +5,7 @@
 #include "WifiDevice.h"
 #include "WifiPinStore.h"
 
+#include "Basilo.h"
 #include "ChildProgram.h"
 #include "DCError.h"
 #include "DCHTTPCarrier.h"
@@ -384,4 +385,42 @@ TEST_F(WifiDeviceTest, refusedCredentialsAnswerAtOnceWithoutRetry)
     server.reply("HTTP/1.1 401 Unauthorized\r\nContent-Length: 0\r\n\r\n");
     EXPECT_FALSE(answer.get().has_value());
     EXPECT_EQ(server.output().count("GET "), 1);
+}
+
+TEST_F(WifiDeviceTest, thePhoneIsKeyedByItsSerialNumberOrNotSetUp)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray serial; // null: the phone does not answer
+        bool setUp;
+    };
+    const Case cases[] = {
+        {"a serial number", "SN0001", true},
+        {"an empty serial number", "", false},
+        {"no answer", QByteArray(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DCStubServer stub;
+        stub.serveDocument("/svr.info", svrInfo({}, "false", "false"));
+        ASSERT_TRUE(stub.serveFixture("/DiverseService/getRootDeviceInfo", QStringLiteral("RootDeviceInfo.reply.xml")));
+        if (!c.serial.isNull())
+            stub.serveDocument("/PlatformService/getSerialNumber",
+                               "<?xml version=\"1.0\"?><PSSerialNumber xmlns=\"urn:pavex:ruv:webservices\">" + c.serial
+                                   + "</PSSerialNumber>");
+        stub.setDefaultReply(DCStubReply::withStatus(404));
+        const auto device = probedDevice(stub, "udn", {}, {}, pins());
+        EXPECT_EQ(device->fetchDeviceInfo(), c.setUp);
+        if (c.setUp) {
+            EXPECT_EQ(device->deviceUUID(), Basilo::getMD5(QString::fromLatin1(c.serial)));
+            EXPECT_EQ(device->deviceModel(), QStringLiteral("ZX1"));
+            // The model query keys the phone alike.
+            const QString fetched = device->deviceUUID();
+            ASSERT_TRUE(device->getDeviceModel());
+            EXPECT_EQ(device->deviceUUID(), fetched);
+        } else {
+            EXPECT_TRUE(device->deviceUUID().isEmpty());
+        }
+    }
 }

@@ -39,6 +39,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <string_view>
 #include <thread>
 
@@ -311,6 +312,14 @@ protected:
 
 TEST_F(EngineBackupRun, aRunningImportMakesWayAndTheBarClimbsFromOneToAHundred)
 {
+    // Each figure the bar takes is seen: before the engine works out its next
+    // progress, the main thread has shown the last one and the test notes it
+    // (the notices reach the bar in the order they were posted), however
+    // slowly the main thread turns on a loaded machine.
+    BARManager::setTestSeam([this](const char* step) {
+        if (std::strcmp(step, "progress") == 0)
+            OBLMainThread::sync([this] { noteBar(); });
+    });
     const auto import = std::make_shared<EndlessImport>();
     OBLTaskQueue::sharedOBLTaskQueue()->addOperation(import);
     ASSERT_TRUE(pumpUntil([&] { return import->started.load(); }));
@@ -324,9 +333,7 @@ TEST_F(EngineBackupRun, aRunningImportMakesWayAndTheBarClimbsFromOneToAHundred)
     EXPECT_EQ(listener.failed.load(), 0);
     EXPECT_TRUE(QFileInfo(SyncDirectory::syncUUIDDirectory(kBackupPhoneUUID)).isDir());
 
-    // The bar never falls, stays within 1..100 % and ends full. (The bar is
-    // sampled between turns of the main thread, so its first figure may
-    // already be past the 1 % it starts at on a slow machine.)
+    // The bar never falls, stays within 1..100 % and ends full.
     ASSERT_TRUE(bar);
     EXPECT_TRUE(bar->isFinished());
     EXPECT_FALSE(task->procBarVC());

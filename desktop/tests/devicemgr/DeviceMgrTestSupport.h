@@ -139,7 +139,7 @@ inline void fromFramework(const std::function<void()>& report)
 // generous real-time limit: a guard against a hang, not a measurement).
 inline bool pumpUntil(const std::function<bool()>& done)
 {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (!done()) {
         if (std::chrono::steady_clock::now() > limit)
             return false;

@@ -9,6 +9,9 @@
 #include "MessageBody.h"
 #include "PCDeviceInfo.h"
 #include "PCMTPFileManager.h"
+#include "PCDeviceTask.h"
+#include "OBLUserDefaults.h"
+#include "OBLSingleton.h"
 #include "WSPSPlatformInfo.h"
 
 #include <QDir>
@@ -227,6 +230,43 @@ TEST_F(desktopDeviceMgr, vanishPromotesTheWaitingPhoneWhichMountsWithoutReadySte
         EXPECT_EQ(waiting->deviceState(), 3);
         EXPECT_EQ(mgr->phoneDeviceArray().size(), c.heard.isEmpty() ? 4 : 3);
         EXPECT_EQ(PCMTPFileManager::sharedPCMTPFileManager()->syncDevice(), waiting);
+    }
+}
+
+TEST_F(desktopDeviceMgr, onlyAListedPhoneThatVanishesStopsTheRunningTask)
+{
+    // A stop asked here does not wait for the task.
+    OBLUserDefaults::setObject(PCDeviceTaskStopWaitSecondsKey, 0);
+    struct Case
+    {
+        const char* name;
+        QStringList listed;
+        QString vanishing; // empty: the disconnect command instead
+        bool stops;
+    };
+    const Case cases[] = {
+        {"an empty list", {}, "A", false},
+        {"an unlisted UUID", {"A"}, "Q", false},
+        {"a disconnect without a current phone", {}, {}, false},
+        {"the listed phone", {"A"}, "A", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mgr->clearInScreenLock();
+        recorder.clear();
+        OBLSingleton<PCDeviceTask>::reset();
+        const auto runner = PCDeviceTask::sharedPCDeviceTask();
+        for (const QString& uuid : c.listed)
+            detect(makePhone(uuid));
+        eventsAfter(2 * c.listed.size());
+        runner->setIsTaskRunning(true);
+        if (c.vanishing.isEmpty())
+            EXPECT_FALSE(mgr->disconnectPhoneDevice(QStringLiteral("A")));
+        else
+            vanish(makePhone(c.vanishing));
+        settle();
+        EXPECT_EQ(runner->isCancel(), c.stops);
+        runner->setIsTaskRunning(false);
     }
 }
 

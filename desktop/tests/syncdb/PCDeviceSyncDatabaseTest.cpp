@@ -5,6 +5,10 @@
 
 #include "PCDeviceSyncDatabaseMgr.h"
 
+#include "OBLClock.h"
+#include "OBLInstantClock.h"
+#include "OBLSingleton.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -182,6 +186,10 @@ TEST_F(desktopSyncDatabaseFile, aDamagedLocalDevicePageLosesOnlyItsOwnRows)
     EXPECT_EQ(countRows(*phone, QStringLiteral("SELECT * FROM deviceMediaOut")), 1);
     EXPECT_EQ(masterRows(path).size(), 12);
     EXPECT_FALSE(QFileInfo::exists(deviceDBFolder() + QStringLiteral("/DAMAGED_bak.db3")));
+    // The damaged file went aside whole, under a name no phone has.
+    const QStringList aside = QDir(deviceDBFolder()).entryList({QStringLiteral("DAMAGED.db3.broken-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1) << qPrintable(filesBelow(deviceDBFolder()).join(' '));
+    EXPECT_GT(QFileInfo(deviceDBFolder() + u'/' + aside.first()).size(), qint64(kRows) * 100);
     auto check = phone->executeQuery(QStringLiteral("PRAGMA integrity_check"));
     ASSERT_TRUE(check && check->next());
     EXPECT_EQ(check->stringForColumnIndex(0), QStringLiteral("ok"));
@@ -202,6 +210,47 @@ TEST_F(desktopSyncDatabaseFile, anUnreadableHeaderIsRepairedAtOpenIntoAFreshSche
     EXPECT_EQ(countRows(*phone, QStringLiteral("SELECT * FROM deviceSync")), 0);
     EXPECT_TRUE(phone->insertIntoLocalDeviceWithFileID("ID", "/m/a", 1, "/p/a", 2, ""));
     EXPECT_FALSE(QFileInfo::exists(deviceDBFolder() + QStringLiteral("/HEADER_bak.db3")));
+}
+
+TEST_F(desktopSyncDatabaseFile, aFileHeldBusyByAnotherConnectionIsNeitherRepairedNorTouched)
+{
+    // The busy wait runs on the desktop's clock: here it passes at once.
+    OBLSingleton<OBLClock>::replace(std::make_shared<OBLInstantClock>());
+    QDir().mkpath(deviceDBFolder());
+    const QString path = deviceDBFolder() + QStringLiteral("/BUSY.db3");
+    buildFile(path, oldLayout());
+    const auto contents = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = contents();
+    ASSERT_FALSE(before.isEmpty());
+
+    VLDatabase holder;
+    ASSERT_TRUE(holder.open(path));
+    ASSERT_TRUE(holder.executeUpdate(QStringLiteral("BEGIN EXCLUSIVE")));
+    const QStringList filesBefore = filesBelow(deviceDBFolder());
+
+    // At start, at a phone's open and by an explicit repair: nothing moves.
+    const auto manager = PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr();
+    EXPECT_FALSE(manager->deviceDB(QStringLiteral("BUSY")));
+    EXPECT_FALSE(manager->openDeviceDB(QStringLiteral("BUSY")));
+    const auto phone = PCDeviceSyncDatabase::initWithPath(path);
+    ASSERT_TRUE(phone);
+    EXPECT_FALSE(phone->isOpen());
+    EXPECT_FALSE(phone->repairDeviceDB()) << "a table that cannot be read fails the repair";
+    EXPECT_FALSE(phone->backupDBEx(homePath() + QStringLiteral("/copy.db3"), path));
+    EXPECT_FALSE(QFileInfo::exists(homePath() + QStringLiteral("/copy.db3")));
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(filesBelow(deviceDBFolder()), filesBefore);
+
+    // Once the other connection lets go, the phone's rows are all there.
+    ASSERT_TRUE(holder.executeUpdate(QStringLiteral("ROLLBACK")));
+    holder.close();
+    const PCDeviceSyncDatabasePtr reopened = manager->openDeviceDB(QStringLiteral("BUSY"));
+    ASSERT_TRUE(reopened && reopened->isOpen());
+    EXPECT_EQ(reopened->fetchDeviceFilePathWithLocalFileID(QStringLiteral("ID1")), QStringLiteral("/p/a.mp3"));
+    EXPECT_EQ(countRows(*reopened, QStringLiteral("SELECT * FROM deviceSync")), 1);
 }
 
 TEST_F(desktopSyncDatabaseFile, aRepairThatCannotWriteItsCopyAnswersNoAndLeavesTheObjectClosed)

@@ -4,14 +4,18 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstddef>
+#include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
 #include <poll.h>
+#include <random>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -99,6 +103,44 @@ PortReservation::~PortReservation()
         ::close(m_socket);
 }
 
+LocalPortRange::LocalPortRange()
+{
+    // The framework's forwards stay below 20000; the ranges start above the
+    // ports its own table would pick first.
+    constexpr int lowest = 10240;
+    constexpr int ranges = (20000 - lowest) / size - 1;
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> pick(0, ranges - 1);
+    for (int attempt = 0; attempt < 200 && m_first == 0; ++attempt) {
+        const int first = lowest + pick(random) * size;
+        const int lock = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string name = "orbilo-local-ports-" + std::to_string(first);
+        std::memcpy(address.sun_path + 1, name.data(), name.size());
+        const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        if (::bind(lock, reinterpret_cast<sockaddr*>(&address), length) != 0) {
+            ::close(lock);
+            continue;
+        }
+        bool quiet = true;
+        for (int port = first; quiet && port < first + size; ++port)
+            quiet = !FakeAdbHarness::portOpen(port);
+        if (!quiet) {
+            ::close(lock);
+            continue;
+        }
+        m_lock = lock;
+        m_first = first;
+    }
+}
+
+LocalPortRange::~LocalPortRange()
+{
+    if (m_lock >= 0)
+        ::close(m_lock);
+}
+
 bool FakeAdbHarness::portOpen(int port)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -134,6 +176,10 @@ FakeAdbHarness::FakeAdbHarness() : m_port(m_serverPort.port())
 FakeAdbHarness::~FakeAdbHarness()
 {
     run({"kill-server"});
+    // A later harness (or none) decides the range of the tables made after this.
+    const char* range = std::getenv("CONDUO_FIRST_LOCAL_PORT");
+    if (range && m_localPorts.firstPort() > 0 && std::to_string(m_localPorts.firstPort()) == range)
+        ::unsetenv("CONDUO_FIRST_LOCAL_PORT");
     if (m_folder.empty())
         return;
     // The daemon and the phone programs it started may still be ending and
@@ -151,6 +197,8 @@ void FakeAdbHarness::exportEnvironment() const
 {
     ::setenv("FAKE_ADB_STATE", m_state.c_str(), 1);
     ::setenv("ANDROID_ADB_SERVER_PORT", std::to_string(m_port).c_str(), 1);
+    if (m_localPorts.firstPort() > 0)
+        ::setenv("CONDUO_FIRST_LOCAL_PORT", std::to_string(m_localPorts.firstPort()).c_str(), 1);
 }
 
 std::string FakeAdbHarness::makePhoneRoot(const std::string& name,

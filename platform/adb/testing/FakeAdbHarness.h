@@ -32,6 +32,29 @@ private:
     int m_port = 0;
 };
 
+// A range of local TCP ports for the forwards of the device framework's port
+// table (CONDUO_FIRST_LOCAL_PORT), below the framework's limit of 20000 and
+// so outside the kernel's ephemeral picks: a harness elsewhere on the
+// machine never gets the same range while this lives (an abstract socket
+// named after the range is held as its lock), and no port of it was
+// listened on when it was taken.
+class LocalPortRange
+{
+public:
+    static constexpr int size = 64;
+    LocalPortRange();
+    ~LocalPortRange();
+    LocalPortRange(const LocalPortRange&) = delete;
+    LocalPortRange& operator=(const LocalPortRange&) = delete;
+
+    // 0 when no range could be taken.
+    int firstPort() const { return m_first; }
+
+private:
+    int m_lock = -1;
+    int m_first = 0;
+};
+
 class FakeAdbHarness
 {
 public:
@@ -48,8 +71,11 @@ public:
     const std::string& folder() const { return m_folder; }
     const std::string& stateFolder() const { return m_state; }
     int port() const { return m_port; }
-    // FAKE_ADB_STATE and ANDROID_ADB_SERVER_PORT for this process (and its
-    // children).
+    // The first port of the forwards' range (0: none could be taken).
+    int firstLocalPort() const { return m_localPorts.firstPort(); }
+    // FAKE_ADB_STATE, ANDROID_ADB_SERVER_PORT and the forwards' range
+    // (CONDUO_FIRST_LOCAL_PORT) for this process (and its children); the
+    // range's variable goes with the harness.
     void exportEnvironment() const;
 
     // A phone root below the harness folder with the default layout
@@ -84,6 +110,7 @@ private:
     // Held until the daemon has been stopped (members end after the body of
     // the destructor).
     PortReservation m_serverPort;
+    LocalPortRange m_localPorts;
     int m_port = 0;
     std::map<std::string, std::map<std::string, std::string>> m_devices;
 };
