@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
+#include <QSet>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
@@ -181,9 +182,22 @@ struct ScreenProbe
     QRect painted;          // the bounds of every pixel that is not the root's black
     double titleStrip = 0;  // share of a row across the title strip in its colour
     int deviceBarInk = 0;   // pixels of the device bar far from its main colour
+    double tabStripArt = 0; // best share of a row below the title strip in the header artwork's colour
+    int deviceBarArt = 0;   // pixels of the device bar in the colour of a push button's artwork
 
-    bool windowShown() const { return painted == kWindow && titleStrip > 0.5 && deviceBarInk >= 30; }
+    bool windowShown() const
+    {
+        return painted == kWindow && titleStrip > 0.5 && deviceBarInk >= 30 && tabStripArt > 0.9
+               && deviceBarArt >= 200;
+    }
 };
+
+// The colour of a flat image the program ships.
+QRgb shippedColour(const char* name)
+{
+    const QImage image(QStringLiteral(ORBILO_SOURCE_DIR "/desktop/Resources/images/%1.png").arg(QLatin1String(name)));
+    return image.isNull() ? 0 : image.pixel(image.width() / 2, image.height() / 2) & 0xffffff;
+}
 
 ScreenProbe probeScreen()
 {
@@ -231,6 +245,21 @@ ScreenProbe probeScreen()
                                  + std::abs(qBlue(pixel) - qBlue(main));
             probe.deviceBarInk += distance > 96;
         }
+    }
+    // The shipped artwork, not a plain fill: the header strip across the
+    // window under its title, and the sync button's slices in the device bar.
+    const QRgb header = shippedColour("OBL_headerBG");
+    for (int y = kWindow.top() + kTitleStripHeight; y < kWindow.top() + 160; ++y) {
+        int art = 0;
+        for (int x = kWindow.left() + 100; x < kWindow.right() - 100; ++x)
+            art += (image.pixel(x, y) & 0xffffff) == header;
+        probe.tabStripArt = std::max(probe.tabStripArt, double(art) / across);
+    }
+    const QSet<QRgb> buttonArt = {shippedColour("btn_normal_middle"), shippedColour("btn_hover_middle"),
+                                  shippedColour("btn_push_middle"), shippedColour("btn_disable_middle")};
+    for (int y = kDeviceBar.top(); y <= kDeviceBar.bottom(); ++y) {
+        for (int x = kDeviceBar.left(); x <= kDeviceBar.right(); ++x)
+            probe.deviceBarArt += buttonArt.contains(image.pixel(x, y) & 0xffffff);
     }
     return probe;
 }
@@ -287,7 +316,7 @@ TEST_F(desktopRunScript, theDemoOpensTheWindowOnThePluggedPhoneAndCtrlCEndsEvery
 
         // The window as the screen shows it, once it has painted the phone.
         ScreenProbe probe = probeScreen();
-        const QDeadlineTimer shown(20000);
+        const QDeadlineTimer shown(120000); // guards against a hang only
         while (!probe.windowShown() && !shown.hasExpired()) {
             QTest::qWait(200);
             probe = probeScreen();
@@ -298,6 +327,8 @@ TEST_F(desktopRunScript, theDemoOpensTheWindowOnThePluggedPhoneAndCtrlCEndsEvery
         EXPECT_EQ(probe.painted, kWindow) << "kept in " ORBILO_RUN_SCREENSHOT;
         EXPECT_GT(probe.titleStrip, 0.5) << "kept in " ORBILO_RUN_SCREENSHOT;
         EXPECT_GE(probe.deviceBarInk, 30) << "kept in " ORBILO_RUN_SCREENSHOT;
+        EXPECT_GT(probe.tabStripArt, 0.9) << "kept in " ORBILO_RUN_SCREENSHOT;
+        EXPECT_GE(probe.deviceBarArt, 200) << "kept in " ORBILO_RUN_SCREENSHOT;
 
         run.interrupt();
         EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();

@@ -6,6 +6,7 @@
 #include "OBLPresenter.h"
 #include "PCScreenSnapshot.h"
 #include "PCUserTrialManager.h"
+#include "QVTabBarBackgroundView.h"
 #include "QVMessageBox.h"
 #include "QVUploadLogFolesViewController.h"
 
@@ -37,7 +38,7 @@ QVMainTabBarViewController::~QVMainTabBarViewController()
 
 std::unique_ptr<QWidget> QVMainTabBarViewController::loadView()
 {
-    return std::make_unique<QWidget>();
+    return std::make_unique<QVTabBarBackgroundView>();
 }
 
 void QVMainTabBarViewController::menuCommand(int tag)
