@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <sys/ioctl.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -22,7 +24,25 @@ constexpr size_t kBlockBytes = 256 * 1024;
 // Each direction's pipe when the bytes pass inside the kernel (the system
 // may allow less; the pipe's own size then serves).
 constexpr int kPipeBytes = 1024 * 1024;
-constexpr size_t kMaxPairs = 1024;
+constexpr int kBridgeAcceptsPerTurn = 64;
+// Without a free descriptor the listener rests this long unless a pair
+// ends first; a waiting client is tried again this often, and given up
+// after the patience.
+constexpr auto kBridgeRest = std::chrono::milliseconds(250);
+constexpr auto kBridgeRetry = std::chrono::milliseconds(20);
+constexpr auto kJoinPatience = std::chrono::seconds(60);
+
+// The client hung up (or shut its sending side) without a byte to relay.
+bool clientLeft(int fd)
+{
+    pollfd client{fd, POLLRDHUP, 0};
+    if (::poll(&client, 1, 0) <= 0)
+        return false;
+    if (client.revents & (POLLHUP | POLLERR))
+        return true;
+    int waiting = 0;
+    return (client.revents & POLLRDHUP) && ::ioctl(fd, FIONREAD, &waiting) == 0 && waiting == 0;
+}
 
 // Nagle would hold the second write of a reply until the client's delayed
 // acknowledgement: tens of milliseconds on every kept-alive request.
@@ -90,7 +110,10 @@ private:
 };
 } // namespace
 
-TcpBridge::TcpBridge(std::string socketName) : socketName(std::move(socketName)) {}
+TcpBridge::TcpBridge(std::string socketName, size_t maxClients)
+    : socketName(std::move(socketName)), maxClients(maxClients)
+{
+}
 
 TcpBridge::~TcpBridge()
 {
@@ -124,24 +147,107 @@ void TcpBridge::stop()
     listener.reset();
 }
 
-void TcpBridge::accept()
+void TcpBridge::acceptClients()
 {
-    // Blocking: each relay sleeps in its own reads and writes.
-    UniqueFd tcp(::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
-    if (!tcp || pairs.size() >= kMaxPairs)
-        return;
-    uid_t uid = 0;
-    if (!loopbackPeerUid(tcp.get(), uid) || !uidIsTrusted(uid)) {
-        std::fprintf(stderr, "tervane-host: the bridge refused a client of user %ld\n",
-                     uid == uid_t(-1) ? -1L : long(uid));
+    for (int turn = 0; turn < kBridgeAcceptsPerTurn && waiting.empty(); ++turn) {
+        // Blocking: each relay sleeps in its own reads and writes.
+        UniqueFd tcp(::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
+        if (tcp) {
+            admit(std::move(tcp));
+            continue;
+        }
+        const int error = errno;
+        if (error == EINTR || error == ECONNABORTED)
+            continue;
+        // Every client taken: a shortage after this is a new one.
+        if ((error == EAGAIN || error == EWOULDBLOCK) && waiting.empty())
+            shortageSaid = false;
+        if (isDescriptorShortage(error)) {
+            // The client waits in the listener's queue meanwhile.
+            if (!shortageSaid)
+                std::fprintf(stderr, "tervane-host: the bridge has no descriptor for a new client (%s); it takes "
+                             "the next once one is free\n", std::strerror(error));
+            shortageSaid = true;
+            resting = true;
+            restUntil = SteadyClock::now() + kBridgeRest;
+        }
         return;
     }
-    noDelay(tcp.get());
-    // Never blocks this thread: a service whose queue of new clients is full
-    // refuses this client instead.
-    UniqueFd local = connectAbstract(socketName, true);
-    if (!local || !setNonBlocking(local.get(), false))
+}
+
+void TcpBridge::admit(UniqueFd tcp)
+{
+    // Clients that left while they waited in the queue go without a word.
+    if (clientLeft(tcp.get()))
         return;
+    reap();
+    if (pairs.size() + waiting.size() >= maxClients) {
+        if (!capSaid)
+            std::fprintf(stderr, "tervane-host: the bridge serves %zu clients, the most it may; it closes new ones "
+                         "until one ends\n", maxClients);
+        capSaid = true;
+        return;
+    }
+    capSaid = false;
+    noDelay(tcp.get());
+    waiting.push_back({std::move(tcp), SteadyClock::now()});
+    joinWaiting();
+}
+
+void TcpBridge::joinWaiting()
+{
+    while (!waiting.empty()) {
+        Waiting& first = waiting.front();
+        if (SteadyClock::now() - first.since < kJoinPatience && join(first) == Join::wait)
+            return;
+        waiting.pop_front();
+    }
+}
+
+TcpBridge::Join TcpBridge::join(Waiting& client)
+{
+    // A client that left before it was joined is not joined.
+    if (clientLeft(client.tcp.get()))
+        return Join::dropped;
+    const auto shortage = [this](int error) {
+        if (!shortageSaid)
+            std::fprintf(stderr, "tervane-host: the bridge has no descriptor to join a client (%s); it waits for "
+                         "one\n", std::strerror(error));
+        shortageSaid = true;
+        return Join::wait;
+    };
+    if (!client.userChecked) {
+        // Asking the kernel whose client it is takes a descriptor too.
+        uid_t uid = 0;
+        errno = 0;
+        const bool known = loopbackPeerUid(client.tcp.get(), uid);
+        const int error = errno;
+        if (!known && isDescriptorShortage(error))
+            return shortage(error);
+        if (!known || !uidIsTrusted(uid)) {
+            std::fprintf(stderr, "tervane-host: the bridge refused a client of user %ld\n",
+                         uid == uid_t(-1) ? -1L : long(uid));
+            return Join::dropped;
+        }
+        client.userChecked = true;
+    }
+    int error = 0;
+    UniqueFd local = connectAbstract(socketName, true, &error);
+    if (!local) {
+        // The service's queue is full or no descriptor is free: the client
+        // waits for either to change. Anything else (no service) ends it.
+        if (isDescriptorShortage(error))
+            return shortage(error);
+        return error == EAGAIN ? Join::wait : Join::dropped;
+    }
+    if (!setNonBlocking(local.get(), false))
+        return Join::dropped;
+    startRelays(std::move(client.tcp), std::move(local));
+    return Join::joined;
+}
+
+void TcpBridge::startRelays(UniqueFd tcp, UniqueFd local)
+{
     auto pair = std::make_unique<Pair>();
     pair->tcp = std::move(tcp);
     pair->local = std::move(local);
@@ -229,18 +335,31 @@ void TcpBridge::reap()
 void TcpBridge::run()
 {
     for (;;) {
-        pollfd fds[2] = {{wakePipe.readEnd(), POLLIN, 0}, {listener.get(), POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0 && errno != EINTR)
+        const auto now = SteadyClock::now();
+        if (resting && now >= restUntil)
+            resting = false;
+        const bool listening = waiting.empty() && !resting;
+        pollfd fds[2] = {{wakePipe.readEnd(), POLLIN, 0}, {listener.get(), short(listening ? POLLIN : 0), 0}};
+        int timeout = -1;
+        if (!waiting.empty())
+            timeout = int(kBridgeRetry.count());
+        else if (resting)
+            timeout = int(std::chrono::ceil<std::chrono::milliseconds>(restUntil - now).count());
+        if (::poll(fds, 2, timeout) < 0 && errno != EINTR)
             break;
         if (fds[0].revents) {
             wakePipe.drain();
             if (stopping)
                 break;
+            // A pair ended: its descriptors are free again.
             reap();
+            resting = false;
         }
-        if (fds[1].revents & POLLIN)
-            accept();
+        joinWaiting();
+        if (listening && (fds[1].revents & POLLIN))
+            acceptClients();
     }
+    waiting.clear();
     // Ending: every relay wakes from its wait once its sockets are shut.
     for (const auto& pair : pairs) {
         ::shutdown(pair->tcp.get(), SHUT_RDWR);
