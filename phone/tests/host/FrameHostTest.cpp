@@ -711,5 +711,49 @@ TEST(FrameHost, aHostOutOfDescriptorsWaitsQuietlyAndServesOnceTheyAreFree)
     EXPECT_LT(std::count(log.begin(), log.end(), '\n'), 100) << log.substr(0, 4000);
 }
 
+// The bridge's clients count against the connection cap: past it a new
+// client is closed at once, said once, and taken again once one has left.
+TEST(FrameHost, theBridgeClosesClientsPastTheCap)
+{
+    HostProcess host({"--tcp", "127.0.0.1:0", "--max-connections", "2"});
+    ASSERT_TRUE(host.start());
+    const uint16_t port = bridgePort(host);
+    const std::string request = "GET " + kSmallTarget + " HTTP/1.1\r\n\r\n";
+    std::vector<int> kept;
+    for (int i = 0; i < 2; ++i) {
+        kept.push_back(connectTcp(port));
+        ASSERT_GE(kept.back(), 0);
+        ASSERT_TRUE(sendAllTcp(kept.back(), request));
+        std::string body;
+        ASSERT_FALSE(readReplyTcp(kept.back(), body).empty());
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int refused = connectTcp(port);
+        ASSERT_GE(refused, 0);
+        sendAllTcp(refused, request);
+        char byte;
+        const ssize_t received = ::recv(refused, &byte, 1, 0);
+        EXPECT_TRUE(received == 0 || (received < 0 && errno == ECONNRESET)) << received;
+        ::close(refused);
+    }
+    const std::string log = host.log();
+    size_t said = 0;
+    for (size_t at = log.find("the most it may"); at != std::string::npos; at = log.find("the most it may", at + 1))
+        ++said;
+    EXPECT_EQ(said, 1u) << log;
+
+    ::close(kept.back());
+    kept.pop_back();
+    EXPECT_TRUE(eventually([&] {
+        const int fd = connectTcp(port);
+        std::string body;
+        const bool served = fd >= 0 && sendAllTcp(fd, request) && !readReplyTcp(fd, body).empty();
+        ::close(fd);
+        return served;
+    }));
+    for (const int fd : kept)
+        ::close(fd);
+}
+
 } // namespace
 } // namespace tervane_test
