@@ -17,10 +17,11 @@
 namespace zuza::host {
 
 namespace {
-// Each direction relays through a block of this size: a reply crosses in
-// one read and one write, not in many small ones. Only the part a transfer
-// uses is ever touched.
+// Where a socket cannot splice, a long transfer crosses through a block of
+// this size: in one read and one write, not in many small ones.
 constexpr size_t kBlockBytes = 256 * 1024;
+// A piece smaller than this is copied, not moved through a pipe.
+constexpr size_t kSmallBytes = 16 * 1024;
 // Each direction's pipe when the bytes pass inside the kernel (the system
 // may allow less; the pipe's own size then serves).
 constexpr int kPipeBytes = 1024 * 1024;
@@ -82,32 +83,52 @@ public:
     bool ready() const { return bool(writeEnd); }
 
     enum class Moved { some, end, failed, unsupported };
-    // Waits for bytes on from and moves what came on to to, whole.
-    Moved pass(int from, int to)
+    // Moves what from holds now on to to, whole; `some` once nothing waits.
+    Moved passWaiting(int from, int to)
     {
-        ssize_t moved;
-        do
-            moved = ::splice(from, nullptr, writeEnd.get(), nullptr, size_t(kPipeBytes), SPLICE_F_MOVE);
-        while (moved < 0 && errno == EINTR);
-        if (moved == 0)
-            return Moved::end;
-        if (moved < 0)
-            return errno == EINVAL ? Moved::unsupported : Moved::failed;
-        for (ssize_t left = moved; left > 0;) {
-            const ssize_t sent = ::splice(readEnd.get(), nullptr, to, nullptr, size_t(left), SPLICE_F_MOVE);
-            if (sent < 0 && errno == EINTR)
-                continue;
-            if (sent <= 0)
-                return Moved::failed;
-            left -= sent;
+        for (;;) {
+            ssize_t moved;
+            do
+                moved = ::splice(from, nullptr, writeEnd.get(), nullptr, size_t(kPipeBytes),
+                                 SPLICE_F_MOVE | SPLICE_F_NONBLOCK);
+            while (moved < 0 && errno == EINTR);
+            if (moved == 0)
+                return Moved::end;
+            if (moved < 0) {
+                if (errno == EAGAIN)
+                    return Moved::some;
+                return errno == EINVAL ? Moved::unsupported : Moved::failed;
+            }
+            for (ssize_t left = moved; left > 0;) {
+                const ssize_t sent = ::splice(readEnd.get(), nullptr, to, nullptr, size_t(left), SPLICE_F_MOVE);
+                if (sent < 0 && errno == EINTR)
+                    continue;
+                if (sent <= 0)
+                    return Moved::failed;
+                left -= sent;
+            }
         }
-        return Moved::some;
     }
 
 private:
     UniqueFd readEnd;
     UniqueFd writeEnd;
 };
+// The same through a block of this process.
+SplicePipe::Moved copyWaiting(int from, int to, char* block, size_t size)
+{
+    for (;;) {
+        const ssize_t received = ::recv(from, block, size, MSG_DONTWAIT);
+        if (received < 0 && errno == EINTR)
+            continue;
+        if (received == 0)
+            return SplicePipe::Moved::end;
+        if (received < 0)
+            return errno == EAGAIN || errno == EWOULDBLOCK ? SplicePipe::Moved::some : SplicePipe::Moved::failed;
+        if (!sendAll(to, block, size_t(received)))
+            return SplicePipe::Moved::failed;
+    }
+}
 } // namespace
 
 TcpBridge::TcpBridge(std::string socketName, size_t maxClients)
@@ -279,26 +300,44 @@ void TcpBridge::relay(Pair& pair, int from, int to)
     sigaddset(&brokenPipe, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
     bool broken = false;
-    bool copying = true;
-    SplicePipe pipe;
-    while (pipe.ready()) {
-        const SplicePipe::Moved moved = pipe.pass(from, to);
-        if (moved == SplicePipe::Moved::some)
-            continue;
-        broken = moved == SplicePipe::Moved::failed;
-        copying = moved == SplicePipe::Moved::unsupported;
-        break;
-    }
-    // Without a pipe, or where a socket cannot splice, the bytes pass
-    // through a block of this process.
-    const auto block = copying ? std::make_unique_for_overwrite<char[]>(kBlockBytes) : nullptr;
-    while (copying && !broken) {
-        const ssize_t received = ::recv(from, block.get(), kBlockBytes, 0);
+    // A small piece (a request, a short reply) is copied through a small
+    // block: one read and one write, cheaper than a pipe's two moves. A
+    // piece that fills the block belongs to a long transfer, whose waiting
+    // rest the pipe moves inside the kernel, or, where a socket cannot
+    // splice, a large block of this process.
+    char small[kSmallBytes];
+    std::unique_ptr<SplicePipe> pipe;
+    bool splicing = true;
+    std::unique_ptr<char[]> block;
+    for (;;) {
+        const ssize_t received = ::recv(from, small, sizeof small, 0);
         if (received < 0 && errno == EINTR)
             continue;
         if (received == 0)
             break;
-        if (received < 0 || !sendAll(to, block.get(), size_t(received))) {
+        if (received < 0 || !sendAll(to, small, size_t(received))) {
+            broken = true;
+            break;
+        }
+        if (size_t(received) < sizeof small)
+            continue;
+        if (splicing && !pipe) {
+            pipe = std::make_unique<SplicePipe>();
+            splicing = pipe->ready();
+        }
+        SplicePipe::Moved moved = SplicePipe::Moved::unsupported;
+        if (splicing) {
+            moved = pipe->passWaiting(from, to);
+            splicing = moved != SplicePipe::Moved::unsupported;
+        }
+        if (!splicing) {
+            if (!block)
+                block = std::make_unique_for_overwrite<char[]>(kBlockBytes);
+            moved = copyWaiting(from, to, block.get(), kBlockBytes);
+        }
+        if (moved == SplicePipe::Moved::end)
+            break;
+        if (moved == SplicePipe::Moved::failed) {
             broken = true;
             break;
         }
