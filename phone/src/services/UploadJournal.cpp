@@ -6,6 +6,7 @@
 
 #include <zuza/storage/File.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
@@ -119,7 +120,12 @@ UploadJournal::UploadJournal(const std::string& packageName) : folder("/data/dat
 std::string UploadJournal::temporaryNameFor(const std::string& name, std::string& token)
 {
     token = ServiceUtils::generateUUID();
-    return "." + name.substr(0, kKeptNameBytes) + "." + token + kSuffix;
+    std::string temporary(1, '.');
+    temporary.append(name, 0, std::min(name.size(), kKeptNameBytes));
+    temporary.push_back('.');
+    temporary.append(token);
+    temporary.append(kSuffix);
+    return temporary;
 }
 
 bool UploadJournal::isTemporaryName(const std::string& name)
