@@ -523,6 +523,8 @@ void AsyncHttpServer::onAccepted(int fd)
     }
     record->dispatchingThread = boost::make_shared<PThread>(boost::bind(&AsyncHttpServer::handleConnection, this, record));
     if (!record->dispatchingThread->start()) {
+        RUV_LOG(5, "cannot start the thread of the connection %llu => close it",
+                static_cast<unsigned long long>(connectionId));
         closeHttpConnection(record);
         return;
     }

@@ -259,7 +259,11 @@ TcpBridge::Join TcpBridge::join(Waiting& client)
         // waits for either to change. Anything else (no service) ends it.
         if (isDescriptorShortage(error))
             return shortage(error);
-        return error == EAGAIN ? Join::wait : Join::dropped;
+        if (error == EAGAIN)
+            return Join::wait;
+        std::fprintf(stderr, "tervane-host: the bridge cannot reach the service (%s); it closes the client\n",
+                     std::strerror(error));
+        return Join::dropped;
     }
     if (!setNonBlocking(local.get(), false))
         return Join::dropped;
@@ -277,8 +281,10 @@ void TcpBridge::startRelays(UniqueFd tcp, UniqueFd local)
     try {
         joined.outbound = std::thread(&TcpBridge::relay, this, std::ref(joined), joined.tcp.get(), joined.local.get());
         joined.inbound = std::thread(&TcpBridge::relay, this, std::ref(joined), joined.local.get(), joined.tcp.get());
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& error) {
         // Without a thread for each way the client is let go.
+        std::fprintf(stderr, "tervane-host: the bridge cannot start a relay (%s); it closes the client\n",
+                     error.what());
         ::shutdown(joined.tcp.get(), SHUT_RDWR);
         ::shutdown(joined.local.get(), SHUT_RDWR);
         if (!joined.outbound.joinable())
