@@ -1,7 +1,8 @@
 // Small kept-alive GETs through tervane-host's TCP bridge (a debug bridge's
 // port forward) beside the same GETs over the service's abstract socket, in
-// the same run; "ratio" is bridge / socket throughput, to be read as the
-// median of the repetitions (ORBILO_BENCH_REPETITIONS, default 9).
+// the same run, on one connection and on 16 at once; "ratio" is bridge /
+// socket throughput, to be read as the median of the repetitions
+// (ORBILO_BENCH_REPETITIONS, default 9).
 #include "BenchSupport.h"
 #include "HostProcess.h"
 
@@ -11,8 +12,11 @@
 #include <cstdlib>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <atomic>
 #include <string>
 #include <sys/socket.h>
+#include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -122,7 +126,86 @@ void BM_BridgeKeepAlive(benchmark::State& state)
     state.SetItemsProcessed(int64_t(requests));
 }
 
+constexpr int kConcurrent = 16;
+
+uint16_t bridgePort(const tervane_test::HostProcess& host)
+{
+    const std::string prefix = "tervane-host: bridge on 127.0.0.1:";
+    for (const std::string& line : host.outputLines()) {
+        if (line.rfind(prefix, 0) == 0)
+            return uint16_t(std::atoi(line.c_str() + prefix.size()));
+    }
+    return 0;
+}
+
+// Seconds for every connection's round trips, all connections at once, or
+// -1 when a request failed.
+double concurrentRoundTrips(const std::vector<int>& fds)
+{
+    std::atomic<bool> failed{false};
+    std::vector<std::thread> clients;
+    const auto start = Clock::now();
+    for (const int fd : fds)
+        clients.emplace_back([fd, &failed] {
+            if (roundTrips(fd) < 0)
+                failed = true;
+        });
+    for (std::thread& client : clients)
+        client.join();
+    return failed ? -1 : seconds(start);
+}
+
+void BM_BridgeConcurrentKeepAlive(benchmark::State& state)
+{
+    tervane_test::HostProcess host({"--tcp", "127.0.0.1:0"});
+    if (!host.start()) {
+        state.SkipWithError("the host did not start");
+        return;
+    }
+    const uint16_t port = bridgePort(host);
+    std::vector<int> bridged;
+    std::vector<int> direct;
+    for (int i = 0; i < kConcurrent; ++i) {
+        bridged.push_back(connectBridge(port));
+        direct.push_back(tervane_bench::connectTo(host.socketName()));
+        if (bridged.back() < 0 || direct.back() < 0) {
+            state.SkipWithError("cannot connect");
+            return;
+        }
+    }
+    double bridgeSeconds = 0;
+    double directSeconds = 0;
+    for (auto _ : state) {
+        const double throughBridge = concurrentRoundTrips(bridged);
+        const double overSocket = concurrentRoundTrips(direct);
+        if (throughBridge < 0 || overSocket < 0) {
+            state.SkipWithError("a request failed");
+            break;
+        }
+        bridgeSeconds += throughBridge;
+        directSeconds += overSocket;
+        state.SetIterationTime(throughBridge);
+    }
+    for (const int fd : bridged)
+        ::close(fd);
+    for (const int fd : direct)
+        ::close(fd);
+    const double requests = double(state.iterations()) * kRoundTrips * kConcurrent;
+    if (bridgeSeconds > 0 && directSeconds > 0) {
+        state.counters["bridge_req_per_s"] = requests / bridgeSeconds;
+        state.counters["socket_req_per_s"] = requests / directSeconds;
+        state.counters["ratio"] = directSeconds / bridgeSeconds;
+    }
+    state.SetItemsProcessed(int64_t(requests));
+}
+
 BENCHMARK(BM_BridgeKeepAlive)
+    ->Repetitions(tervane_bench::repetitions(9))
+    ->DisplayAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_BridgeConcurrentKeepAlive)
     ->Repetitions(tervane_bench::repetitions(9))
     ->DisplayAggregatesOnly(true)
     ->UseManualTime()

@@ -73,6 +73,17 @@ constexpr int kReadyEvents = 64;
 // until a descriptor is ready.
 constexpr int64_t kMinTickMillis = 10;
 constexpr int64_t kMaxTickMillis = 1000;
+// Clients accepted in one turn of the looper.
+constexpr int kAcceptsPerTurn = 64;
+// Without a free descriptor the listener rests this long (or until a
+// connection closes) before the next accept.
+constexpr int64_t kAcceptRestMillis = 250;
+
+// Failures of accept that a freed descriptor (or memory) ends.
+bool isDescriptorShortage(int error)
+{
+    return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
+}
 
 bool addToEpoll(int epollFd, int fd)
 {
@@ -227,7 +238,9 @@ boost::shared_ptr<AutoSocket> AsyncHttpServer::setupServerSocket()
         return {};
     }
     // A socket that cannot listen accepts nobody: that is a failed start.
-    if (::listen(fd, 10) != 0) {
+    // The system's longest queue: a burst of clients waits there for the
+    // looper instead of being refused.
+    if (::listen(fd, SOMAXCONN) != 0) {
         const int error = errno;
         RUV_LOG(5, "Failed to listen to the server-socket %s with the error-code: %d", socketName.c_str(), error);
         errno = error;
@@ -308,7 +321,12 @@ void AsyncHttpServer::runLooper()
                 break;
             }
             timeout = checkTimeLimits();
-            removeClosedConnections();
+            if (removeClosedConnections() > 0 || (acceptResting && now() >= acceptRestEnd))
+                resumeAccepting();
+            if (acceptResting) {
+                const int64_t rest = std::max<int64_t>(0, acceptRestEnd - now());
+                timeout = timeout < 0 ? int(rest) : std::min(timeout, int(rest));
+            }
         }
 
         const int count = ::epoll_wait(epoll->get(), ready, kReadyEvents, timeout);
@@ -351,12 +369,8 @@ void AsyncHttpServer::runLooper()
         bool failed = false;
         // New clients last, so that whom a full table closes for them is
         // judged by what the others have sent so far.
-        if (listenerEvents & EPOLLIN) {
-            sockaddr_un peerAddress{};
-            socklen_t addressLength = sizeof peerAddress;
-            onAccepted(::accept4(serverSocket->get(), reinterpret_cast<sockaddr*>(&peerAddress), &addressLength,
-                                 SOCK_CLOEXEC));
-        }
+        if (listenerEvents & EPOLLIN)
+            acceptClients();
         if (listenerEvents & (EPOLLERR | EPOLLHUP)) {
             int error = 0;
             socklen_t errorLength = sizeof error;
@@ -408,12 +422,62 @@ bool AsyncHttpServer::peerAllowed(uid_t uid) const
     return std::find(allowedPeerUids.begin(), allowedPeerUids.end(), uid) != allowedPeerUids.end();
 }
 
-void AsyncHttpServer::onAccepted(int fd)
+void AsyncHttpServer::acceptClients()
 {
-    if (fd < 0) {
-        RUV_LOG(4, "invalid client-socket, socket: %d", fd);
+    for (int turn = 0; turn < kAcceptsPerTurn && state == eRunning; ++turn) {
+        sockaddr_un peerAddress{};
+        socklen_t addressLength = sizeof peerAddress;
+        const int fd = ::accept4(serverSocket->get(), reinterpret_cast<sockaddr*>(&peerAddress), &addressLength,
+                                 SOCK_CLOEXEC);
+        if (fd >= 0) {
+            onAccepted(fd);
+            continue;
+        }
+        const int error = errno;
+        if (error == EINTR || error == ECONNABORTED)
+            continue;
+        if (isDescriptorShortage(error)) {
+            // The client waits in the listener's queue; every open
+            // connection is served on. Said once until the queue is empty.
+            if (!acceptShortage)
+                RUV_LOG(5, "no descriptor for a new client (%s) => accept again once one is freed",
+                        std::strerror(error));
+            acceptShortage = true;
+            restAccepting();
+        } else if (error == EAGAIN || error == EWOULDBLOCK) {
+            // Every waiting client taken: a shortage after this is a new one.
+            acceptShortage = false;
+        } else {
+            RUV_LOG(4, "invalid client-socket, error-number: %d (%s)", error, std::strerror(error));
+        }
         return;
     }
+}
+
+void AsyncHttpServer::restAccepting()
+{
+    if (acceptResting || !epoll)
+        return;
+    epoll_event event{};
+    event.data.fd = serverSocket->get();
+    ::epoll_ctl(epoll->get(), EPOLL_CTL_MOD, serverSocket->get(), &event);
+    acceptResting = true;
+    acceptRestEnd = now() + kAcceptRestMillis;
+}
+
+void AsyncHttpServer::resumeAccepting()
+{
+    if (!acceptResting || !epoll)
+        return;
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.fd = serverSocket->get();
+    ::epoll_ctl(epoll->get(), EPOLL_CTL_MOD, serverSocket->get(), &event);
+    acceptResting = false;
+}
+
+void AsyncHttpServer::onAccepted(int fd)
+{
     ucred credentials{};
     socklen_t credentialsLength = sizeof credentials;
     if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &credentialsLength) != 0) {
@@ -459,6 +523,8 @@ void AsyncHttpServer::onAccepted(int fd)
     }
     record->dispatchingThread = boost::make_shared<PThread>(boost::bind(&AsyncHttpServer::handleConnection, this, record));
     if (!record->dispatchingThread->start()) {
+        RUV_LOG(5, "cannot start the thread of the connection %llu => close it",
+                static_cast<unsigned long long>(connectionId));
         closeHttpConnection(record);
         return;
     }
@@ -580,9 +646,21 @@ bool AsyncHttpServer::drainBodyPipe(ConnectionStruct& record, int file, size_t s
 // at once.
 void AsyncHttpServer::onHangUp(const ConnectionStructPtr& record, uint32_t events)
 {
-    if (events & (EPOLLHUP | EPOLLERR)) {
+    if (events & EPOLLERR) {
         onClosed(record->socket->get());
         return;
+    }
+    if (events & EPOLLHUP) {
+        // The peer has gone. What it sent before is read and its requests
+        // carried out first; only a request already being answered, with
+        // nothing after it, ends at once (a long poll learns of it so).
+        int waiting = 0;
+        if (::ioctl(record->socket->get(), FIONREAD, &waiting) != 0)
+            waiting = 0;
+        if (waiting == 0 && !record->threadReading && record->connection->answeringRequest()) {
+            onClosed(record->socket->get());
+            return;
+        }
     }
     // Only the sending side is shut: the bytes before the end are still
     // read, and the request in hand answered.
@@ -879,11 +957,13 @@ void AsyncHttpServer::closeHttpConnection(const ConnectionStructPtr& record)
     wakeLooper();
 }
 
-void AsyncHttpServer::removeClosedConnections()
+size_t AsyncHttpServer::removeClosedConnections()
 {
+    size_t removed = 0;
     for (const ConnectionStructPtr& record : connections->getAllConnections()) {
         if (record->serverState != ConnectionStruct::eClosed)
             continue;
+        ++removed;
         updateInterest(record);
         if (record->socket)
             connections->removeServerConnection(record->socket->get());
@@ -891,6 +971,7 @@ void AsyncHttpServer::removeClosedConnections()
             connections->removeServerConnection(record->connection->getID());
         record->socket.reset();
     }
+    return removed;
 }
 
 void AsyncHttpServer::handleConnection(const ConnectionStructPtr& record)

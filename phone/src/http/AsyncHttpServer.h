@@ -117,6 +117,11 @@ private:
     bool setupLocked(int& errorNumber);
     void wakeLooper();
     void drainPipe();
+    // Accepts what the listener's queue holds; without a free descriptor
+    // the listener rests until a connection closes or a short while passed.
+    void acceptClients();
+    void restAccepting();
+    void resumeAccepting();
     void onAccepted(int fd);
     void onHangUp(const boost::shared_ptr<ConnectionStruct>& record, uint32_t events);
     // One read of a client socket; what came is pushed to the connection.
@@ -158,7 +163,8 @@ private:
     void onClosed(int fd);
     void onError(int fd, int errorNumber);
     void closeHttpConnection(const boost::shared_ptr<ConnectionStruct>& record);
-    void removeClosedConnections();
+    // The number of connections removed.
+    size_t removeClosedConnections();
     bool peerAllowed(uid_t uid) const;
     void postListenerNotification(uint64_t connectionId, bool added);
     int64_t checkExpiredEvents(int64_t now, std::vector<boost::function<void()>>& due);
@@ -188,6 +194,11 @@ private:
     int64_t headTimeoutMillis = kDefaultHeadTimeoutMillis;
     int64_t bodyTimeoutMillis = kDefaultBodyTimeoutMillis;
     int64_t writeTimeoutMillis = kDefaultWriteTimeoutMillis;
+    // Accepting failed for want of a descriptor (said once until it works
+    // again), and the listener rests until acceptRestEnd.
+    bool acceptShortage = false;
+    bool acceptResting = false;
+    int64_t acceptRestEnd = 0;
 };
 
 } // namespace com_pavex_ruv::http

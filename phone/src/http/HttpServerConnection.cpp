@@ -14,6 +14,7 @@
 #include <boost/make_shared.hpp>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace com_pavex_ruv::http {
@@ -119,7 +120,22 @@ bool sameLength(const std::string& first, const std::string& second)
     return scanDecimal(first, a) == NumberScan::ok && scanDecimal(second, b) == NumberScan::ok && a == b;
 }
 
-constexpr char kConnectionKeepAlive[] = "Connection: keep-alive\r\n";
+constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+
+bool sameNameIgnoringCase(const std::string& name, const char* wanted)
+{
+    return toLower(name) == wanted;
+}
+
+// "Expect: 100-continue": the client waits for a word before its body.
+bool expectsContinue(const requesthead& head)
+{
+    for (const header& line : head.headers) {
+        if (sameNameIgnoringCase(line.name, "expect"))
+            return trimTrailingBlanks(toLower(line.value)) == "100-continue";
+    }
+    return false;
+}
 
 bool writeBodyPieceToFile(int fd, const unsigned char* data, size_t size)
 {
@@ -179,6 +195,11 @@ void HttpServerConnection::startRequestHead()
     headBytes = 0;
     redispatchRequested = false;
     announceKeepAlive = false;
+    chunkingAllowed = true;
+    continueOwed = false;
+    requestTaken = false;
+    streamedWithoutChunks = false;
+    heldHead.reset();
     bodyWaitSince = -1;
     headStartedAt = -1;
     idleSince = clockNow();
@@ -303,6 +324,12 @@ bool HttpServerConnection::hasQueuedBytes()
     return !receiveQueue.empty();
 }
 
+bool HttpServerConnection::answeringRequest()
+{
+    ScopedMutexLock guard(&lock);
+    return receiveQueue.empty() && (state == eWritingResponse || (state == eRequestComplete && requestTaken));
+}
+
 void HttpServerConnection::waitForBytes()
 {
     IHttpAsyncOut::tReceive received;
@@ -391,6 +418,14 @@ void HttpServerConnection::feedReceivedBytes(const ByteBufferPtr& buffer)
     size_t position = 0;
     while (position < bytes.size()) {
         if (state == eReadingHead) {
+            // Blank lines before a request line are skipped, as some
+            // clients send one after a body.
+            if (head->method.empty()) {
+                while (position < bytes.size() && (bytes[position] == '\r' || bytes[position] == '\n'))
+                    ++position;
+                if (position == bytes.size())
+                    return;
+            }
             const size_t allowance = kMaxHeadBytes - headBytes;
             const size_t end = position + std::min(bytes.size() - position, allowance);
             const auto [result, stop] = parser->parse(*head, bytes.begin() + position, bytes.begin() + end);
@@ -420,8 +455,9 @@ void HttpServerConnection::feedReceivedBytes(const ByteBufferPtr& buffer)
             putBackFront(boost::make_shared<ByteBuffer>(bytes.begin() + position, bytes.end()));
             return;
         } else {
-            RUV_LOG(5, "invalid state when receiveComplete: %d", static_cast<int>(state));
-            closeLocked(true);
+            // The next request, sent before this one's reply: it waits in
+            // the queue until this one is answered.
+            putBackFront(boost::make_shared<ByteBuffer>(bytes.begin() + position, bytes.end()));
             return;
         }
     }
@@ -453,6 +489,7 @@ void HttpServerConnection::onHeadComplete()
     }
 
     const bool http11 = head->versionMajor == 1 && head->versionMinor == 1;
+    chunkingAllowed = head->versionMajor > 1 || (head->versionMajor == 1 && head->versionMinor >= 1);
     closeAfterResponse = !http11;
     const std::string connection = head->getHeaderValue(header::HEADER_CONNECTION);
     if (!connection.empty())
@@ -496,14 +533,26 @@ void HttpServerConnection::onHeadComplete()
     } else {
         state = eRequestComplete;
     }
+    continueOwed = state == eReadingBody && chunkingAllowed && expectsContinue(*head);
 }
 
 boost::shared_ptr<requesthead> HttpServerConnection::getRequestHead()
 {
     ScopedMutexLock guard(&lock);
-    if (state == eReadingBody || state == eRequestComplete || state == eWritingResponse)
+    if (state == eReadingBody || state == eRequestComplete || state == eWritingResponse) {
+        requestTaken = true;
         return head;
+    }
     return {};
+}
+
+bool HttpServerConnection::sendContinueIfOwed()
+{
+    if (!continueOwed || state != eReadingBody)
+        return true;
+    continueOwed = false;
+    appendOutput(kContinue, sizeof kContinue - 1);
+    return flushLocked(state);
 }
 
 size_t HttpServerConnection::consumeBody(const ByteBufferPtr& buffer, ByteBufferPtr& output)
@@ -603,6 +652,7 @@ size_t HttpServerConnection::decodeChunks(const ByteBufferPtr& buffer, ByteBuffe
 int32_t HttpServerConnection::readRequestBody(ByteBufferPtr& output)
 {
     ScopedMutexLock guard(&lock);
+    sendContinueIfOwed();
     // A piece that held only chunk framing gives no data: read on, so that
     // callers see data, the end (-1) or a failure (-2), never an empty piece.
     const size_t sizeBefore = output ? output->size() : 0;
@@ -630,6 +680,7 @@ int32_t HttpServerConnection::readRequestBody(ByteBufferPtr& output)
 int64_t HttpServerConnection::readRequestBodyIntoFile(int fd)
 {
     ScopedMutexLock guard(&lock);
+    sendContinueIfOwed();
     while (state == eReadingBody) {
         // Chunked coding is decoded piece by piece; a length that ran out
         // (or was never positive) is readRequestBody's to judge.
@@ -687,6 +738,12 @@ int64_t HttpServerConnection::readRequestBodyIntoFile(int fd)
 void HttpServerConnection::cleanUpRequestBody()
 {
     ScopedMutexLock guard(&lock);
+    // A client waiting for the word to send its body is answered without
+    // it; the connection then closes, as its body is not read.
+    if (continueOwed && state == eReadingBody) {
+        closeAfterResponse = true;
+        return;
+    }
     while (state == eReadingBody) {
         if (receiveQueue.empty()) {
             if (!waitForBody())
@@ -788,6 +845,8 @@ bool HttpServerConnection::outputBatchFull() const
 
 bool HttpServerConnection::flushLocked(tInternalState nextState)
 {
+    if (heldHead)
+        nextState = releaseHeldHead(nextState);
     if (pending.empty()) {
         applyState(nextState);
         return true;
@@ -864,41 +923,17 @@ int32_t HttpServerConnection::writeHeadLocked(const responsehead& responseHead)
             closeByHeader = isCloseValue(value) ? close : keep;
         }
     }
-    const bool final = responseHead.isFinal();
-    // An HTTP/1.0 client that asked to keep the connection waits for the
-    // close unless the reply says "keep-alive"; it can find the end of a
-    // reply only by its length, so a reply without one closes instead.
-    bool sayKeepAlive = false;
-    if (final && announceKeepAlive && closeByHeader == undecided) {
-        if (!chunked && length >= 0 && state != eReadingBody)
-            sayKeepAlive = true;
-        else
-            closeAfterResponse = true;
-    }
+    const bool headSaysClose = closeByHeader == close;
 
-    char statusLine[64];
-    const int statusSize = std::snprintf(statusLine, sizeof statusLine, "HTTP/%d.%d %u ", responseHead.versionMajor,
-                                         responseHead.versionMinor, responseHead.status);
-    const size_t before = pendingBytes;
-    appendOutput(statusLine, size_t(std::max(statusSize, 0)));
-    appendOutput(responseHead.reason.data(), responseHead.reason.size());
-    appendOutput("\r\n", 2);
-    for (const auto& [name, value] : responseHead.headerMap) {
-        if (sayKeepAlive && name.compare(header::HEADER_CONNECTION) > 0) {
-            appendOutput(kConnectionKeepAlive, sizeof kConnectionKeepAlive - 1);
-            sayKeepAlive = false;
-        }
-        appendOutput(name.data(), name.size());
-        appendOutput(": ", 2);
-        appendOutput(value.data(), value.size());
-        appendOutput("\r\n", 2);
-    }
-    if (sayKeepAlive)
-        appendOutput(kConnectionKeepAlive, sizeof kConnectionKeepAlive - 1);
-    appendOutput("\r\n", 2);
-    const int32_t size = static_cast<int32_t>(pendingBytes - before);
-
-    if (!final) {
+    if (!responseHead.isFinal()) {
+        // An HTTP/1.0 client knows no interim heads: it would take one for
+        // the reply.
+        if (!chunkingAllowed)
+            return 1;
+        continueOwed = false;
+        serializeHead(responseHead, nullptr, false, -1, headText);
+        const int32_t size = static_cast<int32_t>(headText.size());
+        appendOutput(headText.data(), headText.size());
         RUV_LOG(3, "is not final response conn-id: %llu", static_cast<unsigned long long>(connectionId));
         // The client waits for it before it sends the body.
         return flushLocked(state) ? size : -1;
@@ -906,22 +941,111 @@ int32_t HttpServerConnection::writeHeadLocked(const responsehead& responseHead)
 
     if (state == eReadingBody)
         closeByHeader = close;
+    // HTTP/1.0 has no chunked coding: a streamed reply goes out as it is.
+    const bool streamed = chunked && !chunkingAllowed;
+    if (streamed) {
+        chunked = false;
+        length = -1;
+    }
+    bool closeAfter = closeAfterResponse || closeByHeader == close
+                      || (closeByHeader == undecided
+                          && !(responseHead.versionMajor == 1 && responseHead.versionMinor == 1));
+    bool sayKeepAlive = false;
+    if (!streamed) {
+        // Without a length and without chunks only the end of the
+        // connection tells the client where the body ends.
+        if (!chunked && length < 0)
+            closeAfter = true;
+        // An HTTP/1.0 client that asked to keep the connection waits for
+        // the close unless the reply says "keep-alive"; it can find the end
+        // of a reply only by its length, so a reply without one closes.
+        if (announceKeepAlive && closeByHeader == undecided && !closeAfter) {
+            if (!chunked && length >= 0)
+                sayKeepAlive = true;
+            else
+                closeAfter = true;
+        }
+    }
     state = eWritingResponse;
     responseChunked = chunked;
     responseRemaining = chunked ? -1 : length;
-    closeAfterResponse = closeAfterResponse || closeByHeader == close
-                         || (closeByHeader == undecided
-                             && !(responseHead.versionMajor == 1 && responseHead.versionMinor == 1));
-    // Without a length and without chunks only the end of the connection
-    // tells the client where the body ends.
-    if (!chunked && length < 0)
-        closeAfterResponse = true;
+    closeAfterResponse = closeAfter;
     responseComplete = !chunked && length == 0;
+    continueOwed = false;
+    streamedWithoutChunks = streamed;
+    if (streamed) {
+        heldHead = std::make_unique<responsehead>(responseHead);
+        return 1;
+    }
+    // A client is told when the connection closes after the reply.
+    const char* connectionValue = sayKeepAlive ? "keep-alive" : (closeAfter && !headSaysClose ? "close" : nullptr);
+    serializeHead(responseHead, connectionValue, false, -1, headText);
+    const int32_t size = static_cast<int32_t>(headText.size());
+    appendOutput(headText.data(), headText.size());
     // The head waits for the first content unless the response is complete.
     const tInternalState next = nextStateAfterWrite();
     if (next == eWritingResponse && !outputBatchFull())
         return size;
     return flushLocked(next) ? size : -1;
+}
+
+void HttpServerConnection::serializeHead(const responsehead& responseHead, const char* connectionValue,
+                                         bool withoutChunks, int64_t contentLength, std::string& text)
+{
+    char statusLine[64];
+    const int statusSize = std::snprintf(statusLine, sizeof statusLine, "HTTP/%d.%d %u ", responseHead.versionMajor,
+                                         responseHead.versionMinor, responseHead.status);
+    text.assign(statusLine, size_t(std::max(statusSize, 0)));
+    text += responseHead.reason;
+    text += "\r\n";
+    const auto put = [&text](const std::string& name, const char* value, size_t valueSize) {
+        text += name;
+        text += ": ";
+        text.append(value, valueSize);
+        text += "\r\n";
+    };
+    const std::string lengthText = contentLength >= 0 ? std::to_string(contentLength) : std::string();
+    bool connectionDone = connectionValue == nullptr;
+    bool lengthDone = contentLength < 0;
+    // The names stay in byte order with the replaced ones in their place.
+    for (const auto& [name, value] : responseHead.headerMap) {
+        if (!connectionDone && name.compare(header::HEADER_CONNECTION) >= 0) {
+            put(header::HEADER_CONNECTION, connectionValue, std::strlen(connectionValue));
+            connectionDone = true;
+            if (name == header::HEADER_CONNECTION)
+                continue;
+        }
+        if (!lengthDone && name.compare(header::HEADER_CONTENT_LENGTH) >= 0) {
+            put(header::HEADER_CONTENT_LENGTH, lengthText.data(), lengthText.size());
+            lengthDone = true;
+            if (name == header::HEADER_CONTENT_LENGTH)
+                continue;
+        }
+        if (withoutChunks && name == header::HEADER_TRANSFER_ENCODING)
+            continue;
+        put(name, value.data(), value.size());
+    }
+    if (!connectionDone)
+        put(header::HEADER_CONNECTION, connectionValue, std::strlen(connectionValue));
+    if (!lengthDone)
+        put(header::HEADER_CONTENT_LENGTH, lengthText.data(), lengthText.size());
+    text += "\r\n";
+}
+
+HttpServerConnection::tInternalState HttpServerConnection::releaseHeldHead(tInternalState next)
+{
+    const std::unique_ptr<responsehead> held = std::move(heldHead);
+    // Whole within the first batch: its length is known and the
+    // connection may stay when the client asked for it.
+    const bool keep = responseComplete && !closeAfterResponse;
+    if (!keep)
+        closeAfterResponse = true;
+    serializeHead(*held, keep ? "keep-alive" : "close", true, responseComplete ? int64_t(pendingBytes) : -1,
+                  headText);
+    pending.insert(pending.begin(), {ByteBufferPtr(), framing.size(), headText.size(), OpenFilePtr()});
+    framing += headText;
+    pendingBytes += headText.size();
+    return next == eClosed ? eClosed : nextStateAfterWrite();
 }
 
 int32_t HttpServerConnection::writeResponseContent(const ByteBufferPtr& content)
@@ -938,10 +1062,14 @@ int32_t HttpServerConnection::writeContentLocked(const ByteBufferPtr& content)
     int32_t result = 0;
     if (!responseChunked) {
         if (responseRemaining < 0) {
-            if (empty)
+            if (empty) {
                 responseComplete = true;
-            else
+            } else {
                 appendOutput(content);
+                // The service wrote a chunk; it went out without framing.
+                if (streamedWithoutChunks)
+                    result = static_cast<int32_t>(std::min<size_t>(content->size(), size_t(std::numeric_limits<int32_t>::max())));
+            }
         } else if (!empty) {
             if (!takeContentLength(content->size()))
                 return -1;

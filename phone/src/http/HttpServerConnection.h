@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ class ITimeInfo;
 namespace com_pavex_ruv::http {
 
 class request_parser;
+class responsehead;
 struct requesthead;
 
 class HttpServerConnection : public IHttpRequestChannel, public IHttpResponseChannel, public IHttpServerConnection {
@@ -104,6 +106,9 @@ public:
     void pushRecvBuffer(const ByteBufferPtr& buffer);
     bool isReceiveQueueFull();
     bool hasQueuedBytes();
+    // A whole request is being answered and nothing further came: a peer
+    // that hung up now can lose nothing by an immediate close.
+    bool answeringRequest();
     // Blocks until a request is ready (eInstructContinue) or the connection
     // ended (eInstructClose).
     tInstruct onTransactionBegin();
@@ -134,6 +139,18 @@ private:
     void takeReadEnd(IHttpAsyncOut::tReceive received);
     void putBackFront(const ByteBufferPtr& buffer);
     int32_t writeHeadLocked(const responsehead& head);
+    // The client asked to be told before it sends the body; the service
+    // now reads it.
+    bool sendContinueIfOwed();
+    // The head's bytes into `text`. A `connectionValue` replaces the head's
+    // own "Connection"; without chunks, "Transfer-Encoding" is left out; a
+    // `contentLength` of 0 or more is written as the length.
+    static void serializeHead(const responsehead& head, const char* connectionValue, bool withoutChunks,
+                              int64_t contentLength, std::string& text);
+    // A streamed reply to a client without chunked coding: its head goes
+    // out with the first bytes, with the length when the reply is whole by
+    // then, else delimited by the close. The next state, as it now stands.
+    tInternalState releaseHeldHead(tInternalState next);
     int32_t writeContentLocked(const ByteBufferPtr& content);
     void finishResponseLocked();
     // Counts content against the announced length; beyond it the
@@ -177,6 +194,16 @@ private:
     bool watchNeeded = false;
     // An HTTP/1.0 client that asked to keep the connection is told so.
     bool announceKeepAlive = false;
+    // HTTP/1.1 or later: replies may be chunked and heads may be interim.
+    bool chunkingAllowed = true;
+    // "Expect: 100-continue" came and no interim head has gone out yet.
+    bool continueOwed = false;
+    // The handler has taken the request's head.
+    bool requestTaken = false;
+    // The head of a streamed reply to an HTTP/1.0 client, not sent yet.
+    std::unique_ptr<responsehead> heldHead;
+    bool streamedWithoutChunks = false;
+    std::string headText;
 
     const ITimeInfo* clock = nullptr;
     int64_t headStartedAt = -1;

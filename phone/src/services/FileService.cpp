@@ -6,6 +6,7 @@
 #include "WebServiceInputObjectStream.h"
 #include "WebServiceResultObjectStream.h"
 #include "ZuzaUtils.h"
+#include "services/UploadJournal.h"
 #include "data_binding/DirectoryList.h"
 #include "data_binding/EnvironmentInfo.h"
 #include "data_binding/FSStats.h"
@@ -97,7 +98,8 @@ std::vector<std::unique_ptr<zuza::storage::File>> listEntries(const zuza::storag
     if (!listed)
         return entries;
     for (auto& entry : *listed) {
-        if (entry)
+        // An upload's temporary file is no file of the phone's yet.
+        if (entry && !UploadJournal::isLive(toStdString(entry->getName())))
             entries.push_back(std::move(entry));
     }
     return entries;
@@ -107,13 +109,6 @@ std::string nameOrPath(const zuza::storage::File& file)
 {
     const std::string name = toStdString(file.getName());
     return name.empty() ? toStdString(file.getAbsolutePath()) : name;
-}
-
-// A hidden name beside the file, its own for each write; long names are cut
-// so that the name stays within what a folder entry may hold.
-std::string temporaryNameFor(const std::string& name)
-{
-    return "." + name.substr(0, 128) + "." + ServiceUtils::generateUUID() + ".part";
 }
 
 // Bytes moved into a file by the kernel cannot go to a descriptor opened
@@ -152,7 +147,9 @@ void fillVolumeRecord(const zuza::storage::StorageVolume& volume, data_binding::
 
 } // namespace
 
-FileService::FileService(const boost::shared_ptr<zuza::core::Context>& context) : RuvServiceBase(context)
+FileService::FileService(const boost::shared_ptr<zuza::core::Context>& context)
+    : RuvServiceBase(context),
+      journal(std::make_unique<UploadJournal>(context ? toStdString(context->getPackageName()) : std::string()))
 {
     registerServiceFuncs<FileService>(this, {
         {"createAlways", &FileService::createAlways},
@@ -174,6 +171,11 @@ FileService::FileService(const boost::shared_ptr<zuza::core::Context>& context) 
 }
 
 FileService::~FileService() = default;
+
+void FileService::startService()
+{
+    journal->removeLeftovers();
+}
 
 void FileService::initFileInfo(const zuza::storage::File& file, bool withAttributes, data_binding::File& record)
 {
@@ -496,21 +498,34 @@ void FileService::write(http::IHttpRequestChannel& request, http::IHttpResponseC
     // client hangs up, the phone is killed) leaves the old file as it was.
     // Appending adds in place, as the desktop's part-wise upload expects.
     std::optional<zuza::storage::File> temporary;
+    std::string token;
     if (!append) {
         // What cannot be written over (a folder, a link) fails before any byte is read.
         if (file.exists() && zuza::storage::FileOutputStream(file, true).checkError()) {
             failWrite();
             return;
         }
-        temporary.emplace(file.getParent(), temporaryNameFor(toStdString(file.getName())));
+        temporary.emplace(file.getParent(), UploadJournal::temporaryNameFor(toStdString(file.getName()), token));
+        // Noted before it exists, so that a crash at any point leaves
+        // nothing a later start does not find.
+        if (!journal->begin(token, toStdString(temporary->getPath())))
+            RUV_LOG(4, "cannot note the temporary file of %s: a crash now would leave it behind", path.c_str());
     }
     const zuza::storage::File& output = temporary ? *temporary : file;
     zuza::storage::FileOutputStream stream(output, append);
     bool replaced = false;
+    // Held while the file is written: a service starting meanwhile (on the
+    // same phone) leaves it alone.
+    const int held = temporary && !stream.checkError() ? temporary->openDescriptor(O_RDONLY) : -1;
+    UploadJournal::hold(held);
     AutoRunner closeStream(AutoRunner::NOOP, [&] {
         stream.close();
         if (temporary && !replaced)
             temporary->deleteFile();
+        if (temporary)
+            journal->end(token);
+        if (held >= 0)
+            ::close(held);
     });
     // A file that could not be opened (a folder, a missing folder, a path
     // outside the phone) fails before any byte is read.

@@ -7,6 +7,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <memory>
 #include <vector>
 
 namespace zuza::storage {
@@ -21,12 +22,15 @@ class FileAttributes;
 class Volume;
 } // namespace data_binding
 
+class UploadJournal;
+
 class FileService : public RuvServiceBase {
 public:
     explicit FileService(const boost::shared_ptr<zuza::core::Context>& context);
     ~FileService() override;
 
-    void startService() override {}
+    // Removes the temporary files that uploads cut off by a crash left.
+    void startService() override;
     void stopService() override {}
 
     static void initFileInfo(const zuza::storage::File& file, bool withAttributes, data_binding::File& record);
@@ -52,6 +56,8 @@ private:
     void rename(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);
     void upload(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);
     void write(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);
+
+    const std::unique_ptr<UploadJournal> journal;
 };
 
 } // namespace com_pavex_ruv

@@ -11,7 +11,11 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <iostream>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +23,7 @@
 #include <netinet/in.h>
 #include <optional>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
@@ -223,36 +228,82 @@ TEST(FrameHost, conflictingBodyLengthsCloseWithoutAReply)
     }
 }
 
-// An HTTP/1.0 client that asks to keep the connection is told so when the
-// reply has a length, and the connection stays; otherwise it closes.
-TEST(FrameHost, http10KeepAliveIsAnnouncedOrTheConnectionCloses)
+// Exchanges over the service's socket: a client that waits for "100
+// Continue" before its body, one whose body the service refuses, requests
+// sent back to back (and a stray blank line), and HTTP/1.0 clients, which
+// get no chunks: a streamed reply comes with its length when it is whole,
+// and every reply after which the connection closes says so.
+TEST(FrameHost, continueAndPipelinedAndHttp10Exchanges)
 {
     HostProcess host;
     ASSERT_TRUE(host.start());
-    RawClient kept(host.socketName());
-    for (int i = 0; i < 2; ++i) {
-        kept.send("GET " + kSmallTarget + " HTTP/1.0\r\nConnection: Keep-Alive\r\n\r\n");
-        const auto reply = kept.readReply();
-        ASSERT_TRUE(reply);
-        EXPECT_EQ(reply->headers.count("Connection") ? reply->headers.at("Connection") : "", "keep-alive");
-        EXPECT_TRUE(reply->headers.count("Content-Length"));
+    const std::string listing = "/FileService/listDirectory?path=/sdcard";
+    struct Step {
+        std::string send;
+        std::vector<int> statuses;  // replies expected after the send
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::string connection;     // "Connection" of the last reply ("" none)
+        bool chunked;               // the last reply is chunked
+        bool closed;                // the connection ends after the last reply
+    };
+    const std::string upload = "POST /FileService/write?path=/sdcard/continued.txt HTTP/1.1\r\n"
+                               "Expect: 100-continue\r\nContent-Length: 5\r\n\r\n";
+    const Case cases[] = {
+        {"continueThenBody", {{upload, {100}}, {"hello", {200}}}, "", false, false},
+        {"continueRefusedWithoutBody",
+         {{"POST /FileService/noSuchMethod HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 5\r\n\r\n", {404}}},
+         "close", false, true},
+        {"twoGetsInOneSend",
+         {{"GET " + kSmallTarget + " HTTP/1.1\r\n\r\nGET " + listing + " HTTP/1.1\r\n\r\n", {404, 200}}}, "", true,
+         false},
+        {"strayBlankLine",
+         {{"GET " + kSmallTarget + " HTTP/1.1\r\n\r\n\r\n", {404}}, {"GET " + kSmallTarget + " HTTP/1.1\r\n\r\n", {404}}},
+         "", false, false},
+        {"http10Plain", {{"GET " + kSmallTarget + " HTTP/1.0\r\n\r\n", {404}}}, "close", false, true},
+        {"http10Streamed", {{"GET " + listing + " HTTP/1.0\r\n\r\n", {200}}}, "close", false, true},
+        {"http10StreamedKeptAlive",
+         {{"GET " + listing + " HTTP/1.0\r\nConnection: keep-alive\r\n\r\n", {200}},
+          {"GET " + kSmallTarget + " HTTP/1.0\r\nConnection: keep-alive\r\n\r\n", {404}}},
+         "keep-alive", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawClient client(host.socketName());
+        std::optional<HttpReply> last;
+        for (const Step& step : c.steps) {
+            ASSERT_TRUE(client.send(step.send));
+            for (const int status : step.statuses) {
+                last = client.readReply();
+                ASSERT_TRUE(last);
+                EXPECT_EQ(last->status, status);
+                if (status >= 200) {
+                    EXPECT_TRUE(last->complete);
+                    EXPECT_TRUE(last->headers.count("Content-Length") || last->headers.count("Transfer-Encoding"));
+                }
+            }
+        }
+        const auto header = [&](const char* name) {
+            return last->headers.count(name) ? last->headers.at(name) : std::string();
+        };
+        EXPECT_EQ(header("Connection"), c.connection);
+        EXPECT_EQ(header("Transfer-Encoding") == "chunked", c.chunked);
+        if (last->status == 200 && std::string(c.name).find("Streamed") != std::string::npos) {
+            EXPECT_NE(last->body.find("DirectoryList"), std::string::npos) << last->body;
+        }
+        if (c.closed) {
+            EXPECT_TRUE(client.readsEnd());
+        } else {
+            ASSERT_TRUE(client.send("GET " + kSmallTarget + " HTTP/1.1\r\n\r\n"));
+            const auto after = client.readReply();
+            ASSERT_TRUE(after);
+            EXPECT_EQ(after->status, 404);
+        }
     }
-
-    RawClient plain(host.socketName());
-    plain.send("GET " + kSmallTarget + " HTTP/1.0\r\n\r\n");
-    const auto reply = plain.readReply();
-    ASSERT_TRUE(reply);
-    EXPECT_FALSE(reply->headers.count("Connection"));
-    EXPECT_TRUE(plain.readsEnd());
-
-    // A streamed (chunked) reply has no length an HTTP/1.0 client can use.
-    RawClient streamed(host.socketName());
-    streamed.send("GET /FileService/listDirectory?path=/sdcard HTTP/1.0\r\nConnection: keep-alive\r\n\r\n");
-    const auto listing = streamed.readReply();
-    ASSERT_TRUE(listing);
-    EXPECT_EQ(listing->headers.count("Transfer-Encoding") ? listing->headers.at("Transfer-Encoding") : "", "chunked");
-    EXPECT_FALSE(listing->headers.count("Connection"));
-    EXPECT_TRUE(streamed.readsEnd());
+    std::ifstream continued(sdcardPath(host, "continued.txt"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(continued), {}), "hello");
 }
 
 // The bridge admits the host's own user and root, as the service's socket
@@ -461,6 +512,256 @@ TEST(FrameHost, anIdleHostWithManyKeptConnectionsAndALongPollUsesNoCpu)
     const long long noise = 10;
 #endif
     EXPECT_LE(used, noise) << "clock ticks used in 5 s";
+}
+
+// Waits (on a loaded machine too) until the condition holds; false when it
+// did not within the bound.
+template <typename Condition>
+bool eventually(Condition condition, std::chrono::seconds bound = 60s)
+{
+    const auto giveUp = Clock::now() + bound;
+    while (!condition()) {
+        if (Clock::now() > giveUp)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+std::string fileContent(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A client that sends a whole request and closes at once, reading nothing,
+// still has it carried out, over the socket and through the bridge.
+TEST(FrameHost, aRequestSentJustBeforeTheCloseIsCarriedOut)
+{
+    HostProcess host({"--tcp", "127.0.0.1:0"});
+    ASSERT_TRUE(host.start());
+    const uint16_t port = bridgePort(host);
+    constexpr int kWrites = 20;
+    for (const bool bridged : {false, true}) {
+        SCOPED_TRACE(bridged ? "bridge" : "socket");
+        const std::string prefix = bridged ? "bridged-" : "direct-";
+        for (int i = 0; i < kWrites; ++i) {
+            const std::string body = "content " + std::to_string(i);
+            const std::string request = "POST /FileService/write?path=/sdcard/" + prefix + std::to_string(i)
+                                        + ".txt HTTP/1.1\r\nContent-Length: " + std::to_string(body.size())
+                                        + "\r\n\r\n" + body;
+            if (bridged) {
+                const int fd = connectTcp(port);
+                ASSERT_GE(fd, 0);
+                ASSERT_TRUE(sendAllTcp(fd, request));
+                ::close(fd);
+            } else {
+                RawClient client(host.socketName());
+                ASSERT_TRUE(client.send(request));
+            }
+        }
+        for (int i = 0; i < kWrites; ++i) {
+            const std::string path = sdcardPath(host, prefix + std::to_string(i) + ".txt");
+            EXPECT_TRUE(eventually([&] { return fileContent(path) == "content " + std::to_string(i); })) << path;
+        }
+    }
+}
+
+// Real clients: curl uploads as the README shows (its "100 Continue" comes
+// at once); through the bridge, Python's http.client in HTTP/1.0 mode gets
+// every reply, streamed ones included, and a burst of 50 ApacheBench
+// clients completes every request.
+TEST(FrameHost, curlPythonAndABurstThroughTheBridge)
+{
+    HostProcess host({"--tcp", "127.0.0.1:0"});
+    ASSERT_TRUE(host.start());
+    const std::string base = "http://127.0.0.1:" + std::to_string(bridgePort(host));
+    const std::string local = ::testing::TempDir() + "frame_upload_" + std::to_string(::getpid()) + ".bin";
+    std::string content(5 << 20, '\0');
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>((i * 2654435761u) >> 11);
+    std::ofstream(local, std::ios::binary) << content;
+    // As the README writes it; without the interim reply curl would wait a
+    // minute before its body.
+    const std::string uploaded = run("curl -sS -v --expect100-timeout 60 --abstract-unix-socket " + host.socketName()
+                                     + " -X POST -T " + local + " 'http://phone/FileService/write?path=/sdcard/curl.bin'");
+    EXPECT_NE(uploaded.find("< HTTP/1.1 100 Continue"), std::string::npos) << uploaded;
+    EXPECT_NE(uploaded.find("< HTTP/1.1 200 OK"), std::string::npos) << uploaded;
+    EXPECT_TRUE(fileContent(sdcardPath(host, "curl.bin")) == content);
+    EXPECT_EQ(run("curl -sS --abstract-unix-socket " + host.socketName()
+                  + " 'http://phone/FileService/read?path=/sdcard/curl.bin' | cmp - " + local + " && echo same"),
+              "same\n");
+    std::remove(local.c_str());
+
+    const std::string script = "import http.client\n"
+                               "http.client.HTTPConnection._http_vsn = 10\n"
+                               "http.client.HTTPConnection._http_vsn_str = 'HTTP/1.0'\n"
+                               "c = http.client.HTTPConnection('127.0.0.1', " + std::to_string(bridgePort(host))
+                               + ", timeout=30)\n"
+                                 "n = 0\n"
+                                 "for i in range(40):\n"
+                                 "    c.request('GET', '/FileService/listDirectory?path=/sdcard' if i % 2 else '"
+                               + kSmallTarget + "')\n"
+                                 "    r = c.getresponse()\n"
+                                 "    body = r.read()\n"
+                                 "    if (i % 2 and b'DirectoryList' in body) or (not i % 2 and r.status == 404):\n"
+                                 "        n += 1\n"
+                                 "print('done', n)\n";
+    const std::string path = ::testing::TempDir() + "frame_http10_" + std::to_string(::getpid()) + ".py";
+    std::ofstream(path) << script;
+    EXPECT_EQ(run("/usr/bin/python3 " + path), "done 40\n");
+    std::remove(path.c_str());
+
+    const std::string burst = run("ab -q -s 30 -n 2000 -c 50 " + base + kSmallTarget);
+    EXPECT_NE(burst.find("Complete requests:      2000"), std::string::npos) << burst;
+    EXPECT_NE(burst.find("Failed requests:        0"), std::string::npos) << burst;
+    EXPECT_EQ(burst.find("reset"), std::string::npos) << burst;
+}
+
+// A host killed in the middle of an overwrite leaves the old file as it
+// was; the next start removes the upload's temporary file (but not a file
+// of the same shape it did not make), and listings never show one.
+TEST(FrameHost, anUploadCutByAKillLeavesNothingAfterTheRestart)
+{
+    HostProcess first;
+    ASSERT_TRUE(first.start());
+    const std::string folder = first.phoneRoot() + "/storage/emulated/0";
+    std::ofstream(folder + "/kept.bin") << "old content";
+    const std::string foreign = folder + "/.mine.01234567-89ab-cdef-0123-456789abcdef.part";
+    std::ofstream(foreign) << "the user's own";
+
+    const auto partFiles = [&folder, &foreign] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.path() != foreign && name.size() > 5 && name.compare(name.size() - 5, 5, ".part") == 0)
+                found.push_back(name);
+        }
+        return found;
+    };
+    RawClient upload(first.socketName());
+    ASSERT_TRUE(upload.send("POST /FileService/write?path=/sdcard/kept.bin HTTP/1.1\r\nContent-Length: 67108864\r\n\r\n"
+                            + std::string(1 << 20, 'n')));
+    ASSERT_TRUE(eventually([&] {
+        const auto parts = partFiles();
+        return parts.size() == 1 && std::filesystem::file_size(folder + "/" + parts[0]) > 0;
+    }));
+    const auto listed = exchangeOnce(first.socketName(), "/FileService/listFiles?path=/sdcard");
+    EXPECT_EQ(listed.status, 200);
+    EXPECT_EQ(listed.body.find(partFiles()[0]), std::string::npos) << listed.body;
+    EXPECT_NE(listed.body.find(".mine."), std::string::npos) << listed.body;
+
+    first.sendSignal(SIGKILL);
+    ASSERT_TRUE(first.waitExit());
+    ASSERT_EQ(partFiles().size(), 1u);
+
+    HostProcess second({"--phone-root", first.phoneRoot()});
+    ASSERT_TRUE(second.start()) << second.log();
+    EXPECT_TRUE(partFiles().empty());
+    EXPECT_EQ(fileContent(folder + "/kept.bin"), "old content");
+    EXPECT_EQ(fileContent(foreign), "the user's own");
+    const auto relisted = exchangeOnce(second.socketName(), "/FileService/listFiles?path=/sdcard");
+    EXPECT_EQ(relisted.status, 200);
+    EXPECT_NE(relisted.body.find("kept.bin"), std::string::npos);
+    EXPECT_EQ(relisted.body.find(".kept.bin."), std::string::npos) << relisted.body;
+}
+
+// With 256 descriptors in all, 400 idle clients of the bridge: the host
+// waits quietly (a line per shortage, not per attempt, and next to no CPU
+// time), and once they have left it serves the next client.
+TEST(FrameHost, aHostOutOfDescriptorsWaitsQuietlyAndServesOnceTheyAreFree)
+{
+#ifdef __SANITIZE_ADDRESS__
+    // The undefined-behaviour checks of that build test memory through a
+    // pipe of their own: without a free descriptor they fail a new thread's
+    // start and end the host.
+    GTEST_SKIP() << "the sanitizer's own checks need free descriptors";
+#endif
+    HostProcess host({"--tcp", "127.0.0.1:0"});
+    ASSERT_TRUE(host.launch());
+    const rlimit few{256, 256};
+    ASSERT_EQ(::prlimit(host.pid(), RLIMIT_NOFILE, &few, nullptr), 0);
+    ASSERT_TRUE(host.waitForLine("serving on @"));
+    const uint16_t port = bridgePort(host);
+    ASSERT_NE(port, 0);
+    std::vector<int> idle;
+    for (int i = 0; i < 400; ++i) {
+        const int fd = connectTcp(port);
+        ASSERT_GE(fd, 0);
+        idle.push_back(fd);
+    }
+    ASSERT_TRUE(eventually([&] { return host.log().find("no descriptor") != std::string::npos; })) << host.log();
+    const long long before = cpuTicks(host.pid());
+    std::this_thread::sleep_for(3s);
+    const long long used = cpuTicks(host.pid()) - before;
+#ifdef ORBILO_SANITIZED_BUILD
+    const long long noise = 60;
+#else
+    const long long noise = 30;
+#endif
+    EXPECT_LE(used, noise) << "clock ticks used in 3 s";
+
+    for (const int fd : idle)
+        ::close(fd);
+    const auto left = Clock::now();
+    const int probe = connectTcp(port);
+    ASSERT_GE(probe, 0);
+    timeval patience{60, 0};
+    ::setsockopt(probe, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    ASSERT_TRUE(sendAllTcp(probe, "GET " + kSmallTarget + " HTTP/1.1\r\n\r\n"));
+    std::string body;
+    errno = 0;
+    EXPECT_EQ(readReplyTcp(probe, body).rfind("HTTP/1.1 404", 0), 0u)
+        << std::strerror(errno) << "\n" << host.log().substr(0, 4000);
+    ::close(probe);
+    std::cout << "probe served " << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - left).count()
+              << " ms after the idle clients left\n";
+    const std::string log = host.log();
+    EXPECT_LT(std::count(log.begin(), log.end(), '\n'), 100) << log.substr(0, 4000);
+}
+
+// The bridge's clients count against the connection cap: past it a new
+// client is closed at once, said once, and taken again once one has left.
+TEST(FrameHost, theBridgeClosesClientsPastTheCap)
+{
+    HostProcess host({"--tcp", "127.0.0.1:0", "--max-connections", "2"});
+    ASSERT_TRUE(host.start());
+    const uint16_t port = bridgePort(host);
+    const std::string request = "GET " + kSmallTarget + " HTTP/1.1\r\n\r\n";
+    std::vector<int> kept;
+    for (int i = 0; i < 2; ++i) {
+        kept.push_back(connectTcp(port));
+        ASSERT_GE(kept.back(), 0);
+        ASSERT_TRUE(sendAllTcp(kept.back(), request));
+        std::string body;
+        ASSERT_FALSE(readReplyTcp(kept.back(), body).empty());
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int refused = connectTcp(port);
+        ASSERT_GE(refused, 0);
+        sendAllTcp(refused, request);
+        char byte;
+        const ssize_t received = ::recv(refused, &byte, 1, 0);
+        EXPECT_TRUE(received == 0 || (received < 0 && errno == ECONNRESET)) << received;
+        ::close(refused);
+    }
+    const std::string log = host.log();
+    size_t said = 0;
+    for (size_t at = log.find("the most it may"); at != std::string::npos; at = log.find("the most it may", at + 1))
+        ++said;
+    EXPECT_EQ(said, 1u) << log;
+
+    ::close(kept.back());
+    kept.pop_back();
+    EXPECT_TRUE(eventually([&] {
+        const int fd = connectTcp(port);
+        std::string body;
+        const bool served = fd >= 0 && sendAllTcp(fd, request) && !readReplyTcp(fd, body).empty();
+        ::close(fd);
+        return served;
+    }));
+    for (const int fd : kept)
+        ::close(fd);
 }
 
 } // namespace

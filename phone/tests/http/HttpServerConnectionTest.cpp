@@ -294,11 +294,24 @@ TEST(HttpServerConnection, bodyReadingEndsAndFailures)
     }
 }
 
-TEST(HttpServerConnection, bytesAfterARequestWithoutBodyClose)
+// Requests sent before the replies of those ahead of them wait their turn;
+// blank lines before a request line are skipped.
+TEST(HttpServerConnection, pipelinedRequestsAreTakenOneAfterTheOther)
 {
     Fixture f;
-    EXPECT_EQ(f.receive("GET / HTTP/1.1\r\n\r\nGET / HTTP/1.1\r\n\r\n"), eInstructClose);
-    EXPECT_EQ(f.connection.getState(), HttpServerConnection::eClosed);
+    EXPECT_EQ(f.receive("\r\nGET /a HTTP/1.1\r\n\r\nGET /b HTTP/1.1\r\n\r\n\r\nGET /c HTTP/1.1\r\n\r\n"),
+              eInstructContinue);
+    for (const char* target : {"/a", "/b", "/c"}) {
+        SCOPED_TRACE(target);
+        ASSERT_TRUE(f.connection.getRequestHead());
+        EXPECT_EQ(f.connection.getRequestHead()->uri, target);
+        f.reply(200, target);
+        EXPECT_EQ(f.connection.getState(), HttpServerConnection::eReadingHead);
+        if (std::string(target) != "/c") {
+            EXPECT_EQ(f.connection.onTransactionBegin(), eInstructContinue);
+        }
+    }
+    EXPECT_EQ(f.out.sent.find("Connection"), std::string::npos);
 }
 
 TEST(HttpServerConnection, handlerThatAnswersNothingGets500UnlessItAsksToRunAgain)

@@ -1,6 +1,8 @@
 #include "ControlChannel.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -10,6 +12,7 @@ namespace {
 // Longer lines are no command of this channel.
 constexpr size_t kMaxLine = 4096;
 constexpr size_t kMaxClients = 16;
+constexpr auto kControlRest = std::chrono::milliseconds(250);
 } // namespace
 
 ControlChannel::ControlChannel(CommandHandler handler) : handler(std::move(handler)) {}
@@ -49,10 +52,14 @@ void ControlChannel::run()
     for (;;) {
         fds.clear();
         fds.push_back({wakePipe.readEnd(), POLLIN, 0});
-        fds.push_back({listener.get(), POLLIN, 0});
+        const auto now = std::chrono::steady_clock::now();
+        const bool listening = now >= restUntil;
+        fds.push_back({listener.get(), short(listening ? POLLIN : 0), 0});
         for (const Client& client : clients)
             fds.push_back({client.fd.get(), POLLIN, 0});
-        if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR)
+        const int timeout =
+            listening ? -1 : int(std::chrono::ceil<std::chrono::milliseconds>(restUntil - now).count());
+        if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR)
             return;
         if (fds[0].revents) {
             wakePipe.drain();
@@ -68,8 +75,18 @@ void ControlChannel::run()
             if (!keep[i])
                 clients.erase(clients.begin() + long(i));
         }
-        if (fds[1].revents & POLLIN) {
+        if (listening && (fds[1].revents & POLLIN)) {
             UniqueFd accepted(::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
+            const int error = errno;
+            if (!accepted && isDescriptorShortage(error)) {
+                if (!shortageSaid)
+                    std::fprintf(stderr, "tervane-host: the control channel has no descriptor for a new client (%s)\n",
+                                 std::strerror(error));
+                shortageSaid = true;
+                restUntil = std::chrono::steady_clock::now() + kControlRest;
+            } else if (accepted) {
+                shortageSaid = false;
+            }
             if (accepted && peerIsTrusted(accepted.get()) && clients.size() < kMaxClients)
                 clients.push_back({std::move(accepted), {}});
         }

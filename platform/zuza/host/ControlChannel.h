@@ -5,6 +5,7 @@
 #include "Sockets.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
@@ -39,6 +40,10 @@ private:
     std::thread thread;
     std::atomic<bool> stopping{false};
     std::vector<Client> clients;
+    // Without a free descriptor the listener rests a short while; the
+    // shortage is said once until an accept works again.
+    std::chrono::steady_clock::time_point restUntil{};
+    bool shortageSaid = false;
 };
 
 } // namespace zuza::host

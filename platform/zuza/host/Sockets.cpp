@@ -72,21 +72,29 @@ UniqueFd listenAbstract(const std::string& name, std::string& error)
     sockaddr_un address;
     const socklen_t length = abstractAddress(name, address);
     if (!fd || ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), length) != 0
-        || ::listen(fd.get(), 16) != 0) {
+        || ::listen(fd.get(), SOMAXCONN) != 0) {
         error = "cannot listen on @" + name + ": " + std::strerror(errno);
         return {};
     }
     return fd;
 }
 
-UniqueFd connectAbstract(const std::string& name, bool nonBlocking)
+UniqueFd connectAbstract(const std::string& name, bool nonBlocking, int* error)
 {
     UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | (nonBlocking ? SOCK_NONBLOCK : 0), 0));
     sockaddr_un address;
     const socklen_t length = abstractAddress(name, address);
-    if (!fd || ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), length) != 0)
+    if (!fd || ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+        if (error)
+            *error = errno;
         return {};
+    }
     return fd;
+}
+
+bool isDescriptorShortage(int error)
+{
+    return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
 }
 
 bool parseLoopbackAddress(const std::string& text, uint16_t& port, std::string& error)
@@ -118,7 +126,7 @@ UniqueFd listenLoopback(uint16_t port, uint16_t& boundPort, std::string& error)
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (!fd || ::setsockopt(fd.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0
         || ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
-        || ::listen(fd.get(), 64) != 0) {
+        || ::listen(fd.get(), SOMAXCONN) != 0) {
         error = "cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + std::strerror(errno);
         return {};
     }

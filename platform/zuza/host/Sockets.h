@@ -47,9 +47,12 @@ private:
 
 // A listening stream socket on an abstract local name (non-blocking).
 UniqueFd listenAbstract(const std::string& name, std::string& error);
-// A connected stream socket, or an empty descriptor. A non-blocking
-// connection fails at once when the server's queue of new clients is full.
-UniqueFd connectAbstract(const std::string& name, bool nonBlocking = false);
+// A connected stream socket, or an empty descriptor (`error`: why). A
+// non-blocking connection fails at once (EAGAIN) when the server's queue of
+// new clients is full.
+UniqueFd connectAbstract(const std::string& name, bool nonBlocking = false, int* error = nullptr);
+// Failures that end once a descriptor (or memory) is freed.
+bool isDescriptorShortage(int error);
 // Only "127.0.0.1:PORT" is accepted: the bridge never listens elsewhere.
 bool parseLoopbackAddress(const std::string& text, uint16_t& port, std::string& error);
 // A listening TCP socket on 127.0.0.1 (non-blocking); boundPort is the port

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <sys/ioctl.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -15,14 +17,33 @@
 namespace zuza::host {
 
 namespace {
-// Each direction relays through a block of this size: a reply crosses in
-// one read and one write, not in many small ones. Only the part a transfer
-// uses is ever touched.
+// Where a socket cannot splice, a long transfer crosses through a block of
+// this size: in one read and one write, not in many small ones.
 constexpr size_t kBlockBytes = 256 * 1024;
+// A piece smaller than this is copied, not moved through a pipe.
+constexpr size_t kSmallBytes = 16 * 1024;
 // Each direction's pipe when the bytes pass inside the kernel (the system
 // may allow less; the pipe's own size then serves).
 constexpr int kPipeBytes = 1024 * 1024;
-constexpr size_t kMaxPairs = 1024;
+constexpr int kBridgeAcceptsPerTurn = 64;
+// Without a free descriptor the listener rests this long unless a pair
+// ends first; a waiting client is tried again this often, and given up
+// after the patience.
+constexpr auto kBridgeRest = std::chrono::milliseconds(250);
+constexpr auto kBridgeRetry = std::chrono::milliseconds(20);
+constexpr auto kJoinPatience = std::chrono::seconds(60);
+
+// The client hung up (or shut its sending side) without a byte to relay.
+bool clientLeft(int fd)
+{
+    pollfd client{fd, POLLRDHUP, 0};
+    if (::poll(&client, 1, 0) <= 0)
+        return false;
+    if (client.revents & (POLLHUP | POLLERR))
+        return true;
+    int waiting = 0;
+    return (client.revents & POLLRDHUP) && ::ioctl(fd, FIONREAD, &waiting) == 0 && waiting == 0;
+}
 
 // Nagle would hold the second write of a reply until the client's delayed
 // acknowledgement: tens of milliseconds on every kept-alive request.
@@ -62,35 +83,58 @@ public:
     bool ready() const { return bool(writeEnd); }
 
     enum class Moved { some, end, failed, unsupported };
-    // Waits for bytes on from and moves what came on to to, whole.
-    Moved pass(int from, int to)
+    // Moves what from holds now on to to, whole; `some` once nothing waits.
+    Moved passWaiting(int from, int to)
     {
-        ssize_t moved;
-        do
-            moved = ::splice(from, nullptr, writeEnd.get(), nullptr, size_t(kPipeBytes), SPLICE_F_MOVE);
-        while (moved < 0 && errno == EINTR);
-        if (moved == 0)
-            return Moved::end;
-        if (moved < 0)
-            return errno == EINVAL ? Moved::unsupported : Moved::failed;
-        for (ssize_t left = moved; left > 0;) {
-            const ssize_t sent = ::splice(readEnd.get(), nullptr, to, nullptr, size_t(left), SPLICE_F_MOVE);
-            if (sent < 0 && errno == EINTR)
-                continue;
-            if (sent <= 0)
-                return Moved::failed;
-            left -= sent;
+        for (;;) {
+            ssize_t moved;
+            do
+                moved = ::splice(from, nullptr, writeEnd.get(), nullptr, size_t(kPipeBytes),
+                                 SPLICE_F_MOVE | SPLICE_F_NONBLOCK);
+            while (moved < 0 && errno == EINTR);
+            if (moved == 0)
+                return Moved::end;
+            if (moved < 0) {
+                if (errno == EAGAIN)
+                    return Moved::some;
+                return errno == EINVAL ? Moved::unsupported : Moved::failed;
+            }
+            for (ssize_t left = moved; left > 0;) {
+                const ssize_t sent = ::splice(readEnd.get(), nullptr, to, nullptr, size_t(left), SPLICE_F_MOVE);
+                if (sent < 0 && errno == EINTR)
+                    continue;
+                if (sent <= 0)
+                    return Moved::failed;
+                left -= sent;
+            }
         }
-        return Moved::some;
     }
 
 private:
     UniqueFd readEnd;
     UniqueFd writeEnd;
 };
+// The same through a block of this process.
+SplicePipe::Moved copyWaiting(int from, int to, char* block, size_t size)
+{
+    for (;;) {
+        const ssize_t received = ::recv(from, block, size, MSG_DONTWAIT);
+        if (received < 0 && errno == EINTR)
+            continue;
+        if (received == 0)
+            return SplicePipe::Moved::end;
+        if (received < 0)
+            return errno == EAGAIN || errno == EWOULDBLOCK ? SplicePipe::Moved::some : SplicePipe::Moved::failed;
+        if (!sendAll(to, block, size_t(received)))
+            return SplicePipe::Moved::failed;
+    }
+}
 } // namespace
 
-TcpBridge::TcpBridge(std::string socketName) : socketName(std::move(socketName)) {}
+TcpBridge::TcpBridge(std::string socketName, size_t maxClients)
+    : socketName(std::move(socketName)), maxClients(maxClients)
+{
+}
 
 TcpBridge::~TcpBridge()
 {
@@ -124,24 +168,111 @@ void TcpBridge::stop()
     listener.reset();
 }
 
-void TcpBridge::accept()
+void TcpBridge::acceptClients()
 {
-    // Blocking: each relay sleeps in its own reads and writes.
-    UniqueFd tcp(::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
-    if (!tcp || pairs.size() >= kMaxPairs)
-        return;
-    uid_t uid = 0;
-    if (!loopbackPeerUid(tcp.get(), uid) || !uidIsTrusted(uid)) {
-        std::fprintf(stderr, "tervane-host: the bridge refused a client of user %ld\n",
-                     uid == uid_t(-1) ? -1L : long(uid));
+    for (int turn = 0; turn < kBridgeAcceptsPerTurn && waiting.empty(); ++turn) {
+        // Blocking: each relay sleeps in its own reads and writes.
+        UniqueFd tcp(::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
+        if (tcp) {
+            admit(std::move(tcp));
+            continue;
+        }
+        const int error = errno;
+        if (error == EINTR || error == ECONNABORTED)
+            continue;
+        // Every client taken: a shortage after this is a new one.
+        if ((error == EAGAIN || error == EWOULDBLOCK) && waiting.empty())
+            shortageSaid = false;
+        if (isDescriptorShortage(error)) {
+            // The client waits in the listener's queue meanwhile.
+            if (!shortageSaid)
+                std::fprintf(stderr, "tervane-host: the bridge has no descriptor for a new client (%s); it takes "
+                             "the next once one is free\n", std::strerror(error));
+            shortageSaid = true;
+            resting = true;
+            restUntil = SteadyClock::now() + kBridgeRest;
+        }
         return;
     }
-    noDelay(tcp.get());
-    // Never blocks this thread: a service whose queue of new clients is full
-    // refuses this client instead.
-    UniqueFd local = connectAbstract(socketName, true);
-    if (!local || !setNonBlocking(local.get(), false))
+}
+
+void TcpBridge::admit(UniqueFd tcp)
+{
+    // Clients that left while they waited in the queue go without a word.
+    if (clientLeft(tcp.get()))
         return;
+    reap();
+    if (pairs.size() + waiting.size() >= maxClients) {
+        if (!capSaid)
+            std::fprintf(stderr, "tervane-host: the bridge serves %zu clients, the most it may; it closes new ones "
+                         "until one ends\n", maxClients);
+        capSaid = true;
+        return;
+    }
+    capSaid = false;
+    noDelay(tcp.get());
+    waiting.push_back({std::move(tcp), SteadyClock::now()});
+    joinWaiting();
+}
+
+void TcpBridge::joinWaiting()
+{
+    while (!waiting.empty()) {
+        Waiting& first = waiting.front();
+        if (SteadyClock::now() - first.since < kJoinPatience && join(first) == Join::wait)
+            return;
+        waiting.pop_front();
+    }
+}
+
+TcpBridge::Join TcpBridge::join(Waiting& client)
+{
+    // A client that left before it was joined is not joined.
+    if (clientLeft(client.tcp.get()))
+        return Join::dropped;
+    const auto shortage = [this](int error) {
+        if (!shortageSaid)
+            std::fprintf(stderr, "tervane-host: the bridge has no descriptor to join a client (%s); it waits for "
+                         "one\n", std::strerror(error));
+        shortageSaid = true;
+        return Join::wait;
+    };
+    if (!client.userChecked) {
+        // Asking the kernel whose client it is takes a descriptor too.
+        uid_t uid = 0;
+        errno = 0;
+        const bool known = loopbackPeerUid(client.tcp.get(), uid);
+        const int error = errno;
+        if (!known && isDescriptorShortage(error))
+            return shortage(error);
+        if (!known || !uidIsTrusted(uid)) {
+            std::fprintf(stderr, "tervane-host: the bridge refused a client of user %ld\n",
+                         uid == uid_t(-1) ? -1L : long(uid));
+            return Join::dropped;
+        }
+        client.userChecked = true;
+    }
+    int error = 0;
+    UniqueFd local = connectAbstract(socketName, true, &error);
+    if (!local) {
+        // The service's queue is full or no descriptor is free: the client
+        // waits for either to change. Anything else (no service) ends it.
+        if (isDescriptorShortage(error))
+            return shortage(error);
+        if (error == EAGAIN)
+            return Join::wait;
+        std::fprintf(stderr, "tervane-host: the bridge cannot reach the service (%s); it closes the client\n",
+                     std::strerror(error));
+        return Join::dropped;
+    }
+    if (!setNonBlocking(local.get(), false))
+        return Join::dropped;
+    startRelays(std::move(client.tcp), std::move(local));
+    return Join::joined;
+}
+
+void TcpBridge::startRelays(UniqueFd tcp, UniqueFd local)
+{
     auto pair = std::make_unique<Pair>();
     pair->tcp = std::move(tcp);
     pair->local = std::move(local);
@@ -150,8 +281,10 @@ void TcpBridge::accept()
     try {
         joined.outbound = std::thread(&TcpBridge::relay, this, std::ref(joined), joined.tcp.get(), joined.local.get());
         joined.inbound = std::thread(&TcpBridge::relay, this, std::ref(joined), joined.local.get(), joined.tcp.get());
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& error) {
         // Without a thread for each way the client is let go.
+        std::fprintf(stderr, "tervane-host: the bridge cannot start a relay (%s); it closes the client\n",
+                     error.what());
         ::shutdown(joined.tcp.get(), SHUT_RDWR);
         ::shutdown(joined.local.get(), SHUT_RDWR);
         if (!joined.outbound.joinable())
@@ -173,26 +306,44 @@ void TcpBridge::relay(Pair& pair, int from, int to)
     sigaddset(&brokenPipe, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
     bool broken = false;
-    bool copying = true;
-    SplicePipe pipe;
-    while (pipe.ready()) {
-        const SplicePipe::Moved moved = pipe.pass(from, to);
-        if (moved == SplicePipe::Moved::some)
-            continue;
-        broken = moved == SplicePipe::Moved::failed;
-        copying = moved == SplicePipe::Moved::unsupported;
-        break;
-    }
-    // Without a pipe, or where a socket cannot splice, the bytes pass
-    // through a block of this process.
-    const auto block = copying ? std::make_unique_for_overwrite<char[]>(kBlockBytes) : nullptr;
-    while (copying && !broken) {
-        const ssize_t received = ::recv(from, block.get(), kBlockBytes, 0);
+    // A small piece (a request, a short reply) is copied through a small
+    // block: one read and one write, cheaper than a pipe's two moves. A
+    // piece that fills the block belongs to a long transfer, whose waiting
+    // rest the pipe moves inside the kernel, or, where a socket cannot
+    // splice, a large block of this process.
+    char small[kSmallBytes];
+    std::unique_ptr<SplicePipe> pipe;
+    bool splicing = true;
+    std::unique_ptr<char[]> block;
+    for (;;) {
+        const ssize_t received = ::recv(from, small, sizeof small, 0);
         if (received < 0 && errno == EINTR)
             continue;
         if (received == 0)
             break;
-        if (received < 0 || !sendAll(to, block.get(), size_t(received))) {
+        if (received < 0 || !sendAll(to, small, size_t(received))) {
+            broken = true;
+            break;
+        }
+        if (size_t(received) < sizeof small)
+            continue;
+        if (splicing && !pipe) {
+            pipe = std::make_unique<SplicePipe>();
+            splicing = pipe->ready();
+        }
+        SplicePipe::Moved moved = SplicePipe::Moved::unsupported;
+        if (splicing) {
+            moved = pipe->passWaiting(from, to);
+            splicing = moved != SplicePipe::Moved::unsupported;
+        }
+        if (!splicing) {
+            if (!block)
+                block = std::make_unique_for_overwrite<char[]>(kBlockBytes);
+            moved = copyWaiting(from, to, block.get(), kBlockBytes);
+        }
+        if (moved == SplicePipe::Moved::end)
+            break;
+        if (moved == SplicePipe::Moved::failed) {
             broken = true;
             break;
         }
@@ -229,18 +380,31 @@ void TcpBridge::reap()
 void TcpBridge::run()
 {
     for (;;) {
-        pollfd fds[2] = {{wakePipe.readEnd(), POLLIN, 0}, {listener.get(), POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0 && errno != EINTR)
+        const auto now = SteadyClock::now();
+        if (resting && now >= restUntil)
+            resting = false;
+        const bool listening = waiting.empty() && !resting;
+        pollfd fds[2] = {{wakePipe.readEnd(), POLLIN, 0}, {listener.get(), short(listening ? POLLIN : 0), 0}};
+        int timeout = -1;
+        if (!waiting.empty())
+            timeout = int(kBridgeRetry.count());
+        else if (resting)
+            timeout = int(std::chrono::ceil<std::chrono::milliseconds>(restUntil - now).count());
+        if (::poll(fds, 2, timeout) < 0 && errno != EINTR)
             break;
         if (fds[0].revents) {
             wakePipe.drain();
             if (stopping)
                 break;
+            // A pair ended: its descriptors are free again.
             reap();
+            resting = false;
         }
-        if (fds[1].revents & POLLIN)
-            accept();
+        joinWaiting();
+        if (listening && (fds[1].revents & POLLIN))
+            acceptClients();
     }
+    waiting.clear();
     // Ending: every relay wakes from its wait once its sockets are shut.
     for (const auto& pair : pairs) {
         ::shutdown(pair->tcp.get(), SHUT_RDWR);

@@ -24,6 +24,7 @@
 #include <set>
 #include <sstream>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/signalfd.h>
 #include <thread>
 #include <unistd.h>
@@ -138,6 +139,18 @@ Wake waitFor(int signalFd, int endedFd, int timeoutMillis)
     return Wake::signal;
 }
 
+// Every client costs descriptors (the bridge's take several): the host uses
+// all the system lets it have, not the soft limit a desktop session starts
+// programs with.
+void raiseDescriptorLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max)
+        return;
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 } // namespace
 
 std::set<std::string> threadIds()
@@ -242,6 +255,7 @@ int TervaneHost::run()
     // the threads that were there before the host's own.
     std::thread([] {}).join();
     const std::set<std::string> threadsBefore = threadIds();
+    raiseDescriptorLimit();
     const UniqueFd signals = takeOverSignals();
     const UniqueFd ended(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     std::string error;
@@ -283,7 +297,7 @@ int TervaneHost::run()
 
     int exitCode = eClean;
     ControlChannel control([this](const std::string& line) { return handleCommand(line); });
-    TcpBridge bridge(options.socketName);
+    TcpBridge bridge(options.socketName, options.maxConnections);
     bool serving = false;
     if (!loadLibrary(error) || !control.start(options.socketName + ".control", error)
         || (!options.tcpAddress.empty() && !bridge.start(options.tcpAddress, error))) {
