@@ -11,21 +11,6 @@
 
 namespace OBLCellDrawing {
 
-void drawThreePartImage(QPainter& painter, const QRectF& frame, const QImage& left, const QImage& middle,
-                        const QImage& right)
-{
-    const qreal half = frame.width() / 2;
-    const qreal leftWidth = qMin<qreal>(left.width(), half);
-    const qreal rightWidth = qMin<qreal>(right.width(), half);
-    if (!left.isNull())
-        painter.drawImage(QRectF(frame.x(), frame.y(), leftWidth, frame.height()), left);
-    if (!right.isNull())
-        painter.drawImage(QRectF(frame.right() - rightWidth, frame.y(), rightWidth, frame.height()), right);
-    const QRectF centre(frame.x() + leftWidth, frame.y(), frame.width() - leftWidth - rightWidth, frame.height());
-    if (!middle.isNull() && centre.width() > 0)
-        painter.drawImage(centre, middle);
-}
-
 void drawRowBands(QPainter& painter, const QRectF& clip, qreal visibleLeft, qreal visibleWidth, qreal rowHeight,
                   qreal spacing, const QColor& first, const QColor& second)
 {

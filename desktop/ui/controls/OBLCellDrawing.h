@@ -14,11 +14,6 @@ namespace OBLCellDrawing {
 // The application's highlight colour: selected rows, chosen items.
 inline QColor highlightColour() { return QColor(40, 175, 225); }
 
-// The two caps at their own width, the middle stretched between them, all
-// as high as the rectangle; caps wider than half the rectangle are cut.
-void drawThreePartImage(QPainter& painter, const QRectF& frame, const QImage& left, const QImage& middle,
-                        const QImage& right);
-
 // Bands of one row pitch each, from the band the clip's top falls in down
 // past its bottom; a band whose middle lies in an odd pitch takes the second
 // colour. The painter and the clip are in content coordinates (y down).

@@ -1,4 +1,5 @@
 #include "PCBackgroundTextFieldCell.h"
+#include "PCThreePartImage.h"
 
 #include "NSImage_Utility.h"
 #include "OBLCellDrawing.h"
@@ -12,5 +13,5 @@ PCBackgroundTextFieldCell::PCBackgroundTextFieldCell()
 
 void PCBackgroundTextFieldCell::drawWithFrame(QPainter& painter, const QRectF& frame) const
 {
-    OBLCellDrawing::drawThreePartImage(painter, frame, m_leftImage, m_middleImage, m_rightImage);
+    PCThreePartImage::draw(painter, frame, m_leftImage, m_middleImage, m_rightImage, false);
 }

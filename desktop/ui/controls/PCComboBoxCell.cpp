@@ -1,4 +1,5 @@
 #include "PCComboBoxCell.h"
+#include "PCThreePartImage.h"
 
 #include "NSImage_Utility.h"
 #include "OBLCellDrawing.h"
@@ -39,7 +40,7 @@ void PCComboBoxCell::mousePressEvent(QMouseEvent* event)
 void PCComboBoxCell::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    OBLCellDrawing::drawThreePartImage(painter, rect(), m_leftImage, m_middleImage, m_rightImage);
+    PCThreePartImage::draw(painter, rect(), m_leftImage, m_middleImage, m_rightImage, false);
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::Text));
     const QRectF title = titleRectForBounds(rect());

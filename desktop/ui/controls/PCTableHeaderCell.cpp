@@ -1,4 +1,5 @@
 #include "PCTableHeaderCell.h"
+#include "PCThreePartImage.h"
 
 #include "NSImage_Utility.h"
 #include "OBLCellDrawing.h"
@@ -33,11 +34,11 @@ QRectF PCTableHeaderCell::separatorRect(const QRectF& frame) const
 void PCTableHeaderCell::drawWithFrame(QPainter& painter, const QRectF& frame, bool)
 {
     if (m_isfirstColumn)
-        OBLCellDrawing::drawThreePartImage(painter, frame, m_leftImage, m_middleImage, m_middleImage);
+        PCThreePartImage::draw(painter, frame, m_leftImage, m_middleImage, m_middleImage, false);
     else if (m_islastColumn)
-        OBLCellDrawing::drawThreePartImage(painter, frame, m_middleImage, m_middleImage, m_rightImage);
+        PCThreePartImage::draw(painter, frame, m_middleImage, m_middleImage, m_rightImage, false);
     else
-        OBLCellDrawing::drawThreePartImage(painter, frame, m_middleImage, m_middleImage, m_middleImage);
+        PCThreePartImage::draw(painter, frame, m_middleImage, m_middleImage, m_middleImage, false);
     const QRectF separator = separatorRect(frame);
     if (!separator.isNull() && !m_seperatorImage.isNull())
         painter.drawImage(separator, m_seperatorImage);
