@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -103,8 +104,8 @@ const char* const kSyncTableNames[] = {"deviceSync",     "localDevice",        "
                                        "devicePlaylistIDs", "deviceMapPlaylist", "deviceDocument",
                                        "deviceDocumentFile", "deviceThumbnail",  "deviceMediaOut"};
 
-// How long a statement waits for another connection's lock, on the
-// desktop's clock, before it fails as busy.
+// How long a statement waits for another connection's lock, in real time,
+// before it fails as busy.
 constexpr OBLClock::Duration kSyncBusyWait = std::chrono::seconds(10);
 constexpr int kMaxDeviceUUIDLength = 128;
 const QLatin1String kRepairCopySuffix("_bak");
@@ -154,20 +155,26 @@ int syncDBNoCaseCompare(void*, int leftSize, const void* left, int rightSize, co
     return result != 0 ? result : leftSize - rightSize;
 }
 
-// SQLite's busy wait on the desktop's clock, so that a wait for another
-// connection's lock ends at quit and a test's clock decides its length.
+// SQLite's busy wait. A lock is held for real time by real code (a writer
+// on another thread, another program), so the wait is measured on the
+// steady clock whatever clock the desktop runs on: a test's fast clock must
+// not turn a short real wait into a failure. Each step also goes through the
+// desktop's clock, which ends the wait at quit.
 int syncDBBusyWait(void* context, int count)
 {
-    auto& start = *static_cast<OBLClock::TimePoint*>(context);
-    const std::shared_ptr<OBLClock> clock = OBLClock::current();
+    auto& start = *static_cast<std::chrono::steady_clock::time_point*>(context);
+    const auto now = std::chrono::steady_clock::now();
     if (count == 0)
-        start = clock->now();
-    const OBLClock::Duration waited = clock->now() - start;
+        start = now;
+    const auto waited = now - start;
     if (waited >= kSyncBusyWait)
         return 0;
-    const OBLClock::Duration step = std::min<OBLClock::Duration>(
+    const auto step = std::min<std::chrono::steady_clock::duration>(
         std::chrono::milliseconds(std::min(1 << std::min(count, 7), 100)), kSyncBusyWait - waited);
-    return clock->sleepFor(step) ? 1 : 0;
+    if (!OBLClock::current()->sleepFor(std::chrono::duration_cast<OBLClock::Duration>(step)))
+        return 0;
+    std::this_thread::sleep_until(now + step);
+    return 1;
 }
 
 int syncDBTraceStatement(unsigned, void* context, void*, void* text)
@@ -530,7 +537,7 @@ bool PCDeviceSyncDatabase::backupDBEx(const QString& backupFile, const QString& 
         if (copy.openAndBuild() != OpenOutcome::Opened)
             return false;
         VLDatabase source;
-        OBLClock::TimePoint sourceBusyWaitStart;
+        std::chrono::steady_clock::time_point sourceBusyWaitStart;
         if (source.open(sourceFile)) {
             sqlite3_busy_handler(source.handle(), &syncDBBusyWait, &sourceBusyWaitStart);
             if (copy.beginTransaction()) {

@@ -214,7 +214,8 @@ TEST_F(desktopSyncDatabaseFile, anUnreadableHeaderIsRepairedAtOpenIntoAFreshSche
 
 TEST_F(desktopSyncDatabaseFile, aFileHeldBusyByAnotherConnectionIsNeitherRepairedNorTouched)
 {
-    // The busy wait runs on the desktop's clock: here it passes at once.
+    // A fast clock does not shorten the busy wait: it lasts its real ten
+    // seconds for each refused step.
     OBLSingleton<OBLClock>::replace(std::make_shared<OBLInstantClock>());
     QDir().mkpath(deviceDBFolder());
     const QString path = deviceDBFolder() + QStringLiteral("/BUSY.db3");
