@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -104,7 +105,11 @@ TEST_F(ADBDeviceAcmUpload, eachPackageThatReachedThePhoneIsSentOnce)
         UploadCounter counter(c.failures);
         QStringList upgrades;
         std::mutex upgradesLock;
-        DCStubServer phone;
+        // On the heap: each case's server and its lock are new memory, never
+        // a reused stack slot that the thread sanitizer would take for the
+        // last case's lock.
+        const auto phoneServer = std::make_unique<DCStubServer>();
+        DCStubServer& phone = *phoneServer;
         phone.serveFixture("/PlatformService/getPlatformInfo", QStringLiteral("PSPlatformInfo.reply.xml"));
         phone.serveFixture("/PlatformService/getApkVersion", QStringLiteral("PSApkInfo.reply.xml"));
         phone.serveHandler("/FileService/uploadEx", [&](const DCStubRequest& request) { return counter.answer(request); });
