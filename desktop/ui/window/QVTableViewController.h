@@ -7,6 +7,7 @@
 // it gets the neutral answer. Rows dragged out travel as text/uri-list
 // (phone media staged as files first), copied by other applications and
 // moved inside this one; file drops and playlist rows are taken in.
+#include "QVTableView.h"
 #include "QVTableViewDataSoure.h"
 #include "QVTableViewDragDropDelegate.h"
 
@@ -21,7 +22,6 @@ class PCSyncDevice;
 class QAbstractItemDelegate;
 class QDropEvent;
 class QMimeData;
-class QVTableView;
 class QVTableViewControllerModel;
 
 // The private type of playlist rows being reordered.
