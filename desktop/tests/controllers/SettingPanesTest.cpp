@@ -9,6 +9,8 @@
 #include "PCGeneralSettingView.h"
 #include "PCGenerallyButton.h"
 #include "PCImportSettingView.h"
+#include "PCIndexedFolderItem.h"
+#include "PCWizardHoverView.h"
 #include "PCMediaEmptyLibraryViewController.h"
 #include "PCPhotoSettingView.h"
 #include "PCSettings.h"
@@ -17,6 +19,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEnterEvent>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -113,4 +116,27 @@ TEST(controllersSettingPanes, emptyViewsShowEarlierTextsAndHideAnUnwantedWizard)
         empty->emptyWizardButn()->click();
         EXPECT_EQ(importer.imports, 1);
     }
+}
+
+TEST(controllersSettingPanes, folderItemAndWizardHoverViewDrawTheirStates)
+{
+    PCIndexedFolderItem item;
+    item.resize(200, 30);
+    item.setSelected(true); // represents nothing: stays as it is
+    EXPECT_FALSE(item.isSelected());
+    item.setRepresentedObject(QStringLiteral("/home/user/Music"));
+    EXPECT_EQ(item.folderField()->palette().color(QPalette::WindowText), QColor(Qt::black));
+    item.setSelected(true);
+    EXPECT_EQ(item.folderField()->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_NE(item.grab().toImage().pixelColor(QPoint(2, 2)), QColor(Qt::white));
+    item.setSelected(false);
+    EXPECT_EQ(item.grab().toImage().pixelColor(QPoint(2, 2)), QColor(Qt::white));
+
+    PCWizardHoverView hover;
+    hover.resize(40, 40);
+    EXPECT_EQ(hover.grab().toImage().pixelColor(QPoint(20, 20)), QColor(Qt::white));
+    QEnterEvent enter(QPointF(20, 20), QPointF(20, 20), QPointF(20, 20));
+    QCoreApplication::sendEvent(&hover, &enter);
+    ASSERT_TRUE(hover.isInside());
+    EXPECT_EQ(hover.grab().toImage().pixelColor(QPoint(20, 20)), QColor(240, 240, 240));
 }
