@@ -242,6 +242,10 @@ TEST(controllersTable, connectingNeedsAConfigurationAndGivesTheRowsAndDoubleClic
         EXPECT_EQ(fixture.table.model()->index(2, 0).data().toString(), QStringLiteral("Name:c"));
         EXPECT_EQ(fixture.table.columnIdentifier(1), QStringLiteral("Time"));
         EXPECT_EQ(fixture.table.rowHeight(0), 30);
+        g_calls.clear();
+        fixture.table.resize(300, 200);
+        fixture.table.grab(); // every shown cell is seen by the configuration first
+        EXPECT_GE(g_calls.count(QStringLiteral("willDisplay")), 6);
 
         g_calls.clear();
         emit fixture.table.doubleClicked(fixture.table.model()->index(1, 0));

@@ -3,6 +3,7 @@
 #include "OBLMainThread.h"
 #include "PCPhoneDragOut.h"
 #include "QVTableView.h"
+#include "QVTableViewControllerCell.h"
 #include "QVTableViewControllerModel.h"
 
 #include <QApplication>
@@ -59,6 +60,7 @@ void QVTableViewController::loadTableView()
     QVTableView* table = m_tableView;
     m_model = new QVTableViewControllerModel(this, table);
     table->setModel(m_model);
+    table->setItemDelegate(new QVTableViewControllerCell(this, table));
     if (m_dataSource->takesDoubleClick()) {
         connect(table, &QAbstractItemView::doubleClicked, this,
                 [this](const QModelIndex& index) { doubleClickRow(index.row()); });
