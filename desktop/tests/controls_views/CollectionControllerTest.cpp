@@ -42,11 +42,7 @@ public:
 class Logic : public QVCollectionViewControllerUILogic
 {
 public:
-    bool interpretKeyEvents(const QList<QKeyEvent*>& events) override
-    {
-        keys += static_cast<int>(events.size());
-        return true;
-    }
+    void interpretKeyEvents(const QList<QKeyEvent*>& events) override { keys += static_cast<int>(events.size()); }
     int keys = 0;
 };
 
@@ -60,6 +56,7 @@ TEST(controlsCollectionController, queriesAndFillsFromItsOwnDataSource)
         auto controller = OBLViewController::make<QVCollectionViewController>();
         Observer observer;
         controller->setDataSource(songs);
+        controller->setUiConfigure(std::make_shared<QVCollectionViewControllerUIConfigure>());
         controller->setQueryObserver(&observer);
         DCCollectionView* grid = controller->collectionView();
         EXPECT_EQ(songs->queries, status == 0 ? 1 : 0) << status;

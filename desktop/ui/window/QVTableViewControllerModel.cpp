@@ -1,0 +1,95 @@
+#include "QVTableViewControllerModel.h"
+
+#include "PCHoverTableView.h"
+#include "QVTableViewController.h"
+
+#include <QMimeData>
+
+#include <algorithm>
+
+QVTableViewControllerModel::QVTableViewControllerModel(QVTableViewController* controller, QVTableView* table)
+    : QAbstractTableModel(controller), m_controller(controller), m_table(table)
+{
+}
+
+void QVTableViewControllerModel::reload()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+QString QVTableViewControllerModel::column(int section) const
+{
+    return m_controller->columnIdentifiers().value(section);
+}
+
+int QVTableViewControllerModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : std::max(0, m_controller->numberOfRowsInTableView(m_table));
+}
+
+int QVTableViewControllerModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_controller->columnIdentifiers().size());
+}
+
+QVariant QVTableViewControllerModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return m_controller->tableViewObjectValue(m_table, column(index.column()), index.row());
+}
+
+bool QVTableViewControllerModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    m_controller->tableViewSetObjectValue(m_table, value, column(index.column()), index.row());
+    emit dataChanged(index, index);
+    return true;
+}
+
+QVariant QVTableViewControllerModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == PCHoverTableView::columnIdentifierRole)
+        return column(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags QVTableViewControllerModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+}
+
+void QVTableViewControllerModel::sort(int, Qt::SortOrder)
+{
+    m_controller->tableViewSortDescriptorsDidChange(m_table);
+}
+
+QStringList QVTableViewControllerModel::mimeTypes() const
+{
+    return QVTableViewController::acceptedDragTypes();
+}
+
+QMimeData* QVTableViewControllerModel::mimeData(const QModelIndexList& indexes) const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : indexes) {
+        if (!rows.contains(index.row()))
+            rows.append(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    return m_controller->dragDataOfRows(rows).release();
+}
+
+Qt::DropActions QVTableViewControllerModel::supportedDragActions() const
+{
+    return Qt::CopyAction | Qt::MoveAction;
+}
+
+Qt::DropActions QVTableViewControllerModel::supportedDropActions() const
+{
+    return Qt::CopyAction | Qt::MoveAction;
+}
