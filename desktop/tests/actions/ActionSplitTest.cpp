@@ -5,10 +5,13 @@
 #include "OBLManualClock.h"
 #include "OBLSingleton.h"
 #include "OBLTemporaryHome.h"
+#include "OBLNotification.h"
 #include "PCDeviceMgr.h"
 #include "PCSyncDevice.h"
 #include "QVActionListViewController.h"
 #include "QVCheckButn.h"
+#include "QVFilesViewController.h"
+#include "QVGalleryViewController.h"
 #include "QVMediaSelectionCenter.h"
 #include "QVMediaSplitViewController.h"
 #include "QVMusicPhoneViewController.h"
@@ -219,6 +222,58 @@ TEST_F(actionsActionSplitTest, deleteOnPhoneMusicReachesThePageLogicWithTheRowsA
     EXPECT_EQ(*logic->rows, (QList<int>{1, 3}));
     EXPECT_EQ(logic->sender, remove);
     EXPECT_EQ(selection->getSelection(), QVariantList{QStringLiteral("library song")});
+}
+
+// Pages that record what reaches them; without a meta-object of their own
+// they pass for the page class they derive from.
+struct RecordingGallery : QVGalleryViewController
+{
+    QList<quint64> actions;
+    void doAction(quint64 code) override { actions.append(code); }
+};
+
+struct RecordingFiles : QVFilesViewController
+{
+    QStringList actions;
+    void addNewFolderAction(QObject*) override { actions.append(QStringLiteral("add folder")); }
+    void deleteAction(QObject*) override { actions.append(QStringLiteral("delete")); }
+};
+
+TEST_F(actionsActionSplitTest, aPressReachesTheAreasPageOnlyWhileItIsShown)
+{
+    const auto gallery = OBLViewController::make<RecordingGallery>();
+    media->setCenterVC(gallery);
+    ASSERT_TRUE(show(QStringLiteral("QVVP_L0,4,nil,QVVP_L1,3,nil")));
+    split()->downAction(split()->actionListVC()->buttonForCode(Split::ActionDelete));
+    EXPECT_EQ(gallery->actions, QList<quint64>{0});
+    media->setCenterVC(OBLViewController::make<QVMusicViewController>());
+    split()->downAction(split()->actionListVC()->buttonForCode(Split::ActionDelete));
+    EXPECT_EQ(gallery->actions, QList<quint64>{0}) << "another page hears nothing";
+
+    const auto files = OBLViewController::make<RecordingFiles>();
+    OBLSingleton<QVFilesViewController>::replace(files);
+    media->setCenterVC(files);
+    ASSERT_TRUE(show(QStringLiteral("QVVP_L0,8,nil,QVVP_L1,16384,nil")));
+    QVCheckButn* addFolder = split()->actionListVC()->buttonForCode(Split::ActionAddFolder);
+    QVCheckButn* remove = split()->actionListVC()->buttonForCode(Split::ActionDelete);
+    EXPECT_FALSE(addFolder->isEnabled());
+    files->setIsAddNewFolderEnable(true);
+    ASSERT_TRUE(spinUntil([&] { return addFolder->isEnabled(); }));
+    EXPECT_FALSE(remove->isEnabled()) << "each button follows its own flag";
+    split()->downAction(addFolder);
+    split()->downAction(remove);
+    EXPECT_EQ(files->actions, (QStringList{QStringLiteral("add folder"), QStringLiteral("delete")}));
+}
+
+TEST_F(actionsActionSplitTest, aVanishingPhoneTakesTheSendButtonOffALibraryVideo)
+{
+    connectPhone(false);
+    ASSERT_TRUE(show(QStringLiteral("QVVP_L0,4,nil,QVVP_L1,1027,nil")));
+    ASSERT_EQ(codes(), QList<int>{2});
+    PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({});
+    split()->notifyDeviceVanished(OBLNotification::make(QStringLiteral("vanished"), 0));
+    EXPECT_TRUE(codes().isEmpty());
+    EXPECT_EQ(split()->rightOrBottomVCOffset(), 0);
 }
 
 } // namespace

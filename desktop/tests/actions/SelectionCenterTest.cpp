@@ -162,6 +162,7 @@ TEST(actionsSelectionCenterTest, aBoundButtonFollowsTheSelectionOnTheMainThreadW
 TEST(actionsSelectionCenterTest, doActionWritersNeverShowReadersHalfAnUpdate)
 {
     constexpr int kRounds = 2000;
+    centre()->clearSelection();
     std::atomic<int> torn{0};
     std::atomic<bool> writing{true};
     std::vector<std::thread> threads;
