@@ -20,6 +20,7 @@ public:
     const std::shared_ptr<QVPVMediaContent>& mediaContent() const { return m_mediaContent; }
     // YES while the crop tool is active.
     bool isImageCropping() const { return m_imageCropping; }
+    void setImageCropping(bool cropping) { m_imageCropping = cropping; }
 
 private:
     const std::shared_ptr<QVCollectionViewDataSource> m_dataSource;

@@ -1,0 +1,279 @@
+// The navigation and action split: the buttons each page offers and the
+// pane that holds them, the phone-status rule, the Music Delete button
+// following the shared selection, and a press reaching the page.
+#include "OBLClock.h"
+#include "OBLManualClock.h"
+#include "OBLSingleton.h"
+#include "OBLTemporaryHome.h"
+#include "OBLNotification.h"
+#include "PCDeviceMgr.h"
+#include "PCSyncDevice.h"
+#include "QVActionListViewController.h"
+#include "QVCheckButn.h"
+#include "QVFilesViewController.h"
+#include "QVGalleryViewController.h"
+#include "QVMediaSelectionCenter.h"
+#include "QVMediaSplitViewController.h"
+#include "QVMusicPhoneViewController.h"
+#include "QVMusicPhoneViewUILogic.h"
+#include "QVMusicViewController.h"
+#include "QVNaviActionSplitViewController.h"
+#include "QVPhotoDetailViewController.h"
+#include "QVViewPathMgr.h"
+#include "QueueTestSupport.h"
+#include "ScriptedDevice.h"
+
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+using queuetest::spinUntil;
+using Split = QVNaviActionSplitViewController;
+
+class actionsActionSplitTest : public OBLHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        OBLHomeTest::SetUp();
+        media = OBLViewController::make<QVMediaSplitViewController>();
+        OBLSingleton<QVMediaSplitViewController>::replace(media);
+        split()->view()->resize(200, 600);
+    }
+
+    static std::shared_ptr<Split> split() { return Split::sharedQVNaviActionSplitViewController(); }
+
+    static bool show(const QString& path)
+    {
+        QVViewPathMgr::sharedQVViewPathMgr()->initCurrentViewPath(path);
+        return split()->setViewPath();
+    }
+
+    static QList<int> codes() { return split()->actionListVC() ? split()->actionListVC()->listArr() : QList<int>{}; }
+    static bool paneShown() { return !split()->isRightOrBottomHidden(); }
+
+    static void connectPhone(bool massStorage)
+    {
+        auto device = std::make_shared<ScriptedDevice>();
+        device->script().add({.operation = QStringLiteral("needUnplugNotify"), .answer = massStorage});
+        auto phone = std::make_shared<PCSyncDevice>(device);
+        phone->setDeviceState(3);
+        phone->setDeviceStorage(QStringLiteral("internalStorage"));
+        PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({phone});
+    }
+
+    std::shared_ptr<QVMediaSplitViewController> media;
+};
+
+TEST_F(actionsActionSplitTest, eachPageOffersItsButtonsInAPaneOfTheirHeight)
+{
+    enum Phone { NoPhone, UsablePhone, MassStorage };
+    struct Case
+    {
+        const char* path;
+        Phone phone;
+        QList<int> codes; // none: the pane is hidden
+        double height;
+    };
+    const Case cases[] = {
+        {"QVVP_L0,2,nil", NoPhone, {0}, 44},
+        {"QVVP_L0,2,nil,QVVP_L1,2,nil", NoPhone, {0}, 44},
+        {"QVVP_L0,2,nil,QVVP_L1,1,nil,131072,A", NoPhone, {0}, 44},
+        {"QVVP_L0,2,nil,QVVP_L1,5,nil", NoPhone, {}, 0},
+        {"QVVP_L0,8,nil,QVVP_L1,8192,nil", NoPhone, {0, 10}, 80},
+        {"QVVP_L0,8,nil,QVVP_L1,8192,nil", MassStorage, {}, 0},
+        {"QVVP_L0,8,nil,QVVP_L1,4,nil", NoPhone, {}, 0},
+        {"QVVP_L0,4,nil,QVVP_L1,1,nil,QVVP_L2,64,Category_GalleryAlbum", NoPhone, {0}, 44},
+        {"QVVP_L0,4,nil,QVVP_L1,1,nil,QVVP_L2,64,Category_GalleryFolder", NoPhone, {}, 0},
+        {"QVVP_L0,4,nil,QVVP_L1,515,nil", NoPhone, {0, 6, 5, 4}, 152},
+        {"QVVP_L0,4,nil,QVVP_L1,2051,nil", NoPhone, {0, 6, 5, 4, 8, 7}, 224},
+        {"QVVP_L0,4,nil,QVVP_L1,4099,nil", NoPhone, {0, 9}, 80},
+        {"QVVP_L0,4,nil,QVVP_L1,1027,nil", NoPhone, {}, 0},
+        {"QVVP_L0,4,nil,QVVP_L1,1027,nil", UsablePhone, {2}, 44},
+        {"QVVP_L0,4,nil,QVVP_L1,1026,nil", UsablePhone, {}, 0},
+        {"QVVP_L0,1,nil,QVVP_L1,1,nil", UsablePhone, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " phone " + std::to_string(c.phone));
+        PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({});
+        if (c.phone != NoPhone)
+            connectPhone(c.phone == MassStorage);
+        ASSERT_TRUE(show(QString::fromLatin1(c.path)));
+        EXPECT_TRUE(split()->centerVC()) << "the outline's pane is in place";
+        EXPECT_EQ(paneShown(), !c.codes.isEmpty());
+        if (c.codes.isEmpty())
+            continue;
+        EXPECT_EQ(codes(), c.codes);
+        EXPECT_EQ(split()->rightOrBottomVCOffset(), c.height);
+        EXPECT_EQ(split()->actionListVC()->view()->height(), int(c.height));
+    }
+}
+
+TEST_F(actionsActionSplitTest, homeBuildsNoListAndNoPathIsRefused)
+{
+    EXPECT_FALSE(split()->setViewPath());
+    ASSERT_TRUE(show(QStringLiteral("QVVP_L0,1,nil")));
+    EXPECT_FALSE(split()->actionListVC());
+    EXPECT_FALSE(paneShown());
+}
+
+TEST_F(actionsActionSplitTest, thePhoneStatusSwapsSendAndRemoveButtonsOnce)
+{
+    ASSERT_TRUE(show(QStringLiteral("QVVP_L0,4,nil,QVVP_L1,2051,nil")));
+    split()->setActionList4Burst(1);
+    EXPECT_EQ(codes(), (QList<int>{0, 6, 5, 4, 8, 7, 3}));
+    EXPECT_EQ(split()->rightOrBottomVCOffset(), 260);
+
+    ASSERT_TRUE(show(QStringLiteral("QVVP_L0,4,nil,QVVP_L1,515,nil")));
+    split()->actionForDeviceIndicator(1);
+    split()->actionForDeviceIndicator(1);
+    EXPECT_EQ(codes(), (QList<int>{0, 6, 5, 4, 3}));
+    split()->actionForDeviceIndicator(0);
+    EXPECT_EQ(codes(), (QList<int>{0, 6, 5, 4, 2}));
+    EXPECT_EQ(split()->rightOrBottomVCOffset(), 188);
+
+    auto detail = OBLViewController::make<QVPhotoDetailViewController>(nullptr, nullptr);
+    media->setCenterVC(detail);
+    split()->initActionVC({0, 2, 3});
+    detail->setImageCropping(true);
+    split()->actionForDeviceIndicator(-1);
+    EXPECT_EQ(codes(), (QList<int>{0, 2, 3})) << "cropping keeps both";
+    detail->setImageCropping(false);
+    split()->actionForDeviceIndicator(-2);
+    EXPECT_EQ(codes(), QList<int>{0});
+    EXPECT_EQ(split()->rightOrBottomVCOffset(), 44);
+}
+
+TEST_F(actionsActionSplitTest, musicDeleteIsEnabledExactlyWhileSomethingIsSelected)
+{
+    const auto selection = QVMediaSelectionCenter::sharedQVMediaSelectionCenter();
+    selection->clearSelection();
+    media->setCenterVC(OBLViewController::make<QVMusicViewController>());
+    ASSERT_TRUE(show(QStringLiteral("QVVP_L0,2,nil,QVVP_L1,1,nil")));
+    QVCheckButn* remove = split()->actionListVC()->buttonForCode(Split::ActionDelete);
+    ASSERT_TRUE(remove);
+    EXPECT_FALSE(remove->isEnabled());
+
+    // A page's worker writes the selection as pages do, in one block.
+    std::thread worker([selection] {
+        selection->doAction([](QVMediaSelectionCenter& c) {
+            c.setSelectedMediaType(QVMediaSelectionCenter::TypeLibraryMusic);
+            c.setIsMediaSelected(true);
+            c.setSelectionAry({QStringLiteral("song")});
+            c.setSelectedMediaCount(1);
+        });
+    });
+    worker.join();
+    ASSERT_TRUE(spinUntil([&] { return remove->isEnabled(); }));
+    std::thread clearer([selection] { selection->clearSelection(); });
+    clearer.join();
+    ASSERT_TRUE(spinUntil([&] { return !remove->isEnabled(); }));
+
+    split()->setButtonState(Split::ActionDelete, true);
+    selection->setIsMediaSelected(true);
+    selection->setIsMediaSelected(false);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(remove->isEnabled()) << "a state set by hand ends the binding";
+}
+
+struct RecordingLogic : QVMusicPhoneViewUILogic
+{
+    std::optional<QList<int>> rows;
+    QObject* sender = nullptr;
+    void removeMedia(QObject* from, const QList<int>& chosen) override
+    {
+        sender = from;
+        rows = chosen;
+    }
+};
+
+TEST_F(actionsActionSplitTest, deleteOnPhoneMusicReachesThePageLogicWithTheRowsALittleLater)
+{
+    const auto clock = std::make_shared<OBLManualClock>();
+    OBLSingleton<OBLClock>::replace(clock);
+    const auto selection = QVMediaSelectionCenter::sharedQVMediaSelectionCenter();
+    selection->setSelectionAry({QStringLiteral("library song")});
+
+    QStandardItemModel model(5, 1);
+    QTableView table;
+    table.setModel(&model);
+    table.setSelectionMode(QAbstractItemView::MultiSelection);
+    table.selectRow(3);
+    table.selectRow(1);
+    const auto logic = std::make_shared<RecordingLogic>();
+    const auto page = OBLViewController::make<QVMusicPhoneViewController>();
+    page->setPhoneViewUILogic(logic);
+    page->setTableView(&table);
+    media->setCenterVC(page);
+    ASSERT_TRUE(show(QStringLiteral("QVVP_L0,2,nil,QVVP_L1,2,nil")));
+
+    QVCheckButn* remove = split()->actionListVC()->buttonForCode(Split::ActionDelete);
+    split()->actionListVC()->butnAction(remove);
+    clock->advance(std::chrono::milliseconds(9));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(logic->rows) << "not before 0.01 s";
+    clock->advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(spinUntil([&] { return logic->rows.has_value(); }));
+    EXPECT_EQ(*logic->rows, (QList<int>{1, 3}));
+    EXPECT_EQ(logic->sender, remove);
+    EXPECT_EQ(selection->getSelection(), QVariantList{QStringLiteral("library song")});
+}
+
+// Pages that record what reaches them; without a meta-object of their own
+// they pass for the page class they derive from.
+struct RecordingGallery : QVGalleryViewController
+{
+    QList<quint64> actions;
+    void doAction(quint64 code) override { actions.append(code); }
+};
+
+struct RecordingFiles : QVFilesViewController
+{
+    QStringList actions;
+    void addNewFolderAction(QObject*) override { actions.append(QStringLiteral("add folder")); }
+    void deleteAction(QObject*) override { actions.append(QStringLiteral("delete")); }
+};
+
+TEST_F(actionsActionSplitTest, aPressReachesTheAreasPageOnlyWhileItIsShown)
+{
+    const auto gallery = OBLViewController::make<RecordingGallery>();
+    media->setCenterVC(gallery);
+    ASSERT_TRUE(show(QStringLiteral("QVVP_L0,4,nil,QVVP_L1,3,nil")));
+    split()->downAction(split()->actionListVC()->buttonForCode(Split::ActionDelete));
+    EXPECT_EQ(gallery->actions, QList<quint64>{0});
+    media->setCenterVC(OBLViewController::make<QVMusicViewController>());
+    split()->downAction(split()->actionListVC()->buttonForCode(Split::ActionDelete));
+    EXPECT_EQ(gallery->actions, QList<quint64>{0}) << "another page hears nothing";
+
+    const auto files = OBLViewController::make<RecordingFiles>();
+    OBLSingleton<QVFilesViewController>::replace(files);
+    media->setCenterVC(files);
+    ASSERT_TRUE(show(QStringLiteral("QVVP_L0,8,nil,QVVP_L1,16384,nil")));
+    QVCheckButn* addFolder = split()->actionListVC()->buttonForCode(Split::ActionAddFolder);
+    QVCheckButn* remove = split()->actionListVC()->buttonForCode(Split::ActionDelete);
+    EXPECT_FALSE(addFolder->isEnabled());
+    files->setIsAddNewFolderEnable(true);
+    ASSERT_TRUE(spinUntil([&] { return addFolder->isEnabled(); }));
+    EXPECT_FALSE(remove->isEnabled()) << "each button follows its own flag";
+    split()->downAction(addFolder);
+    split()->downAction(remove);
+    EXPECT_EQ(files->actions, (QStringList{QStringLiteral("add folder"), QStringLiteral("delete")}));
+}
+
+TEST_F(actionsActionSplitTest, aVanishingPhoneTakesTheSendButtonOffALibraryVideo)
+{
+    connectPhone(false);
+    ASSERT_TRUE(show(QStringLiteral("QVVP_L0,4,nil,QVVP_L1,1027,nil")));
+    ASSERT_EQ(codes(), QList<int>{2});
+    PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({});
+    split()->notifyDeviceVanished(OBLNotification::make(QStringLiteral("vanished"), 0));
+    EXPECT_TRUE(codes().isEmpty());
+    EXPECT_EQ(split()->rightOrBottomVCOffset(), 0);
+}
+
+} // namespace

@@ -1,0 +1,3 @@
+#include "QVMusicPhoneViewUILogic.h"
+
+void QVMusicPhoneViewUILogic::removeMedia(QObject*, const QList<int>&) {}
