@@ -9,6 +9,7 @@
 #include "PCSearchFieldDelegate.h"
 #include "PCSyncDevice.h"
 #include "QVMediaSplitViewController.h"
+#include "QVNavigationScroller.h"
 #include "QVNaviOutlineModel.h"
 #include "QVOutlineImageAndTextCell.h"
 #include "QVOutlineView.h"
@@ -124,6 +125,7 @@ std::unique_ptr<QWidget> QVNaviViewController::loadView()
     m_outlineView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_outlineView->setIndentation(12);
     m_outlineView->header()->setStretchLastSection(false);
+    m_outlineView->setVerticalScrollBar(new QVNavigationScroller(QRect(0, 0, 9, 100)));
     m_outlineView->setHoverDelegate(this);
     m_outlineView->installEventFilter(this);
     m_outlineView->viewport()->installEventFilter(this);
@@ -376,7 +378,12 @@ void QVNaviViewController::willDisplayCell(QVNaviOutlineCell& cell, const QModel
     const QString state = node->isDisable() ? QStringLiteral("disable")
                           : highlighted     ? QStringLiteral("hover")
                                             : QStringLiteral("normal");
-    cell.setLeftImage(icons.value(state));
+    // Icons taller than a child row's content are shown at that height.
+    QImage icon = icons.value(state);
+    constexpr int iconLimit = childRowHeight + 2;
+    if (icon.height() > iconLimit)
+        icon = icon.scaledToHeight(iconLimit, Qt::SmoothTransformation);
+    cell.setLeftImage(icon);
     if (node->hasDisclosure()) {
         const bool expanded = m_outlineView->isExpanded(index);
         const char* name = expanded ? (highlighted ? "leftmenu_arrow_open_selected" : "leftmenu_arrow_open_normal")
