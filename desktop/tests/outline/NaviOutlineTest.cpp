@@ -15,6 +15,7 @@
 #include "QVGalleryInfoViewController.h"
 #include "QVMainViewController.h"
 #include "QVMediaSplitViewController.h"
+#include "QVNaviGalleryDataManager.h"
 #include "QVNaviBackViewController.h"
 #include "QVNaviFilesController.h"
 #include "QVNaviGalleryController.h"
@@ -303,6 +304,59 @@ TEST_F(NaviOutlineTest, searchWaitsForTheLastKey)
     clock->advance(1s);
     EXPECT_EQ(centre->searches.size(), 2);
     EXPECT_EQ(active()->searchString(), QStringLiteral("cd"));
+
+    // Escape cancels at once.
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(centre->cancels, 2);
+    EXPECT_EQ(active()->searchString(), QString());
+}
+
+TEST_F(NaviOutlineTest, groupRowsToggleAndHeadersProposeTheirFirstPage)
+{
+    ASSERT_TRUE(go(musicMac));
+    QVNaviViewController* music = navigation->musicController().get();
+    auto root = std::make_shared<QVOutlineBaseNode>();
+    root->addChild(QVOutlineBaseNode::initWithDictionary(node(QStringLiteral("Group"), {node(QStringLiteral("A"))})));
+    QVariantMap header = node(NAVI_NODEID_MUSIC_SETTINGS, {node(QStringLiteral("Display"))});
+    header.insert(QStringLiteral("isNotSelectable"), true);
+    root->addChild(QVOutlineBaseNode::initWithDictionary(header));
+    music->setRootNode(root);
+    music->reloadOutline();
+    const QVOutlineBaseNodePtr group = music->itemAtRow(0);
+    const QVOutlineBaseNodePtr settings = music->itemAtRow(1);
+
+    // A double click on a group's row toggles it.
+    const QRect rect = rowRect(0);
+    QTest::mouseDClick(music->outlineView()->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 3, rect.center().y()));
+    EXPECT_TRUE(music->isItemExpanded(group.get()));
+
+    // A click on the settings header selects its first page instead.
+    music->expandItem(settings);
+    clickRow(music->rowForItem(settings.get()));
+    EXPECT_EQ(music->itemAtRow(music->selectedRow()), settings->children().first());
+}
+
+TEST_F(NaviOutlineTest, galleryNotificationsReachTheNavigationData)
+{
+    struct RecordingGalleryData : QVNaviGalleryDataManager
+    {
+        QStringList heard;
+        void initData() override { heard.append(QStringLiteral("initData")); }
+        void notifyMediaRefreshed(const std::any&) override { heard.append(QStringLiteral("refreshed")); }
+        void notifyGalleryAlbumCreated(const std::any&) override { heard.append(QStringLiteral("created")); }
+        void notifyGalleryAlbumRemoved(const std::any&) override { heard.append(QStringLiteral("removed")); }
+    };
+    auto data = std::make_shared<RecordingGalleryData>();
+    OBLSingleton<QVNaviGalleryDataManager>::replace(data);
+    const auto container = OBLViewController::make<QVNaviBackViewController>();
+    container->view();
+    const OBLNotification any(QStringLiteral("any"));
+    container->notifyGalleryAlbumCreated(any);
+    container->notifyGalleryAlbumRemoved(any);
+    container->notifyMediaRefreshed(any);
+    container->notifyGalleryRefreshed(any);
+    EXPECT_EQ(data->heard, (QStringList{QStringLiteral("initData"), QStringLiteral("created"), QStringLiteral("removed"),
+                                        QStringLiteral("refreshed"), QStringLiteral("refreshed")}));
 }
 
 TEST_F(NaviOutlineTest, areasKeepTheirTrees)

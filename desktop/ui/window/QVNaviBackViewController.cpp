@@ -7,6 +7,7 @@
 #include "QVGalleryPhoneViewDataManager.h"
 #include "QVMusicPhoneViewDataManager.h"
 #include "QVNaviFilesController.h"
+#include "QVNaviGalleryDataManager.h"
 #include "QVNaviGalleryController.h"
 #include "QVNaviHomeController.h"
 #include "QVNaviHomeDataManager.h"
@@ -40,6 +41,7 @@ std::unique_ptr<QWidget> QVNaviBackViewController::loadView()
     auto view = std::make_unique<QWidget>();
     view->resize(274, 420);
     view->installEventFilter(this);
+    QVNaviGalleryDataManager::sharedQVNaviGalleryDataManager()->initData();
     return view;
 }
 
@@ -172,4 +174,24 @@ void QVNaviBackViewController::notifyImportPlaylistFinished(const OBLNotificatio
 {
     if (m_activeController)
         m_activeController->notifyImportPlaylistFinished(notification);
+}
+
+void QVNaviBackViewController::notifyGalleryAlbumCreated(const OBLNotification& notification)
+{
+    QVNaviGalleryDataManager::sharedQVNaviGalleryDataManager()->notifyGalleryAlbumCreated(notification.object());
+}
+
+void QVNaviBackViewController::notifyGalleryAlbumRemoved(const OBLNotification& notification)
+{
+    QVNaviGalleryDataManager::sharedQVNaviGalleryDataManager()->notifyGalleryAlbumRemoved(notification.object());
+}
+
+void QVNaviBackViewController::notifyMediaRefreshed(const OBLNotification& notification)
+{
+    QVNaviGalleryDataManager::sharedQVNaviGalleryDataManager()->notifyMediaRefreshed(notification.object());
+}
+
+void QVNaviBackViewController::notifyGalleryRefreshed(const OBLNotification& notification)
+{
+    QVNaviGalleryDataManager::sharedQVNaviGalleryDataManager()->notifyMediaRefreshed(notification.object());
 }

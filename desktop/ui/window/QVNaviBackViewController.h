@@ -46,6 +46,12 @@ public:
     void notifyCreatedPlaylist(const OBLNotification& notification) override;
     void notifyRemovedPlaylist(const OBLNotification& notification) override;
     void notifyImportPlaylistFinished(const OBLNotification& notification) override;
+    // To the navigation's gallery data (the gallery-refreshed one as a media
+    // refresh).
+    void notifyGalleryAlbumCreated(const OBLNotification& notification) override;
+    void notifyGalleryAlbumRemoved(const OBLNotification& notification) override;
+    void notifyMediaRefreshed(const OBLNotification& notification) override;
+    void notifyGalleryRefreshed(const OBLNotification& notification) override;
 
 protected:
     std::unique_ptr<QWidget> loadView() override;
