@@ -96,6 +96,22 @@ QVNaviViewController::QVNaviViewController() : m_searchRelay(std::make_unique<QV
 QVNaviViewController::~QVNaviViewController()
 {
     stopSearchTimer();
+    // The view outlives this part of the object: nothing in it may call
+    // back once it is gone.
+    if (m_outlineView) {
+        m_outlineView->setHoverDelegate(nullptr);
+        m_outlineView->removeEventFilter(this);
+        m_outlineView->viewport()->removeEventFilter(this);
+        if (m_outlineView->selectionModel())
+            QObject::disconnect(m_outlineView->selectionModel(), nullptr, this, nullptr);
+    }
+    if (m_searchField) {
+        m_searchField->setSearchDelegate(nullptr);
+        m_searchField->removeEventFilter(this);
+        QObject::disconnect(m_searchField, nullptr, this, nullptr);
+    }
+    if (isViewLoaded())
+        view()->removeEventFilter(this);
     m_rootNode.reset();
 }
 

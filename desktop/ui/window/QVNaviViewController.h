@@ -13,6 +13,7 @@
 #include "QVHoverOutlineViewDelegate.h"
 #include "QVOutlineBaseNode.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -53,7 +54,8 @@ public:
     static constexpr int childRowHeight = 22;
 
     QVNaviViewController();
-    // Stops the pending search and drops the tree.
+    // Stops the pending search, lets go of the view's widgets (which the
+    // base destroys later) and drops the tree.
     ~QVNaviViewController() override;
 
     // Shown in the column: availability of the phone, the search field, a
@@ -165,9 +167,10 @@ private:
     bool m_inself = false;
     bool m_isActive = false;
     QVOutlineBaseNodePtr m_selectedItem;
-    QVScrollerBackgroundView* m_scrollView = nullptr;
-    QVOutlineView* m_outlineView = nullptr;
-    PCSearchField* m_searchField = nullptr;
+    // The view's widgets, which the view owns.
+    QPointer<QVScrollerBackgroundView> m_scrollView;
+    QPointer<QVOutlineView> m_outlineView;
+    QPointer<PCSearchField> m_searchField;
     bool m_showSearch = false;
     QString m_searchString = QStringLiteral("");
     OBLClock::TimerId m_searchTimer = 0;
