@@ -447,3 +447,33 @@ TEST_F(NaviOutlineTest, inconsistentHomePathsAreLoggedAndLeftAlone)
         }
     }
 }
+
+TEST_F(NaviOutlineTest, rowsShowTheirStateAndHover)
+{
+    ASSERT_TRUE(go(homeSummary));
+    OBLNotificationCenter::defaultCenter()->post(OBLNotification(QString::fromLatin1(PC_NOTIFICATION_DEVICE_APKREADY)));
+    QVOutlineView* outline = active()->outlineView();
+    auto iconAt = [&](int row) {
+        const QImage shot = outline->viewport()->grab().toImage();
+        const QRect rect = rowRect(row);
+        return shot.pixelColor(rect.left() + 4, rect.center().y());
+    };
+    auto colour = [](const char* name) { return OBLFlatArtwork::colourOf(QString::fromLatin1(name)); };
+    // The selected row its hover icon, a disabled row its disabled one.
+    EXPECT_TRUE(OBLFlatArtwork::near(iconAt(0), colour("summary_hover")));
+    EXPECT_TRUE(OBLFlatArtwork::near(iconAt(1), colour("transfer_disable")));
+    mount();
+    EXPECT_TRUE(OBLFlatArtwork::near(iconAt(1), colour("transfer_normal")));
+    // Below the last row, the outline's grey.
+    const QImage shot = outline->viewport()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(5, rowRect(2).bottom() + 20), QColor(242, 242, 242));
+
+    // The mouse over a row marks its node, and leaving it unmarks it.
+    const QVOutlineBaseNodePtr transfer = active()->itemAtRow(1);
+    const QVOutlineBaseNodePtr settings = active()->itemAtRow(2);
+    QTest::mouseMove(outline->viewport(), rowRect(1).center());
+    EXPECT_TRUE(transfer->isHover());
+    QTest::mouseMove(outline->viewport(), rowRect(2).center());
+    EXPECT_FALSE(transfer->isHover());
+    EXPECT_TRUE(settings->isHover());
+}

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 QVariantMap leaf(const QString& id, const QString& key)
@@ -109,4 +112,31 @@ TEST(QVOutlineBaseNodeTest, edgeCases)
     EXPECT_EQ(header->defaultSelectionIndexSetForOutlineView(rowOf), 7);
     EXPECT_EQ(group->defaultSelectionIndexSetForOutlineView(rowOf), -1);
     EXPECT_EQ(header->defaultSelectionIndexSetForOutlineView([](const QVOutlineBaseNode*) { return -1; }), -1);
+}
+
+// Readers take snapshots while another thread rebuilds the list.
+TEST(QVOutlineBaseNodeTest, childListIsSafeToReadWhileRebuilt)
+{
+    auto root = std::make_shared<QVOutlineBaseNode>();
+    auto group = QVOutlineBaseNode::initWithDictionary(leaf(QStringLiteral("G"), QStringLiteral("G")));
+    root->addChild(group);
+    std::atomic<bool> done{false};
+    std::thread writer([group, &done] {
+        for (int i = 0; i < 500; ++i) {
+            auto child = QVOutlineBaseNode::initWithDictionary(leaf(QString::number(i % 7), QStringLiteral("L")));
+            group->addChild(child);
+            group->insertChild(child->copy(), 0);
+            if (i % 3 == 0)
+                group->removeObject(child.get());
+        }
+        done = true;
+    });
+    // Every snapshot read is a whole list of whole nodes, each below the group.
+    while (!done) {
+        for (const QVOutlineBaseNodePtr& child : group->children())
+            EXPECT_EQ(child->viewPaths().size(), 2);
+        root->nodesWithKey(QStringLiteral("viewPath"), QStringLiteral("L"));
+    }
+    writer.join();
+    EXPECT_FALSE(group->children().isEmpty());
 }

@@ -164,7 +164,6 @@ QVOutlineBaseNodePtr QVOutlineBaseNode::copy() const
     twin->m_isAlwaysExpand = m_isAlwaysExpand;
     twin->m_isHover = m_isHover;
     twin->m_canClick = m_canClick;
-    twin->m_parent = m_parent;
     return twin;
 }
 
