@@ -477,3 +477,63 @@ TEST_F(NaviOutlineTest, rowsShowTheirStateAndHover)
     EXPECT_FALSE(transfer->isHover());
     EXPECT_TRUE(settings->isHover());
 }
+
+TEST_F(NaviOutlineTest, updateMediaFindsTheRowAgainOrFallsBack)
+{
+    ASSERT_TRUE(go(musicMac));
+    QVNaviViewController* music = navigation->musicController().get();
+    auto build = [](bool withAlbum) {
+        auto root = std::make_shared<QVOutlineBaseNode>();
+        QVariantList albums;
+        if (withAlbum)
+            albums.append(QVariantMap{{QStringLiteral("nodeId"), QStringLiteral("ALB")},
+                                      {QStringLiteral("viewPath"), NAVI_VIEWPATH_MAC_GROUP}});
+        QVariantMap mac = node(QStringLiteral("MAC"), albums);
+        mac.insert(QStringLiteral("isAlwaysExpand"), true);
+        root->addChild(QVOutlineBaseNode::initWithDictionary(mac));
+        QVariantMap phone{{QStringLiteral("nodeId"), QStringLiteral("PHONE-1")},
+                          {QStringLiteral("viewPath"), NAVI_VIEWPATH_PHONE}};
+        if (withAlbum)
+            phone.insert(QStringLiteral("children"),
+                         QVariantList{QVariantMap{{QStringLiteral("nodeId"), QStringLiteral("PL")},
+                                                  {QStringLiteral("viewPath"), NAVI_VIEWPATH_PHONE_GROUP}}});
+        root->addChild(QVOutlineBaseNode::initWithDictionary(phone));
+        return root;
+    };
+    struct Case
+    {
+        const char* name;
+        QStringList selected; // the row's path
+        bool keep;            // the block rebuilds it
+        QString after;        // none: the path stays
+    };
+    const QString start = QStringLiteral("QVVP_L0,2,nil,QVVP_L1,8,X");
+    const Case cases[] = {
+        {"a row rebuilt with the same path", {QStringLiteral("MAC"), NAVI_VIEWPATH_MAC_GROUP}, true, QString()},
+        {"an album row gone", {QStringLiteral("MAC"), NAVI_VIEWPATH_MAC_GROUP}, false, musicMac},
+        {"a phone playlist gone", {NAVI_VIEWPATH_PHONE, NAVI_VIEWPATH_PHONE_GROUP}, false,
+         QStringLiteral("QVVP_L0,2,nil,QVVP_L1,2,PHONE-1")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        music->setRootNode(build(true));
+        music->reloadOutline();
+        for (const QVOutlineBaseNodePtr& top : music->rootNode()->children())
+            music->expandItem(top);
+        const QVOutlineBaseNodePtr row = music->objectAtViewPaths(c.selected);
+        ASSERT_TRUE(row);
+        music->selectRowIndexes({music->rowForItem(row.get())}, false);
+        paths()->initCurrentViewPath(start);
+        const QStringList values = row->values();
+
+        music->updateMedia([&] { music->setRootNode(build(c.keep)); });
+        drainMainThread();
+        EXPECT_EQ(paths()->currentViewPath(), c.after.isNull() ? start : c.after);
+        if (c.keep) {
+            const QVOutlineBaseNodePtr again = music->itemAtRow(music->selectedRow());
+            ASSERT_TRUE(again);
+            EXPECT_EQ(again->values(), values);
+            EXPECT_NE(again, row);
+        }
+    }
+}
