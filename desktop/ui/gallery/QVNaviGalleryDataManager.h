@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <any>
 #include <memory>
 #include <optional>
 
@@ -22,6 +23,14 @@ public:
     virtual std::optional<QStringList> fetchPhotoAlbumsForKeys(const QStringList& keys, const QStringList& values);
     // The name of what the keys select; null when they select nothing.
     virtual QString albumNameForKeys(const QStringList& keys, const QStringList& values);
+
+    // The navigation's album data made anew, and after a change of the
+    // library's albums or media. The answers above read the library at each
+    // call, so there is nothing to reload yet; the album lists will have.
+    virtual void initData() {}
+    virtual void notifyMediaRefreshed(const std::any& object) { (void)object; }
+    virtual void notifyGalleryAlbumCreated(const std::any& object) { (void)object; }
+    virtual void notifyGalleryAlbumRemoved(const std::any& object) { (void)object; }
 
 private:
     // The library album's ID when the keys name one ("1" and "4" without "2").

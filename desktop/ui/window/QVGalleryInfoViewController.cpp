@@ -1,0 +1,15 @@
+#include "QVGalleryInfoViewController.h"
+
+QVGalleryInfoViewController::QVGalleryInfoViewController()
+{
+    setViewName(QStringLiteral("GalleryInfo"));
+    setShowSearch(false);
+    initOutlineNodes();
+}
+
+bool QVGalleryInfoViewController::setViewPath()
+{
+    QVNaviViewController::setViewPath();
+    return true;
+}
+

@@ -1,0 +1,15 @@
+#include "QVNaviGalleryController.h"
+
+QVNaviGalleryController::QVNaviGalleryController()
+{
+    setViewName(QStringLiteral("NaviGallery"));
+    setShowSearch(true);
+    initOutlineNodes();
+}
+
+bool QVNaviGalleryController::setViewPath()
+{
+    QVNaviViewController::setViewPath();
+    return true;
+}
+
