@@ -6,6 +6,7 @@
 
 #include "HubrixAppDelegate.h"
 #include "OBLError.h"
+#include "OBLProcesses.h"
 #include "OBLUserDefaults.h"
 #include "PCAPPUpdateManager.h"
 #include "PCHoverButton.h"
@@ -170,6 +171,13 @@ TEST_F(TabBarTest, aNewVersionNoticeReplacesThePreviousAndAcceptingStartsTheUpda
 {
     HubrixAppDelegate delegate;
     delegate.setOpenWindows();
+    // A stand-in USB monitor: a copy of sleep at the monitor's path.
+    const QString monitor = home.path() + "/bin/OBLMonitor";
+    QDir().mkpath(home.path() + "/bin");
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), monitor));
+    OBLUserDefaults::setObject(PCDeviceMgr::OBLMonitorPathKey, monitor);
+    OBLProcesses::launchDetached(monitor, {QStringLiteral("600")});
+    ASSERT_TRUE(until([] { return PCDeviceMgr::isOBLMonitorLaunched(); }));
     const QString support = PCUpdater::applicationSupportPath();
     QFile script(QDir(support).filePath(PCUpdater::updaterName()));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
@@ -183,11 +191,13 @@ TEST_F(TabBarTest, aNewVersionNoticeReplacesThePreviousAndAcceptingStartsTheUpda
     const QString first = tabBar->messageUUIDS().value("LIVEUPDATE_APPLICATION_NAME");
     EXPECT_FALSE(first.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(configuration)) << "declined";
+    EXPECT_TRUE(PCDeviceMgr::isOBLMonitorLaunched());
 
     presenter->answer("Software Update", 1);
     std::thread checker([this] { tabBar->newVersionAvaliable(nullptr, "2.0.2"); });
     checker.join();
     EXPECT_TRUE(until([&] { return QFileInfo::exists(configuration + ".started"); }));
+    EXPECT_FALSE(PCDeviceMgr::isOBLMonitorLaunched());
     const QString second = tabBar->messageUUIDS().value("LIVEUPDATE_APPLICATION_NAME");
     EXPECT_NE(second, first);
     int notices = 0;
@@ -198,6 +208,7 @@ TEST_F(TabBarTest, aNewVersionNoticeReplacesThePreviousAndAcceptingStartsTheUpda
         }
     }
     EXPECT_EQ(notices, 2);
+    OBLProcesses::terminateAll(QFileInfo(monitor).canonicalFilePath(), std::chrono::seconds(3));
 }
 
 TEST(desktopTabBarUploadFailure, theTextHasACodePartOnlyForACodeAndACommaOnlyBetweenBoth)
