@@ -216,3 +216,21 @@ TEST_F(TabBarTest, tabWidthsFollowTheLanguage)
             EXPECT_EQ(tabs[i]->x(), tabs[i - 1]->x() + tabs[i - 1]->width() + 4);
     }
 }
+
+TEST(desktopTabBarStrip, theStripDrawsItsHeaderArtworkBackDisabledAndSettingsAtTheRightEdge)
+{
+    OBLFlatArtwork artwork;
+    const auto tabBar = OBLViewController::make<QVMainTabBarViewController>();
+    QWidget* strip = tabBar->view();
+    strip->resize(1100, 64);
+    struct Case
+    {
+        QPoint at;
+        const char* image;
+    };
+    const Case cases[] = {{{600, 3}, "OBL_headerBG"}, {{27, 32}, "back_disable"}, {{1073, 32}, "setting_normal"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(probe(*strip, c.at).rgb(), OBLFlatArtwork::colourOf(QString::fromLatin1(c.image)).rgb()) << c.image;
+    EXPECT_FALSE(tabBar->backButn()->isEnabled());
+    EXPECT_FALSE(tabBar->filesButn()->isEnabled()) << "no phone yet";
+}

@@ -188,11 +188,8 @@ std::unique_ptr<QWidget> QVMainTabBarViewController::loadView()
 
 void QVMainTabBarViewController::viewDidLoad()
 {
-    const int height = view()->height();
-    m_backButn->move(kEdge, (height - kImageButtonSide) / 2);
-    for (PCMainTitleButton* button : {m_homeButn.data(), m_musicButn.data(), m_galleryButn.data(), m_filesButn.data()})
-        button->move(kFirstTabX, (height - kTabHeight) / 2);
-    placeSettingButton();
+    m_homeButn->move(kFirstTabX, 0);
+    placeButtons();
     m_backButn->setEnabled(!pathMgr()->undoVPAry().isEmpty());
     m_backButn->setImage(m_backButn->isEnabled() ? m_backButn->normalImage() : m_backButn->disableImage());
     m_filesButn->setEnabled(false);
@@ -203,16 +200,22 @@ void QVMainTabBarViewController::viewDidLoad()
     m_redoBtn->hide();
 }
 
-void QVMainTabBarViewController::placeSettingButton()
+void QVMainTabBarViewController::placeButtons()
 {
-    if (m_settingButn && isViewLoaded())
-        m_settingButn->move(view()->width() - kEdge - kImageButtonSide, (view()->height() - kImageButtonSide) / 2);
+    if (!m_settingButn || !isViewLoaded())
+        return;
+    // Centred in the strip's height; Settings keeps to the right edge.
+    const int height = view()->height();
+    m_backButn->move(kEdge, (height - kImageButtonSide) / 2);
+    for (PCMainTitleButton* button : {m_homeButn.data(), m_musicButn.data(), m_galleryButn.data(), m_filesButn.data()})
+        button->move(button->x(), (height - kTabHeight) / 2);
+    m_settingButn->move(view()->width() - kEdge - kImageButtonSide, (height - kImageButtonSide) / 2);
 }
 
 bool QVMainTabBarViewController::eventFilter(QObject* watched, QEvent* event)
 {
     if (isViewLoaded() && watched == view() && event->type() == QEvent::Resize) {
-        placeSettingButton();
+        placeButtons();
     } else if (auto* button = qobject_cast<PCHoverButton*>(watched); button && button->isEnabled()) {
         // The Settings button keeps its hover look while its menu is up.
         const bool menuUp = button == m_settingButn && settingsPopup();

@@ -154,7 +154,7 @@ private:
     void disconnectPhone();
     void refreshLibrary();
     void openReportIssueWindow();
-    void placeSettingButton();
+    void placeButtons();
 
     PCAPPUpdateManager m_appUpdateMgr;
     std::unique_ptr<PCMenuViewController> m_menuViewController;
