@@ -116,7 +116,8 @@ TEST(desktopReportIssueWindow, symptomTextsAtTheEdges)
 TEST(desktopReportIssueWindow, tabBarShowsTheRunsProgressAndFailureOnTheMainThread)
 {
     auto presenter = OBLScriptedPresenter::install();
-    const QString failure = QStringLiteral("UserTrial QVSFTPUpload upload failed (1)");
+    const QString failure =
+        QStringLiteral("The report could not be sent. Error code: 1, UserTrial QVSFTPUpload upload failed");
     presenter->answer(failure, 1);
     QVUploadLogFolesViewController progressWindow(QStringLiteral("Uploading"));
     progressWindow.loadProgress(72);
@@ -139,8 +140,9 @@ TEST(desktopMainTabBar, reportCommandOpensTheFormAndAFailedUploadShowsItsBox)
     auto presenter = OBLScriptedPresenter::install();
     presenter->answer("QVReportIssueViewController", 0);
     presenter->answer("QVUploadLogFolesViewController", 1);
-    const QString failure = QStringLiteral("UserTrial QVSFTPUpload upload exception:%1 is missing (1)")
-                                .arg(QVSFTPUpload::configurationPath());
+    const QString failure =
+        QStringLiteral("The report could not be sent. Error code: 1, UserTrial QVSFTPUpload upload exception:%1 is missing")
+            .arg(QVSFTPUpload::configurationPath());
     presenter->answer(failure, 1);
     HubrixAppDelegate delegate;
     delegate.setOpenWindows();

@@ -11,3 +11,13 @@ void PCPopupMouseEnteredWindow::runModal(QWidget* parent)
     showAttached(parent, false);
     installMonitor();
 }
+
+bool PCPopupMouseEnteredWindow::monitorMousePress(bool inside)
+{
+    return m_giveupFocus ? false : OBLAttachedWindow::monitorMousePress(inside);
+}
+
+bool PCPopupMouseEnteredWindow::monitorKeyPress(int key)
+{
+    return m_giveupFocus ? false : OBLAttachedWindow::monitorKeyPress(key);
+}

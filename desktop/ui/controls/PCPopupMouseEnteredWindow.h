@@ -14,4 +14,16 @@ public:
     // Main thread: shows the window and returns at once.
     void runModal(QWidget* parent);
     void stopModal() { close(); }
+
+    // YES: presses and keys elsewhere go on to their windows and leave the
+    // bubble up (a tip the user closes with its own button).
+    bool giveupFocus() const { return m_giveupFocus; }
+    void setGiveupFocus(bool giveupFocus) { m_giveupFocus = giveupFocus; }
+
+protected:
+    bool monitorMousePress(bool inside) override;
+    bool monitorKeyPress(int key) override;
+
+private:
+    bool m_giveupFocus = false;
 };
