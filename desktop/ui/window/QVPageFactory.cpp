@@ -13,6 +13,7 @@
 #include "QVMusicSettingDisplayViewController.h"
 #include "QVMusicSettingSyncViewController.h"
 #include "QVMusicViewController.h"
+#include "QVNaviBackViewController.h"
 #include "QVPVIconsViewController.h"
 #include "QVSyncSettingBookmarkViewController.h"
 #include "QVSyncSettingCalendarViewController.h"
@@ -55,6 +56,7 @@ const QHash<QString, Maker>& pages()
         page<QVGallerySettingSyncViewController>(),
         page<QVVideoDetailViewController>(),
         page<QVFilesSettingsViewController>(),
+        page<QVNaviBackViewController>(),
     };
     return table;
 }
