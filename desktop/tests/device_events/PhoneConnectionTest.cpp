@@ -91,7 +91,12 @@ TEST_F(desktopDeviceEventsConnection, newPhoneLandsOnTheTransferPageKeepingFailu
     QVMessageBox::sharedQVMessageBox()->addObjectIntoMessageUUID(QStringLiteral("upgradeVC"), QStringLiteral("UPGRADE"));
     for (const QString& uuid : {QStringLiteral("OTHER"), failureBox, QStringLiteral("REPAIR"), QStringLiteral("UPGRADE")})
         registerWindow(uuid);
+    // The user is on the music library, its pane tree built as the window
+    // builds it, when a phone in its normal system mounts: the left column
+    // hears of the mount before the path moves, so its Transfer row is there.
+    FOTADeviceMgr::sharedFOTADeviceMgr()->setOsModeType(FOTADeviceMgr::OsModeNormal);
     QVViewPathMgr::sharedQVViewPathMgr()->initCurrentViewPath(QStringLiteral("QVVP_L0,2,nil"));
+    ASSERT_TRUE(main->setViewPath());
 
     mount(phone);
     ASSERT_TRUE(pumpUntil([] {
