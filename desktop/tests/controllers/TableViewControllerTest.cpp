@@ -242,10 +242,14 @@ TEST(controllersTable, connectingNeedsAConfigurationAndGivesTheRowsAndDoubleClic
         EXPECT_EQ(fixture.table.model()->index(2, 0).data().toString(), QStringLiteral("Name:c"));
         EXPECT_EQ(fixture.table.columnIdentifier(1), QStringLiteral("Time"));
         EXPECT_EQ(fixture.table.rowHeight(0), 30);
+#if !defined(__SANITIZE_THREAD__)
+        // Painting hands work to Qt's own thread pool (not built for the
+        // thread sanitizer, which then sees its hand-overs as races).
         g_calls.clear();
         fixture.table.resize(300, 200);
         fixture.table.grab(); // every shown cell is seen by the configuration first
         EXPECT_GE(g_calls.count(QStringLiteral("willDisplay")), 6);
+#endif
 
         g_calls.clear();
         emit fixture.table.doubleClicked(fixture.table.model()->index(1, 0));

@@ -6,6 +6,19 @@
 
 namespace {
 
+// A list of its own, not one sharing Qt's copy-on-write block: a snapshot
+// handed to a reader must never be the block the writer grows in place once
+// the reader lets go (Qt tells whether a block is shared by a relaxed load,
+// which orders nothing between the two threads).
+QVOutlineBaseNodeList unsharedCopy(const QVOutlineBaseNodeList& list)
+{
+    QVOutlineBaseNodeList copy;
+    copy.reserve(list.size());
+    for (const QVOutlineBaseNodePtr& node : list)
+        copy.append(node);
+    return copy;
+}
+
 bool isFlagKey(const QString& key)
 {
     static const QStringList flags = {QStringLiteral("hasDisclosure"), QStringLiteral("isDisable"),
@@ -154,7 +167,7 @@ QVOutlineBaseNodePtr QVOutlineBaseNode::copy() const
         // The same child nodes in a list of the copy's own; their parent
         // stays this node.
         const std::scoped_lock lock(m_childrenLock);
-        twin->m_children = m_children;
+        twin->m_children = unsharedCopy(m_children);
     }
     twin->m_titleAttibuter = m_titleAttibuter;
     twin->m_viewPath = m_viewPath;
@@ -195,13 +208,14 @@ QString QVOutlineBaseNode::description() const
 QVOutlineBaseNodeList QVOutlineBaseNode::children() const
 {
     const std::scoped_lock lock(m_childrenLock);
-    return m_children;
+    return unsharedCopy(m_children);
 }
 
 void QVOutlineBaseNode::setChildren(const QVOutlineBaseNodeList& children)
 {
+    QVOutlineBaseNodeList own = unsharedCopy(children);
     const std::scoped_lock lock(m_childrenLock);
-    m_children = children;
+    m_children.swap(own);
 }
 
 void QVOutlineBaseNode::addChild(const QVOutlineBaseNodePtr& child)
