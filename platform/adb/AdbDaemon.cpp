@@ -16,6 +16,7 @@
 #include <fstream>
 #include <mutex>
 #include <poll.h>
+#include <sstream>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/socket.h>
@@ -272,6 +273,26 @@ void AdbDaemon::serve(Client& client)
     client.done = true;
 }
 
+namespace {
+
+// Whether the phone's device file lists the command word under
+// "hang.commands" (words apart by blanks).
+bool hangs(const DeviceEntry& device, const std::string& verb)
+{
+    const auto listed = device.values.find("hang.commands");
+    if (verb.empty() || listed == device.values.end())
+        return false;
+    std::istringstream words(listed->second);
+    std::string word;
+    while (words >> word) {
+        if (word == verb)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool AdbDaemon::clientGone(int fd) const
 {
     if (m_stopping)
@@ -280,7 +301,8 @@ bool AdbDaemon::clientGone(int fd) const
     return ::poll(&p, 1, kHangPollMs) > 0;
 }
 
-std::optional<DeviceEntry> AdbDaemon::resolve(int fd, const std::string& serial, std::string& error, bool& abandoned)
+std::optional<DeviceEntry> AdbDaemon::resolve(int fd, const std::string& serial, std::string& error, bool& abandoned,
+                                              const std::string& verb)
 {
     abandoned = false;
     for (;;) {
@@ -312,10 +334,11 @@ std::optional<DeviceEntry> AdbDaemon::resolve(int fd, const std::string& serial,
             error = kUnauthorized;
             return std::nullopt;
         }
-        if (device->state != "hang")
+        if (device->state != "hang" && !hangs(*device, verb))
             return *device;
-        // A phone that never answers: the command waits until the client
-        // gives up or the phone's state changes.
+        // A phone that never answers (or never answers this command): the
+        // command waits until the client gives up or the phone's state
+        // changes, its unplugging too.
         if (clientGone(fd)) {
             abandoned = true;
             return std::nullopt;
@@ -345,7 +368,7 @@ Reply AdbDaemon::handle(int fd, const std::string& serial, const std::vector<std
 
     std::string error;
     bool abandoned = false;
-    const auto device = resolve(fd, serial, error, abandoned);
+    const auto device = resolve(fd, serial, error, abandoned, verb);
     if (abandoned)
         return {"", "", -1};
     if (verb == "get-state" || verb == "get-serialno" || verb == "shell") {
@@ -485,7 +508,7 @@ Reply AdbDaemon::forward(int fd, const std::string& serial, const std::vector<st
     }
     std::string error;
     bool abandoned = false;
-    const auto device = resolve(fd, serial, error, abandoned);
+    const auto device = resolve(fd, serial, error, abandoned, command[0]);
     if (abandoned)
         return {"", "", -1};
     if (!device)
@@ -550,10 +573,19 @@ Reply AdbDaemon::forward(int fd, const std::string& serial, const std::vector<st
     // The service socket is the Android application's too: its front goes
     // with the forward.
     std::optional<FrontContext> front;
-    if (*phoneSocket == device->socket)
+    if (*phoneSocket == device->socket) {
         front = FrontContext{device->root, [this, serial = device->serial](const std::string& note) {
                                  log(note + " (" + serial + ")");
                              }};
+        const auto scripted = [&](const char* key) {
+            const auto found = device->values.find(key);
+            return found == device->values.end() ? std::string() : found->second;
+        };
+        front->screenLocked = scripted("screen.locked") == "yes";
+        std::istringstream failing(scripted("service.failure"));
+        for (std::string path; failing >> path;)
+            front->failing.push_back(path);
+    }
     f.relay = std::make_unique<PortForward>(listener, *phoneSocket, std::move(front));
     log("forward tcp:" + std::to_string(f.localPort) + " " + remote + " -> @" + *phoneSocket);
     const std::string out = *local == 0 ? std::to_string(f.localPort) + "\n" : std::string();
@@ -573,7 +605,7 @@ Reply AdbDaemon::install(int fd, const std::string& serial, const std::vector<st
     }
     std::string error;
     bool abandoned = false;
-    const auto device = resolve(fd, serial, error, abandoned);
+    const auto device = resolve(fd, serial, error, abandoned, command[0]);
     if (abandoned)
         return {"", "", -1};
     if (!device)

@@ -76,9 +76,11 @@ private:
     void serve(Client& client);
     Reply handle(int fd, const std::string& serial, const std::vector<std::string>& command);
 
-    // The device a command is addressed to; empty with the error text (or
-    // with abandoned set when the client went away while it hung).
-    std::optional<DeviceEntry> resolve(int fd, const std::string& serial, std::string& error, bool& abandoned);
+    // The device a command (its first word: verb) is addressed to; empty
+    // with the error text (or with abandoned set when the client went away
+    // while it hung).
+    std::optional<DeviceEntry> resolve(int fd, const std::string& serial, std::string& error, bool& abandoned,
+                                       const std::string& verb = {});
     bool clientGone(int fd) const;
 
     Reply forward(int fd, const std::string& serial, const std::vector<std::string>& command);
