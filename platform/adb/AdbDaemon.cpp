@@ -574,9 +574,9 @@ Reply AdbDaemon::forward(int fd, const std::string& serial, const std::vector<st
     // with the forward.
     std::optional<FrontContext> front;
     if (*phoneSocket == device->socket) {
-        front = FrontContext{device->root, [this, serial = device->serial](const std::string& note) {
-                                 log(note + " (" + serial + ")");
-                             }};
+        front.emplace();
+        front->phoneRoot = device->root;
+        front->log = [this, serial = device->serial](const std::string& note) { log(note + " (" + serial + ")"); };
         const auto scripted = [&](const char* key) {
             const auto found = device->values.find(key);
             return found == device->values.end() ? std::string() : found->second;

@@ -358,7 +358,8 @@ FrontAnswer frontAnswer(const FrontContext& phone, std::string_view path, std::s
         return {200, "text/plain; charset=utf-8", "true", {}};
     }
     if (path == "FileService/getFileAttibutes")
-        return {200, "text/xml; charset=utf-8", fileAttributes(phone.phoneRoot, decoded(queryValue(query, "path"))), {}};
+        return {200, "text/xml; charset=utf-8", fileAttributes(phone.phoneRoot, decoded(queryValue(query, "path"))),
+                {}};
     if (path == "MediaService/queryMediaAudiosInPlainText")
         return {200, "text/plain; charset=utf-8", audios(phone.phoneRoot), {}};
     return {200, "text/plain; charset=utf-8", mediaFiles(phone.phoneRoot, body), {}};

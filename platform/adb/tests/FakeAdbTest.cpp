@@ -202,6 +202,16 @@ TEST_F(FakeAdbTest, aHangingPhoneHoldsCommandsUntilItAnswers)
     EXPECT_EQ(waitForDevice.wait_for(300ms), std::future_status::timeout);
     adb.plug("LATE", root, "fake-adb-late");
     EXPECT_EQ(waitForDevice.get().status, 0);
+
+    // Only the commands the device file names hang; unplugging answers them.
+    adb.plug("PART", root, "fake-adb-part", "device", {{"hang.commands", "get-state forward"}});
+    auto held = std::async(std::launch::async, [&] { return adb.run({"-s", "PART", "get-state"}); });
+    EXPECT_EQ(adb.run({"-s", "PART", "get-serialno"}).out, "PART\n");
+    EXPECT_EQ(held.wait_for(300ms), std::future_status::timeout);
+    adb.unplug("PART");
+    const auto gone = held.get();
+    EXPECT_EQ(gone.status, 1);
+    EXPECT_EQ(gone.err, "error: device 'PART' not found\n");
 }
 
 TEST_F(FakeAdbTest, shellReadsPropertiesAndFilesOfThePhoneRootOnly)
@@ -402,5 +412,22 @@ TEST_F(FakeAdbTest, aMissingPhoneRootIsMadeFreshAndTheServiceForwardCarriesTheAp
             << outside;
     EXPECT_NE(httpGet(local, "/MediaService/queryMediaAudiosInPlainText").find("\tMusic\t<unknown>\ta+b\t"),
               std::string::npos);
+
+    // What the device file scripts reaches the forwards made after it: a
+    // locked screen, and calls the application fails.
+    adb.plug("SER", root, socket, "device",
+             {{"screen.locked", "yes"},
+              {"service.failure", "DiverseService/getRootDeviceInfo PlatformService/getApkVersion"}});
+    const int scripted = FakeAdbHarness::freePort();
+    ASSERT_EQ(adb.run({"-s", "SER", "forward", "tcp:" + std::to_string(scripted), "localabstract:pavexsyncupserver"})
+                  .status,
+              0);
+    EXPECT_NE(httpGet(scripted, "/DiverseService/isScreenLocked").find(">true</ScreenLockedState>"), std::string::npos);
+    for (const char* failing : {"/DiverseService/getRootDeviceInfo", "/PlatformService/getApkVersion"})
+        EXPECT_EQ(httpGet(scripted, failing).rfind("HTTP/1.1 500 ", 0), 0u) << failing;
+    EXPECT_NE(readFile(adb.stateFolder() + "/daemon.log")
+                  .find("failed PlatformService/getApkVersion as its device file asks (SER)"),
+              std::string::npos);
+    EXPECT_NE(httpGet(local, "/DiverseService/isScreenLocked").find(">false</ScreenLockedState>"), std::string::npos);
     adb.unplug("SER");
 }
