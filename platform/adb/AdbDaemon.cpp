@@ -16,6 +16,7 @@
 #include <fstream>
 #include <mutex>
 #include <poll.h>
+#include <sstream>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/socket.h>
@@ -127,24 +128,40 @@ void AdbDaemon::freshRoot(const DeviceEntry& device) const
         log("cannot make the phone root of " + device.serial + ": " + failure);
 }
 
+std::optional<DeviceEntry> AdbDaemon::readDevice(const std::string& serial) const
+{
+    // A serial comes from the client: it names a file of the devices folder
+    // or none, never a path elsewhere nor a temporary file being written.
+    if (serial.empty() || serial[0] == '.' || serial.find('/') != std::string::npos
+        || serial.find(".tmp") != std::string::npos)
+        return std::nullopt;
+    // Opened once and read whole: a device file is replaced by a rename, so
+    // this reads the old file or the new one, and a removed one not at all.
+    // Read defaults in its place would turn an unplug into a phone in the
+    // state "device".
+    auto values = readExistingKeyValues(m_stateFolder + "/devices/" + serial);
+    if (!values)
+        return std::nullopt;
+    DeviceEntry entry;
+    entry.serial = serial;
+    entry.values = std::move(*values);
+    entry.root = entry.values["root"];
+    if (!entry.values["socket"].empty())
+        entry.socket = entry.values["socket"];
+    if (!entry.values["state"].empty())
+        entry.state = entry.values["state"];
+    freshRoot(entry);
+    return entry;
+}
+
 std::map<std::string, DeviceEntry> AdbDaemon::readDevices() const
 {
     std::map<std::string, DeviceEntry> devices;
     std::error_code error;
     for (const auto& file : fs::directory_iterator(m_stateFolder + "/devices", error)) {
         const std::string serial = file.path().filename().string();
-        if (serial.empty() || serial[0] == '.' || serial.find(".tmp") != std::string::npos)
-            continue;
-        DeviceEntry entry;
-        entry.serial = serial;
-        entry.values = readKeyValues(file.path().string());
-        entry.root = entry.values["root"];
-        if (!entry.values["socket"].empty())
-            entry.socket = entry.values["socket"];
-        if (!entry.values["state"].empty())
-            entry.state = entry.values["state"];
-        freshRoot(entry);
-        devices[serial] = std::move(entry);
+        if (auto entry = readDevice(serial))
+            devices[serial] = std::move(*entry);
     }
     return devices;
 }
@@ -272,6 +289,26 @@ void AdbDaemon::serve(Client& client)
     client.done = true;
 }
 
+namespace {
+
+// Whether the phone's device file lists the command word under
+// "hang.commands" (words apart by blanks).
+bool hangs(const DeviceEntry& device, const std::string& verb)
+{
+    const auto listed = device.values.find("hang.commands");
+    if (verb.empty() || listed == device.values.end())
+        return false;
+    std::istringstream words(listed->second);
+    std::string word;
+    while (words >> word) {
+        if (word == verb)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool AdbDaemon::clientGone(int fd) const
 {
     if (m_stopping)
@@ -280,13 +317,17 @@ bool AdbDaemon::clientGone(int fd) const
     return ::poll(&p, 1, kHangPollMs) > 0;
 }
 
-std::optional<DeviceEntry> AdbDaemon::resolve(int fd, const std::string& serial, std::string& error, bool& abandoned)
+std::optional<DeviceEntry> AdbDaemon::resolve(int fd, const std::string& serial, std::string& error, bool& abandoned,
+                                              const std::string& verb)
 {
     abandoned = false;
+    bool holding = false;
     for (;;) {
-        const auto devices = readDevices();
-        const DeviceEntry* device = nullptr;
+        // Read afresh each round: the answer to a held command is the
+        // phone's state when it is let go, an unplug included.
+        std::optional<DeviceEntry> device;
         if (serial.empty()) {
+            auto devices = readDevices();
             if (devices.empty()) {
                 error = "no devices/emulators found";
                 return std::nullopt;
@@ -295,14 +336,13 @@ std::optional<DeviceEntry> AdbDaemon::resolve(int fd, const std::string& serial,
                 error = "more than one device/emulator";
                 return std::nullopt;
             }
-            device = &devices.begin()->second;
+            device = std::move(devices.begin()->second);
         } else {
-            const auto found = devices.find(serial);
-            if (found == devices.end()) {
+            device = readDevice(serial);
+            if (!device) {
                 error = "device '" + serial + "' not found";
                 return std::nullopt;
             }
-            device = &found->second;
         }
         if (device->state == "offline") {
             error = "device offline";
@@ -312,10 +352,16 @@ std::optional<DeviceEntry> AdbDaemon::resolve(int fd, const std::string& serial,
             error = kUnauthorized;
             return std::nullopt;
         }
-        if (device->state != "hang")
-            return *device;
-        // A phone that never answers: the command waits until the client
-        // gives up or the phone's state changes.
+        if (device->state != "hang" && !hangs(*device, verb))
+            return device;
+        // A phone that never answers (or never answers this command): the
+        // command waits until the client gives up or the phone's state
+        // changes, its unplugging too. Said once it holds, so that a test
+        // can change the phone knowing the command is held.
+        if (!holding) {
+            holding = true;
+            log("holding " + verb + " for " + device->serial);
+        }
         if (clientGone(fd)) {
             abandoned = true;
             return std::nullopt;
@@ -345,7 +391,7 @@ Reply AdbDaemon::handle(int fd, const std::string& serial, const std::vector<std
 
     std::string error;
     bool abandoned = false;
-    const auto device = resolve(fd, serial, error, abandoned);
+    const auto device = resolve(fd, serial, error, abandoned, verb);
     if (abandoned)
         return {"", "", -1};
     if (verb == "get-state" || verb == "get-serialno" || verb == "shell") {
@@ -458,15 +504,21 @@ Reply AdbDaemon::pull(const DeviceEntry& device, const std::vector<std::string>&
 
 Reply AdbDaemon::waitForDevice(int fd, const std::string& serial)
 {
+    bool holding = false;
     for (;;) {
-        const auto devices = readDevices();
         bool ready = false;
-        if (serial.empty())
+        if (serial.empty()) {
+            const auto devices = readDevices();
             ready = devices.size() == 1 && devices.begin()->second.state == "device";
-        else if (const auto found = devices.find(serial); found != devices.end())
-            ready = found->second.state == "device";
+        } else if (const auto device = readDevice(serial)) {
+            ready = device->state == "device";
+        }
         if (ready)
             return {};
+        if (!holding) {
+            holding = true;
+            log("holding wait-for-device" + (serial.empty() ? std::string() : " for " + serial));
+        }
         if (clientGone(fd))
             return {"", "", -1};
     }
@@ -485,7 +537,7 @@ Reply AdbDaemon::forward(int fd, const std::string& serial, const std::vector<st
     }
     std::string error;
     bool abandoned = false;
-    const auto device = resolve(fd, serial, error, abandoned);
+    const auto device = resolve(fd, serial, error, abandoned, command[0]);
     if (abandoned)
         return {"", "", -1};
     if (!device)
@@ -550,10 +602,19 @@ Reply AdbDaemon::forward(int fd, const std::string& serial, const std::vector<st
     // The service socket is the Android application's too: its front goes
     // with the forward.
     std::optional<FrontContext> front;
-    if (*phoneSocket == device->socket)
-        front = FrontContext{device->root, [this, serial = device->serial](const std::string& note) {
-                                 log(note + " (" + serial + ")");
-                             }};
+    if (*phoneSocket == device->socket) {
+        front.emplace();
+        front->phoneRoot = device->root;
+        front->log = [this, serial = device->serial](const std::string& note) { log(note + " (" + serial + ")"); };
+        const auto scripted = [&](const char* key) {
+            const auto found = device->values.find(key);
+            return found == device->values.end() ? std::string() : found->second;
+        };
+        front->screenLocked = scripted("screen.locked") == "yes";
+        std::istringstream failing(scripted("service.failure"));
+        for (std::string path; failing >> path;)
+            front->failing.push_back(path);
+    }
     f.relay = std::make_unique<PortForward>(listener, *phoneSocket, std::move(front));
     log("forward tcp:" + std::to_string(f.localPort) + " " + remote + " -> @" + *phoneSocket);
     const std::string out = *local == 0 ? std::to_string(f.localPort) + "\n" : std::string();
@@ -573,7 +634,7 @@ Reply AdbDaemon::install(int fd, const std::string& serial, const std::vector<st
     }
     std::string error;
     bool abandoned = false;
-    const auto device = resolve(fd, serial, error, abandoned);
+    const auto device = resolve(fd, serial, error, abandoned, command[0]);
     if (abandoned)
         return {"", "", -1};
     if (!device)
@@ -769,7 +830,7 @@ bool AdbDaemon::startHost(const DeviceEntry& device)
     std::unique_ptr<PhoneProcess> unplugged; // ended outside the lock
     const std::scoped_lock lock(m_lock);
     // Unplugged meanwhile: the host goes with the phone.
-    if (!readDevices().count(device.serial)) {
+    if (!readDevice(device.serial)) {
         unplugged = std::move(host);
         return false;
     }
@@ -797,7 +858,7 @@ bool AdbDaemon::startSyncTool(const DeviceEntry& device)
     log("fake-synctool " + std::to_string(tool->pid()) + " for " + device.serial + (serving ? " serving" : " failed"));
     std::unique_ptr<PhoneProcess> unplugged; // ended outside the lock
     const std::scoped_lock lock(m_lock);
-    if (!readDevices().count(device.serial)) {
+    if (!readDevice(device.serial)) {
         unplugged = std::move(tool);
         return false;
     }

@@ -71,14 +71,21 @@ private:
     };
 
     std::map<std::string, DeviceEntry> readDevices() const;
+    // The phone's device file as it reads now, opened by name: nothing once
+    // it is unplugged (or for a serial that names no device file).
+    std::optional<DeviceEntry> readDevice(const std::string& serial) const;
     void freshRoot(const DeviceEntry& device) const;
     void reconcile();
     void serve(Client& client);
     Reply handle(int fd, const std::string& serial, const std::vector<std::string>& command);
 
-    // The device a command is addressed to; empty with the error text (or
-    // with abandoned set when the client went away while it hung).
-    std::optional<DeviceEntry> resolve(int fd, const std::string& serial, std::string& error, bool& abandoned);
+    // The device a command (its first word: verb) is addressed to; empty
+    // with the error text (or with abandoned set when the client went away
+    // while it hung). A command the phone holds says "holding VERB for
+    // SERIAL" in the log once, and is answered from the device file as it
+    // reads when it is let go.
+    std::optional<DeviceEntry> resolve(int fd, const std::string& serial, std::string& error, bool& abandoned,
+                                       const std::string& verb = {});
     bool clientGone(int fd) const;
 
     Reply forward(int fd, const std::string& serial, const std::vector<std::string>& command);

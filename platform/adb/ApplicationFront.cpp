@@ -329,29 +329,40 @@ bool frontServes(std::string_view path)
            || path == "FileService/getFileAttibutes";
 }
 
+bool frontServes(const FrontContext& phone, std::string_view path)
+{
+    return frontServes(path)
+           || std::find(phone.failing.begin(), phone.failing.end(), methodPath(path)) != phone.failing.end();
+}
+
 FrontAnswer frontAnswer(const FrontContext& phone, std::string_view path, std::string_view query,
                         std::string_view body)
 {
     path = methodPath(path);
-    // The lock screen the phone would show: never on an emulated phone.
+    if (std::find(phone.failing.begin(), phone.failing.end(), path) != phone.failing.end())
+        return {500, "text/plain; charset=utf-8", {}, "failed " + std::string(path) + " as its device file asks"};
+    // The lock screen the phone would show: only where the device file says so.
     if (path == "DiverseService/isScreenLocked")
-        return {"text/xml; charset=utf-8",
-                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-                "<ScreenLockedState xmlns=\"urn:pavex:ruv:webservices\">false</ScreenLockedState>",
+        return {200, "text/xml; charset=utf-8",
+                std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                            "<ScreenLockedState xmlns=\"urn:pavex:ruv:webservices\">")
+                    + (phone.screenLocked ? "true" : "false") + "</ScreenLockedState>",
                 {}};
     // An emulated phone has no USB disk to hand over: its volumes stay with
     // it, and the desktop reaches them through the phone service. Switching
     // mass storage off is what it is already.
     if (path == "DiverseService/setUsbMassStorageEnabled") {
         if (queryValue(query, "enabled") == "true")
-            return {"text/plain; charset=utf-8", "false", "refused mass storage: the emulated phone keeps its volumes"};
-        return {"text/plain; charset=utf-8", "true", {}};
+            return {200, "text/plain; charset=utf-8", "false",
+                    "refused mass storage: the emulated phone keeps its volumes"};
+        return {200, "text/plain; charset=utf-8", "true", {}};
     }
     if (path == "FileService/getFileAttibutes")
-        return {"text/xml; charset=utf-8", fileAttributes(phone.phoneRoot, decoded(queryValue(query, "path"))), {}};
+        return {200, "text/xml; charset=utf-8", fileAttributes(phone.phoneRoot, decoded(queryValue(query, "path"))),
+                {}};
     if (path == "MediaService/queryMediaAudiosInPlainText")
-        return {"text/plain; charset=utf-8", audios(phone.phoneRoot), {}};
-    return {"text/plain; charset=utf-8", mediaFiles(phone.phoneRoot, body), {}};
+        return {200, "text/plain; charset=utf-8", audios(phone.phoneRoot), {}};
+    return {200, "text/plain; charset=utf-8", mediaFiles(phone.phoneRoot, body), {}};
 }
 
 void pumpRequests(int client, int phone, std::mutex& clientWrites, const FrontContext& front)
@@ -373,14 +384,16 @@ void pumpRequests(int client, int phone, std::mutex& clientWrites, const FrontCo
         if (bodyLeft == 0 && headEnd != std::string::npos) {
             const Head head = parseHead(std::string_view(pending).substr(0, headEnd + 2));
             const size_t headSize = headEnd + 4;
-            const bool served = frontServes(head.path);
+            const bool served = frontServes(front, head.path);
             if (served && head.contentLength >= 0) {
                 const size_t whole = headSize + size_t(head.contentLength);
                 if (pending.size() >= whole) {
                     const auto answer = frontAnswer(front, head.path, head.query,
                                                     std::string_view(pending).substr(headSize, size_t(head.contentLength)));
                     pending.erase(0, whole);
-                    const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: " + answer.contentType
+                    const std::string reply = std::string(answer.status == 200 ? "HTTP/1.1 200 OK"
+                                                                               : "HTTP/1.1 500 Internal Server Error")
+                                              + "\r\nContent-Type: " + answer.contentType
                                               + "\r\nContent-Length: " + std::to_string(answer.body.size())
                                               + (head.close ? "\r\nConnection: close" : "") + "\r\n\r\n"
                                               + answer.body;

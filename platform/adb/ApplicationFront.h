@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fakeadb {
 
@@ -20,10 +21,15 @@ struct FrontContext
 {
     std::string phoneRoot;
     std::function<void(const std::string&)> log;
+    // What the device file scripts: a lock screen shown, and method paths
+    // ("DiverseService/getRootDeviceInfo") the application fails.
+    bool screenLocked = false;
+    std::vector<std::string> failing;
 };
 
 struct FrontAnswer
 {
+    int status = 200;
     std::string contentType;
     std::string body;
     // Said in the daemon's log (empty: nothing).
@@ -31,8 +37,10 @@ struct FrontAnswer
 };
 
 // Whether the front answers the method path ("DiverseService/isScreenLocked",
-// with or without a leading "/") itself.
+// with or without a leading "/") itself: its own calls, and on this phone
+// the ones it fails.
 bool frontServes(std::string_view path);
+bool frontServes(const FrontContext& phone, std::string_view path);
 // The front's answer to a whole request of such a path.
 FrontAnswer frontAnswer(const FrontContext& phone, std::string_view path, std::string_view query,
                         std::string_view body);

@@ -93,8 +93,15 @@ std::optional<struct stat> statPhonePath(const std::string& phoneRoot, const std
 
 KeyValues readKeyValues(const std::string& path)
 {
+    return readExistingKeyValues(path).value_or(KeyValues());
+}
+
+std::optional<KeyValues> readExistingKeyValues(const std::string& path)
+{
     KeyValues values;
     std::ifstream file(path);
+    if (!file.is_open())
+        return std::nullopt;
     std::string line;
     while (std::getline(file, line)) {
         if (line.empty() || line[0] == '#')

@@ -15,6 +15,9 @@ using KeyValues = std::map<std::string, std::string>;
 
 // A missing file reads as no entries.
 KeyValues readKeyValues(const std::string& path);
+// Nothing when the file cannot be opened: a file removed between being
+// listed and being read is gone, not a file of no entries.
+std::optional<KeyValues> readExistingKeyValues(const std::string& path);
 // Written to a temporary name beside the file and renamed into place.
 bool writeKeyValues(const std::string& path, const KeyValues& values);
 

@@ -5,6 +5,10 @@
 #include "DeviceConnector.h"
 
 #include "DCLogCapture.h"
+#include "InMemoryMtpSession.h"
+#include "MtpSession.h"
+#include "OBLManualClock.h"
+#include "OBLSingleton.h"
 #include "PhoneSocketChannel.h"
 #include "PlugTestSupport.h"
 #include "RUDURCalendarsService.h"
@@ -14,6 +18,9 @@
 #include "WSPSCurrentTime.h"
 
 #include <QRegularExpression>
+
+#include <atomic>
+#include <map>
 
 using namespace plugtest;
 
@@ -191,22 +198,140 @@ TEST_F(conduoPlug, theOnPhoneApplicationIsPreparedOrRefused)
     }
 }
 
-// The connection sequence's first step, asking the debug bridge for the
-// phone's state: a bridge that never sees the phone reports 47 after its
-// four tries (each followed by a restart of the bridge's server).
-TEST_F(conduoPlug, aPhoneTheBridgeNeverSeesEndsWith47)
+// The connection sequence's error roads on a mass-storage phone, each with
+// its one report or none: a bridge that never sees the phone reports 47
+// after its four tries (each followed by a restart of the bridge's server);
+// a phone unplugged while the bridge is asked for its state ends the
+// sequence at once without a report (the unplug handling tells of the
+// vanish); a phone whose application cannot say what it is fails its setup
+// after the application was prepared: 30.
+TEST_F(conduoPlug, theConnectionSequenceEndsEachErrorRoadWithItsReport)
 {
-    DCLogCapture log;
-    Manager manager(true);
-    ASSERT_TRUE(adb->plug("SER1", phoneRoot("phone"), socket, "offline"));
-    DeviceConnector connector(&manager);
-    connector.startMonitoring();
-    bus.plug(ScriptedUSBBus::device("/devices/usb1/1-1", Maker, UmsPhone, "SER1", 0x01100000));
-    ASSERT_TRUE(eventually([&] { return heard(manager, "deviceStatus("); })) << manager.calls().join('\n').toStdString();
-    EXPECT_TRUE(manager.calls().filter("deviceStatus(").value(0).endsWith(", NO, DCDomain 47)"))
-        << manager.calls().join('\n').toStdString();
-    EXPECT_EQ(log.count("adb can not find the device"), 4);
-    adb->unplug("SER1");
-    bus.unplug("/devices/usb1/1-1");
-    connector.stopMonitoring();
+    const struct
+    {
+        const char* road;
+        const char* state;
+        std::map<std::string, std::string> keys; // of the phone's device file
+        bool unplugDuringGetState;
+        const char* status; // the report's end; nullptr: none
+        const char* logged;
+        int times;
+    } cases[] = {
+        {"never seen", "offline", {}, false, ", NO, DCDomain 47)", "adb can not find the device", 4},
+        {"unplugged during get-state", "device", {{"hang.commands", "get-state"}}, true, nullptr,
+         "isPluggin is no , goto finish...", 1},
+        {"setup failing", "device", {{"service.failure", "DiverseService/getRootDeviceInfo"}}, false,
+         ", NO, DCDomain 30)", "@____@ can not setup device", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        DCLogCapture log;
+        Manager manager(true);
+        ASSERT_TRUE(adb->plug("SER1", phoneRoot(std::string("phone-") + c.road), socket, c.state, c.keys));
+        DeviceConnector connector(&manager);
+        connector.startMonitoring();
+        bus.plug(ScriptedUSBBus::device("/devices/usb1/1-1", Maker, UmsPhone, "SER1", 0x01100000));
+        if (c.unplugDuringGetState) {
+            // The bridge holds the question until the phone is gone, which
+            // it learns only after the USB side has told of the unplug.
+            ASSERT_TRUE(eventually([&] { return log.count("executing adb task [adb -s SER1 get-state]") == 1; }))
+                << log.lines().join('\n').toStdString();
+            bus.unplug("/devices/usb1/1-1");
+            ASSERT_TRUE(eventually([] { return !USBScanner::isPluggin(); }));
+            adb->unplug("SER1");
+            ASSERT_TRUE(eventually([&] { return log.count("USBScanner:deviceVanished end") == 1; }))
+                << log.lines().join('\n').toStdString();
+            EXPECT_TRUE(heard(manager, "deviceVanished("));
+            EXPECT_EQ(log.count("adb can not find the device"), 0);
+            EXPECT_EQ(log.count("UsbScanner: Detected: Finished : pool drain end..."), 1);
+        } else {
+            ASSERT_TRUE(eventually([&] { return heard(manager, "deviceStatus("); }))
+                << manager.calls().join('\n').toStdString();
+            adb->unplug("SER1");
+            bus.unplug("/devices/usb1/1-1");
+        }
+        connector.stopMonitoring();
+        const QStringList reports = manager.calls().filter("deviceStatus(");
+        if (c.status) {
+            ASSERT_EQ(reports.size(), 1) << manager.calls().join('\n').toStdString();
+            EXPECT_TRUE(reports[0].endsWith(c.status)) << reports[0].toStdString();
+        } else {
+            EXPECT_TRUE(reports.isEmpty()) << reports.join('\n').toStdString();
+        }
+        EXPECT_EQ(log.count(c.logged), c.times);
+        EXPECT_FALSE(heard(manager, "deviceBaseInfo("));
+    }
+}
+
+// An MTP phone showing no storage (its screen is locked, or it is not
+// answering yet) goes on to its service. A locked screen is told at once
+// (47) and its failed mount is passed over five seconds on; an unlocked
+// phone is told at once that it has no storage and five seconds on that
+// its mount failed (37 both times). The five seconds run on a manual clock,
+// everything else on the real one: the bridge holds the sequence's first
+// forward until the test has put the real clock back, so no other wait
+// lands on the manual one.
+TEST_F(conduoPlug, anMTPPhoneWithoutStorageIsReportedUnlessItsScreenIsLocked)
+{
+    constexpr quint16 MtpPortPhone = 0x7E02; // "MTP" with "connectPort"
+    for (const bool locked : {true, false}) {
+        SCOPED_TRACE(locked ? "locked" : "unlocked");
+        DCLogCapture log;
+        Manager manager(true);
+        auto session = std::make_shared<InMemoryMtpSession>();
+        session->rawDevices = {{1, 7, USBScanner::makerVendorID(), MtpPortPhone}};
+        session->addStorage(3, QStringLiteral("/mnt##sdcard"));
+        session->storagesResult = 1;
+        auto first = std::make_shared<std::atomic<bool>>(true);
+        setDefaultMtpSessionFactory([session, first]() -> std::shared_ptr<MtpSession> {
+            if (first->exchange(false))
+                return session;
+            auto absent = std::make_shared<InMemoryMtpSession>();
+            absent->detectResult = MtpSession::DetectNoDevice;
+            return absent;
+        });
+        const std::string root = phoneRoot(locked ? "mtp-locked" : "mtp-unlocked");
+        const std::map<std::string, std::string> screen{{"screen.locked", locked ? "yes" : "no"}};
+        std::map<std::string, std::string> held = screen;
+        held["hang.commands"] = "forward";
+        ASSERT_TRUE(adb->plug("MTP1", root, socket, "device", held));
+        auto clock = std::make_shared<OBLManualClock>();
+        OBLSingleton<OBLClock>::replace(clock);
+        DeviceConnector connector(&manager);
+        connector.startMonitoring();
+        bus.plug(ScriptedUSBBus::device("/devices/usb1/1-2", Maker, MtpPortPhone, "MTP1", 0x01200000));
+
+        ASSERT_TRUE(eventually([&] {
+            return log.count("delay 5s to wait anthor plug.") == 1
+                   && log.count("executing adb task [adb -s MTP1 forward *") == 1;
+        })) << log.lines().join('\n').toStdString();
+        ASSERT_TRUE(clock->waitForPendingWaits(1));
+        EXPECT_EQ(clock->pendingWaits(), 1u);
+        EXPECT_EQ(log.count("Can't Get Storage,DO PIM."), 1);
+        OBLSingleton<OBLClock>::reset();
+        ASSERT_TRUE(adb->plug("MTP1", root, socket, "device", screen));
+
+        ASSERT_TRUE(eventually([&] { return log.count("WSScreenLockedState content: *") == 1; }))
+            << log.lines().join('\n').toStdString();
+        const ADBDevicePtr device = connector.usbScanner().findDeviceByLocationID(0x01200000);
+        ASSERT_TRUE(device);
+        const QString mountFailed =
+            transporttest::call("deviceConnectMtpError", PCDevicePtr(device), DCErrorWithCode(37));
+        auto mountFailures = [&] { return manager.calls().filter("deviceConnectMtpError"); };
+        // Told at once: a locked screen (47), or no storage on an unlocked one (37).
+        const QString screenLocked = transporttest::call("deviceStatus", PCDevicePtr(), false, DCErrorWithCode(47));
+        ASSERT_TRUE(eventually([&] {
+            return locked ? manager.calls().contains(screenLocked) : !mountFailures().isEmpty();
+        })) << manager.calls().join('\n').toStdString();
+        EXPECT_EQ(mountFailures(), locked ? QStringList() : QStringList{mountFailed});
+        clock->advance(5s);
+        ASSERT_TRUE(eventually([&] { return log.count("T____T Mount Failed.") == 1; }));
+        // The failed mount itself, five seconds on: passed over for a locked screen.
+        EXPECT_EQ(mountFailures(), (locked ? QStringList() : QStringList{mountFailed, mountFailed}));
+        EXPECT_EQ(manager.calls().contains(screenLocked), locked);
+        adb->unplug("MTP1");
+        bus.unplug("/devices/usb1/1-2");
+        connector.stopMonitoring();
+        setDefaultMtpSessionFactory({});
+    }
 }

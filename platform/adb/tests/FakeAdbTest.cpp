@@ -80,6 +80,19 @@ pid_t loggedPid(const FakeAdbHarness& adb, const std::string& program)
     return pid;
 }
 
+// Waits until the daemon's log holds the line (a command it holds says so
+// once it holds it); the limit only keeps a broken daemon from hanging the
+// case.
+bool loggedEventually(const FakeAdbHarness& adb, const std::string& line)
+{
+    for (int i = 0; i < 3000; ++i) {
+        if (("\n" + readFile(adb.stateFolder() + "/daemon.log")).find("\n" + line + "\n") != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
 // Whether another program could take the port now (a plain bind, as an
 // ephemeral pick does).
 bool takenByAnother(int port)
@@ -190,18 +203,35 @@ TEST_F(FakeAdbTest, answersForAMissingOrUnusablePhoneAsDebianDoes)
 
 TEST_F(FakeAdbTest, aHangingPhoneHoldsCommandsUntilItAnswers)
 {
+    // Each phone is changed only once the daemon says it holds the command,
+    // so every answer below is the one a held command gets when let go.
     const std::string root = adb.makePhoneRoot("phone");
     adb.plug("HANG", root, "fake-adb-hang", "hang");
     auto waiting = std::async(std::launch::async, [&] { return adb.run({"-s", "HANG", "get-state"}); });
-    EXPECT_EQ(waiting.wait_for(500ms), std::future_status::timeout);
+    EXPECT_TRUE(loggedEventually(adb, "holding get-state for HANG"));
+    EXPECT_EQ(waiting.wait_for(0s), std::future_status::timeout);
     auto waitForDevice = std::async(std::launch::async, [&] { return adb.run({"-s", "LATE", "wait-for-device"}); });
     adb.setState("HANG", "device");
     const auto answered = waiting.get();
     EXPECT_EQ(answered.status, 0);
     EXPECT_EQ(answered.out, "device\n");
-    EXPECT_EQ(waitForDevice.wait_for(300ms), std::future_status::timeout);
+    EXPECT_TRUE(loggedEventually(adb, "holding wait-for-device for LATE"));
+    EXPECT_EQ(waitForDevice.wait_for(0s), std::future_status::timeout);
     adb.plug("LATE", root, "fake-adb-late");
     EXPECT_EQ(waitForDevice.get().status, 0);
+
+    // Only the commands the device file names hang; unplugging answers them
+    // as for a phone that was never there.
+    adb.plug("PART", root, "fake-adb-part", "device", {{"hang.commands", "get-state forward"}});
+    auto held = std::async(std::launch::async, [&] { return adb.run({"-s", "PART", "get-state"}); });
+    EXPECT_TRUE(loggedEventually(adb, "holding get-state for PART"));
+    EXPECT_EQ(adb.run({"-s", "PART", "get-serialno"}).out, "PART\n");
+    EXPECT_EQ(held.wait_for(0s), std::future_status::timeout);
+    adb.unplug("PART");
+    const auto gone = held.get();
+    EXPECT_EQ(gone.status, 1);
+    EXPECT_EQ(gone.out, "");
+    EXPECT_EQ(gone.err, "error: device 'PART' not found\n");
 }
 
 TEST_F(FakeAdbTest, shellReadsPropertiesAndFilesOfThePhoneRootOnly)
@@ -402,5 +432,22 @@ TEST_F(FakeAdbTest, aMissingPhoneRootIsMadeFreshAndTheServiceForwardCarriesTheAp
             << outside;
     EXPECT_NE(httpGet(local, "/MediaService/queryMediaAudiosInPlainText").find("\tMusic\t<unknown>\ta+b\t"),
               std::string::npos);
+
+    // What the device file scripts reaches the forwards made after it: a
+    // locked screen, and calls the application fails.
+    adb.plug("SER", root, socket, "device",
+             {{"screen.locked", "yes"},
+              {"service.failure", "DiverseService/getRootDeviceInfo PlatformService/getApkVersion"}});
+    const int scripted = FakeAdbHarness::freePort();
+    ASSERT_EQ(adb.run({"-s", "SER", "forward", "tcp:" + std::to_string(scripted), "localabstract:pavexsyncupserver"})
+                  .status,
+              0);
+    EXPECT_NE(httpGet(scripted, "/DiverseService/isScreenLocked").find(">true</ScreenLockedState>"), std::string::npos);
+    for (const char* failing : {"/DiverseService/getRootDeviceInfo", "/PlatformService/getApkVersion"})
+        EXPECT_EQ(httpGet(scripted, failing).rfind("HTTP/1.1 500 ", 0), 0u) << failing;
+    EXPECT_NE(readFile(adb.stateFolder() + "/daemon.log")
+                  .find("failed PlatformService/getApkVersion as its device file asks (SER)"),
+              std::string::npos);
+    EXPECT_NE(httpGet(local, "/DiverseService/isScreenLocked").find(">false</ScreenLockedState>"), std::string::npos);
     adb.unplug("SER");
 }
