@@ -92,6 +92,9 @@ TEST_F(desktopDeviceEventsConnection, newPhoneLandsOnTheTransferPageKeepingFailu
     for (const QString& uuid : {QStringLiteral("OTHER"), failureBox, QStringLiteral("REPAIR"), QStringLiteral("UPGRADE")})
         registerWindow(uuid);
     QVViewPathMgr::sharedQVViewPathMgr()->initCurrentViewPath(QStringLiteral("QVVP_L0,2,nil"));
+    // The panes stand, as in a shown window: the mount reaches the left
+    // column, whose Home outline then has the transfer row to land on.
+    main->setViewPath();
 
     mount(phone);
     ASSERT_TRUE(pumpUntil([] {
