@@ -184,15 +184,30 @@ TEST_F(desktopDeviceEventsConnection, automaticSyncStartsWithSyncModeOneOnly)
     }
 }
 
-TEST_F(desktopDeviceEventsConnection, readyPhoneIsAnnouncedOnlyInItsNormalSystem)
+TEST_F(desktopDeviceEventsConnection, readyAndMountedPhonesAreAnnouncedUnlessTheFirmwareSideHoldsThem)
 {
-    Phone phone;
-    PostRecorder ready(PC_NOTIFICATION_DEVICE_APKREADY);
-    for (const int mode : {FOTADeviceMgr::OsModeUpdate, FOTADeviceMgr::OsModeNormal}) {
-        FOTADeviceMgr::sharedFOTADeviceMgr()->setOsModeType(mode);
+    // No mode yet (nothing has classified the phone) counts as its normal system.
+    const struct
+    {
+        int mode;
+        bool announced;
+    } cases[] = {{FOTADeviceMgr::OsModeUpdate, false},
+                 {FOTADeviceMgr::OsModeBootloader, false},
+                 {FOTADeviceMgr::OsModeNormal, true},
+                 {FOTADeviceMgr::OsModeNone, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        OBLSingleton<QVSummaryInfo>::reset();
+        Phone phone;
+        phone.list();
+        PostRecorder ready(PC_NOTIFICATION_DEVICE_APKREADY);
+        PostRecorder mounted(PC_NOTIFICATION_DEVICE_MOUNTED);
+        FOTADeviceMgr::sharedFOTADeviceMgr()->setOsModeType(c.mode);
         main->deviceReady(phone.phone);
+        mount(phone);
+        EXPECT_EQ(ready.count(), c.announced ? 1 : 0);
+        EXPECT_EQ(mounted.count(), c.announced ? 1 : 0);
     }
-    EXPECT_EQ(ready.objects(), std::vector<PCSyncDevicePtr>{phone.phone});
 }
 
 namespace {

@@ -39,6 +39,9 @@ const QRgb kTitleStrip = qRgb(40, 40, 40);
 constexpr int kTitleStripHeight = 25;
 // The device bar: the bottom of the 274-wide left column, 80 high.
 const QRect kDeviceBar(kWindow.left(), kWindow.bottom() + 1 - 80, 274, 80);
+// The navigation outline's background, and the height of its top-level rows.
+const QRgb kOutlineBackground = qRgb(242, 242, 242);
+constexpr int kHomeRowPitch = 35;
 
 // scripts/run as a child: its standard output and error read as one, and
 // its standard output also by itself.
@@ -170,6 +173,23 @@ int curlExit(const QString& socket, const QString& path, QByteArray* body = null
     return curl.exitCode();
 }
 
+// The library's songs and photos in the media store of the demo profile, as
+// "songs photos", read without writing (the program keeps the store open).
+QString libraryCounts(const QString& demo)
+{
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {"-c",
+                  "import sqlite3, sys\n"
+                  "db = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
+                  "count = dict(db.execute('SELECT mediaType, count(*) FROM MediaFile GROUP BY mediaType'))\n"
+                  "print(count.get(1, 0), count.get(2, 0))\n",
+                  demo + "/data/Orbilo/PCMediaThumbnail.db3"});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0)
+        return QString::fromUtf8(python.readAllStandardError());
+    return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+}
+
 bool isBlack(QRgb pixel)
 {
     return qRed(pixel) == 0 && qGreen(pixel) == 0 && qBlue(pixel) == 0;
@@ -184,12 +204,16 @@ struct ScreenProbe
     int deviceBarInk = 0;   // pixels of the device bar far from its main colour
     double tabStripArt = 0; // best share of a row below the title strip in the header artwork's colour
     int deviceBarArt = 0;   // pixels of the device bar in the colour of a push button's artwork
+    QRect outline;          // the left column's outline: its background's extent above the device bar
+    double outlineBackground = 0; // share of the outline's pixels in its background colour
+    QList<QPair<int, int>> rows;  // the bands of rows with ink in the outline, top and bottom
 
     bool windowShown() const
     {
         return painted == kWindow && titleStrip > 0.5 && deviceBarInk >= 30 && tabStripArt > 0.9
                && deviceBarArt >= 200;
     }
+    bool homeRowsShown() const { return rows.size() >= 3; }
 };
 
 // The colour of a flat image the program ships.
@@ -197,6 +221,52 @@ QRgb shippedColour(const char* name)
 {
     const QImage image(QStringLiteral(ORBILO_SOURCE_DIR "/desktop/Resources/images/%1.png").arg(QLatin1String(name)));
     return image.isNull() ? 0 : image.pixel(image.width() / 2, image.height() / 2) & 0xffffff;
+}
+
+// The outline: a column inside the left column, down to the device bar,
+// found by its background along a line right of every row's text; its rows
+// by their ink (icon and title), band by band.
+void probeOutline(ScreenProbe& probe)
+{
+    const QImage& image = probe.image;
+    const auto background = [&](int x, int y) { return (image.pixel(x, y) & 0xffffff) == (kOutlineBackground & 0xffffff); };
+    const int probeX = kDeviceBar.left() + 262;
+    int top = -1, bottom = -1;
+    for (int y = kWindow.top() + kTitleStripHeight; y < kDeviceBar.top(); ++y) {
+        if (background(probeX, y)) {
+            top = top < 0 ? y : top;
+            bottom = y;
+        }
+    }
+    if (top < 0)
+        return;
+    int left = probeX, right = probeX;
+    const int middle = (top + bottom) / 2;
+    while (left > kDeviceBar.left() && background(left - 1, middle))
+        --left;
+    while (right < kDeviceBar.right() && background(right + 1, middle))
+        ++right;
+    probe.outline = QRect(QPoint(left, top), QPoint(right, bottom));
+    int plain = 0;
+    int rowStart = -1;
+    for (int y = top; y <= bottom; ++y) {
+        bool ink = false;
+        for (int x = left; x <= right; ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            plain += background(x, y);
+            ink = ink
+                  || std::abs(qRed(pixel) - qRed(kOutlineBackground)) + std::abs(qGreen(pixel) - qGreen(kOutlineBackground))
+                             + std::abs(qBlue(pixel) - qBlue(kOutlineBackground))
+                         > 24;
+        }
+        if (ink && rowStart < 0)
+            rowStart = y;
+        if (!ink && rowStart >= 0) {
+            probe.rows.append({rowStart, y - 1});
+            rowStart = -1;
+        }
+    }
+    probe.outlineBackground = double(plain) / (probe.outline.width() * probe.outline.height());
 }
 
 ScreenProbe probeScreen()
@@ -261,6 +331,7 @@ ScreenProbe probeScreen()
         for (int x = kDeviceBar.left(); x <= kDeviceBar.right(); ++x)
             probe.deviceBarArt += buttonArt.contains(image.pixel(x, y) & 0xffffff);
     }
+    probeOutline(probe);
     return probe;
 }
 
@@ -301,6 +372,13 @@ TEST_F(desktopRunScript, theDemoOpensTheWindowOnThePluggedPhoneAndCtrlCEndsEvery
         // Seeding the phone comes first, once.
         ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", 120000)) << run.tail();
         ASSERT_TRUE(run.waitFor("deviceMounted name[Zelto Z5]", 60000)) << run.tail();
+        // The first run took the seeded library in: three songs, six photos.
+        const QString demo = homePath() + "/.local/share/Orbilo/demo";
+        QString library;
+        const QDeadlineTimer imported(60000); // guards against a hang only
+        while ((library = libraryCounts(demo)) != QLatin1String("3 6") && !imported.hasExpired())
+            QTest::qWait(200);
+        EXPECT_EQ(library, QStringLiteral("3 6"));
         // A phone new to the profile opens the transfer page.
         EXPECT_TRUE(run.waitFor(" to:<QVTransferViewController", 30000)) << run.tail();
         EXPECT_TRUE(QRegularExpression(QStringLiteral("DCSplitViewController setCenterVC from:(\\(null\\)|<[^>]*>) "
@@ -317,7 +395,7 @@ TEST_F(desktopRunScript, theDemoOpensTheWindowOnThePluggedPhoneAndCtrlCEndsEvery
         // The window as the screen shows it, once it has painted the phone.
         ScreenProbe probe = probeScreen();
         const QDeadlineTimer shown(120000); // guards against a hang only
-        while (!probe.windowShown() && !shown.hasExpired()) {
+        while (!(probe.windowShown() && probe.homeRowsShown()) && !shown.hasExpired()) {
             QTest::qWait(200);
             probe = probeScreen();
         }
@@ -329,6 +407,16 @@ TEST_F(desktopRunScript, theDemoOpensTheWindowOnThePluggedPhoneAndCtrlCEndsEvery
         EXPECT_GE(probe.deviceBarInk, 30) << "kept in " ORBILO_RUN_SCREENSHOT;
         EXPECT_GT(probe.tabStripArt, 0.9) << "kept in " ORBILO_RUN_SCREENSHOT;
         EXPECT_GE(probe.deviceBarArt, 200) << "kept in " ORBILO_RUN_SCREENSHOT;
+        // The left column's outline on its grey, the Home rows of a mounted
+        // phone (Summary, transfer, sync settings) one row height apart.
+        EXPECT_GE(probe.outline.width(), 250) << "kept in " ORBILO_RUN_SCREENSHOT;
+        EXPECT_GE(probe.outline.height(), 300) << "kept in " ORBILO_RUN_SCREENSHOT;
+        EXPECT_GT(probe.outlineBackground, 0.8) << "kept in " ORBILO_RUN_SCREENSHOT;
+        ASSERT_EQ(probe.rows.size(), 3) << "kept in " ORBILO_RUN_SCREENSHOT;
+        for (int row = 1; row < 3; ++row) {
+            EXPECT_EQ(probe.rows[row].first - probe.rows[row - 1].first, kHomeRowPitch) << row;
+            EXPECT_EQ(probe.rows[row].second - probe.rows[row - 1].second, kHomeRowPitch) << row;
+        }
 
         run.interrupt();
         EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();

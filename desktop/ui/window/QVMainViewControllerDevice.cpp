@@ -112,6 +112,16 @@ void post(const QString& name)
     OBLNotificationCenter::defaultCenter()->post(OBLNotification(name));
 }
 
+// Whether the phone's mount and readiness reach the pages: not while the
+// firmware side holds it in its update or bootloader mode. A phone the
+// firmware side has not classified (no mode yet) runs its normal system as
+// far as the window knows, so that its mount shows.
+bool phoneRunsItsSystem()
+{
+    const int mode = FOTADeviceMgr::sharedFOTADeviceMgr()->getOsModeType();
+    return mode != FOTADeviceMgr::OsModeUpdate && mode != FOTADeviceMgr::OsModeBootloader;
+}
+
 bool isHomeSummaryShown()
 {
     const auto paths = QVViewPathMgr::sharedQVViewPathMgr();
@@ -339,7 +349,7 @@ void QVMainViewController::deviceApkReady() {}
 void QVMainViewController::deviceReady(const PCSyncDevicePtr& phone)
 {
     PCLogControl::outputLog("deviceReady uuid[%s]", phone ? qPrintable(phone->deviceUUID()) : "");
-    if (FOTADeviceMgr::sharedFOTADeviceMgr()->getOsModeType() == FOTADeviceMgr::OsModeNormal)
+    if (phoneRunsItsSystem())
         OBLNotificationCenter::defaultCenter()->post(
             OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_DEVICE_APKREADY), phone));
 }
@@ -383,7 +393,7 @@ void QVMainViewController::deviceMounted_Thread(const PCSyncDevicePtr& phone)
     PCLogControl::outputLog("deviceMounted_Thread uuid[%s]", qPrintable(phone->deviceUUID()));
     const PCDevicePtr device = phone->device();
     const bool wifi = std::dynamic_pointer_cast<WifiDevice>(device) != nullptr;
-    if (FOTADeviceMgr::sharedFOTADeviceMgr()->getOsModeType() == FOTADeviceMgr::OsModeNormal || wifi)
+    if (phoneRunsItsSystem() || wifi)
         OBLMainThread::async([self] {
             if (self)
                 post(QString::fromLatin1(PC_NOTIFICATION_DEVICE_MOUNTED));
