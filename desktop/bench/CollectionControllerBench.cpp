@@ -22,7 +22,9 @@
 //   rest of a gap is waiting to be scheduled).
 // Counters: build_ratio, scroll_ratio, memory_ratio (controller / baseline;
 // goals 1.0, 3.0, 1.5), stall_ms (the controller's longest; goal 50), and
-// each side's figures.
+// each side's figures. build_cpu_ratio and scroll_cpu_ratio compare the
+// process's CPU time over the same spans, which a loaded machine disturbs
+// less than wall time.
 #include "OBLMainThread.h"
 #include "OBLSingleton.h"
 #include "OBLViewController.h"
@@ -60,6 +62,14 @@ using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// CPU seconds of every thread of the process (the query's worker too).
+double processCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 // The library's records of the photos, as a store fetch gives them.
@@ -279,6 +289,8 @@ struct Figures
 {
     double build = 0;
     double scroll = 0;
+    double buildCpu = 0;
+    double scrollCpu = 0;
     double memoryKiB = 0;
     StallMeter::Stall buildStall;
     StallMeter::Stall scrollStall;
@@ -358,6 +370,7 @@ Figures runController(const QList<PCMediaFilePtr>& records)
         controller->setUiLogic(std::make_shared<QVCollectionViewControllerUILogic>());
 
         const Clock::time_point built = Clock::now();
+        const double builtCpu = processCpuSeconds();
         // Loading the view starts the query.
         QWidget* page = controller->view();
         DCCollectionView* grid = controller->collectionView();
@@ -365,11 +378,14 @@ Figures runController(const QList<PCMediaFilePtr>& records)
         window.layout()->addWidget(page);
         spinUntil([&] { return watch.paints > 0; });
         figures.build = secondsSince(built);
+        figures.buildCpu = processCpuSeconds() - builtCpu;
         figures.buildStall = stall.lap();
 
         const Clock::time_point scrolled = Clock::now();
+        const double scrolledCpu = processCpuSeconds();
         figures.steps = scrollToEnd(grid, watch);
         figures.scroll = secondsSince(scrolled);
+        figures.scrollCpu = processCpuSeconds() - scrolledCpu;
         figures.scrollStall = stall.stop();
         figures.memoryKiB = double(statusKiB("VmHWM") - before);
         figures.rows = grid->model()->rowCount();
@@ -390,6 +406,7 @@ Figures runBaseline(const QList<PCMediaFilePtr>& records)
     stall.start();
     {
         const Clock::time_point built = Clock::now();
+        const double builtCpu = processCpuSeconds();
         auto model = std::make_unique<QStandardItemModel>();
         QList<QStandardItem*> rows;
         rows.reserve(records.size());
@@ -412,11 +429,14 @@ Figures runBaseline(const QList<PCMediaFilePtr>& records)
         window.layout()->addWidget(list);
         spinUntil([&] { return watch.paints > 0; });
         figures.build = secondsSince(built);
+        figures.buildCpu = processCpuSeconds() - builtCpu;
         figures.buildStall = stall.lap();
 
         const Clock::time_point scrolled = Clock::now();
+        const double scrolledCpu = processCpuSeconds();
         figures.steps = scrollToEnd(list, watch);
         figures.scroll = secondsSince(scrolled);
+        figures.scrollCpu = processCpuSeconds() - scrolledCpu;
         figures.scrollStall = stall.stop();
         figures.memoryKiB = double(statusKiB("VmHWM") - before);
         figures.rows = model->rowCount();
@@ -436,6 +456,8 @@ void BM_CollectionController(benchmark::State& state)
     }
     state.counters["build_ratio"] = controller.build / baseline.build;
     state.counters["scroll_ratio"] = controller.scroll / baseline.scroll;
+    state.counters["build_cpu_ratio"] = controller.buildCpu / baseline.buildCpu;
+    state.counters["scroll_cpu_ratio"] = controller.scrollCpu / baseline.scrollCpu;
     state.counters["memory_ratio"] = controller.memoryKiB / std::max(1.0, baseline.memoryKiB);
     state.counters["stall_ms"] = std::max(controller.buildStall.wallMs, controller.scrollStall.wallMs);
     state.counters["build_stall_ms"] = controller.buildStall.wallMs;
