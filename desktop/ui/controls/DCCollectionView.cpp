@@ -79,8 +79,10 @@ DCCollectionView::DCCollectionView(QWidget* parent)
     setViewMode(QListView::IconMode);
     setMovement(QListView::Static);
     setResizeMode(QListView::Adjust);
-    setLayoutMode(QListView::Batched);
-    setBatchSize(200);
+    // In one pass: a fetch lays the list out again from the top, and a
+    // batched layout would shrink the scroll range meanwhile, throwing the
+    // view back and fetching again before the rows in hand were shown.
+    setLayoutMode(QListView::SinglePass);
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setDragEnabled(true);

@@ -1,7 +1,7 @@
 #pragma once
 // The grid of the collection pages: items laid out in rows (Qt's list view
-// in icon mode, batched), under optional group headers that take a whole
-// row. Only the visible items have an item view controller, taken from a
+// in icon mode, in one pass), under optional group headers that take a
+// whole row. Only the visible items have an item view controller, taken from a
 // reuse pool and placed on the item's rectangle. The view knows the scroll
 // view around it and its owning page controller: it scrolls to points and
 // items, starts drags with the page's image and data, takes the

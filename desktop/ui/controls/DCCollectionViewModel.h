@@ -4,6 +4,7 @@
 // as it scrolls towards the end (fetchMore), so a reload of a whole library
 // lays out only what is seen.
 #include <QAbstractListModel>
+#include <QSize>
 #include <QVariantList>
 
 #include <vector>
