@@ -265,3 +265,35 @@ TEST(controlsCollectionView, groupHeadersTakeWholeRows)
     EXPECT_GT(third.y(), first.bottom());
     EXPECT_EQ(grid.view.model()->rowCount(), 8);
 }
+
+// Scrolling a page at a time fetches the rows a thousand at a time: each
+// fetch lays the longer list out without throwing the view back, so the end
+// of 5,000 items (1,250 rows of 100 px) comes after about 313 pages.
+TEST(controlsCollectionView, scrollingPageByPageReachesTheEndWithoutBeingThrownBack)
+{
+    Page page;
+    DCCollectionView view;
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.resize(401, 400);
+    view.setCollectionDelegate(&page);
+    view.setViewCtrl(&page);
+    view.setScrollView(&view);
+    view.reloadDataWithItems(itemsNamed(5000), {}, false);
+    view.show();
+    QScrollBar* bar = view.verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }, kWaitCap));
+    ASSERT_EQ(view.model()->rowCount(), DCCollectionViewModel::kFetchBatch);
+
+    int pages = 0;
+    int thrownBack = 0;
+    while (view.model()->rowCount() < 5000 || bar->value() < bar->maximum()) {
+        const int before = bar->value();
+        bar->setValue(before + bar->pageStep());
+        QCoreApplication::processEvents();
+        thrownBack += bar->value() < before;
+        ASSERT_LT(++pages, 3000) << "at " << bar->value() << " of " << bar->maximum();
+    }
+    EXPECT_EQ(thrownBack, 0);
+    EXPECT_LE(pages, 330);
+}
