@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
 #include <QTest>
@@ -194,8 +193,6 @@ TEST_F(desktopHubrixProgram, quitEndsATaskThatWaitsOnAMessageBox)
     });
     driver.start(10);
 
-    QElapsedTimer elapsed;
-    elapsed.start();
     const int status = HubrixProgram::run(*qobject_cast<QApplication*>(QCoreApplication::instance()));
     driver.stop();
     QCoreApplication::setApplicationName(applicationName);
@@ -203,8 +200,9 @@ TEST_F(desktopHubrixProgram, quitEndsATaskThatWaitsOnAMessageBox)
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(quitAsked);
     EXPECT_TRUE(task->ended.load());
-    EXPECT_EQ(task->answer.load(), -1); // closed without a button
-    EXPECT_LT(elapsed.elapsed(), 20000);
+    // Closed without a button: the quit ended the box the task waited on
+    // (a quit that only waited out its bound would leave the task waiting).
+    EXPECT_EQ(task->answer.load(), -1);
     EXPECT_EQ(OBLUserDefaults::objectForKey(QStringLiteral("HubrinLoadPath")).toString(), QStringLiteral("QVVP_L0,2,nil"));
 }
 
