@@ -9,6 +9,16 @@
 
 namespace {
 
+// Reporters on worker threads and the main thread's view pass titles back
+// and forth: the bar keeps and hands out text of its own, never a block
+// shared with another thread's string (Qt counts those references where the
+// thread sanitizer cannot see, so a last release on one thread and a free
+// on another look unordered).
+QString unsharedCopy(const QString& text)
+{
+    return text.isNull() ? QString() : QString(text.constData(), text.size());
+}
+
 double clampedProgress(double progress)
 {
     return progress >= 0.0 ? std::min(progress, 1.0) : 0.0; // NaN shows as empty
@@ -40,7 +50,7 @@ void QVBaseProcBarViewController::start(const QString& title)
     const std::scoped_lock lock(m_mutex);
     m_started = true;
     if (!title.isNull())
-        m_title = title;
+        m_title = unsharedCopy(title);
 }
 
 void QVBaseProcBarViewController::progressing(double progress, const QString& title)
@@ -48,7 +58,7 @@ void QVBaseProcBarViewController::progressing(double progress, const QString& ti
     const std::scoped_lock lock(m_mutex);
     m_fraction = clampedProgress(progress);
     if (!title.isNull())
-        m_title = title;
+        m_title = unsharedCopy(title);
 }
 
 void QVBaseProcBarViewController::finishProgress()
@@ -59,15 +69,15 @@ void QVBaseProcBarViewController::finishProgress()
 void QVBaseProcBarViewController::setTitleState(const QString& title)
 {
     const std::scoped_lock lock(m_mutex);
-    m_title = title;
+    m_title = unsharedCopy(title);
 }
 
 QString QVBaseProcBarViewController::adoptTitleIfNone(const QString& title)
 {
     const std::scoped_lock lock(m_mutex);
     if (m_title.isEmpty())
-        m_title = title;
-    return m_title;
+        m_title = unsharedCopy(title);
+    return unsharedCopy(m_title);
 }
 
 void QVBaseProcBarViewController::setFinished()
@@ -97,7 +107,7 @@ void QVBaseProcBarViewController::setProgressDelegate(const std::shared_ptr<QVPr
 QString QVBaseProcBarViewController::title() const
 {
     const std::scoped_lock lock(m_mutex);
-    return m_title;
+    return unsharedCopy(m_title);
 }
 
 double QVBaseProcBarViewController::fraction() const

@@ -137,8 +137,10 @@ void QVCommonProBarViewController::start(const QString& title)
     QVBaseProcBarViewController::start(title);
     // The view shows the bar's title as it is when the main thread gets
     // there: a later report may have set a newer one meanwhile.
-    auto work = [bar = QPointer<QVCommonProBarViewController>(this), title] {
-        if (bar && !title.isNull())
+    // Only whether a title came along crosses threads: a copy of the text
+    // would share its block with the caller's string.
+    auto work = [bar = QPointer<QVCommonProBarViewController>(this), hasTitle = !title.isNull()] {
+        if (bar && hasTitle)
             bar->showTitle(bar->title());
     };
     if (OBLMainThread::isMainThread())
@@ -152,10 +154,10 @@ void QVCommonProBarViewController::progressing(double progress, const QString& t
     QVBaseProcBarViewController::progressing(progress, title);
     const double shown = fraction();
     // As with start: the newest title, not this report's.
-    auto work = [bar = QPointer<QVCommonProBarViewController>(this), shown, title] {
+    auto work = [bar = QPointer<QVCommonProBarViewController>(this), shown, hasTitle = !title.isNull()] {
         if (!bar)
             return;
-        if (!title.isNull())
+        if (hasTitle)
             bar->showTitle(bar->title());
         bar->setProgressFromNumber(float(shown));
     };
