@@ -354,6 +354,35 @@ private:
     QVBoxLayout* m_layout;
 };
 
+// Puts a side's view in the window and waits for its first paint (the end
+// of the build begun at `built`), then scrolls it to the end; the figures
+// of both steps, the stalls and the memory peak since `before`.
+struct Start
+{
+    Clock::time_point wall;
+    double cpu;
+};
+
+void showAndScroll(Window& window, QWidget* shown, QAbstractItemView* view, Start built, qint64 before,
+                   StallMeter& stall, Figures& figures)
+{
+    PaintWatch watch(view);
+    window.layout()->addWidget(shown);
+    spinUntil([&] { return watch.paints > 0; });
+    figures.build = secondsSince(built.wall);
+    figures.buildCpu = processCpuSeconds() - built.cpu;
+    figures.buildStall = stall.lap();
+
+    const Clock::time_point scrolled = Clock::now();
+    const double scrolledCpu = processCpuSeconds();
+    figures.steps = scrollToEnd(view, watch);
+    figures.scroll = secondsSince(scrolled);
+    figures.scrollCpu = processCpuSeconds() - scrolledCpu;
+    figures.scrollStall = stall.stop();
+    figures.memoryKiB = double(statusKiB("VmHWM") - before);
+    figures.rows = view->model()->rowCount();
+}
+
 Figures runController(const QList<PCMediaFilePtr>& records)
 {
     Window window;
@@ -374,21 +403,7 @@ Figures runController(const QList<PCMediaFilePtr>& records)
         // Loading the view starts the query.
         QWidget* page = controller->view();
         DCCollectionView* grid = controller->collectionView();
-        PaintWatch watch(grid);
-        window.layout()->addWidget(page);
-        spinUntil([&] { return watch.paints > 0; });
-        figures.build = secondsSince(built);
-        figures.buildCpu = processCpuSeconds() - builtCpu;
-        figures.buildStall = stall.lap();
-
-        const Clock::time_point scrolled = Clock::now();
-        const double scrolledCpu = processCpuSeconds();
-        figures.steps = scrollToEnd(grid, watch);
-        figures.scroll = secondsSince(scrolled);
-        figures.scrollCpu = processCpuSeconds() - scrolledCpu;
-        figures.scrollStall = stall.stop();
-        figures.memoryKiB = double(statusKiB("VmHWM") - before);
-        figures.rows = grid->model()->rowCount();
+        showAndScroll(window, page, grid, {built, builtCpu}, before, stall, figures);
         controller->releaseViewFromParent();
     }
     malloc_trim(0);
@@ -425,21 +440,7 @@ Figures runBaseline(const QList<PCMediaFilePtr>& records)
         list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         list->setFrameShape(QFrame::NoFrame);
         list->setModel(model.get());
-        PaintWatch watch(list);
-        window.layout()->addWidget(list);
-        spinUntil([&] { return watch.paints > 0; });
-        figures.build = secondsSince(built);
-        figures.buildCpu = processCpuSeconds() - builtCpu;
-        figures.buildStall = stall.lap();
-
-        const Clock::time_point scrolled = Clock::now();
-        const double scrolledCpu = processCpuSeconds();
-        figures.steps = scrollToEnd(list, watch);
-        figures.scroll = secondsSince(scrolled);
-        figures.scrollCpu = processCpuSeconds() - scrolledCpu;
-        figures.scrollStall = stall.stop();
-        figures.memoryKiB = double(statusKiB("VmHWM") - before);
-        figures.rows = model->rowCount();
+        showAndScroll(window, list, list, {built, builtCpu}, before, stall, figures);
         delete list;
     }
     malloc_trim(0);
