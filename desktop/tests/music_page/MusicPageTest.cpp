@@ -1,0 +1,428 @@
+// The music page over a real store, media database and the tab bar's shared
+// library lists: the grouping each view path shows, the group button, the
+// empty views, search, the notifications, the context menu and its
+// playlist submenus, and leaving the page.
+#include "DCCollectionView.h"
+#include "OBLNotification.h"
+#include "OBLNotificationCenter.h"
+#include "PCMediaEmptyLibraryViewController.h"
+#include "PCMusicPlaylist.h"
+#include "PCPopupMenu.h"
+#include "PCPopupMenuButton.h"
+#include "PCPopupMenuView.h"
+#include "CustomMenu.h"
+#include "QVArtistsCVDataSource.h"
+#include "QVCollectionViewController.h"
+#include "QVGenreCVDataSource.h"
+#include "QVMainTabBarViewController.h"
+#include "QVMediaSelectionCenter.h"
+#include "QVMusicUniversalDataSource.h"
+#include "QVMusicViewController.h"
+#include "QVSongViewController.h"
+#include "routing/RoutingTestSupport.h"
+
+#include <QLabel>
+#include <QMenu>
+
+using namespace routingtest;
+
+namespace {
+
+// Counts the reports that reach the page.
+class CountingMusicPage : public QVMusicViewController
+{
+public:
+    std::atomic<int> reports{0};
+    void queryResultUpdated(QVCollectionViewDataSource* dataSource) override
+    {
+        ++reports;
+        QVMusicViewController::queryResultUpdated(dataSource);
+    }
+    void queryEnded(QVCollectionViewDataSource* dataSource) override
+    {
+        ++reports;
+        QVMusicViewController::queryEnded(dataSource);
+    }
+};
+
+} // namespace
+
+class musicPage : public RoutingTest
+{
+protected:
+    void SetUp() override
+    {
+        RoutingTest::SetUp();
+        tabBar = OBLViewController::make<QVMainTabBarViewController>();
+        tabBar->view();
+        mainView->setLeftOrTopVC(tabBar);
+        ASSERT_TRUE(universal());
+        QVMediaSelectionCenter::sharedQVMediaSelectionCenter()->clearSelection();
+    }
+
+    void TearDown() override
+    {
+        if (page)
+            page->viewCtrlWillDisappear();
+        page.reset();
+        split()->setCenterVC(OBLViewController::make<OBLViewController>());
+        QVMusicViewController::waitForBackgroundWork();
+        RoutingTest::TearDown();
+    }
+
+    std::shared_ptr<QVMusicUniversalDataSource> universal() const { return tabBar->universalDS(); }
+
+    // A small library: two artists, three albums, two genres.
+    void addLibrary()
+    {
+        addRecords({song(QStringLiteral("S1"), QStringLiteral("Ada"), QStringLiteral("Blue"), QStringLiteral("Jazz")),
+                    song(QStringLiteral("S2"), QStringLiteral("Ada"), QStringLiteral("Green"), QStringLiteral("Jazz")),
+                    song(QStringLiteral("S3"), QStringLiteral("Bob"), QStringLiteral("Red"), QStringLiteral("Rock"))});
+    }
+
+    // Shows the path's grouping on a new page, its grid's query ended.
+    std::shared_ptr<QVMusicViewController> show(const QString& level2Value = {})
+    {
+        if (!page) {
+            page = OBLViewController::make<CountingMusicPage>();
+            page->view()->resize(900, 600);
+            split()->setCenterVC(page);
+        }
+        const QString path = level2Value.isEmpty()
+                                 ? QStringLiteral("QVVP_L0,2,nil,QVVP_L1,1,nil")
+                                 : QStringLiteral("QVVP_L0,2,nil,QVVP_L1,1,nil,QVVP_L2,64,%1").arg(level2Value);
+        paths()->resetCurrentViewPath(path, false);
+        EXPECT_TRUE(page->setViewPath());
+        settle();
+        return page;
+    }
+
+    // Until the shown grid's query has ended and its reports are handled.
+    void settle()
+    {
+        const auto ended = [this] {
+            if (page->currentGroupType() == QVMusicViewController::GroupSongs)
+                return true;
+            QVCollectionViewController* grid = page->collectionVC();
+            return grid && grid->dataSource() && grid->dataSource()->status() == 2;
+        };
+        EXPECT_TRUE(spinUntil(ended));
+        drainMainThread();
+    }
+
+    QString title() const { return page->groupButn()->cell().title(); }
+    int gridCount() const { return int(page->collectionVC()->collectionView()->contentArray().size()); }
+
+    std::shared_ptr<QVMainTabBarViewController> tabBar;
+    std::shared_ptr<CountingMusicPage> page;
+};
+
+TEST_F(musicPage, eachViewPathShowsItsGroupingAndMarksItInTheMenu)
+{
+    addLibrary();
+    struct Case
+    {
+        const char* value;
+        int type;
+        int items; // groups in the grid; -1 for the songs page
+        const char* title;
+    };
+    const Case cases[] = {
+        {"", 0, 2, "Artists (2)"},
+        {"Category_MusicArtist", 0, 2, "Artists (2)"},
+        {"Category_MusicAlbum", 1, 3, "Albums (3)"},
+        {"Category_MusicGenre", 4, 2, "Genres (2)"},
+        {"Category_MusicPlaylist", 3, 0, "Playlists (0)"},
+        {"Category_Unknown", 0, 2, "Artists (2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        show(QString::fromLatin1(c.value));
+        EXPECT_EQ(page->currentGroupType(), c.type);
+        ASSERT_TRUE(page->collectionVC());
+        EXPECT_EQ(gridCount(), c.items);
+        EXPECT_EQ(title(), QString::fromLatin1(c.title));
+        for (QAction* item : page->groupMenu()->actions()) {
+            const PCPopupMenuView* itemView = CustomMenu::menuItemView(item);
+            ASSERT_TRUE(itemView);
+            EXPECT_EQ(itemView->isSelected(), item->data().toInt() == c.type);
+        }
+        if (*c.value)
+            EXPECT_EQ(paths()->categoryForMusic(), QString::fromLatin1(c.value));
+    }
+}
+
+TEST_F(musicPage, theButtonNamesArtistsBeforeAnythingIsShown)
+{
+    page = OBLViewController::make<CountingMusicPage>();
+    page->view();
+    EXPECT_EQ(title(), QStringLiteral("Artists"));
+    EXPECT_EQ(page->groupMenu()->actions().size(), 5);
+}
+
+TEST_F(musicPage, choosingAGroupingGoesThroughTheViewPathAndTheShownOneChangesNothing)
+{
+    addLibrary();
+    show(QStringLiteral("Category_MusicAlbum"));
+    const QVCollectionViewController* albums = page->collectionVC();
+    const QString before = paths()->currentViewPath();
+    page->switchGroup(QVMusicViewController::GroupAlbums);
+    drainMainThread();
+    EXPECT_EQ(paths()->currentViewPath(), before);
+    EXPECT_EQ(page->collectionVC(), albums) << "no new grid";
+
+    page->switchGroup(QVMusicViewController::GroupGenres);
+    drainMainThread();
+    EXPECT_EQ(paths()->level2Values(), QStringList{QStringLiteral("Category_MusicGenre")});
+    EXPECT_EQ(paths()->undoVPAry().size(), 1) << "recorded for undo";
+    // The window routes the new path to the page, as the split would.
+    EXPECT_TRUE(page->setViewPath());
+    settle();
+    EXPECT_EQ(page->currentGroupType(), QVMusicViewController::GroupGenres);
+    EXPECT_EQ(gridCount(), 2);
+}
+
+TEST_F(musicPage, albumsComeFromTheSharedListsUnlessTheyWereDropped)
+{
+    addLibrary();
+    show(QStringLiteral("Category_MusicAlbum"));
+    ASSERT_TRUE(universal()->albumAry().has_value());
+    addRecords({song(QStringLiteral("S4"), QStringLiteral("Cy"), QStringLiteral("Gold"), QStringLiteral("Pop"))});
+    show(QStringLiteral("Category_MusicArtist"));
+    show(QStringLiteral("Category_MusicAlbum"));
+    EXPECT_EQ(gridCount(), 3) << "the cached albums";
+    page->notifyMusicRefreshed(OBLNotification(QStringLiteral("PC_NOTIFICATION_MUSICREFRESHED")));
+    settle();
+    ASSERT_TRUE(spinUntil([this] { return gridCount() == 4; }));
+}
+
+TEST_F(musicPage, playlistsAreReadAgainOnlyWhenTheyChangedMeanwhile)
+{
+    addLibrary();
+    const auto database = PCMediaDatabase::sharedPCMediaDatabase();
+    ASSERT_FALSE(database->insertIntoPlaylist(QStringLiteral("PL-1"), QStringLiteral("Road"), PCMediaDatabase::defaultRootID, 0).isNull());
+    show(QStringLiteral("Category_MusicPlaylist"));
+    EXPECT_EQ(gridCount(), 1);
+
+    show(QStringLiteral("Category_MusicArtist"));
+    ASSERT_FALSE(database->insertIntoPlaylist(QStringLiteral("PL-2"), QStringLiteral("Home"), PCMediaDatabase::defaultRootID, 0).isNull());
+    show(QStringLiteral("Category_MusicPlaylist"));
+    EXPECT_EQ(gridCount(), 1) << "the flag was clear: the cached playlists";
+
+    show(QStringLiteral("Category_MusicArtist"));
+    const int artistsShown = gridCount();
+    page->notifyCreatedPlaylist(OBLNotification::make(QStringLiteral("PC_NOTIFICATION_CREATEPLAYLIST"), QString()));
+    EXPECT_TRUE(universal()->isDataDirtyForPlaylist());
+    EXPECT_EQ(gridCount(), artistsShown) << "nothing on screen changes";
+    show(QStringLiteral("Category_MusicPlaylist"));
+    EXPECT_FALSE(universal()->isDataDirtyForPlaylist());
+    EXPECT_EQ(gridCount(), 2);
+
+    ASSERT_FALSE(database->insertIntoPlaylist(QStringLiteral("PL-3"), QStringLiteral("Work"), PCMediaDatabase::defaultRootID, 0).isNull());
+    page->notifyCreatedPlaylist(OBLNotification::make(QStringLiteral("PC_NOTIFICATION_CREATEPLAYLIST"), QString()));
+    ASSERT_TRUE(spinUntil([this] { return gridCount() == 3; })) << "shown playlists reload at once";
+}
+
+TEST_F(musicPage, anEmptyLibraryShowsTheImportViewAndNoPlaylistsTheirOwn)
+{
+    show(QStringLiteral("Category_MusicArtist"));
+    ASSERT_TRUE(spinUntil([this] { return page->noMusicVC() && page->noMusicVC()->isViewLoaded(); }));
+    EXPECT_EQ(page->noMusicVC()->view()->parentWidget(), page->mediaContentView());
+    EXPECT_TRUE(page->noMusicVC()->showEmptyWizard());
+
+    page->importSetting();
+    drainMainThread();
+    EXPECT_EQ(paths()->level1Keys(), QStringList{QStringLiteral("32")}) << "the display settings";
+
+    addLibrary();
+    show(QStringLiteral("Category_MusicPlaylist"));
+    ASSERT_TRUE(spinUntil([this] { return page->noplaylistVC() && page->noplaylistVC()->isViewLoaded(); }));
+    EXPECT_EQ(page->noplaylistVC()->view()->parentWidget(), page->mediaContentView());
+    EXPECT_FALSE(page->noplaylistVC()->showEmptyWizard());
+    EXPECT_NE(page->noMusicVC()->view()->parentWidget(), page->mediaContentView());
+    show(QStringLiteral("Category_MusicGenre"));
+    ASSERT_TRUE(spinUntil([this] { return page->noplaylistVC()->view()->parentWidget() != page->mediaContentView(); }));
+}
+
+TEST_F(musicPage, aSearchThatFindsNothingShowsTheLabelAndClearingItBringsTheGridBack)
+{
+    addLibrary();
+    show(QStringLiteral("Category_MusicArtist"));
+    QWidget* grid = page->collectionVC()->view();
+    EXPECT_FALSE(page->search(QString()));
+    EXPECT_TRUE(universal()->artistAry().has_value()) << "a null search leaves the lists alone";
+
+    EXPECT_TRUE(page->search(QStringLiteral("zzz")));
+    settle();
+    ASSERT_TRUE(spinUntil([&] { return !page->noItemLabel()->isHidden(); }));
+    EXPECT_NE(grid->parentWidget(), page->mediaContentView());
+    EXPECT_EQ(page->noItemLabel()->text(), QStringLiteral("No items match your search."));
+
+    EXPECT_TRUE(page->cancelSearch());
+    settle();
+    ASSERT_TRUE(spinUntil([&] { return grid->parentWidget() == page->mediaContentView(); }));
+    EXPECT_TRUE(page->noItemLabel()->isHidden());
+    EXPECT_EQ(gridCount(), 2);
+}
+
+TEST_F(musicPage, theSelectionKeepsOnlyTheGroupsStillListed)
+{
+    addLibrary();
+    show(QStringLiteral("Category_MusicAlbum"));
+    const auto center = QVMediaSelectionCenter::sharedQVMediaSelectionCenter();
+    DCCollectionView* grid = page->collectionVC()->collectionView();
+    grid->selectItemsAtIndexes({0, 2});
+    ASSERT_EQ(center->getSelectionCount(), 2);
+    const QStringList before = center->getSelectionDictAllKeys();
+
+    auto kept = std::make_shared<QVMusicGroupContent>();
+    kept->setUuid(before.first());
+    page->setSelectCenter({kept});
+    EXPECT_EQ(center->getSelectionDictAllKeys(), QStringList{before.first()});
+    EXPECT_TRUE(center->isGroup());
+    page->setSelectCenter({});
+    EXPECT_FALSE(center->isMediaSelected());
+}
+
+TEST_F(musicPage, theContextMenuFollowsTheSongsOfTheSelectedTiles)
+{
+    addLibrary();
+    show(QStringLiteral("Category_MusicArtist"));
+    DCCollectionView* grid = page->collectionVC()->collectionView();
+    const auto itemNamed = [](QMenu& menu, const char* key) -> QAction* {
+        for (QAction* item : menu.actions()) {
+            if (item->objectName() == QLatin1String(key))
+                return item;
+        }
+        return nullptr;
+    };
+    const auto empty = std::make_shared<QVMusicGroupContent>();
+    empty->setUuid(QStringLiteral("Nobody"));
+    empty->setGroupType(0);
+    grid->reloadDataWithItems({QVariant::fromValue(empty)}, {}, false);
+    grid->selectItemsAtIndexes({0});
+    std::unique_ptr<PCPopupMenu> menu = page->contextMenu();
+    EXPECT_FALSE(itemNamed(*menu, "RightMenu_Play")->isEnabled());
+    EXPECT_FALSE(itemNamed(*menu, "RightMenu_AddToPlayList")->isEnabled());
+    EXPECT_FALSE(itemNamed(*menu, "RightMenu_GetSongInformation")->isEnabled());
+    EXPECT_FALSE(itemNamed(*menu, "Mac_Menu_ShowFile")->isEnabled());
+    EXPECT_TRUE(itemNamed(*menu, "RightMenu_Delete")->isEnabled());
+    EXPECT_FALSE(itemNamed(*menu, "Copy_to_phone")) << "no phone with storage";
+
+    page->collectionVC()->reloadDataWithEmptyCaches(true);
+    grid->selectItemsAtIndexes({0});
+    menu = page->contextMenu();
+    EXPECT_TRUE(itemNamed(*menu, "RightMenu_Play")->isEnabled());
+    QAction* add = itemNamed(*menu, "RightMenu_AddToPlayList");
+    ASSERT_TRUE(add->menu());
+    EXPECT_EQ(add->menu()->actions().size(), 1) << "no playlists: only the new-playlist item, no separator";
+    EXPECT_EQ(add->menu()->actions().first()->data().toInt(), QVMusicViewController::newLibraryPlaylistTag);
+}
+
+TEST_F(musicPage, theLibraryPlaylistSubmenuLeavesOutTheOneSelectedPlaylist)
+{
+    addLibrary();
+    const auto database = PCMediaDatabase::sharedPCMediaDatabase();
+    ASSERT_FALSE(database->insertIntoPlaylist(QStringLiteral("PL-Z"), QStringLiteral("zoë"), PCMediaDatabase::defaultRootID, 0).isNull());
+    ASSERT_FALSE(database->insertIntoPlaylist(QStringLiteral("PL-E"), QStringLiteral("Édith"), PCMediaDatabase::defaultRootID, 0).isNull());
+    ASSERT_FALSE(database->insertIntoPlaylist(QStringLiteral("PL-A"), QStringLiteral("ärzte"), PCMediaDatabase::defaultRootID, 0).isNull());
+    show(QStringLiteral("Category_MusicPlaylist"));
+    DCCollectionView* grid = page->collectionVC()->collectionView();
+    ASSERT_EQ(gridCount(), 3);
+    const auto titles = [](QMenu& menu) {
+        QStringList listed;
+        for (QAction* item : menu.actions()) {
+            if (!item->isSeparator())
+                listed.append(item->text());
+        }
+        return listed;
+    };
+    const int zoe = int(grid->contentArray().indexOf(grid->contentArray().value(0)));
+    grid->selectItemsAtIndexes({zoe});
+    const QString selectedName =
+        grid->contentArray().value(zoe).value<QVMusicGroupContentPtr>()->musicPlaylist();
+    std::unique_ptr<QMenu> one = page->playlistMenu({});
+    QStringList expected{QStringLiteral("New Playlist"), QStringLiteral("ärzte"), QStringLiteral("Édith"),
+                         QStringLiteral("zoë")};
+    expected.removeAll(selectedName);
+    EXPECT_EQ(titles(*one), expected);
+    EXPECT_EQ(one->actions().value(1)->isSeparator(), true);
+    EXPECT_EQ(one->actions().value(2)->data().toInt(), 1001);
+
+    grid->selectItemsAtIndexes({0, 1});
+    std::unique_ptr<QMenu> two = page->playlistMenu({});
+    EXPECT_EQ(titles(*two), (QStringList{QStringLiteral("New Playlist"), QStringLiteral("ärzte"),
+                                         QStringLiteral("Édith"), QStringLiteral("zoë")}));
+}
+
+// The menu's items act on the tiles selected when it was built, even after
+// a reload changed the selection under an open menu.
+TEST_F(musicPage, aMenuKeptOpenActsOnTheGroupsItWasBuiltFor)
+{
+    addLibrary();
+    show(QStringLiteral("Category_MusicArtist"));
+    DCCollectionView* grid = page->collectionVC()->collectionView();
+    grid->selectItemsAtIndexes({0});
+    const QString builtFor = QVMediaSelectionCenter::sharedQVMediaSelectionCenter()->getSelectionDictAllKeys().value(0);
+    std::unique_ptr<PCPopupMenu> menu = page->contextMenu();
+    grid->selectItemsAtIndexes({1});
+    ASSERT_NE(QVMediaSelectionCenter::sharedQVMediaSelectionCenter()->getSelectionDictAllKeys().value(0), builtFor);
+
+    QStringList played;
+    const auto observer = OBLNotificationCenter::defaultCenter()->addObserver(
+        QStringLiteral("PC_NOTIFICATION_PLAYMUSIC"), [&played](const OBLNotification& n) {
+            const QVariant* object = std::any_cast<QVariant>(&n.object());
+            const auto songs = object ? object->toMap().value(QStringLiteral("MusicPlaylist"))
+                                            .value<QList<std::shared_ptr<PCMusicContent>>>()
+                                      : QList<std::shared_ptr<PCMusicContent>>();
+            for (const auto& song : songs)
+                played.append(song->musicArtist());
+        });
+    for (QAction* item : menu->actions()) {
+        if (item->objectName() == QLatin1String("RightMenu_Play"))
+            item->trigger();
+    }
+    OBLNotificationCenter::defaultCenter()->removeObserver(observer);
+    ASSERT_FALSE(played.isEmpty());
+    played.removeDuplicates();
+    EXPECT_EQ(played, QStringList{builtFor});
+}
+
+TEST_F(musicPage, aPlaylistNotificationOrAnEmptyPartialChangeTouchesNothingElse)
+{
+    addLibrary();
+    show(QStringLiteral("Category_MusicGenre"));
+    const int reports = page->reports.load();
+    page->notifyUpdatePartialMapStatus(OBLNotification::make(QStringLiteral("PC_NOTIFICATION_PARTIALMAPDIRTY"),
+                                                             PCPartialMapChange{}));
+    page->notifyUpdatePartialMapStatus(OBLNotification(QStringLiteral("PC_NOTIFICATION_PARTIALMAPDIRTY")));
+    page->notifyMediaAddToPlayist(OBLNotification::make(QStringLiteral("PC_NOTIFICATION_ADDMUSICTOPLAYLIST"), 1));
+    drainMainThread();
+    EXPECT_EQ(page->reports.load(), reports);
+    EXPECT_TRUE(universal()->isDataDirtyForPlaylist());
+    EXPECT_TRUE(universal()->genreAry().has_value()) << "the genres stay cached";
+}
+
+TEST_F(musicPage, leavingThePageCancelsItsQueryAndNoReportFollows)
+{
+    addLibrary();
+    page = OBLViewController::make<CountingMusicPage>();
+    page->view()->resize(900, 600);
+    split()->setCenterVC(page);
+    paths()->resetCurrentViewPath(QStringLiteral("QVVP_L0,2,nil,QVVP_L1,1,nil,QVVP_L2,64,Category_MusicAlbum"), false);
+    ASSERT_TRUE(page->setViewPath());
+    std::weak_ptr<QVArtistsCVDataSource> dataSource = page->artistsCVDataSource();
+    page->viewCtrlWillDisappear();
+    const int reports = page->reports.load();
+    EXPECT_FALSE(page->collectionVC());
+    EXPECT_TRUE(dataSource.expired()) << "its queue was waited for";
+    drainMainThread();
+    EXPECT_EQ(page->reports.load(), reports);
+}
+
+TEST_F(musicPage, theTransferKindFollowsTheGrouping)
+{
+    const int kinds[] = {0, 1, 1, 2, 3, 1};
+    for (int type = 0; type <= 5; ++type)
+        EXPECT_EQ(QVMusicViewController::getDeviceIndictorOpTypeFromGroup(type), kinds[type]) << type;
+}
