@@ -18,7 +18,9 @@
 #include "QVMediaSelectionCenter.h"
 #include "QVMusicUniversalDataSource.h"
 #include "QVMusicViewController.h"
+#include "PCMapPool.h"
 #include "QVSongViewController.h"
+#include "QVTableView.h"
 #include "routing/RoutingTestSupport.h"
 
 #include <QLabel>
@@ -110,7 +112,7 @@ protected:
         drainMainThread();
     }
 
-    QString title() const { return page->groupButn()->cell().title(); }
+    QString title() const { return page->groupButn()->text(); }
     int gridCount() const { return int(page->collectionVC()->collectionView()->contentArray().size()); }
 
     std::shared_ptr<QVMainTabBarViewController> tabBar;
@@ -147,8 +149,9 @@ TEST_F(musicPage, eachViewPathShowsItsGroupingAndMarksItInTheMenu)
             ASSERT_TRUE(itemView);
             EXPECT_EQ(itemView->isSelected(), item->data().toInt() == c.type);
         }
-        if (*c.value)
+        if (*c.value) {
             EXPECT_EQ(paths()->categoryForMusic(), QString::fromLatin1(c.value));
+        }
     }
 }
 

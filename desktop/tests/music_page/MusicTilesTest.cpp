@@ -7,6 +7,7 @@
 #include "QVDeviceIndicatorImageView.h"
 #include "QVGenreCellViewController.h"
 #include "QVImageView.h"
+#include "QVMouseTrackingView.h"
 #include "QVThumbnailCache.h"
 
 #include <QLabel>

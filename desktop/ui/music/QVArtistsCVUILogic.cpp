@@ -7,6 +7,7 @@
 #include "QVArtistsCellViewController.h"
 #include "QVImageView.h"
 #include "QVMediaSelectionCenter.h"
+#include "QVArtistsCVDataSource.h"
 #include "QVMusicGroupCVDataSource.h"
 #include "QVMusicPasteboard.h"
 #include "QVMusicViewController.h"

@@ -42,6 +42,46 @@ QVArtistsCellViewController::~QVArtistsCellViewController()
         m_rootView->setDelegate(nullptr);
 }
 
+QVMouseTrackingView* QVArtistsCellViewController::rootView() const
+{
+    return m_rootView;
+}
+
+QVImageView* QVArtistsCellViewController::posterView() const
+{
+    return m_posterView;
+}
+
+QWidget* QVArtistsCellViewController::selectionView() const
+{
+    return m_selectionView;
+}
+
+QLabel* QVArtistsCellViewController::nameLabel() const
+{
+    return m_nameLabel;
+}
+
+QLabel* QVArtistsCellViewController::discripLabel() const
+{
+    return m_discripLabel;
+}
+
+QVDeviceIndicatorImageView* QVArtistsCellViewController::indicatorImageView() const
+{
+    return m_indicatorImageView;
+}
+
+QWidget* QVArtistsCellViewController::darkView() const
+{
+    return m_darkView;
+}
+
+PCHoverButton* QVArtistsCellViewController::playButn() const
+{
+    return m_playButn;
+}
+
 std::unique_ptr<QWidget> QVArtistsCellViewController::loadView()
 {
     auto root = std::make_unique<QVMouseTrackingView>();

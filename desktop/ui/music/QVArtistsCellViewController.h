@@ -36,14 +36,14 @@ public:
     void setMusicContent(QVMusicGroupContentPtr group) { m_musicContent = std::move(group); }
 
     // The outlets; null before the view loads.
-    QVMouseTrackingView* rootView() const { return m_rootView; }
-    QVImageView* posterView() const { return m_posterView; }
-    QWidget* selectionView() const { return m_selectionView; }
-    QLabel* nameLabel() const { return m_nameLabel; }
-    QLabel* discripLabel() const { return m_discripLabel; }
-    QVDeviceIndicatorImageView* indicatorImageView() const { return m_indicatorImageView; }
-    QWidget* darkView() const { return m_darkView; }
-    PCHoverButton* playButn() const { return m_playButn; }
+    QVMouseTrackingView* rootView() const;
+    QVImageView* posterView() const;
+    QWidget* selectionView() const;
+    QLabel* nameLabel() const;
+    QLabel* discripLabel() const;
+    QVDeviceIndicatorImageView* indicatorImageView() const;
+    QWidget* darkView() const;
+    PCHoverButton* playButn() const;
 
     virtual void loadContentViews();
     virtual void clearContentViews();

@@ -5,6 +5,7 @@
 #include "QVGenreCellViewController.h"
 #include "QVImageView.h"
 #include "QVMediaSelectionCenter.h"
+#include "QVGenreCVDataSource.h"
 #include "QVMusicGroupCVDataSource.h"
 #include "QVMusicPasteboard.h"
 #include "QVMusicViewController.h"

@@ -13,6 +13,26 @@ QVGenreCellViewController::QVGenreCellViewController() = default;
 
 QVGenreCellViewController::~QVGenreCellViewController() = default;
 
+QVImageView* QVGenreCellViewController::posterView1() const
+{
+    return m_posterViews[0];
+}
+
+QVImageView* QVGenreCellViewController::posterView2() const
+{
+    return m_posterViews[1];
+}
+
+QVImageView* QVGenreCellViewController::posterView3() const
+{
+    return m_posterViews[2];
+}
+
+QVImageView* QVGenreCellViewController::posterView4() const
+{
+    return m_posterViews[3];
+}
+
 void QVGenreCellViewController::addPosterViews(QWidget* root, const QRect& area)
 {
     // Two by two, the first cover at the top left.

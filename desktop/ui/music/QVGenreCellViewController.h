@@ -12,10 +12,10 @@ public:
     QVGenreCellViewController();
     ~QVGenreCellViewController() override;
 
-    QVImageView* posterView1() const { return m_posterViews[0]; }
-    QVImageView* posterView2() const { return m_posterViews[1]; }
-    QVImageView* posterView3() const { return m_posterViews[2]; }
-    QVImageView* posterView4() const { return m_posterViews[3]; }
+    QVImageView* posterView1() const;
+    QVImageView* posterView2() const;
+    QVImageView* posterView3() const;
+    QVImageView* posterView4() const;
 
     void loadContentViews() override;
     void clearContentViews() override;

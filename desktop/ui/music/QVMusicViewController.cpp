@@ -26,6 +26,7 @@
 #include "QVPopupToolTipViewController.h"
 #include "QVSongDataSource.h"
 #include "QVSongViewController.h"
+#include "QVTableView.h"
 #include "QVThumbnailCache.h"
 #include "QVViewPathMgr.h"
 
@@ -98,6 +99,31 @@ std::shared_ptr<QVMusicViewController> QVMusicViewController::centreMusicPage()
 {
     return std::dynamic_pointer_cast<QVMusicViewController>(
         QVMediaSplitViewController::sharedQVMediaSplitViewController()->centerVC());
+}
+
+QWidget* QVMusicViewController::actionBarView() const
+{
+    return m_actionBarView;
+}
+
+PCPopupMenuButton* QVMusicViewController::groupButn() const
+{
+    return m_groupButn;
+}
+
+QWidget* QVMusicViewController::mediaContentView() const
+{
+    return m_mediaContentView;
+}
+
+QLabel* QVMusicViewController::noItemLabel() const
+{
+    return m_noItemLabel;
+}
+
+PCPopupMenu* QVMusicViewController::openContextMenu() const
+{
+    return m_openContextMenu;
 }
 
 QVSongDropTarget* QVMusicViewController::songVC()

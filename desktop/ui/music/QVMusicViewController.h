@@ -67,10 +67,10 @@ public:
     static std::shared_ptr<QVMusicViewController> centreMusicPage();
 
     // The outlets; null before the view loads.
-    QWidget* actionBarView() const { return m_actionBarView; }
-    PCPopupMenuButton* groupButn() const { return m_groupButn; }
-    QWidget* mediaContentView() const { return m_mediaContentView; }
-    QLabel* noItemLabel() const { return m_noItemLabel; }
+    QWidget* actionBarView() const;
+    PCPopupMenuButton* groupButn() const;
+    QWidget* mediaContentView() const;
+    QLabel* noItemLabel() const;
 
     QVCollectionViewController* collectionVC() override { return m_collectionVC.get(); }
     QVSongDropTarget* songVC() override;
@@ -139,7 +139,7 @@ public:
     // the context menu at the event.
     void showContextMenuForGroup(const QVMusicGroupContentPtr& group, QWidget* over, const QEvent* event);
     // The context menu open now (tests inspect it); null when none is.
-    PCPopupMenu* openContextMenu() const { return m_openContextMenu; }
+    PCPopupMenu* openContextMenu() const;
 
     // Menu actions; a missing selection means the current one.
     void playGroup(const std::optional<QVariantList>& selection = std::nullopt);

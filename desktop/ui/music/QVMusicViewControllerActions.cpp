@@ -36,6 +36,7 @@
 #include "QVMusicUniversalDataSource.h"
 #include "QVSongDataSource.h"
 #include "QVSongViewController.h"
+#include "QVTableView.h"
 #include "VLPredicate.h"
 
 #include <QContextMenuEvent>

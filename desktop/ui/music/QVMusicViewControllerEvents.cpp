@@ -20,6 +20,7 @@
 #include "QVPopupToolTipViewController.h"
 #include "QVSongDataSource.h"
 #include "QVSongViewController.h"
+#include "QVTableView.h"
 #include "QVViewPathMgr.h"
 #include "VLPredicate.h"
 
