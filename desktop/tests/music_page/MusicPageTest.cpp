@@ -379,7 +379,7 @@ TEST_F(musicPage, aMenuKeptOpenActsOnTheGroupsItWasBuiltFor)
                                             .value<QList<std::shared_ptr<PCMusicContent>>>()
                                       : QList<std::shared_ptr<PCMusicContent>>();
             for (const auto& song : songs)
-                played.append(song->musicArtist());
+                played.append(song->musicUUID());
         });
     for (QAction* item : menu->actions()) {
         if (item->objectName() == QLatin1String("RightMenu_Play"))
@@ -387,8 +387,10 @@ TEST_F(musicPage, aMenuKeptOpenActsOnTheGroupsItWasBuiltFor)
     }
     OBLNotificationCenter::defaultCenter()->removeObserver(observer);
     ASSERT_FALSE(played.isEmpty());
-    played.removeDuplicates();
-    EXPECT_EQ(played, QStringList{builtFor});
+    played.sort();
+    const QStringList songsOf = builtFor == QLatin1String("Ada") ? QStringList{QStringLiteral("S1"), QStringLiteral("S2")}
+                                                                 : QStringList{QStringLiteral("S3")};
+    EXPECT_EQ(played, songsOf);
 }
 
 TEST_F(musicPage, aPlaylistNotificationOrAnEmptyPartialChangeTouchesNothingElse)
