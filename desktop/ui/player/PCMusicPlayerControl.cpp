@@ -11,3 +11,15 @@ void PCMusicPlayerControl::deviceVanish()
 {
     ++m_vanished;
 }
+
+std::shared_ptr<PCMusicContent> PCMusicPlayerControl::playingMusic() const
+{
+    const std::scoped_lock lock(m_playingLock);
+    return m_playingMusic;
+}
+
+void PCMusicPlayerControl::setPlayingMusic(std::shared_ptr<PCMusicContent> song)
+{
+    const std::scoped_lock lock(m_playingLock);
+    m_playingMusic = std::move(song);
+}
