@@ -16,7 +16,8 @@ public:
     int deviceVanishCount() const { return m_vanished.load(); }
 
     // The song now playing (a phone song's ID is its phone path); null when
-    // none. Any thread.
+    // none. Any thread. Setting it posts "PC_NOTIFICATION_MUSICPLAYING" with
+    // the song (a null one when none) as object.
     std::shared_ptr<PCMusicContent> playingMusic() const;
     void setPlayingMusic(std::shared_ptr<PCMusicContent> song);
 
