@@ -85,7 +85,7 @@ void QVArtistsCVUILogic::removeMediaSelectionCenter(const QVMusicGroupContentPtr
 
 bool QVArtistsCVUILogic::reloadEnded(QVMusicViewController& page) const
 {
-    return page.artistsCVDataSource() && page.artistsCVDataSource()->status() != 0;
+    return page.artistsCVDataSource() && page.artistsCVDataSource()->status() == 2;
 }
 
 void QVArtistsCVUILogic::collectionViewDidSelectItem(DCCollectionView* view, const QVariant&, OBLViewController*)

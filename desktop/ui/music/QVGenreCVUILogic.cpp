@@ -37,7 +37,7 @@ QVGenreCVUILogic::~QVGenreCVUILogic() = default;
 
 bool QVGenreCVUILogic::reloadEnded(QVMusicViewController& page) const
 {
-    return page.genreCVDataSource() && page.genreCVDataSource()->status() != 0;
+    return page.genreCVDataSource() && page.genreCVDataSource()->status() == 2;
 }
 
 void QVGenreCVUILogic::removeGroups(const QVMusicGroupContentPtr& first)
