@@ -7,6 +7,8 @@
 #include "OBLTemporaryHome.h"
 #include "QVArtistsCVUILogic.h"
 #include "QVGenreCVUILogic.h"
+#include "OBLSingleton.h"
+#include "QVMainViewController.h"
 #include "QVMediaSelectionCenter.h"
 #include "QVMusicPasteboard.h"
 #include "QVViewPathMgr.h"
@@ -55,12 +57,20 @@ bool spinUntil(const std::function<bool()>& condition)
     return true;
 }
 
+// A window that takes every path as it is.
+class AcceptingMainViewController : public QVMainViewController
+{
+public:
+    bool setViewPath() override { return true; }
+};
+
 class musicPageGridLogic : public OBLHomeTest
 {
 protected:
     void SetUp() override
     {
         OBLHomeTest::SetUp();
+        OBLSingleton<QVMainViewController>::replace(OBLViewController::make<AcceptingMainViewController>());
         selection()->clearSelection();
     }
     static std::shared_ptr<QVMediaSelectionCenter> selection()

@@ -3,6 +3,7 @@
 // empty views, search, the notifications, the context menu and its
 // playlist submenus, and leaving the page.
 #include "DCCollectionView.h"
+#include "OBLLocalization.h"
 #include "OBLNotification.h"
 #include "OBLNotificationCenter.h"
 #include "PCMediaEmptyLibraryViewController.h"
@@ -259,7 +260,7 @@ TEST_F(musicPage, aSearchThatFindsNothingShowsTheLabelAndClearingItBringsTheGrid
     settle();
     ASSERT_TRUE(spinUntil([&] { return !page->noItemLabel()->isHidden(); }));
     EXPECT_NE(grid->parentWidget(), page->mediaContentView());
-    EXPECT_EQ(page->noItemLabel()->text(), QStringLiteral("No items match your search."));
+    EXPECT_EQ(page->noItemLabel()->text(), OBLLocalization::localizedString(QStringLiteral("SEARCH_CONTENT_WARN")));
 
     EXPECT_TRUE(page->cancelSearch());
     settle();
@@ -345,8 +346,9 @@ TEST_F(musicPage, theLibraryPlaylistSubmenuLeavesOutTheOneSelectedPlaylist)
     const QString selectedName =
         grid->contentArray().value(zoe).value<QVMusicGroupContentPtr>()->musicPlaylist();
     std::unique_ptr<QMenu> one = page->playlistMenu({});
-    QStringList expected{QStringLiteral("New Playlist"), QStringLiteral("ärzte"), QStringLiteral("Édith"),
-                         QStringLiteral("zoë")};
+    // Case folded, then by code point, as the library lists sort.
+    const QString newPlaylist = OBLLocalization::localizedString(QStringLiteral("RightMenu_AddPlayList"));
+    QStringList expected{newPlaylist, QStringLiteral("zoë"), QStringLiteral("ärzte"), QStringLiteral("Édith")};
     expected.removeAll(selectedName);
     EXPECT_EQ(titles(*one), expected);
     EXPECT_EQ(one->actions().value(1)->isSeparator(), true);
@@ -354,8 +356,8 @@ TEST_F(musicPage, theLibraryPlaylistSubmenuLeavesOutTheOneSelectedPlaylist)
 
     grid->selectItemsAtIndexes({0, 1});
     std::unique_ptr<QMenu> two = page->playlistMenu({});
-    EXPECT_EQ(titles(*two), (QStringList{QStringLiteral("New Playlist"), QStringLiteral("ärzte"),
-                                         QStringLiteral("Édith"), QStringLiteral("zoë")}));
+    EXPECT_EQ(titles(*two), (QStringList{newPlaylist, QStringLiteral("zoë"), QStringLiteral("ärzte"),
+                                         QStringLiteral("Édith")}));
 }
 
 // The menu's items act on the tiles selected when it was built, even after

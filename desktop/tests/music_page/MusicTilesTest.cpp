@@ -95,6 +95,7 @@ TEST_F(musicPageTiles, eachTileNamesItsGroupAndCountsIt)
 TEST_F(musicPageTiles, aGroupWithoutPosterListLeavesTheTileAlone)
 {
     auto cell = OBLViewController::make<QVArtistsCellViewController>();
+    cell->view();
     cell->setMusicContent(QVMusicGroupContent::initWithDict(group(0, QStringLiteral("Ada"), 1, 1)->infoForMusicGroup()));
     cell->loadContentViews();
     EXPECT_TRUE(cell->nameLabel()->text().isEmpty());
@@ -109,7 +110,8 @@ TEST_F(musicPageTiles, coversComeInPosterOrderAndTheRestShowTheDefaultPicture)
     green.fill(QColor(30, 200, 30));
     ASSERT_TRUE(thumbnails->syncAddThumbnail(red, QStringLiteral("S1"), 0));
     ASSERT_TRUE(thumbnails->syncAddThumbnail(green, QStringLiteral("S2"), 0));
-    ASSERT_TRUE(thumbnails->syncAddThumbnail(green, QStringLiteral("S2"), 1));
+    // A sync add drops the ID's other types: the big cover has an ID of its own.
+    ASSERT_TRUE(thumbnails->syncAddThumbnail(green, QStringLiteral("S3"), 1));
 
     auto genre = OBLViewController::make<QVGenreCellViewController>();
     genre->setMusicContent(group(4, QStringLiteral("Jazz"), 1, 2, {QStringLiteral("S1"), QStringLiteral("S2")}));
@@ -121,7 +123,7 @@ TEST_F(musicPageTiles, coversComeInPosterOrderAndTheRestShowTheDefaultPicture)
     EXPECT_TRUE(OBLFlatArtwork::near(centreOf(genre->posterView4()), fallback));
 
     auto artist = OBLViewController::make<QVArtistsCellViewController>();
-    artist->setMusicContent(group(0, QStringLiteral("Ada"), 1, 2, {QStringLiteral("S2"), QStringLiteral("S1")}));
+    artist->setMusicContent(group(0, QStringLiteral("Ada"), 1, 2, {QStringLiteral("S3"), QStringLiteral("S1")}));
     artist->loadContentViews();
     EXPECT_TRUE(OBLFlatArtwork::near(centreOf(artist->posterView()), QColor(30, 200, 30), 12));
     artist->setMusicContent(group(0, QStringLiteral("Bob"), 1, 2));

@@ -88,6 +88,28 @@ bool QVArtistsCVUILogic::reloadEnded(QVMusicViewController& page) const
     return page.artistsCVDataSource() && page.artistsCVDataSource()->status() == 2;
 }
 
+void QVArtistsCVUILogic::collectionViewSelectionDidChange(DCCollectionView* view)
+{
+    if (!view)
+        return;
+    const QList<int> selected = view->selectionIndexes();
+    for (int index = 0; index < view->contentArray().size(); ++index) {
+        if (auto* cell = qobject_cast<QVArtistsCellViewController*>(view->viewControllerForItem(index)))
+            cell->showHideSelectionView(!selected.contains(index));
+    }
+    if (!selected.isEmpty()) {
+        updateMediaSelectionCenter(selected, view->contentArray());
+        return;
+    }
+    // Everything was deselected: as each tile's deselection, which a
+    // running reload leaves alone.
+    const auto page = QVMusicViewController::centreMusicPage();
+    if (!page || !reloadEnded(*page))
+        return;
+    for (const QVariant& item : view->contentArray())
+        removeMediaSelectionCenter(item.value<QVMusicGroupContentPtr>());
+}
+
 void QVArtistsCVUILogic::collectionViewDidSelectItem(DCCollectionView* view, const QVariant&, OBLViewController*)
 {
     if (view)

@@ -18,7 +18,9 @@ public:
     {
         return true;
     }
-    void collectionViewSelectionDidChange(DCCollectionView*) override {}
+    // The grid reports only that its selection changed: the shared
+    // selection and the tiles' frames follow the whole selection.
+    void collectionViewSelectionDidChange(DCCollectionView* view) override;
     void collectionViewDidSelectItem(DCCollectionView* view, const QVariant& item,
                                      OBLViewController* controller) override;
     void collectionViewDidDeselectItem(DCCollectionView* view, const QVariant& item,

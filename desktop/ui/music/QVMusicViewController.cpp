@@ -34,6 +34,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 namespace {
 
