@@ -22,7 +22,13 @@
 #include "PCMapPool.h"
 #include "QVSongViewController.h"
 #include "QVTableView.h"
+#include "MessageBody.h"
+#include "OBLOperationQueue.h"
+#include "OBLTaskQueue.h"
+#include "QueueTestSupport.h"
 #include "routing/RoutingTestSupport.h"
+
+#include <QKeyEvent>
 
 #include <QLabel>
 #include <QMenu>
@@ -110,6 +116,9 @@ protected:
             return grid && grid->dataSource() && grid->dataSource()->status() == 2;
         };
         EXPECT_TRUE(spinUntil(ended));
+        // And the shared lists built behind it, which report too.
+        if (QVCollectionViewController* grid = page->collectionVC(); grid && grid->dataSource())
+            grid->dataSource()->queue()->waitUntilAllOperationsAreFinished();
         drainMainThread();
     }
 
@@ -432,4 +441,99 @@ TEST_F(musicPage, theTransferKindFollowsTheGrouping)
     const int kinds[] = {0, 1, 1, 2, 3, 1};
     for (int type = 0; type <= 5; ++type)
         EXPECT_EQ(QVMusicViewController::getDeviceIndictorOpTypeFromGroup(type), kinds[type]) << type;
+}
+
+// Return opens the first selected group's detail page through the window;
+// Delete asks to remove the selected groups (Cancel keeps them).
+TEST_F(musicPage, returnOpensTheDetailPageAndDeleteAsksToRemove)
+{
+    addLibrary();
+    show(QStringLiteral("Category_MusicAlbum"));
+    DCCollectionView* grid = page->collectionVC()->collectionView();
+    grid->selectItemsAtIndexes({1});
+    const QString album = grid->contentArray().value(1).value<QVMusicGroupContentPtr>()->uuid();
+
+    const QString question = OBLLocalization::localizedString(QStringLiteral("DELETE_FILE_WARN"));
+    presenter->answer(question, 0);
+    QKeyEvent remove(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    page->collectionVC()->interpretKeyEvents({&remove});
+    ASSERT_EQ(presenter->requests().size(), 1u);
+    EXPECT_EQ(presenter->requests().back().key, question);
+    EXPECT_EQ(QVMediaSelectionCenter::sharedQVMediaSelectionCenter()->getSelectionCount(), 1) << "declined: kept";
+
+    QKeyEvent open(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    page->collectionVC()->interpretKeyEvents({&open});
+    ASSERT_TRUE(spinUntil([this] { return centreClass() == QStringLiteral("QVMusicDetailViewController"); }));
+    EXPECT_EQ(paths()->level1Keys(), (QStringList{QStringLiteral("1"), QStringLiteral("262144")}));
+    EXPECT_EQ(paths()->level1Values(), (QStringList{QStringLiteral("nil"), album}));
+    page.reset();
+}
+
+// A running backup refuses a send with its waiting text; a running send
+// lets another go ahead (here to the storage check, which finds no phone).
+TEST_F(musicPage, aRunningBackupRefusesASendAndARunningSendDoesNot)
+{
+    addLibrary();
+    show(QStringLiteral("Category_MusicAlbum"));
+    const auto album = page->collectionVC()->collectionView()->contentArray().value(0).value<QVMusicGroupContentPtr>();
+    const QString refusal = OBLLocalization::localizedString(QStringLiteral("Unabletosendtophone"));
+    struct Case
+    {
+        qint32 running;
+        bool refused;
+    };
+    for (const Case c : {Case{102, true}, Case{100, false}}) {
+        SCOPED_TRACE(c.running);
+        auto gate = std::make_shared<queuetest::Gate>();
+        OBLTaskQueue::sharedOBLTaskQueue()->addOperation(std::make_shared<queuetest::GatedTask>(c.running, gate));
+        gate->waitEntered();
+        const QString waiting = MessageBody::sharedMessageBody()->loadingMessageBodyFromTask();
+        if (c.refused)
+            presenter->answer(waiting, 1);
+        const size_t before = presenter->requests().size();
+        page->musicItemsAddToDevice(album);
+        const auto requests = presenter->requests();
+        EXPECT_EQ(requests.size(), before + (c.refused ? 1 : 0));
+        if (c.refused) {
+            EXPECT_EQ(requests.back().title, refusal);
+            EXPECT_EQ(requests.back().text, waiting);
+        }
+        gate->open();
+        OBLTaskQueue::sharedOBLTaskQueue()->waitUntilAllOperationsAreFinished();
+    }
+}
+
+// Sending an album passes its songs not yet on the phone; a playlist
+// passes every member; the song grouping has no groups to send.
+TEST_F(musicPage, theSongsOfGroupsFollowTheirStatusExceptForPlaylists)
+{
+    addLibrary();
+    const auto database = PCMediaDatabase::sharedPCMediaDatabase();
+    ASSERT_FALSE(database->insertIntoPlaylist(QStringLiteral("PL-1"), QStringLiteral("Road"), PCMediaDatabase::defaultRootID, 0).isNull());
+    database->addMediaToPlaylist(QStringLiteral("S1"), QStringLiteral("PL-1"));
+    database->addMediaToPlaylist(QStringLiteral("S3"), QStringLiteral("PL-1"));
+    const auto groupOf = [](int type, const QString& uuid) {
+        auto made = std::make_shared<QVMusicGroupContent>();
+        made->setGroupType(type);
+        made->setUuid(uuid);
+        return made;
+    };
+    const auto ids = [](const QVMusicViewController::MediaFiles& songs) {
+        QStringList listed;
+        for (const auto& song : songs)
+            listed.append(song->mediaID().value_or(QString()));
+        listed.sort();
+        return listed;
+    };
+    show(QStringLiteral("Category_MusicArtist"));
+    // Without a phone every song's status is -1: none is 0 or 1.
+    EXPECT_TRUE(page->getUpdateArray({groupOf(0, QStringLiteral("Ada"))}, 0).isEmpty());
+    show(QStringLiteral("Category_MusicPlaylist"));
+    EXPECT_EQ(ids(page->getUpdateArray({groupOf(3, QStringLiteral("PL-1"))}, 0)),
+              (QStringList{QStringLiteral("S1"), QStringLiteral("S3")}));
+    EXPECT_EQ(ids(page->getUpdateArray({groupOf(3, QStringLiteral("PL-1"))}, 1)),
+              (QStringList{QStringLiteral("S1"), QStringLiteral("S3")}));
+    page->setCurrentGroupType(QVMusicViewController::GroupSongs);
+    EXPECT_TRUE(page->getUpdateArray({groupOf(0, QStringLiteral("Ada"))}, 0).isEmpty());
+    page->setCurrentGroupType(QVMusicViewController::GroupPlaylists);
 }
