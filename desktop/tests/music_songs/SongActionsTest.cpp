@@ -7,6 +7,7 @@
 #include "CustomMenu.h"
 #include "DevicePlaylist.h"
 #include "MessageBody.h"
+#include "PCPlaylistCollection.h"
 #include "PCPopupMenu.h"
 #include "PCSongTrasaction.h"
 #include "QVAACMusic.h"
@@ -210,12 +211,24 @@ TEST_F(desktopSongActions, addingToAPlaylistUsesTheChosenPlaylistOrANewOne)
     EXPECT_EQ(int(PCMediaDatabase::sharedPCMediaDatabase()->fetchMusicPlaylists().size()), before);
     EXPECT_EQ(created.count(), 0);
 
-    // Named: the playlist is made and announced with its ID.
+    // Named: the playlist is made, announced, and gets the song.
     presenter->answerWindow(QStringLiteral("NEW_MEDIA_PLAYLIST"), typing(QStringLiteral("Road")));
+    const QString added = text("ADDTOPLATLIST_RESULT")
+                              .replace(QStringLiteral("[NUMBER]"), QStringLiteral("1"))
+                              .replace(QStringLiteral("[PLAYLISTNAME]"), QStringLiteral("Road"));
+    presenter->answer(added, 1);
     actions->addToPlaylist(PCSongTrasaction::kNewLibraryPlaylistTag, QString(), selection);
     ASSERT_TRUE(spinUntil([&] { return actions->backgroundQueue().operationCount() == 0; }));
     EXPECT_EQ(int(PCMediaDatabase::sharedPCMediaDatabase()->fetchMusicPlaylists().size()), before + 1);
     EXPECT_EQ(created.count(), 1);
+    // The addition is a library task: the held queue runs it, and it reports
+    // the one song added to the new playlist.
+    blocker->open();
+    ASSERT_TRUE(waitForQueue());
+    EXPECT_TRUE(spinUntil([&] {
+        const auto requests = presenter->requests();
+        return std::any_of(requests.begin(), requests.end(), [&](const auto& r) { return r.key == added; });
+    }));
 }
 
 TEST_F(desktopSongActions, aPhonePlaylistWaitsForNoOtherTask)

@@ -8,6 +8,7 @@
 
 #include "OBLManualClock.h"
 #include "PCMapPool.h"
+#include "PCMusicPlayerControl.h"
 #include "QVPopupToolTipViewController.h"
 #include "QVSongDataSource.h"
 #include "QVSongViewController.h"
@@ -55,6 +56,11 @@ protected:
     }
 
     static void settle() { NotificationLog::settle(); }
+
+    PCMusicContentList listed() const
+    {
+        return page->songCVDataSource()->musicContents().value_or(PCMusicContentList());
+    }
 
     QStringList titles() const
     {
@@ -174,6 +180,8 @@ TEST_F(desktopSongPage, theSelectionSurvivesRequeriesAndHeaderClicks)
 TEST_F(desktopSongPage, aSearchThatFindsNothingShowsTheLabelAlone)
 {
     load();
+    // As the music page does, the shared lists go before a search.
+    universalDS()->clearAllContents();
     page->search(QStringLiteral("zzz-nothing"));
     ASSERT_TRUE(spinUntil([&] { return !page->noItemLabel()->isHidden(); }));
     EXPECT_TRUE(page->tableView()->isHidden());
@@ -229,11 +237,10 @@ TEST_F(desktopSongPage, thePlayingSongIsMarkedAndScrolledTo)
     ASSERT_EQ(rowOf(id), 250);
     auto playing = std::make_shared<PCMusicContent>();
     playing->setMusicUUID(id);
-    OBLNotificationCenter::defaultCenter()->post(
-        OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_MUSICPLAYING), PCMusicContentPtr(playing)));
+    PCMusicPlayerControl::sharedPCMusicPlayerControl()->setPlayingMusic(playing);
     settle();
     QStringList marked;
-    for (const auto& song : page->songCVDataSource()->musicContents().value())
+    for (const auto& song : listed())
         if (!song->musicPlayingImageName().isEmpty())
             marked.append(song->musicUUID());
     EXPECT_EQ(marked, QStringList({id}));
@@ -245,10 +252,9 @@ TEST_F(desktopSongPage, thePlayingSongIsMarkedAndScrolledTo)
     // A song not listed: no mark at all, no scroll.
     auto other = std::make_shared<PCMusicContent>();
     other->setMusicUUID(QStringLiteral("elsewhere"));
-    OBLNotificationCenter::defaultCenter()->post(
-        OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_MUSICPLAYING), PCMusicContentPtr(other)));
+    PCMusicPlayerControl::sharedPCMusicPlayerControl()->setPlayingMusic(other);
     settle();
-    for (const auto& song : page->songCVDataSource()->musicContents().value())
+    for (const auto& song : listed())
         EXPECT_TRUE(song->musicPlayingImageName().isEmpty()) << song->musicUUID().toStdString();
     EXPECT_EQ(page->tableView()->verticalScrollBar()->value(), top);
 }
@@ -286,7 +292,7 @@ TEST_F(desktopSongPage, onPhoneRefreshesAreWholeOrByTheChangedSongs)
     const auto ds = page->songCVDataSource();
     // Every listed song gets a stale status; a partial refresh of b alone
     // corrects b only.
-    for (const auto& song : ds->musicContents().value())
+    for (const auto& song : listed())
         song->setMusicMapStatus(-1);
     PCPartialMapChange change;
     change.updateArray.append(songB);
@@ -306,7 +312,7 @@ TEST_F(desktopSongPage, onPhoneRefreshesAreWholeOrByTheChangedSongs)
     settle();
     EXPECT_EQ(indicatorOf(QStringLiteral("song-a")), QStringLiteral("phone-green"));
     // A whole refresh reaches every song.
-    for (const auto& song : ds->musicContents().value())
+    for (const auto& song : listed())
         song->setMusicMapStatus(-1);
     ds->notifyPatialMediaUpdated(std::nullopt, page->tableView());
     ds->waitForStatusRefreshes();

@@ -213,6 +213,7 @@ TEST_F(desktopSongLogic, returnPlaysTheSelectionAndIsAlwaysHandled)
 {
     PlayRecorder plays;
     table->clearSelection();
+    QVMediaSelectionCenter::sharedQVMediaSelectionCenter()->clearSelection();
     EXPECT_TRUE(key(Qt::Key_Return));
     EXPECT_TRUE(plays.take().isEmpty());
     selectRows({rowOf(QStringLiteral("song-b"))});

@@ -255,13 +255,12 @@ bool QVSongViewController::isOwnDataSource(QVTableViewDataSoure* dataSource) con
     return dataSource && dataSource == m_songCVDataSource.get();
 }
 
-#define QV_SONG_ON_MAIN_THREAD(call)                                               \
-    if (!OBLMainThread::isMainThread()) {                                          \
-        OBLMainThread::async([this, alive = m_alive, dataSource] {                 \
-            if (alive->load())                                                     \
-                call(dataSource);                                                  \
-        });                                                                        \
-        return;                                                                    \
+// Queued behind the table controller's reload of the same report, which it
+// queues the same way just before: the rows are back when the page selects.
+#define QV_SONG_ON_MAIN_THREAD(call)                                                             \
+    if (!OBLMainThread::isMainThread()) {                                                        \
+        QMetaObject::invokeMethod(this, [this, dataSource] { call(dataSource); }, Qt::QueuedConnection); \
+        return;                                                                                  \
     }
 
 void QVSongViewController::showList(bool shown)
