@@ -13,6 +13,8 @@
 #include "PCPopupMenuView.h"
 #include "CustomMenu.h"
 #include "QVArtistsCVDataSource.h"
+#include "QVArtistsCellViewController.h"
+#include "QVDeviceIndicatorImageView.h"
 #include "QVCollectionViewController.h"
 #include "QVGenreCVDataSource.h"
 #include "QVMainTabBarViewController.h"
@@ -536,4 +538,57 @@ TEST_F(musicPage, theSongsOfGroupsFollowTheirStatusExceptForPlaylists)
     page->setCurrentGroupType(QVMusicViewController::GroupSongs);
     EXPECT_TRUE(page->getUpdateArray({groupOf(0, QStringLiteral("Ada"))}, 0).isEmpty());
     page->setCurrentGroupType(QVMusicViewController::GroupPlaylists);
+}
+
+// The songs grouping shows the shared songs page in the content area and
+// counts its songs; going back to a grid takes the songs page's view out.
+TEST_F(musicPage, theSongsGroupingShowsTheSharedSongsPage)
+{
+    addLibrary();
+    show(QStringLiteral("Category_MusicSong"));
+    const auto songs = QVSongViewController::sharedQVSongViewController();
+    ASSERT_EQ(page->songViewController(), songs);
+    EXPECT_EQ(page->songVC(), static_cast<QVSongDropTarget*>(songs.get()));
+    EXPECT_FALSE(page->collectionVC());
+    EXPECT_EQ(songs->view()->parentWidget(), page->mediaContentView());
+    ASSERT_TRUE(spinUntil([&] { return songs->songCount() == 3; }));
+    ASSERT_TRUE(spinUntil([this] { return title() == QStringLiteral("Songs (3)"); }));
+
+    show(QStringLiteral("Category_MusicGenre"));
+    EXPECT_NE(songs->view()->parentWidget(), page->mediaContentView());
+    EXPECT_EQ(page->collectionVC()->view()->parentWidget(), page->mediaContentView());
+}
+
+// The visible tiles ask for their on-phone status, and ask again for a
+// whole or partial change of the pool.
+TEST_F(musicPage, visibleTilesShowTheirStatusAndAskAgainOnAChange)
+{
+    addLibrary();
+    show(QStringLiteral("Category_MusicArtist"));
+    // The grid places tiles only where they can be seen: the page sits in
+    // the media column.
+    split()->view()->resize(900, 700);
+    split()->view()->show();
+    DCCollectionView* grid = page->collectionVC()->collectionView();
+    const auto indicators = [grid] {
+        QList<QVDeviceIndicatorImageView*> shown;
+        for (OBLViewController* controller : grid->visibleViewControllerArray()) {
+            if (auto* cell = qobject_cast<QVArtistsCellViewController*>(controller))
+                shown.append(cell->indicatorImageView());
+        }
+        return shown;
+    };
+    ASSERT_TRUE(spinUntil([&] { return indicators().size() == 2; }));
+    const auto allShow = [&](qint64 status) {
+        for (QVDeviceIndicatorImageView* indicator : indicators()) {
+            if (indicator->mapStatus() != status)
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(spinUntil([&] { return allShow(-1); })) << "no phone";
+    for (QVDeviceIndicatorImageView* indicator : indicators())
+        indicator->showMapStatus(QVDeviceIndicatorImageView::unknownStatus);
+    page->notifyUpdateAllMediasMapStatus(OBLNotification(QStringLiteral("PC_NOTIFICATION_ALLMAPDIRTY")));
+    ASSERT_TRUE(spinUntil([&] { return allShow(-1); })) << "asked again";
 }
