@@ -17,8 +17,10 @@
 #include "QVDeviceIndicatorImageView.h"
 #include "QVCollectionViewController.h"
 #include "QVGenreCVDataSource.h"
+#include "QVGenreCVUILogic.h"
 #include "QVMainTabBarViewController.h"
 #include "QVMediaSelectionCenter.h"
+#include "QVMusicPasteboard.h"
 #include "QVMusicUniversalDataSource.h"
 #include "QVMusicViewController.h"
 #include "PCMapPool.h"
@@ -33,7 +35,9 @@
 #include <QKeyEvent>
 
 #include <QLabel>
+#include <QDropEvent>
 #include <QMenu>
+#include <QMimeData>
 
 using namespace routingtest;
 
@@ -591,4 +595,53 @@ TEST_F(musicPage, visibleTilesShowTheirStatusAndAskAgainOnAChange)
         indicator->showMapStatus(QVDeviceIndicatorImageView::unknownStatus);
     page->notifyUpdateAllMediasMapStatus(OBLNotification(QStringLiteral("PC_NOTIFICATION_ALLMAPDIRTY")));
     ASSERT_TRUE(spinUntil([&] { return allShow(-1); })) << "asked again";
+}
+
+// Groups dropped onto a playlist tile add their songs to it; a playlist
+// dropped onto itself adds nothing.
+TEST_F(musicPage, groupsDroppedOnAPlaylistJoinItButAPlaylistNeverJoinsItself)
+{
+    addLibrary();
+    const auto database = PCMediaDatabase::sharedPCMediaDatabase();
+    ASSERT_FALSE(database->insertIntoPlaylist(QStringLiteral("PL-1"), QStringLiteral("Road"), PCMediaDatabase::defaultRootID, 0).isNull());
+    ASSERT_FALSE(database->insertIntoPlaylist(QStringLiteral("PL-2"), QStringLiteral("Home"), PCMediaDatabase::defaultRootID, 0).isNull());
+    database->addMediaToPlaylist(QStringLiteral("S3"), QStringLiteral("PL-1"));
+    show(QStringLiteral("Category_MusicPlaylist"));
+    DCCollectionView* grid = page->collectionVC()->collectionView();
+    ASSERT_EQ(gridCount(), 2);
+    QVariant road;
+    QVariant home;
+    for (const QVariant& item : grid->contentArray()) {
+        const QString id = item.value<QVMusicGroupContentPtr>()->uuid();
+        (id == QStringLiteral("PL-1") ? road : home) = item;
+    }
+    const auto members = [&](const QString& playlist) {
+        QStringList ids;
+        for (const PCMusicPlaylistIDs& member : database->fetchMusicPlaylistIDsWithPlaylistID(playlist))
+            ids.append(member.musicID());
+        ids.sort();
+        return ids;
+    };
+    QMimeData dragged;
+    QVMusicPasteboard::writeGroups(dragged, {road.value<QVMusicGroupContentPtr>()},
+                                   QVMusicPasteboard::playlistIDOfDraggedGroups({road.value<QVMusicGroupContentPtr>()}));
+    QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &dragged, Qt::LeftButton, {});
+    QVCollectionViewControllerUILogic& logic = *page->collectionVC()->uiLogic();
+    EXPECT_FALSE(logic.collectionViewPerformDragOperation(grid, &drop, nullptr, road));
+    EXPECT_TRUE(page->genresCVUILogic()->collectionViewValidateDrop(grid, &drop, int(grid->contentArray().indexOf(home))));
+
+    QMimeData artists;
+    auto ada = std::make_shared<QVMusicGroupContent>();
+    ada->setGroupType(0);
+    ada->setUuid(QStringLiteral("Ada"));
+    QVMusicPasteboard::writeGroups(artists, {ada});
+    QDropEvent artistDrop(QPointF(1, 1), Qt::CopyAction, &artists, Qt::LeftButton, {});
+    presenter->answer(QStringLiteral("2 songs added to \"Home\"."), 1);
+    EXPECT_TRUE(logic.collectionViewPerformDragOperation(grid, &artistDrop, nullptr, home));
+    ASSERT_TRUE(spinUntil([&] {
+        return members(QStringLiteral("PL-2")) == QStringList{QStringLiteral("S1"), QStringLiteral("S2")};
+    }));
+    // The library task hops to the main thread: wait with the events running.
+    ASSERT_TRUE(spinUntil([] { return OBLTaskQueue::sharedOBLTaskQueue()->operationCount() == 0; }));
+    EXPECT_EQ(members(QStringLiteral("PL-1")), QStringList{QStringLiteral("S3")}) << "the refused drop added nothing";
 }
