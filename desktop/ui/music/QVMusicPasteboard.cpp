@@ -6,6 +6,7 @@
 #include "PCLogControl.h"
 #include "PCMediaOperation.h"
 #include "PCMime.h"
+#include "PCPhoneDragOut.h"
 #include "QVDirectoryHelper.h"
 
 #include <QDataStream>
@@ -16,6 +17,8 @@
 #include <QMimeData>
 #include <QSet>
 #include <QUrl>
+
+#include <mutex>
 
 namespace {
 
@@ -66,6 +69,13 @@ QByteArray boardPayloadOf(const QMimeData& data, const QString& typeName)
 void boardDeclare(QMimeData& data)
 {
     data.clear();
+}
+
+std::mutex boardFolderImportMutex;
+QVMusicPasteboard::FolderImport& boardFolderImportSlot()
+{
+    static QVMusicPasteboard::FolderImport import;
+    return import;
 }
 
 bool boardIsMusicClass(const QString& mediaClass)
@@ -207,6 +217,26 @@ void QVMusicPasteboard::writeDeviceSongs(QMimeData& data, const QList<std::share
     data.setData(mimeFormat(deviceMusicFilesType), archiveDeviceSongs(songs));
     if (!phonePlaylistID.isEmpty())
         data.setData(mimeFormat(playlistIDType), phonePlaylistID.toUtf8());
+}
+
+QVMusicPasteboard::DeviceSongsDrag QVMusicPasteboard::deviceSongsDrag(
+    const QList<std::shared_ptr<PCDeviceAudio>>& songs, const QString& phonePlaylistID,
+    const std::shared_ptr<PCSyncDevice>& phone)
+{
+    QStringList phonePaths;
+    for (const auto& song : songs) {
+        if (song && !song->devicePath().isEmpty())
+            phonePaths.append(song->devicePath());
+    }
+    PCPhoneDragOut::DragData staged = PCPhoneDragOut::sharedPCPhoneDragOut()->dragDataOfPhoneMedia(phonePaths, phone);
+    DeviceSongsDrag drag;
+    drag.stagingFolder = staged.stagingFolder;
+    const QList<QUrl> files = staged.mimeData ? staged.mimeData->urls() : QList<QUrl>();
+    drag.mimeData = std::make_unique<QMimeData>();
+    writeDeviceSongs(*drag.mimeData, songs, phonePlaylistID);
+    if (!files.isEmpty())
+        drag.mimeData->setUrls(files);
+    return drag;
 }
 
 bool QVMusicPasteboard::hasType(const QMimeData& data, const QString& typeName)
@@ -421,8 +451,20 @@ bool QVMusicPasteboard::importDroppedFiles(const QStringList& paths)
     }
     if (folders.isEmpty())
         return false;
-    PCMediaOperation::sharedPCMediaOperation()->importMusicDirectory(folders);
-    return true;
+    FolderImport import;
+    {
+        const std::scoped_lock lock(boardFolderImportMutex);
+        import = boardFolderImportSlot();
+    }
+    if (import)
+        return import(folders);
+    return PCMediaOperation::sharedPCMediaOperation()->importMusicDirectory(folders);
+}
+
+QVMusicPasteboard::FolderImport QVMusicPasteboard::setFolderImport(FolderImport import)
+{
+    const std::scoped_lock lock(boardFolderImportMutex);
+    return std::exchange(boardFolderImportSlot(), std::move(import));
 }
 
 QStringList QVMusicPasteboard::musicFilesOfDrop(const QStringList& paths)
