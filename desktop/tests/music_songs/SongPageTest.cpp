@@ -177,6 +177,21 @@ TEST_F(desktopSongPage, theSelectionSurvivesRequeriesAndHeaderClicks)
     EXPECT_EQ(selectedIDs(), QStringList({page->songCVDataSource()->songAtRow(before)->musicUUID()}));
 }
 
+TEST_F(desktopSongPage, readersKeepTheirSnapshotWhileTheListIsSorted)
+{
+    load();
+    const PCMusicContentList before = listed();
+    page->songCVDataSource()->sortMusicContents(QStringLiteral("title"), Qt::DescendingOrder);
+    QStringList held;
+    for (const auto& song : before)
+        held.append(song->musicName());
+    EXPECT_EQ(held, QStringList({"a", "c", "Don't Stop"}));
+    EXPECT_EQ(titles(), QStringList({"Don't Stop", "c", "a"}));
+    // Equal keys keep their order: the sort is stable.
+    page->songCVDataSource()->sortMusicContents(QStringLiteral("artistName"), Qt::AscendingOrder);
+    EXPECT_EQ(titles(), QStringList({"Don't Stop", "a", "c"}));
+}
+
 TEST_F(desktopSongPage, aSearchThatFindsNothingShowsTheLabelAlone)
 {
     load();
@@ -298,6 +313,8 @@ TEST_F(desktopSongPage, onPhoneRefreshesAreWholeOrByTheChangedSongs)
     change.updateArray.append(songB);
     ds->notifyPatialMediaUpdated(change, page->tableView());
     ds->waitForStatusRefreshes();
+    // Read on the worker, given to the songs on the main thread only.
+    EXPECT_EQ(indicatorOf(QStringLiteral("song-b")), QString());
     settle();
     EXPECT_EQ(indicatorOf(QStringLiteral("song-b")), QStringLiteral("phone-white"));
     EXPECT_EQ(indicatorOf(QStringLiteral("song-a")), QString());

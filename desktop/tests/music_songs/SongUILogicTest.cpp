@@ -232,6 +232,25 @@ TEST_F(desktopSongLogic, returnPlaysTheSelectionAndIsAlwaysHandled)
     EXPECT_EQ(clicked.first().index, rowOf(QStringLiteral("song-d")));
 }
 
+TEST_F(desktopSongLogic, deleteAsksAboutTheSelectionOfTheMoment)
+{
+    const QString question = text("DELETE_FILES_WARN");
+    selectRows({rowOf(QStringLiteral("song-b")), rowOf(QStringLiteral("song-d"))});
+    presenter->answer(question, 0);
+    EXPECT_TRUE(key(Qt::Key_Delete));
+    EXPECT_EQ(QVMediaSelectionCenter::sharedQVMediaSelectionCenter()->getSelectionCount(), 2);
+    // Kept on disk: the songs leave the library and the selection is cleared.
+    presenter->answer(question, 16);
+    EXPECT_TRUE(key(Qt::Key_Backspace));
+    EXPECT_EQ(QVMediaSelectionCenter::sharedQVMediaSelectionCenter()->getSelectionCount(), 0);
+    EXPECT_FALSE(PCMapPool::mediaFromCollection(QStringLiteral("song-b"), 0));
+    EXPECT_TRUE(QFileInfo::exists(songB->mediaPath().value()));
+    int asked = 0;
+    for (const auto& request : presenter->requests())
+        asked += request.key == question;
+    EXPECT_EQ(asked, 2);
+}
+
 TEST_F(desktopSongLogic, draggedRowsCarryTheirSongs)
 {
     QMimeData data;
