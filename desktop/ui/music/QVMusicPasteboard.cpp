@@ -17,6 +17,8 @@
 #include <QSet>
 #include <QUrl>
 
+#include <mutex>
+
 namespace {
 
 constexpr quint8 kBoardArchiveVersion = 1;
@@ -66,6 +68,13 @@ QByteArray boardPayloadOf(const QMimeData& data, const QString& typeName)
 void boardDeclare(QMimeData& data)
 {
     data.clear();
+}
+
+std::mutex boardFolderImportMutex;
+QVMusicPasteboard::FolderImport& boardFolderImportSlot()
+{
+    static QVMusicPasteboard::FolderImport import;
+    return import;
 }
 
 bool boardIsMusicClass(const QString& mediaClass)
@@ -421,8 +430,20 @@ bool QVMusicPasteboard::importDroppedFiles(const QStringList& paths)
     }
     if (folders.isEmpty())
         return false;
-    PCMediaOperation::sharedPCMediaOperation()->importMusicDirectory(folders);
-    return true;
+    FolderImport import;
+    {
+        const std::scoped_lock lock(boardFolderImportMutex);
+        import = boardFolderImportSlot();
+    }
+    if (import)
+        return import(folders);
+    return PCMediaOperation::sharedPCMediaOperation()->importMusicDirectory(folders);
+}
+
+QVMusicPasteboard::FolderImport QVMusicPasteboard::setFolderImport(FolderImport import)
+{
+    const std::scoped_lock lock(boardFolderImportMutex);
+    return std::exchange(boardFolderImportSlot(), std::move(import));
 }
 
 QStringList QVMusicPasteboard::musicFilesOfDrop(const QStringList& paths)

@@ -20,6 +20,7 @@
 #include <QVariantList>
 #include <QtCore/qnamespace.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -145,4 +146,9 @@ public:
 
     // The question's message key.
     static const QString importFoldersQuestionKey;
+    // Where importDroppedFiles hands the folders; by default the media
+    // operations' importMusicDirectory. Returns the one it replaces (an
+    // empty one puts the default back).
+    using FolderImport = std::function<bool(const QStringList& folders)>;
+    static FolderImport setFolderImport(FolderImport import);
 };
