@@ -248,4 +248,27 @@ TEST_F(desktopSongActions, aPhonePlaylistWaitsForNoOtherTask)
     EXPECT_TRUE(takeHandOvers().isEmpty());
 }
 
+TEST_F(desktopSongActions, aPhonePlaylistJoinsARunningSend)
+{
+    // A send to the phone waits in the transfer queue: the playlist goes too.
+    operation->sendMediaToDevice({QStringLiteral("song-b")}, PCMediaOperation::MediaTypeMusic, QString(), {});
+    ASSERT_TRUE(MessageBody::sharedMessageBody()->isTaskRun());
+    ASSERT_TRUE(MessageBody::allowMultTaskRunPool());
+    const auto actions = PCSongTrasaction::sharedPCSongTrasaction();
+    presenter->answerWindow(QStringLiteral("NEW_DEVICE_PLAYLIST"), typing(QStringLiteral("Gym")));
+    actions->addToPhonePlaylist(PCSongTrasaction::kNewPhonePlaylistTag, QString(), {songInfos({songB}), false});
+    int drags = 0;
+    for (const auto& queued : OBLTaskQueue::sharedOBLTaskQueue()->operations()) {
+        const auto task = std::dynamic_pointer_cast<QVOBLTask>(queued);
+        if (task && task->opType() == QVOBLTask::TaskTypeDrag) {
+            ++drags;
+            // Its copying is the drag task's own business, not this test's.
+            task->cancel();
+        }
+    }
+    EXPECT_EQ(drags, 1);
+    for (const auto& request : presenter->requests())
+        EXPECT_NE(request.kind, OBLScriptedPresenter::Request::Kind::MessageBox) << request.key.toStdString();
+}
+
 } // namespace

@@ -296,6 +296,40 @@ TEST_F(desktopSongLogic, fileDropsImportFoldersAndRefuseTheRest)
         EXPECT_EQ(logic->tableViewValidateDrop(table, drop.get(), -1, false), c.action) << c.name;
         EXPECT_EQ(page->songViewDraggingEntered(drop.get()), c.action) << c.name;
     }
+    // Dropped: a folder is added at once; a file's folder after the
+    // question, and not at all when it is cancelled.
+    auto imports = [] {
+        int count = 0;
+        for (const auto& queued : OBLTaskQueue::sharedOBLTaskQueue()->operations()) {
+            const auto task = std::dynamic_pointer_cast<QVOBLTask>(queued);
+            count += task && QVOBLTask::isImportTaskType(task->opType());
+        }
+        return count;
+    };
+    const QString question = QVMusicPasteboard::importFoldersQuestionKey;
+    presenter->answer(question, 0);
+    {
+        QMimeData data;
+        auto drop = dropOf({song}, data);
+        EXPECT_FALSE(logic->tableViewAcceptDrop(table, drop.get(), -1, false));
+        EXPECT_EQ(imports(), 0);
+    }
+    presenter->answer(question, 1);
+    {
+        QMimeData data;
+        auto drop = dropOf({song}, data);
+        EXPECT_TRUE(page->songViewPerformDragOperation(drop.get()));
+        EXPECT_EQ(imports(), 1);
+    }
+    int asked = 0;
+    for (const auto& request : presenter->requests()) {
+        if (request.key != question)
+            continue;
+        ++asked;
+        EXPECT_TRUE(request.text.contains(album)) << request.text.toStdString();
+    }
+    EXPECT_EQ(asked, 2);
+
     QMimeData none;
     none.setText(QStringLiteral("no files"));
     QDropEvent text(QPointF(5, 5), Qt::CopyAction, &none, Qt::LeftButton, Qt::NoModifier);
