@@ -150,6 +150,12 @@ TEST_F(desktopSongActions, theTableGetsAMenuOnlyWhileActiveWithASelection)
 TEST_F(desktopSongActions, playlistSubmenusListByNameWithTheirTags)
 {
     const auto media = PCMediaDatabase::sharedPCMediaDatabase();
+    // No library playlist: the new-playlist entry alone, no separator.
+    ASSERT_TRUE(media->removeMusicPlaylistWithID(playlistID));
+    std::unique_ptr<QMenu> empty(PCSongTrasaction::sharedPCSongTrasaction()->playlistMenu({}));
+    EXPECT_EQ(entries(*empty), QStringList({text("RightMenu_AddPlayList") + ":1000"}));
+    media->insertIntoPlaylist(playlistID, QStringLiteral("Mum's"), PCMediaDatabase::defaultRootID, 0, {});
+
     const QString zed = media->insertIntoPlaylist(QStringLiteral("P-2"), QStringLiteral("zed"),
                                                   PCMediaDatabase::defaultRootID, 0, {});
     const QString apple = media->insertIntoPlaylist(QStringLiteral("P-3"), QStringLiteral("apple"),
