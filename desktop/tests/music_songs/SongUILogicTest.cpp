@@ -83,7 +83,10 @@ protected:
         std::sort(rows.begin(), rows.end());
         return rows;
     }
-    int indicatorColumn() const { return int(QVSongDataSource::columnIdentifiers.indexOf(QStringLiteral("Indicator"))); }
+    static int indicatorColumn()
+    {
+        return int(QVSongDataSource::columnIdentifiers.indexOf(QStringLiteral("Indicator")));
+    }
     void clickIndicator(const QString& id)
     {
         logic->tableViewMouseDown(table, rowOf(id), indicatorColumn());
