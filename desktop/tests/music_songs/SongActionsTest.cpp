@@ -150,6 +150,12 @@ TEST_F(desktopSongActions, theTableGetsAMenuOnlyWhileActiveWithASelection)
 TEST_F(desktopSongActions, playlistSubmenusListByNameWithTheirTags)
 {
     const auto media = PCMediaDatabase::sharedPCMediaDatabase();
+    // No library playlist: the new-playlist entry alone, no separator.
+    ASSERT_TRUE(media->removeMusicPlaylistWithID(playlistID));
+    std::unique_ptr<QMenu> empty(PCSongTrasaction::sharedPCSongTrasaction()->playlistMenu({}));
+    EXPECT_EQ(entries(*empty), QStringList({text("RightMenu_AddPlayList") + ":1000"}));
+    media->insertIntoPlaylist(playlistID, QStringLiteral("Mum's"), PCMediaDatabase::defaultRootID, 0, {});
+
     const QString zed = media->insertIntoPlaylist(QStringLiteral("P-2"), QStringLiteral("zed"),
                                                   PCMediaDatabase::defaultRootID, 0, {});
     const QString apple = media->insertIntoPlaylist(QStringLiteral("P-3"), QStringLiteral("apple"),
@@ -246,6 +252,29 @@ TEST_F(desktopSongActions, aPhonePlaylistWaitsForNoOtherTask)
     EXPECT_EQ(requests.front().title, text("Unabletosendtophone"));
     EXPECT_EQ(requests.front().key, busy);
     EXPECT_TRUE(takeHandOvers().isEmpty());
+}
+
+TEST_F(desktopSongActions, aPhonePlaylistJoinsARunningSend)
+{
+    // A send to the phone waits in the transfer queue: the playlist goes too.
+    operation->sendMediaToDevice({QStringLiteral("song-b")}, PCMediaOperation::MediaTypeMusic, QString(), {});
+    ASSERT_TRUE(MessageBody::sharedMessageBody()->isTaskRun());
+    ASSERT_TRUE(MessageBody::allowMultTaskRunPool());
+    const auto actions = PCSongTrasaction::sharedPCSongTrasaction();
+    presenter->answerWindow(QStringLiteral("NEW_DEVICE_PLAYLIST"), typing(QStringLiteral("Gym")));
+    actions->addToPhonePlaylist(PCSongTrasaction::kNewPhonePlaylistTag, QString(), {songInfos({songB}), false});
+    int drags = 0;
+    for (const auto& queued : OBLTaskQueue::sharedOBLTaskQueue()->operations()) {
+        const auto task = std::dynamic_pointer_cast<QVOBLTask>(queued);
+        if (task && task->opType() == QVOBLTask::TaskTypeDrag) {
+            ++drags;
+            // Its copying is the drag task's own business, not this test's.
+            task->cancel();
+        }
+    }
+    EXPECT_EQ(drags, 1);
+    for (const auto& request : presenter->requests())
+        EXPECT_NE(request.kind, OBLScriptedPresenter::Request::Kind::MessageBox) << request.key.toStdString();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // its query.
 #include "SongsTestSupport.h"
 
+#include "OBLControlsTestKit.h"
 #include "OBLManualClock.h"
 #include "PCMapPool.h"
 #include "PCMusicPlayerControl.h"
@@ -109,6 +110,7 @@ protected:
         return song ? QVSongDataSource::indicatorImageName(song->musicMapStatus()) : QStringLiteral("?");
     }
 
+    OBLFlatArtwork artwork;
     std::shared_ptr<QVSongViewController> page;
 };
 
@@ -119,6 +121,22 @@ TEST_F(desktopSongPage, listsTheLibrarySongsByNameWithTheirIndicators)
     EXPECT_EQ(page->tableVC()->columnIdentifiers(), QVSongDataSource::columnIdentifiers);
     ASSERT_TRUE(spinUntil([&] { return indicatorOf(QStringLiteral("song-a")) == QLatin1String("phone-green"); }));
     EXPECT_EQ(indicatorOf(QStringLiteral("song-b")), QStringLiteral("phone-white"));
+    // What the indicator cells draw.
+    QVTableView* table = page->tableView();
+    const int indicator = int(QVSongDataSource::columnIdentifiers.indexOf(QStringLiteral("Indicator")));
+    const QImage shown = table->viewport()->grab().toImage();
+    // Whether the song's indicator cell shows the image's colour.
+    auto shows = [&](const QString& id, const char* image) {
+        const QRect cell = table->visualRect(table->model()->index(rowOf(id), indicator));
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            if (OBLFlatArtwork::near(shown.pixelColor(x, cell.center().y()), OBLFlatArtwork::colourOf(image)))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(shows(QStringLiteral("song-a"), "phone-green"));
+    EXPECT_FALSE(shows(QStringLiteral("song-a"), "phone-white"));
+    EXPECT_TRUE(shows(QStringLiteral("song-b"), "phone-white"));
     EXPECT_FALSE(page->tableView()->horizontalHeader()->isHidden());
     EXPECT_FALSE(page->tableView()->isHidden());
     EXPECT_TRUE(page->noItemLabel()->isHidden());
@@ -175,6 +193,83 @@ TEST_F(desktopSongPage, theSelectionSurvivesRequeriesAndHeaderClicks)
     EXPECT_EQ(titles(), QStringList({"Don't Stop", "c", "a"}));
     EXPECT_EQ(selectedRows(), QList<int>({before}));
     EXPECT_EQ(selectedIDs(), QStringList({page->songCVDataSource()->songAtRow(before)->musicUUID()}));
+}
+
+TEST_F(desktopSongPage, readersKeepTheirSnapshotWhileTheListIsSorted)
+{
+    load();
+    const PCMusicContentList before = listed();
+    page->songCVDataSource()->sortMusicContents(QStringLiteral("title"), Qt::DescendingOrder);
+    QStringList held;
+    for (const auto& song : before)
+        held.append(song->musicName());
+    EXPECT_EQ(held, QStringList({"a", "c", "Don't Stop"}));
+    EXPECT_EQ(titles(), QStringList({"Don't Stop", "c", "a"}));
+    // Equal keys keep their order: the sort is stable.
+    page->songCVDataSource()->sortMusicContents(QStringLiteral("artistName"), Qt::AscendingOrder);
+    EXPECT_EQ(titles(), QStringList({"Don't Stop", "a", "c"}));
+}
+
+TEST_F(desktopSongPage, anEmptyLibraryShowsTheLabelOverTheTable)
+{
+    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+    for (const auto& song : {songA, songB, songC})
+        store->softDeleteMediaFile(song);
+    ASSERT_TRUE(store->save(nullptr, nullptr));
+    load();
+    EXPECT_EQ(page->songCount(), 0);
+    EXPECT_FALSE(page->noItemLabel()->isHidden());
+    EXPECT_FALSE(page->tableView()->isHidden());
+    EXPECT_TRUE(selectedRows().isEmpty());
+}
+
+TEST_F(desktopSongPage, thePlayingSongsTextsTakeTheHighlightColour)
+{
+    load();
+    auto playing = std::make_shared<PCMusicContent>();
+    playing->setMusicUUID(QStringLiteral("song-a"));
+    PCMusicPlayerControl::sharedPCMusicPlayerControl()->setPlayingMusic(playing);
+    settle();
+    const auto ds = page->songCVDataSource();
+    const int a = rowOf(QStringLiteral("song-a"));
+    const int b = rowOf(QStringLiteral("song-b"));
+    struct Case
+    {
+        const char* name;
+        int row;
+        const char* column;
+        bool highlighted;
+        QColor colour;
+        Qt::Alignment alignment;
+    };
+    const std::vector<Case> cases{
+        {"playing time", a, "time", false, QColor(40, 175, 225), Qt::AlignRight},
+        {"playing title", a, "title", false, QColor(40, 175, 225), Qt::AlignLeft},
+        {"playing, highlighted", a, "time", true, QColor(Qt::white), Qt::AlignRight},
+        {"other time", b, "time", false, QColor(Qt::black), Qt::AlignRight},
+        {"other artist, highlighted", b, "artistName", true, QColor(Qt::white), Qt::AlignLeft},
+    };
+    for (const Case& c : cases) {
+        QStyleOptionViewItem cell;
+        if (c.highlighted)
+            cell.state |= QStyle::State_Selected;
+        ds->tableViewWillDisplayCell(page->tableView(), &cell, QString::fromLatin1(c.column), c.row);
+        EXPECT_EQ(cell.palette.color(QPalette::Text), c.colour) << c.name;
+        EXPECT_EQ(cell.displayAlignment & Qt::AlignHorizontal_Mask, c.alignment) << c.name;
+    }
+    // The marker column draws the playing song's marker, and none for others.
+    QStyleOptionViewItem marker;
+    ds->tableViewWillDisplayCell(page->tableView(), &marker, QStringLiteral("PlayingImage"), a);
+    EXPECT_TRUE(marker.features & QStyleOptionViewItem::HasDecoration);
+    QStyleOptionViewItem none;
+    ds->tableViewWillDisplayCell(page->tableView(), &none, QStringLiteral("PlayingImage"), b);
+    EXPECT_FALSE(none.features & QStyleOptionViewItem::HasDecoration);
+    // The indicator column draws the phone images.
+    ASSERT_TRUE(spinUntil([&] { return indicatorOf(QStringLiteral("song-a")) == QLatin1String("phone-green"); }));
+    QStyleOptionViewItem onPhone;
+    ds->tableViewWillDisplayCell(page->tableView(), &onPhone, QStringLiteral("Indicator"), a);
+    EXPECT_TRUE(onPhone.features & QStyleOptionViewItem::HasDecoration);
+    EXPECT_TRUE(onPhone.text.isEmpty());
 }
 
 TEST_F(desktopSongPage, aSearchThatFindsNothingShowsTheLabelAlone)
@@ -298,6 +393,8 @@ TEST_F(desktopSongPage, onPhoneRefreshesAreWholeOrByTheChangedSongs)
     change.updateArray.append(songB);
     ds->notifyPatialMediaUpdated(change, page->tableView());
     ds->waitForStatusRefreshes();
+    // Read on the worker, given to the songs on the main thread only.
+    EXPECT_EQ(indicatorOf(QStringLiteral("song-b")), QString());
     settle();
     EXPECT_EQ(indicatorOf(QStringLiteral("song-b")), QStringLiteral("phone-white"));
     EXPECT_EQ(indicatorOf(QStringLiteral("song-a")), QString());

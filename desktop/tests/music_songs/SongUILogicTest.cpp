@@ -83,7 +83,10 @@ protected:
         std::sort(rows.begin(), rows.end());
         return rows;
     }
-    int indicatorColumn() const { return int(QVSongDataSource::columnIdentifiers.indexOf(QStringLiteral("Indicator"))); }
+    static int indicatorColumn()
+    {
+        return int(QVSongDataSource::columnIdentifiers.indexOf(QStringLiteral("Indicator")));
+    }
     void clickIndicator(const QString& id)
     {
         logic->tableViewMouseDown(table, rowOf(id), indicatorColumn());
@@ -232,6 +235,25 @@ TEST_F(desktopSongLogic, returnPlaysTheSelectionAndIsAlwaysHandled)
     EXPECT_EQ(clicked.first().index, rowOf(QStringLiteral("song-d")));
 }
 
+TEST_F(desktopSongLogic, deleteAsksAboutTheSelectionOfTheMoment)
+{
+    const QString question = text("DELETE_FILES_WARN");
+    selectRows({rowOf(QStringLiteral("song-b")), rowOf(QStringLiteral("song-d"))});
+    presenter->answer(question, 0);
+    EXPECT_TRUE(key(Qt::Key_Delete));
+    EXPECT_EQ(QVMediaSelectionCenter::sharedQVMediaSelectionCenter()->getSelectionCount(), 2);
+    // Kept on disk: the songs leave the library and the selection is cleared.
+    presenter->answer(question, 16);
+    EXPECT_TRUE(key(Qt::Key_Backspace));
+    EXPECT_EQ(QVMediaSelectionCenter::sharedQVMediaSelectionCenter()->getSelectionCount(), 0);
+    EXPECT_FALSE(PCMapPool::mediaFromCollection(QStringLiteral("song-b"), 0));
+    EXPECT_TRUE(QFileInfo::exists(songB->mediaPath().value()));
+    int asked = 0;
+    for (const auto& request : presenter->requests())
+        asked += request.key == question;
+    EXPECT_EQ(asked, 2);
+}
+
 TEST_F(desktopSongLogic, draggedRowsCarryTheirSongs)
 {
     QMimeData data;
@@ -277,6 +299,40 @@ TEST_F(desktopSongLogic, fileDropsImportFoldersAndRefuseTheRest)
         EXPECT_EQ(logic->tableViewValidateDrop(table, drop.get(), -1, false), c.action) << c.name;
         EXPECT_EQ(page->songViewDraggingEntered(drop.get()), c.action) << c.name;
     }
+    // Dropped: a folder is added at once; a file's folder after the
+    // question, and not at all when it is cancelled.
+    auto imports = [] {
+        int count = 0;
+        for (const auto& queued : OBLTaskQueue::sharedOBLTaskQueue()->operations()) {
+            const auto task = std::dynamic_pointer_cast<QVOBLTask>(queued);
+            count += task && QVOBLTask::isImportTaskType(task->opType());
+        }
+        return count;
+    };
+    const QString question = QVMusicPasteboard::importFoldersQuestionKey;
+    presenter->answer(question, 0);
+    {
+        QMimeData data;
+        auto drop = dropOf({song}, data);
+        EXPECT_FALSE(logic->tableViewAcceptDrop(table, drop.get(), -1, false));
+        EXPECT_EQ(imports(), 0);
+    }
+    presenter->answer(question, 1);
+    {
+        QMimeData data;
+        auto drop = dropOf({song}, data);
+        EXPECT_TRUE(page->songViewPerformDragOperation(drop.get()));
+        EXPECT_EQ(imports(), 1);
+    }
+    int asked = 0;
+    for (const auto& request : presenter->requests()) {
+        if (request.key != question)
+            continue;
+        ++asked;
+        EXPECT_TRUE(request.text.contains(album)) << request.text.toStdString();
+    }
+    EXPECT_EQ(asked, 2);
+
     QMimeData none;
     none.setText(QStringLiteral("no files"));
     QDropEvent text(QPointF(5, 5), Qt::CopyAction, &none, Qt::LeftButton, Qt::NoModifier);

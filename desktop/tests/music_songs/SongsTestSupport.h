@@ -88,7 +88,8 @@ public:
             QStringLiteral("PC_NOTIFICATION_PLAYMUSIC"), [this](const OBLNotification& n) {
                 const QVariantMap request = std::any_cast<QVariant>(n.object()).toMap();
                 Play play;
-                for (const auto& song : request.value(QStringLiteral("MusicPlaylist")).value<PCMediaOperation::PlayList>())
+                const auto list = request.value(QStringLiteral("MusicPlaylist")).value<PCMediaOperation::PlayList>();
+                for (const auto& song : list)
                     play.ids.append(song->musicUUID());
                 play.index = request.value(QStringLiteral("MusicIndex")).toInt();
                 const std::scoped_lock lock(m_lock);

@@ -143,6 +143,9 @@ void QVSongDataSource::tableViewWillDisplayCell(QVTableView*, QStyleOptionViewIt
             image = imageNamed_2(name);
     }
     if (column == QLatin1String("PlayingImage") || column == QLatin1String("Indicator")) {
+        // These columns show their own marks: a selected row neither tints
+        // nor covers them.
+        cell->state &= ~QStyle::State_Selected;
         cell->text.clear();
         cell->features &= ~QStyleOptionViewItem::HasDisplay;
         if (image.isNull()) {

@@ -95,7 +95,8 @@ public:
 
 private:
     // The statuses of these songs, computed now; applied on the main thread.
-    static void applyStatusesOnMainThread(const PCMusicContentList& songs, QList<int> statuses, QPointer<QVTableView> table);
+    static void applyStatusesOnMainThread(const PCMusicContentList& songs, QList<int> statuses,
+                                          QPointer<QVTableView> table);
 
     mutable std::mutex m_contentsLock;
     std::optional<PCMusicContentList> m_musicContents;
