@@ -68,6 +68,8 @@ protected:
     void SetUp() override
     {
         RoutingTest::SetUp();
+        // The window's view is loaded to hold the tab bar: no phone watching.
+        QVMainViewController::setMonitorsDevicesOnLoad(false);
         tabBar = OBLViewController::make<QVMainTabBarViewController>();
         tabBar->view();
         mainView->setLeftOrTopVC(tabBar);
@@ -83,6 +85,7 @@ protected:
         split()->setCenterVC(OBLViewController::make<OBLViewController>());
         QVMusicViewController::waitForBackgroundWork();
         RoutingTest::TearDown();
+        QVMainViewController::setMonitorsDevicesOnLoad(true);
     }
 
     std::shared_ptr<QVMusicUniversalDataSource> universal() const { return tabBar->universalDS(); }

@@ -333,8 +333,10 @@ void QVMusicViewController::showMac()
     deallocMusicMV();
     QVThumbnailCache::sharedQVThumbnailCache()->terminateLoadThumbnailOperations();
     QVMediaSelectionCenter::sharedQVMediaSelectionCenter()->clearSelection();
-    showMusicViewController();
+    // Set before the child's query starts: a list read from the cache may
+    // end it before the child is even in place.
     setIsFirstShow(true);
+    showMusicViewController();
 }
 
 void QVMusicViewController::showMusicViewController()
