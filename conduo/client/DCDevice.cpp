@@ -608,6 +608,11 @@ PCMediaCollectionPtr DCDevice::getMediaFileCollectionFromApk(int collectionType)
     return m_mediaCollections->build(text);
 }
 
+bool DCDevice::isMediaFileCollectionLoaded(int collectionType)
+{
+    return m_mediaCollections->cached(collectionType) != nullptr;
+}
+
 void DCDevice::clearMediaFileCollection()
 {
     m_mediaCollections->clear();

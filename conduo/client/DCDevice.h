@@ -151,6 +151,8 @@ public:
     // operations (DCMediaCollections).
     PCMediaCollectionPtr getMediaFileCollection(int collectionType) override;
     PCMediaCollectionPtr getMediaFileCollectionFromApk(int collectionType) override;
+    // YES once the collection of the type is cached.
+    bool isMediaFileCollectionLoaded(int collectionType) override;
     void clearMediaFileCollection() override;
     // Kinds: 1 add, 2 remove, 3 replace.
     void updateMediaFileCollection(const DeviceMapMediaPtr& oldMedia, const DeviceMapMediaPtr& newMedia,

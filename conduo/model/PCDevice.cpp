@@ -228,6 +228,11 @@ PCMediaCollectionPtr PCDevice::getMediaFileCollectionFromApk(int)
     return nullptr;
 }
 
+bool PCDevice::isMediaFileCollectionLoaded(int)
+{
+    return false;
+}
+
 void PCDevice::stopMtpFileTransfer()
 {
     logNotImplemented(Operation::stopMtpFileTransfer);

@@ -120,6 +120,11 @@ public:
     virtual void getMeidaFileCollection();
     virtual PCMediaCollectionPtr getMediaFileCollection(int collectionType);
     virtual PCMediaCollectionPtr getMediaFileCollectionFromApk(int collectionType);
+    // Whether the phone's media list of the type (1 images and videos, 2
+    // audio) has been read and is held: only then does a lookup that finds
+    // no phone file (mapDeviceMedia) say that the phone has none. A device
+    // without such a list answers NO.
+    virtual bool isMediaFileCollectionLoaded(int collectionType);
     virtual void stopMtpFileTransfer();
     virtual std::optional<QList<PCDeviceAudioPtr>> getDeviceAudios();
     virtual PCDeviceAudioPtr getAudioByDevicePath(const QString& devicePath);

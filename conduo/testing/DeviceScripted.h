@@ -21,6 +21,8 @@
       (collectionType))                                                                                    \
     X(PCMediaCollectionPtr, getMediaFileCollectionFromApk, (int collectionType), (text(collectionType)),   \
       nullptr, (collectionType))                                                                           \
+    X(bool, isMediaFileCollectionLoaded, (int collectionType), (text(collectionType)), nullptr,              \
+      (collectionType))                                                                                    \
     X(void, stopMtpFileTransfer, (), (), nullptr, ())                                                      \
     X(std::optional<QList<PCDeviceAudioPtr>>, getDeviceAudios, (), (), nullptr, ())                        \
     X(PCDeviceAudioPtr, getAudioByDevicePath, (const QString& devicePath), (devicePath), nullptr,          \

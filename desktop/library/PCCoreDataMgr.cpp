@@ -88,6 +88,16 @@ QString schemaSQL()
         .arg(kStoreLayoutVersion);
 }
 
+// The music pages group songs by these: a distinct fetch or a count of one
+// artist's, album's or genre's songs reads the index alone. Made at every
+// open, so stores made before them get them too.
+const char* groupingIndexesSQL()
+{
+    return "CREATE INDEX IF NOT EXISTS MediaFile_mediaClass_mediaArtist ON MediaFile (mediaClass, mediaArtist);"
+           "CREATE INDEX IF NOT EXISTS MediaFile_mediaClass_mediaAlbum ON MediaFile (mediaClass, mediaAlbum);"
+           "CREATE INDEX IF NOT EXISTS MediaFile_mediaClass_mediaGenre ON MediaFile (mediaClass, mediaGenre);";
+}
+
 // Keys of the records' fields are their columns; a path is compared by its key.
 const VLPredicate::ColumnMap& columnMap()
 {
@@ -309,6 +319,10 @@ bool PCCoreDataMgr::tryOpenStore(QString& failure)
             ok = ok && db.columnExists(column, PCDBFile::tableName());
         if (!ok)
             failure = QStringLiteral("The model used to open the store is incompatible with the one used to create the store.");
+    }
+    if (ok && !db.executeStatements(QString::fromLatin1(groupingIndexesSQL()))) {
+        ok = false;
+        failure = db.lastErrorMessage();
     }
     if (!ok) {
         db.rollback();
@@ -640,6 +654,58 @@ qint64 PCCoreDataMgr::countForPredicate(const VLPredicate& predicate)
         return 0;
     auto rows = db->executeQuery(sql, arguments);
     return rows && rows->next() ? rows->longLongIntForColumnIndex(0) : 0;
+}
+
+QStringList PCCoreDataMgr::fetchDistinctValues(const VLPredicate& predicate, const QString& key)
+{
+    QStringList values;
+    if (!PCDBFile::columnNames().contains(key) || key == u"mediaPath")
+        return values;
+    const PCContextPtr context = contextForCurrentThread();
+    if (!context)
+        return values;
+    QVariantList arguments;
+    const QString sql = selectSQL(QStringLiteral("DISTINCT ") + key, predicate, {}, 0, 0, arguments);
+    if (sql.isEmpty())
+        return values;
+    const auto lock = context->lock();
+    VLDatabase* db = context->database();
+    if (!db)
+        return values;
+    auto rows = db->executeQuery(sql, arguments);
+    while (rows && rows->next()) {
+        if (!rows->columnIsNull(0))
+            values.append(rows->stringForColumnIndex(0));
+    }
+    return values;
+}
+
+QList<PCMediaFilePtr> PCCoreDataMgr::fetchMediaFilesAfterKey(const VLPredicate& predicate, qint64 afterKey, int limit,
+                                                             qint64& lastKey)
+{
+    QList<PCMediaFilePtr> files;
+    const PCContextPtr context = contextForCurrentThread();
+    if (!context || limit <= 0)
+        return files;
+    QString condition;
+    QVariantList arguments;
+    if (!predicate.toSQL(columnMap(), condition, arguments)) {
+        PCLogControl::outputLog("MediaFile fetch with a key that is no field");
+        return files;
+    }
+    const QString sql = QStringLiteral("SELECT %1 FROM MediaFile WHERE (%2) AND id > ? ORDER BY id LIMIT ?")
+                            .arg(PCDBFile::selectColumns(), condition);
+    arguments << afterKey << limit;
+    const auto lock = context->lock();
+    VLDatabase* db = context->database();
+    if (!db)
+        return files;
+    auto rows = db->executeQuery(sql, arguments);
+    while (rows && rows->next()) {
+        lastKey = rows->longLongIntForColumnIndex(0);
+        files.append(PCMediaFile::initByDBFields(PCDBFile::readRow(*rows)));
+    }
+    return files;
 }
 
 bool PCCoreDataMgr::isAllMediaFileExisted(const PCContextPtr&, const QString& path)

@@ -15,6 +15,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <atomic>
@@ -109,6 +110,17 @@ public:
 
     // Soft-deleted records count unless the predicate leaves them out; 0 on failure.
     qint64 countForPredicate(const VLPredicate& predicate);
+    // The distinct values of a text field among the matching records, absent
+    // values left out, in no particular order (compared byte for byte: the
+    // callers fold case themselves). Empty on failure or for a key that is no
+    // field.
+    QStringList fetchDistinctValues(const VLPredicate& predicate, const QString& key);
+    // Up to limit matching records whose row key is above afterKey, in key
+    // order; lastKey becomes the last one's key (unchanged when none). Paging
+    // by key keeps every page in order and never skips or repeats a record
+    // when others are added or removed between pages.
+    QList<PCMediaFilePtr> fetchMediaFilesAfterKey(const VLPredicate& predicate, qint64 afterKey, int limit,
+                                                  qint64& lastKey);
     bool isAllMediaFileExisted(const PCContextPtr& context, const QString& path);
     bool isMediaFileExisted(const PCContextPtr& context, const QString& path);
 

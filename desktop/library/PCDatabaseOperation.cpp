@@ -186,6 +186,16 @@ int PCDatabaseOperation::getMediaFileStatus(const PCMediaFilePtr& mediaFile, con
     }
     if (devicePath.isNull())
         return 0;
+    // A miss says the file left the phone only when the phone's media list
+    // had been read and the phone is still there after the lookup; a phone
+    // still loading its list, or leaving, would otherwise lose every row,
+    // and the next send would copy the files again.
+    const auto phoneStillThere = [&] {
+        const PCSyncDevicePtr now = PCMapPool::usablePhone();
+        return device->available() && now && now->device() == device;
+    };
+    if (!device->isMediaFileCollectionLoaded(mediaMapType) || !phoneStillThere())
+        return 0;
 
     bool keep = false;
     if (device->isMediaExistInDevice(devicePath)) {
@@ -207,7 +217,7 @@ int PCDatabaseOperation::getMediaFileStatus(const PCMediaFilePtr& mediaFile, con
             keep = qint64(fileModified) > qint64(recordedDeviceDate);
         }
     }
-    if (!keep)
+    if (!keep && phoneStillThere())
         syncDatabase->deleteFromLocalDeviceWithLocalID(mediaID);
     return 0;
 }

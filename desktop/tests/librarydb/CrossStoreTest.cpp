@@ -267,24 +267,31 @@ TEST_F(desktopCrossStore, mediaFileStatusKeepsThePhoneRowInStep)
         {"no match and no row", Row::None, [](ScriptedDevice&) {}, 0, nullptr},
         {"the phone file of the same size keeps its row", Row::Old,
          [&](ScriptedDevice& d) {
+             d.will(QStringLiteral("isMediaFileCollectionLoaded"), true);
              d.will(QStringLiteral("fileExistsAtDevicePath"), true);
              d.will(QStringLiteral("attributesOfItemAtDevicePath"), attributes(5));
          },
          0, "/sdcard/Old/a.mp3"},
         {"a library file edited after the send keeps its row", Row::Old,
          [&](ScriptedDevice& d) {
+             d.will(QStringLiteral("isMediaFileCollectionLoaded"), true);
              d.will(QStringLiteral("fileExistsAtDevicePath"), true);
              d.will(QStringLiteral("attributesOfItemAtDevicePath"), attributes(9));
          },
          0, "/sdcard/Old/a.mp3"},
         {"another size and an older library file loses the row", Row::Recent,
          [&](ScriptedDevice& d) {
+             d.will(QStringLiteral("isMediaFileCollectionLoaded"), true);
              d.will(QStringLiteral("fileExistsAtDevicePath"), true);
              d.will(QStringLiteral("attributesOfItemAtDevicePath"), attributes(9));
          },
          0, nullptr},
         {"a file deleted on the phone loses its row", Row::Old,
-         [&](ScriptedDevice& d) { d.will(QStringLiteral("fileExistsAtDevicePath"), false); }, 0, nullptr},
+         [&](ScriptedDevice& d) {
+             d.will(QStringLiteral("isMediaFileCollectionLoaded"), true);
+             d.will(QStringLiteral("fileExistsAtDevicePath"), false);
+         },
+         0, nullptr},
     };
     const PCMediaFilePtr file = addRecord(id, kSong, path);
     for (const Case& c : cases) {

@@ -244,7 +244,9 @@ TEST_F(CentrePageRoutingTest, browsersAreKeptAndGridPagesCancelThumbnailLoadsFir
         int cancelsFirst; // thumbnail-load cancels at the first apply
     };
     const Case cases[] = {
-        {"QVVP_L0,2,nil,QVVP_L1,1,NODE", true, 1},
+        // The music page stops them again as it shows its grouping and as its
+        // grid's query starts.
+        {"QVVP_L0,2,nil,QVVP_L1,1,NODE", true, 3},
         {"QVVP_L0,2,nil,QVVP_L1,2,PHONE", true, 0},
         {"QVVP_L0,2,nil,QVVP_L1,1,NODE,131072,Ada", false, 1},
         {"QVVP_L0,2,nil,QVVP_L1,32,nil", false, 0},

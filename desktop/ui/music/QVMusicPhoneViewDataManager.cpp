@@ -1,5 +1,6 @@
 #include "QVMusicPhoneViewDataManager.h"
 
+#include "DevicePlaylist.h"
 #include "OBLSingleton.h"
 #include "PCLogControl.h"
 
@@ -15,4 +16,16 @@ std::shared_ptr<QVMusicPhoneViewDataManager> QVMusicPhoneViewDataManager::shared
 void QVMusicPhoneViewDataManager::reloadData()
 {
     PCLogControl::outputLog("QVMusicPhoneViewDataManager reloadData");
+}
+
+QList<std::shared_ptr<DevicePlaylist>> QVMusicPhoneViewDataManager::devicePlaylists() const
+{
+    const std::scoped_lock lock(m_lock);
+    return m_devicePlaylists;
+}
+
+void QVMusicPhoneViewDataManager::setDevicePlaylists(QList<std::shared_ptr<DevicePlaylist>> playlists)
+{
+    const std::scoped_lock lock(m_lock);
+    m_devicePlaylists = std::move(playlists);
 }

@@ -28,6 +28,7 @@
 #include "PCUserTrialManager.h"
 #include "QVMainViewController.h"
 #include "QVMessageBox.h"
+#include "QVMusicUniversalDataSource.h"
 #include "QVPopupToolTipViewController.h"
 #include "QVTabBarBackgroundView.h"
 #include "QVUpdateMessageViewController.h"
@@ -188,6 +189,7 @@ std::unique_ptr<QWidget> QVMainTabBarViewController::loadView()
 
 void QVMainTabBarViewController::viewDidLoad()
 {
+    m_universalDS = std::make_shared<QVMusicUniversalDataSource>();
     m_homeButn->move(kFirstTabX, 0);
     placeButtons();
     m_backButn->setEnabled(!pathMgr()->undoVPAry().isEmpty());
@@ -487,6 +489,12 @@ void QVMainTabBarViewController::clearAllContents()
     if (mgr->level0KeyCode() == AreaMusic && (level1 == 0 || level1 % 2 != 0))
         return;
     clearUniversalContents();
+}
+
+void QVMainTabBarViewController::clearUniversalContents()
+{
+    if (m_universalDS)
+        m_universalDS->clearAllContents();
 }
 
 void QVMainTabBarViewController::createMenu()

@@ -27,6 +27,7 @@ class OBLNotification;
 class PCDevice;
 class PCMenuItem;
 class PCSyncDevice;
+class QVMusicUniversalDataSource;
 class QVUploadLogFolesViewController;
 
 class QVMainTabBarViewController : public OBLViewController,
@@ -91,6 +92,9 @@ public:
     // Clears the music data source's cache unless the music library is
     // being shown (the path tested is the one the tabs are leaving).
     void clearAllContents();
+    // The music library's shared lists, one for the application; made when
+    // the view loads (null before).
+    const std::shared_ptr<QVMusicUniversalDataSource>& universalDS() const { return m_universalDS; }
 
     // Settings menu.
     void createMenu();
@@ -139,9 +143,8 @@ protected:
     void viewDidLoad() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // The music query data source's cache comes with the music browser; a
-    // page that owns it clears it here.
-    virtual void clearUniversalContents() {}
+    // Drops the music library's shared lists.
+    virtual void clearUniversalContents();
     // Whether the report command is offered (the logging switch).
     virtual bool isLogEnable() const;
     // The root view controller's network check.
@@ -170,6 +173,7 @@ private:
     QPointer<PCHoverButton> m_undoBtn;
     QPointer<PCHoverButton> m_redoBtn;
 
+    std::shared_ptr<QVMusicUniversalDataSource> m_universalDS;
     std::shared_ptr<QVReportIssueViewController> m_reportIssueWindow;
     std::shared_ptr<QVUploadLogFolesViewController> m_uploadLogFilesWindow;
     bool m_silentCheck = false;

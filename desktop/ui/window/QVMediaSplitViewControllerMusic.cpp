@@ -203,7 +203,7 @@ void QVMediaSplitViewController::showMusicForPlaylists(const QString& contentId)
             ++count;
         }
     }
-    const QString songs = musicText(count < 2 ? "Song" : "Songs").replace(QLatin1String("%d"), QString::number(count));
+    const QString songs = musicText(count < 2 ? "Song" : "Songs").arg(count);
     const QString minutes = QStringLiteral("%1 %2").arg(totalDuration / 60000).arg(
         musicText(totalDuration < 120000 ? "Minute" : "Minutes"));
     fillMusicDetail(Playlist, contentId, QStringLiteral("%1, %2").arg(songs, minutes));
