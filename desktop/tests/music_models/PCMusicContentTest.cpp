@@ -7,6 +7,7 @@
 #include "OBLNotificationCenter.h"
 #include "PCMediaFile.h"
 #include "PCMusicContent.h"
+#include "QVThumbnailCache.h"
 
 #include <QDateTime>
 
@@ -246,4 +247,23 @@ TEST_F(musicModelsSongStore, aRefreshReadsTheLibraryRecordAndAnnouncesANewTrackN
     EXPECT_EQ(built->musicImportDate(), 1000);
     EXPECT_TRUE(built->hasThumbnail()); // the default picture: no cover art recorded
     EXPECT_EQ(PCMusicContent::initWithMediaFile_3(file)->musicImportDate(), 0);
+}
+
+TEST_F(musicModelsSongStore, aCoverTravelsAsItsSongsIDAndComesBackFromTheCache)
+{
+    QImage red(8, 8, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(QVThumbnailCache::sharedQVThumbnailCache()->syncAddThumbnail(red, QStringLiteral("s3"), 1));
+    PCMediaFile file;
+    file.setMediaID(QStringLiteral("s3"));
+    file.setMediaThumbnail(1);
+    const PCMusicContentPtr song = PCMusicContent::initWithMediaFile(file);
+    ASSERT_TRUE(song->hasThumbnail());
+    // Thumbnails are stored compressed: red within a few steps.
+    const auto isRed = [](QRgb pixel) { return qRed(pixel) > 240 && qGreen(pixel) < 16 && qBlue(pixel) < 16; };
+    EXPECT_TRUE(isRed(song->musicThumbnail().pixel(4, 4)));
+    const QByteArray archive = song->encodeWithCoder();
+    EXPECT_LT(archive.size(), 1024); // a mark, not the pixels
+    const PCMusicContentPtr back = PCMusicContent::initWithCoder(archive);
+    EXPECT_TRUE(isRed(back->musicThumbnail().pixel(4, 4)));
 }

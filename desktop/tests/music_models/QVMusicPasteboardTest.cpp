@@ -3,9 +3,11 @@
 #include "OBLScriptedPresenter.h"
 #include "OBLTemporaryHome.h"
 #include "PCDeviceAudio.h"
+#include "PCPhoneDragOut.h"
 #include "QVMusicPasteboard.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QMimeData>
 #include <QUrl>
@@ -264,4 +266,49 @@ TEST_F(musicModelsFinderDrop, droppedFoldersImportAtOnceAndFilesFoldersAfterTheQ
         EXPECT_EQ(any, !c.importedFolders.isEmpty());
         EXPECT_EQ(imported, c.importedFolders.isEmpty() ? QList<QStringList>{} : QList<QStringList>{c.importedFolders});
     }
+}
+
+namespace {
+
+// Stands for the copy from the phone: an empty file of each name.
+class FileStager : public PCPhoneDragOut::Stager
+{
+public:
+    void stagePhoneMedia(const QStringList& phonePaths, const QString& folder,
+                         const std::shared_ptr<PCSyncDevice>&) override
+    {
+        for (const QString& path : phonePaths) {
+            QFile file(folder + u'/' + QFileInfo(path).fileName());
+            file.open(QIODevice::WriteOnly);
+        }
+    }
+};
+
+} // namespace
+
+class musicModelsPhoneDrag : public OBLHomeTest
+{
+};
+
+TEST_F(musicModelsPhoneDrag, phoneSongsTravelAsStagedFilesBesideTheirRecords)
+{
+    PCPhoneDragOut::sharedPCPhoneDragOut()->setStager(std::make_shared<FileStager>());
+    QList<std::shared_ptr<PCDeviceAudio>> songs;
+    for (const char* path : {"/sdcard/Music/a.mp3", "/sdcard/Other/a.mp3"}) {
+        auto song = std::make_shared<PCDeviceAudio>();
+        song->setDevicePath(QString::fromLatin1(path));
+        songs.append(song);
+    }
+    const Board::DeviceSongsDrag drag = Board::deviceSongsDrag(songs, QStringLiteral("12"), nullptr);
+    ASSERT_NE(drag.mimeData, nullptr);
+    EXPECT_EQ(Board::deviceSongs(*drag.mimeData).size(), 2);
+    EXPECT_EQ(Board::playlistID(*drag.mimeData), QStringLiteral("12"));
+    const QStringList files = Board::droppedFilePaths(*drag.mimeData);
+    ASSERT_EQ(files.size(), 2); // two files of one name, each its own
+    for (const QString& file : files) {
+        EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+        EXPECT_TRUE(file.startsWith(drag.stagingFolder));
+    }
+    PCPhoneDragOut::sharedPCPhoneDragOut()->dragEnded(drag.stagingFolder);
+    EXPECT_FALSE(QFileInfo::exists(drag.stagingFolder));
 }

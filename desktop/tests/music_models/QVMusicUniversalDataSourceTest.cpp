@@ -164,6 +164,22 @@ TEST_F(musicModelsQueries, namesSortAndMatchWithFullCaseFolding)
     }
 }
 
+TEST_F(musicModelsQueries, aSongIsFoundByItsNameAlbumOrArtist)
+{
+    addSong(Song(QStringLiteral("n")).named(QStringLiteral("Blue Moon")).onAlbum(QStringLiteral("x")).by(QStringLiteral("y")));
+    addSong(Song(QStringLiteral("a")).named(QStringLiteral("x")).onAlbum(QStringLiteral("Blue Train")).by(QStringLiteral("y")));
+    addSong(Song(QStringLiteral("r")).named(QStringLiteral("x")).onAlbum(QStringLiteral("y")).by(QStringLiteral("Blues Band")));
+    addSong(Song(QStringLiteral("none")).named(QStringLiteral("Red")));
+    save();
+    Parameter parameter;
+    parameter.filter = QStringLiteral("bLUE");
+    QStringList found;
+    for (const auto& song : m_source.queryMusic(&parameter, [](const PCMusicContentList&) {}))
+        found.append(song->musicUUID());
+    EXPECT_EQ(found, (QStringList{"n", "a", "r"}));
+    EXPECT_EQ(parameter.told.load(), 1);
+}
+
 TEST_F(musicModelsQueries, songsAreReadInKeyOrderedPagesWithoutTheDeleted)
 {
     struct Case

@@ -190,7 +190,9 @@ QVariantMap PCMusicContent::archiveMap() const
         {QStringLiteral("musicGenre"), m_musicGenre},
         // Written as the getter answers: the default picture when none is set.
         {QStringLiteral("musicThumbnail"),
-         m_musicThumbnail.isNull() || m_musicThumbnail == defaultImage() ? kSongDefaultPictureMark : kSongCachedPictureMark},
+         m_musicThumbnail.isNull() || m_musicThumbnail.cacheKey() == defaultImage().cacheKey()
+             ? kSongDefaultPictureMark
+             : kSongCachedPictureMark},
         {QStringLiteral("musicKeyword"), m_musicKeyword},
         {QStringLiteral("musicPath"), m_musicPath},
         {QStringLiteral("musicImportDate"), m_musicImportDate},

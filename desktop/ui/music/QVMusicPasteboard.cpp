@@ -6,6 +6,7 @@
 #include "PCLogControl.h"
 #include "PCMediaOperation.h"
 #include "PCMime.h"
+#include "PCPhoneDragOut.h"
 #include "QVDirectoryHelper.h"
 
 #include <QDataStream>
@@ -216,6 +217,26 @@ void QVMusicPasteboard::writeDeviceSongs(QMimeData& data, const QList<std::share
     data.setData(mimeFormat(deviceMusicFilesType), archiveDeviceSongs(songs));
     if (!phonePlaylistID.isEmpty())
         data.setData(mimeFormat(playlistIDType), phonePlaylistID.toUtf8());
+}
+
+QVMusicPasteboard::DeviceSongsDrag QVMusicPasteboard::deviceSongsDrag(
+    const QList<std::shared_ptr<PCDeviceAudio>>& songs, const QString& phonePlaylistID,
+    const std::shared_ptr<PCSyncDevice>& phone)
+{
+    QStringList phonePaths;
+    for (const auto& song : songs) {
+        if (song && !song->devicePath().isEmpty())
+            phonePaths.append(song->devicePath());
+    }
+    PCPhoneDragOut::DragData staged = PCPhoneDragOut::sharedPCPhoneDragOut()->dragDataOfPhoneMedia(phonePaths, phone);
+    DeviceSongsDrag drag;
+    drag.stagingFolder = staged.stagingFolder;
+    const QList<QUrl> files = staged.mimeData ? staged.mimeData->urls() : QList<QUrl>();
+    drag.mimeData = std::make_unique<QMimeData>();
+    writeDeviceSongs(*drag.mimeData, songs, phonePlaylistID);
+    if (!files.isEmpty())
+        drag.mimeData->setUrls(files);
+    return drag;
 }
 
 bool QVMusicPasteboard::hasType(const QMimeData& data, const QString& typeName)

@@ -25,6 +25,7 @@
 #include <optional>
 
 class PCDeviceAudio;
+class PCSyncDevice;
 class QMimeData;
 
 class QVMusicPasteboard
@@ -73,6 +74,19 @@ public:
     // The phone table's songs and the phone playlist shown (none: all songs).
     static void writeDeviceSongs(QMimeData& data, const QList<std::shared_ptr<PCDeviceAudio>>& songs,
                                  const QString& phonePlaylistID = {});
+
+    // The phone table's whole drag: its phone songs' files staged as real
+    // files (text/uri-list, for the file manager) by the phone drag-out,
+    // with the songs and the playlist ID beside them. Hand the staging
+    // folder to PCPhoneDragOut::dragEnded when the drag is over.
+    struct DeviceSongsDrag
+    {
+        std::unique_ptr<QMimeData> mimeData;
+        QString stagingFolder;
+    };
+    static DeviceSongsDrag deviceSongsDrag(const QList<std::shared_ptr<PCDeviceAudio>>& songs,
+                                           const QString& phonePlaylistID,
+                                           const std::shared_ptr<PCSyncDevice>& phone);
 
     // Readers; empty when the data does not carry the type.
     static bool hasType(const QMimeData& data, const QString& typeName);
