@@ -158,8 +158,11 @@ TEST_F(desktopSongPage, listsTheLibrarySongsByNameWithTheirIndicators)
 
 TEST_F(desktopSongPage, theFirstQueryEndChoosesRowZeroOnlyOnce)
 {
+    QApplication::setActiveWindow(page->view());
+    ASSERT_TRUE(spinUntil([&] { return page->view()->isActiveWindow(); }));
     load();
     EXPECT_EQ(selectedRows(), QList<int>({0}));
+    EXPECT_TRUE(page->tableView()->hasFocus());
     EXPECT_EQ(selectedIDs(), QStringList({"song-a"}));
     selectRow(2);
     page->songCVDataSource()->query();
