@@ -158,8 +158,11 @@ TEST_F(desktopSongPage, listsTheLibrarySongsByNameWithTheirIndicators)
 
 TEST_F(desktopSongPage, theFirstQueryEndChoosesRowZeroOnlyOnce)
 {
+    QApplication::setActiveWindow(page->view());
+    ASSERT_TRUE(spinUntil([&] { return page->view()->isActiveWindow(); }));
     load();
     EXPECT_EQ(selectedRows(), QList<int>({0}));
+    EXPECT_TRUE(page->tableView()->hasFocus());
     EXPECT_EQ(selectedIDs(), QStringList({"song-a"}));
     selectRow(2);
     page->songCVDataSource()->query();
@@ -270,6 +273,30 @@ TEST_F(desktopSongPage, thePlayingSongsTextsTakeTheHighlightColour)
     ds->tableViewWillDisplayCell(page->tableView(), &onPhone, QStringLiteral("Indicator"), a);
     EXPECT_TRUE(onPhone.features & QStyleOptionViewItem::HasDecoration);
     EXPECT_TRUE(onPhone.text.isEmpty());
+}
+
+TEST_F(desktopSongPage, aPartialPublicationKeepsTheScrollAndTheSelection)
+{
+    for (int i = 0; i < 60; ++i)
+        addRecord(QStringLiteral("p-%1").arg(i, 2, 10, QLatin1Char('0')), kSong,
+                  musicFolder + QStringLiteral("/p%1.mp3").arg(i, 2, 10, QLatin1Char('0')));
+    load();
+    const auto ds = page->songCVDataSource();
+    PCMusicContentList songs = listed();
+    const PCMusicContentList firstPart = songs.mid(0, 40);
+    // The list as a first publication left it, scrolled and selected.
+    ds->setMusicContents(firstPart);
+    page->tableVC()->tableViewReloadData();
+    selectRow(30);
+    page->tableView()->verticalScrollBar()->setValue(400);
+    settle();
+    // The next publication brings more rows.
+    ds->setMusicContents(songs);
+    ds->notifyQueryResultUpdated();
+    settle();
+    EXPECT_EQ(page->tableView()->model()->rowCount(), songs.size());
+    EXPECT_EQ(page->tableView()->verticalScrollBar()->value(), 400);
+    EXPECT_EQ(selectedRows(), QList<int>({30}));
 }
 
 TEST_F(desktopSongPage, aSearchThatFindsNothingShowsTheLabelAlone)

@@ -146,6 +146,8 @@ protected:
     void SetUp() override
     {
         MediaSendTest::SetUp();
+        // The main view controller stays away from the real debug bridge.
+        QVMainViewController::setMonitorsDevicesOnLoad(false);
         tabBar = OBLViewController::make<QVMainTabBarViewController>();
         tabBar->view();
         QVMainViewController::sharedQVMainViewController()->setLeftOrTopVC(tabBar);
@@ -157,6 +159,7 @@ protected:
             window->close();
         window.reset();
         MediaSendTest::TearDown();
+        QVMainViewController::setMonitorsDevicesOnLoad(true);
     }
 
     std::shared_ptr<QVMusicUniversalDataSource> universalDS() const { return tabBar->universalDS(); }

@@ -135,7 +135,9 @@ void QVSongDataSource::tableViewWillDisplayCell(QVTableView*, QStyleOptionViewIt
     const bool highlighted = cell->state & QStyle::State_Selected;
     QImage image;
     if (column == QLatin1String("PlayingImage")) {
-        song->updateMusicPlayingImage(playing, playing && highlighted);
+        // Drawing changes the song only when its mark is out of date.
+        if (song->musicPlayingImageName().isEmpty() == playing)
+            song->updateMusicPlayingImage(playing, playing && highlighted);
         image = song->musicPlayingImage();
     } else if (column == QLatin1String("Indicator")) {
         const QString name = indicatorImageName(song->musicMapStatus());
