@@ -79,12 +79,15 @@ protected:
         ASSERT_TRUE(settled());
     }
 
-    // The rows' query has ended and every registered cell's table has loaded.
+    // The rows' query has ended, every registered cell's table has loaded
+    // and the first row has selected its first song.
     bool settled()
     {
         return spinUntil([this] {
             const auto source = page->musicDetailCVDataSource();
-            if (!source || source->status() != 2 || page->registeredCellCount() == 0)
+            if (!source || source->status() != 2 || page->registeredCellCount() == 0 || page->isFirstShow())
+                return false;
+            if (QVMusicDetailCellViewController* first = page->cellAtRow(0); first && first->isFirstShow())
                 return false;
             for (int row = 0; row < page->registeredCellCount() + 8; ++row) {
                 QVMusicDetailCellViewController* cell = page->cellAtRow(row);
@@ -122,7 +125,18 @@ protected:
         QVTableView* table = cell->tableView();
         const int column = 2; // the name
         const QRect rect = table->visualRect(table->model()->index(row, column));
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, rect.center());
+        clickAt(table, rect.center(), modifiers);
+    }
+
+    // Straight to the table: a click through the window would reach
+    // whatever widget lies at that point of the offscreen window.
+    static void clickAt(QVTableView* table, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        const QPointF global = table->viewport()->mapToGlobal(QPointF(at));
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, modifiers);
+        QCoreApplication::sendEvent(table->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton, modifiers);
+        QCoreApplication::sendEvent(table->viewport(), &release);
     }
 
     static void key(QVMusicDetailCellViewController* cell, Qt::Key key,

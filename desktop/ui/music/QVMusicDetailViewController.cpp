@@ -663,10 +663,12 @@ QMenu* QVMusicDetailViewController::contextMenu(QAbstractItemView* table, int ro
     };
     auto* menu = new PCPopupMenu();
     QAction* play = addItem(menu, "RightMenu_Play", true);
-    connect(play, &QAction::triggered, menu, [songID = clicked->musicUUID()] {
+    // The page's songs as they are now: a cell that scrolls away meanwhile
+    // shows another row, but the menu still plays from its song.
+    connect(play, &QAction::triggered, menu, [songID = clicked->musicUUID(), shown = pageSongs()] {
         if (const auto player =
                 QVMediaRightOrBottomViewController::sharedQVMediaRightOrBottomViewController()->mediaPlayerVC())
-            player->playMedia(songID, true);
+            player->playMediaWithOrder(songID, shown);
     });
 
     QAction* library = addItem(menu, "RightMenu_AddToPlayList", true);
