@@ -9,8 +9,12 @@
 
 QVMusicDetailCVUILogic::QVMusicDetailCVUILogic(QVMusicDetailViewController* page) : m_page(page) {}
 
-void QVMusicDetailCVUILogic::collectionViewSelectionDidChange(DCCollectionView*)
+void QVMusicDetailCVUILogic::collectionViewSelectionDidChange(DCCollectionView* view)
 {
+    // A click on a cell's background selects its item; a reload that only
+    // empties the waterfall's selection leaves the songs alone.
+    if (!view || view->selectionIndexes().isEmpty())
+        return;
     if (auto* page = qobject_cast<QVMusicDetailViewController*>(m_page.data()))
         page->deselectAllItems();
 }

@@ -393,13 +393,22 @@ void QVMusicDetailCellViewController::refreshSelectUI(QVTableViewDataSoure* data
 {
     if (!m_mlTVDataSource || dataSource != m_mlTVDataSource.get() || !m_tableView || !m_tableView->model())
         return;
+    QAbstractItemModel* model = m_tableView->model();
+    if (m_pageState && m_pageState->isKeyboardSelectAll() && model->rowCount() > 0) {
+        // Select All is in force: a table still loading when it was chosen
+        // takes every song it has.
+        m_tableView->selectionModel()->select(
+            QItemSelection(model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1)),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_tableView->viewport()->update();
+        return;
+    }
     const QStringList keys = QVMediaSelectionCenter::sharedQVMediaSelectionCenter()->getSelectionDictAllKeys();
     if (keys.isEmpty())
         return;
     const QSet<QString> selected(keys.cbegin(), keys.cend());
     const PCMusicContentList songs = m_mlTVDataSource->songsArr();
     QItemSelection rows;
-    QAbstractItemModel* model = m_tableView->model();
     for (int row = 0; row < songs.size() && row < model->rowCount(); ++row) {
         if (songs[row] && selected.contains(songs[row]->musicUUID()))
             rows.select(model->index(row, 0), model->index(row, model->columnCount() - 1));
