@@ -165,8 +165,9 @@ TEST_F(SelectionTest, aMenuWhoseCellIsReusedStillActsOnItsSong)
     ASSERT_TRUE(settled());
     EXPECT_EQ(album(1), nullptr);
     for (int number = 2; number <= 8; ++number) {
-        if (QVMusicDetailCellViewController* shown = album(number))
+        if (QVMusicDetailCellViewController* shown = album(number)) {
             EXPECT_EQ(shown->albumContent()->uuid(), QStringLiteral("A%1").arg(number));
+        }
     }
 
     PlayRecorder plays;

@@ -87,11 +87,9 @@ protected:
             const auto source = page->musicDetailCVDataSource();
             if (!source || source->status() != 2 || page->registeredCellCount() == 0 || page->isFirstShow())
                 return false;
-            if (QVMusicDetailCellViewController* first = page->cellAtRow(0); first && first->isFirstShow())
-                return false;
             for (int row = 0; row < page->registeredCellCount() + 8; ++row) {
                 QVMusicDetailCellViewController* cell = page->cellAtRow(row);
-                if (cell && (!cell->mlTVDataSource() || cell->mlTVDataSource()->status() != 2 ||
+                if (cell && (cell->isFirstShow() || !cell->mlTVDataSource() || cell->mlTVDataSource()->status() != 2 ||
                              cell->tableView()->model()->rowCount() != cell->songsArr().size()))
                     return false;
             }

@@ -346,6 +346,9 @@ void QVMusicDetailCellViewController::clearContentViews()
 {
     if (!OBLMainThread::isMainThread() || !isViewLoaded())
         return;
+    // A first row that leaves before its table loaded must not select the
+    // first song of the row the cell shows next.
+    m_isFirstShow = false;
     m_indicatorImageView->clearStatus();
     for (int i = 1; i <= 4; ++i)
         setDetailCellField(detailField(i), QString());
