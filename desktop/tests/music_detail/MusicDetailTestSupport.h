@@ -83,9 +83,18 @@ protected:
     // and the first row has selected its first song.
     bool settled()
     {
+        // Twice, events handled between: a reload queued by the last report
+        // re-tiles the rows and loads their tables again.
+        return loaded() && (NotificationLog::settle(), loaded());
+    }
+    bool loaded()
+    {
         return spinUntil([this] {
             const auto source = page->musicDetailCVDataSource();
             if (!source || source->status() != 2 || page->registeredCellCount() == 0 || page->isFirstShow())
+                return false;
+            const DCWaterfallView* waterfall = page->waterfallController()->waterfallView();
+            if (waterfall->contentArray().size() != source->albumContents().size())
                 return false;
             for (int row = 0; row < page->registeredCellCount() + 8; ++row) {
                 QVMusicDetailCellViewController* cell = page->cellAtRow(row);

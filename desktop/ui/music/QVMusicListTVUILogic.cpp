@@ -1,5 +1,6 @@
 #include "QVMusicListTVUILogic.h"
 
+#include "NSImage_Utility.h"
 #include "OBLLocalization.h"
 #include "PCLogControl.h"
 #include "PCPlaylistCollection.h"
@@ -15,6 +16,8 @@
 #include <QHash>
 #include <QItemSelectionModel>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPixmap>
 
 #include <algorithm>
 
@@ -175,6 +178,22 @@ PCMusicContentList QVMusicListTVUILogic::getDraggedMedias(const PCMusicContentLi
             return {row};
     }
     return selected;
+}
+
+QPixmap QVMusicListTVUILogic::tableViewDragImageForRowsWithIndexes(QVTableView* table, const QList<int>& rows,
+                                                                   const QList<int>&, const QEvent* event, QPoint&)
+{
+    const auto source = dataSource();
+    const auto* mouse = dynamic_cast<const QMouseEvent*>(event);
+    if (!table || !source || !mouse)
+        return {};
+    const int row = table->rowAt(table->viewport()->mapFromGlobal(mouse->globalPosition().toPoint()).y());
+    const PCMusicContentList songs = source->songsArr();
+    if (row < 0 || row >= songs.size())
+        return {};
+    // The badge counts what the drag carries: the selection across tables.
+    return QPixmap::fromImage(
+        drawImageWithBadgeNumber(songs[row]->musicName(), long(getDraggedMedias(songs, rows).size())));
 }
 
 bool QVMusicListTVUILogic::tableViewWriteRowsWithIndexes(QVTableView*, const QList<int>& rows, QMimeData* pasteboard)

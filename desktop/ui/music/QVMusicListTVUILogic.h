@@ -32,6 +32,9 @@ public:
     QString tableViewToolTipForCell(QVTableView* table, const QRect& rect, const QString& column, int row,
                                     QPoint mouse) override;
     bool tableViewWriteRowsWithIndexes(QVTableView* table, const QList<int>& rows, QMimeData* pasteboard) override;
+    QPixmap tableViewDragImageForRowsWithIndexes(QVTableView* table, const QList<int>& rows,
+                                                 const QList<int>& tableColumns, const QEvent* event,
+                                                 QPoint& offset) override;
     Qt::DropAction tableViewValidateDrop(QVTableView* table, QDropEvent* drop, int row, bool on) override;
     bool tableViewAcceptDrop(QVTableView* table, QDropEvent* drop, int row, bool on) override;
 
