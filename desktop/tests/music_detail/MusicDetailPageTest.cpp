@@ -86,7 +86,7 @@ TEST_F(MusicDetailTest, rowPositionsAreTheTrackTableRowsAndThePlayingSongScrolls
 
     // The 20th song plays: it comes wholly into the waterfall's view.
     page->view()->resize(900, 400);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(settled());
     auto playing = std::make_shared<PCMusicContent>();
     playing->setMusicUUID(songs.last());
     page->playingMusicChanged(playing);
@@ -204,4 +204,28 @@ TEST_F(MusicDetailTest, anAddedToPlaylistNotificationReloadsTheShownPlaylistByIt
     page->notifyCreatedPlaylist(OBLNotification::make(QStringLiteral("PC_NOTIFICATION_CREATEPLAYLIST"),
                                                        QStringLiteral("PL-other")));
     EXPECT_TRUE(universalDS()->isDataDirtyForPlaylist());
+}
+
+TEST_F(MusicDetailTest, aPlaylistRowScrollsItsOwnTableOnceItsSongsFillTheRow)
+{
+    // A waterfall 610 points high: 20 rows of 30 points below the first 10.
+    page = OBLViewController::make<QVMusicDetailViewController>();
+    page->view()->resize(900, 610 + 40);
+    page->view()->show();
+    struct Case
+    {
+        int songs;
+        Qt::ScrollBarPolicy scroller;
+    };
+    int number = 0;
+    for (const Case& c : {Case{40, Qt::ScrollBarAlwaysOn}, Case{20, Qt::ScrollBarAlwaysOn}, Case{12, Qt::ScrollBarAlwaysOff}}) {
+        const QString id = QStringLiteral("PL-S%1").arg(number++);
+        MusicModelsSupport::addPlaylist(id, id, addAlbum(id, c.songs));
+        open(QVMusicGroupContent::TypePlaylist, id, id);
+        QVMusicDetailCellViewController* row = cell(id);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->view()->height(), 610) << c.songs;
+        EXPECT_EQ(row->tableView()->verticalScrollBarPolicy(), c.scroller) << c.songs;
+        EXPECT_TRUE(row->tableView()->isScroll());
+    }
 }

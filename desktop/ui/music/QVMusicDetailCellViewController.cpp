@@ -149,6 +149,18 @@ void QVMusicDetailCellViewController::layoutTable()
     const QSize size = view()->size();
     m_tableView->setGeometry(tableLeft, tableTop, std::max(0, size.width() - tableLeft - 10),
                              std::max(0, size.height() - tableTop));
+    updatePlaylistScroller();
+}
+
+void QVMusicDetailCellViewController::updatePlaylistScroller()
+{
+    // The waterfall sizes a playlist row after the row is filled: the rows
+    // it shows are counted at its height of the moment.
+    if (!m_tableView || !m_albumContent || m_albumContent->groupType() != QVMusicGroupContent::TypePlaylist)
+        return;
+    const int visibleRows = (view()->height() - tableTop) / int(QVMusicListTVUIConfigure::rowHeight);
+    m_tableView->setVerticalScrollBarPolicy(m_albumContent->musicSongCount() >= visibleRows ? Qt::ScrollBarAlwaysOn
+                                                                                            : Qt::ScrollBarAlwaysOff);
 }
 
 QWidget* QVMusicDetailCellViewController::genreOrPlaylistView() const
@@ -296,9 +308,7 @@ void QVMusicDetailCellViewController::loadData()
 
     const QStringList posters = *group.posterMediaFileUUIDS();
     if (group.groupType() == QVMusicGroupContent::TypePlaylist) {
-        const int visibleRows = (view()->height() - tableTop) / int(QVMusicListTVUIConfigure::rowHeight);
-        m_tableView->setVerticalScrollBarPolicy(group.musicSongCount() >= visibleRows ? Qt::ScrollBarAlwaysOn
-                                                                                      : Qt::ScrollBarAlwaysOff);
+        updatePlaylistScroller();
         const int side = posterSide / 2;
         for (int i = 0; i < 4; ++i)
             m_posterViews[i]->setPixmap(i < posters.size() ? detailCellPosterFor(posters.at(i), 0, side) : detailCellDefaultPoster(side));

@@ -94,6 +94,7 @@ private:
     void initTableView();
     void deallocTableView();
     void layoutTable();
+    void updatePlaylistScroller();
     void onMainThread(QVTableViewDataSoure* dataSource, bool ended);
     QVMusicDetailViewController* page() const;
 
