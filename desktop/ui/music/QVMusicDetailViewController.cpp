@@ -84,6 +84,15 @@ void setDetailTitle(QLabel* field, const QString& title)
 
 } // namespace
 
+// The pane tree hands hooks down on the poster's thread; the page's rows,
+// cells and data source belong to the main thread.
+#define QV_MUSIC_DETAIL_ON_MAIN_THREAD(hook, notification)                                     \
+    if (!OBLMainThread::isMainThread()) {                                                        \
+        QMetaObject::invokeMethod(this, [this, copy = notification] { hook(copy); },             \
+                                  Qt::QueuedConnection);                                         \
+        return;                                                                                  \
+    }
+
 QVMusicDetailViewController::QVMusicDetailViewController()
     : m_pageState(std::make_shared<QVMusicDetailPageState>()),
       m_backgroundQueue(std::make_unique<OBLOperationQueue>(QStringLiteral("music detail")))
@@ -429,17 +438,20 @@ void QVMusicDetailViewController::reloadWithHook(const OBLNotification&)
 
 void QVMusicDetailViewController::notifyMusicRefreshed(const OBLNotification& notification)
 {
+    QV_MUSIC_DETAIL_ON_MAIN_THREAD(notifyMusicRefreshed, notification);
     reloadWithHook(notification);
 }
 
 void QVMusicDetailViewController::notifyMediaRefreshed(const OBLNotification& notification)
 {
+    QV_MUSIC_DETAIL_ON_MAIN_THREAD(notifyMediaRefreshed, notification);
     if (m_musicDetailCVDataSource && shouldUnDo())
         reloadWithHook(notification);
 }
 
 void QVMusicDetailViewController::notifySyncFinished(const OBLNotification& notification)
 {
+    QV_MUSIC_DETAIL_ON_MAIN_THREAD(notifySyncFinished, notification);
     reloadWithHook(notification);
 }
 
@@ -461,21 +473,25 @@ void QVMusicDetailViewController::playlistHook(const OBLNotification& notificati
 
 void QVMusicDetailViewController::notifyMediaRemovedFromPlayist(const OBLNotification& notification)
 {
+    QV_MUSIC_DETAIL_ON_MAIN_THREAD(notifyMediaRemovedFromPlayist, notification);
     playlistHook(notification, false);
 }
 
 void QVMusicDetailViewController::notifyImportPlaylistFinished(const OBLNotification& notification)
 {
+    QV_MUSIC_DETAIL_ON_MAIN_THREAD(notifyImportPlaylistFinished, notification);
     playlistHook(notification, false);
 }
 
 void QVMusicDetailViewController::notifyMediaAddToPlayist(const OBLNotification& notification)
 {
+    QV_MUSIC_DETAIL_ON_MAIN_THREAD(notifyMediaAddToPlayist, notification);
     playlistHook(notification, true);
 }
 
 void QVMusicDetailViewController::notifyCreatedPlaylist(const OBLNotification& notification)
 {
+    QV_MUSIC_DETAIL_ON_MAIN_THREAD(notifyCreatedPlaylist, notification);
     playlistHook(notification, true);
 }
 
