@@ -130,6 +130,16 @@ TEST_F(SelectionTest, selectAllTakesTheShownTablesThenTheRowsScrolledIntoView)
     EXPECT_EQ(selectedIDs(), songsOf(8, {2}));
 }
 
+TEST_F(SelectionTest, theSelectAllKeysSelectEveryShownTable)
+{
+    openAlbums(2);
+    page->view()->activateWindow();
+    album(2)->tableView()->setFocus();
+    QTest::keyClick(album(2)->tableView(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(page->isKeyboardSelectAll());
+    EXPECT_EQ(selectedIDs().size(), 10);
+}
+
 TEST_F(SelectionTest, aClickBelowTheLastSongClearsAndReturnPlaysWhileDeleteNeedsASelection)
 {
     openAlbums(2);
