@@ -4,9 +4,13 @@
 #include "MusicDetailTestSupport.h"
 
 #include "OBLNotification.h"
+#include "QVMusicPasteboard.h"
 #include "QVMusicTexts.h"
 
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
+#include <QUrl>
 
 using namespace detailtest;
 
@@ -228,4 +232,37 @@ TEST_F(MusicDetailTest, aPlaylistRowScrollsItsOwnTableOnceItsSongsFillTheRow)
         EXPECT_EQ(row->tableView()->verticalScrollBarPolicy(), c.scroller) << c.songs;
         EXPECT_TRUE(row->tableView()->isScroll());
     }
+}
+
+TEST_F(MusicDetailTest, aDroppedFolderIsImportedAndALoneTextFileRefused)
+{
+    addAlbum(QStringLiteral("Any"), 2);
+    open(QVMusicGroupContent::TypeAlbum, QStringLiteral("Any"));
+    const QString folder = homePath() + QStringLiteral("/Dropped");
+    QDir().mkpath(folder);
+    const QString text = writeFile(homePath(), QStringLiteral("notes.txt"), 10);
+    QStringList imported;
+    const auto previous = QVMusicPasteboard::setFolderImport([&](const QStringList& folders) {
+        imported += folders;
+        return true;
+    });
+    DCWaterfallViewController* controller = page->waterfallController();
+    const auto dropOf = [](const QStringList& paths, QMimeData& data) {
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls.append(QUrl::fromLocalFile(path));
+        data.setUrls(urls);
+        return std::make_unique<QDropEvent>(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    };
+    QMimeData onlyText;
+    auto refused = dropOf({text}, onlyText);
+    EXPECT_EQ(controller->collectionViewDraggingEntered(controller->collectionView(), refused.get()), Qt::IgnoreAction);
+    QMimeData both;
+    auto accepted = dropOf({folder, text}, both);
+    EXPECT_EQ(controller->collectionViewDraggingEntered(controller->collectionView(), accepted.get()), Qt::CopyAction);
+    QMimeData onlyFolder;
+    auto imports = dropOf({folder}, onlyFolder);
+    EXPECT_TRUE(controller->collectionViewPerformDragOperation(controller->collectionView(), imports.get(), nullptr, {}));
+    EXPECT_EQ(imported, QStringList{folder});
+    QVMusicPasteboard::setFolderImport(previous);
 }
