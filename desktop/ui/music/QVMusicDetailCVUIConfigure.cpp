@@ -40,11 +40,10 @@ void QVMusicDetailCVUIConfigure::collectionViewWillShowViewController(DCCollecti
     if (detail && detail->isFirstShow() && index == 0)
         cell->setIsFirstShow(true);
     cell->loadContentViews();
-    if (detail) {
+    // The page's first-show flag stays until a cell of row 0 has selected
+    // its first song: a reload may re-tile the rows before that.
+    if (detail)
         detail->addCellVCDic(cell, index);
-        if (detail->isFirstShow() && index == 0)
-            detail->setIsFirstShow(false);
-    }
 }
 
 void QVMusicDetailCVUIConfigure::collectionViewViewControllerBecameInvisible(DCCollectionView*,

@@ -443,6 +443,8 @@ void QVMusicDetailCellViewController::selectFirstRow()
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_tableView->viewport()->update();
     m_isFirstShow = false;
+    if (QVMusicDetailViewController* detail = page())
+        detail->setIsFirstShow(false);
     m_tableView->setFocus(Qt::OtherFocusReason);
 }
 
