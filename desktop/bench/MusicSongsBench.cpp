@@ -3,7 +3,7 @@
 //
 // The library: 100,000 song records (5,000 artists, 8,000 albums, 300
 // genres) written straight into the media store of a temporary home, in one
-// transaction per 5,000; no files. Names mix case and accents, so that the
+// transaction; no files. Names mix case and accents, so that the
 // case-insensitive orders differ from the byte orders.
 //
 // Our side is the songs page as the music page shows it: the shared page in
@@ -62,11 +62,13 @@
 
 namespace {
 
-constexpr int kSongs = 100'000;
+// ORBILO_MUSIC_BENCH_SONGS sets another count (a quicker run).
+const int kSongs = qEnvironmentVariableIntValue("ORBILO_MUSIC_BENCH_SONGS") > 0
+    ? qEnvironmentVariableIntValue("ORBILO_MUSIC_BENCH_SONGS")
+    : 100'000;
 constexpr int kArtists = 5'000;
 constexpr int kAlbums = 8'000;
 constexpr int kGenres = 300;
-constexpr int kInsertBatch = 5'000;
 constexpr QSize kWindow{1000, 700};
 // The artist column of both tables.
 constexpr int kArtistColumn = 4;
@@ -136,12 +138,14 @@ struct Library
         for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
             qputenv(name, home.path().toUtf8());
         const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
-        // The writer's indexes stay in its page cache while the rows go in
-        // (read back page by page, the fill takes minutes).
+        // The one transaction stays in the writer's page cache until its
+        // commit writes each page once: spilled into the WAL as it grows,
+        // or committed in batches that each rewrite most index pages, the
+        // fill takes many minutes.
         if (const PCContextPtr context = store->contextForCurrentThread()) {
             const auto lock = context->lock();
             if (VLDatabase* db = context->database())
-                db->executeStatements(QStringLiteral("PRAGMA cache_size = -524288"));
+                db->executeStatements(QStringLiteral("PRAGMA cache_size = -1048576; PRAGMA cache_spill = OFF"));
         }
         QStringList artists, albums, genres;
         for (int i = 0; i < kArtists; ++i)
@@ -182,10 +186,6 @@ struct Library
             fields.mediaImportDate = imported.addSecs(i);
             fields.mediaReleaseDate = QString::number(1960 + album % 60);
             store->insertNewObject(fields);
-            // Committed in batches: one transaction of every row spills
-            // into the WAL, whose lookups then take minutes.
-            if ((i + 1) % kInsertBatch == 0)
-                store->save(nullptr, nullptr);
         }
         store->save(nullptr, nullptr);
     }
