@@ -353,9 +353,9 @@ Figures runSongsPage()
     figures.memoryKiB = double(residentKiB() - before);
 
     // The lists of the other groupings are built after the songs, on the
-    // page's queue: they end before the next step measures.
-    page->songCVDataSource()->queue()->waitUntilAllOperationsAreFinished();
+    // page's queue: leaving the page stops them before the next step.
     page->viewCtrlWillDisappear();
+    page->songCVDataSource()->queue()->waitUntilAllOperationsAreFinished();
     page->releaseViewFromParent();
     malloc_trim(0);
     return figures;
