@@ -698,7 +698,11 @@ QList<PCMediaFilePtr> PCCoreDataMgr::fetchMediaFilesAfterKey(const VLPredicate& 
     }
     const QList<int> columns = everyField ? QList<int>() : PCDBFile::columnsOfFields(keys);
     const QString selected = everyField ? PCDBFile::selectColumns() : QStringLiteral("id, ") + keys.join(u", ");
-    const QString sql = QStringLiteral("SELECT %1 FROM MediaFile WHERE (%2) AND id > ? ORDER BY id LIMIT ?")
+    // By the row key, never by an index of the condition: through the
+    // mediaClass indexes SQLite would read and sort every matching record
+    // for each page (a list of n songs cost n * n / limit rows), while the
+    // key order stops after the page's rows.
+    const QString sql = QStringLiteral("SELECT %1 FROM MediaFile NOT INDEXED WHERE (%2) AND id > ? ORDER BY id LIMIT ?")
                             .arg(selected, condition);
     arguments << afterKey << limit;
     const auto lock = context->lock();
