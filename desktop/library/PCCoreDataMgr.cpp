@@ -681,7 +681,7 @@ QStringList PCCoreDataMgr::fetchDistinctValues(const VLPredicate& predicate, con
 }
 
 QList<PCMediaFilePtr> PCCoreDataMgr::fetchMediaFilesAfterKey(const VLPredicate& predicate, qint64 afterKey, int limit,
-                                                             qint64& lastKey)
+                                                             qint64& lastKey, const QStringList& keys)
 {
     QList<PCMediaFilePtr> files;
     const PCContextPtr context = contextForCurrentThread();
@@ -689,12 +689,21 @@ QList<PCMediaFilePtr> PCCoreDataMgr::fetchMediaFilesAfterKey(const VLPredicate& 
         return files;
     QString condition;
     QVariantList arguments;
-    if (!predicate.toSQL(columnMap(), condition, arguments)) {
+    const bool everyField = keys.isEmpty();
+    const bool fieldsKnown =
+        std::all_of(keys.begin(), keys.end(), [](const QString& key) { return PCMediaFields::isField(key); });
+    if (!fieldsKnown || !predicate.toSQL(columnMap(), condition, arguments)) {
         PCLogControl::outputLog("MediaFile fetch with a key that is no field");
         return files;
     }
-    const QString sql = QStringLiteral("SELECT %1 FROM MediaFile WHERE (%2) AND id > ? ORDER BY id LIMIT ?")
-                            .arg(PCDBFile::selectColumns(), condition);
+    const QList<int> columns = everyField ? QList<int>() : PCDBFile::columnsOfFields(keys);
+    const QString selected = everyField ? PCDBFile::selectColumns() : QStringLiteral("id, ") + keys.join(u", ");
+    // By the row key, never by an index of the condition: through the
+    // mediaClass indexes SQLite would read and sort every matching record
+    // for each page (a list of n songs cost n * n / limit rows), while the
+    // key order stops after the page's rows.
+    const QString sql = QStringLiteral("SELECT %1 FROM MediaFile NOT INDEXED WHERE (%2) AND id > ? ORDER BY id LIMIT ?")
+                            .arg(selected, condition);
     arguments << afterKey << limit;
     const auto lock = context->lock();
     VLDatabase* db = context->database();
@@ -703,7 +712,8 @@ QList<PCMediaFilePtr> PCCoreDataMgr::fetchMediaFilesAfterKey(const VLPredicate& 
     auto rows = db->executeQuery(sql, arguments);
     while (rows && rows->next()) {
         lastKey = rows->longLongIntForColumnIndex(0);
-        files.append(PCMediaFile::initByDBFields(PCDBFile::readRow(*rows)));
+        files.append(PCMediaFile::initByDBFields(everyField ? PCDBFile::readRow(*rows)
+                                                            : PCDBFile::readRow(*rows, columns)));
     }
     return files;
 }

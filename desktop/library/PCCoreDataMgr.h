@@ -118,9 +118,11 @@ public:
     // Up to limit matching records whose row key is above afterKey, in key
     // order; lastKey becomes the last one's key (unchanged when none). Paging
     // by key keeps every page in order and never skips or repeats a record
-    // when others are added or removed between pages.
+    // when others are added or removed between pages. With keys, only those
+    // fields are read (the others stay absent): a list of every song reads
+    // half the columns.
     QList<PCMediaFilePtr> fetchMediaFilesAfterKey(const VLPredicate& predicate, qint64 afterKey, int limit,
-                                                  qint64& lastKey);
+                                                  qint64& lastKey, const QStringList& keys = {});
     bool isAllMediaFileExisted(const PCContextPtr& context, const QString& path);
     bool isMediaFileExisted(const PCContextPtr& context, const QString& path);
 

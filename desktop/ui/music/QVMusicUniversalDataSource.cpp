@@ -360,7 +360,8 @@ PCMusicContentList QVMusicUniversalDataSource::_queryMusic(QVMusicQueryParameter
             cancelled = true;
             break;
         }
-        const QList<PCMediaFilePtr> files = store->fetchMediaFilesAfterKey(songs, lastKey, musicPageSize, lastKey);
+        const QList<PCMediaFilePtr> files =
+            store->fetchMediaFilesAfterKey(songs, lastKey, musicPageSize, lastKey, PCMusicContent::mediaFileKeys());
         if (stopped(parameter)) {
             cancelled = true;
             break;
