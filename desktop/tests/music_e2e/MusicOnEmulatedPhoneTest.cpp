@@ -319,7 +319,9 @@ TEST_F(musicOnEmulatedPhone, songsSentToANewPhonePlaylistAndAnAlbumSentAndTakenB
     }
 
     // On the songs page: the first three duets, by both artists, selected.
-    ASSERT_TRUE(waitUntil([&] { return songs()->songCount() == kSongs; }));
+    // Once the first query has ended: it selects row 0 alone.
+    ASSERT_TRUE(waitUntil([&] { return songs()->songCount() == kSongs && !songs()->isFirstShow(); }));
+    drainMainThread();
     QStringList duets, others;
     for (const auto& [path, songTitle] : titleOfPath)
         (songTitle.startsWith(QLatin1String("Duet")) ? duets : others).append(path);
