@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -438,6 +439,97 @@ TEST_F(desktopRunScript, theDemoOpensTheWindowOnThePluggedPhoneAndCtrlCEndsEvery
     EXPECT_TRUE(QDir(state + "/devices").isEmpty(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
+// Synthetic X input, as a user's pointer gives it.
+bool xdotool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    return tool.waitForFinished(30000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+bool clickAt(QPoint point, int button = 1)
+{
+    return xdotool({"mousemove", QString::number(point.x()), QString::number(point.y()), "click",
+                    QString::number(button)});
+}
+
+QImage grabScreen()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+// Grabs the screen until the probe answers true; the last grab.
+QImage waitForScreen(const std::function<bool(const QImage&)>& shows, int milliseconds, bool* shown)
+{
+    QImage image = grabScreen();
+    const QDeadlineTimer deadline(milliseconds); // guards against a hang only
+    while (!(*shown = !image.isNull() && shows(image)) && !deadline.hasExpired()) {
+        QTest::qWait(200);
+        image = grabScreen();
+    }
+    return image;
+}
+
+// The bands of rows of a rectangle that hold ink: pixels far from white.
+QList<QPair<int, int>> inkBands(const QImage& image, const QRect& area)
+{
+    QList<QPair<int, int>> bands;
+    int start = -1;
+    for (int y = area.top(); y <= area.bottom() + 1; ++y) {
+        bool ink = false;
+        for (int x = area.left(); y <= area.bottom() && x <= area.right() && !ink; ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            ink = 765 - qRed(pixel) - qGreen(pixel) - qBlue(pixel) > 60;
+        }
+        if (ink && start < 0)
+            start = y;
+        if (!ink && start >= 0) {
+            bands.append({start, y - 1});
+            start = -1;
+        }
+    }
+    return bands;
+}
+
+// The music page's places on the screen, as a user finds them: the Music tab
+// in the header, the grouping button at the top of the content area and its
+// menu's Songs item, the songs table's indicator column and title column.
+const QPoint kMusicTab = kWindow.topLeft() + QPoint(226, 72);
+const QPoint kGroupButton = kWindow.topLeft() + QPoint(360, 135);
+const QPoint kSongsItem = kWindow.topLeft() + QPoint(344, 201);
+const QRect kContent(kWindow.left() + 280, kWindow.top() + 160, kWindow.width() - 290, kWindow.height() - 170);
+const QRect kIndicatorColumn(kWindow.left() + 376, kWindow.top() + 196, 24, 300);
+const QRect kTitleColumn(kWindow.left() + 476, kWindow.top() + 196, 90, 300);
+constexpr int kSongRowPitch = 30;
+
+// The grid's tiles in the content area: the runs, along the row through
+// their middle, of the tiles' placeholder grey.
+int tilesShown(const QImage& image)
+{
+    const QRgb placeholder = qRgb(220, 220, 220);
+    QHash<int, int> perRow;
+    for (int y = kContent.top(); y <= kContent.bottom(); ++y) {
+        for (int x = kContent.left(); x <= kContent.right(); ++x)
+            perRow[y] += (image.pixel(x, y) & 0xffffff) == (placeholder & 0xffffff);
+    }
+    int middle = -1;
+    for (auto it = perRow.begin(); it != perRow.end(); ++it) {
+        if (middle < 0 || it.value() > perRow.value(middle))
+            middle = it.key();
+    }
+    if (middle < 0 || perRow.value(middle) < 100)
+        return 0;
+    int runs = 0;
+    bool inside = false;
+    for (int x = kContent.left(); x <= kContent.right(); ++x) {
+        const bool grey = (image.pixel(x, middle) & 0xffffff) == (placeholder & 0xffffff);
+        runs += grey && !inside;
+        inside = grey;
+    }
+    return runs;
+}
+
 // The emulated phone as the user meets it after the window: both storages
 // shown with their free space, no call the phone does not know, and an
 // unplug and replug on the debug bridge (the USB device staying) bringing it
@@ -490,6 +582,91 @@ TEST_F(desktopRunScript, theDemoPhoneShowsItsStoragesAndComesBackAfterAReplugOnT
 
     run.interrupt();
     EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}
+
+// The music library as a new user meets it in the demo: the Music tab
+// shows the demo library's one artist, the grouping button's menu leads to
+// its three songs (kept in a screenshot), and clicking a song's phone
+// indicator sends it to the phone.
+TEST_F(desktopRunScript, theMusicTabShowsTheDemoLibraryAndItsSongs)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (scripts/install-deps)";
+    const QString socket = socketName("music");
+    {
+        Script run(environment());
+        ASSERT_TRUE(run.start({"--no-build", "--socket", socket}));
+        ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", 120000)) << run.tail();
+        ASSERT_TRUE(run.waitFor("deviceMounted name[Zelto Z5]", 60000)) << run.tail();
+        const QString demo = homePath() + "/.local/share/Orbilo/demo";
+        QString library;
+        const QDeadlineTimer imported(60000); // guards against a hang only
+        while ((library = libraryCounts(demo)) != QLatin1String("3 6") && !imported.hasExpired())
+            QTest::qWait(200);
+        ASSERT_EQ(library, QStringLiteral("3 6"));
+        ScreenProbe probe = probeScreen();
+        const QDeadlineTimer home(120000); // guards against a hang only
+        while (!(probe.windowShown() && probe.homeRowsShown()) && !home.hasExpired()) {
+            QTest::qWait(200);
+            probe = probeScreen();
+        }
+        ASSERT_TRUE(probe.windowShown() && probe.homeRowsShown());
+
+        // Music: the grid of artists, one tile for the demo library's one.
+        ASSERT_TRUE(clickAt(kMusicTab));
+        bool shown = false;
+        QImage screen = waitForScreen([](const QImage& image) { return tilesShown(image) == 1; }, 60000, &shown);
+        ASSERT_TRUE(shown) << "tiles: " << tilesShown(screen);
+
+        // The grouping button's menu, then Songs: three rows, each with its
+        // indicator and title.
+        ASSERT_TRUE(clickAt(kGroupButton));
+        // The menu is open once its Songs item's text shows.
+        const auto songsItemShown = [](const QImage& image) {
+            int dark = 0;
+            for (int y = kSongsItem.y() - 6; y <= kSongsItem.y() + 6; ++y) {
+                for (int x = kSongsItem.x() - 18; x <= kSongsItem.x() + 18; ++x) {
+                    const QRgb pixel = image.pixel(x, y);
+                    dark += qRed(pixel) + qGreen(pixel) + qBlue(pixel) < 300;
+                }
+            }
+            return dark > 10;
+        };
+        waitForScreen(songsItemShown, 30000, &shown);
+        ASSERT_TRUE(shown);
+        const auto songRows = [](const QImage& image) {
+            const auto indicators = inkBands(image, kIndicatorColumn);
+            if (indicators.size() != 3)
+                return false;
+            for (int row = 0; row < 3; ++row) {
+                if (row > 0 && indicators[row].first - indicators[row - 1].first != kSongRowPitch)
+                    return false;
+                const QRect title(kTitleColumn.left(), indicators[row].first, kTitleColumn.width(),
+                                  indicators[row].second - indicators[row].first + 1);
+                if (inkBands(image, title).isEmpty())
+                    return false;
+            }
+            return true;
+        };
+        ASSERT_TRUE(clickAt(kSongsItem));
+        screen = waitForScreen(songRows, 60000, &shown);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path()));
+        EXPECT_TRUE(screen.save(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)));
+        ASSERT_TRUE(shown) << "kept in " ORBILO_RUN_SONGS_SCREENSHOT;
+
+        // A song's phone indicator sends it: the phone's copy of the second
+        // song lands below its music folder.
+        const auto indicators = inkBands(screen, kIndicatorColumn);
+        ASSERT_TRUE(clickAt(QPoint(kIndicatorColumn.center().x(), (indicators[1].first + indicators[1].second) / 2)));
+        EXPECT_TRUE(run.waitFor("insertIntoLocalDevice[y]", 60000)) << run.tail();
+        EXPECT_TRUE(run.output().contains(QStringLiteral("Quiet Orbit.mp3"))) << run.tail();
+
+        run.interrupt();
+        EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    }
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
 
