@@ -25,6 +25,7 @@
 // publication and to its end.
 // Counters: ratio = bare / ours over shown + sort (goal >= 0.5), and each
 // side's figures.
+#include "BenchWindow.h"
 #include "OBLMainThread.h"
 #include "OBLSingleton.h"
 #include "PCCoreDataMgr.h"
@@ -61,6 +62,9 @@
 #include <thread>
 
 namespace {
+
+using bench::PaintWatch;
+using bench::Window;
 
 // ORBILO_MUSIC_BENCH_SONGS sets another count (a quicker run).
 const int kSongs = qEnvironmentVariableIntValue("ORBILO_MUSIC_BENCH_SONGS") > 0
@@ -191,44 +195,6 @@ struct Library
     }
 };
 
-// Counts the viewport's paints.
-class PaintWatch : public QObject
-{
-public:
-    explicit PaintWatch(QAbstractItemView* view) : m_view(view) { view->viewport()->installEventFilter(this); }
-    ~PaintWatch() override { m_view->viewport()->removeEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-
-private:
-    QAbstractItemView* m_view;
-};
-
-class Window
-{
-public:
-    Window()
-    {
-        m_window.resize(kWindow);
-        m_layout = new QVBoxLayout(&m_window);
-        m_layout->setContentsMargins(0, 0, 0, 0);
-        m_window.show();
-        spinUntil([this] { return m_window.windowHandle() && m_window.windowHandle()->isExposed(); });
-    }
-    QVBoxLayout* layout() const { return m_layout; }
-
-private:
-    QWidget m_window;
-    QVBoxLayout* m_layout;
-};
-
 struct Figures
 {
     double shownMs = 0;
@@ -269,7 +235,7 @@ QString artistShown(QTableView* view, int row)
 
 Figures runBaseline(const QString& storeFile)
 {
-    Window window;
+    Window window(kWindow);
     malloc_trim(0);
     Figures figures;
     const qint64 before = residentKiB();
@@ -330,7 +296,7 @@ Figures runBaseline(const QString& storeFile)
 
 Figures runSongsPage()
 {
-    Window window;
+    Window window(kWindow);
     malloc_trim(0);
     Figures figures;
     const qint64 before = residentKiB();
