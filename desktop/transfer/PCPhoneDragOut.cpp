@@ -131,13 +131,17 @@ PCPhoneDragOut::DragData PCPhoneDragOut::dragDataOfPhoneMedia(const QStringList&
     };
     if (copy) {
         if (OBLMainThread::isMainThread()) {
-            // The copy may show its bar and boxes meanwhile.
-            QEventLoop waiting;
-            std::thread worker([&] {
+            // The copy may show its bar and boxes meanwhile. The worker's end
+            // comes through the main thread's own queue (a slot object handed
+            // across threads would be freed by the worker while the main
+            // thread still reads it), and the loop lives as long as that
+            // queued quit.
+            const auto waiting = std::make_shared<QEventLoop>();
+            std::thread worker([&stageAll, waiting] {
                 stageAll();
-                QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+                OBLMainThread::async([waiting] { waiting->quit(); });
             });
-            waiting.exec();
+            waiting->exec();
             worker.join();
         } else {
             stageAll();
