@@ -1,13 +1,15 @@
 # Small helpers so that each deliverable's CMakeLists reads as a list.
 
 # orbilo_add_test(NAME target SOURCES a.cpp b.cpp LIBS lib1 lib2
-#                 [MAIN core|widgets] [LABELS label...])
+#                 [MAIN core|widgets] [LABELS label...] [TIMEOUT seconds])
 # One GoogleTest executable; each of its tests becomes a CTest test.
 # MAIN: the test kit's main (platform/foundation/testing), with a
 # QCoreApplication or an offscreen QApplication, shared objects and the clock
 # reset between cases. LABELS: CTest labels beside the folder's own.
+# TIMEOUT: each test's own limit, for programs whose cases start whole
+# programs (the test command's default is shorter).
 function(orbilo_add_test)
-  cmake_parse_arguments(T "" "NAME;MAIN" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;MAIN;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT ORBILO_BUILD_TESTS)
     return()
   endif()
@@ -33,6 +35,11 @@ function(orbilo_add_test)
     set(_labels_file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_labels.cmake)
     file(WRITE ${_labels_file} "if(${T_NAME}_TESTS)\n  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES LABELS \"${_label};${T_LABELS}\")\nendif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_labels_file})
+  endif()
+  if(T_TIMEOUT)
+    set(_timeout_file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_timeout.cmake)
+    file(WRITE ${_timeout_file} "if(${T_NAME}_TESTS)\n  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES TIMEOUT ${T_TIMEOUT})\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_timeout_file})
   endif()
 endfunction()
 

@@ -31,6 +31,11 @@
 
 namespace {
 
+// Seeding a new demo profile (songs encoded, pictures drawn, the phone filled
+// through its service) is the slow part of a first start: a guard against a
+// hang, long enough for a loaded machine.
+constexpr int kSeeding = 600000;
+
 // Where the window must sit on the 1280 x 800 screen: centred.
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 800;
@@ -370,7 +375,7 @@ TEST_F(desktopRunScript, theDemoOpensTheWindowOnThePluggedPhoneAndCtrlCEndsEvery
         Script run(environment());
         ASSERT_TRUE(run.start({"--no-build", "--socket", socket}));
         // Seeding the phone comes first, once.
-        ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", 120000)) << run.tail();
+        ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
         ASSERT_TRUE(run.waitFor("deviceMounted name[Zelto Z5]", 60000)) << run.tail();
         // The first run took the seeded library in: three songs, six photos.
         const QString demo = homePath() + "/.local/share/Orbilo/demo";
@@ -446,7 +451,7 @@ TEST_F(desktopRunScript, theDemoPhoneShowsItsStoragesAndComesBackAfterAReplugOnT
     const QString device = demo + "/adb/devices/ORBILODEMO1";
     Script run(environment());
     ASSERT_TRUE(run.start({"--no-build", "--socket", socket}));
-    ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", 120000)) << run.tail();
+    ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
     const auto mounted = [](const QByteArray& output) { return output.count("deviceMounted name[Zelto Z5]"); };
     ASSERT_TRUE(run.waitUntil([&](const QByteArray& output) { return mounted(output) == 1; }, 90000)) << run.tail();
 
