@@ -530,6 +530,53 @@ int tilesShown(const QImage& image)
     return runs;
 }
 
+// Whether the song row's indicator cell shows the on-phone artwork: its
+// green, also while a message dims the window.
+bool onPhone(const QImage& image, const QRect& cell)
+{
+    int pixels = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            pixels += qGreen(pixel) > qRed(pixel) + 50 && qGreen(pixel) > qBlue(pixel) + 50;
+        }
+    }
+    return pixels >= 100;
+}
+
+// Whether the point shows the selection's highlight colour.
+bool isHighlighted(const QImage& image, QPoint point)
+{
+    const QRgb pixel = image.pixel(point);
+    return qBlue(pixel) > 180 && qRed(pixel) < 100;
+}
+
+// Runs open, then grabs the screen until a popup shows up from the corner
+// down and to the right: the bounds of what changed there against before,
+// once two grabs agree. Null when nothing does.
+QRect popupAfter(const std::function<bool()>& open, const QImage& before, QPoint corner, QImage* after)
+{
+    if (!open())
+        return {};
+    QRect last;
+    bool shown = false;
+    *after = waitForScreen(
+        [&](const QImage& image) {
+            QRect changed;
+            for (int y = corner.y(); y < image.height(); ++y) {
+                for (int x = corner.x(); x < image.width(); ++x) {
+                    if (image.pixel(x, y) != before.pixel(x, y))
+                        changed |= QRect(x, y, 1, 1);
+                }
+            }
+            const bool settled = !changed.isEmpty() && changed == last;
+            last = changed;
+            return settled;
+        },
+        30000, &shown);
+    return shown ? last : QRect();
+}
+
 // The emulated phone as the user meets it after the window: both storages
 // shown with their free space, no call the phone does not know, and an
 // unplug and replug on the debug bridge (the USB device staying) bringing it
@@ -587,8 +634,9 @@ TEST_F(desktopRunScript, theDemoPhoneShowsItsStoragesAndComesBackAfterAReplugOnT
 
 // The music library as a new user meets it in the demo: the Music tab
 // shows the demo library's one artist, the grouping button's menu leads to
-// its three songs (kept in a screenshot), and clicking a song's phone
-// indicator sends it to the phone.
+// its three songs (kept in a screenshot), clicking a song's phone indicator
+// sends it to the phone, and so does a song's menu through Copy to Phone
+// into a new phone playlist: both indicators turn green (kept too).
 TEST_F(desktopRunScript, theMusicTabShowsTheDemoLibraryAndItsSongs)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -658,11 +706,66 @@ TEST_F(desktopRunScript, theMusicTabShowsTheDemoLibraryAndItsSongs)
         ASSERT_TRUE(shown) << "kept in " ORBILO_RUN_SONGS_SCREENSHOT;
 
         // A song's phone indicator sends it: the phone's copy of the second
-        // song lands below its music folder.
+        // song lands below its music folder, and its indicator turns green.
         const auto indicators = inkBands(screen, kIndicatorColumn);
-        ASSERT_TRUE(clickAt(QPoint(kIndicatorColumn.center().x(), (indicators[1].first + indicators[1].second) / 2)));
+        const auto row = [&](int index) {
+            return QRect(kIndicatorColumn.left(), indicators[index].first, kIndicatorColumn.width(),
+                         indicators[index].second - indicators[index].first + 1);
+        };
+        ASSERT_TRUE(clickAt(QPoint(kIndicatorColumn.center().x(), row(1).center().y())));
         EXPECT_TRUE(run.waitFor("insertIntoLocalDevice[y]", 60000)) << run.tail();
         EXPECT_TRUE(run.output().contains(QStringLiteral("Quiet Orbit.mp3"))) << run.tail();
+        waitForScreen([&](const QImage& image) { return onPhone(image, row(1)); }, 60000, &shown);
+        EXPECT_TRUE(shown) << "the second song's indicator stays white";
+
+        // The third song's menu: Copy to Phone, then a new phone playlist
+        // under the proposed name. The song is chosen first, so that the
+        // menu is all the right click changes on the screen.
+        const QPoint third(kTitleColumn.center().x(), row(2).center().y());
+        ASSERT_TRUE(clickAt(third));
+        const QPoint thirdBlank(kWindow.left() + 900, third.y()); // the Time column, left of the time
+        screen = waitForScreen([&](const QImage& image) { return isHighlighted(image, thirdBlank); }, 30000, &shown);
+        ASSERT_TRUE(shown);
+        const QRect menu = popupAfter([&] { return clickAt(third, 3); }, screen, third, &screen);
+        // Play, Add to Playlist, Copy to Phone, Get Info, Show in Folder,
+        // Delete, one item height apart.
+        ASSERT_GE(menu.height(), 6 * 20) << "menu " << menu.x() << "," << menu.y() << " " << menu.width() << "x"
+                                         << menu.height();
+        const QPoint copy(menu.left() + 40, menu.top() + menu.height() * 5 / 12);
+        // Beside it, from its item's top (clear of the songs' rows above).
+        const QRect submenu = popupAfter([&] { return clickAt(copy); }, screen,
+                                         QPoint(menu.right() - 4, copy.y() - 24), &screen);
+        ASSERT_GE(submenu.height(), 20) << "no submenu beside Copy to Phone";
+        const qsizetype dialogs = run.output().count("show the blurred view");
+        ASSERT_TRUE(clickAt(QPoint(submenu.left() + 40, submenu.top() + 14)));
+        ASSERT_TRUE(run.waitUntil([&](const QByteArray& output) { return output.count("show the blurred view") > dialogs; },
+                                  60000))
+            << run.tail();
+        // The name dialog sits in the middle of the screen, on its light grey
+        // over the dimmed window: a click on it gives it the keys, and Return
+        // takes the name it proposes.
+        const QPoint middle(kScreenWidth / 2, kScreenHeight / 2);
+        waitForScreen(
+            [&](const QImage& image) {
+                const QRgb pixel = image.pixel(middle);
+                return qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel) && qRed(pixel) >= 225
+                       && qRed(pixel) <= 250;
+            },
+            30000, &shown);
+        ASSERT_TRUE(shown) << "no name dialog";
+        ASSERT_TRUE(clickAt(middle));
+        ASSERT_TRUE(xdotool({"key", "Return"}));
+        screen = waitForScreen([&](const QImage& image) { return onPhone(image, row(2)); }, 120000, &shown);
+        const QString sentShot = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path() + "/demo-songs-sent.png";
+        EXPECT_TRUE(screen.save(sentShot));
+        EXPECT_TRUE(shown) << "the third song's indicator stays white; kept in " << sentShot.toStdString();
+        EXPECT_TRUE(onPhone(screen, row(1))) << "kept in " << sentShot.toStdString();
+        EXPECT_FALSE(onPhone(screen, row(0))) << "kept in " << sentShot.toStdString();
+        // The phone's copy lies below its music folder, then the whole path
+        // of the song's folder, out of any hidden folder.
+        const QString folder = homePath() + "/Orbilo Demo/Music/Orbilo Demo Library";
+        EXPECT_TRUE(QFile::exists(demo + "/phone-root/storage/emulated/0/mobile/music" + folder + "/03 Salt and Cedar.mp3"))
+            << run.tail();
 
         run.interrupt();
         EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
