@@ -2,8 +2,8 @@
 // rows, in the same run, offscreen.
 //
 // The library: 100,000 song records (5,000 artists, 8,000 albums, 300
-// genres) written straight into the media store of a temporary home, in one
-// transaction; no files. Names mix case and accents, so that the
+// genres) written straight into the media store of a temporary home through
+// the store's writer, in transactions of 10,000; no files. Names mix case and accents, so that the
 // case-insensitive orders differ from the byte orders.
 //
 // Our side is the songs page as the music page shows it: the shared page in
@@ -20,9 +20,9 @@
 //   viewport;
 // - memory: the resident growth over both steps, per song.
 // And for our lists alone: the song list built by queryMusic with nothing
-// else running (query_ms), and the album list's build with a handler (as
-// the album page asks it) from its start to its first and last partial
-// publication and to its end.
+// else running (query_ms), and the album and artist lists' builds with a
+// handler (as their pages ask them) from the start to the first and last
+// partial publication and to the end. And the fill of the store (fill_ms).
 // Counters: ratio = bare / ours over shown + sort (goal >= 0.5), and each
 // side's figures.
 #include "BenchWindow.h"
@@ -30,7 +30,6 @@
 #include "OBLSingleton.h"
 #include "PCCoreDataMgr.h"
 #include "PCMediaDatabase.h"
-#include "PCManagedObjectContext.h"
 #include "PCMediaFields.h"
 #include "QVMainTabBarViewController.h"
 #include "QVMainViewController.h"
@@ -38,7 +37,6 @@
 #include "QVSongDataSource.h"
 #include "QVSongViewController.h"
 #include "QVTableView.h"
-#include "VLDatabase.h"
 
 #include <QApplication>
 #include <QFile>
@@ -73,6 +71,8 @@ const int kSongs = qEnvironmentVariableIntValue("ORBILO_MUSIC_BENCH_SONGS") > 0
 constexpr int kArtists = 5'000;
 constexpr int kAlbums = 8'000;
 constexpr int kGenres = 300;
+// Songs written per transaction while filling the store.
+constexpr int kFillBatch = 10'000;
 constexpr QSize kWindow{1000, 700};
 // The artist column of both tables.
 constexpr int kArtistColumn = 4;
@@ -132,7 +132,7 @@ QString word(int number, int salt)
 }
 
 // The library in a temporary home: every song record written through the
-// store's writer, one transaction.
+// store's writer, saved in batches as an import saves them.
 struct Library
 {
     QTemporaryDir home;
@@ -142,15 +142,7 @@ struct Library
         for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
             qputenv(name, home.path().toUtf8());
         const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
-        // The one transaction stays in the writer's page cache until its
-        // commit writes each page once: spilled into the WAL as it grows,
-        // or committed in batches that each rewrite most index pages, the
-        // fill takes many minutes.
-        if (const PCContextPtr context = store->contextForCurrentThread()) {
-            const auto lock = context->lock();
-            if (VLDatabase* db = context->database())
-                db->executeStatements(QStringLiteral("PRAGMA cache_size = -1048576; PRAGMA cache_spill = OFF"));
-        }
+        const Clock::time_point started = Clock::now();
         QStringList artists, albums, genres;
         for (int i = 0; i < kArtists; ++i)
             artists.append(word(i, 1) + u' ' + word(i, 2));
@@ -190,9 +182,14 @@ struct Library
             fields.mediaImportDate = imported.addSecs(i);
             fields.mediaReleaseDate = QString::number(1960 + album % 60);
             store->insertNewObject(fields);
+            if ((i + 1) % kFillBatch == 0)
+                store->save(nullptr, nullptr);
         }
         store->save(nullptr, nullptr);
+        fillMs = msSince(started);
     }
+
+    double fillMs = 0;
 };
 
 struct Figures
@@ -339,8 +336,8 @@ double runSongQuery(QVMusicUniversalDataSource& lists)
     return ms;
 }
 
-// What the album page gives the query: a live data source with an observer.
-class AlbumParameter : public QVMusicQueryParameter
+// What a group page gives the query: a live data source with an observer.
+class GroupParameter : public QVMusicQueryParameter
 {
 public:
     bool queryCanceled() const override { return false; }
@@ -349,7 +346,7 @@ public:
     void notifyQueryResultUpdated() override {}
 };
 
-struct AlbumFigures
+struct GroupFigures
 {
     double firstMs = -1;
     double lastMs = -1;
@@ -358,15 +355,18 @@ struct AlbumFigures
     int publications = 0;
 };
 
-// The album list, built on a worker as the album page's query runs it.
-AlbumFigures runAlbumList(QVMusicUniversalDataSource& lists)
+using GroupQuery = QVMusicGroupList (QVMusicUniversalDataSource::*)(QVMusicQueryParameter*,
+                                                                     const QVMusicUniversalDataSource::GroupUpdateBlock&);
+
+// A group list, built on a worker as its page's query runs it.
+GroupFigures runGroupList(QVMusicUniversalDataSource& lists, GroupQuery query)
 {
     lists.clearAllContents();
-    AlbumFigures figures;
+    GroupFigures figures;
     std::thread worker([&] {
-        AlbumParameter parameter;
+        GroupParameter parameter;
         const Clock::time_point started = Clock::now();
-        const QVMusicGroupList albums = lists.queryAlbum(&parameter, [&](const QVMusicGroupList&) {
+        const QVMusicGroupList groups = (lists.*query)(&parameter, [&](const QVMusicGroupList&) {
             const double at = msSince(started);
             if (figures.firstMs < 0)
                 figures.firstMs = at;
@@ -374,7 +374,7 @@ AlbumFigures runAlbumList(QVMusicUniversalDataSource& lists)
             ++figures.publications;
         });
         figures.endMs = msSince(started);
-        figures.groups = int(albums.size());
+        figures.groups = int(groups.size());
     });
     worker.join();
     return figures;
@@ -391,13 +391,14 @@ void BM_MusicSongs(benchmark::State& state)
 
     Figures ours, bare;
     double queryMs = 0;
-    AlbumFigures albums;
+    GroupFigures albums, artists;
     for (auto _ : state) {
         bare = runBaseline(PCCoreDataMgr::sharedPCCoreDataMgr()->storePath());
         lists->clearAllContents();
         ours = runSongsPage();
         queryMs = runSongQuery(*lists);
-        albums = runAlbumList(*lists);
+        albums = runGroupList(*lists, &QVMusicUniversalDataSource::queryAlbum);
+        artists = runGroupList(*lists, &QVMusicUniversalDataSource::queryArtist);
     }
     const double songs = kSongs;
     state.counters["ratio"] = (bare.shownMs + bare.sortMs) / (ours.shownMs + ours.sortMs);
@@ -415,6 +416,11 @@ void BM_MusicSongs(benchmark::State& state)
     state.counters["album_end_ms"] = albums.endMs;
     state.counters["albums"] = albums.groups;
     state.counters["album_publications"] = albums.publications;
+    state.counters["artist_first_ms"] = artists.firstMs;
+    state.counters["artist_last_ms"] = artists.lastMs;
+    state.counters["artist_end_ms"] = artists.endMs;
+    state.counters["artists"] = artists.groups;
+    state.counters["fill_ms"] = library.fillMs;
     state.counters["rows"] = ours.rows;
     state.counters["base_rows"] = bare.rows;
     // Both tables end on the same artists (1 when they do).

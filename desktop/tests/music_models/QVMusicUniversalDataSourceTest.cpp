@@ -353,6 +353,61 @@ TEST_F(musicModelsQueries, groupsCarryTheirCountsArtistAndPosters)
                 && m_source.musicAry());
 }
 
+// Names differing only in case are groups of their own; a group's album
+// artist and posters come from its first songs in the store's order, deleted
+// songs and photos left out.
+TEST_F(musicModelsQueries, eachExactNameGroupsItsOwnSongs)
+{
+    addSong(Song(QStringLiteral("pic")).onAlbum(QStringLiteral("Live")).by(QStringLiteral("Pic")).inGenre(QStringLiteral("pop")).ofClass(kPhotoClass).withThumbnail(true));
+    addSong(Song(QStringLiteral("gone")).onAlbum(QStringLiteral("Live")).by(QStringLiteral("Ghost")).inGenre(QStringLiteral("pop")).deleted(true).withThumbnail(true));
+    addSong(Song(QStringLiteral("a1")).onAlbum(QStringLiteral("Live")).by(QStringLiteral("Zoë")).inGenre(QStringLiteral("pop")).withThumbnail(true));
+    addSong(Song(QStringLiteral("a2")).onAlbum(QStringLiteral("live")).by(QStringLiteral("zoë")).inGenre(QStringLiteral("Pop")).withThumbnail(true));
+    addSong(Song(QStringLiteral("a3")).onAlbum(QStringLiteral("Live")).by(QStringLiteral("Other")).inGenre(QStringLiteral("pop")).withThumbnail(true));
+    addSong(Song(QStringLiteral("a4")).by(QStringLiteral("Zoë")).inGenre(QStringLiteral("pop")).withThumbnail(true));
+    addSong(Song(QStringLiteral("a5")).onAlbum(QStringLiteral("Studio")).by(QStringLiteral("Zoë")).inGenre(QStringLiteral("pop")));
+    save();
+
+    struct Group
+    {
+        QString name;
+        qint64 songs;
+        qint64 albumsOrArtist; // album count; for an album, its artist below
+        QString artist;
+        QStringList posters;
+    };
+    struct Case
+    {
+        const char* kind;
+        QVMusicGroupList groups;
+        QList<Group> expected;
+    };
+    const Case cases[] = {
+        {"albums",
+         m_source.queryAlbum(nullptr, {}),
+         {{"Live", 2, 0, "Zoë", {"a1"}}, {"live", 1, 0, "zoë", {"a2"}}, {"Studio", 1, 0, "Zoë", {}}}},
+        {"artists",
+         m_source.queryArtist(nullptr, {}),
+         {{"Other", 1, 1, "Other", {"a3"}}, {"Zoë", 3, 2, "Zoë", {"a1"}}, {"zoë", 1, 1, "zoë", {"a2"}}}},
+        {"genres",
+         m_source.queryGenre(nullptr, {}),
+         {{"Pop", 1, 1, {}, {"a2"}}, {"pop", 4, 2, {}, {"a1", "a3", "a4"}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_EQ(c.groups.size(), c.expected.size());
+        for (int i = 0; i < c.groups.size(); ++i) {
+            const auto& group = c.groups.at(i);
+            const Group& expected = c.expected.at(i);
+            SCOPED_TRACE(expected.name.toStdString());
+            EXPECT_EQ(group->uuid(), expected.name);
+            EXPECT_EQ(group->musicSongCount(), expected.songs);
+            EXPECT_EQ(group->musicAlbumCount(), expected.albumsOrArtist);
+            EXPECT_EQ(group->musicArtist(), expected.artist);
+            EXPECT_EQ(*group->posterMediaFileUUIDS(), expected.posters);
+        }
+    }
+}
+
 TEST_F(musicModelsQueries, clearingFromTheMainThreadStopsARunningBuildWithinOneStep)
 {
     addAlbums(40);
