@@ -706,11 +706,14 @@ std::optional<QList<PCDeviceStorageInfoPtr>> UMSDevice::getExistStorage()
         return std::nullopt;
     }
     const qint64 type = storageType();
+    // Handed over as disks, a storage is one the phone no longer holds; a
+    // phone out of mass-storage mode serves the volumes it holds itself.
+    const bool handedOver = m_isInUMS;
     QList<PCDeviceStorageInfoPtr> result;
     QStringList ids;
     for (const auto& volume : itemsOf(list)) {
         PCLogControl::outputLog("UMS: getExistStorage: removed[%s]", yesNo(volume->removed()));
-        if (volume->mounted() || volume->removed())
+        if (volume->mounted() == handedOver || volume->removed())
             continue;
         auto storage = std::make_shared<UMSDeviceStorageInfo>(*volume, storageKindOf(type, volume->mountPoint()));
         ids.append(storage->storageID());

@@ -35,6 +35,7 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cxxabi.h>
 #include <pthread.h>
 #include <typeinfo>
@@ -702,7 +703,16 @@ void USBScanner::devicePlugged(const USBDeviceEvent& event)
         return;
     if (event.serialNumber.isEmpty())
         return;
-    if (!managedDevices().empty()) {
+    // Only a managed phone still on the bus keeps others out. One whose
+    // removal has been seen stays managed until its queued vanish has run; a
+    // replug of it, or its coming back from a reboot, would be lost for good
+    // if it were turned away meanwhile. Its identification waits for that
+    // vanish instead (queue).
+    const DeviceTable managed = managedDevices();
+    const bool anotherPlugged = std::any_of(m_locations.begin(), m_locations.end(), [&](const auto& plugged) {
+        return plugged.first != event.devpath && managed.count(plugged.second) > 0;
+    });
+    if (anotherPlugged) {
         PCLogControl::outputLog("Skip plug event %d because there was another device plugged.", int(event.productID));
         return;
     }
@@ -731,22 +741,35 @@ void USBScanner::deviceUnplugged(const USBDeviceEvent& event)
 
 void USBScanner::USBDevicePlugin(const QVariantMap& plugRecord)
 {
-    queue(&USBScanner::USBDeviceDetected, plugRecord);
+    queue(&USBScanner::USBDeviceDetected, plugRecord, QueuedHandling::Plug);
 }
 
 void USBScanner::USBDeviceUnplug(const QVariantMap& unplugRecord)
 {
-    queue(&USBScanner::USBDeviceVanished, unplugRecord);
+    queue(&USBScanner::USBDeviceVanished, unplugRecord, QueuedHandling::Unplug);
 }
 
-void USBScanner::queue(void (USBScanner::*action)(const QVariantMap&), const QVariantMap& record)
+void USBScanner::queue(void (USBScanner::*action)(const QVariantMap&), const QVariantMap& record,
+                       QueuedHandling handling)
 {
     // The scanner waits for its operations before it goes, so they may hold it unretained.
     auto operation = std::make_shared<DeviceConnetOp>([this, action](const QVariantMap& r) { (this->*action)(r); },
                                                       record);
     {
         const std::scoped_lock lock(m_workersLock);
-        std::erase_if(m_operations, [](const auto& op) { return op->isFinished(); });
+        const auto finished = [](const auto& op) { return op->isFinished(); };
+        std::erase_if(m_operations, finished);
+        std::erase_if(m_pendingVanishes, finished);
+        if (handling == QueuedHandling::Plug) {
+            // The queue runs operations side by side and the object lock
+            // takes them in no set order: a replugged phone identified
+            // before the old device object's vanish has run would be taken
+            // down by it.
+            for (const auto& vanish : m_pendingVanishes)
+                operation->addDependency(vanish);
+        } else {
+            m_pendingVanishes.push_back(operation);
+        }
         m_operations.push_back(operation);
     }
     DeviceQueue::sharedDeviceQueue()->addOperation(operation);
@@ -758,6 +781,7 @@ void USBScanner::waitForOperations()
     {
         const std::scoped_lock lock(m_workersLock);
         operations.swap(m_operations);
+        m_pendingVanishes.clear();
     }
     for (const auto& operation : operations)
         operation->waitUntilFinished();

@@ -5,8 +5,9 @@
 // record handed to the process-wide DeviceQueue, whose operation runs the
 // plug handling (the connection sequence) or the unplug handling, one at a
 // time per scanner (its object lock). The scanner keeps the device objects
-// by USB location in two tables: managed (in OBL mode; while one is there,
-// further phones are ignored) and cached (detected, not in OBL mode).
+// by USB location in two tables: managed (in OBL mode; while one of them is
+// still plugged, further phones are ignored) and cached (detected, not in
+// OBL mode). A plug's handling runs only after every unplug queued before it.
 //
 // The monitor helper's scanner subclass replaces the ADB-server operations
 // and the targets of the plug and unplug operations, which are virtual for
@@ -224,7 +225,9 @@ private:
     void devicePlugged(const USBDeviceEvent& event);
     void deviceUnplugged(const USBDeviceEvent& event);
     void readLocalApplications();
-    void queue(void (USBScanner::*action)(const QVariantMap&), const QVariantMap& record);
+    // A plug's operation waits for every unplug's still unfinished.
+    enum class QueuedHandling { Plug, Unplug };
+    void queue(void (USBScanner::*action)(const QVariantMap&), const QVariantMap& record, QueuedHandling handling);
     // A thread of the scanner's own, joined at the latest when it stops.
     void startWorker(std::function<void()> body);
     void joinWorkers();
@@ -282,6 +285,8 @@ private:
     std::list<std::thread> m_workers;
     std::list<std::thread::id> m_finishedWorkers;
     std::vector<std::shared_ptr<OBLOperation>> m_operations;
+    // The unplug operations among them, until they have finished.
+    std::vector<std::shared_ptr<OBLOperation>> m_pendingVanishes;
     std::atomic<bool> m_stopping{false};
     std::atomic<bool> m_isInUnplugRunloop{false};
     std::atomic<bool> m_mtpConnected{false};

@@ -25,6 +25,7 @@
 // each side's figures. build_cpu_ratio and scroll_cpu_ratio compare the
 // process's CPU time over the same spans, which a loaded machine disturbs
 // less than wall time.
+#include "BenchWindow.h"
 #include "OBLMainThread.h"
 #include "OBLSingleton.h"
 #include "OBLViewController.h"
@@ -52,6 +53,9 @@
 #include <mutex>
 
 namespace {
+
+using bench::PaintWatch;
+using bench::Window;
 
 constexpr int kItems = 100'000;
 constexpr QSize kCell{100, 100};
@@ -179,25 +183,6 @@ public:
     {
         static_cast<PhotoCell*>(controller)->showRecord(item.value<PCMediaFilePtr>());
     }
-};
-
-// Counts the viewport's paints that show rows.
-class PaintWatch : public QObject
-{
-public:
-    PaintWatch(QAbstractItemView* view) : m_view(view) { view->viewport()->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && m_view->model() && m_view->model()->rowCount() > 0)
-            ++paints;
-        return false;
-    }
-
-private:
-    QAbstractItemView* m_view;
 };
 
 // The longest gap between two fires of a 1-ms timer: how long the main
@@ -335,25 +320,6 @@ int scrollToEnd(QAbstractItemView* view, PaintWatch& watch)
     return steps;
 }
 
-class Window
-{
-public:
-    Window()
-    {
-        m_window.resize(kWindow);
-        m_layout = new QVBoxLayout(&m_window);
-        m_layout->setContentsMargins(0, 0, 0, 0);
-        m_window.show();
-        // The empty window is on screen before either side starts.
-        spinUntil([this] { return m_window.windowHandle() && m_window.windowHandle()->isExposed(); });
-    }
-    QVBoxLayout* layout() const { return m_layout; }
-
-private:
-    QWidget m_window;
-    QVBoxLayout* m_layout;
-};
-
 // Puts a side's view in the window and waits for its first paint (the end
 // of the build begun at `built`), then scrolls it to the end; the figures
 // of both steps, the stalls and the memory peak since `before`.
@@ -366,7 +332,7 @@ struct Start
 void showAndScroll(Window& window, QWidget* shown, QAbstractItemView* view, Start built, qint64 before,
                    StallMeter& stall, Figures& figures)
 {
-    PaintWatch watch(view);
+    PaintWatch watch(view, true);
     window.layout()->addWidget(shown);
     spinUntil([&] { return watch.paints > 0; });
     figures.build = secondsSince(built.wall);
@@ -385,7 +351,7 @@ void showAndScroll(Window& window, QWidget* shown, QAbstractItemView* view, Star
 
 Figures runController(const QList<PCMediaFilePtr>& records)
 {
-    Window window;
+    Window window(kWindow);
     malloc_trim(0);
     StallMeter stall;
     Figures figures;
@@ -412,7 +378,7 @@ Figures runController(const QList<PCMediaFilePtr>& records)
 
 Figures runBaseline(const QList<PCMediaFilePtr>& records)
 {
-    Window window;
+    Window window(kWindow);
     malloc_trim(0);
     StallMeter stall;
     Figures figures;

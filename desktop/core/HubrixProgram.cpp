@@ -123,7 +123,16 @@ int HubrixProgram::run(QApplication& application)
         QVOBLMainWindow window;
         HubrixAppDelegate delegate;
         delegate.setWindow(&window);
-        application.setQuitOnLastWindowClosed(delegate.applicationShouldTerminateAfterLastWindowClosed());
+        // Qt's own quit on the last window closed is a posted event that any
+        // window shown before it is handled takes back (a first-run tip placed
+        // as the page's query ends, say): the program would then run on with
+        // no window at all. The quit is asked for at once instead.
+        const bool quitOnLastWindowClosed = QGuiApplication::quitOnLastWindowClosed();
+        application.setQuitOnLastWindowClosed(false);
+        QMetaObject::Connection lastWindowClosed;
+        if (delegate.applicationShouldTerminateAfterLastWindowClosed())
+            lastWindowClosed =
+                QObject::connect(&application, &QGuiApplication::lastWindowClosed, &HubrixProgram::requestQuit);
         try {
             delegate.applicationWillFinishLaunching();
             delegate.applicationDidFinishLaunching();
@@ -138,6 +147,8 @@ int HubrixProgram::run(QApplication& application)
             application.exec();
             delegate.applicationWillTerminate();
         }
+        QObject::disconnect(lastWindowClosed);
+        application.setQuitOnLastWindowClosed(quitOnLastWindowClosed);
     }
     // The shared objects go before the application object, last made first.
     OBLSingletons::destroyAll();

@@ -680,8 +680,83 @@ QStringList PCCoreDataMgr::fetchDistinctValues(const VLPredicate& predicate, con
     return values;
 }
 
+namespace {
+
+// A field that can be named in a grouped read: a text column of the record.
+bool isGroupableField(const QString& key)
+{
+    return key != u"mediaPath" && PCDBFile::columnNames().contains(key);
+}
+
+} // namespace
+
+QList<PCCoreDataMgr::ValueGroup> PCCoreDataMgr::fetchValueGroups(const VLPredicate& predicate, const QString& key,
+                                                                 const QString& distinctKey, const QString& firstKey)
+{
+    QList<ValueGroup> groups;
+    if (!isGroupableField(key) || !isGroupableField(distinctKey) || !isGroupableField(firstKey))
+        return groups;
+    const PCContextPtr context = contextForCurrentThread();
+    if (!context)
+        return groups;
+    // With min() the only min or max of the select, SQLite reads the bare
+    // column from the row holding that minimum: the group's first record.
+    QVariantList arguments;
+    QString sql = selectSQL(QStringLiteral("%1, count(*), count(DISTINCT %2), min(id), %3").arg(key, distinctKey, firstKey),
+                            predicate && !VLPredicate::equal(key, QVariant()), {}, 0, 0, arguments);
+    if (sql.isEmpty())
+        return groups;
+    sql += QStringLiteral(" GROUP BY ") + key;
+    const auto lock = context->lock();
+    VLDatabase* db = context->database();
+    if (!db)
+        return groups;
+    auto rows = db->executeQuery(sql, arguments);
+    while (rows && rows->next()) {
+        ValueGroup group;
+        group.value = rows->stringForColumnIndex(0);
+        group.count = rows->longLongIntForColumnIndex(1);
+        group.distinctCount = rows->longLongIntForColumnIndex(2);
+        if (!rows->columnIsNull(4))
+            group.firstValue = rows->stringForColumnIndex(4);
+        groups.append(std::move(group));
+    }
+    return groups;
+}
+
+QHash<QString, QStringList> PCCoreDataMgr::fetchFirstValuesPerGroup(const VLPredicate& predicate, const QString& key,
+                                                                     const QString& valueKey, int limit)
+{
+    QHash<QString, QStringList> values;
+    if (limit <= 0 || !isGroupableField(key) || !isGroupableField(valueKey))
+        return values;
+    const PCContextPtr context = contextForCurrentThread();
+    if (!context)
+        return values;
+    QVariantList arguments;
+    QString inner = selectSQL(QStringLiteral("%1, %2, row_number() OVER (PARTITION BY %1 ORDER BY id) AS place")
+                                  .arg(key, valueKey),
+                              predicate && !VLPredicate::equal(key, QVariant()), {}, 0, 0, arguments);
+    if (inner.isEmpty())
+        return values;
+    const QString sql = QStringLiteral("SELECT %1, %2 FROM (%3) WHERE place <= ? ORDER BY %1, place")
+                            .arg(key, valueKey, inner);
+    arguments << limit;
+    const auto lock = context->lock();
+    VLDatabase* db = context->database();
+    if (!db)
+        return values;
+    auto rows = db->executeQuery(sql, arguments);
+    while (rows && rows->next()) {
+        QStringList& list = values[rows->stringForColumnIndex(0)];
+        if (!rows->columnIsNull(1))
+            list.append(rows->stringForColumnIndex(1));
+    }
+    return values;
+}
+
 QList<PCMediaFilePtr> PCCoreDataMgr::fetchMediaFilesAfterKey(const VLPredicate& predicate, qint64 afterKey, int limit,
-                                                             qint64& lastKey)
+                                                             qint64& lastKey, const QStringList& keys)
 {
     QList<PCMediaFilePtr> files;
     const PCContextPtr context = contextForCurrentThread();
@@ -689,12 +764,21 @@ QList<PCMediaFilePtr> PCCoreDataMgr::fetchMediaFilesAfterKey(const VLPredicate& 
         return files;
     QString condition;
     QVariantList arguments;
-    if (!predicate.toSQL(columnMap(), condition, arguments)) {
+    const bool everyField = keys.isEmpty();
+    const bool fieldsKnown =
+        std::all_of(keys.begin(), keys.end(), [](const QString& key) { return PCMediaFields::isField(key); });
+    if (!fieldsKnown || !predicate.toSQL(columnMap(), condition, arguments)) {
         PCLogControl::outputLog("MediaFile fetch with a key that is no field");
         return files;
     }
-    const QString sql = QStringLiteral("SELECT %1 FROM MediaFile WHERE (%2) AND id > ? ORDER BY id LIMIT ?")
-                            .arg(PCDBFile::selectColumns(), condition);
+    const QList<int> columns = everyField ? QList<int>() : PCDBFile::columnsOfFields(keys);
+    const QString selected = everyField ? PCDBFile::selectColumns() : QStringLiteral("id, ") + keys.join(u", ");
+    // By the row key, never by an index of the condition: through the
+    // mediaClass indexes SQLite would read and sort every matching record
+    // for each page (a list of n songs cost n * n / limit rows), while the
+    // key order stops after the page's rows.
+    const QString sql = QStringLiteral("SELECT %1 FROM MediaFile NOT INDEXED WHERE (%2) AND id > ? ORDER BY id LIMIT ?")
+                            .arg(selected, condition);
     arguments << afterKey << limit;
     const auto lock = context->lock();
     VLDatabase* db = context->database();
@@ -703,7 +787,8 @@ QList<PCMediaFilePtr> PCCoreDataMgr::fetchMediaFilesAfterKey(const VLPredicate& 
     auto rows = db->executeQuery(sql, arguments);
     while (rows && rows->next()) {
         lastKey = rows->longLongIntForColumnIndex(0);
-        files.append(PCMediaFile::initByDBFields(PCDBFile::readRow(*rows)));
+        files.append(PCMediaFile::initByDBFields(everyField ? PCDBFile::readRow(*rows)
+                                                            : PCDBFile::readRow(*rows, columns)));
     }
     return files;
 }

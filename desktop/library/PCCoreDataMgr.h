@@ -13,6 +13,7 @@
 #include "PCMediaFile.h"
 #include "VLPredicate.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class OBLError;
 class OBLNotification;
@@ -115,12 +117,36 @@ public:
     // callers fold case themselves). Empty on failure or for a key that is no
     // field.
     QStringList fetchDistinctValues(const VLPredicate& predicate, const QString& key);
+    // One distinct value of a text field among matching records: how many
+    // carry it, how many distinct values of another text field they carry
+    // (absent ones left out), and a field of the first of them (lowest row
+    // key; absent when that record has none).
+    struct ValueGroup
+    {
+        QString value;
+        qint64 count = 0;
+        qint64 distinctCount = 0;
+        std::optional<QString> firstValue;
+    };
+    // Every group of the key's values in one pass (the values as
+    // fetchDistinctValues gives them, compared byte for byte, in no particular
+    // order), so that a list of groups never asks the store once per group.
+    // Empty on failure or for a key that is no text field.
+    QList<ValueGroup> fetchValueGroups(const VLPredicate& predicate, const QString& key, const QString& distinctKey,
+                                       const QString& firstKey);
+    // For each distinct value of key among the matching records, the values
+    // of valueKey of its first limit records (by row key; a record without
+    // one takes its place but gives nothing). Empty on failure.
+    QHash<QString, QStringList> fetchFirstValuesPerGroup(const VLPredicate& predicate, const QString& key,
+                                                         const QString& valueKey, int limit);
     // Up to limit matching records whose row key is above afterKey, in key
     // order; lastKey becomes the last one's key (unchanged when none). Paging
     // by key keeps every page in order and never skips or repeats a record
-    // when others are added or removed between pages.
+    // when others are added or removed between pages. With keys, only those
+    // fields are read (the others stay absent): a list of every song reads
+    // half the columns.
     QList<PCMediaFilePtr> fetchMediaFilesAfterKey(const VLPredicate& predicate, qint64 afterKey, int limit,
-                                                  qint64& lastKey);
+                                                  qint64& lastKey, const QStringList& keys = {});
     bool isAllMediaFileExisted(const PCContextPtr& context, const QString& path);
     bool isMediaFileExisted(const PCContextPtr& context, const QString& path);
 

@@ -85,6 +85,28 @@ PCMediaFields PCDBFile::readRow(const VLResultSet& rows)
     return fields;
 }
 
+QList<int> PCDBFile::columnsOfFields(const QStringList& names)
+{
+    QList<int> columns;
+    for (const QString& field : columnNames()) {
+        const qsizetype at = names.indexOf(field);
+        columns.append(at < 0 ? -1 : int(at) + 1);
+    }
+    return columns;
+}
+
+PCMediaFields PCDBFile::readRow(const VLResultSet& rows, const QList<int>& columnsOfFields)
+{
+    PCMediaFields fields;
+    int field = 0;
+    PCMediaFields::forEach(fields, [&](const char*, auto& value) {
+        const int column = columnsOfFields.value(field++, -1);
+        if (column > 0)
+            readColumn(rows, column, value);
+    });
+    return fields;
+}
+
 QVariantList PCDBFile::boundValues(const PCMediaFields& fields)
 {
     QVariantList values;

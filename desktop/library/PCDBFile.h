@@ -57,6 +57,10 @@ public:
     static const QString& selectColumns();
     // The fields of the current row of a SELECT of selectColumns().
     static PCMediaFields readRow(const VLResultSet& rows);
+    // For a SELECT of "id" and some fields only: where each field's column
+    // is (-1 for a field not selected), and the row's fields by it.
+    static QList<int> columnsOfFields(const QStringList& names);
+    static PCMediaFields readRow(const VLResultSet& rows, const QList<int>& columnsOfFields);
     // The values an INSERT or UPDATE of the 28 fields and the path key binds.
     static QVariantList boundValues(const PCMediaFields& fields);
     // The same values, bound straight into a statement.

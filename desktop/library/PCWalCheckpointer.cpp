@@ -55,8 +55,10 @@ int PCWalCheckpointer::logGrew(void* self, sqlite3* connection, const char* name
         if (belowBound && !shortRest) {
             checkpointer.m_round = Round::copying;
             ++checkpointer.m_rounds;
-            if (!checkpointer.m_thread.joinable())
+            if (!checkpointer.m_thread.joinable()) {
+                checkpointer.m_running = true;
                 checkpointer.m_thread = std::thread([&checkpointer] { checkpointer.run(); });
+            }
             lock.unlock();
             checkpointer.m_wanted.notify_all();
             return SQLITE_OK;
@@ -76,13 +78,18 @@ void PCWalCheckpointer::run()
 {
     sqlite3* own = nullptr;
     // A new connection finds the log only once it reads the file: until
-    // then its checkpoints copy nothing.
+    // then its checkpoints copy nothing. That read holds a snapshot of the
+    // log, which keeps it from starting over; so it counts as running, and a
+    // committing connection at the bound waits for it as for a round.
+    // (The thread is started as running: see logGrew.)
     if (sqlite3_open_v2(QFile::encodeName(m_path).constData(), &own, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
         || sqlite3_exec(own, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
         sqlite3_close(own);
         own = nullptr;
     }
     std::unique_lock lock(m_mutex);
+    m_running = false;
+    m_wanted.notify_all();
     for (;;) {
         m_wanted.wait(lock, [this] { return m_stopping || m_round == Round::copying; });
         if (m_stopping)

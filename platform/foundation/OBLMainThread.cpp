@@ -116,14 +116,16 @@ void applicationDestroyed()
 // Qt's posted-event list, which postEvent grows, is guarded by a QMutex
 // inside Qt, built without the thread sanitizer: the main thread's own posts
 // (a new widget posts itself one) look unordered with ours to the checker.
-// It stops watching this thread's memory accesses for the post alone, and
-// keeps watching its locks.
-void postUncheckedInsideQt(QObject* receiver, QEvent* event)
+// The same holds for the event itself, which Qt hands to the main thread
+// under that mutex, where filters on the whole application read it. The
+// checker stops watching this thread's memory accesses for making and
+// posting the event alone, and keeps watching its locks.
+void postWakeUncheckedInsideQt(QObject* receiver)
 {
 #ifdef OBL_THREAD_SANITIZER
     __tsan_ignore_thread_begin();
 #endif
-    QCoreApplication::postEvent(receiver, event); // Qt takes the event
+    QCoreApplication::postEvent(receiver, new QEvent(wakeEvent)); // Qt takes the event
 #ifdef OBL_THREAD_SANITIZER
     __tsan_ignore_thread_end();
 #endif
@@ -146,7 +148,7 @@ bool wakeLocked(State& s)
     }
     if (!s.wakePending) {
         s.wakePending = true;
-        postUncheckedInsideQt(s.receiver.get(), new QEvent(wakeEvent));
+        postWakeUncheckedInsideQt(s.receiver.get());
     }
     return true;
 }

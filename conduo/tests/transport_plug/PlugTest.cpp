@@ -18,9 +18,12 @@
 #include "WSPSCurrentTime.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 
 using namespace plugtest;
 
@@ -41,6 +44,33 @@ protected:
     }
 
     ScriptedUSBBus bus;
+};
+
+// A device manager that keeps every vanish report waiting until the test
+// lets them go: the unplug's handling stays in the middle of its run.
+class ManagerHoldingVanishes : public Manager
+{
+public:
+    ManagerHoldingVanishes() : Manager(true) { }
+    void deviceVanished(const PCDevicePtr& d) override
+    {
+        Manager::deviceVanished(d);
+        std::unique_lock lock(m_lock);
+        m_released.wait(lock, [this] { return m_letGo; });
+    }
+    void letVanishesGo()
+    {
+        {
+            const std::scoped_lock lock(m_lock);
+            m_letGo = true;
+        }
+        m_released.notify_all();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_released;
+    bool m_letGo = false;
 };
 
 } // namespace
@@ -110,6 +140,63 @@ TEST_F(conduoPlug, aUMSPhoneComesUpInOBLModeAndGoesAwayCleanly)
         EXPECT_TRUE(token == "empty" || token == "Port conflict") << token.toStdString();
     EXPECT_TRUE(eventually([&] { return !FakeAdbHarness::portOpen(servicePort); }, 10s));
     connector.stopMonitoring();
+}
+
+// A phone unplugged and plugged straight back (or back from a reboot) while
+// its removal is still being handled, its old device object still managed:
+// the plug is not turned away as another phone's, and the phone is
+// identified again once, after the old object has vanished. Plugged in
+// again, it keeps a second phone out as before.
+TEST_F(conduoPlug, aPhoneRepluggedWhileItsVanishRunsIsDetectedAgainOnceAfterIt)
+{
+    DCLogCapture log;
+    ManagerHoldingVanishes manager;
+    const QString path = QStringLiteral("/devices/usb2/2-1/2-1.4");
+    const auto phone = ScriptedUSBBus::device(path, Maker, UmsPhone, "SER1", 0x02140000);
+    ASSERT_TRUE(adb->plug("SER1", phoneRoot("phone"), socket));
+    DeviceConnector connector(&manager);
+    // Before the connector goes, however the case ends.
+    const auto letGo = qScopeGuard([&] { manager.letVanishesGo(); });
+    const USBScanner& scanner = connector.usbScanner();
+    connector.startMonitoring();
+    bus.plug(phone);
+    ASSERT_TRUE(eventually([&] { return heard(manager, "deviceBaseInfo("); }))
+        << manager.calls().join('\n').toStdString();
+    const ADBDevicePtr old = scanner.findManagedDeviceByLocationID(0x02140000);
+    ASSERT_TRUE(old);
+
+    bus.unplug(path);
+    ASSERT_TRUE(eventually([&] { return heard(manager, "deviceVanished("); }));
+    EXPECT_EQ(scanner.findManagedDeviceByLocationID(0x02140000), old);
+    bus.plug(phone);
+    const auto plugHandled = [&] {
+        return log.count("usb event:devicePlugged, pid=0x7E01, sn=SER1*") + log.count("Skip plug event*");
+    };
+    ASSERT_TRUE(eventually([&] { return plugHandled() == 2; })) << log.lines().join('\n').toStdString();
+    ASSERT_EQ(log.count("Skip plug event*"), 0);
+    manager.letVanishesGo();
+
+    ASSERT_TRUE(eventually([&] { return manager.calls().filter("deviceBaseInfo(").size() == 2; }))
+        << manager.calls().join('\n').toStdString() << "\n" << log.lines().join('\n').toStdString();
+    const ADBDevicePtr again = scanner.findManagedDeviceByLocationID(0x02140000);
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, old);
+    EXPECT_TRUE(again->isInOBL());
+    EXPECT_FALSE(old->available());
+    const QStringList lines = log.lines();
+    const qsizetype vanishEnd = lines.indexOf("USBScanner:deviceVanished end");
+    const qsizetype secondDetection = lines.lastIndexOf(QRegularExpression("^device plugged,pid: .*"));
+    EXPECT_NE(vanishEnd, -1);
+    EXPECT_LT(vanishEnd, secondDetection) << lines.join('\n').toStdString();
+
+    const QString skipped = QStringLiteral("Skip plug event 32257 because there was another device plugged.");
+    bus.plug(ScriptedUSBBus::device("/devices/usb2/2-2", Maker, UmsPhone, "SER2", 0x02200000));
+    ASSERT_TRUE(eventually([&] { return log.count(skipped) == 1; }));
+    adb->unplug("SER1");
+    bus.unplug(path);
+    connector.stopMonitoring();
+    EXPECT_EQ(log.count("device plugged,pid: *"), 2);
+    EXPECT_EQ(manager.calls().filter("deviceDetected_New(").size(), 2);
 }
 
 TEST_F(conduoPlug, aPhonePresentAtTheStartIsConnected)

@@ -205,6 +205,28 @@ TEST_F(conduoUMSDevice, storageKindsFollowTheMountPointTableOfTheStorageType)
     EXPECT_TRUE(phoneSwitches().isEmpty());
 }
 
+// The storages present now: in mass-storage mode the volumes handed over
+// (not held by the phone), out of it the volumes the phone holds; either
+// way the storage list keeps them.
+TEST_F(conduoUMSDevice, theStoragesPresentNowFollowTheMassStorageMode)
+{
+    for (const bool phoneHolds : {false, true}) {
+        SCOPED_TRACE(phoneHolds ? "held by the phone" : "handed over");
+        SetUp();
+        phone({{"/mnt/sdcard", "aaa-1", 1 << 20, phoneHolds}, {"/mnt/sdcard/ext_sd", "bbb-2", 1 << 20, phoneHolds}},
+              {"ro.sdcard2"});
+        ASSERT_TRUE(device->getDeviceStorageInfos());
+        EXPECT_EQ(device->isInUMS(), !phoneHolds);
+        const auto present = device->getExistStorage();
+        ASSERT_TRUE(present);
+        QStringList mounts;
+        for (const PCDeviceStorageInfoPtr& storage : *present)
+            mounts.append(storage->mountPoint());
+        EXPECT_EQ(mounts, QStringList({"/mnt/sdcard", "/mnt/sdcard/ext_sd"}));
+        EXPECT_EQ(device->storageInfoList().size(), 2);
+    }
+}
+
 TEST_F(conduoUMSDevice, markerContentsGiveOneNormalisedVolumeID)
 {
     const struct

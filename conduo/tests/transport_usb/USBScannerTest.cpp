@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -377,6 +378,55 @@ TEST_F(conduoUSBScanner, aStartInterruptedWhileItRestartsTheServerStartsNoMonito
     EXPECT_EQ(bus.listeners(), 1);
     scanner.stopMonitoring(false);
     EXPECT_EQ(bus.listeners(), 0);
+}
+
+namespace {
+
+// The unplug's target holds until the test lets it go.
+class ScannerHoldingUnplugs : public RecordingScanner
+{
+public:
+    ScannerHoldingUnplugs(Latch& unplugging, Latch& letGo) : m_unplugging(unplugging), m_letGo(letGo) { }
+    void USBDeviceVanished(const QVariantMap& record) override
+    {
+        m_unplugging.open();
+        m_letGo.wait();
+        RecordingScanner::USBDeviceVanished(record);
+    }
+
+private:
+    Latch& m_unplugging;
+    Latch& m_letGo;
+};
+
+} // namespace
+
+// The device queue runs operations side by side: a phone plugged straight
+// back must still be handled after its unplug, which takes the old device
+// object down.
+TEST_F(conduoUSBScanner, aPlugIsHandledOnlyAfterTheUnplugsQueuedBeforeIt)
+{
+    DCLogCapture log;
+    Latch unplugging;
+    Latch letGo;
+    ScannerHoldingUnplugs scanner(unplugging, letGo);
+    const auto release = qScopeGuard([&] { letGo.open(); });
+    scanner.startMonitoring(false);
+    const auto phone = ScriptedUSBBus::device("/d/phone", Maker, UmsPhone, "S1", 0x01100000);
+    bus.plug(phone);
+    ASSERT_TRUE(scanner.waitFor(1));
+    bus.unplug("/d/phone");
+    unplugging.wait();
+    bus.plug(phone);
+    // The monitor waits for the next event once it has queued the plug: the
+    // start, the plug, the unplug and the plug again.
+    for (int i = 0; i < 500 && log.count("waiting for device and disk events...") < 4; ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(log.count("waiting for device and disk events..."), 4);
+    letGo.open();
+    ASSERT_TRUE(scanner.waitFor(3));
+    EXPECT_EQ(scanner.records(), (QStringList{"plug loc=0x01100000 pid=0x3a01 sn=S1", "unplug loc=0x01100000",
+                                              "plug loc=0x01100000 pid=0x3a01 sn=S1"}));
 }
 
 TEST_F(conduoUSBScanner, anUnplugWithoutADeviceIsRefused)

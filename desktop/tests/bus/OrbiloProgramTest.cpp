@@ -5,6 +5,7 @@
 #include "OBLDialogPresenter.h"
 #include "OBLDistributedNotificationCenter.h"
 #include "OBLLocalization.h"
+#include "OBLMainThread.h"
 #include "OBLSingleton.h"
 #include "OBLTaskQueue.h"
 #include "OBLTemporaryHome.h"
@@ -206,16 +207,32 @@ TEST_F(desktopHubrixProgram, quitEndsATaskThatWaitsOnAMessageBox)
     EXPECT_EQ(OBLUserDefaults::objectForKey(QStringLiteral("HubrinLoadPath")).toString(), QStringLiteral("QVVP_L0,2,nil"));
 }
 
+// A window shown just after the close (a first-run tip that the page's query
+// places late on a loaded machine) must not take the quit back.
 TEST_F(desktopHubrixProgram, closingTheMainWindowQuits)
 {
     const QString applicationName = QCoreApplication::applicationName();
     bool closed = false;
+    bool ranOnAfterClose = false;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] {
         HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate();
-        if (!closed && delegate && delegate->window() && delegate->window()->isVisible()) {
+        if (closed) {
+            // The loop turned on after the close, before the quit began: end
+            // it here rather than hang, and fail. (The quit's own waits turn
+            // it too.)
+            if (!OBLMainThread::quitHasBegun()) {
+                ranOnAfterClose = true;
+                QCoreApplication::exit(0);
+            }
+            return;
+        }
+        if (delegate && delegate->window() && delegate->window()->isVisible()) {
             closed = true;
             delegate->window()->close();
+            // Owned by the window, as the tips are.
+            auto* tip = new QWidget(delegate->window(), Qt::ToolTip | Qt::FramelessWindowHint);
+            tip->show();
         }
     });
     driver.start(10);
@@ -223,6 +240,7 @@ TEST_F(desktopHubrixProgram, closingTheMainWindowQuits)
     driver.stop();
     QCoreApplication::setApplicationName(applicationName);
     EXPECT_TRUE(closed);
+    EXPECT_FALSE(ranOnAfterClose);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(OBLUserDefaults::objectForKey(QStringLiteral("HubrinLoadPath")).toString(), QStringLiteral("QVVP_L0,2,nil"));
 }

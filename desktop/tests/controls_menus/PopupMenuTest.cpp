@@ -8,11 +8,13 @@
 #include "PCPopupMenuView.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QWidgetAction>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -226,4 +228,52 @@ TEST(PopupMenuSlots, eachClassClosesOnlyItsOwnOpenMenuAndForgetsOneThatDied)
     EXPECT_EQ(PCPopupMenu::openMenu(), nullptr);
     PCPopupMenu::closePopupMenu();
     PCModalPopupMenu::closePopupMenu();
+}
+
+TEST(PopupMenuView, anItemOpensItsSubmenuUnderThePointerOrOnAClickAndAChoiceThereActsAndClosesBothMenus)
+{
+    struct Case
+    {
+        const char* name;
+        bool byClick;
+        bool deleteOnClose; // as context menus are made
+    };
+    const Case cases[] = {{"pointer", false, false}, {"click, menu deleted on closing", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<PCPopupMenu> menu = new PCPopupMenu;
+        std::unique_ptr<PCPopupMenu> owner(c.deleteOnClose ? nullptr : menu.data());
+        menu->setAttribute(Qt::WA_DeleteOnClose, c.deleteOnClose);
+        QPointer<QMenu> submenu = new QMenu(menu);
+        QWidgetAction* plain = CustomMenu::addCustomItemWithTitle(menu, QStringLiteral("Play"), QString(), false);
+        QWidgetAction* copy = CustomMenu::addCustomItemWithTitle(menu, QStringLiteral("Copy"), QString(), false);
+        copy->setMenu(submenu);
+        QWidgetAction* phone = CustomMenu::addCustomItemWithTitle(submenu, QStringLiteral("Phone"), QString(), false);
+        int plainSent = 0;
+        int phoneSent = 0;
+        QObject::connect(plain, &QAction::triggered, qApp, [&plainSent] { ++plainSent; });
+        QObject::connect(phone, &QAction::triggered, qApp, [&phoneSent] { ++phoneSent; });
+        menu->popup(QPoint(50, 50));
+        ASSERT_TRUE(waitFor([&menu] { return menu->isVisible(); }));
+
+        PCPopupMenuView* copyView = CustomMenu::menuItemView(copy);
+        if (c.byClick)
+            QTest::mouseClick(copyView, Qt::LeftButton, {}, QPoint(30, 12));
+        else
+            QTest::mouseMove(copyView, QPoint(30, 12));
+        ASSERT_TRUE(waitFor([&submenu] { return submenu->isVisible(); }));
+        EXPECT_TRUE(menu->isVisible());
+        // Beside its item, not over it.
+        EXPECT_GE(submenu->geometry().left(), copyView->mapToGlobal(QPoint(copyView->width(), 0)).x() - 10);
+
+        QTest::mouseClick(CustomMenu::menuItemView(phone), Qt::LeftButton, {}, QPoint(30, 12));
+        EXPECT_EQ(phoneSent, 0); // never inside the click
+        EXPECT_FALSE(submenu->isVisible());
+        EXPECT_FALSE(menu->isVisible());
+        drainQueued();
+        EXPECT_EQ(phoneSent, 1);
+        EXPECT_EQ(plainSent, 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(menu.isNull(), c.deleteOnClose);
+    }
 }

@@ -5,6 +5,7 @@
 #include "FOTADeviceMgr.h"
 #include "OBLLocalization.h"
 #include "OBLManualClock.h"
+#include "OBLTaskQueue.h"
 #include "OBLUserDefaults.h"
 #include "QVBaseProcBarViewController.h"
 #include "QVDeviceProBarViewController.h"
@@ -181,6 +182,13 @@ TEST_F(desktopDeviceEventsConnection, automaticSyncStartsWithSyncModeOneOnly)
         EXPECT_EQ(OBLUserDefaults::objectForKey(QStringLiteral("kConflictMessageBody")).toString(),
                   mode == 1 ? OBLLocalization::localizedString(QStringLiteral("DEVICE_SYNC")) : QString());
         phone.phone->stopSync();
+        // The run ends on the task queue's thread, its pauses on this test's
+        // clock; the next round (and the program's end) must not meet it
+        // half-way.
+        EXPECT_TRUE(pumpUntil([&] {
+            clock->advance(std::chrono::seconds(1));
+            return OBLTaskQueue::sharedOBLTaskQueue()->operationCount() == 0;
+        }));
     }
 }
 

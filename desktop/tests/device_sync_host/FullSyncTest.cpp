@@ -6,6 +6,7 @@
 #include "SyncMediaTestSupport.h"
 
 #include "DeviceSyncTestSupport.h"
+#include "OBLClock.h"
 #include "OBLUserDefaults.h"
 #include "OBLTaskQueue.h"
 
@@ -57,11 +58,18 @@ protected:
 
 TEST_F(FullSync, phoneSynchronisesOnceAndASecondRunImportsNothing)
 {
-    phonePicture(QStringLiteral("DCIM/Camera/one.jpg"), Qt::red);
-    phonePicture(QStringLiteral("DCIM/Camera/two.jpg"), Qt::green);
-    phonePicture(QStringLiteral("DCIM/Trip/three.jpg"), Qt::blue);
-    phoneSong(QStringLiteral("mobile/music/first.wav"), 440);
-    phoneSong(QStringLiteral("mobile/music/second.wav"), 660);
+    // Made on the phone before the sync. The test clock's time moves only
+    // by the engine's waits, not with the real time the files are written
+    // at: a file stamped by the real clock may lie in the test clock's
+    // future, and a picture newer than its recorded import time is one the
+    // phone changed since, imported again.
+    const QDateTime madeBefore = OBLClock::current()->wallTime().addDays(-1);
+    for (const QString& file : {phonePicture(QStringLiteral("DCIM/Camera/one.jpg"), Qt::red),
+                                phonePicture(QStringLiteral("DCIM/Camera/two.jpg"), Qt::green),
+                                phonePicture(QStringLiteral("DCIM/Trip/three.jpg"), Qt::blue),
+                                phoneSong(QStringLiteral("mobile/music/first.wav"), 440),
+                                phoneSong(QStringLiteral("mobile/music/second.wav"), 660)})
+        setFileTime(device->hostPathOf(file), madeBefore);
     devicesync::NotificationCounter posts(
         {PC_NOTIFICATIONSYNCFINISHED, QV_NOTIFICATION_PHONEVIEW_RELOADGALLERY, QV_NOTIFICATION_PHONEVIEW_RELOADMUSIC});
     // The PIM phase starts once the media steps are done.

@@ -71,8 +71,13 @@ QStringList childPrograms()
             continue;
         const QString text = QString::fromLatin1(stat.readAll());
         const QStringList fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields.at(1).toInt() == getpid() && fields.at(0) != QLatin1String("Z"))
-            names << QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(entry))).fileName();
+        if (fields.size() < 2 || fields.at(1).toInt() != getpid() || fields.at(0) == QLatin1String("Z"))
+            continue;
+        // A child in the middle of its exit has no program left to name: it
+        // is ending, not left over.
+        const QString name = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(entry))).fileName();
+        if (!name.isEmpty())
+            names << name;
     }
     return names;
 }

@@ -54,11 +54,11 @@ TEST(PCWalCheckpointerTest, logStaysBoundedWhileCommitsGoOnAndNothingIsLost)
     }
     EXPECT_GT(checkpointer->backgroundCheckpoints(), 0);
     // The log starts over: without checkpoints every commit would leave at
-    // least two pages in it (the table's and the key index's). How far past
-    // twice the checkpoint size it gets depends on how soon the thread is
-    // scheduled, which a loaded machine delays, so the bound is one page per
-    // commit.
-    EXPECT_LT(largestLog, qint64(commits) * (4096 + 24));
+    // least two pages in it (the table's and the key index's). At twice the
+    // checkpoint size the committing connection waits for the thread and
+    // checkpoints itself, however late a loaded machine schedules the
+    // thread, so the log ends a commit (five rows, under ten pages) past it.
+    EXPECT_LT(largestLog, qint64(2 * checkpointPages + 10) * (4096 + 24) + 32);
     checkpointer.reset();
 
     // Another connection sees every row, in a sound file.

@@ -5,11 +5,14 @@
 #include "MusicModelsTestSupport.h"
 
 #include "OBLTestKit.h"
+#include "PCMusicPlayerControl.h"
 #include "QVMusicUniversalDataSource.h"
+#include "VLPredicate.h"
 
 #include <QCoreApplication>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <thread>
@@ -215,6 +218,77 @@ TEST_F(musicModelsQueries, songsAreReadInKeyOrderedPagesWithoutTheDeleted)
     }
 }
 
+// The playing mark is given to each page's songs before the page is
+// published, and never again by the build: the songs published before are
+// the main thread's by then.
+TEST_F(musicModelsQueries, eachSongPageMarksOnlyItsOwnSongsBeforeItIsPublished)
+{
+    for (int i = 0; i <= QVMusicUniversalDataSource::musicPageSize; ++i)
+        addSong(Song(QStringLiteral("s%1").arg(i)));
+    save();
+    auto playing = std::make_shared<PCMusicContent>();
+    playing->setMusicUUID(QStringLiteral("s1000"));
+    PCMusicPlayerControl::sharedPCMusicPlayerControl()->setPlayingMusic(playing);
+    const QString held = QStringLiteral("held by the table");
+    QList<bool> firstPageUnmarked;
+    const PCMusicContentList songs = m_source.queryMusic(nullptr, [&](const PCMusicContentList& soFar) {
+        if (soFar.size() != QVMusicUniversalDataSource::musicPageSize)
+            return;
+        firstPageUnmarked.append(std::all_of(soFar.begin(), soFar.end(), [](const PCMusicContentPtr& song) {
+            return song->musicPlayingImageName().isEmpty();
+        }));
+        soFar.first()->setMusicPlayingImageName(held);
+    });
+    EXPECT_EQ(firstPageUnmarked, QList<bool>{true});
+    ASSERT_EQ(songs.size(), 1001);
+    EXPECT_EQ(songs.first()->musicPlayingImageName(), held);
+    EXPECT_TRUE(songs.at(1)->musicPlayingImageName().isEmpty());
+    EXPECT_EQ(songs.last()->musicPlayingImageName(), QStringLiteral("icon_playing_selected"));
+    PCMusicPlayerControl::sharedPCMusicPlayerControl()->setPlayingMusic(nullptr);
+}
+
+// The song list reads only the record fields a song takes: each listed song
+// is the song made from its whole record.
+TEST_F(musicModelsQueries, aListedSongIsTheSongOfItsWholeRecord)
+{
+    PCMediaFields fields;
+    fields.mediaID = QStringLiteral("full");
+    fields.mediaClass = kSongClass;
+    fields.mediaPath = QStringLiteral("/music/Zoë/Ärzte – Live.mp3");
+    fields.mediaName = QStringLiteral("  "); // the name comes from the path
+    fields.mediaAlbum = QStringLiteral("Édith");
+    fields.mediaArtist = QStringLiteral("AC/DC's");
+    fields.mediaGenre = QStringLiteral("100%_hits");
+    fields.mediaDuration = 3'599'500;
+    fields.mediaTrackNumber = 7;
+    fields.mediaSize = 4'321'000;
+    fields.mediaThumbnail = 1;
+    fields.mediaPlayFrequency = 3;
+    fields.mediaReleaseDate = QStringLiteral("1979");
+    fields.mediaImportDate = QDateTime::fromSecsSinceEpoch(1'600'000'123);
+    fields.mediaDate = QDateTime::fromSecsSinceEpoch(1'500'000'000);
+    fields.mediaBitrate = 320;
+    fields.mediaRootID = PCMediaDatabase::defaultRootID;
+    fields.mediaParentID = PCMediaDatabase::defaultRootID;
+    ASSERT_TRUE(PCCoreDataMgr::sharedPCCoreDataMgr()->insertNewObject(fields));
+    addSong(Song(QStringLiteral("bare"))); // absent album, artist, genre
+    save();
+    const PCMusicContentList songs = m_source.queryMusic(nullptr, {});
+    ASSERT_EQ(songs.size(), 2);
+    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+    for (const PCMusicContentPtr& listed : songs) {
+        SCOPED_TRACE(listed->musicUUID().toStdString());
+        const QList<PCMediaFilePtr> records =
+            store->fetchMediaFiles(nullptr, VLPredicate::equal(QStringLiteral("mediaID"), listed->musicUUID()));
+        ASSERT_EQ(records.size(), 1);
+        const PCMusicContentPtr whole = PCMusicContent::initWithMediaFile_2(*records.first());
+        whole->generateMusicKeyword(PCMusicContent::SortSongLength);
+        EXPECT_EQ(listed->archiveMap(), whole->archiveMap());
+    }
+    EXPECT_EQ(songs.first()->musicName(), QStringLiteral("Ärzte – Live"));
+    EXPECT_EQ(songs.first()->musicKeyword(), QStringLiteral("1:00:00"));
+}
+
 TEST_F(musicModelsQueries, groupsCarryTheirCountsArtistAndPosters)
 {
     for (int i = 0; i < 6; ++i)
@@ -277,6 +351,61 @@ TEST_F(musicModelsQueries, groupsCarryTheirCountsArtistAndPosters)
     m_source.fillDataWithCVDS(nullptr, nullptr);
     EXPECT_TRUE(m_source.albumAry() && m_source.artistAry() && m_source.genreAry() && m_source.playlistAry()
                 && m_source.musicAry());
+}
+
+// Names differing only in case are groups of their own; a group's album
+// artist and posters come from its first songs in the store's order, deleted
+// songs and photos left out.
+TEST_F(musicModelsQueries, eachExactNameGroupsItsOwnSongs)
+{
+    addSong(Song(QStringLiteral("pic")).onAlbum(QStringLiteral("Live")).by(QStringLiteral("Pic")).inGenre(QStringLiteral("pop")).ofClass(kPhotoClass).withThumbnail(true));
+    addSong(Song(QStringLiteral("gone")).onAlbum(QStringLiteral("Live")).by(QStringLiteral("Ghost")).inGenre(QStringLiteral("pop")).deleted(true).withThumbnail(true));
+    addSong(Song(QStringLiteral("a1")).onAlbum(QStringLiteral("Live")).by(QStringLiteral("Zoë")).inGenre(QStringLiteral("pop")).withThumbnail(true));
+    addSong(Song(QStringLiteral("a2")).onAlbum(QStringLiteral("live")).by(QStringLiteral("zoë")).inGenre(QStringLiteral("Pop")).withThumbnail(true));
+    addSong(Song(QStringLiteral("a3")).onAlbum(QStringLiteral("Live")).by(QStringLiteral("Other")).inGenre(QStringLiteral("pop")).withThumbnail(true));
+    addSong(Song(QStringLiteral("a4")).by(QStringLiteral("Zoë")).inGenre(QStringLiteral("pop")).withThumbnail(true));
+    addSong(Song(QStringLiteral("a5")).onAlbum(QStringLiteral("Studio")).by(QStringLiteral("Zoë")).inGenre(QStringLiteral("pop")));
+    save();
+
+    struct Group
+    {
+        QString name;
+        qint64 songs;
+        qint64 albumsOrArtist; // album count; for an album, its artist below
+        QString artist;
+        QStringList posters;
+    };
+    struct Case
+    {
+        const char* kind;
+        QVMusicGroupList groups;
+        QList<Group> expected;
+    };
+    const Case cases[] = {
+        {"albums",
+         m_source.queryAlbum(nullptr, {}),
+         {{"Live", 2, 0, "Zoë", {"a1"}}, {"live", 1, 0, "zoë", {"a2"}}, {"Studio", 1, 0, "Zoë", {}}}},
+        {"artists",
+         m_source.queryArtist(nullptr, {}),
+         {{"Other", 1, 1, "Other", {"a3"}}, {"Zoë", 3, 2, "Zoë", {"a1"}}, {"zoë", 1, 1, "zoë", {"a2"}}}},
+        {"genres",
+         m_source.queryGenre(nullptr, {}),
+         {{"Pop", 1, 1, {}, {"a2"}}, {"pop", 4, 2, {}, {"a1", "a3", "a4"}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_EQ(c.groups.size(), c.expected.size());
+        for (int i = 0; i < c.groups.size(); ++i) {
+            const auto& group = c.groups.at(i);
+            const Group& expected = c.expected.at(i);
+            SCOPED_TRACE(expected.name.toStdString());
+            EXPECT_EQ(group->uuid(), expected.name);
+            EXPECT_EQ(group->musicSongCount(), expected.songs);
+            EXPECT_EQ(group->musicAlbumCount(), expected.albumsOrArtist);
+            EXPECT_EQ(group->musicArtist(), expected.artist);
+            EXPECT_EQ(*group->posterMediaFileUUIDS(), expected.posters);
+        }
+    }
 }
 
 TEST_F(musicModelsQueries, clearingFromTheMainThreadStopsARunningBuildWithinOneStep)

@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -438,6 +439,144 @@ TEST_F(desktopRunScript, theDemoOpensTheWindowOnThePluggedPhoneAndCtrlCEndsEvery
     EXPECT_TRUE(QDir(state + "/devices").isEmpty(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
+// Synthetic X input, as a user's pointer gives it.
+bool xdotool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    return tool.waitForFinished(30000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+bool clickAt(QPoint point, int button = 1)
+{
+    return xdotool({"mousemove", QString::number(point.x()), QString::number(point.y()), "click",
+                    QString::number(button)});
+}
+
+QImage grabScreen()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+// Grabs the screen until the probe answers true; the last grab.
+QImage waitForScreen(const std::function<bool(const QImage&)>& shows, int milliseconds, bool* shown)
+{
+    QImage image = grabScreen();
+    const QDeadlineTimer deadline(milliseconds); // guards against a hang only
+    while (!(*shown = !image.isNull() && shows(image)) && !deadline.hasExpired()) {
+        QTest::qWait(200);
+        image = grabScreen();
+    }
+    return image;
+}
+
+// The bands of rows of a rectangle that hold ink: pixels far from white.
+QList<QPair<int, int>> inkBands(const QImage& image, const QRect& area)
+{
+    QList<QPair<int, int>> bands;
+    int start = -1;
+    for (int y = area.top(); y <= area.bottom() + 1; ++y) {
+        bool ink = false;
+        for (int x = area.left(); y <= area.bottom() && x <= area.right() && !ink; ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            ink = 765 - qRed(pixel) - qGreen(pixel) - qBlue(pixel) > 60;
+        }
+        if (ink && start < 0)
+            start = y;
+        if (!ink && start >= 0) {
+            bands.append({start, y - 1});
+            start = -1;
+        }
+    }
+    return bands;
+}
+
+// The music page's places on the screen, as a user finds them: the Music tab
+// in the header, the grouping button at the top of the content area and its
+// menu's Songs item, the songs table's indicator column and title column.
+const QPoint kMusicTab = kWindow.topLeft() + QPoint(226, 72);
+const QPoint kGroupButton = kWindow.topLeft() + QPoint(360, 135);
+const QPoint kSongsItem = kWindow.topLeft() + QPoint(344, 201);
+const QRect kContent(kWindow.left() + 280, kWindow.top() + 160, kWindow.width() - 290, kWindow.height() - 170);
+const QRect kIndicatorColumn(kWindow.left() + 376, kWindow.top() + 196, 24, 300);
+const QRect kTitleColumn(kWindow.left() + 476, kWindow.top() + 196, 90, 300);
+constexpr int kSongRowPitch = 30;
+
+// The grid's tiles in the content area: the runs, along the row through
+// their middle, of the tiles' placeholder grey.
+int tilesShown(const QImage& image)
+{
+    const QRgb placeholder = qRgb(220, 220, 220);
+    QHash<int, int> perRow;
+    for (int y = kContent.top(); y <= kContent.bottom(); ++y) {
+        for (int x = kContent.left(); x <= kContent.right(); ++x)
+            perRow[y] += (image.pixel(x, y) & 0xffffff) == (placeholder & 0xffffff);
+    }
+    int middle = -1;
+    for (auto it = perRow.begin(); it != perRow.end(); ++it) {
+        if (middle < 0 || it.value() > perRow.value(middle))
+            middle = it.key();
+    }
+    if (middle < 0 || perRow.value(middle) < 100)
+        return 0;
+    int runs = 0;
+    bool inside = false;
+    for (int x = kContent.left(); x <= kContent.right(); ++x) {
+        const bool grey = (image.pixel(x, middle) & 0xffffff) == (placeholder & 0xffffff);
+        runs += grey && !inside;
+        inside = grey;
+    }
+    return runs;
+}
+
+// Whether the song row's indicator cell shows the on-phone artwork: its
+// green, also while a message dims the window.
+bool onPhone(const QImage& image, const QRect& cell)
+{
+    int pixels = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            pixels += qGreen(pixel) > qRed(pixel) + 50 && qGreen(pixel) > qBlue(pixel) + 50;
+        }
+    }
+    return pixels >= 100;
+}
+
+// Whether the point shows the selection's highlight colour.
+bool isHighlighted(const QImage& image, QPoint point)
+{
+    const QRgb pixel = image.pixel(point);
+    return qBlue(pixel) > 180 && qRed(pixel) < 100;
+}
+
+// Runs open, then grabs the screen until a popup shows up from the corner
+// down and to the right: the bounds of what changed there against before,
+// once two grabs agree. Null when nothing does.
+QRect popupAfter(const std::function<bool()>& open, const QImage& before, QPoint corner, QImage* after)
+{
+    if (!open())
+        return {};
+    QRect last;
+    bool shown = false;
+    *after = waitForScreen(
+        [&](const QImage& image) {
+            QRect changed;
+            for (int y = corner.y(); y < image.height(); ++y) {
+                for (int x = corner.x(); x < image.width(); ++x) {
+                    if (image.pixel(x, y) != before.pixel(x, y))
+                        changed |= QRect(x, y, 1, 1);
+                }
+            }
+            const bool settled = !changed.isEmpty() && changed == last;
+            last = changed;
+            return settled;
+        },
+        30000, &shown);
+    return shown ? last : QRect();
+}
+
 // The emulated phone as the user meets it after the window: both storages
 // shown with their free space, no call the phone does not know, and an
 // unplug and replug on the debug bridge (the USB device staying) bringing it
@@ -490,6 +629,147 @@ TEST_F(desktopRunScript, theDemoPhoneShowsItsStoragesAndComesBackAfterAReplugOnT
 
     run.interrupt();
     EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}
+
+// The music library as a new user meets it in the demo: the Music tab
+// shows the demo library's one artist, the grouping button's menu leads to
+// its three songs (kept in a screenshot), clicking a song's phone indicator
+// sends it to the phone, and so does a song's menu through Copy to Phone
+// into a new phone playlist: both indicators turn green (kept too).
+TEST_F(desktopRunScript, theMusicTabShowsTheDemoLibraryAndItsSongs)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (scripts/install-deps)";
+    const QString socket = socketName("music");
+    {
+        Script run(environment());
+        ASSERT_TRUE(run.start({"--no-build", "--socket", socket}));
+        ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", 120000)) << run.tail();
+        ASSERT_TRUE(run.waitFor("deviceMounted name[Zelto Z5]", 60000)) << run.tail();
+        const QString demo = homePath() + "/.local/share/Orbilo/demo";
+        QString library;
+        const QDeadlineTimer imported(60000); // guards against a hang only
+        while ((library = libraryCounts(demo)) != QLatin1String("3 6") && !imported.hasExpired())
+            QTest::qWait(200);
+        ASSERT_EQ(library, QStringLiteral("3 6"));
+        ScreenProbe probe = probeScreen();
+        const QDeadlineTimer home(120000); // guards against a hang only
+        while (!(probe.windowShown() && probe.homeRowsShown()) && !home.hasExpired()) {
+            QTest::qWait(200);
+            probe = probeScreen();
+        }
+        ASSERT_TRUE(probe.windowShown() && probe.homeRowsShown());
+
+        // Music: the grid of artists, one tile for the demo library's one.
+        ASSERT_TRUE(clickAt(kMusicTab));
+        bool shown = false;
+        QImage screen = waitForScreen([](const QImage& image) { return tilesShown(image) == 1; }, 60000, &shown);
+        ASSERT_TRUE(shown) << "tiles: " << tilesShown(screen);
+
+        // The grouping button's menu, then Songs: three rows, each with its
+        // indicator and title.
+        ASSERT_TRUE(clickAt(kGroupButton));
+        // The menu is open once its Songs item's text shows.
+        const auto songsItemShown = [](const QImage& image) {
+            int dark = 0;
+            for (int y = kSongsItem.y() - 6; y <= kSongsItem.y() + 6; ++y) {
+                for (int x = kSongsItem.x() - 18; x <= kSongsItem.x() + 18; ++x) {
+                    const QRgb pixel = image.pixel(x, y);
+                    dark += qRed(pixel) + qGreen(pixel) + qBlue(pixel) < 300;
+                }
+            }
+            return dark > 10;
+        };
+        waitForScreen(songsItemShown, 30000, &shown);
+        ASSERT_TRUE(shown);
+        const auto songRows = [](const QImage& image) {
+            const auto indicators = inkBands(image, kIndicatorColumn);
+            if (indicators.size() != 3)
+                return false;
+            for (int row = 0; row < 3; ++row) {
+                if (row > 0 && indicators[row].first - indicators[row - 1].first != kSongRowPitch)
+                    return false;
+                const QRect title(kTitleColumn.left(), indicators[row].first, kTitleColumn.width(),
+                                  indicators[row].second - indicators[row].first + 1);
+                if (inkBands(image, title).isEmpty())
+                    return false;
+            }
+            return true;
+        };
+        ASSERT_TRUE(clickAt(kSongsItem));
+        screen = waitForScreen(songRows, 60000, &shown);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path()));
+        EXPECT_TRUE(screen.save(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)));
+        ASSERT_TRUE(shown) << "kept in " ORBILO_RUN_SONGS_SCREENSHOT;
+
+        // A song's phone indicator sends it: the phone's copy of the second
+        // song lands below its music folder, and its indicator turns green.
+        const auto indicators = inkBands(screen, kIndicatorColumn);
+        const auto row = [&](int index) {
+            return QRect(kIndicatorColumn.left(), indicators[index].first, kIndicatorColumn.width(),
+                         indicators[index].second - indicators[index].first + 1);
+        };
+        ASSERT_TRUE(clickAt(QPoint(kIndicatorColumn.center().x(), row(1).center().y())));
+        EXPECT_TRUE(run.waitFor("insertIntoLocalDevice[y]", 60000)) << run.tail();
+        EXPECT_TRUE(run.output().contains(QStringLiteral("Quiet Orbit.mp3"))) << run.tail();
+        waitForScreen([&](const QImage& image) { return onPhone(image, row(1)); }, 60000, &shown);
+        EXPECT_TRUE(shown) << "the second song's indicator stays white";
+
+        // The third song's menu: Copy to Phone, then a new phone playlist
+        // under the proposed name. The song is chosen first, so that the
+        // menu is all the right click changes on the screen.
+        const QPoint third(kTitleColumn.center().x(), row(2).center().y());
+        ASSERT_TRUE(clickAt(third));
+        const QPoint thirdBlank(kWindow.left() + 900, third.y()); // the Time column, left of the time
+        screen = waitForScreen([&](const QImage& image) { return isHighlighted(image, thirdBlank); }, 30000, &shown);
+        ASSERT_TRUE(shown);
+        const QRect menu = popupAfter([&] { return clickAt(third, 3); }, screen, third, &screen);
+        // Play, Add to Playlist, Copy to Phone, Get Info, Show in Folder,
+        // Delete, one item height apart.
+        ASSERT_GE(menu.height(), 6 * 20) << "menu " << menu.x() << "," << menu.y() << " " << menu.width() << "x"
+                                         << menu.height();
+        const QPoint copy(menu.left() + 40, menu.top() + menu.height() * 5 / 12);
+        // Beside it, from its item's top (clear of the songs' rows above).
+        const QRect submenu = popupAfter([&] { return clickAt(copy); }, screen,
+                                         QPoint(menu.right() - 4, copy.y() - 24), &screen);
+        ASSERT_GE(submenu.height(), 20) << "no submenu beside Copy to Phone";
+        const qsizetype dialogs = run.output().count("show the blurred view");
+        ASSERT_TRUE(clickAt(QPoint(submenu.left() + 40, submenu.top() + 14)));
+        ASSERT_TRUE(run.waitUntil([&](const QByteArray& output) { return output.count("show the blurred view") > dialogs; },
+                                  60000))
+            << run.tail();
+        // The name dialog sits in the middle of the screen, on its light grey
+        // over the dimmed window: a click on it gives it the keys, and Return
+        // takes the name it proposes.
+        const QPoint middle(kScreenWidth / 2, kScreenHeight / 2);
+        waitForScreen(
+            [&](const QImage& image) {
+                const QRgb pixel = image.pixel(middle);
+                return qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel) && qRed(pixel) >= 225
+                       && qRed(pixel) <= 250;
+            },
+            30000, &shown);
+        ASSERT_TRUE(shown) << "no name dialog";
+        ASSERT_TRUE(clickAt(middle));
+        ASSERT_TRUE(xdotool({"key", "Return"}));
+        screen = waitForScreen([&](const QImage& image) { return onPhone(image, row(2)); }, 120000, &shown);
+        const QString sentShot = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path() + "/demo-songs-sent.png";
+        EXPECT_TRUE(screen.save(sentShot));
+        EXPECT_TRUE(shown) << "the third song's indicator stays white; kept in " << sentShot.toStdString();
+        EXPECT_TRUE(onPhone(screen, row(1))) << "kept in " << sentShot.toStdString();
+        EXPECT_FALSE(onPhone(screen, row(0))) << "kept in " << sentShot.toStdString();
+        // The phone's copy lies below its music folder, then the whole path
+        // of the song's folder, out of any hidden folder.
+        const QString folder = homePath() + "/Orbilo Demo/Music/Orbilo Demo Library";
+        EXPECT_TRUE(QFile::exists(demo + "/phone-root/storage/emulated/0/mobile/music" + folder + "/03 Salt and Cedar.mp3"))
+            << run.tail();
+
+        run.interrupt();
+        EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    }
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
 

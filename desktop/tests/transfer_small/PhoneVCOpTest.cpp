@@ -52,6 +52,9 @@ TEST_F(transferSmallPhoneVCOp, deletesTheSelectionAndClearsIt)
         const int musicReloads = musicPage->reloads.load();
         const int galleryReloads = galleryPage->reloads.load();
         selection()->setSelection({item("PC_Media_ID", known), item("PC_Media_Path", loose)});
+        // The phone had read its media list (as after its mount), so a file
+        // missing from it is known to be gone.
+        device->will(QStringLiteral("isMediaFileCollectionLoaded"), true);
 
         auto task = std::make_shared<PhoneVCOp>();
         task->set_PhoneVcOpType(c.page);

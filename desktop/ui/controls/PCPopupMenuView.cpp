@@ -21,6 +21,30 @@ QFont popupMenuSystemFont()
     return QApplication::font();
 }
 
+// The open menu whose current item opened this submenu; null for a menu
+// that no item opened.
+QMenu* openerOf(const QMenu* submenu)
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        auto* menu = qobject_cast<QMenu*>(window);
+        if (menu && menu != submenu && menu->isVisible() && menu->activeAction()
+            && menu->activeAction()->menu() == submenu)
+            return menu;
+    }
+    return nullptr;
+}
+
+// The menu and every menu up the chain that opened it: what choosing an
+// item closes in any menu.
+QList<QPointer<QMenu>> menuChain(QMenu* menu)
+{
+    QList<QPointer<QMenu>> chain;
+    for (QMenu* current = menu; current && !chain.contains(current); current = openerOf(current))
+        chain.append(current);
+    return chain;
+}
+
 } // namespace
 
 PCPopupMenuView::PCPopupMenuView(QWidget* parent)
@@ -125,26 +149,57 @@ void PCPopupMenuView::paintEvent(QPaintEvent*)
     painter.drawImage(QRectF(width() - 12, height() - 10 - 7, 4, 7), arrow);
 }
 
+void PCPopupMenuView::enterEvent(QEnterEvent* event)
+{
+    // The menu draws nothing for an item that is a view, but it opens the
+    // submenu of its current item.
+    QMenu* menu = enclosingMenu();
+    if (menu && m_item && menu->isVisible())
+        menu->setActiveAction(m_item);
+    QWidget::enterEvent(event);
+}
+
 void PCPopupMenuView::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
     QAction* item = m_item;
-    if (!item || item->menu())
+    if (!item)
         return;
+    if (item->menu()) {
+        if (QMenu* menu = enclosingMenu(); menu && item->isEnabled())
+            menu->setActiveAction(item);
+        return;
+    }
+    QList<QPointer<QMenu>> chain;
     if (QMenu* menu = enclosingMenu()) {
         const auto actions = menu->actions();
         for (QAction* action : actions) {
             if (PCPopupMenuView* view = CustomMenu::menuItemView(action))
                 view->setSelected(false);
         }
-        menu->close();
+        chain = menuChain(menu);
     }
-    if (!item->isEnabled())
-        return;
-    setSelected(true);
-    // The action runs once the menu (and any loop it ran) is gone; a call
-    // aimed at an item that died meanwhile is dropped.
-    QMetaObject::invokeMethod(item, [item] { item->trigger(); }, Qt::QueuedConnection);
+    // The menus go away at once, and the action runs once they (and any
+    // loop they ran) are gone. They are closed, which deletes a menu made to
+    // go on closing, with its items, only after the action has run; a call
+    // aimed at an item that died otherwise is dropped.
+    for (const QPointer<QMenu>& menu : chain)
+        menu->hide();
+    if (item->isEnabled()) {
+        setSelected(true);
+        QMetaObject::invokeMethod(item, [item] { item->trigger(); }, Qt::QueuedConnection);
+    }
+    if (!chain.isEmpty()) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [chain] {
+                for (const QPointer<QMenu>& menu : chain) {
+                    if (menu)
+                        menu->close();
+                }
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void PCPopupMenuView::mouseReleaseEvent(QMouseEvent* event)

@@ -1,9 +1,11 @@
 #pragma once
 // The view every custom menu item draws itself with: the title in black, in
 // the highlight colour when the item is the chosen one, in light grey while
-// the item is disabled, and an arrow on items that open a submenu. A click
-// closes the menu and sends the item's action on the next pass of the event
-// loop, after the menu is gone.
+// the item is disabled, and an arrow on items that open a submenu. As in any
+// menu, the pointer on an item with a submenu opens it, and so does a
+// click. A click on any other item closes the menu, with the menus that
+// opened it, and sends the item's action on the next pass of the event
+// loop, after the menus are gone.
 #include <QPointer>
 #include <QWidget>
 
@@ -47,6 +49,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -15,7 +15,9 @@
 #include <QDateTime>
 #include <QIODevice>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -42,12 +44,16 @@ qint64 songRoundedSeconds(qint64 milliseconds)
     return minutes * 60 + qint64(std::lround(remainder));
 }
 
+// Made for every song of a list: formatted into a byte buffer, which costs a
+// fraction of QString::asprintf.
 QString songDurationKeyword(qint64 milliseconds)
 {
     const qint64 seconds = songRoundedSeconds(milliseconds);
-    if (seconds < 3600)
-        return QString::asprintf("%lld:%02lld", seconds / 60, seconds % 60);
-    return QString::asprintf("%lld:%02lld:%02lld", seconds / 3600, (seconds % 3600) / 60, seconds % 60);
+    char text[64];
+    const int length = seconds < 3600
+        ? std::snprintf(text, sizeof text, "%lld:%02lld", seconds / 60, seconds % 60)
+        : std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", seconds / 3600, (seconds % 3600) / 60, seconds % 60);
+    return QString::fromLatin1(text, std::clamp(length, 0, int(sizeof text) - 1));
 }
 
 QString songSizeKeyword(qint64 bytes)
@@ -107,6 +113,17 @@ PCMusicContentPtr PCMusicContent::initWithMediaFile_2(const PCMediaFile& file)
     if (file.mediaImportDate())
         song->m_musicImportDate = file.mediaImportDate()->toSecsSinceEpoch();
     return song;
+}
+
+const QStringList& PCMusicContent::mediaFileKeys()
+{
+    static const QStringList keys{
+        QStringLiteral("mediaPath"),          QStringLiteral("mediaID"),          QStringLiteral("mediaName"),
+        QStringLiteral("mediaDuration"),      QStringLiteral("mediaTrackNumber"), QStringLiteral("mediaSize"),
+        QStringLiteral("mediaAlbum"),         QStringLiteral("mediaArtist"),      QStringLiteral("mediaGenre"),
+        QStringLiteral("mediaPlayFrequency"), QStringLiteral("mediaReleaseDate"), QStringLiteral("mediaThumbnail"),
+        QStringLiteral("mediaImportDate")};
+    return keys;
 }
 
 PCMusicContentPtr PCMusicContent::initWithMediaFile_3(const PCMediaFile& file)

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <memory>
@@ -48,6 +49,9 @@ public:
     static PCMusicContentPtr initWithMediaFile(const PCMediaFile& file);
     // The same without the cover picture.
     static PCMusicContentPtr initWithMediaFile_2(const PCMediaFile& file);
+    // The record's fields the song takes (and its name's fallback, the
+    // path): a record read with only these makes the same song.
+    static const QStringList& mediaFileKeys();
     // The record's fields only (no import date, no picture).
     static PCMusicContentPtr initWithMediaFile_3(const PCMediaFile& file);
     // From a song-information dictionary (infoForSong); a missing key gives

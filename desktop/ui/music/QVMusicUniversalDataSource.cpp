@@ -12,6 +12,7 @@
 #include "VLPredicate.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -39,14 +40,6 @@ VLPredicate queryLibrary(const VLPredicate& predicate)
 VLPredicate queryIsSong()
 {
     return VLPredicate::equal(QStringLiteral("mediaClass"), QVMusicUniversalDataSource::musicTrackClass);
-}
-
-// The songs of one artist, album or genre. The class is tested too: a photo
-// or video that carries the same album text is no song of the group (and
-// the grouping indexes begin with the class).
-VLPredicate querySongsWith(const QString& key, const QString& name)
-{
-    return queryLibrary(queryIsSong() && VLPredicate::equal(key, name));
 }
 
 VLPredicate queryWithThumbnail()
@@ -174,7 +167,21 @@ QVMusicGroupList QVMusicUniversalDataSource::buildNamedGroups(NameGroup kind, QV
 
     PCLogControl::outputLog("start load %s:%s", logName, queryNow().constData());
     const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
-    QStringList names = store->fetchDistinctValues(queryLibrary(queryIsSong()), key);
+    // Every group's details come from two grouped reads of the store, never
+    // from reads per group: a library of thousands of artists would
+    // otherwise hold the lists' lock for minutes.
+    const VLPredicate songs = queryLibrary(queryIsSong());
+    const QString albumKey = QStringLiteral("mediaAlbum");
+    const QString artistKey = QStringLiteral("mediaArtist");
+    QHash<QString, PCCoreDataMgr::ValueGroup> details;
+    for (PCCoreDataMgr::ValueGroup& group : store->fetchValueGroups(songs, key, albumKey, artistKey))
+        details.insert(group.value, std::move(group));
+    if (stopped(parameter))
+        return {};
+    const int posterCount = kind == NameGroup::Genre ? kQueryGenrePosters : kQueryAlbumPosters;
+    const QHash<QString, QStringList> posters =
+        store->fetchFirstValuesPerGroup(songs && queryWithThumbnail(), key, QStringLiteral("mediaID"), posterCount);
+    QStringList names = details.keys();
     std::sort(names.begin(), names.end(), caseInsensitiveLess);
 
     const bool filtered = queryFilterApplies(parameter, bool(resultUpdateBlock));
@@ -206,26 +213,20 @@ QVMusicGroupList QVMusicUniversalDataSource::buildNamedGroups(NameGroup kind, QV
         }
 
         // The details; each step only while nobody cancelled.
-        const VLPredicate members = querySongsWith(key, name);
+        const PCCoreDataMgr::ValueGroup& detail = details[name];
         if (!stopped(parameter))
-            group->setMusicSongCount(store->countForPredicate(members));
+            group->setMusicSongCount(detail.count);
         if (!stopped(parameter)) {
             if (kind == NameGroup::Album) {
-                const auto first = store->fetchAllMediaFiles(nullptr, members, {}, 1);
-                const QString artist = first.isEmpty() ? QString() : first.first()->mediaArtist().value_or(QString());
+                const QString artist = detail.firstValue.value_or(QString());
                 group->setMusicArtist(artist.isEmpty() ? OBLLocalization::localizedString(QStringLiteral("UnknownArtist"))
                                                        : artist);
             } else {
-                group->setMusicAlbumCount(store->fetchDistinctValues(members, QStringLiteral("mediaAlbum")).size());
+                group->setMusicAlbumCount(detail.distinctCount);
             }
         }
-        if (!stopped(parameter)) {
-            const int posters = kind == NameGroup::Genre ? kQueryGenrePosters : kQueryAlbumPosters;
-            for (const PCMediaFilePtr& file : store->fetchAllMediaFiles(nullptr, members && queryWithThumbnail(), {}, posters)) {
-                if (file->mediaID())
-                    group->posterMediaFileUUIDS()->append(*file->mediaID());
-            }
-        }
+        if (!stopped(parameter))
+            group->posterMediaFileUUIDS()->append(posters.value(name));
         if (stopped(parameter)) {
             cancelled = true;
             break;
@@ -360,7 +361,8 @@ PCMusicContentList QVMusicUniversalDataSource::_queryMusic(QVMusicQueryParameter
             cancelled = true;
             break;
         }
-        const QList<PCMediaFilePtr> files = store->fetchMediaFilesAfterKey(songs, lastKey, musicPageSize, lastKey);
+        const QList<PCMediaFilePtr> files =
+            store->fetchMediaFilesAfterKey(songs, lastKey, musicPageSize, lastKey, PCMusicContent::mediaFileKeys());
         if (stopped(parameter)) {
             cancelled = true;
             break;

@@ -212,6 +212,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Work for the main thread through its own queue (where the grid's
+    // reload of the same report is queued just before), dropped once the
+    // page has gone; onMainThread runs it at once when already there.
+    void later(std::function<void()> work);
+    void onMainThread(std::function<void()> work);
     // The list the child shows now, counted; -1 when there is no child.
     qsizetype childListCount() const;
     QWidget* childView() const;
@@ -256,4 +261,5 @@ private:
     std::atomic<bool> m_isFirstShow{false};
     QPointer<PCPopupMenu> m_groupMenu;
     QPointer<PCPopupMenu> m_openContextMenu;
+    std::shared_ptr<int> m_alive = std::make_shared<int>();
 };

@@ -68,16 +68,6 @@ public:
     OBLOperationQueue queue;
 };
 
-// Runs on the main thread: at once there, queued without waiting elsewhere.
-void onMainThread(QObject* guard, std::function<void()> work)
-{
-    if (OBLMainThread::isMainThread()) {
-        work();
-        return;
-    }
-    QMetaObject::invokeMethod(guard, std::move(work), Qt::QueuedConnection);
-}
-
 QStringList groupIDsOf(const QVariantList& selection)
 {
     QStringList ids;
@@ -275,7 +265,7 @@ void QVMusicViewController::refreshSelectUI()
     const QStringList keys = center->getSelectionDictAllKeys();
     if (!center->isMediaSelected() || keys.isEmpty())
         return;
-    onMainThread(this, [this, keys] {
+    onMainThread([this, keys] {
         DCCollectionView* grid = m_collectionVC ? m_collectionVC->collectionView() : nullptr;
         if (!grid)
             return;
@@ -629,7 +619,7 @@ void QVMusicViewController::updatePlaylistMapStatus()
 
 void QVMusicViewController::refreshWholeMapStatus_ArtistOrAlbumVC()
 {
-    onMainThread(this, [this] {
+    onMainThread([this] {
         DCCollectionView* grid = m_collectionVC ? m_collectionVC->collectionView() : nullptr;
         if (!grid)
             return;

@@ -26,15 +26,21 @@
 
 #include <QLabel>
 
-namespace {
-
-// Work for the main thread, dropped when the page has gone.
-void later(QObject* page, std::function<void()> work)
+void QVMusicViewController::later(std::function<void()> work)
 {
-    QMetaObject::invokeMethod(page, std::move(work), Qt::QueuedConnection);
+    OBLMainThread::async([alive = std::weak_ptr<int>(m_alive), work = std::move(work)] {
+        if (!alive.expired())
+            work();
+    });
 }
 
-} // namespace
+void QVMusicViewController::onMainThread(std::function<void()> work)
+{
+    if (OBLMainThread::isMainThread())
+        work();
+    else
+        later(std::move(work));
+}
 
 qsizetype QVMusicViewController::childListCount() const
 {
@@ -89,7 +95,7 @@ void QVMusicViewController::refreshDS()
     if (OBLMainThread::isMainThread())
         refreshGroupTitle();
     else
-        later(this, [this] { refreshGroupTitle(); });
+        later([this] { refreshGroupTitle(); });
 }
 
 void QVMusicViewController::queryResultUpdated(QVCollectionViewDataSource* dataSource)
@@ -99,7 +105,7 @@ void QVMusicViewController::queryResultUpdated(QVCollectionViewDataSource* dataS
     refreshDS();
     updateMusicSelectCenter();
     refreshSelectUI();
-    later(this, [this] { showChildContent(false); });
+    later([this] { showChildContent(false); });
 }
 
 void QVMusicViewController::queryFinished(QVCollectionViewDataSource* dataSource)
@@ -110,11 +116,11 @@ void QVMusicViewController::queryFinished(QVCollectionViewDataSource* dataSource
     if (!checkEmpty()) {
         updateMusicSelectCenter();
         refreshSelectUI();
-        later(this, [this] { showChildContent(true); });
+        later([this] { showChildContent(true); });
     }
     if (isFirstShow())
         selectFirstRow();
-    later(this, [this] {
+    later([this] {
         const auto tips = QVPopupToolTipViewController::sharedQVPopupToolTipViewController();
         if (QWidget* page = isViewLoaded() ? view() : nullptr)
             tips->view()->setGeometry(page->geometry());
@@ -144,7 +150,7 @@ void QVMusicViewController::updateDataSource(QVTableViewDataSoure* dataSource)
 void QVMusicViewController::selectFirstRow()
 {
     if (!OBLMainThread::isMainThread()) {
-        later(this, [this] { selectFirstRow(); });
+        later([this] { selectFirstRow(); });
         return;
     }
     DCCollectionView* grid = m_collectionVC ? m_collectionVC->collectionView() : nullptr;
@@ -169,7 +175,7 @@ bool QVMusicViewController::checkEmpty()
             QStringLiteral("mediaClass"), QVMusicUniversalDataSource::musicTrackClass));
         empty = PCCoreDataMgr::sharedPCCoreDataMgr()->countForPredicate(songs) == 0;
     }
-    later(this, [this, empty] { updateEmptyViews(empty); });
+    later([this, empty] { updateEmptyViews(empty); });
     return empty;
 }
 
@@ -346,15 +352,13 @@ void QVMusicViewController::notifyRemovedPlaylist(const OBLNotification& notific
 
 namespace {
 
-void showSecondTip(QObject* page, QWidget* view)
+// Main thread.
+void showSecondTip(QWidget* pageView)
 {
-    const QPointer<QWidget> pageView(view);
-    later(page, [pageView] {
-        const auto tips = QVPopupToolTipViewController::sharedQVPopupToolTipViewController();
-        if (pageView)
-            tips->view()->setGeometry(pageView->geometry());
-        tips->showToolTip2();
-    });
+    const auto tips = QVPopupToolTipViewController::sharedQVPopupToolTipViewController();
+    if (pageView)
+        tips->view()->setGeometry(pageView->geometry());
+    tips->showToolTip2();
 }
 
 } // namespace
@@ -362,7 +366,7 @@ void showSecondTip(QObject* page, QWidget* view)
 void QVMusicViewController::notifyUpdateAllMediasMapStatus(const OBLNotification&)
 {
     updateWholeMapStatus();
-    showSecondTip(this, isViewLoaded() ? view() : nullptr);
+    later([this] { showSecondTip(isViewLoaded() ? view() : nullptr); });
 }
 
 void QVMusicViewController::notifyUpdatePartialMapStatus(const OBLNotification& notification)
@@ -376,5 +380,5 @@ void QVMusicViewController::notifyUpdatePartialMapStatus(const OBLNotification& 
 void QVMusicViewController::notifyUpdatePlaylistMapStatus(const OBLNotification&)
 {
     updatePlaylistMapStatus();
-    showSecondTip(this, isViewLoaded() ? view() : nullptr);
+    later([this] { showSecondTip(isViewLoaded() ? view() : nullptr); });
 }

@@ -257,10 +257,13 @@ bool QVSongViewController::isOwnDataSource(QVTableViewDataSoure* dataSource) con
 
 // Queued behind the table controller's reload of the same report, which it
 // queues the same way just before: the rows are back when the page selects.
-#define QV_SONG_ON_MAIN_THREAD(call)                                                             \
-    if (!OBLMainThread::isMainThread()) {                                                        \
-        QMetaObject::invokeMethod(this, [this, dataSource] { call(dataSource); }, Qt::QueuedConnection); \
-        return;                                                                                  \
+#define QV_SONG_ON_MAIN_THREAD(call)                                          \
+    if (!OBLMainThread::isMainThread()) {                                     \
+        OBLMainThread::async([this, dataSource, alive = m_alive] {            \
+            if (alive->load())                                                \
+                call(dataSource);                                             \
+        });                                                                   \
+        return;                                                               \
     }
 
 void QVSongViewController::showList(bool shown)

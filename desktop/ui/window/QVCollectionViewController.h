@@ -234,5 +234,8 @@ private:
     double m_edgeRight = 0;
     DCCollectionView* m_collectionView = nullptr;
     std::atomic<bool> m_reloadPending{false};
+    // Expires with the controller: a reload queued by a worker's report
+    // finds it gone.
+    std::shared_ptr<int> m_alive = std::make_shared<int>();
     int m_reloadCount = 0;
 };

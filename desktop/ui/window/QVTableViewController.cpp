@@ -112,15 +112,17 @@ void QVTableViewController::reloadForReport()
     }
     if (m_reloadPending.exchange(true))
         return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            // Cleared before the data source is read: a report after this
-            // point queues the next reload.
-            m_reloadPending.store(false);
-            tableViewReloadData();
-        },
-        Qt::QueuedConnection);
+    // Through the main thread's own queue: a Qt slot object handed across
+    // threads is freed by whichever side lets go last, which the thread
+    // sanitizer cannot follow through Qt's reference counts.
+    OBLMainThread::async([this, alive = std::weak_ptr<int>(m_alive)] {
+        if (alive.expired())
+            return;
+        // Cleared before the data source is read: a report after this
+        // point queues the next reload.
+        m_reloadPending.store(false);
+        tableViewReloadData();
+    });
 }
 
 #define QV_TABLE_REPORT(name)                                               \

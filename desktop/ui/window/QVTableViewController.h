@@ -168,6 +168,9 @@ private:
     QStringList m_columns{QString()};
     QVTableViewControllerModel* m_model = nullptr;
     std::atomic<bool> m_reloadPending{false};
+    // Expires with the controller: a reload queued by a worker's report
+    // finds it gone.
+    std::shared_ptr<int> m_alive = std::make_shared<int>();
     int m_reloadCount = 0;
     bool m_connected = false;
 };

@@ -730,11 +730,20 @@ TEST(FrameHost, theBridgeClosesClientsPastTheCap)
     const std::string request = "GET " + kSmallTarget + " HTTP/1.1\r\n\r\n";
     std::vector<int> kept;
     for (int i = 0; i < 2; ++i) {
-        kept.push_back(connectTcp(port));
-        ASSERT_GE(kept.back(), 0);
-        ASSERT_TRUE(sendAllTcp(kept.back(), request));
-        std::string body;
-        ASSERT_FALSE(readReplyTcp(kept.back(), body).empty());
+        // The service takes as few connections as the bridge, and the host's
+        // own check that it is up closes one just before "serving": on a
+        // loaded machine the service may still count it for a moment, and
+        // then turns the bridge's second connection away.
+        ASSERT_TRUE(eventually([&] {
+            const int fd = connectTcp(port);
+            std::string body;
+            if (fd >= 0 && sendAllTcp(fd, request) && !readReplyTcp(fd, body).empty()) {
+                kept.push_back(fd);
+                return true;
+            }
+            ::close(fd);
+            return false;
+        }));
     }
     for (int i = 0; i < 3; ++i) {
         const int refused = connectTcp(port);
