@@ -272,3 +272,19 @@ void OBLMainThread::resetAfterQuit()
     for (const auto& blocking : released)
         blocking->release();
 }
+
+void OBLMainThreadHops::later(std::function<void()> work) const
+{
+    OBLMainThread::async([alive = std::weak_ptr<int>(m_alive), work = std::move(work)] {
+        if (!alive.expired())
+            work();
+    });
+}
+
+void OBLMainThreadHops::onMainThread(std::function<void()> work) const
+{
+    if (OBLMainThread::isMainThread())
+        work();
+    else
+        later(std::move(work));
+}

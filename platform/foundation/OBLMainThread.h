@@ -9,6 +9,7 @@
 // released, and the clock is interrupted, so that a main thread that joins
 // its workers never waits for a worker that waits for it.
 #include <functional>
+#include <memory>
 
 class OBLMainThread
 {
@@ -30,4 +31,20 @@ public:
     static bool quitHasBegun();
     // Tests: the next case starts before quit, with nothing queued.
     static void resetAfterQuit();
+};
+
+// An object's own hops: work it queues for the main thread is dropped once
+// the object has gone (destroyed on the main thread, as widgets and pages
+// are), so a late report from a worker never reaches a dead page. A member,
+// declared last, so that it goes first.
+class OBLMainThreadHops
+{
+public:
+    // Queued behind what is already queued, even from the main thread.
+    void later(std::function<void()> work) const;
+    // At once on the main thread, queued from any other.
+    void onMainThread(std::function<void()> work) const;
+
+private:
+    std::shared_ptr<int> m_alive = std::make_shared<int>();
 };

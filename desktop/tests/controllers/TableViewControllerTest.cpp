@@ -322,3 +322,42 @@ TEST(controllersTable, workerUpdatesCoalesceIntoAFewReloadsEndingOnTheLastResult
     QCoreApplication::processEvents();
     EXPECT_LE(fixture.controller.reloadCount() - reloads, 2);
 }
+
+TEST(controllersTable, aGrowingListAppendsItsRowsAndKeepsTheSelectionAShorterOneResets)
+{
+    struct Case
+    {
+        const char* name;
+        bool appends;
+        QStringList next;
+        int rows;
+        bool keepsSelection;
+    };
+    const QStringList longer{QStringLiteral("a"), QStringLiteral("B"), QStringLiteral("c"), QStringLiteral("d")};
+    const Case cases[] = {
+        {"appending, a page more", true, longer, 4, true},
+        {"appending, the same rows", true, {QStringLiteral("a"), QStringLiteral("B"), QStringLiteral("c")}, 3, true},
+        {"appending, fewer rows", true, {QStringLiteral("a")}, 1, false},
+        {"resetting, a page more", false, longer, 4, false},
+    };
+    for (const Case& c : cases) {
+        Fixture fixture;
+        fixture.controller.setReloadAppends(c.appends);
+        fixture.controller.loadTableView();
+        QAbstractItemModel* model = fixture.table.model();
+        fixture.table.selectRow(1);
+        ASSERT_TRUE(fixture.table.selectionModel()->isRowSelected(1)) << c.name;
+
+        {
+            std::lock_guard guard(fixture.rows->lock);
+            fixture.rows->rows = c.next;
+        }
+        fixture.controller.tableViewReloadData();
+        EXPECT_EQ(model->rowCount(), c.rows) << c.name;
+        EXPECT_EQ(model->index(c.rows - 1, 0).data().toString(), QStringLiteral("Name:") + c.next.last()) << c.name;
+        if (c.rows > 1) {
+            EXPECT_EQ(model->index(1, 0).data().toString(), QStringLiteral("Name:B")) << c.name;
+        }
+        EXPECT_EQ(fixture.table.selectionModel()->isRowSelected(1), c.keepsSelection) << c.name;
+    }
+}

@@ -250,6 +250,8 @@ void QVMusicDetailCellViewController::initTableView()
     m_tableVC->setUiConfigure(m_mlTVUIConfigure);
     m_tableVC->setUiLogic(m_mlTVUILogic);
     m_tableVC->setQueryObserver(this);
+    // Each page of 40 songs extends the list already shown.
+    m_tableVC->setReloadAppends(true);
 }
 
 void QVMusicDetailCellViewController::deallocTableView()
@@ -375,16 +377,14 @@ void QVMusicDetailCellViewController::onMainThread(QVTableViewDataSoure* dataSou
     if (!dataSource)
         return;
     // Queued behind the table controller's reload of the same report.
-    QMetaObject::invokeMethod(
-        this,
+    m_hops.later(
         [this, dataSource, ended] {
             if (!m_mlTVDataSource || dataSource != m_mlTVDataSource.get())
                 return; // the cell shows another row meanwhile
             refreshSelectUI(dataSource);
             if (ended && m_isFirstShow)
                 selectFirstRow();
-        },
-        Qt::QueuedConnection);
+        });
 }
 
 void QVMusicDetailCellViewController::queryResultUpdated(QVTableViewDataSoure* dataSource)

@@ -8,6 +8,7 @@
 // go to the page, which owns the selection across all rows.
 //
 // Main thread, except the track query's reports, which hop there.
+#include "OBLMainThread.h"
 #include "OBLViewController.h"
 #include "PCMusicContent.h"
 #include "PCSheetTableViewDelegate.h"
@@ -114,4 +115,5 @@ private:
     std::shared_ptr<QVMusicListTVDataSource> m_mlTVDataSource;
     std::shared_ptr<QVMusicListTVUIConfigure> m_mlTVUIConfigure;
     std::shared_ptr<QVMusicListTVUILogic> m_mlTVUILogic;
+    const OBLMainThreadHops m_hops;
 };

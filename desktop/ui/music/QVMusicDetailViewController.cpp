@@ -88,8 +88,7 @@ void setDetailTitle(QLabel* field, const QString& title)
 // cells and data source belong to the main thread.
 #define QV_MUSIC_DETAIL_ON_MAIN_THREAD(hook, notification)                                     \
     if (!OBLMainThread::isMainThread()) {                                                        \
-        QMetaObject::invokeMethod(this, [this, copy = notification] { hook(copy); },             \
-                                  Qt::QueuedConnection);                                         \
+        m_hops.later([this, copy = notification] { hook(copy); });                              \
         return;                                                                                  \
     }
 
@@ -321,8 +320,7 @@ void QVMusicDetailViewController::queryReport(QVCollectionViewDataSource* dataSo
         updateMusicDetailSelectCenter(*group);
     const bool empty = rows->albumContents().isEmpty();
     const bool finished = rows->status() == 2;
-    QMetaObject::invokeMethod(
-        this,
+    m_hops.later(
         [this, rows, playlist, title, empty, finished, ended] {
             if (rows != m_musicDetailCVDataSource.get())
                 return;
@@ -345,8 +343,7 @@ void QVMusicDetailViewController::queryReport(QVCollectionViewDataSource* dataSo
                 m_noItemLabel->raise();
                 m_wfCollectionVC->releaseViewFromParent();
             }
-        },
-        Qt::QueuedConnection);
+        });
 }
 
 // --- Title and refreshes -------------------------------------------------------------
@@ -378,7 +375,7 @@ void QVMusicDetailViewController::refreshTitle()
         setDetailTitle(m_nameField, title);
         return;
     }
-    QMetaObject::invokeMethod(this, [this, title] { setDetailTitle(m_nameField, title); }, Qt::QueuedConnection);
+    m_hops.later([this, title] { setDetailTitle(m_nameField, title); });
 }
 
 bool QVMusicDetailViewController::shouldUnDo()

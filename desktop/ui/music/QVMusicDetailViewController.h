@@ -16,6 +16,7 @@
 // the tables' query reports arrive on their workers and hop there for
 // anything touching them. Song statuses are computed on a worker and given
 // to the songs on the main thread.
+#include "OBLMainThread.h"
 #include "OBLViewController.h"
 #include "PCMusicContent.h"
 #include "QVCollectionViewDataSource.h"
@@ -210,4 +211,5 @@ private:
 
     quint64 m_playingObserver = 0;
     std::unique_ptr<OBLOperationQueue> m_backgroundQueue;
+    const OBLMainThreadHops m_hops;
 };

@@ -55,7 +55,7 @@ void QVMusicDetailViewController::notifyUpdatePartialMapStatus(const OBLNotifica
 void QVMusicDetailViewController::updateWholeMapStatus()
 {
     if (!OBLMainThread::isMainThread()) {
-        QMetaObject::invokeMethod(this, [this] { updateWholeMapStatus(); }, Qt::QueuedConnection);
+        m_hops.later([this] { updateWholeMapStatus(); });
         return;
     }
     const QVMusicGroupContentPtr group = musicContent();
@@ -93,7 +93,7 @@ void QVMusicDetailViewController::updateWholeMapStatus()
 void QVMusicDetailViewController::updatePartialMapStatus(const PCPartialMapChange& changes)
 {
     if (!OBLMainThread::isMainThread()) {
-        QMetaObject::invokeMethod(this, [this, changes] { updatePartialMapStatus(changes); }, Qt::QueuedConnection);
+        m_hops.later([this, changes] { updatePartialMapStatus(changes); });
         return;
     }
     const QVMusicGroupContentPtr group = musicContent();

@@ -38,7 +38,7 @@ void QVTableViewController::setColumnIdentifiers(const QStringList& identifiers)
 {
     m_columns = identifiers;
     if (m_model)
-        m_model->reload();
+        m_model->reset();
 }
 
 QStringList QVTableViewController::acceptedDragTypes()
@@ -59,6 +59,7 @@ void QVTableViewController::loadTableView()
     m_connected = true;
     QVTableView* table = m_tableView;
     m_model = new QVTableViewControllerModel(this, table);
+    m_model->setAppends(m_reloadAppends);
     table->setModel(m_model);
     table->setItemDelegate(new QVTableViewControllerCell(this, table));
     if (m_dataSource->takesDoubleClick()) {

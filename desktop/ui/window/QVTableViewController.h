@@ -109,6 +109,9 @@ public:
     // starts the first query.
     void loadTableView();
     void tableViewReloadData();
+    // Before loadTableView: the data source's list only grows while it loads
+    // (see QVTableViewControllerModel::reload).
+    void setReloadAppends(bool appends) { m_reloadAppends = appends; }
     int reloadCount() const { return m_reloadCount; }
 
     // The types taken in, and what a drag offers: copy to other
@@ -173,4 +176,5 @@ private:
     std::shared_ptr<int> m_alive = std::make_shared<int>();
     int m_reloadCount = 0;
     bool m_connected = false;
+    bool m_reloadAppends = false;
 };

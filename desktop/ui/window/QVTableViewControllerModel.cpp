@@ -12,10 +12,39 @@ QVTableViewControllerModel::QVTableViewControllerModel(QVTableViewController* co
 {
 }
 
-void QVTableViewControllerModel::reload()
+void QVTableViewControllerModel::reset()
 {
     beginResetModel();
+    m_rows = liveRowCount();
     endResetModel();
+}
+
+void QVTableViewControllerModel::reload()
+{
+    const int rows = liveRowCount();
+    if (!m_appends || m_rows == 0 || rows < m_rows) {
+        reset();
+        return;
+    }
+    const int old = m_rows;
+    if (rows > old) {
+        beginInsertRows({}, old, rows - 1);
+        m_rows = rows;
+        endInsertRows();
+    }
+    if (columnCount() > 0)
+        emit dataChanged(index(0, 0), index(old - 1, columnCount() - 1));
+}
+
+void QVTableViewControllerModel::setAppends(bool appends)
+{
+    m_appends = appends;
+    reset();
+}
+
+int QVTableViewControllerModel::liveRowCount() const
+{
+    return std::max(0, m_controller->numberOfRowsInTableView(m_table));
 }
 
 QString QVTableViewControllerModel::column(int section) const
@@ -25,7 +54,9 @@ QString QVTableViewControllerModel::column(int section) const
 
 int QVTableViewControllerModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : std::max(0, m_controller->numberOfRowsInTableView(m_table));
+    if (parent.isValid())
+        return 0;
+    return m_appends ? m_rows : liveRowCount();
 }
 
 int QVTableViewControllerModel::columnCount(const QModelIndex& parent) const

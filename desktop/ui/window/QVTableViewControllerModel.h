@@ -13,7 +13,13 @@ public:
     QVTableViewControllerModel(QVTableViewController* controller, QVTableView* table);
 
     // The rows and columns again.
+    void reset();
+    // The rows again: a full reset, or, for a model that only grows while its
+    // data source loads, the new rows appended and the old ones refreshed in
+    // place, so that a table keeps its selection and scroll position as each
+    // page of a long list arrives.
     void reload();
+    void setAppends(bool appends);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -30,7 +36,11 @@ public:
 
 private:
     QString column(int section) const;
+    int liveRowCount() const;
 
     QVTableViewController* m_controller;
     QVTableView* m_table;
+    bool m_appends = false;
+    // What the view was last told, while appending.
+    int m_rows = 0;
 };
