@@ -4,6 +4,8 @@
 // the playlist, and partial status refreshes.
 #include "MusicDetailTestSupport.h"
 
+#include <thread>
+
 #include "PCDeviceSyncDatabase.h"
 #include "QVMusicDetailPlaylistMap.h"
 #include "QVMusicListTVUILogic.h"
@@ -179,7 +181,9 @@ TEST_F(PlaylistTest, aPartialRefreshUpdatesTheNamedSongsOnly)
     NotificationLog::settle();
     EXPECT_EQ(songs[1]->musicMapStatus(), 7);
 
-    page->updatePartialMapStatus(PCPartialMapChange{{refreshed(ids[0])}, {}});
+    // As the pool reports it: from a worker, while the main thread waits.
+    std::thread reporter([&] { page->updatePartialMapStatus(PCPartialMapChange{{refreshed(ids[0])}, {}}); });
+    reporter.join();
     const int expected = pool()->fetchMusicMapStatus(ids[0]);
     ASSERT_NE(expected, 7);
     ASSERT_TRUE(spinUntil([&] { return songs[0]->musicMapStatus() == expected; }));

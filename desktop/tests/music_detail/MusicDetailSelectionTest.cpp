@@ -189,3 +189,53 @@ TEST_F(SelectionTest, aMenuWhoseCellIsReusedStillActsOnItsSong)
     ASSERT_GE(recorded.first().index, 0);
     EXPECT_EQ(recorded.first().ids.value(recorded.first().index), albums[0][1]);
 }
+
+TEST_F(SelectionTest, selectAllAndScrollingWhileTheTablesStillLoadEndWithEverySong)
+{
+    // Three pages of songs per table, so that Select All and the scrolling
+    // meet tables still publishing from their workers.
+    int total = 0;
+    for (int i = 1; i <= 6; ++i) {
+        albums.append(addAlbum(QStringLiteral("A%1").arg(i), 90));
+        total += 90;
+    }
+    page = OBLViewController::make<QVMusicDetailViewController>();
+    page->view()->resize(900, 700);
+    page->view()->show();
+    auto group = std::make_shared<QVMusicGroupContent>();
+    group->setGroupType(QVMusicGroupContent::TypeArtist);
+    group->setUuid(QStringLiteral("Artist"));
+    group->setRootUUID(QStringLiteral("Artist"));
+    auto source = std::make_shared<QVMusicDetailCVDataSource>();
+    source->setMusicContent(group);
+    page->showContent(source, QStringLiteral("Artist"));
+    ASSERT_TRUE(spinUntil([&] { return page->registeredCellCount() > 0; }));
+    page->selectAllSongs();
+
+    DCWaterfallView* waterfall = page->waterfallController()->waterfallView();
+    QScrollBar* bar = waterfall->verticalScrollBar();
+    while (bar->value() < bar->maximum()) {
+        bar->setValue(bar->value() + 150);
+        QCoreApplication::processEvents();
+    }
+    // Select All came before the first row's songs: it stays the selection.
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(page->isKeyboardSelectAll());
+    // Rows the quick scroll skipped take their songs once they come into view.
+    bar->setValue(0);
+    ASSERT_TRUE(settled());
+    while (bar->value() < bar->maximum()) {
+        bar->setValue(bar->value() + 100);
+        ASSERT_TRUE(settled());
+    }
+    ASSERT_TRUE(spinUntil([&] { return QVMediaSelectionCenter::sharedQVMediaSelectionCenter()->getSelectionCount() == total; }));
+    for (int i = 1; i <= 6; ++i) {
+        if (QVMusicDetailCellViewController* shown = album(i)) {
+            EXPECT_EQ(selectedRows(shown), rows(0, 89)) << i;
+        }
+    }
+    bar->setValue(0);
+    ASSERT_TRUE(settled());
+    ASSERT_NE(album(1), nullptr);
+    EXPECT_EQ(selectedRows(album(1)), rows(0, 89));
+}

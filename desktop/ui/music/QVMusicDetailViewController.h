@@ -116,6 +116,7 @@ public:
     int registeredCellCount() const { return int(m_cellVCDic.size()); }
     bool isFirstShow() const { return m_isFirstShow; }
     void setIsFirstShow(bool value) { m_isFirstShow = value; }
+    void endFirstShow();
     // The songs of the registered cells in row order (what the player plays).
     PCMusicContentList pageSongs() const;
 

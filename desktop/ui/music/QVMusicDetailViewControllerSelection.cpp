@@ -72,8 +72,20 @@ QList<int> detailRowRange(int first, int last)
 
 } // namespace
 
+void QVMusicDetailViewController::endFirstShow()
+{
+    // The user's own selection (a click, a key, Select All) comes first: a
+    // first row still loading no longer selects its first song over it.
+    m_isFirstShow = false;
+    for (const auto& cell : std::as_const(m_cellVCDic)) {
+        if (cell)
+            cell->setIsFirstShow(false);
+    }
+}
+
 void QVMusicDetailViewController::selectRows(QVMusicDetailCellViewController* cell, int first, int last, bool)
 {
+    endFirstShow();
     detailApplyRows(cell, first <= last ? detailRowRange(first, last) : QList<int>());
 }
 
@@ -98,6 +110,7 @@ void QVMusicDetailViewController::tableViewGerenalMouseDown(QAbstractItemView*, 
     const auto center = QVMediaSelectionCenter::sharedQVMediaSelectionCenter();
     if (row < 0) {
         // Below the last song: the page's selection goes, in every table.
+        endFirstShow();
         deselectAllItems();
         center->clearSelection();
         m_pageState->setIsKeyboardSelectAll(false);
