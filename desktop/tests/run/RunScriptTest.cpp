@@ -632,6 +632,27 @@ TEST_F(desktopRunScript, theDemoPhoneShowsItsStoragesAndComesBackAfterAReplugOnT
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
 
+// Starts the demo and waits for its window on the mounted phone, the
+// library's three songs and six photos taken in.
+void showDemoWindow(Script& run, const QString& socket, const QString& home)
+{
+    ASSERT_TRUE(run.start({"--no-build", "--socket", socket}));
+    ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
+    ASSERT_TRUE(run.waitFor("deviceMounted name[Zelto Z5]", 60000)) << run.tail();
+    QString library;
+    const QDeadlineTimer imported(60000); // guards against a hang only
+    while ((library = libraryCounts(home + "/.local/share/Orbilo/demo")) != QLatin1String("3 6") && !imported.hasExpired())
+        QTest::qWait(200);
+    ASSERT_EQ(library, QStringLiteral("3 6"));
+    ScreenProbe probe = probeScreen();
+    const QDeadlineTimer shown(120000); // guards against a hang only
+    while (!(probe.windowShown() && probe.homeRowsShown()) && !shown.hasExpired()) {
+        QTest::qWait(200);
+        probe = probeScreen();
+    }
+    ASSERT_TRUE(probe.windowShown() && probe.homeRowsShown());
+}
+
 // The music library as a new user meets it in the demo: the Music tab
 // shows the demo library's one artist, the grouping button's menu leads to
 // its three songs (kept in a screenshot), clicking a song's phone indicator
@@ -646,22 +667,8 @@ TEST_F(desktopRunScript, theMusicTabShowsTheDemoLibraryAndItsSongs)
     const QString socket = socketName("music");
     {
         Script run(environment());
-        ASSERT_TRUE(run.start({"--no-build", "--socket", socket}));
-        ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", 120000)) << run.tail();
-        ASSERT_TRUE(run.waitFor("deviceMounted name[Zelto Z5]", 60000)) << run.tail();
+        ASSERT_NO_FATAL_FAILURE(showDemoWindow(run, socket, homePath()));
         const QString demo = homePath() + "/.local/share/Orbilo/demo";
-        QString library;
-        const QDeadlineTimer imported(60000); // guards against a hang only
-        while ((library = libraryCounts(demo)) != QLatin1String("3 6") && !imported.hasExpired())
-            QTest::qWait(200);
-        ASSERT_EQ(library, QStringLiteral("3 6"));
-        ScreenProbe probe = probeScreen();
-        const QDeadlineTimer home(120000); // guards against a hang only
-        while (!(probe.windowShown() && probe.homeRowsShown()) && !home.hasExpired()) {
-            QTest::qWait(200);
-            probe = probeScreen();
-        }
-        ASSERT_TRUE(probe.windowShown() && probe.homeRowsShown());
 
         // Music: the grid of artists, one tile for the demo library's one.
         ASSERT_TRUE(clickAt(kMusicTab));
@@ -766,6 +773,147 @@ TEST_F(desktopRunScript, theMusicTabShowsTheDemoLibraryAndItsSongs)
         const QString folder = homePath() + "/Orbilo Demo/Music/Orbilo Demo Library";
         EXPECT_TRUE(QFile::exists(demo + "/phone-root/storage/emulated/0/mobile/music" + folder + "/03 Salt and Cedar.mp3"))
             << run.tail();
+
+        run.interrupt();
+        EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    }
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}
+
+// The bounds of the grid's tiles in the content area: their placeholder grey.
+QRect tilesBounds(const QImage& image)
+{
+    const QRgb placeholder = qRgb(220, 220, 220) & 0xffffff;
+    QRect bounds;
+    for (int y = kContent.top(); y <= kContent.bottom(); ++y) {
+        for (int x = kContent.left(); x <= kContent.right(); ++x) {
+            if ((image.pixel(x, y) & 0xffffff) == placeholder)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+// The album's detail page: the grouping menu's Albums item (above Songs),
+// the title of the grouping button, and the page's one row: its facts under
+// the cover, its on-phone indicator beside the cover, and its track table's
+// columns of song indicators and titles.
+const QPoint kAlbumsItem = kSongsItem - QPoint(0, 24);
+const QRect kGroupTitle(kWindow.left() + 306, kWindow.top() + 115, 150, 30);
+const QPoint kDetailRow = kWindow.topLeft() + QPoint(274, 145);
+const QRect kRowFacts(kDetailRow + QPoint(10, 145), QSize(170, 72));
+const QRect kRowIndicator(kDetailRow + QPoint(145, 10), QSize(30, 30));
+const QRect kTrackIndicators(kDetailRow + QPoint(214, 10), QSize(30, 300));
+const QRect kTrackTitles(kDetailRow + QPoint(284, 10), QSize(90, 300));
+
+// Whether any pixel of the area differs between the two images.
+bool differs(const QImage& one, const QImage& other, const QRect& area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (one.pixel(x, y) != other.pixel(x, y))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The songs' rows of the album's track table: the bands of the indicator
+// column, one row height apart, each with its title beside it; empty while
+// they are not all shown.
+QList<QRect> trackRows(const QImage& image, int songs)
+{
+    const auto bands = inkBands(image, kTrackIndicators);
+    if (bands.size() != songs)
+        return {};
+    QList<QRect> rows;
+    for (int row = 0; row < songs; ++row) {
+        if (row > 0 && bands[row].first - bands[row - 1].first != kSongRowPitch)
+            return {};
+        const QRect title(kTrackTitles.left(), bands[row].first, kTrackTitles.width(),
+                          bands[row].second - bands[row].first + 1);
+        if (inkBands(image, title).isEmpty())
+            return {};
+        rows.append(QRect(kTrackIndicators.left(), bands[row].first, kTrackIndicators.width(), title.height()));
+    }
+    return rows;
+}
+
+// An album of the demo library as a new user opens it: Music, the Albums
+// grouping, a double click on the album's tile (clear of the play button in
+// its middle). Its detail page shows the album's facts, its indicator white
+// and its three songs (kept in a screenshot); clicking the indicator sends
+// the album to the phone, and the indicator and the songs' turn green (kept
+// too).
+TEST_F(desktopRunScript, anAlbumOpensOnItsDetailPageWhoseIndicatorSendsItToThePhone)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (scripts/install-deps)";
+    const QString socket = socketName("album");
+    const QString shots = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path();
+    const QString pageShot = shots + "/demo-album.png";
+    const QString sentShot = shots + "/demo-album-sent.png";
+    ASSERT_TRUE(QDir().mkpath(shots));
+    {
+        Script run(environment());
+        ASSERT_NO_FATAL_FAILURE(showDemoWindow(run, socket, homePath()));
+
+        ASSERT_TRUE(clickAt(kMusicTab));
+        bool shown = false;
+        const QImage artists =
+            waitForScreen([](const QImage& image) { return tilesShown(image) == 1; }, 60000, &shown);
+        ASSERT_TRUE(shown) << "tiles: " << tilesShown(artists);
+        ASSERT_TRUE(clickAt(kGroupButton));
+        waitForScreen([&](const QImage& image) { return differs(image, artists, QRect(kAlbumsItem, QSize(36, 8))); },
+                      30000, &shown);
+        ASSERT_TRUE(shown) << "no grouping menu";
+        // The pointer leaves the grid, whose tile shows its play button under it.
+        ASSERT_TRUE(clickAt(kAlbumsItem));
+        ASSERT_TRUE(xdotool({"mousemove", QString::number(kContent.right() - 10), QString::number(kContent.bottom() - 10)}));
+        QImage screen = waitForScreen(
+            [&](const QImage& image) { return differs(image, artists, kGroupTitle) && tilesShown(image) == 1; }, 60000,
+            &shown);
+        ASSERT_TRUE(shown) << "no albums grid";
+        const QRect tile = tilesBounds(screen);
+        ASSERT_GE(tile.width(), 100);
+        ASSERT_TRUE(xdotool({"mousemove", QString::number(tile.left() + 30), QString::number(tile.top() + 30), "click",
+                             "--repeat", "2", "1"}));
+
+        const auto albumPage = [](const QImage& image) {
+            return inkBands(image, kRowFacts).size() == 4 && !inkBands(image, kRowIndicator).isEmpty()
+                   && trackRows(image, 3).size() == 3;
+        };
+        screen = waitForScreen(albumPage, 60000, &shown);
+        EXPECT_TRUE(screen.save(pageShot));
+        ASSERT_TRUE(shown) << "no album page; kept in " << pageShot.toStdString();
+        const QList<QRect> rows = trackRows(screen, 3);
+        EXPECT_FALSE(onPhone(screen, kRowIndicator)) << "kept in " << pageShot.toStdString();
+        for (const QRect& row : rows)
+            EXPECT_FALSE(onPhone(screen, row)) << row.y() << "; kept in " << pageShot.toStdString();
+
+        // The row's indicator sends the whole album below the phone's music
+        // folder, then the whole path of the songs' folder.
+        ASSERT_TRUE(clickAt(kRowIndicator.topLeft() + QPoint(10, 10)));
+        const QString sent = homePath() + "/.local/share/Orbilo/demo/phone-root/storage/emulated/0/mobile/music"
+                             + homePath() + "/Orbilo Demo/Music/Orbilo Demo Library/";
+        const QStringList songs{"01 Paper Lanterns.mp3", "02 Quiet Orbit.mp3", "03 Salt and Cedar.mp3"};
+        const auto allSent = [&] {
+            return std::all_of(songs.begin(), songs.end(), [&](const QString& song) { return QFile::exists(sent + song); });
+        };
+        const QDeadlineTimer copied(120000); // guards against a hang only
+        while (!allSent() && !copied.hasExpired())
+            QTest::qWait(200);
+        EXPECT_TRUE(allSent()) << run.tail();
+        screen = waitForScreen(
+            [&](const QImage& image) {
+                return onPhone(image, kRowIndicator)
+                       && std::all_of(rows.begin(), rows.end(), [&](const QRect& row) { return onPhone(image, row); });
+            },
+            60000, &shown);
+        EXPECT_TRUE(screen.save(sentShot));
+        EXPECT_TRUE(shown) << "indicators stay white; kept in " << sentShot.toStdString();
 
         run.interrupt();
         EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();

@@ -220,7 +220,7 @@ void QVMusicDetailCellViewController::initUI()
     m_tableVC->loadTableView();
     auto* header = m_tableView->horizontalHeader();
     header->setMinimumSectionSize(1);
-    const QList<int> widths{24, 40, -1, 70, 30};
+    const QList<int> widths{24, 30, 40, -1, 70};
     for (int column = 0; column < widths.size() && column < header->count(); ++column) {
         if (widths[column] < 0) {
             header->setSectionResizeMode(column, QHeaderView::Stretch);

@@ -18,10 +18,12 @@
 class QVMusicListTVDataSource : public QVTableViewDataSoure
 {
 public:
-    // The table's columns, in order.
-    static inline const QStringList columnIdentifiers{QStringLiteral("PlayingImage"), QStringLiteral("TrackNumber"),
-                                                      QStringLiteral("MusicName"), QStringLiteral("MusicKeyword"),
-                                                      QStringLiteral("Indicator")};
+    // The table's columns, in order. The two that show their own marks come
+    // first: the hover table leaves the selection's highlight off the
+    // table's left edge by their widths.
+    static inline const QStringList columnIdentifiers{QStringLiteral("PlayingImage"), QStringLiteral("Indicator"),
+                                                      QStringLiteral("TrackNumber"), QStringLiteral("MusicName"),
+                                                      QStringLiteral("MusicKeyword")};
     static constexpr int kPageSize = 40;
 
     explicit QVMusicListTVDataSource(QVMusicDetailPageStatePtr pageState = nullptr);
