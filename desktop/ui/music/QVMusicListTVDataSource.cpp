@@ -140,9 +140,6 @@ void QVMusicListTVDataSource::tableViewWillDisplayCell(QVTableView*, QStyleOptio
         return;
     const bool playing = !song->musicUUID().isEmpty() && song->musicUUID() == trackListPlayingID();
     const bool highlighted = cell->state & QStyle::State_Selected;
-    // The table marks the selected rows itself; the style's frame around
-    // the current cell would show as a stray box in one column.
-    cell->state &= ~QStyle::State_HasFocus;
     if (column == QLatin1String("PlayingImage") || column == QLatin1String("Indicator")) {
         QImage image;
         if (column == QLatin1String("PlayingImage")) {
