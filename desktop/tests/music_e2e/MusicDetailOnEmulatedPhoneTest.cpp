@@ -2,7 +2,7 @@
 // from its tile through the view path, its row indicator sending the whole
 // album over the phone's file service, its row and songs turning green once
 // the state pool has told the page; a library playlist sent to the phone by
-// name, shown on the phone song by song, and a song taken out of the phone's
+// name from its row, shown on the phone song by song, and a song taken out of the phone's
 // copy of it turning white.
 #include "MusicE2ETestSupport.h"
 
@@ -10,7 +10,6 @@
 #include "PCDeviceMgr.h"
 #include "PCDeviceMusic.h"
 #include "PCMapPool.h"
-#include "PCMediaDatabase.h"
 #include "PCMusicPlaylist.h"
 #include "PCMediaFile.h"
 #include "PCPlaylistCollection.h"
@@ -182,9 +181,8 @@ TEST_F(musicDetailOnEmulatedPhone, anAlbumSentFromItsRowAndAPlaylistSentByNameSh
     EXPECT_EQ(rowIndicatorShown(row), QStringLiteral("phone-green"));
     EXPECT_EQ(songIndicatorsShown(row), imagesOf(expected));
 
-    // A library playlist of four other songs, made as the user makes one
-    // (named in the dialog, the songs added), then sent to the phone by
-    // its name.
+    // A library playlist of four other songs, made as the user makes one:
+    // named in the dialog, the songs added.
     const QString name = QStringLiteral("Night Drive");
     presenter->answerWindow(QStringLiteral("NEW_MEDIA_PLAYLIST"), songstest::typing(name));
     const auto operation = PCMediaOperation::sharedPCMediaOperation();
@@ -202,14 +200,21 @@ TEST_F(musicDetailOnEmulatedPhone, anAlbumSentFromItsRowAndAPlaylistSentByNameSh
     operation->addMusicToNewPlaylist(added, playlistID);
     ASSERT_TRUE(drain());
     ASSERT_EQ(PCPlaylistCollection::sharedPCPlaylistCollection()->fetchMusicsFromPlaylistCollection(playlistID), members);
-    auto group = std::make_shared<QVMusicGroupContent>();
-    group->setGroupType(QVMusicGroupContent::TypePlaylist);
-    group->setUuid(playlistID);
-    group->setRootUUID(playlistID);
-    group->setMusicPlaylist(name);
-    operation->sendMediaGroupToDevice(
-        PCMediaOperation::MusicGroups{group}, QString(), {},
-        QVMusicDetailViewController::getDeviceIndictorOpTypeFromGroup(QVMusicGroupContent::TypePlaylist));
+
+    // Its detail page, through the view path a playlist tile takes: no song
+    // on the phone. Its row's indicator sends the playlist by its name.
+    paths()->resetViewPathForLevel1forKeys({QStringLiteral("1"), QStringLiteral("8")},
+                                           {QStringLiteral("nil"), playlistID}, nullptr);
+    row = loadedRow(int(members.size()));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(detail()->nameField()->text(), QVMusicDetailViewController::playlistSummary(playlistID));
+    expected.clear();
+    for (const QString& id : members)
+        expected[id] = 0;
+    ASSERT_TRUE(waitUntil([&] { return statusesAre(row = firstRow(), 0, expected); }));
+    indicator = row->indicatorImageView();
+    QTest::mouseClick(indicator, Qt::LeftButton, {}, indicator->rect().center());
+    detail()->backgroundQueue().waitUntilAllOperationsAreFinished();
     ASSERT_TRUE(drain());
     auto recorded = database->executeQuery(QStringLiteral("SELECT playlistName FROM devicePlaylist WHERE id = ?"),
                                            {playlistID});
@@ -224,16 +229,9 @@ TEST_F(musicDetailOnEmulatedPhone, anAlbumSentFromItsRowAndAPlaylistSentByNameSh
     ASSERT_TRUE(copy);
     ASSERT_EQ(copy->musics().size(), members.size());
 
-    // Its detail page, through the view path a playlist tile takes: every
-    // song on the phone.
-    paths()->resetViewPathForLevel1forKeys({QStringLiteral("1"), QStringLiteral("8")},
-                                           {QStringLiteral("nil"), playlistID}, nullptr);
-    row = loadedRow(int(members.size()));
-    ASSERT_TRUE(row);
-    EXPECT_EQ(detail()->nameField()->text(), QVMusicDetailViewController::playlistSummary(playlistID));
-    expected.clear();
-    for (const QString& id : members)
-        expected[id] = 1;
+    // After the pool's notification every song shows on the phone.
+    for (auto& song : expected)
+        song.second = 1;
     ASSERT_TRUE(waitUntil([&] { return statusesAre(row = firstRow(), 1, expected); }));
     EXPECT_EQ(rowIndicatorShown(row), QStringLiteral("phone-green"));
     EXPECT_EQ(songIndicatorsShown(row), imagesOf(expected));
