@@ -2,8 +2,8 @@
 // from its tile through the view path, its row indicator sending the whole
 // album over the phone's file service, its row and songs turning green once
 // the state pool has told the page; a library playlist sent to the phone by
-// name from its row, shown on the phone song by song, and a song taken out of the phone's
-// copy of it turning white.
+// name from its row, shown on the phone song by song, and a song taken out
+// of the phone's copy of it turning white.
 #include "MusicE2ETestSupport.h"
 
 #include "DevicePlaylist.h"
