@@ -26,11 +26,10 @@
 // Counters: ratio = bare / ours over shown + sort (goal >= 0.5), and each
 // side's figures.
 #include "BenchWindow.h"
+#include "MusicBenchLibrary.h"
 #include "OBLMainThread.h"
 #include "OBLSingleton.h"
 #include "PCCoreDataMgr.h"
-#include "PCMediaDatabase.h"
-#include "PCMediaFields.h"
 #include "QVMainTabBarViewController.h"
 #include "QVMainViewController.h"
 #include "QVMusicUniversalDataSource.h"
@@ -71,19 +70,13 @@ const int kSongs = qEnvironmentVariableIntValue("ORBILO_MUSIC_BENCH_SONGS") > 0
 constexpr int kArtists = 5'000;
 constexpr int kAlbums = 8'000;
 constexpr int kGenres = 300;
-// Songs written per transaction while filling the store.
-constexpr int kFillBatch = 10'000;
 constexpr QSize kWindow{1000, 700};
 // The artist column of both tables.
 constexpr int kArtistColumn = 4;
-const QString kSongClass = QStringLiteral("object.item.audioItem.musicTrack");
-
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using musicbench::Clock;
+using musicbench::kSongClass;
+using musicbench::msSince;
+using musicbench::word;
 
 qint64 residentKiB()
 {
@@ -106,31 +99,6 @@ void spinUntil(const std::function<bool()>& done)
     }
 }
 
-// A word of a few syllables from a number; some words upper or lower case
-// throughout, some with accents.
-QString word(int number, int salt)
-{
-    static const char16_t* const syllables[] = {u"ka", u"lo", u"mi", u"ra", u"tu", u"ve", u"zo", u"bé", u"nä",
-                                                u"si", u"do", u"rø", u"gu", u"fe", u"ha", u"ni", u"pa", u"ël"};
-    constexpr int count = int(std::size(syllables));
-    quint32 state = quint32(number) * 2654435761u + quint32(salt) * 40503u;
-    QString out;
-    const int length = 2 + int(state % 3);
-    for (int i = 0; i < length; ++i) {
-        state = state * 1103515245u + 12345u;
-        out += QString::fromUtf16(syllables[(state >> 16) % count]);
-    }
-    switch ((number + salt) % 5) {
-    case 0:
-        return out.toUpper();
-    case 1:
-        return out;
-    default:
-        out[0] = out[0].toUpper();
-        return out;
-    }
-}
-
 // The library in a temporary home: every song record written through the
 // store's writer, saved in batches as an import saves them.
 struct Library
@@ -139,9 +107,7 @@ struct Library
 
     Library()
     {
-        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-            qputenv(name, home.path().toUtf8());
-        const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+        musicbench::useHome(home.path());
         const Clock::time_point started = Clock::now();
         QStringList artists, albums, genres;
         for (int i = 0; i < kArtists; ++i)
@@ -150,42 +116,13 @@ struct Library
             albums.append(word(i, 3) + u' ' + word(i, 4) + u' ' + QString::number(i % 7));
         for (int i = 0; i < kGenres; ++i)
             genres.append(word(i, 5));
-        const QDateTime imported = QDateTime::fromSecsSinceEpoch(1'650'000'000, Qt::UTC);
-        for (int i = 0; i < kSongs; ++i) {
-            // Each album by one artist and of one genre; its songs spread
-            // over the store's order.
+        // Each album by one artist and of one genre; its songs spread over
+        // the store's order.
+        musicbench::writeSongs(0, kSongs, [&](int i) {
             const int album = i % kAlbums;
-            const int artist = album % kArtists;
-            const int genre = album % kGenres;
-            const int track = i / kAlbums + 1;
-            const QString name = word(i, 6) + u' ' + word(i, 7);
-            PCMediaFields fields;
-            fields.mediaID = QStringLiteral("5DF05449-EED7-40D0-803D-%1").arg(i, 12, 10, QLatin1Char('0'));
-            fields.mediaParentID = PCMediaDatabase::defaultRootID;
-            fields.mediaRootID = PCMediaDatabase::defaultRootID;
-            fields.mediaName = name;
-            fields.mediaPath = QStringLiteral("/home/bench/Music/%1/%2/%3 %4.mp3")
-                                   .arg(artists[artist], albums[album])
-                                   .arg(track, 2, 10, QLatin1Char('0'))
-                                   .arg(name);
-            fields.mediaClass = kSongClass;
-            fields.mediaSize = 3'000'000 + (i * 7919) % 5'000'000;
-            fields.mediaAlbum = albums[album];
-            fields.mediaArtist = artists[artist];
-            fields.mediaDuration = 90'000.0 + (i * 104729) % 300'000;
-            fields.mediaGenre = genres[genre];
-            fields.mediaTrackNumber = track;
-            fields.mediaBitrate = 320;
-            fields.mediaType = 1;
-            fields.mediaThumbnail = album % 3 == 0 ? 1 : 0;
-            fields.mediaPlayFrequency = i % 11;
-            fields.mediaImportDate = imported.addSecs(i);
-            fields.mediaReleaseDate = QString::number(1960 + album % 60);
-            store->insertNewObject(fields);
-            if ((i + 1) % kFillBatch == 0)
-                store->save(nullptr, nullptr);
-        }
-        store->save(nullptr, nullptr);
+            return musicbench::SongPlace{albums[album], artists[album % kArtists], genres[album % kGenres],
+                                         i / kAlbums + 1, album};
+        });
         fillMs = msSince(started);
     }
 

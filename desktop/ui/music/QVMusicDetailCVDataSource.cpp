@@ -158,8 +158,11 @@ bool QVMusicDetailCVDataSource::queryArtistOrGenre(QVMusicGroupList& rows, const
     const VLPredicate predicate = VLPredicate::equal(QStringLiteral("mediaClass"), kDetailRowsSongClass) &&
                                   VLPredicate::equal(genre ? QStringLiteral("mediaGenre") : QStringLiteral("mediaArtist"),
                                                      page.uuid());
-    const QList<PCMediaFilePtr> files = store->fetchMediaFiles(
-        store->getManagedObjectContextForCurrentThread(), predicate, {{QStringLiteral("mediaAlbum"), true}});
+    // Unsorted: the albums are ordered below, and asking SQLite for the album
+    // order makes it walk every song of the library through the album index
+    // instead of reading the artist's or genre's songs through their own.
+    const QList<PCMediaFilePtr> files =
+        store->fetchMediaFiles(store->getManagedObjectContextForCurrentThread(), predicate, {});
     // One pass splits the songs by album, each album keeping fetch order.
     QHash<QString, QList<PCMediaFilePtr>> byAlbum;
     for (const PCMediaFilePtr& file : files)

@@ -316,8 +316,6 @@ void QVMusicDetailViewController::queryReport(QVCollectionViewDataSource* dataSo
     const QVMusicGroupContentPtr group = rows->musicContent();
     const bool playlist = group && group->groupType() == QVMusicGroupContent::TypePlaylist;
     const QString title = playlist ? playlistSummary(group->uuid()) : QString();
-    if (group)
-        updateMusicDetailSelectCenter(*group);
     const bool empty = rows->albumContents().isEmpty();
     const bool finished = rows->status() == 2;
     m_hops.later(
@@ -344,6 +342,13 @@ void QVMusicDetailViewController::queryReport(QVCollectionViewDataSource* dataSo
                 m_wfCollectionVC->releaseViewFromParent();
             }
         });
+    // The group's songs are read again to keep the selection to them: once,
+    // when the rows are whole, and after the rows are handed to the main
+    // thread. A partial report comes from the same read, which cannot change
+    // the answer, and a large genre's songs read after each of its reports
+    // held back the rows that follow.
+    if (group && ended)
+        updateMusicDetailSelectCenter(*group);
 }
 
 // --- Title and refreshes -------------------------------------------------------------

@@ -234,15 +234,21 @@ bool QVMusicListTVDataSource::queryGroupSongs(PCMusicContentList& songs, const Q
     PCLogControl::outputLog("start load %s detail tableView:%s", trackListKindName(type), trackListNow().constData());
     if (type == QVMusicGroupContent::TypeGenre && group.uuid() == QLatin1String("Unknown album"))
         PCLogControl::outputLog("+++++");
-    VLPredicate predicate = VLPredicate::equal(QStringLiteral("mediaClass"), kTrackListSongClass);
-    if (type == QVMusicGroupContent::TypeArtist)
-        predicate = predicate && VLPredicate::equal(QStringLiteral("mediaArtist"), group.rootUUID()) &&
-                    VLPredicate::equal(QStringLiteral("mediaAlbum"), group.uuid());
-    else if (type == QVMusicGroupContent::TypeGenre)
-        predicate = predicate && VLPredicate::equal(QStringLiteral("mediaGenre"), group.rootUUID()) &&
-                    VLPredicate::equal(QStringLiteral("mediaAlbum"), group.uuid());
-    else
-        predicate = predicate && VLPredicate::equal(QStringLiteral("mediaAlbum"), group.rootUUID());
+    // The album's songs are read (counted and paged) through the album's
+    // index alone and the artist's or genre's kept here: with the artist or
+    // genre in the statement SQLite may read it through that index, every
+    // song of a large genre for each page of each row.
+    const VLPredicate predicate =
+        VLPredicate::equal(QStringLiteral("mediaClass"), kTrackListSongClass) &&
+        VLPredicate::equal(QStringLiteral("mediaAlbum"), type == QVMusicGroupContent::TypeAlbum ? group.rootUUID()
+                                                                                                : group.uuid());
+    const auto inGroup = [&](const PCMediaFile& file) {
+        if (type == QVMusicGroupContent::TypeArtist)
+            return file.mediaArtist() == group.rootUUID();
+        if (type == QVMusicGroupContent::TypeGenre)
+            return file.mediaGenre() == group.rootUUID();
+        return true;
+    };
     const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
     const VLPredicate live = PCCoreDataMgr::getMediaFileCoumpoundPredicate(predicate);
     const qint64 count = store->countForPredicate(live);
@@ -259,6 +265,8 @@ bool QVMusicListTVDataSource::queryGroupSongs(PCMusicContentList& songs, const Q
         for (const PCMediaFilePtr& file : files) {
             if (queryCanceled())
                 return false;
+            if (!inGroup(*file))
+                continue;
             if (!filter.isEmpty() && !file->mediaName().value_or(QString()).contains(filter, Qt::CaseInsensitive))
                 continue;
             PCMusicContentPtr song = PCMusicContent::initWithMediaFile_2(*file);
