@@ -755,6 +755,32 @@ QHash<QString, QStringList> PCCoreDataMgr::fetchFirstValuesPerGroup(const VLPred
     return values;
 }
 
+QList<PCMediaFilePtr> PCCoreDataMgr::fetchMediaFileFields(const VLPredicate& predicate, const QStringList& keys)
+{
+    QList<PCMediaFilePtr> files;
+    const PCContextPtr context = contextForCurrentThread();
+    if (!context || keys.isEmpty())
+        return files;
+    if (!std::all_of(keys.begin(), keys.end(), [](const QString& key) { return PCMediaFields::isField(key); })) {
+        PCLogControl::outputLog("MediaFile fetch with a key that is no field");
+        return files;
+    }
+    QVariantList arguments;
+    const QString sql = selectSQL(QStringLiteral("id, ") + keys.join(u", "), getMediaFileCoumpoundPredicate(predicate), {},
+                                  0, 0, arguments);
+    if (sql.isEmpty())
+        return files;
+    const QList<int> columns = PCDBFile::columnsOfFields(keys);
+    const auto lock = context->lock();
+    VLDatabase* db = context->database();
+    if (!db)
+        return files;
+    auto rows = db->executeQuery(sql, arguments);
+    while (rows && rows->next())
+        files.append(PCMediaFile::initByDBFields(PCDBFile::readRow(*rows, columns)));
+    return files;
+}
+
 QList<PCMediaFilePtr> PCCoreDataMgr::fetchMediaFilesAfterKey(const VLPredicate& predicate, qint64 afterKey, int limit,
                                                              qint64& lastKey, const QStringList& keys)
 {

@@ -139,6 +139,10 @@ public:
     // one takes its place but gives nothing). Empty on failure.
     QHash<QString, QStringList> fetchFirstValuesPerGroup(const VLPredicate& predicate, const QString& key,
                                                          const QString& valueKey, int limit);
+    // The matching records that are not soft-deleted, in no set order, with
+    // only the named fields read (the others stay absent): a page of groups
+    // that needs a few fields of many songs. Empty when a key is no field.
+    QList<PCMediaFilePtr> fetchMediaFileFields(const VLPredicate& predicate, const QStringList& keys);
     // Up to limit matching records whose row key is above afterKey, in key
     // order; lastKey becomes the last one's key (unchanged when none). Paging
     // by key keeps every page in order and never skips or repeats a record

@@ -108,8 +108,12 @@ void DCCollectionView::reloadDataWithItems(const QVariantList& items, const std:
                                            bool emptyCachesToo, const std::function<void()>& completion)
 {
     const QList<int> shown = m_visibleControllers.keys();
-    for (int index : shown)
+    const QVariantList& before = m_model->items();
+    for (int index : shown) {
+        if (m_keepsShownItems && index < items.size() && index < before.size() && items.at(index) == before.at(index))
+            continue;
         hideItemController(index);
+    }
     if (emptyCachesToo)
         emptyCaches();
     if (m_delegate)

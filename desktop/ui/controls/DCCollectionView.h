@@ -90,6 +90,10 @@ public:
                                      bool emptyCaches, const std::function<void()>& completion = {});
     // Again with the current items and groups, caches kept.
     virtual void reloadData();
+    // A list that grows while it loads: a reload keeps the shown item views
+    // whose item is the same at the same place, instead of handing every
+    // one back and showing it again.
+    void setKeepsShownItemsOnReload(bool keeps) { m_keepsShownItems = keeps; }
     const QVariantList& contentArray() const { return m_model->items(); }
     const std::vector<DCCollectionGroup>& groups() const { return m_model->groups(); }
 
@@ -175,5 +179,6 @@ private:
     QStringList m_draggedTypes;
     QPointF m_pressPosition;
     QHash<int, std::shared_ptr<OBLViewController>> m_visibleControllers;
+    bool m_keepsShownItems = false;
     std::vector<std::shared_ptr<OBLViewController>> m_reusePool;
 };

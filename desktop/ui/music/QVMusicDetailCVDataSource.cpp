@@ -161,8 +161,12 @@ bool QVMusicDetailCVDataSource::queryArtistOrGenre(QVMusicGroupList& rows, const
     // Unsorted: the albums are ordered below, and asking SQLite for the album
     // order makes it walk every song of the library through the album index
     // instead of reading the artist's or genre's songs through their own.
-    const QList<PCMediaFilePtr> files =
-        store->fetchMediaFiles(store->getManagedObjectContextForCurrentThread(), predicate, {});
+    // Only what a row shows: an artist's or genre's songs can be many.
+    static const QStringList rowFields{QStringLiteral("mediaAlbum"),       QStringLiteral("mediaGenre"),
+                                       QStringLiteral("mediaArtist"),      QStringLiteral("mediaReleaseDate"),
+                                       QStringLiteral("mediaName"),        QStringLiteral("mediaThumbnail"),
+                                       QStringLiteral("mediaID")};
+    const QList<PCMediaFilePtr> files = store->fetchMediaFileFields(predicate, rowFields);
     // One pass splits the songs by album, each album keeping fetch order.
     QHash<QString, QList<PCMediaFilePtr>> byAlbum;
     for (const PCMediaFilePtr& file : files)

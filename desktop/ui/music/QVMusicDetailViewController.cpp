@@ -257,6 +257,8 @@ void QVMusicDetailViewController::showContent(std::shared_ptr<QVCollectionViewDa
     m_noItemLabel->hide();
     // Loading the view starts the first query.
     QWidget* waterfall = m_wfCollectionVC->view();
+    // The rows arrive in doubling steps: a row shown keeps its track table.
+    m_wfCollectionVC->waterfallView()->setKeepsShownItemsOnReload(true);
     waterfall->setParent(m_mediaContentView);
     waterfall->setGeometry(m_mediaContentView->rect());
     waterfall->show();
