@@ -30,8 +30,11 @@ constexpr quint16 Maker = 0x2E17;
 constexpr quint16 UmsPhone = 0x7E01;  // "UMS"
 constexpr quint16 BootPhone = 0x7E0F; // "Tud_Fastboot"
 
+// The limit guards against a hang; it is not a measure of speed: one
+// connection road under a sanitizer on a loaded machine has taken more than
+// a minute.
 template<class Predicate>
-bool eventually(Predicate done, std::chrono::seconds limit = 60s)
+bool eventually(Predicate done, std::chrono::seconds limit = 300s)
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!done()) {
