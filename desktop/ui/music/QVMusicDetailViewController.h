@@ -149,6 +149,8 @@ public:
     // Select All of the page's action (Ctrl+A).
     void selectAllSongs();
     bool keyDown(QAbstractItemView* table, QKeyEvent* event, const QVMusicGroupContentPtr& group);
+    // Arrows with nothing selected: the first row's first song.
+    void selectFirstSong(const QVMusicGroupList& rows);
     void upTable(bool pressShift);
     void downTable(bool pressShift);
     // Where a track table's row starts inside its cell.

@@ -280,27 +280,29 @@ QString detailParentGroupOf(const QVariant& entry)
 
 } // namespace
 
+void QVMusicDetailViewController::selectFirstSong(const QVMusicGroupList& rows)
+{
+    if (rows.isEmpty())
+        return;
+    if (QVMusicDetailCellViewController* first = cellForGroup(rows.first()->uuid())) {
+        detailApplyRows(first, {0});
+        updateLastSelectCellVC(*rows.first(), 0);
+        if (first->tableView())
+            first->tableView()->setFocus(Qt::OtherFocusReason);
+    } else {
+        PCLogControl::outputLog("error, cell not found");
+    }
+    if (m_wfCollectionVC)
+        m_wfCollectionVC->collectionView()->scrollItemToTopByIndex(0);
+}
+
 void QVMusicDetailViewController::upTable(bool pressShift)
 {
     const auto center = QVMediaSelectionCenter::sharedQVMediaSelectionCenter();
     const QVMusicGroupList rows = m_musicDetailCVDataSource ? m_musicDetailCVDataSource->albumContents()
                                                             : QVMusicGroupList();
-    const auto selectFirstSong = [&] {
-        if (rows.isEmpty())
-            return;
-        if (QVMusicDetailCellViewController* first = cellForGroup(rows.first()->uuid())) {
-            detailApplyRows(first, {0});
-            updateLastSelectCellVC(*rows.first(), 0);
-            if (first->tableView())
-                first->tableView()->setFocus(Qt::OtherFocusReason);
-        } else {
-            PCLogControl::outputLog("error, cell not found");
-        }
-        if (m_wfCollectionVC)
-            m_wfCollectionVC->collectionView()->scrollItemToTopByIndex(0);
-    };
     if (center->getSelectionCount() == 0) {
-        selectFirstSong();
+        selectFirstSong(rows);
         return;
     }
     if (center->getSelectionCount() > 1)
@@ -342,7 +344,7 @@ void QVMusicDetailViewController::upTable(bool pressShift)
 
     QVMusicDetailCellViewController* q = cellForGroup(p);
     if (!q) {
-        selectFirstSong();
+        selectFirstSong(rows);
         return;
     }
     for (QVMusicDetailCellViewController* other : cellsInRowOrder()) {
@@ -380,22 +382,8 @@ void QVMusicDetailViewController::downTable(bool pressShift)
     const auto center = QVMediaSelectionCenter::sharedQVMediaSelectionCenter();
     const QVMusicGroupList rows = m_musicDetailCVDataSource ? m_musicDetailCVDataSource->albumContents()
                                                             : QVMusicGroupList();
-    const auto selectFirstSong = [&] {
-        if (rows.isEmpty())
-            return;
-        if (QVMusicDetailCellViewController* first = cellForGroup(rows.first()->uuid())) {
-            detailApplyRows(first, {0});
-            updateLastSelectCellVC(*rows.first(), 0);
-            if (first->tableView())
-                first->tableView()->setFocus(Qt::OtherFocusReason);
-        } else {
-            PCLogControl::outputLog("error, cell not found");
-        }
-        if (m_wfCollectionVC)
-            m_wfCollectionVC->collectionView()->scrollItemToTopByIndex(0);
-    };
     if (center->getSelectionCount() == 0) {
-        selectFirstSong();
+        selectFirstSong(rows);
         return;
     }
     if (center->getSelectionCount() > 1)
@@ -437,7 +425,7 @@ void QVMusicDetailViewController::downTable(bool pressShift)
 
     QVMusicDetailCellViewController* q = cellForGroup(p);
     if (!q) {
-        selectFirstSong();
+        selectFirstSong(rows);
         return;
     }
     for (QVMusicDetailCellViewController* other : cellsInRowOrder()) {
