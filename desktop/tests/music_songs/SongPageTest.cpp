@@ -58,6 +58,15 @@ protected:
 
     static void settle() { NotificationLog::settle(); }
 
+    // The query's status reads "finished" before its end is told from the
+    // queue's thread; the queue is waited for, then its end runs here.
+    void waitForQueryEnd()
+    {
+        ASSERT_TRUE(spinUntil([&] { return page->songCVDataSource()->queryStatus() == 2; }));
+        page->songCVDataSource()->queue()->waitUntilAllOperationsAreFinished();
+        settle();
+    }
+
     PCMusicContentList listed() const
     {
         return page->songCVDataSource()->musicContents().value_or(PCMusicContentList());
@@ -166,8 +175,7 @@ TEST_F(desktopSongPage, theFirstQueryEndChoosesRowZeroOnlyOnce)
     EXPECT_EQ(selectedIDs(), QStringList({"song-a"}));
     selectRow(2);
     page->songCVDataSource()->query();
-    ASSERT_TRUE(spinUntil([&] { return page->songCVDataSource()->queryStatus() == 2; }));
-    settle();
+    waitForQueryEnd();
     EXPECT_EQ(selectedRows(), QList<int>({2}));
 }
 
@@ -181,8 +189,7 @@ TEST_F(desktopSongPage, theSelectionSurvivesRequeriesAndHeaderClicks)
     universalDS()->clearApointedContents(2);
     OBLNotification refreshed(QStringLiteral("PC_NOTIFICATION_MUSICREFRESHED"));
     page->songCVDataSource()->notifyMusicRefreshed(&refreshed);
-    ASSERT_TRUE(spinUntil([&] { return page->songCVDataSource()->queryStatus() == 2; }));
-    settle();
+    waitForQueryEnd();
     EXPECT_EQ(selectedRows(), QList<int>({rowOf(QStringLiteral("song-b"))}));
     EXPECT_EQ(selectedIDs(), QStringList({"song-b"}));
 
