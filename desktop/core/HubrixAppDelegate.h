@@ -69,9 +69,11 @@ public:
     std::vector<Step> willTerminateSteps();
     // The cloud-storage folders the library should take in at this launch
     // (maps of "folder", "source", "Import", "type"), after the library
-    // folders of clients that are gone or have moved were removed.
+    // folders of clients that have moved were removed. A client that seems
+    // gone keeps its choices and folders: only the user removes them.
     static QVariantList loadCloudSetting();
-    // Removes the library folders of every cloud client not installed.
+    // Traces the cloud clients that seem gone; their folders stay until the
+    // user confirms their removal.
     static void removeWatchFolder();
     std::vector<Step> touchDownSteps();
     // Tests: until the background start and the identification job queued

@@ -68,12 +68,10 @@ QVariantList HubrixAppDelegate::loadCloudSetting()
         PCLogControl::outputLogFormat(PCLogControl::levelTrace, "cloud setting %s folder:%s", service.prefix,
                                       qPrintable(path));
         if (!finder->queryCloudStoreValidityByType(service.type)) {
+            // Whether a client is installed is only a guess here: a client
+            // that seems gone keeps its choices and folders until the user
+            // confirms their removal on a settings page.
             PCLogControl::outputLogFormat(PCLogControl::levelTrace, "cloud setting %s not installed", service.prefix);
-            for (const CloudHalf& half : cloudHalves) {
-                removeCloudFolders(service, half.folderType);
-                OBLUserDefaults::removeObject(choiceKey(service, half));
-                OBLUserDefaults::removeObject(cloudPathKey(service, half));
-            }
             continue;
         }
         for (const CloudHalf& half : cloudHalves) {
@@ -109,11 +107,11 @@ QVariantList HubrixAppDelegate::loadCloudSetting()
 
 void HubrixAppDelegate::removeWatchFolder()
 {
+    // The folders of clients that seem gone leave the library only when the
+    // user confirms it (the settings pages ask): the launch removes nothing.
     const auto finder = OBLCloudStoreManager::sharedOBLCloudStoreManager();
     for (const CloudService& service : cloudServices) {
-        if (finder->queryCloudStoreValidityByType(service.type))
-            continue;
-        removeCloudFolders(service, 4);
-        removeCloudFolders(service, 2);
+        if (!finder->queryCloudStoreValidityByType(service.type))
+            PCLogControl::outputLogFormat(PCLogControl::levelTrace, "cloud setting %s folders kept", service.prefix);
     }
 }

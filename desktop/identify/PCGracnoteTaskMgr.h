@@ -19,6 +19,12 @@ struct GracenoteItem
 {
     QString musicIdentify;     // the media ID of the song it belongs to
     QByteArray albumThumbnail; // cover image data; empty when none was found
+    // The tags the service recognised.
+    QString trackTitle;
+    QString trackNumber;
+    QString trackGenre;
+    QString albumTitle;
+    QString trackArtist;
 };
 
 // What the workers ask and tell, from their own threads. Every call has an

@@ -2,6 +2,8 @@
 
 #include "OBLLocalization.h"
 #include "PCMusicInfo.h"
+#include "QVSongInfoDataSource.h"
+#include "QVSongInfoUIConfigure.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
@@ -20,7 +22,80 @@ const SongInfoColumn kSongInfoColumns[] = {
     {"Track", &PCMusicInfo::musicTrackNumber},
 };
 
+// A "match" cell reads and writes its row through the data source: it
+// shows the chosen item's title (or the source's text), edits the item's
+// index.
+class SongInfoMatchItem : public QTableWidgetItem
+{
+public:
+    explicit SongInfoMatchItem(QVSongInfoDataSource* dataSource)
+        : m_dataSource(dataSource)
+    {
+    }
+
+    QVariant data(int role) const override
+    {
+        if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole)
+            return QTableWidgetItem::data(role);
+        const QVariant value = m_dataSource->objectValueForMatch(row());
+        if (role == Qt::EditRole || value.typeId() != QMetaType::Int)
+            return value;
+        return QVSongInfoDataSource::matchTitles().value(value.toInt());
+    }
+
+    void setData(int role, const QVariant& value) override
+    {
+        if (role != Qt::EditRole && role != Qt::DisplayRole) {
+            QTableWidgetItem::setData(role, value);
+            return;
+        }
+        bool isNumber = false;
+        const int item = value.toInt(&isNumber);
+        if (isNumber)
+            m_dataSource->setMatchValue(row(), item);
+    }
+
+private:
+    QVSongInfoDataSource* m_dataSource;
+};
+
+const int kMatchColumn = int(std::size(kSongInfoColumns));
+
 } // namespace
+
+int PCSongInfoTable::matchColumn()
+{
+    return kMatchColumn;
+}
+
+QTableWidget* PCSongInfoTable::makeTable(QVSongInfoDataSource* dataSource, QWidget* parent)
+{
+    const Songs rows = dataSource->musicContents();
+    QTableWidget* table = makeTable(rows, parent);
+    table->insertColumn(kMatchColumn);
+    table->setHorizontalHeaderItem(
+        kMatchColumn, new QTableWidgetItem(OBLLocalization::localizedString(QStringLiteral("Music_Dialog_Match"))));
+    table->verticalHeader()->setDefaultSectionSize(int(QVSongInfoUIConfigure::heightOfRow(0)));
+    table->setItemDelegateForColumn(kMatchColumn, new QVSongInfoUIConfigure(dataSource, table));
+    table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                           QAbstractItemView::EditKeyPressed);
+    const QSignalBlocker quiet(table);
+    for (int line = 0; line < rows.size(); ++line)
+        table->setItem(line, kMatchColumn, new SongInfoMatchItem(dataSource));
+    // A choice of the match column changes the row's values: the cells show
+    // them again, without writing them back.
+    QObject::connect(dataSource, &QVSongInfoDataSource::rowChanged, table, [table, rows](int line) {
+        if (line < 0 || line >= rows.size() || line >= table->rowCount())
+            return;
+        const QSignalBlocker refilling(table);
+        for (int column = 0; column < kMatchColumn; ++column) {
+            if (QTableWidgetItem* item = table->item(line, column))
+                item->setText((*rows[line]).*kSongInfoColumns[column].value);
+        }
+        table->viewport()->update();
+    });
+    return table;
+}
 
 QTableWidget* PCSongInfoTable::makeTable(const Songs& rows, QWidget* parent)
 {
@@ -39,8 +114,7 @@ QTableWidget* PCSongInfoTable::makeTable(const Songs& rows, QWidget* parent)
     }
     // Connected after filling, so that only the user's edits reach the rows.
     QObject::connect(table, &QTableWidget::itemChanged, table, [rows](QTableWidgetItem* item) {
-        if (item->row() < 0 || item->row() >= rows.size() || item->column() < 0 ||
-            item->column() >= int(std::size(kSongInfoColumns)))
+        if (item->row() < 0 || item->row() >= rows.size() || item->column() < 0 || item->column() >= kMatchColumn)
             return;
         (*rows[item->row()]).*kSongInfoColumns[item->column()].value = item->text();
     });

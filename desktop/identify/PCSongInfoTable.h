@@ -1,13 +1,16 @@
 #pragma once
 // The editable table both song-information dialogs show: one line per row,
 // name, album, artist, genre and track number in their columns. An edit
-// goes straight into its row.
+// goes straight into its row. Given the dialog's data source, a sixth
+// column, "match", offers an identified row the choice between its current
+// tags and the best match.
 #include <QList>
 
 #include <memory>
 
 struct PCMusicInfo;
 class QTableWidget;
+class QVSongInfoDataSource;
 class QWidget;
 
 class PCSongInfoTable
@@ -17,6 +20,10 @@ public:
 
     // A table widget (object name "songs") over the rows, owned by parent.
     static QTableWidget* makeTable(const Songs& rows, QWidget* parent);
+    // The table over the data source's rows, with the "match" column.
+    static QTableWidget* makeTable(QVSongInfoDataSource* dataSource, QWidget* parent);
+    // The match column's index in a table made with a data source.
+    static int matchColumn();
     // Whether any of the five values differs from what the row was made with.
     static bool isChanged(const PCMusicInfo& row);
     static Songs changedRows(const Songs& rows);

@@ -6,6 +6,7 @@
 #include "PCMediaOperation.h"
 #include "PCMusicInfo.h"
 #include "PCSongInfoTable.h"
+#include "QVSongInfoDataSource.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -25,7 +26,10 @@ QPushButton* songInfoButton(const char* key, const char* name, QWidget* parent)
 
 } // namespace
 
-QVSongInfoViewController::QVSongInfoViewController() = default;
+QVSongInfoViewController::QVSongInfoViewController()
+    : m_dataSource(new QVSongInfoDataSource(this))
+{
+}
 
 QVSongInfoViewController::~QVSongInfoViewController()
 {
@@ -35,8 +39,11 @@ QVSongInfoViewController::~QVSongInfoViewController()
 
 void QVSongInfoViewController::setSongInfoArray(Songs rows)
 {
-    const std::scoped_lock lock(m_rowsMutex);
-    m_rows = std::move(rows);
+    {
+        const std::scoped_lock lock(m_rowsMutex);
+        m_rows = rows;
+    }
+    m_dataSource->setSongsArray(std::move(rows));
 }
 
 QVSongInfoViewController::Songs QVSongInfoViewController::songInfoArray() const
@@ -87,7 +94,8 @@ std::unique_ptr<QWidget> QVSongInfoViewController::loadView()
 {
     auto view = std::make_unique<QWidget>();
     auto* layout = new QVBoxLayout(view.get());
-    layout->addWidget(PCSongInfoTable::makeTable(songInfoArray(), view.get()));
+    m_table = PCSongInfoTable::makeTable(m_dataSource, view.get());
+    layout->addWidget(m_table);
     auto* buttons = new QHBoxLayout;
     auto* updateButton = songInfoButton("UPDATE", "update", view.get());
     auto* cancelButton = songInfoButton("CANCEL", "cancel", view.get());
@@ -116,11 +124,25 @@ void QVSongInfoViewController::update()
     for (const auto& row : songInfoArray())
         items.append({row->musicUUID, row->musicPath});
     m_recognition->setDelegate(this);
+    // The rows stay as they are until the run has ended.
+    if (m_table)
+        m_table->setEnabled(false);
     m_recognition->startQuery(items);
 }
 
 void QVSongInfoViewController::gracenoteTaskReceived(bool, const GracenoteItem& track)
 {
+    if (!track.trackTitle.isEmpty()) {
+        PCMusicInfo identified;
+        identified.musicUUID = track.musicIdentify;
+        identified.musicName = track.trackTitle;
+        identified.musicTrackNumber = track.trackNumber;
+        identified.musicGenre = track.trackGenre;
+        identified.musicAlbum = track.albumTitle;
+        identified.musicArtist = track.trackArtist;
+        identified.musicAlbumThumbNail = track.albumThumbnail;
+        m_dataSource->setMatchedSong(identified);
+    }
     if (track.albumThumbnail.isEmpty())
         return;
     const std::scoped_lock lock(m_rowsMutex);
@@ -128,6 +150,15 @@ void QVSongInfoViewController::gracenoteTaskReceived(bool, const GracenoteItem& 
         if (row && row->musicUUID == track.musicIdentify)
             row->musicAlbumThumbNail = track.albumThumbnail;
     }
+}
+
+void QVSongInfoViewController::gracenoteTaskFinished(const QList<PCMusiceNode>&)
+{
+    m_hops.onMainThread([this] {
+        m_dataSource->applyMatches();
+        if (m_table)
+            m_table->setEnabled(true);
+    });
 }
 
 void QVSongInfoViewController::close(int result)

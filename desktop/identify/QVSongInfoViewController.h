@@ -5,15 +5,19 @@
 // hands the result to the media operations object, which queues the
 // update; Cancel drops it. Shown modally under the key
 // "QVSongInfoViewController".
+#include "OBLMainThread.h"
 #include "PCGracnoteTaskMgr.h"
 #include "QVWindowViewController.h"
 
 #include <QList>
+#include <QPointer>
+#include <QTableWidget>
 
 #include <memory>
 #include <mutex>
 
 struct PCMusicInfo;
+class QVSongInfoDataSource;
 
 class QVSongInfoViewController : public QVWindowViewController, public PCGracnoteTaskMgrDelegate
 {
@@ -45,8 +49,16 @@ public:
     void ok();
     void cancel();
 
-    // The dialog's own recognition.
+    // The table's rows and its "match" column.
+    QVSongInfoDataSource* dataSource() const { return m_dataSource; }
+    // The table, while the view is loaded.
+    QTableWidget* tableView() const { return m_table; }
+
+    // The dialog's own recognition: results wait in the data source until
+    // the run has ended, when the rows take them and the table is enabled
+    // again.
     void gracenoteTaskReceived(bool flag, const GracenoteItem& track) override;
+    void gracenoteTaskFinished(const QList<PCMusiceNode>& items) override;
 
 protected:
     std::unique_ptr<QWidget> loadView() override;
@@ -58,4 +70,7 @@ private:
     mutable std::mutex m_rowsMutex; // the rows' covers arrive on worker threads
     Songs m_rows;
     std::shared_ptr<PCGracnoteTaskMgr> m_recognition;
+    QVSongInfoDataSource* m_dataSource; // owned as a child
+    QPointer<QTableWidget> m_table;
+    OBLMainThreadHops m_hops;
 };

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 struct PCMusicInfo
 {
     QString musicUUID;
@@ -28,4 +30,9 @@ struct PCMusicInfo
     QString oldMusicGenre;
     QString oldMusicTrackNumber;
     QByteArray oldMusicAlbumThumbNail;
+
+    // None while the song has no identification result; otherwise the item
+    // chosen in the "match" column: 0 keeps the current tags, 1 takes the
+    // best match.
+    std::optional<int> musicMatch;
 };

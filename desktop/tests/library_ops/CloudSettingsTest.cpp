@@ -126,10 +126,13 @@ TEST_F(libraryOpsCloud, launchReconcilesChoicesWithInstalledClients)
     EXPECT_EQ(recordCount(oldMusic), 0);
     EXPECT_TRUE(database()->queryCategoryIDWithSource(QStringLiteral("MEDIA_CATEGORY_DROPBOX"), 4).isEmpty());
     EXPECT_EQ(recordCount(keptGallery), 2);
-    for (const char* key : {"GoogleDrive_InMusic", "GoogleDrivePath_InMusic", "GoogleDrive_InGallery",
-                            "GoogleDrivePath_InGallery"})
-        EXPECT_FALSE(stored(key).isValid()) << key;
-    EXPECT_EQ(recordCount(drive), 0);
+    // A client that seems gone keeps its choices and folders: only the user
+    // removes them.
+    for (const char* key : {"GoogleDrive_InMusic", "GoogleDrive_InGallery"})
+        EXPECT_EQ(stored(key), QVariant(true)) << key;
+    for (const char* key : {"GoogleDrivePath_InMusic", "GoogleDrivePath_InGallery"})
+        EXPECT_EQ(stored(key).toString(), home("Google Drive")) << key;
+    EXPECT_EQ(recordCount(drive), 1);
     EXPECT_EQ(stored("OneDrivePath_InMusic").toString(), home("OneDrive"));
     EXPECT_EQ(stored("OneDrive_InGallery"), QVariant(false));
     EXPECT_FALSE(stored("OneDrivePath_InGallery").isValid());
@@ -152,11 +155,12 @@ TEST_F(libraryOpsCloud, launchReconcilesChoicesWithInstalledClients)
     EXPECT_EQ(stored("Dropbox_InMusic"), QVariant(false));
     EXPECT_FALSE(stored("DropboxPath_InMusic").isValid());
 
-    // Removing the folders of clients not installed.
+    // The launch's pass over clients not installed removes nothing either.
     const QString driveMusic = addCategory(home("Google Drive"), 4, QStringLiteral("MEDIA_CATEGORY_GOOGLEDRIVE"));
     addRecords(driveMusic, home("Google Drive"), 4, 1, QStringLiteral("dm"));
     HubrixAppDelegate::removeWatchFolder();
-    EXPECT_EQ(recordCount(driveMusic), 0);
+    EXPECT_EQ(recordCount(driveMusic), 1);
+    EXPECT_EQ(recordCount(drive), 1);
     EXPECT_EQ(recordCount(keptGallery), 2);
 }
 
@@ -185,7 +189,6 @@ TEST_F(libraryOpsCloud, clientsOfOtherSystemsAreLookedUpInTraceLinesOnly)
     EXPECT_TRUE(HubrixAppDelegate::loadCloudSetting().isEmpty());
     PCLogControl::initLogLevel(QStringLiteral("debug"));
     PCLogControl::setTestLineSink({});
-    // Per client: its folder, each identifier not found, not installed, and
-    // the removal of each of its two folder types.
-    EXPECT_EQ(lookupLines(), 3 + 4 + 3 + 3 * 2);
+    // Per client: its folder, each identifier not found, and not installed.
+    EXPECT_EQ(lookupLines(), 3 + 4 + 3);
 }

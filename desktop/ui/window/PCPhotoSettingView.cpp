@@ -11,7 +11,7 @@
 
 namespace {
 
-QString localized(const char* key)
+QString photoSettingText(const char* key)
 {
     return OBLLocalization::localizedString(QString::fromLatin1(key));
 }
@@ -41,9 +41,9 @@ PCPhotoSettingView::PCPhotoSettingView(QWidget* parent)
 
 void PCPhotoSettingView::awakeFromNib()
 {
-    blackLabel(m_titleFiled, localized("Setting_Photo_Slideshow_Title"));
-    blackLabel(m_durationFiled, localized("Setting_Photo_Slideshow_Duration"));
-    m_enableEffectButn->setTitle(localized("Setting_Photo_Slideshow_EnableEffect"), QApplication::font());
+    blackLabel(m_titleFiled, photoSettingText("Setting_Photo_Slideshow_Title"));
+    blackLabel(m_durationFiled, photoSettingText("Setting_Photo_Slideshow_Duration"));
+    m_enableEffectButn->setTitle(photoSettingText("Setting_Photo_Slideshow_EnableEffect"), QApplication::font());
     m_enableEffectButn->setState(PCSettings::isEnbaleSlideshowEffect() ? 1 : 0);
     for (int seconds = 1; seconds <= kDurations; ++seconds)
         m_durationComboBox->addItem(QString::number(seconds));

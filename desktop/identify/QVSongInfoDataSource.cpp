@@ -1,0 +1,114 @@
+#include "QVSongInfoDataSource.h"
+
+#include "OBLLocalization.h"
+#include "PCMusicInfo.h"
+
+namespace {
+
+void copySongInfoTags(PCMusicInfo& to, const PCMusicInfo& from)
+{
+    to.musicName = from.musicName;
+    to.musicTrackNumber = from.musicTrackNumber;
+    to.musicGenre = from.musicGenre;
+    to.musicAlbum = from.musicAlbum;
+    to.musicArtist = from.musicArtist;
+}
+
+QString songInfoText(const char* key)
+{
+    return OBLLocalization::localizedString(QLatin1String(key));
+}
+
+} // namespace
+
+QVSongInfoDataSource::QVSongInfoDataSource(QObject* parent)
+    : QObject(parent)
+{
+}
+
+QVSongInfoDataSource::~QVSongInfoDataSource() = default;
+
+QStringList QVSongInfoDataSource::matchTitles()
+{
+    return {songInfoText("Music_Keepcurrent"), songInfoText("Music_Bestmatch")};
+}
+
+void QVSongInfoDataSource::setSongsArray(Songs rows)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_musicContents = std::move(rows);
+    m_backupSongs.clear();
+    for (const auto& row : m_musicContents) {
+        if (row)
+            m_backupSongs.insert(row->musicUUID, *row);
+    }
+}
+
+QVSongInfoDataSource::Songs QVSongInfoDataSource::musicContents() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_musicContents;
+}
+
+std::shared_ptr<PCMusicInfo> QVSongInfoDataSource::rowAt(int row) const
+{
+    const std::scoped_lock lock(m_mutex);
+    return row >= 0 && row < m_musicContents.size() ? m_musicContents.at(row) : nullptr;
+}
+
+void QVSongInfoDataSource::setMatchedSong(const PCMusicInfo& identified)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_matchedSongs.insert(identified.musicUUID, identified);
+}
+
+QList<int> QVSongInfoDataSource::applyMatches()
+{
+    QList<int> changed;
+    {
+        const std::scoped_lock lock(m_mutex);
+        for (int index = 0; index < m_musicContents.size(); ++index) {
+            const auto& row = m_musicContents.at(index);
+            const auto match = row ? m_matchedSongs.constFind(row->musicUUID) : m_matchedSongs.constEnd();
+            if (match == m_matchedSongs.constEnd())
+                continue;
+            copySongInfoTags(*row, *match);
+            if (!match->musicAlbumThumbNail.isEmpty())
+                row->musicAlbumThumbNail = match->musicAlbumThumbNail;
+            row->musicMatch = MatchBest;
+            changed.append(index);
+        }
+    }
+    for (int index : changed)
+        emit rowChanged(index);
+    return changed;
+}
+
+QVariant QVSongInfoDataSource::objectValueForMatch(int row) const
+{
+    const auto song = rowAt(row);
+    if (song && song->musicMatch)
+        return *song->musicMatch;
+    return songInfoText("Music_Keepcurrent");
+}
+
+bool QVSongInfoDataSource::setMatchValue(int row, int item)
+{
+    if (item != MatchKeepCurrent && item != MatchBest)
+        return false;
+    {
+        const std::scoped_lock lock(m_mutex);
+        if (row < 0 || row >= m_musicContents.size())
+            return false;
+        const auto& song = m_musicContents.at(row);
+        if (!song || !song->musicMatch)
+            return false;
+        const QHash<QString, PCMusicInfo>& sources = item == MatchBest ? m_matchedSongs : m_backupSongs;
+        const auto source = sources.constFind(song->musicUUID);
+        song->musicMatch = item;
+        if (source != sources.constEnd())
+            copySongInfoTags(*song, *source);
+    }
+    emit rowChanged(row);
+    return true;
+}
