@@ -54,6 +54,14 @@ public:
     std::atomic<int> stops{0};
 };
 
+GracenoteItem coverItem(const QString& id, const QByteArray& cover)
+{
+    GracenoteItem item;
+    item.musicIdentify = id;
+    item.albumThumbnail = cover;
+    return item;
+}
+
 QByteArray pngCover(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
@@ -320,10 +328,10 @@ TEST_F(libraryTagsSongInfo, coverPassRecordsOneOutcomePerSong)
     const QString presentBig = QVThumbnailCache::thumbnailFilePathByMediaUUID(QStringLiteral("s1"), 1);
     writeFile(presentBig);
     const QByteArray cover = pngCover(200, 100);
-    manager->received({QStringLiteral("s0"), cover});
-    manager->received({QStringLiteral("s1"), cover});
-    manager->received({QStringLiteral("s2"), {}});
-    manager->received({QStringLiteral("gone"), cover});
+    manager->received(coverItem(QStringLiteral("s0"), cover));
+    manager->received(coverItem(QStringLiteral("s1"), cover));
+    manager->received(coverItem(QStringLiteral("s2"), {}));
+    manager->received(coverItem(QStringLiteral("gone"), cover));
     // Finishing after the cover keeps it.
     manager->finished({{QStringLiteral("s0"), QStringLiteral("p0")}});
     cache->waitForWrites();
