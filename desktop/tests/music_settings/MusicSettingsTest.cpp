@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QListView>
 #include <QStringListModel>
@@ -286,6 +287,26 @@ TEST_F(musicSettings, installedClientShowsItsBoxAndImportsItsFolderWhenTicked)
     EXPECT_FALSE(stored("DropboxPath_InMusic").isValid());
     ASSERT_TRUE(settled());
     EXPECT_TRUE(database()->queryCategoryIDWithSource(QStringLiteral("MEDIA_CATEGORY_DROPBOX"), 4).isEmpty());
+}
+
+TEST_F(musicSettings, screenshotShowsTheFolderListOnWhite)
+{
+    const QString songs = folder(QStringLiteral("Songs"));
+    addCategory(songs, 4);
+    const auto page = openPage();
+    page->watchedCollectionView()->clearSelection();
+    const QImage shot = page->view()->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    const QString kept = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("music_settings.png"));
+    EXPECT_TRUE(shot.save(kept));
+    // The page's white ground beside the list, and ink in the first row.
+    const QRect list = page->watchedCollectionView()->geometry();
+    EXPECT_EQ(shot.pixelColor(list.right() + 10, list.center().y()), QColor(Qt::white));
+    const QRect firstRow = page->watchedCollectionView()->visualRect(page->musicArrayController()->index(0));
+    bool ink = false;
+    for (int x = list.left() + firstRow.left(); x < list.left() + firstRow.right() && !ink; ++x)
+        ink = shot.pixelColor(x, list.top() + firstRow.center().y()).lightness() < 128;
+    EXPECT_TRUE(ink);
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include <QListView>
 #include <QScrollArea>
 #include <QStringListModel>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
@@ -134,8 +135,11 @@ std::unique_ptr<QWidget> QVMusicSettingDisplayViewController::loadView()
     content->setObjectName(QStringLiteral("content"));
     content->setFixedSize(int(kMusicSettingWidth), int(kMusicSettingHeight));
     m_scView->setWidget(content);
+    m_scView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* fill = new QVBoxLayout(layoutHolder);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(m_scView);
     view->resize(int(kMusicSettingWidth), int(kMusicSettingHeight));
-    m_scView->resize(view->size());
 
     m_titleFiled = new QLabel(musicSettingText("SETTING_MUSICLIBRARY"), content);
     m_titleFiled->setObjectName(QStringLiteral("titleFiled"));
@@ -164,11 +168,11 @@ std::unique_ptr<QWidget> QVMusicSettingDisplayViewController::loadView()
     m_addButn = new PCStdButton(content);
     m_addButn->setObjectName(QStringLiteral("addButn"));
     m_addButn->setTitle(musicSettingText("SETTING_LIBRARY_ADD"));
-    placeMusicSetting(m_addButn, 20, 264, 100, 28);
+    placeMusicSetting(m_addButn, 20, 264, 120, 28);
     m_removeButn = new PCStdButton(content);
     m_removeButn->setObjectName(QStringLiteral("removeButn"));
     m_removeButn->setTitle(musicSettingText("SETTING_LIBRARY_REM"));
-    placeMusicSetting(m_removeButn, 130, 264, 100, 28);
+    placeMusicSetting(m_removeButn, 150, 264, 200, 28);
     connect(m_addButn, &QAbstractButton::clicked, this, [this] { addWatchFolder(); });
     connect(m_removeButn, &QAbstractButton::clicked, this, [this] { removeWatchFolder(); });
 
