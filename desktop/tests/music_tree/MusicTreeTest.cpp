@@ -142,6 +142,7 @@ protected:
         phone = std::make_shared<PCSyncDevice>(device);
         phone->setDeviceUUID(QStringLiteral("TREE-PHONE"));
         phone->setDeviceName(QStringLiteral("Tree phone"));
+        phone->setDeviceFirstName(QStringLiteral("Tree phone"));
         phone->setDeviceState(3);
         phone->setDeviceStorage(QStringLiteral("internalStorage"));
         PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({phone});

@@ -17,11 +17,11 @@
 
 namespace {
 
-using Board = QVMusicPasteboard;
+using MusicTreeBoard = QVMusicPasteboard;
 
-Board::NodeKind kindOf(const QVOutlineBaseNodePtr& node)
+MusicTreeBoard::NodeKind musicTreeNodeKind(const QVOutlineBaseNodePtr& node)
 {
-    return node ? Board::nodeKind(node->viewPath(), node->nodeId()) : Board::NodeKind::Other;
+    return node ? MusicTreeBoard::nodeKind(node->viewPath(), node->nodeId()) : MusicTreeBoard::NodeKind::Other;
 }
 
 } // namespace
@@ -34,8 +34,8 @@ Qt::DropAction QVNaviMusicController::outlineViewValidateDrop(const QMimeData* d
         return Qt::IgnoreAction;
     // The cursor the decision names is the drag's own: a copy or move shows
     // its cursor, a refusal the not-allowed one, without touching a stack.
-    return Board::validateTreeDrop(true, kindOf(proposedItem), proposedItem->nodeId(), Board::payloadType(*data),
-                                   Board::playlistID(*data), proposedChildIndex)
+    return MusicTreeBoard::validateTreeDrop(true, musicTreeNodeKind(proposedItem), proposedItem->nodeId(), MusicTreeBoard::payloadType(*data),
+                                   MusicTreeBoard::playlistID(*data), proposedChildIndex)
         .operation;
 }
 
@@ -44,21 +44,21 @@ bool QVNaviMusicController::outlineViewAcceptDrop(const QMimeData* data, const Q
 {
     if (fromThisTree || !data || !item)
         return false;
-    const Board::PayloadType payload = Board::payloadType(*data);
-    const Board::NodeKind kind = kindOf(item);
+    const MusicTreeBoard::PayloadType payload = MusicTreeBoard::payloadType(*data);
+    const MusicTreeBoard::NodeKind kind = musicTreeNodeKind(item);
     const auto operation = PCMediaOperation::sharedPCMediaOperation();
     QString playlistID;
     QString playlistName;
     switch (kind) {
-    case Board::NodeKind::MacAddPlaylist:
+    case MusicTreeBoard::NodeKind::MacAddPlaylist:
         if (!operation->createPlaylistInComputer(QString(), playlistID, playlistName) || playlistID.isEmpty())
             return false;
         break;
-    case Board::NodeKind::MacPlaylist:
+    case MusicTreeBoard::NodeKind::MacPlaylist:
         playlistID = item->nodeId();
         playlistName = item->nodeTitle();
         break;
-    case Board::NodeKind::PhoneAddPlaylist: {
+    case MusicTreeBoard::NodeKind::PhoneAddPlaylist: {
         const std::optional<QString> name = operation->createPlaylistInDevice();
         if (!name || name->isEmpty())
             return false;
@@ -67,10 +67,10 @@ bool QVNaviMusicController::outlineViewAcceptDrop(const QMimeData* data, const Q
         playlistName = *name;
         break;
     }
-    case Board::NodeKind::PhonePlaylist:
+    case MusicTreeBoard::NodeKind::PhonePlaylist:
         playlistName = item->nodeTitle();
         break;
-    case Board::NodeKind::Other:
+    case MusicTreeBoard::NodeKind::Other:
         return true;
     }
 
@@ -78,8 +78,8 @@ bool QVNaviMusicController::outlineViewAcceptDrop(const QMimeData* data, const Q
     PCMediaOperation::MediaFileList files;
     PCMediaOperation::DeviceAudioList phoneSongs;
     switch (payload) {
-    case Board::PayloadType::MusicFiles:
-        for (const PCMusicContentPtr& song : Board::songs(*data)) {
+    case MusicTreeBoard::PayloadType::MusicFiles:
+        for (const PCMusicContentPtr& song : MusicTreeBoard::songs(*data)) {
             if (!song || song->musicUUID().isEmpty())
                 continue;
             infos.append(song->infoForSong());
@@ -87,68 +87,68 @@ bool QVNaviMusicController::outlineViewAcceptDrop(const QMimeData* data, const Q
                 files.append(file);
         }
         break;
-    case Board::PayloadType::MusicGroup:
-    case Board::PayloadType::MusicDetailGroup: {
+    case MusicTreeBoard::PayloadType::MusicGroup:
+    case MusicTreeBoard::PayloadType::MusicDetailGroup: {
         const QVMusicGroupList groups =
-            payload == Board::PayloadType::MusicGroup ? Board::groups(*data) : Board::detailGroups(*data);
+            payload == MusicTreeBoard::PayloadType::MusicGroup ? MusicTreeBoard::groups(*data) : MusicTreeBoard::detailGroups(*data);
         for (const QVMusicGroupContentPtr& group : groups) {
             if (group && !group->uuid().isEmpty())
                 infos.append(group->infoForMusicGroup());
         }
         break;
     }
-    case Board::PayloadType::DeviceMusicFiles:
-        phoneSongs = Board::deviceSongs(*data);
+    case MusicTreeBoard::PayloadType::DeviceMusicFiles:
+        phoneSongs = MusicTreeBoard::deviceSongs(*data);
         break;
-    case Board::PayloadType::None:
+    case MusicTreeBoard::PayloadType::None:
         return true;
     }
 
-    switch (Board::treeDropCall(kind, payload)) {
-    case Board::TreeDropCall::AddMusicToNewPlaylist:
+    switch (MusicTreeBoard::treeDropCall(kind, payload)) {
+    case MusicTreeBoard::TreeDropCall::AddMusicToNewPlaylist:
         if (!infos.isEmpty())
             operation->addMusicToNewPlaylist(infos, playlistID);
         break;
-    case Board::TreeDropCall::AddMusicToPlaylist:
+    case MusicTreeBoard::TreeDropCall::AddMusicToPlaylist:
         if (!infos.isEmpty())
             operation->addMusicToPlaylist(infos, playlistID);
         break;
-    case Board::TreeDropCall::DragMusicToDevicePlaylist:
+    case MusicTreeBoard::TreeDropCall::DragMusicToDevicePlaylist:
         if (!files.isEmpty())
             operation->dragMusicToDevicePlaylist(files, playlistName);
         break;
-    case Board::TreeDropCall::AddMusicGroupToNewPlaylist:
+    case MusicTreeBoard::TreeDropCall::AddMusicGroupToNewPlaylist:
         if (!infos.isEmpty())
             operation->addMusicGroupToNewPlaylist(infos, playlistID);
         break;
-    case Board::TreeDropCall::AddMusicGroupToPlaylist:
+    case MusicTreeBoard::TreeDropCall::AddMusicGroupToPlaylist:
         if (!infos.isEmpty())
             operation->addMusicGroupToPlaylist(infos, playlistID);
         break;
-    case Board::TreeDropCall::DragMusicGroupToDevicePlaylist:
+    case MusicTreeBoard::TreeDropCall::DragMusicGroupToDevicePlaylist:
         if (!infos.isEmpty())
             operation->dragMusicGroupToDevicePlaylist(infos, playlistName);
         break;
-    case Board::TreeDropCall::DragMusicDetailGroupToPlaylist:
+    case MusicTreeBoard::TreeDropCall::DragMusicDetailGroupToPlaylist:
         if (!infos.isEmpty())
             operation->dragMusicDetailGroupToPlaylist(infos, playlistID);
         break;
-    case Board::TreeDropCall::DragMusicDetailGroupToDevicePlaylist:
+    case MusicTreeBoard::TreeDropCall::DragMusicDetailGroupToDevicePlaylist:
         if (!infos.isEmpty())
             operation->dragMusicDetailGroupToDevicePlaylist(infos, playlistName);
         break;
-    case Board::TreeDropCall::DragMusicFromDevice:
+    case MusicTreeBoard::TreeDropCall::DragMusicFromDevice:
         if (!phoneSongs.isEmpty()) {
             operation->dragMusicFromDevice(phoneSongs, playlistID, playlistName);
             OBLNotificationCenter::defaultCenter()->post(
                 OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_CREATEPLAYLIST), playlistID));
         }
         break;
-    case Board::TreeDropCall::DragMusicFromDeviceToDevice:
+    case MusicTreeBoard::TreeDropCall::DragMusicFromDeviceToDevice:
         if (!phoneSongs.isEmpty())
-            operation->dragMusicFromDeviceToDevice(phoneSongs, playlistName, Board::playlistID(*data));
+            operation->dragMusicFromDeviceToDevice(phoneSongs, playlistName, MusicTreeBoard::playlistID(*data));
         break;
-    case Board::TreeDropCall::Nothing:
+    case MusicTreeBoard::TreeDropCall::Nothing:
         break;
     }
     return true;
@@ -178,7 +178,7 @@ bool QVNaviMusicController::handleDragEvent(QEvent* event)
     if (event->type() == QEvent::DragEnter) {
         // Enter takes any drag the tree may know, so that moves over the
         // rows are asked row by row.
-        if (Board::payloadType(*drop->mimeData()) == Board::PayloadType::None)
+        if (MusicTreeBoard::payloadType(*drop->mimeData()) == MusicTreeBoard::PayloadType::None)
             drop->ignore();
         else
             drop->acceptProposedAction();

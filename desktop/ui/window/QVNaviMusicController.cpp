@@ -28,19 +28,19 @@
 
 namespace {
 
-const QString nil = QStringLiteral("nil");
+const QString musicTreeNil = QStringLiteral("nil");
 
-QByteArray text(const QString& value)
+QByteArray musicTreeText(const QString& value)
 {
     return value.toUtf8();
 }
 
-QString localized(const char* key)
+QString musicTreeTitle(const char* key)
 {
     return OBLLocalization::localizedString(QString::fromLatin1(key));
 }
 
-QVariantMap fixedRow(const QString& id, const QString& title, const QStringList& icons = {})
+QVariantMap musicTreeRow(const QString& id, const QString& title, const QStringList& icons = {})
 {
     QVariantMap row{{QStringLiteral("nodeId"), id}, {QStringLiteral("nodeTitle"), title}, {QStringLiteral("viewPath"), id}};
     if (!icons.isEmpty())
@@ -48,23 +48,23 @@ QVariantMap fixedRow(const QString& id, const QString& title, const QStringList&
     return row;
 }
 
-QVOutlineBaseNodePtr addPlaylistRow(const QString& id)
+QVOutlineBaseNodePtr musicAddPlaylistRow(const QString& id)
 {
-    QVariantMap row = fixedRow(id, localized("Add_New_Playlist"));
+    QVariantMap row = musicTreeRow(id, musicTreeTitle("Add_New_Playlist"));
     row.insert(QStringLiteral("isNotSelectable"), true);
     row.insert(QStringLiteral("canClick"), true);
     row.insert(QStringLiteral("titleAttibuter"), 1);
     return QVOutlineBaseNode::initWithDictionary(row);
 }
 
-QVOutlineBaseNodePtr playlistRow(const QString& id, const QString& name, const QString& viewPath)
+QVOutlineBaseNodePtr musicPlaylistRow(const QString& id, const QString& name, const QString& viewPath)
 {
     return QVOutlineBaseNode::initWithDictionary(
         {{QStringLiteral("nodeId"), id}, {QStringLiteral("nodeTitle"), name}, {QStringLiteral("viewPath"), viewPath}});
 }
 
 // Playlists by name, ascending, case ignored.
-void sortByName(QVOutlineBaseNodeList& rows)
+void sortMusicPlaylistRows(QVOutlineBaseNodeList& rows)
 {
     std::stable_sort(rows.begin(), rows.end(), [](const QVOutlineBaseNodePtr& a, const QVOutlineBaseNodePtr& b) {
         return a->nodeTitle().compare(b->nodeTitle(), Qt::CaseInsensitive) < 0;
@@ -73,14 +73,14 @@ void sortByName(QVOutlineBaseNodeList& rows)
 
 // Failures that must not happen with this tree: logged, and the path is
 // left as it is.
-void internalAssertion(const char* description)
+void musicTreeAssertion(const char* description)
 {
     PCLogControl::outputLog("*** Assertion failure in -[QVNaviMusicController handleViewPathError], "
                             "LeftNaviVCAndPropertyVC/QVNaviMusicController: %s",
                             description);
 }
 
-PCSyncDevicePtr availablePhone()
+PCSyncDevicePtr musicTreeAvailablePhone()
 {
     const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
     return phone && phone->device() && phone->device()->available() ? phone : nullptr;
@@ -106,11 +106,11 @@ public:
 
 // The phone songs the phone page has selected ("PC_Media_ID" is the
 // song's path on the phone); none without a usable phone or selection.
-PCMediaOperation::DeviceAudioList selectedPhoneSongs(bool copies)
+PCMediaOperation::DeviceAudioList musicTreeSelectedPhoneSongs(bool copies)
 {
     PCMediaOperation::DeviceAudioList songs;
     const auto selection = QVMediaSelectionCenter::sharedQVMediaSelectionCenter();
-    const PCSyncDevicePtr phone = availablePhone();
+    const PCSyncDevicePtr phone = musicTreeAvailablePhone();
     if (!phone || !selection->isMediaSelected())
         return songs;
     for (const QVariant& entry : selection->getSelection()) {
@@ -123,7 +123,7 @@ PCMediaOperation::DeviceAudioList selectedPhoneSongs(bool copies)
     return songs;
 }
 
-void postCreatedPlaylist(const QString& playlistID)
+void musicTreePostCreatedPlaylist(const QString& playlistID)
 {
     OBLNotificationCenter::defaultCenter()->post(
         OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_CREATEPLAYLIST), playlistID));
@@ -164,16 +164,16 @@ void QVNaviMusicController::initOutlineNodes()
 {
     auto root = std::make_shared<QVOutlineBaseNode>();
     root->addChild(QVOutlineBaseNode::initWithDictionary(
-        fixedRow(NAVI_NODEID_MUSIC_MAC, localized("This_Computer"),
+        musicTreeRow(NAVI_NODEID_MUSIC_MAC, musicTreeTitle("This_Computer"),
                  {QStringLiteral("pc_disable"), QStringLiteral("pc_normal"), QStringLiteral("pc_hover")})));
-    QVariantMap settings = fixedRow(NAVI_NODEID_MUSIC_SETTINGS, localized("Music_Settings"),
+    QVariantMap settings = musicTreeRow(NAVI_NODEID_MUSIC_SETTINGS, musicTreeTitle("Music_Settings"),
                                     {QStringLiteral("settings_disable"), QStringLiteral("settings_normal"),
                                      QStringLiteral("settings_hover")});
     settings.insert(QStringLiteral("isAlwaysExpand"), true);
     settings.insert(QStringLiteral("isNotSelectable"), true);
     settings.insert(QStringLiteral("hasDisclosure"), true);
     settings.insert(QStringLiteral("children"),
-                    QVariantList{fixedRow(NAVI_NODEID_MUSIC_DISPLAY, localized("Settings_Display"))});
+                    QVariantList{musicTreeRow(NAVI_NODEID_MUSIC_DISPLAY, musicTreeTitle("Settings_Display"))});
     root->addChild(QVOutlineBaseNode::initWithDictionary(settings));
     setRootNode(root);
 }
@@ -190,7 +190,7 @@ QVOutlineBaseNodePtr QVNaviMusicController::settingsNode() const
 
 bool QVNaviMusicController::phoneIsAvailable()
 {
-    return availablePhone() != nullptr;
+    return musicTreeAvailablePhone() != nullptr;
 }
 
 void QVNaviMusicController::updateThisComputerChildren()
@@ -199,11 +199,11 @@ void QVNaviMusicController::updateThisComputerChildren()
     const QVOutlineBaseNodePtr mac = thisComputerNode();
     if (mac) {
         mac->removeAllChildren();
-        mac->addChild(addPlaylistRow(NAVI_NODEID_MAC_ADD_NEW_PLAYLIST));
+        mac->addChild(musicAddPlaylistRow(NAVI_NODEID_MAC_ADD_NEW_PLAYLIST));
         QVOutlineBaseNodeList playlists;
         for (const PCMusicPlaylist& playlist : PCMediaDatabase::sharedPCMediaDatabase()->fetchMusicPlaylists())
-            playlists.append(playlistRow(playlist.playlistID(), playlist.playlistName(), NAVI_VIEWPATH_MAC_GROUP));
-        sortByName(playlists);
+            playlists.append(musicPlaylistRow(playlist.playlistID(), playlist.playlistName(), NAVI_VIEWPATH_MAC_GROUP));
+        sortMusicPlaylistRows(playlists);
         mac->addChildren(playlists);
         mac->setHasDisclosure(!mac->children().isEmpty());
     }
@@ -214,7 +214,7 @@ void QVNaviMusicController::updatePhoneNodes()
 {
     if (!phoneIsAvailable())
         return;
-    PCLogControl::outputLog("%s updatePhoneNodes", text(viewName()).constData());
+    PCLogControl::outputLog("%s updatePhoneNodes", musicTreeText(viewName()).constData());
     removePhoneNodes();
     const QVOutlineBaseNodePtr phone = QVOutlineBaseNode::initWithDictionary(
         {{QStringLiteral("nodeId"), NAVI_NODEID_MUSIC_PHONE},
@@ -234,19 +234,19 @@ void QVNaviMusicController::updatePhoneNodes()
 void QVNaviMusicController::updatePhoneNodeChildren(const QVOutlineBaseNodePtr& node)
 {
     if (!phoneIsAvailable()) {
-        PCLogControl::outputLog("%s updatePhoneNodeChildren device not available", text(viewName()).constData());
+        PCLogControl::outputLog("%s updatePhoneNodeChildren device not available", musicTreeText(viewName()).constData());
         return;
     }
-    node->addChild(addPlaylistRow(NAVI_NODEID_PHONE_ADD_NEW_PLAYLIST));
+    node->addChild(musicAddPlaylistRow(NAVI_NODEID_PHONE_ADD_NEW_PLAYLIST));
     QVOutlineBaseNodeList playlists;
     for (const DevicePlaylistPtr& playlist :
          QVMusicPhoneViewDataManager::sharedQVMusicPhoneViewDataManager()->devicePlaylists()) {
         if (!playlist)
             continue;
-        playlists.append(playlistRow(phonePlaylistNodeId(playlist->devicePlaylistID(), playlist->playlistName()),
+        playlists.append(musicPlaylistRow(phonePlaylistNodeId(playlist->devicePlaylistID(), playlist->playlistName()),
                                      playlist->playlistName(), NAVI_VIEWPATH_PHONE_GROUP));
     }
-    sortByName(playlists);
+    sortMusicPlaylistRows(playlists);
     node->addChildren(playlists);
 }
 
@@ -259,7 +259,7 @@ void QVNaviMusicController::updateSyncButton(bool show)
     if (show && phoneIsAvailable()) {
         if (!sync)
             settings->addChild(QVOutlineBaseNode::initWithDictionary(
-                fixedRow(NAVI_NODEID_MUSIC_SYNC, localized("DEVICE_SYNC"))));
+                musicTreeRow(NAVI_NODEID_MUSIC_SYNC, musicTreeTitle("DEVICE_SYNC"))));
     } else if (sync) {
         settings->removeObject(sync.get());
     }
@@ -414,16 +414,16 @@ QVNaviViewController::Recovery QVNaviMusicController::handleViewPathError()
     case 9:
     case 10:
     case 64:
-        return {0, {QStringLiteral("1")}, {nil}};
+        return {0, {QStringLiteral("1")}, {musicTreeNil}};
     case 0:
     case 1:
-        internalAssertion("navi view: mac node not found");
+        musicTreeAssertion("navi view: mac node not found");
         return {};
     case 32:
-        internalAssertion("navi view: display node not found");
+        musicTreeAssertion("navi view: display node not found");
         return {};
     default:
-        internalAssertion("navi view: should not here");
+        musicTreeAssertion("navi view: should not here");
         return {};
     }
 }
@@ -451,9 +451,9 @@ QVNaviMusicController::naviViewPaths2QVViewPath(const QStringList& viewPaths, co
     if (viewPaths == QStringList{NAVI_VIEWPATH_PHONE, NAVI_VIEWPATH_PHONE_GROUP})
         return LevelPair{{QStringLiteral("2"), QStringLiteral("8")}, viewValues};
     if (viewPaths.constLast() == NAVI_NODEID_MUSIC_DISPLAY)
-        return LevelPair{{QStringLiteral("32")}, {nil}};
+        return LevelPair{{QStringLiteral("32")}, {musicTreeNil}};
     if (viewPaths.constLast() == NAVI_NODEID_MUSIC_SYNC)
-        return LevelPair{{QStringLiteral("64")}, {nil}};
+        return LevelPair{{QStringLiteral("64")}, {musicTreeNil}};
     return std::nullopt;
 }
 
@@ -522,9 +522,9 @@ void QVNaviMusicController::addNewPlaylist()
         OBLMainThread::sync([&underPhone] { underPhone = underPhoneVC(); });
         const auto selection = QVMediaSelectionCenter::sharedQVMediaSelectionCenter();
         if (underPhone) {
-            const PCMediaOperation::DeviceAudioList songs = selectedPhoneSongs(true);
+            const PCMediaOperation::DeviceAudioList songs = musicTreeSelectedPhoneSongs(true);
             operation->dragMusicFromDevice(songs, playlistID, playlistName);
-            postCreatedPlaylist(playlistID);
+            musicTreePostCreatedPlaylist(playlistID);
             return;
         }
         if (playlistID.isEmpty())
@@ -537,7 +537,7 @@ void QVNaviMusicController::addNewPlaylist()
                 operation->addMusicToNewPlaylist(selected, playlistID);
             return;
         }
-        postCreatedPlaylist(playlistID);
+        musicTreePostCreatedPlaylist(playlistID);
     });
 }
 
@@ -549,12 +549,12 @@ void QVNaviMusicController::addDeviceNewPlaylist()
         return;
     const auto selection = QVMediaSelectionCenter::sharedQVMediaSelectionCenter();
     if (underPhoneVC()) {
-        const PCMediaOperation::DeviceAudioList songs = selectedPhoneSongs(false);
+        const PCMediaOperation::DeviceAudioList songs = musicTreeSelectedPhoneSongs(false);
         QStringList paths;
         for (const auto& song : songs)
             paths.append(song->devicePath());
-        PCLogControl::outputLog("NaviMusic addDeviceNewPlaylist %s:%s", text(*name).constData(),
-                                text(paths.join(QStringLiteral(", "))).constData());
+        PCLogControl::outputLog("NaviMusic addDeviceNewPlaylist %s:%s", musicTreeText(*name).constData(),
+                                musicTreeText(paths.join(QStringLiteral(", "))).constData());
         operation->newMusicFromDeviceToDevice(songs, *name, QString());
         PCLogControl::outputLog("NaviMusic addDeviceNewPlaylist end");
         return;
