@@ -296,8 +296,9 @@ TEST_F(MusicTreeTest, rowsAndViewPathsBothWays)
         drainMainThread();
         EXPECT_EQ(found, c.after.isNull() && !c.failure);
         EXPECT_EQ(paths()->currentViewPath(), c.after.isNull() ? c.path : c.after);
-        if (!c.selected.isNull())
+        if (!c.selected.isNull()) {
             EXPECT_EQ(selectedId(), c.selected);
+        }
         if (c.failure) {
             EXPECT_EQ(log.count(QStringLiteral("NaviBaseView handleViewPathError -1")), 1);
             const QStringList lines = log.lines();

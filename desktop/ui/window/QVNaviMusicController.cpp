@@ -106,7 +106,8 @@ public:
 
 // The phone songs the phone page has selected ("PC_Media_ID" is the
 // song's path on the phone); none without a usable phone or selection.
-PCMediaOperation::DeviceAudioList musicTreeSelectedPhoneSongs(bool copies)
+// The drag tasks only read the records they are given.
+PCMediaOperation::DeviceAudioList musicTreeSelectedPhoneSongs()
 {
     PCMediaOperation::DeviceAudioList songs;
     const auto selection = QVMediaSelectionCenter::sharedQVMediaSelectionCenter();
@@ -118,7 +119,7 @@ PCMediaOperation::DeviceAudioList musicTreeSelectedPhoneSongs(bool copies)
         if (path.isEmpty())
             continue;
         if (const auto song = phone->device()->getAudioByDevicePath(path))
-            songs.append(copies ? std::make_shared<PCDeviceAudio>(*song) : song);
+            songs.append(song);
     }
     return songs;
 }
@@ -522,7 +523,7 @@ void QVNaviMusicController::addNewPlaylist()
         OBLMainThread::sync([&underPhone] { underPhone = underPhoneVC(); });
         const auto selection = QVMediaSelectionCenter::sharedQVMediaSelectionCenter();
         if (underPhone) {
-            const PCMediaOperation::DeviceAudioList songs = musicTreeSelectedPhoneSongs(true);
+            const PCMediaOperation::DeviceAudioList songs = musicTreeSelectedPhoneSongs();
             operation->dragMusicFromDevice(songs, playlistID, playlistName);
             musicTreePostCreatedPlaylist(playlistID);
             return;
@@ -549,7 +550,7 @@ void QVNaviMusicController::addDeviceNewPlaylist()
         return;
     const auto selection = QVMediaSelectionCenter::sharedQVMediaSelectionCenter();
     if (underPhoneVC()) {
-        const PCMediaOperation::DeviceAudioList songs = musicTreeSelectedPhoneSongs(false);
+        const PCMediaOperation::DeviceAudioList songs = musicTreeSelectedPhoneSongs();
         QStringList paths;
         for (const auto& song : songs)
             paths.append(song->devicePath());

@@ -51,6 +51,8 @@ public:
     void updatePhoneNodes();
     void updateSyncButton(bool show);
     void refreshMedia();
+    // The flag (the base's) and the playlists-changed hook.
+    using QVNaviViewController::mediaRefreshed;
     void mediaRefreshed(const std::any& object);
     void mediaRefreshed_mainThread(const std::any& object);
     // The phone's songs and playlists were loaded (any thread).
