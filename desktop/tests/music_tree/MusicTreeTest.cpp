@@ -258,6 +258,8 @@ TEST_F(MusicTreeTest, rowsAndViewPathsBothWays)
     };
     const auto noop = [] {};
     const QString macNil = QStringLiteral("QVVP_L0,2,nil,QVVP_L1,1,nil");
+    // Falling back to this computer reopens the last grouping too.
+    const QString macFallback = macNil + QStringLiteral(",QVVP_L2,64,Category_MusicAlbum");
     const PathCase cases[] = {
         {"a library playlist", QStringLiteral("QVVP_L0,2,nil,QVVP_L1,1,NAVI_NODEID_MUSIC_MAC,8,PL-B"), noop,
          QStringLiteral("PL-B"), {}, nullptr},
@@ -266,9 +268,9 @@ TEST_F(MusicTreeTest, rowsAndViewPathsBothWays)
         {"the display settings", QStringLiteral("QVVP_L0,2,nil,QVVP_L1,32,nil"), noop, NAVI_NODEID_MUSIC_DISPLAY, {},
          nullptr},
         {"a deleted library playlist", QStringLiteral("QVVP_L0,2,nil,QVVP_L1,1,nil,8,GONE"), noop,
-         NAVI_NODEID_MUSIC_MAC, macNil, nullptr},
+         NAVI_NODEID_MUSIC_MAC, macFallback, nullptr},
         {"a deleted phone playlist", QStringLiteral("QVVP_L0,2,nil,QVVP_L1,2,nil,8,7|x"), noop, NAVI_NODEID_MUSIC_MAC,
-         macNil, nullptr},
+         macFallback, nullptr},
         {"a code of no row", QStringLiteral("QVVP_L0,2,nil,QVVP_L1,3,nil"), noop, {}, {}, "navi view: should not here"},
         {"the display row gone", QStringLiteral("QVVP_L0,2,nil,QVVP_L1,32,nil"),
          [this] {
@@ -277,8 +279,8 @@ TEST_F(MusicTreeTest, rowsAndViewPathsBothWays)
          },
          {}, {}, "navi view: display node not found"},
         {"the sync row without a phone", QStringLiteral("QVVP_L0,2,nil,QVVP_L1,64,nil"), [this] { vanish(); },
-         NAVI_NODEID_MUSIC_MAC, macNil, nullptr},
-        {"the phone without a phone", QStringLiteral("QVVP_L0,2,nil,QVVP_L1,2,nil"), noop, NAVI_NODEID_MUSIC_MAC, macNil,
+         NAVI_NODEID_MUSIC_MAC, macFallback, nullptr},
+        {"the phone without a phone", QStringLiteral("QVVP_L0,2,nil,QVVP_L1,2,nil"), noop, NAVI_NODEID_MUSIC_MAC, macFallback,
          nullptr},
         {"this computer gone", macNil,
          [this] {
