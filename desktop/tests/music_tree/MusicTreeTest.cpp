@@ -416,9 +416,11 @@ protected:
         return found;
     }
 
-    // The drag over a row, as the outline hears it: the operation it
-    // answers (IgnoreAction: refused).
-    Qt::DropAction hover(const QMimeData& data, const QString& id)
+    // A drag over a row as the application delivers it: moves and the drop
+    // reach only the widget that took the drag's enter, so every drag
+    // enters first. The operation the row answers (IgnoreAction: refused),
+    // and the drag then leaves or drops.
+    Qt::DropAction enterAndMove(const QMimeData& data, const QString& id)
     {
         QWidget* viewport = tree()->outlineView()->viewport();
         const QPoint at = centreOf(id);
@@ -430,11 +432,20 @@ protected:
         QCoreApplication::sendEvent(viewport, &move);
         return move.isAccepted() ? move.dropAction() : Qt::IgnoreAction;
     }
-    bool drop(const QMimeData& data, const QString& id)
+    Qt::DropAction hover(const QMimeData& data, const QString& id)
     {
+        const Qt::DropAction answer = enterAndMove(data, id);
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(tree()->outlineView()->viewport(), &leave);
+        return answer;
+    }
+    // The operation the drop answers (IgnoreAction: refused).
+    Qt::DropAction drop(const QMimeData& data, const QString& id)
+    {
+        enterAndMove(data, id);
         QDropEvent event(centreOf(id), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(tree()->outlineView()->viewport(), &event);
-        return event.isAccepted();
+        return event.isAccepted() ? event.dropAction() : Qt::IgnoreAction;
     }
 
     static std::unique_ptr<QMimeData> groupsFrom(const QString& playlistID)
@@ -493,9 +504,9 @@ TEST_F(MusicTreeDropTest, rowsAnswerDragsByKindAndSource)
         EXPECT_EQ(hover(*c.data, c.row), c.answer);
     }
     // Refused drops queue nothing.
-    EXPECT_FALSE(drop(*files, QStringLiteral("PL-A")));
-    EXPECT_FALSE(drop(*fromA, QStringLiteral("PL-A")));
-    EXPECT_FALSE(drop(*fromRoad, roadNode));
+    EXPECT_EQ(drop(*files, QStringLiteral("PL-A")), Qt::IgnoreAction);
+    EXPECT_EQ(drop(*fromA, QStringLiteral("PL-A")), Qt::IgnoreAction);
+    EXPECT_EQ(drop(*fromRoad, roadNode), Qt::IgnoreAction);
     EXPECT_TRUE(queued<DragOp>().isEmpty());
     EXPECT_TRUE(queued<MediaOp>().isEmpty());
 }
@@ -503,7 +514,7 @@ TEST_F(MusicTreeDropTest, rowsAnswerDragsByKindAndSource)
 TEST_F(MusicTreeDropTest, dropsHandTheItemsToTheTargetPlaylist)
 {
     // Phone songs on another phone playlist: handed over with the source ID.
-    ASSERT_TRUE(drop(*phoneSongsFrom(roadID), gymNode));
+    ASSERT_EQ(drop(*phoneSongsFrom(roadID), gymNode), Qt::MoveAction);
     QList<std::shared_ptr<DragOp>> drags = queued<DragOp>();
     ASSERT_EQ(drags.size(), 1);
     EXPECT_EQ(drags.first()->dragType(), DragOp::KindPlaylistDutToDut);
@@ -512,7 +523,7 @@ TEST_F(MusicTreeDropTest, dropsHandTheItemsToTheTargetPlaylist)
     drags.first()->cancel();
 
     // Phone songs on a library playlist: into the library and that playlist.
-    ASSERT_TRUE(drop(*phoneSongsFrom(roadID), QStringLiteral("PL-B")));
+    ASSERT_EQ(drop(*phoneSongsFrom(roadID), QStringLiteral("PL-B")), Qt::MoveAction);
     drags = queued<DragOp>();
     ASSERT_EQ(drags.size(), 1);
     EXPECT_EQ(drags.first()->dragType(), DragOp::KindMusicToHostPlaylist);
@@ -521,7 +532,7 @@ TEST_F(MusicTreeDropTest, dropsHandTheItemsToTheTargetPlaylist)
     drags.first()->cancel();
 
     // A library playlist on another: its group is added there.
-    ASSERT_TRUE(drop(*groupsFrom(QStringLiteral("PL-A")), QStringLiteral("PL-B")));
+    ASSERT_EQ(drop(*groupsFrom(QStringLiteral("PL-A")), QStringLiteral("PL-B")), Qt::MoveAction);
     const QList<std::shared_ptr<MediaOp>> edits = queued<MediaOp>();
     ASSERT_EQ(edits.size(), 1);
     EXPECT_EQ(edits.first()->_dicParam().value(QStringLiteral("PlaylistID")).toString(), QStringLiteral("PL-B"));
@@ -529,6 +540,6 @@ TEST_F(MusicTreeDropTest, dropsHandTheItemsToTheTargetPlaylist)
 
     // A phone add row whose name dialog is cancelled refuses the drop.
     presenter->answer(QStringLiteral("NEW_DEVICE_PLAYLIST"), 0);
-    EXPECT_FALSE(drop(*phoneSongsFrom(roadID), NAVI_NODEID_PHONE_ADD_NEW_PLAYLIST));
+    EXPECT_EQ(drop(*phoneSongsFrom(roadID), NAVI_NODEID_PHONE_ADD_NEW_PLAYLIST), Qt::IgnoreAction);
     EXPECT_TRUE(queued<DragOp>().isEmpty());
 }

@@ -165,14 +165,19 @@ bool QVNaviMusicController::handleDragEvent(QEvent* event)
     constexpr int ontoItem = -1;
     const bool fromThisTree = drop->source() == outline || drop->source() == outline->viewport();
     if (event->type() == QEvent::Drop) {
-        const bool accepted = !fromThisTree && outlineViewValidateDrop(drop->mimeData(), item, ontoItem) != Qt::IgnoreAction
+        const Qt::DropAction action =
+            fromThisTree ? Qt::IgnoreAction : outlineViewValidateDrop(drop->mimeData(), item, ontoItem);
+        const bool accepted = action != Qt::IgnoreAction && (drop->possibleActions() & action)
                               && outlineViewAcceptDrop(drop->mimeData(), item, ontoItem, fromThisTree);
         PCLogControl::outputLog("NaviMusic drop on %s accepted:%d", qPrintable(item ? item->nodeId() : QString()),
                                 int(accepted));
-        if (accepted)
-            drop->acceptProposedAction();
-        else
+        // The drop answers the operation its row answered while hovered.
+        if (accepted) {
+            drop->setDropAction(action);
+            drop->accept();
+        } else {
             drop->ignore();
+        }
         return true;
     }
     if (event->type() == QEvent::DragEnter) {
