@@ -172,7 +172,6 @@ void QVNaviMusicController::initOutlineNodes()
                                      QStringLiteral("settings_hover")});
     settings.insert(QStringLiteral("isAlwaysExpand"), true);
     settings.insert(QStringLiteral("isNotSelectable"), true);
-    settings.insert(QStringLiteral("hasDisclosure"), true);
     settings.insert(QStringLiteral("children"),
                     QVariantList{musicTreeRow(NAVI_NODEID_MUSIC_DISPLAY, musicTreeTitle("Settings_Display"))});
     root->addChild(QVOutlineBaseNode::initWithDictionary(settings));
