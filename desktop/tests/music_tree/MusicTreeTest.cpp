@@ -17,11 +17,15 @@
 #include "OBLTaskQueue.h"
 #include "OBLTemporaryHome.h"
 #include "OBLTestGate.h"
+#include "PCCoreDataMgr.h"
 #include "PCDeviceAudio.h"
 #include "PCDeviceMgr.h"
 #include "PCMediaDatabase.h"
+#include "PCMusicContent.h"
+#include "PCMusicPlaylist.h"
 #include "PCSyncDevice.h"
 #include "QVMainViewController.h"
+#include "QVMediaSelectionCenter.h"
 #include "QVMediaSplitViewController.h"
 #include "QVMusicGroupContent.h"
 #include "QVMusicPasteboard.h"
@@ -34,9 +38,12 @@
 
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QUrl>
 
@@ -93,6 +100,20 @@ DevicePlaylistPtr phonePlaylist(qint64 id, const QString& name)
     playlist->setDevicePlaylistID(id);
     playlist->setPlaylistName(name);
     return playlist;
+}
+
+// The name dialog, answered by typing a name and pressing OK.
+OBLScriptedPresenter::WindowScript typing(const QString& name)
+{
+    return [name](QDialog& window) {
+        auto* edit = window.findChild<QLineEdit*>(QStringLiteral("inputName"));
+        auto* ok = window.findChild<QPushButton*>(QStringLiteral("ok"));
+        if (!edit || !ok)
+            return 0;
+        edit->setText(name);
+        ok->click();
+        return window.result();
+    };
 }
 
 } // namespace
@@ -457,6 +478,25 @@ protected:
         QVMusicPasteboard::writeGroups(*data, {group}, playlistID);
         return data;
     }
+    // A song of the library, as the songs table drags it.
+    static std::unique_ptr<QMimeData> librarySong()
+    {
+        PCMediaFields fields;
+        fields.mediaID = QStringLiteral("SONG-1");
+        fields.mediaClass = QStringLiteral("object.item.audioItem.musicTrack");
+        fields.mediaPath = QStringLiteral("/music/s1.mp3");
+        fields.mediaName = QStringLiteral("s1");
+        fields.mediaRootID = PCMediaDatabase::defaultRootID;
+        fields.mediaParentID = PCMediaDatabase::defaultRootID;
+        const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+        EXPECT_TRUE(store->insertNewObject(fields));
+        EXPECT_TRUE(store->save(nullptr, nullptr));
+        auto song = std::make_shared<PCMusicContent>();
+        song->setMusicUUID(QStringLiteral("SONG-1"));
+        auto data = std::make_unique<QMimeData>();
+        QVMusicPasteboard::writeSongs(*data, {song});
+        return data;
+    }
     static std::unique_ptr<QMimeData> phoneSongsFrom(const QString& phonePlaylistID)
     {
         auto song = std::make_shared<PCDeviceAudio>();
@@ -538,8 +578,123 @@ TEST_F(MusicTreeDropTest, dropsHandTheItemsToTheTargetPlaylist)
     EXPECT_EQ(edits.first()->_dicParam().value(QStringLiteral("PlaylistID")).toString(), QStringLiteral("PL-B"));
     EXPECT_EQ(edits.first()->_dicParam().value(QStringLiteral("MusicGroupArray")).toList().size(), 1);
 
+    // Library songs on a phone playlist: sent to the phone into it, by its
+    // whole name.
+    ASSERT_EQ(drop(*librarySong(), roadNode), Qt::CopyAction);
+    drags = queued<DragOp>();
+    ASSERT_EQ(drags.size(), 1);
+    EXPECT_EQ(drags.first()->dragType(), DragOp::KindMusicToDevicePlaylist);
+    EXPECT_EQ(drags.first()->dicParam().value(DragOpKey::PlaylistName).toString(), QStringLiteral("Road|Trip"));
+    const auto sent = drags.first()->dicParam().value(DragOpKey::Musics).value<QList<PCDeviceMediaPtr>>();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.first()->hostMediaPath(), QStringLiteral("/music/s1.mp3"));
+    drags.first()->cancel();
+
     // A phone add row whose name dialog is cancelled refuses the drop.
     presenter->answer(QStringLiteral("NEW_DEVICE_PLAYLIST"), 0);
     EXPECT_EQ(drop(*phoneSongsFrom(roadID), NAVI_NODEID_PHONE_ADD_NEW_PLAYLIST), Qt::IgnoreAction);
     EXPECT_TRUE(queued<DragOp>().isEmpty());
+}
+
+TEST_F(MusicTreeDropTest, addPlaylistRowsMakeAPlaylistWithTheSelection)
+{
+    // The announcements of new playlists (the window hands them to the tree).
+    QStringList announced;
+    const auto center = OBLNotificationCenter::defaultCenter();
+    const auto observer = center->addObserver(
+        QString::fromLatin1(PC_NOTIFICATION_CREATEPLAYLIST),
+        [&announced](const OBLNotification& notification) {
+            const QString* id = std::any_cast<QString>(&notification.object());
+            announced.append(id ? *id : QString());
+        },
+        OBLNotificationCenter::Delivery::MainThread);
+    const auto selection = QVMediaSelectionCenter::sharedQVMediaSelectionCenter();
+    const QVariantList picked{QVariantMap{{QStringLiteral("PC_Media_ID"), QStringLiteral("SONG-1")}}};
+    struct Case
+    {
+        const char* name;
+        QString row;
+        QString dialog;
+        QString typed;  // none: the dialog is cancelled
+        bool selected;
+        bool groups;
+        qint32 mediaOp;  // the edit queued (-1: none)
+        qint32 drag;     // the phone transfer queued (-1: none)
+    };
+    const QString library = QStringLiteral("NEW_MEDIA_PLAYLIST");
+    const QString phoneDialog = QStringLiteral("NEW_DEVICE_PLAYLIST");
+    const Case cases[] = {
+        {"library, cancelled", NAVI_NODEID_MAC_ADD_NEW_PLAYLIST, library, {}, true, false, -1, -1},
+        {"library, songs selected", NAVI_NODEID_MAC_ADD_NEW_PLAYLIST, library, QStringLiteral("Drive"), true, false,
+         MediaOp::MusicToNewPlaylist, -1},
+        {"library, groups selected", NAVI_NODEID_MAC_ADD_NEW_PLAYLIST, library, QStringLiteral("Walk"), true, true,
+         MediaOp::MusicGroupToNewPlaylist, -1},
+        {"library, nothing selected", NAVI_NODEID_MAC_ADD_NEW_PLAYLIST, library, QStringLiteral("Empty"), false, false,
+         -1, -1},
+        {"phone, cancelled", NAVI_NODEID_PHONE_ADD_NEW_PLAYLIST, phoneDialog, {}, false, false, -1, -1},
+        {"phone, nothing selected", NAVI_NODEID_PHONE_ADD_NEW_PLAYLIST, phoneDialog, QStringLiteral("Gym"), false,
+         false, -1, DragOp::KindNewPlaylistDutToDut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& operation : queue->operations())
+            operation->cancel();
+        selection->clearSelection();
+        if (c.selected) {
+            selection->setSelection(picked);
+            selection->setIsMediaSelected(true);
+            selection->setIsGroup(c.groups);
+        }
+        const std::size_t asked = presenter->requests().size();
+        if (c.typed.isNull()) {
+            presenter->answer(c.dialog, 0);
+            presenter->answerWindow(c.dialog, {});
+        } else {
+            presenter->answerWindow(c.dialog, typing(c.typed));
+        }
+        QTest::mouseClick(tree()->outlineView()->viewport(), Qt::LeftButton, {}, centreOf(c.row));
+        ASSERT_TRUE(spinUntil([&] { return presenter->requests().size() > asked; }));
+        EXPECT_EQ(presenter->requests().back().key, c.dialog);
+        // The add rows are never selected.
+        EXPECT_NE(selectedId(), c.row);
+
+        const auto made = [&c]() -> std::optional<QString> {
+            for (const PCMusicPlaylist& playlist : PCMediaDatabase::sharedPCMediaDatabase()->fetchMusicPlaylists()) {
+                if (playlist.playlistName() == c.typed)
+                    return playlist.playlistID();
+            }
+            return std::nullopt;
+        };
+        if (c.mediaOp >= 0) {
+            ASSERT_TRUE(spinUntil([this] { return !queued<MediaOp>().isEmpty(); }));
+            const auto edit = queued<MediaOp>().first();
+            EXPECT_EQ(edit->_MediaOpType(), c.mediaOp);
+            const QString listKey = c.groups ? QStringLiteral("MusicGroupArray") : QStringLiteral("MusicArray");
+            EXPECT_EQ(edit->_dicParam().value(listKey).toList(), picked);
+            ASSERT_TRUE(made());
+            EXPECT_EQ(edit->_dicParam().value(QStringLiteral("PlaylistID")).toString(), *made());
+        }
+        if (c.drag >= 0) {
+            ASSERT_TRUE(spinUntil([this] { return !queued<DragOp>().isEmpty(); }));
+            EXPECT_EQ(queued<DragOp>().first()->dragType(), c.drag);
+            EXPECT_EQ(queued<DragOp>().first()->dicParam().value(DragOpKey::DestPlaylist).toString(), c.typed);
+        }
+        if (c.row == NAVI_NODEID_MAC_ADD_NEW_PLAYLIST && !c.typed.isNull() && !c.selected) {
+            // An empty new playlist is announced, with its ID.
+            ASSERT_TRUE(spinUntil([&] { return !announced.isEmpty(); }));
+            ASSERT_TRUE(made());
+            EXPECT_EQ(announced, QStringList{*made()});
+        }
+    }
+    selection->clearSelection();
+    center->removeObserver(observer);
+    // The cancelled dialogs made nothing; only the empty playlist was
+    // announced.
+    EXPECT_EQ(announced.size(), 1);
+    QStringList names;
+    for (const PCMusicPlaylist& playlist : PCMediaDatabase::sharedPCMediaDatabase()->fetchMusicPlaylists())
+        names.append(playlist.playlistName());
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("A-list"), QStringLiteral("Drive"), QStringLiteral("Empty"),
+                                  QStringLiteral("Walk"), QStringLiteral("b-list")}));
 }
