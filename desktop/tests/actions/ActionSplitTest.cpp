@@ -1,11 +1,13 @@
 // The navigation and action split: the buttons each page offers and the
 // pane that holds them, the phone-status rule, the Music Delete button
 // following the shared selection, and a press reaching the page.
+#include "HubrixNotifications.h"
 #include "OBLClock.h"
 #include "OBLManualClock.h"
 #include "OBLSingleton.h"
 #include "OBLTemporaryHome.h"
 #include "OBLNotification.h"
+#include "OBLNotificationCenter.h"
 #include "PCDeviceMgr.h"
 #include "PCSyncDevice.h"
 #include "QVActionListViewController.h"
@@ -65,6 +67,10 @@ protected:
         phone->setDeviceState(3);
         phone->setDeviceStorage(QStringLiteral("internalStorage"));
         PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({phone});
+        // Its songs loaded, as the phone page's data announces them: the
+        // music tree lists the phone from then on.
+        OBLNotificationCenter::defaultCenter()->post(
+            OBLNotification(QString::fromLatin1(QV_NOTIFICATION_PHONEVIEW_MUSIC_DATA_UPDATED)));
     }
 
     std::shared_ptr<QVMediaSplitViewController> media;
@@ -82,7 +88,7 @@ TEST_F(actionsActionSplitTest, eachPageOffersItsButtonsInAPaneOfTheirHeight)
     };
     const Case cases[] = {
         {"QVVP_L0,2,nil", NoPhone, {0}, 44},
-        {"QVVP_L0,2,nil,QVVP_L1,2,nil", NoPhone, {0}, 44},
+        {"QVVP_L0,2,nil,QVVP_L1,2,nil", UsablePhone, {0}, 44},
         {"QVVP_L0,2,nil,QVVP_L1,1,nil,131072,A", NoPhone, {0}, 44},
         {"QVVP_L0,2,nil,QVVP_L1,5,nil", NoPhone, {}, 0},
         {"QVVP_L0,8,nil,QVVP_L1,8192,nil", NoPhone, {0, 10}, 80},
@@ -210,6 +216,7 @@ TEST_F(actionsActionSplitTest, deleteOnPhoneMusicReachesThePageLogicWithTheRowsA
     page->setPhoneViewUILogic(logic);
     page->setTableView(&table);
     media->setCenterVC(page);
+    connectPhone(false);
     ASSERT_TRUE(show(QStringLiteral("QVVP_L0,2,nil,QVVP_L1,2,nil")));
 
     QVCheckButn* remove = split()->actionListVC()->buttonForCode(Split::ActionDelete);

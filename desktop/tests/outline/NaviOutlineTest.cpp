@@ -317,8 +317,11 @@ TEST_F(NaviOutlineTest, groupRowsToggleAndHeadersProposeTheirFirstPage)
     QVNaviViewController* music = navigation->musicController().get();
     auto root = std::make_shared<QVOutlineBaseNode>();
     root->addChild(QVOutlineBaseNode::initWithDictionary(node(QStringLiteral("Group"), {node(QStringLiteral("A"))})));
+    // The header as the music tree builds it: always expanded, so that the
+    // expansion the tree gave its own settings row carries over the reload.
     QVariantMap header = node(NAVI_NODEID_MUSIC_SETTINGS, {node(QStringLiteral("Display"))});
     header.insert(QStringLiteral("isNotSelectable"), true);
+    header.insert(QStringLiteral("isAlwaysExpand"), true);
     root->addChild(QVOutlineBaseNode::initWithDictionary(header));
     music->setRootNode(root);
     music->reloadOutline();
@@ -332,6 +335,7 @@ TEST_F(NaviOutlineTest, groupRowsToggleAndHeadersProposeTheirFirstPage)
 
     // A click on the settings header selects its first page instead.
     music->expandItem(settings);
+    ASSERT_TRUE(music->isItemExpanded(settings.get()));
     clickRow(music->rowForItem(settings.get()));
     EXPECT_EQ(music->itemAtRow(music->selectedRow()), settings->children().first());
 }
