@@ -126,7 +126,7 @@ PCPhoneDragOut::DragData PCPhoneDragOut::dragDataOfPhoneMedia(const QStringList&
                                                              const std::shared_ptr<PCSyncDevice>& phone)
 {
     DragData data;
-    const QList<QStringList> batches = batchesOfDistinctNames(phonePaths);
+    QList<QStringList> batches = batchesOfDistinctNames(phonePaths);
     if (batches.isEmpty())
         return data;
     const QString folder =
