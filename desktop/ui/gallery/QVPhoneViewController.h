@@ -5,10 +5,10 @@
 // when the page has nothing to list. Main thread.
 #include "OBLViewController.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QString>
 
-class QLabel;
 class QStackedLayout;
 
 class QVPhoneViewController : public OBLViewController
