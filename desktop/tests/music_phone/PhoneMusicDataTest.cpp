@@ -141,18 +141,40 @@ TEST_F(musicPhoneData, playlistsAreFoundByTheirWholeIDAndName)
 
 TEST_F(musicPhoneData, aPhoneVanishingDuringReloadsPublishesEmptyLists)
 {
-    load({phoneSong(QStringLiteral("/sdcard/a.mp3"), QStringLiteral("a"))}, {phonePlaylist(1, QStringLiteral("P"))});
+    // Every read answers while the phone is there; the fifth reading of the
+    // songs finds it gone, on the loader's thread, while the main thread
+    // keeps asking for reloads and reading the lists.
+    DeviceScriptRow vanishing;
+    vanishing.operation = QStringLiteral("getDeviceAudios");
+    vanishing.atCall = 5;
+    vanishing.vanish = true;
+    DeviceScriptRow songs;
+    songs.operation = QStringLiteral("getDeviceAudios");
+    songs.answer = QVariant::fromValue(QList<PCDeviceAudioPtr>{phoneSong(QStringLiteral("/sdcard/a.mp3"), QStringLiteral("a"))});
+    DeviceScriptRow playlists;
+    playlists.operation = QStringLiteral("devicePlaylists");
+    playlists.answer = QVariant::fromValue(DevicePlaylistList{phonePlaylist(1, QStringLiteral("P"))});
+    device->script({vanishing, songs, playlists});
+
+    manager->reloadData();
+    ASSERT_TRUE(spinUntil([&] { return manager->dataAvailable(); }));
     ASSERT_EQ(manager->deviceSongs().size(), 1);
+    ASSERT_EQ(manager->devicePlaylists().size(), 1);
     for (int round = 0; round < 20; ++round) {
-        if (round == 10)
-            device->setDeviceAvailable(false);
         manager->reloadData();
+        // Read while loads run: never more than the phone had.
+        EXPECT_LE(manager->deviceSongs().size(), 1);
+        EXPECT_LE(manager->devicePlaylists().size(), 1);
+        QCoreApplication::processEvents();
+        OBLMainThread::runPending();
     }
     manager->waitForLoads();
     ASSERT_TRUE(spinUntil([&] { return manager->dataAvailable(); }));
+    EXPECT_FALSE(device->available());
     EXPECT_TRUE(manager->deviceSongs().isEmpty());
     EXPECT_TRUE(manager->devicePlaylists().isEmpty());
     EXPECT_TRUE(manager->fetchAllSongs().has_value());
+    EXPECT_FALSE(manager->fetchPlaylistWithPlaylistID(QStringLiteral("1"), QStringLiteral("P")));
 }
 
 // Music three levels deep, a link loop and a text file: exactly the music.

@@ -28,14 +28,14 @@
 
 namespace {
 
-const char* const kHeaderKeys[] = {"", "Music_GridView_TrackName", "Music_GridView_AlbumName",
+const char* const kPhoneHeaderKeys[] = {"", "Music_GridView_TrackName", "Music_GridView_AlbumName",
                                    "Music_GridView_AritistName", "Music_GridView_Time"};
-constexpr int kHeaderHeight = 37;
+constexpr int kPhoneHeaderHeight = 37;
 constexpr qint64 kPhoneCode = 2;
 constexpr qint64 kPlaylistCode = 8;
 constexpr qint64 kMusicCode = 2;
 
-QString text(const char* key)
+QString phonePageText(const char* key)
 {
     return OBLLocalization::localizedString(QString::fromLatin1(key));
 }
@@ -80,7 +80,7 @@ void QVMusicPhoneViewController::setPhoneViewUILogic(std::shared_ptr<QVMusicPhon
 std::unique_ptr<QWidget> QVMusicPhoneViewController::loadView()
 {
     auto view = QVPhoneViewController::loadView();
-    emptyViewField()->setText(text("NoData_Music_Files"));
+    emptyViewField()->setText(phonePageText("NoData_Music_Files"));
     auto* layout = new QGridLayout(contentView());
     layout->setContentsMargins(0, 0, 0, 0);
     m_ownTable = new QVTableView(contentView());
@@ -88,7 +88,7 @@ std::unique_ptr<QWidget> QVMusicPhoneViewController::loadView()
     m_tableView = m_ownTable.data();
     auto* header = new PCTableHeaderView(m_ownTable);
     m_ownTable->setHorizontalHeader(header);
-    header->setFixedHeight(kHeaderHeight);
+    header->setFixedHeight(kPhoneHeaderHeight);
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(true);
     header->setStretchLastSection(true);
@@ -100,8 +100,8 @@ std::unique_ptr<QWidget> QVMusicPhoneViewController::loadView()
     m_ownTable->verticalHeader()->setDefaultSectionSize(int(QVMusicPhoneViewUIConfigure::rowHeight));
     m_ownTable->setCornerWidget(new QVClearView());
     layout->addWidget(m_ownTable, 0, 0);
-    for (int column = 0; column < int(std::size(kHeaderKeys)); ++column) {
-        const QString key = QString::fromLatin1(kHeaderKeys[column]);
+    for (int column = 0; column < int(std::size(kPhoneHeaderKeys)); ++column) {
+        const QString key = QString::fromLatin1(kPhoneHeaderKeys[column]);
         header->setHeaderCell(column, std::make_unique<QVTableHeaderCell>(
                                           key.isEmpty() ? QString() : OBLLocalization::localizedString(key)));
     }
@@ -132,7 +132,8 @@ std::unique_ptr<QWidget> QVMusicPhoneViewController::loadView()
     m_ownTable->setTableDelegate(m_phoneViewUILogic.get());
     m_ownTable->setVisible(!QVOBLTask::hasPhoneOp());
 
-    // The data manager reloads on this.
+    // The data manager reloads on this; made first, so that it hears it.
+    QVMusicPhoneViewDataManager::sharedQVMusicPhoneViewDataManager();
     OBLNotificationCenter::defaultCenter()->post(QString::fromLatin1(QV_NOTIFICATION_PHONEVIEW_RELOADMUSIC));
     return view;
 }
@@ -202,11 +203,11 @@ void QVMusicPhoneViewController::showEmptyView()
     if (!m_phoneViewDataSource)
         return;
     if (!m_phoneViewDataSource->songs().isEmpty()) {
-        QVPhoneViewController::showEmptyView(false, text("NoData_Music_Files"));
+        QVPhoneViewController::showEmptyView(false, phonePageText("NoData_Music_Files"));
         return;
     }
     QVPhoneViewController::showEmptyView(
-        true, text(m_phoneViewDataSource->searchFilter().isEmpty() ? "NoData_Music_Files" : "SEARCH_CONTENT_WARN"));
+        true, phonePageText(m_phoneViewDataSource->searchFilter().isEmpty() ? "NoData_Music_Files" : "SEARCH_CONTENT_WARN"));
 }
 
 void QVMusicPhoneViewController::useSort()

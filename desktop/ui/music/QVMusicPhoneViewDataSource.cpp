@@ -16,10 +16,10 @@
 
 namespace {
 
-const QColor kPlayingTextColor(40, 175, 225);
-constexpr int kTextRightMargin = 10;
+const QColor kPhonePlayingTextColor(40, 175, 225);
+constexpr int kPhoneTextRightMargin = 10;
 
-bool containsText(const QString& field, const QString& text)
+bool phoneFieldContains(const QString& field, const QString& text)
 {
     return !field.isEmpty() && field.contains(text, Qt::CaseInsensitive);
 }
@@ -93,8 +93,8 @@ QVMusicPhoneViewDataSource::Songs QVMusicPhoneViewDataSource::buildSongs() const
     const QString text = searchFilter();
     if (!text.isEmpty()) {
         songs.removeIf([&text](const std::shared_ptr<PCDeviceAudio>& song) {
-            return !containsText(song->deviceName(), text) && !containsText(song->deviceAlbum(), text)
-                && !containsText(song->deviceArtist(), text);
+            return !phoneFieldContains(song->deviceName(), text) && !phoneFieldContains(song->deviceAlbum(), text)
+                && !phoneFieldContains(song->deviceArtist(), text);
         });
     }
     return songs;
@@ -190,11 +190,11 @@ void QVMusicPhoneViewDataSource::tableViewWillDisplayCell(QVTableView*, QStyleOp
         }
         return;
     }
-    const QColor color = highlighted ? QColor(Qt::white) : playing ? kPlayingTextColor : QColor(Qt::black);
+    const QColor color = highlighted ? QColor(Qt::white) : playing ? kPhonePlayingTextColor : QColor(Qt::black);
     cell->palette.setColor(QPalette::Text, color);
     cell->palette.setColor(QPalette::HighlightedText, color);
     cell->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-    cell->rect.setRight(cell->rect.right() - kTextRightMargin);
+    cell->rect.setRight(cell->rect.right() - kPhoneTextRightMargin);
 }
 
 void QVMusicPhoneViewDataSource::sortSongs(const QString& column, Qt::SortOrder order)

@@ -40,7 +40,7 @@
 
 namespace {
 
-QString text(const char* key)
+QString phoneTableText(const char* key)
 {
     return OBLLocalization::localizedString(QString::fromLatin1(key));
 }
@@ -65,7 +65,7 @@ bool phoneSongsAreDeviceMusic()
 }
 
 template<class Less>
-void sortByName(auto& list, Less nameOf)
+void sortPhoneMenuByName(auto& list, Less nameOf)
 {
     std::stable_sort(list.begin(), list.end(),
                      [&](const auto& a, const auto& b) { return nameOf(a).compare(nameOf(b), Qt::CaseInsensitive) < 0; });
@@ -203,22 +203,22 @@ QMenu* QVMusicPhoneViewUILogic::contextMenu(QAbstractItemView* table, int row, c
     const auto song = dataSource() ? dataSource()->songAtRow(row) : nullptr;
     auto* menu = new PCPopupMenu(table);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* play = menu->addAction(text("RightMenu_Play"));
+    QAction* play = menu->addAction(phoneTableText("RightMenu_Play"));
     play->setObjectName(QStringLiteral("RightMenu_Play"));
     const QString path = song ? song->devicePath() : QString();
     play->setData(path);
     QObject::connect(play, &QAction::triggered, menu, [this, path] { playMusic(path); });
 
     QMenu* toPhone = playlistMenu(menu);
-    toPhone->setTitle(text("RightMenu_AddToPlayList"));
+    toPhone->setTitle(phoneTableText("RightMenu_AddToPlayList"));
     toPhone->menuAction()->setObjectName(QStringLiteral("RightMenu_AddToPlayList"));
     menu->addMenu(toPhone);
     QMenu* toComputer = playlistMenuForThisComputer(menu);
-    toComputer->setTitle(text("Copy_to_computer"));
+    toComputer->setTitle(phoneTableText("Copy_to_computer"));
     toComputer->menuAction()->setObjectName(QStringLiteral("Copy_to_computer"));
     menu->addMenu(toComputer);
 
-    QAction* remove = menu->addAction(text("RightMenu_Delete"));
+    QAction* remove = menu->addAction(phoneTableText("RightMenu_Delete"));
     remove->setObjectName(QStringLiteral("RightMenu_Delete"));
     QObject::connect(remove, &QAction::triggered, menu, [this, selectIndexs] { removeMedia(nullptr, selectIndexs); });
     return menu;
@@ -227,12 +227,12 @@ QMenu* QVMusicPhoneViewUILogic::contextMenu(QAbstractItemView* table, int row, c
 QMenu* QVMusicPhoneViewUILogic::playlistMenu(QWidget* parent)
 {
     auto* menu = new QMenu(parent);
-    QAction* create = menu->addAction(text("RightMenu_AddPlayList"));
+    QAction* create = menu->addAction(phoneTableText("RightMenu_AddPlayList"));
     create->setProperty("tag", phoneNewPlaylistTag);
     QObject::connect(create, &QAction::triggered, menu, [this, create] { addToPlaylist(create); });
 
     auto playlists = QVMusicPhoneViewDataManager::sharedQVMusicPhoneViewDataManager()->devicePlaylists();
-    sortByName(playlists, [](const std::shared_ptr<DevicePlaylist>& p) { return p->playlistName(); });
+    sortPhoneMenuByName(playlists, [](const std::shared_ptr<DevicePlaylist>& p) { return p->playlistName(); });
     const QString shown = dataSource() ? dataSource()->devicePlaylistID() : QString();
     int tag = phoneNewPlaylistTag;
     bool separated = false;
@@ -254,12 +254,12 @@ QMenu* QVMusicPhoneViewUILogic::playlistMenu(QWidget* parent)
 QMenu* QVMusicPhoneViewUILogic::playlistMenuForThisComputer(QWidget* parent)
 {
     auto* menu = new QMenu(parent);
-    QAction* create = menu->addAction(text("RightMenu_AddPlayList"));
+    QAction* create = menu->addAction(phoneTableText("RightMenu_AddPlayList"));
     create->setProperty("tag", computerNewPlaylistTag);
     QObject::connect(create, &QAction::triggered, menu, [this, create] { addToThisComputerPlaylist(create); });
 
     QList<PCMusicPlaylist> playlists = PCMediaDatabase::sharedPCMediaDatabase()->fetchMusicPlaylists();
-    sortByName(playlists, [](const PCMusicPlaylist& p) { return p.playlistName(); });
+    sortPhoneMenuByName(playlists, [](const PCMusicPlaylist& p) { return p.playlistName(); });
     int tag = computerNewPlaylistTag;
     for (const PCMusicPlaylist& playlist : playlists) {
         if (tag == computerNewPlaylistTag)
@@ -345,9 +345,9 @@ void QVMusicPhoneViewUILogic::removeMedia(QObject*, const QList<int>&)
     if (!center->isMediaSelected())
         return;
     const bool one = center->selectedMediaCount() < 2;
-    const QString message = text(one ? "DELETE_FILE_FROM_PHONE" : "DELETE_FILES_FROM_PHONE");
+    const QString message = phoneTableText(one ? "DELETE_FILE_FROM_PHONE" : "DELETE_FILES_FROM_PHONE");
     const int answer = QVMessageBox::sharedQVMessageBox()->messageBoxIsSmaller(
-        text(one ? "DIALOGTITLE_DELETEITEM" : "DIALOGTITLE_DELETEITEMS"),
+        phoneTableText(one ? "DIALOGTITLE_DELETEITEM" : "DIALOGTITLE_DELETEITEMS"),
         QVMessageBox::StyleOK | QVMessageBox::StyleCancel, true, message, message, false, true);
     if (answer != 1)
         return;
