@@ -85,7 +85,9 @@ std::unique_ptr<QWidget> QVMusicPhoneViewController::loadView()
     layout->setContentsMargins(0, 0, 0, 0);
     m_ownTable = new QVTableView(contentView());
     m_ownTable->setObjectName(QStringLiteral("tableView"));
-    m_tableView = m_ownTable.data();
+    // A table set before the view was made stays the one the actions read.
+    if (!m_tableView)
+        m_tableView = m_ownTable.data();
     auto* header = new PCTableHeaderView(m_ownTable);
     m_ownTable->setHorizontalHeader(header);
     header->setFixedHeight(kPhoneHeaderHeight);
