@@ -9,6 +9,7 @@
 #include "PCDeviceMgr.h"
 #include "PCDeviceMusic.h"
 #include "PCDeviceStorageInfo.h"
+#include "PCLogControl.h"
 #include "PCPhoneDragOut.h"
 #include "PCSyncDevice.h"
 #include "QVFolderWalker.h"
@@ -194,8 +195,17 @@ TEST(musicPhoneWalk, walkTakesTheMusicAtAnyDepthAndFollowsNoLinks)
     const QStringList files = QVMusicPasteboard::musicFilesOfDrop({root.path() + QStringLiteral("/drop")});
     EXPECT_EQ(files, (QStringList{deep + QStringLiteral("/deep.mp3"), root.path() + QStringLiteral("/drop/top.mp3")}));
 
-    // The walk stops at its limit.
+    // The walk stops at its limit, and says so.
+    std::mutex logLock;
+    QStringList log;
+    PCLogControl::setTestLineSink([&](const std::string& line) {
+        const std::scoped_lock lock(logLock);
+        log.append(QString::fromStdString(line));
+    });
     EXPECT_EQ(QVFolderWalker::walk({root.path() + QStringLiteral("/drop")}, nullptr, 2).size(), 2);
+    PCLogControl::setTestLineSink({});
+    const std::scoped_lock lock(logLock);
+    EXPECT_EQ(log.filter(QStringLiteral("QVFolderWalker stopped after 2 files")).size(), 1);
 }
 
 // Copies a phone path's last component into the folder, as the queued
