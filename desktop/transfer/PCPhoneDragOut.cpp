@@ -9,6 +9,7 @@
 
 #include <QEventLoop>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QSet>
@@ -41,6 +42,16 @@ public:
     }
 };
 
+// The staged name of a phone file: its path's last component. Names that
+// are no file name ("", ".", "..") are refused.
+QString stagedBaseName(const QString& phonePath)
+{
+    const QString name = QFileInfo(phonePath).fileName();
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(u'/'))
+        return {};
+    return name;
+}
+
 // Batches of paths whose file names differ (ignoring case, as a phone's or
 // file manager's folder may), in the order given.
 QList<QStringList> batchesOfDistinctNames(const QStringList& phonePaths)
@@ -48,7 +59,7 @@ QList<QStringList> batchesOfDistinctNames(const QStringList& phonePaths)
     QList<QStringList> batches;
     QList<QSet<QString>> names;
     for (const QString& path : phonePaths) {
-        const QString name = QFileInfo(path).fileName().toCaseFolded();
+        const QString name = stagedBaseName(path).toCaseFolded();
         if (name.isEmpty())
             continue;
         qsizetype batch = 0;
@@ -62,6 +73,20 @@ QList<QStringList> batchesOfDistinctNames(const QStringList& phonePaths)
         names[batch].insert(name);
     }
     return batches;
+}
+
+// A name not taken yet (ignoring case): the name itself, else "x_1.mp3",
+// "x_2.mp3", ...
+QString uniqueName(const QString& name, QSet<QString>& taken)
+{
+    QString candidate = name;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString suffix = dot > 0 ? name.mid(dot) : QString();
+    for (int number = 1; taken.contains(candidate.toCaseFolded()); ++number)
+        candidate = stem + u'_' + QString::number(number) + suffix;
+    taken.insert(candidate.toCaseFolded());
+    return candidate;
 }
 
 } // namespace
@@ -101,7 +126,7 @@ PCPhoneDragOut::DragData PCPhoneDragOut::dragDataOfPhoneMedia(const QStringList&
                                                              const std::shared_ptr<PCSyncDevice>& phone)
 {
     DragData data;
-    const QList<QStringList> batches = batchesOfDistinctNames(phonePaths);
+    QList<QStringList> batches = batchesOfDistinctNames(phonePaths);
     if (batches.isEmpty())
         return data;
     const QString folder =
@@ -116,11 +141,13 @@ PCPhoneDragOut::DragData PCPhoneDragOut::dragDataOfPhoneMedia(const QStringList&
     }
     data.stagingFolder = folder;
 
-    // The first batch lands in the staging folder itself, later ones (files
-    // named like one before them) in numbered folders inside it.
+    // Each batch is copied into a folder of its own beside the staging
+    // folder, then every file moves into the staging folder under a name of
+    // its own: one flat folder, whatever the phone's names.
+    const QString partsFolder = folder + QStringLiteral(".parts");
     QStringList batchFolders;
     for (qsizetype index = 0; index < batches.size(); ++index) {
-        const QString batchFolder = index == 0 ? folder : folder + u'/' + QString::number(index + 1);
+        const QString batchFolder = partsFolder + u'/' + QString::number(index + 1);
         QDir().mkpath(batchFolder);
         batchFolders.append(batchFolder);
     }
@@ -149,13 +176,28 @@ PCPhoneDragOut::DragData PCPhoneDragOut::dragDataOfPhoneMedia(const QStringList&
     }
 
     QList<QUrl> urls;
-    for (qsizetype index = 0; index < batches.size(); ++index) {
-        for (const QString& phonePath : batches[index]) {
-            const QFileInfo staged(QDir(batchFolders[index]).filePath(QFileInfo(phonePath).fileName()));
-            if (staged.isFile())
-                urls.append(QUrl::fromLocalFile(staged.absoluteFilePath()));
+    QSet<QString> taken;
+    for (const QString& phonePath : phonePaths) {
+        const QString name = stagedBaseName(phonePath);
+        if (name.isEmpty())
+            continue;
+        // The path's place among the batches: the first batch holding it
+        // that has not given it yet.
+        for (qsizetype index = 0; index < batches.size(); ++index) {
+            const qsizetype at = batches[index].indexOf(phonePath);
+            if (at < 0)
+                continue;
+            batches[index][at].clear();
+            const QString stagedPath = QDir(batchFolders[index]).filePath(name);
+            if (!QFileInfo(stagedPath).isFile())
+                break;
+            const QString target = QDir(folder).filePath(uniqueName(name, taken));
+            if (QFile::rename(stagedPath, target))
+                urls.append(QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()));
+            break;
         }
     }
+    QDir(partsFolder).removeRecursively();
     if (urls.isEmpty())
         return data;
     data.mimeData = std::make_unique<QMimeData>();

@@ -41,8 +41,11 @@ public:
     // "<cache folder>/DragOut", the parent of every staging folder.
     static QString stagingRoot();
 
-    // The drag data of the phone's files at these paths. Files of the same
-    // name are staged in folders of their own, so that none hides another.
+    // The drag data of the phone's files at these paths, staged in one
+    // folder under the last components of their phone paths (never a tag
+    // of the phone's: those may hold "/" or ".."); a name met again becomes
+    // "x_1.mp3", "x_2.mp3", ... (case ignored), so that none hides another.
+    // Paths without a file name are left out.
     // Waits for the copies (on the main thread with its events still served).
     DragData dragDataOfPhoneMedia(const QStringList& phonePaths, const std::shared_ptr<PCSyncDevice>& phone);
     // After the drag: its staging folder goes (only one this object made).

@@ -8,10 +8,10 @@
 #include "PCMime.h"
 #include "PCPhoneDragOut.h"
 #include "QVDirectoryHelper.h"
+#include "QVFolderWalker.h"
 
 #include <QDataStream>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QMimeData>
@@ -467,38 +467,15 @@ QVMusicPasteboard::FolderImport QVMusicPasteboard::setFolderImport(FolderImport 
     return std::exchange(boardFolderImportSlot(), std::move(import));
 }
 
+bool QVMusicPasteboard::isMusicFile(const QFileInfo& file)
+{
+    const PCMimeEntry* mime = PCMime::getMimeType(file.suffix());
+    return mime && boardIsMusicClass(mime->mediaClass);
+}
+
 QStringList QVMusicPasteboard::musicFilesOfDrop(const QStringList& paths)
 {
-    QStringList files;
-    const auto take = [&](const QString& path) {
-        const QFileInfo info(path);
-        if (!info.isFile())
-            return;
-        const PCMimeEntry* mime = PCMime::getMimeType(info.suffix());
-        if (mime && boardIsMusicClass(mime->mediaClass))
-            files.append(info.absoluteFilePath());
-    };
-    for (const QString& path : paths) {
-        if (path.isEmpty())
-            continue;
-        const QFileInfo info(path);
-        if (!info.exists()) {
-            PCLogControl::outputLog("dragfromPC:Path[%s],isExist[%d],isDir[%d]", qPrintable(path), 0, 0);
-            continue;
-        }
-        if (!info.isDir()) {
-            take(path);
-            continue;
-        }
-        QDirIterator walk(path, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        QStringList inFolder;
-        while (walk.hasNext())
-            inFolder.append(walk.next());
-        inFolder.sort();
-        for (const QString& file : inFolder)
-            take(file);
-    }
-    return files;
+    return QVFolderWalker::walk(paths, &isMusicFile);
 }
 
 QStringList QVMusicPasteboard::droppedFilePaths(const QMimeData& data)

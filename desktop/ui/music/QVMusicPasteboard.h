@@ -26,6 +26,7 @@
 
 class PCDeviceAudio;
 class PCSyncDevice;
+class QFileInfo;
 class QMimeData;
 
 class QVMusicPasteboard
@@ -153,8 +154,11 @@ public:
     // question first ("Cancel" imports nothing). Whether anything was
     // imported.
     static bool importDroppedFiles(const QStringList& paths);
-    // The phone table's drop: the music files of the paths, folders walked.
+    // The phone table's drop: the music files of the paths, folders walked
+    // (QVFolderWalker: no links followed, a bounded number of files).
     static QStringList musicFilesOfDrop(const QStringList& paths);
+    // Whether a file's extension names a music class.
+    static bool isMusicFile(const QFileInfo& file);
     // The local paths of the data's file list.
     static QStringList droppedFilePaths(const QMimeData& data);
 
