@@ -141,6 +141,8 @@ std::unique_ptr<QWidget> QVNaviViewController::loadView()
     m_outlineView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_outlineView->setIndentation(12);
     m_outlineView->header()->setStretchLastSection(false);
+    // The one column takes the outline's width: rows never scroll sideways.
+    m_outlineView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_outlineView->setVerticalScrollBar(new QVNavigationScroller(QRect(0, 0, 9, 100)));
     m_outlineView->setHoverDelegate(this);
     m_outlineView->installEventFilter(this);
