@@ -134,8 +134,11 @@ protected:
         const auto media = PCMediaDatabase::sharedPCMediaDatabase();
         media->insertIntoPlaylist(QStringLiteral("PL-B"), QStringLiteral("b-list"), PCMediaDatabase::defaultRootID, 0);
         media->insertIntoPlaylist(QStringLiteral("PL-A"), QStringLiteral("A-list"), PCMediaDatabase::defaultRootID, 0);
-        QVMusicPhoneViewDataManager::sharedQVMusicPhoneViewDataManager()->setDevicePlaylists(
-            {phonePlaylist(bigID, QStringLiteral("Road|Trip")), phonePlaylist(-1, QStringLiteral("gym"))});
+        QVMusicPhoneViewDataManager::sharedQVMusicPhoneViewDataManager()->setDevicePlaylists(phonePlaylists());
+    }
+    static DevicePlaylistList phonePlaylists()
+    {
+        return {phonePlaylist(bigID, QStringLiteral("Road|Trip")), phonePlaylist(-1, QStringLiteral("gym"))};
     }
     void TearDown() override
     {
@@ -160,6 +163,8 @@ protected:
         device = std::make_shared<ScriptedDevice>();
         device->setIdentity(QStringLiteral("TREE-PHONE"), QStringLiteral("T1"), QStringLiteral("Tree phone"));
         device->setDeviceAvailable(available);
+        // What the phone page's data manager reads from the phone.
+        device->setPlaylistCache(phonePlaylists());
         phone = std::make_shared<PCSyncDevice>(device);
         phone->setDeviceUUID(QStringLiteral("TREE-PHONE"));
         phone->setDeviceName(QStringLiteral("Tree phone"));
@@ -177,10 +182,15 @@ protected:
     {
         navigation->notifyDeviceMounted(OBLNotification(QString::fromLatin1(PC_NOTIFICATION_DEVICE_MOUNTED)));
     }
+    // The phone page's data manager reads the phone (a mount or vanish may
+    // have started a read already) and announces what it read.
     static void phoneDataLoaded()
     {
-        OBLNotificationCenter::defaultCenter()->post(
-            OBLNotification(QString::fromLatin1(QV_NOTIFICATION_PHONEVIEW_MUSIC_DATA_UPDATED)));
+        const auto manager = QVMusicPhoneViewDataManager::sharedQVMusicPhoneViewDataManager();
+        manager->waitForLoads();
+        drainMainThread();
+        manager->reloadData();
+        manager->waitForLoads();
         drainMainThread();
     }
 
@@ -632,7 +642,7 @@ TEST_F(MusicTreeDropTest, addPlaylistRowsMakeAPlaylistWithTheSelection)
         {"library, nothing selected", NAVI_NODEID_MAC_ADD_NEW_PLAYLIST, library, QStringLiteral("Empty"), false, false,
          -1, -1},
         {"phone, cancelled", NAVI_NODEID_PHONE_ADD_NEW_PLAYLIST, phoneDialog, {}, false, false, -1, -1},
-        {"phone, nothing selected", NAVI_NODEID_PHONE_ADD_NEW_PLAYLIST, phoneDialog, QStringLiteral("Gym"), false,
+        {"phone, nothing selected", NAVI_NODEID_PHONE_ADD_NEW_PLAYLIST, phoneDialog, QStringLiteral("Run"), false,
          false, -1, DragOp::KindNewPlaylistDutToDut},
     };
     for (const Case& c : cases) {
