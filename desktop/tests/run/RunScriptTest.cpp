@@ -921,6 +921,80 @@ TEST_F(desktopRunScript, anAlbumOpensOnItsDetailPageWhoseIndicatorSendsItToThePh
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
 
+// The music tree's rows as the left column shows them: its bands of ink
+// between the header and the device bar.
+const QRect kMusicTree(kWindow.left() + 30, kWindow.top() + 160, 220, 300);
+
+// The phone page's names column below its header: the bands of its
+// song rows (a selected row's band is the whole row).
+const QRect kPhoneNames(kWindow.left() + 305, kWindow.top() + 143, 250, 300);
+
+// Whether the bands are song rows: each inside one row, one row apart.
+bool areSongRows(const QList<QPair<int, int>>& bands)
+{
+    for (int row = 0; row < bands.size(); ++row) {
+        if (bands[row].second - bands[row].first >= kSongRowPitch)
+            return false;
+        const int intoRow = (bands[row].first + bands[row].second) / 2 - kPhoneNames.top() - row * kSongRowPitch;
+        if (intoRow < 0 || intoRow >= kSongRowPitch)
+            return false;
+    }
+    return !bands.isEmpty();
+}
+
+// The phone in the music tree, as a new user finds it: the Music tab's left
+// column lists this computer, the demo phone and the settings; the phone's
+// row opens its page, which lists the three songs seeded on the phone (kept
+// in a screenshot).
+TEST_F(desktopRunScript, theMusicTreeShowsThePhoneWhosePageListsItsSongs)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (scripts/install-deps)";
+    const QString socket = socketName("tree");
+    const QString shots = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path();
+    const QString treeShot = shots + "/demo-music-tree.png";
+    const QString phoneShot = shots + "/demo-phone-songs.png";
+    ASSERT_TRUE(QDir().mkpath(shots));
+    {
+        Script run(environment());
+        ASSERT_NO_FATAL_FAILURE(showDemoWindow(run, socket, homePath()));
+
+        // This computer, its new-playlist row, the phone, the settings and
+        // their display and sync rows.
+        ASSERT_TRUE(clickAt(kMusicTab));
+        bool shown = false;
+        QImage screen =
+            waitForScreen([](const QImage& image) { return inkBands(image, kMusicTree).size() == 6; }, 60000, &shown);
+        EXPECT_TRUE(screen.save(treeShot));
+        ASSERT_TRUE(shown) << "tree rows: " << inkBands(screen, kMusicTree).size() << "; kept in "
+                           << treeShot.toStdString();
+        const auto phoneRow = inkBands(screen, kMusicTree).at(2);
+        const QImage before = screen;
+
+        ASSERT_TRUE(clickAt(QPoint(kMusicTree.left() + 40, (phoneRow.first + phoneRow.second) / 2)));
+        const auto threeSongs = [](const QImage& image) {
+            const auto rows = inkBands(image, kPhoneNames);
+            return rows.size() == 3 && areSongRows(rows);
+        };
+        screen = waitForScreen(threeSongs, 60000, &shown);
+        EXPECT_TRUE(screen.save(phoneShot));
+        ASSERT_TRUE(shown) << "no phone songs; kept in " << phoneShot.toStdString();
+        // The second row probed: its name's ink, clear of the row's edges,
+        // where the artists' grid was.
+        const auto second = inkBands(screen, kPhoneNames).at(1);
+        const QRect name(kPhoneNames.left(), second.first, kPhoneNames.width(), second.second - second.first + 1);
+        EXPECT_GE(second.first, kPhoneNames.top() + kSongRowPitch);
+        EXPECT_LT(second.second, kPhoneNames.top() + 2 * kSongRowPitch);
+        EXPECT_TRUE(differs(screen, before, name)) << "kept in " << phoneShot.toStdString();
+
+        run.interrupt();
+        EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    }
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}
+
 TEST_F(desktopRunScript, phoneOnlyServesTheServiceAloneUntilCtrlC)
 {
     const QString socket = socketName("phone");

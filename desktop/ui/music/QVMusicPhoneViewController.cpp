@@ -131,6 +131,15 @@ std::unique_ptr<QWidget> QVMusicPhoneViewController::loadView()
     m_tableVC->setUiConfigure(m_phoneViewUIConfigure);
     m_tableVC->setUiLogic(m_phoneViewUILogic);
     m_tableVC->setQueryObserver(this);
+    // The playing marker's narrow column, then room for a song's name on
+    // one line; the time takes the rest. The columns come with the model.
+    const auto sizeColumns = [header] {
+        static constexpr int kPhoneColumnWidths[] = {30, 260, 180, 180};
+        for (int column = 0; column < int(std::size(kPhoneColumnWidths)) && column < header->count(); ++column)
+            header->resizeSection(column, kPhoneColumnWidths[column]);
+    };
+    sizeColumns();
+    QObject::connect(header, &QHeaderView::sectionCountChanged, header, sizeColumns);
     m_ownTable->setTableDelegate(m_phoneViewUILogic.get());
     m_ownTable->setVisible(!QVOBLTask::hasPhoneOp());
 
