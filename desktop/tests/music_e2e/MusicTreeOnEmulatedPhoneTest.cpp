@@ -179,6 +179,14 @@ protected:
             .replace(QLatin1String("[NAME]"), playlist);
     }
 
+    // Whether the box was shown since the request count was taken.
+    bool askedSince(std::size_t count, const QString& key) const
+    {
+        const std::vector<OBLScriptedPresenter::Request> asked = presenter->requests();
+        return std::any_of(asked.begin() + qsizetype(std::min(count, asked.size())), asked.end(),
+                           [&](const OBLScriptedPresenter::Request& request) { return request.key == key; });
+    }
+
     static QString libraryIDOf(const QString& path)
     {
         const QList<PCMediaFilePtr> files = PCCoreDataMgr::sharedPCCoreDataMgr()->fetchAllMediaFilesWithPath(path);
@@ -256,9 +264,11 @@ TEST_F(musicTreeOnEmulatedPhone, thePhonesPlaylistIsShownFromTheTreeAndTakesDrop
     }
     QMimeData librarySongs;
     QVMusicPasteboard::writeSongs(librarySongs, songsDragged);
+    std::size_t asked = presenter->requests().size();
     presenter->answer(copiedMessage(kPhonePlaylist), 1);
     EXPECT_EQ(dropOnRow(librarySongs, node), Qt::CopyAction);
     ASSERT_TRUE(drain());
+    EXPECT_TRUE(askedSince(asked, copiedMessage(kPhonePlaylist)));
     const QStringList ids = localFileIDs();
     EXPECT_EQ(ids.size(), 2);
     const DevicePlaylistPtr grown = phonePlaylist();
@@ -280,15 +290,18 @@ TEST_F(musicTreeOnEmulatedPhone, thePhonesPlaylistIsShownFromTheTreeAndTakesDrop
     // playlist's row: fetched into the library and listed in that playlist.
     QMimeData phoneSongs;
     QVMusicPasteboard::writeDeviceSongs(phoneSongs, dragged, QString::number(phonePlaylistID));
+    asked = presenter->requests().size();
     presenter->answer(copiedMessage(kLibraryPlaylist), 1);
     EXPECT_EQ(dropOnRow(phoneSongs, libraryPlaylistID), Qt::MoveAction);
     ASSERT_TRUE(drain());
+    EXPECT_TRUE(askedSince(asked, copiedMessage(kLibraryPlaylist)));
     const auto collection = PCPlaylistCollection::sharedPCPlaylistCollection();
     ASSERT_TRUE(waitUntil([&] { return collection->fetchMusicsFromPlaylistCollection(libraryPlaylistID).size() == 2; }))
         << collection->fetchMusicsFromPlaylistCollection(libraryPlaylistID).join(u'|').toStdString();
     QStringList names;
-    PCMusicContent lookup;
     for (const QString& id : collection->fetchMusicsFromPlaylistCollection(libraryPlaylistID)) {
+        PCMusicContent lookup;
+        lookup.setMusicUUID(id);
         const auto file = lookup.getMediaFileWithID(id);
         ASSERT_TRUE(file) << id.toStdString();
         const QString path = file->mediaPath().value_or(QString());
@@ -296,6 +309,9 @@ TEST_F(musicTreeOnEmulatedPhone, thePhonesPlaylistIsShownFromTheTreeAndTakesDrop
         const QFileInfo arrived(path);
         EXPECT_TRUE(arrived.isFile()) << path.toStdString();
         EXPECT_TRUE(arrived.absoluteFilePath().startsWith(homePath())) << path.toStdString();
+        const QFileInfo source(QString::fromStdString(
+            host.hostPath((mount + QStringLiteral("/") + arrived.completeBaseName().left(11) + QStringLiteral(".mp3")).toStdString())));
+        EXPECT_EQ(arrived.size(), source.size()) << path.toStdString();
         names.append(arrived.completeBaseName());
     }
     EXPECT_EQ(names.size(), 2);
