@@ -299,27 +299,27 @@ TEST_F(musicTreeOnEmulatedPhone, thePhonesPlaylistIsShownFromTheTreeAndTakesDrop
     ASSERT_TRUE(waitUntil([&] { return collection->fetchMusicsFromPlaylistCollection(libraryPlaylistID).size() == 2; }))
         << collection->fetchMusicsFromPlaylistCollection(libraryPlaylistID).join(u'|').toStdString();
     QStringList names;
+    QList<qint64> sizes;
     for (const QString& id : collection->fetchMusicsFromPlaylistCollection(libraryPlaylistID)) {
-        PCMusicContent lookup;
-        lookup.setMusicUUID(id);
-        const auto file = lookup.getMediaFileWithID(id);
+        const auto file = PCMusicContent().getMediaFileWithID(id);
         ASSERT_TRUE(file) << id.toStdString();
         const QString path = file->mediaPath().value_or(QString());
         EXPECT_FALSE(titleOfPath.count(path)) << path.toStdString();
         const QFileInfo arrived(path);
         EXPECT_TRUE(arrived.isFile()) << path.toStdString();
         EXPECT_TRUE(arrived.absoluteFilePath().startsWith(homePath())) << path.toStdString();
-        const QFileInfo source(QString::fromStdString(
-            host.hostPath((mount + QStringLiteral("/") + arrived.completeBaseName().left(11) + QStringLiteral(".mp3")).toStdString())));
-        EXPECT_EQ(arrived.size(), source.size()) << path.toStdString();
         names.append(arrived.completeBaseName());
+        sizes.append(arrived.size());
     }
-    EXPECT_EQ(names.size(), 2);
+    ASSERT_EQ(names.size(), 2);
     // Named after the phone's files, whose content they carry.
     for (const QString& phonePath : phoneSongPaths.mid(0, 2)) {
         const QString name = QFileInfo(phonePath).completeBaseName();
-        EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const QString& got) { return got.startsWith(name); }))
-            << name.toStdString() << " in " << names.join(u'|').toStdString();
+        const qsizetype at = std::find_if(names.begin(), names.end(),
+                                          [&](const QString& got) { return got.startsWith(name); })
+                             - names.begin();
+        ASSERT_LT(at, names.size()) << name.toStdString() << " in " << names.join(u'|').toStdString();
+        EXPECT_EQ(sizes[at], QFileInfo(QString::fromStdString(host.hostPath(phonePath.toStdString()))).size());
     }
 }
 
