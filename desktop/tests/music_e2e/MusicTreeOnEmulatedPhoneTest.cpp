@@ -277,6 +277,7 @@ TEST_F(musicTreeOnEmulatedPhone, thePhonesPlaylistIsShownFromTheTreeAndTakesDrop
     for (const auto& music : grown->musics())
         members.append(music->deviceMediaPath());
     ASSERT_EQ(members.size(), 4) << members.join(u'|').toStdString();
+    EXPECT_EQ(members.mid(0, 2), phoneSongPaths.mid(0, 2));
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(sent[i].toStdString());
         const QString devicePath = database->fetchDeviceFilePathWithLocalFileID(songsDragged[i]->musicUUID());
