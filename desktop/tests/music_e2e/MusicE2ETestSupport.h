@@ -33,7 +33,9 @@
 #include "VLResultSet.h"
 
 #include <QDir>
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QMimeData>
 
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
@@ -117,6 +119,24 @@ inline QString indicatorShownIn(QVTableView* table, const QModelIndex& index)
         }
     }
     return {};
+}
+
+// A drop at a point of a view, as the application delivers it: moves and
+// the drop reach only the widget that took the drag's enter, so the drag
+// enters and moves first. The operation the drop answers (IgnoreAction:
+// refused).
+inline Qt::DropAction dropAt(QWidget* viewport, const QMimeData& data, const QPoint& at)
+{
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    if (!enter.isAccepted())
+        return Qt::IgnoreAction;
+    QDragMoveEvent move(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    QDropEvent drop(QPointF(at), offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
 }
 
 class musicOnEmulatedPhone : public RoutingTest

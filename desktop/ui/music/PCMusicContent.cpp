@@ -431,5 +431,5 @@ std::shared_ptr<PCMediaFile> PCMusicContent::getMediaFileWithID(const QString& m
 {
     if (mediaID.isEmpty())
         return nullptr;
-    return PCMediaCollection::sharedPCMediaCollection()->getMediaFromCollection(m_musicUUID, 0);
+    return PCMediaCollection::sharedPCMediaCollection()->getMediaFromCollection(mediaID, 0);
 }
