@@ -4,6 +4,7 @@
 // staged names of phone drags.
 #include "DevicePlaylist.h"
 #include "OBLMainThread.h"
+#include "OBLSpinUntil.h"
 #include "OBLTemporaryHome.h"
 #include "PCDeviceAudio.h"
 #include "PCDeviceMgr.h"
@@ -32,19 +33,7 @@ namespace {
 
 constexpr int kWaitCap = 60000; // a bound for a hung run, never a timing assumption
 
-template<class Done>
-bool spinUntil(Done done)
-{
-    QElapsedTimer limit;
-    limit.start();
-    while (!done()) {
-        if (limit.elapsed() > kWaitCap)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        OBLMainThread::runPending();
-    }
-    return true;
-}
+using obltest::spinUntil;
 
 PCDeviceAudioPtr phoneSong(const QString& path, const QString& name)
 {

@@ -10,6 +10,7 @@
 #include "DragOp.h"
 #include "HubrixNotifications.h"
 #include "OBLNotificationCenter.h"
+#include "OBLSpinUntil.h"
 #include "OBLTestGate.h"
 #include "OBLViewController.h"
 #include "PCDeviceAudio.h"
@@ -40,19 +41,7 @@ using namespace mediasendtest;
 
 constexpr int kWaitCap = 60000; // a bound for a hung run, never a timing assumption
 
-template<class Done>
-bool spinUntil(Done done)
-{
-    QElapsedTimer limit;
-    limit.start();
-    while (!done()) {
-        if (limit.elapsed() > kWaitCap)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        OBLMainThread::runPending();
-    }
-    return true;
-}
+using obltest::spinUntil;
 
 // How often a notification was posted.
 class Posts

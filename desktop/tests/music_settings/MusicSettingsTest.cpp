@@ -10,6 +10,7 @@
 #include "OBLMainThread.h"
 #include "OBLOperationQueue.h"
 #include "OBLScriptedPresenter.h"
+#include "OBLSpinUntil.h"
 #include "OBLUserDefaults.h"
 #include "OBLViewFrame.h"
 #include "PCCheckBox_LineBreak.h"
@@ -37,19 +38,7 @@ namespace {
 
 constexpr int kWaitCap = 60000; // a bound for a hung run, never a timing assumption
 
-template<class Done>
-bool spinUntil(Done done)
-{
-    QElapsedTimer limit;
-    limit.start();
-    while (!done()) {
-        if (limit.elapsed() > kWaitCap)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        OBLMainThread::runPending();
-    }
-    return true;
-}
+using obltest::spinUntil;
 
 using Page = QVMusicSettingDisplayViewController;
 

@@ -8,6 +8,7 @@
 #include "MediaSendTestSupport.h"
 
 #include "HubrixNotifications.h"
+#include "OBLSpinUntil.h"
 #include "OBLViewController.h"
 #include "PCMusicContent.h"
 #include "QVMainTabBarViewController.h"
@@ -28,19 +29,7 @@ using namespace mediasendtest;
 
 constexpr int kWaitCap = 60000; // a bound for a hung run, never a timing assumption
 
-template<class Done>
-bool spinUntil(Done done)
-{
-    QElapsedTimer limit;
-    limit.start();
-    while (!done()) {
-        if (limit.elapsed() > kWaitCap)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        OBLMainThread::runPending();
-    }
-    return true;
-}
+using obltest::spinUntil;
 
 // The song dictionaries of these library records, as a selection holds them.
 inline QVariantList songInfos(const QList<PCMediaFilePtr>& files)

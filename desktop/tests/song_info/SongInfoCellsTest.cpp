@@ -6,6 +6,7 @@
 
 #include "OBLLocalization.h"
 #include "OBLMainThread.h"
+#include "OBLSpinUntil.h"
 #include "PCMusicInfo.h"
 #include "PCSongInfoTable.h"
 #include "PCTablePopupButtonCell.h"
@@ -28,19 +29,7 @@ namespace {
 
 constexpr int kWaitCap = 60000; // a bound for a hung run, never a timing assumption
 
-template<class Done>
-bool spinUntil(Done done)
-{
-    QElapsedTimer limit;
-    limit.start();
-    while (!done()) {
-        if (limit.elapsed() > kWaitCap)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        OBLMainThread::runPending();
-    }
-    return true;
-}
+using obltest::spinUntil;
 
 QString text(const char* key)
 {
