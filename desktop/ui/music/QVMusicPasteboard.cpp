@@ -9,9 +9,11 @@
 #include "PCPhoneDragOut.h"
 #include "QVDirectoryHelper.h"
 #include "QVFolderWalker.h"
+#include "QVTableView.h"
 
 #include <QDataStream>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QMimeData>
@@ -382,6 +384,27 @@ bool QVMusicPasteboard::isAcceptableFilePath(const QString& path)
         return true;
     PCLogControl::outputLog("mediaClass:%s not support:%s", qPrintable(mime->mediaClass), qPrintable(path));
     return false;
+}
+
+Qt::DropAction QVMusicPasteboard::validateFileDropOnTable(QVTableView* table, const QDropEvent* drop)
+{
+    if (!drop || !drop->mimeData() || !drop->mimeData()->hasUrls())
+        return Qt::IgnoreAction;
+    if (!fileDropIsAcceptable(droppedFilePaths(*drop->mimeData())))
+        return Qt::IgnoreAction;
+    // The whole table takes the files: no row is marked.
+    if (table)
+        table->setDropIndicatorShown(false);
+    return Qt::CopyAction;
+}
+
+QStringList QVMusicPasteboard::filesDroppedFromOutside(const QVTableView* table, const QDropEvent* drop)
+{
+    if (!drop || !drop->mimeData())
+        return {};
+    if (table && (drop->source() == table || drop->source() == table->viewport()))
+        return {};
+    return droppedFilePaths(*drop->mimeData());
 }
 
 bool QVMusicPasteboard::fileDropIsAcceptable(const QStringList& paths)

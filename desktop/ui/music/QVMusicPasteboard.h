@@ -27,7 +27,9 @@
 class PCDeviceAudio;
 class PCSyncDevice;
 class QFileInfo;
+class QDropEvent;
 class QMimeData;
+class QVTableView;
 
 class QVMusicPasteboard
 {
@@ -161,6 +163,12 @@ public:
     static bool isMusicFile(const QFileInfo& file);
     // The local paths of the data's file list.
     static QStringList droppedFilePaths(const QMimeData& data);
+    // A file-manager drop over a whole table (the songs and phone pages):
+    // a copy when some path is acceptable, no row marked; refused otherwise.
+    static Qt::DropAction validateFileDropOnTable(QVTableView* table, const QDropEvent* drop);
+    // The paths of a file-manager drop that did not start in the table
+    // itself; none otherwise.
+    static QStringList filesDroppedFromOutside(const QVTableView* table, const QDropEvent* drop);
 
     // The question's message key.
     static const QString importFoldersQuestionKey;

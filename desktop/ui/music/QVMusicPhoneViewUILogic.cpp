@@ -396,22 +396,12 @@ QPixmap QVMusicPhoneViewUILogic::tableViewDragImageForRowsWithIndexes(QVTableVie
 
 Qt::DropAction QVMusicPhoneViewUILogic::tableViewValidateDrop(QVTableView* table, QDropEvent* drop, int, bool)
 {
-    if (!drop || !drop->mimeData() || !drop->mimeData()->hasUrls())
-        return Qt::IgnoreAction;
-    if (!QVMusicPasteboard::fileDropIsAcceptable(QVMusicPasteboard::droppedFilePaths(*drop->mimeData())))
-        return Qt::IgnoreAction;
-    if (table)
-        table->setDropIndicatorShown(false);
-    return Qt::CopyAction;
+    return QVMusicPasteboard::validateFileDropOnTable(table, drop);
 }
 
 bool QVMusicPhoneViewUILogic::tableViewAcceptDrop(QVTableView* table, QDropEvent* drop, int, bool)
 {
-    if (!drop || !drop->mimeData())
-        return false;
-    if (table && (drop->source() == table || drop->source() == table->viewport()))
-        return false;
-    const QStringList paths = QVMusicPasteboard::droppedFilePaths(*drop->mimeData());
+    const QStringList paths = QVMusicPasteboard::filesDroppedFromOutside(table, drop);
     if (paths.isEmpty())
         return false;
     QString playlistName;

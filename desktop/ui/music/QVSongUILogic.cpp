@@ -191,26 +191,13 @@ bool QVSongUILogic::tableViewWriteRowsWithIndexes(QVTableView*, const QList<int>
 
 Qt::DropAction QVSongUILogic::tableViewValidateDrop(QVTableView* table, QDropEvent* drop, int, bool)
 {
-    if (!drop || !drop->mimeData() || !drop->mimeData()->hasUrls())
-        return Qt::IgnoreAction;
-    if (!QVMusicPasteboard::fileDropIsAcceptable(QVMusicPasteboard::droppedFilePaths(*drop->mimeData())))
-        return Qt::IgnoreAction;
-    // The whole table takes the files: no row is marked.
-    if (table)
-        table->setDropIndicatorShown(false);
-    return Qt::CopyAction;
+    return QVMusicPasteboard::validateFileDropOnTable(table, drop);
 }
 
 bool QVSongUILogic::tableViewAcceptDrop(QVTableView* table, QDropEvent* drop, int, bool)
 {
-    if (!drop || !drop->mimeData())
-        return false;
-    if (table && (drop->source() == table || drop->source() == table->viewport()))
-        return false;
-    const QStringList paths = QVMusicPasteboard::droppedFilePaths(*drop->mimeData());
-    if (paths.isEmpty())
-        return false;
-    return QVMusicPasteboard::importDroppedFiles(paths);
+    const QStringList paths = QVMusicPasteboard::filesDroppedFromOutside(table, drop);
+    return !paths.isEmpty() && QVMusicPasteboard::importDroppedFiles(paths);
 }
 
 // --- The hover table's calls ----------------------------------------------------------------
