@@ -3,9 +3,13 @@
 #include "QVTableViewDragDropDelegate.h"
 
 #include <QDrag>
+#include <QIcon>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPixmap>
+#include <QStyleOptionViewItem>
 
 #include <algorithm>
 
@@ -64,4 +68,15 @@ void QVTableView::startDrag(Qt::DropActions supportedActions)
         drag->exec(supportedActions, defaultDropAction() != Qt::IgnoreAction ? defaultDropAction() : Qt::CopyAction);
     }
     finishClick();
+}
+
+void QVTableView::showImageOnly(QStyleOptionViewItem& cell, const QImage& image)
+{
+    cell.state &= ~QStyle::State_Selected;
+    cell.text.clear();
+    cell.features &= ~QStyleOptionViewItem::HasDisplay;
+    cell.features.setFlag(QStyleOptionViewItem::HasDecoration, !image.isNull());
+    cell.icon = image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+    cell.decorationSize = image.size();
+    cell.decorationAlignment = Qt::AlignCenter;
 }

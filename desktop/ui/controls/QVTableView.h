@@ -4,6 +4,8 @@
 #include "PCHoverTableView.h"
 
 class QDrag;
+class QImage;
+class QStyleOptionViewItem;
 class QVTableViewDragDropDelegate;
 
 class QVTableView : public PCHoverTableView
@@ -20,6 +22,11 @@ public:
     // when the model gives no data for them. Sets isDragging when the
     // delegate gives the image.
     std::unique_ptr<QDrag> rowDrag(const QEvent* event);
+
+    // A column that shows its own mark (a playing marker, an on-phone
+    // indicator): the image alone, centred, no text, and a selected row
+    // neither tints nor covers it. A null image leaves the cell empty.
+    static void showImageOnly(QStyleOptionViewItem& cell, const QImage& image);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -9,6 +9,7 @@
 #include "PCPlaylistCollection.h"
 #include "QVMusicDetailPlaylistMap.h"
 #include "QVMusicDetailViewController.h"
+#include "QVTableView.h"
 #include "VLPredicate.h"
 
 #include <QColor>
@@ -149,15 +150,7 @@ void QVMusicListTVDataSource::tableViewWillDisplayCell(QVTableView*, QStyleOptio
         } else if (const QString name = indicatorImageName(song->musicMapStatus()); !name.isEmpty()) {
             image = imageNamed_2(name);
         }
-        // These columns show their own marks: a selected row neither tints
-        // nor covers them.
-        cell->state &= ~QStyle::State_Selected;
-        cell->text.clear();
-        cell->features &= ~QStyleOptionViewItem::HasDisplay;
-        cell->features.setFlag(QStyleOptionViewItem::HasDecoration, !image.isNull());
-        cell->icon = image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
-        cell->decorationSize = image.size();
-        cell->decorationAlignment = Qt::AlignCenter;
+        QVTableView::showImageOnly(*cell, image);
         return;
     }
     const QColor color = highlighted ? QColor(Qt::white) : playing ? kTrackListPlayingColor : QColor(Qt::black);

@@ -175,19 +175,7 @@ void QVMusicPhoneViewDataSource::tableViewWillDisplayCell(QVTableView*, QStyleOp
     const bool highlighted = cell->state & QStyle::State_Selected;
     if (column == QLatin1String("PlayingImage")) {
         initMusicPlayingImage(*song);
-        const QImage image = song->musicPlayingImage();
-        cell->state &= ~QStyle::State_Selected;
-        cell->text.clear();
-        cell->features &= ~QStyleOptionViewItem::HasDisplay;
-        if (image.isNull()) {
-            cell->features &= ~QStyleOptionViewItem::HasDecoration;
-            cell->icon = QIcon();
-        } else {
-            cell->features |= QStyleOptionViewItem::HasDecoration;
-            cell->icon = QIcon(QPixmap::fromImage(image));
-            cell->decorationSize = image.size();
-            cell->decorationAlignment = Qt::AlignCenter;
-        }
+        QVTableView::showImageOnly(*cell, song->musicPlayingImage());
         return;
     }
     const QColor color = highlighted ? QColor(Qt::white) : playing ? kPhonePlayingTextColor : QColor(Qt::black);

@@ -145,20 +145,7 @@ void QVSongDataSource::tableViewWillDisplayCell(QVTableView*, QStyleOptionViewIt
             image = imageNamed_2(name);
     }
     if (column == QLatin1String("PlayingImage") || column == QLatin1String("Indicator")) {
-        // These columns show their own marks: a selected row neither tints
-        // nor covers them.
-        cell->state &= ~QStyle::State_Selected;
-        cell->text.clear();
-        cell->features &= ~QStyleOptionViewItem::HasDisplay;
-        if (image.isNull()) {
-            cell->features &= ~QStyleOptionViewItem::HasDecoration;
-            cell->icon = QIcon();
-        } else {
-            cell->features |= QStyleOptionViewItem::HasDecoration;
-            cell->icon = QIcon(QPixmap::fromImage(image));
-            cell->decorationSize = image.size();
-            cell->decorationAlignment = Qt::AlignCenter;
-        }
+        QVTableView::showImageOnly(*cell, image);
         return;
     }
     const QColor color = highlighted ? QColor(Qt::white) : playing ? kPlayingTextColor : QColor(Qt::black);
