@@ -497,16 +497,7 @@ void QVMusicDetailViewController::setSelectCenter(const QList<PCMediaFilePtr>& f
             items.append(current.value(id));
             byID.insert(id, current.value(id));
         }
-        if (items.isEmpty()) {
-            c.clearSelection();
-            return;
-        }
-        c.setSelectedMediaType(QVMediaSelectionCenter::TypeLibraryMusic);
-        c.setIsMediaSelected(true);
-        c.setIsGroup(false);
-        c.setSelectionAry(items);
-        c.setSelectionDict(byID);
-        c.setSelectedMediaCount(items.size());
+        c.selectLibrarySongs(items, byID, items.size());
     });
 }
 
@@ -523,15 +514,6 @@ void QVMusicDetailViewController::addSongIntoSelectCenter(PCMusicContent& song, 
             items.append(info);
             byID.insert(song.musicUUID(), info);
         }
-        if (items.isEmpty()) {
-            c.clearSelection();
-            return;
-        }
-        c.setSelectedMediaType(QVMediaSelectionCenter::TypeLibraryMusic);
-        c.setIsMediaSelected(true);
-        c.setIsGroup(false);
-        c.setSelectionAry(items);
-        c.setSelectionDict(byID);
-        c.setSelectedMediaCount(items.size());
+        c.selectLibrarySongs(items, byID, items.size());
     });
 }

@@ -43,19 +43,7 @@ void trackListSetParentGroup(PCMusicContent& song, const QVMusicGroupContent& gr
 
 void trackListStoreSelection(const QVariantList& items, const QVariantMap& byID)
 {
-    const auto center = QVMediaSelectionCenter::sharedQVMediaSelectionCenter();
-    if (items.isEmpty()) {
-        center->clearSelection();
-        return;
-    }
-    center->doAction([&](QVMediaSelectionCenter& c) {
-        c.setSelectedMediaType(QVMediaSelectionCenter::TypeLibraryMusic);
-        c.setIsMediaSelected(true);
-        c.setIsGroup(false);
-        c.setSelectionAry(items);
-        c.setSelectionDict(byID);
-        c.setSelectedMediaCount(items.size());
-    });
+    QVMediaSelectionCenter::sharedQVMediaSelectionCenter()->selectLibrarySongs(items, byID, items.size());
 }
 
 } // namespace

@@ -123,19 +123,7 @@ void QVMusicPhoneViewUILogic::updateMediaSelectionCenter(const QList<int>& rows,
         items.append(entry);
         byID.insert(songs[row]->devicePath(), entry);
     }
-    const auto center = QVMediaSelectionCenter::sharedQVMediaSelectionCenter();
-    if (items.isEmpty()) {
-        center->clearSelection();
-        return;
-    }
-    center->doAction([&](QVMediaSelectionCenter& c) {
-        c.setSelectedMediaType(QVMediaSelectionCenter::TypeLibraryMusic);
-        c.setIsMediaSelected(true);
-        c.setIsGroup(false);
-        c.setSelectionAry(items);
-        c.setSelectionDict(byID);
-        c.setSelectedMediaCount(items.size());
-    });
+    QVMediaSelectionCenter::sharedQVMediaSelectionCenter()->selectLibrarySongs(items, byID, items.size());
 }
 
 void QVMusicPhoneViewUILogic::tableViewSelectionDidChange(QVTableView* table)

@@ -99,19 +99,7 @@ void QVSongUILogic::updateMediaSelectionCenter(const QList<int>& rows, const PCM
         items.append(info);
         byID.insert(songs[row]->musicUUID(), info);
     }
-    const auto center = QVMediaSelectionCenter::sharedQVMediaSelectionCenter();
-    if (items.isEmpty()) {
-        center->clearSelection();
-        return;
-    }
-    center->doAction([&](QVMediaSelectionCenter& c) {
-        c.setSelectedMediaType(QVMediaSelectionCenter::TypeLibraryMusic);
-        c.setIsMediaSelected(true);
-        c.setIsGroup(false);
-        c.setSelectionAry(items);
-        c.setSelectionDict(byID);
-        c.setSelectedMediaCount(byID.size());
-    });
+    QVMediaSelectionCenter::sharedQVMediaSelectionCenter()->selectLibrarySongs(items, byID, byID.size());
 }
 
 void QVSongUILogic::tableViewDidClickTableColumn(QVTableView* table, const QString&)

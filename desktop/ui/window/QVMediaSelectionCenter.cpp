@@ -48,6 +48,21 @@ void QVMediaSelectionCenter::doAction(const std::function<void(QVMediaSelectionC
     block(*this);
 }
 
+void QVMediaSelectionCenter::selectLibrarySongs(const QVariantList& items, const QVariantMap& byID, qint64 count)
+{
+    const std::scoped_lock lock(m_lock);
+    if (items.isEmpty()) {
+        clearSelection();
+        return;
+    }
+    setSelectedMediaType(TypeLibraryMusic);
+    setIsMediaSelected(true);
+    setIsGroup(false);
+    setSelectionAry(items);
+    setSelectionDict(byID);
+    setSelectedMediaCount(count);
+}
+
 QVariantList QVMediaSelectionCenter::getSelection() const
 {
     const std::scoped_lock lock(m_lock);

@@ -70,6 +70,10 @@ public:
     void clearSelectionDict();
     // Empties both lists and resets the summary, except isGroup.
     void clearSelection();
+    // A music table's songs as the selection, in one step: the entries in
+    // row order and by ID, counted as count (a playlist may hold a song
+    // twice); no entries clears the selection.
+    void selectLibrarySongs(const QVariantList& items, const QVariantMap& byID, qint64 count);
 
     // The gallery pages' selection: the shown items at those indexes, each
     // as its description ("PC_Media_ID", "PC_Media_Path", "PC_Media_Type",
