@@ -310,15 +310,7 @@ void QVNaviMusicController::mediaRefreshed(const std::any&)
 
 void QVNaviMusicController::mediaRefreshed_mainThread(const std::any& object)
 {
-    if (OBLMainThread::isMainThread()) {
-        mediaRefreshed(object);
-        return;
-    }
-    const std::weak_ptr<bool> alive = m_alive;
-    OBLMainThread::async([this, alive, object] {
-        if (alive.lock())
-            mediaRefreshed(object);
-    });
+    m_hops.onMainThread([this, object] { mediaRefreshed(object); });
 }
 
 void QVNaviMusicController::notifyMediaRemovedFromPlayist(const OBLNotification& notification)
@@ -477,19 +469,12 @@ bool QVNaviMusicController::tableViewMouseDown(QAbstractItemView* outline, int r
     const QVOutlineBaseNodePtr item = itemAtRow(row);
     if (!item)
         return false;
-    const std::weak_ptr<bool> alive = m_alive;
     if (item->nodeId() == NAVI_NODEID_MAC_ADD_NEW_PLAYLIST) {
-        OBLMainThread::async([this, alive] {
-            if (alive.lock())
-                addNewPlaylist();
-        });
+        m_hops.later([this] { addNewPlaylist(); });
         return true;
     }
     if (item->nodeId() == NAVI_NODEID_PHONE_ADD_NEW_PLAYLIST) {
-        OBLMainThread::async([this, alive] {
-            if (alive.lock())
-                addDeviceNewPlaylist();
-        });
+        m_hops.later([this] { addDeviceNewPlaylist(); });
         return true;
     }
     return false;

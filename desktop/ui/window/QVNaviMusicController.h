@@ -9,6 +9,7 @@
 // Phone playlist rows are identified by "<phone playlist ID>|<name>": the
 // name may itself hold "|", so readers cut at the first one only.
 // Main thread only, except addNewPlaylist (a background lane).
+#include "OBLMainThread.h"
 #include "OBLNotificationCenter.h"
 #include "QVNaviViewController.h"
 
@@ -103,4 +104,5 @@ private:
     OBLNotificationCenter::ObserverId m_dataObserver = 0;
     // Lives while the controller does; the background lane's work asks it.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    OBLMainThreadHops m_hops;
 };
