@@ -758,27 +758,38 @@ QHash<QString, QStringList> PCCoreDataMgr::fetchFirstValuesPerGroup(const VLPred
 QList<PCMediaFilePtr> PCCoreDataMgr::fetchMediaFileFields(const VLPredicate& predicate, const QStringList& keys)
 {
     QList<PCMediaFilePtr> files;
+    forEachMediaFileFields(predicate, keys, [&](const PCMediaFields& fields) {
+        files.append(PCMediaFile::initByDBFields(fields));
+        return true;
+    });
+    return files;
+}
+
+void PCCoreDataMgr::forEachMediaFileFields(const VLPredicate& predicate, const QStringList& keys,
+                                           const std::function<bool(const PCMediaFields&)>& visit)
+{
     const PCContextPtr context = contextForCurrentThread();
     if (!context || keys.isEmpty())
-        return files;
+        return;
     if (!std::all_of(keys.begin(), keys.end(), [](const QString& key) { return PCMediaFields::isField(key); })) {
         PCLogControl::outputLog("MediaFile fetch with a key that is no field");
-        return files;
+        return;
     }
     QVariantList arguments;
     const QString sql = selectSQL(QStringLiteral("id, ") + keys.join(u", "), getMediaFileCoumpoundPredicate(predicate), {},
                                   0, 0, arguments);
     if (sql.isEmpty())
-        return files;
+        return;
     const QList<int> columns = PCDBFile::columnsOfFields(keys);
     const auto lock = context->lock();
     VLDatabase* db = context->database();
     if (!db)
-        return files;
+        return;
     auto rows = db->executeQuery(sql, arguments);
-    while (rows && rows->next())
-        files.append(PCMediaFile::initByDBFields(PCDBFile::readRow(*rows, columns)));
-    return files;
+    while (rows && rows->next()) {
+        if (!visit(PCDBFile::readRow(*rows, columns)))
+            break;
+    }
 }
 
 QList<PCMediaFilePtr> PCCoreDataMgr::fetchMediaFilesAfterKey(const VLPredicate& predicate, qint64 afterKey, int limit,

@@ -143,6 +143,12 @@ public:
     // only the named fields read (the others stay absent): a page of groups
     // that needs a few fields of many songs. Empty when a key is no field.
     QList<PCMediaFilePtr> fetchMediaFileFields(const VLPredicate& predicate, const QStringList& keys);
+    // The same records one at a time, as read, without a record object each:
+    // visit answers whether to go on. Nothing is visited when a key is no
+    // field. A page that only counts and sums a group's songs reads them this
+    // way (a genre can hold tens of thousands).
+    void forEachMediaFileFields(const VLPredicate& predicate, const QStringList& keys,
+                                const std::function<bool(const PCMediaFields&)>& visit);
     // Up to limit matching records whose row key is above afterKey, in key
     // order; lastKey becomes the last one's key (unchanged when none). Paging
     // by key keeps every page in order and never skips or repeats a record

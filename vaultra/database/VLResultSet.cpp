@@ -2,6 +2,8 @@
 
 #include "VLDatabase.h"
 
+#include <QUtf8StringView>
+
 #include <sqlite3.h>
 
 #include <cmath>
@@ -73,6 +75,15 @@ QString VLResultSet::stringForColumnIndex(int index) const
 {
     if (columnIsNull(index))
         return QString();
+    // The text as stored, read through Qt's converter: asking SQLite for a
+    // UTF-16 copy cost a second conversion and buffer per value. A stored
+    // text that is not plain UTF-8 (SQLite keeps a lone surrogate bound from
+    // UTF-16 as its three-byte form, which Qt would replace) still goes
+    // through SQLite's own conversion, so every text reads back as before.
+    const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, index));
+    const int utf8Bytes = sqlite3_column_bytes(m_statement, index);
+    if (utf8 && QUtf8StringView(utf8, utf8Bytes).isValidUtf8())
+        return QString::fromUtf8(utf8, utf8Bytes);
     const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(m_statement, index));
     const int bytes = sqlite3_column_bytes16(m_statement, index);
     if (!text)

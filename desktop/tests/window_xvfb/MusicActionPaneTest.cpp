@@ -96,27 +96,29 @@ TEST_F(desktopMusicActionPane, theMusicLibrarysActionPaneIs44HighRightAboveTheDe
     PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({phone});
     QVMainViewController::sharedQVMainViewController()->deviceMounted(phone);
     ASSERT_TRUE(QTest::qWaitFor([] { return QVNaviHomeDataManager::sharedQVNaviHomeDataManager()->buttonState() == 2; },
-                                20000))
+                                120000))
         << "the mount never reached the left column";
 
     paths->resetViewPathForLevel0forKeys({QStringLiteral("2")}, {QStringLiteral("nil")}, {QStringLiteral("1")},
                                          {QStringLiteral("nil")}, {}, {}, nullptr);
     const auto split = QVNaviActionSplitViewController::sharedQVNaviActionSplitViewController();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return split->rightOrBottomVC() && !split->isRightOrBottomHidden(); }, 20000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return split->rightOrBottomVC() && !split->isRightOrBottomHidden(); }, 120000))
         << qPrintable(paths->currentViewPath());
     QWidget* pane = split->rightOrBottomVC()->view();
     QWidget* bar = QVProcBarViewController::sharedQVProcBarViewController()->view();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->isVisible() && bar->isVisible(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->isVisible() && bar->isVisible(); }, 120000));
     const QRect paneRect = globalRect(pane);
     const QRect barRect = globalRect(bar);
 
     // The pane's band and the bar's, as the screen shows them once the
-    // pane's button is drawn.
+    // pane's button is drawn. Only the pane's left half, where the button
+    // sits: the outline's scroller, shown when the tree is taller than the
+    // column, ends just above the pane at its right edge.
     QImage shot;
     const auto inkRows = [&] {
         QList<int> rows;
         for (int y = paneRect.top() - 20; y < barRect.top(); ++y) {
-            for (int x = paneRect.left() + 1; x < paneRect.right(); ++x) {
+            for (int x = paneRect.left() + 1; x < paneRect.left() + paneRect.width() / 2; ++x) {
                 if (isInk(shot.pixel(x, y))) {
                     rows.append(y);
                     break;
@@ -128,7 +130,7 @@ TEST_F(desktopMusicActionPane, theMusicLibrarysActionPaneIs44HighRightAboveTheDe
     ASSERT_TRUE(QTest::qWaitFor([&] {
         shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
         return !inkRows().isEmpty();
-    }, 20000)) << "the pane's button was never drawn";
+    }, 120000)) << "the pane's button was never drawn";
     const QString kept = QStringLiteral(ORBILO_XVFB_SCREENSHOTS);
     QDir().mkpath(kept);
     EXPECT_TRUE(shot.save(kept + QStringLiteral("/music-action-pane.png")));

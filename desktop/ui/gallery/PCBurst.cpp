@@ -4,11 +4,23 @@
 
 namespace {
 
-bool burstPatternMatches(const QString& pattern, const QString& name)
+// The four burst name forms, compiled once per thread: compiling them for
+// each name cost most of grouping a large library.
+enum class BurstForm { Burst, Selfie, BurstCover, SelfieCover };
+
+bool burstFormMatches(BurstForm form, const QString& name)
 {
-    const QRegularExpression expression(QRegularExpression::anchoredPattern(pattern),
-                                        QRegularExpression::CaseInsensitiveOption);
-    return expression.match(name).hasMatch();
+    const auto compiled = [](const char* pattern) {
+        return QRegularExpression(QRegularExpression::anchoredPattern(QLatin1StringView(pattern)),
+                                  QRegularExpression::CaseInsensitiveOption);
+    };
+    thread_local const QRegularExpression forms[] = {
+        compiled("(^IMAG[0-9]{1,}_BURST[0-9]{1,}.*?)"),
+        compiled("(^IMAG[0-9]{1,}_SELFIE[0-9]{1,}.*?)"),
+        compiled("(^IMAG[0-9]{1,}_BURST[0-9]{1,}_COVER.*?)"),
+        compiled("(^IMAG[0-9]{1,}_SELFIE[0-9]{1,}_COVER.*?)"),
+    };
+    return forms[int(form)].match(name).hasMatch();
 }
 
 } // namespace
@@ -29,11 +41,11 @@ bool PCBurst::isBurstImage(const QString& name, bool* isCover)
         *isCover = false;
     if (name.isNull())
         return false;
-    const QString token = findburstType(name);
-    if (!burstPatternMatches(QStringLiteral("(^IMAG[0-9]{1,}%1[0-9]{1,}.*?)").arg(token), name))
+    const bool selfie = findburstType(name) == QLatin1String("_SELFIE");
+    if (!burstFormMatches(selfie ? BurstForm::Selfie : BurstForm::Burst, name))
         return false;
     if (isCover)
-        *isCover = burstPatternMatches(QStringLiteral("(^IMAG[0-9]{1,}%1[0-9]{1,}_COVER.*?)").arg(token), name);
+        *isCover = burstFormMatches(selfie ? BurstForm::SelfieCover : BurstForm::BurstCover, name);
     return true;
 }
 
@@ -45,9 +57,9 @@ QString PCBurst::burstName(const QString& name)
 
 int PCBurst::burstType(const QString& name)
 {
-    if (burstPatternMatches(QStringLiteral("(^IMAG[0-9]{1,}_BURST[0-9]{1,}.*?)"), name))
+    if (burstFormMatches(BurstForm::Burst, name))
         return 1;
-    if (burstPatternMatches(QStringLiteral("(^IMAG[0-9]{1,}_SELFIE[0-9]{1,}.*?)"), name))
+    if (burstFormMatches(BurstForm::Selfie, name))
         return 2;
     return 0;
 }

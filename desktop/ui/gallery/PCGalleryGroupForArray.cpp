@@ -5,6 +5,8 @@
 #include "PCMediaFile.h"
 #include "PCQuova.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace {
@@ -14,6 +16,15 @@ const QString kGroupPhotoClass = QStringLiteral("object.item.imageItem.photo");
 double secondsOf(const std::optional<QDateTime>& date)
 {
     return date && date->isValid() ? double(date->toMSecsSinceEpoch()) / 1000.0 : 0.0;
+}
+
+// Two items are one burst when their burst names and folders are equal but
+// for case (PCGalleryContent::isSameBurst): this key is equal exactly then.
+QString burstKey(const PCGalleryContent& item)
+{
+    if (item.burstName().isEmpty())
+        return QString();
+    return QFileInfo(item.galleryPath()).path().toCaseFolded() + QLatin1Char('/') + item.burstName().toCaseFolded();
 }
 
 } // namespace
@@ -49,9 +60,10 @@ bool PCGalleryGroupForArray::groupMediaFiles(const MediaFiles& mediaFiles, quint
             }
         }
         if (!added && !(isPhotoOnly && item->galleryType() == PCGalleryContent::TypeVideo))
-            m_array.append(item);
+            appendEntry(item);
         if (!isQuovaFile && countLimit != NoLimit && quint64(m_array.size()) > countLimit) {
             m_array.removeLast();
+            m_burstGroupsStale = true;
             refreshContentIDs();
             return true;
         }
@@ -85,12 +97,9 @@ void PCGalleryGroupForArray::groupBurst(const PCGalleryContentPtr& item, bool& a
     item->setBurstType(PCBurst::burstType(item->galleryName()));
     item->setIsCover(isCover);
     item->setBurstName(PCBurst::burstName(item->galleryName()));
-    const auto found = std::find_if(m_array.begin(), m_array.end(), [&](const PCGalleryContentPtr& entry) {
-        return entry->galleryType() == PCGalleryContent::TypePhoto && entry->isSameBurst(*item);
-    });
-    if (found == m_array.end())
+    const PCGalleryContentPtr group = burstGroupOf(*item);
+    if (!group)
         return;
-    const PCGalleryContentPtr group = *found;
     if (!group->burstFiles()) {
         group->setBurstFiles(PCGalleryContentList{group->copy()});
         group->setGalleryName(group->burstName());
@@ -114,6 +123,33 @@ void PCGalleryGroupForArray::groupBurst(const PCGalleryContentPtr& item, bool& a
     added = true;
 }
 
+PCGalleryContentPtr PCGalleryGroupForArray::burstGroupOf(const PCGalleryContent& item)
+{
+    if (m_burstGroupsStale) {
+        m_burstGroups.clear();
+        for (const PCGalleryContentPtr& entry : std::as_const(m_array)) {
+            if (entry->galleryType() != PCGalleryContent::TypePhoto)
+                continue;
+            const QString key = burstKey(*entry);
+            if (!key.isNull() && !m_burstGroups.contains(key))
+                m_burstGroups.insert(key, entry);
+        }
+        m_burstGroupsStale = false;
+    }
+    const QString key = burstKey(item);
+    return key.isNull() ? nullptr : m_burstGroups.value(key);
+}
+
+void PCGalleryGroupForArray::appendEntry(const PCGalleryContentPtr& entry)
+{
+    m_array.append(entry);
+    if (m_burstGroupsStale || entry->galleryType() != PCGalleryContent::TypePhoto)
+        return;
+    const QString key = burstKey(*entry);
+    if (!key.isNull() && !m_burstGroups.contains(key))
+        m_burstGroups.insert(key, entry);
+}
+
 void PCGalleryGroupForArray::sweepQuova(const PCGalleryContentPtr& group)
 {
     PCGalleryContentList members = *group->quovaFiles();
@@ -123,6 +159,7 @@ void PCGalleryGroupForArray::sweepQuova(const PCGalleryContentPtr& group)
             continue;
         members.append(entry);
         m_array.removeAt(index);
+        m_burstGroupsStale = true;
     }
     group->setQuovaFiles(members);
 }
@@ -165,6 +202,7 @@ PCGalleryContentPtr PCGalleryGroupForArray::groupQuova(const PCMediaFile& mediaF
         item->setQuovaFiles(PCGalleryContentList{item->copy(), video});
         m_array.removeOne(video);
         m_array.append(item);
+        m_burstGroupsStale = true;
         added = true;
         sweepQuova(item);
         return item;
@@ -227,6 +265,8 @@ void PCGalleryGroupForArray::checkErrorBurst()
         m_array.removeOne(entry);
     for (const PCGalleryContentPtr& entry : broken)
         m_array.append(*entry->burstFiles());
+    if (!broken.isEmpty())
+        m_burstGroupsStale = true;
 }
 
 PCGalleryContentList PCGalleryGroupForArray::galleryGroupWithMediaFiles(const MediaFiles& mediaFiles)

@@ -5,6 +5,7 @@
 // (usually by name). Runs on the calling thread; each grouper is its own.
 #include "PCGalleryContent.h"
 
+#include <QHash>
 #include <QtGlobal>
 
 class PCMediaFile;
@@ -35,6 +36,15 @@ private:
     void sweepQuova(const PCGalleryContentPtr& group);
     // Every entry's contentUUIDsAry: its members' IDs, or its own.
     void refreshContentIDs();
+    // The first photo of the array that is a burst's group item for the
+    // item's burst name and folder, as a walk of the array would find it.
+    PCGalleryContentPtr burstGroupOf(const PCGalleryContent& item);
+    void appendEntry(const PCGalleryContentPtr& entry);
 
     PCGalleryContentList m_array;
+    // Burst group items by folded folder and burst name, first in the array
+    // wins: a library of many bursts would otherwise walk the array for each
+    // burst photo. Rebuilt after anything leaves or moves in the array.
+    QHash<QString, PCGalleryContentPtr> m_burstGroups;
+    bool m_burstGroupsStale = false;
 };

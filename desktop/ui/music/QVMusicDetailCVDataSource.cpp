@@ -166,37 +166,57 @@ bool QVMusicDetailCVDataSource::queryArtistOrGenre(QVMusicGroupList& rows, const
                                        QStringLiteral("mediaArtist"),      QStringLiteral("mediaReleaseDate"),
                                        QStringLiteral("mediaName"),        QStringLiteral("mediaThumbnail"),
                                        QStringLiteral("mediaID")};
-    const QList<PCMediaFilePtr> files = store->fetchMediaFileFields(predicate, rowFields);
-    // One pass splits the songs by album, each album keeping fetch order.
-    QHash<QString, QList<PCMediaFilePtr>> byAlbum;
-    for (const PCMediaFilePtr& file : files)
-        byAlbum[file->mediaAlbum().value_or(QString())].append(file);
+    // One pass over the songs, as read, keeps of each album what its row
+    // shows: its first song, its count, its poster and whether a song
+    // matches the search. Building a record per song cost most of the page's
+    // time on a large genre.
+    const QString filter = searchFilter();
+    struct AlbumSongs
+    {
+        PCMediaFields first;
+        int count = 0;
+        QString poster;
+        bool matched = false;
+    };
+    QHash<QString, AlbumSongs> byAlbum;
+    store->forEachMediaFileFields(predicate, rowFields, [&](const PCMediaFields& song) {
+        AlbumSongs& album = byAlbum[song.mediaAlbum.value_or(QString())];
+        if (album.count++ == 0)
+            album.first = song;
+        // As detailRowsPostersAndMatch with one poster: the first song with a
+        // cover, whether or not it matches.
+        if (album.poster.isNull() && song.mediaThumbnail.value_or(0) == 1)
+            album.poster = song.mediaID.value_or(QString());
+        if (!album.matched)
+            album.matched = filter.isEmpty() || song.mediaName.value_or(QString()).contains(filter, Qt::CaseInsensitive);
+        return !queryCanceled();
+    });
+    if (queryCanceled())
+        return false;
     QStringList albums = byAlbum.keys();
     std::sort(albums.begin(), albums.end(), [](const QString& a, const QString& b) {
         const int folded = a.compare(b, Qt::CaseInsensitive);
         return folded != 0 ? folded < 0 : a < b;
     });
-    const QString filter = searchFilter();
     int counted = 0;
     int threshold = 2;
     for (const QString& album : albums) {
         if (queryCanceled())
             return false;
-        const QList<PCMediaFilePtr>& songs = byAlbum[album];
-        const PCMediaFile& first = *songs.first();
+        const AlbumSongs& songs = byAlbum[album];
+        const PCMediaFields& first = songs.first;
         auto row = std::make_shared<QVMusicGroupContent>();
         row->setGroupType(page.groupType());
         row->setRootUUID(page.uuid());
         row->setUuid(album);
-        row->setMusicAlbum(first.mediaAlbum().value_or(QString()));
-        row->setMusicGenre(first.mediaGenre().value_or(QString()));
+        row->setMusicAlbum(first.mediaAlbum.value_or(QString()));
+        row->setMusicGenre(first.mediaGenre.value_or(QString()));
         if (genre)
-            row->setMusicArtist(first.mediaArtist().value_or(QString()));
-        row->setGroupYear(first.mediaReleaseDate().value_or(QString()));
-        row->setMusicSongCount(songs.size());
-        const auto [posters, matched] = detailRowsPostersAndMatch(songs, filter, 1);
-        *row->posterMediaFileUUIDS() = posters;
-        if (matched)
+            row->setMusicArtist(first.mediaArtist.value_or(QString()));
+        row->setGroupYear(first.mediaReleaseDate.value_or(QString()));
+        row->setMusicSongCount(songs.count);
+        *row->posterMediaFileUUIDS() = songs.poster.isNull() ? QStringList() : QStringList{songs.poster};
+        if (songs.matched)
             rows.append(row);
         if (counted >= threshold && counted % threshold == 0) {
             publish(rows);

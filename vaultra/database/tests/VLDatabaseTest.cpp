@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <thread>
@@ -111,6 +112,28 @@ TEST_F(vaultraDatabase, keyedStatementsAndValueListsStoreTheSameBytes)
         EXPECT_EQ(fromList[1], QStringLiteral("integer") + QString::fromLatin1(QByteArray::number(-7).toHex().toUpper()));
     }
     rows.reset();
+
+    // Each text reads back as SQLite's own UTF-16 conversion gives it, the
+    // stored forms of lone surrogates included.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT name FROM t ORDER BY rowid", -1, &statement, nullptr), SQLITE_OK);
+    auto names = m_db.executeQuery(QStringLiteral("SELECT name FROM t ORDER BY rowid"));
+    ASSERT_TRUE(names);
+    for (const Text& text : texts) {
+        for (int copy = 0; copy < 2; ++copy) {
+            ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+            ASSERT_TRUE(names->next());
+            const auto* units = static_cast<const char16_t*>(sqlite3_column_text16(statement, 0));
+            const QString expected =
+                QString::fromUtf16(units, sqlite3_column_bytes16(statement, 0) / qsizetype(sizeof(char16_t)));
+            EXPECT_EQ(names->stringForColumnIndex(0), expected) << text.hex;
+        }
+    }
+    names.reset();
+    sqlite3_finalize(statement);
+    sqlite3_close(raw);
 
     // Another number of values than placeholders, or no statement, runs nothing.
     EXPECT_FALSE(m_db.executeUpdate(insert, [](VLBindings& values) { values.bind(1); }));
