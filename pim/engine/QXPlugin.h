@@ -2,7 +2,8 @@
 // The engine of a store plug-in: its worker, its run (first sync, the
 // incremental pass with the mass-deletion guard, or the bookmark pass) and
 // the hooks a plug-in overrides. One object per plug-in bundle, made by the
-// bundle's principal class and alive for the process.
+// bundle's principal class and alive for the process. A subclass calls
+// exit() in its destructor: the worker calls the subclass's hooks.
 #include "IQXIO.h"
 #include "IQXSyncPlugin.h"
 #include "QXThread.h"
