@@ -220,6 +220,7 @@ TEST_F(BookmarkPassTest, changesSinceTheSavedStateTravel)
         pc.items = {{1000, 1, "a|A"}, {1001, 1, "b|B"}};
         ph.items = {{1, 1, "a|A"}, {2, 1, "b|B"}};
         ph.nextID = 100;
+        pc.nextID = 2000;
         sync();
         c.change(*this);
         sync(c.rule);
