@@ -2,7 +2,13 @@
 // the status and progress seen from outside, the worker and the settings.
 #include "EngineFixture.h"
 
+#include "OBLManualClock.h"
+#include "OBLSingleton.h"
+#include "OBLTestGate.h"
+
 #include <plist/plist.h>
+
+#include <future>
 
 namespace {
 
@@ -122,6 +128,30 @@ TEST_F(SyncRunTest, runsWithoutAPhoneOrAStateFileNameFail)
         EXPECT_TRUE(QDir(pub.fileDB.getDBFolder()).entryList(QDir::Files).isEmpty());
         ph.items.clear();
     }
+}
+
+TEST_F(SyncRunTest, waitingForTheWorkerEndsAtItsLimitWhileAPhoneCallHolds)
+{
+    auto clock = std::make_shared<OBLManualClock>();
+    OBLSingleton<OBLClock>::replace(clock);
+    OBLTestGate gate;
+    ph.add(QStringLiteral("Ann"));
+    ph.onGet = [&gate](int gets) {
+        if (gets == 1)
+            gate.pass();
+    };
+    plugin->startSync();
+    gate.waitEntered();
+    plugin->stopSync();
+    auto waiting = std::async(std::launch::async, [this] { return plugin->waitUntilIdle(std::chrono::seconds(130)); });
+    ASSERT_TRUE(clock->waitForPendingWaits(1, std::chrono::seconds(120)));
+    clock->advance(std::chrono::seconds(130));
+    EXPECT_FALSE(waiting.get()) << "the worker is still in its call";
+
+    gate.open();
+    EXPECT_TRUE(plugin->waitUntilIdle(std::chrono::seconds(300)));
+    EXPECT_EQ(plugin->getSyncStatus(), IQXSyncPlugin::statusIdle);
+    EXPECT_LT(plugin->getSyncProcess(), 100);
 }
 
 TEST_F(SyncRunTest, aMissingTargetApplicationFailsTheStart)
