@@ -905,7 +905,7 @@ std::unique_ptr<QXBackList> QXPlugin::f_MulDo(QXBackList* old, qint64 rule)
     }
     const qint64 nPC = macList->f_Count();
     const qint64 nPH = phoneList->f_Count();
-    auto list = std::make_unique<QXBackList>(nPC + nPH + old->f_Count());
+    auto list = std::make_unique<QXBackList>(nPC + nPH);
     PCLogControl::outputLog("Pimora log: pc items: %lld, device items: %lld", nPC, nPH);
     if (const QxBackData* oldHeader = old->f_GetData()) {
         list->f_GetData()->maxLdtPH = oldHeader->maxLdtPH;
@@ -1064,11 +1064,17 @@ std::unique_ptr<QXBackList> QXPlugin::f_MulDo(QXBackList* old, qint64 rule)
         return nullptr;
     // Ended early: keep the pairs finished so far with the old pairs the
     // pass did not reach, so that a rerun neither doubles nor deletes.
+    qint64 notReached = 0;
+    for (const char reached : oldReached)
+        notReached += reached ? 0 : 1;
+    auto kept = std::make_unique<QXBackList>(list->f_Count() + notReached);
+    for (qint64 n = 0; n < list->f_Count(); ++n)
+        kept->f_AddItem(list->f_GetBackByIndex(n));
     for (qint64 o = 0; o < old->f_Count(); ++o) {
         if (!oldReached[std::size_t(o)])
-            list->f_AddItem(old->f_GetBackByIndex(o));
+            kept->f_AddItem(old->f_GetBackByIndex(o));
     }
-    return list;
+    return kept;
 }
 
 void QXPlugin::f_NOID(qint64 rule, const QString& statePath, bool newFirst)
