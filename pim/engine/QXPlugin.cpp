@@ -192,7 +192,6 @@ QXPlugin::QXPlugin(const QString& settingsFolder)
     QXInitEngineValues();
     if (!settingsFolder.isEmpty())
         logSettingFile(settingsFolder);
-    startThread();
 }
 
 QXPlugin::~QXPlugin()
@@ -274,6 +273,9 @@ qint64 QXPlugin::setiPhoneMigration(iPhoneMigrationManager* migrationManager)
 
 qint64 QXPlugin::startSync(const QString&)
 {
+    // The worker starts with the first run, once the plug-in object is
+    // whole: it calls the subclass's hooks.
+    startThread();
     stopSync();
     {
         const std::scoped_lock lock(m_mutex);

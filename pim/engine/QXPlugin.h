@@ -24,7 +24,7 @@ class QXPlugin : public QXThread, public IQXSyncPlugin
 public:
     // Reads (or writes) the settings file in settingsFolder, the folder
     // holding the plug-in bundles; an empty folder skips it. The worker
-    // starts at once and idles.
+    // starts at the first startSync and then idles between runs.
     explicit QXPlugin(const QString& settingsFolder = {});
     ~QXPlugin() override;
 

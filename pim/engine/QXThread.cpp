@@ -10,9 +10,8 @@ QXThread::~QXThread()
 void QXThread::startThread()
 {
     const std::scoped_lock lock(m_mutex);
-    mbExit = false;
-    mbRun = true;
-    if (m_thread.joinable())
+    // Once ended (at quit) the worker is not started again.
+    if (mbExit || m_thread.joinable())
         return;
     m_thread = std::thread([this] { run(); });
 }

@@ -15,7 +15,7 @@ public:
     QXThread(const QXThread&) = delete;
     QXThread& operator=(const QXThread&) = delete;
 
-    // Starts the worker unless it runs.
+    // Starts the worker unless it runs or has ended.
     void startThread();
     // Sets mbExit, wakes the worker and joins it.
     void exitThread();
