@@ -169,7 +169,10 @@ struct QXPlugin::Pass
         running = plugin.m_ioPH && plugin.m_ioPH->f_IsOK() ? plugin.m_Status.load() : 0;
     }
     // Before each item: false when the pass must end.
-    bool goOn() const { return !failed && running != 0 && plugin.m_Status != 0 && !plugin.mbExit; }
+    bool goOn() const
+    {
+        return !failed && running != 0 && plugin.m_Status != 0 && !plugin.mbExit && !plugin.superseded();
+    }
     // After each item.
     void itemDone()
     {
@@ -184,7 +187,10 @@ struct QXPlugin::Pass
         failed = true;
         running = 0;
     }
-    bool endedWell() const { return !failed && running != 0 && plugin.m_Status != 0 && !plugin.mbExit; }
+    bool endedWell() const
+    {
+        return !failed && running != 0 && plugin.m_Status != 0 && !plugin.mbExit && !plugin.superseded();
+    }
 };
 
 QXPlugin::QXPlugin(const QString& settingsFolder)
@@ -371,6 +377,7 @@ void QXPlugin::mainFunction()
     if (mbExit)
         return;
     m_startsHandled = m_startRequests;
+    m_runStart = m_startsHandled;
     if (m_Status != statusRunning)
         return;
     m_busy = true;
@@ -380,8 +387,7 @@ void QXPlugin::mainFunction()
     } else {
         // The target application is missing: the run cannot start.
         PCLogControl::outputLog("Pimora log: sync target missing, plugid %s", qPrintable(f_GetPlugID()));
-        qint64 running = statusRunning;
-        m_Status.compare_exchange_strong(running, statusFailed);
+        markFailed();
     }
     lock.lock();
     m_busy = false;
@@ -389,9 +395,12 @@ void QXPlugin::mainFunction()
     m_wakeCondition.notify_all();
 }
 
-bool QXPlugin::keepRunning(qint64 running) const
+void QXPlugin::markFailed()
 {
-    return running != 0 && m_Status != 0 && !mbExit;
+    if (superseded())
+        return;
+    qint64 running = statusRunning;
+    m_Status.compare_exchange_strong(running, statusFailed);
 }
 
 void QXPlugin::SyncThread()
@@ -404,8 +413,7 @@ void QXPlugin::SyncThread()
         failed = true;
         // A stop by stopSync stays 0; anything else that ends a run early
         // is a failure the caller must see.
-        qint64 running = statusRunning;
-        m_Status.compare_exchange_strong(running, statusFailed);
+        markFailed();
     };
 
     m_ioPC = f_CreatePCIO();
@@ -488,7 +496,7 @@ void QXPlugin::SyncThread()
                 PCLogControl::outputLog("Pimora log: New First time syncing...");
             f_NOID(rule, statePath, newFirst);
         }
-        if (m_Status != statusRunning || mbExit) {
+        if (m_Status != statusRunning || mbExit || superseded()) {
             failed = true;
             break;
         }
@@ -502,7 +510,7 @@ void QXPlugin::SyncThread()
         PCLogControl::outputLog("Pimora log: after save files...");
     } while (false);
 
-    if (!failed && m_Status == statusRunning)
+    if (!failed && m_Status == statusRunning && !superseded())
         m_Process = 100;
     PCLogControl::outputLog("Pimora log: all sync time %f", timer.elapsed() / 1000.0);
     PCLogControl::outputLog("Pimora log: End Sync....");
@@ -520,8 +528,7 @@ std::unique_ptr<QXBackList> QXPlugin::f_FirstDoN(qint64 rule)
     Pass pass(*this);
     if (!phoneList) {
         PCLogControl::outputLog("Pimora log: phone list could not be read");
-        qint64 running = statusRunning;
-        m_Status.compare_exchange_strong(running, statusFailed);
+        markFailed();
         return nullptr;
     }
     const qint64 nPC = macItems->size();
@@ -642,8 +649,7 @@ std::unique_ptr<QXBackList> QXPlugin::f_FirstDoN(qint64 rule)
         return pass.changed ? std::move(list) : nullptr;
     }
     if (pass.running == 0 || pass.failed) {
-        qint64 running = statusRunning;
-        m_Status.compare_exchange_strong(running, statusFailed);
+        markFailed();
     }
     // An early-ended first sync saves nothing: its rerun matches by content.
     return nullptr;
@@ -658,8 +664,7 @@ std::unique_ptr<QXBackList> QXPlugin::f_FirstDo(qint64 rule)
     if (!macList || !phoneList) {
         // A failed read is never an empty store.
         PCLogControl::outputLog("Pimora log: sync break, an item list could not be read");
-        qint64 running = statusRunning;
-        m_Status.compare_exchange_strong(running, statusFailed);
+        markFailed();
         return nullptr;
     }
     const qint64 nPC = macList->f_Count();
@@ -814,8 +819,7 @@ std::unique_ptr<QXBackList> QXPlugin::f_FirstDo(qint64 rule)
     }
     if (pass.running == 0 || pass.failed) {
         PCLogControl::outputLog("Pimora log: sync break, exiting 2..");
-        qint64 running = statusRunning;
-        m_Status.compare_exchange_strong(running, statusFailed);
+        markFailed();
     } else {
         PCLogControl::outputLog("Pimora log: sync break, exiting..");
     }
@@ -892,8 +896,7 @@ std::unique_ptr<QXBackList> QXPlugin::f_MulDo(QXBackList* old, qint64 rule)
         // A failed read is never an empty store: deleting every pair on its
         // account would empty the other side.
         PCLogControl::outputLog("Pimora log: sync break, an item list could not be read");
-        qint64 running = statusRunning;
-        m_Status.compare_exchange_strong(running, statusFailed);
+        markFailed();
         return nullptr;
     }
     if (old->f_Count() > 0 && f_IsContact()) {
@@ -1059,8 +1062,7 @@ std::unique_ptr<QXBackList> QXPlugin::f_MulDo(QXBackList* old, qint64 rule)
         return pass.changed ? std::move(list) : nullptr;
     }
     if (pass.running == 0 || pass.failed) {
-        qint64 running = statusRunning;
-        m_Status.compare_exchange_strong(running, statusFailed);
+        markFailed();
     }
     if (!pass.changed)
         return nullptr;
@@ -1086,8 +1088,7 @@ void QXPlugin::f_NOID(qint64 rule, const QString& statePath, bool newFirst)
     Pass pass(*this);
     if (!macList || !phoneList) {
         PCLogControl::outputLog("Pimora log: sync break, an item list could not be read");
-        qint64 running = statusRunning;
-        m_Status.compare_exchange_strong(running, statusFailed);
+        markFailed();
         return;
     }
     const qint64 nPC = macList->f_Count();
@@ -1178,7 +1179,6 @@ void QXPlugin::f_NOID(qint64 rule, const QString& statePath, bool newFirst)
         return;
     }
     if (pass.running == 0 || pass.failed) {
-        qint64 running = statusRunning;
-        m_Status.compare_exchange_strong(running, statusFailed);
+        markFailed();
     }
 }

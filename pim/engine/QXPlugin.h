@@ -91,11 +91,15 @@ protected:
 private:
     struct Pass;
     void logSettingFile(const QString& settingsFolder);
-    bool keepRunning(qint64 running) const;
+    // A newer startSync came while this run was going: it ends like a stop.
+    bool superseded() const { return m_startRequests != m_runStart; }
+    // Status -2 for a run that ended early other than by a stop.
+    void markFailed();
 
     // Counts startSync calls; the worker runs each once.
-    quint64 m_startRequests = 0;
+    std::atomic<quint64> m_startRequests{0};
     quint64 m_startsHandled = 0;
+    std::atomic<quint64> m_runStart{0};
     bool m_busy = false;
     // Guards the fields the manager's thread sets while a run reads them.
     mutable std::mutex m_settingsMutex;

@@ -154,6 +154,26 @@ TEST_F(SyncRunTest, waitingForTheWorkerEndsAtItsLimitWhileAPhoneCallHolds)
     EXPECT_LT(plugin->getSyncProcess(), 100);
 }
 
+TEST_F(SyncRunTest, aStartDuringARunEndsItAndRunsAgain)
+{
+    OBLTestGate gate;
+    for (int i = 0; i < 4; ++i)
+        ph.add(QStringLiteral("Phone %1").arg(i));
+    ph.onGet = [&gate](int gets) {
+        if (gets == 1)
+            gate.pass();
+    };
+    plugin->startSync();
+    gate.waitEntered();
+    plugin->startSync();
+    gate.open();
+    ASSERT_TRUE(plugin->waitUntilIdle(std::chrono::seconds(300)));
+    EXPECT_EQ(plugin->getSyncStatus(), IQXSyncPlugin::statusRunning);
+    EXPECT_EQ(plugin->getSyncProcess(), 100);
+    expectConverged();
+    EXPECT_EQ(pc.count(), 4);
+}
+
 TEST_F(SyncRunTest, aMissingTargetApplicationFailsTheStart)
 {
     plugin->installed = false;
