@@ -173,3 +173,33 @@ qint64 MemoryStoreIO::f_GetSetData(QxBackItem*, qint64 count)
     m_queuedSets.clear();
     return count;
 }
+
+std::optional<QXItemNList> MemoryStoreIO::f_GetEditListN()
+{
+    if (!m_store->itemObjects)
+        return std::nullopt;
+    if (m_store->failListRead)
+        return std::nullopt;
+    m_listed = m_store->items;
+    QXItemNList items;
+    for (const MemoryItem& item : m_listed) {
+        QXItemN object;
+        object.item = item.content;
+        fill(&object.m_kbi, item);
+        items.append(object);
+    }
+    return items;
+}
+
+qint64 MemoryStoreIO::f_FindItemN(const std::any& item, const QXItemNList& items)
+{
+    const auto* content = std::any_cast<QString>(&item);
+    if (!content)
+        return -1;
+    for (qint64 i = 0; i < items.size(); ++i) {
+        const auto* candidate = std::any_cast<QString>(&items.at(i).item);
+        if (items.at(i).m_kbi.nUse != 1 && candidate && *candidate == *content)
+            return i;
+    }
+    return -1;
+}

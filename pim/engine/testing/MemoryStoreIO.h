@@ -41,6 +41,9 @@ public:
 
     QList<MemoryItem> items;
 
+    // The Mac side hands out its items as objects (f_GetEditListN).
+    bool itemObjects = false;
+
     // Faults.
     bool failListRead = false;
     bool failWrites = false;
@@ -77,6 +80,14 @@ public:
     qint64 f_GetAddData(QxBackItem* records, qint64 count) override;
     qint64 f_SetEx(const std::any& item, qint64 nid) override;
     qint64 f_GetSetData(QxBackItem* records, qint64 count) override;
+    std::optional<QXItemNList> f_GetEditListN() override;
+    qint64 f_FindItemN(const std::any& item, const QXItemNList& items) override;
+    qint64 f_AddN(const std::any& item, QxBackItem* prt) override { return f_Add(item, prt); }
+    qint64 f_AddExN(const std::any& item, QxBackItem* prt) override { return f_AddEx(item, prt); }
+    qint64 f_SetN(const std::any& item, qint64 nid, qint64 nindex, QxBackItem* prt) override
+    {
+        return f_Set(item, nid, nindex, prt);
+    }
 
 private:
     void fill(QxBackItem* record, const MemoryItem& item) const;

@@ -126,3 +126,23 @@ TEST_F(FirstSyncTest, aFailingMacWriteEndsTheRun)
     EXPECT_EQ(run(), IQXSyncPlugin::statusFailed);
     EXPECT_FALSE(QFile::exists(statePath()));
 }
+
+TEST_F(FirstSyncTest, storesWithItemObjectsPairTheSameWay)
+{
+    pc.itemObjects = true;
+    plugin->contact = true;
+    for (int i = 0; i < 25; ++i)
+        pc.add(QStringLiteral("Contact %1").arg(i));
+    ph.add(QStringLiteral("Contact 0"));
+    ph.add(QStringLiteral("Phone only"));
+    sync(0);
+    EXPECT_EQ(ph.batches, (QList<int>{20, 4}));
+    EXPECT_EQ(ph.sets, 1) << "the matched pair under rule 0";
+    expectConverged();
+    EXPECT_EQ(pc.count(), 26);
+    EXPECT_EQ(QXBackList(statePath()).f_Count(), 26);
+
+    resetCounts();
+    sync(0);
+    EXPECT_EQ(pc.adds + pc.sets + pc.deletes + ph.adds + ph.sets + ph.deletes, 0);
+}
