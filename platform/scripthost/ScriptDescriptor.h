@@ -51,7 +51,7 @@ public:
     // Long dates and raw data: the bytes; other kinds their natural bytes.
     const QByteArray& bytes() const { return m_bytes; }
 
-    ScriptDescriptor(Type type) : m_type(type) {}
+    explicit ScriptDescriptor(Type type) : m_type(type) {}
 
 private:
     Type m_type;
