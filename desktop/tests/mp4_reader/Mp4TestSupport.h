@@ -179,6 +179,18 @@ inline std::string open_error(lib4pm::mp4file& file, const bytes& data, unsigned
     }
 }
 
+// A field's values joined with "|", "<none>" when absent.
+inline std::string values(const lib4pm::t_metadata& map, const char* name)
+{
+    const lib4pm::meta_entry* entry = map.query(name);
+    if (!entry)
+        return "<none>";
+    std::string joined;
+    for (const auto& v : entry->values)
+        joined += (joined.empty() ? "" : "|") + std::string(v.view());
+    return joined;
+}
+
 // A scratch folder under $TMPDIR, removed with everything in it.
 class scratch_dir
 {

@@ -26,17 +26,6 @@ bytes aac_trak(uint32_t composition_offset = 0)
 }
 
 
-std::string values(const t_metadata& map, const char* name)
-{
-    const meta_entry* entry = map.query(name);
-    if (!entry)
-        return "<none>";
-    std::string joined;
-    for (const auto& v : entry->values)
-        joined += (joined.empty() ? "" : "|") + std::string(v.view());
-    return joined;
-}
-
 bytes packed(const char* language) { bytes b; put16(b, uint32_t(((language[0] - 0x60) << 10) | ((language[1] - 0x60) << 5) | (language[2] - 0x60))); return b; }
 
 } // namespace
