@@ -114,9 +114,11 @@ constexpr uint64_t uuid_code(uint32_t extended) { return (uint64_t(fourcc("uuid"
 constexpr uint64_t unbounded = ~uint64_t(0);
 
 // Reads one box header. False when no further box can be read at this level
-// (short read, a type byte below 0x20, a 32-bit size above the limit).
+// (short read, a type byte below 0x20, a 32-bit size above the limit). A size
+// of 0 is refused unless to_limit is set (readers of other boxed formats):
+// then the box runs to the limit.
 bool read_box_header(stream_reader& reader, uint64_t limit, uint64_t& type, uint64_t& payload,
-                     uint32_t& header_size);
+                     uint32_t& header_size, bool to_limit = false);
 // A child's header against the bytes its parent has left; failures throw.
 void read_child_header(stream_reader& reader, uint64_t remaining, uint64_t& type, uint64_t& payload,
                        uint32_t& header_size);
