@@ -67,7 +67,7 @@ struct SyntheticSong {
         folder = mkdtemp(pattern.data()) ? pattern : "";
         path = (folder / "song.m4a").string();
 
-        bytes sizes = words({0, 0, 0, sampleCount});
+        bytes sizes = words({0, 0, sampleCount});
         for (uint32_t i = 0; i < sampleCount; ++i)
             put32(sizes, 300 + (i * 7919) % 400);
         const uint32_t chunks = (sampleCount + samplesPerChunk - 1) / samplesPerChunk;
@@ -103,7 +103,7 @@ struct SyntheticSong {
             return;
         std::fwrite(ftyp.data(), 1, ftyp.size(), f);
         std::fwrite(moov.data(), 1, moov.size(), f);
-        const bytes mdatHeader = words({1, 0x6D646174, 0, 0}); // a 64-bit mdat of 16 header bytes
+        const bytes mdatHeader = words({1, 0x6D646174, 0, 16}); // an empty mdat with a 64-bit size
         std::fwrite(mdatHeader.data(), 1, mdatHeader.size(), f);
         std::fclose(f);
     }
@@ -130,6 +130,7 @@ void BM_OpenSong(benchmark::State& state)
 {
     SyntheticSong& s = song();
     double openTotal = 0, readTotal = 0;
+    uint64_t lastOffset = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         {
@@ -138,7 +139,7 @@ void BM_OpenSong(benchmark::State& state)
             lib4pm_callback_impl reader(source);
             lib4pm::mp4file mp4;
             mp4.open(reader, false, 0x11);
-            benchmark::DoNotOptimize(mp4.get_track_info(0).sample_count);
+            lastOffset = mp4.get_sample_offset(0, sampleCount - 1);
         }
         const double openSeconds = secondsSince(start);
 
@@ -160,9 +161,18 @@ void BM_OpenSong(benchmark::State& state)
     state.counters["open_MB/s"] = megabytes / openTotal;
     state.counters["read_MB/s"] = megabytes / readTotal;
     state.counters["ratio"] = readTotal / openTotal;
+    // The last sample's offset proves the tables were all read.
+    if (lastOffset != (1u << 22) + uint64_t(sampleCount / samplesPerChunk) * samplesPerChunk * 500 +
+                          [] {
+                              uint64_t sum = 0;
+                              for (uint32_t i = sampleCount / samplesPerChunk * samplesPerChunk; i < sampleCount - 1; ++i)
+                                  sum += 300 + (i * 7919) % 400;
+                              return sum;
+                          }())
+        state.SkipWithError("the last sample's offset is wrong");
 }
 
-BENCHMARK(BM_OpenSong)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_OpenSong)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(400);
 
 } // namespace
 

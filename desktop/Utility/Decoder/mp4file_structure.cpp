@@ -3,6 +3,7 @@
 #include "mp4_structure_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace lib4pm {
@@ -20,10 +21,10 @@ void check_table(const stream_reader_atom& box, uint64_t count, uint64_t entry_s
 void read_u32_array(stream_reader_atom& box, uint32_t* out, size_t count)
 {
     box.read_exact(out, count * 4);
-    for (size_t i = 0; i < count; ++i) {
-        const auto* b = reinterpret_cast<const uint8_t*>(out + i);
-        out[i] = (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
-    }
+    // Big-endian in the file: swapped in place, a loop the compiler vectorises.
+    static_assert(std::endian::native == std::endian::little);
+    for (size_t i = 0; i < count; ++i)
+        out[i] = __builtin_bswap32(out[i]);
 }
 
 bool category_wanted(uint32_t type, unsigned flags)
@@ -336,6 +337,9 @@ void mp4_structure_reader::read_audio_entry(mp4track& track, stream_reader_atom&
             throw std::runtime_error("alac atom not expected here");
         if (payload > 0xFFFFFFFFu)
             throw std::runtime_error("ALAC decoder setup too big");
+        // The child was read unbounded: its size must still fit the entry.
+        if (payload > entry.remaining())
+            throw std::runtime_error("attempting to read past end of atom");
         stream_reader_atom config(entry, payload);
         check_table(config, payload, 1);
         track.decoder_config.resize(size_t(payload));
@@ -362,6 +366,8 @@ void mp4_structure_reader::read_video_entry(mp4track& track, stream_reader_atom&
     uint32_t header = 0;
     if (!read_box_header(entry, unbounded, child_type, payload, header))
         return;
+    if (payload > entry.remaining())
+        throw std::runtime_error("attempting to read past end of atom");
     stream_reader_atom child(entry, payload);
     if (child_type == fourcc("avcC")) {
         if (type != fourcc("avc1"))
