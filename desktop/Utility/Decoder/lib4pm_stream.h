@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
+#include <utility>
 #include <stdexcept>
 #include <vector>
 
@@ -11,6 +13,26 @@ namespace lib4pm {
 
 template <class T>
 using array_t = std::vector<T>;
+
+// For the big sample tables: elements are left uninitialised on resize, since
+// the file's bytes overwrite them at once (zero-filling megabytes first costs
+// as much as reading them).
+template <class T>
+struct uninitialized_allocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = uninitialized_allocator<U>;
+    };
+    uninitialized_allocator() = default;
+    template <class U>
+    uninitialized_allocator(const uninitialized_allocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) { ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...); }
+};
+template <class T>
+using table_t = std::vector<T, uninitialized_allocator<T>>;
 
 class exception : public std::exception
 {

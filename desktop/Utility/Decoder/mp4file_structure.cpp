@@ -18,6 +18,11 @@ void check_table(const stream_reader_atom& box, uint64_t count, uint64_t entry_s
         throw std::runtime_error("attempting to read past end of atom");
 }
 
+// Tables of a long song hold millions of values: the swap loop is worth
+// vectorising even where the build does not do so by default.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("tree-vectorize")))
+#endif
 void read_u32_array(stream_reader_atom& box, uint32_t* out, size_t count)
 {
     box.read_exact(out, count * 4);
@@ -193,7 +198,7 @@ void mp4_structure_reader::stbl_child(mp4track& track, stream_reader_atom& box, 
         read_u32(box);
         const uint32_t count = read_u32(box);
         check_table(box, count, 8);
-        array_t<uint32_t> raw(size_t(count) * 2);
+        table_t<uint32_t> raw(size_t(count) * 2);
         read_u32_array(box, raw.data(), raw.size());
         track.stts.resize(count);
         uint32_t total = 0;
@@ -218,7 +223,7 @@ void mp4_structure_reader::stbl_child(mp4track& track, stream_reader_atom& box, 
         read_u32(box);
         const uint32_t count = read_u32(box);
         check_table(box, count, 8);
-        array_t<uint32_t> raw(size_t(count) * 2);
+        table_t<uint32_t> raw(size_t(count) * 2);
         read_u32_array(box, raw.data(), raw.size());
         track.ctts.resize(count);
         for (uint32_t i = 0; i < count; ++i)
@@ -240,7 +245,7 @@ void mp4_structure_reader::stbl_child(mp4track& track, stream_reader_atom& box, 
         read_u32(box);
         const uint32_t count = read_u32(box);
         check_table(box, count, 12);
-        array_t<uint32_t> raw(size_t(count) * 3);
+        table_t<uint32_t> raw(size_t(count) * 3);
         read_u32_array(box, raw.data(), raw.size());
         track.stsc.resize(count);
         for (uint32_t i = 0; i < count; ++i)
@@ -261,7 +266,7 @@ void mp4_structure_reader::stbl_child(mp4track& track, stream_reader_atom& box, 
         read_u32(box);
         const uint32_t count = read_u32(box);
         check_table(box, count, 8);
-        array_t<uint32_t> raw(size_t(count) * 2);
+        table_t<uint32_t> raw(size_t(count) * 2);
         read_u32_array(box, raw.data(), raw.size());
         track.chunk_offsets.resize(count);
         for (uint32_t i = 0; i < count; ++i)

@@ -38,7 +38,7 @@ TEST(SampleTables, chunkOffsetsAndSyncTable)
     EXPECT_EQ(open_with(bad, cat({stts({{10, 1}}), table("stss", {1, 5, 5})})), "invalid stss data");
     EXPECT_EQ(open_with(bad_first, cat({stts({{10, 1}}), table("stss", {0, 5})})), "invalid stss data");
     ASSERT_EQ(open_with(good, cat({stts({{30, 1}}), table("stss", {1, 11, 21})})), "");
-    EXPECT_EQ(good.get_track(0).sync_samples, (array_t<uint32_t>{0, 10, 20}));
+    EXPECT_EQ(array_t<uint32_t>(good.get_track(0).sync_samples.begin(), good.get_track(0).sync_samples.end()), (array_t<uint32_t>{0, 10, 20}));
     struct row {
         uint32_t from;
         bool forward;
