@@ -47,27 +47,30 @@ std::map<int, std::vector<packet>> probe_packets(const std::string& path)
 class Ffprobe : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { s_dir = new scratch_dir(); }
+    static void TearDownTestSuite()
     {
-        s_dir = new scratch_dir();
+        delete s_dir;
+        s_dir = nullptr;
+    }
+
+    // Each file is made by ffmpeg the first time a test asks for it (ctest
+    // runs every test in its own process: nobody waits for files it does not read).
+    static bool made(const std::string& name)
+    {
+        if (auto known = s_made.find(name); known != s_made.end())
+            return known->second;
         const std::string sine = "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=1 ";
         const std::string video = "-f lavfi -i testsrc=size=64x48:rate=10:duration=1 ";
-        const struct {
-            const char* name;
-            std::string arguments;
-        } fixtures[] = {
+        const std::map<std::string, std::string> arguments = {
             {"faststart.m4a", sine + "-c:a aac -b:a 64k -movflags +faststart"},
             {"tail.m4a", sine + "-c:a aac -b:a 64k"},
             {"lossless.m4a", sine + "-c:a alac"},
             {"movie.mp4", video + sine + "-map 0 -map 1 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -b:a 64k"},
         };
-        for (const auto& f : fixtures)
-            s_made[f.name] = run("ffmpeg -v error -y " + f.arguments + " '" + s_dir->file(f.name) + "'");
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_dir;
-        s_dir = nullptr;
+        const bool ok = run("ffmpeg -v error -y " + arguments.at(name) + " '" + s_dir->file(name) + "'");
+        s_made[name] = ok;
+        return ok;
     }
 
     static scratch_dir* s_dir;
@@ -93,7 +96,7 @@ TEST_F(Ffprobe, samplesMatchPackets)
         {"movie.mp4", {5, 2}},
     };
     for (const auto& r : rows) {
-        ASSERT_TRUE(s_made[r.name]) << "ffmpeg could not make " << r.name;
+        ASSERT_TRUE(made(r.name)) << "ffmpeg could not make " << r.name;
         const std::string path = s_dir->file(r.name);
         file source;
         source.open_bytes(path, false);
@@ -150,7 +153,7 @@ TEST_F(Ffprobe, samplesMatchPackets)
 
 TEST_F(Ffprobe, chaptersFromChpl)
 {
-    ASSERT_TRUE(s_made["faststart.m4a"]);
+    ASSERT_TRUE(made("faststart.m4a"));
     const std::string meta = s_dir->file("chapters.txt");
     {
         FILE* f = std::fopen(meta.c_str(), "w");
@@ -181,7 +184,7 @@ TEST_F(Ffprobe, chaptersFromChpl)
 
 TEST_F(Ffprobe, gaplessInformationFromTagLib)
 {
-    ASSERT_TRUE(s_made["faststart.m4a"]);
+    ASSERT_TRUE(made("faststart.m4a"));
     const std::string path = s_dir->file("gapless.m4a");
     std::filesystem::copy_file(s_dir->file("faststart.m4a"), path);
     {
