@@ -1,0 +1,197 @@
+#include "BookmarkTreeNode.h"
+
+#include "WSBrowserBookmark.h"
+#include "WSBrowserBookmarkZelto.h"
+
+BookmarkTreeNodePtr BookmarkTreeNode::initWithBookMark()
+{
+    return std::make_shared<BookmarkTreeNode>();
+}
+
+BookmarkTreeNodePtr BookmarkTreeNode::initWithBookMark(const std::shared_ptr<WSBrowserBookmarkZelto>& bookmark)
+{
+    auto node = std::make_shared<BookmarkTreeNode>();
+    if (!bookmark)
+        return node;
+    node->m_zelto = bookmark;
+    node->nId = bookmark->_ID();
+    node->parentId = bookmark->parent();
+    node->isFolder = bookmark->folder();
+    return node;
+}
+
+BookmarkTreeNodePtr BookmarkTreeNode::initWithBookMark(const std::shared_ptr<WSBrowserBookmark>& bookmark)
+{
+    auto node = std::make_shared<BookmarkTreeNode>();
+    if (!bookmark)
+        return node;
+    node->m_flat = bookmark;
+    node->nId = bookmark->_ID();
+    node->parentId = 0;
+    node->isFolder = false;
+    return node;
+}
+
+BookmarkTreeNodePtr BookmarkTreeNode::addSubNode(const std::shared_ptr<WSBrowserBookmarkZelto>& bookmark,
+                                                 qint64 index)
+{
+    BookmarkTreeNodePtr node = initWithBookMark(bookmark);
+    addSubTreeNode(node, index);
+    return node;
+}
+
+BookmarkTreeNodePtr BookmarkTreeNode::addSubNode(const std::shared_ptr<WSBrowserBookmark>& bookmark, qint64 index)
+{
+    BookmarkTreeNodePtr node = initWithBookMark(bookmark);
+    addSubTreeNode(node, index);
+    return node;
+}
+
+void BookmarkTreeNode::addSubTreeNode(const BookmarkTreeNodePtr& node, qint64 index)
+{
+    // Only folders take children, and a root is never a child.
+    if (!node || !node->hasBookmark() || !isFolder)
+        return;
+    if (index >= 1)
+        node->sameItemIndex = index;
+    node->m_parent = weak_from_this();
+    m_children.append(node);
+}
+
+QList<BookmarkTreeNodePtr> BookmarkTreeNode::allFolderLeafNode()
+{
+    QList<BookmarkTreeNodePtr> nodes;
+    allFolderLeafNode(shared_from_this(), &nodes);
+    return nodes;
+}
+
+int BookmarkTreeNode::indexPathLength() const
+{
+    int length = 0;
+    for (BookmarkTreeNodePtr up = parentNode(); up; up = up->parentNode())
+        ++length;
+    return length;
+}
+
+QList<BookmarkTreeNodePtr> BookmarkTreeNode::descendants() const
+{
+    QList<BookmarkTreeNodePtr> nodes;
+    for (const BookmarkTreeNodePtr& child : m_children) {
+        nodes.append(child);
+        nodes.append(child->descendants());
+    }
+    return nodes;
+}
+
+QString BookmarkTreeNode::title() const
+{
+    if (m_zelto)
+        return m_zelto->title();
+    if (m_flat)
+        return m_flat->title();
+    return {};
+}
+
+QString BookmarkTreeNode::url() const
+{
+    if (m_zelto)
+        return m_zelto->url();
+    if (m_flat)
+        return m_flat->url();
+    return {};
+}
+
+bool BookmarkTreeNode::same(const BookmarkTreeNodePtr& a, const BookmarkTreeNodePtr& b)
+{
+    if (!a || !b)
+        return false;
+    if (a->isFolderCapable() && b->isFolderCapable() && a->indexPathLength() != b->indexPathLength())
+        return false;
+    if (a->hasBookmark() && b->hasBookmark()) {
+        if (a->isFolderCapable() && b->isFolderCapable()) {
+            if (a->isFolder != b->isFolder)
+                return false;
+            if (a->isFolder) {
+                if (a->title() != b->title())
+                    return false;
+            } else if (a->url().isNull() || b->url().isNull()
+                       || a->url().compare(b->url(), Qt::CaseInsensitive) != 0) {
+                return false;
+            }
+        } else {
+            if ((a->isFolderCapable() && a->isFolder) || (b->isFolderCapable() && b->isFolder))
+                return false;
+            if (a->url().isNull() || b->url().isNull() || a->url().compare(b->url(), Qt::CaseInsensitive) != 0)
+                return false;
+        }
+        if (a->sameItemIndex != b->sameItemIndex)
+            return false;
+        if (!a->isFolderCapable() || !b->isFolderCapable())
+            return true;
+        const BookmarkTreeNodePtr pa = a->parentNode();
+        const BookmarkTreeNodePtr pb = b->parentNode();
+        if (!pa && !pb)
+            return true;
+        if (!pa || !pb)
+            return false;
+        return same(pa, pb);
+    }
+    if (!a->hasBookmark() && !b->hasBookmark())
+        return a->parentId == -1 && b->parentId == -1;
+    return false;
+}
+
+BookmarkTreeNodePtr BookmarkTreeNode::getNode(const BookmarkTreeNodePtr& root, qint64 id)
+{
+    if (!root)
+        return nullptr;
+    if (root->nId == id)
+        return root;
+    for (const BookmarkTreeNodePtr& node : root->descendants()) {
+        if (node->nId == id)
+            return node;
+    }
+    return nullptr;
+}
+
+BookmarkTreeNodePtr BookmarkTreeNode::findNodeSame(const BookmarkTreeNodePtr& root, const BookmarkTreeNodePtr& node)
+{
+    if (!root)
+        return nullptr;
+    if (same(root, node))
+        return root;
+    for (const BookmarkTreeNodePtr& candidate : root->descendants()) {
+        if (same(candidate, node))
+            return candidate;
+    }
+    return nullptr;
+}
+
+BookmarkTreeNodePtr BookmarkTreeNode::findNodeSameCheckUsed(const BookmarkTreeNodePtr& root,
+                                                            const BookmarkTreeNodePtr& node)
+{
+    if (!root)
+        return nullptr;
+    QList<BookmarkTreeNodePtr> candidates{root};
+    candidates.append(root->descendants());
+    for (const BookmarkTreeNodePtr& candidate : candidates) {
+        if (!candidate->isUsed && same(candidate, node)) {
+            candidate->isUsed = true;
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+void BookmarkTreeNode::allFolderLeafNode(const BookmarkTreeNodePtr& node, QList<BookmarkTreeNodePtr>* nodes)
+{
+    if (!node || !nodes)
+        return;
+    if (node->isLeaf()) {
+        if (node->isFolder)
+            nodes->append(node);
+        return;
+    }
+    for (const BookmarkTreeNodePtr& child : node->children())
+        allFolderLeafNode(child, nodes);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// One bookmark or folder in the trees the bookmark plug-ins match: the
+// phone's tree, a browser's tree and the saved tree of the last run. Nodes
+// match by content and place (same()), never by ID.
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+
+class WSBrowserBookmark;
+class WSBrowserBookmarkZelto;
+class BookmarkTreeNode;
+using BookmarkTreeNodePtr = std::shared_ptr<BookmarkTreeNode>;
+
+class BookmarkTreeNode : public std::enable_shared_from_this<BookmarkTreeNode>
+{
+public:
+    // A root: no bookmark, nId 1, parentId -1, a folder.
+    static BookmarkTreeNodePtr initWithBookMark();
+    // A folder-capable bookmark (parent and folder flag from it) or a flat one.
+    static BookmarkTreeNodePtr initWithBookMark(const std::shared_ptr<WSBrowserBookmarkZelto>& bookmark);
+    static BookmarkTreeNodePtr initWithBookMark(const std::shared_ptr<WSBrowserBookmark>& bookmark);
+
+    BookmarkTreeNodePtr addSubNode(const std::shared_ptr<WSBrowserBookmarkZelto>& bookmark, qint64 sameItemIndex = -1);
+    BookmarkTreeNodePtr addSubNode(const std::shared_ptr<WSBrowserBookmark>& bookmark, qint64 sameItemIndex = -1);
+    // Appends node unless this node takes no children or node is a root;
+    // an index of 1 or more becomes the node's sameItemIndex.
+    void addSubTreeNode(const BookmarkTreeNodePtr& node, qint64 sameItemIndex = -1);
+    QList<BookmarkTreeNodePtr> allFolderLeafNode();
+    void reOrderSubNodes() {}
+
+    const QList<BookmarkTreeNodePtr>& children() const { return m_children; }
+    BookmarkTreeNodePtr parentNode() const { return m_parent.lock(); }
+    bool isLeaf() const { return m_children.isEmpty(); }
+    // Depth: the root's index path has length 0.
+    int indexPathLength() const;
+    // Every node below, pre-order.
+    QList<BookmarkTreeNodePtr> descendants() const;
+
+    bool hasBookmark() const { return m_zelto || m_flat; }
+    bool isFolderCapable() const { return bool(m_zelto); }
+    const std::shared_ptr<WSBrowserBookmarkZelto>& zeltoBookmark() const { return m_zelto; }
+    const std::shared_ptr<WSBrowserBookmark>& flatBookmark() const { return m_flat; }
+    QString title() const;
+    QString url() const;
+
+    qint64 nId = 1;
+    qint64 parentId = -1;
+    bool isFolder = true;
+    qint64 sameItemIndex = 1;
+    bool isUsed = false;
+
+    static bool same(const BookmarkTreeNodePtr& a, const BookmarkTreeNodePtr& b);
+    static BookmarkTreeNodePtr getNode(const BookmarkTreeNodePtr& root, qint64 id);
+    static BookmarkTreeNodePtr findNodeSame(const BookmarkTreeNodePtr& root, const BookmarkTreeNodePtr& node);
+    static BookmarkTreeNodePtr findNodeSameCheckUsed(const BookmarkTreeNodePtr& root, const BookmarkTreeNodePtr& node);
+    static void allFolderLeafNode(const BookmarkTreeNodePtr& node, QList<BookmarkTreeNodePtr>* nodes);
+
+private:
+    std::shared_ptr<WSBrowserBookmarkZelto> m_zelto;
+    std::shared_ptr<WSBrowserBookmark> m_flat;
+    QList<BookmarkTreeNodePtr> m_children;
+    std::weak_ptr<BookmarkTreeNode> m_parent;
+};

@@ -1,0 +1,1176 @@
+#include "QXPlugin.h"
+
+#include "IQXDeivceIO.h"
+#include "IQXPub.h"
+#include "QXFileDB.h"
+#include "QXUtility.h"
+
+#include "PCLogControl.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSettings>
+
+#include <plist/plist.h>
+
+#include <cstdlib>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+int gMaxBatNum = 20;
+int gLog = 1;
+
+// A key of a pair record in a hash index: the Mac key (ID or GUID, with the
+// occurrence time where it counts) or the phone ID.
+struct PairKey
+{
+    qint64 a = 0;
+    qint64 b = 0;
+    qint64 c = 0;
+    bool operator==(const PairKey& other) const { return a == other.a && b == other.b && c == other.c; }
+};
+
+struct PairKeyHash
+{
+    std::size_t operator()(const PairKey& key) const
+    {
+        std::size_t hash = std::hash<qint64>()(key.a);
+        hash ^= std::hash<qint64>()(key.b) + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+        hash ^= std::hash<qint64>()(key.c) + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+        return hash;
+    }
+};
+
+// Index of a list by a key; later records win, as the list's own finders
+// (which walk from the end) answer.
+class PairIndex
+{
+public:
+    template<class KeyOf>
+    PairIndex(const QXBackList* list, KeyOf keyOf)
+    {
+        if (!list)
+            return;
+        const qint64 count = list->f_Count();
+        m_map.reserve(std::size_t(count));
+        for (qint64 i = 0; i < count; ++i)
+            m_map[keyOf(*list->f_GetBackByIndex(i))] = i;
+    }
+    qint64 find(const PairKey& key) const
+    {
+        const auto it = m_map.find(key);
+        return it == m_map.end() ? -1 : it->second;
+    }
+
+private:
+    std::unordered_map<PairKey, qint64, PairKeyHash> m_map;
+};
+
+PairKey phoneKey(const QxBackItem& item)
+{
+    return {item.nIDPH, 0, 0};
+}
+
+void copyPhonePart(QxBackItem* to, const QxBackItem& from)
+{
+    to->nIDPH = from.nIDPH;
+    to->ldtPH = from.ldtPH;
+    to->nVerPH = from.nVerPH;
+}
+
+void copyMacPart(QxBackItem* to, const QxBackItem& from)
+{
+    to->nIDPC = from.nIDPC;
+    to->ldtPC = from.ldtPC;
+    to->nVerPC = from.nVerPC;
+}
+
+void copyGuidWords(QxBackItem* to, const QxBackItem& from)
+{
+    to->dataTmp[0] = from.dataTmp[0];
+    to->dataTmp[1] = from.dataTmp[1];
+}
+
+// B: the phone part, occurrence time and words 8-9 of a phone record.
+QxBackItem phoneRecord(const QxBackItem& ph)
+{
+    QxBackItem b;
+    copyPhonePart(&b, ph);
+    b.occurrenceTime = ph.occurrenceTime;
+    copyGuidWords(&b, ph);
+    return b;
+}
+
+// A: the Mac part, words 8-9 and occurrence time of a Mac record.
+QxBackItem macRecord(const QxBackItem& pc)
+{
+    QxBackItem a;
+    copyMacPart(&a, pc);
+    copyGuidWords(&a, pc);
+    a.occurrenceTime = pc.occurrenceTime;
+    return a;
+}
+
+// B takes A's Mac ID, stamp, words 8-9 and occurrence time.
+void takeMacSide(QxBackItem* b, const QxBackItem& a)
+{
+    b->nIDPC = a.nIDPC;
+    b->ldtPC = a.ldtPC;
+    copyGuidWords(b, a);
+    b->occurrenceTime = a.occurrenceTime;
+}
+
+std::optional<int> guardThreshold(qint64 deletions, qint64 total)
+{
+    if (total <= 0 || deletions > total)
+        return std::nullopt;
+    const double share = deletions * 100.0 / total;
+    if (total >= 51 && share > 25.0)
+        return 25;
+    if (total <= 50 && share > 50.0)
+        return 50;
+    return std::nullopt;
+}
+
+QVariant plistToVariant(plist_t node)
+{
+    if (!node)
+        return {};
+    if (plist_get_node_type(node) == PLIST_UINT) {
+        uint64_t value = 0;
+        plist_get_uint_val(node, &value);
+        return QVariant::fromValue(qint64(value));
+    }
+    return {};
+}
+
+} // namespace
+
+// What one pass carries: the stop rules, the progress and the change flag.
+struct QXPlugin::Pass
+{
+    QXPlugin& plugin;
+    qint64 running = 0;
+    qint64 total = 0;
+    qint64 done = 0;
+    bool changed = false;
+    bool failed = false;
+
+    explicit Pass(QXPlugin& owner) : plugin(owner) {}
+
+    void start(qint64 items)
+    {
+        total = items;
+        running = plugin.m_ioPH && plugin.m_ioPH->f_IsOK() ? plugin.m_Status.load() : 0;
+    }
+    // Before each item: false when the pass must end.
+    bool goOn() const { return !failed && running != 0 && plugin.m_Status != 0 && !plugin.mbExit; }
+    // After each item.
+    void itemDone()
+    {
+        ++done;
+        if (!plugin.m_ioPH->f_IsOK())
+            running = 0;
+        // Below 100 until the run has succeeded.
+        plugin.m_Process = total > 0 ? std::min<qint64>(99, done * 99 / total) : 0;
+    }
+    void fail()
+    {
+        failed = true;
+        running = 0;
+    }
+    bool endedWell() const { return !failed && running != 0 && plugin.m_Status != 0 && !plugin.mbExit; }
+};
+
+QXPlugin::QXPlugin(const QString& settingsFolder)
+{
+    QXInitEngineValues();
+    if (!settingsFolder.isEmpty())
+        logSettingFile(settingsFolder);
+    startThread();
+}
+
+QXPlugin::~QXPlugin()
+{
+    exit();
+}
+
+int QXPlugin::maxBatchCount()
+{
+    return gMaxBatNum;
+}
+
+int QXPlugin::logSetting()
+{
+    return gLog;
+}
+
+void QXPlugin::logSettingFile(const QString& settingsFolder)
+{
+    const QString path = QDir(settingsFolder).filePath(QStringLiteral("setting.xml"));
+    plist_t root = nullptr;
+    QFile settingsFile(path);
+    if (settingsFile.open(QIODevice::ReadOnly)) {
+        const QByteArray xml = settingsFile.readAll();
+        if (!xml.isEmpty())
+            plist_from_xml(xml.constData(), uint32_t(xml.size()), &root);
+    }
+    if (root && plist_get_node_type(root) == PLIST_DICT) {
+        const QVariant log = plistToVariant(plist_dict_get_item(root, "log"));
+        const QVariant maxNum = plistToVariant(plist_dict_get_item(root, "maxNum"));
+        if (log.isValid())
+            gLog = int(log.toLongLong());
+        if (maxNum.isValid() && maxNum.toLongLong() > 0)
+            gMaxBatNum = int(maxNum.toLongLong());
+        plist_free(root);
+        return;
+    }
+    if (root)
+        plist_free(root);
+    PCLogControl::outputLog("Pimora log: Saving dict File: %s", qPrintable(path));
+    plist_t dict = plist_new_dict();
+    plist_dict_set_item(dict, "log", plist_new_uint(uint64_t(gLog)));
+    plist_dict_set_item(dict, "maxNum", plist_new_uint(uint64_t(gMaxBatNum)));
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(dict, &xml, &length);
+    const QByteArray bytes(xml, int(length));
+    std::free(xml);
+    plist_free(dict);
+    auto write = [&] {
+        QFile file(path + QStringLiteral(".tmp"));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return false;
+        file.close();
+        return QFile::rename(path + QStringLiteral(".tmp"), path);
+    };
+    if (write())
+        return;
+    QFile::remove(path + QStringLiteral(".tmp"));
+    if (QFile::exists(path) && QFile::remove(path) && write())
+        return;
+    QFile::remove(path + QStringLiteral(".tmp"));
+    PCLogControl::outputLog("Pimora log: Save dict File failed: %s", qPrintable(path));
+}
+
+qint64 QXPlugin::initPlugin(IQXDeivceIO* phoneIO, IQXPub* pub)
+{
+    m_DCManager = phoneIO;
+    m_pQXPub = pub;
+    m_pFileDB = pub ? pub->queryInterface(QStringLiteral("QXFileDB")) : nullptr;
+    return 0;
+}
+
+qint64 QXPlugin::setiPhoneMigration(iPhoneMigrationManager* migrationManager)
+{
+    m_iPMManager = migrationManager;
+    return 0;
+}
+
+qint64 QXPlugin::startSync(const QString&)
+{
+    stopSync();
+    {
+        const std::scoped_lock lock(m_mutex);
+        if (m_Status == statusRunning)
+            return 1;
+        // Progress of an earlier run must not show as this run's end.
+        m_Process = 0;
+        m_Status = statusRunning;
+        ++m_startRequests;
+    }
+    m_wakeCondition.notify_all();
+    return 0;
+}
+
+qint64 QXPlugin::stopSync(const QString&)
+{
+    PCLogControl::outputLog("Pimora log: Stop Sync");
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_Status = statusIdle;
+    }
+    m_wakeCondition.notify_all();
+    return 0;
+}
+
+qint64 QXPlugin::getSyncProcess(const QString&)
+{
+    return m_Process;
+}
+
+qint64 QXPlugin::getSyncStatus()
+{
+    return m_Status;
+}
+
+qint64 QXPlugin::setSyncRules(qint64 rule)
+{
+    m_rule = rule;
+    return 0;
+}
+
+qint64 QXPlugin::setSyncPeriod(const std::optional<QDateTime>& start, const std::optional<QDateTime>& end)
+{
+    const std::scoped_lock lock(m_settingsMutex);
+    m_startTime = start ? *start : QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+    m_ldtstart = start ? start->toMSecsSinceEpoch() / 1000 * 1000 : 0;
+    m_endTime = end ? *end : QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+    m_ldtend = end ? end->toMSecsSinceEpoch() / 1000 * 1000 : 0;
+    return 0;
+}
+
+void QXPlugin::setStorageType(const QString& storageType)
+{
+    const std::scoped_lock lock(m_settingsMutex);
+    m_storageType = storageType;
+}
+
+bool QXPlugin::waitUntilIdle(OBLClock::Duration limit)
+{
+    std::unique_lock lock(m_mutex);
+    return OBLClock::current()->waitFor(lock, m_wakeCondition, limit, [this] {
+        return mbExit || (!m_busy && m_startsHandled == m_startRequests);
+    });
+}
+
+void QXPlugin::exit()
+{
+    stopSync();
+    exitThread();
+}
+
+std::any QXPlugin::f_LoadBK(const QString&)
+{
+    return {};
+}
+
+void QXPlugin::f_saveBK(const QString&) {}
+
+qint64 QXPlugin::f_PHSTATE(const std::any&, const std::any&)
+{
+    return -1;
+}
+
+qint64 QXPlugin::f_PCSTATE(const std::any&, const std::any&)
+{
+    return -1;
+}
+
+void QXPlugin::mainFunction()
+{
+    std::unique_lock lock(m_mutex);
+    m_wakeCondition.wait(lock, [this] { return mbExit || m_startsHandled != m_startRequests; });
+    if (mbExit)
+        return;
+    m_startsHandled = m_startRequests;
+    if (m_Status != statusRunning)
+        return;
+    m_busy = true;
+    lock.unlock();
+    if (IsOK()) {
+        SyncThread();
+    } else {
+        // The target application is missing: the run cannot start.
+        PCLogControl::outputLog("Pimora log: sync target missing, plugid %s", qPrintable(f_GetPlugID()));
+        qint64 running = statusRunning;
+        m_Status.compare_exchange_strong(running, statusFailed);
+    }
+    lock.lock();
+    m_busy = false;
+    lock.unlock();
+    m_wakeCondition.notify_all();
+}
+
+bool QXPlugin::keepRunning(qint64 running) const
+{
+    return running != 0 && m_Status != 0 && !mbExit;
+}
+
+void QXPlugin::SyncThread()
+{
+    QElapsedTimer timer;
+    timer.start();
+    PCLogControl::outputLog("Pimora log: start Sync..PCIO, plugid %s", qPrintable(f_GetPlugID()));
+    bool failed = false;
+    auto failRun = [this, &failed] {
+        failed = true;
+        // A stop by stopSync stays 0; anything else that ends a run early
+        // is a failure the caller must see.
+        qint64 running = statusRunning;
+        m_Status.compare_exchange_strong(running, statusFailed);
+    };
+
+    m_ioPC = f_CreatePCIO();
+    m_ioPH = f_CreatePHIO();
+    QString statePath;
+    QString key;
+    QString instance;
+    bool reset = false;
+    do {
+        if (!m_ioPH || !m_ioPC) {
+            failRun();
+            break;
+        }
+        m_Process = 0;
+        const QString phoneID = m_ioPH->f_GetID();
+        if (phoneID.isEmpty()) {
+            PCLogControl::outputLog("Pimora log: get mobile serial failed, the sync db is error!!!");
+            failRun();
+            break;
+        }
+        PCLogControl::outputLog("Pimora log: get mobile serial: %s", qPrintable(phoneID));
+        const QString pcID = m_ioPC->f_GetID();
+        PCLogControl::outputLog("Pimora log: start Sync..PCID %s, PluginID %s", qPrintable(pcID),
+                                qPrintable(f_GetPlugID()));
+        statePath = m_pFileDB ? m_pFileDB->getModuleDB(f_GetPlugID(), phoneID, pcID) : QString();
+        if (statePath.isEmpty()) {
+            PCLogControl::outputLog("Pimora log: no usable state file for this phone and store");
+            failRun();
+            break;
+        }
+        const qint64 rule = m_rule;
+        reset = m_pQXPub && m_pQXPub->isFactoryReset();
+        instance = m_pQXPub ? m_pQXPub->instanceID() : QString();
+        key = QFileInfo(statePath).completeBaseName();
+        QString stored;
+        {
+            QSettings settings;
+            settings.beginGroup(QStringLiteral("Pimora"));
+            stored = settings.value(key).toString();
+            if (!settings.contains(key))
+                stored = QString();
+        }
+        const bool stateExists = QFile::exists(statePath);
+        bool newFirst = false;
+        if (m_iPMManager)
+            newFirst = false;
+        else if (reset)
+            newFirst = true;
+        else
+            newFirst = stateExists && !stored.isNull() && stored != instance;
+
+        {
+            const std::scoped_lock lock(m_settingsMutex);
+            for (IQXIO* io : {m_ioPC.get(), m_ioPH.get()}) {
+                io->f_SetSyncPeriod(m_startTime, m_endTime);
+                io->m_ldtstart = m_ldtstart;
+                io->m_ldtend = m_ldtend;
+            }
+            m_ioPH->f_SetStorageType(m_storageType);
+        }
+        m_ioPH->f_SetRule(rule);
+
+        if (f_IsID()) {
+            std::unique_ptr<QXBackList> result;
+            if (newFirst) {
+                m_Process = 0;
+                result = f_FirstDoN(rule);
+            } else {
+                QXBackList old(statePath);
+                m_Process = 0;
+                if (!old.f_IsLoad() || m_iPMManager)
+                    result = f_FirstDoN(rule);
+                else
+                    result = f_MulDo(&old, rule);
+            }
+            if (result)
+                result->f_SaveFile(statePath);
+        } else {
+            if (newFirst)
+                PCLogControl::outputLog("Pimora log: New First time syncing...");
+            f_NOID(rule, statePath, newFirst);
+        }
+        if (m_Status != statusRunning || mbExit) {
+            failed = true;
+            break;
+        }
+        // The phone's instance ID is kept only for a run that succeeded.
+        if (QFile::exists(statePath) && (reset || stored.isNull() || stored != instance)) {
+            QSettings settings;
+            settings.beginGroup(QStringLiteral("Pimora"));
+            settings.setValue(key, instance);
+            settings.sync();
+        }
+        PCLogControl::outputLog("Pimora log: after save files...");
+    } while (false);
+
+    if (!failed && m_Status == statusRunning)
+        m_Process = 100;
+    PCLogControl::outputLog("Pimora log: all sync time %f", timer.elapsed() / 1000.0);
+    PCLogControl::outputLog("Pimora log: End Sync....");
+    m_ioPC.reset();
+    m_ioPH.reset();
+}
+
+std::unique_ptr<QXBackList> QXPlugin::f_FirstDoN(qint64 rule)
+{
+    std::optional<QXItemNList> macItems = m_ioPC->f_GetEditListN();
+    if (!macItems)
+        return f_FirstDo(rule);
+    PCLogControl::outputLog("Pimora log: New First time syncing...");
+    std::unique_ptr<QXBackList> phoneList = m_ioPH->f_GetEditList();
+    Pass pass(*this);
+    if (!phoneList) {
+        PCLogControl::outputLog("Pimora log: phone list could not be read");
+        qint64 running = statusRunning;
+        m_Status.compare_exchange_strong(running, statusFailed);
+        return nullptr;
+    }
+    const qint64 nPC = macItems->size();
+    const qint64 nPH = phoneList->f_Count();
+    PCLogControl::outputLog("Pimora log: pc items: %lld, device items: %lld", nPC, nPH);
+    auto list = std::make_unique<QXBackList>(nPC + nPH + 1);
+    pass.start(nPC + nPH);
+    const bool batched = f_IsContact() || f_IsCanlerdar();
+
+    for (qint64 i = 0; i < nPH; ++i) {
+        if (!pass.goOn())
+            break;
+        const QxBackItem ph = *phoneList->f_GetBackByIndex(i);
+        const std::any data = m_ioPH->f_Get(ph.nIDPH, i);
+        if (data.has_value()) {
+            QxBackItem b = ph;
+            b.nUse = 0;
+            const qint64 k = m_ioPC->f_FindItemN(data, *macItems);
+            if (k < 0 || k >= nPC) {
+                if (m_ioPC->f_Add(data, &b) != 0) {
+                    pass.fail();
+                } else {
+                    list->f_AddItem(&b);
+                    pass.changed = true;
+                }
+            } else {
+                QXItemN& obj = (*macItems)[k];
+                obj.m_kbi.nUse = 1;
+                QxBackItem a = obj.m_kbi;
+                a.nUse = 0;
+                qint64 d = rule;
+                if (rule == 2)
+                    d = a.ldtPC <= b.ldtPH ? 1 : 0;
+                if (d == 3) {
+                    if (m_ioPH->f_AddN(obj.item, &a) != 0) {
+                        pass.fail();
+                    } else {
+                        list->f_AddItem(&a);
+                        if (m_ioPC->f_Add(data, &b) != 0)
+                            pass.fail();
+                        else
+                            list->f_AddItem(&b);
+                    }
+                    pass.changed = true;
+                } else if (d == 1) {
+                    takeMacSide(&b, a);
+                    if (m_ioPC->f_Set(data, a.nIDPC, k, &b) != 0)
+                        pass.fail();
+                    else
+                        list->f_AddItem(&b);
+                    pass.changed = true;
+                } else if (d == 0) {
+                    a.nIDPH = b.nIDPH;
+                    a.ldtPH = b.ldtPH;
+                    if (m_ioPH->f_SetN(obj.item, b.nIDPH, i, &a) != 0)
+                        pass.fail();
+                    else
+                        list->f_AddItem(&a);
+                    pass.changed = true;
+                } else {
+                    b.nIDPC = a.nIDPC;
+                    b.ldtPC = a.ldtPC;
+                    b.nVerPC = a.nVerPC;
+                    b.occurrenceTime = a.occurrenceTime;
+                    list->f_AddItem(&b);
+                }
+            }
+        }
+        pass.itemDone();
+    }
+
+    std::vector<QxBackItem> batch(std::size_t(std::max(1, gMaxBatNum)));
+    qint64 queued = 0;
+    auto sendQueued = [&] {
+        if (queued == 0)
+            return;
+        const qint64 filled = m_ioPH->f_GetAddData(batch.data(), queued);
+        // Pairing is by position: a batch the phone did not fill whole
+        // cannot be paired.
+        if (!m_ioPH->f_IsOK() || filled != queued) {
+            pass.fail();
+        } else {
+            for (qint64 s = 0; s < queued; ++s)
+                list->f_AddItem(&batch[std::size_t(s)]);
+        }
+        queued = 0;
+    };
+    for (qint64 j = 0; j < nPC; ++j) {
+        if (!pass.goOn())
+            break;
+        const QXItemN& obj = (*macItems)[j];
+        if (obj.m_kbi.nUse == 0) {
+            QxBackItem& slot = batch[std::size_t(queued)];
+            slot = obj.m_kbi;
+            pass.changed = true;
+            if (batched) {
+                if (m_ioPH->f_AddExN(obj.item, &slot) != 0) {
+                    pass.fail();
+                } else if (++queued == gMaxBatNum) {
+                    sendQueued();
+                }
+            } else {
+                if (m_ioPH->f_AddN(obj.item, &slot) != 0)
+                    pass.fail();
+                else
+                    list->f_AddItem(&slot);
+            }
+        }
+        pass.itemDone();
+    }
+    if (pass.goOn() && queued > 0) {
+        PCLogControl::outputLog("Pimora log: last get");
+        sendQueued();
+    }
+    if (pass.endedWell()) {
+        m_Process = 99;
+        PCLogControl::outputLog("Pimora log: cal process %d!", 100);
+        return pass.changed ? std::move(list) : nullptr;
+    }
+    if (pass.running == 0 || pass.failed) {
+        qint64 running = statusRunning;
+        m_Status.compare_exchange_strong(running, statusFailed);
+    }
+    // An early-ended first sync saves nothing: its rerun matches by content.
+    return nullptr;
+}
+
+std::unique_ptr<QXBackList> QXPlugin::f_FirstDo(qint64 rule)
+{
+    PCLogControl::outputLog("Pimora log: First time syncing...");
+    std::unique_ptr<QXBackList> macList = m_ioPC->f_GetEditList();
+    std::unique_ptr<QXBackList> phoneList = m_ioPH->f_GetEditList();
+    Pass pass(*this);
+    if (!macList || !phoneList) {
+        // A failed read is never an empty store.
+        PCLogControl::outputLog("Pimora log: sync break, an item list could not be read");
+        qint64 running = statusRunning;
+        m_Status.compare_exchange_strong(running, statusFailed);
+        return nullptr;
+    }
+    const qint64 nPC = macList->f_Count();
+    const qint64 nPH = phoneList->f_Count();
+    PCLogControl::outputLog("Pimora log: pc items: %lld, device items: %lld", nPC, nPH);
+    auto list = std::make_unique<QXBackList>(nPC + nPH + 1);
+    pass.start(nPC + nPH);
+    const bool batched = f_IsContact() || f_IsCanlerdar();
+    const bool migrationBatch = m_iPMManager && batched;
+
+    std::vector<QxBackItem> batch(std::size_t(std::max(1, gMaxBatNum)));
+    qint64 queued = 0;
+    auto sendSets = [&] {
+        if (queued == 0)
+            return;
+        const qint64 filled = m_ioPH->f_GetSetData(batch.data(), queued);
+        if (!m_ioPH->f_IsOK() || filled < 0)
+            pass.fail();
+        queued = 0;
+    };
+
+    for (qint64 i = 0; i < nPH; ++i) {
+        if (!pass.goOn()) {
+            PCLogControl::outputLog("Pimora log: sync breaking...");
+            break;
+        }
+        const QxBackItem ph = *phoneList->f_GetBackByIndex(i);
+        const std::any data = m_ioPH->f_Get(ph.nIDPH, i);
+        if (data.has_value()) {
+            const qint64 k = m_ioPC->f_FindItem(data, macList.get());
+            QxBackItem* pc = k >= 0 ? macList->f_GetBackByIndex(k) : nullptr;
+            QxBackItem b = phoneRecord(ph);
+            if (!pc) {
+                if (m_ioPC->f_Add(data, &b) != 0) {
+                    pass.fail();
+                } else {
+                    list->f_AddItem(&b);
+                    pass.changed = true;
+                }
+            } else {
+                pc->nUse = 1;
+                QxBackItem a = macRecord(*pc);
+                qint64 d = rule;
+                if (rule == 2)
+                    d = pc->ldtPC <= ph.ldtPH ? 1 : 0;
+                pass.changed = pass.changed || (d >= 0 && d <= 3);
+                if (d == 3) {
+                    if (m_ioPC->f_Add(data, &b) != 0) {
+                        pass.fail();
+                    } else {
+                        list->f_AddItem(&b);
+                        const std::any macData = m_ioPC->f_Get(a.nIDPC, k);
+                        if (!macData.has_value() || m_ioPH->f_Add(macData, &a) != 0)
+                            pass.fail();
+                        else
+                            list->f_AddItem(&a);
+                    }
+                } else if (d == 1) {
+                    takeMacSide(&b, a);
+                    if (m_ioPC->f_Set(data, a.nIDPC, k, &b) != 0)
+                        pass.fail();
+                    else
+                        list->f_AddItem(&b);
+                } else if (d == 0) {
+                    const std::any macData = m_ioPC->f_Get(a.nIDPC, k);
+                    if (!macData.has_value()) {
+                        pass.fail();
+                    } else {
+                        a.nIDPH = b.nIDPH;
+                        a.ldtPH = b.ldtPH;
+                        if (migrationBatch) {
+                            if (m_ioPH->f_SetEx(macData, b.nIDPH) != 0) {
+                                pass.fail();
+                            } else {
+                                batch[std::size_t(queued)] = b;
+                                list->f_AddItem(&a);
+                                if (++queued == gMaxBatNum)
+                                    sendSets();
+                            }
+                        } else if (m_ioPH->f_Set(macData, b.nIDPH, i, &a) != 0) {
+                            pass.fail();
+                        } else {
+                            list->f_AddItem(&a);
+                        }
+                    }
+                } else {
+                    b.nIDPC = a.nIDPC;
+                    b.ldtPC = a.ldtPC;
+                    b.nVerPC = a.nVerPC;
+                    b.occurrenceTime = a.occurrenceTime;
+                    list->f_AddItem(&b);
+                }
+            }
+        }
+        pass.itemDone();
+        if (pass.failed || pass.running == 0)
+            PCLogControl::outputLog("Pimora log: Sync breaking... pc error");
+    }
+    if (pass.goOn())
+        sendSets();
+
+    queued = 0;
+    auto sendAdds = [&] {
+        if (queued == 0)
+            return;
+        const qint64 filled = m_ioPH->f_GetAddData(batch.data(), queued);
+        // Pairing is by position: a batch the phone did not fill whole
+        // cannot be paired.
+        if (!m_ioPH->f_IsOK() || filled != queued) {
+            pass.fail();
+        } else {
+            for (qint64 s = 0; s < queued; ++s)
+                list->f_AddItem(&batch[std::size_t(s)]);
+        }
+        queued = 0;
+    };
+    for (qint64 j = 0; j < nPC; ++j) {
+        if (!pass.goOn()) {
+            PCLogControl::outputLog("Pimora log: sync breaking...");
+            break;
+        }
+        const QxBackItem pc = *macList->f_GetBackByIndex(j);
+        if (pc.nUse == 0) {
+            pass.changed = true;
+            QxBackItem& slot = batch[std::size_t(queued)];
+            slot = pc;
+            slot.nUse = 0;
+            const std::any macData = m_ioPC->f_Get(pc.nIDPC, j);
+            if (macData.has_value()) {
+                if (batched) {
+                    if (m_ioPH->f_AddEx(macData, &slot) != 0)
+                        pass.fail();
+                    else if (++queued == gMaxBatNum)
+                        sendAdds();
+                } else if (m_ioPH->f_Add(macData, &slot) != 0) {
+                    pass.fail();
+                } else {
+                    list->f_AddItem(&slot);
+                }
+            }
+        }
+        pass.itemDone();
+    }
+    if (pass.goOn())
+        sendAdds();
+
+    if (pass.endedWell()) {
+        if (!pass.changed)
+            PCLogControl::outputLog("Pimora log: sync break, no items synced");
+        PCLogControl::outputLog("Pimora log: cal process %d!", 100);
+        return pass.changed ? std::move(list) : nullptr;
+    }
+    if (pass.running == 0 || pass.failed) {
+        PCLogControl::outputLog("Pimora log: sync break, exiting 2..");
+        qint64 running = statusRunning;
+        m_Status.compare_exchange_strong(running, statusFailed);
+    } else {
+        PCLogControl::outputLog("Pimora log: sync break, exiting..");
+    }
+    return nullptr;
+}
+
+std::optional<int> QXPlugin::shouldShowDelWarnDialog(QXBackList* old, qint64 rule)
+{
+    std::unique_ptr<QXBackList> macList = m_ioPC->f_GetEditList();
+    std::unique_ptr<QXBackList> phoneList = m_ioPH->f_GetEditList();
+    if (!macList || !phoneList || !old)
+        return std::nullopt;
+    const bool uuid = f_IsUUID();
+    const bool occurrence = f_IsOccurrence();
+    auto macKey = [uuid, occurrence](const QxBackItem& item) {
+        return PairKey{uuid ? item.dataTmp[0] : item.nIDPC, uuid ? item.dataTmp[1] : 0,
+                       occurrence ? item.occurrenceTime : 0};
+    };
+    const PairIndex oldByPhone(old, phoneKey);
+    const PairIndex oldByMac(old, macKey);
+    const PairIndex macByKey(macList.get(), macKey);
+    const PairIndex phoneByID(phoneList.get(), phoneKey);
+
+    // Mac deletions: Mac items whose phone item is gone.
+    std::vector<char> marked(std::size_t(macList->f_Count()), 0);
+    for (qint64 i = 0; i < phoneList->f_Count(); ++i) {
+        const qint64 o = oldByPhone.find(phoneKey(*phoneList->f_GetBackByIndex(i)));
+        if (o < 0)
+            continue;
+        const qint64 k = macByKey.find(macKey(*old->f_GetBackByIndex(o)));
+        if (k >= 0)
+            marked[std::size_t(k)] = 1;
+    }
+    qint64 macDeletions = 0;
+    for (qint64 j = 0; j < macList->f_Count(); ++j) {
+        if (marked[std::size_t(j)])
+            continue;
+        const QxBackItem& pc = *macList->f_GetBackByIndex(j);
+        const qint64 o = oldByMac.find(macKey(pc));
+        if (o < 0)
+            continue;
+        const qint64 stored = old->f_GetBackByIndex(o)->ldtPC;
+        if (pc.ldtPC == stored || rule == 1 || (rule == 2 && pc.ldtPC <= stored))
+            ++macDeletions;
+    }
+    // Phone deletions: phone items whose Mac item is gone.
+    qint64 phoneDeletions = 0;
+    for (qint64 i = 0; i < phoneList->f_Count(); ++i) {
+        const QxBackItem& ph = *phoneList->f_GetBackByIndex(i);
+        const qint64 o = oldByPhone.find(phoneKey(ph));
+        if (o < 0)
+            continue;
+        const QxBackItem& pair = *old->f_GetBackByIndex(o);
+        if (macByKey.find(macKey(pair)) >= 0)
+            continue;
+        const bool phoneChanged = ph.ldtPH != pair.ldtPH;
+        if (!phoneChanged || rule == 0 || (rule == 2 && ph.ldtPH <= pair.ldtPH))
+            ++phoneDeletions;
+    }
+    const std::optional<int> macThreshold = guardThreshold(macDeletions, macList->f_Count());
+    const std::optional<int> phoneThreshold = guardThreshold(phoneDeletions, phoneList->f_Count());
+    if (macThreshold && phoneThreshold)
+        return std::max(*macThreshold, *phoneThreshold);
+    return macThreshold ? macThreshold : phoneThreshold;
+}
+
+std::unique_ptr<QXBackList> QXPlugin::f_MulDo(QXBackList* old, qint64 rule)
+{
+    PCLogControl::outputLog("Pimora log: f_GetEditList start");
+    std::unique_ptr<QXBackList> macList = m_ioPC->f_GetEditList();
+    std::unique_ptr<QXBackList> phoneList = m_ioPH->f_GetEditList();
+    PCLogControl::outputLog("Pimora log: f_GetEditList end");
+    if (!macList || !phoneList) {
+        // A failed read is never an empty store: deleting every pair on its
+        // account would empty the other side.
+        PCLogControl::outputLog("Pimora log: sync break, an item list could not be read");
+        qint64 running = statusRunning;
+        m_Status.compare_exchange_strong(running, statusFailed);
+        return nullptr;
+    }
+    if (old->f_Count() > 0 && f_IsContact()) {
+        const std::optional<int> threshold = shouldShowDelWarnDialog(old, rule);
+        // Without a manager to ask, the answer is no.
+        if (threshold && !(m_pQXPub && m_pQXPub->needDelMore(QVariant(*threshold)))) {
+            PCLogControl::outputLog("Pimora log: mass deletion declined (%d%%)", *threshold);
+            m_Process = 100;
+            return nullptr;
+        }
+    }
+    const qint64 nPC = macList->f_Count();
+    const qint64 nPH = phoneList->f_Count();
+    auto list = std::make_unique<QXBackList>(nPC + nPH + old->f_Count());
+    PCLogControl::outputLog("Pimora log: pc items: %lld, device items: %lld", nPC, nPH);
+    if (const QxBackData* oldHeader = old->f_GetData()) {
+        list->f_GetData()->maxLdtPH = oldHeader->maxLdtPH;
+        list->f_GetData()->reserved1 = oldHeader->reserved1;
+    }
+    Pass pass(*this);
+    pass.start(nPC + nPH);
+
+    const bool uuid = f_IsUUID();
+    const bool occurrence = f_IsOccurrence();
+    auto macKey = [uuid, occurrence](const QxBackItem& item) {
+        return PairKey{uuid ? item.dataTmp[0] : item.nIDPC, uuid ? item.dataTmp[1] : 0,
+                       occurrence ? item.occurrenceTime : 0};
+    };
+    const PairIndex oldByPhone(old, phoneKey);
+    const PairIndex oldByMac(old, macKey);
+    const PairIndex macByKey(macList.get(), macKey);
+    // Old pairs this pass dealt with; the others are kept when it ends early.
+    std::vector<char> oldReached(std::size_t(old->f_Count()), 0);
+
+    for (qint64 i = 0; i < nPH; ++i) {
+        if (!pass.goOn())
+            break;
+        const QxBackItem ph = *phoneList->f_GetBackByIndex(i);
+        const qint64 o = oldByPhone.find(phoneKey(ph));
+        const QxBackItem* pair = o >= 0 ? old->f_GetBackByIndex(o) : nullptr;
+        const qint64 k = pair ? macByKey.find(macKey(*pair)) : -1;
+        QxBackItem b = phoneRecord(ph);
+        if (o >= 0)
+            oldReached[std::size_t(o)] = 1;
+
+        auto macToPhone = [&](QxBackItem* pc, QxBackItem a) {
+            const std::any macData = m_ioPC->f_Get(pc->nIDPC, k);
+            a.nIDPH = ph.nIDPH;
+            a.ldtPH = ph.ldtPH;
+            if (!macData.has_value() || m_ioPH->f_Set(macData, ph.nIDPH, i, &a) != 0)
+                return pass.fail();
+            list->f_AddItem(&a);
+            pass.changed = true;
+        };
+        auto phoneToMac = [&](const QxBackItem& a) {
+            const std::any data = m_ioPH->f_Get(ph.nIDPH, i);
+            takeMacSide(&b, a);
+            if (!data.has_value() || m_ioPC->f_Set(data, a.nIDPC, k, &b) != 0)
+                return pass.fail();
+            list->f_AddItem(&b);
+            pass.changed = true;
+        };
+        auto copyBack = [&] {
+            const std::any data = m_ioPH->f_Get(ph.nIDPH, i);
+            if (!data.has_value() || m_ioPC->f_Add(data, &b) != 0)
+                return pass.fail();
+            list->f_AddItem(&b);
+            pass.changed = true;
+        };
+
+        if (k >= 0) {
+            QxBackItem* pc = macList->f_GetBackByIndex(k);
+            pc->nUse = 1;
+            const QxBackItem a = macRecord(*pc);
+            const bool macChanged = pc->ldtPC != pair->ldtPC;
+            const bool phoneChanged = ph.ldtPH != pair->ldtPH;
+            qint64 action = -1; // -1 keep, 0 Mac to phone, 1 phone to Mac, 3 both
+            if (macChanged && !phoneChanged)
+                action = 0;
+            else if (!macChanged && phoneChanged)
+                action = 1;
+            else if (macChanged && phoneChanged) {
+                if (rule == 0 || rule == 1 || rule == 3)
+                    action = rule;
+                else if (rule == 2)
+                    action = pc->ldtPC <= ph.ldtPH ? 1 : 0;
+            }
+            if (action == 0) {
+                macToPhone(pc, a);
+            } else if (action == 1) {
+                phoneToMac(a);
+            } else if (action == 3) {
+                QxBackItem added = a;
+                const std::any macData = m_ioPC->f_Get(pc->nIDPC, k);
+                if (!macData.has_value() || m_ioPH->f_Add(macData, &added) != 0) {
+                    pass.fail();
+                } else {
+                    list->f_AddItem(&added);
+                    copyBack();
+                }
+            } else {
+                takeMacSide(&b, a);
+                b.nVerPC = a.nVerPC;
+                list->f_AddItem(&b);
+            }
+        } else if (pair) {
+            const bool phoneChanged = ph.ldtPH != pair->ldtPH;
+            bool remove = false;
+            if (!phoneChanged)
+                remove = true;
+            else if (rule == 1 || rule == 3 || (rule == 2 && ph.ldtPH > pair->ldtPH))
+                copyBack();
+            else if (rule == 0 || rule == 2)
+                remove = true;
+            if (remove) {
+                m_ioPH->f_Del(ph.nIDPH, i);
+                pass.changed = true;
+            }
+        } else {
+            copyBack();
+        }
+        pass.itemDone();
+    }
+
+    for (qint64 j = 0; j < nPC; ++j) {
+        if (!pass.goOn())
+            break;
+        QxBackItem* pc = macList->f_GetBackByIndex(j);
+        if (pc->nUse != 0) {
+            pass.itemDone();
+            continue;
+        }
+        QxBackItem a = macRecord(*pc);
+        const qint64 o = oldByMac.find(macKey(*pc));
+        bool copy = o < 0;
+        if (o >= 0) {
+            oldReached[std::size_t(o)] = 1;
+            const qint64 stored = old->f_GetBackByIndex(o)->ldtPC;
+            if (pc->ldtPC == stored || rule == 1 || (rule == 2 && pc->ldtPC <= stored)) {
+                m_ioPC->f_Del(pc->nIDPC, j);
+                pass.changed = true;
+            } else if (rule == 0 || rule == 3 || rule == 2) {
+                copy = true;
+            }
+        }
+        if (copy) {
+            const std::any macData = m_ioPC->f_Get(a.nIDPC, j);
+            if (!macData.has_value() || m_ioPH->f_Add(macData, &a) != 0) {
+                pass.fail();
+            } else {
+                list->f_AddItem(&a);
+                pass.changed = true;
+            }
+        }
+        pass.itemDone();
+        if (pass.running != 0)
+            PCLogControl::outputLogFormat(PCLogControl::levelTrace, "Pimora log: cal process %lld",
+                                          qint64(m_Process));
+    }
+
+    if (pass.endedWell()) {
+        PCLogControl::outputLog("Pimora log: cal process %d!", 100);
+        return pass.changed ? std::move(list) : nullptr;
+    }
+    if (pass.running == 0 || pass.failed) {
+        qint64 running = statusRunning;
+        m_Status.compare_exchange_strong(running, statusFailed);
+    }
+    if (!pass.changed)
+        return nullptr;
+    // Ended early: keep the pairs finished so far with the old pairs the
+    // pass did not reach, so that a rerun neither doubles nor deletes.
+    for (qint64 o = 0; o < old->f_Count(); ++o) {
+        if (!oldReached[std::size_t(o)])
+            list->f_AddItem(old->f_GetBackByIndex(o));
+    }
+    return list;
+}
+
+void QXPlugin::f_NOID(qint64 rule, const QString& statePath, bool newFirst)
+{
+    std::unique_ptr<QXBackList> macList = m_ioPC->f_GetEditList();
+    std::unique_ptr<QXBackList> phoneList = m_ioPH->f_GetEditList();
+    Pass pass(*this);
+    if (!macList || !phoneList) {
+        PCLogControl::outputLog("Pimora log: sync break, an item list could not be read");
+        qint64 running = statusRunning;
+        m_Status.compare_exchange_strong(running, statusFailed);
+        return;
+    }
+    const qint64 nPC = macList->f_Count();
+    const qint64 nPH = phoneList->f_Count();
+    PCLogControl::outputLog("Pimora log: pc items: %lld, device items: %lld", nPC, nPH);
+    const std::any saved = newFirst ? std::any() : f_LoadBK(statePath);
+    pass.start(nPC + nPH);
+    const qint64 decision = rule == 2 ? 0 : rule;
+
+    for (qint64 l = 0; l < nPH; ++l) {
+        if (!pass.goOn())
+            break;
+        const QxBackItem ph = *phoneList->f_GetBackByIndex(l);
+        const std::any node = m_ioPH->f_Get(ph.nIDPH, l);
+        if (node.has_value()) {
+            const qint64 phoneState = f_PHSTATE(saved, node);
+            const qint64 k = m_ioPC->f_FindItem(node, macList.get());
+            QxBackItem* pc = k >= 0 ? macList->f_GetBackByIndex(k) : nullptr;
+            QxBackItem a;
+            QxBackItem b;
+            if (pc) {
+                pc->nUse = 1;
+                const std::any macNode = m_ioPC->f_Get(pc->nIDPC, k);
+                if (!macNode.has_value()) {
+                    pass.fail();
+                } else {
+                    const qint64 macState = f_PCSTATE(saved, macNode);
+                    qint64 action = -1; // 0 Mac to phone, 1 phone to Mac, 3 both
+                    if (phoneState == 0 && macState == 0)
+                        action = -1;
+                    else if (phoneState == 0 && macState == -1)
+                        action = 3;
+                    else if (phoneState == 0)
+                        action = 0;
+                    else if (macState == 0)
+                        action = 1;
+                    else if (decision == 3 || decision == 1 || decision == 0)
+                        action = decision;
+                    if (action == 3) {
+                        m_ioPH->f_Add(macNode, &a);
+                        if (m_ioPC->f_Add(node, &b) != 0)
+                            pass.fail();
+                        pass.changed = true;
+                    } else if (action == 0) {
+                        m_ioPH->f_Set(macNode, ph.nIDPH, l, &a);
+                        pass.changed = true;
+                    } else if (action == 1) {
+                        if (m_ioPC->f_Set(node, pc->nIDPC, k, &b) != 0)
+                            pass.fail();
+                        pass.changed = true;
+                    }
+                }
+            } else if (phoneState == 0 || (phoneState > 0 && rule == 0)) {
+                m_ioPH->f_Del(ph.nIDPH, l);
+                pass.changed = true;
+            } else {
+                if (m_ioPC->f_Add(node, &b) != 0)
+                    pass.fail();
+                pass.changed = true;
+            }
+        }
+        pass.itemDone();
+    }
+    for (qint64 j = 0; j < nPC; ++j) {
+        if (!pass.goOn())
+            break;
+        const QxBackItem pc = *macList->f_GetBackByIndex(j);
+        if (pc.nUse == 0) {
+            const std::any macNode = m_ioPC->f_Get(pc.nIDPC, j);
+            if (macNode.has_value()) {
+                const qint64 macState = f_PCSTATE(saved, macNode);
+                if (macState == 0 || (macState > 0 && rule == 1)) {
+                    m_ioPC->f_Del(pc.nIDPC, j);
+                } else {
+                    QxBackItem a;
+                    if (m_ioPH->f_Add(macNode, &a) == 0)
+                        m_ioPC->f_failAddID(j);
+                }
+                pass.changed = true;
+            }
+        }
+        pass.itemDone();
+    }
+    if (pass.endedWell()) {
+        PCLogControl::outputLog("Pimora log: cal process %d!", 100);
+        if (pass.changed)
+            f_saveBK(statePath);
+        return;
+    }
+    if (pass.running == 0 || pass.failed) {
+        qint64 running = statusRunning;
+        m_Status.compare_exchange_strong(running, statusFailed);
+    }
+}

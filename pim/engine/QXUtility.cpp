@@ -1,0 +1,233 @@
+#include "QXUtility.h"
+
+#include "ScriptDescriptor.h"
+#include "ScriptHost.h"
+
+#include "PCLogControl.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QTimeZone>
+
+#include <cstring>
+#include <mutex>
+
+qint64 g_nDC = 0;
+qint64 g_LOff = 0;
+
+namespace {
+
+const QDateTime& epoch1904()
+{
+    static const QDateTime epoch(QDate(1904, 1, 1), QTime(0, 0), Qt::UTC);
+    return epoch;
+}
+
+ScriptDescriptorPtr listItem(const ScriptDescriptorPtr& list, qint64 index)
+{
+    if (!list || index < 0 || index >= list->count())
+        return nullptr;
+    return list->item(index + 1);
+}
+
+ScriptDescriptorPtr recordField(const ScriptDescriptorPtr& record, quint32 keyword)
+{
+    if (!record)
+        return nullptr;
+    return record->field(keyword);
+}
+
+bool toBool(const ScriptDescriptorPtr& item)
+{
+    return item && item->booleanValue();
+}
+
+quint32 toType(const ScriptDescriptorPtr& item)
+{
+    return item ? item->enumeratorValue() : 0;
+}
+
+qint32 toInt(const ScriptDescriptorPtr& item)
+{
+    return item ? item->int32Value() : -1;
+}
+
+qint64 toTime(const ScriptDescriptorPtr& item)
+{
+    return item ? QXLongDateToTime(item->bytes()) : -1;
+}
+
+qint64 parseGmt(const QString& text, const QString& format)
+{
+    if (text.isNull())
+        return 0;
+    QDateTime parsed = QDateTime::fromString(text, format);
+    if (!parsed.isValid())
+        return 0;
+    parsed.setTimeSpec(Qt::UTC);
+    return parsed.toMSecsSinceEpoch();
+}
+
+} // namespace
+
+void QXInitEngineValues()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        g_nDC = f_TimeWithSTR(QStringLiteral("1904-01-01 00:00:00")) / 1000;
+        g_LOff = QDateTime::currentDateTime().offsetFromUtc();
+    });
+}
+
+ScriptDescriptorPtr f_DoScrip(const QString& script)
+{
+    if (script.isNull())
+        return nullptr;
+    return ScriptHost::instance().run(script);
+}
+
+bool findOutlook(const QString& bundleIdentifier)
+{
+    const QString location = ScriptHost::instance().findApplication(bundleIdentifier);
+    if (location.isEmpty()) {
+        PCLogControl::outputLog("Pimora log: %s not found", qPrintable(bundleIdentifier));
+        return false;
+    }
+    PCLogControl::outputLog("Pimora log: %s found in %s", qPrintable(bundleIdentifier), qPrintable(location));
+    return true;
+}
+
+bool f_GetEDBOOL(const ScriptDescriptorPtr& list, qint64 index) { return toBool(listItem(list, index)); }
+quint32 f_GetEDTYPE(const ScriptDescriptorPtr& list, qint64 index) { return toType(listItem(list, index)); }
+qint32 f_GetEDINT(const ScriptDescriptorPtr& list, qint64 index) { return toInt(listItem(list, index)); }
+
+QString f_GetEDStr(const ScriptDescriptorPtr& list, qint64 index)
+{
+    const ScriptDescriptorPtr item = listItem(list, index);
+    return item ? item->stringValue() : QString();
+}
+
+qint64 f_GetEDLDT(const ScriptDescriptorPtr& list, qint64 index) { return toTime(listItem(list, index)); }
+bool f_kGetEDBOOL(const ScriptDescriptorPtr& record, quint32 keyword) { return toBool(recordField(record, keyword)); }
+quint32 f_kGetEDTYPE(const ScriptDescriptorPtr& record, quint32 keyword) { return toType(recordField(record, keyword)); }
+qint32 f_kGetEDINT(const ScriptDescriptorPtr& record, quint32 keyword) { return toInt(recordField(record, keyword)); }
+qint64 f_kGetEDLDT(const ScriptDescriptorPtr& record, quint32 keyword) { return toTime(recordField(record, keyword)); }
+
+qint64 QXLongDateToTime(const QByteArray& data)
+{
+    return QXLongDateToTime(data, QTimeZone::systemTimeZone());
+}
+
+qint64 QXLongDateToTime(const QByteArray& data, const QTimeZone& zone)
+{
+    if (data.size() < 8)
+        return -1;
+    qint64 seconds = 0;
+    std::memcpy(&seconds, data.constData(), sizeof seconds);
+    // The value is a local wall time; its offset is the one in force at that
+    // wall time (a single offset taken once would be an hour off across a
+    // daylight-saving change).
+    const QDateTime wallAsUtc = epoch1904().addSecs(seconds);
+    const QDateTime local(wallAsUtc.date(), wallAsUtc.time(), zone);
+    if (!local.isValid())
+        return (g_nDC + seconds - g_LOff) * 1000;
+    return local.toMSecsSinceEpoch() / 1000 * 1000;
+}
+
+QByteArray QXTimeToLongDate(qint64 engineTime)
+{
+    return QXTimeToLongDate(engineTime, QTimeZone::systemTimeZone());
+}
+
+QByteArray QXTimeToLongDate(qint64 engineTime, const QTimeZone& zone)
+{
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(engineTime, zone);
+    const QDateTime wallAsUtc(local.date(), local.time(), Qt::UTC);
+    const qint64 seconds = epoch1904().secsTo(wallAsUtc);
+    QByteArray data(sizeof seconds, '\0');
+    std::memcpy(data.data(), &seconds, sizeof seconds);
+    return data;
+}
+
+qint64 f_local_(qint64 secondsUtc)
+{
+    return secondsUtc + g_LOff;
+}
+
+qint64 f_TimeWithSTR(const QString& text)
+{
+    return parseGmt(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+qint64 f_DateWithSTR(const QString& text)
+{
+    return parseGmt(text, QStringLiteral("yyyy-MM-dd"));
+}
+
+QString f_STRWithTime(qint64 engineTime)
+{
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(engineTime / 1000, Qt::LocalTime);
+    const QLocale locale;
+    return locale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+           + locale.toString(local.time(), QLocale::ShortFormat);
+}
+
+QString f_NewSTR(const QString& text)
+{
+    return text;
+}
+
+QString f_PH_D_S(const QByteArray& data)
+{
+    return QString::fromLatin1(data.toBase64());
+}
+
+QString f_PC_D_S(const QByteArray& data)
+{
+    if (data.isNull())
+        return {};
+    return QString::fromLatin1(data.toHex());
+}
+
+QString f_PH_PC(const QString& base64)
+{
+    if (base64.isNull())
+        return {};
+    const auto decoded = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return {};
+    return f_PC_D_S(*decoded);
+}
+
+QString f_GetTRUESTR(const QString& text)
+{
+    if (text.isNull())
+        return {};
+    // Backslashes first: a text ending in a backslash would otherwise escape
+    // the quote that closes the script's string.
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    escaped.replace(QLatin1Char('"'), QLatin1String("\\\""));
+    return escaped;
+}
+
+bool f_IsSameGUID(const unsigned char* a, const unsigned char* b)
+{
+    if (!a || !b)
+        return false;
+    return std::memcmp(a, b, 16) == 0;
+}
+
+void f_SafeSetObject(QVariantMap* map, const QVariant& object, const QString& key)
+{
+    if (!map || !object.isValid())
+        return;
+    map->insert(key, object);
+}
+
+QString QXMask(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    return text.left(1) + QStringLiteral("***");
+}
