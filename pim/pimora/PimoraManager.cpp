@@ -51,6 +51,14 @@ PimoraManager::PimoraManager(const QString& plugInsFolder, const QString& stateF
 PimoraManager::~PimoraManager()
 {
     m_clock->stopTimer(m_timer);
+    // The plug-ins outlive the manager: none may still run on its IOs.
+    for (IQXSyncPlugin* plugin : m_plugins) {
+        if (plugin) {
+            plugin->stopSync();
+            plugin->waitUntilIdle(std::chrono::duration_cast<OBLClock::Duration>(switchWaitLimit));
+            plugin->initPlugin(nullptr, nullptr);
+        }
+    }
 }
 
 void PimoraManager::shutdown()

@@ -84,13 +84,10 @@ protected:
     }
     void TearDown() override
     {
+        // The plug-ins live for the process; the manager ends their runs on
+        // its IOs and unbinds them before it goes.
+        manager->setDelegate(nullptr);
         manager.reset();
-        // Plug-ins live for the process: their binding to this test's objects goes.
-        for (const char* name : {"Olcontra", "Olcaline", "Calendra", "Safarlet+"}) {
-            const std::any made = QXLoadPlugin::loadModule(QString::fromLatin1(name), testPlugIns);
-            if (auto* const* plugin = std::any_cast<IQXSyncPlugin*>(&made))
-                (*plugin)->initPlugin(nullptr, nullptr);
-        }
     }
 
     QTemporaryDir state;
@@ -235,47 +232,54 @@ TEST_F(PimoraManagerTest, ARunAndItsProgressReports)
 
 TEST_F(PimoraManagerTest, SwitchDuringAHeldPhoneCallWaits)
 {
-    std::mutex mutex;
-    std::condition_variable changed;
-    int inFlight = 0;
-    int most = 0;
-    int seen = 0;
-    bool released = false;
-    stub.serveHandler("ContactsService/getMetaDataOfRawContacts", [&](const DCStubRequest&) {
-        std::unique_lock lock(mutex);
-        ++seen;
-        most = std::max(most, ++inFlight);
-        changed.notify_all();
+    // Shared with the stub's threads, which may answer after the test's end.
+    struct Held
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int inFlight = 0;
+        int most = 0;
+        int seen = 0;
+        bool released = false;
+    };
+    const auto held = std::make_shared<Held>();
+    stub.serveHandler("ContactsService/getMetaDataOfRawContacts", [held](const DCStubRequest&) {
+        std::unique_lock lock(held->mutex);
+        const bool first = ++held->seen == 1;
+        held->most = std::max(held->most, ++held->inFlight);
+        held->changed.notify_all();
         // The first call is held until the test lets it go.
-        if (seen == 1)
-            changed.wait(lock, [&] { return released; });
-        --inFlight;
+        if (first)
+            held->changed.wait(lock, [&] { return held->released; });
+        --held->inFlight;
         return DCStubReply::ok("<?xml version=\"1.0\"?><CollectionOfPSRawContactMetaData xmlns=\"urn:pavex:ruv:webservices\"/>");
     });
     manager->initWithID(device, QString(), false);
     const int runsBefore = probe(*manager, 1)->runs;
     ASSERT_TRUE(manager->startSync(IPimora::OutlookContacts));
     {
-        std::unique_lock lock(mutex);
-        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(120), [&] { return seen == 1; }));
+        std::unique_lock lock(held->mutex);
+        ASSERT_TRUE(held->changed.wait_for(lock, std::chrono::seconds(120), [&] { return held->seen == 1; }));
     }
     // Both modules share the phone IOs: the switch waits for the held run.
     auto switched = std::async(std::launch::async, [&] { return manager->startSync(IPimora::OutlookCalendar); });
     EXPECT_EQ(switched.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
     EXPECT_EQ(probe(*manager, 1)->runs, runsBefore);
     {
-        const std::scoped_lock lock(mutex);
-        released = true;
+        const std::scoped_lock lock(held->mutex);
+        held->released = true;
     }
-    changed.notify_all();
+    held->changed.notify_all();
     ASSERT_EQ(switched.wait_for(std::chrono::seconds(120)), std::future_status::ready);
     EXPECT_TRUE(switched.get());
     // The held run was stopped; the next run is the other module's.
     EXPECT_EQ(probe(*manager, 0)->getSyncStatus(), 0);
     EXPECT_TRUE(obltest::spinUntil([&] { return probe(*manager, 1)->runs > runsBefore; }, 120000));
     EXPECT_EQ(manager->runningModule(), 1);
-    EXPECT_EQ(most, 1);
     manager->stopSync(1);
+    EXPECT_TRUE(probe(*manager, 1)->waitUntilIdle(std::chrono::seconds(120)));
+    const std::scoped_lock lock(held->mutex);
+    EXPECT_EQ(held->most, 1);
 }
 
 } // namespace
