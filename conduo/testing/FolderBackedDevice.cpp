@@ -42,6 +42,13 @@ constexpr FolderBackedDevice::UnservedAnswer unservedTable[] = {
     {"ContactsService/endSyncing", "true.reply.txt"},
     {"ContactsService/informSyncedContactIDs", "true.reply.txt"},
     {"DiverseService/checkInstanceIDEmpty", "checkInstanceIDEmpty.reply.txt"},
+    // What the PIM plug-ins ask besides: the phone account's contact
+    // folders, the size of an asynchronous transfer, the synced events.
+    {"ContactsService/getContactFolderInfos", "contactFolderInfos.reply.xml"},
+    {"ContactsService/addContactFolderInfos", "true.reply.txt"},
+    {"ContactsService/setOperationSizeOfAsyncTransaction", "true.reply.txt"},
+    {"CalendarsService/setOperationSizeOfAsyncTransaction", "true.reply.txt"},
+    {"CalendarsService/informSyncedEventIDs", "true.reply.txt"},
     {"PlatformService/getNumOfSimCard", "NumOfSimCard.reply.xml"},
     {"AppService/getBasicAppInfos", "BasicAppInfos.reply.xml"},
     // The migration from an iPhone: the application-list step is offered

@@ -18,6 +18,10 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include <optional>
+
+#include <plist/plist.h>
+
 namespace {
 
 constexpr int kPullTimeoutSeconds = 30;
@@ -149,9 +153,65 @@ QString basiloInfoPath(const QString& appPath)
 {
     return appPath + QStringLiteral("/Basilo/Info.json");
 }
+// The PIM plug-ins' settings: a property list beside the plug-ins, inside
+// the Pimora bundle of the program's plug-ins folder.
 QString pimoraSettingsPath(const QString& appPath)
 {
-    return appPath + QStringLiteral("/Pimora/setting.json");
+    return appPath + QStringLiteral("/PlugIns/Pimora.bundle/PlugIns/setting.xml");
+}
+
+// The settings' "log" value; none when the file is missing or unreadable.
+std::optional<qint64> readPimoraLog(const QString& path, bool* exists)
+{
+    QFile file(path);
+    *exists = file.open(QIODevice::ReadOnly);
+    if (!*exists)
+        return std::nullopt;
+    const QByteArray xml = file.readAll();
+    plist_t root = nullptr;
+    if (!xml.isEmpty())
+        plist_from_xml(xml.constData(), uint32_t(xml.size()), &root);
+    std::optional<qint64> log;
+    if (root && plist_get_node_type(root) == PLIST_DICT) {
+        plist_t node = plist_dict_get_item(root, "log");
+        if (node && plist_get_node_type(node) == PLIST_UINT) {
+            uint64_t value = 0;
+            plist_get_uint_val(node, &value);
+            log = qint64(value);
+        }
+    }
+    if (root)
+        plist_free(root);
+    return log;
+}
+
+// Sets "log", keeping the file's other keys; atomically.
+bool writePimoraLog(const QString& path, bool on)
+{
+    QFile file(path);
+    plist_t root = nullptr;
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray xml = file.readAll();
+        if (!xml.isEmpty())
+            plist_from_xml(xml.constData(), uint32_t(xml.size()), &root);
+        file.close();
+    }
+    if (!root || plist_get_node_type(root) != PLIST_DICT) {
+        if (root)
+            plist_free(root);
+        root = plist_new_dict();
+    }
+    plist_dict_set_item(root, "log", plist_new_uint(on ? 1 : 0));
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(root, &xml, &length);
+    plist_free(root);
+    if (!xml)
+        return false;
+    QSaveFile out(path);
+    bool written = out.open(QIODevice::WriteOnly) && out.write(xml, length) == qint64(length);
+    plist_to_xml_free(xml);
+    return written && out.commit();
 }
 QString programInfoPath(const QString& appPath)
 {
@@ -183,7 +243,8 @@ QString PCLogManager::computerDataDirectory()
 
 QString PCLogManager::pimDataDirectory()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Pimora");
+    // Where the plug-ins keep their state files.
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Pimora");
 }
 
 void PCLogManager::addProgress(quint64 amount)
@@ -353,9 +414,9 @@ bool PCLogManager::getLogState(const QString& appPath)
         return false;
     bool state = basilo.value(QStringLiteral("LSEnableLog")).toBool();
     bool pimoraExists = false;
-    const QJsonObject pimora = readJsonObject(pimoraSettingsPath(appPath), &pimoraExists);
+    const std::optional<qint64> pimoraLog = readPimoraLog(pimoraSettingsPath(appPath), &pimoraExists);
     if (pimoraExists)
-        state = state && pimora.value(QStringLiteral("log")).toInt() != 0;
+        state = state && pimoraLog.value_or(0) != 0;
     return state;
 }
 
@@ -367,11 +428,8 @@ bool PCLogManager::setLogState(bool on, const QString& appPath)
         return false;
     basilo.insert(QStringLiteral("LSEnableLog"), on);
     writeJsonObject(basiloInfoPath(appPath), basilo);
-    QJsonObject pimora = readJsonObject(pimoraSettingsPath(appPath), &exists);
-    if (exists) {
-        pimora.insert(QStringLiteral("log"), on ? 1 : 0);
-        writeJsonObject(pimoraSettingsPath(appPath), pimora);
-    }
+    if (QFileInfo::exists(pimoraSettingsPath(appPath)))
+        writePimoraLog(pimoraSettingsPath(appPath), on);
     QJsonObject program = readJsonObject(programInfoPath(appPath), &exists);
     if (!exists)
         return false;

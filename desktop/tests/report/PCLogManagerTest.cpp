@@ -168,15 +168,18 @@ TEST(desktopPCLogManagerSwitch, logStateReadsAndWritesTheInformationLists)
     const QString app = home.path() + "/Orbilo";
     EXPECT_FALSE(PCLogManager::setLogState(true, app)) << "no Basilo list";
     QDir().mkpath(app + "/Basilo");
-    QDir().mkpath(app + "/Pimora");
+    const QString pimora = app + "/PlugIns/Pimora.bundle/PlugIns";
+    QDir().mkpath(pimora);
     writeFile(app + "/Basilo/Info.json", R"({"LSEnableLog": false, "Other": 1})");
-    writeFile(app + "/Pimora/setting.json", R"({"log": 0})");
+    writeFile(pimora + "/setting.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+                                       "<key>log</key><integer>0</integer><key>maxNum</key><integer>7</integer></dict></plist>");
     writeFile(app + "/Info.json", R"({"CFBundleName": "Orbilo"})");
     EXPECT_FALSE(PCLogManager::getLogState(app));
     EXPECT_TRUE(PCLogManager::setLogState(true, app));
     EXPECT_TRUE(PCLogManager::getLogState(app));
     EXPECT_TRUE(readFile(app + "/Basilo/Info.json").contains("\"Other\": 1"));
     EXPECT_TRUE(readFile(app + "/Info.json").contains("\"OBLivingUpdateFlag\": 2"));
+    EXPECT_TRUE(readFile(pimora + "/setting.xml").contains("<key>maxNum</key>"));
     EXPECT_TRUE(PCLogManager::setLogState(false, app));
     EXPECT_FALSE(PCLogManager::getLogState(app));
     EXPECT_TRUE(readFile(app + "/Info.json").contains("\"OBLivingUpdateFlag\": 0"));

@@ -10,6 +10,7 @@
 #include <zuza/content/Cursor.h>
 
 #include <memory>
+#include <regex>
 
 using namespace tervane_test;
 using zuza::base::String;
@@ -68,8 +69,27 @@ TEST_F(CalendarProviderTest, eventsCarryTheirCalendarsAccountAndChangesAreTracke
     ASSERT_TRUE(read && read->moveToFirst());
     EXPECT_EQ(read->getString(read->getColumnIndex("account_type")).string(), "com.zelto.vorl");
     EXPECT_EQ(read->getString(read->getColumnIndex("ownerAccount")).string(), "PC Sync");
-    EXPECT_FALSE(read->getString(read->getColumnIndex("lastUpdateTime")).string().empty());
+    const std::string stamped = read->getString(read->getColumnIndex("lastUpdateTime")).string();
     read->close();
+    // GMT text, as the desktop compares a phone's change times.
+    EXPECT_TRUE(std::regex_match(stamped, std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})"))) << stamped;
+
+    // An edit on the phone after an older stamp lists a newer one.
+    const String byId("_id = " + std::to_string(eventId));
+    ContentValues older;
+    older.addValue(CalendarEvents::Events::LAST_UPDATE_TIME(), String("2001-02-03 04:05:06"));
+    ASSERT_EQ(events.set(CalendarEvents::CALENDAR_EVENTS_URI, older, &byId, nullptr), 1);
+    ContentValues retitled;
+    retitled.addValue(CalendarEvents::Events::TITLE(), String("Dentist, moved"));
+    ASSERT_EQ(events.set(CalendarEvents::CALENDAR_EVENTS_URI, retitled, &byId, nullptr), 1);
+    std::unique_ptr<zuza::storage::Cursor> edited(
+        events.getN(CalendarEvents::CALENDAR_EVENTS_URI, nullptr, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(edited && edited->moveToFirst());
+    const std::string restamped = edited->getString(edited->getColumnIndex("lastUpdateTime")).string();
+    edited->close();
+    EXPECT_TRUE(std::regex_match(restamped, std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})"))) << restamped;
+    EXPECT_GT(restamped, std::string("2001-02-03 04:05:06"));
+    EXPECT_EQ(tracking(), std::to_string(eventId) + ",1,1,0\n");
 
     ContentValues attendee;
     attendee.addValue(CalendarEvents::Attendees::EVENT_ID(), static_cast<int64_t>(eventId));

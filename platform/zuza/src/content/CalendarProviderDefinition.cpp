@@ -18,8 +18,9 @@ namespace {
     "INSERT OR IGNORE INTO vorl_tracking (_id) VALUES (" idExpression "); "                                 \
     "UPDATE vorl_tracking SET " column " = 1 WHERE _id = " idExpression "; "
 
-// Milliseconds since 1970, as text.
-#define ORBILO_NOW_MILLIS "CAST(CAST(strftime('%s', 'now') AS INTEGER) * 1000 AS TEXT)"
+// The time of a change as the desktop reads a phone's: "yyyy-MM-dd HH:mm:ss"
+// in GMT (SQLite's 'now' is UTC).
+#define ORBILO_NOW_GMT "strftime('%Y-%m-%d %H:%M:%S', 'now')"
 
 } // namespace
 
@@ -50,7 +51,7 @@ const ProviderDefinition& calendarProviderDefinition()
             "guestsCanSeeGuests INTEGER NOT NULL DEFAULT 1, organizer TEXT, deleted INTEGER NOT NULL DEFAULT 0, "
             "dirty INTEGER NOT NULL DEFAULT 0, _sync_id TEXT, sync_data1 TEXT, sync_data2 TEXT, sync_data3 TEXT, "
             "sync_data4 TEXT, sync_data5 TEXT, sync_data6 TEXT, sync_data7 TEXT, sync_data8 TEXT, sync_data9 TEXT, "
-            "sync_data10 TEXT, lastUpdateTime TEXT DEFAULT (" ORBILO_NOW_MILLIS "))",
+            "sync_data10 TEXT, lastUpdateTime TEXT DEFAULT (" ORBILO_NOW_GMT "))",
             "CREATE INDEX IF NOT EXISTS events_calendar ON Events(calendar_id)",
             "CREATE TABLE IF NOT EXISTS Attendees (_id INTEGER PRIMARY KEY AUTOINCREMENT, "
             "event_id INTEGER, attendeeName TEXT, attendeeEmail TEXT, attendeeRelationship TEXT, "
@@ -75,7 +76,7 @@ const ProviderDefinition& calendarProviderDefinition()
             "WHEN NOT (new.deleted != 0 AND old.deleted = 0) BEGIN " ORBILO_TRACK("new._id", "_modify") "END",
             "CREATE TRIGGER IF NOT EXISTS events_update_time AFTER UPDATE ON Events "
             "WHEN new.lastUpdateTime IS old.lastUpdateTime BEGIN "
-            "UPDATE Events SET lastUpdateTime = " ORBILO_NOW_MILLIS " WHERE _id = new._id; END",
+            "UPDATE Events SET lastUpdateTime = " ORBILO_NOW_GMT " WHERE _id = new._id; END",
             "CREATE TRIGGER IF NOT EXISTS events_removed AFTER DELETE ON Events BEGIN "
             "DELETE FROM Attendees WHERE event_id = old._id; DELETE FROM Reminders WHERE event_id = old._id; "
             ORBILO_TRACK("old._id", "_delete") "END",
@@ -110,7 +111,7 @@ const ProviderDefinition& calendarProviderDefinition()
     return provider;
 }
 
-#undef ORBILO_NOW_MILLIS
+#undef ORBILO_NOW_GMT
 #undef ORBILO_TRACK
 
 } // namespace zuza::content::detail

@@ -1,0 +1,73 @@
+#include "QXDeviceManager.h"
+
+#include "DCDevice.h"
+#include "QXBookmarkIO.h"
+#include "QXCalendarIO.h"
+#include "QXContactIO.h"
+
+#include <mutex>
+
+namespace phonio {
+
+namespace {
+
+std::shared_ptr<DCDevice>& fallbackSlot()
+{
+    static std::shared_ptr<DCDevice> device;
+    return device;
+}
+
+std::mutex& fallbackLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+// The UI version from which bookmarks carry folders.
+constexpr double folderBookmarksVersion = 5.5;
+
+} // namespace
+
+QXDeviceManager* QXDeviceManager::create()
+{
+    static QXDeviceManager manager;
+    return &manager;
+}
+
+std::shared_ptr<DCDevice> QXDeviceManager::fallbackDevice()
+{
+    const std::scoped_lock lock(fallbackLock());
+    return fallbackSlot();
+}
+
+std::unique_ptr<IQXDeivceIO> QXDeviceManager::initWithType(qint32 type, const std::shared_ptr<DCDevice>& device)
+{
+    std::shared_ptr<DCDevice> fallback;
+    {
+        const std::scoped_lock lock(fallbackLock());
+        if (!fallbackSlot())
+            fallbackSlot() = std::make_shared<DCDevice>(QStringLiteral("http://127.0.0.1:%1").arg(fallbackPort));
+        fallback = fallbackSlot();
+    }
+    if (static_cast<quint32>(type) > 5)
+        return nullptr;
+    const std::shared_ptr<DCDevice> used = device ? device : fallback;
+    switch (type) {
+    case 0:
+        return QXContactIO::initWithDevice(used);
+    case 1:
+        return QXCalendarIO::initWithDevice(used);
+    case 2: {
+        bool numeric = false;
+        const double version = used->deviceVeldraVersion().toDouble(&numeric);
+        if (numeric && version >= folderBookmarksVersion)
+            return BookmarkIO5::initWithDevice(used);
+        return QXBookmarkIO::initWithDevice(used);
+    }
+    default:
+        // Messages, camera roll and wallpaper serve a phone migration only.
+        return nullptr;
+    }
+}
+
+} // namespace phonio
