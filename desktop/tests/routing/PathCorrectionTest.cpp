@@ -3,10 +3,9 @@
 // an undo; the music checks; the titles of playlist and event pages; the
 // contents handed to the photo detail page.
 #include "MediaFixtures.h"
-#include "OBLDayEvent.h"
+#include "OBLAutoEvent.h"
+#include "OBLManualEvent.h"
 #include "OBLEventManager.h"
-#include "OBLMonthEvent.h"
-#include "OBLYearEvent.h"
 #include "QVAlbumIconsCVDataSource.h"
 #include "QVMusicDetailCVDataSource.h"
 #include "QVMusicDetailViewController.h"
@@ -250,15 +249,12 @@ TEST_F(PathCorrectionTest, anEventPageIsTitledByItsKindOfEvent)
 {
     auto events = std::make_shared<TableEventManager>();
     const QDateTime date(QDate(2026, 3, 7), QTime(12, 0));
-    const auto add = [&](std::shared_ptr<OBLEvent> event, const char* name) {
-        event->setEventDate(date);
-        event->setDisplayName(QString::fromLatin1(name));
-        events->events.insert(event->uuid(), std::move(event));
-    };
-    add(std::make_shared<OBLDayEvent>(QStringLiteral("DAY"), QList<PCMediaFilePtr>()), "day");
-    add(std::make_shared<OBLMonthEvent>(QStringLiteral("MONTH"), QList<PCMediaFilePtr>()), "month");
-    add(std::make_shared<OBLYearEvent>(QStringLiteral("YEAR"), QList<PCMediaFilePtr>()), "year");
-    add(std::make_shared<OBLEvent>(QStringLiteral("TRIP"), QList<PCMediaFilePtr>()), "Trip to Rome");
+    const auto add = [&](std::shared_ptr<OBLEvent> event) { events->events.insert(event->uuid(), std::move(event)); };
+    add(OBLEvent::initByUUID<OBLDayEvent>(QStringLiteral("DAY"), 0, QStringLiteral("day"), 1, date, date, {}));
+    add(OBLEvent::initByUUID<OBLMonthEvent>(QStringLiteral("MONTH"), 0, QStringLiteral("month"), 1, date, date, {}));
+    add(OBLEvent::initByUUID<OBLYearEvent>(QStringLiteral("YEAR"), 0, QStringLiteral("year"), 1, date, date, {}));
+    add(OBLEvent::initByUUID<OBLManualEvent>(QStringLiteral("TRIP"), 0, QStringLiteral("Trip to Rome"), 1, date, date,
+                                             {}));
     OBLSingleton<OBLEventManager>::replace(events);
     const struct
     {
