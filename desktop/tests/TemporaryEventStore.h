@@ -45,7 +45,7 @@ public:
                 newest = date;
         }
         if (!newest.isValid())
-            newest = QDateTime::fromSecsSinceEpoch(0, QTimeZone::UTC);
+            newest = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
         const QList<int> types = OBLEventUtility::getMediaFileTypeArray(items);
         const qint64 plain = std::count(types.cbegin(), types.cend(), int(OBLEvent::PlainItem));
         const auto record = OBLEvent::initByUUID<Kind>(uuid, OBLEvent::Normal, name, plain ? plain : -1, newest,

@@ -86,7 +86,7 @@ TEST_F(eventEdits, phoneMadeEventsGiveWayToNewManualEvents)
 {
     const auto record = OBLEvent::initByUUID<OBLZeltoMCPEvent>(
         QStringLiteral("PHONE-ID"), 0, QStringLiteral("Beach"), 2,
-        QDateTime::fromSecsSinceEpoch(1'400'000'060, QTimeZone::UTC), QDateTime::currentDateTimeUtc(), {});
+        QDateTime::fromSecsSinceEpoch(1'400'000'060, Qt::UTC), QDateTime::currentDateTimeUtc(), {});
     record->setDeviceUUID(QStringLiteral("D"));
     record->addFilesFormDevice(photos({QStringLiteral("p1"), QStringLiteral("p2")}));
     EXPECT_TRUE(record->store(false));
@@ -102,7 +102,7 @@ TEST_F(eventEdits, phoneMadeEventsGiveWayToNewManualEvents)
 
     const auto unpaired = OBLEvent::initByUUID<OBLZeltoBasketEvent>(
         QStringLiteral("BASKET-ID"), 0, QStringLiteral("Basket"), 1,
-        QDateTime::fromSecsSinceEpoch(1'400'000'000, QTimeZone::UTC), QDateTime::currentDateTimeUtc(), {});
+        QDateTime::fromSecsSinceEpoch(1'400'000'000, Qt::UTC), QDateTime::currentDateTimeUtc(), {});
     unpaired->addFilesFormDevice(photos({QStringLiteral("k1")}, 2'000));
     unpaired->store(false);
     EXPECT_FALSE(store()->isLocalEventOnAnyDevice(unpaired->uuid()));

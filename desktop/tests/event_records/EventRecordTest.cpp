@@ -14,7 +14,7 @@ using namespace eventrecordstest;
 
 namespace {
 
-const QDateTime kDate = QDateTime::fromSecsSinceEpoch(1'400'000'000, QTimeZone::UTC);
+const QDateTime kDate = QDateTime::fromSecsSinceEpoch(1'400'000'000, Qt::UTC);
 
 } // namespace
 

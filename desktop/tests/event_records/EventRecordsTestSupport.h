@@ -57,8 +57,8 @@ protected:
         fields.mediaSize = p.size;
         fields.mediaParentID = PCMediaDatabase::defaultRootID;
         fields.mediaRootID = PCMediaDatabase::defaultRootID;
-        fields.mediaDate = QDateTime::fromSecsSinceEpoch(p.captured, QTimeZone::UTC);
-        fields.mediaOriginalDate = QDateTime::fromSecsSinceEpoch(p.captured, QTimeZone::UTC);
+        fields.mediaDate = QDateTime::fromSecsSinceEpoch(p.captured, Qt::UTC);
+        fields.mediaOriginalDate = QDateTime::fromSecsSinceEpoch(p.captured, Qt::UTC);
         if (!p.latitude.isNull())
             fields.mediaLatitude = p.latitude;
         if (!p.longitude.isNull())

@@ -111,7 +111,7 @@ TEST_F(eventUtility, calendarDifferencesCompareFieldByFieldIgnoringTheSign)
         EXPECT_EQ(compareGregorianUnits(c.a, c.b), c.result);
 
     const PinnedZone utc("UTC");
-    const QDateTime start = QDateTime::fromSecsSinceEpoch(1'400'000'000, QTimeZone::UTC);
+    const QDateTime start = QDateTime::fromSecsSinceEpoch(1'400'000'000, Qt::UTC);
     EXPECT_EQ(compareGregorianUnits(OBLGregorianUnits::between(start, start.addSecs(7200)), twoHours), 0);
     EXPECT_EQ(compareGregorianUnits(OBLGregorianUnits::between(start, start.addSecs(7201)), twoHours), 1);
     const OBLGregorianUnits back = OBLGregorianUnits::between(start.addSecs(90'061), start);

@@ -48,8 +48,8 @@ qint64 rowCount(const QString& path, const QString& sql)
 std::shared_ptr<OBLEvent> manualEvent(const QString& uuid, qint64 count, int status = OBLEvent::Normal)
 {
     return OBLEvent::initByUUID<OBLManualEvent>(uuid, status, QStringLiteral("name ") + uuid, count,
-                                                QDateTime::fromSecsSinceEpoch(1'400'000'000, QTimeZone::UTC),
-                                                QDateTime::fromSecsSinceEpoch(1'400'000'100, QTimeZone::UTC), {});
+                                                QDateTime::fromSecsSinceEpoch(1'400'000'000, Qt::UTC),
+                                                QDateTime::fromSecsSinceEpoch(1'400'000'100, Qt::UTC), {});
 }
 
 } // namespace

@@ -22,8 +22,8 @@ std::shared_ptr<OBLEvent> event(const QString& uuid, qint64 count, int status = 
                                 double date = 1'400'000'000)
 {
     return OBLEvent::initByUUID<Kind>(uuid, status, QStringLiteral("name ") + uuid, count,
-                                      QDateTime::fromSecsSinceEpoch(qint64(date), QTimeZone::UTC),
-                                      QDateTime::fromSecsSinceEpoch(1'400'000'100, QTimeZone::UTC), {});
+                                      QDateTime::fromSecsSinceEpoch(qint64(date), Qt::UTC),
+                                      QDateTime::fromSecsSinceEpoch(1'400'000'100, Qt::UTC), {});
 }
 
 QStringList events(OBLEventDBManager& store, bool includeSubEvents)
