@@ -275,7 +275,7 @@ void PCMediaOperation::removingGalleryGroup(const QVariantList& groups, bool kee
                     leaving.append(photoID);
             }
             if (!leaving.isEmpty())
-                events->removeItems(leaving);
+                forgetInEvents(leaving);
             QStringList folders;
             for (const QString& albumID : albumIDs) {
                 folders.append(media->queryAlbumPathWithID(albumID));
@@ -298,7 +298,7 @@ void PCMediaOperation::removingGalleryGroup(const QVariantList& groups, bool kee
                 for (const PCMediaFilePtr& item : std::as_const(items))
                     removeGallery(item, &removedIDs, removed, keep, false);
                 if (!removedIDs.isEmpty()) {
-                    events->removeItems(removedIDs);
+                    forgetInEvents(removedIDs);
                     media->removePhotoAlbumIDsWithPhotoIDs(removedIDs);
                 }
             }

@@ -112,7 +112,9 @@ TEST_F(PathCorrectionTest, eachLoaderDropsWhatIsGoneWithoutUndo)
          "QVVP_L0,4,nil,QVVP_L1,2,PHONE,512,nil", "OBLViewController"},
     };
     auto events = std::make_shared<TableEventManager>();
-    events->events.insert(QStringLiteral("EV1"), std::make_shared<OBLDayEvent>(QStringLiteral("EV1"), QList<PCMediaFilePtr>()));
+    const QDateTime day(QDate(2026, 3, 14), QTime(12, 0));
+    events->events.insert(QStringLiteral("EV1"), OBLEvent::initByUUID<OBLDayEvent>(QStringLiteral("EV1"), 0,
+                                                                                  QStringLiteral("day"), 1, day, day, {}));
     OBLSingleton<OBLEventManager>::replace(events);
     for (const Case& c : cases) {
         OBLSingleton<QVMediaSplitViewController>::reset();
