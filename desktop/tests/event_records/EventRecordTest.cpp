@@ -171,3 +171,38 @@ TEST_F(eventRecord, dateCoverAndPlaceComeFromTheNewestFiles)
     EXPECT_EQ(located->latitude(), 1.5);
     EXPECT_EQ(located->longitude(), 2.5);
 }
+
+TEST_F(eventRecord, aRootEventYieldsTheFilesOfItsSubEventsOnceInTheChosenOrder)
+{
+    const auto shared = photo({QStringLiteral("shared"), 3'000, QStringLiteral("b.jpg")});
+    const auto root = events().addEvent(QStringLiteral("ROOT"), {photo({QStringLiteral("r"), 1'000, QStringLiteral("C.jpg")}), shared});
+    events().addEvent(QStringLiteral("S1"), {photo({QStringLiteral("s1"), 2'000, QStringLiteral("a.jpg")}), shared});
+    events().addEvent(QStringLiteral("S2"), {photo({QStringLiteral("s2"), 4'000, QStringLiteral("D.jpg")})});
+    ASSERT_TRUE(store()->addSubEvents({QStringLiteral("S1"), QStringLiteral("S2")}, QStringLiteral("ROOT")));
+    const struct
+    {
+        int order;
+        QStringList ids;
+    } orders[] = {{0, {"s2", "shared", "s1", "r"}}, {1, {"r", "s1", "shared", "s2"}}, {2, {"s1", "shared", "r", "s2"}}};
+    for (const auto& o : orders) {
+        QStringList ids;
+        root->enumerateItemsWithOrder(o.order, true, [&](const PCMediaFilePtr& f, int index, bool&) {
+            EXPECT_EQ(index, ids.size());
+            ids.append(*f->mediaID());
+        });
+        EXPECT_EQ(ids, o.ids) << o.order;
+    }
+    EXPECT_TRUE(store()->isItem(QStringLiteral("s2"), QStringLiteral("ROOT")));
+    // The links with the sub-events stay.
+    EXPECT_TRUE(store()->removeItems({QStringLiteral("s2")}, QStringLiteral("ROOT")));
+    EXPECT_TRUE(store()->isItem(QStringLiteral("s2"), QStringLiteral("ROOT")));
+
+    // Without photo groups only plain links come.
+    ASSERT_TRUE(store()->addItems({QStringLiteral("member")}, {2}, QStringLiteral("S2")));
+    photo({QStringLiteral("member"), 5'000});
+    QStringList plain;
+    store()->enumerateItemsForEvent(QStringLiteral("S2"), 1, false,
+                                    [&](const PCMediaFilePtr& f, int, bool&) { plain.append(*f->mediaID()); });
+    EXPECT_EQ(plain, QStringList{"s2"});
+    EXPECT_EQ(idsOf(store()->queryEventByUUID(QStringLiteral("S2"))), (QStringList{"member", "s2"}));
+}
