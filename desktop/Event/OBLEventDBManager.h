@@ -1,25 +1,135 @@
 #pragma once
-// The event store. Events are built by the gallery-events subsystem; until
-// then the store is empty.
+// The event store: "OBLEventDB.db" in the data folder (manual events are the
+// only copy of the user's work). Six tables: events, their item links, their
+// sub-event links, pairings with phone events, the place cache and a version
+// row. One connection behind a serial queue; every call takes the store's
+// recursive lock first. Each statement is checked: a failed step rolls back,
+// logs SQLite's message and answers NO or nil.
+#include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <mutex>
+
+class OBLEvent;
+class OBLGEOInfo;
+class PCMediaFile;
+class VLDatabase;
+class VLDatabaseQueue;
 
 class OBLEventDBManager
 {
 public:
+    using EventBlock = std::function<void(const std::shared_ptr<OBLEvent>& event, int index, bool& stop)>;
+    using ItemBlock = std::function<void(const std::shared_ptr<PCMediaFile>& item, int index, bool& stop)>;
+    using TextBlock = std::function<void(const QString& text, int index, bool& stop)>;
+    using PairBlock = std::function<void(const QString& local, const QString& remote, const QString& snapshot,
+                                         int index, bool& stop)>;
+
+    // Opens "OBLEventDB.db" in the data folder.
+    OBLEventDBManager();
+    // Opens the store at that path (tests, and the shared store's own path).
+    explicit OBLEventDBManager(const QString& path);
     virtual ~OBLEventDBManager();
 
     static std::shared_ptr<OBLEventDBManager> sharedOBLEventDBManager();
+    static QString defaultDatabasePath();
 
     // Under its lock lets go of its database queue and path, then destroys
     // the shared event store.
     virtual void close();
 
     QString databasePath() const;
+    bool isOpen() const;
+
+    // Runs the block as one transaction of the store; the store's own steps
+    // inside it join it. Rolled back when the block answers NO or a step in
+    // it failed. Transactions nest: only the outermost commits.
+    bool inStoreTransaction(const std::function<bool()>& block);
+
+    // Rebuild flag of the version row.
+    bool isNeedRebuild();
+    void setNeedRebuildFlag(bool flag);
+
+    // Events.
+    quint64 eventCountIncludSubEvent(bool include);
+    bool enumerateEventWithOrder(int order, bool includSubEvent, const EventBlock& block);
+    bool enumerateEventByType(int type, int order, bool includSubEvent, const EventBlock& block);
+    bool enumerateMCPAndBasketEventForDevice(const QString& deviceUUID, const EventBlock& block);
+    std::shared_ptr<OBLEvent> queryEventByUUID(const QString& uuid);
+    bool addEvents(const QList<std::shared_ptr<OBLEvent>>& events);
+    bool updateEvents(const QList<std::shared_ptr<OBLEvent>>& events);
+    bool updateAccessTimeByEventUUID(const QString& uuid);
+    // Moves the event's row, item links, sub-event links and pairings to the
+    // new identifier together.
+    bool updateUUIDForEvent(const QString& uuid, const QString& newUUID);
+    bool restoreAllSubEvents();
+    bool removeEvents(const QStringList& uuids);
+    bool removeEventsInculdSoftDelete(const QStringList& uuids);
+    bool removeSoftDeleteEvent(const QStringList& uuids, const QString& deviceUUID);
+    // The UUIDs removed outright; empty when there is no store.
+    QStringList checkForCleanEmptyEvent();
+    // A library removal: the media leave every event; plain counts drop,
+    // emptied events go (phone-made ones soft-deleted) and the others get
+    // their date, cover and place again.
+    bool removeItemsFromAllEvents(const QStringList& mediaIDs);
+
+    // Items.
+    bool enumerateItemsForEvent(const QString& uuid, int order, bool includePhotoGroup, const ItemBlock& block);
+    bool addItems(const QStringList& mediaIDs, const QList<int>& types, const QString& uuid);
+    bool updateItems(const QStringList& mediaIDs, const QString& fromEvent, const QString& toEvent);
+    bool removeItems(const QStringList& mediaIDs, const QString& uuid);
+    bool enumerateEventUUIDsForMediaUUID(const QString& mediaID, const TextBlock& block);
+    bool isItem(const QString& mediaID, const QString& uuid);
+    bool isItemBelongToAnyEvent(const QString& mediaID);
+    bool enumerateItemUUIDForAllEvent(const TextBlock& block);
+    bool enumerateItemUUIDForEventByEventType(int type, const TextBlock& block);
+    bool enumerateItemUUIDForAllTimelineEvent(const TextBlock& block);
+
+    // Sub-events.
+    bool addSubEvents(const QStringList& subEvents, const QString& root);
+    bool removeAllSubEventForRootEvent(const QString& root);
+    bool removeAllSubRootPairByRootEvent(const QString& root);
+    bool removeVirtualEventsForAutoEvent(const QStringList& uuids);
+
+    // Phone pairings.
+    bool isLocalEvent(const QString& local, const QString& deviceUUID, const QString& remote);
+    bool addLocalEvent(const QString& local, const QString& importSnapshot, const QString& deviceUUID,
+                       const QString& remote);
+    bool removeLocalEvent(const QString& local, const QString& deviceUUID);
+    bool removeLocalEventOnAllRemoteDevice(const QString& local);
+    bool removeAllLocalEventOnRemoteDevice(const QString& deviceUUID);
+    bool removeLocalEventOnRemoteDevice(const QString& deviceUUID, const QString& remote);
+    QString queryRemoteEventUUIDWithLocalEventUUID(const QString& local, const QString& deviceUUID);
+    QString queryLocalEventUUIDWithRemoteEventUUID(const QString& remote, const QString& deviceUUID);
+    bool enumerateLocalRemotePairForDevice(const QString& deviceUUID, const PairBlock& block);
+    bool isLocalEventOnAnyDevice(const QString& local);
+
+    // Place cache.
+    std::shared_ptr<OBLGEOInfo> queryGEOInfoWithLatitude(double latitude, double longitude);
+    bool addGEOInfos(const QList<std::shared_ptr<OBLGEOInfo>>& infos);
+    bool removeAllGEOInfo();
 
 protected:
-    mutable std::mutex m_mutex;
+    mutable std::recursive_mutex m_mutex;
     QString m_databasePath;
+
+private:
+    class Step;
+    void open(const QString& path);
+    // One step on the connection: a transaction unless plain, joining the
+    // store transaction under way. NO when there is no store or a statement
+    // of it failed (then rolled back and logged).
+    bool runStep(bool transaction, const std::function<bool(VLDatabase&)>& step);
+    bool addOrUpdateEvents(const QList<std::shared_ptr<OBLEvent>>& events);
+    bool collectEvents(const QString& sql, const QList<QVariant>& arguments, const EventBlock& block);
+    bool collectTexts(const QString& sql, const QList<QVariant>& arguments, const QString& column,
+                      const TextBlock& block);
+
+    std::unique_ptr<VLDatabaseQueue> m_queue;
+    int m_transactionDepth = 0;
+    bool m_transactionFailed = false;
 };

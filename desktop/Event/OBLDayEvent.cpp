@@ -1,3 +1,0 @@
-#include "OBLDayEvent.h"
-
-OBLDayEvent::~OBLDayEvent() = default;

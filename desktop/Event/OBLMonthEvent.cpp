@@ -1,3 +1,0 @@
-#include "OBLMonthEvent.h"
-
-OBLMonthEvent::~OBLMonthEvent() = default;

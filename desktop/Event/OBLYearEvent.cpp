@@ -1,3 +1,0 @@
-#include "OBLYearEvent.h"
-
-OBLYearEvent::~OBLYearEvent() = default;
