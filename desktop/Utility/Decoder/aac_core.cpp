@@ -433,11 +433,11 @@ float* aac_core_decode_into(aac_core* core, aac_frame_info* info, const uint8_t*
                 core->last_good[2 * i] = core->last_good[2 * i + 1] = core->last_good[i];
             channels = 2;
         }
-        uint8_t slots[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+        uint8_t slot_table[8] = {0, 1, 2, 3, 4, 5, 6, 7};
         if (core->channel_config == 0 && frame->ch_layout.order == AV_CHANNEL_ORDER_NATIVE)
             mask = frame->ch_layout.u.mask & 0x7FF;
         if (mask == 0)
-            mask = config_channel_map(core->channel_config, uint32_t(decoded_channels), slots, upmix);
+            mask = config_channel_map(core->channel_config, uint32_t(decoded_channels), slot_table, upmix);
         core->last_good_frames = frames;
         core->last_good_channels = uint8_t(channels);
         core->last_good_mask = mask;

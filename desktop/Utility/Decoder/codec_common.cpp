@@ -163,7 +163,7 @@ uint32_t channels_of_config(uint32_t config)
     return config == 7 ? 8 : 0;
 }
 
-uint32_t config_channel_map(uint32_t header_config, uint32_t channels, uint8_t slots[8], bool stereo_upmix)
+uint32_t config_channel_map(uint32_t header_config, uint32_t channels, uint8_t slot_table[8], bool stereo_upmix)
 {
     struct layout {
         uint8_t slot[8];
@@ -184,13 +184,13 @@ uint32_t config_channel_map(uint32_t header_config, uint32_t channels, uint8_t s
     if (config == 0 || channels_of_config(config) != channels)
         return 0;
     for (uint32_t i = 0; i < channels; ++i)
-        slots[i] = layouts[config].slot[i];
+        slot_table[i] = layouts[config].slot[i];
     if (config == 1 && stereo_upmix)
         return 0x3;
     return layouts[config].mask;
 }
 
-uint32_t pce_channel_map(const uint32_t speaker_bits[8], uint8_t slots[8], bool stereo_upmix)
+uint32_t pce_channel_map(const uint32_t speaker_bits[8], uint8_t slot_table[8], bool stereo_upmix)
 {
     uint32_t mask = 0;
     for (int i = 0; i < 8; ++i)
@@ -203,7 +203,7 @@ uint32_t pce_channel_map(const uint32_t speaker_bits[8], uint8_t slots[8], bool 
             continue;
         for (int i = 0; i < 8; ++i)
             if (speaker_bits[i] == bit)
-                slots[i] = position;
+                slot_table[i] = position;
         ++position;
     }
     if (stereo_upmix && std::popcount(mask) == 1)

@@ -47,6 +47,6 @@ enum speaker_bit : uint32_t {
     speaker_side_right = 0x400,
 };
 
-// slots: 8 entries, slot[i] = interleaved output position of decoded channel i.
-uint32_t config_channel_map(uint32_t header_config, uint32_t channels, uint8_t slots[8], bool stereo_upmix);
-uint32_t pce_channel_map(const uint32_t speaker_bits[8], uint8_t slots[8], bool stereo_upmix);
+// slot_table: 8 entries, slot[i] = interleaved output position of decoded channel i.
+uint32_t config_channel_map(uint32_t header_config, uint32_t channels, uint8_t slot_table[8], bool stereo_upmix);
+uint32_t pce_channel_map(const uint32_t speaker_bits[8], uint8_t slot_table[8], bool stereo_upmix);

@@ -68,7 +68,7 @@ TEST(CodecPrimitives, channelMapsPlaceChannelsInWaveOrder)
     struct row {
         uint32_t config, channels;
         bool upmix;
-        std::vector<uint8_t> slots;
+        std::vector<uint8_t> placement;
         uint32_t mask;
     };
     const row rows[] = {
@@ -85,16 +85,16 @@ TEST(CodecPrimitives, channelMapsPlaceChannelsInWaveOrder)
         {0, 7, false, {0, 1, 2, 3, 4, 5, 6}, 0}, // no configuration of 7 channels
     };
     for (const row& r : rows) {
-        uint8_t slots[8] = {0, 1, 2, 3, 4, 5, 6, 7};
-        EXPECT_EQ(config_channel_map(r.config, r.channels, slots, r.upmix), r.mask) << r.config << "/" << r.channels;
-        EXPECT_EQ(std::vector<uint8_t>(slots, slots + r.channels), r.slots) << r.config << "/" << r.channels;
+        uint8_t placement[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+        EXPECT_EQ(config_channel_map(r.config, r.channels, placement, r.upmix), r.mask) << r.config << "/" << r.channels;
+        EXPECT_EQ(std::vector<uint8_t>(placement, placement + r.channels), r.placement) << r.config << "/" << r.channels;
     }
     const uint32_t bits[8] = {speaker_front_center, speaker_front_left, speaker_front_right, speaker_low_frequency};
-    uint8_t slots[8] = {0, 1, 2, 3, 4, 5, 6, 7};
-    EXPECT_EQ(pce_channel_map(bits, slots, false), 0xFu);
-    EXPECT_EQ(std::vector<uint8_t>(slots, slots + 5), (std::vector<uint8_t>{2, 0, 1, 3, 4}));
+    uint8_t placement[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    EXPECT_EQ(pce_channel_map(bits, placement, false), 0xFu);
+    EXPECT_EQ(std::vector<uint8_t>(placement, placement + 5), (std::vector<uint8_t>{2, 0, 1, 3, 4}));
     const uint32_t mono[8] = {speaker_front_center};
-    EXPECT_EQ(pce_channel_map(mono, slots, true), 0x3u);
+    EXPECT_EQ(pce_channel_map(mono, placement, true), 0x3u);
 }
 
 TEST(CodecPrimitives, audioSpecificConfigRows)

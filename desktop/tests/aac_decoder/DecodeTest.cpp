@@ -13,8 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,6 +83,18 @@ double matchDb(const std::vector<float>& ours, const std::vector<float>& referen
     return best;
 }
 
+// One figure soxi reads from WAV bytes given on its standard input.
+QString soxi(const char* option, const QByteArray& wav)
+{
+    QProcess process;
+    process.start(QStringLiteral("soxi"), {QString::fromLatin1(option), QStringLiteral("-")});
+    process.write(wav);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(300000) || process.exitCode() != 0)
+        return QStringLiteral("failed: ") + QString::fromLocal8Bit(process.readAllStandardError());
+    return QString::fromLatin1(process.readAllStandardOutput()).trimmed();
+}
+
 std::vector<uint8_t> readAll(const QString& path)
 {
     QFile file(path);
@@ -122,18 +138,11 @@ TEST_F(Decode, m4aSongsMatchFfmpegAfterThePriming)
         }
         EXPECT_EQ(result, decoder_end) << error;
         mp4_decoder_close(handle);
-        const int expectedChannels = channels == 1 ? 2 : channels;
+        // ffmpeg's configurations signal "no SBR", which also rules out the
+        // mono upmix.
+        const int expectedChannels = channels;
         ASSERT_EQ(int(outChannels), expectedChannels);
         EXPECT_EQ(ours.size(), size_t(std::floor(seconds * 44100 + 0.5)) * size_t(expectedChannels));
-        if (channels == 1) {
-            // The mono song leaves as two equal channels.
-            std::vector<float> left;
-            for (size_t i = 0; i < ours.size(); i += 2) {
-                ASSERT_EQ(ours[i], ours[i + 1]);
-                left.push_back(ours[i]);
-            }
-            ours = left;
-        }
         EXPECT_GT(matchDb(ours, reference, channels), 40.0) << channels << " channels";
     }
 }
@@ -160,10 +169,12 @@ TEST_F(Decode, adtsStreamsMatchFfmpeg)
             const float* pcm = aac_core_decode(core, &info, stream.data() + at, stream.size() - at);
             ASSERT_NE(pcm, nullptr) << "frame " << frame;
             ASSERT_GT(info.bytes_consumed, 0u);
-            if (frame == 0)
+            if (frame == 0) {
                 EXPECT_EQ(info.samples, 0u);
-            if (channels == 6)
+            }
+            if (channels == 6) {
                 EXPECT_EQ(info.speaker_mask, 0x3Fu);
+            }
             for (uint64_t i = 0; i < info.samples; i += info.channels)
                 for (int c = 0; c < channels; ++c)
                     ours.push_back(pcm[i + uint64_t(c)]);
@@ -186,25 +197,35 @@ TEST_F(Decode, lowRateMonoReportsTheDoubledRateAndTwoChannels)
     EXPECT_EQ(channels, 2);
     aac_core_close(core);
 
-    const QString song = path("low.m4a");
-    ASSERT_TRUE(makeSong(song, 1, 22050));
+    // ffmpeg's own configurations say "no SBR"; a bare one leaves it implicit.
+    const QString song = path("low.aac");
+    ASSERT_TRUE(makeSong(song, 1, 22050, {QStringLiteral("-f"), QStringLiteral("adts")}));
+    const std::vector<uint8_t> stream = readAll(song);
     char error[64];
-    mp4_decoder_handle handle = nullptr;
-    ASSERT_EQ(mp4_decoder_open(&handle, QFile::encodeName(song).constData(), error), decoder_ok) << error;
-    ASSERT_EQ(mp4_decoder_select_chapter(handle, 0, error), decoder_ok) << error;
-    decoded_block block;
+    audio_decoder_handle raw = nullptr;
+    ASSERT_EQ(aac_decoder_create(&raw, 0x40, config, 2, error), decoder_ok) << error;
+    size_t at = 0;
     int blocks = 0;
-    while (mp4_decoder_decode(handle, &block, error) == decoder_ok) {
-        ASSERT_EQ(block.sample_rate, 44100u);
-        ASSERT_EQ(block.channels, 2u);
+    while (at + 7 <= stream.size()) {
+        adts_header header;
+        ASSERT_EQ(adts_header_parse(stream.data() + at, uint32_t(stream.size() - at), &header), 0);
+        decoded_block block;
+        ASSERT_EQ(aac_decoder_decode(raw, stream.data() + at + header.header_bytes,
+                                     uint32_t(header.frame_length - header.header_bytes), &block, error),
+                  decoder_ok)
+            << error;
+        EXPECT_EQ(block.sample_rate, 44100u);
+        EXPECT_EQ(block.channels, 2u);
         if (blocks++ == 0) {
-            // The first unit decodes to nothing and is filled with silence.
-            for (uint32_t i = 0; i < block.sample_count; ++i)
-                ASSERT_EQ(block.samples[i], 0.0f);
+            EXPECT_EQ(block.sample_count, 0u);
+        } else {
+            EXPECT_GT(block.sample_count, 0u);
+            EXPECT_LE(block.sample_count, 4096u);
         }
+        at += header.frame_length;
     }
     EXPECT_GT(blocks, 10);
-    mp4_decoder_close(handle);
+    aac_decoder_destroy(raw);
 }
 
 TEST_F(Decode, corruptUnitsFadeOutAtTheConcealmentGains)
@@ -397,6 +418,30 @@ TEST_F(Decode, convertWritesTheSongAsWav)
     EXPECT_EQ(dataSize, bytes.size() - 44);
     EXPECT_EQ(bytes[22], 2);
     EXPECT_EQ(bytes[34], 16);
+
+    const QByteArray wavBytes(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    EXPECT_EQ(soxi("-c", wavBytes), QStringLiteral("2"));
+    EXPECT_EQ(soxi("-r", wavBytes), QStringLiteral("44100"));
+    EXPECT_EQ(soxi("-b", wavBytes), QStringLiteral("16"));
+    EXPECT_EQ(soxi("-s", wavBytes).toULongLong(), (bytes.size() - 44) / 4);
+
+    // "-" writes the same bytes to standard output, which stays open.
+    const QString captured = path("stdout.wav");
+    const int capture = ::open(QFile::encodeName(captured).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(capture, 0);
+    std::fflush(stdout);
+    const int saved = ::dup(STDOUT_FILENO);
+    ::dup2(capture, STDOUT_FILENO);
+    const int result = AACConvert::convertAAC(song, QStringLiteral("-"));
+    std::fflush(stdout);
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    ::close(capture);
+    EXPECT_EQ(result, 0);
+    const std::vector<uint8_t> piped = readAll(captured);
+    EXPECT_EQ(piped, bytes);
+    EXPECT_EQ(soxi("-s", QByteArray(reinterpret_cast<const char*>(piped.data()), qsizetype(piped.size()))).toULongLong(),
+              (bytes.size() - 44) / 4);
 
     EXPECT_EQ(AACConvert::convertAAC(path("missing.m4a"), wav), 1);
     EXPECT_EQ(AACConvert::convertAAC(song, path("no/such/folder.wav")), 1);

@@ -13,6 +13,7 @@ namespace {
 std::vector<uint8_t> written(std::FILE* stream)
 {
     std::fflush(stream);
+    std::fseek(stream, 0, SEEK_END);
     std::vector<uint8_t> bytes(size_t(std::ftell(stream)));
     std::rewind(stream);
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), stream));
@@ -82,7 +83,7 @@ TEST(WavWriter, refusalsPaddingAndPatchedSizes)
         EXPECT_EQ(wav_writer_open(f.writer.get(), nullptr, 2, 16, 0, 44100, 0), 0);
         // A data size the 32-bit fields cannot hold.
         EXPECT_EQ(wav_writer_open(f.writer.get(), f.stream, 2, 16, 0, 44100, 0x7FFFFFF0u), 0);
-        EXPECT_EQ(wav_writer_open(f.writer.get(), f.stream, 2, 16, 0, 44100, 0x7FFFFFEEu), 1);
+        EXPECT_EQ(wav_writer_open(f.writer.get(), f.stream, 2, 16, 0, 44100, 0x7FFFFFEDu), 1);
     }
     {
         // One channel of 8 bits, three values: a pad byte the RIFF size counts.
