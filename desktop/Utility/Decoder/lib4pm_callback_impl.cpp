@@ -25,6 +25,7 @@ void file::close()
     if (m_handle)
         std::fclose(m_handle);
     m_handle = nullptr;
+    m_size_known = false;
 }
 
 void file::seek(uint64_t position)
@@ -57,6 +58,10 @@ size_t file::write(const void* data, size_t length)
 {
     if (!m_handle || std::fwrite(data, 1, length, m_handle) != length)
         throw std::runtime_error("write error");
+    if (m_size_known) {
+        const uint64_t end = get_position();
+        m_size = end > m_size ? end : m_size;
+    }
     return length;
 }
 
@@ -64,15 +69,20 @@ void file::truncate()
 {
     if (!m_handle || std::fflush(m_handle) != 0 || ftruncate(fileno(m_handle), off_t(get_position())) != 0)
         throw std::runtime_error("truncation error");
+    m_size_known = false;
 }
 
 uint64_t file::get_size()
 {
+    if (m_size_known)
+        return m_size;
     const uint64_t position = get_position();
     if (fseeko(m_handle, 0, SEEK_END) != 0)
         throw std::runtime_error("seek error");
     const uint64_t size = get_position();
     seek(position);
+    m_size = size;
+    m_size_known = true;
     return size;
 }
 

@@ -30,6 +30,10 @@ public:
 
 private:
     std::FILE* m_handle = nullptr;
+    // Measured once and kept current by write and truncate: the reader asks
+    // for it at every skip, and each measurement costs two seeks.
+    uint64_t m_size = 0;
+    bool m_size_known = false;
 };
 
 class lib4pm_callback_impl : public lib4pm::file_reader_writer

@@ -99,7 +99,8 @@ void membuffer::write(const void* buffer, size_t n)
 
 static uint32_t be32(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
 
-bool read_box_header(stream_reader& reader, uint64_t limit, uint64_t& type, uint64_t& payload, uint32_t& header_size)
+bool read_box_header(stream_reader& reader, uint64_t limit, uint64_t& type, uint64_t& payload, uint32_t& header_size,
+                     bool to_limit)
 {
     uint8_t head[8];
     if (reader.read(head, 8) < 8)
@@ -111,6 +112,8 @@ bool read_box_header(stream_reader& reader, uint64_t limit, uint64_t& type, uint
     if (limit != unbounded && size > limit)
         return false;
     header_size = 8;
+    if (size == 0 && to_limit && limit != unbounded)
+        size = limit;
     if (size == 1) {
         size = read_u64(reader);
         header_size = 16;

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
+#include <utility>
 #include <stdexcept>
 #include <vector>
 
@@ -11,6 +13,26 @@ namespace lib4pm {
 
 template <class T>
 using array_t = std::vector<T>;
+
+// For the big sample tables: elements are left uninitialised on resize, since
+// the file's bytes overwrite them at once (zero-filling megabytes first costs
+// as much as reading them).
+template <class T>
+struct uninitialized_allocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = uninitialized_allocator<U>;
+    };
+    uninitialized_allocator() = default;
+    template <class U>
+    uninitialized_allocator(const uninitialized_allocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) { ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...); }
+};
+template <class T>
+using table_t = std::vector<T, uninitialized_allocator<T>>;
 
 class exception : public std::exception
 {
@@ -114,9 +136,11 @@ constexpr uint64_t uuid_code(uint32_t extended) { return (uint64_t(fourcc("uuid"
 constexpr uint64_t unbounded = ~uint64_t(0);
 
 // Reads one box header. False when no further box can be read at this level
-// (short read, a type byte below 0x20, a 32-bit size above the limit).
+// (short read, a type byte below 0x20, a 32-bit size above the limit). A size
+// of 0 is refused unless to_limit is set (readers of other boxed formats):
+// then the box runs to the limit.
 bool read_box_header(stream_reader& reader, uint64_t limit, uint64_t& type, uint64_t& payload,
-                     uint32_t& header_size);
+                     uint32_t& header_size, bool to_limit = false);
 // A child's header against the bytes its parent has left; failures throw.
 void read_child_header(stream_reader& reader, uint64_t remaining, uint64_t& type, uint64_t& payload,
                        uint32_t& header_size);

@@ -27,7 +27,7 @@ size_t utf8_decode_char(const char* text, size_t available, uint32_t& code_point
     }
     if (bytes[0] == 0xC0 || bytes[0] == 0xC1)
         return 0;
-    uint32_t value = bytes[0] & uint8_t(~masks[count] >> 1);
+    uint32_t value = bytes[0] & uint8_t(~masks[count]);
     for (size_t i = 1; i < length; ++i) {
         if ((bytes[i] & 0xC0) != 0x80)
             return 0;

@@ -3,6 +3,7 @@
 #include "mp4_structure_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace lib4pm {
@@ -17,13 +18,18 @@ void check_table(const stream_reader_atom& box, uint64_t count, uint64_t entry_s
         throw std::runtime_error("attempting to read past end of atom");
 }
 
+// Tables of a long song hold millions of values: the swap loop is worth
+// vectorising even where the build does not do so by default.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("tree-vectorize")))
+#endif
 void read_u32_array(stream_reader_atom& box, uint32_t* out, size_t count)
 {
     box.read_exact(out, count * 4);
-    for (size_t i = 0; i < count; ++i) {
-        const auto* b = reinterpret_cast<const uint8_t*>(out + i);
-        out[i] = (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
-    }
+    // Big-endian in the file: swapped in place, a loop the compiler vectorises.
+    static_assert(std::endian::native == std::endian::little);
+    for (size_t i = 0; i < count; ++i)
+        out[i] = __builtin_bswap32(out[i]);
 }
 
 bool category_wanted(uint32_t type, unsigned flags)
@@ -192,7 +198,7 @@ void mp4_structure_reader::stbl_child(mp4track& track, stream_reader_atom& box, 
         read_u32(box);
         const uint32_t count = read_u32(box);
         check_table(box, count, 8);
-        array_t<uint32_t> raw(size_t(count) * 2);
+        table_t<uint32_t> raw(size_t(count) * 2);
         read_u32_array(box, raw.data(), raw.size());
         track.stts.resize(count);
         uint32_t total = 0;
@@ -217,7 +223,7 @@ void mp4_structure_reader::stbl_child(mp4track& track, stream_reader_atom& box, 
         read_u32(box);
         const uint32_t count = read_u32(box);
         check_table(box, count, 8);
-        array_t<uint32_t> raw(size_t(count) * 2);
+        table_t<uint32_t> raw(size_t(count) * 2);
         read_u32_array(box, raw.data(), raw.size());
         track.ctts.resize(count);
         for (uint32_t i = 0; i < count; ++i)
@@ -239,7 +245,7 @@ void mp4_structure_reader::stbl_child(mp4track& track, stream_reader_atom& box, 
         read_u32(box);
         const uint32_t count = read_u32(box);
         check_table(box, count, 12);
-        array_t<uint32_t> raw(size_t(count) * 3);
+        table_t<uint32_t> raw(size_t(count) * 3);
         read_u32_array(box, raw.data(), raw.size());
         track.stsc.resize(count);
         for (uint32_t i = 0; i < count; ++i)
@@ -260,7 +266,7 @@ void mp4_structure_reader::stbl_child(mp4track& track, stream_reader_atom& box, 
         read_u32(box);
         const uint32_t count = read_u32(box);
         check_table(box, count, 8);
-        array_t<uint32_t> raw(size_t(count) * 2);
+        table_t<uint32_t> raw(size_t(count) * 2);
         read_u32_array(box, raw.data(), raw.size());
         track.chunk_offsets.resize(count);
         for (uint32_t i = 0; i < count; ++i)
@@ -336,6 +342,9 @@ void mp4_structure_reader::read_audio_entry(mp4track& track, stream_reader_atom&
             throw std::runtime_error("alac atom not expected here");
         if (payload > 0xFFFFFFFFu)
             throw std::runtime_error("ALAC decoder setup too big");
+        // The child was read unbounded: its size must still fit the entry.
+        if (payload > entry.remaining())
+            throw std::runtime_error("attempting to read past end of atom");
         stream_reader_atom config(entry, payload);
         check_table(config, payload, 1);
         track.decoder_config.resize(size_t(payload));
@@ -362,6 +371,8 @@ void mp4_structure_reader::read_video_entry(mp4track& track, stream_reader_atom&
     uint32_t header = 0;
     if (!read_box_header(entry, unbounded, child_type, payload, header))
         return;
+    if (payload > entry.remaining())
+        throw std::runtime_error("attempting to read past end of atom");
     stream_reader_atom child(entry, payload);
     if (child_type == fourcc("avcC")) {
         if (type != fourcc("avc1"))

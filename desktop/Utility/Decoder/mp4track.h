@@ -57,11 +57,11 @@ public:
     bool has_stts = false;
     array_t<t_ctts_entry> ctts;
     bool has_ctts = false;
-    array_t<uint32_t> sync_samples;
+    table_t<uint32_t> sync_samples;
     array_t<t_stsc_entry> stsc;
     uint32_t constant_size = 0;
-    array_t<uint32_t> sizes;
-    array_t<uint64_t> chunk_offsets;
+    table_t<uint32_t> sizes;
+    table_t<uint64_t> chunk_offsets;
 
     bool is_audio() const { return type == track_mp4a || type == track_alac || type == track_amr || type == track_sawp; }
     bool is_video() const { return type == track_mp4v || type == track_avc1; }
