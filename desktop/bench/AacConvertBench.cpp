@@ -138,3 +138,4 @@ void BM_ConvertBesideBareDecode(benchmark::State& state)
 BENCHMARK(BM_ConvertBesideBareDecode)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
+BENCHMARK_MAIN();
