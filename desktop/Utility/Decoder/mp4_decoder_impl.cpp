@@ -89,6 +89,7 @@ void mp4_decoder_impl::open_bytes(const std::string& path, bool consider_lossles
 void mp4_decoder_impl::open_reader(bool consider_lossless)
 {
     m_bits_per_sample = 16;
+    m_file_position = ~uint64_t(0);
     {
         lib4pm_callback_impl stream(m_file);
         m_reader.open(stream, true, lib4pm::open_sample_tables | lib4pm::open_tags | lib4pm::open_audio_tracks);
@@ -258,8 +259,14 @@ void mp4_decoder_impl::read_unit(lib4pm::t_sample_iterator& it, uint32_t track, 
         throw exception_mp4();
     if (buffer.size() < info.size)
         buffer.resize(info.size);
-    m_file.seek(info.file_offset);
+    // Samples of a chunk lie back to back: the file moves only between chunks.
+    if (info.file_offset != m_file_position) {
+        m_file_position = ~uint64_t(0);
+        m_file.seek(info.file_offset);
+    }
+    m_file_position = ~uint64_t(0);
     m_file.read_object(buffer.data(), info.size);
+    m_file_position = info.file_offset + info.size;
     size = info.size;
 }
 

@@ -70,4 +70,6 @@ private:
     std::vector<uint8_t> m_lossless_unit;
     std::vector<uint32_t> m_lossless_sizes;
     std::vector<float> m_fill;
+    // Where the file stands after the last sample read; all ones when unknown.
+    uint64_t m_file_position = ~uint64_t(0);
 };

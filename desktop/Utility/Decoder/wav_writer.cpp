@@ -5,15 +5,13 @@
 namespace {
 
 // Scales and truncates toward zero, clamped to [low, high]; NaN gives 0.
+// Selects rather than branches, so that a block converts in one straight run.
 inline int32_t scaled(float value, double scale, double low, double high)
 {
-    const double x = double(value) * scale;
-    if (!(x == x))
-        return 0;
-    if (x <= low)
-        return int32_t(low);
-    if (x >= high)
-        return int32_t(high);
+    double x = double(value) * scale;
+    x = x == x ? x : 0.0;
+    x = x < low ? low : x;
+    x = x > high ? high : x;
     return int32_t(x);
 }
 
