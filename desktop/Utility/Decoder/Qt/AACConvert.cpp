@@ -1,0 +1,98 @@
+#include "AACConvert.h"
+
+#include "Text16Strings.h"
+#include "audio_decoder.h"
+#include "wav_writer.h"
+
+#include <QFile>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Doubles into the writer's 32-bit count: out-of-range values are held at
+// its ends.
+uint32_t expected_values(double value)
+{
+    if (!(value > 0))
+        return 0;
+    return value >= 4294967295.0 ? 0xFFFFFFFFu : uint32_t(value);
+}
+
+} // namespace
+
+int AACConvert::convertAAC(const QString& sourcePath, const QString& outPath)
+{
+    const std::u16string source = string_to_text16(sourcePath);
+    const std::u16string destination = string_to_text16(outPath);
+    char error[decoder_error_size] = {};
+    mp4_decoder_handle handle = nullptr;
+    uint32_t bits = 16;
+    if (mp4_decoder_open_w(&handle, source.c_str(), error) != decoder_ok
+        || mp4_decoder_select_chapter(handle, 0, error) != decoder_ok
+        || mp4_decoder_get_bits_per_sample(handle, &bits, error) != decoder_ok) {
+        mp4_decoder_close(handle);
+        std::fprintf(stderr, "error while initializing decoder: %s\n", error);
+        return 1;
+    }
+
+    const bool toStandardOutput = destination == u"-";
+    std::FILE* out = nullptr;
+    auto writer = std::make_unique<wav_writer>();
+    bool started = false;
+    auto closeOutput = [&] {
+        if (started)
+            wav_writer_finish(writer.get());
+        if (out && !toStandardOutput)
+            std::fclose(out);
+        else if (out)
+            std::fflush(out);
+        out = nullptr;
+    };
+    for (;;) {
+        decoded_block block;
+        const uint32_t result = mp4_decoder_decode(handle, &block, error);
+        if (result == decoder_end) {
+            closeOutput();
+            mp4_decoder_close(handle);
+            return 0;
+        }
+        if (result != decoder_ok) {
+            closeOutput();
+            mp4_decoder_close(handle);
+            std::fprintf(stderr, "error while decoding: %s\n", error);
+            return 1;
+        }
+        if (!out) {
+            double seconds = 0;
+            if (mp4_decoder_get_chapter_length(handle, 0, &seconds, error) != decoder_ok) {
+                mp4_decoder_close(handle);
+                std::fprintf(stderr, "error querying source chapter length: %s\n", error);
+                return 1;
+            }
+            out = toStandardOutput ? stdout : std::fopen(QFile::encodeName(outPath).constData(), "wb");
+            if (!out) {
+                mp4_decoder_close(handle);
+                std::fprintf(stderr, "could not open output file\n");
+                return 1;
+            }
+            const double expected = std::floor(double(block.channels) * seconds * block.sample_rate + 0.5);
+            if (!wav_writer_open(writer.get(), out, block.channels, bits, 0, block.sample_rate,
+                                 expected_values(expected))) {
+                closeOutput();
+                mp4_decoder_close(handle);
+                std::fprintf(stderr, "Could not initialize WAV writer\n");
+                return 1;
+            }
+            started = true;
+        }
+        if (wav_writer_write(writer.get(), block.samples, block.sample_count) == 0) {
+            closeOutput();
+            mp4_decoder_close(handle);
+            std::fprintf(stderr, "Could not write to WAV file\n");
+            return 1;
+        }
+    }
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Converts the first chapter of an AAC or lossless MP4 song into a WAV file
+// in the song's own bit depth, or onto standard output for "-".
+#include <QString>
+
+class AACConvert
+{
+public:
+    // 0 on success, 1 on failure (its message on standard error).
+    static int convertAAC(const QString& sourcePath, const QString& outPath);
+};

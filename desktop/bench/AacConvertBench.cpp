@@ -1,0 +1,141 @@
+// A five-minute 256 kbit/s AAC-LC song converted to a 16-bit WAV file
+// (open, decode with exact timing, write) beside a bare libavcodec decode of
+// the same packets in the same run. Counters: ours_s and bare_s per pass,
+// ratio = bare / ours (goal: 0.8 or more).
+#include "audio_decoder.h"
+#include "wav_writer.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Song {
+    std::filesystem::path folder;
+    std::string path;
+    std::string wav;
+    std::vector<std::vector<uint8_t>> packets;
+    AVCodecParameters* parameters = nullptr;
+
+    Song()
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/aac-convert-bench-XXXXXX";
+        if (!mkdtemp(pattern.data()))
+            std::abort();
+        folder = pattern;
+        path = (folder / "song.m4a").string();
+        wav = (folder / "song.wav").string();
+        const std::string command = "ffmpeg -nostdin -v error -y -f lavfi -i "
+                                    "\"aevalsrc=0.3*sin(440*2*PI*t)+0.1*random(0)|0.3*sin(660*2*PI*t)+0.1*random(1):s=44100:d=300\" "
+                                    "-c:a aac -b:a 256k \"" + path + "\"";
+        if (std::system(command.c_str()) != 0)
+            std::abort();
+        AVFormatContext* format = nullptr;
+        if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0
+            || avformat_find_stream_info(format, nullptr) < 0)
+            std::abort();
+        parameters = avcodec_parameters_alloc();
+        avcodec_parameters_copy(parameters, format->streams[0]->codecpar);
+        AVPacket* packet = av_packet_alloc();
+        while (av_read_frame(format, packet) >= 0) {
+            packets.emplace_back(packet->data, packet->data + packet->size);
+            av_packet_unref(packet);
+        }
+        av_packet_free(&packet);
+        avformat_close_input(&format);
+    }
+    ~Song()
+    {
+        avcodec_parameters_free(&parameters);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
+
+Song& song()
+{
+    static Song instance;
+    return instance;
+}
+
+double oursOnce()
+{
+    const auto start = std::chrono::steady_clock::now();
+    char error[64];
+    mp4_decoder_handle handle = nullptr;
+    if (mp4_decoder_open(&handle, song().path.c_str(), error) || mp4_decoder_select_chapter(handle, 0, error))
+        std::abort();
+    std::FILE* out = std::fopen(song().wav.c_str(), "wb");
+    auto writer = std::make_unique<wav_writer>();
+    decoded_block block;
+    bool started = false;
+    while (mp4_decoder_decode(handle, &block, error) == decoder_ok) {
+        if (!started) {
+            wav_writer_open(writer.get(), out, block.channels, 16, 0, block.sample_rate, 0);
+            started = true;
+        }
+        wav_writer_write(writer.get(), block.samples, block.sample_count);
+    }
+    wav_writer_finish(writer.get());
+    std::fclose(out);
+    mp4_decoder_close(handle);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double bareOnce()
+{
+    const auto start = std::chrono::steady_clock::now();
+    const AVCodec* codec = avcodec_find_decoder(song().parameters->codec_id);
+    AVCodecContext* context = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(context, song().parameters);
+    avcodec_open2(context, codec, nullptr);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    std::vector<uint8_t> padded;
+    for (const auto& bytes : song().packets) {
+        padded.assign(bytes.begin(), bytes.end());
+        padded.resize(bytes.size() + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+        packet->data = padded.data();
+        packet->size = int(bytes.size());
+        avcodec_send_packet(context, packet);
+        while (avcodec_receive_frame(context, frame) == 0)
+            benchmark::DoNotOptimize(frame->data[0]);
+    }
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&context);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_ConvertBesideBareDecode(benchmark::State& state)
+{
+    song();
+    double ours = 0;
+    double bare = 0;
+    int passes = 0;
+    for (auto _ : state) {
+        bare += bareOnce();
+        ours += oursOnce();
+        ++passes;
+    }
+    state.counters["ours_s"] = ours / passes;
+    state.counters["bare_s"] = bare / passes;
+    state.counters["ratio"] = bare / ours;
+}
+BENCHMARK(BM_ConvertBesideBareDecode)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+BENCHMARK_MAIN();
