@@ -37,6 +37,7 @@
 #include "QVViewPathMgr.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QWidget>
 
 #include <atomic>

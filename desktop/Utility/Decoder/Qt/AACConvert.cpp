@@ -1,6 +1,6 @@
 #include "AACConvert.h"
 
-#include "Text16Strings.h"
+#include "Text16String.h"
 #include "audio_decoder.h"
 #include "wav_writer.h"
 
@@ -25,8 +25,10 @@ uint32_t expected_values(double value)
 
 int AACConvert::convertAAC(const QString& sourcePath, const QString& outPath)
 {
-    const std::u16string source = string_to_text16(sourcePath);
-    const std::u16string destination = string_to_text16(outPath);
+    const std::unique_ptr<text16_t[]> sourceText(string_to_text16(sourcePath));
+    const std::unique_ptr<text16_t[]> destinationText(string_to_text16(outPath));
+    const std::u16string source(sourceText.get());
+    const std::u16string destination(destinationText.get());
     char error[decoder_error_size] = {};
     mp4_decoder_handle handle = nullptr;
     uint32_t bits = 16;
