@@ -133,7 +133,7 @@ public:
 
     static QDateTime utc(int year, int month, int day, int hour, int minute, int second = 0)
     {
-        return QDateTime(QDate(year, month, day), QTime(hour, minute, second), QTimeZone::UTC);
+        return QDateTime(QDate(year, month, day), QTime(hour, minute, second), QTimeZone::utc());
     }
 
 private:

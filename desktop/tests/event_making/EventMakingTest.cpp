@@ -63,7 +63,7 @@ protected:
                                      std::nullopt, highlights + QStringLiteral("h1.jpg")));
         shots.append(generator->shot(QStringLiteral("manual"), G::utc(2023, 12, 1, 12, 0)));
         ASSERT_TRUE(G::add(shots));
-        ASSERT_TRUE(OBLManualEvent::initWithName(QStringLiteral("Mine"), {record(QStringLiteral("manual"))}));
+        ASSERT_TRUE(OBLManualEvent::initWithName(QStringLiteral("Mine"), QList<PCMediaFilePtr>{record(QStringLiteral("manual"))}));
     }
 };
 
@@ -100,7 +100,10 @@ TEST_F(EventMaking, automaticEventsPartAtGapsOverTwoHoursAndOutsideThePlaceBox)
                   QStringLiteral("day-b/0"),
                   QStringLiteral("gap-a/0 gap-b/0"),
                   QStringLiteral("gap-c/0"),
-                  QStringLiteral("quova-still/0 quova-video/1"),
+                  // A new-form highlight pair is a group only when its video
+                  // holds frames; these records have no files: both plain,
+                  // together by time.
+                  QStringLiteral("quova-still/0 quova-video/0"),
                   QStringLiteral("unknown-a/0 unknown-b/0"),
                   QStringLiteral("year-a/0 year-b/0"),
               }));
@@ -161,8 +164,8 @@ TEST_F(EventMaking, aSecondRunLeavesTimelineRowsAndSwapsAutomaticEventsOnce)
     makeEvents();
     running = false;
     reader.join();
-    EXPECT_EQ(emptyReads, 0);
-    EXPECT_GT(reads, 0);
+    EXPECT_EQ(emptyReads.load(), 0);
+    EXPECT_GT(reads.load(), 0);
     EXPECT_EQ(storedUUIDs(OBLEvent::Day), days);
     const QStringList secondAuto = storedUUIDs(OBLEvent::Automatic);
     EXPECT_EQ(secondAuto.size(), firstAuto.size());
@@ -221,8 +224,8 @@ TEST_F(EventMaking, aRenameDuringARunLandsNothingWhileTheMakerWorks)
     makeEvents();
     running = false;
     renamer.join();
-    EXPECT_GT(tries, 0);
-    EXPECT_EQ(landedWhileWorking, 0);
+    EXPECT_GT(tries.load(), 0);
+    EXPECT_EQ(landedWhileWorking.load(), 0);
 }
 
 } // namespace

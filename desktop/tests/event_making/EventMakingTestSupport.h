@@ -104,18 +104,6 @@ protected:
         uuids.sort();
         return uuids;
     }
-    // One column of each row: "name|itemCount|date".
-    static QStringList storedRows(int type)
-    {
-        QStringList rows;
-        query("SELECT name, itemCount, date FROM tEvents WHERE type = " + QByteArray::number(type),
-              [&](sqlite3_stmt* row) {
-                  rows.append(text(row, 0) + QLatin1Char('|') + QString::number(sqlite3_column_int64(row, 1)));
-              });
-        rows.sort();
-        return rows;
-    }
-
     static void query(const QByteArray& sql, const std::function<void(sqlite3_stmt*)>& onRow)
     {
         sqlite3* db = nullptr;

@@ -197,7 +197,7 @@ TEST_F(OBLEventGeocoderTest, answersThatNameNoPlaceAreDropped)
 
 TEST_F(OBLEventGeocoderTest, overQueryLimitPausesFromThe2501stAnswerForMoreThanADay)
 {
-    const QDateTime start(QDate(2026, 3, 10), QTime(12, 0), QTimeZone::UTC);
+    const QDateTime start(QDate(2026, 3, 10), QTime(12, 0), QTimeZone::utc());
     auto clock = std::make_shared<OBLManualClock>(start);
     OBLSingleton<OBLClock>::replace(clock);
     stub.setDefaultReply(DCStubReply::ok(statusAnswer("OVER_QUERY_LIMIT")));
