@@ -176,6 +176,9 @@ protected:
     }
 
 private:
+    // Makes records from rows.
+    friend class OBLEventDBManager;
+
     int m_groupType = 0;
     QString m_uuid;
     int m_type = 0;

@@ -1,6 +1,303 @@
 #include "OBLEventDBManager.h"
 
+#include "OBLEvent.h"
+#include "OBLGEOInfo.h"
+#include "OBLLocalTime.h"
 #include "OBLSingleton.h"
+#include "PCCoreDataMgr.h"
+#include "PCDevice.h"
+#include "PCDeviceMgr.h"
+#include "PCSyncDevice.h"
+#include "PCLogControl.h"
+#include "PCMediaFile.h"
+#include "VLDatabase.h"
+#include "VLDatabaseQueue.h"
+#include "VLResultSet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// SQLite allows far more, but long IN lists cost in the parser and in the
+// limit of bound variables of older builds.
+constexpr qsizetype eventDBMaxIDs = 1000;
+
+const char* const eventDBSchema[] = {
+    "CREATE TABLE IF NOT EXISTS tDBVersion ('id' INTEGER, 'version' INTEGER, 'needRebuild' INTEGER, "
+    "'reserved1' VARCHAR(50), 'reserved2' VARCHAR(50), 'reserved3' VARCHAR(50), 'reserved4' INTEGER, "
+    "'reserved5' INTEGER, 'reserved6' INTEGER)",
+    // The version row, only when the table has none.
+    "INSERT INTO tDBVersion (id, version, needRebuild) SELECT ?, ?, ? "
+    "WHERE NOT EXISTS (SELECT 1 FROM tDBVersion WHERE id = 1)",
+    "CREATE TABLE IF NOT EXISTS tEvents ('id' VARCHAR(48) PRIMARY KEY, 'type' INTEGER, 'status' INTEGER, "
+    "'name' VARCHAR(1024), 'itemCount' INTEGER, 'portraitUUID' VARCHAR(1024), 'date' double, 'accessTime' double, "
+    "'lat' double default 255, 'lng' double default 255, 'latMin' double default 255, 'latMax' double default 255, "
+    "'lngMin' double default 255, 'lngMax' double default 255)",
+    "CREATE TABLE IF NOT EXISTS tEventAndSubEvent ('root' VARCHAR(48), 'sub' VARCHAR(48))",
+    "CREATE TABLE IF NOT EXISTS tEventAndItem ('eventUUID' VARCHAR(48), 'itemUUID' VARCHAR(1024), "
+    "'itemType' INTEGER)",
+    "CREATE INDEX IF NOT EXISTS eventUUIDIndex ON tEventAndItem (eventUUID)",
+    "CREATE INDEX IF NOT EXISTS itemUUIDIndex ON tEventAndItem (itemUUID)",
+    "CREATE TABLE IF NOT EXISTS tEventOnRemoteDevice ('localEventUUID' VARCHAR(48), 'remoteEventUUID' VARCHAR(48), "
+    "'importSnapshot' VARCHAR(1024), 'remoteDeviceUUID' VARCHAR(1024))",
+    "CREATE TABLE IF NOT EXISTS tGEOInfo ('latitude' double, 'longitude' double, 'country' VARCHAR(1024), "
+    "'administrativeArea' VARCHAR(1024), 'subAdministrativeArea' VARCHAR(1024), 'locality' VARCHAR(1024), "
+    "'subLocality' VARCHAR(1024))",
+};
+
+// A missing text binds as NULL.
+QVariant dbText(const QString& value)
+{
+    return value.isNull() ? QVariant() : QVariant(value);
+}
+
+double dbSeconds(const QDateTime& date)
+{
+    return date.isValid() ? double(date.toMSecsSinceEpoch()) / 1000.0 : 0.0;
+}
+
+QDateTime dbDateOf(double secondsSince1970)
+{
+    return OBLLocalTime::fromMSecsSinceEpoch(std::llround(secondsSince1970 * 1000.0));
+}
+
+void dbLogFailure(VLDatabase& db, const QString& sql)
+{
+    PCLogControl::outputLogFormat(PCLogControl::levelError, "OBLEventDB statement failed: %s (%s)",
+                                  qUtf8Printable(db.lastErrorMessage()), qUtf8Printable(sql));
+}
+
+bool dbExec(VLDatabase& db, const QString& sql, const QVariantList& arguments = {})
+{
+    if (db.executeUpdate(sql, arguments))
+        return true;
+    dbLogFailure(db, sql);
+    return false;
+}
+
+// Runs the query and hands each row to the block; NO (logged) when it could
+// not run or stopped on an error.
+bool dbForEachRow(VLDatabase& db, const QString& sql, const QVariantList& arguments,
+                const std::function<bool(VLResultSet&)>& row)
+{
+    std::unique_ptr<VLResultSet> rows = db.executeQuery(sql, arguments);
+    if (!rows) {
+        dbLogFailure(db, sql);
+        return false;
+    }
+    while (rows->next()) {
+        if (!row(*rows))
+            return true;
+    }
+    if (rows->lastErrorCode() != 0) {
+        dbLogFailure(db, sql);
+        return false;
+    }
+    return true;
+}
+
+// "count" of the first row; -1 when the query failed.
+qint64 dbCount(VLDatabase& db, const QString& sql, const QVariantList& arguments)
+{
+    qint64 result = 0;
+    if (!dbForEachRow(db, sql, arguments, [&](VLResultSet& row) {
+            result = row.longLongIntForColumn(QStringLiteral("count"));
+            return false;
+        }))
+        return -1;
+    return result;
+}
+
+QStringList dbTexts(VLDatabase& db, const QString& sql, const QVariantList& arguments, const QString& column,
+                  bool* ok)
+{
+    QStringList result;
+    *ok = dbForEachRow(db, sql, arguments, [&](VLResultSet& row) {
+        result.append(row.stringForColumn(column));
+        return true;
+    });
+    return result;
+}
+
+QString dbPlaceholders(qsizetype n)
+{
+    QString list;
+    list.reserve(n * 3);
+    for (qsizetype i = 0; i < n; ++i)
+        list += i ? QStringLiteral(", ?") : QStringLiteral("?");
+    return list;
+}
+
+QString dbOrderColumn(int order)
+{
+    return order == 1 ? QStringLiteral("itemCount") : QStringLiteral("date");
+}
+
+bool dbMissingCoordinate(double value)
+{
+    return std::isnan(value) || value == OBLEvent::NoCoordinate;
+}
+
+} // namespace
+
+// The statements of one event, run inside a step of the caller.
+class OBLEventDBManager::Step
+{
+public:
+    static std::shared_ptr<OBLEvent> eventFromRow(VLResultSet& row)
+    {
+        auto event = OBLEvent::eventOfType(row.intForColumn(QStringLiteral("type")));
+        if (!event)
+            return nullptr;
+        const QString uuid = row.columnIsNull(QStringLiteral("id")) ? QString() : row.stringForColumn(QStringLiteral("id"));
+        const QString name =
+            row.columnIsNull(QStringLiteral("name")) ? QString() : row.stringForColumn(QStringLiteral("name"));
+        const QString portrait = row.columnIsNull(QStringLiteral("portraitUUID"))
+                                     ? QString()
+                                     : row.stringForColumn(QStringLiteral("portraitUUID"));
+        if (!event->initFields(uuid, row.intForColumn(QStringLiteral("status")), name,
+                               row.longLongIntForColumn(QStringLiteral("itemCount")),
+                               dbDateOf(row.doubleForColumn(QStringLiteral("date"))),
+                               dbDateOf(row.doubleForColumn(QStringLiteral("accessTime"))), portrait,
+                               row.doubleForColumn(QStringLiteral("lat")), row.doubleForColumn(QStringLiteral("lng")),
+                               row.doubleForColumn(QStringLiteral("latMin")),
+                               row.doubleForColumn(QStringLiteral("latMax")),
+                               row.doubleForColumn(QStringLiteral("lngMin")),
+                               row.doubleForColumn(QStringLiteral("lngMax"))))
+            return nullptr;
+        return event;
+    }
+
+    static QVariantList rowValues(const OBLEvent& event)
+    {
+        return {event.type(),
+                event.status(),
+                dbText(event.name()),
+                event.itemCount(),
+                dbText(event.portraitUUID()),
+                dbSeconds(event.eventDate()),
+                dbSeconds(OBLLocalTime::currentDateTime()),
+                event.latitude(),
+                event.longitude(),
+                event.latitudeMin(),
+                event.latitudeMax(),
+                event.longitudeMin(),
+                event.longitudeMax()};
+    }
+
+    static bool hasEvent(VLDatabase& db, const QString& uuid, bool* ok)
+    {
+        bool found = false;
+        *ok = dbForEachRow(db, QStringLiteral("SELECT * FROM tEvents WHERE id = ? LIMIT 1"), {uuid},
+                         [&](VLResultSet&) {
+                             found = true;
+                             return false;
+                         });
+        return found;
+    }
+
+    static bool removeEvent(VLDatabase& db, const QString& uuid)
+    {
+        static const char* const statements[] = {
+            "DELETE FROM tEventOnRemoteDevice WHERE localEventUUID = ?",
+            "DELETE FROM tEventAndItem WHERE eventUUID = ?",
+            "DELETE FROM tEventAndSubEvent WHERE sub = ?",
+            "DELETE FROM tEventAndSubEvent WHERE root = ?",
+            "DELETE FROM tEvents WHERE id = ?",
+        };
+        for (const char* statement : statements) {
+            if (!dbExec(db, QString::fromLatin1(statement), {uuid}))
+                return false;
+        }
+        return true;
+    }
+
+    static bool softDeleteEvent(VLDatabase& db, const QString& uuid)
+    {
+        return dbExec(db, QStringLiteral("DELETE FROM tEventAndItem WHERE eventUUID = ?"), {uuid})
+            && dbExec(db, QStringLiteral("UPDATE tEvents SET status = ?, itemCount = ? WHERE id = ?"),
+                    {int(OBLEvent::SoftDeleted), 0, uuid});
+    }
+
+    static QStringList subEvents(VLDatabase& db, const QString& root, bool* ok)
+    {
+        return dbTexts(db, QStringLiteral("SELECT sub FROM tEventAndSubEvent WHERE root = ?"), {root},
+                     QStringLiteral("sub"), ok);
+    }
+
+    // Events without any item go: phone-made and basket ones soft-deleted,
+    // the others outright. Answers those removed outright.
+    static bool cleanEmptyEvents(VLDatabase& db, QStringList* removed)
+    {
+        QStringList soft;
+        const bool ok = dbForEachRow(
+            db, QStringLiteral("SELECT id, type FROM tEvents WHERE id NOT IN (SELECT DISTINCT eventUUID FROM tEventAndItem)"),
+            {}, [&](VLResultSet& row) {
+                const int type = row.intForColumn(QStringLiteral("type"));
+                (type == OBLEvent::PhoneMade || type == OBLEvent::Basket ? soft : *removed)
+                    .append(row.stringForColumn(QStringLiteral("id")));
+                return true;
+            });
+        if (!ok)
+            return false;
+        for (const QString& uuid : std::as_const(*removed)) {
+            if (!removeEvent(db, uuid))
+                return false;
+        }
+        for (const QString& uuid : std::as_const(soft)) {
+            if (!softDeleteEvent(db, uuid))
+                return false;
+        }
+        return true;
+    }
+
+    // The event's oldest link names it or one of its sub-events.
+    static bool pairInDB(VLDatabase& db, const QString& uuid, const QString& mediaID, bool* ok)
+    {
+        QString first;
+        bool found = false;
+        *ok = dbForEachRow(db, QStringLiteral("SELECT eventUUID FROM tEventAndItem WHERE itemUUID = ?"), {mediaID},
+                         [&](VLResultSet& row) {
+                             first = row.stringForColumn(QStringLiteral("eventUUID"));
+                             found = true;
+                             return false;
+                         });
+        if (!*ok || !found)
+            return false;
+        if (first == uuid)
+            return true;
+        return subEvents(db, uuid, ok).contains(first);
+    }
+
+    static bool isGEOInfoCached(VLDatabase& db, double latitude, double longitude, bool* ok)
+    {
+        *ok = true;
+        if (dbMissingCoordinate(latitude) || dbMissingCoordinate(longitude))
+            return false;
+        const qint64 n = dbCount(db,
+                               QStringLiteral("SELECT COUNT(*) as count FROM tGEOInfo WHERE ABS(latitude - ?) < 1e-5 "
+                                              "AND ABS(longitude - ?) < 1e-5"),
+                               {latitude, longitude});
+        *ok = n >= 0;
+        return n > 0;
+    }
+};
+
+OBLEventDBManager::OBLEventDBManager() : OBLEventDBManager(defaultDatabasePath())
+{
+}
+
+OBLEventDBManager::OBLEventDBManager(const QString& path)
+{
+    open(path);
+}
 
 OBLEventDBManager::~OBLEventDBManager() = default;
 
@@ -9,10 +306,75 @@ std::shared_ptr<OBLEventDBManager> OBLEventDBManager::sharedOBLEventDBManager()
     return OBLSingleton<OBLEventDBManager>::instance();
 }
 
+QString OBLEventDBManager::defaultDatabasePath()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (!QFileInfo(folder).isDir())
+        QDir().mkpath(folder);
+    return folder + QStringLiteral("/OBLEventDB.db");
+}
+
+void OBLEventDBManager::open(const QString& path)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_databasePath = path;
+    const bool existed = QFileInfo::exists(path);
+    if (!existed)
+        PCLogControl::outputLog("OBLEventDB.db not exist. %s", qUtf8Printable(path));
+    const auto createSchema = [this] {
+        return runStep(true, [](VLDatabase& db) {
+            for (const char* statement : eventDBSchema) {
+                const QString sql = QString::fromLatin1(statement);
+                if (!dbExec(db, sql, sql.startsWith(QLatin1String("INSERT")) ? QVariantList{1, 1, 1} : QVariantList{}))
+                    return false;
+            }
+            return true;
+        });
+    };
+    m_queue = std::make_unique<VLDatabaseQueue>(path);
+    if (!m_queue->isOpen()) {
+        m_queue.reset();
+        return;
+    }
+    m_queue->inDatabase([](VLDatabase& db) {
+        db.setBusyTimeout(5000);
+        db.executeStatements(QStringLiteral("PRAGMA journal_mode=WAL"));
+    });
+    if (createSchema())
+        return;
+    // A file that is no SQLite database is kept aside and a fresh one made.
+    bool notADatabase = false;
+    m_queue->inDatabase([&](VLDatabase& db) { notADatabase = db.lastErrorCode() == 26 /* SQLITE_NOTADB */; });
+    if (!notADatabase || !existed)
+        return;
+    m_queue.reset();
+    const QString aside = path + QStringLiteral(".broken-")
+                          + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss"));
+    PCLogControl::outputLogFormat(PCLogControl::levelError, "OBLEventDB: not a database, moved aside to %s",
+                                  qUtf8Printable(aside));
+    if (!QFile::rename(path, aside))
+        return;
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    m_queue = std::make_unique<VLDatabaseQueue>(path);
+    if (!m_queue->isOpen()) {
+        m_queue.reset();
+        return;
+    }
+    m_queue->inDatabase([](VLDatabase& db) {
+        db.setBusyTimeout(5000);
+        db.executeStatements(QStringLiteral("PRAGMA journal_mode=WAL"));
+    });
+    createSchema();
+}
+
 void OBLEventDBManager::close()
 {
     {
         const std::scoped_lock lock(m_mutex);
+        if (m_queue)
+            m_queue->close();
+        m_queue.reset();
         m_databasePath.clear();
     }
     OBLSingleton<OBLEventDBManager>::reset();
@@ -22,4 +384,864 @@ QString OBLEventDBManager::databasePath() const
 {
     const std::scoped_lock lock(m_mutex);
     return m_databasePath;
+}
+
+bool OBLEventDBManager::isOpen() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_queue != nullptr;
+}
+
+bool OBLEventDBManager::runStep(bool transaction, const std::function<bool(VLDatabase&)>& step)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (!m_queue)
+        return false;
+    bool ok = false;
+    m_queue->inDatabase([&](VLDatabase& db) {
+        if (m_transactionDepth > 0) {
+            ok = step(db);
+            if (!ok)
+                m_transactionFailed = true;
+            return;
+        }
+        if (!transaction) {
+            ok = step(db);
+            return;
+        }
+        if (!dbExec(db, QStringLiteral("BEGIN EXCLUSIVE TRANSACTION")))
+            return;
+        ok = step(db) && dbExec(db, QStringLiteral("COMMIT TRANSACTION"));
+        if (!ok)
+            db.executeUpdate(QStringLiteral("ROLLBACK TRANSACTION"));
+    });
+    return ok;
+}
+
+bool OBLEventDBManager::inStoreTransaction(const std::function<bool()>& block)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (!m_queue || !block)
+        return false;
+    if (m_transactionDepth > 0) {
+        ++m_transactionDepth;
+        const bool ok = block();
+        --m_transactionDepth;
+        if (!ok)
+            m_transactionFailed = true;
+        return ok;
+    }
+    bool ok = false;
+    m_queue->inDatabase([&](VLDatabase& db) {
+        if (!dbExec(db, QStringLiteral("BEGIN EXCLUSIVE TRANSACTION")))
+            return;
+        m_transactionDepth = 1;
+        m_transactionFailed = false;
+        ok = block();
+        m_transactionDepth = 0;
+        ok = ok && !m_transactionFailed && dbExec(db, QStringLiteral("COMMIT TRANSACTION"));
+        if (!ok)
+            db.executeUpdate(QStringLiteral("ROLLBACK TRANSACTION"));
+        m_transactionFailed = false;
+    });
+    return ok;
+}
+
+bool OBLEventDBManager::isNeedRebuild()
+{
+    bool flag = false;
+    runStep(false, [&](VLDatabase& db) {
+        return dbForEachRow(db, QStringLiteral("SELECT needRebuild FROM tDBVersion WHERE id = 1"), {},
+                          [&](VLResultSet& row) {
+                              flag = row.intForColumn(QStringLiteral("needRebuild")) != 0;
+                              return false;
+                          });
+    });
+    return flag;
+}
+
+void OBLEventDBManager::setNeedRebuildFlag(bool flag)
+{
+    runStep(false, [&](VLDatabase& db) {
+        return dbExec(db, QStringLiteral("UPDATE tDBVersion SET needRebuild = ? WHERE id = 1"), {flag ? 1 : 0});
+    });
+}
+
+quint64 OBLEventDBManager::eventCountIncludSubEvent(bool include)
+{
+    qint64 n = 0;
+    runStep(false, [&](VLDatabase& db) {
+        n = include ? dbCount(db, QStringLiteral("SELECT COUNT(*) as count FROM tEvents"), {})
+                    : dbCount(db, QStringLiteral("SELECT COUNT(*) as count FROM tEvents WHERE status = ?"),
+                            {int(OBLEvent::Normal)});
+        return n >= 0;
+    });
+    return n > 0 ? quint64(n) : 0;
+}
+
+bool OBLEventDBManager::collectEvents(const QString& sql, const QList<QVariant>& arguments, const EventBlock& block)
+{
+    if (!block)
+        return false;
+    const std::scoped_lock lock(m_mutex);
+    QList<std::shared_ptr<OBLEvent>> events;
+    if (!runStep(true, [&](VLDatabase& db) {
+            return dbForEachRow(db, sql, arguments, [&](VLResultSet& row) {
+                if (auto event = Step::eventFromRow(row))
+                    events.append(std::move(event));
+                return true;
+            });
+        }))
+        return false;
+    bool stop = false;
+    for (int i = 0; i < events.size() && !stop; ++i)
+        block(events.at(i), i, stop);
+    return true;
+}
+
+bool OBLEventDBManager::enumerateEventWithOrder(int order, bool includSubEvent, const EventBlock& block)
+{
+    if (includSubEvent)
+        return collectEvents(QStringLiteral("SELECT * FROM tEvents ORDER BY %1 DESC").arg(dbOrderColumn(order)), {},
+                             block);
+    return collectEvents(QStringLiteral("SELECT * FROM tEvents WHERE status = ? ORDER BY %1 DESC").arg(dbOrderColumn(order)),
+                         {int(OBLEvent::Normal)}, block);
+}
+
+bool OBLEventDBManager::enumerateEventByType(int type, int order, bool includSubEvent, const EventBlock& block)
+{
+    if (includSubEvent)
+        return collectEvents(
+            QStringLiteral("SELECT * FROM tEvents WHERE type = ? ORDER BY %1 DESC").arg(dbOrderColumn(order)), {type},
+            block);
+    return collectEvents(
+        QStringLiteral("SELECT * FROM tEvents WHERE type = ? AND status = ? ORDER BY %1 DESC").arg(dbOrderColumn(order)),
+        {type, int(OBLEvent::Normal)}, block);
+}
+
+bool OBLEventDBManager::enumerateMCPAndBasketEventForDevice(const QString& deviceUUID, const EventBlock& block)
+{
+    if (deviceUUID.isNull())
+        return false;
+    return collectEvents(
+        QStringLiteral("SELECT * FROM tEvents JOIN tEventOnRemoteDevice ON tEvents.id = "
+                       "tEventOnRemoteDevice.localEventUUID WHERE (tEvents.type = ? OR tEvents.type = ?) AND "
+                       "tEventOnRemoteDevice.remoteDeviceUUID = ?"),
+        {int(OBLEvent::PhoneMade), int(OBLEvent::Basket), deviceUUID}, block);
+}
+
+std::shared_ptr<OBLEvent> OBLEventDBManager::queryEventByUUID(const QString& uuid)
+{
+    if (uuid.isNull())
+        return nullptr;
+    std::shared_ptr<OBLEvent> event;
+    runStep(true, [&](VLDatabase& db) {
+        return dbForEachRow(db, QStringLiteral("SELECT * FROM tEvents WHERE id = ? LIMIT 1"), {uuid},
+                          [&](VLResultSet& row) {
+                              event = Step::eventFromRow(row);
+                              return false;
+                          });
+    });
+    return event;
+}
+
+bool OBLEventDBManager::addOrUpdateEvents(const QList<std::shared_ptr<OBLEvent>>& events)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (!m_queue)
+        return false;
+    if (events.isEmpty())
+        return true;
+    // A record's count turns from -1 to 0 only once its row is in.
+    QList<std::shared_ptr<OBLEvent>> inserted;
+    const bool ok = runStep(true, [&](VLDatabase& db) {
+        for (const auto& event : events) {
+            if (!event || event->uuid().isNull())
+                continue;
+            bool queried = false;
+            const bool exists = Step::hasEvent(db, event->uuid(), &queried);
+            if (!queried)
+                return false;
+            QVariantList values = Step::rowValues(*event);
+            if (exists) {
+                values.append(event->uuid());
+                if (!dbExec(db,
+                          QStringLiteral("UPDATE tEvents SET type = ?, status = ?, name = ?, itemCount = ?, "
+                                         "portraitUUID = ?, date = ?, accessTime = ?, lat = ?, lng = ?, latMin = ?, "
+                                         "latMax = ?, lngMin = ?, lngMax = ? WHERE id = ?"),
+                          values))
+                    return false;
+                continue;
+            }
+            if (event->itemCount() == 0)
+                continue;
+            if (event->itemCount() == -1) {
+                values[3] = 0;
+                inserted.append(event);
+            }
+            values.prepend(event->uuid());
+            if (!dbExec(db,
+                      QStringLiteral("INSERT INTO tEvents (id, type, status, name, itemCount, portraitUUID, date, "
+                                     "accessTime, lat, lng, latMin, latMax, lngMin, lngMax) VALUES(?, ?, ?, ?, ?, ?, "
+                                     "?, ?, ?, ?, ?, ?, ?, ?)"),
+                      values))
+                return false;
+        }
+        return true;
+    });
+    if (ok) {
+        for (const auto& event : std::as_const(inserted))
+            event->setItemCount(0);
+    }
+    return ok;
+}
+
+bool OBLEventDBManager::addEvents(const QList<std::shared_ptr<OBLEvent>>& events)
+{
+    return addOrUpdateEvents(events);
+}
+
+bool OBLEventDBManager::updateEvents(const QList<std::shared_ptr<OBLEvent>>& events)
+{
+    return addOrUpdateEvents(events);
+}
+
+bool OBLEventDBManager::updateAccessTimeByEventUUID(const QString& uuid)
+{
+    if (uuid.isNull())
+        return false;
+    return runStep(false, [&](VLDatabase& db) {
+        return dbExec(db, QStringLiteral("UPDATE tEvents SET accessTime = ? WHERE id = ?"),
+                    {dbSeconds(OBLLocalTime::currentDateTime()), uuid});
+    });
+}
+
+bool OBLEventDBManager::updateUUIDForEvent(const QString& uuid, const QString& newUUID)
+{
+    if (uuid.isNull() || newUUID.isNull())
+        return false;
+    return runStep(true, [&](VLDatabase& db) {
+        return dbExec(db, QStringLiteral("UPDATE tEvents SET id = ? WHERE id = ?"), {newUUID, uuid})
+            && dbExec(db, QStringLiteral("UPDATE tEventAndItem SET eventUUID = ? WHERE eventUUID = ?"), {newUUID, uuid})
+            && dbExec(db, QStringLiteral("UPDATE tEventAndSubEvent SET root = ? WHERE root = ?"), {newUUID, uuid})
+            && dbExec(db, QStringLiteral("UPDATE tEventAndSubEvent SET sub = ? WHERE sub = ?"), {newUUID, uuid})
+            && dbExec(db, QStringLiteral("UPDATE tEventOnRemoteDevice SET localEventUUID = ? WHERE localEventUUID = ?"),
+                    {newUUID, uuid});
+    });
+}
+
+bool OBLEventDBManager::restoreAllSubEvents()
+{
+    return runStep(false, [&](VLDatabase& db) {
+        return dbExec(db, QStringLiteral("UPDATE tEvents SET status = ? WHERE status = ?"),
+                    {int(OBLEvent::Normal), int(OBLEvent::SubEvent)});
+    });
+}
+
+bool OBLEventDBManager::removeEvents(const QStringList& uuids)
+{
+    if (!isOpen())
+        return false;
+    if (uuids.isEmpty())
+        return true;
+    return runStep(true, [&](VLDatabase& db) {
+        QStringList phoneMade;
+        for (const QString& uuid : uuids) {
+            if (!dbForEachRow(db, QStringLiteral("SELECT type FROM tEvents WHERE id = ?"), {uuid}, [&](VLResultSet& row) {
+                    const int type = row.intForColumn(QStringLiteral("type"));
+                    if (type == OBLEvent::PhoneMade || type == OBLEvent::Basket)
+                        phoneMade.append(uuid);
+                    return false;
+                }))
+                return false;
+        }
+        for (const QString& uuid : std::as_const(phoneMade)) {
+            if (!Step::softDeleteEvent(db, uuid))
+                return false;
+        }
+        for (const QString& uuid : uuids) {
+            if (phoneMade.contains(uuid))
+                continue;
+            bool ok = false;
+            const QStringList subs = Step::subEvents(db, uuid, &ok);
+            if (!ok)
+                return false;
+            for (const QString& sub : subs) {
+                if (!Step::removeEvent(db, sub))
+                    return false;
+            }
+            if (!Step::removeEvent(db, uuid))
+                return false;
+        }
+        QStringList cleaned;
+        return Step::cleanEmptyEvents(db, &cleaned);
+    });
+}
+
+bool OBLEventDBManager::removeEventsInculdSoftDelete(const QStringList& uuids)
+{
+    if (!isOpen())
+        return false;
+    if (uuids.isEmpty())
+        return true;
+    return runStep(true, [&](VLDatabase& db) {
+        for (const QString& uuid : uuids) {
+            bool ok = false;
+            const QStringList subs = Step::subEvents(db, uuid, &ok);
+            if (!ok)
+                return false;
+            for (const QString& sub : subs) {
+                if (!Step::removeEvent(db, sub))
+                    return false;
+            }
+            if (!Step::removeEvent(db, uuid))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool OBLEventDBManager::removeSoftDeleteEvent(const QStringList& uuids, const QString& deviceUUID)
+{
+    if (deviceUUID.isNull() || !isOpen())
+        return false;
+    if (uuids.isEmpty())
+        return true;
+    return runStep(true, [&](VLDatabase& db) {
+        for (const QString& uuid : uuids) {
+            const qint64 others = dbCount(db,
+                                        QStringLiteral("SELECT COUNT(*) as count FROM tEventOnRemoteDevice WHERE "
+                                                       "localEventUUID = ? AND remoteDeviceUUID != ?"),
+                                        {uuid, deviceUUID});
+            if (others < 0)
+                return false;
+            if (others != 0)
+                continue;
+            if (!Step::removeEvent(db, uuid)
+                || !dbExec(db,
+                         QStringLiteral("DELETE FROM tEventOnRemoteDevice WHERE localEventUUID = ? AND "
+                                        "remoteDeviceUUID = ?"),
+                         {uuid, deviceUUID}))
+                return false;
+        }
+        return true;
+    });
+}
+
+QStringList OBLEventDBManager::checkForCleanEmptyEvent()
+{
+    QStringList removed;
+    if (!runStep(true, [&](VLDatabase& db) { return Step::cleanEmptyEvents(db, &removed); }))
+        return {};
+    return removed;
+}
+
+bool OBLEventDBManager::removeItemsFromAllEvents(const QStringList& mediaIDs)
+{
+    if (!isOpen())
+        return false;
+    if (mediaIDs.isEmpty())
+        return true;
+    const std::scoped_lock lock(m_mutex);
+    return inStoreTransaction([&] {
+        QHash<QString, qint64> plainRemoved;
+        const bool removed = runStep(true, [&](VLDatabase& db) {
+            for (qsizetype start = 0; start < mediaIDs.size(); start += eventDBMaxIDs) {
+                const QStringList chunk = mediaIDs.mid(start, eventDBMaxIDs);
+                const QVariantList ids(chunk.cbegin(), chunk.cend());
+                const QString list = dbPlaceholders(chunk.size());
+                if (!dbForEachRow(db,
+                                QStringLiteral("SELECT eventUUID, SUM(itemType = 0) AS plain FROM tEventAndItem "
+                                               "WHERE itemUUID IN (%1) GROUP BY eventUUID")
+                                    .arg(list),
+                                ids, [&](VLResultSet& row) {
+                                    plainRemoved[row.stringForColumn(QStringLiteral("eventUUID"))] +=
+                                        row.longLongIntForColumn(QStringLiteral("plain"));
+                                    return true;
+                                })
+                    || !dbExec(db, QStringLiteral("DELETE FROM tEventAndItem WHERE itemUUID IN (%1)").arg(list), ids))
+                    return false;
+            }
+            for (auto it = plainRemoved.cbegin(); it != plainRemoved.cend(); ++it) {
+                if (!dbExec(db, QStringLiteral("UPDATE tEvents SET itemCount = MAX(itemCount - ?, 0) WHERE id = ?"),
+                          {it.value(), it.key()}))
+                    return false;
+            }
+            QStringList cleaned;
+            return Step::cleanEmptyEvents(db, &cleaned);
+        });
+        if (!removed)
+            return false;
+        // The events that keep files get their date, cover and place again.
+        for (auto it = plainRemoved.cbegin(); it != plainRemoved.cend(); ++it) {
+            const auto event = queryEventByUUID(it.key());
+            if (!event || event->status() == OBLEvent::SoftDeleted)
+                continue;
+            const std::scoped_lock eventLock(event->lock());
+            event->updateEventDatePortraitUUIDAndLatLng();
+            if (!addOrUpdateEvents({event}))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool OBLEventDBManager::enumerateItemsForEvent(const QString& uuid, int order, bool includePhotoGroup,
+                                               const ItemBlock& block)
+{
+    if (uuid.isNull() || !block)
+        return false;
+    const std::scoped_lock lock(m_mutex);
+    QStringList itemIDs;
+    if (!runStep(true, [&](VLDatabase& db) {
+            bool ok = false;
+            QStringList events = Step::subEvents(db, uuid, &ok);
+            if (!ok)
+                return false;
+            events.append(uuid);
+            for (const QString& event : std::as_const(events)) {
+                const QStringList ids =
+                    includePhotoGroup
+                        ? dbTexts(db, QStringLiteral("SELECT itemUUID FROM tEventAndItem WHERE eventUUID = ?"), {event},
+                                QStringLiteral("itemUUID"), &ok)
+                        : dbTexts(db,
+                                QStringLiteral("SELECT itemUUID FROM tEventAndItem WHERE eventUUID = ? AND itemType = ?"),
+                                {event, int(OBLEvent::PlainItem)}, QStringLiteral("itemUUID"), &ok);
+                if (!ok)
+                    return false;
+                itemIDs += ids;
+            }
+            return true;
+        }))
+        return false;
+    itemIDs.removeDuplicates();
+    QList<PCMediaFilePtr> files;
+    if (!itemIDs.isEmpty()) {
+        const auto library = PCCoreDataMgr::sharedPCCoreDataMgr();
+        const auto context = library->contextForCurrentThread();
+        for (qsizetype start = 0; start < itemIDs.size(); start += eventDBMaxIDs) {
+            const QStringList chunk = itemIDs.mid(start, eventDBMaxIDs);
+            files += library->fetchMediaFiles(context, VLPredicate::in(QStringLiteral("mediaID"),
+                                                                       QVariantList(chunk.cbegin(), chunk.cend())));
+        }
+    }
+    const auto date = [](const PCMediaFilePtr& file) { return file->mediaOriginalDate().value_or(QDateTime()); };
+    const auto name = [](const PCMediaFilePtr& file) { return file->mediaName().value_or(QString()); };
+    if (order == 0)
+        std::stable_sort(files.begin(), files.end(), [&](const auto& a, const auto& b) { return date(a) > date(b); });
+    else if (order == 1)
+        std::stable_sort(files.begin(), files.end(), [&](const auto& a, const auto& b) { return date(a) < date(b); });
+    else
+        std::stable_sort(files.begin(), files.end(), [&](const auto& a, const auto& b) {
+            return name(a).compare(name(b), Qt::CaseInsensitive) < 0;
+        });
+    bool stop = false;
+    for (int i = 0; i < files.size() && !stop; ++i)
+        block(files.at(i), i, stop);
+    return true;
+}
+
+bool OBLEventDBManager::addItems(const QStringList& mediaIDs, const QList<int>& types, const QString& uuid)
+{
+    if (uuid.isNull() || mediaIDs.isEmpty() || types.isEmpty() || mediaIDs.size() != types.size())
+        return false;
+    return runStep(true, [&](VLDatabase& db) {
+        bool ok = false;
+        if (!Step::hasEvent(db, uuid, &ok))
+            return ok;
+        for (qsizetype i = 0; i < mediaIDs.size(); ++i) {
+            const bool present = Step::pairInDB(db, uuid, mediaIDs.at(i), &ok);
+            if (!ok)
+                return false;
+            if (present)
+                continue;
+            if (!dbExec(db, QStringLiteral("INSERT INTO tEventAndItem (eventUUID, itemUUID, itemType) VALUES(?, ?, ?)"),
+                      {uuid, mediaIDs.at(i), types.at(i)}))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool OBLEventDBManager::updateItems(const QStringList& mediaIDs, const QString& fromEvent, const QString& toEvent)
+{
+    if (mediaIDs.isEmpty() || fromEvent.isNull() || toEvent.isNull())
+        return false;
+    return runStep(true, [&](VLDatabase& db) {
+        bool ok = false;
+        if (!Step::hasEvent(db, toEvent, &ok))
+            return ok;
+        for (const QString& mediaID : mediaIDs) {
+            const bool inSource = Step::pairInDB(db, fromEvent, mediaID, &ok);
+            if (!ok)
+                return false;
+            if (inSource
+                && !dbExec(db, QStringLiteral("UPDATE tEventAndItem SET eventUUID = ? WHERE itemUUID = ?"),
+                         {toEvent, mediaID}))
+                return false;
+        }
+        QStringList cleaned;
+        return Step::cleanEmptyEvents(db, &cleaned);
+    });
+}
+
+bool OBLEventDBManager::removeItems(const QStringList& mediaIDs, const QString& uuid)
+{
+    if (mediaIDs.isEmpty() || uuid.isNull())
+        return false;
+    return runStep(true, [&](VLDatabase& db) {
+        for (const QString& mediaID : mediaIDs) {
+            if (!dbExec(db, QStringLiteral("DELETE FROM tEventAndItem WHERE itemUUID = ? AND eventUUID = ?"),
+                      {mediaID, uuid}))
+                return false;
+        }
+        QStringList cleaned;
+        return Step::cleanEmptyEvents(db, &cleaned);
+    });
+}
+
+bool OBLEventDBManager::collectTexts(const QString& sql, const QList<QVariant>& arguments, const QString& column,
+                                     const TextBlock& block)
+{
+    const std::scoped_lock lock(m_mutex);
+    QStringList values;
+    if (!runStep(true, [&](VLDatabase& db) {
+            bool ok = false;
+            values = dbTexts(db, sql, arguments, column, &ok);
+            return ok;
+        }))
+        return false;
+    bool stop = false;
+    for (int i = 0; i < values.size() && !stop; ++i)
+        block(values.at(i), i, stop);
+    return true;
+}
+
+bool OBLEventDBManager::enumerateEventUUIDsForMediaUUID(const QString& mediaID, const TextBlock& block)
+{
+    if (mediaID.isNull() || !block)
+        return false;
+    return collectTexts(QStringLiteral("SELECT eventUUID FROM tEventAndItem WHERE itemUUID = ?"), {mediaID},
+                        QStringLiteral("eventUUID"), block);
+}
+
+bool OBLEventDBManager::isItem(const QString& mediaID, const QString& uuid)
+{
+    if (mediaID.isNull() || uuid.isNull())
+        return false;
+    bool found = false;
+    runStep(false, [&](VLDatabase& db) {
+        bool ok = false;
+        QStringList events{uuid};
+        const QStringList subs = Step::subEvents(db, uuid, &ok);
+        if (!ok)
+            return false;
+        events += subs;
+        for (const QString& event : std::as_const(events)) {
+            if (!dbForEachRow(db, QStringLiteral("SELECT * FROM tEventAndItem WHERE eventUUID = ? AND itemUUID = ?"),
+                            {event, mediaID}, [&](VLResultSet&) {
+                                found = true;
+                                return false;
+                            }))
+                return false;
+            if (found)
+                break;
+        }
+        return true;
+    });
+    return found;
+}
+
+bool OBLEventDBManager::isItemBelongToAnyEvent(const QString& mediaID)
+{
+    if (mediaID.isNull())
+        return false;
+    qint64 n = 0;
+    runStep(false, [&](VLDatabase& db) {
+        n = dbCount(db, QStringLiteral("SELECT COUNT(*) as count FROM tEventAndItem WHERE itemUUID = ?"), {mediaID});
+        return n >= 0;
+    });
+    return n > 0;
+}
+
+bool OBLEventDBManager::enumerateItemUUIDForAllEvent(const TextBlock& block)
+{
+    if (!block)
+        return false;
+    return collectTexts(QStringLiteral("SELECT itemUUID FROM tEventAndItem"), {}, QStringLiteral("itemUUID"), block);
+}
+
+bool OBLEventDBManager::enumerateItemUUIDForEventByEventType(int type, const TextBlock& block)
+{
+    if (!block)
+        return false;
+    return collectTexts(QStringLiteral("SELECT DISTINCT itemUUID FROM tEventAndItem WHERE eventUUID IN (SELECT "
+                                       "DISTINCT id FROM tEvents WHERE type = ?)"),
+                        {type}, QStringLiteral("itemUUID"), block);
+}
+
+bool OBLEventDBManager::enumerateItemUUIDForAllTimelineEvent(const TextBlock& block)
+{
+    return enumerateItemUUIDForEventByEventType(OBLEvent::Year, block);
+}
+
+bool OBLEventDBManager::addSubEvents(const QStringList& subEvents, const QString& root)
+{
+    if (root.isNull() || !isOpen())
+        return false;
+    if (subEvents.isEmpty())
+        return true;
+    return runStep(true, [&](VLDatabase& db) {
+        for (const QString& sub : subEvents) {
+            if (!dbExec(db, QStringLiteral("INSERT INTO tEventAndSubEvent (root, sub) VALUES(?, ?)"), {root, sub}))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool OBLEventDBManager::removeAllSubEventForRootEvent(const QString& root)
+{
+    if (root.isNull())
+        return false;
+    return runStep(true, [&](VLDatabase& db) {
+        bool ok = false;
+        const QStringList subs = Step::subEvents(db, root, &ok);
+        if (!ok)
+            return false;
+        for (const QString& sub : subs) {
+            if (!Step::removeEvent(db, sub))
+                return false;
+        }
+        return dbExec(db, QStringLiteral("DELETE FROM tEventAndSubEvent WHERE root = ?"), {root});
+    });
+}
+
+bool OBLEventDBManager::removeAllSubRootPairByRootEvent(const QString& root)
+{
+    if (root.isNull())
+        return false;
+    return runStep(false, [&](VLDatabase& db) {
+        return dbExec(db, QStringLiteral("DELETE FROM tEventAndSubEvent WHERE root = ?"), {root});
+    });
+}
+
+bool OBLEventDBManager::removeVirtualEventsForAutoEvent(const QStringList& uuids)
+{
+    if (!isOpen())
+        return false;
+    if (uuids.isEmpty())
+        return true;
+    return runStep(true, [&](VLDatabase& db) {
+        for (const QString& uuid : uuids) {
+            if (!Step::removeEvent(db, uuid))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool OBLEventDBManager::isLocalEvent(const QString& local, const QString& deviceUUID, const QString& remote)
+{
+    if (local.isNull() || deviceUUID.isNull() || remote.isNull())
+        return false;
+    qint64 n = 0;
+    runStep(false, [&](VLDatabase& db) {
+        n = dbCount(db,
+                  QStringLiteral("SELECT COUNT(*) as count FROM tEventOnRemoteDevice WHERE localEventUUID = ? AND "
+                                 "remoteEventUUID = ? AND remoteDeviceUUID = ?"),
+                  {local, remote, deviceUUID});
+        return n >= 0;
+    });
+    return n > 0;
+}
+
+bool OBLEventDBManager::addLocalEvent(const QString& local, const QString& importSnapshot,
+                                      const QString& deviceUUID, const QString& remote)
+{
+    PCLogControl::outputLog("OBLEventDB addLocalEvent:%s onRemoteDevice:%s withRemoteEvent:%s",
+                            qUtf8Printable(local), qUtf8Printable(deviceUUID), qUtf8Printable(remote));
+    if (local.isNull() || importSnapshot.isNull() || deviceUUID.isNull() || remote.isNull())
+        return false;
+    // Phones below UI version 5.5 keep no pairings of their events.
+    if (const auto phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice()) {
+        const auto device = phone->device();
+        if ((device ? device->deviceVeldraVersion().toDouble() : 0.0) < 5.5)
+            return false;
+    }
+    return runStep(false, [&](VLDatabase& db) {
+        return dbExec(db,
+                    QStringLiteral("INSERT INTO tEventOnRemoteDevice (localEventUUID, remoteEventUUID, importSnapshot, "
+                                   "remoteDeviceUUID) VALUES(?, ?, ?, ?)"),
+                    {local, remote, importSnapshot, deviceUUID});
+    });
+}
+
+bool OBLEventDBManager::removeLocalEvent(const QString& local, const QString& deviceUUID)
+{
+    PCLogControl::outputLog("OBLEventDB removeLocalEvent:%s onRemoteDevice:%s", qUtf8Printable(local),
+                            qUtf8Printable(deviceUUID));
+    if (local.isNull() || deviceUUID.isNull())
+        return false;
+    return runStep(false, [&](VLDatabase& db) {
+        return dbExec(db, QStringLiteral("DELETE FROM tEventOnRemoteDevice WHERE localEventUUID = ? AND remoteDeviceUUID = ?"),
+                    {local, deviceUUID});
+    });
+}
+
+bool OBLEventDBManager::removeLocalEventOnAllRemoteDevice(const QString& local)
+{
+    if (local.isNull())
+        return false;
+    return runStep(false, [&](VLDatabase& db) {
+        return dbExec(db, QStringLiteral("DELETE FROM tEventOnRemoteDevice WHERE localEventUUID = ?"), {local});
+    });
+}
+
+bool OBLEventDBManager::removeAllLocalEventOnRemoteDevice(const QString& deviceUUID)
+{
+    if (deviceUUID.isNull())
+        return false;
+    return runStep(false, [&](VLDatabase& db) {
+        return dbExec(db, QStringLiteral("DELETE FROM tEventOnRemoteDevice WHERE remoteDeviceUUID = ?"), {deviceUUID});
+    });
+}
+
+bool OBLEventDBManager::removeLocalEventOnRemoteDevice(const QString& deviceUUID, const QString& remote)
+{
+    PCLogControl::outputLog("OBLEventDB removeLocalEventOnRemoteDevice:%s withRemoteEvent:%s",
+                            qUtf8Printable(deviceUUID), qUtf8Printable(remote));
+    if (deviceUUID.isNull() || remote.isNull())
+        return false;
+    return runStep(false, [&](VLDatabase& db) {
+        return dbExec(db,
+                    QStringLiteral("DELETE FROM tEventOnRemoteDevice WHERE remoteEventUUID = ? AND remoteDeviceUUID = ?"),
+                    {remote, deviceUUID});
+    });
+}
+
+QString OBLEventDBManager::queryRemoteEventUUIDWithLocalEventUUID(const QString& local, const QString& deviceUUID)
+{
+    if (local.isNull() || deviceUUID.isNull())
+        return {};
+    QString remote;
+    runStep(false, [&](VLDatabase& db) {
+        return dbForEachRow(db,
+                          QStringLiteral("SELECT remoteEventUUID FROM tEventOnRemoteDevice WHERE localEventUUID = ? "
+                                         "AND remoteDeviceUUID = ?"),
+                          {local, deviceUUID}, [&](VLResultSet& row) {
+                              remote = row.stringForColumn(QStringLiteral("remoteEventUUID"));
+                              return false;
+                          });
+    });
+    return remote;
+}
+
+QString OBLEventDBManager::queryLocalEventUUIDWithRemoteEventUUID(const QString& remote, const QString& deviceUUID)
+{
+    if (remote.isNull() || deviceUUID.isNull())
+        return {};
+    QString local;
+    runStep(false, [&](VLDatabase& db) {
+        return dbForEachRow(db,
+                          QStringLiteral("SELECT localEventUUID FROM tEventOnRemoteDevice WHERE remoteEventUUID = ? "
+                                         "AND remoteDeviceUUID = ?"),
+                          {remote, deviceUUID}, [&](VLResultSet& row) {
+                              local = row.stringForColumn(QStringLiteral("localEventUUID"));
+                              return false;
+                          });
+    });
+    return local;
+}
+
+bool OBLEventDBManager::enumerateLocalRemotePairForDevice(const QString& deviceUUID, const PairBlock& block)
+{
+    if (deviceUUID.isNull() || !block)
+        return false;
+    const std::scoped_lock lock(m_mutex);
+    QList<QStringList> pairs;
+    if (!runStep(true, [&](VLDatabase& db) {
+            return dbForEachRow(db,
+                              QStringLiteral("SELECT localEventUUID, remoteEventUUID, importSnapshot FROM "
+                                             "tEventOnRemoteDevice WHERE remoteDeviceUUID = ?"),
+                              {deviceUUID}, [&](VLResultSet& row) {
+                                  pairs.append({row.stringForColumn(QStringLiteral("localEventUUID")),
+                                                row.stringForColumn(QStringLiteral("remoteEventUUID")),
+                                                row.stringForColumn(QStringLiteral("importSnapshot"))});
+                                  return true;
+                              });
+        }))
+        return false;
+    bool stop = false;
+    for (int i = 0; i < pairs.size() && !stop; ++i)
+        block(pairs.at(i).at(0), pairs.at(i).at(1), pairs.at(i).at(2), i, stop);
+    return true;
+}
+
+bool OBLEventDBManager::isLocalEventOnAnyDevice(const QString& local)
+{
+    if (local.isNull())
+        return false;
+    qint64 n = 0;
+    runStep(false, [&](VLDatabase& db) {
+        n = dbCount(db, QStringLiteral("SELECT COUNT(*) as count FROM tEventOnRemoteDevice WHERE localEventUUID = ?"),
+                  {local});
+        return n >= 0;
+    });
+    return n > 0;
+}
+
+std::shared_ptr<OBLGEOInfo> OBLEventDBManager::queryGEOInfoWithLatitude(double latitude, double longitude)
+{
+    if (dbMissingCoordinate(latitude) || dbMissingCoordinate(longitude))
+        return nullptr;
+    std::shared_ptr<OBLGEOInfo> info;
+    const auto textOf = [](VLResultSet& row, const QString& column) {
+        return row.columnIsNull(column) ? QString() : row.stringForColumn(column);
+    };
+    runStep(false, [&](VLDatabase& db) {
+        return dbForEachRow(
+            db,
+            QStringLiteral("SELECT * FROM tGEOInfo WHERE ABS(latitude - ?) < 1e-5 AND ABS(longitude - ?) < 1e-5"),
+            {latitude, longitude}, [&](VLResultSet& row) {
+                info = std::make_shared<OBLGEOInfo>(
+                    latitude, longitude, textOf(row, QStringLiteral("country")),
+                    textOf(row, QStringLiteral("administrativeArea")),
+                    textOf(row, QStringLiteral("subAdministrativeArea")), textOf(row, QStringLiteral("locality")),
+                    textOf(row, QStringLiteral("subLocality")));
+                return false;
+            });
+    });
+    return info;
+}
+
+bool OBLEventDBManager::addGEOInfos(const QList<std::shared_ptr<OBLGEOInfo>>& infos)
+{
+    if (!isOpen())
+        return false;
+    if (infos.isEmpty())
+        return true;
+    return runStep(true, [&](VLDatabase& db) {
+        for (const auto& info : infos) {
+            if (!info)
+                continue;
+            bool ok = false;
+            if (Step::isGEOInfoCached(db, info->latitude(), info->longitude(), &ok))
+                continue;
+            if (!ok)
+                return false;
+            if (!dbExec(db,
+                      QStringLiteral("INSERT INTO tGEOInfo (latitude, longitude, country, administrativeArea, "
+                                     "subAdministrativeArea, locality, subLocality) VALUES(?, ?, ?, ?, ?, ?, ?)"),
+                      {info->latitude(), info->longitude(), dbText(info->country()), dbText(info->administrativeArea()),
+                       dbText(info->subAdministrativeArea()), dbText(info->locality()), dbText(info->subLocality())}))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool OBLEventDBManager::removeAllGEOInfo()
+{
+    return runStep(false, [&](VLDatabase& db) { return dbExec(db, QStringLiteral("DELETE FROM tGEOInfo")); });
 }

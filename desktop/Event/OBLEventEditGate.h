@@ -2,7 +2,9 @@
 // Keeps user edits of events and the maker's runs apart. A maker run holds
 // the gate (lock/unlock) for its whole run; an edit asks for a pass, which is
 // refused while the gate is held or the maker reports work, and while held
-// keeps the maker from starting. Passes nest on one thread.
+// keeps the maker from starting. Passes nest on one thread. The maker takes
+// the gate before any record's or the store's lock: an edit waits for those
+// while holding its pass.
 #include <condition_variable>
 #include <mutex>
 

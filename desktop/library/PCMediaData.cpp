@@ -1,5 +1,6 @@
 #include "PCMediaData.h"
 
+#include "OBLGregorianUnits.h"
 #include "OBLLocalTime.h"
 #include "OBLQuickLook.h"
 #include "OBLSingleton.h"
@@ -155,32 +156,12 @@ QString withoutExtension(const QFileInfo& info)
     return suffix.isEmpty() ? name : name.left(name.size() - suffix.size() - 1);
 }
 
-// The difference of two dates in calendar units, years down to seconds, in
-// the local time zone; true when it is more than exactly one day.
+// The calendar difference of two dates in the local time zone is more than
+// exactly one day.
 bool calendarMoreThanOneDayApart(const QDateTime& first, const QDateTime& second)
 {
-    QDateTime from = std::min(first, second).toLocalTime();
-    const QDateTime to = std::max(first, second).toLocalTime();
-    int years = to.date().year() - from.date().year();
-    if (from.addYears(years) > to)
-        --years;
-    from = from.addYears(years);
-    int months = (to.date().year() - from.date().year()) * 12 + to.date().month() - from.date().month();
-    if (from.addMonths(months) > to)
-        --months;
-    from = from.addMonths(months);
-    qint64 days = from.date().daysTo(to.date());
-    if (from.addDays(days) > to)
-        --days;
-    from = from.addDays(days);
-    const qint64 seconds = from.secsTo(to);
-    const qint64 difference[] = {years, months, days, seconds / 3600, seconds % 3600 / 60, seconds % 60};
-    const qint64 oneDay[] = {0, 0, 1, 0, 0, 0};
-    for (size_t unit = 0; unit < std::size(difference); ++unit) {
-        if (difference[unit] != oneDay[unit])
-            return difference[unit] > oneDay[unit];
-    }
-    return false;
+    static constexpr OBLGregorianUnits oneDay{0, 0, 1, 0, 0, 0};
+    return compareGregorianUnits(OBLGregorianUnits::between(first, second), oneDay) > 0;
 }
 
 // As calendarMoreThanOneDayApart for the file's modification (given also

@@ -7,6 +7,8 @@
 #include "HubrixConstants.h"
 #include "HubrixNotifications.h"
 #include "OBLEvent.h"
+#include "OBLEventDBManager.h"
+#include "OBLEventEditGate.h"
 #include "OBLEventManager.h"
 #include "OBLLocalization.h"
 #include "OBLMainThread.h"
@@ -134,6 +136,14 @@ qsizetype coverMarkInFileName(const QString& path, qsizetype& nameStart)
     return path.indexOf(kGalleryCoverMark, nameStart, Qt::CaseInsensitive);
 }
 
+// Files that leave the library leave every event with them; while the
+// event maker works the events are left to its next run.
+void forgetInEvents(const QStringList& mediaIDs)
+{
+    if (const auto pass = OBLEventEditGate::tryEdit())
+        OBLEventDBManager::sharedOBLEventDBManager()->removeItemsFromAllEvents(mediaIDs);
+}
+
 } // namespace
 
 bool PCMediaOperation::removeGallery(const PCMediaFilePtr& mediaFile, QStringList* removedMediaIDArray,
@@ -152,7 +162,7 @@ bool PCMediaOperation::removeGallery(const PCMediaFilePtr& mediaFile, QStringLis
         return false;
     }
     if (removeFromEvent)
-        OBLEventManager::sharedOBLEventManager()->removeItems({mediaID});
+        forgetInEvents({mediaID});
     const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
     store->deleteMediaFile(store->getManagedObjectContextForCurrentThread(), mediaFile, keep, false);
     if (removedMediaIDArray)
@@ -176,7 +186,7 @@ void PCMediaOperation::removeGroup(const QVariantList& items, ChangeRecords& rem
             leaving.append(mediaID);
     }
     if (!leaving.isEmpty()) {
-        OBLEventManager::sharedOBLEventManager()->removeItems(leaving);
+        forgetInEvents(leaving);
         PCMediaDatabase::sharedPCMediaDatabase()->removePhotoAlbumIDsWithPhotoIDs(leaving);
     }
     saveGalleryChanges();
@@ -265,7 +275,7 @@ void PCMediaOperation::removingGalleryGroup(const QVariantList& groups, bool kee
                     leaving.append(photoID);
             }
             if (!leaving.isEmpty())
-                events->removeItems(leaving);
+                forgetInEvents(leaving);
             QStringList folders;
             for (const QString& albumID : albumIDs) {
                 folders.append(media->queryAlbumPathWithID(albumID));
@@ -288,7 +298,7 @@ void PCMediaOperation::removingGalleryGroup(const QVariantList& groups, bool kee
                 for (const PCMediaFilePtr& item : std::as_const(items))
                     removeGallery(item, &removedIDs, removed, keep, false);
                 if (!removedIDs.isEmpty()) {
-                    events->removeItems(removedIDs);
+                    forgetInEvents(removedIDs);
                     media->removePhotoAlbumIDsWithPhotoIDs(removedIDs);
                 }
             }

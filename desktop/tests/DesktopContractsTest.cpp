@@ -28,6 +28,8 @@ namespace {
 
 using desktopQVThumbnailCache = OBLHomeTest;
 using desktopPCUpdater = OBLHomeTest;
+// The shared event store opens its file in the data folder.
+using desktopOBLEventManager = OBLHomeTest;
 
 QImage square(QRgb colour)
 {
@@ -80,7 +82,7 @@ TEST(desktopOBLEventMaker, endMarkerPostsOnceTheQueuedKindsHaveRunAndCloseEmptie
     EXPECT_EQ(done.load(), 1);
 }
 
-TEST(desktopOBLEventManager, emptyStoreAnswersAndCloseDestroysTheSharedObjects)
+TEST_F(desktopOBLEventManager, emptyStoreAnswersAndCloseDestroysTheSharedObjects)
 {
     const auto manager = OBLEventManager::sharedOBLEventManager();
     EXPECT_TRUE(manager->removeItems({}));

@@ -1,5 +1,6 @@
 #include "VLDatabase.h"
 
+#include "VLDatabaseFaults.h"
 #include "VLResultSet.h"
 
 #include <QDateTime>
@@ -273,6 +274,8 @@ bool VLDatabase::bind(sqlite3_stmt* statement, const QVariantList& arguments)
 
 bool VLDatabase::executeUpdate(const QString& sql, const QVariantList& arguments)
 {
+    if (VLDatabaseFaults::shouldFail(sql))
+        return false;
     VLCachedStatement* entry = nullptr;
     sqlite3_stmt* statement = prepared(sql, entry);
     if (!statement)

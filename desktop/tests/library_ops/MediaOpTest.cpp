@@ -4,6 +4,9 @@
 #include "LibraryOpsTestSupport.h"
 #include "MediaOp.h"
 #include "OBLEvent.h"
+#include "PCCoreDataMgr.h"
+#include "PCMediaDatabase.h"
+#include "TemporaryEventStore.h"
 #include "OBLEventManager.h"
 #include "OBLLocalization.h"
 #include "OBLNotificationCenter.h"
@@ -263,15 +266,23 @@ public:
     std::shared_ptr<OBLEvent> event;
 };
 
+// A photo's record, put into the library.
 std::shared_ptr<PCMediaFile> galleryRecord(const QString& id, const QString& name, int minutesAgo)
 {
-    auto file = std::make_shared<PCMediaFile>();
-    file->setMediaID(id);
-    file->setMediaName(name);
-    file->setMediaPath(QStringLiteral("/pictures/") + name);
-    file->setMediaClass(QStringLiteral("object.item.imageItem.photo"));
-    file->setMediaDate(QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo));
-    return file;
+    PCMediaFields fields;
+    fields.mediaID = id;
+    fields.mediaName = name;
+    fields.mediaPath = QStringLiteral("/pictures/") + name;
+    fields.mediaClass = QStringLiteral("object.item.imageItem.photo");
+    fields.mediaType = 2;
+    fields.mediaParentID = PCMediaDatabase::defaultRootID;
+    fields.mediaRootID = PCMediaDatabase::defaultRootID;
+    fields.mediaDate = QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo);
+    fields.mediaOriginalDate = fields.mediaDate;
+    const auto library = PCCoreDataMgr::sharedPCCoreDataMgr();
+    EXPECT_TRUE(library->insertNewObject(fields));
+    EXPECT_TRUE(library->save(nullptr, nullptr));
+    return PCMediaFile::initByFields(fields);
 }
 
 } // namespace
@@ -280,15 +291,15 @@ TEST_F(libraryOpsMediaOp, timelineEventsReachTheAlbumAsItemsWithABurstAsOneItem)
 {
     const auto queue = RecordingTaskQueue::install(false);
     const auto events = std::make_shared<OneEventManager>();
-    events->event = std::make_shared<OBLEvent>(
+    TemporaryEventStore stored;
+    events->event = stored.addEvent(
         QStringLiteral("trip"),
-        QList<std::shared_ptr<PCMediaFile>>{galleryRecord(QStringLiteral("b1"), QStringLiteral("IMAG0007_BURST001.jpg"), 3),
-                                            galleryRecord(QStringLiteral("b2"), QStringLiteral("IMAG0007_BURST002_COVER.jpg"), 3),
-                                            galleryRecord(QStringLiteral("p"), QStringLiteral("beach.jpg"), 9)});
+        {galleryRecord(QStringLiteral("b1"), QStringLiteral("IMAG0007_BURST001.jpg"), 3),
+         galleryRecord(QStringLiteral("b2"), QStringLiteral("IMAG0007_BURST002_COVER.jpg"), 3),
+         galleryRecord(QStringLiteral("p"), QStringLiteral("beach.jpg"), 9)});
     OBLSingleton<OBLEventManager>::replace(events);
-    const auto direct = std::make_shared<OBLEvent>(
-        QStringLiteral("walk"),
-        QList<std::shared_ptr<PCMediaFile>>{galleryRecord(QStringLiteral("w"), QStringLiteral("walk.jpg"), 20)});
+    const auto direct =
+        stored.addEvent(QStringLiteral("walk"), {galleryRecord(QStringLiteral("w"), QStringLiteral("walk.jpg"), 20)});
     const auto operations = std::make_shared<PCMediaOperation>();
 
     operations->addGalleryTimelineGroupToAlbum({}, QStringLiteral("a"), QStringLiteral("A"), false);

@@ -6,7 +6,9 @@
 
 #include "HubrixConstants.h"
 #include "OBLEvent.h"
+#include "OBLEventDBManager.h"
 #include "OBLEventManager.h"
+#include "TemporaryEventStore.h"
 #include "OBLLocalization.h"
 #include "PCMediaOperation.h"
 #include "PCMediaResult.h"
@@ -31,26 +33,14 @@ QString localized(const char* key)
     return OBLLocalization::localizedString(QString::fromLatin1(key), {}, QLatin1String(""));
 }
 
-// The timeline's events come with their own subsystem: one event held here,
-// and the IDs every event was told to forget.
-class OneEventManager : public OBLEventManager
+// The events of the page: the stored event of the identifier.
+class StoredEventManager : public OBLEventManager
 {
 public:
-    explicit OneEventManager(std::shared_ptr<OBLEvent> event) : m_event(std::move(event)) {}
-    bool removeItems(const QStringList& mediaIDs) override
-    {
-        forgotten += mediaIDs;
-        m_event->removeFiles(mediaIDs);
-        return true;
-    }
     std::shared_ptr<OBLEvent> queryEventByUUID(const QString& uuid) const override
     {
-        return uuid == m_event->uuid() ? m_event : nullptr;
+        return OBLEventDBManager::sharedOBLEventDBManager()->queryEventByUUID(uuid);
     }
-    QStringList forgotten;
-
-private:
-    std::shared_ptr<OBLEvent> m_event;
 };
 
 QStringList eventIDs(const OBLEvent& event)
@@ -341,11 +331,13 @@ TEST_F(libraryTagsGallery, eventsLoseTheirItemsWithOrWithoutTheFiles)
     photo(QStringLiteral("e1"), folder + QStringLiteral("/e1.jpg"), QStringLiteral("ev"));
     photo(QStringLiteral("e2"), homePath() + QStringLiteral("/Pictures/e2.jpg"));
     const QString third = photo(QStringLiteral("e3"), homePath() + QStringLiteral("/Pictures/e3.jpg"));
-    const auto event = std::make_shared<OBLEvent>(
-        QStringLiteral("event-1"), QList{recordOf(QStringLiteral("e1")), recordOf(QStringLiteral("e2")),
-                                         recordOf(QStringLiteral("e3"))});
-    const auto events = std::make_shared<OneEventManager>(event);
-    OBLSingleton<OBLEventManager>::replace(events);
+    TemporaryEventStore stored;
+    const auto event = stored.addEvent(QStringLiteral("event-1"), {recordOf(QStringLiteral("e1")), recordOf(QStringLiteral("e2")),
+                                                                  recordOf(QStringLiteral("e3"))});
+    ASSERT_TRUE(event);
+    // Another event loses its only file to the removal below and goes.
+    ASSERT_TRUE(stored.addEvent(QStringLiteral("event-2"), {recordOf(QStringLiteral("e1"))}));
+    OBLSingleton<OBLEventManager>::replace(std::make_shared<StoredEventManager>());
 
     // Keep from the event's page: only e3 leaves, its file stays.
     presenter->answer(localized("DELETE_FILE_WARN"), 16);
@@ -365,6 +357,8 @@ TEST_F(libraryTagsGallery, eventsLoseTheirItemsWithOrWithoutTheFiles)
     EXPECT_FALSE(recordOf(QStringLiteral("e1")));
     EXPECT_FALSE(recordOf(QStringLiteral("e2")));
     EXPECT_TRUE(eventIDs(*event).isEmpty());
+    EXPECT_FALSE(stored.store()->queryEventByUUID(QStringLiteral("event-1")));
+    EXPECT_FALSE(stored.store()->queryEventByUUID(QStringLiteral("event-2")));
     EXPECT_TRUE(albumMembers(QStringLiteral("ev")).isEmpty());
     EXPECT_FALSE(PCMediaDatabase::sharedPCMediaDatabase()->fetchPhotoAlbumWithAlbumID(QStringLiteral("ev")));
     ASSERT_EQ(log.seen().size(), 1u);

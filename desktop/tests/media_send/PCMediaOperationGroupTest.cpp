@@ -6,6 +6,7 @@
 
 #include "OBLEvent.h"
 #include "OBLEventManager.h"
+#include "TemporaryEventStore.h"
 #include "PCGroupContent.h"
 #include "QVAlbumContent.h"
 #include "QVMusicGroupContent.h"
@@ -192,7 +193,9 @@ TEST_F(desktopMediaGroups, albumEntriesPauseOnceCountEachItemOnceAndAlwaysResume
 
 TEST_F(desktopMediaGroups, eventsGoOnWithTheirItems)
 {
-    const auto event = std::make_shared<OBLEvent>(QStringLiteral("E1"), QList<PCMediaFilePtr>{photo1, photo2});
+    TemporaryEventStore stored;
+    const auto event = stored.addEvent(QStringLiteral("E1"), {photo1, photo2});
+    ASSERT_TRUE(event);
     operation->sendGalleryGroupToDevice(PCMediaOperation::GalleryGroups{event}, QString(), {}, 7);
     QList<HandOver> handed = takeHandOvers();
     ASSERT_EQ(handed.size(), 1);
@@ -211,8 +214,8 @@ TEST_F(desktopMediaGroups, eventsGoOnWithTheirItems)
 TEST_F(desktopMediaGroups, olderGroupsByTheirOwnTypes)
 {
     auto events = std::make_shared<GivenEvents>();
-    events->events.insert(QStringLiteral("E1"),
-                          std::make_shared<OBLEvent>(QStringLiteral("E1"), QList<PCMediaFilePtr>{photo2}));
+    TemporaryEventStore stored;
+    events->events.insert(QStringLiteral("E1"), stored.addEvent(QStringLiteral("E1"), {photo2}));
     OBLSingleton<OBLEventManager>::replace(events);
     const struct
     {

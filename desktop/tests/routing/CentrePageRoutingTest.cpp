@@ -4,7 +4,7 @@
 #include "DeviceMediaPlayer.h"
 #include "FOTADeviceMgr.h"
 #include "MediaFixtures.h"
-#include "OBLDayEvent.h"
+#include "OBLAutoEvent.h"
 #include "OBLEventManager.h"
 #include "OBLNotification.h"
 #include "PCDeviceMgr.h"
@@ -89,9 +89,10 @@ protected:
                                                homePath() + QStringLiteral("/Trips")));
         ASSERT_TRUE(database->insertPhotoAlbumIDs(QStringLiteral("P1"), QStringLiteral("P1.jpg"), QStringLiteral("ALB")));
         events = std::make_shared<TableEventManager>();
-        auto day = std::make_shared<OBLDayEvent>(QStringLiteral("EV1"), QList<PCMediaFilePtr>());
-        day->setEventDate(QDateTime(QDate(2026, 3, 14), QTime(12, 0)));
-        events->events.insert(QStringLiteral("EV1"), day);
+        const QDateTime date(QDate(2026, 3, 14), QTime(12, 0));
+        events->events.insert(QStringLiteral("EV1"), OBLEvent::initByUUID<OBLDayEvent>(QStringLiteral("EV1"), 0,
+                                                                                      QStringLiteral("day"), 1, date,
+                                                                                      date, {}));
         OBLSingleton<OBLEventManager>::replace(events);
         DeviceMediaPlayer::sharedDeviceMediaPlayer()->setPlayPath(QStringLiteral("PV1"), moviePath);
     }

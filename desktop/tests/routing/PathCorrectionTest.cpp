@@ -3,10 +3,9 @@
 // an undo; the music checks; the titles of playlist and event pages; the
 // contents handed to the photo detail page.
 #include "MediaFixtures.h"
-#include "OBLDayEvent.h"
+#include "OBLAutoEvent.h"
+#include "OBLManualEvent.h"
 #include "OBLEventManager.h"
-#include "OBLMonthEvent.h"
-#include "OBLYearEvent.h"
 #include "QVAlbumIconsCVDataSource.h"
 #include "QVMusicDetailCVDataSource.h"
 #include "QVMusicDetailViewController.h"
@@ -113,7 +112,9 @@ TEST_F(PathCorrectionTest, eachLoaderDropsWhatIsGoneWithoutUndo)
          "QVVP_L0,4,nil,QVVP_L1,2,PHONE,512,nil", "OBLViewController"},
     };
     auto events = std::make_shared<TableEventManager>();
-    events->events.insert(QStringLiteral("EV1"), std::make_shared<OBLDayEvent>(QStringLiteral("EV1"), QList<PCMediaFilePtr>()));
+    const QDateTime day(QDate(2026, 3, 14), QTime(12, 0));
+    events->events.insert(QStringLiteral("EV1"), OBLEvent::initByUUID<OBLDayEvent>(QStringLiteral("EV1"), 0,
+                                                                                  QStringLiteral("day"), 1, day, day, {}));
     OBLSingleton<OBLEventManager>::replace(events);
     for (const Case& c : cases) {
         OBLSingleton<QVMediaSplitViewController>::reset();
@@ -250,15 +251,12 @@ TEST_F(PathCorrectionTest, anEventPageIsTitledByItsKindOfEvent)
 {
     auto events = std::make_shared<TableEventManager>();
     const QDateTime date(QDate(2026, 3, 7), QTime(12, 0));
-    const auto add = [&](std::shared_ptr<OBLEvent> event, const char* name) {
-        event->setEventDate(date);
-        event->setDisplayName(QString::fromLatin1(name));
-        events->events.insert(event->uuid(), std::move(event));
-    };
-    add(std::make_shared<OBLDayEvent>(QStringLiteral("DAY"), QList<PCMediaFilePtr>()), "day");
-    add(std::make_shared<OBLMonthEvent>(QStringLiteral("MONTH"), QList<PCMediaFilePtr>()), "month");
-    add(std::make_shared<OBLYearEvent>(QStringLiteral("YEAR"), QList<PCMediaFilePtr>()), "year");
-    add(std::make_shared<OBLEvent>(QStringLiteral("TRIP"), QList<PCMediaFilePtr>()), "Trip to Rome");
+    const auto add = [&](std::shared_ptr<OBLEvent> event) { events->events.insert(event->uuid(), std::move(event)); };
+    add(OBLEvent::initByUUID<OBLDayEvent>(QStringLiteral("DAY"), 0, QStringLiteral("day"), 1, date, date, {}));
+    add(OBLEvent::initByUUID<OBLMonthEvent>(QStringLiteral("MONTH"), 0, QStringLiteral("month"), 1, date, date, {}));
+    add(OBLEvent::initByUUID<OBLYearEvent>(QStringLiteral("YEAR"), 0, QStringLiteral("year"), 1, date, date, {}));
+    add(OBLEvent::initByUUID<OBLManualEvent>(QStringLiteral("TRIP"), 0, QStringLiteral("Trip to Rome"), 1, date, date,
+                                             {}));
     OBLSingleton<OBLEventManager>::replace(events);
     const struct
     {

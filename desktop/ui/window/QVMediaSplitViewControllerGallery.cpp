@@ -6,11 +6,9 @@
 
 #include "DeviceMediaPlayer.h"
 #include "OBLEvent.h"
-#include "OBLDayEvent.h"
+#include "OBLAutoEvent.h"
 #include "OBLEventManager.h"
 #include "OBLLocalization.h"
-#include "OBLMonthEvent.h"
-#include "OBLYearEvent.h"
 #include "PCCoreDataMgr.h"
 #include "PCGalleryContent.h"
 #include "PCMediaDatabase.h"

@@ -1,0 +1,124 @@
+#include "OBLEventUtility.h"
+
+#include "OBLEvent.h"
+#include "OBLGEOInfo.h"
+#include "PCGalleryContent.h"
+#include "PCGalleryGroupForArray.h"
+#include "PCLogControl.h"
+#include "PCMediaFile.h"
+
+QHash<QString, int> OBLEventUtility::getMediaFileTypeDict(const MediaFiles& files)
+{
+    QHash<QString, int> types;
+    if (files.isEmpty())
+        return types;
+    for (const PCGalleryContentPtr& item : PCGalleryGroupForArray::galleryGroupWithMediaFiles(files)) {
+        types.insert(item->gallaryID(), OBLEvent::PlainItem);
+        const auto& members = item->burstFiles() ? item->burstFiles() : item->quovaFiles();
+        const int memberType = item->burstFiles() ? OBLEvent::BurstMember : OBLEvent::HighlightMember;
+        if (!members)
+            continue;
+        for (const PCGalleryContentPtr& member : *members) {
+            if (member->gallaryID() != item->gallaryID())
+                types.insert(member->gallaryID(), memberType);
+        }
+    }
+    return types;
+}
+
+QList<int> OBLEventUtility::getMediaFileTypeArray(const MediaFiles& files)
+{
+    QList<int> types;
+    if (files.isEmpty())
+        return types;
+    const QHash<QString, int> typeOf = getMediaFileTypeDict(files);
+    types.reserve(files.size());
+    for (const auto& file : files) {
+        const QString mediaID = file->mediaID().value_or(QString());
+        const auto found = typeOf.constFind(mediaID);
+        if (found == typeOf.cend()) {
+            PCLogControl::outputLog("OBLEventUtility getMediaFileTypeArray: can not find media file:%s type",
+                                    qUtf8Printable(mediaID));
+            types.append(OBLEvent::PlainItem);
+        } else {
+            types.append(found.value());
+        }
+    }
+    return types;
+}
+
+bool OBLEventUtility::getQUOVADict(QHash<QString, QStringList>* quovaDict, QHash<QString, QStringList>* burstDict,
+                                   const MediaFiles& files)
+{
+    if (!quovaDict || !burstDict)
+        return false;
+    if (files.isEmpty())
+        return true;
+    QHash<QString, QStringList> quova;
+    QHash<QString, QStringList> burst;
+    for (const PCGalleryContentPtr& item : PCGalleryGroupForArray::galleryGroupWithMediaFiles(files)) {
+        const auto& members = item->burstFiles() ? item->burstFiles() : item->quovaFiles();
+        if (!members)
+            continue;
+        QStringList others;
+        for (const PCGalleryContentPtr& member : *members) {
+            if (member->gallaryID() != item->gallaryID())
+                others.append(member->gallaryID());
+        }
+        (item->burstFiles() ? burst : quova).insert(item->gallaryID(), others);
+    }
+    *quovaDict = quova;
+    *burstDict = burst;
+    return true;
+}
+
+QString OBLEventUtility::eventTypeString(int type)
+{
+    switch (type) {
+    case OBLEvent::Automatic:
+        return QStringLiteral("AUTO");
+    case OBLEvent::Manual:
+        return QStringLiteral("MANUAL");
+    case OBLEvent::Virtual:
+        return QStringLiteral("VIRTUAL");
+    case OBLEvent::PhoneMade:
+        return QStringLiteral("ZELTOMCP");
+    case OBLEvent::Basket:
+        return QStringLiteral("ZELTOBASKET");
+    default:
+        return QStringLiteral("Unkown");
+    }
+}
+
+QString OBLEventUtility::infoNameByGEO(const std::shared_ptr<OBLGEOInfo>& info)
+{
+    if (!info)
+        return {};
+    const auto present = [](const QString& text) { return !text.isEmpty(); };
+    QStringList parts;
+    if (present(info->locality()))
+        parts.append(info->locality());
+    if (present(info->administrativeArea()) && info->administrativeArea() != info->locality())
+        parts.append(info->administrativeArea());
+    else if (present(info->subAdministrativeArea()) && info->subAdministrativeArea() != info->locality())
+        parts.append(info->subAdministrativeArea());
+    if (present(info->country()))
+        parts.append(info->country());
+    if (parts.isEmpty())
+        return {};
+    if (parts.size() == 1)
+        return parts.first();
+    return parts.at(0) + QStringLiteral(", ") + parts.at(1);
+}
+
+const QStringList& OBLEventUtility::highlightFolderNames()
+{
+    static const QStringList names{QStringLiteral("video highlights")};
+    return names;
+}
+
+const QStringList& OBLEventUtility::cameraFolderNames()
+{
+    static const QStringList names{QStringLiteral("dcim")};
+    return names;
+}

@@ -1,0 +1,274 @@
+#include "OBLZeltoMCPEvent.h"
+
+#include "DCCommonUtility.h"
+#include "OBLEventDBManager.h"
+#include "OBLEventEditGate.h"
+#include "OBLEventUtility.h"
+#include "OBLLocalTime.h"
+#include "PCMediaFile.h"
+#include "PCMediaOperation.h"
+
+#include <QVariant>
+
+#include <algorithm>
+
+namespace {
+
+std::shared_ptr<OBLEventDBManager> phoneEventStore()
+{
+    return OBLEventDBManager::sharedOBLEventDBManager();
+}
+
+QStringList phoneMediaIDs(const QList<OBLEvent::MediaFilePtr>& files)
+{
+    QStringList ids;
+    for (const auto& file : files)
+        ids.append(file->mediaID().value_or(QString()));
+    return ids;
+}
+
+bool phoneEditRefused()
+{
+    return !OBLEventEditGate::tryEdit();
+}
+
+} // namespace
+
+OBLZeltoMCPEvent::OBLZeltoMCPEvent()
+{
+    setType(PhoneMade);
+}
+
+OBLZeltoMCPEvent::~OBLZeltoMCPEvent() = default;
+
+bool OBLZeltoMCPEvent::addFilesFormDevice(const QList<MediaFilePtr>& files)
+{
+    const std::scoped_lock lock(this->lock());
+    m_mediaFiles += files;
+    return true;
+}
+
+bool OBLZeltoMCPEvent::unlinkWithDevice()
+{
+    const std::scoped_lock lock(this->lock());
+    return phoneEventStore()->removeLocalEventOnAllRemoteDevice(uuid());
+}
+
+QStringList OBLZeltoMCPEvent::snapshotKeys()
+{
+    const std::scoped_lock lock(this->lock());
+    if (m_mediaFiles.isEmpty())
+        return OBLManualEvent::snapshotKeys();
+    // Phones served by the on-phone service answer no file attributes, so
+    // every key uses the library's modification date.
+    QStringList keys{name()};
+    for (const MediaFilePtr& file : std::as_const(m_mediaFiles))
+        keys.append(snapshotKey(*file, file->mediaDate().value_or(QDateTime())));
+    return keys;
+}
+
+bool OBLZeltoMCPEvent::store()
+{
+    return store(true);
+}
+
+bool OBLZeltoMCPEvent::store(bool)
+{
+    const std::scoped_lock lock(this->lock());
+    const QString phoneEventID = uuid();
+    setUuid(DCCommonUtility::createUUID());
+    QStringList paths;
+    for (const MediaFilePtr& file : std::as_const(m_mediaFiles))
+        paths.append(file->mediaPath().value_or(QString()));
+    const QStringList ids = phoneMediaIDs(m_mediaFiles);
+    PCMediaOperation::sharedPCMediaOperation()->importSoftDeletedGallery(paths);
+    setAccessTimeField(OBLLocalTime::currentDateTime());
+    const QList<int> types = OBLEventUtility::getMediaFileTypeArray(m_mediaFiles);
+    const auto self = shared_from_this();
+    phoneEventStore()->inStoreTransaction([&] {
+        if (!phoneEventStore()->addEvents({self}) || (!ids.isEmpty() && !phoneEventStore()->addItems(ids, types, uuid())))
+            return false;
+        return m_deviceUUID.isEmpty() || phoneEventStore()->addLocalEvent(uuid(), snapshot(), m_deviceUUID, phoneEventID);
+    });
+    return true;
+}
+
+std::shared_ptr<OBLManualEvent> OBLZeltoMCPEvent::createManualEvent()
+{
+    const std::scoped_lock lock(this->lock());
+    const QList<MediaFilePtr> files = items();
+    auto manual = OBLEvent::initByUUID<OBLManualEvent>(DCCommonUtility::createUUID(), Normal, name(), -1, eventDate(),
+                                                        OBLLocalTime::currentDateTime(), portraitUUID());
+    if (!manual)
+        return nullptr;
+    const QStringList ids = phoneMediaIDs(files);
+    const QList<int> types = OBLEventUtility::getMediaFileTypeArray(files);
+    const bool ok = phoneEventStore()->inStoreTransaction([&] {
+        return phoneEventStore()->addEvents({manual}) && manual->addFiles(ids, types) && phoneEventStore()->removeEvents({uuid()});
+    });
+    return ok ? manual : nullptr;
+}
+
+std::shared_ptr<OBLEvent> OBLZeltoMCPEvent::rename(const QString& name)
+{
+    const std::scoped_lock lock(this->lock());
+    if (name.isNull() || phoneEditRefused())
+        return nullptr;
+    const auto pass = OBLEventEditGate::tryEdit();
+    std::shared_ptr<OBLEvent> result;
+    const bool ok = phoneEventStore()->inStoreTransaction([&] {
+        const auto manual = createManualEvent();
+        result = manual ? manual->rename(name) : nullptr;
+        return result != nullptr;
+    });
+    return ok ? result : nullptr;
+}
+
+std::shared_ptr<OBLEvent> OBLZeltoMCPEvent::setPortrait(const QString& mediaID)
+{
+    const std::scoped_lock lock(this->lock());
+    if (mediaID.isNull() || phoneEditRefused())
+        return nullptr;
+    const auto pass = OBLEventEditGate::tryEdit();
+    std::shared_ptr<OBLEvent> result;
+    const bool ok = phoneEventStore()->inStoreTransaction([&] {
+        const auto manual = createManualEvent();
+        result = manual ? manual->setPortrait(mediaID) : nullptr;
+        return result != nullptr;
+    });
+    return ok ? result : nullptr;
+}
+
+std::shared_ptr<OBLEvent> OBLZeltoMCPEvent::addFiles(const QStringList& mediaIDs, const QList<int>& types)
+{
+    const std::scoped_lock lock(this->lock());
+    if (mediaIDs.isEmpty())
+        return shared_from_this();
+    if (mediaIDs.size() != types.size() || phoneEditRefused())
+        return nullptr;
+    const auto pass = OBLEventEditGate::tryEdit();
+    std::shared_ptr<OBLEvent> result;
+    const bool ok = phoneEventStore()->inStoreTransaction([&] {
+        const auto manual = createManualEvent();
+        result = manual ? manual->addFiles(mediaIDs, types) : nullptr;
+        return result != nullptr;
+    });
+    return ok ? result : nullptr;
+}
+
+std::shared_ptr<OBLEvent> OBLZeltoMCPEvent::removeFiles(const QStringList& mediaIDs, const QList<int>& types)
+{
+    const std::scoped_lock lock(this->lock());
+    if (mediaIDs.isEmpty())
+        return shared_from_this();
+    if (mediaIDs.size() != types.size() || phoneEditRefused())
+        return nullptr;
+    const auto pass = OBLEventEditGate::tryEdit();
+    std::shared_ptr<OBLEvent> result;
+    phoneEventStore()->inStoreTransaction([&] {
+        result = OBLManualEvent::removeFiles(mediaIDs, types);
+        if (result && itemCount() == 0)
+            setStatus(SoftDeleted);
+        return result != nullptr;
+    });
+    return result;
+}
+
+std::shared_ptr<OBLEvent> OBLZeltoMCPEvent::mergeToEvent(const std::shared_ptr<OBLEvent>& target)
+{
+    if (!target || phoneEditRefused())
+        return nullptr;
+    const std::scoped_lock locks(lock(), target->lock());
+    const auto pass = OBLEventEditGate::tryEdit();
+    std::shared_ptr<OBLEvent> result;
+    const bool ok = phoneEventStore()->inStoreTransaction([&] {
+        const auto manual = createManualEvent();
+        result = manual ? manual->mergeToEvent(target) : nullptr;
+        return result != nullptr;
+    });
+    return ok ? result : nullptr;
+}
+
+std::shared_ptr<OBLEvent> OBLZeltoMCPEvent::mergeToNewEvent(const QString& name)
+{
+    if (name.isNull() || phoneEditRefused())
+        return nullptr;
+    const std::scoped_lock lock(this->lock());
+    const auto pass = OBLEventEditGate::tryEdit();
+    std::shared_ptr<OBLEvent> result;
+    const bool ok = phoneEventStore()->inStoreTransaction([&] {
+        const auto manual = createManualEvent();
+        result = manual ? manual->mergeToNewEvent(name) : nullptr;
+        return result != nullptr;
+    });
+    return ok ? result : nullptr;
+}
+
+std::shared_ptr<OBLEvent> OBLZeltoMCPEvent::splitFilesToEvent(const QStringList& mediaIDs,
+                                                              const std::shared_ptr<OBLEvent>& target)
+{
+    if (mediaIDs.isEmpty() || !target || phoneEditRefused())
+        return nullptr;
+    const std::scoped_lock locks(lock(), target->lock());
+    const auto pass = OBLEventEditGate::tryEdit();
+    const QStringList ids = itemUUIDs();
+    if (ids.size() == mediaIDs.size()
+        && std::all_of(mediaIDs.cbegin(), mediaIDs.cend(), [&](const QString& id) { return ids.contains(id); })) {
+        mergeToEvent(target);
+        return nullptr;
+    }
+    std::shared_ptr<OBLEvent> result;
+    const bool ok = phoneEventStore()->inStoreTransaction([&] {
+        const auto manual = createManualEvent();
+        result = manual ? manual->splitFilesToEvent(mediaIDs, target) : nullptr;
+        return result != nullptr;
+    });
+    return ok ? result : nullptr;
+}
+
+std::shared_ptr<OBLEvent> OBLZeltoMCPEvent::splitFilesToNewEvent(const QStringList& mediaIDs, const QString& name)
+{
+    if (mediaIDs.isEmpty() || name.isNull() || phoneEditRefused())
+        return nullptr;
+    const std::scoped_lock lock(this->lock());
+    const auto pass = OBLEventEditGate::tryEdit();
+    const QStringList ids = itemUUIDs();
+    if (ids.size() == mediaIDs.size()
+        && std::all_of(mediaIDs.cbegin(), mediaIDs.cend(), [&](const QString& id) { return ids.contains(id); })) {
+        mergeToNewEvent(name);
+        return nullptr;
+    }
+    std::shared_ptr<OBLEvent> result;
+    const bool ok = phoneEventStore()->inStoreTransaction([&] {
+        const auto manual = createManualEvent();
+        result = manual ? manual->splitFilesToNewEvent(mediaIDs, name) : nullptr;
+        return result != nullptr;
+    });
+    return ok ? result : nullptr;
+}
+
+void OBLZeltoMCPEvent::encodeFields(QVariantMap& fields) const
+{
+    OBLManualEvent::encodeFields(fields);
+    fields.insert(QStringLiteral("deviceUUID"), m_deviceUUID);
+    QVariantList files;
+    for (const MediaFilePtr& file : m_mediaFiles)
+        files.append(file->encodeWithCoder());
+    fields.insert(QStringLiteral("mediaFiles"), files);
+}
+
+void OBLZeltoMCPEvent::decodeFields(const QVariantMap& fields)
+{
+    OBLManualEvent::decodeFields(fields);
+    m_deviceUUID = fields.value(QStringLiteral("deviceUUID")).toString();
+    m_mediaFiles.clear();
+    for (const QVariant& file : fields.value(QStringLiteral("mediaFiles")).toList())
+        m_mediaFiles.append(PCMediaFile::initWithCoder(file.toByteArray()));
+}
+
+OBLZeltoBasketEvent::OBLZeltoBasketEvent()
+{
+    setType(Basket);
+}
+
+OBLZeltoBasketEvent::~OBLZeltoBasketEvent() = default;
