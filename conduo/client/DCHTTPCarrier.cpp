@@ -85,7 +85,14 @@ struct Exchange
     bool isPost = false;
     int attempts = 0;
     bool resendRefused = false;
+    const std::atomic<bool>* cancelled = nullptr;
 };
+
+int checkCancelled(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto* exchange = static_cast<const Exchange*>(context);
+    return exchange->cancelled && exchange->cancelled->load() ? 1 : 0;
+}
 
 size_t receive(char* data, size_t size, size_t count, void* context)
 {
@@ -258,6 +265,7 @@ DCHTTPResponse DCHTTPCarrier::send(const DCHTTPRequest& request)
     exchange.handle = handle;
     exchange.limit = request.replyLimit;
     exchange.isPost = request.method == DCHTTPRequest::Method::Post;
+    exchange.cancelled = request.cancelled;
 
     curl_slist* headers = nullptr;
     for (const auto& [name, value] : request.headers)
@@ -281,6 +289,10 @@ DCHTTPResponse DCHTTPCarrier::send(const DCHTTPRequest& request)
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &exchange);
     curl_easy_setopt(handle, CURLOPT_PREREQDATA, &exchange);
+    // libcurl asks the progress callback about once a second while it waits.
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, request.cancelled ? &checkCancelled : nullptr);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, request.cancelled ? &exchange : nullptr);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, request.cancelled ? 0L : 1L);
     if (exchange.isPost) {
         curl_easy_setopt(handle, CURLOPT_POST, 1L);
         curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
@@ -331,6 +343,7 @@ DCHTTPResponse DCHTTPCarrier::send(const DCHTTPRequest& request)
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, nullptr);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, nullptr);
     curl_easy_setopt(handle, CURLOPT_PREREQDATA, nullptr);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, nullptr);
     curl_slist_free_all(headers);
     giveBack(handle);
     return response;

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -34,6 +35,9 @@ struct DCHTTPRequest
     // name check (a phone on the local network changes address). Null: the
     // system's anchors and the host name.
     QByteArray pinnedCertificate;
+    // When set, the exchange is given up soon after it turns true (another
+    // thread sets it to end a request that waits on its peer).
+    const std::atomic<bool>* cancelled = nullptr;
 };
 
 struct DCHTTPResponse

@@ -1,8 +1,19 @@
 #include "OBLEventMaker.h"
 
+#include "OBLAutoEventMakeOp.h"
 #include "OBLNotificationCenter.h"
 #include "OBLOperationQueue.h"
 #include "OBLSingleton.h"
+#include "OBLTimelineEventMakeOp.h"
+#include "PCDevice.h"
+#include "PCDeviceMgr.h"
+#include "PCLogControl.h"
+#include "PCSyncDevice.h"
+
+void OBLEventMakeOpDone::main()
+{
+    OBLNotificationCenter::defaultCenter()->post(QString::fromLatin1(OBL_NOTIFY_MAKEEVENT_DONE));
+}
 
 OBLEventMaker::OBLEventMaker() : m_queue(std::make_shared<OBLOperationQueue>(QStringLiteral("OBLEventMaker")))
 {
@@ -19,53 +30,111 @@ std::shared_ptr<OBLEventMaker> OBLEventMaker::sharedOBLEventMaker()
     return OBLSingleton<OBLEventMaker>::instance();
 }
 
-void OBLEventMaker::startMakeEvents(int flags)
+std::shared_ptr<OBLOperationQueue> OBLEventMaker::queue() const
 {
-    startMakeEvents(flags, false);
+    const std::scoped_lock lock(m_mutex);
+    return m_queue;
 }
 
-void OBLEventMaker::startMakeEvents(int flags, bool waitFinish)
+bool OBLEventMaker::versionKeepsPhoneEvents(const QString& uiVersion)
 {
-    std::shared_ptr<OBLOperationQueue> queue;
-    {
-        const std::scoped_lock lock(m_mutex);
-        queue = m_queue;
+    bool ok = false;
+    const double version = uiVersion.trimmed().toDouble(&ok);
+    return ok && version >= phoneEventsVersion;
+}
+
+std::shared_ptr<OBLOperation> OBLEventMaker::phoneEventsOperation() const
+{
+    const PCSyncDevicePtr connected = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
+    const PCDevicePtr device = connected ? connected->device() : nullptr;
+    if (!device || !versionKeepsPhoneEvents(device->deviceVeldraVersion()))
+        return nullptr;
+    // The reader of the phone's own events comes with the phone side of the
+    // gallery events; until then such a phone adds nothing to a run.
+    return nullptr;
+}
+
+bool OBLEventMaker::startMakeEvents(unsigned flags)
+{
+    PCLogControl::outputLog("OBLEventMaker startMakeEvents enter:0x%X", flags);
+    const std::scoped_lock lock(m_mutex);
+    if (!m_queue) {
+        qWarning("self.queue == nil in startMakeEvents:");
+        return true;
     }
-    if (!queue)
-        return;
-    // Phone-made events need the phone's own events, which come with the
-    // gallery-events subsystem together with the phone's UI version check.
-    for (const Flag kind : {AutomaticEvents, TimelineEvents}) {
-        if (flags & kind)
-            queue->addOperation([this, kind] { makeEvents(kind); });
+    if (flags & PhoneEvents) {
+        if (auto operation = phoneEventsOperation())
+            m_queue->addOperation(operation);
     }
-    queue->addOperation([] {
-        OBLNotificationCenter::defaultCenter()->post(QString::fromLatin1(OBL_NOTIFY_MAKEEVENT_DONE));
-    });
-    if (waitFinish)
-        queue->waitUntilAllOperationsAreFinished();
+    if (flags & AutomaticEvents)
+        m_queue->addOperation(std::make_shared<OBLAutoEventMakeOp>());
+    if (flags & TimelineEvents)
+        m_queue->addOperation(std::make_shared<OBLTimelineEventMakeOp>());
+    m_queue->addOperation(std::make_shared<OBLEventMakeOpDone>());
+    return true;
+}
+
+bool OBLEventMaker::startMakeEvents(unsigned flags, bool waitFinish)
+{
+    startMakeEvents(flags);
+    if (waitFinish) {
+        if (const auto running = queue())
+            running->waitUntilAllOperationsAreFinished();
+    }
+    return false;
 }
 
 bool OBLEventMaker::isOperationWorking() const
 {
     const std::scoped_lock lock(m_mutex);
-    return m_queue && m_queue->operationCount() > 0;
+    if (!m_queue)
+        return false;
+    const auto operations = m_queue->operations();
+    if (operations.size() > 1)
+        return true;
+    if (operations.empty())
+        return false;
+    const auto& only = operations.front();
+    return !dynamic_cast<const OBLEventMakeOpDone*>(only.get()) && only->isExecuting();
+}
+
+bool OBLEventMaker::terminateMakeEvents(bool wait)
+{
+    const std::scoped_lock lock(m_mutex);
+    const auto center = OBLNotificationCenter::defaultCenter();
+    if (m_queue)
+        m_queue->cancelAllOperations();
+    center->post(QString::fromLatin1(OBL_NOTIFY_MAKEEVENT_CANCELED));
+    if (wait) {
+        if (m_queue)
+            m_queue->waitUntilAllOperationsAreFinished();
+        center->post(QString::fromLatin1(OBL_NOTIFY_MAKEEVENT_TERMINATED));
+    } else {
+        m_terminations.emplace_back([queue = m_queue] {
+            if (queue)
+                queue->waitUntilAllOperationsAreFinished();
+            OBLNotificationCenter::defaultCenter()->post(QString::fromLatin1(OBL_NOTIFY_MAKEEVENT_TERMINATED));
+        });
+    }
+    return true;
 }
 
 void OBLEventMaker::close()
 {
     std::shared_ptr<OBLOperationQueue> queue;
+    std::vector<std::thread> terminations;
     {
         const std::scoped_lock lock(m_mutex);
-        if (!m_queue)
-            return;
-        m_queue->cancelAllOperations();
-        m_queue->waitUntilAllOperationsAreFinished();
+        if (m_queue) {
+            m_queue->cancelAllOperations();
+            m_queue->waitUntilAllOperationsAreFinished();
+        }
         queue = std::move(m_queue);
+        terminations.swap(m_terminations);
     }
+    for (std::thread& thread : terminations)
+        thread.join();
     // Destroying the queue joins what still runs (after quit began the wait
     // above returns at once).
     queue.reset();
 }
-
-void OBLEventMaker::makeEvents(Flag) {}

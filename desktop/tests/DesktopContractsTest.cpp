@@ -30,6 +30,8 @@ using desktopQVThumbnailCache = OBLHomeTest;
 using desktopPCUpdater = OBLHomeTest;
 // The shared event store opens its file in the data folder.
 using desktopOBLEventManager = OBLHomeTest;
+// The maker's run reads the library and writes the event store: in a home of its own.
+using desktopOBLEventMaker = OBLHomeTest;
 
 QImage square(QRgb colour)
 {
@@ -68,7 +70,7 @@ QMap<QString, QString> drive(int audioTracks, const char* label = nullptr)
 
 } // namespace
 
-TEST(desktopOBLEventMaker, endMarkerPostsOnceTheQueuedKindsHaveRunAndCloseEmptiesIt)
+TEST_F(desktopOBLEventMaker, endMarkerPostsOnceTheQueuedKindsHaveRunAndCloseEmptiesIt)
 {
     std::atomic<int> done{0};
     const auto center = OBLNotificationCenter::defaultCenter();

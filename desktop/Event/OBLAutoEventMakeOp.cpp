@@ -1,0 +1,278 @@
+#include "OBLAutoEventMakeOp.h"
+
+#include "HubrixConstants.h"
+#include "OBLAutoEvent.h"
+#include "OBLEventDBManager.h"
+#include "OBLEventEditGate.h"
+#include "OBLEventNotifications.h"
+#include "OBLEventUtility.h"
+#include "OBLGregorianUnits.h"
+#include "OBLNotificationCenter.h"
+#include "PCCoreDataMgr.h"
+#include "PCMediaFile.h"
+#include "VLPredicate.h"
+
+#include <QUuid>
+
+namespace {
+
+const QString photoClass = QStringLiteral("object.item.imageItem.photo");
+const QString movieClass = QStringLiteral("object.item.videoItem.movie");
+
+VLPredicate photosAndVideos()
+{
+    return VLPredicate::in(QStringLiteral("mediaClass"), {photoClass, movieClass});
+}
+
+std::mutex hookLock;
+std::function<void()> afterGroupingHook;
+
+// The widest gap within one event.
+const OBLGregorianUnits maximumGap{0, 0, 0, 2, 0, 0};
+
+} // namespace
+
+OBLAutoEventMakeOp::OBLAutoEventMakeOp() = default;
+
+void OBLAutoEventMakeOp::setAfterGroupingHook(std::function<void()> hook)
+{
+    const std::scoped_lock lock(hookLock);
+    afterGroupingHook = std::move(hook);
+}
+OBLAutoEventMakeOp::~OBLAutoEventMakeOp() = default;
+
+QString OBLAutoEventMakeOp::_getZeltoDeviceMediaPath()
+{
+    return HubrixConstants::deviceGalleryPath();
+}
+
+double OBLAutoEventMakeOp::coordinate(const std::optional<QString>& text)
+{
+    if (!text)
+        return OBLEvent::NoCoordinate;
+    bool ok = false;
+    const double value = text->trimmed().toDouble(&ok);
+    return ok ? value : OBLEvent::NoCoordinate;
+}
+
+bool OBLAutoEventMakeOp::storeChangedEvents(const QList<AutoEventPtr>& events, QList<AutoEventPtr>* announced)
+{
+    qint64 count = 0;
+    qint64 threshold = 32;
+    for (const AutoEventPtr& event : events) {
+        if (!event->hasChanged())
+            continue;
+        if (!event->store(false))
+            return false;
+        if (count >= threshold && count % threshold == 0) {
+            announced->append(event);
+            threshold *= 8;
+        }
+        ++count;
+    }
+    return true;
+}
+
+void OBLAutoEventMakeOp::announceStored(const QList<AutoEventPtr>& announced)
+{
+    const auto center = OBLNotificationCenter::defaultCenter();
+    for (const AutoEventPtr& event : announced)
+        center->post(OBLNotification::make(QString::fromLatin1(OBL_NOTIFY_AUTOEVENT_STROED), event));
+}
+
+void OBLAutoEventMakeOp::main()
+{
+    const auto center = OBLNotificationCenter::defaultCenter();
+    center->post(OBLNotification::make(QString::fromLatin1(OBL_NOTIFY_MAKEAUTOEVENT_STARTED), this));
+    bool succeeded = false;
+    {
+        // User edits wait for the run's end.
+        const std::scoped_lock gate(OBLEventEditGate::sharedGate());
+        const std::scoped_lock lock(m_lock);
+        bool going = true;
+        for (bool (OBLAutoEventMakeOp::*step)() : {&OBLAutoEventMakeOp::_fetchAllItemsForCreateAutoEvents,
+                                                   &OBLAutoEventMakeOp::_removeAllAutoEvent,
+                                                   &OBLAutoEventMakeOp::_fetchItemUUIDsForAllEvents,
+                                                   &OBLAutoEventMakeOp::_filterMediaFiles}) {
+            if (isCancelled() || !(this->*step)()) {
+                going = false;
+                break;
+            }
+        }
+        if (going && !isCancelled() && _makeAutoEvents()) {
+            std::function<void()> hook;
+            {
+                const std::scoped_lock hookGuard(hookLock);
+                hook = afterGroupingHook;
+            }
+            if (hook)
+                hook();
+            if (!isCancelled())
+                succeeded = _storeAutoEvents();
+        }
+    }
+    if (isCancelled())
+        center->post(QString::fromLatin1(OBL_NOTIFY_MAKEAUTOEVENT_CANCELED));
+    if (succeeded)
+        center->post(QString::fromLatin1(OBL_NOTIFY_MAKEAUTOEVENT_DONE));
+}
+
+bool OBLAutoEventMakeOp::_fetchAllItemsForCreateAutoEvents()
+{
+    const auto library = PCCoreDataMgr::sharedPCCoreDataMgr();
+    allMediaFilesInDB = library->fetchMediaFiles(library->getManagedObjectContextForCurrentThread(),
+                                                 photosAndVideos(), {{QStringLiteral("mediaOriginalDate"), false}});
+    return true;
+}
+
+bool OBLAutoEventMakeOp::_removeAllAutoEvent()
+{
+    // Only collected here: the old events go in the transaction that stores
+    // their successors.
+    previousAutoEvents.clear();
+    OBLEventDBManager::sharedOBLEventDBManager()->enumerateEventByType(
+        OBLEvent::Automatic, 0, true, [this](const std::shared_ptr<OBLEvent>& event, int, bool& stop) {
+            if (isCancelled()) {
+                stop = true;
+                return;
+            }
+            previousAutoEvents.append(event->uuid());
+        });
+    return true;
+}
+
+bool OBLAutoEventMakeOp::_fetchItemUUIDsForAllEvents()
+{
+    itemUUIDsForAllEvents.clear();
+    const auto database = OBLEventDBManager::sharedOBLEventDBManager();
+    for (const int type : {int(OBLEvent::Basket), int(OBLEvent::PhoneMade), int(OBLEvent::Manual)}) {
+        database->enumerateItemUUIDForEventByEventType(type, [this](const QString& mediaID, int, bool& stop) {
+            if (isCancelled()) {
+                stop = true;
+                return;
+            }
+            itemUUIDsForAllEvents.insert(mediaID, true);
+        });
+    }
+    // "<phone copy>/<any folder>/video highlights/<anything>", compared by
+    // the library's case-folded path key.
+    const QString deviceMedia = _getZeltoDeviceMediaPath().toLower();
+    const auto library = PCCoreDataMgr::sharedPCCoreDataMgr();
+    for (const QString& folder : OBLEventUtility::highlightFolderNames()) {
+        const QString pattern = deviceMedia + QStringLiteral("/*/") + folder + QStringLiteral("/*");
+        const auto files = library->fetchMediaFiles(library->getManagedObjectContextForCurrentThread(),
+                                                    VLPredicate::like(QStringLiteral("mediaPath"), pattern)
+                                                        && photosAndVideos());
+        for (const MediaFilePtr& file : files)
+            itemUUIDsForAllEvents.insert(file->mediaID().value_or(QString()), true);
+    }
+    return true;
+}
+
+bool OBLAutoEventMakeOp::_filterMediaFiles()
+{
+    mediaFilesWillMakeAutoEvent.clear();
+    for (const MediaFilePtr& file : std::as_const(allMediaFilesInDB)) {
+        if (!itemUUIDsForAllEvents.contains(file->mediaID().value_or(QString())))
+            mediaFilesWillMakeAutoEvent.append(file);
+    }
+    allMediaFilesInDB.clear();
+    itemUUIDsForAllEvents.clear();
+    if (mediaFilesWillMakeAutoEvent.isEmpty())
+        return true;
+    mediaFilesWillMakeAutoEventDict.clear();
+    for (const MediaFilePtr& file : std::as_const(mediaFilesWillMakeAutoEvent))
+        mediaFilesWillMakeAutoEventDict.insert(file->mediaID().value_or(QString()), file);
+    itemTypeDict = OBLEventUtility::getMediaFileTypeDict(mediaFilesWillMakeAutoEvent);
+    OBLEventUtility::getQUOVADict(&quovaDict, &burstDict, mediaFilesWillMakeAutoEvent);
+    return true;
+}
+
+bool OBLAutoEventMakeOp::_makeAutoEvents()
+{
+    autoEvents.clear();
+    for (const MediaFilePtr& file : std::as_const(mediaFilesWillMakeAutoEvent)) {
+        if (isCancelled())
+            break;
+        const int type = itemTypeDict.value(file->mediaID().value_or(QString()), OBLEvent::PlainItem);
+        if (type != OBLEvent::PlainItem)
+            continue;
+        if (const AutoEventPtr event = _findAutoEventForMediaFile(file)) {
+            event->addFilesForAutoEventMake(file, type, true);
+            _checkPhotoGroupFor(file, event);
+        } else {
+            _createNewAutoEventForMediaFile(file);
+        }
+    }
+    return !isCancelled();
+}
+
+OBLAutoEventMakeOp::AutoEventPtr OBLAutoEventMakeOp::_findAutoEventForMediaFile(const MediaFilePtr& file)
+{
+    if (!file || autoEvents.isEmpty())
+        return nullptr;
+    const AutoEventPtr& event = autoEvents.last();
+    const QDateTime taken = file->mediaOriginalDate().value_or(QDateTime());
+    if (compareGregorianUnits(OBLGregorianUnits::between(taken, event->makeAutoEventDate()), maximumGap) == 1)
+        return nullptr;
+    const double latitude = coordinate(file->mediaLatitude());
+    const double longitude = coordinate(file->mediaLongitude());
+    if (latitude == OBLEvent::NoCoordinate || longitude == OBLEvent::NoCoordinate)
+        return event;
+    if (event->latitude() == OBLEvent::NoCoordinate || event->longitude() == OBLEvent::NoCoordinate)
+        return event;
+    if (event->latitudeMin() <= latitude && latitude <= event->latitudeMax() && event->longitudeMin() <= longitude
+        && longitude <= event->longitudeMax())
+        return event;
+    return nullptr;
+}
+
+bool OBLAutoEventMakeOp::_createNewAutoEventForMediaFile(const MediaFilePtr& file)
+{
+    if (!file)
+        return false;
+    currentAutoEvent = OBLAutoEvent::initByUUID(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    const int type = itemTypeDict.value(file->mediaID().value_or(QString()), OBLEvent::PlainItem);
+    currentAutoEvent->addFilesForAutoEventMake(file, type, true);
+    if (!_checkPhotoGroupFor(file, currentAutoEvent))
+        return false;
+    const QDateTime date = currentAutoEvent->eventDate();
+    qsizetype index = autoEvents.size();
+    for (qsizetype i = 0; i < autoEvents.size(); ++i) {
+        if (autoEvents[i]->eventDate() < date) {
+            index = i;
+            break;
+        }
+    }
+    autoEvents.insert(index, currentAutoEvent);
+    return true;
+}
+
+bool OBLAutoEventMakeOp::_checkPhotoGroupFor(const MediaFilePtr& file, const AutoEventPtr& event)
+{
+    if (!file || !event)
+        return false;
+    const QString mediaID = file->mediaID().value_or(QString());
+    for (const QString& member : quovaDict.value(mediaID))
+        event->addFilesForAutoEventMake(mediaFilesWillMakeAutoEventDict.value(member), OBLEvent::HighlightMember, true);
+    for (const QString& member : burstDict.value(mediaID))
+        event->addFilesForAutoEventMake(mediaFilesWillMakeAutoEventDict.value(member), OBLEvent::BurstMember, true);
+    return true;
+}
+
+bool OBLAutoEventMakeOp::_storeAutoEvents()
+{
+    // The old set goes and the new one comes in one transaction: readers see
+    // one or the other, never none. Observers may read the store: they hear
+    // of the new events once committed.
+    QList<AutoEventPtr> announced;
+    const auto database = OBLEventDBManager::sharedOBLEventDBManager();
+    const bool stored = database->inStoreTransaction([&] {
+        if (!previousAutoEvents.isEmpty() && !database->removeEvents(previousAutoEvents))
+            return false;
+        return storeChangedEvents(autoEvents, &announced);
+    });
+    if (stored)
+        announceStored(announced);
+    return stored;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// Automatic events: the library's photos and videos, newest first, grouped
+// by time (a new event at every gap of more than two hours) and, where both
+// sides know their position, by the event's place box. Files of manual,
+// phone-made and basket events and of the phone copy's "video highlights"
+// folders stay out; burst and highlight-video members follow their shown
+// file. The new set is made in memory and replaces the old one in one store
+// transaction, so a cancel or a crash keeps the previous set; identifiers
+// change with every run.
+#include "OBLOperation.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <mutex>
+
+class OBLAutoEvent;
+class PCMediaFile;
+
+class OBLAutoEventMakeOp : public OBLOperation
+{
+public:
+    using MediaFilePtr = std::shared_ptr<PCMediaFile>;
+    using AutoEventPtr = std::shared_ptr<OBLAutoEvent>;
+
+    OBLAutoEventMakeOp();
+    ~OBLAutoEventMakeOp() override;
+
+    // The folder phone media are copied into ("<Pictures>/Zelto_DEVICE_MEDIA").
+    static QString _getZeltoDeviceMediaPath();
+    // A position text of the library as a number; 255 (none) for an empty
+    // or unreadable one.
+    static double coordinate(const std::optional<QString>& text);
+    // Stores the events that changed (within the caller's store
+    // transaction); the 33rd, 257th, 2,049th... of them go to announced.
+    static bool storeChangedEvents(const QList<AutoEventPtr>& events, QList<AutoEventPtr>* announced);
+    // OBL_NOTIFY_AUTOEVENT_STROED for each, once the transaction committed.
+    static void announceStored(const QList<AutoEventPtr>& announced);
+
+    // Tests: runs on the maker's thread once the files are grouped, before
+    // the cancel check that precedes the store.
+    static void setAfterGroupingHook(std::function<void()> hook);
+
+protected:
+    void main() override;
+
+private:
+    bool _fetchAllItemsForCreateAutoEvents();
+    bool _removeAllAutoEvent();
+    bool _fetchItemUUIDsForAllEvents();
+    bool _filterMediaFiles();
+    bool _makeAutoEvents();
+    bool _storeAutoEvents();
+    AutoEventPtr _findAutoEventForMediaFile(const MediaFilePtr& file);
+    bool _createNewAutoEventForMediaFile(const MediaFilePtr& file);
+    bool _checkPhotoGroupFor(const MediaFilePtr& file, const AutoEventPtr& event);
+
+    std::recursive_mutex m_lock;
+    AutoEventPtr currentAutoEvent;
+    QList<MediaFilePtr> allMediaFilesInDB;
+    QHash<QString, bool> itemUUIDsForAllEvents;
+    // The automatic events stored before this run: replaced at its end.
+    QStringList previousAutoEvents;
+    QList<MediaFilePtr> mediaFilesWillMakeAutoEvent;
+    QHash<QString, MediaFilePtr> mediaFilesWillMakeAutoEventDict;
+    QList<AutoEventPtr> autoEvents;
+    QHash<QString, int> itemTypeDict;
+    QHash<QString, QStringList> quovaDict;
+    QHash<QString, QStringList> burstDict;
+};

@@ -1,0 +1,63 @@
+#pragma once
+// Timeline events: every photo and video of the library in one day, one
+// month and one year event of its capture date (local zone). Incremental:
+// only the files no year event holds yet are placed (compared as sets, so a
+// removal and an addition between runs are both seen), and only the events
+// that changed are stored, in one store transaction. Burst and
+// highlight-video members follow their shown file.
+#include "OBLOperation.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <mutex>
+
+class OBLAutoEvent;
+class PCMediaFile;
+
+class OBLTimelineEventMakeOp : public OBLOperation
+{
+public:
+    using MediaFilePtr = std::shared_ptr<PCMediaFile>;
+    using AutoEventPtr = std::shared_ptr<OBLAutoEvent>;
+
+    OBLTimelineEventMakeOp();
+    ~OBLTimelineEventMakeOp() override;
+
+protected:
+    void main() override;
+
+private:
+    // One kind of bucket: its events, newest first, and where the last new
+    // one went (files come newest first, so searches start there).
+    struct Bucket
+    {
+        int type = 0;
+        QList<AutoEventPtr> events;
+        AutoEventPtr current;
+        qsizetype currentIdx = 0;
+    };
+
+    bool _getAllTimelineEvents();
+    bool _getAllMediaFileForMakeTimelineEvent();
+    bool _makeTimelineEvents();
+    bool _storeTimelineEvents();
+    bool _checkPhotoGroupFor(const MediaFilePtr& file, const AutoEventPtr& event);
+    AutoEventPtr findEventForMediaFile(Bucket& bucket, const MediaFilePtr& file) const;
+    bool createNewEventForMediaFile(Bucket& bucket, const MediaFilePtr& file);
+    // Whether two moments fall in the same bucket of that kind.
+    static bool sameBucket(int type, const QDateTime& a, const QDateTime& b);
+
+    std::recursive_mutex m_lock;
+    Bucket m_days;
+    Bucket m_months;
+    Bucket m_years;
+    QList<MediaFilePtr> mediaFilesWillMakeTimelineEvent;
+    QHash<QString, MediaFilePtr> mediaFilesWillMakeTimelineEventDict;
+    QHash<QString, int> itemTypeDict;
+    QHash<QString, QStringList> quovaDict;
+    QHash<QString, QStringList> burstDict;
+};

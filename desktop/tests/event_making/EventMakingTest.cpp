@@ -1,0 +1,231 @@
+// Event making on a real library and a real event store: the run's
+// notifications, automatic events by time and place, timeline buckets,
+// and what a second run changes.
+#include "EventMakingTestSupport.h"
+
+#include "OBLAutoEvent.h"
+#include "OBLAutoEventMakeOp.h"
+#include "OBLEvent.h"
+#include "OBLEventEditGate.h"
+#include "OBLManualEvent.h"
+#include "OBLOperationQueue.h"
+#include "PCCoreDataMgr.h"
+#include "PCMediaFile.h"
+#include "VLPredicate.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+using G = EventLibraryGenerator;
+
+PCMediaFilePtr record(const QString& id)
+{
+    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+    const auto found = store->fetchMediaFiles(store->getManagedObjectContextForCurrentThread(),
+                                              VLPredicate::equal(QStringLiteral("mediaID"), id));
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+class EventMaking : public EventMakingTest
+{
+protected:
+    // The library of the automatic-event cases, newest first.
+    void addEdgeCases()
+    {
+        QList<G::Shot> shots = {
+            // Two hours exactly joins; two hours and a second parts.
+            generator->shot(QStringLiteral("gap-a"), G::utc(2024, 5, 1, 10, 0)),
+            generator->shot(QStringLiteral("gap-b"), G::utc(2024, 5, 1, 8, 0)),
+            generator->shot(QStringLiteral("gap-c"), G::utc(2024, 5, 1, 5, 59, 59)),
+            // Outside the place box parts; without position joins.
+            generator->shot(QStringLiteral("box-a"), G::utc(2024, 4, 1, 12, 0), 48.85, 2.35),
+            generator->shot(QStringLiteral("box-b"), G::utc(2024, 4, 1, 11, 30), 40.0, -3.0),
+            generator->shot(QStringLiteral("box-c"), G::utc(2024, 4, 1, 11, 0)),
+            // A located file joins an event of unknown place.
+            generator->shot(QStringLiteral("unknown-a"), G::utc(2024, 3, 1, 12, 0)),
+            generator->shot(QStringLiteral("unknown-b"), G::utc(2024, 3, 1, 11, 0), 10.0, 20.0),
+            // A day apart.
+            generator->shot(QStringLiteral("day-a"), G::utc(2024, 2, 20, 12, 0)),
+            generator->shot(QStringLiteral("day-b"), G::utc(2024, 2, 19, 12, 0)),
+            // Across a year's end.
+            generator->shot(QStringLiteral("year-b"), G::utc(2014, 1, 1, 0, 10)),
+            generator->shot(QStringLiteral("year-a"), G::utc(2013, 12, 31, 23, 50)),
+        };
+        shots += generator->burst(QStringLiteral("burst"), 7, G::utc(2024, 2, 1, 12, 0));
+        shots += generator->highlightPair(QStringLiteral("quova"), 3, G::utc(2024, 1, 15, 12, 0));
+        // The phone copy's highlight videos stay out of automatic events.
+        const QString highlights = HubrixConstants::deviceGalleryPath() + QStringLiteral("/x/video highlights/");
+        shots.append(generator->shot(QStringLiteral("highlight"), G::utc(2024, 1, 10, 12, 0), std::nullopt,
+                                     std::nullopt, highlights + QStringLiteral("h1.jpg")));
+        shots.append(generator->shot(QStringLiteral("manual"), G::utc(2023, 12, 1, 12, 0)));
+        ASSERT_TRUE(G::add(shots));
+        ASSERT_TRUE(OBLManualEvent::initWithName(QStringLiteral("Mine"), QList<PCMediaFilePtr>{record(QStringLiteral("manual"))}));
+    }
+};
+
+TEST_F(EventMaking, aFullRunPostsEachStepInOrderThenDone)
+{
+    addEdgeCases();
+    clearPosted();
+    makeEvents(15);
+    QStringList steps = posted();
+    steps.removeAll(QString::fromLatin1(OBL_NOTIFY_AUTOEVENT_STROED));
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("OBL_NOTIFY_MAKEAUTOEVENT_STARTED"),
+                                  QStringLiteral("OBL_NOTIFY_MAKEAUTOEVENT_DONE"),
+                                  QStringLiteral("OBL_NOTIFY_MAKETIMELINEEVENT_STARTED"),
+                                  QStringLiteral("OBL_NOTIFY_MAKETIMELINEEVENT_DONE"),
+                                  QStringLiteral("OBL_NOTIFY_MAKEEVENT_DONE")}));
+    EXPECT_FALSE(OBLEventMaker::sharedOBLEventMaker()->isOperationWorking());
+
+    // Flags 0: the marker alone.
+    clearPosted();
+    makeEvents(0);
+    EXPECT_EQ(posted(), QStringList{QStringLiteral("OBL_NOTIFY_MAKEEVENT_DONE")});
+}
+
+TEST_F(EventMaking, automaticEventsPartAtGapsOverTwoHoursAndOutsideThePlaceBox)
+{
+    addEdgeCases();
+    makeEvents();
+    EXPECT_EQ(storedEvents(OBLEvent::Automatic),
+              (QStringList{
+                  QStringLiteral("box-a/0"),
+                  QStringLiteral("box-b/0 box-c/0"),
+                  QStringLiteral("burst-1/0 burst-2/2 burst-3/2 burst-4/2 burst-5/2"),
+                  QStringLiteral("day-a/0"),
+                  QStringLiteral("day-b/0"),
+                  QStringLiteral("gap-a/0 gap-b/0"),
+                  QStringLiteral("gap-c/0"),
+                  // A new-form highlight pair is a group only when its video
+                  // holds frames; these records have no files: both plain,
+                  // together by time.
+                  QStringLiteral("quova-still/0 quova-video/0"),
+                  QStringLiteral("unknown-a/0 unknown-b/0"),
+                  QStringLiteral("year-a/0 year-b/0"),
+              }));
+    EXPECT_EQ(storedEvents(OBLEvent::Manual), QStringList{QStringLiteral("manual/0")});
+}
+
+TEST_F(EventMaking, timelineBucketsByLocalDayMonthAndYear)
+{
+    ASSERT_TRUE(G::add({generator->shot(QStringLiteral("late"), G::utc(2013, 12, 31, 23, 50)),
+                        generator->shot(QStringLiteral("early"), G::utc(2014, 1, 1, 0, 10)),
+                        generator->shot(QStringLiteral("same-day"), G::utc(2014, 1, 1, 18, 0)),
+                        generator->shot(QStringLiteral("same-month"), G::utc(2014, 1, 20, 9, 0)),
+                        generator->shot(QStringLiteral("same-year"), G::utc(2014, 7, 4, 9, 0))}));
+    ASSERT_TRUE(G::add(generator->burst(QStringLiteral("burst"), 9, G::utc(2014, 7, 4, 12, 0))));
+    makeEvents();
+    EXPECT_EQ(storedEvents(OBLEvent::Day),
+              (QStringList{QStringLiteral("burst-1/0 burst-2/2 burst-3/2 burst-4/2 burst-5/2 same-year/0"),
+                           QStringLiteral("early/0 same-day/0"), QStringLiteral("late/0"),
+                           QStringLiteral("same-month/0")}));
+    EXPECT_EQ(storedEvents(OBLEvent::Month),
+              (QStringList{QStringLiteral("burst-1/0 burst-2/2 burst-3/2 burst-4/2 burst-5/2 same-year/0"),
+                           QStringLiteral("early/0 same-day/0 same-month/0"), QStringLiteral("late/0")}));
+    EXPECT_EQ(storedEvents(OBLEvent::Year),
+              (QStringList{QStringLiteral("burst-1/0 burst-2/2 burst-3/2 burst-4/2 burst-5/2 early/0 same-day/0 "
+                                          "same-month/0 same-year/0"),
+                           QStringLiteral("late/0")}));
+    // Plain items only count.
+    QStringList counts;
+    query("SELECT itemCount FROM tEvents WHERE type = 128 ORDER BY itemCount",
+          [&](sqlite3_stmt* row) { counts.append(QString::number(sqlite3_column_int(row, 0))); });
+    EXPECT_EQ(counts, (QStringList{QStringLiteral("1"), QStringLiteral("5")}));
+}
+
+TEST_F(EventMaking, aSecondRunLeavesTimelineRowsAndSwapsAutomaticEventsOnce)
+{
+    addEdgeCases();
+    makeEvents();
+    const QStringList days = storedUUIDs(OBLEvent::Day);
+    const QStringList firstAuto = storedUUIDs(OBLEvent::Automatic);
+    const QStringList firstGroups = storedEvents(OBLEvent::Automatic);
+    ASSERT_FALSE(firstAuto.isEmpty());
+
+    // A reader counts automatic events all through the second run.
+    std::atomic<bool> running{true};
+    std::atomic<int> emptyReads{0};
+    std::atomic<int> reads{0};
+    std::thread reader([&] {
+        const auto database = OBLEventDBManager::sharedOBLEventDBManager();
+        while (running) {
+            int count = 0;
+            database->enumerateEventByType(OBLEvent::Automatic, 0, true,
+                                           [&](const std::shared_ptr<OBLEvent>&, int, bool&) { ++count; });
+            if (count == 0)
+                ++emptyReads;
+            ++reads;
+        }
+    });
+    makeEvents();
+    running = false;
+    reader.join();
+    EXPECT_EQ(emptyReads.load(), 0);
+    EXPECT_GT(reads.load(), 0);
+    EXPECT_EQ(storedUUIDs(OBLEvent::Day), days);
+    const QStringList secondAuto = storedUUIDs(OBLEvent::Automatic);
+    EXPECT_EQ(secondAuto.size(), firstAuto.size());
+    for (const QString& uuid : secondAuto)
+        EXPECT_FALSE(firstAuto.contains(uuid));
+    EXPECT_EQ(storedEvents(OBLEvent::Automatic), firstGroups);
+}
+
+TEST_F(EventMaking, aRunCancelledAfterGroupingKeepsThePreviousEvents)
+{
+    addEdgeCases();
+    makeEvents();
+    const QStringList before = storedUUIDs(OBLEvent::Automatic);
+    ASSERT_TRUE(G::add({generator->shot(QStringLiteral("new"), G::utc(2025, 1, 1, 12, 0))}));
+    const auto maker = OBLEventMaker::sharedOBLEventMaker();
+    OBLAutoEventMakeOp::setAfterGroupingHook([&] { maker->terminateMakeEvents(false); });
+    clearPosted();
+    maker->startMakeEvents(15);
+    const bool terminated = waitForPosts(OBL_NOTIFY_MAKEEVENT_TERMINATED);
+    OBLAutoEventMakeOp::setAfterGroupingHook({});
+    ASSERT_TRUE(terminated);
+    EXPECT_EQ(storedUUIDs(OBLEvent::Automatic), before);
+    const QStringList steps = posted();
+    EXPECT_TRUE(steps.contains(QStringLiteral("OBL_NOTIFY_MAKEAUTOEVENT_CANCELED")));
+    EXPECT_FALSE(steps.contains(QStringLiteral("OBL_NOTIFY_MAKEAUTOEVENT_DONE")));
+    EXPECT_FALSE(steps.contains(QStringLiteral("OBL_NOTIFY_MAKEEVENT_DONE")));
+    EXPECT_LT(steps.indexOf(QStringLiteral("OBL_NOTIFY_MAKEEVENT_CANCELED")),
+              steps.indexOf(QStringLiteral("OBL_NOTIFY_MAKEEVENT_TERMINATED")));
+}
+
+TEST_F(EventMaking, aRenameDuringARunLandsNothingWhileTheMakerWorks)
+{
+    addEdgeCases();
+    const auto manual = OBLEventDBManager::sharedOBLEventDBManager()->queryEventByUUID(
+        storedUUIDs(OBLEvent::Manual).value(0));
+    ASSERT_TRUE(manual);
+    ASSERT_TRUE(G::add(generator->library(2000, G::utc(2020, 6, 1, 12, 0))));
+    const auto maker = OBLEventMaker::sharedOBLEventMaker();
+    std::atomic<bool> running{true};
+    std::atomic<int> landedWhileWorking{0};
+    std::atomic<int> tries{0};
+    std::atomic<int> refusedWhileWorking{0};
+    std::thread renamer([&] {
+        int round = 0;
+        while (running) {
+            // One run only: working before and after the call means the
+            // call fell wholly inside it.
+            const bool workingBefore = maker->isOperationWorking();
+            const bool landed = manual->rename(QStringLiteral("Name %1").arg(++round)) != nullptr;
+            const bool workingAfter = maker->isOperationWorking();
+            if (workingBefore && workingAfter)
+                ++(landed ? landedWhileWorking : refusedWhileWorking);
+            ++tries;
+        }
+    });
+    makeEvents();
+    running = false;
+    renamer.join();
+    EXPECT_GT(tries.load(), 0);
+    EXPECT_EQ(landedWhileWorking.load(), 0);
+}
+
+} // namespace
