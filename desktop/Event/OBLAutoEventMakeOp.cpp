@@ -14,7 +14,15 @@
 
 #include <QUuid>
 
+#include <limits>
+
 namespace {
+
+// A date as a number that orders as QDateTime orders: invalid lowest.
+qint64 eventDateKey(const QDateTime& date)
+{
+    return date.isValid() ? date.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+}
 
 const QString photoClass = QStringLiteral("object.item.imageItem.photo");
 const QString movieClass = QStringLiteral("object.item.videoItem.movie");
@@ -191,6 +199,7 @@ bool OBLAutoEventMakeOp::_filterMediaFiles()
 bool OBLAutoEventMakeOp::_makeAutoEvents()
 {
     autoEvents.clear();
+    autoEventDateKeys.clear();
     for (const MediaFilePtr& file : std::as_const(mediaFilesWillMakeAutoEvent)) {
         if (isCancelled())
             break;
@@ -200,6 +209,8 @@ bool OBLAutoEventMakeOp::_makeAutoEvents()
         if (const AutoEventPtr event = _findAutoEventForMediaFile(file)) {
             event->addFilesForAutoEventMake(file, type, true);
             _checkPhotoGroupFor(file, event);
+            // The event found is always the last one.
+            autoEventDateKeys.last() = eventDateKey(event->eventDate());
         } else {
             _createNewAutoEventForMediaFile(file);
         }
@@ -236,15 +247,16 @@ bool OBLAutoEventMakeOp::_createNewAutoEventForMediaFile(const MediaFilePtr& fil
     currentAutoEvent->addFilesForAutoEventMake(file, type, true);
     if (!_checkPhotoGroupFor(file, currentAutoEvent))
         return false;
-    const QDateTime date = currentAutoEvent->eventDate();
+    const qint64 date = eventDateKey(currentAutoEvent->eventDate());
     qsizetype index = autoEvents.size();
-    for (qsizetype i = 0; i < autoEvents.size(); ++i) {
-        if (autoEvents[i]->eventDate() < date) {
+    for (qsizetype i = 0; i < autoEventDateKeys.size(); ++i) {
+        if (autoEventDateKeys[i] < date) {
             index = i;
             break;
         }
     }
     autoEvents.insert(index, currentAutoEvent);
+    autoEventDateKeys.insert(index, date);
     return true;
 }
 

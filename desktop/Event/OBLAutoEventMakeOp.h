@@ -69,6 +69,10 @@ private:
     QList<MediaFilePtr> mediaFilesWillMakeAutoEvent;
     QHash<QString, MediaFilePtr> mediaFilesWillMakeAutoEventDict;
     QList<AutoEventPtr> autoEvents;
+    // Beside autoEvents, each one's date as milliseconds (an invalid date
+    // lowest, as QDateTime orders it): the place of a new event is found by
+    // comparing numbers, not dates, once per event made.
+    QList<qint64> autoEventDateKeys;
     QHash<QString, int> itemTypeDict;
     QHash<QString, QStringList> quovaDict;
     QHash<QString, QStringList> burstDict;
