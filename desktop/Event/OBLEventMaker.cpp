@@ -12,6 +12,7 @@
 
 void OBLEventMakeOpDone::main()
 {
+    PCLogControl::outputLog("OBLEventMaker %s", OBL_NOTIFY_MAKEEVENT_DONE);
     OBLNotificationCenter::defaultCenter()->post(QString::fromLatin1(OBL_NOTIFY_MAKEEVENT_DONE));
 }
 
