@@ -3,6 +3,7 @@
 #include "OBLAutoEvent.h"
 #include "OBLEventDBManager.h"
 #include "OBLEventEditGate.h"
+#include "OBLManualEventEdit.h"
 #include "OBLEventUtility.h"
 #include "OBLLocalTime.h"
 #include "OBLManualEvent.h"
@@ -120,13 +121,8 @@ std::shared_ptr<OBLEvent> OBLVirtualEvent::rename(const QString& name)
     if (name.isNull() || virtualEditRefused())
         return nullptr;
     const auto pass = OBLEventEditGate::tryEdit();
-    std::shared_ptr<OBLEvent> result;
-    const bool ok = virtualEventStore()->inStoreTransaction([&] {
-        const auto manual = createManualEvent();
-        result = manual ? manual->rename(name) : nullptr;
-        return result != nullptr;
-    });
-    return ok ? result : nullptr;
+    return editAsManualEvent(*virtualEventStore(), [&] { return createManualEvent(); },
+                             [&](OBLManualEvent& manual) { return manual.rename(name); });
 }
 
 std::shared_ptr<OBLEvent> OBLVirtualEvent::setPortrait(const QString& mediaID)
@@ -135,13 +131,8 @@ std::shared_ptr<OBLEvent> OBLVirtualEvent::setPortrait(const QString& mediaID)
     if (mediaID.isNull() || virtualEditRefused())
         return nullptr;
     const auto pass = OBLEventEditGate::tryEdit();
-    std::shared_ptr<OBLEvent> result;
-    const bool ok = virtualEventStore()->inStoreTransaction([&] {
-        const auto manual = createManualEvent();
-        result = manual ? manual->setPortrait(mediaID) : nullptr;
-        return result != nullptr;
-    });
-    return ok ? result : nullptr;
+    return editAsManualEvent(*virtualEventStore(), [&] { return createManualEvent(); },
+                             [&](OBLManualEvent& manual) { return manual.setPortrait(mediaID); });
 }
 
 std::shared_ptr<OBLEvent> OBLVirtualEvent::addFiles(const QStringList& mediaIDs, const QList<int>& types)
@@ -152,13 +143,8 @@ std::shared_ptr<OBLEvent> OBLVirtualEvent::addFiles(const QStringList& mediaIDs,
     if (mediaIDs.size() != types.size() || virtualEditRefused())
         return nullptr;
     const auto pass = OBLEventEditGate::tryEdit();
-    std::shared_ptr<OBLEvent> result;
-    const bool ok = virtualEventStore()->inStoreTransaction([&] {
-        const auto manual = createManualEvent();
-        result = manual ? manual->addFiles(mediaIDs, types) : nullptr;
-        return result != nullptr;
-    });
-    return ok ? result : nullptr;
+    return editAsManualEvent(*virtualEventStore(), [&] { return createManualEvent(); },
+                             [&](OBLManualEvent& manual) { return manual.addFiles(mediaIDs, types); });
 }
 
 std::shared_ptr<OBLEvent> OBLVirtualEvent::removeFiles(const QStringList& mediaIDs, const QList<int>& types)
@@ -245,18 +231,12 @@ std::shared_ptr<OBLEvent> OBLVirtualEvent::splitFilesToEvent(const QStringList& 
     const std::scoped_lock lock(this->lock());
     const auto pass = OBLEventEditGate::tryEdit();
     const QStringList ids = itemUUIDs();
-    if (ids.size() == mediaIDs.size()
-        && std::all_of(mediaIDs.cbegin(), mediaIDs.cend(), [&](const QString& id) { return ids.contains(id); })) {
+    if (namesEveryFile(ids, mediaIDs)) {
         mergeToEvent(target);
         return nullptr;
     }
-    std::shared_ptr<OBLEvent> result;
-    const bool ok = virtualEventStore()->inStoreTransaction([&] {
-        const auto manual = createManualEvent();
-        result = manual ? manual->splitFilesToEvent(mediaIDs, target) : nullptr;
-        return result != nullptr;
-    });
-    return ok ? result : nullptr;
+    return editAsManualEvent(*virtualEventStore(), [&] { return createManualEvent(); },
+                             [&](OBLManualEvent& manual) { return manual.splitFilesToEvent(mediaIDs, target); });
 }
 
 std::shared_ptr<OBLEvent> OBLVirtualEvent::splitFilesToNewEvent(const QStringList& mediaIDs, const QString& name)
@@ -266,18 +246,12 @@ std::shared_ptr<OBLEvent> OBLVirtualEvent::splitFilesToNewEvent(const QStringLis
     const std::scoped_lock lock(this->lock());
     const auto pass = OBLEventEditGate::tryEdit();
     const QStringList ids = itemUUIDs();
-    if (ids.size() == mediaIDs.size()
-        && std::all_of(mediaIDs.cbegin(), mediaIDs.cend(), [&](const QString& id) { return ids.contains(id); })) {
+    if (namesEveryFile(ids, mediaIDs)) {
         mergeToNewEvent(name);
         return nullptr;
     }
-    std::shared_ptr<OBLEvent> result;
-    const bool ok = virtualEventStore()->inStoreTransaction([&] {
-        const auto manual = createManualEvent();
-        result = manual ? manual->splitFilesToNewEvent(mediaIDs, name) : nullptr;
-        return result != nullptr;
-    });
-    return ok ? result : nullptr;
+    return editAsManualEvent(*virtualEventStore(), [&] { return createManualEvent(); },
+                             [&](OBLManualEvent& manual) { return manual.splitFilesToNewEvent(mediaIDs, name); });
 }
 
 void OBLVirtualEvent::encodeFields(QVariantMap& fields) const

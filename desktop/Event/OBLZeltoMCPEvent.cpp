@@ -3,6 +3,7 @@
 #include "DCCommonUtility.h"
 #include "OBLEventDBManager.h"
 #include "OBLEventEditGate.h"
+#include "OBLManualEventEdit.h"
 #include "OBLEventUtility.h"
 #include "OBLLocalTime.h"
 #include "PCMediaFile.h"
@@ -115,13 +116,8 @@ std::shared_ptr<OBLEvent> OBLZeltoMCPEvent::rename(const QString& name)
     if (name.isNull() || phoneEditRefused())
         return nullptr;
     const auto pass = OBLEventEditGate::tryEdit();
-    std::shared_ptr<OBLEvent> result;
-    const bool ok = phoneEventStore()->inStoreTransaction([&] {
-        const auto manual = createManualEvent();
-        result = manual ? manual->rename(name) : nullptr;
-        return result != nullptr;
-    });
-    return ok ? result : nullptr;
+    return editAsManualEvent(*phoneEventStore(), [&] { return createManualEvent(); },
+                             [&](OBLManualEvent& manual) { return manual.rename(name); });
 }
 
 std::shared_ptr<OBLEvent> OBLZeltoMCPEvent::setPortrait(const QString& mediaID)
@@ -130,13 +126,8 @@ std::shared_ptr<OBLEvent> OBLZeltoMCPEvent::setPortrait(const QString& mediaID)
     if (mediaID.isNull() || phoneEditRefused())
         return nullptr;
     const auto pass = OBLEventEditGate::tryEdit();
-    std::shared_ptr<OBLEvent> result;
-    const bool ok = phoneEventStore()->inStoreTransaction([&] {
-        const auto manual = createManualEvent();
-        result = manual ? manual->setPortrait(mediaID) : nullptr;
-        return result != nullptr;
-    });
-    return ok ? result : nullptr;
+    return editAsManualEvent(*phoneEventStore(), [&] { return createManualEvent(); },
+                             [&](OBLManualEvent& manual) { return manual.setPortrait(mediaID); });
 }
 
 std::shared_ptr<OBLEvent> OBLZeltoMCPEvent::addFiles(const QStringList& mediaIDs, const QList<int>& types)
@@ -147,13 +138,8 @@ std::shared_ptr<OBLEvent> OBLZeltoMCPEvent::addFiles(const QStringList& mediaIDs
     if (mediaIDs.size() != types.size() || phoneEditRefused())
         return nullptr;
     const auto pass = OBLEventEditGate::tryEdit();
-    std::shared_ptr<OBLEvent> result;
-    const bool ok = phoneEventStore()->inStoreTransaction([&] {
-        const auto manual = createManualEvent();
-        result = manual ? manual->addFiles(mediaIDs, types) : nullptr;
-        return result != nullptr;
-    });
-    return ok ? result : nullptr;
+    return editAsManualEvent(*phoneEventStore(), [&] { return createManualEvent(); },
+                             [&](OBLManualEvent& manual) { return manual.addFiles(mediaIDs, types); });
 }
 
 std::shared_ptr<OBLEvent> OBLZeltoMCPEvent::removeFiles(const QStringList& mediaIDs, const QList<int>& types)
@@ -180,13 +166,8 @@ std::shared_ptr<OBLEvent> OBLZeltoMCPEvent::mergeToEvent(const std::shared_ptr<O
         return nullptr;
     const std::scoped_lock locks(lock(), target->lock());
     const auto pass = OBLEventEditGate::tryEdit();
-    std::shared_ptr<OBLEvent> result;
-    const bool ok = phoneEventStore()->inStoreTransaction([&] {
-        const auto manual = createManualEvent();
-        result = manual ? manual->mergeToEvent(target) : nullptr;
-        return result != nullptr;
-    });
-    return ok ? result : nullptr;
+    return editAsManualEvent(*phoneEventStore(), [&] { return createManualEvent(); },
+                             [&](OBLManualEvent& manual) { return manual.mergeToEvent(target); });
 }
 
 std::shared_ptr<OBLEvent> OBLZeltoMCPEvent::mergeToNewEvent(const QString& name)
@@ -195,13 +176,8 @@ std::shared_ptr<OBLEvent> OBLZeltoMCPEvent::mergeToNewEvent(const QString& name)
         return nullptr;
     const std::scoped_lock lock(this->lock());
     const auto pass = OBLEventEditGate::tryEdit();
-    std::shared_ptr<OBLEvent> result;
-    const bool ok = phoneEventStore()->inStoreTransaction([&] {
-        const auto manual = createManualEvent();
-        result = manual ? manual->mergeToNewEvent(name) : nullptr;
-        return result != nullptr;
-    });
-    return ok ? result : nullptr;
+    return editAsManualEvent(*phoneEventStore(), [&] { return createManualEvent(); },
+                             [&](OBLManualEvent& manual) { return manual.mergeToNewEvent(name); });
 }
 
 std::shared_ptr<OBLEvent> OBLZeltoMCPEvent::splitFilesToEvent(const QStringList& mediaIDs,
@@ -212,18 +188,12 @@ std::shared_ptr<OBLEvent> OBLZeltoMCPEvent::splitFilesToEvent(const QStringList&
     const std::scoped_lock locks(lock(), target->lock());
     const auto pass = OBLEventEditGate::tryEdit();
     const QStringList ids = itemUUIDs();
-    if (ids.size() == mediaIDs.size()
-        && std::all_of(mediaIDs.cbegin(), mediaIDs.cend(), [&](const QString& id) { return ids.contains(id); })) {
+    if (namesEveryFile(ids, mediaIDs)) {
         mergeToEvent(target);
         return nullptr;
     }
-    std::shared_ptr<OBLEvent> result;
-    const bool ok = phoneEventStore()->inStoreTransaction([&] {
-        const auto manual = createManualEvent();
-        result = manual ? manual->splitFilesToEvent(mediaIDs, target) : nullptr;
-        return result != nullptr;
-    });
-    return ok ? result : nullptr;
+    return editAsManualEvent(*phoneEventStore(), [&] { return createManualEvent(); },
+                             [&](OBLManualEvent& manual) { return manual.splitFilesToEvent(mediaIDs, target); });
 }
 
 std::shared_ptr<OBLEvent> OBLZeltoMCPEvent::splitFilesToNewEvent(const QStringList& mediaIDs, const QString& name)
@@ -233,18 +203,12 @@ std::shared_ptr<OBLEvent> OBLZeltoMCPEvent::splitFilesToNewEvent(const QStringLi
     const std::scoped_lock lock(this->lock());
     const auto pass = OBLEventEditGate::tryEdit();
     const QStringList ids = itemUUIDs();
-    if (ids.size() == mediaIDs.size()
-        && std::all_of(mediaIDs.cbegin(), mediaIDs.cend(), [&](const QString& id) { return ids.contains(id); })) {
+    if (namesEveryFile(ids, mediaIDs)) {
         mergeToNewEvent(name);
         return nullptr;
     }
-    std::shared_ptr<OBLEvent> result;
-    const bool ok = phoneEventStore()->inStoreTransaction([&] {
-        const auto manual = createManualEvent();
-        result = manual ? manual->splitFilesToNewEvent(mediaIDs, name) : nullptr;
-        return result != nullptr;
-    });
-    return ok ? result : nullptr;
+    return editAsManualEvent(*phoneEventStore(), [&] { return createManualEvent(); },
+                             [&](OBLManualEvent& manual) { return manual.splitFilesToNewEvent(mediaIDs, name); });
 }
 
 void OBLZeltoMCPEvent::encodeFields(QVariantMap& fields) const

@@ -161,11 +161,23 @@ TEST_F(EventMaking, aSecondRunLeavesTimelineRowsAndSwapsAutomaticEventsOnce)
             ++reads;
         }
     });
+    // The reader has read before the run, and reads again while the run
+    // holds its new events in memory, ready to swap them in.
+    while (reads.load() == 0)
+        std::this_thread::yield();
+    std::atomic<int> readsDuringRun{0};
+    OBLAutoEventMakeOp::setAfterGroupingHook([&] {
+        const int before = reads.load();
+        while (reads.load() < before + 2)
+            std::this_thread::yield();
+        readsDuringRun = reads.load() - before;
+    });
     makeEvents();
+    OBLAutoEventMakeOp::setAfterGroupingHook({});
     running = false;
     reader.join();
     EXPECT_EQ(emptyReads.load(), 0);
-    EXPECT_GT(reads.load(), 0);
+    EXPECT_GE(readsDuringRun.load(), 2);
     EXPECT_EQ(storedUUIDs(OBLEvent::Day), days);
     const QStringList secondAuto = storedUUIDs(OBLEvent::Automatic);
     EXPECT_EQ(secondAuto.size(), firstAuto.size());
