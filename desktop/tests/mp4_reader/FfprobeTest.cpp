@@ -52,6 +52,7 @@ protected:
     {
         delete s_dir;
         s_dir = nullptr;
+        s_made.clear();
     }
 
     // Each file is made by ffmpeg the first time a test asks for it (ctest
