@@ -3,6 +3,7 @@
 // manager, its real sync database in a fresh home, a scripted PIM interface
 // in place of the bundle, a recording delegate, and the scripted presenter
 // answering every box.
+#include "../EventMakingStop.h"
 #include "HubrixNotifications.h"
 #include "IPimora.h"
 #include "OBLClock.h"
@@ -283,6 +284,7 @@ protected:
             engine->setDelegate(nullptr);
         engine.reset();
         phone.reset();
+        stopEventMaking();
         OBLHomeTest::TearDown();
     }
 

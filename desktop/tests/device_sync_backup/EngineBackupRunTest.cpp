@@ -3,6 +3,7 @@
 // engine working against tervane-host behind a folder phone (a few contacts,
 // a small document), and its reports on the main thread turned into the bar,
 // the boxes and the result sheet.
+#include "../EventMakingStop.h"
 #include "BARManager.h"
 #include "BREFileBackup.h"
 #include "CryptKeyStore.h"
@@ -145,6 +146,7 @@ protected:
         OBLSingleton<BARManager>::reset();
         device->detach();
         EXPECT_EQ(host.stop(), 0) << host.log();
+        stopEventMaking();
         OBLHomeTest::TearDown();
     }
 

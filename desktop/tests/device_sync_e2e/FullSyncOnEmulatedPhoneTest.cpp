@@ -8,6 +8,7 @@
 //
 // The program runs under umockdev-wrapper (CTest starts it so); run alone,
 // its cases are skipped.
+#include "../EventMakingStop.h"
 #include "EmulatedPhoneSync.h"
 
 #include "DCLogCapture.h"
@@ -73,6 +74,7 @@ protected:
             QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
             VolumeService::setShared(nullptr);
         }
+        stopEventMaking();
         UdevPhoneRoadTest::TearDown();
     }
 

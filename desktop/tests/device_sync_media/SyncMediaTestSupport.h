@@ -3,6 +3,7 @@
 // home with the real media store, media database and sync databases; a
 // folder phone whose import discovery walks its own folders; its sync
 // device and engine with their import folders; real pictures and songs.
+#include "../EventMakingStop.h"
 #include "SyncPhone.h"
 #include "OBLClock.h"
 #include "OBLInstantClock.h"
@@ -93,6 +94,7 @@ protected:
         settle();
         // Thumbnails of imported files are written behind the import.
         QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
+        stopEventMaking();
         OBLHomeTest::TearDown();
     }
 

@@ -3,6 +3,7 @@
 // (MapPoolTestSupport.h) with its sync table, an instant clock, the
 // application task queue, and helpers that make real pictures and songs on
 // the phone and read back what a drag wrote.
+#include "../EventMakingStop.h"
 #include "MapPoolTestSupport.h"
 
 #include "DragOp.h"
@@ -74,6 +75,7 @@ protected:
         EXPECT_TRUE(drain());
         // The library's background thumbnail writes finish inside this case's home.
         QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
+        stopEventMaking();
         MapPoolTest::TearDown();
     }
 

@@ -3,6 +3,7 @@
 // pictures dropped on a phone album land in the phone root's storage with
 // a localDevice row each; phone photos dropped into a library album come
 // back as library records of that album.
+#include "../EventMakingStop.h"
 #include "DragOp.h"
 #include "FolderDevice.h"
 #include "OBLInstantClock.h"
@@ -102,6 +103,7 @@ protected:
         QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
         device->detach();
         EXPECT_EQ(host.stop(), 0) << host.log();
+        stopEventMaking();
         OBLHomeTest::TearDown();
     }
 

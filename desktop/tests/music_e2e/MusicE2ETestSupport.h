@@ -4,6 +4,7 @@
 // phone attached to a tervane-host, its files going over the phone's file
 // service; the window's media split holding the music page, which is shown
 // on a grouping through its view path.
+#include "../EventMakingStop.h"
 #include "DCCollectionView.h"
 #include "FolderDevice.h"
 #include "MediaFixtures.h"
@@ -189,6 +190,7 @@ protected:
         if (device)
             device->detach();
         EXPECT_EQ(host.stop(), 0) << host.log();
+        stopEventMaking();
         RoutingTest::TearDown();
         QVMainViewController::setMonitorsDevicesOnLoad(true);
     }
