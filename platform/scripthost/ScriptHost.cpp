@@ -38,21 +38,47 @@ void ScriptHost::unregisterScript(const QString& script)
     m_scripts.remove(script);
 }
 
+void ScriptHost::registerForms(const QString& name, FormHandler handler)
+{
+    const std::scoped_lock lock(m_mutex);
+    for (auto& form : m_forms) {
+        if (form.first == name) {
+            form.second = std::move(handler);
+            return;
+        }
+    }
+    m_forms.append({name, std::move(handler)});
+}
+
+void ScriptHost::unregisterForms(const QString& name)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_forms.removeIf([&](const QPair<QString, FormHandler>& form) { return form.first == name; });
+}
+
 ScriptDescriptorPtr ScriptHost::run(const QString& script) const
 {
     Handler handler;
+    QList<FormHandler> forms;
     {
         const std::scoped_lock lock(m_mutex);
         handler = m_scripts.value(script);
+        if (!handler) {
+            for (const auto& form : m_forms)
+                forms.append(form.second);
+        }
     }
-    if (!handler)
-        return nullptr;
     try {
-        return handler(script);
+        if (handler)
+            return handler(script);
+        for (const FormHandler& form : forms) {
+            if (auto answer = form(script))
+                return *answer;
+        }
     } catch (const std::exception&) {
         // A failing script answers nothing, as a script error would.
-        return nullptr;
     }
+    return nullptr;
 }
 
 void ScriptHost::registerApplication(const QString& bundleIdentifier, StoreCheck storeExists)

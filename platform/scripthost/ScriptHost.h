@@ -7,23 +7,32 @@
 #include "ScriptDescriptor.h"
 
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <mutex>
+#include <optional>
 
 class ScriptHost
 {
 public:
     using Handler = std::function<ScriptDescriptorPtr(const QString& script)>;
     using StoreCheck = std::function<bool()>;
+    // A stand-in that reads script texts itself: none when the text is not
+    // one of its forms, else its answer (null when the script failed).
+    using FormHandler = std::function<std::optional<ScriptDescriptorPtr>(const QString& script)>;
 
     static ScriptHost& instance();
 
     // The handler answers this exact script text.
     void registerScript(const QString& script, Handler handler);
     void unregisterScript(const QString& script);
+    // Asked, under its name, about every text no exact handler knows.
+    void registerForms(const QString& name, FormHandler handler);
+    void unregisterForms(const QString& name);
     // The result, or null when no handler knows the text or it failed.
     ScriptDescriptorPtr run(const QString& script) const;
 
@@ -38,5 +47,6 @@ public:
 private:
     mutable std::mutex m_mutex;
     QHash<QString, Handler> m_scripts;
+    QList<QPair<QString, FormHandler>> m_forms;
     QHash<QString, StoreCheck> m_applications;
 };
