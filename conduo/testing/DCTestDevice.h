@@ -29,6 +29,8 @@ public:
 
     void moveTo(const QString& address) { setDeviceAddress(address); }
     void setOBL(bool inOBL) { setIsInOBL(inOBL); }
+    // The phone's identity, as a scanner would set it.
+    void setUUID(const QString& uuid) { setDeviceUUID(uuid); }
 
     bool fixup(OBLError* error) override;
     bool fixup2(OBLError* error) override;

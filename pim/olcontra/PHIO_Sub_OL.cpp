@@ -177,16 +177,25 @@ qint64 PHIO_Sub_OL::f_AddN(const std::any& item, QxBackItem* prt)
     return sendAdd(m_DC, convertRow(item, -1), prt);
 }
 
+namespace {
+
+// The engine takes any answer but 0 from a queued write for a failure: a
+// queued contact answers 0, whatever the queue's length.
+qint64 queue(IQXDeivceIO* io, const std::shared_ptr<WSPSRawContact>& contact)
+{
+    return io && contact && io->addRecordNew(contact) > 0 ? 0 : -1;
+}
+
+} // namespace
+
 qint64 PHIO_Sub_OL::f_AddEx(const std::any& item, QxBackItem*)
 {
-    const auto contact = convertSingle(item, -1);
-    return contact ? m_DC->addRecordNew(contact) : -1;
+    return queue(m_DC, convertSingle(item, -1));
 }
 
 qint64 PHIO_Sub_OL::f_AddExN(const std::any& item, QxBackItem*)
 {
-    const auto contact = convertRow(item, -1);
-    return contact ? m_DC->addRecordNew(contact) : -1;
+    return queue(m_DC, convertRow(item, -1));
 }
 
 qint64 PHIO_Sub_OL::f_ASyncAddExN(const std::any& item, QxBackItem* prt)
@@ -226,8 +235,7 @@ qint64 PHIO_Sub_OL::f_SetN(const std::any& item, qint64 nid, qint64, QxBackItem*
 
 qint64 PHIO_Sub_OL::f_SetExN(const std::any& item, qint64 nid, qint64, QxBackItem*)
 {
-    const auto contact = convertRow(item, nid);
-    return contact ? m_DC->addRecordNew(contact) : -1;
+    return queue(m_DC, convertRow(item, nid));
 }
 
 qint64 PHIO_Sub_OL::f_ASyncSetExN(const std::any& item, qint64 nid, qint64 nindex, QxBackItem* prt)
