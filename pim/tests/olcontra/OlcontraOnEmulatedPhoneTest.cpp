@@ -3,6 +3,7 @@
 // phone: a contact of every kind of field goes to the phone and comes back
 // whole; a failing full list falls back to the fast list; a failed read
 // fails the run and leaves the phone alone.
+#include "PHIO_Sub_OL.h"
 #include "PimoraManager.h"
 #include "QXContactIO.h"
 
@@ -13,6 +14,7 @@
 #include "OutlookStandIn.h"
 #include "OutlookStore.h"
 #include "TervaneHostRunner.h"
+#include "ScriptDescriptor.h"
 
 #include "WSCollectionOfPSEmail.h"
 #include "WSCollectionOfPSEvent.h"
@@ -260,6 +262,87 @@ TEST_F(OlcontraOnEmulatedPhoneTest, AFailedReadFailsTheRunAndLeavesThePhone)
     EXPECT_EQ(run(1), IPimora::Failed);
     EXPECT_TRUE(phoneContacts().isEmpty());
     EXPECT_EQ(OutlookStore(outlookPath).contacts()->size(), 1);
+}
+
+// A single-contact read of a contact named first in the categories.
+ScriptDescriptorPtr singleList(const QString& first, const QStringList& categories)
+{
+    QList<ScriptDescriptorPtr> items;
+    items.append(ScriptDescriptor::text(first));
+    for (int k = 1; k <= 36; ++k)
+        items.append(ScriptDescriptor::enumerator(ScriptDescriptor::fourCharCode("msng")));
+    QList<ScriptDescriptorPtr> names;
+    for (const QString& name : categories)
+        names.append(ScriptDescriptor::text(name));
+    items.append(ScriptDescriptor::list(names));
+    items.append(ScriptDescriptor::enumerator(ScriptDescriptor::fourCharCode("msng")));
+    return ScriptDescriptor::list(items);
+}
+
+TEST_F(OlcontraOnEmulatedPhoneTest, PhoneSideStarsGroupsAndRecords)
+{
+    PHIO_Sub_OL side(phone.get());
+    auto row = std::make_shared<OL_PCOB>();
+    row->m_idS[0] = QStringLiteral("Row");
+    row->m_idS[37] = QStringList{QStringLiteral("Zelto Favorites"), QStringLiteral("Work")};
+    QxBackItem rowRecord;
+    ASSERT_EQ(side.f_AddN(row, &rowRecord), 0);
+    EXPECT_GT(rowRecord.nIDPH, 0);
+
+    QxBackItem singleRecord;
+    ASSERT_EQ(side.f_Add(singleList(QStringLiteral("Single"), {QStringLiteral("Zelto Favorites")}), &singleRecord), 0);
+
+    QHash<QString, std::shared_ptr<WSPSRawContact>> byName;
+    for (const auto& contact : phoneContacts())
+        byName.insert(contact->structuredName()->sGivenName(), contact);
+    ASSERT_EQ(byName.size(), 2);
+    // Rows carry the favourites as the star; single reads as a group.
+    EXPECT_EQ(byName[QStringLiteral("Row")]->metadata()->iStarred(), 1);
+    QStringList rowGroups;
+    for (const auto& membership : itemsOf(byName[QStringLiteral("Row")]->groupMemberships()->PSGroupMemberships()))
+        rowGroups.append(groupTitle(membership->lGroupRowID()));
+    EXPECT_EQ(rowGroups, QStringList{QStringLiteral("Work")});
+    EXPECT_NE(byName[QStringLiteral("Single")]->metadata()->iStarred(), 1);
+    QStringList singleGroups;
+    for (const auto& membership : itemsOf(byName[QStringLiteral("Single")]->groupMemberships()->PSGroupMemberships()))
+        singleGroups.append(groupTitle(membership->lGroupRowID()));
+    EXPECT_EQ(singleGroups, QStringList{QStringLiteral("Zelto Favorites")});
+
+    // An existing contact edited from a row without categories leaves its groups.
+    row->m_idS[37].reset();
+    QxBackItem edited;
+    ASSERT_EQ(side.f_SetN(row, rowRecord.nIDPH, 0, &edited), 0);
+    EXPECT_EQ(edited.nIDPH, rowRecord.nIDPH);
+    const std::any after = phone->getRecord(rowRecord.nIDPH);
+    const auto contact = std::any_cast<std::shared_ptr<WSPSRawContact>>(after);
+    EXPECT_TRUE(itemsOf(contact->groupMemberships() ? contact->groupMemberships()->PSGroupMemberships() : std::nullopt).isEmpty());
+    EXPECT_EQ(contact->metadata()->iStarred(), 0);
+
+    // Queued adds are filled in order; the edit list names every contact.
+    QList<QxBackItem> queued(3);
+    for (int i = 0; i < 3; ++i) {
+        auto more = std::make_shared<OL_PCOB>();
+        more->m_idS[0] = QStringLiteral("Queued %1").arg(i);
+        ASSERT_EQ(side.f_AddExN(more, &queued[i]), 0);
+    }
+    ASSERT_EQ(side.f_GetAddData(queued.data(), 3), 3);
+    for (const QxBackItem& record : queued)
+        EXPECT_GT(record.nIDPH, 0);
+    // The emulated phone stamps no contact: a line without a time is
+    // skipped, so only the contact stamped here is listed.
+    contact->metadata()->setSSync4(QStringLiteral("2030-01-02 03:04:05"));
+    contact->metadata()->setBitmap_1(contact->metadata()->bitmap_1() | (1u << WSPSRawContactMetaData::ksSync4));
+    ASSERT_TRUE(phone->editRecord(contact).has_value());
+    const auto list = side.f_GetEditList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->f_Count(), 1);
+    EXPECT_EQ(list->f_GetBackByIndex(0)->nIDPH, rowRecord.nIDPH);
+    EXPECT_EQ(list->f_GetBackByIndex(0)->ldtPH, QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5), QTimeZone::utc()).toMSecsSinceEpoch());
+
+    // A deletion the phone refuses is told.
+    EXPECT_EQ(side.f_Del(queued[0].nIDPH, 0), 0);
+    EXPECT_EQ(side.f_Del(queued[0].nIDPH + 1000, 0), -1);
+    EXPECT_EQ(phoneContacts().size(), 4);
 }
 
 } // namespace
