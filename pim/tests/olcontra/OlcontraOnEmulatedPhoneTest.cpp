@@ -345,4 +345,40 @@ TEST_F(OlcontraOnEmulatedPhoneTest, PhoneSideStarsGroupsAndRecords)
     EXPECT_EQ(phoneContacts().size(), 4);
 }
 
+TEST_F(OlcontraOnEmulatedPhoneTest, APhoneContactReachesOutlookWithItsGroupsAndStar)
+{
+    {
+        PHIO_Sub_OL side(phone.get());
+        auto row = std::make_shared<OL_PCOB>();
+        row->m_idS[0] = QStringLiteral("Pat");
+        row->m_idS[28] = QStringLiteral("+44 1");
+        row->m_idS[37] = QStringList{QStringLiteral("Friends, old"), QStringLiteral("Zelto Favorites")};
+        QxBackItem record;
+        ASSERT_EQ(side.f_AddN(row, &record), 0);
+        const auto contact = std::any_cast<std::shared_ptr<WSPSRawContact>>(phone->getRecord(record.nIDPH));
+        contact->metadata()->setSSync4(QStringLiteral("2030-01-02 03:04:05"));
+        contact->metadata()->setBitmap_1(contact->metadata()->bitmap_1() | (1u << WSPSRawContactMetaData::ksSync4));
+        ASSERT_TRUE(phone->editRecord(contact).has_value());
+    }
+    ASSERT_EQ(run(1), IPimora::Running);
+
+    OutlookStore store(outlookPath);
+    const auto contacts = store.contacts();
+    ASSERT_TRUE(contacts.has_value());
+    ASSERT_EQ(contacts->size(), 1);
+    const OutlookContact& contact = contacts->first();
+    EXPECT_EQ(contact.texts[0], QStringLiteral("Pat"));
+    EXPECT_EQ(contact.texts[28], QStringLiteral("+44 1"));
+    QStringList names;
+    const QList<OutlookCategory> categories = store.categories().value_or(QList<OutlookCategory>());
+    for (const qint64 id : contact.categories) {
+        for (const OutlookCategory& category : categories) {
+            if (category.id == id)
+                names.append(category.name);
+        }
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Friends, old"), QStringLiteral("Zelto Favorites")}));
+    EXPECT_EQ(phoneContacts().size(), 1);
+}
+
 } // namespace
