@@ -3,15 +3,19 @@
 #include "CFileManager.h"
 #include "DCError.h"
 #include "DCPlaylistFile.h"
+#include "RUDURCalendarsService.h"
 #include "RUDURMediaService.h"
 #include "DCStubServer.h"
 #include "FolderMediaStore.h"
+#include "WSCollectionOfPSCalEvent.h"
+#include "WSPSCalEvent.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QTimeZone>
 #include <QUrlQuery>
 
 #include <cerrno>
@@ -58,6 +62,20 @@ constexpr FolderBackedDevice::UnservedAnswer unservedTable[] = {
     {"AppService/checkShowAppliactionForIphoneTransfer", "true.reply.txt"},
     {"AppService/addBundleIdsForIphoneTransfer", "true.reply.txt"},
 };
+
+// An event's change stamp in ms since 1970: the provider's "yyyy-MM-dd
+// HH:mm:ss" GMT text, or digits of ms; none for anything else.
+std::optional<qint64> eventStampOf(const QString& text)
+{
+    QDateTime time = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (time.isValid()) {
+        time.setTimeZone(QTimeZone::utc());
+        return time.toMSecsSinceEpoch();
+    }
+    bool digits = false;
+    const qint64 ms = text.toLongLong(&digits);
+    return digits ? std::optional<qint64>(ms) : std::nullopt;
+}
 
 // "Can not map paths between device and host".
 constexpr int refusedPathCode = 26;
@@ -515,6 +533,30 @@ bool FolderBackedDevice::attach(const QString& phoneRoot, int bridgePort, QStrin
             QStringLiteral("path"), QUrl::FullyDecoded);
         const QString hostPath = hostPathOf(withoutAlias(phonePath));
         return DCStubReply::ok(attributesDocument(QFileInfo(hostPath.isNull() ? QString() : hostPath)));
+    });
+    // The events changed since a stamp: the phone's whole list of the
+    // calendar, read through the front, without those stamped earlier. An
+    // event whose stamp cannot be read counts as changed.
+    front->serveHandler("CalendarsService/getAllEventsEx", [this](const DCStubRequest& request) {
+        const QUrlQuery query(QString::fromUtf8(request.query));
+        const qint64 calendar = query.queryItemValue(QStringLiteral("calendarID")).toLongLong();
+        const bool metadataOnly = query.queryItemValue(QStringLiteral("metadataOnly")) == QLatin1String("true");
+        const std::optional<qint64> since =
+            eventStampOf(query.queryItemValue(QStringLiteral("lastUpdateSince"), QUrl::FullyDecoded));
+        OBLError error;
+        const auto events = RUDURCalendarsServiceGetAllEvents(*this, calendar, metadataOnly, 0, &error);
+        if (!events)
+            return DCStubReply::withStatus(500, "the phone's events could not be read");
+        if (since) {
+            QList<std::shared_ptr<WSPSCalEvent>> changed;
+            for (const auto& event : events->items().value_or(QList<std::shared_ptr<WSPSCalEvent>>())) {
+                const std::optional<qint64> stamp = event ? eventStampOf(event->lastUpdatetime()) : std::nullopt;
+                if (event && (!stamp || *stamp >= *since))
+                    changed.append(event);
+            }
+            events->setItems(changed);
+        }
+        return DCStubReply::ok(events->toXMLDocument(QStringLiteral("PSEventsList")));
     });
     // The media store's plain-text queries, from the folders.
     FolderMediaStore::serveOn(*front, [this] {

@@ -18,7 +18,8 @@
 // itself what the emulated phone does not serve (unservedAnswers(); from the
 // folders: the file service's attributes of a path and the media store's
 // plain-text queries, FolderMediaStore; the maker's gallery and its
-// provider blobs, FolderGallery).
+// provider blobs, FolderGallery; the calendar's events changed since a
+// stamp, the phone's own list filtered by each event's change time).
 //
 // Unattached, a front of its own (openFront) answers the gallery's methods
 // alone, so that the gallery's backup and restore run on the folders
