@@ -3,7 +3,9 @@
 // computer-side contact files, the phone row of a contact, and a hook it
 // calls after each phone read (the plug-in's own function, found with dlsym
 // in the loaded bundle), on which a test stops the phone in mid-pass.
+#include "WSClassInfo.h"
 #include "WSCollectionOfPSPhone.h"
+#include "WSFieldInfo.h"
 #include "WSObject.h"
 #include "WSPSPhone.h"
 #include "WSPSRawContact.h"
