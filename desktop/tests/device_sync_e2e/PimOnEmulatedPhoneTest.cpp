@@ -46,6 +46,9 @@ const QString kPlugIns = QStringLiteral(ORBILO_SYNC_E2E_PLUGINS_DIR);
 
 // ---- stopping the phone from the plug-in's worker ---------------------------
 
+// The phone to take away at the chosen read of a pass: its serial on the
+// fake adb, and its service's process, which ends with it.
+std::atomic<fakeadb_test::FakeAdbHarness*> adbOfPhone{nullptr};
 std::atomic<pid_t> hostToStop{0};
 std::atomic<int> stopAtRead{0};
 
@@ -60,16 +63,18 @@ QByteArray processState(pid_t pid)
     return close < 0 ? QByteArray() : line.mid(close + 2, 1);
 }
 
-// Kills the phone at the chosen read and returns once it is dead, so that
-// every later call of the pass finds no phone.
+// Unplugs the phone from the debug bridge at the chosen read and returns
+// once its service is gone, so that every later call of the pass finds no
+// phone, and no repair can start it again.
 void stopPhoneAtRead(int reads)
 {
     if (reads != stopAtRead.load())
         return;
+    fakeadb_test::FakeAdbHarness* const adb = adbOfPhone.exchange(nullptr);
     const pid_t pid = hostToStop.exchange(0);
-    if (pid <= 0)
+    if (!adb || pid <= 0)
         return;
-    ::kill(pid, SIGKILL);
+    adb->unplug("SER1");
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (std::chrono::steady_clock::now() < end) {
         const QByteArray state = processState(pid);
@@ -118,6 +123,7 @@ protected:
     {
         if (!IsSkipped()) {
             setHook(nullptr);
+            adbOfPhone = nullptr;
             if (operation)
                 operation->setDelegate(phone.get());
             operation.reset();
@@ -323,13 +329,16 @@ TEST_F(desktopPimOnEmulatedPhone, contactsCrossBothWaysThroughTheRealBundles)
 
     // The first run: Ann on both sides is one contact; Bob's two numbers
     // are two; everything else goes to the other side.
-    for (const auto& [name, number] : {std::pair{"Ann", "+4901"}, {"Bob", "+4902"}, {"Cyd", "+4903"}, {"Dee", "+4904"}})
+    const std::pair<const char*, const char*> seeded[] = {{"Ann", "+4901"}, {"Bob", "+4902"}, {"Cyd", "+4903"},
+                                                          {"Dee", "+4904"}};
+    for (const auto& [name, number] : seeded)
         addOnPhone(QString::fromLatin1(name), QString::fromLatin1(number));
     writeOnComputer(1, QStringLiteral("Ann"), QStringLiteral("+4901"));
     writeOnComputer(2, QStringLiteral("Bob"), QStringLiteral("+4999"));
     writeOnComputer(3, QStringLiteral("Eve"), QStringLiteral("+4905"));
     ASSERT_TRUE(runFullSync());
     ASSERT_EQ(delegate.ends(), QStringList{"finished"});
+    ASSERT_FALSE(delegate.progress().isEmpty());
     EXPECT_EQ(delegate.progress().last(), 100);
     QStringList expected{"Ann +4901", "Bob +4902", "Bob +4999", "Cyd +4903", "Dee +4904", "Eve +4905"};
     EXPECT_EQ(phoneContacts(), expected);
@@ -382,20 +391,21 @@ TEST_F(desktopPimOnEmulatedPhone, contactsCrossBothWaysThroughTheRealBundles)
     const QStringList phoneBefore = phoneContacts();
     hostToStop = phoneHostOf(socket);
     ASSERT_GT(hostToStop.load(), 0);
+    adbOfPhone = &*adb;
     stopAtRead = 2;
     setHook(&stopPhoneAtRead);
     ASSERT_TRUE(runFullSync());
     setHook(nullptr);
     EXPECT_EQ(hostToStop.load(), 0);
+    adbOfPhone = nullptr;
     ASSERT_EQ(delegate.ends().last(), QStringLiteral("failed"));
     const OBLError& error = delegate.lastRecord()->error();
     EXPECT_EQ(error.domain(), PCPIMSyncErrorDomain);
     EXPECT_EQ(error.code(), IPimora::Failed);
 
-    // The phone back: the rerun takes the rest, doubling and losing nothing.
-    const auto restart = adb->run({"-s", "SER1", "shell", "am", "startservice", "-a",
-                                   "com.pavex.ruv.pavexconnect.START_SERVER"});
-    ASSERT_EQ(restart.status, 0) << restart.err;
+    // The phone back (the device's repair starts its service again): the
+    // rerun takes the rest, doubling and losing nothing.
+    ASSERT_TRUE(adb->plug("SER1", root.toStdString(), socket));
     EXPECT_EQ(phoneContacts(), phoneBefore);
     ASSERT_TRUE(runFullSync());
     EXPECT_EQ(delegate.ends().last(), QStringLiteral("finished"));
