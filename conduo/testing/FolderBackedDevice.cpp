@@ -534,30 +534,7 @@ bool FolderBackedDevice::attach(const QString& phoneRoot, int bridgePort, QStrin
         const QString hostPath = hostPathOf(withoutAlias(phonePath));
         return DCStubReply::ok(attributesDocument(QFileInfo(hostPath.isNull() ? QString() : hostPath)));
     });
-    // The events changed since a stamp: the phone's whole list of the
-    // calendar, read through the front, without those stamped earlier. An
-    // event whose stamp cannot be read counts as changed.
-    front->serveHandler("CalendarsService/getAllEventsEx", [this](const DCStubRequest& request) {
-        const QUrlQuery query(QString::fromUtf8(request.query));
-        const qint64 calendar = query.queryItemValue(QStringLiteral("calendarID")).toLongLong();
-        const bool metadataOnly = query.queryItemValue(QStringLiteral("metadataOnly")) == QLatin1String("true");
-        const std::optional<qint64> since =
-            eventStampOf(query.queryItemValue(QStringLiteral("lastUpdateSince"), QUrl::FullyDecoded));
-        OBLError error;
-        const auto events = RUDURCalendarsServiceGetAllEvents(*this, calendar, metadataOnly, 0, &error);
-        if (!events)
-            return DCStubReply::withStatus(500, "the phone's events could not be read");
-        if (since) {
-            QList<std::shared_ptr<WSPSCalEvent>> changed;
-            for (const auto& event : events->items().value_or(QList<std::shared_ptr<WSPSCalEvent>>())) {
-                const std::optional<qint64> stamp = event ? eventStampOf(event->lastUpdatetime()) : std::nullopt;
-                if (event && (!stamp || *stamp >= *since))
-                    changed.append(event);
-            }
-            events->setItems(changed);
-        }
-        return DCStubReply::ok(events->toXMLDocument(QStringLiteral("PSEventsList")));
-    });
+    serveUnservedHandlers(*front, bridgePort);
     // The media store's plain-text queries, from the folders.
     FolderMediaStore::serveOn(*front, [this] {
         QList<FolderMediaStore::Volume> volumes;
@@ -573,6 +550,36 @@ bool FolderBackedDevice::attach(const QString& phoneRoot, int bridgePort, QStrin
     }
     setIsInOBL(true);
     return true;
+}
+
+void FolderBackedDevice::serveUnservedHandlers(DCStubServer& front, int bridgePort)
+{
+    // The events changed since a stamp: the phone's whole list of the
+    // calendar without those stamped earlier. An event whose stamp cannot be
+    // read counts as changed.
+    front.serveHandler("CalendarsService/getAllEventsEx", [bridgePort](const DCStubRequest& request) {
+        const QUrlQuery query(QString::fromUtf8(request.query));
+        const qint64 calendar = query.queryItemValue(QStringLiteral("calendarID")).toLongLong();
+        const bool metadataOnly = query.queryItemValue(QStringLiteral("metadataOnly")) == QLatin1String("true");
+        const std::optional<qint64> since =
+            eventStampOf(query.queryItemValue(QStringLiteral("lastUpdateSince"), QUrl::FullyDecoded));
+        DCDevice phone(QStringLiteral("http://127.0.0.1:%1").arg(bridgePort));
+        phone.setInOBL();
+        OBLError error;
+        const auto events = RUDURCalendarsServiceGetAllEvents(phone, calendar, metadataOnly, 0, &error);
+        if (!events)
+            return DCStubReply::withStatus(500, "the phone's events could not be read");
+        if (since) {
+            QList<std::shared_ptr<WSPSCalEvent>> changed;
+            for (const auto& event : events->items().value_or(QList<std::shared_ptr<WSPSCalEvent>>())) {
+                const std::optional<qint64> stamp = event ? eventStampOf(event->lastUpdatetime()) : std::nullopt;
+                if (event && (!stamp || *stamp >= *since))
+                    changed.append(event);
+            }
+            events->setItems(changed);
+        }
+        return DCStubReply::ok(events->toXMLDocument(QStringLiteral("PSEventsList")));
+    });
 }
 
 bool FolderBackedDevice::serveUnserved(DCStubServer& front, bool relaying, QString* failure)

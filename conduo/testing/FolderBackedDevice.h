@@ -61,6 +61,10 @@ public:
         const char* fixture;
     };
     static std::span<const UnservedAnswer> unservedAnswers();
+    // The unserved answers made for each request from the phone's own
+    // answers, asked over its bridge (127.0.0.1:bridgePort): the calendar's
+    // events changed since a stamp ("CalendarsService/getAllEventsEx").
+    static void serveUnservedHandlers(DCStubServer& front, int bridgePort);
 
     // Available, not in OBL mode, without storages.
     FolderBackedDevice();
