@@ -88,6 +88,9 @@ protected:
         // its IOs and unbinds them before it goes.
         manager->setDelegate(nullptr);
         manager.reset();
+        // The clock joins its timer thread when it goes.
+        clock.reset();
+        OBLSingleton<OBLClock>::replace(nullptr);
     }
 
     QTemporaryDir state;
