@@ -402,6 +402,9 @@ TEST_F(desktopPimOnEmulatedPhone, contactsCrossBothWaysThroughTheRealBundles)
     const OBLError& error = delegate.lastRecord()->error();
     EXPECT_EQ(error.domain(), PCPIMSyncErrorDomain);
     EXPECT_EQ(error.code(), IPimora::Failed);
+    // What the pass read before the phone went has crossed, nothing more.
+    const QStringList partial = computerContacts();
+    EXPECT_TRUE(partial.size() > 2 && partial.size() < phoneBefore.size()) << qPrintable(partial.join(", "));
 
     // The phone back (the device's repair starts its service again): the
     // rerun takes the rest, doubling and losing nothing.
