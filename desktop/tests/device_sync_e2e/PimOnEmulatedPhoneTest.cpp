@@ -14,6 +14,7 @@
 #include "pim_plugin/TestCardoraShared.h"
 
 #include "DCDevice.h"
+#include "DeviceConnector.h"
 #include "DeviceMgrTestSupport.h"
 #include "DeviceSyncTestSupport.h"
 #include "FolderVolumeService.h"
