@@ -14,6 +14,7 @@
 #include "pim_plugin/TestCardoraShared.h"
 
 #include "DCDevice.h"
+#include "DCLogCapture.h"
 #include "DeviceConnector.h"
 #include "DeviceMgrTestSupport.h"
 #include "DeviceSyncTestSupport.h"
@@ -47,9 +48,9 @@ const QString kPlugIns = QStringLiteral(ORBILO_SYNC_E2E_PLUGINS_DIR);
 
 // ---- stopping the phone from the plug-in's worker ---------------------------
 
-// The phone to take away at the chosen read of a pass: its serial on the
-// fake adb, and its service's process, which ends with it.
-std::atomic<fakeadb_test::FakeAdbHarness*> adbOfPhone{nullptr};
+// The phone whose sync service stops at the chosen read of a pass: its
+// packages file, and the service's process.
+std::atomic<const char*> packagesOfPhone{nullptr};
 std::atomic<pid_t> hostToStop{0};
 std::atomic<int> stopAtRead{0};
 
@@ -64,18 +65,19 @@ QByteArray processState(pid_t pid)
     return close < 0 ? QByteArray() : line.mid(close + 2, 1);
 }
 
-// Unplugs the phone from the debug bridge at the chosen read and returns
-// once its service is gone, so that every later call of the pass finds no
-// phone, and no repair can start it again.
+// Stops the phone's sync service at the chosen read, with its package gone
+// so that no repair can start it again, and returns once the service has
+// ended: every later call of the pass finds no service.
 void stopPhoneAtRead(int reads)
 {
     if (reads != stopAtRead.load())
         return;
-    fakeadb_test::FakeAdbHarness* const adb = adbOfPhone.exchange(nullptr);
+    const char* const packages = packagesOfPhone.exchange(nullptr);
     const pid_t pid = hostToStop.exchange(0);
-    if (!adb || pid <= 0)
+    if (!packages || pid <= 0)
         return;
-    adb->unplug("SER1");
+    QFile::resize(QString::fromLocal8Bit(packages), 0);
+    ::kill(pid, SIGKILL);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (std::chrono::steady_clock::now() < end) {
         const QByteArray state = processState(pid);
@@ -124,7 +126,7 @@ protected:
     {
         if (!IsSkipped()) {
             setHook(nullptr);
-            adbOfPhone = nullptr;
+            packagesOfPhone = nullptr;
             if (operation)
                 operation->setDelegate(phone.get());
             operation.reset();
@@ -178,6 +180,19 @@ protected:
             }
             rows[index]->setSyncOption(option);
         }
+    }
+
+    // The PIM lines of the log and the last run's error, for a failure's message.
+    std::string pimLog() const
+    {
+        QStringList lines;
+        for (const QString& line : log.lines()) {
+            if (line.contains(QLatin1String("Pimora")) || line.contains(QLatin1String("PIM")))
+                lines.append(line);
+        }
+        if (const auto record = delegate.lastRecord())
+            lines.append(QStringLiteral("error: ") + record->error().localizedDescription());
+        return lines.join(u'\n').toStdString();
     }
 
     bool runFullSync()
@@ -314,6 +329,7 @@ protected:
     std::shared_ptr<DCDevice> device;
     std::shared_ptr<PCDeviceOperation> operation;
     devicesync::RecordingSyncDelegate delegate;
+    DCLogCapture log;
 };
 
 } // namespace
@@ -338,7 +354,7 @@ TEST_F(desktopPimOnEmulatedPhone, contactsCrossBothWaysThroughTheRealBundles)
     writeOnComputer(2, QStringLiteral("Bob"), QStringLiteral("+4999"));
     writeOnComputer(3, QStringLiteral("Eve"), QStringLiteral("+4905"));
     ASSERT_TRUE(runFullSync());
-    ASSERT_EQ(delegate.ends(), QStringList{"finished"});
+    ASSERT_EQ(delegate.ends(), QStringList{"finished"}) << pimLog();
     ASSERT_FALSE(delegate.progress().isEmpty());
     EXPECT_EQ(delegate.progress().last(), 100);
     QStringList expected{"Ann +4901", "Bob +4902", "Bob +4999", "Cyd +4903", "Dee +4904", "Eve +4905"};
@@ -353,7 +369,7 @@ TEST_F(desktopPimOnEmulatedPhone, contactsCrossBothWaysThroughTheRealBundles)
     writeOnComputer(40, QStringLiteral("Gus"), QStringLiteral("+4907"));
     ASSERT_TRUE(QFile::remove(contactFile(computerIDOf(QStringLiteral("Eve")))));
     ASSERT_TRUE(runFullSync());
-    ASSERT_EQ(delegate.ends(), (QStringList{"finished", "finished"}));
+    ASSERT_EQ(delegate.ends(), (QStringList{"finished", "finished"})) << pimLog();
     expected = QStringList{"Ann +4911", "Bob +4902", "Bob +4999", "Cyd +4913", "Fay +4906", "Gus +4907"};
     EXPECT_EQ(phoneContacts(), expected);
     EXPECT_EQ(computerContacts(), expected);
@@ -366,7 +382,7 @@ TEST_F(desktopPimOnEmulatedPhone, contactsCrossBothWaysThroughTheRealBundles)
         ASSERT_TRUE(QFile::remove(contactFile(computerIDOf(QString::fromLatin1(name)))));
     ASSERT_TRUE(runFullSync());
     ASSERT_EQ(delegate.ends().size(), 3);
-    EXPECT_EQ(delegate.ends().last(), QStringLiteral("finished"));
+    EXPECT_EQ(delegate.ends().last(), QStringLiteral("finished")) << pimLog();
     ASSERT_EQ(presenter->requests().size(), 1u);
     EXPECT_EQ(presenter->requests().front().key, QStringLiteral("Delete_more_contacts"));
     EXPECT_TRUE(presenter->requests().front().text.contains(QStringLiteral("50%")))
@@ -376,13 +392,14 @@ TEST_F(desktopPimOnEmulatedPhone, contactsCrossBothWaysThroughTheRealBundles)
     // Asked again, the user agrees: the phone follows.
     presenter->answer(QStringLiteral("Delete_more_contacts"), 1);
     ASSERT_TRUE(runFullSync());
-    EXPECT_EQ(delegate.ends().last(), QStringLiteral("finished"));
+    EXPECT_EQ(delegate.ends().last(), QStringLiteral("finished")) << pimLog();
     EXPECT_EQ(presenter->requests().size(), 2u);
     expected = QStringList{"Bob +4902", "Bob +4999"};
     EXPECT_EQ(phoneContacts(), expected);
     EXPECT_EQ(computerContacts(), expected);
 
-    // New phone contacts; the phone stops at the second one the pass reads.
+    // New phone contacts; the phone's sync service stops at the second one
+    // the pass reads.
     QStringList added;
     for (int n = 0; n < 5; ++n) {
         const QString name = QStringLiteral("New%1").arg(n);
@@ -390,16 +407,22 @@ TEST_F(desktopPimOnEmulatedPhone, contactsCrossBothWaysThroughTheRealBundles)
         added.append(name + QStringLiteral(" +4930") + QString::number(n));
     }
     const QStringList phoneBefore = phoneContacts();
+    const QString packagesPath = root + QStringLiteral("/data/system/packages.prop");
+    QFile packagesFile(packagesPath);
+    ASSERT_TRUE(packagesFile.open(QIODevice::ReadOnly));
+    const QByteArray packages = packagesFile.readAll();
+    packagesFile.close();
+    const QByteArray packagesPathBytes = packagesPath.toLocal8Bit();
     hostToStop = phoneHostOf(socket);
     ASSERT_GT(hostToStop.load(), 0);
-    adbOfPhone = &*adb;
+    packagesOfPhone = packagesPathBytes.constData();
     stopAtRead = 2;
     setHook(&stopPhoneAtRead);
     ASSERT_TRUE(runFullSync());
     setHook(nullptr);
     EXPECT_EQ(hostToStop.load(), 0);
-    adbOfPhone = nullptr;
-    ASSERT_EQ(delegate.ends().last(), QStringLiteral("failed"));
+    packagesOfPhone = nullptr;
+    ASSERT_EQ(delegate.ends().last(), QStringLiteral("failed")) << pimLog();
     const OBLError& error = delegate.lastRecord()->error();
     EXPECT_EQ(error.domain(), PCPIMSyncErrorDomain);
     EXPECT_EQ(error.code(), IPimora::Failed);
@@ -407,12 +430,14 @@ TEST_F(desktopPimOnEmulatedPhone, contactsCrossBothWaysThroughTheRealBundles)
     const QStringList partial = computerContacts();
     EXPECT_TRUE(partial.size() > 2 && partial.size() < phoneBefore.size()) << qPrintable(partial.join(", "));
 
-    // The phone back (the device's repair starts its service again): the
-    // rerun takes the rest, doubling and losing nothing.
-    ASSERT_TRUE(adb->plug("SER1", root.toStdString(), socket));
+    // The service back (the device's repair starts it again): the rerun
+    // takes the rest, doubling and losing nothing.
+    ASSERT_TRUE(packagesFile.open(QIODevice::WriteOnly));
+    ASSERT_EQ(packagesFile.write(packages), packages.size());
+    packagesFile.close();
     EXPECT_EQ(phoneContacts(), phoneBefore);
     ASSERT_TRUE(runFullSync());
-    EXPECT_EQ(delegate.ends().last(), QStringLiteral("finished"));
+    EXPECT_EQ(delegate.ends().last(), QStringLiteral("finished")) << pimLog();
     const QStringList converged = phoneContacts();
     EXPECT_EQ(converged, phoneBefore);
     EXPECT_EQ(computerContacts(), converged);
