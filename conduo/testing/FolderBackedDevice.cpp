@@ -3,15 +3,19 @@
 #include "CFileManager.h"
 #include "DCError.h"
 #include "DCPlaylistFile.h"
+#include "RUDURCalendarsService.h"
 #include "RUDURMediaService.h"
 #include "DCStubServer.h"
 #include "FolderMediaStore.h"
+#include "WSCollectionOfPSCalEvent.h"
+#include "WSPSCalEvent.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QTimeZone>
 #include <QUrlQuery>
 
 #include <cerrno>
@@ -58,6 +62,20 @@ constexpr FolderBackedDevice::UnservedAnswer unservedTable[] = {
     {"AppService/checkShowAppliactionForIphoneTransfer", "true.reply.txt"},
     {"AppService/addBundleIdsForIphoneTransfer", "true.reply.txt"},
 };
+
+// An event's change stamp in ms since 1970: the provider's "yyyy-MM-dd
+// HH:mm:ss" GMT text, or digits of ms; none for anything else.
+std::optional<qint64> eventStampOf(const QString& text)
+{
+    QDateTime time = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (time.isValid()) {
+        time.setTimeZone(QTimeZone::utc());
+        return time.toMSecsSinceEpoch();
+    }
+    bool digits = false;
+    const qint64 ms = text.toLongLong(&digits);
+    return digits ? std::optional<qint64>(ms) : std::nullopt;
+}
 
 // "Can not map paths between device and host".
 constexpr int refusedPathCode = 26;
@@ -516,6 +534,7 @@ bool FolderBackedDevice::attach(const QString& phoneRoot, int bridgePort, QStrin
         const QString hostPath = hostPathOf(withoutAlias(phonePath));
         return DCStubReply::ok(attributesDocument(QFileInfo(hostPath.isNull() ? QString() : hostPath)));
     });
+    serveUnservedHandlers(*front, bridgePort);
     // The media store's plain-text queries, from the folders.
     FolderMediaStore::serveOn(*front, [this] {
         QList<FolderMediaStore::Volume> volumes;
@@ -531,6 +550,36 @@ bool FolderBackedDevice::attach(const QString& phoneRoot, int bridgePort, QStrin
     }
     setIsInOBL(true);
     return true;
+}
+
+void FolderBackedDevice::serveUnservedHandlers(DCStubServer& front, int bridgePort)
+{
+    // The events changed since a stamp: the phone's whole list of the
+    // calendar without those stamped earlier. An event whose stamp cannot be
+    // read counts as changed.
+    front.serveHandler("CalendarsService/getAllEventsEx", [bridgePort](const DCStubRequest& request) {
+        const QUrlQuery query(QString::fromUtf8(request.query));
+        const qint64 calendar = query.queryItemValue(QStringLiteral("calendarID")).toLongLong();
+        const bool metadataOnly = query.queryItemValue(QStringLiteral("metadataOnly")) == QLatin1String("true");
+        const std::optional<qint64> since =
+            eventStampOf(query.queryItemValue(QStringLiteral("lastUpdateSince"), QUrl::FullyDecoded));
+        DCDevice phone(QStringLiteral("http://127.0.0.1:%1").arg(bridgePort));
+        phone.setInOBL();
+        OBLError error;
+        const auto events = RUDURCalendarsServiceGetAllEvents(phone, calendar, metadataOnly, 0, &error);
+        if (!events)
+            return DCStubReply::withStatus(500, "the phone's events could not be read");
+        if (since) {
+            QList<std::shared_ptr<WSPSCalEvent>> changed;
+            for (const auto& event : events->items().value_or(QList<std::shared_ptr<WSPSCalEvent>>())) {
+                const std::optional<qint64> stamp = event ? eventStampOf(event->lastUpdatetime()) : std::nullopt;
+                if (event && (!stamp || *stamp >= *since))
+                    changed.append(event);
+            }
+            events->setItems(changed);
+        }
+        return DCStubReply::ok(events->toXMLDocument(QStringLiteral("PSEventsList")));
+    });
 }
 
 bool FolderBackedDevice::serveUnserved(DCStubServer& front, bool relaying, QString* failure)

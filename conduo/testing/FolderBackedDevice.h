@@ -18,7 +18,8 @@
 // itself what the emulated phone does not serve (unservedAnswers(); from the
 // folders: the file service's attributes of a path and the media store's
 // plain-text queries, FolderMediaStore; the maker's gallery and its
-// provider blobs, FolderGallery).
+// provider blobs, FolderGallery; the calendar's events changed since a
+// stamp, the phone's own list filtered by each event's change time).
 //
 // Unattached, a front of its own (openFront) answers the gallery's methods
 // alone, so that the gallery's backup and restore run on the folders
@@ -60,6 +61,10 @@ public:
         const char* fixture;
     };
     static std::span<const UnservedAnswer> unservedAnswers();
+    // The unserved answers made for each request from the phone's own
+    // answers, asked over its bridge (127.0.0.1:bridgePort): the calendar's
+    // events changed since a stamp ("CalendarsService/getAllEventsEx").
+    static void serveUnservedHandlers(DCStubServer& front, int bridgePort);
 
     // Available, not in OBL mode, without storages.
     FolderBackedDevice();

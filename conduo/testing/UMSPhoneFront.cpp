@@ -37,6 +37,7 @@ UMSPhoneFront::UMSPhoneFront(const QString& phoneRoot, int bridgePort, quint32 l
 {
     for (const FolderBackedDevice::UnservedAnswer& answer : FolderBackedDevice::unservedAnswers())
         m_stub.serveFixture(QByteArray(answer.path), QString::fromLatin1(answer.fixture));
+    FolderBackedDevice::serveUnservedHandlers(m_stub, bridgePort);
     m_stub.serveHandler("DiverseService/setUsbMassStorageEnabled", [this](const DCStubRequest& request) {
         const bool enabled = QUrlQuery(QString::fromUtf8(request.query)).queryItemValue(QStringLiteral("enabled"))
                              == QLatin1String("true");

@@ -20,7 +20,7 @@ std::shared_ptr<IPimora> PCPIMOperation::pimInterface()
     const std::scoped_lock lock(m_lock);
     if (!m_pimInterface && !m_loadTried) {
         m_loadTried = true;
-        const QString folder = plugInsFolder();
+        const QString folder = m_plugInsFolder.isEmpty() ? plugInsFolder() : m_plugInsFolder;
         const std::any made = QXLoadPlugin::loadModule(QStringLiteral("Pimora"), folder);
         if (auto* const* pim = std::any_cast<IPimora*>(&made); pim && *pim) {
             // The bundle's manager lives until the process ends: not owned here.
@@ -31,6 +31,14 @@ std::shared_ptr<IPimora> PCPIMOperation::pimInterface()
         }
     }
     return m_pimInterface;
+}
+
+void PCPIMOperation::setPlugInsFolder(const QString& folder)
+{
+    const std::scoped_lock lock(m_lock);
+    m_plugInsFolder = folder;
+    m_pimInterface.reset();
+    m_loadTried = false;
 }
 
 void PCPIMOperation::setPimInterface(std::shared_ptr<IPimora> pim)

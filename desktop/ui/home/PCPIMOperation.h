@@ -21,9 +21,13 @@ public:
 
     // "<program folder>/PlugIns".
     static QString plugInsFolder();
+    // Where the next first use loads the bundle from instead (tests' own
+    // plug-ins folders); empty for the program's.
+    void setPlugInsFolder(const QString& folder);
 
 private:
     std::mutex m_lock;
     std::shared_ptr<IPimora> m_pimInterface;
+    QString m_plugInsFolder;
     bool m_loadTried = false;
 };

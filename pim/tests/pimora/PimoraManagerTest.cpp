@@ -88,6 +88,9 @@ protected:
         // its IOs and unbinds them before it goes.
         manager->setDelegate(nullptr);
         manager.reset();
+        // The clock joins its timer thread when it goes.
+        clock.reset();
+        OBLSingleton<OBLClock>::replace(nullptr);
     }
 
     QTemporaryDir state;
@@ -280,6 +283,57 @@ TEST_F(PimoraManagerTest, SwitchDuringAHeldPhoneCallWaits)
     EXPECT_TRUE(probe(*manager, 1)->waitUntilIdle(std::chrono::seconds(120)));
     const std::scoped_lock lock(held->mutex);
     EXPECT_EQ(held->most, 1);
+}
+
+TEST_F(PimoraManagerTest, SwitchGivesUpOnARunThatOutlastsItsLimit)
+{
+    // Shared with the stub's threads, which may answer after the test's end.
+    struct Held
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int seen = 0;
+        bool released = false;
+    };
+    const auto held = std::make_shared<Held>();
+    stub.serveHandler("ContactsService/getMetaDataOfRawContacts", [held](const DCStubRequest&) {
+        std::unique_lock lock(held->mutex);
+        ++held->seen;
+        held->changed.notify_all();
+        held->changed.wait(lock, [&] { return held->released; });
+        return DCStubReply::ok("<?xml version=\"1.0\"?><CollectionOfPSRawContactMetaData xmlns=\"urn:pavex:ruv:webservices\"/>");
+    });
+    const auto release = [held] {
+        {
+            const std::scoped_lock lock(held->mutex);
+            held->released = true;
+        }
+        held->changed.notify_all();
+    };
+    manager->initWithID(device, QString(), false);
+    const int runsBefore = probe(*manager, 1)->runs;
+    ASSERT_TRUE(manager->startSync(IPimora::OutlookContacts));
+    {
+        std::unique_lock lock(held->mutex);
+        ASSERT_TRUE(held->changed.wait_for(lock, std::chrono::seconds(120), [&] { return held->seen == 1; }));
+    }
+    // The phone call's own limit is the transport's, in real time: on the
+    // test's clock the run stays held as long as the test likes.
+    const std::size_t waitsBefore = clock->pendingWaits();
+    auto switched = std::async(std::launch::async, [&] { return manager->startSync(IPimora::OutlookCalendar); });
+    EXPECT_TRUE(clock->waitForPendingWaits(waitsBefore + 1, std::chrono::seconds(120)));
+    clock->advance(PimoraManager::switchWaitLimit - std::chrono::seconds(1));
+    EXPECT_EQ(switched.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+    clock->advance(std::chrono::seconds(1));
+    const bool gaveUp = switched.wait_for(std::chrono::seconds(120)) == std::future_status::ready;
+    release();
+    ASSERT_TRUE(gaveUp) << "the switch did not give up at its limit";
+    EXPECT_FALSE(switched.get());
+    // The other module never ran on the IOs the held run still uses.
+    EXPECT_EQ(probe(*manager, 1)->runs, runsBefore);
+    EXPECT_EQ(probe(*manager, 0)->getSyncStatus(), 0);
+    EXPECT_TRUE(obltest::spinUntil(
+        [&] { return probe(*manager, 0)->waitUntilIdle(OBLClock::Duration::zero()); }, 120000));
 }
 
 } // namespace
