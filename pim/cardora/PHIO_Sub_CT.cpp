@@ -86,12 +86,13 @@ std::unique_ptr<QXBackList> PHIO_Sub_CT::f_GetEditList()
         return nullptr;
     const std::any groups = m_DC->getGroupList();
     const auto* groupList = std::any_cast<GroupList>(&groups);
-    if (!groupList) {
-        // Without the phone's groups every group would be made again.
+    // A phone without groups answers no list and no error. Without the
+    // groups of a phone that has some, every group would be made again.
+    if (!groupList && m_DC->getLastError().has_value()) {
         PCLogControl::outputLog("Pimora log: getGroupList failed");
         return nullptr;
     }
-    m_GroupList = *groupList;
+    m_GroupList = groupList ? *groupList : GroupList();
     _dataDictionary.clear();
     PCLogControl::outputLog("Pimora log: getGroupList end");
     const QString text = m_DC->getTxtList(QDateTime());
