@@ -4,12 +4,14 @@
 // equal field by field on both sides.
 #include "CardoraTestSupport.h"
 #include "PCIO_Sub_CT.h"
+#include "PHIO_Sub_CT.h"
 #include "PimoraManager.h"
 
 #include "ABAddressBook.h"
 #include "ABGroup.h"
 #include "ABPerson.h"
 #include "DCLogCapture.h"
+#include "DCStubServer.h"
 #include "FolderDevice.h"
 #include "IQXSyncPlugin.h"
 #include "OBLSpinUntil.h"
@@ -484,6 +486,79 @@ TEST_F(CardoraOnEmulatedPhone, aStopMidRunThenARerunDoublesAndLosesNothing)
     ASSERT_TRUE(manager->plugin(IPimora::AddressBook)->waitUntilIdle(std::chrono::seconds(120)));
     ASSERT_EQ(run(2), 0) << runLog.join(u'\n').toStdString();
     expectBothSidesEqual(80);
+}
+
+TEST_F(CardoraOnEmulatedPhone, phoneSideGroupsStarsBatchesAndRemovals)
+{
+    auto io = PHIO_Sub_CT::initWithDC(phone.get());
+    ASSERT_TRUE(io);
+    EXPECT_FALSE(PHIO_Sub_CT::initWithDC(nullptr));
+    auto list = io->f_GetEditList();
+    ASSERT_TRUE(list) << "an empty phone is an empty list";
+    EXPECT_EQ(list->f_Count(), 0);
+
+    // Ann is in an ordinary group and the favourites, Bob only in the
+    // favourites.
+    auto ann = person("Ann", "Lee");
+    auto bob = person("Bob", "Ray");
+    auto book = ABAddressBook::sharedAddressBook();
+    ASSERT_TRUE(book->addRecord(ann));
+    ASSERT_TRUE(book->addRecord(bob));
+    for (const QString& name : {QStringLiteral("Team"), kZeltoFavorites}) {
+        auto group = std::make_shared<ABGroup>();
+        group->setValue(name, kABGroupNameProperty);
+        book->addRecord(group);
+        group->addMember(ann.get());
+        if (name == kZeltoFavorites)
+            group->addMember(bob.get());
+    }
+    const auto membershipsOf = [&](qint64 id) {
+        const auto contact = std::any_cast<std::shared_ptr<WSPSRawContact>>(phone->getRecord(id));
+        QList<qint64> rows;
+        for (const auto& m : contact->groupMemberships()->PSGroupMemberships().value_or(
+                 QList<std::shared_ptr<WSPSGroupMembership>>()))
+            rows.append(m->lGroupRowID());
+        return std::make_pair(rows, contact->metadata()->iStarred());
+    };
+    QxBackItem annRecord, bobRecord;
+    ASSERT_EQ(io->f_Add(ann, &annRecord), 0);
+    ASSERT_EQ(io->f_Add(bob, &bobRecord), 0);
+    ASSERT_EQ(io->groupList().size(), 1);
+    const qint64 team = io->groupList().first()->lID();
+    EXPECT_EQ(membershipsOf(annRecord.nIDPH), std::make_pair(QList<qint64>{team}, 1));
+    EXPECT_EQ(membershipsOf(bobRecord.nIDPH), std::make_pair(QList<qint64>{0}, 1));
+    QxBackItem updated;
+    ASSERT_EQ(io->f_Set(ann, annRecord.nIDPH, 0, &updated), 0);
+    EXPECT_EQ(updated.nIDPH, annRecord.nIDPH);
+    EXPECT_EQ(membershipsOf(annRecord.nIDPH), std::make_pair(QList<qint64>{0, team}, 1)) << "row 0 first on update";
+
+    // Read twice, asked once; names come from the phone's group titles.
+    list = io->f_GetEditList();
+    ASSERT_EQ(list->f_Count(), 2);
+    const int before = int(device->frontRequests().size());
+    const auto first = std::any_cast<std::shared_ptr<WSPSRawContact>>(io->f_Get(annRecord.nIDPH, 0));
+    ASSERT_TRUE(io->f_Get(annRecord.nIDPH, 0).has_value());
+    int reads = 0;
+    for (const auto& request : device->frontRequests().mid(before))
+        reads += request.path.endsWith("getRawContact") ? 1 : 0;
+    EXPECT_EQ(reads, 1);
+    QStringList titles;
+    for (const auto& m : first->groupMemberships()->PSGroupMemberships().value())
+        titles.append(m->sGroupSourceID());
+    EXPECT_EQ(titles, (QStringList{QString(), QStringLiteral("Team")}));
+
+    // A batch of three answers the three records it filled.
+    QxBackItem records[3];
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(io->f_AddEx(person(QStringLiteral("B%1").arg(i), "Z"), &records[i]), 0);
+    EXPECT_EQ(io->f_GetAddData(records, 3), 3);
+    EXPECT_GT(records[2].nIDPH, records[0].nIDPH);
+    EXPECT_EQ(phoneIDs().size(), 5);
+
+    // A removal the phone refuses is reported.
+    EXPECT_EQ(io->f_Del(records[0].nIDPH, 0), 0);
+    EXPECT_EQ(io->f_Del(987654, 0), -1);
+    EXPECT_FALSE(io->f_Get(records[0].nIDPH, 0).has_value()) << "a removed contact is missing";
 }
 
 } // namespace
