@@ -14,7 +14,10 @@
 #include <QTimeZone>
 #include <QUrl>
 
+#include <QHash>
+
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -27,6 +30,22 @@ QString fileNameFor(const QString& uid)
     if (name.startsWith(u'.'))
         name.replace(0, 1, QStringLiteral("%2E"));
     return name + vCardSuffix;
+}
+
+// The people as last read or written, by file: a book taken again parses
+// only the files whose size or time changed since.
+struct CachedCard
+{
+    qint64 size = -1;
+    QDateTime modified;
+    ABPerson person{QString()};
+};
+
+std::mutex cacheLock;
+QHash<QString, CachedCard>& cardCache()
+{
+    static QHash<QString, CachedCard> cache;
+    return cache;
 }
 
 bool byUid(const std::shared_ptr<ABPerson>& a, const std::shared_ptr<ABPerson>& b)
@@ -97,21 +116,35 @@ bool ABAddressBook::load(QString* error)
         dir.entryList({QStringLiteral("*") + vCardSuffix}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& name : names) {
         const QString path = dir.filePath(name);
-        QFile file(path);
-        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        const QFileInfo fileInfo(path);
+        if (!fileInfo.isFile())
             return fail(QStringLiteral("%1: cannot be read").arg(path));
-        const QByteArray text = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return fail(QStringLiteral("%1: cannot be read").arg(path));
-        QString why;
-        QDateTime rev;
-        const QString fallbackUid = QUrl::fromPercentEncoding(name.chopped(vCardSuffix.size()).toUtf8());
-        auto person = ABVCard::read(text, fallbackUid, &rev, &why);
-        if (!person)
-            return fail(QStringLiteral("%1: %2").arg(path, why));
+        const QDateTime fileTime = fileInfo.lastModified().toUTC();
+        std::shared_ptr<ABPerson> person;
+        {
+            const std::scoped_lock lock(cacheLock);
+            const auto cached = cardCache().constFind(path);
+            if (cached != cardCache().constEnd() && cached->size == fileInfo.size() && cached->modified == fileTime)
+                person = std::make_shared<ABPerson>(cached->person);
+        }
+        if (!person) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                return fail(QStringLiteral("%1: cannot be read").arg(path));
+            const QByteArray text = file.readAll();
+            if (file.error() != QFileDevice::NoError)
+                return fail(QStringLiteral("%1: cannot be read").arg(path));
+            QString why;
+            QDateTime rev;
+            const QString fallbackUid = QUrl::fromPercentEncoding(name.chopped(vCardSuffix.size()).toUtf8());
+            person = ABVCard::read(text, fallbackUid, &rev, &why);
+            if (!person)
+                return fail(QStringLiteral("%1: %2").arg(path, why));
+            person->m_modified = laterOf(rev, fileTime);
+            remember(path, fileInfo.size(), fileTime, *person);
+        }
         person->m_book = this;
         person->m_fileName = name;
-        person->m_modified = laterOf(rev, QFileInfo(path).lastModified().toUTC());
         person->m_dirty = false;
         for (const QString& category : person->categories()) {
             if (!groupNamed(category)) {
@@ -187,6 +220,10 @@ bool ABAddressBook::save(QString* error)
     const QDir dir(m_folder);
     while (!m_removedFiles.isEmpty()) {
         const QString path = dir.filePath(m_removedFiles.first());
+        {
+            const std::scoped_lock lock(cacheLock);
+            cardCache().remove(path);
+        }
         if (QFileInfo::exists(path) && !QFile::remove(path)) {
             if (error)
                 *error = QStringLiteral("%1: cannot be removed").arg(path);
@@ -207,10 +244,23 @@ bool ABAddressBook::save(QString* error)
                 *error = QStringLiteral("%1: cannot be written").arg(path);
             return false;
         }
-        person->m_modified = laterOf(rev, QFileInfo(path).lastModified().toUTC());
+        const QFileInfo written(path);
+        person->m_modified = laterOf(rev, written.lastModified().toUTC());
         person->m_dirty = false;
+        remember(path, written.size(), written.lastModified().toUTC(), *person);
     }
     return true;
+}
+
+void ABAddressBook::remember(const QString& path, qint64 size, const QDateTime& modified, const ABPerson& person)
+{
+    CachedCard card;
+    card.size = size;
+    card.modified = modified;
+    card.person = person;
+    card.person.m_book = nullptr;
+    const std::scoped_lock lock(cacheLock);
+    cardCache().insert(path, card);
 }
 
 QString ABAddressBook::filePath(const ABPerson& person) const

@@ -4,6 +4,7 @@
 // stay in memory until save(), which writes each changed person to a
 // temporary name and renames it into place, and removes the files of
 // removed people. Groups are the people's CATEGORIES.
+#include <QDateTime>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -55,6 +56,7 @@ private:
     explicit ABAddressBook(const QString& folder);
     bool load(QString* error);
     std::shared_ptr<ABGroup> groupNamed(const QString& name) const;
+    static void remember(const QString& path, qint64 size, const QDateTime& modified, const ABPerson& person);
 
     QString m_folder;
     QList<std::shared_ptr<ABPerson>> m_people;

@@ -334,4 +334,20 @@ TEST_F(ABAddressBookTest, savesReplaceFilesWholeAndRemovalsDeleteThem)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"B%2F..%2Fx.vcf"});
 }
 
+TEST_F(ABAddressBookTest, aFileChangedByAnotherProgramIsReadAgain)
+{
+    auto book = take();
+    auto person = std::make_shared<ABPerson>(QStringLiteral("A"));
+    person->setValue(QStringLiteral("Ay"), kABFirstNameProperty);
+    ASSERT_TRUE(book->addRecord(person));
+    ASSERT_TRUE(book->save());
+    EXPECT_EQ(take()->people().first()->valueForProperty(kABFirstNameProperty).toString(), QStringLiteral("Ay"));
+    {
+        QFile file(book->filePath(*person));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:A\r\nN:;Other;;;\r\nEND:VCARD\r\n");
+    }
+    EXPECT_EQ(take()->people().first()->valueForProperty(kABFirstNameProperty).toString(), QStringLiteral("Other"));
+}
+
 } // namespace
