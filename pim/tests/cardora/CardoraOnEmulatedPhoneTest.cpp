@@ -543,7 +543,9 @@ TEST_F(CardoraOnEmulatedPhone, phoneSideGroupsStarsBatchesAndRemovals)
         reads += request.path.endsWith("getRawContact") ? 1 : 0;
     EXPECT_EQ(reads, 1);
     QStringList titles;
-    for (const auto& m : first->groupMemberships()->PSGroupMemberships().value())
+    const auto memberships = first->groupMemberships()->PSGroupMemberships().value_or(
+        QList<std::shared_ptr<WSPSGroupMembership>>());
+    for (const auto& m : memberships)
         titles.append(m->sGroupSourceID());
     EXPECT_EQ(titles, (QStringList{QString(), QStringLiteral("Team")}));
 
