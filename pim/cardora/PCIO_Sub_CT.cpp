@@ -1,0 +1,351 @@
+#include "PCIO_Sub_CT.h"
+
+#include "ABAddressBook.h"
+#include "ABGlobals.h"
+#include "ABGroup.h"
+#include "ABPerson.h"
+#include "Basilo.h"
+#include "CTConversion.h"
+#include "PCLogControl.h"
+
+#include "WSCollectionOfPSEmail.h"
+#include "WSCollectionOfPSEvent.h"
+#include "WSCollectionOfPSGroupMembership.h"
+#include "WSCollectionOfPSIm.h"
+#include "WSCollectionOfPSNote.h"
+#include "WSCollectionOfPSOrganization.h"
+#include "WSCollectionOfPSPhone.h"
+#include "WSCollectionOfPSStructuredPostal.h"
+#include "WSCollectionOfPSWebsite.h"
+#include "WSPSEmail.h"
+#include "WSPSEvent.h"
+#include "WSPSGroupMembership.h"
+#include "WSPSIm.h"
+#include "WSPSNote.h"
+#include "WSPSOrganization.h"
+#include "WSPSPhone.h"
+#include "WSPSPhoto.h"
+#include "WSPSRawContact.h"
+#include "WSPSRawContactMetaData.h"
+#include "WSPSStructuredName.h"
+#include "WSPSStructuredPostal.h"
+#include "WSPSWebsite.h"
+
+#include <QVariantMap>
+
+#include <cstring>
+#include <limits>
+
+const QString PCIO_Sub_CT::storeID = QStringLiteral("AddressBook");
+
+namespace {
+
+std::shared_ptr<WSPSRawContact> contactOf(const std::any& item)
+{
+    if (const auto* contact = std::any_cast<std::shared_ptr<WSPSRawContact>>(&item))
+        return *contact;
+    return nullptr;
+}
+
+template<class List>
+auto itemsOf(const std::shared_ptr<List>& list, auto getter)
+{
+    using Items = typename std::invoke_result_t<decltype(getter), List&>::value_type;
+    return list ? (list.get()->*getter)().value_or(Items()) : Items();
+}
+
+QString nameKey(const QString& given, const QString& middle, const QString& family)
+{
+    return given + middle + family;
+}
+
+// Each of the person's texts, in order, pairs off with a not yet taken
+// equal text of the contact; the counts are equal.
+bool pairOff(const QStringList& mine, QStringList theirs)
+{
+    if (mine.size() != theirs.size())
+        return false;
+    for (const QString& text : mine) {
+        const qsizetype at = theirs.indexOf(text);
+        if (at < 0)
+            return false;
+        theirs.removeAt(at);
+    }
+    return true;
+}
+
+QStringList textsOf(const ABMultiValue& values)
+{
+    QStringList texts;
+    for (const ABMultiValue::Entry& entry : values.entries())
+        texts.append(entry.value.toString());
+    return texts;
+}
+
+} // namespace
+
+PCIO_Sub_CT::~PCIO_Sub_CT() = default;
+
+qint64 PCIO_Sub_CT::idOfUniqueId(const QString& uid)
+{
+    qint64 value = 0;
+    for (const QChar c : uid) {
+        if (c < u'0' || c > u'9')
+            break;
+        value = std::min<qint64>(value * 10 + (c.unicode() - u'0'), std::numeric_limits<qint32>::max());
+    }
+    return value;
+}
+
+void PCIO_Sub_CT::fillRecord(const ABPerson& person, QxBackItem* record, qint64 nid)
+{
+    record->nIDPC = nid;
+    record->ldtPC = person.modificationDate().toMSecsSinceEpoch();
+    unsigned char guid[16];
+    Basilo::getGUID(guid, person.uniqueId());
+    std::memcpy(record->guidPC(), guid, sizeof guid);
+}
+
+std::unique_ptr<QXBackList> PCIO_Sub_CT::f_GetEditList()
+{
+    mPeople.clear();
+    mGroups.clear();
+    mABooks = ABAddressBook::sharedAddressBook(&m_error);
+    if (!mABooks) {
+        // A book that cannot be read is no empty book: the run fails.
+        PCLogControl::outputLog("Pimora log: address book not read: %s", qUtf8Printable(m_error));
+        return nullptr;
+    }
+    mPeople = mABooks->people();
+    mGroups = mABooks->groups();
+    auto list = std::make_unique<QXBackList>(mPeople.size());
+    for (const auto& person : std::as_const(mPeople)) {
+        QxBackItem record;
+        fillRecord(*person, &record, 0);
+        list->f_AddItem(&record);
+    }
+    return list;
+}
+
+std::any PCIO_Sub_CT::f_Get(qint64, qint64 nindex)
+{
+    if (nindex < 0 || nindex >= mPeople.size())
+        return {};
+    return mPeople.at(nindex);
+}
+
+qint64 PCIO_Sub_CT::f_Add(const std::any& item, QxBackItem* prt)
+{
+    const auto contact = contactOf(item);
+    if (!contact || !mABooks || !prt)
+        return -1;
+    auto person = std::make_shared<ABPerson>();
+    copyItemtoPC(*contact, *person);
+    if (!mABooks->addRecord(person))
+        return -1;
+    updateGroups(*contact, *person);
+    if (!mABooks->save(&m_error)) {
+        PCLogControl::outputLog("Pimora log: address book not saved: %s", qUtf8Printable(m_error));
+        return -1;
+    }
+    fillRecord(*person, prt, idOfUniqueId(person->uniqueId()));
+    return 0;
+}
+
+qint64 PCIO_Sub_CT::f_Set(const std::any& item, qint64 nid, qint64 nindex, QxBackItem* prt)
+{
+    const auto contact = contactOf(item);
+    if (!contact || !mABooks || !prt || nindex < 0 || nindex >= mPeople.size())
+        return -1;
+    ABPerson& person = *mPeople.at(nindex);
+    // The person keeps only what the raw contact gives.
+    for (const QString& property : ABPerson::properties()) {
+        if (person.valueForProperty(property).isValid())
+            person.removeValueForProperty(property);
+    }
+    person.setImageData({});
+    copyItemtoPC(*contact, person);
+    updateGroups(*contact, person);
+    if (!mABooks->save(&m_error)) {
+        PCLogControl::outputLog("Pimora log: address book not saved: %s", qUtf8Printable(m_error));
+        return -1;
+    }
+    fillRecord(person, prt, nid);
+    return 0;
+}
+
+qint64 PCIO_Sub_CT::f_Del(qint64, qint64 nindex)
+{
+    if (!mABooks || nindex < 0 || nindex >= mPeople.size())
+        return -1;
+    // A removal that did not reach the file is reported: the pair would
+    // otherwise be forgotten while the person stays.
+    if (!mABooks->removeRecord(mPeople.at(nindex)) || !mABooks->save(&m_error)) {
+        PCLogControl::outputLog("Pimora log: address book person not removed: %s", qUtf8Printable(m_error));
+        return -1;
+    }
+    return 0;
+}
+
+qint64 PCIO_Sub_CT::f_FindItem(const std::any& item, QXBackList* list)
+{
+    const auto contact = contactOf(item);
+    if (!contact || mPeople.isEmpty())
+        return -1;
+    const auto name = contact->structuredName();
+    const QString key = name ? nameKey(name->sGivenName(), name->sMiddleName(), name->sFamilyName()) : QString();
+    QStringList emails;
+    for (const auto& email : itemsOf(contact->emails(), &WSCollectionOfPSEmail::PSEmails))
+        emails.append(email->sEmailAddr());
+    QStringList numbers;
+    for (const auto& phone : itemsOf(contact->phones(), &WSCollectionOfPSPhone::PSPhones))
+        numbers.append(phone->sNumber());
+    for (qint64 i = 0; i < mPeople.size(); ++i) {
+        if (list && i < list->f_Count() && list->f_GetBackByIndex(i)->nUse == 1)
+            continue;
+        const ABPerson& person = *mPeople.at(i);
+        const QString personKey = nameKey(person.valueForProperty(kABFirstNameProperty).toString(),
+                                          person.valueForProperty(kABMiddleNameProperty).toString(),
+                                          person.valueForProperty(kABLastNameProperty).toString());
+        if (personKey != key)
+            continue;
+        if (!pairOff(textsOf(person.multiValueForProperty(kABEmailProperty)), emails))
+            continue;
+        if (pairOff(textsOf(person.multiValueForProperty(kABPhoneProperty)), numbers))
+            return i;
+    }
+    return -1;
+}
+
+QVariantMap PCIO_Sub_CT::getAddress(const WSPSStructuredPostal& postal)
+{
+    QVariantMap address;
+    // The street comes from the street field; the formatted text only
+    // stands in for a phone address that has no street.
+    const QString street = !postal.sStreet().isEmpty() ? postal.sStreet() : postal.sFormattedAddress();
+    const std::pair<const QString*, QString> parts[] = {
+        {&kABAddressStreetKey, street},          {&kABAddressCityKey, postal.sCity()},
+        {&kABAddressStateKey, postal.sRegion()}, {&kABAddressZIPKey, postal.sPostCode()},
+        {&kABAddressCountryKey, postal.sCountry()},
+    };
+    for (const auto& [key, value] : parts) {
+        if (!value.isEmpty())
+            address.insert(*key, value);
+    }
+    return address;
+}
+
+bool PCIO_Sub_CT::copyItemtoPC(const WSPSRawContact& contact, ABPerson& person)
+{
+    const auto setText = [&](const QString& text, const QString& property) {
+        if (!text.isEmpty())
+            person.setValue(text, property);
+    };
+    if (const auto name = contact.structuredName()) {
+        setText(name->sFamilyName(), kABLastNameProperty);
+        setText(name->sMiddleName(), kABMiddleNameProperty);
+        setText(name->sGivenName(), kABFirstNameProperty);
+        setText(name->sSuffix(), kABSuffixProperty);
+    }
+    const auto organizations = itemsOf(contact.organizations(), &WSCollectionOfPSOrganization::PSOrganizations);
+    if (!organizations.isEmpty() && organizations.first()) {
+        setText(organizations.first()->sCompany(), kABOrganizationProperty);
+        setText(organizations.first()->sTitle(), kABJobTitleProperty);
+        setText(organizations.first()->sDepartment(), kABDepartmentProperty);
+    }
+    ABMultiValue addresses;
+    for (const auto& postal : itemsOf(contact.structuredPostals(), &WSCollectionOfPSStructuredPostal::PSStructuredPostals)) {
+        if (postal)
+            addresses.addValue(getAddress(*postal), CTPostalLabelOfType(postal->iType()));
+    }
+    ABMultiValue urls;
+    for (const auto& website : itemsOf(contact.websites(), &WSCollectionOfPSWebsite::PSWebsites)) {
+        if (website && !website->sUrl().isEmpty())
+            urls.addValue(website->sUrl(), CTWebsiteLabelOfType(website->iType()));
+    }
+    const auto notes = itemsOf(contact.notes(), &WSCollectionOfPSNote::PSNotes);
+    if (!notes.isEmpty() && notes.first())
+        setText(notes.first()->sNote(), kABNoteProperty);
+    ABMultiValue numbers;
+    for (const auto& phone : itemsOf(contact.phones(), &WSCollectionOfPSPhone::PSPhones)) {
+        if (phone && !phone->sNumber().isEmpty())
+            numbers.addValue(phone->sNumber(), CTPhoneLabelOfType(phone->iType()));
+    }
+    ABMultiValue handles;
+    for (const auto& im : itemsOf(contact.ims(), &WSCollectionOfPSIm::PSIms)) {
+        if (im && !im->sData().isEmpty())
+            handles.addValue(QVariantMap{{kABInstantMessageServiceKey, CTServiceOfProtocol(im->iProtocol())},
+                                         {kABInstantMessageUsernameKey, im->sData()}},
+                             kABAIMHomeLabel);
+    }
+    ABMultiValue emails;
+    for (const auto& email : itemsOf(contact.emails(), &WSCollectionOfPSEmail::PSEmails)) {
+        if (email && !email->sEmailAddr().isEmpty())
+            emails.addValue(email->sEmailAddr(), CTEmailLabelOfType(email->iEmailType()));
+    }
+    const std::pair<const QString*, const ABMultiValue*> multis[] = {
+        {&kABAddressProperty, &addresses}, {&kABURLsProperty, &urls},      {&kABPhoneProperty, &numbers},
+        {&kABInstantMessageProperty, &handles}, {&kABEmailProperty, &emails},
+    };
+    for (const auto& [property, values] : multis) {
+        if (values->count() > 0)
+            person.setValue(QVariant::fromValue(*values), *property);
+    }
+    bool anniversary = false;
+    for (const auto& event : itemsOf(contact.events(), &WSCollectionOfPSEvent::PSEvents)) {
+        if (!event)
+            continue;
+        const QDate date = CTDateOfText(event->sStartDate());
+        if (!date.isValid())
+            continue;
+        if (event->iType() == 3) {
+            person.setValue(date, kABBirthdayProperty);
+        } else if (event->iType() == 1 && !anniversary) {
+            ABMultiValue dates;
+            dates.addValue(date, kABAnniversaryLabel);
+            person.setValue(QVariant::fromValue(dates), kABOtherDatesProperty);
+            anniversary = true;
+        }
+    }
+    if (const auto photo = contact.photo(); photo && !photo->bytePhoto().isEmpty()) {
+        const auto decoded = QByteArray::fromBase64Encoding(photo->bytePhoto().toLatin1());
+        if (decoded)
+            person.setImageData(*decoded);
+    }
+    return true;
+}
+
+std::shared_ptr<ABGroup> PCIO_Sub_CT::findGroup(const QString& name, const QList<std::shared_ptr<ABGroup>>& groups)
+{
+    for (const auto& group : groups) {
+        if (group && group->valueForProperty(kABGroupNameProperty).toString() == name)
+            return group;
+    }
+    return nullptr;
+}
+
+bool PCIO_Sub_CT::updateGroups(const WSPSRawContact& contact, ABPerson& person)
+{
+    for (const auto& group : person.parentGroups())
+        group->removeMember(&person);
+    QStringList names;
+    for (const auto& membership : itemsOf(contact.groupMemberships(), &WSCollectionOfPSGroupMembership::PSGroupMemberships)) {
+        if (membership && !membership->sGroupSourceID().isEmpty())
+            names.append(membership->sGroupSourceID());
+    }
+    if (const auto metadata = contact.metadata(); metadata && metadata->iStarred() == 1)
+        names.append(kZeltoFavorites);
+    for (const QString& name : std::as_const(names)) {
+        if (auto group = findGroup(name, mGroups)) {
+            if (!findGroup(name, person.parentGroups()))
+                group->addMember(&person);
+            continue;
+        }
+        auto group = std::make_shared<ABGroup>();
+        if (!group->setValue(name, kABGroupNameProperty) || !mABooks || !mABooks->addRecord(group))
+            continue;
+        group->addMember(&person);
+        mGroups.append(group);
+    }
+    return true;
+}

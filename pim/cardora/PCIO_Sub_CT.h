@@ -1,0 +1,62 @@
+#pragma once
+// Cardora's computer side: the people of the address book. Items cross as
+// std::shared_ptr<ABPerson> (from this side) and
+// std::shared_ptr<WSPSRawContact> (to it). A person is known by the MD5 of
+// its unique id (guidPC) and versioned by its modification date. The book
+// is taken at each edit-list read; every write is saved at once.
+#include "IQXIO.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class ABAddressBook;
+class ABGroup;
+class ABPerson;
+class WSPSRawContact;
+class WSPSStructuredPostal;
+
+class PCIO_Sub_CT : public IQXIO
+{
+public:
+    // The store's ID: the third part of the state file's name.
+    static const QString storeID; // "AddressBook"
+
+    PCIO_Sub_CT() = default;
+    ~PCIO_Sub_CT() override;
+
+    std::unique_ptr<QXBackList> f_GetEditList() override;
+    std::any f_Get(qint64 nid, qint64 nindex) override;
+    qint64 f_Add(const std::any& item, QxBackItem* prt) override;
+    qint64 f_Set(const std::any& item, qint64 nid, qint64 nindex, QxBackItem* prt) override;
+    qint64 f_Del(qint64 nid, qint64 nindex) override;
+    qint64 f_FindItem(const std::any& item, QXBackList* list) override;
+    QString f_GetID() override { return storeID; }
+    bool f_IsOK() override { return true; }
+    bool f_IsSame(const std::any&) override { return false; }
+
+    // The raw contact's values into the person; true.
+    bool copyItemtoPC(const WSPSRawContact& contact, ABPerson& person);
+    // An address value of the book.
+    static QVariantMap getAddress(const WSPSStructuredPostal& postal);
+    // Puts the person into the groups the raw contact names (and "Zelto
+    // Favorites" when starred); the caller saves.
+    bool updateGroups(const WSPSRawContact& contact, ABPerson& person);
+    static std::shared_ptr<ABGroup> findGroup(const QString& name, const QList<std::shared_ptr<ABGroup>>& groups);
+
+    // nIDPC of a unique id: its leading decimal digits as a signed 32-bit
+    // number, saturating; 0 when it starts otherwise.
+    static qint64 idOfUniqueId(const QString& uid);
+    // A person's record words: guidPC, ldtPC, nIDPC.
+    static void fillRecord(const ABPerson& person, QxBackItem* record, qint64 nid);
+
+    // What the last error was (the book's read or save), for the log.
+    QString lastError() const { return m_error; }
+
+private:
+    std::shared_ptr<ABAddressBook> mABooks;
+    QList<std::shared_ptr<ABPerson>> mPeople;
+    QList<std::shared_ptr<ABGroup>> mGroups;
+    QString m_error;
+};

@@ -1,0 +1,566 @@
+// Cardora end to end: the real manager loads the bundle from a plug-ins
+// folder of the tests' own and keeps a folder of vCards in step with the
+// emulated phone (tervane-host). After every run each contact compares
+// equal field by field on both sides.
+#include "CardoraTestSupport.h"
+#include "PCIO_Sub_CT.h"
+#include "PHIO_Sub_CT.h"
+#include "PimoraManager.h"
+
+#include "ABAddressBook.h"
+#include "ABGroup.h"
+#include "ABPerson.h"
+#include "DCLogCapture.h"
+#include "DCStubServer.h"
+#include "FolderDevice.h"
+#include "IQXSyncPlugin.h"
+#include "OBLSpinUntil.h"
+#include "OBLTemporaryHome.h"
+#include "QXContactIO.h"
+#include "TervaneHostRunner.h"
+
+#include "WSCollectionOfPSGroupMembership.h"
+#include "WSCollectionOfPSRawContactMetaData.h"
+#include "WSPSContactGroup.h"
+#include "WSPSGroupMembership.h"
+#include "WSremoveRawContactRetval.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
+
+using namespace cardora_test;
+
+namespace {
+
+const QString phoneUUID = QStringLiteral("CARDORA-PHONE-1");
+const QString kAccountName = QStringLiteral("vorl");
+const QString kAccountType = QStringLiteral("com.zelto.android.vorl");
+
+class AnsweringDelegate : public PimoraDelegate
+{
+public:
+    bool needDelMore(const QVariant&) override
+    {
+        const std::scoped_lock lock(mutex);
+        ++asked;
+        return answer;
+    }
+    void isDoingASync(bool) override {}
+    void updateProcess(const QVariant&, const QVariant&) override {}
+
+    std::mutex mutex;
+    bool answer = true;
+    int asked = 0;
+};
+
+// The phone's stamp of an edit, one second later each time: the emulated
+// phone stamps none, the maker's application does.
+QString nextStamp()
+{
+    static QDateTime stamp = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    stamp = stamp.addSecs(1);
+    return stamp.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+class CardoraOnEmulatedPhone : public OBLHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        OBLHomeTest::SetUp();
+        folder = QDir(homePath()).filePath(QStringLiteral("AddressBook"));
+        QSettings().setValue(QLatin1String(ABAddressBook::folderSettingKey), folder);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(host.start()) << host.log();
+        QString failure;
+        ASSERT_TRUE(device->attach(QString::fromStdString(host.phoneRoot()), host.port(), &failure))
+            << qPrintable(failure);
+        device->setIdentity(phoneUUID, QStringLiteral("Zelto"), QStringLiteral("Phone"));
+        phone = phonio::QXContactIO::initWithDevice(device);
+        ASSERT_TRUE(phone);
+        stateFolder = QDir(homePath()).filePath(QStringLiteral("Pimora"));
+        manager = std::make_unique<PimoraManager>(QStringLiteral(CARDORA_TEST_PLUGINS_DIR), stateFolder);
+        manager->setDelegate(&delegate);
+        manager->initWithID(device, {}, false);
+        // The plug-in lives for the process: back to idle.
+        if (auto* plugin = manager->plugin(IPimora::AddressBook))
+            plugin->stopSync();
+    }
+    void TearDown() override
+    {
+        if (manager) {
+            manager->stopSync(IPimora::AddressBook);
+            manager->setDelegate(nullptr);
+            manager.reset();
+        }
+        phone.reset();
+        device->detach();
+        EXPECT_EQ(host.stop(), 0) << host.log();
+        OBLHomeTest::TearDown();
+    }
+
+    // One run of the module under an engine rule (0 Mac wins, 1 phone
+    // wins, 2 newer wins: here the book, whose files are newer than the
+    // phone's stamps; 3 keep both); its status at the end.
+    int run(int rule)
+    {
+        // The pages offer three choices; the engine's rule is set on the
+        // plug-in once the module is current.
+        manager->setSyncRules(IPimora::AddressBook, 0);
+        manager->plugin(IPimora::AddressBook)->setSyncRules(rule);
+        if (!manager->startSync(IPimora::AddressBook))
+            return -100;
+        const bool ended = obltest::spinUntil(
+            [&] {
+                return manager->getSyncProcess(IPimora::AddressBook) == 100
+                    || manager->getSyncStatus(IPimora::AddressBook) != IPimora::Running;
+            },
+            120000);
+        const int status = ended ? manager->getSyncStatus(IPimora::AddressBook) : -101;
+        const int progress = manager->getSyncProcess(IPimora::AddressBook);
+        manager->stopSync(IPimora::AddressBook);
+        manager->plugin(IPimora::AddressBook)->waitUntilIdle(std::chrono::seconds(120));
+        const int result = status == IPimora::Running && progress == 100 ? 0 : status;
+        // What the run said, to read when it was expected to succeed.
+        runLog = logs.lines();
+        if (qEnvironmentVariableIsSet("CARDORA_TEST_LOG"))
+            qInfo("%s", qUtf8Printable(runLog.join(u'\n')));
+        logs.clear();
+        return result;
+    }
+
+    std::shared_ptr<ABPerson> person(const QString& first, const QString& last, const QStringList& emails = {},
+                                     const QStringList& numbers = {})
+    {
+        auto p = std::make_shared<ABPerson>();
+        p->setValue(first, kABFirstNameProperty);
+        p->setValue(last, kABLastNameProperty);
+        ABMultiValue mails, phones;
+        for (const QString& e : emails)
+            mails.addValue(e, kABWorkLabel);
+        for (const QString& n : numbers)
+            phones.addValue(n, kABPhoneMobileLabel);
+        if (mails.count())
+            p->setValue(QVariant::fromValue(mails), kABEmailProperty);
+        if (phones.count())
+            p->setValue(QVariant::fromValue(phones), kABPhoneProperty);
+        return p;
+    }
+
+    void addToBook(const QList<std::shared_ptr<ABPerson>>& people)
+    {
+        auto book = ABAddressBook::sharedAddressBook();
+        ASSERT_TRUE(book);
+        for (const auto& p : people)
+            ASSERT_TRUE(book->addRecord(p));
+        ASSERT_TRUE(book->save());
+    }
+
+    // A contact added on the phone as its own application would.
+    qint64 addOnPhone(const std::shared_ptr<WSPSRawContact>& contact)
+    {
+        auto metadata = contact->metadata();
+        metadata->setSAccountName(kAccountName);
+        metadata->setSAccountType(kAccountType);
+        metadata->setSSync4(nextStamp());
+        for (const int field : {WSPSRawContactMetaData::ksAccountName, WSPSRawContactMetaData::ksAccountType,
+                                WSPSRawContactMetaData::ksSync4})
+            CTMark(*metadata, field);
+        const auto stored = std::any_cast<std::shared_ptr<WSPSRawContact>>(phone->addRecord(contact));
+        return stored && stored->metadata() ? stored->metadata()->lID() : -1;
+    }
+
+    // Rewrites a phone contact with a new stamp.
+    bool editOnPhone(qint64 id, const std::function<void(WSPSRawContact&)>& edit)
+    {
+        const auto contact = std::any_cast<std::shared_ptr<WSPSRawContact>>(phone->getRecord(id));
+        if (!contact)
+            return false;
+        edit(*contact);
+        contact->metadata()->setSSync4(nextStamp());
+        CTMark(*contact->metadata(), WSPSRawContactMetaData::ksSync4);
+        CTMark(*contact->metadata(), WSPSRawContactMetaData::klID);
+        for (int field = 0; field < WSPSRawContact::FieldCount; ++field) {
+            if (contact->valueAt(field).index() != 0)
+                CTMark(*contact, field);
+        }
+        return phone->editRecord(contact).has_value();
+    }
+
+    QList<qint64> phoneIDs()
+    {
+        const std::any rows = phone->getList();
+        QList<qint64> ids;
+        for (const auto& row : std::any_cast<phonio::QXContactIO::MetaDataList>(rows)) {
+            if (row && row->iDeleted() == 0)
+                ids.append(row->lID());
+        }
+        return ids;
+    }
+
+    QList<std::shared_ptr<WSPSContactGroup>> phoneGroups()
+    {
+        const std::any groups = phone->getGroupList();
+        // No list and no error: a phone without groups.
+        const auto* list = std::any_cast<QList<std::shared_ptr<WSPSContactGroup>>>(&groups);
+        return list ? *list : QList<std::shared_ptr<WSPSContactGroup>>();
+    }
+
+    // Every contact of a side in one comparable text: the fields as the
+    // person's side would send them, then the groups (the star as
+    // "Zelto Favorites"), sorted.
+    using Side = std::vector<std::string>;
+    static std::string canonical(const ABPerson& person, QStringList groups)
+    {
+        groups.sort();
+        QByteArray xml = f_WSPSRawContact(person, QString(), QString(), -1)->toXMLDocument("c");
+        xml = xml.mid(xml.indexOf("?>") + 2);
+        // The star is among the groups.
+        xml.replace("<iStarred>1</iStarred>", "");
+        return (xml + '|' + groups.join(u'|').toUtf8()).toStdString();
+    }
+
+    Side bookSide()
+    {
+        Side texts;
+        auto book = ABAddressBook::sharedAddressBook();
+        for (const auto& p : book->people())
+            texts.push_back(canonical(*p, p->categories()));
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    }
+
+    Side phoneSide()
+    {
+        const auto groups = phoneGroups();
+        Side texts;
+        for (const qint64 id : phoneIDs()) {
+            const auto contact = std::any_cast<std::shared_ptr<WSPSRawContact>>(phone->getRecord(id));
+            ABPerson p(QStringLiteral("x"));
+            PCIO_Sub_CT().copyItemtoPC(*contact, p);
+            QStringList names;
+            if (contact->metadata()->iStarred() == 1)
+                names.append(kZeltoFavorites);
+            if (const auto memberships = contact->groupMemberships()) {
+                for (const auto& m : memberships->PSGroupMemberships().value_or(QList<std::shared_ptr<WSPSGroupMembership>>())) {
+                    for (const auto& g : groups) {
+                        if (m->lGroupRowID() != 0 && g->lID() == m->lGroupRowID())
+                            names.append(g->sTitle());
+                    }
+                }
+            }
+            texts.push_back(canonical(p, names));
+        }
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    }
+
+    void expectBothSidesEqual(int count)
+    {
+        const Side book = bookSide();
+        EXPECT_EQ(book.size(), count);
+        EXPECT_EQ(book, phoneSide());
+    }
+
+    QByteArray stateFileBytes()
+    {
+        const QStringList files = QDir(stateFolder).entryList({QStringLiteral("QXPlugCT_*")}, QDir::Files);
+        if (files.isEmpty())
+            return {};
+        QFile file(QDir(stateFolder).filePath(files.first()));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QString folder;
+    QString stateFolder;
+    zuza_test::TervaneHostRunner host;
+    FolderDevicePtr device = std::make_shared<FolderDevice>();
+    std::unique_ptr<phonio::QXContactIO> phone;
+    AnsweringDelegate delegate;
+    std::unique_ptr<PimoraManager> manager;
+    DCLogCapture logs;
+    QStringList runLog;
+};
+
+TEST_F(CardoraOnEmulatedPhone, firstSyncUnderEachRule)
+{
+    // One person on both sides (paired by name, e-mails and phones) with
+    // different notes; one only in the book; one only on the phone.
+    const struct
+    {
+        int rule;
+        int count;
+        const char* pairedNote;
+    } cases[] = {{0, 3, "mac"}, {1, 3, "phone"}, {2, 3, "mac"}, {3, 4, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        QDir(folder).removeRecursively();
+        QDir(stateFolder).removeRecursively();
+        QDir().mkpath(folder);
+        for (const qint64 id : phoneIDs())
+            phone->removeRecord(id);
+        auto paired = person("Ann", "Lee", {"ann@x"}, {"+1 555"});
+        paired->setValue(QStringLiteral("mac"), kABNoteProperty);
+        addToBook({paired, person("Only", "Mac")});
+        auto contact = rawContact("Ann", "Lee", {"ann@x"}, {"+1 555"});
+        contact->emails()->PSEmails()->first()->setIEmailType(2);
+        auto note = std::make_shared<WSPSNote>();
+        note->setSNote(QStringLiteral("phone"));
+        auto notes = std::make_shared<WSCollectionOfPSNote>();
+        notes->setPSNotes(QList<std::shared_ptr<WSPSNote>>{marked(note, {WSPSNote::ksNote})});
+        contact->setNotes(marked(notes, {WSCollectionOfPSNote::kPSNotes}));
+        CTMark(*contact, WSPSRawContact::knotes);
+        ASSERT_GT(addOnPhone(contact), 0);
+        ASSERT_GT(addOnPhone(rawContact("Only", "Phone")), 0);
+
+        ASSERT_EQ(run(c.rule), 0) << runLog.join(u'\n').toStdString();
+        expectBothSidesEqual(c.count);
+        if (c.pairedNote) {
+            auto book = ABAddressBook::sharedAddressBook();
+            for (const auto& p : book->people()) {
+                if (p->valueForProperty(kABFirstNameProperty).toString() == u"Ann") {
+                    EXPECT_EQ(p->valueForProperty(kABNoteProperty).toString(), QLatin1String(c.pairedNote));
+                }
+            }
+        }
+        // A second run changes nothing.
+        const QByteArray state = stateFileBytes();
+        ASSERT_EQ(run(c.rule), 0) << runLog.join(u'\n').toStdString();
+        expectBothSidesEqual(c.count);
+        EXPECT_EQ(stateFileBytes().size(), state.size());
+    }
+}
+
+TEST_F(CardoraOnEmulatedPhone, editsAdditionsDeletionsGroupsAndTheStar)
+{
+    auto ann = person("Ann", "Lee", {"ann@x"});
+    auto bob = person("Bob", "Ray");
+    auto cy = person("Cy", "Do");
+    addToBook({ann, bob, cy});
+    const qint64 dee = addOnPhone(rawContact("Dee", "Ng", {}, {"+49"}));
+    ASSERT_EQ(run(2), 0) << runLog.join(u'\n').toStdString();
+    expectBothSidesEqual(4);
+
+    // The book: Ann's note changes and she joins a group with a comma and
+    // the favourites; Cy goes; Eve comes. The phone: Dee's number changes,
+    // Bob goes, Fay comes.
+    {
+        auto book = ABAddressBook::sharedAddressBook();
+        for (const auto& p : book->people()) {
+            const QString first = p->valueForProperty(kABFirstNameProperty).toString();
+            if (first == u"Ann") {
+                p->setValue(QStringLiteral("new note\nwith, comma"), kABNoteProperty);
+                for (const QString& name : {QStringLiteral("Friends, old"), kZeltoFavorites}) {
+                    auto group = std::make_shared<ABGroup>();
+                    group->setValue(name, kABGroupNameProperty);
+                    book->addRecord(group);
+                    group->addMember(p.get());
+                }
+            } else if (first == u"Cy") {
+                book->removeRecord(p);
+            }
+        }
+        book->addRecord(person("Eve", "Ko", {"eve@x"}, {"+33"}));
+        ASSERT_TRUE(book->save());
+    }
+    ASSERT_TRUE(editOnPhone(dee, [](WSPSRawContact& c) { c.phones()->PSPhones()->first()->setSNumber("+49 2"); }));
+    for (const qint64 id : phoneIDs()) {
+        const auto c = std::any_cast<std::shared_ptr<WSPSRawContact>>(phone->getRecord(id));
+        if (c->structuredName()->sGivenName() == u"Bob")
+            phone->removeRecord(id);
+    }
+    ASSERT_GT(addOnPhone(rawContact("Fay", "Wu")), 0);
+    ASSERT_EQ(run(2), 0) << runLog.join(u'\n').toStdString();
+    expectBothSidesEqual(4);
+    QStringList names;
+    for (const auto& p : ABAddressBook::sharedAddressBook()->people())
+        names.append(p->valueForProperty(kABFirstNameProperty).toString());
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()), (QSet<QString>{"Ann", "Dee", "Eve", "Fay"}));
+    const auto groups = phoneGroups();
+    ASSERT_EQ(groups.size(), 1) << "no phone group for the favourites";
+    EXPECT_EQ(groups.first()->sTitle(), QStringLiteral("Friends, old"));
+
+    // The phone group is deleted there; Ann changes in the book: the group
+    // is revived, not doubled. Fay is starred on the phone.
+    auto deleted = groups.first();
+    deleted->setIDeleted(1);
+    CTMark(*deleted, WSPSContactGroup::kiDeleted);
+    ASSERT_TRUE(phone->updateGroup(deleted).has_value());
+    {
+        auto book = ABAddressBook::sharedAddressBook();
+        for (const auto& p : book->people()) {
+            if (p->valueForProperty(kABFirstNameProperty).toString() == u"Ann")
+                p->setValue(QStringLiteral("Boss"), kABJobTitleProperty);
+        }
+        ASSERT_TRUE(book->save());
+    }
+    for (const qint64 id : phoneIDs()) {
+        const auto c = std::any_cast<std::shared_ptr<WSPSRawContact>>(phone->getRecord(id));
+        if (c->structuredName()->sGivenName() == u"Fay") {
+            ASSERT_TRUE(editOnPhone(id, [](WSPSRawContact& contact) {
+                contact.metadata()->setIStarred(1);
+                CTMark(*contact.metadata(), WSPSRawContactMetaData::kiStarred);
+            }));
+        }
+    }
+    ASSERT_EQ(run(2), 0) << runLog.join(u'\n').toStdString();
+    const auto after = phoneGroups();
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_EQ(after.first()->iDeleted(), 0);
+    expectBothSidesEqual(4);
+    for (const auto& p : ABAddressBook::sharedAddressBook()->people()) {
+        if (p->valueForProperty(kABFirstNameProperty).toString() == u"Fay") {
+            EXPECT_EQ(p->categories(), QStringList{kZeltoFavorites});
+        }
+    }
+}
+
+TEST_F(CardoraOnEmulatedPhone, guardAnsweredNoChangesNothing)
+{
+    QList<std::shared_ptr<ABPerson>> people;
+    for (int i = 0; i < 8; ++i)
+        people.append(person(QStringLiteral("P%1").arg(i), QStringLiteral("L")));
+    addToBook(people);
+    ASSERT_EQ(run(2), 0) << runLog.join(u'\n').toStdString();
+    expectBothSidesEqual(8);
+    const QByteArray state = stateFileBytes();
+    ASSERT_FALSE(state.isEmpty());
+    {
+        auto book = ABAddressBook::sharedAddressBook();
+        for (int i = 0; i < 5; ++i)
+            book->removeRecord(book->people().at(0));
+        ASSERT_TRUE(book->save());
+    }
+    const Side bookBefore = bookSide();
+    const Side phoneBefore = phoneSide();
+    delegate.answer = false;
+    run(2);
+    EXPECT_GE(delegate.asked, 1);
+    EXPECT_EQ(bookSide(), bookBefore);
+    EXPECT_EQ(phoneSide(), phoneBefore);
+    EXPECT_EQ(stateFileBytes(), state);
+}
+
+TEST_F(CardoraOnEmulatedPhone, anUnreadableBookFailsTheRunAndNoBookIsNoModule)
+{
+    addToBook({person("Ann", "Lee")});
+    QFile broken(QDir(folder).filePath(QStringLiteral("broken.vcf")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a card");
+    broken.close();
+    ASSERT_GT(addOnPhone(rawContact("Dee", "Ng")), 0);
+    const Side phoneBefore = phoneSide();
+    EXPECT_EQ(run(2), IPimora::Failed);
+    EXPECT_EQ(phoneSide(), phoneBefore);
+    EXPECT_TRUE(stateFileBytes().isEmpty());
+
+    EXPECT_TRUE(manager->isModuleAvaliable(IPimora::AddressBook));
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    EXPECT_FALSE(manager->isModuleAvaliable(IPimora::AddressBook));
+}
+
+TEST_F(CardoraOnEmulatedPhone, aStopMidRunThenARerunDoublesAndLosesNothing)
+{
+    QList<std::shared_ptr<ABPerson>> people;
+    for (int i = 0; i < 70; ++i)
+        people.append(person(QStringLiteral("P%1").arg(i, 2, 10, QChar(u'0')), QStringLiteral("L"), {},
+                             {QStringLiteral("+%1").arg(i)}));
+    addToBook(people);
+    for (int i = 0; i < 10; ++i)
+        ASSERT_GT(addOnPhone(rawContact(QStringLiteral("Q%1").arg(i), QStringLiteral("M"))), 0);
+    manager->setSyncRules(IPimora::AddressBook, 2);
+    ASSERT_TRUE(manager->startSync(IPimora::AddressBook));
+    // Stopped once the phone holds part of the book.
+    ASSERT_TRUE(obltest::spinUntil([&] { return phoneIDs().size() > 20
+                                            || manager->getSyncStatus(IPimora::AddressBook) != IPimora::Running
+                                            || manager->getSyncProcess(IPimora::AddressBook) == 100; },
+                                   120000));
+    manager->stopSync(IPimora::AddressBook);
+    ASSERT_TRUE(manager->plugin(IPimora::AddressBook)->waitUntilIdle(std::chrono::seconds(120)));
+    ASSERT_EQ(run(2), 0) << runLog.join(u'\n').toStdString();
+    expectBothSidesEqual(80);
+}
+
+TEST_F(CardoraOnEmulatedPhone, phoneSideGroupsStarsBatchesAndRemovals)
+{
+    auto io = PHIO_Sub_CT::initWithDC(phone.get());
+    ASSERT_TRUE(io);
+    EXPECT_FALSE(PHIO_Sub_CT::initWithDC(nullptr));
+    auto list = io->f_GetEditList();
+    ASSERT_TRUE(list) << "an empty phone is an empty list";
+    EXPECT_EQ(list->f_Count(), 0);
+
+    // Ann is in an ordinary group and the favourites, Bob only in the
+    // favourites.
+    auto ann = person("Ann", "Lee");
+    auto bob = person("Bob", "Ray");
+    auto book = ABAddressBook::sharedAddressBook();
+    ASSERT_TRUE(book->addRecord(ann));
+    ASSERT_TRUE(book->addRecord(bob));
+    for (const QString& name : {QStringLiteral("Team"), kZeltoFavorites}) {
+        auto group = std::make_shared<ABGroup>();
+        group->setValue(name, kABGroupNameProperty);
+        book->addRecord(group);
+        group->addMember(ann.get());
+        if (name == kZeltoFavorites)
+            group->addMember(bob.get());
+    }
+    const auto membershipsOf = [&](qint64 id) {
+        const auto contact = std::any_cast<std::shared_ptr<WSPSRawContact>>(phone->getRecord(id));
+        QList<qint64> rows;
+        for (const auto& m : contact->groupMemberships()->PSGroupMemberships().value_or(
+                 QList<std::shared_ptr<WSPSGroupMembership>>()))
+            rows.append(m->lGroupRowID());
+        return std::make_pair(rows, contact->metadata()->iStarred());
+    };
+    QxBackItem annRecord, bobRecord;
+    ASSERT_EQ(io->f_Add(ann, &annRecord), 0);
+    ASSERT_EQ(io->f_Add(bob, &bobRecord), 0);
+    ASSERT_EQ(io->groupList().size(), 1);
+    const qint64 team = io->groupList().first()->lID();
+    EXPECT_EQ(membershipsOf(annRecord.nIDPH), std::make_pair(QList<qint64>{team}, 1));
+    EXPECT_EQ(membershipsOf(bobRecord.nIDPH), std::make_pair(QList<qint64>{0}, 1));
+    QxBackItem updated;
+    ASSERT_EQ(io->f_Set(ann, annRecord.nIDPH, 0, &updated), 0);
+    EXPECT_EQ(updated.nIDPH, annRecord.nIDPH);
+    EXPECT_EQ(membershipsOf(annRecord.nIDPH), std::make_pair(QList<qint64>{0, team}, 1)) << "row 0 first on update";
+
+    // Read twice, asked once; names come from the phone's group titles.
+    list = io->f_GetEditList();
+    ASSERT_EQ(list->f_Count(), 2);
+    const int before = int(device->frontRequests().size());
+    const auto first = std::any_cast<std::shared_ptr<WSPSRawContact>>(io->f_Get(annRecord.nIDPH, 0));
+    ASSERT_TRUE(io->f_Get(annRecord.nIDPH, 0).has_value());
+    int reads = 0;
+    for (const auto& request : device->frontRequests().mid(before))
+        reads += request.path.endsWith("getRawContact") ? 1 : 0;
+    EXPECT_EQ(reads, 1);
+    QStringList titles;
+    const auto memberships = first->groupMemberships()->PSGroupMemberships().value_or(
+        QList<std::shared_ptr<WSPSGroupMembership>>());
+    for (const auto& m : memberships)
+        titles.append(m->sGroupSourceID());
+    EXPECT_EQ(titles, (QStringList{QString(), QStringLiteral("Team")}));
+
+    // A batch of three answers the three records it filled.
+    QxBackItem records[3];
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(io->f_AddEx(person(QStringLiteral("B%1").arg(i), "Z"), &records[i]), 0);
+    EXPECT_EQ(io->f_GetAddData(records, 3), 3);
+    EXPECT_GT(records[2].nIDPH, records[0].nIDPH);
+    EXPECT_EQ(phoneIDs().size(), 5);
+
+    // A removal the phone refuses is reported.
+    EXPECT_EQ(io->f_Del(records[0].nIDPH, 0), 0);
+    EXPECT_EQ(io->f_Del(987654, 0), -1);
+    EXPECT_FALSE(io->f_Get(records[0].nIDPH, 0).has_value()) << "a removed contact is missing";
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+// The address-book store on a folder of vCards: its edit list (an empty
+// book is empty, an unreadable one is no list), the first sync's content
+// match, adds, updates and deletions saved at once, groups and the star,
+// and writes that report a failed save.
+#include "CardoraTestSupport.h"
+#include "PCIO_Sub_CT.h"
+
+#include "ABAddressBook.h"
+#include "ABGroup.h"
+#include "ABPerson.h"
+#include "Basilo.h"
+#include "OBLTemporaryHome.h"
+
+#include "WSCollectionOfPSGroupMembership.h"
+#include "WSPSGroupMembership.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+#include <cstring>
+
+using namespace cardora_test;
+
+namespace {
+
+class CardoraStoreTest : public OBLHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        OBLHomeTest::SetUp();
+        folder = QDir(homePath()).filePath(QStringLiteral("book"));
+        QSettings().setValue(QLatin1String(ABAddressBook::folderSettingKey), folder);
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
+
+    // Seeds people straight into the book's folder.
+    void seed(const QList<std::shared_ptr<ABPerson>>& people)
+    {
+        auto book = ABAddressBook::sharedAddressBook();
+        ASSERT_TRUE(book);
+        for (const auto& person : people)
+            ASSERT_TRUE(book->addRecord(person));
+        ASSERT_TRUE(book->save());
+    }
+
+    std::shared_ptr<ABPerson> person(const QString& uid, const QString& first, const QString& last,
+                                     const QStringList& emails = {}, const QStringList& numbers = {})
+    {
+        auto p = std::make_shared<ABPerson>(uid);
+        p->setValue(first, kABFirstNameProperty);
+        p->setValue(last, kABLastNameProperty);
+        ABMultiValue mails, phones;
+        for (const QString& e : emails)
+            mails.addValue(e, kABHomeLabel);
+        for (const QString& n : numbers)
+            phones.addValue(n, kABPhoneMobileLabel);
+        if (mails.count())
+            p->setValue(QVariant::fromValue(mails), kABEmailProperty);
+        if (phones.count())
+            p->setValue(QVariant::fromValue(phones), kABPhoneProperty);
+        return p;
+    }
+
+    QByteArray fileOf(const QString& uid)
+    {
+        QFile file(QDir(folder).filePath(uid + QStringLiteral(".vcf")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QString folder;
+};
+
+TEST_F(CardoraStoreTest, editListIsEmptyForAnEmptyBookAndNoneForAnUnreadableOne)
+{
+    PCIO_Sub_CT store;
+    auto list = store.f_GetEditList();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->f_Count(), 0);
+
+    seed({person("2-b", "Bo", "B"), person("1-a", "Al", "A")});
+    list = store.f_GetEditList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->f_Count(), 2);
+    const auto first = std::any_cast<std::shared_ptr<ABPerson>>(store.f_Get(0, 0));
+    EXPECT_EQ(first->uniqueId(), QStringLiteral("1-a"));
+    unsigned char guid[16];
+    Basilo::getGUID(guid, QStringLiteral("1-a"));
+    EXPECT_EQ(std::memcmp(list->f_GetBackByIndex(0)->guidPC(), guid, 16), 0);
+    EXPECT_EQ(list->f_GetBackByIndex(0)->ldtPC, first->modificationDate().toMSecsSinceEpoch());
+    EXPECT_EQ(list->f_GetBackByIndex(0)->nIDPC, 0);
+
+    QFile broken(QDir(folder).filePath(QStringLiteral("broken.vcf")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("BEGIN:VCARD\r\nN:x\r\n");
+    broken.close();
+    EXPECT_FALSE(store.f_GetEditList());
+    EXPECT_TRUE(store.lastError().contains(broken.fileName()));
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    EXPECT_FALSE(store.f_GetEditList());
+}
+
+TEST_F(CardoraStoreTest, contentMatchPairsNamesEmailsAndNumbers)
+{
+    seed({person("1", "Ann", "Lee", {"a@x", "b@x"}), person("2", "Ann", "Lee", {"b@x", "c@x"}),
+          person("3", "Bob", "Ray"), person("4", "Bob", "Ray"), person("5", "Cy", "Do", {}, {"+1", "+2"})});
+    PCIO_Sub_CT store;
+    auto list = store.f_GetEditList();
+    ASSERT_TRUE(list);
+    const struct
+    {
+        std::shared_ptr<WSPSRawContact> contact;
+        qint64 index;
+    } cases[] = {
+        {rawContact("Ann", "Lee", {"c@x", "b@x"}), 1},
+        {rawContact("Ann", "Lee", {"a@x"}), -1},
+        {rawContact("Ann", "Lee", {"a@x", "a@x"}), -1},
+        {rawContact("Bob", "Ray"), 2},
+        {rawContact("Cy", "Do", {}, {"+2", "+1"}), 4},
+        {rawContact("Cy", "Do", {}, {"+2"}), -1},
+        {rawContact("Cy", "", {}, {"+1", "+2"}), -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(store.f_FindItem(c.contact, list.get()), c.index);
+    // An already paired person is passed over.
+    list->f_GetBackByIndex(2)->nUse = 1;
+    EXPECT_EQ(store.f_FindItem(rawContact("Bob", "Ray"), list.get()), 3);
+}
+
+TEST_F(CardoraStoreTest, addsUpdatesAndDeletionsAreSavedAtOnce)
+{
+    seed({person("1-a", "Al", "A")});
+    PCIO_Sub_CT store;
+    ASSERT_TRUE(store.f_GetEditList());
+
+    // A starred phone contact in a group: both groups made in the book.
+    auto contact = rawContact("Neo", "N", {"n@x"});
+    contact->metadata()->setIStarred(1);
+    auto membership = std::make_shared<WSPSGroupMembership>();
+    membership->setSGroupSourceID(QStringLiteral("Team, A"));
+    auto memberships = std::make_shared<WSCollectionOfPSGroupMembership>();
+    memberships->setPSGroupMemberships(QList<std::shared_ptr<WSPSGroupMembership>>{membership});
+    contact->setGroupMemberships(memberships);
+    QxBackItem added;
+    ASSERT_EQ(store.f_Add(contact, &added), 0);
+    auto book = ABAddressBook::sharedAddressBook();
+    ASSERT_EQ(book->people().size(), 2);
+    const auto neo = book->people().at(1);
+    EXPECT_EQ(neo->valueForProperty(kABFirstNameProperty).toString(), QStringLiteral("Neo"));
+    EXPECT_EQ(neo->categories(), (QStringList{"Team, A", "Zelto Favorites"}));
+    unsigned char guid[16];
+    Basilo::getGUID(guid, neo->uniqueId());
+    EXPECT_EQ(std::memcmp(added.guidPC(), guid, 16), 0);
+    EXPECT_EQ(added.ldtPC, neo->modificationDate().toMSecsSinceEpoch());
+    EXPECT_EQ(added.nIDPC, PCIO_Sub_CT::idOfUniqueId(neo->uniqueId()));
+
+    // An update keeps only what the phone gives: the note goes, so does
+    // the group and the star.
+    auto first = store.f_GetEditList();
+    ASSERT_TRUE(first);
+    auto withNote = std::any_cast<std::shared_ptr<ABPerson>>(store.f_Get(0, 1));
+    ASSERT_EQ(withNote->uniqueId(), neo->uniqueId());
+    withNote->setValue(QStringLiteral("note"), kABNoteProperty);
+    QxBackItem updated;
+    ASSERT_EQ(store.f_Set(rawContact("Neo", "New"), 9, 1, &updated), 0);
+    book = ABAddressBook::sharedAddressBook();
+    const auto renamed = book->people().at(1);
+    EXPECT_EQ(renamed->valueForProperty(kABLastNameProperty).toString(), QStringLiteral("New"));
+    EXPECT_FALSE(renamed->valueForProperty(kABNoteProperty).isValid());
+    EXPECT_FALSE(renamed->valueForProperty(kABEmailProperty).isValid());
+    EXPECT_TRUE(renamed->categories().isEmpty());
+    EXPECT_EQ(updated.nIDPC, 9);
+
+    ASSERT_EQ(store.f_Del(0, 0), 0);
+    EXPECT_TRUE(fileOf("1-a").isEmpty());
+    EXPECT_EQ(ABAddressBook::sharedAddressBook()->people().size(), 1);
+}
+
+TEST_F(CardoraStoreTest, aFailedSaveIsReportedAndLeavesTheFile)
+{
+    seed({person("1-a", "Al", "A"), person("2-b", "Bo", "B")});
+    PCIO_Sub_CT store;
+    ASSERT_TRUE(store.f_GetEditList());
+    const QByteArray before = fileOf("1-a");
+    const QString moved = QDir(homePath()).filePath(QStringLiteral("moved"));
+    ASSERT_TRUE(QDir().rename(folder, moved));
+    QxBackItem record;
+    record.ldtPC = 77;
+    EXPECT_EQ(store.f_Set(rawContact("X", "Y"), 1, 0, &record), -1);
+    EXPECT_EQ(record.ldtPC, 77) << "the record stays untouched";
+    EXPECT_EQ(store.f_Add(rawContact("X", "Y"), &record), -1);
+    EXPECT_EQ(store.f_Del(0, 1), -1);
+    ASSERT_TRUE(QDir().rename(moved, folder));
+    EXPECT_EQ(fileOf("1-a"), before);
+    EXPECT_FALSE(fileOf("2-b").isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+#pragma once
+// The address book: a folder of vCard 3.0 files, one person per file named
+// after the person's unique id. A book is read whole when taken; changes
+// stay in memory until save(), which writes each changed person to a
+// temporary name and renames it into place, and removes the files of
+// removed people. Groups are the people's CATEGORIES.
+#include <QDateTime>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+
+class ABGroup;
+class ABPerson;
+
+class ABAddressBook
+{
+public:
+    // The setting naming the folder; AppDataLocation/AddressBook without it.
+    static constexpr const char* folderSettingKey = "AddressBook/folder";
+    // The application the book stands in for.
+    static constexpr const char* bundleIdentifier = "com.apple.AddressBook";
+
+    static QString folder();
+    // The book as its folder holds it now; null when the folder or one of
+    // its vCards cannot be read (error names the folder or the file). An
+    // empty folder is an empty book.
+    static std::shared_ptr<ABAddressBook> sharedAddressBook(QString* error = nullptr);
+    // Tells the script host that the application is installed while the
+    // folder exists.
+    static void registerApplication();
+
+    ~ABAddressBook();
+
+    // In unique-id order.
+    QList<std::shared_ptr<ABPerson>> people() const { return m_people; }
+    QList<std::shared_ptr<ABGroup>> groups() const { return m_groups; }
+
+    bool addRecord(const std::shared_ptr<ABPerson>& person);
+    bool addRecord(const std::shared_ptr<ABGroup>& group);
+    bool removeRecord(const std::shared_ptr<ABPerson>& person);
+    bool removeRecord(const std::shared_ptr<ABGroup>& group);
+
+    bool hasUnsavedChanges() const;
+    // False when a file could not be written or removed (error names it);
+    // the files written before stay written.
+    bool save(QString* error = nullptr);
+
+    // The file a person is kept in.
+    QString filePath(const ABPerson& person) const;
+    // The groups that hold the person.
+    QList<std::shared_ptr<ABGroup>> groupsOf(const ABPerson& person) const;
+
+private:
+    explicit ABAddressBook(const QString& folder);
+    bool load(QString* error);
+    std::shared_ptr<ABGroup> groupNamed(const QString& name) const;
+    static void remember(const QString& path, qint64 size, const QDateTime& modified, const ABPerson& person);
+
+    QString m_folder;
+    QList<std::shared_ptr<ABPerson>> m_people;
+    QList<std::shared_ptr<ABGroup>> m_groups;
+    QStringList m_removedFiles;
+};

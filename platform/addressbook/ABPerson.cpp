@@ -1,0 +1,157 @@
+#include "ABPerson.h"
+
+#include "ABAddressBook.h"
+#include "ABGlobals.h"
+#include "ABGroup.h"
+
+#include <QUuid>
+
+namespace {
+
+enum class Kind { Text, Date, Multi };
+
+struct PropertyKind
+{
+    const QString* name;
+    Kind kind;
+};
+
+const PropertyKind propertyKinds[] = {
+    {&kABFirstNameProperty, Kind::Text},    {&kABLastNameProperty, Kind::Text},
+    {&kABMiddleNameProperty, Kind::Text},   {&kABSuffixProperty, Kind::Text},
+    {&kABOrganizationProperty, Kind::Text}, {&kABDepartmentProperty, Kind::Text},
+    {&kABJobTitleProperty, Kind::Text},     {&kABNoteProperty, Kind::Text},
+    {&kABBirthdayProperty, Kind::Date},     {&kABAddressProperty, Kind::Multi},
+    {&kABURLsProperty, Kind::Multi},        {&kABPhoneProperty, Kind::Multi},
+    {&kABEmailProperty, Kind::Multi},       {&kABInstantMessageProperty, Kind::Multi},
+    {&kABOtherDatesProperty, Kind::Multi},
+};
+
+const PropertyKind* kindOf(const QString& property)
+{
+    for (const PropertyKind& entry : propertyKinds) {
+        if (*entry.name == property)
+            return &entry;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ABPerson::ABPerson()
+    : m_uid(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(":ABPerson"))
+{
+}
+
+ABPerson::ABPerson(const QString& uniqueId)
+    : m_uid(uniqueId)
+{
+}
+
+QStringList ABPerson::properties()
+{
+    QStringList names{kABUIDProperty, kABModificationDateProperty};
+    for (const PropertyKind& entry : propertyKinds)
+        names.append(*entry.name);
+    return names;
+}
+
+QVariant ABPerson::valueForProperty(const QString& property) const
+{
+    if (property == kABUIDProperty)
+        return m_uid;
+    if (property == kABModificationDateProperty)
+        return m_modified.isValid() ? QVariant(m_modified) : QVariant();
+    return m_values.value(property);
+}
+
+ABMultiValue ABPerson::multiValueForProperty(const QString& property) const
+{
+    return m_values.value(property).value<ABMultiValue>();
+}
+
+bool ABPerson::setValue(const QVariant& value, const QString& property)
+{
+    const PropertyKind* kind = kindOf(property);
+    if (!kind)
+        return false;
+    switch (kind->kind) {
+    case Kind::Text:
+        if (value.typeId() != QMetaType::QString || value.toString().isNull())
+            return false;
+        break;
+    case Kind::Date:
+        if (value.typeId() != QMetaType::QDate || !value.toDate().isValid())
+            return false;
+        break;
+    case Kind::Multi:
+        if (!value.canConvert<ABMultiValue>() || value.typeId() != QMetaType::fromType<ABMultiValue>().id())
+            return false;
+        break;
+    }
+    m_values.insert(property, value);
+    touch();
+    return true;
+}
+
+bool ABPerson::removeValueForProperty(const QString& property)
+{
+    if (!kindOf(property))
+        return false;
+    if (m_values.remove(property) > 0)
+        touch();
+    return true;
+}
+
+bool ABPerson::setImageData(const QByteArray& data)
+{
+    m_image = data;
+    touch();
+    return true;
+}
+
+QList<std::shared_ptr<ABGroup>> ABPerson::parentGroups() const
+{
+    return m_book ? m_book->groupsOf(*this) : QList<std::shared_ptr<ABGroup>>();
+}
+
+void ABPerson::touch()
+{
+    m_dirty = true;
+}
+
+QVariant ABGroup::valueForProperty(const QString& property) const
+{
+    return property == kABGroupNameProperty ? QVariant(m_name) : QVariant();
+}
+
+bool ABGroup::setValue(const QVariant& value, const QString& property)
+{
+    // A group's name is its members' category text: renaming a group in a
+    // book would need every member rewritten, which nothing here asks for.
+    if (property != kABGroupNameProperty || m_book || value.typeId() != QMetaType::QString
+        || value.toString().isEmpty())
+        return false;
+    m_name = value.toString();
+    return true;
+}
+
+bool ABGroup::addMember(ABPerson* person)
+{
+    if (!person || !m_book || person->m_book != m_book)
+        return false;
+    if (!person->m_categories.contains(m_name)) {
+        person->m_categories.append(m_name);
+        person->touch();
+    }
+    return true;
+}
+
+bool ABGroup::removeMember(ABPerson* person)
+{
+    if (!person || !m_book || person->m_book != m_book)
+        return false;
+    if (person->m_categories.removeAll(m_name) > 0)
+        person->touch();
+    return true;
+}

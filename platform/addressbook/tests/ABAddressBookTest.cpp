@@ -1,0 +1,353 @@
+// The address book's folder of vCards: what it writes another reader
+// (Python's vobject) reads to the same fields, what that reader writes it
+// reads back, a broken file fails the whole read naming the file, and saves
+// go to files named by the unique id, replaced whole.
+#include "ABAddressBook.h"
+#include "ABGlobals.h"
+#include "ABGroup.h"
+#include "ABPerson.h"
+#include "ScriptHost.h"
+
+#include "OBLTemporaryHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSettings>
+#include <QTimeZone>
+
+namespace {
+
+class ABAddressBookTest : public OBLHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        OBLHomeTest::SetUp();
+        folder = QDir(homePath()).filePath(QStringLiteral("book"));
+        QSettings().setValue(QLatin1String(ABAddressBook::folderSettingKey), folder);
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
+
+    std::shared_ptr<ABAddressBook> take()
+    {
+        QString error;
+        auto book = ABAddressBook::sharedAddressBook(&error);
+        EXPECT_TRUE(book) << error.toStdString();
+        return book;
+    }
+
+    // Runs the vobject script; its standard output.
+    QByteArray vobject(const char* mode)
+    {
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral(ADDRESSBOOK_VOBJECT_CHECK), QLatin1String(mode), folder});
+        EXPECT_TRUE(python.waitForFinished(120000));
+        EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+        return python.readAllStandardOutput();
+    }
+
+    QString folder;
+};
+
+ABMultiValue multi(std::initializer_list<std::pair<QVariant, QString>> entries)
+{
+    ABMultiValue value;
+    for (const auto& [v, label] : entries)
+        value.addValue(v, label);
+    return value;
+}
+
+QVariantMap address(const QString& street, const QString& city, const QString& state, const QString& zip,
+                    const QString& country)
+{
+    return {{kABAddressStreetKey, street}, {kABAddressCityKey, city}, {kABAddressStateKey, state},
+            {kABAddressZIPKey, zip}, {kABAddressCountryKey, country}};
+}
+
+QVariantMap im(const QString& service, const QString& user)
+{
+    return {{kABInstantMessageServiceKey, service}, {kABInstantMessageUsernameKey, user}};
+}
+
+// A person with every kind of value, texts that need escaping and folding.
+std::shared_ptr<ABPerson> richPerson()
+{
+    auto person = std::make_shared<ABPerson>(QStringLiteral("7-rich"));
+    person->setValue(QStringLiteral("Zoë"), kABFirstNameProperty);
+    person->setValue(QStringLiteral("Ångström"), kABLastNameProperty);
+    person->setValue(QStringLiteral("van; der"), kABMiddleNameProperty);
+    person->setValue(QStringLiteral("III"), kABSuffixProperty);
+    person->setValue(QStringLiteral("Acme, Inc."), kABOrganizationProperty);
+    person->setValue(QStringLiteral("Research"), kABDepartmentProperty);
+    person->setValue(QStringLiteral("Head\\of"), kABJobTitleProperty);
+    person->setValue(QStringLiteral("A long note: ") + QString(80, u'é') + QStringLiteral("\nsecond, line; end"),
+                     kABNoteProperty);
+    person->setValue(QDate(1980, 2, 29), kABBirthdayProperty);
+    person->setValue(QVariant::fromValue(multi({{address(QStringLiteral("1 Rue, Haut"), QStringLiteral("Paris"),
+                                                         QStringLiteral("IDF"), QStringLiteral("75001"),
+                                                         QStringLiteral("France")),
+                                                 kABAddressWorkLabel}})),
+                     kABAddressProperty);
+    person->setValue(QVariant::fromValue(multi({{QStringLiteral("+1 1"), kABPhoneMobileLabel},
+                                                {QStringLiteral("+1 2"), kABPhoneMainLabel},
+                                                {QStringLiteral("+1 3"), kABPhoneWorkFAXLabel},
+                                                {QStringLiteral("+1 4"), kABPhoneiPhoneLabel},
+                                                {QStringLiteral("+1 5"), kABOtherLabel}})),
+                     kABPhoneProperty);
+    person->setValue(QVariant::fromValue(multi({{QStringLiteral("z@home.example"), kABEmailHomeLabel},
+                                                {QStringLiteral("z@work.example"), kABEmailWorkLabel}})),
+                     kABEmailProperty);
+    person->setValue(QVariant::fromValue(multi({{im(kABInstantMessageServiceSkype, QStringLiteral("zoe.s")),
+                                                 kABHomeLabel},
+                                                {im(kABInstantMessageServiceOther, QStringLiteral("z,1")),
+                                                 kABWorkLabel}})),
+                     kABInstantMessageProperty);
+    person->setValue(QVariant::fromValue(multi({{QStringLiteral("https://zoe.example/a?b=1"), kABHomeLabel}})),
+                     kABURLsProperty);
+    person->setValue(QVariant::fromValue(multi({{QDate(2001, 6, 1), kABAnniversaryLabel},
+                                                {QDate(2011, 6, 1), kABAnniversaryLabel}})),
+                     kABOtherDatesProperty);
+    person->setImageData(QByteArray("\xff\xd8\xff\xe0 photo bytes \x00\x01", 20));
+    return person;
+}
+
+void expectSamePerson(const ABPerson& a, const ABPerson& b)
+{
+    EXPECT_EQ(a.uniqueId(), b.uniqueId());
+    for (const QString& property : ABPerson::properties()) {
+        if (property == kABModificationDateProperty)
+            continue;
+        const QVariant va = a.valueForProperty(property);
+        if (va.typeId() == QMetaType::fromType<ABMultiValue>().id())
+            EXPECT_EQ(a.multiValueForProperty(property), b.multiValueForProperty(property)) << property.toStdString();
+        else
+            EXPECT_EQ(va, b.valueForProperty(property)) << property.toStdString();
+    }
+    EXPECT_EQ(a.imageData(), b.imageData());
+    EXPECT_EQ(a.categories(), b.categories());
+}
+
+TEST_F(ABAddressBookTest, whatItWritesVobjectReadsToTheSameFields)
+{
+    auto book = take();
+    ASSERT_TRUE(book);
+    auto person = richPerson();
+    ASSERT_TRUE(book->addRecord(person));
+    for (const QString& name : {QStringLiteral("Friends, old"), QStringLiteral("Zelto Favorites")}) {
+        auto group = std::make_shared<ABGroup>();
+        ASSERT_TRUE(group->setValue(name, kABGroupNameProperty));
+        ASSERT_TRUE(book->addRecord(group));
+        ASSERT_TRUE(group->addMember(person.get()));
+    }
+    QString error;
+    ASSERT_TRUE(book->save(&error)) << error.toStdString();
+    ASSERT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("7-rich.vcf"))));
+
+    const QJsonObject cards = QJsonDocument::fromJson(vobject("dump")).object();
+    ASSERT_EQ(cards.size(), 1);
+    const QJsonObject card = cards.value(QStringLiteral("7-rich.vcf")).toObject();
+    const auto strings = [](const QJsonValue& value) {
+        QStringList list;
+        for (const QJsonValue& item : value.toArray())
+            list.append(item.toString());
+        return list;
+    };
+    const auto typed = [&](const char* key) {
+        QStringList list;
+        for (const QJsonValue& entry : card.value(QLatin1String(key)).toArray())
+            list.append(strings(entry.toArray().at(0)).join(u',') + u'|' + entry.toArray().at(1).toString());
+        return list;
+    };
+    EXPECT_EQ(card.value(QStringLiteral("uid")).toString(), QStringLiteral("7-rich"));
+    EXPECT_EQ(strings(card.value(QStringLiteral("n"))),
+              (QStringList{QStringLiteral("Ångström"), QStringLiteral("Zoë"), QStringLiteral("van; der"), QString(),
+                           QStringLiteral("III")}));
+    EXPECT_EQ(strings(card.value(QStringLiteral("org"))),
+              (QStringList{QStringLiteral("Acme, Inc."), QStringLiteral("Research")}));
+    EXPECT_EQ(card.value(QStringLiteral("title")).toString(), QStringLiteral("Head\\of"));
+    EXPECT_EQ(card.value(QStringLiteral("note")).toString(), person->valueForProperty(kABNoteProperty).toString());
+    EXPECT_EQ(card.value(QStringLiteral("bday")).toString(), QStringLiteral("1980-02-29"));
+    EXPECT_EQ(strings(card.value(QStringLiteral("adr")).toArray().at(0).toArray().at(0)), QStringList{"WORK"});
+    const QJsonArray adr = card.value(QStringLiteral("adr")).toArray().at(0).toArray();
+    EXPECT_EQ((QStringList{adr.at(1).toString(), adr.at(2).toString(), adr.at(3).toString(), adr.at(4).toString(),
+                           adr.at(5).toString()}),
+              (QStringList{"1 Rue, Haut", "Paris", "IDF", "75001", "France"}));
+    EXPECT_EQ(typed("tel"), (QStringList{"CELL|+1 1", "X-MAIN|+1 2", "FAX,WORK|+1 3", "X-IPHONE|+1 4", "OTHER|+1 5"}));
+    EXPECT_EQ(typed("email"), (QStringList{"HOME,INTERNET|z@home.example", "INTERNET,WORK|z@work.example"}));
+    EXPECT_EQ(typed("impp"), (QStringList{"HOME|skype:zoe.s", "WORK|x-other:z,1"}));
+    EXPECT_EQ(typed("url"), (QStringList{"HOME|https://zoe.example/a?b=1"}));
+    EXPECT_EQ(typed("x-anniversary"), (QStringList{"|2001-06-01", "|2011-06-01"}));
+    EXPECT_EQ(strings(card.value(QStringLiteral("categories"))),
+              (QStringList{"Friends, old", "Zelto Favorites"}));
+    EXPECT_EQ(QByteArray::fromBase64(card.value(QStringLiteral("photo")).toString().toLatin1()), person->imageData());
+
+    // And the store reads its own file back to the same person.
+    auto again = take();
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->people().size(), 1);
+    expectSamePerson(*person, *again->people().first());
+    EXPECT_EQ(again->groups().size(), 2);
+}
+
+TEST_F(ABAddressBookTest, readsWhatVobjectWrites)
+{
+    vobject("write");
+    auto book = take();
+    ASSERT_TRUE(book);
+    ASSERT_EQ(book->people().size(), 2);
+    const auto jan = book->people().at(0);
+    EXPECT_EQ(jan->uniqueId(), QStringLiteral("42-vobject"));
+    EXPECT_EQ(book->people().at(1)->uniqueId(), QStringLiteral("B-plain"));
+    EXPECT_EQ(jan->valueForProperty(kABLastNameProperty).toString(), QStringLiteral("Łukasiewicz"));
+    EXPECT_EQ(jan->valueForProperty(kABFirstNameProperty).toString(), QStringLiteral("Jan"));
+    EXPECT_EQ(jan->valueForProperty(kABMiddleNameProperty).toString(), QStringLiteral("M"));
+    EXPECT_EQ(jan->valueForProperty(kABSuffixProperty).toString(), QStringLiteral("Jr."));
+    EXPECT_EQ(jan->valueForProperty(kABOrganizationProperty).toString(), QStringLiteral("Acme; Ltd"));
+    EXPECT_EQ(jan->valueForProperty(kABDepartmentProperty).toString(), QStringLiteral("R&D"));
+    EXPECT_EQ(jan->valueForProperty(kABJobTitleProperty).toString(), QStringLiteral("Chief, Tester"));
+    EXPECT_EQ(jan->valueForProperty(kABNoteProperty).toString(), QStringLiteral("two\nlines, a; b\\c"));
+    EXPECT_EQ(jan->valueForProperty(kABBirthdayProperty).toDate(), QDate(1970, 1, 2));
+    EXPECT_EQ(jan->multiValueForProperty(kABOtherDatesProperty), multi({{QDate(1999, 12, 31), kABAnniversaryLabel}}));
+    EXPECT_EQ(jan->multiValueForProperty(kABAddressProperty),
+              multi({{address("1 Main St", "Town", "CA", "90000", "US"), kABWorkLabel}}));
+    EXPECT_EQ(jan->multiValueForProperty(kABPhoneProperty),
+              multi({{QStringLiteral("+1 555 0100"), kABPhoneMobileLabel},
+                     {QStringLiteral("+1 555 0101"), kABPhoneHomeFAXLabel}}));
+    EXPECT_EQ(jan->multiValueForProperty(kABEmailProperty), multi({{QStringLiteral("jan@example.org"), kABHomeLabel}}));
+    EXPECT_EQ(jan->multiValueForProperty(kABInstantMessageProperty),
+              multi({{im(kABInstantMessageServiceJabber, QStringLiteral("jan@example.org")), kABHomeLabel}}));
+    EXPECT_EQ(jan->multiValueForProperty(kABURLsProperty),
+              multi({{QStringLiteral("https://example.org/jan"), kABWorkLabel}}));
+    EXPECT_EQ(jan->categories(), (QStringList{"Friends, old", "Work"}));
+    EXPECT_EQ(jan->imageData(), QByteArray("\x89PNG\r\n\x1a\n\x00\x01", 10));
+    EXPECT_EQ(book->groups().size(), 2);
+}
+
+TEST_F(ABAddressBookTest, aBrokenFileFailsTheReadNamingIt)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray text;
+    } cases[] = {
+        {"no-begin.vcf", "VERSION:3.0\r\nN:A;B;;;\r\nEND:VCARD\r\n"},
+        {"no-end.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:A;B;;;\r\n"},
+        {"no-colon.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nthis is no line\r\nEND:VCARD\r\n"},
+        {"folder.vcf", {}},
+    };
+    for (const auto& c : cases) {
+        const QString path = QDir(folder).filePath(QLatin1String(c.name));
+        if (c.text.isNull()) {
+            ASSERT_TRUE(QDir().mkpath(path));
+        } else {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.text);
+        }
+        QString error;
+        EXPECT_FALSE(ABAddressBook::sharedAddressBook(&error)) << c.name;
+        EXPECT_TRUE(error.contains(path)) << error.toStdString();
+        if (c.text.isNull())
+            QDir(path).removeRecursively();
+        else
+            QFile::remove(path);
+    }
+    // An empty folder is an empty book; a missing one is no book.
+    auto book = take();
+    ASSERT_TRUE(book);
+    EXPECT_TRUE(book->people().isEmpty());
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QString error;
+    EXPECT_FALSE(ABAddressBook::sharedAddressBook(&error));
+    EXPECT_TRUE(error.contains(folder));
+}
+
+TEST_F(ABAddressBookTest, theApplicationIsInstalledWhileItsFolderExists)
+{
+    ABAddressBook::registerApplication();
+    EXPECT_FALSE(ScriptHost::instance().findApplication(QLatin1String(ABAddressBook::bundleIdentifier)).isEmpty());
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    EXPECT_TRUE(ScriptHost::instance().findApplication(QLatin1String(ABAddressBook::bundleIdentifier)).isEmpty());
+    ScriptHost::instance().unregisterApplication(QLatin1String(ABAddressBook::bundleIdentifier));
+}
+
+TEST_F(ABAddressBookTest, savesReplaceFilesWholeAndRemovalsDeleteThem)
+{
+    auto book = take();
+    ASSERT_TRUE(book);
+    auto b = std::make_shared<ABPerson>(QStringLiteral("B/../x"));
+    auto a = std::make_shared<ABPerson>(QStringLiteral("A"));
+    b->setValue(QStringLiteral("Bee"), kABFirstNameProperty);
+    a->setValue(QStringLiteral("Ay"), kABFirstNameProperty);
+    ASSERT_TRUE(book->addRecord(b));
+    ASSERT_TRUE(book->addRecord(a));
+    EXPECT_EQ(book->people(), (QList<std::shared_ptr<ABPerson>>{a, b})) << "people in unique-id order";
+    ASSERT_TRUE(book->save());
+    // A unique id is a file name inside the folder, whatever it holds.
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"A.vcf", "B%2F..%2Fx.vcf"}));
+
+    // The modification date is the later of REV and the file's time.
+    const QString aPath = book->filePath(*a);
+    const QDateTime future = QDateTime::currentDateTimeUtc().addDays(2);
+    {
+        QFile file(aPath);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(future, QFileDevice::FileModificationTime));
+    }
+    auto again = take();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->people().at(0)->modificationDate().toMSecsSinceEpoch() / 1000, future.toMSecsSinceEpoch() / 1000);
+    EXPECT_EQ(again->people().at(1)->uniqueId(), QStringLiteral("B/../x"));
+    {
+        QFile file(aPath);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2000, 1, 1), QTime(), QTimeZone::utc()),
+                                     QFileDevice::FileModificationTime));
+    }
+    again = take();
+    EXPECT_GT(again->people().at(0)->modificationDate(), QDateTime(QDate(2020, 1, 1), QTime(), QTimeZone::utc()))
+        << "REV is later than the file's time";
+
+    // A save that cannot write leaves the file as it was.
+    const auto person = again->people().at(0);
+    QFile before(aPath);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray saved = before.readAll();
+    person->setValue(QStringLiteral("Changed"), kABFirstNameProperty);
+    const QString blocked = QDir(homePath()).filePath(QStringLiteral("blocked"));
+    ASSERT_TRUE(QDir().rename(folder, blocked));
+    QString error;
+    EXPECT_FALSE(again->save(&error));
+    EXPECT_TRUE(error.contains(aPath)) << error.toStdString();
+    ASSERT_TRUE(QDir().rename(blocked, folder));
+    QFile after(aPath);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), saved);
+
+    ASSERT_TRUE(again->removeRecord(person));
+    ASSERT_TRUE(again->save(&error)) << error.toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"B%2F..%2Fx.vcf"});
+}
+
+TEST_F(ABAddressBookTest, aFileChangedByAnotherProgramIsReadAgain)
+{
+    auto book = take();
+    auto person = std::make_shared<ABPerson>(QStringLiteral("A"));
+    person->setValue(QStringLiteral("Ay"), kABFirstNameProperty);
+    ASSERT_TRUE(book->addRecord(person));
+    ASSERT_TRUE(book->save());
+    EXPECT_EQ(take()->people().first()->valueForProperty(kABFirstNameProperty).toString(), QStringLiteral("Ay"));
+    {
+        QFile file(book->filePath(*person));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:A\r\nN:;Other;;;\r\nEND:VCARD\r\n");
+    }
+    EXPECT_EQ(take()->people().first()->valueForProperty(kABFirstNameProperty).toString(), QStringLiteral("Other"));
+}
+
+} // namespace
