@@ -13,6 +13,7 @@ extern "C" {
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -71,23 +72,36 @@ Song& song()
     return instance;
 }
 
+// The conversion command's own loop: the output gets the command's buffer and
+// the writer the announced value count. The last pass's file is removed
+// first, as a conversion writes a new file: overwriting a file ext4 has
+// already written out adds its flush-on-close of a truncated file.
 double oursOnce()
 {
+    std::filesystem::remove(song().wav);
     const auto start = std::chrono::steady_clock::now();
     char error[64];
     mp4_decoder_handle handle = nullptr;
     if (mp4_decoder_open(&handle, song().path.c_str(), error) || mp4_decoder_select_chapter(handle, 0, error))
         std::abort();
     std::FILE* out = std::fopen(song().wav.c_str(), "wb");
+    if (!out)
+        std::abort();
+    std::vector<char> buffer(size_t(64) << 10);
+    std::setvbuf(out, buffer.data(), _IOFBF, buffer.size());
     auto writer = std::make_unique<wav_writer>();
     decoded_block block;
     bool started = false;
     while (mp4_decoder_decode(handle, &block, error) == decoder_ok) {
         if (!started) {
-            wav_writer_open(writer.get(), out, block.channels, 16, 0, block.sample_rate, 0);
+            double seconds = 0;
+            mp4_decoder_get_chapter_length(handle, 0, &seconds, error);
+            const auto expected = uint32_t(std::floor(double(block.channels) * seconds * block.sample_rate + 0.5));
+            wav_writer_open(writer.get(), out, block.channels, 16, 0, block.sample_rate, expected);
             started = true;
         }
-        wav_writer_write(writer.get(), block.samples, block.sample_count);
+        if (wav_writer_write(writer.get(), block.samples, block.sample_count) == 0)
+            std::abort();
     }
     wav_writer_finish(writer.get());
     std::fclose(out);
