@@ -1,7 +1,7 @@
 // A five-minute 256 kbit/s AAC-LC song converted to a 16-bit WAV file
 // (open, decode with exact timing, write) beside a bare libavcodec decode of
-// the same packets in the same run. Counters: ours_s and bare_s per pass,
-// ratio = bare / ours (goal: 0.8 or more).
+// the same packets in the same run. Counters: ours_s and bare_s, the median
+// pass of each, ratio = bare / ours (goal: 0.8 or more).
 #include "audio_decoder.h"
 #include "wav_writer.h"
 
@@ -12,6 +12,7 @@ extern "C" {
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -134,22 +135,31 @@ double bareOnce()
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Each pass times both sides back to back, after one untimed pass of each
+// (the song's pages, the allocators); the medians keep a pass that another
+// process slowed from deciding the ratio.
 void BM_ConvertBesideBareDecode(benchmark::State& state)
 {
     song();
-    double ours = 0;
-    double bare = 0;
-    int passes = 0;
+    bareOnce();
+    oursOnce();
+    std::vector<double> ours;
+    std::vector<double> bare;
     for (auto _ : state) {
-        bare += bareOnce();
-        ours += oursOnce();
-        ++passes;
+        bare.push_back(bareOnce());
+        ours.push_back(oursOnce());
     }
-    state.counters["ours_s"] = ours / passes;
-    state.counters["bare_s"] = bare / passes;
-    state.counters["ratio"] = bare / ours;
+    state.counters["ours_s"] = median(ours);
+    state.counters["bare_s"] = median(bare);
+    state.counters["ratio"] = median(bare) / median(ours);
 }
-BENCHMARK(BM_ConvertBesideBareDecode)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ConvertBesideBareDecode)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 } // namespace
 BENCHMARK_MAIN();
