@@ -110,7 +110,8 @@ void expect_only_listed_decode_failures(const std::string& what, const bytes& da
     // A new file each time: a truncated one is flushed to the disk on close.
     std::remove(path.c_str());
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data.data(), 1, data.size(), f);
+        if (!data.empty())
+            std::fwrite(data.data(), 1, data.size(), f);
         std::fclose(f);
     }
     char error[decoder_error_size] = {};
@@ -203,6 +204,16 @@ void header_offsets(const bytes& data, size_t begin, size_t end, std::vector<siz
 
 void* operator new(size_t size) { return allocate(size); }
 void* operator new[](size_t size) { return allocate(size); }
+// The decoder cores are made with the non-throwing form.
+void* operator new(size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
