@@ -138,7 +138,7 @@ void expect_only_listed_decode_failures(const std::string& what, const bytes& da
 // listed text, allocating no more than the file's own bytes allow.
 void expect_only_listed_failures(const std::string& what, const bytes& data, const std::string& path)
 {
-    expect_only_listed_decode_failures(what, data, path);
+    bool opens = false;
     for (unsigned flags : {0x13u, 0x3Bu}) {
         mp4file file;
         memory_reader reader(data);
@@ -155,6 +155,7 @@ void expect_only_listed_failures(const std::string& what, const bytes& data, con
         }
         if (!error.empty() && !listed_failures.count(error))
             ADD_FAILURE() << what << " flags " << flags << ": " << error;
+        opens = opens || (error.empty() && flags == 0x13u);
         // Whatever opened answers its queries without faults beyond the listed ones.
         for (uint32_t t = 0; t < file.get_track_count(); ++t) {
             try {
@@ -172,6 +173,10 @@ void expect_only_listed_failures(const std::string& what, const bytes& data, con
             }
         }
     }
+    // The decoder opens with the first set of flags: what fails there fails
+    // the same way through it.
+    if (opens)
+        expect_only_listed_decode_failures(what, data, path);
 }
 
 // The offsets of every box header in a file: walks containers it knows.
