@@ -1,7 +1,7 @@
 // A five-minute 256 kbit/s AAC-LC song converted to a 16-bit WAV file
 // (open, decode with exact timing, write) beside a bare libavcodec decode of
-// the same packets in the same run. Counters: ours_s and bare_s per pass,
-// ratio = bare / ours (goal: 0.8 or more).
+// the same packets in the same run. Counters: ours_s and bare_s, the median
+// pass of each, ratio = bare / ours (goal: 0.8 or more).
 #include "audio_decoder.h"
 #include "wav_writer.h"
 
@@ -12,7 +12,9 @@ extern "C" {
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -71,23 +73,36 @@ Song& song()
     return instance;
 }
 
+// The conversion command's own loop: the output gets the command's buffer and
+// the writer the announced value count. The last pass's file is removed
+// first, as a conversion writes a new file: overwriting a file ext4 has
+// already written out adds its flush-on-close of a truncated file.
 double oursOnce()
 {
+    std::filesystem::remove(song().wav);
     const auto start = std::chrono::steady_clock::now();
     char error[64];
     mp4_decoder_handle handle = nullptr;
     if (mp4_decoder_open(&handle, song().path.c_str(), error) || mp4_decoder_select_chapter(handle, 0, error))
         std::abort();
     std::FILE* out = std::fopen(song().wav.c_str(), "wb");
+    if (!out)
+        std::abort();
+    std::vector<char> buffer(size_t(64) << 10);
+    std::setvbuf(out, buffer.data(), _IOFBF, buffer.size());
     auto writer = std::make_unique<wav_writer>();
     decoded_block block;
     bool started = false;
     while (mp4_decoder_decode(handle, &block, error) == decoder_ok) {
         if (!started) {
-            wav_writer_open(writer.get(), out, block.channels, 16, 0, block.sample_rate, 0);
+            double seconds = 0;
+            mp4_decoder_get_chapter_length(handle, 0, &seconds, error);
+            const auto expected = uint32_t(std::floor(double(block.channels) * seconds * block.sample_rate + 0.5));
+            wav_writer_open(writer.get(), out, block.channels, 16, 0, block.sample_rate, expected);
             started = true;
         }
-        wav_writer_write(writer.get(), block.samples, block.sample_count);
+        if (wav_writer_write(writer.get(), block.samples, block.sample_count) == 0)
+            std::abort();
     }
     wav_writer_finish(writer.get());
     std::fclose(out);
@@ -120,22 +135,31 @@ double bareOnce()
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Each pass times both sides back to back, after one untimed pass of each
+// (the song's pages, the allocators); the medians keep a pass that another
+// process slowed from deciding the ratio.
 void BM_ConvertBesideBareDecode(benchmark::State& state)
 {
     song();
-    double ours = 0;
-    double bare = 0;
-    int passes = 0;
+    bareOnce();
+    oursOnce();
+    std::vector<double> ours;
+    std::vector<double> bare;
     for (auto _ : state) {
-        bare += bareOnce();
-        ours += oursOnce();
-        ++passes;
+        bare.push_back(bareOnce());
+        ours.push_back(oursOnce());
     }
-    state.counters["ours_s"] = ours / passes;
-    state.counters["bare_s"] = bare / passes;
-    state.counters["ratio"] = bare / ours;
+    state.counters["ours_s"] = median(ours);
+    state.counters["bare_s"] = median(bare);
+    state.counters["ratio"] = median(bare) / median(ours);
 }
-BENCHMARK(BM_ConvertBesideBareDecode)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ConvertBesideBareDecode)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 } // namespace
 BENCHMARK_MAIN();

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/channel_layout.h>
@@ -22,7 +26,10 @@ struct aac_core {
     SwrContext* resampler = nullptr;
     int resampler_in_rate = 0;
     int resampler_channels = 0;
-    std::vector<uint8_t> packet_bytes;
+    // The unit's bytes, handed to libavcodec as a reference-counted buffer
+    // that comes back after each unit: a plain packet would be copied into
+    // a fresh allocation by every send.
+    AVBufferRef* packet_buffer = nullptr;
     float* output = nullptr;
     // The last good frame as it left the decoder, before any gain.
     float* last_good = nullptr;
@@ -90,6 +97,41 @@ void make_config(uint8_t out[2], uint32_t object_type, uint32_t index, uint32_t 
     out[1] = uint8_t(bits);
 }
 
+// Planes into interleaved values; stereo, by far the common case, four
+// frames at a time.
+void interleave(const AVFrame* frame, float* out, int channels, uint32_t frames)
+{
+    const auto plane = [frame](int c) { return reinterpret_cast<const float*>(frame->extended_data[c]); };
+    if (channels == 1) {
+        std::memcpy(out, plane(0), sizeof(float) * frames);
+        return;
+    }
+    uint32_t i = 0;
+    if (channels == 2) {
+        const float* left = plane(0);
+        const float* right = plane(1);
+#if defined(__SSE2__)
+        for (; i + 4 <= frames; i += 4) {
+            const __m128 l = _mm_loadu_ps(left + i);
+            const __m128 r = _mm_loadu_ps(right + i);
+            _mm_storeu_ps(out + 2 * i, _mm_unpacklo_ps(l, r));
+            _mm_storeu_ps(out + 2 * i + 4, _mm_unpackhi_ps(l, r));
+        }
+#endif
+        for (; i < frames; ++i) {
+            out[2 * i] = left[i];
+            out[2 * i + 1] = right[i];
+        }
+        return;
+    }
+    const float* planes[8];
+    for (int c = 0; c < channels; ++c)
+        planes[c] = plane(c);
+    for (; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            *out++ = planes[c][i];
+}
+
 // Interleaves or resamples the decoder's frame into out; returns frames.
 uint32_t take_frame(aac_core* core, const AVFrame* frame, float* out, int channels)
 {
@@ -98,16 +140,10 @@ uint32_t take_frame(aac_core* core, const AVFrame* frame, float* out, int channe
     const bool planar = av_sample_fmt_is_planar(AVSampleFormat(frame->format));
     if (uint64_t(rate) == core->output_rate) {
         const uint32_t take = std::min<uint32_t>(frames, 2048);
-        if (planar) {
-            for (int c = 0; c < channels; ++c) {
-                const float* plane = reinterpret_cast<const float*>(frame->extended_data[c]);
-                float* dst = out + c;
-                for (uint32_t i = 0; i < take; ++i)
-                    dst[size_t(i) * channels] = plane[i];
-            }
-        } else {
+        if (planar)
+            interleave(frame, out, channels, take);
+        else
             std::memcpy(out, frame->extended_data[0], sizeof(float) * take * channels);
-        }
         return take;
     }
     if (!core->resampler || core->resampler_in_rate != rate || core->resampler_channels != channels) {
@@ -136,14 +172,24 @@ bool decode_unit(aac_core* core, const uint8_t* data, uint64_t size)
 {
     if (size > uint64_t(INT32_MAX - AV_INPUT_BUFFER_PADDING_SIZE))
         return false;
-    if (core->packet_bytes.size() < size + AV_INPUT_BUFFER_PADDING_SIZE)
-        core->packet_bytes.resize(size + AV_INPUT_BUFFER_PADDING_SIZE);
-    std::memcpy(core->packet_bytes.data(), data, size);
-    std::memset(core->packet_bytes.data() + size, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+    const size_t needed = size_t(size) + AV_INPUT_BUFFER_PADDING_SIZE;
+    if (!core->packet_buffer || !av_buffer_is_writable(core->packet_buffer) || core->packet_buffer->size < needed) {
+        av_buffer_unref(&core->packet_buffer);
+        core->packet_buffer = av_buffer_alloc(std::max<size_t>(needed, 8192));
+        if (!core->packet_buffer)
+            return false;
+    }
+    std::memcpy(core->packet_buffer->data, data, size);
+    std::memset(core->packet_buffer->data + size, 0, AV_INPUT_BUFFER_PADDING_SIZE);
     av_packet_unref(core->packet);
-    core->packet->data = core->packet_bytes.data();
+    core->packet->buf = core->packet_buffer;
+    core->packet->data = core->packet_buffer->data;
     core->packet->size = int(size);
-    if (avcodec_send_packet(core->codec, core->packet) < 0)
+    const int sent = avcodec_send_packet(core->codec, core->packet);
+    // Our reference back: the decoder holds its own while it needs the bytes.
+    core->packet->buf = nullptr;
+    av_packet_unref(core->packet);
+    if (sent < 0)
         return false;
     av_frame_unref(core->frame);
     if (avcodec_receive_frame(core->codec, core->frame) < 0)
@@ -226,6 +272,7 @@ void aac_core_close(aac_core* core)
         return;
     release_codec(core);
     av_packet_free(&core->packet);
+    av_buffer_unref(&core->packet_buffer);
     av_frame_free(&core->frame);
     codec_free(core->output);
     codec_free(core->last_good);

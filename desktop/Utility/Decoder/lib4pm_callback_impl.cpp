@@ -6,6 +6,12 @@
 #include <stdexcept>
 #include <unistd.h>
 
+namespace {
+
+constexpr size_t buffer_bytes = size_t(64) << 10;
+
+} // namespace
+
 void file::open(const char16_t* path, bool write_access)
 {
     std::u16string_view text = path ? std::u16string_view(path) : std::u16string_view();
@@ -18,6 +24,9 @@ void file::open_bytes(const std::string& path, bool write_access)
     m_handle = std::fopen(path.c_str(), write_access ? "rb+" : "rb");
     if (!m_handle)
         throw std::runtime_error("Could not open file");
+    if (!m_buffer)
+        m_buffer = std::make_unique_for_overwrite<char[]>(buffer_bytes);
+    std::setvbuf(m_handle, m_buffer.get(), _IOFBF, buffer_bytes);
 }
 
 void file::close()

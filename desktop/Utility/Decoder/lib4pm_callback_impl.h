@@ -3,6 +3,7 @@
 #include "lib4pm_stream.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 // Owns one open file; every short transfer fails.
@@ -30,6 +31,9 @@ public:
 
 private:
     std::FILE* m_handle = nullptr;
+    // The stream's buffer: a song's units are read one by one, a few hundred
+    // bytes each, and the default buffer would refill every few units.
+    std::unique_ptr<char[]> m_buffer;
     // Measured once and kept current by write and truncate: the reader asks
     // for it at every skip, and each measurement costs two seeks.
     uint64_t m_size = 0;

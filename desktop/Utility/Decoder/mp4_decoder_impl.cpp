@@ -257,6 +257,11 @@ void mp4_decoder_impl::read_unit(lib4pm::t_sample_iterator& it, uint32_t track, 
     m_reader.iterator_get(it, info);
     if (info.size == 0)
         throw exception_mp4();
+    // The table's size is the file's word: a unit that runs past the end is a
+    // short read, refused before its buffer is grown.
+    const uint64_t file_size = m_file.get_size();
+    if (info.file_offset > file_size || info.size > file_size - info.file_offset)
+        throw std::runtime_error("read error");
     if (buffer.size() < info.size)
         buffer.resize(info.size);
     // Samples of a chunk lie back to back: the file moves only between chunks.

@@ -6,6 +6,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lib4pm {
 
 namespace {
@@ -18,18 +22,34 @@ void check_table(const stream_reader_atom& box, uint64_t count, uint64_t entry_s
         throw std::runtime_error("attempting to read past end of atom");
 }
 
-// Tables of a long song hold millions of values: the swap loop is worth
-// vectorising even where the build does not do so by default.
-#if defined(__GNUC__) && !defined(__clang__)
-__attribute__((optimize("tree-vectorize")))
+// Tables of a long song hold millions of big-endian values. The baseline
+// x86-64 target has no byte shuffle, and compilers leave a bswap loop scalar
+// there: SSE2 swaps the bytes of each 16-bit half, then the halves.
+void swap_u32_in_place(uint32_t* values, size_t count)
+{
+    static_assert(std::endian::native == std::endian::little);
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 8 <= count; i += 8) {
+        auto* at = reinterpret_cast<__m128i*>(values + i);
+        __m128i low = _mm_loadu_si128(at);
+        __m128i high = _mm_loadu_si128(at + 1);
+        low = _mm_or_si128(_mm_slli_epi16(low, 8), _mm_srli_epi16(low, 8));
+        high = _mm_or_si128(_mm_slli_epi16(high, 8), _mm_srli_epi16(high, 8));
+        low = _mm_shufflehi_epi16(_mm_shufflelo_epi16(low, 0xB1), 0xB1);
+        high = _mm_shufflehi_epi16(_mm_shufflelo_epi16(high, 0xB1), 0xB1);
+        _mm_storeu_si128(at, low);
+        _mm_storeu_si128(at + 1, high);
+    }
 #endif
+    for (; i < count; ++i)
+        values[i] = __builtin_bswap32(values[i]);
+}
+
 void read_u32_array(stream_reader_atom& box, uint32_t* out, size_t count)
 {
     box.read_exact(out, count * 4);
-    // Big-endian in the file: swapped in place, a loop the compiler vectorises.
-    static_assert(std::endian::native == std::endian::little);
-    for (size_t i = 0; i < count; ++i)
-        out[i] = __builtin_bswap32(out[i]);
+    swap_u32_in_place(out, count);
 }
 
 bool category_wanted(uint32_t type, unsigned flags)

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Scales and truncates toward zero, clamped to [low, high]; NaN gives 0.
@@ -47,9 +51,37 @@ void wav_convert_8(const float* in, uint8_t* out, uint32_t count)
     }
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// Four values scaled by a power of two (exact in float, as in double),
+// NaN made 0, clamped, truncated toward zero: the same integers as scaled().
+inline __m128i scaled4(const float* in, __m128 scale, __m128 low, __m128 high)
+{
+    __m128 x = _mm_loadu_ps(in);
+    x = _mm_and_ps(x, _mm_cmpord_ps(x, x));
+    x = _mm_min_ps(_mm_max_ps(_mm_mul_ps(x, scale), low), high);
+    return _mm_cvttps_epi32(x);
+}
+
+} // namespace
+#endif
+
+// A song is tens of millions of values: converted eight at a time.
 void wav_convert_16(const float* in, uint8_t* out, uint32_t count)
 {
-    for (uint32_t i = 0; i < count; ++i) {
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    const __m128 scale = _mm_set1_ps(32768.0f);
+    const __m128 low = _mm_set1_ps(-32768.0f);
+    const __m128 high = _mm_set1_ps(32767.0f);
+    for (; i + 8 <= count; i += 8) {
+        const __m128i first = scaled4(in + i, scale, low, high);
+        const __m128i second = scaled4(in + i + 4, scale, low, high);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_packs_epi32(first, second));
+    }
+#endif
+    for (; i < count; ++i) {
         const int32_t v = scaled(in[i], 32768.0, -32768.0, 32767.0);
         out[2 * i] = uint8_t(v);
         out[2 * i + 1] = uint8_t(v >> 8);
@@ -58,7 +90,22 @@ void wav_convert_16(const float* in, uint8_t* out, uint32_t count)
 
 void wav_convert_24(const float* in, uint8_t* out, uint32_t count)
 {
-    for (uint32_t i = 0; i < count; ++i) {
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    const __m128 scale = _mm_set1_ps(8388608.0f);
+    const __m128 low = _mm_set1_ps(-8388608.0f);
+    const __m128 high = _mm_set1_ps(8388607.0f);
+    alignas(16) int32_t block[4];
+    for (; i + 4 <= count; i += 4) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(block), scaled4(in + i, scale, low, high));
+        for (int k = 0; k < 4; ++k) {
+            out[3 * (i + k)] = uint8_t(block[k]);
+            out[3 * (i + k) + 1] = uint8_t(block[k] >> 8);
+            out[3 * (i + k) + 2] = uint8_t(block[k] >> 16);
+        }
+    }
+#endif
+    for (; i < count; ++i) {
         const int32_t v = scaled(in[i], 8388608.0, -8388608.0, 8388607.0);
         out[3 * i] = uint8_t(v);
         out[3 * i + 1] = uint8_t(v >> 8);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -66,11 +67,31 @@ TEST(WavWriter, convertersClampEveryDepth)
         {wav_convert_32, -2.0f, {0x00, 0x00, 0x00, 0x80}},
         {wav_convert_32, -0.5f, {0x00, 0x00, 0x00, 0xC0}},
         {wav_convert_float, 1.0f, {0x00, 0x00, 0x80, 0x3F}},
+        // Truncation toward zero, NaN and the infinities.
+        {wav_convert_16, 0.99999f, {0xFF, 0x7F}},
+        {wav_convert_16, -0.00002f, {0x00, 0x00}},
+        {wav_convert_16, -0.50002f, {0x00, 0xC0}},
+        {wav_convert_16, std::numeric_limits<float>::quiet_NaN(), {0x00, 0x00}},
+        {wav_convert_16, std::numeric_limits<float>::infinity(), {0xFF, 0x7F}},
+        {wav_convert_16, -std::numeric_limits<float>::infinity(), {0x00, 0x80}},
+        {wav_convert_16, 3e9f, {0xFF, 0x7F}},
+        {wav_convert_24, std::numeric_limits<float>::quiet_NaN(), {0x00, 0x00, 0x00}},
+        {wav_convert_24, -3e9f, {0x00, 0x00, 0x80}},
+        {wav_convert_24, -0.1f, {0x34, 0x33, 0xF3}},
     };
     for (const row& r : rows) {
         std::vector<uint8_t> out(r.bytes.size());
         r.convert(&r.value, out.data(), 1);
         EXPECT_EQ(out, r.bytes) << r.value << " in " << r.bytes.size() << " bytes";
+        // Long runs convert several values at a time, with a tail of single ones.
+        const std::vector<float> run(19, r.value);
+        std::vector<uint8_t> converted(run.size() * r.bytes.size());
+        r.convert(run.data(), converted.data(), uint32_t(run.size()));
+        for (size_t i = 0; i < run.size(); ++i)
+            EXPECT_EQ(std::vector<uint8_t>(converted.begin() + long(i * r.bytes.size()),
+                                           converted.begin() + long((i + 1) * r.bytes.size())),
+                      r.bytes)
+                << r.value << " at " << i << " in " << r.bytes.size() << " bytes";
     }
 }
 

@@ -1,10 +1,16 @@
-// Damaged files through open: every prefix of three small files and every
-// single-byte change of their box headers ends in one of the reader's own
-// failures, and nothing read from the file allocates beyond the bytes it has.
+// Damaged files through open and decode: every prefix of three small files
+// and every single-byte change of their box headers ends in one of the
+// reader's or the decoder interface's own failures, and nothing read from the
+// file allocates beyond the bytes it has.
 #include "Mp4TestSupport.h"
+#include "audio_decoder.h"
 #include "lib4pm_tag_writers.h"
 
 #include <gtest/gtest.h>
+
+extern "C" {
+#include <libavutil/log.h>
+}
 
 #include <cstdlib>
 #include <new>
@@ -87,10 +93,52 @@ std::vector<fixture> fixtures()
     };
 }
 
+// What the decoder interface adds to the reader's texts.
+const std::set<std::string> listed_decode_failures = {
+    "MP4 error", "no audio track found", "received sample rate different than expected", "seek out of range",
+    "Bug check", "MPEG decoder initialization error", "MPEG decode error", "Unsupported MPEG audio format",
+    "seek error", "read error",
+};
+
+// The file through the decoder interface: open, the first chapter, every
+// block; only listed texts, no allocation beyond the file's bytes.
+void expect_only_listed_decode_failures(const std::string& what, const bytes& data, const std::string& path)
+{
+    // Damaged units make libavcodec complain at every block.
+    static const bool quiet = (av_log_set_level(AV_LOG_FATAL), true);
+    (void)quiet;
+    // A new file each time: a truncated one is flushed to the disk on close.
+    std::remove(path.c_str());
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        if (!data.empty())
+            std::fwrite(data.data(), 1, data.size(), f);
+        std::fclose(f);
+    }
+    char error[decoder_error_size] = {};
+    mp4_decoder_handle handle = nullptr;
+    std::string failure;
+    {
+        // The largest block the decoder keeps is 8 × 2048 floats.
+        allocation_guard guard(2 * data.size() + 65536);
+        uint32_t result = mp4_decoder_open(&handle, path.c_str(), error);
+        if (result == decoder_ok)
+            result = mp4_decoder_select_chapter(handle, 0, error);
+        decoded_block block;
+        for (int blocks = 0; result == decoder_ok && blocks < 64; ++blocks)
+            result = mp4_decoder_decode(handle, &block, error);
+        if (result == decoder_failed)
+            failure = error;
+        mp4_decoder_close(handle);
+    }
+    if (!failure.empty() && !listed_failures.count(failure) && !listed_decode_failures.count(failure))
+        ADD_FAILURE() << what << " decode: " << failure;
+}
+
 // Every fixture opens as it is; each variant either opens or fails with a
 // listed text, allocating no more than the file's own bytes allow.
-void expect_only_listed_failures(const std::string& what, const bytes& data)
+void expect_only_listed_failures(const std::string& what, const bytes& data, const std::string& path)
 {
+    bool opens = false;
     for (unsigned flags : {0x13u, 0x3Bu}) {
         mp4file file;
         memory_reader reader(data);
@@ -107,6 +155,7 @@ void expect_only_listed_failures(const std::string& what, const bytes& data)
         }
         if (!error.empty() && !listed_failures.count(error))
             ADD_FAILURE() << what << " flags " << flags << ": " << error;
+        opens = opens || (error.empty() && flags == 0x13u);
         // Whatever opened answers its queries without faults beyond the listed ones.
         for (uint32_t t = 0; t < file.get_track_count(); ++t) {
             try {
@@ -124,6 +173,10 @@ void expect_only_listed_failures(const std::string& what, const bytes& data)
             }
         }
     }
+    // The decoder opens with the first set of flags: what fails there fails
+    // the same way through it.
+    if (opens)
+        expect_only_listed_decode_failures(what, data, path);
 }
 
 // The offsets of every box header in a file: walks containers it knows.
@@ -156,6 +209,16 @@ void header_offsets(const bytes& data, size_t begin, size_t end, std::vector<siz
 
 void* operator new(size_t size) { return allocate(size); }
 void* operator new[](size_t size) { return allocate(size); }
+// The decoder cores are made with the non-throwing form.
+void* operator new(size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
@@ -172,15 +235,17 @@ TEST(BadInput, fixturesOpen)
 
 TEST(BadInput, everyPrefix)
 {
+    scratch_dir dir;
     for (const auto& f : fixtures())
         for (size_t length = 0; length < f.data.size(); ++length)
             expect_only_listed_failures(std::string(f.name) + " prefix " + std::to_string(length),
-                                        bytes(f.data.begin(), f.data.begin() + long(length)));
+                                        bytes(f.data.begin(), f.data.begin() + long(length)), dir.file("variant.m4a"));
 }
 
 TEST(BadInput, everyHeaderByteChanged)
 {
     const uint8_t replacements[] = {0x00, 0x01, 0x07, 0x10, 0x1F, 0x7F, 0x80, 0xFE, 0xFF};
+    scratch_dir dir;
     for (const auto& f : fixtures()) {
         std::vector<size_t> headers;
         header_offsets(f.data, 0, f.data.size(), headers);
@@ -193,7 +258,8 @@ TEST(BadInput, everyHeaderByteChanged)
                         continue;
                     bytes changed = f.data;
                     changed[i] = value;
-                    expect_only_listed_failures(std::string(f.name) + " byte " + std::to_string(i) + " = " + std::to_string(value), changed);
+                    expect_only_listed_failures(std::string(f.name) + " byte " + std::to_string(i) + " = " + std::to_string(value),
+                                                changed, dir.file("variant.m4a"));
                 }
             }
         }

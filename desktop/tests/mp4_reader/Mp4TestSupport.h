@@ -79,12 +79,13 @@ inline bytes mvhd(uint32_t timescale, uint32_t duration)
 inline bytes tkhd(uint32_t id) { bytes p = u32s({0, 0, 0, id}); p.resize(p.size() + 68, 0); return box("tkhd", p); }
 inline bytes mdhd(uint32_t timescale, uint32_t duration) { return box("mdhd", u32s({0, 0, 0, timescale, duration, 0x55C40000})); }
 
-// An AudioSpecificConfig for AAC-LC: 44100 Hz stereo is 12 10.
-inline bytes esds(const bytes& config, uint8_t es_flags = 0, const bytes& optional = {})
+// An AudioSpecificConfig for AAC-LC: 44100 Hz stereo is 12 10. The object
+// type indication is 0x40 (MPEG-4 audio) unless told.
+inline bytes esds(const bytes& config, uint8_t es_flags = 0, const bytes& optional = {}, uint8_t indication = 0x40)
 {
     bytes dsi = {5, uint8_t(config.size())};
     dsi.insert(dsi.end(), config.begin(), config.end());
-    bytes dcd = {4, uint8_t(13 + dsi.size()), 0x40, 0x15, 0, 0, 0};
+    bytes dcd = {4, uint8_t(13 + dsi.size()), indication, 0x15, 0, 0, 0};
     put32(dcd, 128000);
     put32(dcd, 128000);
     dcd.insert(dcd.end(), dsi.begin(), dsi.end());

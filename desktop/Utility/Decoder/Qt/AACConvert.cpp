@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr size_t output_buffer_bytes = size_t(64) << 10;
+
 // Doubles into the writer's 32-bit count: out-of-range values are held at
 // its ends.
 uint32_t expected_values(double value)
@@ -41,6 +43,8 @@ int AACConvert::convertAAC(const QString& sourcePath, const QString& outPath)
     }
 
     const bool toStandardOutput = destination == u"-";
+    // Declared before the stream it buffers, so that it outlives its closing.
+    const auto outputBuffer = std::make_unique<char[]>(output_buffer_bytes);
     std::FILE* out = nullptr;
     auto writer = std::make_unique<wav_writer>();
     bool started = false;
@@ -80,6 +84,12 @@ int AACConvert::convertAAC(const QString& sourcePath, const QString& outPath)
                 std::fprintf(stderr, "could not open output file\n");
                 return 1;
             }
+            // Blocks arrive a few kilobytes at a time; a song is tens of
+            // megabytes, which the default buffer would pass to the kernel in
+            // two calls per block. The C library takes a size only together
+            // with a buffer.
+            if (!toStandardOutput)
+                std::setvbuf(out, outputBuffer.get(), _IOFBF, output_buffer_bytes);
             const double expected = std::floor(double(block.channels) * seconds * block.sample_rate + 0.5);
             if (!wav_writer_open(writer.get(), out, block.channels, bits, 0, block.sample_rate,
                                  expected_values(expected))) {
