@@ -4,6 +4,7 @@
 #include "OBLAutoEvent.h"
 #include "OBLEventDBManager.h"
 #include "OBLEventEditGate.h"
+#include "OBLEventMapPool.h"
 #include "OBLEventNotifications.h"
 #include "OBLEventUtility.h"
 #include "OBLGregorianUnits.h"
@@ -27,7 +28,7 @@ qint64 eventDateKey(const QDateTime& date)
 const QString photoClass = QStringLiteral("object.item.imageItem.photo");
 const QString movieClass = QStringLiteral("object.item.videoItem.movie");
 
-VLPredicate photosAndVideos()
+VLPredicate photoOrVideoClass()
 {
     return VLPredicate::in(QStringLiteral("mediaClass"), {photoClass, movieClass});
 }
@@ -40,7 +41,21 @@ const OBLGregorianUnits maximumGap{0, 0, 0, 2, 0, 0};
 
 } // namespace
 
-OBLAutoEventMakeOp::OBLAutoEventMakeOp() = default;
+QList<std::shared_ptr<PCMediaFile>> OBLEventLibraryFiles::photosAndVideos()
+{
+    const std::scoped_lock lock(m_lock);
+    if (!m_files) {
+        const auto library = PCCoreDataMgr::sharedPCCoreDataMgr();
+        m_files = library->fetchMediaFiles(library->getManagedObjectContextForCurrentThread(),
+                                           photoOrVideoClass(), {{QStringLiteral("mediaOriginalDate"), false}});
+    }
+    return *m_files;
+}
+
+OBLAutoEventMakeOp::OBLAutoEventMakeOp(std::shared_ptr<OBLEventLibraryFiles> library)
+    : m_library(library ? std::move(library) : std::make_shared<OBLEventLibraryFiles>())
+{
+}
 
 void OBLAutoEventMakeOp::setAfterGroupingHook(std::function<void()> hook)
 {
@@ -63,15 +78,19 @@ double OBLAutoEventMakeOp::coordinate(const std::optional<QString>& text)
     return ok ? value : OBLEvent::NoCoordinate;
 }
 
-bool OBLAutoEventMakeOp::storeChangedEvents(const QList<AutoEventPtr>& events, QList<AutoEventPtr>* announced)
+bool OBLAutoEventMakeOp::storeChangedEvents(const QList<AutoEventPtr>& events, QList<AutoEventPtr>* stored,
+                                            QList<AutoEventPtr>* announced, const QSet<const OBLAutoEvent*>& written)
 {
     qint64 count = 0;
     qint64 threshold = 32;
     for (const AutoEventPtr& event : events) {
         if (!event->hasChanged())
             continue;
-        if (!event->store(false))
+        if (written.contains(event.get()))
+            event->markStored();
+        else if (!event->store(false))
             return false;
+        stored->append(event);
         if (count >= threshold && count % threshold == 0) {
             announced->append(event);
             threshold *= 8;
@@ -81,11 +100,13 @@ bool OBLAutoEventMakeOp::storeChangedEvents(const QList<AutoEventPtr>& events, Q
     return true;
 }
 
-void OBLAutoEventMakeOp::announceStored(const QList<AutoEventPtr>& announced)
+void OBLAutoEventMakeOp::announceStored(const QList<AutoEventPtr>& stored, const QList<AutoEventPtr>& announced)
 {
     const auto center = OBLNotificationCenter::defaultCenter();
     for (const AutoEventPtr& event : announced)
         center->post(OBLNotification::make(QString::fromLatin1(OBL_NOTIFY_AUTOEVENT_STROED), event));
+    if (!stored.isEmpty())
+        OBLEventMapPool::sharedOBLEventMapPool()->updateEventArrayMapStatus({stored.cbegin(), stored.cend()});
 }
 
 void OBLAutoEventMakeOp::main()
@@ -127,9 +148,7 @@ void OBLAutoEventMakeOp::main()
 
 bool OBLAutoEventMakeOp::_fetchAllItemsForCreateAutoEvents()
 {
-    const auto library = PCCoreDataMgr::sharedPCCoreDataMgr();
-    allMediaFilesInDB = library->fetchMediaFiles(library->getManagedObjectContextForCurrentThread(),
-                                                 photosAndVideos(), {{QStringLiteral("mediaOriginalDate"), false}});
+    allMediaFilesInDB = m_library->photosAndVideos();
     return true;
 }
 
@@ -170,7 +189,7 @@ bool OBLAutoEventMakeOp::_fetchItemUUIDsForAllEvents()
         const QString pattern = deviceMedia + QStringLiteral("/*/") + folder + QStringLiteral("/*");
         const auto files = library->fetchMediaFiles(library->getManagedObjectContextForCurrentThread(),
                                                     VLPredicate::like(QStringLiteral("mediaPath"), pattern)
-                                                        && photosAndVideos());
+                                                        && photoOrVideoClass());
         for (const MediaFilePtr& file : files)
             itemUUIDsForAllEvents.insert(file->mediaID().value_or(QString()), true);
     }
@@ -277,14 +296,84 @@ bool OBLAutoEventMakeOp::_storeAutoEvents()
     // The old set goes and the new one comes in one transaction: readers see
     // one or the other, never none. Observers may read the store: they hear
     // of the new events once committed.
+    QList<AutoEventPtr> stored;
     QList<AutoEventPtr> announced;
     const auto database = OBLEventDBManager::sharedOBLEventDBManager();
-    const bool stored = database->inStoreTransaction([&] {
-        if (!previousAutoEvents.isEmpty() && !database->removeEvents(previousAutoEvents))
-            return false;
-        return storeChangedEvents(autoEvents, &announced);
+    const bool committed = database->inStoreTransaction([&] {
+        QSet<const OBLAutoEvent*> renewed;
+        return _replacePreviousAutoEvents(&renewed) && storeChangedEvents(autoEvents, &stored, &announced, renewed);
     });
-    if (stored)
-        announceStored(announced);
-    return stored;
+    if (committed)
+        announceStored(stored, announced);
+    return committed;
+}
+
+namespace {
+
+// An event's files as its item links list them: media ID and item type
+// each, a file listed twice once.
+QString linksKey(const QStringList& mediaIDs, const QList<int>& types)
+{
+    QString key;
+    QSet<QString> seen;
+    for (qsizetype i = 0; i < mediaIDs.size(); ++i) {
+        if (seen.contains(mediaIDs.at(i)))
+            continue;
+        seen.insert(mediaIDs.at(i));
+        key += mediaIDs.at(i) + QLatin1Char('\x1f') + QString::number(types.value(i)) + QLatin1Char('\x1e');
+    }
+    return key;
+}
+
+} // namespace
+
+bool OBLAutoEventMakeOp::_replacePreviousAutoEvents(QSet<const OBLAutoEvent*>* renewed)
+{
+    if (previousAutoEvents.isEmpty())
+        return true;
+    // Identifiers change with every run, files mostly do not: a previous
+    // event holding exactly a new event's files is renamed to it in place
+    // rather than removed with its links and written again.
+    const auto database = OBLEventDBManager::sharedOBLEventDBManager();
+    QHash<QString, QString> previousKeys;
+    {
+        QHash<QString, std::pair<QStringList, QList<int>>> previousLinks;
+        if (!database->enumerateItemLinksForEventType(OBLEvent::Automatic,
+                                                      [&](const QString& event, const QString& mediaID, int type) {
+                                                          auto& links = previousLinks[event];
+                                                          links.first.append(mediaID);
+                                                          links.second.append(type);
+                                                      }))
+            return false;
+        for (auto it = previousLinks.cbegin(); it != previousLinks.cend(); ++it)
+            previousKeys.insert(linksKey(it.value().first, it.value().second), it.key());
+    }
+    const QSet<QString> previous(previousAutoEvents.cbegin(), previousAutoEvents.cend());
+    QStringList renewedPrevious;
+    QList<std::shared_ptr<OBLEvent>> renewedEvents;
+    for (const AutoEventPtr& event : std::as_const(autoEvents)) {
+        if (!event->hasChanged())
+            continue;
+        const auto found = previousKeys.constFind(linksKey(event->tmpMediaIDs(), event->tmpItemTypes()));
+        if (found == previousKeys.cend() || !previous.contains(found.value()))
+            continue;
+        renewedPrevious.append(found.value());
+        renewedEvents.append(event);
+        renewed->insert(event.get());
+        previousKeys.erase(found);
+    }
+    if (!database->renewEvents(renewedPrevious, renewedEvents))
+        return false;
+    QStringList removed;
+    const QSet<QString> kept(renewedPrevious.cbegin(), renewedPrevious.cend());
+    for (const QString& uuid : std::as_const(previousAutoEvents)) {
+        if (!kept.contains(uuid))
+            removed.append(uuid);
+    }
+    if (!removed.isEmpty())
+        return database->removeEvents(removed);
+    // removeEvents ends by clearing events left without files; a run that
+    // removes nothing does the same (a failure fails the transaction).
+    database->checkForCleanEmptyEvent();
+    return true;
 }

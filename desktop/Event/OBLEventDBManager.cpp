@@ -219,6 +219,28 @@ public:
         return true;
     }
 
+    // removeEvent over a list, a thousand identifiers per statement.
+    static bool removeEventList(VLDatabase& db, const QStringList& uuids)
+    {
+        static const char* const statements[] = {
+            "DELETE FROM tEventOnRemoteDevice WHERE localEventUUID IN (%1)",
+            "DELETE FROM tEventAndItem WHERE eventUUID IN (%1)",
+            "DELETE FROM tEventAndSubEvent WHERE sub IN (%1)",
+            "DELETE FROM tEventAndSubEvent WHERE root IN (%1)",
+            "DELETE FROM tEvents WHERE id IN (%1)",
+        };
+        for (qsizetype start = 0; start < uuids.size(); start += eventDBMaxIDs) {
+            const QStringList chunk = uuids.mid(start, eventDBMaxIDs);
+            const QVariantList ids(chunk.cbegin(), chunk.cend());
+            const QString list = dbPlaceholders(chunk.size());
+            for (const char* statement : statements) {
+                if (!dbExec(db, QString::fromLatin1(statement).arg(list), ids))
+                    return false;
+            }
+        }
+        return true;
+    }
+
     static bool softDeleteEvent(VLDatabase& db, const QString& uuid)
     {
         return dbExec(db, QStringLiteral("DELETE FROM tEventAndItem WHERE eventUUID = ?"), {uuid})
@@ -258,6 +280,21 @@ public:
         return true;
     }
 
+    // The file's oldest link names one of the owners (an event and its
+    // sub-events).
+    static bool firstLinkAmong(VLDatabase& db, const QStringList& owners, const QString& mediaID, bool* ok)
+    {
+        QString first;
+        bool found = false;
+        *ok = dbForEachRow(db, QStringLiteral("SELECT eventUUID FROM tEventAndItem WHERE itemUUID = ?"), {mediaID},
+                         [&](VLResultSet& row) {
+                             first = row.stringForColumn(QStringLiteral("eventUUID"));
+                             found = true;
+                             return false;
+                         });
+        return *ok && found && owners.contains(first);
+    }
+
     // The event's oldest link names it or one of its sub-events.
     static bool pairInDB(VLDatabase& db, const QString& uuid, const QString& mediaID, bool* ok)
     {
@@ -274,6 +311,24 @@ public:
         if (first == uuid)
             return true;
         return subEvents(db, uuid, ok).contains(first);
+    }
+
+    // Some link names one of the events.
+    static bool hasLinks(VLDatabase& db, const QStringList& uuids, bool* ok)
+    {
+        bool found = false;
+        *ok = true;
+        for (qsizetype start = 0; start < uuids.size() && *ok && !found; start += eventDBMaxIDs) {
+            const QStringList chunk = uuids.mid(start, eventDBMaxIDs);
+            *ok = dbForEachRow(db,
+                               QStringLiteral("SELECT 1 FROM tEventAndItem WHERE eventUUID IN (%1) LIMIT 1")
+                                   .arg(dbPlaceholders(chunk.size())),
+                               QVariantList(chunk.cbegin(), chunk.cend()), [&](VLResultSet&) {
+                                   found = true;
+                                   return false;
+                               });
+        }
+        return found;
     }
 
     static bool isGEOInfoCached(VLDatabase& db, double latitude, double longitude, bool* ok)
@@ -644,37 +699,104 @@ bool OBLEventDBManager::removeEvents(const QStringList& uuids)
         return false;
     if (uuids.isEmpty())
         return true;
+    // A whole run's automatic events go at once: statements over lists of
+    // identifiers, not one round per event.
     return runStep(true, [&](VLDatabase& db) {
-        QStringList phoneMade;
+        QSet<QString> phoneMade;
+        for (qsizetype start = 0; start < uuids.size(); start += eventDBMaxIDs) {
+            const QStringList chunk = uuids.mid(start, eventDBMaxIDs);
+            if (!dbForEachRow(db,
+                              QStringLiteral("SELECT id, type FROM tEvents WHERE id IN (%1)")
+                                  .arg(dbPlaceholders(chunk.size())),
+                              QVariantList(chunk.cbegin(), chunk.cend()), [&](VLResultSet& row) {
+                                  const int type = row.intForColumn(QStringLiteral("type"));
+                                  if (type == OBLEvent::PhoneMade || type == OBLEvent::Basket)
+                                      phoneMade.insert(row.stringForColumn(QStringLiteral("id")));
+                                  return true;
+                              }))
+                return false;
+        }
+        QStringList others;
         for (const QString& uuid : uuids) {
-            if (!dbForEachRow(db, QStringLiteral("SELECT type FROM tEvents WHERE id = ?"), {uuid}, [&](VLResultSet& row) {
-                    const int type = row.intForColumn(QStringLiteral("type"));
-                    if (type == OBLEvent::PhoneMade || type == OBLEvent::Basket)
-                        phoneMade.append(uuid);
+            if (phoneMade.contains(uuid)) {
+                if (!Step::softDeleteEvent(db, uuid))
                     return false;
-                }))
-                return false;
+            } else {
+                others.append(uuid);
+            }
         }
-        for (const QString& uuid : std::as_const(phoneMade)) {
-            if (!Step::softDeleteEvent(db, uuid))
-                return false;
-        }
-        for (const QString& uuid : uuids) {
-            if (phoneMade.contains(uuid))
-                continue;
+        // Each event goes with its sub-events.
+        QStringList gone;
+        for (qsizetype start = 0; start < others.size(); start += eventDBMaxIDs) {
+            const QStringList chunk = others.mid(start, eventDBMaxIDs);
             bool ok = false;
-            const QStringList subs = Step::subEvents(db, uuid, &ok);
+            gone += dbTexts(db,
+                            QStringLiteral("SELECT sub FROM tEventAndSubEvent WHERE root IN (%1)")
+                                .arg(dbPlaceholders(chunk.size())),
+                            QVariantList(chunk.cbegin(), chunk.cend()), QStringLiteral("sub"), &ok);
             if (!ok)
                 return false;
-            for (const QString& sub : subs) {
-                if (!Step::removeEvent(db, sub))
-                    return false;
-            }
-            if (!Step::removeEvent(db, uuid))
-                return false;
         }
+        gone += others;
+        if (!Step::removeEventList(db, gone))
+            return false;
         QStringList cleaned;
         return Step::cleanEmptyEvents(db, &cleaned);
+    });
+}
+
+bool OBLEventDBManager::renewEvents(const QStringList& previous, const QList<std::shared_ptr<OBLEvent>>& events)
+{
+    if (previous.size() != events.size() || !isOpen())
+        return false;
+    if (previous.isEmpty())
+        return true;
+    return runStep(true, [&](VLDatabase& db) {
+        // Sub-events go with their root unless renewed themselves.
+        const QSet<QString> renewed(previous.cbegin(), previous.cend());
+        QStringList subs;
+        for (qsizetype start = 0; start < previous.size(); start += eventDBMaxIDs) {
+            const QStringList chunk = previous.mid(start, eventDBMaxIDs);
+            bool ok = false;
+            const QStringList found = dbTexts(db,
+                                              QStringLiteral("SELECT sub FROM tEventAndSubEvent WHERE root IN (%1)")
+                                                  .arg(dbPlaceholders(chunk.size())),
+                                              QVariantList(chunk.cbegin(), chunk.cend()), QStringLiteral("sub"), &ok);
+            if (!ok)
+                return false;
+            for (const QString& sub : found) {
+                if (!renewed.contains(sub))
+                    subs.append(sub);
+            }
+        }
+        if (!Step::removeEventList(db, subs))
+            return false;
+        for (qsizetype start = 0; start < previous.size(); start += eventDBMaxIDs) {
+            const QStringList chunk = previous.mid(start, eventDBMaxIDs);
+            const QVariantList ids(chunk.cbegin(), chunk.cend());
+            const QString list = dbPlaceholders(chunk.size());
+            for (const char* statement : {"DELETE FROM tEventOnRemoteDevice WHERE localEventUUID IN (%1)",
+                                          "DELETE FROM tEventAndSubEvent WHERE sub IN (%1)",
+                                          "DELETE FROM tEventAndSubEvent WHERE root IN (%1)"}) {
+                if (!dbExec(db, QString::fromLatin1(statement).arg(list), ids))
+                    return false;
+            }
+        }
+        for (qsizetype i = 0; i < previous.size(); ++i) {
+            const OBLEvent& event = *events.at(i);
+            QVariantList values = Step::rowValues(event);
+            values.prepend(event.uuid());
+            values.append(previous.at(i));
+            if (!dbExec(db,
+                        QStringLiteral("UPDATE tEvents SET id = ?, type = ?, status = ?, name = ?, itemCount = ?, "
+                                       "portraitUUID = ?, date = ?, accessTime = ?, lat = ?, lng = ?, latMin = ?, "
+                                       "latMax = ?, lngMin = ?, lngMax = ? WHERE id = ?"),
+                        values)
+                || !dbExec(db, QStringLiteral("UPDATE tEventAndItem SET eventUUID = ? WHERE eventUUID = ?"),
+                           {event.uuid(), previous.at(i)}))
+                return false;
+        }
+        return true;
     });
 }
 
@@ -849,15 +971,29 @@ bool OBLEventDBManager::addItems(const QStringList& mediaIDs, const QList<int>& 
         bool ok = false;
         if (!Step::hasEvent(db, uuid, &ok))
             return ok;
+        QStringList owners = Step::subEvents(db, uuid, &ok);
+        if (!ok)
+            return false;
+        owners.prepend(uuid);
+        // An event that no link names yet (the makers' new events) holds
+        // none of the files: only a file listed twice is skipped, without
+        // asking the store file by file.
+        const bool linked = Step::hasLinks(db, owners, &ok);
+        if (!ok)
+            return false;
+        QSet<QString> added;
         for (qsizetype i = 0; i < mediaIDs.size(); ++i) {
-            const bool present = Step::pairInDB(db, uuid, mediaIDs.at(i), &ok);
+            const QString& mediaID = mediaIDs.at(i);
+            const bool present = linked ? Step::firstLinkAmong(db, owners, mediaID, &ok) : added.contains(mediaID);
             if (!ok)
                 return false;
             if (present)
                 continue;
             if (!dbExec(db, QStringLiteral("INSERT INTO tEventAndItem (eventUUID, itemUUID, itemType) VALUES(?, ?, ?)"),
-                      {uuid, mediaIDs.at(i), types.at(i)}))
+                      {uuid, mediaID, types.at(i)}))
                 return false;
+            if (!linked)
+                added.insert(mediaID);
         }
         return true;
     });
@@ -983,6 +1119,35 @@ bool OBLEventDBManager::enumerateItemUUIDForEventByEventType(int type, const Tex
 bool OBLEventDBManager::enumerateItemUUIDForAllTimelineEvent(const TextBlock& block)
 {
     return enumerateItemUUIDForEventByEventType(OBLEvent::Year, block);
+}
+
+bool OBLEventDBManager::enumerateItemLinksForEventType(int type, const LinkBlock& block)
+{
+    if (!block)
+        return false;
+    const std::scoped_lock lock(m_mutex);
+    struct Link
+    {
+        QString event;
+        QString item;
+        int type;
+    };
+    QList<Link> links;
+    if (!runStep(true, [&](VLDatabase& db) {
+            return dbForEachRow(db,
+                                QStringLiteral("SELECT eventUUID, itemUUID, itemType FROM tEventAndItem WHERE eventUUID "
+                                               "IN (SELECT id FROM tEvents WHERE type = ?)"),
+                                {type}, [&](VLResultSet& row) {
+                                    links.append({row.stringForColumn(QStringLiteral("eventUUID")),
+                                                  row.stringForColumn(QStringLiteral("itemUUID")),
+                                                  row.intForColumn(QStringLiteral("itemType"))});
+                                    return true;
+                                });
+        }))
+        return false;
+    for (const Link& link : std::as_const(links))
+        block(link.event, link.item, link.type);
+    return true;
 }
 
 bool OBLEventDBManager::addSubEvents(const QStringList& subEvents, const QString& root)

@@ -28,6 +28,7 @@ public:
     using TextBlock = std::function<void(const QString& text, int index, bool& stop)>;
     using PairBlock = std::function<void(const QString& local, const QString& remote, const QString& snapshot,
                                          int index, bool& stop)>;
+    using LinkBlock = std::function<void(const QString& eventUUID, const QString& mediaID, int itemType)>;
 
     // Opens "OBLEventDB.db" in the data folder.
     OBLEventDBManager();
@@ -68,6 +69,12 @@ public:
     bool updateUUIDForEvent(const QString& uuid, const QString& newUUID);
     bool restoreAllSubEvents();
     bool removeEvents(const QStringList& uuids);
+    // Each stored event previous[i] becomes events[i], whose files are the
+    // same: the row takes the record's identifier and fields and the item
+    // links follow it; pairings and sub-events go as removeEvents takes
+    // them. The end is that of removing the previous events and adding the
+    // new ones, at a fraction of the writes.
+    bool renewEvents(const QStringList& previous, const QList<std::shared_ptr<OBLEvent>>& events);
     bool removeEventsInculdSoftDelete(const QStringList& uuids);
     bool removeSoftDeleteEvent(const QStringList& uuids, const QString& deviceUUID);
     // The UUIDs removed outright; empty when there is no store.
@@ -88,6 +95,9 @@ public:
     bool enumerateItemUUIDForAllEvent(const TextBlock& block);
     bool enumerateItemUUIDForEventByEventType(int type, const TextBlock& block);
     bool enumerateItemUUIDForAllTimelineEvent(const TextBlock& block);
+    // The item links of the events of that type; each event's in the order
+    // they were added.
+    bool enumerateItemLinksForEventType(int type, const LinkBlock& block);
 
     // Sub-events.
     bool addSubEvents(const QStringList& subEvents, const QString& root);
