@@ -15,7 +15,9 @@
 
 #include <QUuid>
 
+#include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -210,8 +212,7 @@ bool OBLAutoEventMakeOp::_filterMediaFiles()
     mediaFilesWillMakeAutoEventDict.clear();
     for (const MediaFilePtr& file : std::as_const(mediaFilesWillMakeAutoEvent))
         mediaFilesWillMakeAutoEventDict.insert(file->mediaID().value_or(QString()), file);
-    itemTypeDict = OBLEventUtility::getMediaFileTypeDict(mediaFilesWillMakeAutoEvent);
-    OBLEventUtility::getQUOVADict(&quovaDict, &burstDict, mediaFilesWillMakeAutoEvent);
+    OBLEventUtility::getMediaFileGroups(mediaFilesWillMakeAutoEvent, &itemTypeDict, &quovaDict, &burstDict);
     return true;
 }
 
@@ -229,7 +230,11 @@ bool OBLAutoEventMakeOp::_makeAutoEvents()
             event->addFilesForAutoEventMake(file, type, true);
             _checkPhotoGroupFor(file, event);
             // The event found is always the last one.
-            autoEventDateKeys.last() = eventDateKey(event->eventDate());
+            const qint64 previous = std::exchange(autoEventDateKeys.last(), eventDateKey(event->eventDate()));
+            if (autoEventDateKeys.last() < lowestAutoEventDateKey)
+                lowestAutoEventDateKey = autoEventDateKeys.last();
+            else if (previous == lowestAutoEventDateKey && autoEventDateKeys.last() > previous)
+                lowestAutoEventDateKey = *std::min_element(autoEventDateKeys.cbegin(), autoEventDateKeys.cend());
         } else {
             _createNewAutoEventForMediaFile(file);
         }
@@ -267,15 +272,20 @@ bool OBLAutoEventMakeOp::_createNewAutoEventForMediaFile(const MediaFilePtr& fil
     if (!_checkPhotoGroupFor(file, currentAutoEvent))
         return false;
     const qint64 date = eventDateKey(currentAutoEvent->eventDate());
+    // Files come newest first: a new event is mostly no newer than any
+    // before it and goes to the end, known without a search.
     qsizetype index = autoEvents.size();
-    for (qsizetype i = 0; i < autoEventDateKeys.size(); ++i) {
-        if (autoEventDateKeys[i] < date) {
-            index = i;
-            break;
+    if (!autoEventDateKeys.isEmpty() && lowestAutoEventDateKey < date) {
+        for (qsizetype i = 0; i < autoEventDateKeys.size(); ++i) {
+            if (autoEventDateKeys[i] < date) {
+                index = i;
+                break;
+            }
         }
     }
     autoEvents.insert(index, currentAutoEvent);
     autoEventDateKeys.insert(index, date);
+    lowestAutoEventDateKey = autoEventDateKeys.size() == 1 ? date : std::min(lowestAutoEventDateKey, date);
     return true;
 }
 

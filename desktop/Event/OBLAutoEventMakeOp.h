@@ -96,6 +96,8 @@ private:
     // lowest, as QDateTime orders it): the place of a new event is found by
     // comparing numbers, not dates, once per event made.
     QList<qint64> autoEventDateKeys;
+    // The lowest of autoEventDateKeys.
+    qint64 lowestAutoEventDateKey = 0;
     QHash<QString, int> itemTypeDict;
     QHash<QString, QStringList> quovaDict;
     QHash<QString, QStringList> burstDict;

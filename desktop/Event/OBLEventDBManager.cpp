@@ -82,6 +82,15 @@ bool dbExec(VLDatabase& db, const QString& sql, const QVariantList& arguments = 
     return false;
 }
 
+// A statement run once per row of a large write, kept prepared by key.
+bool dbExec(VLDatabase& db, const VLStatementKey& statement, const std::function<void(VLBindings&)>& bindValues)
+{
+    if (db.executeUpdate(statement, bindValues))
+        return true;
+    dbLogFailure(db, statement.sql());
+    return false;
+}
+
 // Runs the query and hands each row to the block; NO (logged) when it could
 // not run or stopped on an error.
 bool dbForEachRow(VLDatabase& db, const QString& sql, const QVariantList& arguments,
@@ -989,8 +998,13 @@ bool OBLEventDBManager::addItems(const QStringList& mediaIDs, const QList<int>& 
                 return false;
             if (present)
                 continue;
-            if (!dbExec(db, QStringLiteral("INSERT INTO tEventAndItem (eventUUID, itemUUID, itemType) VALUES(?, ?, ?)"),
-                      {uuid, mediaID, types.at(i)}))
+            static const VLStatementKey insertLink(
+                QStringLiteral("INSERT INTO tEventAndItem (eventUUID, itemUUID, itemType) VALUES(?, ?, ?)"));
+            if (!dbExec(db, insertLink, [&](VLBindings& values) {
+                    values.bind(uuid);
+                    values.bind(mediaID);
+                    values.bind(types.at(i));
+                }))
                 return false;
             if (!linked)
                 added.insert(mediaID);

@@ -86,8 +86,7 @@ bool OBLTimelineEventMakeOp::_getAllMediaFileForMakeTimelineEvent()
     }
     if (mediaFilesWillMakeTimelineEvent.isEmpty())
         return true;
-    itemTypeDict = OBLEventUtility::getMediaFileTypeDict(mediaFilesWillMakeTimelineEvent);
-    OBLEventUtility::getQUOVADict(&quovaDict, &burstDict, mediaFilesWillMakeTimelineEvent);
+    OBLEventUtility::getMediaFileGroups(mediaFilesWillMakeTimelineEvent, &itemTypeDict, &quovaDict, &burstDict);
     return true;
 }
 
