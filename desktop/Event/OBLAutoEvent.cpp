@@ -129,7 +129,8 @@ bool OBLAutoEvent::addFilesForAutoEventMake(const MediaFilePtr& file, int type, 
         if (this->latitude() == NoCoordinate && this->longitude() == NoCoordinate && located)
             setPlace(latitude, longitude);
         setItemCount(itemCount() + 1);
-        calcGeoScope(file);
+        if (located)
+            growGeoScope(latitude, longitude);
     }
     m_changed = true;
     return true;
@@ -141,6 +142,12 @@ bool OBLAutoEvent::calcGeoScope(const MediaFilePtr& file)
     double longitude = 0;
     if (!file || !autoLocationOf(*file, &latitude, &longitude))
         return false;
+    growGeoScope(latitude, longitude);
+    return true;
+}
+
+void OBLAutoEvent::growGeoScope(double latitude, double longitude)
+{
     const std::scoped_lock lock(this->lock());
     double latitudeMinimum = getMinLatitude(latitude);
     double latitudeMaximum = getMaxLatitude(latitude);
@@ -154,7 +161,6 @@ bool OBLAutoEvent::calcGeoScope(const MediaFilePtr& file)
         longitudeMaximum = std::max(longitudeMaximum, longitudeMax());
     }
     setBox(latitudeMinimum, latitudeMaximum, longitudeMinimum, longitudeMaximum);
-    return true;
 }
 
 bool OBLAutoEvent::store()
@@ -168,10 +174,7 @@ bool OBLAutoEvent::store(bool)
     const QStringList ids = tmpMediaIDs();
     const QList<int> types = tmpItemTypes();
     setAccessTimeField(OBLLocalTime::currentDateTime());
-    const auto self = shared_from_this();
-    autoEventStore()->inStoreTransaction([&] {
-        return autoEventStore()->addEvents({self}) && (ids.isEmpty() || autoEventStore()->addItems(ids, types, uuid()));
-    });
+    autoEventStore()->addEventWithItems(shared_from_this(), ids, types);
     m_changed = false;
     return true;
 }

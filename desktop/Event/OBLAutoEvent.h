@@ -76,6 +76,9 @@ protected:
     void decodeFields(const QVariantMap& fields) override;
 
 private:
+    // The place box widened by a located file's position.
+    void growGeoScope(double latitude, double longitude);
+
     QList<MediaFilePtr> m_tmpMediaFiles;
     // The item type each gathered file came with, beside m_tmpMediaFiles:
     // the maker grouped the files already, so storing need not group them

@@ -47,9 +47,29 @@ QList<std::shared_ptr<PCMediaFile>> OBLEventLibraryFiles::photosAndVideos()
 {
     const std::scoped_lock lock(m_lock);
     if (!m_files) {
-        const auto library = PCCoreDataMgr::sharedPCCoreDataMgr();
-        m_files = library->fetchMediaFiles(library->getManagedObjectContextForCurrentThread(),
-                                           photoOrVideoClass(), {{QStringLiteral("mediaOriginalDate"), false}});
+        // Only the fields the makers, the gallery grouping and the events'
+        // snapshot keys read: the records of a large library cost mostly in
+        // their other text fields.
+        static const QStringList fields{
+            QStringLiteral("mediaID"),         QStringLiteral("mediaClass"),        QStringLiteral("mediaPath"),
+            QStringLiteral("mediaName"),       QStringLiteral("mediaSize"),         QStringLiteral("mediaDate"),
+            QStringLiteral("mediaOriginalDate"), QStringLiteral("mediaLatitude"), QStringLiteral("mediaLongitude")};
+        QList<std::shared_ptr<PCMediaFile>> files =
+            PCCoreDataMgr::sharedPCCoreDataMgr()->fetchMediaFileFields(photoOrVideoClass(), fields);
+        // Newest capture first, files without a date last; the store's order
+        // (as added) among equal dates.
+        QList<std::pair<qint64, qsizetype>> order;
+        order.reserve(files.size());
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            const std::optional<QDateTime> taken = files.at(i)->mediaOriginalDate();
+            order.append({taken && taken->isValid() ? taken->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), i});
+        }
+        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        QList<std::shared_ptr<PCMediaFile>> sorted;
+        sorted.reserve(files.size());
+        for (const auto& [date, index] : std::as_const(order))
+            sorted.append(files.at(index));
+        m_files = std::move(sorted);
     }
     return *m_files;
 }

@@ -609,7 +609,7 @@ std::shared_ptr<OBLEvent> OBLEventDBManager::queryEventByUUID(const QString& uui
     return event;
 }
 
-bool OBLEventDBManager::addOrUpdateEvents(const QList<std::shared_ptr<OBLEvent>>& events)
+bool OBLEventDBManager::addOrUpdateEvents(const QList<std::shared_ptr<OBLEvent>>& events, QSet<QString>* insertedRows)
 {
     const std::scoped_lock lock(m_mutex);
     if (!m_queue)
@@ -650,6 +650,8 @@ bool OBLEventDBManager::addOrUpdateEvents(const QList<std::shared_ptr<OBLEvent>>
                                      "?, ?, ?, ?, ?, ?, ?, ?)"),
                       values))
                 return false;
+            if (insertedRows)
+                insertedRows->insert(event->uuid());
         }
         return true;
     });
@@ -663,6 +665,26 @@ bool OBLEventDBManager::addOrUpdateEvents(const QList<std::shared_ptr<OBLEvent>>
 bool OBLEventDBManager::addEvents(const QList<std::shared_ptr<OBLEvent>>& events)
 {
     return addOrUpdateEvents(events);
+}
+
+bool OBLEventDBManager::addEventWithItems(const std::shared_ptr<OBLEvent>& event, const QStringList& mediaIDs,
+                                          const QList<int>& types)
+{
+    if (!event)
+        return false;
+    const std::scoped_lock lock(m_mutex);
+    return inStoreTransaction([&] {
+        QSet<QString> inserted;
+        if (!addOrUpdateEvents({event}, &inserted))
+            return false;
+        if (mediaIDs.isEmpty())
+            return true;
+        if (!inserted.contains(event->uuid()))
+            return addItems(mediaIDs, types, event->uuid());
+        if (types.isEmpty() || mediaIDs.size() != types.size())
+            return false;
+        return runStep(true, [&](VLDatabase& db) { return insertItems(db, event->uuid(), mediaIDs, types, false); });
+    });
 }
 
 bool OBLEventDBManager::updateEvents(const QList<std::shared_ptr<OBLEvent>>& events)
@@ -980,37 +1002,47 @@ bool OBLEventDBManager::addItems(const QStringList& mediaIDs, const QList<int>& 
         bool ok = false;
         if (!Step::hasEvent(db, uuid, &ok))
             return ok;
-        QStringList owners = Step::subEvents(db, uuid, &ok);
-        if (!ok)
-            return false;
-        owners.prepend(uuid);
-        // An event that no link names yet (the makers' new events) holds
-        // none of the files: only a file listed twice is skipped, without
-        // asking the store file by file.
-        const bool linked = Step::hasLinks(db, owners, &ok);
-        if (!ok)
-            return false;
-        QSet<QString> added;
-        for (qsizetype i = 0; i < mediaIDs.size(); ++i) {
-            const QString& mediaID = mediaIDs.at(i);
-            const bool present = linked ? Step::firstLinkAmong(db, owners, mediaID, &ok) : added.contains(mediaID);
-            if (!ok)
-                return false;
-            if (present)
-                continue;
-            static const VLStatementKey insertLink(
-                QStringLiteral("INSERT INTO tEventAndItem (eventUUID, itemUUID, itemType) VALUES(?, ?, ?)"));
-            if (!dbExec(db, insertLink, [&](VLBindings& values) {
-                    values.bind(uuid);
-                    values.bind(mediaID);
-                    values.bind(types.at(i));
-                }))
-                return false;
-            if (!linked)
-                added.insert(mediaID);
-        }
-        return true;
+        return insertItems(db, uuid, mediaIDs, types, true);
     });
+}
+
+bool OBLEventDBManager::insertItems(VLDatabase& db, const QString& uuid, const QStringList& mediaIDs,
+                                    const QList<int>& types, bool checkHeld)
+{
+    bool ok = true;
+    // An event that no link names yet (the makers' new events) holds none
+    // of the files: only a file listed twice is skipped, without asking the
+    // store file by file.
+    QStringList owners{uuid};
+    bool linked = false;
+    if (checkHeld) {
+        owners += Step::subEvents(db, uuid, &ok);
+        if (!ok)
+            return false;
+        linked = Step::hasLinks(db, owners, &ok);
+        if (!ok)
+            return false;
+    }
+    static const VLStatementKey insertLink(
+        QStringLiteral("INSERT INTO tEventAndItem (eventUUID, itemUUID, itemType) VALUES(?, ?, ?)"));
+    QSet<QString> added;
+    for (qsizetype i = 0; i < mediaIDs.size(); ++i) {
+        const QString& mediaID = mediaIDs.at(i);
+        const bool present = linked ? Step::firstLinkAmong(db, owners, mediaID, &ok) : added.contains(mediaID);
+        if (!ok)
+            return false;
+        if (present)
+            continue;
+        if (!dbExec(db, insertLink, [&](VLBindings& values) {
+                values.bind(uuid);
+                values.bind(mediaID);
+                values.bind(types.at(i));
+            }))
+            return false;
+        if (!linked)
+            added.insert(mediaID);
+    }
+    return true;
 }
 
 bool OBLEventDBManager::updateItems(const QStringList& mediaIDs, const QString& fromEvent, const QString& toEvent)

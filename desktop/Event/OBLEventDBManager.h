@@ -7,6 +7,7 @@
 // logs SQLite's message and answers NO or nil.
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -62,6 +63,11 @@ public:
     bool enumerateMCPAndBasketEventForDevice(const QString& deviceUUID, const EventBlock& block);
     std::shared_ptr<OBLEvent> queryEventByUUID(const QString& uuid);
     bool addEvents(const QList<std::shared_ptr<OBLEvent>>& events);
+    // addEvents with the event, then addItems with the files, in one
+    // transaction; a row new to the store takes its links without asking
+    // whether it holds them already.
+    bool addEventWithItems(const std::shared_ptr<OBLEvent>& event, const QStringList& mediaIDs,
+                           const QList<int>& types);
     bool updateEvents(const QList<std::shared_ptr<OBLEvent>>& events);
     bool updateAccessTimeByEventUUID(const QString& uuid);
     // Moves the event's row, item links, sub-event links and pairings to the
@@ -134,7 +140,10 @@ private:
     // store transaction under way. NO when there is no store or a statement
     // of it failed (then rolled back and logged).
     bool runStep(bool transaction, const std::function<bool(VLDatabase&)>& step);
-    bool addOrUpdateEvents(const QList<std::shared_ptr<OBLEvent>>& events);
+    // inserted: the identifiers of the rows it added.
+    bool addOrUpdateEvents(const QList<std::shared_ptr<OBLEvent>>& events, QSet<QString>* inserted = nullptr);
+    bool insertItems(VLDatabase& db, const QString& uuid, const QStringList& mediaIDs, const QList<int>& types,
+                     bool checkHeld);
     bool collectEvents(const QString& sql, const QList<QVariant>& arguments, const EventBlock& block);
     bool collectTexts(const QString& sql, const QList<QVariant>& arguments, const QString& column,
                       const TextBlock& block);
