@@ -178,15 +178,7 @@ bool OBLAutoEventMakeOp::_removeAllAutoEvent()
 {
     // Only collected here: the old events go in the transaction that stores
     // their successors.
-    previousAutoEvents.clear();
-    OBLEventDBManager::sharedOBLEventDBManager()->enumerateEventByType(
-        OBLEvent::Automatic, 0, true, [this](const std::shared_ptr<OBLEvent>& event, int, bool& stop) {
-            if (isCancelled()) {
-                stop = true;
-                return;
-            }
-            previousAutoEvents.append(event->uuid());
-        });
+    previousAutoEvents = OBLEventDBManager::sharedOBLEventDBManager()->eventUUIDsOfType(OBLEvent::Automatic);
     return true;
 }
 

@@ -572,6 +572,19 @@ bool OBLEventDBManager::enumerateEventWithOrder(int order, bool includSubEvent, 
                          {int(OBLEvent::Normal)}, block);
 }
 
+QStringList OBLEventDBManager::eventUUIDsOfType(int type)
+{
+    QStringList uuids;
+    if (!runStep(true, [&](VLDatabase& db) {
+            bool ok = false;
+            uuids = dbTexts(db, QStringLiteral("SELECT id FROM tEvents WHERE type = ?"), {type}, QStringLiteral("id"),
+                            &ok);
+            return ok;
+        }))
+        return {};
+    return uuids;
+}
+
 bool OBLEventDBManager::enumerateEventByType(int type, int order, bool includSubEvent, const EventBlock& block)
 {
     if (includSubEvent)
@@ -813,18 +826,43 @@ bool OBLEventDBManager::renewEvents(const QStringList& previous, const QList<std
                     return false;
             }
         }
+        static const VLStatementKey moveRow(
+            QStringLiteral("UPDATE tEvents SET id = ?, type = ?, status = ?, name = ?, itemCount = ?, "
+                           "portraitUUID = ?, date = ?, accessTime = ?, lat = ?, lng = ?, latMin = ?, "
+                           "latMax = ?, lngMin = ?, lngMax = ? WHERE id = ?"));
+        static const VLStatementKey moveLinks(
+            QStringLiteral("UPDATE tEventAndItem SET eventUUID = ? WHERE eventUUID = ?"));
+        const double now = dbSeconds(OBLLocalTime::currentDateTime());
+        const auto bindText = [](VLBindings& values, const QString& text) {
+            if (text.isNull())
+                values.bindNull();
+            else
+                values.bind(text);
+        };
         for (qsizetype i = 0; i < previous.size(); ++i) {
             const OBLEvent& event = *events.at(i);
-            QVariantList values = Step::rowValues(event);
-            values.prepend(event.uuid());
-            values.append(previous.at(i));
-            if (!dbExec(db,
-                        QStringLiteral("UPDATE tEvents SET id = ?, type = ?, status = ?, name = ?, itemCount = ?, "
-                                       "portraitUUID = ?, date = ?, accessTime = ?, lat = ?, lng = ?, latMin = ?, "
-                                       "latMax = ?, lngMin = ?, lngMax = ? WHERE id = ?"),
-                        values)
-                || !dbExec(db, QStringLiteral("UPDATE tEventAndItem SET eventUUID = ? WHERE eventUUID = ?"),
-                           {event.uuid(), previous.at(i)}))
+            if (!dbExec(db, moveRow,
+                        [&](VLBindings& values) {
+                            values.bind(event.uuid());
+                            values.bind(event.type());
+                            values.bind(event.status());
+                            bindText(values, event.name());
+                            values.bind(event.itemCount());
+                            bindText(values, event.portraitUUID());
+                            values.bind(dbSeconds(event.eventDate()));
+                            values.bind(now);
+                            values.bind(event.latitude());
+                            values.bind(event.longitude());
+                            values.bind(event.latitudeMin());
+                            values.bind(event.latitudeMax());
+                            values.bind(event.longitudeMin());
+                            values.bind(event.longitudeMax());
+                            values.bind(previous.at(i));
+                        })
+                || !dbExec(db, moveLinks, [&](VLBindings& values) {
+                       values.bind(event.uuid());
+                       values.bind(previous.at(i));
+                   }))
                 return false;
         }
         return true;

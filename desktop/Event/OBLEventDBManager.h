@@ -60,6 +60,9 @@ public:
     quint64 eventCountIncludSubEvent(bool include);
     bool enumerateEventWithOrder(int order, bool includSubEvent, const EventBlock& block);
     bool enumerateEventByType(int type, int order, bool includSubEvent, const EventBlock& block);
+    // The identifiers of the events of that type, sub-events included,
+    // without reading their records; empty on failure.
+    QStringList eventUUIDsOfType(int type);
     bool enumerateMCPAndBasketEventForDevice(const QString& deviceUUID, const EventBlock& block);
     std::shared_ptr<OBLEvent> queryEventByUUID(const QString& uuid);
     bool addEvents(const QList<std::shared_ptr<OBLEvent>>& events);
