@@ -50,10 +50,11 @@ QList<std::shared_ptr<PCMediaFile>> OBLEventLibraryFiles::photosAndVideos()
         // Only the fields the makers, the gallery grouping and the events'
         // snapshot keys read: the records of a large library cost mostly in
         // their other text fields.
-        static const QStringList fields{
-            QStringLiteral("mediaID"),         QStringLiteral("mediaClass"),        QStringLiteral("mediaPath"),
-            QStringLiteral("mediaName"),       QStringLiteral("mediaSize"),         QStringLiteral("mediaDate"),
-            QStringLiteral("mediaOriginalDate"), QStringLiteral("mediaLatitude"), QStringLiteral("mediaLongitude")};
+        static const QStringList fields{QStringLiteral("mediaID"),           QStringLiteral("mediaClass"),
+                                        QStringLiteral("mediaPath"),         QStringLiteral("mediaName"),
+                                        QStringLiteral("mediaSize"),         QStringLiteral("mediaDate"),
+                                        QStringLiteral("mediaOriginalDate"), QStringLiteral("mediaLatitude"),
+                                        QStringLiteral("mediaLongitude")};
         QList<std::shared_ptr<PCMediaFile>> files =
             PCCoreDataMgr::sharedPCCoreDataMgr()->fetchMediaFileFields(photoOrVideoClass(), fields);
         // Newest capture first, files without a date last; the store's order
@@ -62,7 +63,8 @@ QList<std::shared_ptr<PCMediaFile>> OBLEventLibraryFiles::photosAndVideos()
         order.reserve(files.size());
         for (qsizetype i = 0; i < files.size(); ++i) {
             const std::optional<QDateTime> taken = files.at(i)->mediaOriginalDate();
-            order.append({taken && taken->isValid() ? taken->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), i});
+            const bool dated = taken && taken->isValid();
+            order.append({dated ? taken->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), i});
         }
         std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
         QList<std::shared_ptr<PCMediaFile>> sorted;
