@@ -10,6 +10,7 @@
 #include "OBLGregorianUnits.h"
 #include "OBLNotificationCenter.h"
 #include "PCCoreDataMgr.h"
+#include "PCMediaFields.h"
 #include "PCMediaFile.h"
 #include "VLPredicate.h"
 
@@ -203,11 +204,11 @@ bool OBLAutoEventMakeOp::_fetchItemUUIDsForAllEvents()
     const auto library = PCCoreDataMgr::sharedPCCoreDataMgr();
     for (const QString& folder : OBLEventUtility::highlightFolderNames()) {
         const QString pattern = deviceMedia + QStringLiteral("/*/") + folder + QStringLiteral("/*");
-        const auto files = library->fetchMediaFiles(library->getManagedObjectContextForCurrentThread(),
-                                                    VLPredicate::like(QStringLiteral("mediaPath"), pattern)
-                                                        && photoOrVideoClass());
-        for (const MediaFilePtr& file : files)
-            itemUUIDsForAllEvents.insert(file->mediaID().value_or(QString()), true);
+        library->forEachMediaFileFields(VLPredicate::like(QStringLiteral("mediaPath"), pattern) && photoOrVideoClass(),
+                                        {QStringLiteral("mediaID")}, [this](const PCMediaFields& fields) {
+                                            itemUUIDsForAllEvents.insert(fields.mediaID.value_or(QString()), true);
+                                            return true;
+                                        });
     }
     return true;
 }
