@@ -2,6 +2,7 @@
 
 #include "OBLEventDBManager.h"
 #include "OBLEventEditGate.h"
+#include "OBLEventManager.h"
 #include "OBLEventUtility.h"
 #include "OBLGEOInfo.h"
 #include "OBLLocalTime.h"
@@ -99,10 +100,13 @@ bool OBLAutoEvent::addFilesForAutoEventMake(const MediaFilePtr& file, int type, 
     if (!file)
         return false;
     const std::scoped_lock lock(this->lock());
-    if (toTail)
+    if (toTail) {
         m_tmpMediaFiles.append(file);
-    else
+        m_tmpItemTypes.append(type);
+    } else {
         m_tmpMediaFiles.prepend(file);
+        m_tmpItemTypes.prepend(type);
+    }
     if (type == PlainItem) {
         const QDateTime captured = file->mediaOriginalDate().value_or(QDateTime());
         const QString mediaID = file->mediaID().value_or(QString());
@@ -125,7 +129,8 @@ bool OBLAutoEvent::addFilesForAutoEventMake(const MediaFilePtr& file, int type, 
         if (this->latitude() == NoCoordinate && this->longitude() == NoCoordinate && located)
             setPlace(latitude, longitude);
         setItemCount(itemCount() + 1);
-        calcGeoScope(file);
+        if (located)
+            growGeoScope(latitude, longitude);
     }
     m_changed = true;
     return true;
@@ -137,6 +142,12 @@ bool OBLAutoEvent::calcGeoScope(const MediaFilePtr& file)
     double longitude = 0;
     if (!file || !autoLocationOf(*file, &latitude, &longitude))
         return false;
+    growGeoScope(latitude, longitude);
+    return true;
+}
+
+void OBLAutoEvent::growGeoScope(double latitude, double longitude)
+{
     const std::scoped_lock lock(this->lock());
     double latitudeMinimum = getMinLatitude(latitude);
     double latitudeMaximum = getMaxLatitude(latitude);
@@ -150,7 +161,6 @@ bool OBLAutoEvent::calcGeoScope(const MediaFilePtr& file)
         longitudeMaximum = std::max(longitudeMaximum, longitudeMax());
     }
     setBox(latitudeMinimum, latitudeMaximum, longitudeMinimum, longitudeMaximum);
-    return true;
 }
 
 bool OBLAutoEvent::store()
@@ -161,15 +171,33 @@ bool OBLAutoEvent::store()
 bool OBLAutoEvent::store(bool)
 {
     const std::scoped_lock lock(this->lock());
-    const QStringList ids = autoMediaIDs(m_tmpMediaFiles);
-    const QList<int> types = OBLEventUtility::getMediaFileTypeArray(m_tmpMediaFiles);
+    const QStringList ids = tmpMediaIDs();
+    const QList<int> types = tmpItemTypes();
     setAccessTimeField(OBLLocalTime::currentDateTime());
-    const auto self = shared_from_this();
-    autoEventStore()->inStoreTransaction([&] {
-        return autoEventStore()->addEvents({self}) && (ids.isEmpty() || autoEventStore()->addItems(ids, types, uuid()));
-    });
+    autoEventStore()->addEventWithItems(shared_from_this(), ids, types);
     m_changed = false;
     return true;
+}
+
+QStringList OBLAutoEvent::tmpMediaIDs() const
+{
+    const std::scoped_lock lock(this->lock());
+    return autoMediaIDs(m_tmpMediaFiles);
+}
+
+QList<int> OBLAutoEvent::tmpItemTypes() const
+{
+    const std::scoped_lock lock(this->lock());
+    if (m_tmpItemTypes.size() == m_tmpMediaFiles.size())
+        return m_tmpItemTypes;
+    return OBLEventUtility::getMediaFileTypeArray(m_tmpMediaFiles);
+}
+
+void OBLAutoEvent::markStored()
+{
+    const std::scoped_lock lock(this->lock());
+    setAccessTimeField(OBLLocalTime::currentDateTime());
+    m_changed = false;
 }
 
 QStringList OBLAutoEvent::snapshotKeys()
@@ -223,10 +251,15 @@ QString OBLAutoEvent::infoName() const
 {
     const std::scoped_lock lock(this->lock());
     if (latitude() != NoCoordinate && longitude() != NoCoordinate) {
-        if (const auto place = autoEventStore()->queryGEOInfoWithLatitude(latitude(), longitude())) {
+        // An unknown place is looked up; its name comes with a later label
+        // (OBL_NOTIFY_AUTOEVENT_NAMEUPDATE), the date stands in meanwhile.
+        const auto manager = OBLEventManager::sharedOBLEventManager();
+        if (const auto place = manager->queryGEOInfoWithLatitude(latitude(), longitude())) {
             const QString label = OBLEventUtility::infoNameByGEO(place);
             if (!label.isEmpty())
                 return label;
+        } else if (!manager->queryGEOInfoFromGoogleMapAPIWithLatitude(latitude(), longitude(), uuid())) {
+            return {};
         }
     }
     return QVDateFormateHelper::sharedQVDateFormateHelper()->defaultDateStr(eventDate());
@@ -325,6 +358,7 @@ void OBLAutoEvent::decodeFields(const QVariantMap& fields)
 {
     OBLManualEvent::decodeFields(fields);
     m_tmpMediaFiles.clear();
+    m_tmpItemTypes.clear();
     for (const QVariant& file : fields.value(QStringLiteral("tmpMediaFiles")).toList())
         m_tmpMediaFiles.append(PCMediaFile::initWithCoder(file.toByteArray()));
     m_changed = fields.value(QStringLiteral("changed")).toBool();

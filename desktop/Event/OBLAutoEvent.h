@@ -49,6 +49,13 @@ public:
     bool setAsSubEvent();
 
     const QList<MediaFilePtr>& tmpMediaFiles() const { return m_tmpMediaFiles; }
+    // What store: links: the gathered files' media IDs and item types.
+    QStringList tmpMediaIDs() const;
+    QList<int> tmpItemTypes() const;
+    // The maker moved the row and links of an earlier event holding the
+    // same files to this one (the store's renewEvents): stored as store:
+    // leaves it.
+    void markStored();
     bool hasChanged() const { return m_changed; }
     QDateTime makeAutoEventDate() const;
     void setMakeAutoEventDate(const QDateTime& value);
@@ -69,7 +76,14 @@ protected:
     void decodeFields(const QVariantMap& fields) override;
 
 private:
+    // The place box widened by a located file's position.
+    void growGeoScope(double latitude, double longitude);
+
     QList<MediaFilePtr> m_tmpMediaFiles;
+    // The item type each gathered file came with, beside m_tmpMediaFiles:
+    // the maker grouped the files already, so storing need not group them
+    // again. Empty after decoding (the archive keeps the files only).
+    QList<int> m_tmpItemTypes;
     bool m_changed = false;
     QDateTime m_makeAutoEventDate;
 };

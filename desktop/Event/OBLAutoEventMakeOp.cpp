@@ -4,17 +4,21 @@
 #include "OBLAutoEvent.h"
 #include "OBLEventDBManager.h"
 #include "OBLEventEditGate.h"
+#include "OBLEventMapPool.h"
 #include "OBLEventNotifications.h"
 #include "OBLEventUtility.h"
 #include "OBLGregorianUnits.h"
 #include "OBLNotificationCenter.h"
 #include "PCCoreDataMgr.h"
+#include "PCMediaFields.h"
 #include "PCMediaFile.h"
 #include "VLPredicate.h"
 
 #include <QUuid>
 
+#include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -27,7 +31,7 @@ qint64 eventDateKey(const QDateTime& date)
 const QString photoClass = QStringLiteral("object.item.imageItem.photo");
 const QString movieClass = QStringLiteral("object.item.videoItem.movie");
 
-VLPredicate photosAndVideos()
+VLPredicate photoOrVideoClass()
 {
     return VLPredicate::in(QStringLiteral("mediaClass"), {photoClass, movieClass});
 }
@@ -40,7 +44,43 @@ const OBLGregorianUnits maximumGap{0, 0, 0, 2, 0, 0};
 
 } // namespace
 
-OBLAutoEventMakeOp::OBLAutoEventMakeOp() = default;
+QList<std::shared_ptr<PCMediaFile>> OBLEventLibraryFiles::photosAndVideos()
+{
+    const std::scoped_lock lock(m_lock);
+    if (!m_files) {
+        // Only the fields the makers, the gallery grouping and the events'
+        // snapshot keys read: the records of a large library cost mostly in
+        // their other text fields.
+        static const QStringList fields{QStringLiteral("mediaID"),           QStringLiteral("mediaClass"),
+                                        QStringLiteral("mediaPath"),         QStringLiteral("mediaName"),
+                                        QStringLiteral("mediaSize"),         QStringLiteral("mediaDate"),
+                                        QStringLiteral("mediaOriginalDate"), QStringLiteral("mediaLatitude"),
+                                        QStringLiteral("mediaLongitude")};
+        QList<std::shared_ptr<PCMediaFile>> files =
+            PCCoreDataMgr::sharedPCCoreDataMgr()->fetchMediaFileFields(photoOrVideoClass(), fields);
+        // Newest capture first, files without a date last; the store's order
+        // (as added) among equal dates.
+        QList<std::pair<qint64, qsizetype>> order;
+        order.reserve(files.size());
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            const std::optional<QDateTime> taken = files.at(i)->mediaOriginalDate();
+            const bool dated = taken && taken->isValid();
+            order.append({dated ? taken->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), i});
+        }
+        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        QList<std::shared_ptr<PCMediaFile>> sorted;
+        sorted.reserve(files.size());
+        for (const auto& [date, index] : std::as_const(order))
+            sorted.append(files.at(index));
+        m_files = std::move(sorted);
+    }
+    return *m_files;
+}
+
+OBLAutoEventMakeOp::OBLAutoEventMakeOp(std::shared_ptr<OBLEventLibraryFiles> library)
+    : m_library(library ? std::move(library) : std::make_shared<OBLEventLibraryFiles>())
+{
+}
 
 void OBLAutoEventMakeOp::setAfterGroupingHook(std::function<void()> hook)
 {
@@ -63,15 +103,19 @@ double OBLAutoEventMakeOp::coordinate(const std::optional<QString>& text)
     return ok ? value : OBLEvent::NoCoordinate;
 }
 
-bool OBLAutoEventMakeOp::storeChangedEvents(const QList<AutoEventPtr>& events, QList<AutoEventPtr>* announced)
+bool OBLAutoEventMakeOp::storeChangedEvents(const QList<AutoEventPtr>& events, QList<AutoEventPtr>* stored,
+                                            QList<AutoEventPtr>* announced, const QSet<const OBLAutoEvent*>& written)
 {
     qint64 count = 0;
     qint64 threshold = 32;
     for (const AutoEventPtr& event : events) {
         if (!event->hasChanged())
             continue;
-        if (!event->store(false))
+        if (written.contains(event.get()))
+            event->markStored();
+        else if (!event->store(false))
             return false;
+        stored->append(event);
         if (count >= threshold && count % threshold == 0) {
             announced->append(event);
             threshold *= 8;
@@ -81,11 +125,13 @@ bool OBLAutoEventMakeOp::storeChangedEvents(const QList<AutoEventPtr>& events, Q
     return true;
 }
 
-void OBLAutoEventMakeOp::announceStored(const QList<AutoEventPtr>& announced)
+void OBLAutoEventMakeOp::announceStored(const QList<AutoEventPtr>& stored, const QList<AutoEventPtr>& announced)
 {
     const auto center = OBLNotificationCenter::defaultCenter();
     for (const AutoEventPtr& event : announced)
         center->post(OBLNotification::make(QString::fromLatin1(OBL_NOTIFY_AUTOEVENT_STROED), event));
+    if (!stored.isEmpty())
+        OBLEventMapPool::sharedOBLEventMapPool()->updateEventArrayMapStatus({stored.cbegin(), stored.cend()});
 }
 
 void OBLAutoEventMakeOp::main()
@@ -127,9 +173,7 @@ void OBLAutoEventMakeOp::main()
 
 bool OBLAutoEventMakeOp::_fetchAllItemsForCreateAutoEvents()
 {
-    const auto library = PCCoreDataMgr::sharedPCCoreDataMgr();
-    allMediaFilesInDB = library->fetchMediaFiles(library->getManagedObjectContextForCurrentThread(),
-                                                 photosAndVideos(), {{QStringLiteral("mediaOriginalDate"), false}});
+    allMediaFilesInDB = m_library->photosAndVideos();
     return true;
 }
 
@@ -137,15 +181,7 @@ bool OBLAutoEventMakeOp::_removeAllAutoEvent()
 {
     // Only collected here: the old events go in the transaction that stores
     // their successors.
-    previousAutoEvents.clear();
-    OBLEventDBManager::sharedOBLEventDBManager()->enumerateEventByType(
-        OBLEvent::Automatic, 0, true, [this](const std::shared_ptr<OBLEvent>& event, int, bool& stop) {
-            if (isCancelled()) {
-                stop = true;
-                return;
-            }
-            previousAutoEvents.append(event->uuid());
-        });
+    previousAutoEvents = OBLEventDBManager::sharedOBLEventDBManager()->eventUUIDsOfType(OBLEvent::Automatic);
     return true;
 }
 
@@ -168,11 +204,11 @@ bool OBLAutoEventMakeOp::_fetchItemUUIDsForAllEvents()
     const auto library = PCCoreDataMgr::sharedPCCoreDataMgr();
     for (const QString& folder : OBLEventUtility::highlightFolderNames()) {
         const QString pattern = deviceMedia + QStringLiteral("/*/") + folder + QStringLiteral("/*");
-        const auto files = library->fetchMediaFiles(library->getManagedObjectContextForCurrentThread(),
-                                                    VLPredicate::like(QStringLiteral("mediaPath"), pattern)
-                                                        && photosAndVideos());
-        for (const MediaFilePtr& file : files)
-            itemUUIDsForAllEvents.insert(file->mediaID().value_or(QString()), true);
+        library->forEachMediaFileFields(VLPredicate::like(QStringLiteral("mediaPath"), pattern) && photoOrVideoClass(),
+                                        {QStringLiteral("mediaID")}, [this](const PCMediaFields& fields) {
+                                            itemUUIDsForAllEvents.insert(fields.mediaID.value_or(QString()), true);
+                                            return true;
+                                        });
     }
     return true;
 }
@@ -191,8 +227,7 @@ bool OBLAutoEventMakeOp::_filterMediaFiles()
     mediaFilesWillMakeAutoEventDict.clear();
     for (const MediaFilePtr& file : std::as_const(mediaFilesWillMakeAutoEvent))
         mediaFilesWillMakeAutoEventDict.insert(file->mediaID().value_or(QString()), file);
-    itemTypeDict = OBLEventUtility::getMediaFileTypeDict(mediaFilesWillMakeAutoEvent);
-    OBLEventUtility::getQUOVADict(&quovaDict, &burstDict, mediaFilesWillMakeAutoEvent);
+    OBLEventUtility::getMediaFileGroups(mediaFilesWillMakeAutoEvent, &itemTypeDict, &quovaDict, &burstDict);
     return true;
 }
 
@@ -210,7 +245,11 @@ bool OBLAutoEventMakeOp::_makeAutoEvents()
             event->addFilesForAutoEventMake(file, type, true);
             _checkPhotoGroupFor(file, event);
             // The event found is always the last one.
-            autoEventDateKeys.last() = eventDateKey(event->eventDate());
+            const qint64 previous = std::exchange(autoEventDateKeys.last(), eventDateKey(event->eventDate()));
+            if (autoEventDateKeys.last() < lowestAutoEventDateKey)
+                lowestAutoEventDateKey = autoEventDateKeys.last();
+            else if (previous == lowestAutoEventDateKey && autoEventDateKeys.last() > previous)
+                lowestAutoEventDateKey = *std::min_element(autoEventDateKeys.cbegin(), autoEventDateKeys.cend());
         } else {
             _createNewAutoEventForMediaFile(file);
         }
@@ -248,15 +287,20 @@ bool OBLAutoEventMakeOp::_createNewAutoEventForMediaFile(const MediaFilePtr& fil
     if (!_checkPhotoGroupFor(file, currentAutoEvent))
         return false;
     const qint64 date = eventDateKey(currentAutoEvent->eventDate());
+    // Files come newest first: a new event is mostly no newer than any
+    // before it and goes to the end, known without a search.
     qsizetype index = autoEvents.size();
-    for (qsizetype i = 0; i < autoEventDateKeys.size(); ++i) {
-        if (autoEventDateKeys[i] < date) {
-            index = i;
-            break;
+    if (!autoEventDateKeys.isEmpty() && lowestAutoEventDateKey < date) {
+        for (qsizetype i = 0; i < autoEventDateKeys.size(); ++i) {
+            if (autoEventDateKeys[i] < date) {
+                index = i;
+                break;
+            }
         }
     }
     autoEvents.insert(index, currentAutoEvent);
     autoEventDateKeys.insert(index, date);
+    lowestAutoEventDateKey = autoEventDateKeys.size() == 1 ? date : std::min(lowestAutoEventDateKey, date);
     return true;
 }
 
@@ -277,14 +321,84 @@ bool OBLAutoEventMakeOp::_storeAutoEvents()
     // The old set goes and the new one comes in one transaction: readers see
     // one or the other, never none. Observers may read the store: they hear
     // of the new events once committed.
+    QList<AutoEventPtr> stored;
     QList<AutoEventPtr> announced;
     const auto database = OBLEventDBManager::sharedOBLEventDBManager();
-    const bool stored = database->inStoreTransaction([&] {
-        if (!previousAutoEvents.isEmpty() && !database->removeEvents(previousAutoEvents))
-            return false;
-        return storeChangedEvents(autoEvents, &announced);
+    const bool committed = database->inStoreTransaction([&] {
+        QSet<const OBLAutoEvent*> renewed;
+        return _replacePreviousAutoEvents(&renewed) && storeChangedEvents(autoEvents, &stored, &announced, renewed);
     });
-    if (stored)
-        announceStored(announced);
-    return stored;
+    if (committed)
+        announceStored(stored, announced);
+    return committed;
+}
+
+namespace {
+
+// An event's files as its item links list them: media ID and item type
+// each, a file listed twice once.
+QString linksKey(const QStringList& mediaIDs, const QList<int>& types)
+{
+    QString key;
+    QSet<QString> seen;
+    for (qsizetype i = 0; i < mediaIDs.size(); ++i) {
+        if (seen.contains(mediaIDs.at(i)))
+            continue;
+        seen.insert(mediaIDs.at(i));
+        key += mediaIDs.at(i) + QLatin1Char('\x1f') + QString::number(types.value(i)) + QLatin1Char('\x1e');
+    }
+    return key;
+}
+
+} // namespace
+
+bool OBLAutoEventMakeOp::_replacePreviousAutoEvents(QSet<const OBLAutoEvent*>* renewed)
+{
+    if (previousAutoEvents.isEmpty())
+        return true;
+    // Identifiers change with every run, files mostly do not: a previous
+    // event holding exactly a new event's files is renamed to it in place
+    // rather than removed with its links and written again.
+    const auto database = OBLEventDBManager::sharedOBLEventDBManager();
+    QHash<QString, QString> previousKeys;
+    {
+        QHash<QString, std::pair<QStringList, QList<int>>> previousLinks;
+        if (!database->enumerateItemLinksForEventType(OBLEvent::Automatic,
+                                                      [&](const QString& event, const QString& mediaID, int type) {
+                                                          auto& links = previousLinks[event];
+                                                          links.first.append(mediaID);
+                                                          links.second.append(type);
+                                                      }))
+            return false;
+        for (auto it = previousLinks.cbegin(); it != previousLinks.cend(); ++it)
+            previousKeys.insert(linksKey(it.value().first, it.value().second), it.key());
+    }
+    const QSet<QString> previous(previousAutoEvents.cbegin(), previousAutoEvents.cend());
+    QStringList renewedPrevious;
+    QList<std::shared_ptr<OBLEvent>> renewedEvents;
+    for (const AutoEventPtr& event : std::as_const(autoEvents)) {
+        if (!event->hasChanged())
+            continue;
+        const auto found = previousKeys.constFind(linksKey(event->tmpMediaIDs(), event->tmpItemTypes()));
+        if (found == previousKeys.cend() || !previous.contains(found.value()))
+            continue;
+        renewedPrevious.append(found.value());
+        renewedEvents.append(event);
+        renewed->insert(event.get());
+        previousKeys.erase(found);
+    }
+    if (!database->renewEvents(renewedPrevious, renewedEvents))
+        return false;
+    QStringList removed;
+    const QSet<QString> kept(renewedPrevious.cbegin(), renewedPrevious.cend());
+    for (const QString& uuid : std::as_const(previousAutoEvents)) {
+        if (!kept.contains(uuid))
+            removed.append(uuid);
+    }
+    if (!removed.isEmpty())
+        return database->removeEvents(removed);
+    // removeEvents ends by clearing events left without files; a run that
+    // removes nothing does the same (a failure fails the transaction).
+    database->checkForCleanEmptyEvent();
+    return true;
 }

@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -22,13 +23,27 @@
 class OBLAutoEvent;
 class PCMediaFile;
 
+// The library's photos and videos, newest first, read on first use and
+// then shared: the automatic and timeline makers of one run ask for the
+// same records one after the other.
+class OBLEventLibraryFiles
+{
+public:
+    QList<std::shared_ptr<PCMediaFile>> photosAndVideos();
+
+private:
+    std::mutex m_lock;
+    std::optional<QList<std::shared_ptr<PCMediaFile>>> m_files;
+};
+
 class OBLAutoEventMakeOp : public OBLOperation
 {
 public:
     using MediaFilePtr = std::shared_ptr<PCMediaFile>;
     using AutoEventPtr = std::shared_ptr<OBLAutoEvent>;
 
-    OBLAutoEventMakeOp();
+    // Reads the library through `library` (a read of its own when null).
+    explicit OBLAutoEventMakeOp(std::shared_ptr<OBLEventLibraryFiles> library = nullptr);
     ~OBLAutoEventMakeOp() override;
 
     // The folder phone media are copied into ("<Pictures>/Zelto_DEVICE_MEDIA").
@@ -37,10 +52,14 @@ public:
     // or unreadable one.
     static double coordinate(const std::optional<QString>& text);
     // Stores the events that changed (within the caller's store
-    // transaction); the 33rd, 257th, 2,049th... of them go to announced.
-    static bool storeChangedEvents(const QList<AutoEventPtr>& events, QList<AutoEventPtr>* announced);
-    // OBL_NOTIFY_AUTOEVENT_STROED for each, once the transaction committed.
-    static void announceStored(const QList<AutoEventPtr>& announced);
+    // transaction) and appends them to stored; the 33rd, 257th, 2,049th...
+    // of them go to announced. Those of `written` are in the store already
+    // and only count.
+    static bool storeChangedEvents(const QList<AutoEventPtr>& events, QList<AutoEventPtr>* stored,
+                                   QList<AutoEventPtr>* announced, const QSet<const OBLAutoEvent*>& written = {});
+    // Once the transaction committed: OBL_NOTIFY_AUTOEVENT_STROED for each
+    // announced event, and the map pool recomputes the stored ones.
+    static void announceStored(const QList<AutoEventPtr>& stored, const QList<AutoEventPtr>& announced);
 
     // Tests: runs on the maker's thread once the files are grouped, before
     // the cancel check that precedes the store.
@@ -56,11 +75,15 @@ private:
     bool _filterMediaFiles();
     bool _makeAutoEvents();
     bool _storeAutoEvents();
+    // Within the store transaction: the previous events whose files a new
+    // event holds unchanged give it their rows (renewed), the others go.
+    bool _replacePreviousAutoEvents(QSet<const OBLAutoEvent*>* renewed);
     AutoEventPtr _findAutoEventForMediaFile(const MediaFilePtr& file);
     bool _createNewAutoEventForMediaFile(const MediaFilePtr& file);
     bool _checkPhotoGroupFor(const MediaFilePtr& file, const AutoEventPtr& event);
 
     std::recursive_mutex m_lock;
+    std::shared_ptr<OBLEventLibraryFiles> m_library;
     AutoEventPtr currentAutoEvent;
     QList<MediaFilePtr> allMediaFilesInDB;
     QHash<QString, bool> itemUUIDsForAllEvents;
@@ -73,6 +96,8 @@ private:
     // lowest, as QDateTime orders it): the place of a new event is found by
     // comparing numbers, not dates, once per event made.
     QList<qint64> autoEventDateKeys;
+    // The lowest of autoEventDateKeys.
+    qint64 lowestAutoEventDateKey = 0;
     QHash<QString, int> itemTypeDict;
     QHash<QString, QStringList> quovaDict;
     QHash<QString, QStringList> burstDict;

@@ -82,6 +82,15 @@ bool dbExec(VLDatabase& db, const QString& sql, const QVariantList& arguments = 
     return false;
 }
 
+// A statement run once per row of a large write, kept prepared by key.
+bool dbExec(VLDatabase& db, const VLStatementKey& statement, const std::function<void(VLBindings&)>& bindValues)
+{
+    if (db.executeUpdate(statement, bindValues))
+        return true;
+    dbLogFailure(db, statement.sql());
+    return false;
+}
+
 // Runs the query and hands each row to the block; NO (logged) when it could
 // not run or stopped on an error.
 bool dbForEachRow(VLDatabase& db, const QString& sql, const QVariantList& arguments,
@@ -219,6 +228,28 @@ public:
         return true;
     }
 
+    // removeEvent over a list, a thousand identifiers per statement.
+    static bool removeEventList(VLDatabase& db, const QStringList& uuids)
+    {
+        static const char* const statements[] = {
+            "DELETE FROM tEventOnRemoteDevice WHERE localEventUUID IN (%1)",
+            "DELETE FROM tEventAndItem WHERE eventUUID IN (%1)",
+            "DELETE FROM tEventAndSubEvent WHERE sub IN (%1)",
+            "DELETE FROM tEventAndSubEvent WHERE root IN (%1)",
+            "DELETE FROM tEvents WHERE id IN (%1)",
+        };
+        for (qsizetype start = 0; start < uuids.size(); start += eventDBMaxIDs) {
+            const QStringList chunk = uuids.mid(start, eventDBMaxIDs);
+            const QVariantList ids(chunk.cbegin(), chunk.cend());
+            const QString list = dbPlaceholders(chunk.size());
+            for (const char* statement : statements) {
+                if (!dbExec(db, QString::fromLatin1(statement).arg(list), ids))
+                    return false;
+            }
+        }
+        return true;
+    }
+
     static bool softDeleteEvent(VLDatabase& db, const QString& uuid)
     {
         return dbExec(db, QStringLiteral("DELETE FROM tEventAndItem WHERE eventUUID = ?"), {uuid})
@@ -258,6 +289,21 @@ public:
         return true;
     }
 
+    // The file's oldest link names one of the owners (an event and its
+    // sub-events).
+    static bool firstLinkAmong(VLDatabase& db, const QStringList& owners, const QString& mediaID, bool* ok)
+    {
+        QString first;
+        bool found = false;
+        *ok = dbForEachRow(db, QStringLiteral("SELECT eventUUID FROM tEventAndItem WHERE itemUUID = ?"), {mediaID},
+                         [&](VLResultSet& row) {
+                             first = row.stringForColumn(QStringLiteral("eventUUID"));
+                             found = true;
+                             return false;
+                         });
+        return *ok && found && owners.contains(first);
+    }
+
     // The event's oldest link names it or one of its sub-events.
     static bool pairInDB(VLDatabase& db, const QString& uuid, const QString& mediaID, bool* ok)
     {
@@ -274,6 +320,24 @@ public:
         if (first == uuid)
             return true;
         return subEvents(db, uuid, ok).contains(first);
+    }
+
+    // Some link names one of the events.
+    static bool hasLinks(VLDatabase& db, const QStringList& uuids, bool* ok)
+    {
+        bool found = false;
+        *ok = true;
+        for (qsizetype start = 0; start < uuids.size() && *ok && !found; start += eventDBMaxIDs) {
+            const QStringList chunk = uuids.mid(start, eventDBMaxIDs);
+            *ok = dbForEachRow(db,
+                               QStringLiteral("SELECT 1 FROM tEventAndItem WHERE eventUUID IN (%1) LIMIT 1")
+                                   .arg(dbPlaceholders(chunk.size())),
+                               QVariantList(chunk.cbegin(), chunk.cend()), [&](VLResultSet&) {
+                                   found = true;
+                                   return false;
+                               });
+        }
+        return found;
     }
 
     static bool isGEOInfoCached(VLDatabase& db, double latitude, double longitude, bool* ok)
@@ -508,6 +572,19 @@ bool OBLEventDBManager::enumerateEventWithOrder(int order, bool includSubEvent, 
                          {int(OBLEvent::Normal)}, block);
 }
 
+QStringList OBLEventDBManager::eventUUIDsOfType(int type)
+{
+    QStringList uuids;
+    if (!runStep(true, [&](VLDatabase& db) {
+            bool ok = false;
+            uuids = dbTexts(db, QStringLiteral("SELECT id FROM tEvents WHERE type = ?"), {type}, QStringLiteral("id"),
+                            &ok);
+            return ok;
+        }))
+        return {};
+    return uuids;
+}
+
 bool OBLEventDBManager::enumerateEventByType(int type, int order, bool includSubEvent, const EventBlock& block)
 {
     if (includSubEvent)
@@ -545,7 +622,7 @@ std::shared_ptr<OBLEvent> OBLEventDBManager::queryEventByUUID(const QString& uui
     return event;
 }
 
-bool OBLEventDBManager::addOrUpdateEvents(const QList<std::shared_ptr<OBLEvent>>& events)
+bool OBLEventDBManager::addOrUpdateEvents(const QList<std::shared_ptr<OBLEvent>>& events, QSet<QString>* insertedRows)
 {
     const std::scoped_lock lock(m_mutex);
     if (!m_queue)
@@ -586,6 +663,8 @@ bool OBLEventDBManager::addOrUpdateEvents(const QList<std::shared_ptr<OBLEvent>>
                                      "?, ?, ?, ?, ?, ?, ?, ?)"),
                       values))
                 return false;
+            if (insertedRows)
+                insertedRows->insert(event->uuid());
         }
         return true;
     });
@@ -599,6 +678,26 @@ bool OBLEventDBManager::addOrUpdateEvents(const QList<std::shared_ptr<OBLEvent>>
 bool OBLEventDBManager::addEvents(const QList<std::shared_ptr<OBLEvent>>& events)
 {
     return addOrUpdateEvents(events);
+}
+
+bool OBLEventDBManager::addEventWithItems(const std::shared_ptr<OBLEvent>& event, const QStringList& mediaIDs,
+                                          const QList<int>& types)
+{
+    if (!event)
+        return false;
+    const std::scoped_lock lock(m_mutex);
+    return inStoreTransaction([&] {
+        QSet<QString> inserted;
+        if (!addOrUpdateEvents({event}, &inserted))
+            return false;
+        if (mediaIDs.isEmpty())
+            return true;
+        if (!inserted.contains(event->uuid()))
+            return addItems(mediaIDs, types, event->uuid());
+        if (types.isEmpty() || mediaIDs.size() != types.size())
+            return false;
+        return runStep(true, [&](VLDatabase& db) { return insertItems(db, event->uuid(), mediaIDs, types, false); });
+    });
 }
 
 bool OBLEventDBManager::updateEvents(const QList<std::shared_ptr<OBLEvent>>& events)
@@ -644,37 +743,129 @@ bool OBLEventDBManager::removeEvents(const QStringList& uuids)
         return false;
     if (uuids.isEmpty())
         return true;
+    // A whole run's automatic events go at once: statements over lists of
+    // identifiers, not one round per event.
     return runStep(true, [&](VLDatabase& db) {
-        QStringList phoneMade;
+        QSet<QString> phoneMade;
+        for (qsizetype start = 0; start < uuids.size(); start += eventDBMaxIDs) {
+            const QStringList chunk = uuids.mid(start, eventDBMaxIDs);
+            if (!dbForEachRow(db,
+                              QStringLiteral("SELECT id, type FROM tEvents WHERE id IN (%1)")
+                                  .arg(dbPlaceholders(chunk.size())),
+                              QVariantList(chunk.cbegin(), chunk.cend()), [&](VLResultSet& row) {
+                                  const int type = row.intForColumn(QStringLiteral("type"));
+                                  if (type == OBLEvent::PhoneMade || type == OBLEvent::Basket)
+                                      phoneMade.insert(row.stringForColumn(QStringLiteral("id")));
+                                  return true;
+                              }))
+                return false;
+        }
+        QStringList others;
         for (const QString& uuid : uuids) {
-            if (!dbForEachRow(db, QStringLiteral("SELECT type FROM tEvents WHERE id = ?"), {uuid}, [&](VLResultSet& row) {
-                    const int type = row.intForColumn(QStringLiteral("type"));
-                    if (type == OBLEvent::PhoneMade || type == OBLEvent::Basket)
-                        phoneMade.append(uuid);
+            if (phoneMade.contains(uuid)) {
+                if (!Step::softDeleteEvent(db, uuid))
                     return false;
-                }))
-                return false;
+            } else {
+                others.append(uuid);
+            }
         }
-        for (const QString& uuid : std::as_const(phoneMade)) {
-            if (!Step::softDeleteEvent(db, uuid))
-                return false;
-        }
-        for (const QString& uuid : uuids) {
-            if (phoneMade.contains(uuid))
-                continue;
+        // Each event goes with its sub-events.
+        QStringList gone;
+        for (qsizetype start = 0; start < others.size(); start += eventDBMaxIDs) {
+            const QStringList chunk = others.mid(start, eventDBMaxIDs);
             bool ok = false;
-            const QStringList subs = Step::subEvents(db, uuid, &ok);
+            gone += dbTexts(db,
+                            QStringLiteral("SELECT sub FROM tEventAndSubEvent WHERE root IN (%1)")
+                                .arg(dbPlaceholders(chunk.size())),
+                            QVariantList(chunk.cbegin(), chunk.cend()), QStringLiteral("sub"), &ok);
             if (!ok)
                 return false;
-            for (const QString& sub : subs) {
-                if (!Step::removeEvent(db, sub))
-                    return false;
-            }
-            if (!Step::removeEvent(db, uuid))
-                return false;
         }
+        gone += others;
+        if (!Step::removeEventList(db, gone))
+            return false;
         QStringList cleaned;
         return Step::cleanEmptyEvents(db, &cleaned);
+    });
+}
+
+bool OBLEventDBManager::renewEvents(const QStringList& previous, const QList<std::shared_ptr<OBLEvent>>& events)
+{
+    if (previous.size() != events.size() || !isOpen())
+        return false;
+    if (previous.isEmpty())
+        return true;
+    return runStep(true, [&](VLDatabase& db) {
+        // Sub-events go with their root unless renewed themselves.
+        const QSet<QString> renewed(previous.cbegin(), previous.cend());
+        QStringList subs;
+        for (qsizetype start = 0; start < previous.size(); start += eventDBMaxIDs) {
+            const QStringList chunk = previous.mid(start, eventDBMaxIDs);
+            bool ok = false;
+            const QStringList found = dbTexts(db,
+                                              QStringLiteral("SELECT sub FROM tEventAndSubEvent WHERE root IN (%1)")
+                                                  .arg(dbPlaceholders(chunk.size())),
+                                              QVariantList(chunk.cbegin(), chunk.cend()), QStringLiteral("sub"), &ok);
+            if (!ok)
+                return false;
+            for (const QString& sub : found) {
+                if (!renewed.contains(sub))
+                    subs.append(sub);
+            }
+        }
+        if (!Step::removeEventList(db, subs))
+            return false;
+        for (qsizetype start = 0; start < previous.size(); start += eventDBMaxIDs) {
+            const QStringList chunk = previous.mid(start, eventDBMaxIDs);
+            const QVariantList ids(chunk.cbegin(), chunk.cend());
+            const QString list = dbPlaceholders(chunk.size());
+            for (const char* statement : {"DELETE FROM tEventOnRemoteDevice WHERE localEventUUID IN (%1)",
+                                          "DELETE FROM tEventAndSubEvent WHERE sub IN (%1)",
+                                          "DELETE FROM tEventAndSubEvent WHERE root IN (%1)"}) {
+                if (!dbExec(db, QString::fromLatin1(statement).arg(list), ids))
+                    return false;
+            }
+        }
+        static const VLStatementKey moveRow(
+            QStringLiteral("UPDATE tEvents SET id = ?, type = ?, status = ?, name = ?, itemCount = ?, "
+                           "portraitUUID = ?, date = ?, accessTime = ?, lat = ?, lng = ?, latMin = ?, "
+                           "latMax = ?, lngMin = ?, lngMax = ? WHERE id = ?"));
+        static const VLStatementKey moveLinks(
+            QStringLiteral("UPDATE tEventAndItem SET eventUUID = ? WHERE eventUUID = ?"));
+        const double now = dbSeconds(OBLLocalTime::currentDateTime());
+        const auto bindText = [](VLBindings& values, const QString& text) {
+            if (text.isNull())
+                values.bindNull();
+            else
+                values.bind(text);
+        };
+        for (qsizetype i = 0; i < previous.size(); ++i) {
+            const OBLEvent& event = *events.at(i);
+            if (!dbExec(db, moveRow,
+                        [&](VLBindings& values) {
+                            values.bind(event.uuid());
+                            values.bind(event.type());
+                            values.bind(event.status());
+                            bindText(values, event.name());
+                            values.bind(event.itemCount());
+                            bindText(values, event.portraitUUID());
+                            values.bind(dbSeconds(event.eventDate()));
+                            values.bind(now);
+                            values.bind(event.latitude());
+                            values.bind(event.longitude());
+                            values.bind(event.latitudeMin());
+                            values.bind(event.latitudeMax());
+                            values.bind(event.longitudeMin());
+                            values.bind(event.longitudeMax());
+                            values.bind(previous.at(i));
+                        })
+                || !dbExec(db, moveLinks, [&](VLBindings& values) {
+                       values.bind(event.uuid());
+                       values.bind(previous.at(i));
+                   }))
+                return false;
+        }
+        return true;
     });
 }
 
@@ -849,18 +1040,47 @@ bool OBLEventDBManager::addItems(const QStringList& mediaIDs, const QList<int>& 
         bool ok = false;
         if (!Step::hasEvent(db, uuid, &ok))
             return ok;
-        for (qsizetype i = 0; i < mediaIDs.size(); ++i) {
-            const bool present = Step::pairInDB(db, uuid, mediaIDs.at(i), &ok);
-            if (!ok)
-                return false;
-            if (present)
-                continue;
-            if (!dbExec(db, QStringLiteral("INSERT INTO tEventAndItem (eventUUID, itemUUID, itemType) VALUES(?, ?, ?)"),
-                      {uuid, mediaIDs.at(i), types.at(i)}))
-                return false;
-        }
-        return true;
+        return insertItems(db, uuid, mediaIDs, types, true);
     });
+}
+
+bool OBLEventDBManager::insertItems(VLDatabase& db, const QString& uuid, const QStringList& mediaIDs,
+                                    const QList<int>& types, bool checkHeld)
+{
+    bool ok = true;
+    // An event that no link names yet (the makers' new events) holds none
+    // of the files: only a file listed twice is skipped, without asking the
+    // store file by file.
+    QStringList owners{uuid};
+    bool linked = false;
+    if (checkHeld) {
+        owners += Step::subEvents(db, uuid, &ok);
+        if (!ok)
+            return false;
+        linked = Step::hasLinks(db, owners, &ok);
+        if (!ok)
+            return false;
+    }
+    static const VLStatementKey insertLink(
+        QStringLiteral("INSERT INTO tEventAndItem (eventUUID, itemUUID, itemType) VALUES(?, ?, ?)"));
+    QSet<QString> added;
+    for (qsizetype i = 0; i < mediaIDs.size(); ++i) {
+        const QString& mediaID = mediaIDs.at(i);
+        const bool present = linked ? Step::firstLinkAmong(db, owners, mediaID, &ok) : added.contains(mediaID);
+        if (!ok)
+            return false;
+        if (present)
+            continue;
+        if (!dbExec(db, insertLink, [&](VLBindings& values) {
+                values.bind(uuid);
+                values.bind(mediaID);
+                values.bind(types.at(i));
+            }))
+            return false;
+        if (!linked)
+            added.insert(mediaID);
+    }
+    return true;
 }
 
 bool OBLEventDBManager::updateItems(const QStringList& mediaIDs, const QString& fromEvent, const QString& toEvent)
@@ -983,6 +1203,35 @@ bool OBLEventDBManager::enumerateItemUUIDForEventByEventType(int type, const Tex
 bool OBLEventDBManager::enumerateItemUUIDForAllTimelineEvent(const TextBlock& block)
 {
     return enumerateItemUUIDForEventByEventType(OBLEvent::Year, block);
+}
+
+bool OBLEventDBManager::enumerateItemLinksForEventType(int type, const LinkBlock& block)
+{
+    if (!block)
+        return false;
+    const std::scoped_lock lock(m_mutex);
+    struct Link
+    {
+        QString event;
+        QString item;
+        int type;
+    };
+    QList<Link> links;
+    if (!runStep(true, [&](VLDatabase& db) {
+            return dbForEachRow(db,
+                                QStringLiteral("SELECT eventUUID, itemUUID, itemType FROM tEventAndItem WHERE eventUUID "
+                                               "IN (SELECT id FROM tEvents WHERE type = ?)"),
+                                {type}, [&](VLResultSet& row) {
+                                    links.append({row.stringForColumn(QStringLiteral("eventUUID")),
+                                                  row.stringForColumn(QStringLiteral("itemUUID")),
+                                                  row.intForColumn(QStringLiteral("itemType"))});
+                                    return true;
+                                });
+        }))
+        return false;
+    for (const Link& link : std::as_const(links))
+        block(link.event, link.item, link.type);
+    return true;
 }
 
 bool OBLEventDBManager::addSubEvents(const QStringList& subEvents, const QString& root)

@@ -7,6 +7,7 @@
 // logs SQLite's message and answers NO or nil.
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +29,7 @@ public:
     using TextBlock = std::function<void(const QString& text, int index, bool& stop)>;
     using PairBlock = std::function<void(const QString& local, const QString& remote, const QString& snapshot,
                                          int index, bool& stop)>;
+    using LinkBlock = std::function<void(const QString& eventUUID, const QString& mediaID, int itemType)>;
 
     // Opens "OBLEventDB.db" in the data folder.
     OBLEventDBManager();
@@ -58,9 +60,17 @@ public:
     quint64 eventCountIncludSubEvent(bool include);
     bool enumerateEventWithOrder(int order, bool includSubEvent, const EventBlock& block);
     bool enumerateEventByType(int type, int order, bool includSubEvent, const EventBlock& block);
+    // The identifiers of the events of that type, sub-events included,
+    // without reading their records; empty on failure.
+    QStringList eventUUIDsOfType(int type);
     bool enumerateMCPAndBasketEventForDevice(const QString& deviceUUID, const EventBlock& block);
     std::shared_ptr<OBLEvent> queryEventByUUID(const QString& uuid);
     bool addEvents(const QList<std::shared_ptr<OBLEvent>>& events);
+    // addEvents with the event, then addItems with the files, in one
+    // transaction; a row new to the store takes its links without asking
+    // whether it holds them already.
+    bool addEventWithItems(const std::shared_ptr<OBLEvent>& event, const QStringList& mediaIDs,
+                           const QList<int>& types);
     bool updateEvents(const QList<std::shared_ptr<OBLEvent>>& events);
     bool updateAccessTimeByEventUUID(const QString& uuid);
     // Moves the event's row, item links, sub-event links and pairings to the
@@ -68,6 +78,12 @@ public:
     bool updateUUIDForEvent(const QString& uuid, const QString& newUUID);
     bool restoreAllSubEvents();
     bool removeEvents(const QStringList& uuids);
+    // Each stored event previous[i] becomes events[i], whose files are the
+    // same: the row takes the record's identifier and fields and the item
+    // links follow it; pairings and sub-events go as removeEvents takes
+    // them. The end is that of removing the previous events and adding the
+    // new ones, at a fraction of the writes.
+    bool renewEvents(const QStringList& previous, const QList<std::shared_ptr<OBLEvent>>& events);
     bool removeEventsInculdSoftDelete(const QStringList& uuids);
     bool removeSoftDeleteEvent(const QStringList& uuids, const QString& deviceUUID);
     // The UUIDs removed outright; empty when there is no store.
@@ -88,6 +104,9 @@ public:
     bool enumerateItemUUIDForAllEvent(const TextBlock& block);
     bool enumerateItemUUIDForEventByEventType(int type, const TextBlock& block);
     bool enumerateItemUUIDForAllTimelineEvent(const TextBlock& block);
+    // The item links of the events of that type; each event's in the order
+    // they were added.
+    bool enumerateItemLinksForEventType(int type, const LinkBlock& block);
 
     // Sub-events.
     bool addSubEvents(const QStringList& subEvents, const QString& root);
@@ -124,7 +143,10 @@ private:
     // store transaction under way. NO when there is no store or a statement
     // of it failed (then rolled back and logged).
     bool runStep(bool transaction, const std::function<bool(VLDatabase&)>& step);
-    bool addOrUpdateEvents(const QList<std::shared_ptr<OBLEvent>>& events);
+    // inserted: the identifiers of the rows it added.
+    bool addOrUpdateEvents(const QList<std::shared_ptr<OBLEvent>>& events, QSet<QString>* inserted = nullptr);
+    bool insertItems(VLDatabase& db, const QString& uuid, const QStringList& mediaIDs, const QList<int>& types,
+                     bool checkHeld);
     bool collectEvents(const QString& sql, const QList<QVariant>& arguments, const EventBlock& block);
     bool collectTexts(const QString& sql, const QList<QVariant>& arguments, const QString& column,
                       const TextBlock& block);

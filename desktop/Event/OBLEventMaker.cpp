@@ -67,10 +67,11 @@ bool OBLEventMaker::startMakeEvents(unsigned flags)
         if (auto operation = phoneEventsOperation())
             m_queue->addOperation(operation);
     }
+    const auto library = std::make_shared<OBLEventLibraryFiles>();
     if (flags & AutomaticEvents)
-        m_queue->addOperation(std::make_shared<OBLAutoEventMakeOp>());
+        m_queue->addOperation(std::make_shared<OBLAutoEventMakeOp>(library));
     if (flags & TimelineEvents)
-        m_queue->addOperation(std::make_shared<OBLTimelineEventMakeOp>());
+        m_queue->addOperation(std::make_shared<OBLTimelineEventMakeOp>(library));
     m_queue->addOperation(std::make_shared<OBLEventMakeOpDone>());
     return true;
 }

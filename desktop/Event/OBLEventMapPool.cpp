@@ -48,5 +48,8 @@ int OBLEventMapPool::fetchMediaMapStatus(const QString& mediaID, const QString& 
 }
 
 // Events keep no statuses of their own yet (they read the state pool), so
-// there is nothing to recompute, now or at the end of a batch.
+// there is nothing to recompute, now or at the end of a batch, nor for the
+// events a maker stored.
 void OBLEventMapPool::updateEventMapStatusWithGalleryIDs(const QStringList&) {}
+
+void OBLEventMapPool::updateEventArrayMapStatus(const QList<std::shared_ptr<OBLEvent>>&) {}

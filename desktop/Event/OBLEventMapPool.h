@@ -1,12 +1,14 @@
 #pragma once
 // Which events and gallery items are on the phone. Status updates asked
 // for during a batch are recomputed once at its end.
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
 #include <memory>
 
+class OBLEvent;
 class PCSyncDevice;
 
 class OBLEventMapPool
@@ -34,6 +36,8 @@ public:
     // Recomputes the status of the events that hold those gallery items
     // (media IDs); deferred while a batch update is open.
     virtual void updateEventMapStatusWithGalleryIDs(const QStringList& galleryIDs);
+    // Recomputes the status of events a maker has just stored.
+    virtual void updateEventArrayMapStatus(const QList<std::shared_ptr<OBLEvent>>& events);
     void startBatchUpdate();
     void endBatchUpdate();
     bool isInBatchUpdate() const { return m_batchDepth.load() > 0; }

@@ -72,6 +72,31 @@ bool OBLEventUtility::getQUOVADict(QHash<QString, QStringList>* quovaDict, QHash
     return true;
 }
 
+void OBLEventUtility::getMediaFileGroups(const MediaFiles& files, QHash<QString, int>* typeDict,
+                                         QHash<QString, QStringList>* quovaDict, QHash<QString, QStringList>* burstDict)
+{
+    typeDict->clear();
+    quovaDict->clear();
+    burstDict->clear();
+    if (files.isEmpty())
+        return;
+    for (const PCGalleryContentPtr& item : PCGalleryGroupForArray::galleryGroupWithMediaFiles(files)) {
+        typeDict->insert(item->gallaryID(), OBLEvent::PlainItem);
+        const auto& members = item->burstFiles() ? item->burstFiles() : item->quovaFiles();
+        if (!members)
+            continue;
+        const int memberType = item->burstFiles() ? OBLEvent::BurstMember : OBLEvent::HighlightMember;
+        QStringList others;
+        for (const PCGalleryContentPtr& member : *members) {
+            if (member->gallaryID() == item->gallaryID())
+                continue;
+            typeDict->insert(member->gallaryID(), memberType);
+            others.append(member->gallaryID());
+        }
+        (item->burstFiles() ? burstDict : quovaDict)->insert(item->gallaryID(), others);
+    }
+}
+
 QString OBLEventUtility::eventTypeString(int type)
 {
     switch (type) {

@@ -27,6 +27,10 @@ public:
     // Shown file -> its other members, for highlight videos and bursts.
     static bool getQUOVADict(QHash<QString, QStringList>* quovaDict, QHash<QString, QStringList>* burstDict,
                              const MediaFiles& files);
+    // Both of the above from one grouping of the files (the makers want both
+    // for the whole library).
+    static void getMediaFileGroups(const MediaFiles& files, QHash<QString, int>* typeDict,
+                                   QHash<QString, QStringList>* quovaDict, QHash<QString, QStringList>* burstDict);
     static QString eventTypeString(int type);
     static QString infoNameByGEO(const std::shared_ptr<OBLGEOInfo>& info);
 

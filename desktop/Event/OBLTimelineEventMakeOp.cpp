@@ -7,16 +7,15 @@
 #include "OBLEventNotifications.h"
 #include "OBLEventUtility.h"
 #include "OBLNotificationCenter.h"
-#include "PCCoreDataMgr.h"
 #include "PCMediaFile.h"
-#include "VLPredicate.h"
 
 #include <QSet>
 #include <QUuid>
 
 #include <algorithm>
 
-OBLTimelineEventMakeOp::OBLTimelineEventMakeOp()
+OBLTimelineEventMakeOp::OBLTimelineEventMakeOp(std::shared_ptr<OBLEventLibraryFiles> library)
+    : m_library(library ? std::move(library) : std::make_shared<OBLEventLibraryFiles>())
 {
     m_days.type = OBLEvent::Day;
     m_months.type = OBLEvent::Month;
@@ -65,12 +64,7 @@ bool OBLTimelineEventMakeOp::_getAllTimelineEvents()
 
 bool OBLTimelineEventMakeOp::_getAllMediaFileForMakeTimelineEvent()
 {
-    const auto library = PCCoreDataMgr::sharedPCCoreDataMgr();
-    const QList<MediaFilePtr> files = library->fetchMediaFiles(
-        library->getManagedObjectContextForCurrentThread(),
-        VLPredicate::in(QStringLiteral("mediaClass"),
-                        {QStringLiteral("object.item.imageItem.photo"), QStringLiteral("object.item.videoItem.movie")}),
-        {{QStringLiteral("mediaOriginalDate"), false}});
+    const QList<MediaFilePtr> files = m_library->photosAndVideos();
     QSet<QString> placed;
     OBLEventDBManager::sharedOBLEventDBManager()->enumerateItemUUIDForAllTimelineEvent(
         [&](const QString& mediaID, int, bool& stop) {
@@ -92,8 +86,7 @@ bool OBLTimelineEventMakeOp::_getAllMediaFileForMakeTimelineEvent()
     }
     if (mediaFilesWillMakeTimelineEvent.isEmpty())
         return true;
-    itemTypeDict = OBLEventUtility::getMediaFileTypeDict(mediaFilesWillMakeTimelineEvent);
-    OBLEventUtility::getQUOVADict(&quovaDict, &burstDict, mediaFilesWillMakeTimelineEvent);
+    OBLEventUtility::getMediaFileGroups(mediaFilesWillMakeTimelineEvent, &itemTypeDict, &quovaDict, &burstDict);
     return true;
 }
 
@@ -197,15 +190,16 @@ bool OBLTimelineEventMakeOp::_checkPhotoGroupFor(const MediaFilePtr& file, const
 
 bool OBLTimelineEventMakeOp::_storeTimelineEvents()
 {
+    QList<AutoEventPtr> stored;
     QList<AutoEventPtr> announced;
-    const bool stored = OBLEventDBManager::sharedOBLEventDBManager()->inStoreTransaction([&] {
+    const bool committed = OBLEventDBManager::sharedOBLEventDBManager()->inStoreTransaction([&] {
         for (const Bucket* bucket : {&m_days, &m_months, &m_years}) {
-            if (!OBLAutoEventMakeOp::storeChangedEvents(bucket->events, &announced))
+            if (!OBLAutoEventMakeOp::storeChangedEvents(bucket->events, &stored, &announced))
                 return false;
         }
         return true;
     });
-    if (stored)
-        OBLAutoEventMakeOp::announceStored(announced);
-    return stored;
+    if (committed)
+        OBLAutoEventMakeOp::announceStored(stored, announced);
+    return committed;
 }

@@ -16,6 +16,7 @@
 #include <mutex>
 
 class OBLAutoEvent;
+class OBLEventLibraryFiles;
 class PCMediaFile;
 
 class OBLTimelineEventMakeOp : public OBLOperation
@@ -24,7 +25,8 @@ public:
     using MediaFilePtr = std::shared_ptr<PCMediaFile>;
     using AutoEventPtr = std::shared_ptr<OBLAutoEvent>;
 
-    OBLTimelineEventMakeOp();
+    // Reads the library through `library` (a read of its own when null).
+    explicit OBLTimelineEventMakeOp(std::shared_ptr<OBLEventLibraryFiles> library = nullptr);
     ~OBLTimelineEventMakeOp() override;
 
 protected:
@@ -52,6 +54,7 @@ private:
     static bool sameBucket(int type, const QDateTime& a, const QDateTime& b);
 
     std::recursive_mutex m_lock;
+    std::shared_ptr<OBLEventLibraryFiles> m_library;
     Bucket m_days;
     Bucket m_months;
     Bucket m_years;

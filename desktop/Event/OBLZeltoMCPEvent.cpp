@@ -1,13 +1,19 @@
 #include "OBLZeltoMCPEvent.h"
 
+#include "CFileManager.h"
 #include "DCCommonUtility.h"
 #include "OBLEventDBManager.h"
 #include "OBLEventEditGate.h"
 #include "OBLManualEventEdit.h"
 #include "OBLEventUtility.h"
 #include "OBLLocalTime.h"
+#include "PCDevice.h"
+#include "PCDeviceMgr.h"
+#include "PCDeviceSyncDatabase.h"
+#include "PCDeviceSyncDatabaseMgr.h"
 #include "PCMediaFile.h"
 #include "PCMediaOperation.h"
+#include "PCSyncDevice.h"
 
 #include <QVariant>
 
@@ -60,11 +66,31 @@ QStringList OBLZeltoMCPEvent::snapshotKeys()
     const std::scoped_lock lock(this->lock());
     if (m_mediaFiles.isEmpty())
         return OBLManualEvent::snapshotKeys();
-    // Phones served by the on-phone service answer no file attributes, so
-    // every key uses the library's modification date.
     QStringList keys{name()};
-    for (const MediaFilePtr& file : std::as_const(m_mediaFiles))
-        keys.append(snapshotKey(*file, file->mediaDate().value_or(QDateTime())));
+    // A file's date is the phone's modification date of its copy there when
+    // the phone answers attributes (MTP and mass storage; the on-phone
+    // service does not), else the library's.
+    const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
+    const PCDevicePtr device = phone ? phone->device() : nullptr;
+    const PCDeviceSyncDatabasePtr syncDatabase =
+        device ? PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr()->deviceDB(phone->deviceUUID()) : nullptr;
+    for (const MediaFilePtr& file : std::as_const(m_mediaFiles)) {
+        QDateTime date = file->mediaDate().value_or(QDateTime());
+        QString devicePath;
+        if (syncDatabase) {
+            syncDatabase->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
+                devicePath = db.fetchDeviceFilePathWithLocalFileID(file->mediaID().value_or(QString()));
+            });
+        }
+        if (!devicePath.isEmpty()) {
+            const auto attributes = device->attributesOfItemAtDevicePath(devicePath, nullptr);
+            const QDateTime modified =
+                attributes ? attributes->value(CFileManager::fileModificationDateKey).toDateTime() : QDateTime();
+            if (modified.isValid())
+                date = modified;
+        }
+        keys.append(snapshotKey(*file, date));
+    }
     return keys;
 }
 

@@ -142,6 +142,9 @@ void BM_EventMaking(benchmark::State& state)
         EventLibraryGenerator::add(
             generator.library(count, EventLibraryGenerator::utc(2026, 6, 1, 12, 0)));
         const auto maker = OBLEventMaker::sharedOBLEventMaker();
+        // The application opens the store at launch, before any run; the
+        // bare inserts' store is opened outside the timing as well.
+        OBLEventDBManager::sharedOBLEventDBManager();
         state.ResumeTiming();
 
         const double first = seconds([&] { maker->startMakeEvents(12, true); });

@@ -300,6 +300,8 @@ sqlite3_stmt* VLDatabase::keyedStatement(const VLStatementKey& key)
 bool VLDatabase::runKeyed(const VLStatementKey& key, const std::function<void(VLBindings&)>& bindValues,
                           bool rowWanted)
 {
+    if (VLDatabaseFaults::shouldFail(key.sql()))
+        return false;
     sqlite3_stmt* statement = keyedStatement(key);
     if (!statement)
         return false;

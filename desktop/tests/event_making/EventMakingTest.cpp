@@ -186,6 +186,54 @@ TEST_F(EventMaking, aSecondRunLeavesTimelineRowsAndSwapsAutomaticEventsOnce)
     EXPECT_EQ(storedEvents(OBLEvent::Automatic), firstGroups);
 }
 
+TEST_F(EventMaking, aSecondRunAfterChangesRegroupsAndLeavesNothingOfTheOldEvents)
+{
+    addEdgeCases();
+    makeEvents();
+    const QStringList firstAuto = storedUUIDs(OBLEvent::Automatic);
+    // An unchanged event paired with a phone: its pairing goes with its old
+    // identifier, as when the event is removed.
+    const auto store = OBLEventDBManager::sharedOBLEventDBManager();
+    QString dayA;
+    store->enumerateEventUUIDsForMediaUUID(QStringLiteral("day-a"), [&](const QString& uuid, int, bool&) {
+        if (firstAuto.contains(uuid))
+            dayA = uuid;
+    });
+    ASSERT_FALSE(dayA.isEmpty());
+    ASSERT_TRUE(store->addLocalEvent(dayA, QStringLiteral("s"), QStringLiteral("D"), QStringLiteral("R")));
+    // One file joins the gap-a group, another starts an event of its own.
+    ASSERT_TRUE(G::add({generator->shot(QStringLiteral("gap-a2"), G::utc(2024, 5, 1, 9, 0)),
+                        generator->shot(QStringLiteral("alone"), G::utc(2025, 3, 1, 12, 0))}));
+    makeEvents();
+    EXPECT_EQ(storedEvents(OBLEvent::Automatic),
+              (QStringList{
+                  QStringLiteral("alone/0"),
+                  QStringLiteral("box-a/0"),
+                  QStringLiteral("box-b/0 box-c/0"),
+                  QStringLiteral("burst-1/0 burst-2/2 burst-3/2 burst-4/2 burst-5/2"),
+                  QStringLiteral("day-a/0"),
+                  QStringLiteral("day-b/0"),
+                  QStringLiteral("gap-a/0 gap-a2/0 gap-b/0"),
+                  QStringLiteral("gap-c/0"),
+                  QStringLiteral("quova-still/0 quova-video/0"),
+                  QStringLiteral("unknown-a/0 unknown-b/0"),
+                  QStringLiteral("year-a/0 year-b/0"),
+              }));
+    for (const QString& uuid : storedUUIDs(OBLEvent::Automatic))
+        EXPECT_FALSE(firstAuto.contains(uuid));
+    int oldLinks = -1;
+    query("SELECT COUNT(*) FROM tEventAndItem i LEFT JOIN tEvents e ON e.id = i.eventUUID WHERE e.id IS NULL",
+          [&](sqlite3_stmt* row) { oldLinks = sqlite3_column_int(row, 0); });
+    EXPECT_EQ(oldLinks, 0);
+    EXPECT_FALSE(store->isLocalEventOnAnyDevice(dayA));
+    // The plain count follows the files of the grown event.
+    int grownCount = 0;
+    query("SELECT e.itemCount FROM tEvents e JOIN tEventAndItem i ON i.eventUUID = e.id WHERE e.type = 1 AND "
+          "i.itemUUID = 'gap-a2'",
+          [&](sqlite3_stmt* row) { grownCount = sqlite3_column_int(row, 0); });
+    EXPECT_EQ(grownCount, 3);
+}
+
 TEST_F(EventMaking, aRunCancelledAfterGroupingKeepsThePreviousEvents)
 {
     addEdgeCases();

@@ -115,8 +115,8 @@ TEST_F(OBLEventManagerTest, anAutomaticEventShowsItsDateThenItsPlaceOnceNamed)
                                               });
     const auto stored = OBLEventManager::sharedOBLEventManager()->queryEventByUUID(QStringLiteral("AUTO-1"));
     ASSERT_TRUE(stored);
-    // The date label while the place is unknown; the label's lookup asks the
-    // manager for the place.
+    // The date label while the place is unknown: the label asks the manager
+    // to look the place up; a second ask sends nothing more.
     const QString dateLabel = stored->infoName();
     EXPECT_FALSE(dateLabel.isEmpty());
     EXPECT_FALSE(dateLabel.contains(QStringLiteral("Paris")));

@@ -3,8 +3,10 @@
 #include "EventRecordsTestSupport.h"
 
 #include "OBLAutoEvent.h"
+#include "OBLEventGeocoder.h"
 #include "OBLGEOInfo.h"
 #include "OBLManualEvent.h"
+#include "OBLUserDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,9 @@ TEST_F(eventAuto, editsTurnItManualUnderTheSameIdentifier)
 
 TEST_F(eventAuto, theLabelIsTheCachedPlaceOrTheDate)
 {
+    // The unknown place is asked for with the geocoding switched off: the
+    // ask is taken, nothing is sent.
+    OBLUserDefaults::setObject(QString::fromLatin1(kEventPlaceNames), false);
     const auto event = OBLAutoEvent::initByUUID(QStringLiteral("A"));
     event->addFilesForAutoEventMake(
         photo({QStringLiteral("p"), 1'400'000'000, {}, QStringLiteral("48.8566"), QStringLiteral("2.3522")}), 0, true);

@@ -73,7 +73,7 @@ TEST_F(eventEdits, aFailedStepOfAMergeLeavesBothEventsAsTheyWere)
     const auto source = events().addEvent(QStringLiteral("S"), photos({QStringLiteral("s1"), QStringLiteral("s2")}));
     const auto target = events().addEvent(QStringLiteral("T"), photos({QStringLiteral("t1")}, 1'000));
     VLDatabaseFaults::setFailingStatements(
-        [](const QString& sql) { return sql == QLatin1String("DELETE FROM tEvents WHERE id = ?"); });
+        [](const QString& sql) { return sql.startsWith(QLatin1String("DELETE FROM tEvents WHERE id")); });
     const auto merged = source->mergeToEvent(target);
     VLDatabaseFaults::clear();
     EXPECT_FALSE(merged);

@@ -2,11 +2,16 @@
 // date, cover and place they recompute.
 #include "EventRecordsTestSupport.h"
 
+#include "CFileManager.h"
 #include "DigestUtil.h"
 #include "OBLAutoEvent.h"
 #include "OBLManualEvent.h"
 #include "OBLVirtualEvent.h"
 #include "OBLZeltoMCPEvent.h"
+#include "PCDeviceMgr.h"
+#include "PCDeviceSyncDatabaseMgr.h"
+#include "PCSyncDevice.h"
+#include "ScriptedDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +125,38 @@ TEST_F(eventRecord, theSnapshotDigestsTheNameAndTheFileKeys)
     // The same name and files stored give the same snapshot.
     const auto stored = events().addEvent(QStringLiteral("S"), {file}, QStringLiteral("Trip"));
     EXPECT_EQ(stored->snapshot(), phone->snapshot());
+}
+
+TEST_F(eventRecord, aPhoneEventKeyTakesThePhonesModificationDateOfItsCopy)
+{
+    const auto kept = photo({QStringLiteral("k1"), 1'400'000'000, QStringLiteral("IMG_1.JPG"), {}, {}, 1234});
+    const auto unsent = photo({QStringLiteral("k2"), 1'400'000'060, QStringLiteral("IMG_2.JPG"), {}, {}, 99});
+    const auto phoneEvent = OBLEvent::initByUUID<OBLZeltoMCPEvent>(QStringLiteral("P"), 0, QStringLiteral("Trip"), 2,
+                                                                   kDate, kDate, {});
+    phoneEvent->addFilesFormDevice({kept, unsent});
+    const QStringList withoutPhone = phoneEvent->snapshotKeys();
+    EXPECT_EQ(withoutPhone.at(1), QStringLiteral("img_1.jpg12341400000000.000000"));
+
+    // A connected phone that keeps k1 at a path of its sync database and
+    // answers that path's attributes.
+    auto device = std::make_shared<ScriptedDevice>();
+    device->will(QStringLiteral("attributesOfItemAtDevicePath"),
+                 QVariantMap{{CFileManager::fileModificationDateKey,
+                              QDateTime::fromSecsSinceEpoch(1'500'000'000, Qt::UTC)}});
+    auto phone = std::make_shared<PCSyncDevice>(device);
+    phone->setDeviceUUID(QStringLiteral("PHONE-A"));
+    phone->setDeviceState(3); // mounted
+    PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({phone});
+    ASSERT_TRUE(PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr()
+                    ->openDeviceDB(QStringLiteral("PHONE-A"))
+                    ->insertIntoLocalDeviceWithFileID(QStringLiteral("k1"), *kept->mediaPath(), 0,
+                                                      QStringLiteral("/sdcard/DCIM/IMG_1.JPG"), 0, QString()));
+    const QStringList withPhone = phoneEvent->snapshotKeys();
+    PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({});
+    EXPECT_EQ(withPhone.at(1), QStringLiteral("img_1.jpg12341500000000.000000"));
+    EXPECT_EQ(withPhone.at(2), withoutPhone.at(2)); // no copy on the phone: the library's date
+    EXPECT_EQ(device->callsOf(QStringLiteral("attributesOfItemAtDevicePath")),
+              QStringList{QStringLiteral("attributesOfItemAtDevicePath(/sdcard/DCIM/IMG_1.JPG)")});
 }
 
 TEST_F(eventRecord, addingAndRemovingFilesKeepsThePlainCount)

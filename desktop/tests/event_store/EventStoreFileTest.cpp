@@ -165,7 +165,7 @@ TEST_F(eventStoreFile, aWriteFailingMidTransactionAnswersNoAndLeavesEveryRow)
     // The last of an event's five removal statements fails: the links and
     // pairing deleted before it come back.
     VLDatabaseFaults::setFailingStatements(
-        [](const QString& sql) { return sql == QLatin1String("DELETE FROM tEvents WHERE id = ?"); });
+        [](const QString& sql) { return sql.startsWith(QLatin1String("DELETE FROM tEvents WHERE id")); });
     const bool removed = store->removeEvents({QStringLiteral("A")});
     const bool renamed = store->updateUUIDForEvent(QStringLiteral("B"), QStringLiteral("C"));
     VLDatabaseFaults::setFailingStatements(

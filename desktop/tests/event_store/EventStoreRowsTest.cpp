@@ -6,7 +6,10 @@
 #include "OBLTemporaryHome.h"
 #include "OBLZeltoMCPEvent.h"
 #include "PCCoreDataMgr.h"
+#include "PCDeviceMgr.h"
 #include "PCMediaDatabase.h"
+#include "PCSyncDevice.h"
+#include "ScriptedDevice.h"
 #include "TemporaryEventStore.h"
 #include "VLDatabase.h"
 #include "VLResultSet.h"
@@ -234,6 +237,33 @@ TEST_F(eventStoreRows, pairingsAreKeptPerPhone)
     EXPECT_TRUE(store->isLocalEvent(QStringLiteral("L"), QStringLiteral("D1"), QStringLiteral("R1")));
     EXPECT_TRUE(store->removeAllLocalEventOnRemoteDevice(QStringLiteral("D1")));
     EXPECT_FALSE(store->isLocalEventOnAnyDevice(QStringLiteral("L")));
+}
+
+TEST_F(eventStoreRows, aConnectedPhoneBelowVersionFivePointFiveGetsNoPairing)
+{
+    const struct
+    {
+        const char* name;
+        const char* version; // null: no phone connected
+        bool stored;
+    } cases[] = {{"5.0", "5.0", false}, {"5.5", "5.5", true}, {"6.1", "6.1", true}, {"no phone", nullptr, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<PCSyncDevicePtr> phones;
+        if (c.version) {
+            auto device = std::make_shared<ScriptedDevice>();
+            device->setVeldraVersion(QString::fromLatin1(c.version));
+            auto phone = std::make_shared<PCSyncDevice>(device);
+            phone->setDeviceUUID(QStringLiteral("V"));
+            phone->setDeviceState(3); // mounted
+            phones.append(phone);
+        }
+        PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray(phones);
+        const QString local = QStringLiteral("L ") + QString::fromLatin1(c.name);
+        EXPECT_EQ(store->addLocalEvent(local, QStringLiteral("s"), QStringLiteral("V"), QStringLiteral("R")), c.stored);
+        EXPECT_EQ(store->isLocalEventOnAnyDevice(local), c.stored);
+    }
+    PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({});
 }
 
 TEST_F(eventStoreRows, placesMatchWithinAMetreAndNeverWithoutACoordinate)
