@@ -32,7 +32,7 @@ std::unique_ptr<QXBackList> PHIO_Sub_FF::f_GetEditList()
         _bootNode = BookmarkTreeNode::initWithBookMark();
         _isFolderSupported = m_DC->isFolderSupported();
         if (!_isFolderSupported) {
-            PCLogControl::outputLog("Pimora log: FF isFolderSupported = %d", 0);
+            PCLogControl::outputLog("Pimora log: %s isFolderSupported = %d", m_tag, 0);
             _bootNode->nId = 0;
         }
         // A failed listing is no tree at all: an empty phone would have every
@@ -41,14 +41,14 @@ std::unique_ptr<QXBackList> PHIO_Sub_FF::f_GetEditList()
         QList<BookmarkTreeNodePtr> remaining;
         if (const auto* zelto = std::any_cast<ZeltoList>(&listed)) {
             for (const auto& bookmark : *zelto) {
-                PCLogControl::outputLog("Pimora log: FF phone WSBrowserBookmarkZelto id:%lld,title:%s,url:%s,parent:%lld,folder:%d",
-                                        bookmark->_ID(), qPrintable(QXMask(bookmark->title())),
+                PCLogControl::outputLog("Pimora log: %s phone WSBrowserBookmarkZelto id:%lld,title:%s,url:%s,parent:%lld,folder:%d",
+                                        m_tag, bookmark->_ID(), qPrintable(QXMask(bookmark->title())),
                                         qPrintable(QXMask(bookmark->url())), bookmark->parent(), int(bookmark->folder()));
                 remaining.append(BookmarkTreeNode::initWithBookMark(bookmark));
             }
         } else if (const auto* flat = std::any_cast<FlatList>(&listed)) {
             for (const auto& bookmark : *flat) {
-                PCLogControl::outputLog("Pimora log: FF phone WSBrowserBookmark id:%lld,title:%s,url:%s", bookmark->_ID(),
+                PCLogControl::outputLog("Pimora log: %s phone WSBrowserBookmark id:%lld,title:%s,url:%s", m_tag, bookmark->_ID(),
                                         qPrintable(QXMask(bookmark->title())), qPrintable(QXMask(bookmark->url())));
                 remaining.append(BookmarkTreeNode::initWithBookMark(bookmark));
             }

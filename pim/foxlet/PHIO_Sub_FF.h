@@ -31,8 +31,12 @@ public:
 
     const BookmarkTreeNodePtr& bootNode() const { return _bootNode; }
 
+protected:
+    // tag names the browser in the log lines ("FF", "SF", "GG").
+    explicit PHIO_Sub_FF(const char* tag = "FF") : m_tag(tag) {}
+
 private:
-    PHIO_Sub_FF() = default;
+    const char* m_tag;
 
     BookmarkTreeNodePtr _bootNode;
     bool _isFolderSupported = false;
