@@ -10,7 +10,21 @@
 #include "WSCollectionOfBrowserBookmark.h"
 #include "WSCollectionOfBrowserBookmarkZelto.h"
 
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
 namespace bookmarks_test {
+
+// A browser's desktop entry in the (temporary) home's applications folder:
+// the browser counts as installed.
+inline bool installBrowser(const QString& entryName)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+    QFile entry(folder + QLatin1Char('/') + entryName + QStringLiteral(".desktop"));
+    return QDir().mkpath(folder) && entry.open(QIODevice::WriteOnly)
+        && entry.write("[Desktop Entry]\nType=Application\nName=Browser\nExec=true\n") > 0;
+}
 
 using ZeltoList = QList<std::shared_ptr<WSBrowserBookmarkZelto>>;
 using FlatList = QList<std::shared_ptr<WSBrowserBookmark>>;

@@ -113,6 +113,7 @@ public:
                     "INSERT INTO moz_bookmarks(id, type, fk, parent, position, title, guid) VALUES"
                     "(1000, 1, 1, 3, 0, 'Outside A', 'outsideA____');");
 
+        ASSERT_TRUE(bookmarks_test::installBrowser(QStringLiteral("firefox-esr")));
         pub.fileDB.setDBFolder(QDir(homePath()).filePath(QStringLiteral("state")));
         plugin = std::make_unique<Plugin_Sub_FF>();
         plugin->initPlugin(&phone, &pub);
