@@ -63,6 +63,13 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
+// What a content match compares first: a folder's title, a bookmark's
+// address ignoring case.
+QString contentKey(const BookmarkTreeNodePtr& node)
+{
+    return node->isFolder ? QStringLiteral("F") + node->title() : QStringLiteral("U") + node->url().toLower();
+}
+
 BookmarkTreeNodePtr nodeOf(const std::any& item)
 {
     const auto* node = std::any_cast<BookmarkTreeNodePtr>(&item);
@@ -323,12 +330,14 @@ std::unique_ptr<QXBackList> PCIO_Sub_FF::f_GetEditList()
     // An empty folder is an empty list, never a failed read.
     const QList<BookmarkTreeNodePtr> nodes = _bootNode->descendants();
     mBookmarksBack.clear();
+    m_byContent.clear();
     auto list = std::make_unique<QXBackList>(nodes.size());
     _backList = list.get();
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     for (const BookmarkTreeNodePtr& node : nodes) {
         if (node->isFolder && !_isFolderSupported)
             continue;
+        m_byContent[contentKey(node)].append(mBookmarksBack.size());
         mBookmarksBack.append(node);
         QxBackItem record;
         record.ldtPC = now;
@@ -349,8 +358,10 @@ qint64 PCIO_Sub_FF::f_FindItem(const std::any& item, QXBackList* list)
     const BookmarkTreeNodePtr node = nodeOf(item);
     if (!node || !list)
         return -1;
-    for (qint64 i = 0; i < mBookmarksBack.size() && i < list->f_Count(); ++i) {
-        if (list->f_GetBackByIndex(i)->nUse != 1 && BookmarkTreeNode::same(mBookmarksBack.at(i), node))
+    // Only entries of the same key can be the same: the first of them, in
+    // edit-list order, that is not matched yet.
+    for (qint64 i : m_byContent.value(contentKey(node))) {
+        if (i < list->f_Count() && list->f_GetBackByIndex(i)->nUse != 1 && BookmarkTreeNode::same(mBookmarksBack.at(i), node))
             return i;
     }
     return -1;
@@ -375,7 +386,8 @@ qint64 PCIO_Sub_FF::f_Add(const std::any& item, QxBackItem*)
         chain.prepend(at);
     BookmarkTreeNodePtr current = _bootNode;
     for (const BookmarkTreeNodePtr& entry : chain) {
-        const BookmarkTreeNodePtr existing = BookmarkTreeNode::findNodeSame(_bootNode, entry);
+        // Only a folder can be reused; a bookmark is always added.
+        const BookmarkTreeNodePtr existing = entry->isFolder ? BookmarkTreeNode::findNodeSame(_bootNode, entry) : nullptr;
         if (existing && existing->isFolder) {
             current = existing;
             continue;

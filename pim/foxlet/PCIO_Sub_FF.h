@@ -6,6 +6,7 @@
 #include "BookmarkTreeNode.h"
 #include "IQXIO.h"
 
+#include <QHash>
 #include <QVariant>
 
 struct sqlite3;
@@ -68,6 +69,8 @@ private:
     bool m_inTransaction = false;
     QString mBookmarkFile;
     QList<BookmarkTreeNodePtr> mBookmarksBack;
+    // Indexes of mBookmarksBack by content key, in order.
+    QHash<QString, QList<qint64>> m_byContent;
     BookmarkTreeNodePtr _bootNode;
     BookmarkTreeNodePtr _bootNodeOldPH;
     BookmarkTreeNodePtr _bootNodeOldPC;

@@ -193,7 +193,8 @@ qint64 PHIO_Sub_FF::f_Add(const std::any& item, QxBackItem*)
     bool attempted = false;
     std::shared_ptr<WSBrowserBookmarkZelto> last;
     for (const BookmarkTreeNodePtr& entry : chain) {
-        const BookmarkTreeNodePtr existing = BookmarkTreeNode::findNodeSame(_bootNode, entry);
+        // Only a folder can be reused; a bookmark is always added.
+        const BookmarkTreeNodePtr existing = entry->isFolder ? BookmarkTreeNode::findNodeSame(_bootNode, entry) : nullptr;
         if (existing && existing->isFolder) {
             current = existing;
             parentID = existing->nId;

@@ -287,7 +287,8 @@ qint64 PCIO_Sub_SF::f_Add(const std::any& item, QxBackItem*)
         chain.prepend(at);
     BookmarkTreeNodePtr current = _bootNode;
     for (const BookmarkTreeNodePtr& entry : chain) {
-        const BookmarkTreeNodePtr existing = BookmarkTreeNode::findNodeSame(_bootNode, entry);
+        // Only a folder can be reused; a bookmark is always added.
+        const BookmarkTreeNodePtr existing = entry->isFolder ? BookmarkTreeNode::findNodeSame(_bootNode, entry) : nullptr;
         if (existing && existing->isFolder) {
             current = existing;
             continue;
