@@ -195,3 +195,9 @@ void BookmarkTreeNode::allFolderLeafNode(const BookmarkTreeNodePtr& node, QList<
     for (const BookmarkTreeNodePtr& child : node->children())
         allFolderLeafNode(child, nodes);
 }
+
+void BookmarkTreeNode::removeSubNode(const BookmarkTreeNodePtr& node)
+{
+    if (m_children.removeOne(node))
+        node->m_parent.reset();
+}

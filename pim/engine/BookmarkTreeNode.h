@@ -27,6 +27,8 @@ public:
     // Appends node unless this node takes no children or node is a root;
     // an index of 1 or more becomes the node's sameItemIndex.
     void addSubTreeNode(const BookmarkTreeNodePtr& node, qint64 sameItemIndex = -1);
+    // Takes node out of this node's children.
+    void removeSubNode(const BookmarkTreeNodePtr& node);
     QList<BookmarkTreeNodePtr> allFolderLeafNode();
     void reOrderSubNodes() {}
 

@@ -1,0 +1,381 @@
+#include "PCIO_Sub_SF.h"
+
+#include "IQXDeivceIO.h"
+#include "PCLogControl.h"
+#include "PropertyList.h"
+#include "QXUtility.h"
+#include "WSBrowserBookmarkZelto.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+#include <QUuid>
+
+#include <plist/plist.h>
+
+#include <cstdlib>
+
+namespace {
+
+const QString zeltoTitle = QStringLiteral("Zelto Bookmarks");
+const QString kChildren = QStringLiteral("Children");
+const QString kTitle = QStringLiteral("Title");
+const QString kType = QStringLiteral("WebBookmarkType");
+const QString kUUID = QStringLiteral("WebBookmarkUUID");
+const QString kURIDictionary = QStringLiteral("URIDictionary");
+const QString kURLString = QStringLiteral("URLString");
+const QString typeList = QStringLiteral("WebBookmarkTypeList");
+const QString typeLeaf = QStringLiteral("WebBookmarkTypeLeaf");
+
+BookmarkTreeNodePtr nodeOf(const std::any& item)
+{
+    const auto* node = std::any_cast<BookmarkTreeNodePtr>(&item);
+    return node ? *node : nullptr;
+}
+
+// The entry's UUID travels in the bookmark's first sync field.
+std::shared_ptr<WSBrowserBookmarkZelto> zelto(const QString& title, const QString& url, bool folder, const QString& uuid = {})
+{
+    auto bookmark = std::make_shared<WSBrowserBookmarkZelto>();
+    bookmark->setTitle(title);
+    if (!folder && !url.isNull())
+        bookmark->setUrl(url);
+    bookmark->setFolder(folder);
+    if (!uuid.isEmpty())
+        bookmark->setSync1(uuid);
+    return bookmark;
+}
+
+} // namespace
+
+PCIO_Sub_SF::PCIO_Sub_SF(IQXDeivceIO* phoneIO) : m_bookmarkFile(bookmarkFilePath())
+{
+    m_DC = phoneIO;
+}
+
+QString PCIO_Sub_SF::bookmarkFilePath()
+{
+    const QString chosen = QSettings().value(QLatin1String(fileSettingKey)).toString();
+    return chosen.isEmpty() ? QDir::homePath() + QStringLiteral("/Library/Safari/Bookmarks.plist") : chosen;
+}
+
+QString PCIO_Sub_SF::stringWithUUID()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+bool PCIO_Sub_SF::writeFile(const QVariantMap& root)
+{
+    const std::optional<QByteArray> xml = PropertyList::toXML(root);
+    if (!xml)
+        return false;
+    QByteArray bytes = *xml;
+    if (m_binary) {
+        plist_t node = nullptr;
+        plist_from_xml(xml->constData(), uint32_t(xml->size()), &node);
+        char* binary = nullptr;
+        uint32_t length = 0;
+        if (node)
+            plist_to_bin(node, &binary, &length);
+        plist_free(node);
+        if (!binary)
+            return false;
+        bytes = QByteArray(binary, qsizetype(length));
+        plist_to_bin_free(binary);
+    }
+    QSaveFile file(m_bookmarkFile);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        PCLogControl::outputLog("Pimora log: SF the bookmark file could not be written");
+        return false;
+    }
+    m_readBytes = bytes;
+    return true;
+}
+
+bool PCIO_Sub_SF::updateBookmarks()
+{
+    mBookmarkDict.clear();
+    mRootBookmarks.clear();
+    mZeltoDict.clear();
+    m_readEntries.clear();
+    _bootNode.reset();
+    QFile file(m_bookmarkFile);
+    if (!file.exists()) {
+        // Only a missing file is made anew; one that cannot be read is
+        // Safari's and stays as it is.
+        if (!QDir().mkpath(QFileInfo(m_bookmarkFile).absolutePath()))
+            return false;
+        m_binary = true;
+        mBookmarkDict = {{kType, typeList}, {kUUID, stringWithUUID()}, {QStringLiteral("WebBookmarkFileVersion"), 1}};
+        if (!writeFile(mBookmarkDict))
+            return false;
+    } else {
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        m_readBytes = file.readAll();
+        m_binary = m_readBytes.startsWith("bplist00");
+        const std::optional<QVariant> root = PropertyList::fromBytes(m_readBytes);
+        if (!root || root->typeId() != QMetaType::QVariantMap) {
+            PCLogControl::outputLog("Pimora log: SF the bookmark file cannot be read");
+            return false;
+        }
+        mBookmarkDict = root->toMap();
+    }
+    mRootBookmarks = mBookmarkDict.value(kChildren).toList();
+    for (const QVariant& entry : std::as_const(mRootBookmarks)) {
+        const QVariantMap folder = entry.toMap();
+        if (folder.value(kTitle).toString() == zeltoTitle) {
+            mZeltoDict = folder;
+            return true;
+        }
+    }
+    mZeltoDict = {{kTitle, zeltoTitle}, {kType, typeList}, {kUUID, stringWithUUID()}};
+    mRootBookmarks.append(mZeltoDict);
+    mBookmarkDict.insert(kChildren, mRootBookmarks);
+    return writeFile(mBookmarkDict);
+}
+
+BookmarkTreeNodePtr PCIO_Sub_SF::treeNodeFromDictionary(const QVariantMap& entry, bool root)
+{
+    const QString uuid = entry.value(kUUID).toString();
+    if (!uuid.isEmpty())
+        m_readEntries.insert(uuid, entry);
+    BookmarkTreeNodePtr node;
+    if (root && entry.value(kTitle).toString() == zeltoTitle) {
+        node = BookmarkTreeNode::initWithBookMark();
+    } else {
+        auto bookmark = zelto(entry.value(kTitle).toString(), {}, true, uuid);
+        bookmark->set_ID(0);
+        bookmark->setParent(0);
+        node = BookmarkTreeNode::initWithBookMark(bookmark);
+    }
+    for (const QVariant& value : entry.value(kChildren).toList()) {
+        const QVariantMap child = value.toMap();
+        if (child.value(kType).toString() == typeLeaf) {
+            const QString childUUID = child.value(kUUID).toString();
+            if (!childUUID.isEmpty())
+                m_readEntries.insert(childUUID, child);
+            auto bookmark = zelto(child.value(kURIDictionary).toMap().value(QStringLiteral("title")).toString(),
+                                  child.value(kURLString).toString(), false, childUUID);
+            bookmark->set_ID(0);
+            bookmark->setParent(0);
+            node->addSubTreeNode(BookmarkTreeNode::initWithBookMark(bookmark));
+        } else {
+            node->addSubTreeNode(treeNodeFromDictionary(child, false));
+        }
+    }
+    return node;
+}
+
+QVariantMap PCIO_Sub_SF::dictionaryFromTreeNode(const BookmarkTreeNodePtr& node)
+{
+    const bool root = !node->hasBookmark();
+    QString uuid = root ? mZeltoDict.value(kUUID).toString() : node->zeltoBookmark() ? node->zeltoBookmark()->sync1() : QString();
+    // An entry keeps its UUID and the keys this store does not manage.
+    QVariantMap entry = m_readEntries.value(uuid);
+    if (uuid.isEmpty())
+        uuid = stringWithUUID();
+    entry.insert(kUUID, uuid);
+    if (node->isFolder) {
+        entry.insert(kType, typeList);
+        entry.insert(kTitle, root ? zeltoTitle : node->title());
+        QVariantList children;
+        for (const BookmarkTreeNodePtr& child : node->children())
+            children.append(dictionaryFromTreeNode(child));
+        if (children.isEmpty())
+            entry.remove(kChildren);
+        else
+            entry.insert(kChildren, children);
+    } else {
+        entry.insert(kType, typeLeaf);
+        QVariantMap uri = entry.value(kURIDictionary).toMap();
+        f_SafeSetObject(&uri, node->title(), QStringLiteral("title"));
+        entry.insert(kURIDictionary, uri);
+        f_SafeSetObject(&entry, node->url(), kURLString);
+    }
+    return entry;
+}
+
+bool PCIO_Sub_SF::updateAllBookMarks()
+{
+    // Safari may have rewritten its file since the read: its changes win,
+    // and this run's are not written.
+    QFile current(m_bookmarkFile);
+    if (!current.open(QIODevice::ReadOnly) || current.readAll() != m_readBytes) {
+        PCLogControl::outputLog("Pimora log: SF the bookmark file changed since it was read; not written");
+        return false;
+    }
+    current.close();
+    // The folder goes back in its own place: moved to the end, it would
+    // fall behind a second folder of the same title, which the next run
+    // would then take for it.
+    const QVariantMap folder = dictionaryFromTreeNode(_bootNode);
+    bool replaced = false;
+    for (qsizetype i = 0; i < mRootBookmarks.size() && !replaced; ++i) {
+        if (mRootBookmarks.at(i).toMap().value(kTitle).toString() == zeltoTitle) {
+            mRootBookmarks[i] = folder;
+            replaced = true;
+        }
+    }
+    if (!replaced)
+        mRootBookmarks.append(folder);
+    mBookmarkDict.insert(kChildren, mRootBookmarks);
+    return writeFile(mBookmarkDict);
+}
+
+std::unique_ptr<QXBackList> PCIO_Sub_SF::f_GetEditList()
+{
+    _isFolderSupported = m_DC && m_DC->isFolderSupported();
+    if (!_isFolderSupported)
+        PCLogControl::outputLog("Pimora log: GG isFolderSupported = %d", 0);
+    if (!updateBookmarks())
+        return nullptr;
+    _bootNode = treeNodeFromDictionary(mZeltoDict);
+    // An empty folder is an empty list, never a failed read.
+    const QList<BookmarkTreeNodePtr> nodes = _bootNode->descendants();
+    mBookmarksBack.clear();
+    auto list = std::make_unique<QXBackList>(nodes.size());
+    _backList = list.get();
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    for (const BookmarkTreeNodePtr& node : nodes) {
+        if (node->isFolder && !_isFolderSupported)
+            continue;
+        PCLogControl::outputLog("Pimora log: SF PC WSBrowserBookmarkZelto id:%lld,title:%s,url:%s,parent:%lld,folder:%d", node->nId,
+                                qPrintable(QXMask(node->title())), qPrintable(QXMask(node->url())), node->parentId,
+                                int(node->isFolder));
+        mBookmarksBack.append(node);
+        QxBackItem record;
+        record.ldtPC = now;
+        list->f_AddItem(&record);
+    }
+    return list;
+}
+
+std::any PCIO_Sub_SF::f_Get(qint64, qint64 nindex)
+{
+    if (nindex < 0 || nindex >= mBookmarksBack.size())
+        return {};
+    return mBookmarksBack.at(nindex);
+}
+
+qint64 PCIO_Sub_SF::f_FindItem(const std::any& item, QXBackList* list)
+{
+    const BookmarkTreeNodePtr node = nodeOf(item);
+    if (!node || !list)
+        return -1;
+    for (qint64 i = 0; i < mBookmarksBack.size() && i < list->f_Count(); ++i) {
+        if (list->f_GetBackByIndex(i)->nUse != 1 && BookmarkTreeNode::same(mBookmarksBack.at(i), node))
+            return i;
+    }
+    return -1;
+}
+
+qint64 PCIO_Sub_SF::f_Add(const std::any& item, QxBackItem*)
+{
+    const BookmarkTreeNodePtr node = nodeOf(item);
+    if (!node || !_bootNode)
+        return -1;
+    if (!_isFolderSupported) {
+        _bootNode->addSubNode(zelto(node->title(), node->url(), false), node->sameItemIndex);
+        return 0;
+    }
+    QList<BookmarkTreeNodePtr> chain;
+    for (BookmarkTreeNodePtr at = node; at && at->hasBookmark(); at = at->parentNode())
+        chain.prepend(at);
+    BookmarkTreeNodePtr current = _bootNode;
+    for (const BookmarkTreeNodePtr& entry : chain) {
+        // Only a folder can be reused; a bookmark is always added.
+        const BookmarkTreeNodePtr existing = entry->isFolder ? BookmarkTreeNode::findNodeSame(_bootNode, entry) : nullptr;
+        if (existing && existing->isFolder) {
+            current = existing;
+            continue;
+        }
+        BookmarkTreeNodePtr attached = current->addSubNode(zelto(entry->title(), entry->url(), entry->isFolder), entry->sameItemIndex);
+        if (entry->isFolder && attached)
+            current = attached;
+    }
+    return 0;
+}
+
+qint64 PCIO_Sub_SF::f_Set(const std::any& item, qint64, qint64 nindex, QxBackItem*)
+{
+    const BookmarkTreeNodePtr phone = nodeOf(item);
+    if (!phone || nindex < 0 || nindex >= mBookmarksBack.size())
+        return 0;
+    const BookmarkTreeNodePtr mac = mBookmarksBack.at(nindex);
+    if (!mac->isFolder && mac->zeltoBookmark())
+        mac->zeltoBookmark()->setTitle(phone->title());
+    return 0;
+}
+
+qint64 PCIO_Sub_SF::f_Del(qint64, qint64 nindex)
+{
+    if (nindex < 0 || nindex >= mBookmarksBack.size())
+        return 0;
+    const BookmarkTreeNodePtr node = mBookmarksBack.at(nindex);
+    if (node->isFolder && _backList) {
+        const QList<BookmarkTreeNodePtr> below = node->descendants();
+        for (qint64 i = 0; i < mBookmarksBack.size() && i < _backList->f_Count(); ++i) {
+            if (below.contains(mBookmarksBack.at(i)))
+                _backList->f_GetBackByIndex(i)->nUse = 1;
+        }
+    }
+    if (BookmarkTreeNodePtr parent = node->parentNode())
+        parent->removeSubNode(node);
+    PCLogControl::outputLog("Pimora log: PC SF f_Del title:%s,url:%s,isfolder:%d", qPrintable(QXMask(node->title())),
+                            qPrintable(QXMask(node->url())), int(node->isFolder));
+    return 0;
+}
+
+bool PCIO_Sub_SF::f_IsOK()
+{
+    return QFileInfo(m_bookmarkFile).isReadable();
+}
+
+std::any PCIO_Sub_SF::f_LoadBK(const QString& path)
+{
+    _bootNodeOldPH.reset();
+    _bootNodeOldPC.reset();
+    const std::optional<QVariantMap> saved = QFileInfo::exists(path) ? PropertyList::readDictionary(path) : std::nullopt;
+    if (!saved)
+        return {};
+    // The saved trees must not stand in for the file's entries.
+    const QHash<QString, QVariantMap> read = m_readEntries;
+    _bootNodeOldPH = treeNodeFromDictionary(*saved);
+    _bootNodeOldPC = treeNodeFromDictionary(*saved);
+    m_readEntries = read;
+    return *saved;
+}
+
+bool PCIO_Sub_SF::f_saveBK(const QString& path)
+{
+    if (!_bootNode)
+        return false;
+    if (!updateAllBookMarks())
+        return false;
+    return PropertyList::write(path, dictionaryFromTreeNode(_bootNode));
+}
+
+qint64 PCIO_Sub_SF::stateOf(const std::any& saved, const std::any& item, const BookmarkTreeNodePtr& tree)
+{
+    const BookmarkTreeNodePtr node = nodeOf(item);
+    if (!saved.has_value() || !tree || !node)
+        return -1;
+    const BookmarkTreeNodePtr match = BookmarkTreeNode::findNodeSameCheckUsed(tree, node);
+    if (!match)
+        return -1;
+    return match->isFolder || match->title() == node->title() ? 0 : 1;
+}
+
+qint64 PCIO_Sub_SF::f_PHSTATE(const std::any& saved, const std::any& node)
+{
+    return stateOf(saved, node, _bootNodeOldPH);
+}
+
+qint64 PCIO_Sub_SF::f_PCSTATE(const std::any& saved, const std::any& node)
+{
+    return stateOf(saved, node, _bootNodeOldPC);
+}
