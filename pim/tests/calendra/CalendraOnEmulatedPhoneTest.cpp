@@ -210,4 +210,47 @@ TEST_F(CalendraOnEmulatedPhoneTest, WithoutPcSyncTheRunFailsAndTheCalendarStaysA
     EXPECT_EQ(calendarBytes(), before);
 }
 
+TEST_F(CalendraOnEmulatedPhoneTest, EditsAndDeletionsOnEitherSideReachTheOther)
+{
+    CalendarEvent lunch;
+    lunch.title = QStringLiteral("Lunch");
+    lunch.start = QDateTime(QDate(year, 6, 1), QTime(12, 0), Qt::UTC);
+    lunch.end = lunch.start.addSecs(3600);
+    CalendarEvent dentist = lunch;
+    dentist.title = QStringLiteral("Dentist");
+    dentist.start = dentist.start.addDays(1);
+    dentist.end = dentist.end.addDays(1);
+    ASSERT_TRUE(store->saveEvent(QStringLiteral("home"), lunch, CalendarStore::Span::AllEvents));
+    ASSERT_TRUE(store->saveEvent(QStringLiteral("home"), dentist, CalendarStore::Span::AllEvents));
+    start(true);
+    ASSERT_EQ(run(1), IPimora::Running);
+    auto events = phoneEvents();
+    ASSERT_EQ(events.size(), 2);
+
+    // The phone stamps to the second: its edit must fall in a later second
+    // than the run that stored the pair.
+    const qint64 synced = QDateTime::currentSecsSinceEpoch();
+    ASSERT_TRUE(obltest::spinUntil([&] { return QDateTime::currentSecsSinceEpoch() > synced; }, 120000));
+    const auto onPhone = *std::find_if(events.cbegin(), events.cend(),
+                                       [](const auto& e) { return e->sTitle() == QStringLiteral("Lunch"); });
+    onPhone->setSTitle(QStringLiteral("Lunch \"at noon\""));
+    ASSERT_TRUE(phone->editRecord(onPhone).has_value());
+    ASSERT_TRUE(store->removeEvent(QStringLiteral("home"), dentist, CalendarStore::Span::AllEvents));
+    ASSERT_EQ(run(2), IPimora::Running);
+
+    auto inStore = store->events(QStringLiteral("home"), yearStart(), yearEnd()).value();
+    ASSERT_EQ(inStore.size(), 1);
+    EXPECT_EQ(inStore.first().title, QStringLiteral("Lunch \"at noon\""));
+    events = phoneEvents();
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events.first()->sTitle(), QStringLiteral("Lunch \"at noon\""));
+
+    // A phone deletion removes the store's event.
+    ASSERT_TRUE(phone->removeRecord(events.first()->ID()).has_value());
+    ASSERT_EQ(run(2), IPimora::Running);
+    inStore = store->events(QStringLiteral("home"), yearStart(), yearEnd()).value();
+    EXPECT_TRUE(inStore.isEmpty());
+    EXPECT_TRUE(phoneEvents().isEmpty());
+}
+
 } // namespace
