@@ -4,6 +4,7 @@
 #include "QXBookmarkIO.h"
 #include "QXCalendarIO.h"
 #include "QXContactIO.h"
+#include "WallpaperIO.h"
 
 #include <mutex>
 
@@ -64,8 +65,10 @@ std::unique_ptr<IQXDeivceIO> QXDeviceManager::initWithType(qint32 type, const st
             return BookmarkIO5::initWithDevice(used);
         return QXBookmarkIO::initWithDevice(used);
     }
+    case 5:
+        return WallpaperIO::initWithDevice(used);
     default:
-        // Messages, camera roll and wallpaper serve a phone migration only.
+        // Messages and the camera roll serve a phone migration only.
         return nullptr;
     }
 }
