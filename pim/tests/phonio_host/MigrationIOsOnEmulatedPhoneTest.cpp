@@ -1,6 +1,9 @@
-// Phonio's wallpaper migration on the emulated phone: a ".cpbitmap" file
+// Phonio's migration IOs on the emulated phone: messages listed, added,
+// updated and deleted; a camera-roll file sent and listed; and the wallpaper: a ".cpbitmap" file
 // is copied as a JPEG and sent as the wallpaper, fitted to the screen; a
 // file that makes no picture sends nothing.
+#include "CameraRollIO.h"
+#include "MessageIO.h"
 #include "QXDeviceManager.h"
 #include "WallpaperIO.h"
 
@@ -9,6 +12,10 @@
 #include "PCDeviceStorageInfo.h"
 #include "OBLTemporaryHome.h"
 #include "TervaneHostRunner.h"
+#include "WSCollectionOfLong.h"
+#include "WSCountOfDeletedMessages.h"
+#include "WSCountOfUpdatedSMSMsgs.h"
+#include "WSSMSMessage.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -118,6 +125,65 @@ TEST_F(MigrationIOsOnEmulatedPhoneTest, ACpbitmapIsCopiedAndSentAsTheWallpaper)
     ASSERT_TRUE(storage);
     const QString sent = device->hostPathOf(storage->mountPoint() + QStringLiteral("/Pictures/Home.jpg"));
     EXPECT_TRUE(QImage(sent).size().isValid()) << sent.toStdString();
+}
+
+TEST_F(MigrationIOsOnEmulatedPhoneTest, MessagesAreListedAddedUpdatedAndDeleted)
+{
+    auto io = QXDeviceManager::create()->initWithType(3, device);
+    ASSERT_NE(dynamic_cast<MessageIO*>(io.get()), nullptr);
+    const std::any empty = io->getList();
+    ASSERT_NE(std::any_cast<MessageIO::MessageList>(&empty), nullptr);
+    EXPECT_TRUE(std::any_cast<MessageIO::MessageList>(empty).isEmpty());
+
+    auto message = std::make_shared<WSSMSMessage>();
+    message->setAddress(QStringLiteral("+41795550011"));
+    message->setBody(QStringLiteral("Hello & \"bye\""));
+    message->setBitmap_1(message->bitmap_1() | (1u << WSSMSMessage::kAddress) | (1u << WSSMSMessage::kBody));
+    const auto added = std::any_cast<std::shared_ptr<WSCollectionOfLong>>(io->addRecord(message));
+    ASSERT_TRUE(added);
+    const QList<qint64> ids = added->items().value_or(QList<qint64>());
+    ASSERT_EQ(ids.size(), 1);
+
+    const auto listed = std::any_cast<MessageIO::MessageList>(io->getList());
+    ASSERT_EQ(listed.size(), 1);
+    const auto stored = std::any_cast<std::shared_ptr<WSSMSMessage>>(io->getRecord(ids.first()));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Body(), QStringLiteral("Hello & \"bye\""));
+    EXPECT_FALSE(io->getRecord(ids.first() + 1000).has_value());
+
+    stored->setBody(QStringLiteral("Changed"));
+    const auto updated = std::any_cast<std::shared_ptr<WSCountOfUpdatedSMSMsgs>>(io->editRecord(stored));
+    ASSERT_TRUE(updated);
+    EXPECT_EQ(updated->content(), 1);
+    EXPECT_EQ(std::any_cast<MessageIO::MessageList>(io->getList()).first()->Body(), QStringLiteral("Changed"));
+
+    const auto deleted = std::any_cast<std::shared_ptr<WSCountOfDeletedMessages>>(io->removeRecord(ids.first()));
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(deleted->content(), 1);
+    EXPECT_TRUE(std::any_cast<MessageIO::MessageList>(io->getList()).isEmpty());
+}
+
+TEST_F(MigrationIOsOnEmulatedPhoneTest, ACameraRollFileIsSentAndListed)
+{
+    auto io = QXDeviceManager::create()->initWithType(4, device);
+    auto* cameraRoll = dynamic_cast<CameraRollIO*>(io.get());
+    ASSERT_NE(cameraRoll, nullptr);
+    QImage photo(8, 8, QImage::Format_RGB32);
+    photo.fill(Qt::blue);
+    const QString local = homePath() + QStringLiteral("/IMG_0001.JPG");
+    ASSERT_TRUE(photo.save(local, "JPEG"));
+    // No "StorageType": the external storage; the answer is never reported.
+    EXPECT_FALSE(cameraRoll->addRecord(QVariantMap{{QStringLiteral("FilePath"), local},
+                                                   {QStringLiteral("RealName"), QStringLiteral("DCIM/Camera/IMG_0001.JPG")}})
+                     .has_value());
+
+    const auto storage = device->storageForKey(QStringLiteral("externalStorage"));
+    ASSERT_TRUE(storage);
+    const std::any names = cameraRoll->getList(storage->mountPoint() + QStringLiteral("/DCIM/Camera"));
+    ASSERT_NE(std::any_cast<QStringList>(&names), nullptr)
+        << (io->getLastError() ? io->getLastError()->localizedDescription().toStdString() : "");
+    EXPECT_TRUE(std::any_cast<QStringList>(names).contains(QStringLiteral("IMG_0001.JPG")))
+        << std::any_cast<QStringList>(names).join(u',').toStdString();
 }
 
 } // namespace
