@@ -88,7 +88,9 @@ std::shared_ptr<WSPSCalEvent> f_WSPSCalEvent(const CalendarEvent& event, const Q
     }
 
     phone->setBAllDay(event.allDay);
-    phone->setSTimeZone(QString::fromUtf8(QTimeZone::systemTimeZoneId()));
+    // A series recurs in the wall clock of the zone its start is written
+    // in: the phone must read it in the same zone.
+    phone->setSTimeZone(event.timeZone.isEmpty() ? QString::fromUtf8(QTimeZone::systemTimeZoneId()) : event.timeZone);
     phone->setSLocation(event.location);
     phone->setSTitle(event.title);
     phone->setSDescription(event.notes);
@@ -98,7 +100,7 @@ std::shared_ptr<WSPSCalEvent> f_WSPSCalEvent(const CalendarEvent& event, const Q
 
     if (!event.detached && !event.recurrenceRule.isEmpty()) {
         const QString rule = event.recurrenceRule.trimmed();
-        const QString normalised = normalisedRule(rule, event.start, {});
+        const QString normalised = normalisedRule(rule, event.start, event.timeZone);
         phone->setSRRule(normalised.isNull() ? rule : normalised);
         mark(*phone, WSPSCalEvent::ksRRule);
         const qint64 length = event.start.msecsTo(event.end);

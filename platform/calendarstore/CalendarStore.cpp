@@ -99,6 +99,14 @@ CalendarEvent eventOf(icalcomponent* c)
     const icaltimetype start = icalcomponent_get_dtstart(c);
     event.allDay = start.is_date;
     event.start = fromIcal(start);
+    if (!start.is_date && start.zone) {
+        auto* zone = const_cast<icaltimezone*>(start.zone);
+        event.timeZone = text(icaltimezone_get_location(zone));
+        if (event.timeZone.isEmpty())
+            event.timeZone = text(icaltimezone_get_tzid(zone));
+    }
+    if (!start.is_date && start.zone == icaltimezone_get_utc_timezone())
+        event.timeZone = QStringLiteral("UTC");
     const bool hasEnd = icalcomponent_get_first_property(c, ICAL_DTEND_PROPERTY)
         || icalcomponent_get_first_property(c, ICAL_DURATION_PROPERTY);
     event.end = hasEnd ? fromIcal(icalcomponent_get_dtend(c)) : (event.allDay ? event.start.addDays(1) : event.start);

@@ -31,6 +31,9 @@ struct CalendarEvent
     QDateTime start;
     QDateTime end;
     bool allDay = false;
+    // The zone the start is written in ("UTC", an IANA name); empty for
+    // floating times and dates. A series recurs in this zone's wall clock.
+    QString timeZone;
     // RRULE value ("FREQ=WEEKLY;COUNT=10"); null when the event does not recur.
     QString recurrenceRule;
     QList<CalendarAlarm> alarms;

@@ -22,6 +22,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -166,8 +167,12 @@ TEST_F(CalendraOnEmulatedPhoneTest, ASeriesWithMovedAndDeletedOccurrencesReaches
     QFile file(CalendarStore::defaultFolder() + QStringLiteral("/phone.ics"));
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     QByteArray text = file.readAll();
-    const QString start = QDateTime::fromMSecsSinceEpoch(rule->lDTStart(), Qt::UTC).toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-    text.replace("END:VCALENDAR", QStringLiteral("BEGIN:VEVENT\r\nUID:p\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:%1\r\n"
+    // The phone reads its rule in the event's own zone.
+    const QTimeZone zone(rule->sTimeZone().toUtf8());
+    ASSERT_TRUE(zone.isValid()) << rule->sTimeZone().toStdString();
+    const QString start = QStringLiteral("TZID=%1:").arg(rule->sTimeZone())
+        + QDateTime::fromMSecsSinceEpoch(rule->lDTStart(), zone).toString(QStringLiteral("yyyyMMdd'T'HHmmss"));
+    text.replace("END:VCALENDAR", QStringLiteral("BEGIN:VEVENT\r\nUID:p\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;%1\r\n"
                                                  "DURATION:PT%2S\r\nRRULE:%3\r\nEXDATE:%4\r\nEND:VEVENT\r\nEND:VCALENDAR")
                                       .arg(start, rule->sDuration().mid(1, rule->sDuration().size() - 2), rule->sRRule(),
                                            rule->sEXDate())

@@ -115,7 +115,7 @@ TEST(OLCalendarConvert, rruleOfARecurrenceRecord)
         {"yearly on the 15th of March until a date",
          {{SD::fourCharCode("ReTy"), SD::enumerator(SD::fourCharCode("eRay"))}, {SD::fourCharCode("ReDM"), SD::integer(15)},
           {SD::fourCharCode("ReMN"), SD::integer(3)},
-          {SD::fourCharCode("ReED"), endRecord("eEDt", SD::longDate(QDateTime(QDate(2030, 3, 15), QTime(9, 30), Qt::UTC)))}},
+          {SD::fourCharCode("ReED"), endRecord("eEDt", SD::longDate(QDateTime(QDate(2030, 3, 15), QTime(9, 30), Qt::UTC).toLocalTime()))}},
          QStringLiteral("FREQ=YEARLY;BYMONTHDAY=15;BYMONTH=3;UNTIL=20300315T093000Z;")},
         {"daily without end", {{SD::fourCharCode("ReTy"), SD::enumerator(SD::fourCharCode("eRdp"))},
                                {SD::fourCharCode("ReED"), endRecord("eNon", nullptr)}},
@@ -124,7 +124,7 @@ TEST(OLCalendarConvert, rruleOfARecurrenceRecord)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ffsf(SD::record(c.fields)), c.expected);
+        EXPECT_EQ(ffsf(SD::record(c.fields)).toStdString(), c.expected.toStdString());
     }
     EXPECT_TRUE(ffsf(nullptr).isNull());
 }

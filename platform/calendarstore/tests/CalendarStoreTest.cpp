@@ -156,6 +156,7 @@ END:VCALENDAR
                                                    QDateTime(QDate(2026, 5, 1), QTime(0, 0), Qt::LocalTime)}));
     EXPECT_EQ(events->at(0).end, utc("2026-03-27T09:00:00Z"));
     EXPECT_EQ(events->at(0).dateStamp, utc("2026-03-01T10:00:00Z"));
+    EXPECT_EQ(events->at(0).timeZone, QStringLiteral("Europe/Berlin"));
     EXPECT_TRUE(events->at(3).allDay);
     EXPECT_EQ(events->at(3).dateStamp, utc("2026-04-01T00:00:00Z"));
     EXPECT_TRUE(events->at(3).location.isNull());
