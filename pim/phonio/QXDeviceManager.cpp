@@ -3,7 +3,10 @@
 #include "DCDevice.h"
 #include "QXBookmarkIO.h"
 #include "QXCalendarIO.h"
+#include "CameraRollIO.h"
+#include "MessageIO.h"
 #include "QXContactIO.h"
+#include "WallpaperIO.h"
 
 #include <mutex>
 
@@ -64,8 +67,14 @@ std::unique_ptr<IQXDeivceIO> QXDeviceManager::initWithType(qint32 type, const st
             return BookmarkIO5::initWithDevice(used);
         return QXBookmarkIO::initWithDevice(used);
     }
+    // The migration's IOs: messages, the camera roll, the wallpaper.
+    case 3:
+        return MessageIO::initWithDevice(used);
+    case 4:
+        return CameraRollIO::initWithDevice(used);
+    case 5:
+        return WallpaperIO::initWithDevice(used);
     default:
-        // Messages, camera roll and wallpaper serve a phone migration only.
         return nullptr;
     }
 }

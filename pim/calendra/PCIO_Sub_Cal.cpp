@@ -1,0 +1,267 @@
+#include "PCIO_Sub_Cal.h"
+
+#include "Basilo.h"
+#include "CalendraConvert.h"
+#include "PCIO_Item.h"
+#include "PCLogControl.h"
+#include "QXUtility.h"
+#include "WSPSCalEvent.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+std::shared_ptr<WSPSCalEvent> phoneEventOf(const std::any& item)
+{
+    const auto* event = std::any_cast<std::shared_ptr<WSPSCalEvent>>(&item);
+    return event ? *event : nullptr;
+}
+
+void fillGuid(QxBackItem* prt, const QString& uid)
+{
+    unsigned char guid[16] = {};
+    Basilo::getGUID(guid, uid);
+    std::memcpy(prt->guidPC(), guid, sizeof guid);
+}
+
+qint64 msOf(const QDateTime& when)
+{
+    return when.isValid() ? when.toMSecsSinceEpoch() : 0;
+}
+
+} // namespace
+
+PCIO_Sub_Cal::PCIO_Sub_Cal(const QString& storeFolder)
+    : m_store(storeFolder)
+{
+}
+
+void PCIO_Sub_Cal::f_SetSyncPeriod(const QDateTime& start, const QDateTime& end)
+{
+    mStartDate = start;
+    mEndDate = end;
+}
+
+bool PCIO_Sub_Cal::isEventCal(const CalendarInfo& calendar)
+{
+    CalendarEvent probe;
+    probe.title = QStringLiteral("Test Item");
+    probe.start = probe.end = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
+    QString error;
+    if (!m_store.saveEvent(calendar.uid, probe, CalendarStore::Span::ThisEvent, &error)) {
+        PCLogControl::outputLog("Pimora log: saving event to calendar %s (%s)", qPrintable(calendar.uid),
+                                qPrintable(error));
+        return false;
+    }
+    PCLogControl::outputLog("Pimora log: Saved event to calendar %s", qPrintable(calendar.uid));
+    if (!m_store.removeEvent(calendar.uid, probe, CalendarStore::Span::AllEvents, &error)) {
+        // A calendar that keeps the probe is not one to write the user's events into.
+        PCLogControl::outputLog("Pimora log: removing the test event from %s (%s)", qPrintable(calendar.uid),
+                                qPrintable(error));
+        return false;
+    }
+    return true;
+}
+
+bool PCIO_Sub_Cal::initCalendar()
+{
+    const QList<CalendarInfo> calendars = m_store.calendars();
+    for (const CalendarInfo& calendar : calendars) {
+        PCLogControl::outputLog("Pimora log: list calendar uid: %s, name: %s", qPrintable(calendar.uid),
+                                qPrintable(QXMask(calendar.title)));
+        if (calendar.editable && isEventCal(calendar)) {
+            m_calendar = calendar.uid;
+            PCLogControl::outputLog("Pimora log: Calendar name is %s", qPrintable(QXMask(calendar.title)));
+            return true;
+        }
+    }
+    return false;
+}
+
+void PCIO_Sub_Cal::allExcludedDates()
+{
+    mUids.clear();
+    mExcludedDates.clear();
+    if (m_calendar.isEmpty() && !initCalendar())
+        return;
+    const auto excluded = m_store.excludedDates(m_calendar);
+    if (!excluded)
+        return;
+    PCLogControl::outputLog("Pimora log: total items in Cal. %ld", long(excluded->size()));
+    for (auto it = excluded->cbegin(); it != excluded->cend(); ++it) {
+        QList<QDateTime> dates;
+        for (const QDateTime& date : it.value())
+            dates << QDateTime::fromSecsSinceEpoch(date.toSecsSinceEpoch(), Qt::UTC);
+        mUids << it.key();
+        mExcludedDates << dates;
+    }
+}
+
+bool PCIO_Sub_Cal::allEvents()
+{
+    if (!mStartDate.isValid() && !mEndDate.isValid()) {
+        const int year = QDate::currentDate().year();
+        mStartDate = QDateTime(QDate(year, 1, 1), QTime(0, 0), Qt::LocalTime);
+        mEndDate = QDateTime(QDate(year, 12, 31), QTime(23, 59, 59), Qt::LocalTime);
+    }
+    if (m_calendar.isEmpty() && !initCalendar())
+        return false;
+    const auto fetched = m_store.events(m_calendar, mStartDate, mEndDate);
+    mEvents.clear();
+    mExceptions.clear();
+    mExceptionsDateForDel.clear();
+    if (!fetched)
+        return false;
+    for (const CalendarEvent& event : *fetched) {
+        if (!event.detached) {
+            const bool seen = std::any_of(mEvents.cbegin(), mEvents.cend(), [&](const CalendarEvent& row) {
+                return !row.detached && row.uid == event.uid;
+            });
+            // Every occurrence of a series comes back: the first stands for it.
+            if (seen)
+                continue;
+        }
+        mEvents << event;
+        QList<CalendarEvent> detached;
+        if (!event.detached) {
+            for (const CalendarEvent& other : *fetched) {
+                if (other.detached && other.uid == event.uid)
+                    detached << other;
+            }
+        }
+        mExceptions << detached;
+        const qsizetype at = mUids.indexOf(event.uid);
+        mExceptionsDateForDel << (at >= 0 ? mExcludedDates.at(at) : QList<QDateTime>());
+    }
+    return true;
+}
+
+std::unique_ptr<QXBackList> PCIO_Sub_Cal::f_GetEditList()
+{
+    allExcludedDates();
+    if (!allEvents())
+        return nullptr;
+    const qsizetype n = mEvents.size();
+    PCLogControl::outputLog("Pimora log: iCal get events num : %ld", long(n));
+    auto list = std::make_unique<QXBackList>(qint64(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        const CalendarEvent& row = mEvents.at(i);
+        QxBackItem record;
+        fillGuid(&record, row.uid);
+        record.ldtPC = msOf(row.dateStamp);
+        for (const CalendarEvent& detached : mExceptions.at(i))
+            record.ldtPC = std::max(record.ldtPC, msOf(detached.dateStamp));
+        record.occurrenceTime = row.detached ? msOf(row.occurrence) : 0;
+        list->f_AddItem(&record);
+    }
+    return list;
+}
+
+std::any PCIO_Sub_Cal::f_Get(qint64, qint64 nindex)
+{
+    if (nindex < 0 || nindex >= mEvents.size())
+        return {};
+    auto item = std::make_shared<PCIO_Item>();
+    item->item = mEvents.at(nindex);
+    for (const CalendarEvent& detached : mExceptions.at(nindex))
+        item->exceptDates << detached.occurrence;
+    item->exceptDates << mExceptionsDateForDel.at(nindex);
+    if (!item->exceptDates.isEmpty())
+        PCLogControl::outputLog("Pimora log: PC f_Get nIndex = %d, item.exceptDates = %ld", int(nindex),
+                                long(item->exceptDates.size()));
+    return item;
+}
+
+bool PCIO_Sub_Cal::addEvent(const WSPSCalEvent& phone, QxBackItem* prt)
+{
+    if (m_calendar.isEmpty() && !initCalendar())
+        return false;
+    CalendarEvent event;
+    copyItemToPC(event, phone);
+    QString error;
+    if (!m_store.saveEvent(m_calendar, event, CalendarStore::Span::AllEvents, &error)) {
+        PCLogControl::outputLog("Pimora log: saving event failed (%s)", qPrintable(error));
+        return false;
+    }
+    if (prt) {
+        prt->nIDPC = event.uid.toLongLong();
+        prt->ldtPC = msOf(event.dateStamp);
+        fillGuid(prt, event.uid);
+        prt->occurrenceTime = event.detached ? msOf(event.occurrence) : 0;
+    }
+    return true;
+}
+
+qint64 PCIO_Sub_Cal::f_Add(const std::any& item, QxBackItem* prt)
+{
+    const auto phone = phoneEventOf(item);
+    return phone && addEvent(*phone, prt) ? 0 : -1;
+}
+
+qint64 PCIO_Sub_Cal::f_Set(const std::any& item, qint64 nid, qint64 nindex, QxBackItem* prt)
+{
+    // The new form goes in before the old one goes: a failed save must not
+    // lose the event.
+    const auto phone = phoneEventOf(item);
+    if (!phone || !addEvent(*phone, prt))
+        return -1;
+    return f_Del(nid, nindex);
+}
+
+qint64 PCIO_Sub_Cal::f_Del(qint64, qint64 nindex)
+{
+    if (nindex < 0 || nindex >= mEvents.size())
+        return 0;
+    const CalendarEvent& row = mEvents.at(nindex);
+    QString error;
+    bool removed = true;
+    if (row.detached) {
+        removed = m_store.removeEvent(m_calendar, row, CalendarStore::Span::ThisEvent, &error);
+    } else if (mExceptions.at(nindex).isEmpty()) {
+        removed = m_store.removeEvent(m_calendar, row, CalendarStore::Span::AllEvents, &error);
+    } else {
+        // The moved occurrences stay: the series goes one occurrence at a time.
+        const auto occurrences = m_store.events(m_calendar, mStartDate, mEndDate);
+        if (!occurrences)
+            return -1;
+        for (const CalendarEvent& occurrence : *occurrences) {
+            if (!occurrence.detached && occurrence.uid == row.uid)
+                removed = m_store.removeEvent(m_calendar, occurrence, CalendarStore::Span::ThisEvent, &error) && removed;
+        }
+    }
+    if (!removed)
+        PCLogControl::outputLog("Pimora log: removing event failed (%s)", qPrintable(error));
+    return removed ? 0 : -1;
+}
+
+qint64 PCIO_Sub_Cal::f_FindItem(const std::any& item, QXBackList* list)
+{
+    const auto phone = phoneEventOf(item);
+    if (!phone)
+        return -1;
+    for (qsizetype i = 0; i < mEvents.size(); ++i) {
+        const CalendarEvent& row = mEvents.at(i);
+        if (row.title.isNull() || row.title != phone->sTitle())
+            continue;
+        if (!row.location.isNull() && row.location != phone->sLocation())
+            continue;
+        bool same = row.allDay && phone->bAllDay();
+        if (!same && row.start.isValid()) {
+            const qint64 rowStart = row.start.toSecsSinceEpoch();
+            const qint64 rowEnd = row.end.isValid() ? row.end.toSecsSinceEpoch() : 0;
+            const qint64 length = rowEnd - rowStart;
+            same = (rowStart == phone->lDTStart() / 1000 && rowEnd == phone->lDTEnd() / 1000)
+                || (phone->lDTEnd() == 0 && rowEnd != 0 && rowStart == phone->lDTStart() / 1000 && length >= 1
+                    && QStringLiteral("P%1S").arg(length) == phone->sDuration());
+        }
+        if (!same)
+            continue;
+        if (list && i < list->f_Count() && list->f_GetBackByIndex(i)->nUse == 1)
+            continue;
+        return i;
+    }
+    return -1;
+}

@@ -1,0 +1,182 @@
+// Store events as phone events and back: times, recurrence, reminders,
+// excluded dates and what an update clears.
+#include "CalendraConvert.h"
+
+#include "WSCollectionOfPSReminder.h"
+#include "WSClassInfo.h"
+#include "WSFieldInfo.h"
+#include "WSPSCalEvent.h"
+#include "WSPSReminder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool present(const WSObject& object, int field)
+{
+    const WSFieldInfo& info = object.classInfo().fields()[std::size_t(field)];
+    return (object.bitmap(info.mask) & info.bitMask()) != 0;
+}
+
+QDateTime utc(const char* text)
+{
+    return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate).toUTC();
+}
+
+std::shared_ptr<WSPSReminder> reminderOf(const WSPSCalEvent& phone)
+{
+    const auto list = phone.reminders()->reminders().value_or(QList<std::shared_ptr<WSPSReminder>>());
+    return list.size() == 1 ? list.first() : nullptr;
+}
+
+CalendarEvent weekly()
+{
+    CalendarEvent event;
+    event.uid = QStringLiteral("A1");
+    event.title = QStringLiteral("Choir");
+    event.start = utc("2026-03-02T18:00:00Z");
+    event.end = utc("2026-03-02T19:30:00Z");
+    event.recurrenceRule = QStringLiteral("FREQ=WEEKLY;COUNT=10");
+    return event;
+}
+
+TEST(CalendraConvert, seriesAndDetachedOccurrenceToPhone)
+{
+    CalendarEvent series = weekly();
+    series.alarms = {{CalendarAlarm::Action::None, -60}, {CalendarAlarm::Action::Display, -900}};
+    const auto phone = f_WSPSCalEvent(series, QStringLiteral("PC Sync"), QStringLiteral("com.zelto.vorl"), -1, 7,
+                                      {utc("2026-03-16T18:00:00Z"), utc("2026-03-23T18:00:00Z")});
+    EXPECT_FALSE(present(*phone, WSPSCalEvent::k_ID));
+    EXPECT_EQ(phone->lDTStart(), series.start.toMSecsSinceEpoch());
+    EXPECT_TRUE(phone->sRRule().startsWith(QStringLiteral("FREQ=WEEKLY;")));
+    EXPECT_TRUE(phone->sRRule().contains(QStringLiteral("COUNT=10")));
+    EXPECT_EQ(phone->sDuration(), QStringLiteral("P5400S"));
+    EXPECT_EQ(phone->sEXDate(), QStringLiteral("20260316T180000Z,20260323T180000Z"));
+    EXPECT_EQ(phone->lCalendarID(), 7);
+    ASSERT_TRUE(reminderOf(*phone));
+    EXPECT_EQ(reminderOf(*phone)->minutes(), 15);
+    EXPECT_EQ(reminderOf(*phone)->method(), 1);
+    EXPECT_TRUE(present(*phone, WSPSCalEvent::ksLocation)); // absent, but sent as absent
+    EXPECT_TRUE(phone->sLocation().isNull());
+
+    CalendarEvent moved = weekly();
+    moved.detached = true;
+    moved.recurrenceRule = QStringLiteral("FREQ=WEEKLY;COUNT=10");
+    const auto update = f_WSPSCalEvent(moved, {}, {}, 42, 7, {});
+    EXPECT_EQ(update->ID(), 42);
+    EXPECT_TRUE(update->sRRule().isEmpty());
+    EXPECT_TRUE(present(*update, WSPSCalEvent::ksRRule));
+    EXPECT_TRUE(present(*update, WSPSCalEvent::ksDuration));
+    EXPECT_TRUE(present(*update, WSPSCalEvent::ksEXDate));
+    ASSERT_TRUE(reminderOf(*update));
+    EXPECT_EQ(reminderOf(*update)->minutes(), -1);
+    EXPECT_EQ(reminderOf(*update)->method(), 0);
+    EXPECT_TRUE(update->bHasAlarm());
+}
+
+TEST(CalendraConvert, allDayTimesRoundUpToWholeUtcDays)
+{
+    struct Case
+    {
+        const char* start;
+        qint64 expectedMs;
+    };
+    const Case cases[] = {
+        {"2026-05-01T00:00:00Z", utc("2026-05-01T00:00:00Z").toMSecsSinceEpoch()},
+        {"2026-05-01T00:00:01Z", utc("2026-05-02T00:00:00Z").toMSecsSinceEpoch()},
+        {"2026-04-30T23:00:00Z", utc("2026-05-01T00:00:00Z").toMSecsSinceEpoch()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        CalendarEvent event;
+        event.allDay = true;
+        event.start = utc(c.start);
+        event.end = event.start.addDays(2);
+        const auto phone = f_WSPSCalEvent(event, {}, {}, -1, 1, {});
+        EXPECT_EQ(phone->lDTStart(), c.expectedMs);
+        // An all-day event keeps its length.
+        EXPECT_EQ(phone->lDTEnd(), c.expectedMs + 2 * 86400000LL);
+        EXPECT_TRUE(phone->sDuration().isEmpty()); // only series carry one
+    }
+}
+
+TEST(CalendraConvert, phoneEventIntoStoreEvent)
+{
+    const qint64 start = utc("2026-06-01T09:00:00Z").toMSecsSinceEpoch();
+    struct Case
+    {
+        const char* name;
+        qint64 end;
+        const char* duration;
+        int minutes;
+        int method;
+        qint64 expectedLength;
+        QList<CalendarAlarm> expectedAlarms;
+    };
+    const Case cases[] = {
+        {"duration only", 0, "P3600S", 10, 2, 3600, {{CalendarAlarm::Action::Email, -600}}},
+        {"neither end nor duration", 0, "", 5, 1, 0, {{CalendarAlarm::Action::Audio, -300}}},
+        {"end before start", start - 5000, "", 0, 0, 0, {{CalendarAlarm::Action::Display, 0}}},
+        {"reminder -1 removes alarms", start + 1800000, "", -1, 1, 1800, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WSPSCalEvent phone;
+        phone.setLDTStart(start);
+        phone.setLDTEnd(c.end);
+        phone.setSDuration(QString::fromLatin1(c.duration));
+        phone.setSTitle(QStringLiteral("Dentist"));
+        auto reminder = std::make_shared<WSPSReminder>();
+        reminder->setMinutes(c.minutes);
+        reminder->setMethod(c.method);
+        auto reminders = std::make_shared<WSCollectionOfPSReminder>();
+        reminders->setReminders(QList<std::shared_ptr<WSPSReminder>>{reminder});
+        phone.setReminders(reminders);
+
+        CalendarEvent target;
+        target.location = QStringLiteral("old place");
+        target.recurrenceRule = QStringLiteral("FREQ=DAILY");
+        target.alarms = {{CalendarAlarm::Action::Audio, -60}};
+        copyItemToPC(target, phone);
+        EXPECT_EQ(target.start.toMSecsSinceEpoch(), start);
+        EXPECT_EQ(target.start.secsTo(target.end), c.expectedLength);
+        EXPECT_EQ(target.title, QStringLiteral("Dentist"));
+        EXPECT_TRUE(target.location.isNull());
+        EXPECT_TRUE(target.recurrenceRule.isNull());
+        EXPECT_EQ(target.alarms, c.expectedAlarms);
+    }
+}
+
+TEST(CalendraConvert, recurrenceRulesTheStoreKeeps)
+{
+    const QDateTime start = QDateTime(QDate(2026, 3, 2), QTime(18, 0), Qt::LocalTime);
+    struct Case
+    {
+        const char* rule;
+        bool kept;
+        const char* contains;
+    };
+    const Case cases[] = {
+        {"FREQ=WEEKLY;COUNT=10;BYDAY=MO", true, "COUNT=10"},
+        {"FREQ=MONTHLY;BYDAY=-1FR", true, "BYDAY=-1FR"},
+        {"FREQ=MONTHLY;BYDAY=FR", false, ""},
+        {"FREQ=MONTHLY;BYMONTHDAY=15", true, "BYMONTHDAY=15"},
+        {"FREQ=HOURLY", false, ""},
+        {"not a rule", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const QString rule = storeRecurrenceRule(QString::fromLatin1(c.rule), start);
+        EXPECT_EQ(!rule.isNull(), c.kept) << rule.toStdString();
+        if (c.kept) {
+            EXPECT_TRUE(rule.contains(QString::fromLatin1(c.contains))) << rule.toStdString();
+        }
+    }
+    // An end date keeps the whole of its last day, as the user sees it.
+    const QString until = storeRecurrenceRule(QStringLiteral("FREQ=DAILY;UNTIL=20260310T180000Z"), start);
+    const QDateTime dayEnd(QDate(2026, 3, 10), QTime(23, 59, 59), Qt::LocalTime);
+    EXPECT_TRUE(until.contains(QStringLiteral("UNTIL=") + dayEnd.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"))))
+        << until.toStdString();
+}
+
+} // namespace
