@@ -130,7 +130,9 @@ TEST_F(CardoraStoreTest, contentMatchPairsNamesEmailsAndNumbers)
 
 TEST_F(CardoraStoreTest, addsUpdatesAndDeletionsAreSavedAtOnce)
 {
-    seed({person("1-a", "Al", "A")});
+    // People are listed by UID: "0-a" comes before every UID the book makes
+    // (upper-case hexadecimal), so the new person is always the second.
+    seed({person("0-a", "Al", "A")});
     PCIO_Sub_CT store;
     ASSERT_TRUE(store.f_GetEditList());
 
@@ -173,7 +175,7 @@ TEST_F(CardoraStoreTest, addsUpdatesAndDeletionsAreSavedAtOnce)
     EXPECT_EQ(updated.nIDPC, 9);
 
     ASSERT_EQ(store.f_Del(0, 0), 0);
-    EXPECT_TRUE(fileOf("1-a").isEmpty());
+    EXPECT_TRUE(fileOf("0-a").isEmpty());
     EXPECT_EQ(ABAddressBook::sharedAddressBook()->people().size(), 1);
 }
 
