@@ -1,26 +1,9 @@
 // The bundle's principal class: its object is the process's Olcontra plug-in.
-#include "IQXLoadPlugin.h"
+#include "QXBundle.h"
 #include "OutlookStandIn.h"
 #include "Plugin_Sub_OL.h"
 
-#include <QDir>
-#include <QFileInfo>
-
-#include <cstring>
-#include <dlfcn.h>
-
 namespace {
-
-// The folder holding this bundle: the plug-ins folder, where setting.xml is.
-QString plugInsFolder()
-{
-    Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&plugInsFolder), &info) == 0 || !info.dli_fname)
-        return {};
-    QDir bundle = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteDir();
-    bundle.cdUp();
-    return bundle.absolutePath();
-}
 
 class Olcontra : public IQXLoadPlugin
 {
@@ -29,15 +12,11 @@ public:
     {
         // Outlook's scripts are answered by its stand-in on this platform.
         OutlookStandIn::install();
-        static Plugin_Sub_OL* plugin = new Plugin_Sub_OL(plugInsFolder());
+        static Plugin_Sub_OL* plugin = new Plugin_Sub_OL(QXBundlePlugInsFolder());
         return static_cast<IQXSyncPlugin*>(plugin);
     }
 };
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) IQXLoadPlugin* QXLoadPluginClass(const char* className)
-{
-    static Olcontra principal;
-    return className && std::strcmp(className, "Olcontra") == 0 ? &principal : nullptr;
-}
+QX_EXPORT_PRINCIPAL_CLASS(Olcontra, "Olcontra")

@@ -2,14 +2,8 @@
 #include "ProbePlugin.h"
 
 #include "IQXDeivceIO.h"
-#include "IQXLoadPlugin.h"
+#include "QXBundle.h"
 #include "MemoryStoreIO.h"
-
-#include <QDir>
-#include <QFileInfo>
-
-#include <cstring>
-#include <dlfcn.h>
 
 namespace {
 
@@ -46,31 +40,16 @@ private:
     MemoryStore m_store;
 };
 
-// The folder holding this bundle: the plug-ins folder, where setting.xml is.
-QString plugInsFolder()
-{
-    Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&plugInsFolder), &info) == 0 || !info.dli_fname)
-        return {};
-    QDir bundle = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteDir();
-    bundle.cdUp();
-    return bundle.absolutePath();
-}
-
 class Principal : public IQXLoadPlugin
 {
 public:
     std::any create() override
     {
-        static Probe* plugin = new Probe(plugInsFolder());
+        static Probe* plugin = new Probe(QXBundlePlugInsFolder());
         return static_cast<IQXSyncPlugin*>(plugin);
     }
 };
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) IQXLoadPlugin* QXLoadPluginClass(const char* className)
-{
-    static Principal principal;
-    return className && std::strcmp(className, PROBE_CLASS) == 0 ? &principal : nullptr;
-}
+QX_EXPORT_PRINCIPAL_CLASS(Principal, PROBE_CLASS)

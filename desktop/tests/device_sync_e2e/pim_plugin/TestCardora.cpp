@@ -7,7 +7,7 @@
 #include "TestCardoraShared.h"
 
 #include "IQXDeivceIO.h"
-#include "IQXLoadPlugin.h"
+#include "QXBundle.h"
 #include "QXPlugin.h"
 
 #include <QDir>
@@ -16,9 +16,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
-
-#include <cstring>
-#include <dlfcn.h>
 
 namespace {
 
@@ -263,24 +260,13 @@ public:
     bool f_IsContact() override { return true; }
 };
 
-// The folder holding this bundle: the plug-ins folder, where setting.xml is.
-QString plugInsFolder()
-{
-    Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&plugInsFolder), &info) == 0 || !info.dli_fname)
-        return {};
-    QDir bundle = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteDir();
-    bundle.cdUp();
-    return bundle.absolutePath();
-}
-
 class Principal : public IQXLoadPlugin
 {
 public:
     std::any create() override
     {
         // Alive for the process, as the manager that drives it.
-        static TestCardora* plugin = new TestCardora(plugInsFolder());
+        static TestCardora* plugin = new TestCardora(QXBundlePlugInsFolder());
         return static_cast<IQXSyncPlugin*>(plugin);
     }
 };
@@ -292,8 +278,4 @@ extern "C" __attribute__((visibility("default"))) void testCardoraSetPhoneReadHo
     phoneReadHook.store(hook);
 }
 
-extern "C" __attribute__((visibility("default"))) IQXLoadPlugin* QXLoadPluginClass(const char* className)
-{
-    static Principal principal;
-    return className && std::strcmp(className, "Cardora") == 0 ? &principal : nullptr;
-}
+QX_EXPORT_PRINCIPAL_CLASS(Principal, "Cardora")
