@@ -18,12 +18,6 @@ const QString zeltoTitle = QStringLiteral("Zelto Bookmarks");
 // Chrome's id of its bookmarks bar.
 constexpr qint64 barId = 1;
 
-BookmarkTreeNodePtr nodeOf(const std::any& item)
-{
-    const auto* node = std::any_cast<BookmarkTreeNodePtr>(&item);
-    return node ? *node : nullptr;
-}
-
 // A title or address between AppleScript's double quotes: a quote or a
 // backslash in it would otherwise end the text or change the script.
 QString escaped(const QString& text)
@@ -207,7 +201,7 @@ std::any PCIO_Sub_GG::f_Get(qint64, qint64 nindex)
 
 qint64 PCIO_Sub_GG::f_FindItem(const std::any& item, QXBackList* list)
 {
-    const BookmarkTreeNodePtr node = nodeOf(item);
+    const BookmarkTreeNodePtr node = BookmarkTreeNode::nodeOfItem(item);
     if (!node)
         return -1;
     for (qint64 i = 0; i < mBookmarksBack.size(); ++i) {
@@ -221,7 +215,7 @@ qint64 PCIO_Sub_GG::f_FindItem(const std::any& item, QXBackList* list)
 
 qint64 PCIO_Sub_GG::f_Add(const std::any& item, QxBackItem*)
 {
-    const BookmarkTreeNodePtr node = nodeOf(item);
+    const BookmarkTreeNodePtr node = BookmarkTreeNode::nodeOfItem(item);
     if (!node || !_bootNode)
         return -1;
     if (!_isFolderSupported) {
@@ -255,7 +249,7 @@ qint64 PCIO_Sub_GG::f_Add(const std::any& item, QxBackItem*)
 
 qint64 PCIO_Sub_GG::f_Set(const std::any& item, qint64, qint64 nindex, QxBackItem*)
 {
-    const BookmarkTreeNodePtr phone = nodeOf(item);
+    const BookmarkTreeNodePtr phone = BookmarkTreeNode::nodeOfItem(item);
     if (!phone || nindex < 0 || nindex >= mBookmarksBack.size())
         return 0;
     const BookmarkTreeNodePtr mac = mBookmarksBack.at(nindex);
@@ -351,23 +345,12 @@ bool PCIO_Sub_GG::f_saveBK(const QString& path)
     return false;
 }
 
-qint64 PCIO_Sub_GG::stateOf(const std::any& saved, const std::any& item, const BookmarkTreeNodePtr& tree)
-{
-    const BookmarkTreeNodePtr node = nodeOf(item);
-    if (!saved.has_value() || !tree || !node)
-        return -1;
-    const BookmarkTreeNodePtr match = BookmarkTreeNode::findNodeSameCheckUsed(tree, node);
-    if (!match)
-        return -1;
-    return match->isFolder || match->title() == node->title() ? 0 : 1;
-}
-
 qint64 PCIO_Sub_GG::f_PHSTATE(const std::any& saved, const std::any& node)
 {
-    return stateOf(saved, node, _bootNodeOldPH);
+    return BookmarkTreeNode::savedState(saved, node, _bootNodeOldPH);
 }
 
 qint64 PCIO_Sub_GG::f_PCSTATE(const std::any& saved, const std::any& node)
 {
-    return stateOf(saved, node, _bootNodeOldPC);
+    return BookmarkTreeNode::savedState(saved, node, _bootNodeOldPC);
 }

@@ -44,7 +44,6 @@ public:
 
 private:
     qint64 chromeId(const BookmarkTreeNodePtr& node) const;
-    qint64 stateOf(const std::any& saved, const std::any& item, const BookmarkTreeNodePtr& tree);
 
     BookmarkTreeNodePtr _bootNode;
     qint64 _bootID = -1;

@@ -201,3 +201,20 @@ void BookmarkTreeNode::removeSubNode(const BookmarkTreeNodePtr& node)
     if (m_children.removeOne(node))
         node->m_parent.reset();
 }
+
+BookmarkTreeNodePtr BookmarkTreeNode::nodeOfItem(const std::any& item)
+{
+    const auto* node = std::any_cast<BookmarkTreeNodePtr>(&item);
+    return node ? *node : nullptr;
+}
+
+qint64 BookmarkTreeNode::savedState(const std::any& saved, const std::any& item, const BookmarkTreeNodePtr& savedTree)
+{
+    const BookmarkTreeNodePtr node = nodeOfItem(item);
+    if (!saved.has_value() || !savedTree || !node)
+        return -1;
+    const BookmarkTreeNodePtr match = findNodeSameCheckUsed(savedTree, node);
+    if (!match)
+        return -1;
+    return match->isFolder || match->title() == node->title() ? 0 : 1;
+}

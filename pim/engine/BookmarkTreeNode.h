@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <any>
 #include <memory>
 
 class WSBrowserBookmark;
@@ -58,6 +59,12 @@ public:
     static BookmarkTreeNodePtr findNodeSame(const BookmarkTreeNodePtr& root, const BookmarkTreeNodePtr& node);
     static BookmarkTreeNodePtr findNodeSameCheckUsed(const BookmarkTreeNodePtr& root, const BookmarkTreeNodePtr& node);
     static void allFolderLeafNode(const BookmarkTreeNodePtr& node, QList<BookmarkTreeNodePtr>* nodes);
+    // The node an item of a bookmark store's edit list holds, or null.
+    static BookmarkTreeNodePtr nodeOfItem(const std::any& item);
+    // A bookmark store's answer to the state questions of the pass: -1 when
+    // nothing was saved or the item has no match in the saved tree, 0 when
+    // its match is a folder or has its title, 1 when it was renamed.
+    static qint64 savedState(const std::any& saved, const std::any& item, const BookmarkTreeNodePtr& savedTree);
 
 private:
     std::shared_ptr<WSBrowserBookmarkZelto> m_zelto;

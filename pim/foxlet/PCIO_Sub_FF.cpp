@@ -70,12 +70,6 @@ QString contentKey(const BookmarkTreeNodePtr& node)
     return node->isFolder ? QStringLiteral("F") + node->title() : QStringLiteral("U") + node->url().toLower();
 }
 
-BookmarkTreeNodePtr nodeOf(const std::any& item)
-{
-    const auto* node = std::any_cast<BookmarkTreeNodePtr>(&item);
-    return node ? *node : nullptr;
-}
-
 std::shared_ptr<WSBrowserBookmarkZelto> zelto(const QString& title, const QString& url, bool folder, qint64 id, qint64 parent)
 {
     auto bookmark = std::make_shared<WSBrowserBookmarkZelto>();
@@ -355,7 +349,7 @@ std::any PCIO_Sub_FF::f_Get(qint64, qint64 nindex)
 
 qint64 PCIO_Sub_FF::f_FindItem(const std::any& item, QXBackList* list)
 {
-    const BookmarkTreeNodePtr node = nodeOf(item);
+    const BookmarkTreeNodePtr node = BookmarkTreeNode::nodeOfItem(item);
     if (!node || !list)
         return -1;
     // Only entries of the same key can be the same: the first of them, in
@@ -369,7 +363,7 @@ qint64 PCIO_Sub_FF::f_FindItem(const std::any& item, QXBackList* list)
 
 qint64 PCIO_Sub_FF::f_Add(const std::any& item, QxBackItem*)
 {
-    const BookmarkTreeNodePtr node = nodeOf(item);
+    const BookmarkTreeNodePtr node = BookmarkTreeNode::nodeOfItem(item);
     if (!node || !_bootNode)
         return -1;
     if (!_isFolderSupported) {
@@ -408,7 +402,7 @@ qint64 PCIO_Sub_FF::f_Add(const std::any& item, QxBackItem*)
 
 qint64 PCIO_Sub_FF::f_Set(const std::any& item, qint64, qint64 nindex, QxBackItem*)
 {
-    const BookmarkTreeNodePtr phone = nodeOf(item);
+    const BookmarkTreeNodePtr phone = BookmarkTreeNode::nodeOfItem(item);
     if (!phone || nindex < 0 || nindex >= mBookmarksBack.size())
         return 0;
     const BookmarkTreeNodePtr mac = mBookmarksBack.at(nindex);
@@ -518,23 +512,12 @@ bool PCIO_Sub_FF::f_saveBK(const QString& path)
     return PropertyList::write(path, dictionaryFromTreeNode(_bootNode));
 }
 
-qint64 PCIO_Sub_FF::stateOf(const std::any& saved, const std::any& item, const BookmarkTreeNodePtr& tree)
-{
-    const BookmarkTreeNodePtr node = nodeOf(item);
-    if (!saved.has_value() || !tree || !node)
-        return -1;
-    const BookmarkTreeNodePtr match = BookmarkTreeNode::findNodeSameCheckUsed(tree, node);
-    if (!match)
-        return -1;
-    return match->isFolder || match->title() == node->title() ? 0 : 1;
-}
-
 qint64 PCIO_Sub_FF::f_PHSTATE(const std::any& saved, const std::any& node)
 {
-    return stateOf(saved, node, _bootNodeOldPH);
+    return BookmarkTreeNode::savedState(saved, node, _bootNodeOldPH);
 }
 
 qint64 PCIO_Sub_FF::f_PCSTATE(const std::any& saved, const std::any& node)
 {
-    return stateOf(saved, node, _bootNodeOldPC);
+    return BookmarkTreeNode::savedState(saved, node, _bootNodeOldPC);
 }

@@ -62,7 +62,6 @@ public:
 
 private:
     qint64 lastInsertRowId() const;
-    qint64 stateOf(const std::any& saved, const std::any& node, const BookmarkTreeNodePtr& tree);
     void endTransaction(bool commit);
 
     sqlite3* databaseHandle = nullptr;

@@ -30,12 +30,6 @@ const QString kURLString = QStringLiteral("URLString");
 const QString typeList = QStringLiteral("WebBookmarkTypeList");
 const QString typeLeaf = QStringLiteral("WebBookmarkTypeLeaf");
 
-BookmarkTreeNodePtr nodeOf(const std::any& item)
-{
-    const auto* node = std::any_cast<BookmarkTreeNodePtr>(&item);
-    return node ? *node : nullptr;
-}
-
 // The entry's UUID travels in the bookmark's first sync field.
 std::shared_ptr<WSBrowserBookmarkZelto> zelto(const QString& title, const QString& url, bool folder, const QString& uuid = {})
 {
@@ -263,7 +257,7 @@ std::any PCIO_Sub_SF::f_Get(qint64, qint64 nindex)
 
 qint64 PCIO_Sub_SF::f_FindItem(const std::any& item, QXBackList* list)
 {
-    const BookmarkTreeNodePtr node = nodeOf(item);
+    const BookmarkTreeNodePtr node = BookmarkTreeNode::nodeOfItem(item);
     if (!node || !list)
         return -1;
     for (qint64 i = 0; i < mBookmarksBack.size() && i < list->f_Count(); ++i) {
@@ -275,7 +269,7 @@ qint64 PCIO_Sub_SF::f_FindItem(const std::any& item, QXBackList* list)
 
 qint64 PCIO_Sub_SF::f_Add(const std::any& item, QxBackItem*)
 {
-    const BookmarkTreeNodePtr node = nodeOf(item);
+    const BookmarkTreeNodePtr node = BookmarkTreeNode::nodeOfItem(item);
     if (!node || !_bootNode)
         return -1;
     if (!_isFolderSupported) {
@@ -302,7 +296,7 @@ qint64 PCIO_Sub_SF::f_Add(const std::any& item, QxBackItem*)
 
 qint64 PCIO_Sub_SF::f_Set(const std::any& item, qint64, qint64 nindex, QxBackItem*)
 {
-    const BookmarkTreeNodePtr phone = nodeOf(item);
+    const BookmarkTreeNodePtr phone = BookmarkTreeNode::nodeOfItem(item);
     if (!phone || nindex < 0 || nindex >= mBookmarksBack.size())
         return 0;
     const BookmarkTreeNodePtr mac = mBookmarksBack.at(nindex);
@@ -359,23 +353,12 @@ bool PCIO_Sub_SF::f_saveBK(const QString& path)
     return PropertyList::write(path, dictionaryFromTreeNode(_bootNode));
 }
 
-qint64 PCIO_Sub_SF::stateOf(const std::any& saved, const std::any& item, const BookmarkTreeNodePtr& tree)
-{
-    const BookmarkTreeNodePtr node = nodeOf(item);
-    if (!saved.has_value() || !tree || !node)
-        return -1;
-    const BookmarkTreeNodePtr match = BookmarkTreeNode::findNodeSameCheckUsed(tree, node);
-    if (!match)
-        return -1;
-    return match->isFolder || match->title() == node->title() ? 0 : 1;
-}
-
 qint64 PCIO_Sub_SF::f_PHSTATE(const std::any& saved, const std::any& node)
 {
-    return stateOf(saved, node, _bootNodeOldPH);
+    return BookmarkTreeNode::savedState(saved, node, _bootNodeOldPH);
 }
 
 qint64 PCIO_Sub_SF::f_PCSTATE(const std::any& saved, const std::any& node)
 {
-    return stateOf(saved, node, _bootNodeOldPC);
+    return BookmarkTreeNode::savedState(saved, node, _bootNodeOldPC);
 }

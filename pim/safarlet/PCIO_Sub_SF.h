@@ -50,7 +50,6 @@ public:
 
 private:
     bool writeFile(const QVariantMap& root);
-    qint64 stateOf(const std::any& saved, const std::any& item, const BookmarkTreeNodePtr& tree);
 
     QString m_bookmarkFile;
     QVariantMap mBookmarkDict;
