@@ -3,6 +3,7 @@
 // loaded without watching for phones, an application delegate with an empty
 // window registry, a fresh home, scripted phones listed in the device
 // manager, and helpers that turn the main thread until a condition holds.
+#include "../EventMakingStop.h"
 #include "HubrixAppDelegate.h"
 #include "HubrixNotifications.h"
 #include "OBLDialogStages.h"
@@ -142,6 +143,8 @@ protected:
         main.reset();
         OBLSingleton<QVMainViewController>::reset();
         app.reset();
+        // An automatic sync or backup ends by starting the event maker.
+        stopEventMaking();
         home.reset();
     }
 
