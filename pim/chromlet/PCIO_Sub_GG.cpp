@@ -18,16 +18,6 @@ const QString zeltoTitle = QStringLiteral("Zelto Bookmarks");
 // Chrome's id of its bookmarks bar.
 constexpr qint64 barId = 1;
 
-// A title or address between AppleScript's double quotes: a quote or a
-// backslash in it would otherwise end the text or change the script.
-QString escaped(const QString& text)
-{
-    QString out = text;
-    out.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    out.replace(QLatin1Char('"'), QLatin1String("\\\""));
-    return out;
-}
-
 std::shared_ptr<WSBrowserBookmarkZelto> zelto(const QString& title, const QString& url, bool folder)
 {
     auto bookmark = std::make_shared<WSBrowserBookmarkZelto>();
@@ -50,7 +40,7 @@ QString PCIO_Sub_GG::newFolderScript(const QString& parentPath, const QString& t
     return QStringLiteral("tell application \"Google Chrome\"\n         set folderItem to %1 of bookmarks bar\n         tell folderItem\n"
                           "         set newItem to make new bookmark folder with properties {title:\"%2\"}\n"
                           "         return id of newItem\n         end tell\n         end tell")
-        .arg(parentPath, escaped(title));
+        .arg(parentPath, f_GetTRUESTR(title));
 }
 
 QString PCIO_Sub_GG::newBookmarkScript(const QString& parentPath, const QString& url, const QString& title)
@@ -58,14 +48,14 @@ QString PCIO_Sub_GG::newBookmarkScript(const QString& parentPath, const QString&
     return QStringLiteral("tell application \"Google Chrome\"\n         set folderItem to %1 of bookmarks bar\n         tell folderItem\n"
                           "         set newItem to make new bookmark item with properties {URL:\"%2\", title:\"%3\"}\n"
                           "         return id of newItem\n         end tell\n         end tell")
-        .arg(parentPath, escaped(url), escaped(title));
+        .arg(parentPath, f_GetTRUESTR(url), f_GetTRUESTR(title));
 }
 
 QString PCIO_Sub_GG::renameScript(const QString& path, const QString& title)
 {
     return QStringLiteral("tell application \"Google Chrome\"\n         set _result to %1 of bookmarks bar\n"
                           "         set title of _result to \"%2\"\n         end tell")
-        .arg(path, escaped(title));
+        .arg(path, f_GetTRUESTR(title));
 }
 
 QString PCIO_Sub_GG::deleteScript(const QString& path)
