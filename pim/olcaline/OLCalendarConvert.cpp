@@ -7,6 +7,11 @@
 #include "WSCollectionOfPSReminder.h"
 #include "WSPSCalEvent.h"
 #include "WSPSReminder.h"
+#include "NSString_HTMLPlainTextCovert.h"
+#include "OLCAL_PCOB.h"
+#include "PCLogControl.h"
+#include "WSClassInfo.h"
+#include "WSFieldInfo.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -189,4 +194,177 @@ QString ffsf(const ScriptDescriptorPtr& recurrence)
         }
     }
     return rule + u';';
+}
+
+namespace {
+
+void mark(WSObject& object, int field)
+{
+    const WSFieldInfo& info = object.classInfo().fields()[std::size_t(field)];
+    object.setBitmap(info.mask, object.bitmap(info.mask) | info.bitMask());
+}
+
+// Whole UTC days, rounded up: a time already on a day boundary stays.
+qint64 roundedUpToDay(qint64 ms)
+{
+    const qint64 seconds = ms / 1000;
+    return (seconds + 86399) / 86400 * 86400 * 1000;
+}
+
+// What both sources give, the way both are filled.
+struct OutlookValues
+{
+    qint64 start = -1;
+    qint64 end = -1;
+    QString subject;
+    QString location;
+    QString content;
+    bool hasContent = false;
+    bool allDay = false;
+    QString rule;
+    bool hasRule = false;
+    QString duration;
+    QString timeZone;
+    bool hasReminder = false;
+    qint64 reminderMinutes = 0;
+};
+
+std::shared_ptr<WSPSCalEvent> phoneEventOf(const OutlookValues& values, const QString& accountName,
+                                           const QString& accountType, qint64 id, qint64 calendarID,
+                                           const QList<QDateTime>& exceptDates, bool oneDayWhenAllDay)
+{
+    auto phone = std::make_shared<WSPSCalEvent>();
+    const bool update = id >= 0;
+    if (update) {
+        phone->setID(id);
+        mark(*phone, WSPSCalEvent::k_ID);
+    }
+    qint64 start = values.start;
+    qint64 end = values.end;
+    if (values.allDay) {
+        start = roundedUpToDay(start);
+        end = oneDayWhenAllDay ? start + 86400000 : roundedUpToDay(end);
+    }
+    phone->setLDTStart(start);
+    phone->setLDTEnd(end);
+    phone->setSTitle(values.subject.isNull() ? QStringLiteral("") : values.subject);
+    phone->setSLocation(values.location.isNull() ? QStringLiteral("") : values.location);
+    for (int field : {WSPSCalEvent::klDTStart, WSPSCalEvent::klDTEnd, WSPSCalEvent::ksTitle, WSPSCalEvent::ksLocation})
+        mark(*phone, field);
+    if (values.hasContent) {
+        phone->setSDescription(htmlConvertToPainText(values.content));
+        mark(*phone, WSPSCalEvent::ksDescription);
+    }
+    if (!exceptDates.isEmpty()) {
+        phone->setSEXDate(OLExceptDatesText(exceptDates, values.allDay));
+        mark(*phone, WSPSCalEvent::ksEXDate);
+    }
+    if (values.hasRule) {
+        phone->setSRRule(values.rule);
+        mark(*phone, WSPSCalEvent::ksRRule);
+    }
+    if (!values.duration.isNull()) {
+        phone->setSDuration(values.duration);
+        mark(*phone, WSPSCalEvent::ksDuration);
+    }
+    if (update) {
+        for (int field : {WSPSCalEvent::ksEXDate, WSPSCalEvent::ksRRule, WSPSCalEvent::ksDuration})
+            mark(*phone, field);
+    }
+    if (!values.timeZone.isNull()) {
+        phone->setSTimeZone(values.timeZone);
+        mark(*phone, WSPSCalEvent::ksTimeZone);
+    }
+    phone->setBAllDay(values.allDay);
+    phone->setBDeleted(false);
+    auto reminder = std::make_shared<WSPSReminder>();
+    reminder->setMethod(values.hasReminder ? 1 : 0);
+    reminder->setMinutes(values.hasReminder ? int(values.reminderMinutes) : -1);
+    mark(*reminder, WSPSReminder::kminutes);
+    mark(*reminder, WSPSReminder::kmethod);
+    auto reminders = std::make_shared<WSCollectionOfPSReminder>();
+    reminders->setReminders(QList<std::shared_ptr<WSPSReminder>>{reminder});
+    mark(*reminders, WSCollectionOfPSReminder::kreminders);
+    phone->setReminders(reminders);
+    phone->setBHasAlarm(true);
+    phone->setSAccountName(accountName);
+    phone->setSAccountType(accountType);
+    phone->setLCalendarID(calendarID);
+    for (int field : {WSPSCalEvent::kbAllDay, WSPSCalEvent::kbDeleted, WSPSCalEvent::kreminders, WSPSCalEvent::kbHasAlarm,
+                      WSPSCalEvent::ksAccountName, WSPSCalEvent::ksAccountType, WSPSCalEvent::klCalendarID})
+        mark(*phone, field);
+    if (update)
+        PCLogControl::outputLog("Pimora log: f_WSPSCalEvent id(%lld) sEXDate:%s", static_cast<long long>(id),
+                                qPrintable(phone->sEXDate()));
+    else
+        PCLogControl::outputLog("Pimora log: f_WSPSCalEvent (%s) sEXDate:%s", qPrintable(QXMask(phone->sTitle())),
+                                qPrintable(phone->sEXDate()));
+    return phone;
+}
+
+QString lengthText(qint64 start, qint64 end)
+{
+    return end - start >= 1000 ? QStringLiteral("P%1S").arg((end - start) / 1000) : QString();
+}
+
+} // namespace
+
+QString OLExceptDatesText(const QList<QDateTime>& dates, bool allDay)
+{
+    QStringList parts;
+    for (const QDateTime& date : dates) {
+        if (allDay)
+            parts << date.toLocalTime().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("T000000Z");
+        else
+            parts << date.toUTC().toString(QStringLiteral("yyyyMMdd")) + u'T' + date.toUTC().toString(QStringLiteral("HHmmss"))
+                         + u'Z';
+    }
+    return parts.join(u',');
+}
+
+std::shared_ptr<WSPSCalEvent> f_WSPSCalEvent(const ScriptDescriptorPtr& values, const QString& accountName,
+                                             const QString& accountType, qint64 id, qint64 calendarID,
+                                             const QList<QDateTime>& exceptDates)
+{
+    OutlookValues read;
+    read.subject = f_GetEDStr(values, 0);
+    read.location = f_GetEDStr(values, 1);
+    read.content = f_GetEDStr(values, 2);
+    read.hasContent = !read.content.isNull();
+    read.start = f_GetEDLDT(values, 3);
+    read.end = f_GetEDLDT(values, 4);
+    read.hasReminder = f_GetEDBOOL(values, 6);
+    read.reminderMinutes = f_GetEDINT(values, 5);
+    read.allDay = f_GetEDBOOL(values, 7);
+    const bool occurrence = f_GetEDBOOL(values, 8);
+    const ScriptDescriptorPtr recurrence = values ? values->item(12) : nullptr;
+    const bool recurs = recurrence && recurrence->type() == ScriptDescriptor::Type::Record;
+    if (!occurrence) {
+        read.rule = recurs ? ffsf(recurrence) : QString();
+        read.hasRule = !read.rule.isNull();
+        if (recurs)
+            read.duration = lengthText(read.start, read.end);
+    }
+    read.timeZone = f_GetEDStr(values, 14);
+    if (read.timeZone.isNull())
+        read.timeZone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+    return phoneEventOf(read, accountName, accountType, id, calendarID, exceptDates, true);
+}
+
+std::shared_ptr<WSPSCalEvent> f_WSPSCalEventN(const OLCAL_PCOB& row, const QString& accountName,
+                                              const QString& accountType, qint64 id, qint64 calendarID)
+{
+    OutlookValues read;
+    read.subject = row.m_OL_subject;
+    read.location = row.m_OL_location;
+    read.start = row.m_OL_start_time;
+    read.end = row.m_OL_end_time;
+    read.hasReminder = row.m_OL_has_reminder;
+    read.reminderMinutes = row.m_OL_reminder_time;
+    read.allDay = row.m_OL_all_day_flag;
+    read.rule = row.m_OL_recurrence;
+    read.hasRule = !read.rule.isNull();
+    read.duration = lengthText(read.start, read.end);
+    read.timeZone = row.m_OL_timezone;
+    return phoneEventOf(read, accountName, accountType, id, calendarID, row.m_OL_exceptDates, false);
 }
