@@ -1,5 +1,6 @@
 #include "OutlookStandIn.h"
 
+#include "OutlookCalendarForms.h"
 #include "OutlookScriptReader.h"
 #include "OutlookStore.h"
 #include "ScriptHost.h"
@@ -546,6 +547,8 @@ std::optional<ScriptDescriptorPtr> answer(const QString& script)
     OutlookStore store(OutlookStore::databasePath());
     if (!store.isOpen())
         return ScriptDescriptorPtr();
+    if (auto calendar = OutlookCalendarAnswer(store, script))
+        return *calendar;
     for (const auto& [text, form] : wholeStoreForms()) {
         if (script == text)
             return form(store);

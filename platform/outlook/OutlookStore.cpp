@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonDocument>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -25,7 +26,9 @@ const char* const schema =
     "CREATE TABLE IF NOT EXISTS contact_categories(contact_id INTEGER NOT NULL, position INTEGER NOT NULL,"
     " category_id INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS categories(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS address_books(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL);";
+    "CREATE TABLE IF NOT EXISTS address_books(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS calendar_events(id INTEGER PRIMARY KEY AUTOINCREMENT, modified INTEGER NOT NULL,"
+    " properties TEXT NOT NULL);";
 
 // One prepared statement, finalised when it goes.
 class Statement
@@ -331,4 +334,54 @@ bool OutlookStore::addAddressBook(const QString& name)
 {
     Statement insert(m_db, "INSERT INTO address_books(name) VALUES(?)");
     return insert.ok() && insert.bind(1, name).run();
+}
+
+std::optional<QList<OutlookEvent>> OutlookStore::events()
+{
+    Statement select(m_db, "SELECT id, modified, properties FROM calendar_events ORDER BY id");
+    if (!select.ok())
+        return std::nullopt;
+    QList<OutlookEvent> list;
+    int state = SQLITE_ROW;
+    while ((state = select.step()) == SQLITE_ROW)
+        list.append({select.integer(0), select.integer(1), QJsonDocument::fromJson(select.text(2).toUtf8()).object()});
+    if (state != SQLITE_DONE)
+        return std::nullopt;
+    return list;
+}
+
+std::optional<OutlookEvent> OutlookStore::event(qint64 id)
+{
+    Statement select(m_db, "SELECT id, modified, properties FROM calendar_events WHERE id = ?");
+    if (!select.ok() || select.bind(1, id).step() != SQLITE_ROW)
+        return std::nullopt;
+    return OutlookEvent{select.integer(0), select.integer(1), QJsonDocument::fromJson(select.text(2).toUtf8()).object()};
+}
+
+bool OutlookStore::saveEvent(OutlookEvent& event)
+{
+    if (!m_db)
+        return false;
+    // A change is always seen as one: the new date is later than the old.
+    const qint64 now = QDateTime::currentSecsSinceEpoch() * 1000;
+    const qint64 modified = std::max(now, event.id > 0 ? event.modified + 1000 : now);
+    const QString properties = QString::fromUtf8(QJsonDocument(event.values).toJson(QJsonDocument::Compact));
+    if (event.id > 0) {
+        Statement update(m_db, "UPDATE calendar_events SET modified = ?, properties = ? WHERE id = ?");
+        if (!update.bind(1, modified).bind(2, properties).bind(3, event.id).run() || sqlite3_changes(m_db) != 1)
+            return false;
+    } else {
+        Statement insert(m_db, "INSERT INTO calendar_events(modified, properties) VALUES(?, ?)");
+        if (!insert.bind(1, modified).bind(2, properties).run())
+            return false;
+        event.id = sqlite3_last_insert_rowid(m_db);
+    }
+    event.modified = modified;
+    return true;
+}
+
+bool OutlookStore::removeEvent(qint64 id)
+{
+    Statement remove(m_db, "DELETE FROM calendar_events WHERE id = ?");
+    return remove.bind(1, id).run() && sqlite3_changes(m_db) == 1;
 }

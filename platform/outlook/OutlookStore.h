@@ -3,6 +3,7 @@
 // SQLite file. Every list sees the contacts in one order: by id. Values
 // are always bound.
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -45,6 +46,18 @@ struct OutlookCategory
     QString name;
 };
 
+// A calendar event: its property values by the script vocabulary's names
+// ("subject", "start time", "recurrence", ...), as a JSON object: texts,
+// times in ms since 1970 UTC, Booleans, the recurrence as an object of its
+// own terms, "master" the series' id. Absent names are missing values.
+struct OutlookEvent
+{
+    qint64 id = 0;
+    // Milliseconds since 1970 UTC, whole seconds.
+    qint64 modified = 0;
+    QJsonObject values;
+};
+
 class OutlookStore
 {
 public:
@@ -75,6 +88,13 @@ public:
     qint64 addCategory(const QString& name);
     std::optional<QStringList> addressBooks();
     bool addAddressBook(const QString& name);
+
+    // Calendar events, by id; none when the read failed.
+    std::optional<QList<OutlookEvent>> events();
+    std::optional<OutlookEvent> event(qint64 id);
+    // Inserts (id 0: the new id is set) or replaces, stamping as save does.
+    bool saveEvent(OutlookEvent& event);
+    bool removeEvent(qint64 id);
 
 private:
     bool exec(const char* sql);
