@@ -49,6 +49,13 @@ qint64 stampOf(const WSPSCalEvent& event)
 
 } // namespace
 
+// The engine takes any answer but 0 from a queued write for a failure; the
+// phone IO answers the length of its queue.
+static qint64 queued(IQXDeivceIO* phoneIO, const std::shared_ptr<WSPSCalEvent>& event)
+{
+    return phoneIO && event && phoneIO->addRecordNew(event) > 0 ? 0 : -1;
+}
+
 PHIO_Sub_OLCal::PHIO_Sub_OLCal(IQXDeivceIO* phoneIO)
 {
     m_DC = phoneIO;
@@ -186,7 +193,7 @@ qint64 PHIO_Sub_OLCal::f_AddExN(const std::any& item, QxBackItem*)
     if (!event)
         return -1;
     PCLogControl::outputLog("Pimora log: event: %lld", static_cast<long long>(event->lDTStart()));
-    return m_DC->addRecordNew(event);
+    return queued(m_DC, event);
 }
 
 qint64 PHIO_Sub_OLCal::f_SetExN(const std::any& item, qint64 nid, qint64, QxBackItem* prt)
@@ -195,7 +202,7 @@ qint64 PHIO_Sub_OLCal::f_SetExN(const std::any& item, qint64 nid, qint64, QxBack
     if (!event || !prt)
         return -1;
     prt->nIDPH = nid;
-    return m_DC->addRecordNew(event);
+    return queued(m_DC, event);
 }
 
 qint64 PHIO_Sub_OLCal::f_ASyncAddExN(const std::any& item, QxBackItem* prt)
@@ -204,7 +211,7 @@ qint64 PHIO_Sub_OLCal::f_ASyncAddExN(const std::any& item, QxBackItem* prt)
     if (!event || !prt)
         return -1;
     markSyncData(*event, prt->nIDPC);
-    return m_DC->addRecordNew(event);
+    return queued(m_DC, event);
 }
 
 qint64 PHIO_Sub_OLCal::f_ASyncSetExN(const std::any& item, qint64 nid, qint64, QxBackItem* prt)
@@ -214,7 +221,7 @@ qint64 PHIO_Sub_OLCal::f_ASyncSetExN(const std::any& item, qint64 nid, qint64, Q
         return -1;
     prt->nIDPH = nid;
     markSyncData(*event, prt->nIDPC);
-    return m_DC->addRecordNew(event);
+    return queued(m_DC, event);
 }
 
 qint64 PHIO_Sub_OLCal::batchData(qint64 command, QxBackItem* records, qint64 count)
