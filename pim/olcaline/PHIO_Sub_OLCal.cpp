@@ -71,6 +71,42 @@ bool PHIO_Sub_OLCal::f_checkTime(qint64 start, qint64 end, const QString& rule) 
 
 std::unique_ptr<QXBackList> PHIO_Sub_OLCal::f_GetEditList()
 {
+    return editList(nullptr, nullptr);
+}
+
+std::unique_ptr<QXBackList> PHIO_Sub_OLCal::f_ASyncGetEditList(QXBackList* stored, bool* edited)
+{
+    bool completed = false;
+    auto list = editList(stored, &completed);
+    if (edited && completed)
+        *edited = true;
+    if (!list || !completed || !m_DC)
+        return list;
+    QList<qint64> first;
+    QList<qint64> second;
+    for (const QString& line : m_DC->getTracingInfo().split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(u',');
+        if (fields.size() < 4)
+            continue;
+        const qint64 id = fields.at(0).toLongLong();
+        if (fields.at(3) == u"1") {
+            first.append(id);
+        } else if (fields.at(2) == u"1" && stored) {
+            for (qint64 i = 0; i < stored->f_Count(); ++i) {
+                if (stored->f_GetBackByIndex(i)->nIDPH == id)
+                    second.append(id);
+            }
+        }
+    }
+    for (const QList<qint64>& ids : {first, second}) {
+        if (!ids.isEmpty())
+            m_DC->informSyncedEventIDs(ids);
+    }
+    return list;
+}
+
+std::unique_ptr<QXBackList> PHIO_Sub_OLCal::editList(QXBackList* stored, bool* edited)
+{
     m_list.clear();
     if (!m_DC)
         return nullptr;
@@ -95,6 +131,17 @@ std::unique_ptr<QXBackList> PHIO_Sub_OLCal::f_GetEditList()
             PCLogControl::outputLog("Pimora log: device event (%lld) sEXDate: %s", static_cast<long long>(event->ID()),
                                     qPrintable(event->sEXDate()));
         m_list << event;
+        bool isId = false;
+        const qint64 pcId = event->sSyncData3().toLongLong(&isId);
+        for (qint64 i = 0; stored && edited && isId && i < stored->f_Count(); ++i) {
+            QxBackItem* queued = stored->f_GetBackByIndex(i);
+            if (queued->nIDPC != pcId || queued->ldtPH != -1)
+                continue;
+            queued->nIDPH = event->ID();
+            queued->ldtPH = stampOf(*event);
+            queued->nVerPH = 0;
+            *edited = true;
+        }
         QxBackItem record;
         record.nIDPH = event->ID();
         record.ldtPH = stampOf(*event);

@@ -36,12 +36,18 @@ public:
     qint64 f_FindItem(const std::any&, QXBackList*) override { return -1; }
     qint64 f_AddEx(const std::any&, QxBackItem*) override { return -1; }
 
+    // The edit list that also completes the stored pairs of queued adds the
+    // phone has since stored (their phone event carries the Mac id), and
+    // then tells the phone which of its traced events are synced.
+    std::unique_ptr<QXBackList> f_ASyncGetEditList(QXBackList* stored, bool* edited);
+
     bool setOperationSizeOfAsync(qint32 size);
     // Whether an entry from start to end (ms), recurring by rule, touches
     // the sync period; an empty rule is none.
     bool f_checkTime(qint64 start, qint64 end, const QString& rule) const;
 
 private:
+    std::unique_ptr<QXBackList> editList(QXBackList* stored, bool* edited);
     std::shared_ptr<WSPSCalEvent> eventOf(const std::any& item, qint64 id) const;
     std::shared_ptr<WSPSCalEvent> eventOfRow(const std::any& item, qint64 id) const;
     qint64 added(const std::shared_ptr<WSPSCalEvent>& event, QxBackItem* prt);

@@ -1,0 +1,160 @@
+// Olcaline's phone side on a scripted calendar IO: the queued forms and the
+// asynchronous ones the engine does not call, and batch answers read to
+// the second.
+#include "OLCAL_PCOB.h"
+#include "PHIO_Sub_OLCal.h"
+#include "QXUtility.h"
+
+#include "IQXDeivceIO.h"
+#include "WSCollectionOfPSCalEvent.h"
+#include "WSPSCalEvent.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using EventList = QList<std::shared_ptr<WSPSCalEvent>>;
+
+class ScriptedCalendarIO : public IQXDeivceIO
+{
+public:
+    std::any getDeviceInfo() override { return {}; }
+    QString getDeviceUUID() override { return QStringLiteral("phone"); }
+    QXVerInfo* getLastVersion(qint32) override { return nullptr; }
+    QXVerInfo* getRecordVersion(qint64) override { return nullptr; }
+    std::any getRecord(qint64) override { return {}; }
+    std::any addRecord(const std::any&) override { return {}; }
+    std::any removeRecord(qint64) override { return {}; }
+    std::any editRecord(const std::any&) override { return {}; }
+    std::any getList() override { return events; }
+    std::optional<OBLError> getLastError() override { return std::nullopt; }
+    void prepareForSyncing() override {}
+    QDateTime endSyncing(const std::any&) override { return {}; }
+    QString accountType() override { return QStringLiteral("com.zelto.vorl"); }
+    QString accountName() override { return QStringLiteral("PC Sync"); }
+    bool isDeviceReset() override { return false; }
+    QString instanceID() override { return {}; }
+    bool resetDevice(const std::shared_ptr<DCDevice>&) override { return true; }
+    qint64 calendarID() override { return 3; }
+
+    qint64 addRecordNew(const std::any& record) override
+    {
+        queue.append(std::any_cast<std::shared_ptr<WSPSCalEvent>>(record));
+        return queue.size();
+    }
+    std::any excute(qint64 command) override
+    {
+        commands.append(command);
+        auto answer = std::make_shared<WSCollectionOfPSCalEvent>();
+        answer->setItems(stored);
+        return answer;
+    }
+    QString getTracingInfo() override { return tracing; }
+    bool informSyncedEventIDs(const std::any& ids) override
+    {
+        told.append(std::any_cast<QList<qint64>>(ids));
+        return true;
+    }
+
+    EventList events;
+    EventList queue;
+    EventList stored;
+    QList<qint64> commands;
+    QString tracing;
+    QList<QList<qint64>> told;
+};
+
+std::shared_ptr<WSPSCalEvent> phoneEvent(qint64 id, const char* stamp, const QString& syncData = {})
+{
+    auto event = std::make_shared<WSPSCalEvent>();
+    event->setID(id);
+    event->setLDTStart(1717243200000);
+    event->setLDTEnd(1717246800000);
+    event->setLastUpdatetime(QString::fromLatin1(stamp));
+    if (!syncData.isNull())
+        event->setSSyncData3(syncData);
+    return event;
+}
+
+OLCAL_PCOBPtr row(qint64 id)
+{
+    auto row = std::make_shared<OLCAL_PCOB>();
+    row->m_kbi.nIDPC = id;
+    row->m_OL_subject = QStringLiteral("Lunch");
+    row->m_OL_start_time = 1717243200000;
+    row->m_OL_end_time = 1717246800000;
+    return row;
+}
+
+TEST(OlcalinePhoneSide, QueuedAndAsynchronousFormsQueueTheEventAndReadAnswersToTheSecond)
+{
+    ScriptedCalendarIO io;
+    PHIO_Sub_OLCal side(&io);
+    struct Form
+    {
+        const char* name;
+        std::function<qint64(QxBackItem*)> call;
+        qint64 expectedPhoneId;
+        const char* expectedSyncData;
+    } forms[] = {
+        {"add", [&](QxBackItem* r) { return side.f_AddExN(row(7), r); }, 0, nullptr},
+        {"set", [&](QxBackItem* r) { return side.f_SetExN(row(7), 41, 0, r); }, 41, nullptr},
+        {"async add", [&](QxBackItem* r) { return side.f_ASyncAddExN(row(7), r); }, 0, "7"},
+        {"async set", [&](QxBackItem* r) { return side.f_ASyncSetExN(row(7), 41, 0, r); }, 41, "7"},
+    };
+    for (const Form& form : forms) {
+        QxBackItem record;
+        record.nIDPC = 7;
+        ASSERT_EQ(form.call(&record), 0) << form.name;
+        EXPECT_EQ(record.nIDPH, form.expectedPhoneId) << form.name;
+        const auto queued = io.queue.last();
+        EXPECT_EQ(queued->sTitle(), QStringLiteral("Lunch")) << form.name;
+        EXPECT_EQ(queued->lCalendarID(), 3) << form.name;
+        EXPECT_EQ(queued->ID(), form.expectedPhoneId > 0 ? form.expectedPhoneId : queued->ID()) << form.name;
+        EXPECT_EQ(queued->sSyncData3(), form.expectedSyncData ? QString::fromLatin1(form.expectedSyncData) : QString())
+            << form.name;
+    }
+
+    io.stored = {phoneEvent(50, "2024-06-01 12:00:07"), phoneEvent(51, "2024-06-01 12:00:08")};
+    QxBackItem records[3];
+    EXPECT_EQ(side.f_GetAddData(records, 3), 2);
+    EXPECT_EQ(side.f_GetSetData(records, 1), 1);
+    EXPECT_EQ(io.commands, (QList<qint64>{0, 1}));
+    EXPECT_EQ(records[1].nIDPH, 51);
+    // To the second: an event added in a batch does not look changed later.
+    EXPECT_EQ(records[1].ldtPH, f_TimeWithSTR(QStringLiteral("2024-06-01 12:00:08")));
+}
+
+TEST(OlcalinePhoneSide, AsynchronousEditListCompletesQueuedAddsAndTellsTracedIds)
+{
+    ScriptedCalendarIO io;
+    PHIO_Sub_OLCal side(&io);
+    io.events = EventList{phoneEvent(60, "2024-06-01 12:00:09", QStringLiteral("7")), phoneEvent(61, "2024-06-01 12:00:10")};
+    io.tracing = QStringLiteral("60,x,0,1\n61,x,1,0\n62,x,1,0\nshort,line\n");
+    QXBackList stored(3);
+    QxBackItem queued;
+    queued.nIDPC = 7;
+    queued.ldtPH = -1;
+    QxBackItem known;
+    known.nIDPC = 8;
+    known.nIDPH = 61;
+    stored.f_AddItem(&queued);
+    stored.f_AddItem(&known);
+    bool edited = false;
+    const auto list = side.f_ASyncGetEditList(&stored, &edited);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->f_Count(), 2);
+    EXPECT_TRUE(edited);
+    EXPECT_EQ(stored.f_GetBackByIndex(0)->nIDPH, 60);
+    EXPECT_EQ(stored.f_GetBackByIndex(0)->ldtPH, f_TimeWithSTR(QStringLiteral("2024-06-01 12:00:09")));
+    EXPECT_EQ(io.told, (QList<QList<qint64>>{{60}, {61}}));
+
+    // Nothing completed: nothing told.
+    io.told.clear();
+    edited = false;
+    ASSERT_NE(side.f_ASyncGetEditList(&stored, &edited), nullptr);
+    EXPECT_FALSE(edited);
+    EXPECT_TRUE(io.told.isEmpty());
+}
+
+} // namespace
