@@ -200,6 +200,62 @@ TEST_F(OlcalineOnEmulatedPhoneTest, EditsAndDeletionsOnEitherSideReachTheOtherAn
     EXPECT_TRUE(phoneEvents().isEmpty());
 }
 
+TEST_F(OlcalineOnEmulatedPhoneTest, ASeriesReachesThePhoneWithItsExcludedAndMovedOccurrences)
+{
+    const QDateTime first(QDate(year, 3, 2), QTime(18, 0), QTimeZone::utc());
+    qint64 series = 0;
+    {
+        OutlookStore store(outlookPath);
+        OutlookEvent event;
+        event.values = {{"subject", "Choir"},
+                        {"start time", double(first.toMSecsSinceEpoch())},
+                        {"end time", double(first.addSecs(5400).toMSecsSinceEpoch())},
+                        {"recurrence", QJsonObject{{"recurrence type", "weekly"},
+                                                   {"occurrence interval", 1},
+                                                   {"days of week", QJsonObject{{"saturday", first.date().dayOfWeek() == 6},
+                                                                                {"sunday", first.date().dayOfWeek() == 7},
+                                                                                {"monday", first.date().dayOfWeek() == 1},
+                                                                                {"tuesday", first.date().dayOfWeek() == 2},
+                                                                                {"wednesday", first.date().dayOfWeek() == 3},
+                                                                                {"thursday", first.date().dayOfWeek() == 4},
+                                                                                {"friday", first.date().dayOfWeek() == 5}}},
+                                                   {"end type", "end numbered type"},
+                                                   {"data", 10}}},
+                        {"icalendar data", QStringLiteral("BEGIN:VEVENT\nEXDATE;TZID=UTC:%1\nEND:VEVENT")
+                                               .arg(first.addDays(35).toString(QStringLiteral("yyyyMMdd'T'HHmmss")))}};
+        ASSERT_TRUE(store.saveEvent(event));
+        series = event.id;
+        OutlookEvent moved;
+        moved.values = {{"subject", "Choir"},
+                        {"start time", double(first.addDays(21).addSecs(3600).toMSecsSinceEpoch())},
+                        {"end time", double(first.addDays(21).addSecs(9000).toMSecsSinceEpoch())},
+                        {"is occurrence", true},
+                        {"recurrence id", double(first.addDays(21).toMSecsSinceEpoch())},
+                        {"master", double(series)}};
+        ASSERT_TRUE(store.saveEvent(moved));
+    }
+    start(true);
+    ASSERT_EQ(run(1), IPimora::Running);
+    const auto events = phoneEvents();
+    ASSERT_EQ(events.size(), 2);
+    const auto onPhone = *std::find_if(events.cbegin(), events.cend(), [](const auto& e) { return !e->sRRule().isEmpty(); });
+    EXPECT_TRUE(onPhone->sRRule().contains(QStringLiteral("FREQ=WEEKLY"))) << qPrintable(onPhone->sRRule());
+    EXPECT_TRUE(onPhone->sRRule().contains(QStringLiteral("COUNT=10"))) << qPrintable(onPhone->sRRule());
+    const QString excluded = onPhone->sEXDate();
+    EXPECT_TRUE(excluded.contains(first.addDays(35).toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")))) << qPrintable(excluded);
+    EXPECT_TRUE(excluded.contains(first.addDays(21).toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")))) << qPrintable(excluded);
+    EXPECT_EQ(onPhone->sDuration(), QStringLiteral("P5400S"));
+
+    // A quiet second run leaves both sides alone.
+    const auto before = outlookEvents();
+    ASSERT_EQ(run(2), IPimora::Running);
+    const auto after = outlookEvents();
+    ASSERT_EQ(after.size(), before.size());
+    for (qsizetype i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after.at(i).modified, before.at(i).modified);
+    EXPECT_EQ(phoneEvents().size(), 2);
+}
+
 TEST_F(OlcalineOnEmulatedPhoneTest, WithoutPcSyncTheRunFailsAndOutlookStaysAsItWas)
 {
     const QDateTime noon(QDate(year, 6, 1), QTime(12, 0), QTimeZone::systemTimeZone());
