@@ -9,6 +9,8 @@
 #include "WSCollectionOfPSCalEvent.h"
 #include "WSPSCalEvent.h"
 
+#include <QTimeZone>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -122,7 +124,7 @@ TEST(OlcalinePhoneSide, QueuedAndAsynchronousFormsQueueTheEventAndReadAnswersToT
     EXPECT_EQ(io.commands, (QList<qint64>{0, 1}));
     EXPECT_EQ(records[1].nIDPH, 51);
     // To the second: an event added in a batch does not look changed later.
-    EXPECT_EQ(records[1].ldtPH, f_TimeWithSTR(QStringLiteral("2024-06-01 12:00:08")));
+    EXPECT_EQ(records[1].ldtPH, QDateTime(QDate(2024, 6, 1), QTime(12, 0, 8), QTimeZone::utc()).toMSecsSinceEpoch());
 }
 
 TEST(OlcalinePhoneSide, AsynchronousEditListCompletesQueuedAddsAndTellsTracedIds)
