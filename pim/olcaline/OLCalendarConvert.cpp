@@ -123,8 +123,12 @@ void ff_WSPSCalEvent(QString& text, const WSPSCalEvent& event)
     const qint64 startMs = event.lDTStart();
     qint64 endMs = QXRRDuration::endTime(startMs, event.lDTEnd(), event.sDuration());
     endMs = std::max(endMs, startMs);
-    const QString startText = strWithTime(startMs, event.sTimeZone());
-    const QString endText = strWithTime(endMs, event.sTimeZone());
+    // Outlook's "date" coercion reads a text in the Mac's own zone, whatever
+    // zone the phone wrote the event in: rendered in the event's zone, the
+    // event would move by the difference.
+    const QString localZone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+    const QString startText = strWithTime(startMs, localZone);
+    const QString endText = strWithTime(endMs, localZone);
 
     text += QStringLiteral("{subject:") + quoted(event.sTitle());
     text += QStringLiteral(",location:") + quoted(event.sLocation());

@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr qint64 kStart = 1780304400000; // 2026-06-01 09:00:00 UTC
+// 2026-06-01 09:00:00 on this machine's clock: scripts carry local times.
+const qint64 kStart = QDateTime(QDate(2026, 6, 1), QTime(9, 0), Qt::LocalTime).toMSecsSinceEpoch();
 
 std::shared_ptr<WSPSCalEvent> phoneEvent(const QString& title, const QString& rule, std::optional<int> minutes)
 {

@@ -202,6 +202,21 @@ TEST_F(OlcalineStoreTest, AddsChangesFindsAndDeletesThroughTheScripts)
     EXPECT_FALSE(OutlookStore(path).event(record.nIDPC).has_value());
 }
 
+TEST_F(OlcalineStoreTest, AnEventWrittenInAnotherZoneKeepsItsInstant)
+{
+    PCIO_Sub_OLCal store;
+    for (const char* zone : {"Pacific/Kiritimati", "America/Los_Angeles"}) {
+        auto event = phoneEvent(QStringLiteral("Call"), utc(2024, 7, 1, 15));
+        event->setSTimeZone(QString::fromLatin1(zone));
+        QxBackItem record;
+        ASSERT_EQ(store.f_Add(event, &record), 0) << zone;
+        const auto stored = OutlookStore(path).event(record.nIDPC);
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(qint64(stored->values.value(QStringLiteral("start time")).toDouble()), event->lDTStart()) << zone;
+        EXPECT_EQ(qint64(stored->values.value(QStringLiteral("end time")).toDouble()), event->lDTEnd()) << zone;
+    }
+}
+
 TEST_F(OlcalineStoreTest, ASeriesThatLostItsRecurrenceOnThePhoneIsMadeAnew)
 {
     PCIO_Sub_OLCal store;
