@@ -261,6 +261,9 @@ std::optional<QXItemNList> PCIO_Sub_OLCal::f_GetEditListN()
 {
     bQuitedApp = false;
     m_list.clear();
+    // Row indexes now name this list's rows: a classic list's excluded
+    // dates would land on other events.
+    m_exceptionlist.clear();
     const ScriptDescriptorPtr result = f_DoScrip(fullListScript);
     if (!result) {
         logFailedScript("full list");
