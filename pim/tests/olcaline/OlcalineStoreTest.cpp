@@ -6,6 +6,7 @@
 #include "OutlookStandIn.h"
 #include "OutlookStore.h"
 #include "PCIO_Sub_OLCal.h"
+#include "QXUtility.h"
 #include "WSPSCalEvent.h"
 
 #include <QJsonObject>
@@ -200,6 +201,34 @@ TEST_F(OlcalineStoreTest, AddsChangesFindsAndDeletesThroughTheScripts)
     EXPECT_TRUE(OutlookStore(path).event(record.nIDPC).has_value());
     EXPECT_EQ(store.f_Del(record.nIDPC, index), 0);
     EXPECT_FALSE(OutlookStore(path).event(record.nIDPC).has_value());
+}
+
+TEST_F(OlcalineStoreTest, OutlookAnswersOnlyTheExactTextsAndIsRestartedOnceAPass)
+{
+    const qint64 id = seed({{"subject", "Lunch"}, {"start time", ms(utc(2024, 6, 1, 12))}, {"end time", ms(utc(2024, 6, 1, 13))}});
+    const auto event = phoneEvent(QStringLiteral("Lunch"), utc(2024, 6, 1, 12));
+    const QString scripts[] = {PCIO_Sub_OLCal::fullListScript, PCIO_Sub_OLCal::classicListScript,
+                               PCIO_Sub_OLCal::getScript(id), PCIO_Sub_OLCal::setScript(id, *event),
+                               PCIO_Sub_OLCal::findScript(QStringLiteral("Lunch"), QStringLiteral("2024-06-01 12:00:00"),
+                                                          QStringLiteral("2024-06-01 13:00:00"))};
+    for (const QString& script : scripts) {
+        EXPECT_NE(f_DoScrip(script), nullptr) << qPrintable(script);
+        // One character less, and Outlook refuses it.
+        const qsizetype space = script.lastIndexOf(u' ');
+        EXPECT_EQ(f_DoScrip(QString(script).remove(space, 1)), nullptr) << qPrintable(script);
+    }
+
+    PCIO_Sub_OLCal store;
+    ASSERT_TRUE(store.f_GetEditListN().has_value());
+    const int quits = OutlookStandIn::quitCount();
+    OutlookStandIn::failNextScripts(1);
+    QxBackItem record;
+    EXPECT_EQ(store.f_Add(event, &record), 0);
+    EXPECT_EQ(OutlookStandIn::quitCount(), quits + 1);
+    // The one restart of the pass is spent: a second failure is returned.
+    OutlookStandIn::failNextScripts(1);
+    EXPECT_EQ(store.f_Add(event, &record), -1);
+    EXPECT_EQ(OutlookStandIn::quitCount(), quits + 1);
 }
 
 TEST_F(OlcalineStoreTest, AnEventWrittenInAnotherZoneKeepsItsInstant)
