@@ -243,6 +243,15 @@ qint64 PHIO_Sub_OLCal::f_AddExN(const std::any& item, QxBackItem*)
     return queued(m_DC, event);
 }
 
+qint64 PHIO_Sub_OLCal::f_AddEx(const std::any& item, QxBackItem*)
+{
+    const auto event = eventOf(item, -1);
+    if (!event)
+        return -1;
+    PCLogControl::outputLog("Pimora log: event: %lld", static_cast<long long>(event->lDTStart()));
+    return queued(m_DC, event);
+}
+
 qint64 PHIO_Sub_OLCal::f_SetExN(const std::any& item, qint64 nid, qint64, QxBackItem* prt)
 {
     const auto event = eventOfRow(item, nid);

@@ -34,7 +34,9 @@ public:
     QString f_GetID() override;
     bool f_IsSame(const std::any&) override { return false; }
     qint64 f_FindItem(const std::any&, QXBackList*) override { return -1; }
-    qint64 f_AddEx(const std::any&, QxBackItem*) override { return -1; }
+    // The engine queues every addition of a calendar's classic pass: the
+    // single read's holder is queued like a row.
+    qint64 f_AddEx(const std::any& item, QxBackItem* prt) override;
 
     // The edit list that also completes the stored pairs of queued adds the
     // phone has since stored (their phone event carries the Mac id), and

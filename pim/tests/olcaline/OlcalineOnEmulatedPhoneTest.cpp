@@ -2,6 +2,8 @@
 // folder of the tests' own, between the Outlook stand-in and the emulated
 // phone: first sync, edits and deletions on either side, a second run that
 // writes nothing, and a phone without "PC Sync" failing the run.
+#include "OLCAL_PCOB.h"
+#include "OLCalendarConvert.h"
 #include "OutlookStandIn.h"
 #include "OutlookStore.h"
 #include "PimoraManager.h"
@@ -254,6 +256,34 @@ TEST_F(OlcalineOnEmulatedPhoneTest, ASeriesReachesThePhoneWithItsExcludedAndMove
     for (qsizetype i = 0; i < after.size(); ++i)
         EXPECT_EQ(after.at(i).modified, before.at(i).modified);
     EXPECT_EQ(phoneEvents().size(), 2);
+}
+
+TEST_F(OlcalineOnEmulatedPhoneTest, AFailingFullListFallsBackAndPairsTheSameEventOnBothSides)
+{
+    const QDateTime noon(QDate(year, 6, 1), QTime(12, 0), QTimeZone::systemTimeZone());
+    seed(QStringLiteral("Other"), noon.addDays(-3));
+    const qint64 lunch = seed(QStringLiteral("Lunch"), noon);
+    start(true);
+    ASSERT_TRUE(phone->getList().has_value());
+    OLCAL_PCOB row;
+    row.m_OL_subject = QStringLiteral("Lunch");
+    row.m_OL_location = QStringLiteral("Cafe");
+    row.m_OL_start_time = noon.toMSecsSinceEpoch();
+    row.m_OL_end_time = noon.addSecs(3600).toMSecsSinceEpoch();
+    ASSERT_TRUE(phone->addRecord(f_WSPSCalEventN(row, phone->accountName(), phone->accountType(), -1, phone->calendarID()))
+                    .has_value());
+
+    // The full list fails; the classic list and the search pair the events.
+    OutlookStandIn::failNextScripts(1);
+    ASSERT_EQ(run(1), IPimora::Running);
+    QStringList titles;
+    for (const auto& event : phoneEvents())
+        titles << event->sTitle();
+    titles.sort();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Lunch"), QStringLiteral("Other")}));
+    const auto inOutlook = outlookEvents();
+    ASSERT_EQ(inOutlook.size(), 2);
+    EXPECT_EQ(inOutlook.at(1).id, lunch);
 }
 
 TEST_F(OlcalineOnEmulatedPhoneTest, WithoutPcSyncTheRunFailsAndOutlookStaysAsItWas)
