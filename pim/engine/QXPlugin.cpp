@@ -830,6 +830,12 @@ std::optional<int> QXPlugin::shouldShowDelWarnDialog(QXBackList* old, qint64 rul
 {
     std::unique_ptr<QXBackList> macList = m_ioPC->f_GetEditList();
     std::unique_ptr<QXBackList> phoneList = m_ioPH->f_GetEditList();
+    return shouldShowDelWarnDialog(old, rule, macList.get(), phoneList.get());
+}
+
+std::optional<int> QXPlugin::shouldShowDelWarnDialog(QXBackList* old, qint64 rule,
+                                                     QXBackList* macList, QXBackList* phoneList)
+{
     if (!macList || !phoneList || !old)
         return std::nullopt;
     const bool uuid = f_IsUUID();
@@ -840,8 +846,7 @@ std::optional<int> QXPlugin::shouldShowDelWarnDialog(QXBackList* old, qint64 rul
     };
     const PairIndex oldByPhone(old, phoneKey);
     const PairIndex oldByMac(old, macKey);
-    const PairIndex macByKey(macList.get(), macKey);
-    const PairIndex phoneByID(phoneList.get(), phoneKey);
+    const PairIndex macByKey(macList, macKey);
 
     // Mac deletions: Mac items whose phone item is gone.
     std::vector<char> marked(std::size_t(macList->f_Count()), 0);
@@ -900,7 +905,10 @@ std::unique_ptr<QXBackList> QXPlugin::f_MulDo(QXBackList* old, qint64 rule)
         return nullptr;
     }
     if (old->f_Count() > 0 && f_IsContact()) {
-        const std::optional<int> threshold = shouldShowDelWarnDialog(old, rule);
+        // Both lists were just read: a second read would double the pass's
+        // slowest step on a large address book.
+        const std::optional<int> threshold =
+            shouldShowDelWarnDialog(old, rule, macList.get(), phoneList.get());
         // Without a manager to ask, the answer is no.
         if (threshold && !(m_pQXPub && m_pQXPub->needDelMore(QVariant(*threshold)))) {
             PCLogControl::outputLog("Pimora log: mass deletion declined (%d%%)", *threshold);

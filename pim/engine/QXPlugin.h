@@ -63,6 +63,9 @@ public:
     std::unique_ptr<QXBackList> f_FirstDoN(qint64 rule);
     std::unique_ptr<QXBackList> f_MulDo(QXBackList* old, qint64 rule);
     std::optional<int> shouldShowDelWarnDialog(QXBackList* old, qint64 rule);
+    // The same question on edit lists the caller has already read.
+    std::optional<int> shouldShowDelWarnDialog(QXBackList* old, qint64 rule, QXBackList* macList,
+                                               QXBackList* phoneList);
     void f_NOID(qint64 rule, const QString& statePath, bool newFirst);
 
     // Process-wide values of the bundle.
