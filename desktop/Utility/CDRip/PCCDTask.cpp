@@ -1,0 +1,32 @@
+#include "PCCDTask.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QMetaObject>
+
+void PCCDTask::setFailed(const QString& reason)
+{
+    qWarning().noquote() << reason;
+    m_failed = true;
+    setStopped(true);
+}
+
+void PCCDTask::stop()
+{
+    if (m_started && !m_stopped && !m_completed)
+        m_shouldStop = true;
+    else
+        m_stopped = true;
+}
+
+void PCCDTask::onMainThread(std::function<void()> step)
+{
+    std::weak_ptr<PCCDTask> task = weak_from_this();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [task, step = std::move(step)] {
+            if (const std::shared_ptr<PCCDTask> alive = task.lock())
+                step();
+        },
+        Qt::QueuedConnection);
+}
