@@ -4,6 +4,7 @@
 #include "PCCDDevice.h"
 #include "PCCDImportTask.h"
 #include "PCCDRipTask.h"
+#include "PCCoreAudioEncoder.h"
 #include "PCMP3Encoder.h"
 #include "PCStopException.h"
 
@@ -167,6 +168,17 @@ TEST_F(CDImport, lameRefusesSixChannels)
     EXPECT_TRUE(delegate.began);
     EXPECT_FALSE(delegate.done);
     EXPECT_FALSE(QFile::exists(output));
+}
+
+TEST_F(CDImport, aacOutputThatCannotBeMadeIsAFailureNotACompletion)
+{
+    const QString source = homePath() + QStringLiteral("/tone.wav");
+    cdimage::run(QStringLiteral("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i", "sine=duration=0.2", source});
+    PCCoreAudioEncoder encoder;
+    RecordingEncode delegate;
+    encoder.setDelegate(&delegate);
+    EXPECT_THROW(encoder.encodeFile(source, homePath() + QStringLiteral("/missing/tone.m4a"), 128), PCException);
+    EXPECT_FALSE(delegate.done);
 }
 
 TEST_F(CDImport, longSamplesFillTheRangeLameExpects)
