@@ -57,7 +57,13 @@ void PCCDRipTask::run()
 
 void PCCDRipTask::stop()
 {
-    PCCDTask::stop();
+    // The read may be over while the track is still being encoded: the task
+    // is in work until it has ended.
+    if (!started() || m_finished) {
+        PCCDTask::stop();
+        return;
+    }
+    setShouldStop(true);
     if (m_encoderTask)
         m_encoderTask->stop();
 }
