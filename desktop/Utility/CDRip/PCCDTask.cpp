@@ -1,8 +1,8 @@
 #include "PCCDTask.h"
 
-#include <QCoreApplication>
+#include "OBLMainThread.h"
+
 #include <QDebug>
-#include <QMetaObject>
 
 void PCCDTask::setFailed(const QString& reason)
 {
@@ -22,11 +22,8 @@ void PCCDTask::stop()
 void PCCDTask::onMainThread(std::function<void()> step)
 {
     std::weak_ptr<PCCDTask> task = weak_from_this();
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [task, step = std::move(step)] {
-            if (const std::shared_ptr<PCCDTask> alive = task.lock())
-                step();
-        },
-        Qt::QueuedConnection);
+    OBLMainThread::async([task, step = std::move(step)] {
+        if (const std::shared_ptr<PCCDTask> alive = task.lock())
+            step();
+    });
 }
