@@ -24,7 +24,7 @@ public:
     uint32_t getData(void* buffer, uint32_t byteCount);
 
     // Both normalise first, so the caller sees all unread bytes, or all free
-    // space, in one piece.
+    // space, as one run.
     const uint8_t* exposeBufferForReading();
     void readBytes(uint32_t byteCount);
     uint8_t* exposeBufferForWriting();

@@ -1,5 +1,5 @@
 #pragma once
-// The CD requests a drive object issues: the full table of contents, the
+// The CD requests a drive object makes: the full table of contents, the
 // catalogue and recording codes, the speed and raw CD-DA sector reads. On a
 // real drive they are MMC commands (PCCDSgioBackend); an image of a disc
 // stands in for one where no drive is (PCCDImageBackend).
