@@ -1,5 +1,6 @@
 #include "PCCDController.h"
 
+#include <QDebug>
 #include <QSocketNotifier>
 
 #include <libudev.h>
@@ -62,6 +63,19 @@ std::optional<PCCDController::AudioDisc> PCCDController::audioDiscOf(const QMap<
 }
 
 void PCCDController::deviceChanged(const QString& action, const QMap<QString, QString>& properties)
+{
+    // Called from the event loop: anything the delegate throws (reading a
+    // disc that went away, say) would end the program there.
+    try {
+        deviceChangedUnguarded(action, properties);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "Audio disc event" << action << "failed:" << error.what();
+    } catch (...) {
+        qWarning().noquote() << "Audio disc event" << action << "failed";
+    }
+}
+
+void PCCDController::deviceChangedUnguarded(const QString& action, const QMap<QString, QString>& properties)
 {
     const QString node = properties.value(QStringLiteral("DEVNAME"));
     if (node.isEmpty())

@@ -45,6 +45,7 @@ public:
     void deviceChanged(const QString& action, const QMap<QString, QString>& properties);
 
 private:
+    void deviceChangedUnguarded(const QString& action, const QMap<QString, QString>& properties);
     void readMonitor();
 
     PCCDControllerDelegate* m_delegate = nullptr;

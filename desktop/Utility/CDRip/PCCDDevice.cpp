@@ -1,28 +1,37 @@
 #include "PCCDDevice.h"
 
-#include <QFile>
+#include "PCCompactDisc.h"
 
-#include <fcntl.h>
-#include <linux/cdrom.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
+#include <QUuid>
+
+PCCDDevice::PCCDDevice() : m_deviceUUID(createUUID()) {}
+
+PCCDDevice::~PCCDDevice() = default;
+
+QString PCCDDevice::createUUID()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
 
 bool PCCDDevice::openDevice()
 {
-    // Only a kernel name: a BSD name with a separator would reach elsewhere.
-    if (m_cdBSDName.isEmpty() || m_cdBSDName.contains(QLatin1Char('/')) || m_cdBSDName.startsWith(QLatin1Char('.')))
+    if (m_compactDisc)
+        return true;
+    if (m_cdBSDName.isEmpty())
         return false;
-    const QByteArray node = QFile::encodeName(QStringLiteral("/dev/") + m_cdBSDName);
-    const int fd = ::open(node.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    auto disc = std::make_unique<PCCompactDisc>(m_cdBSDName);
+    if (!disc->parseDevice())
         return false;
-    cdrom_tochdr header{};
-    const bool read = ::ioctl(fd, CDROMREADTOCHDR, &header) == 0;
-    ::close(fd);
-    if (!read)
-        return false;
-    m_firstTrack = header.cdth_trk0;
-    m_lastTrack = header.cdth_trk1;
+    for (int i = 0; i < disc->countOfTracks(); ++i) {
+        auto track = std::make_shared<PCCDTrack>();
+        track->setNumber(uint32_t(i + 1));
+        track->set_trackNumber(i + 1);
+        track->set_title(QString::asprintf("%02d", i + 1));
+        track->setFirstSector(disc->firstSectorForTrack(i));
+        track->setLastSector(disc->lastSectorForTrack(i));
+        m_cdTracks.append(track);
+    }
+    m_compactDisc = std::move(disc);
     return true;
 }
 
