@@ -1,5 +1,6 @@
 #include "PCGalleryGroupForArray.h"
 
+#include "OBLEventMapPool.h"
 #include "PCBurst.h"
 #include "PCMapPool.h"
 #include "PCMediaFile.h"
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -29,10 +31,35 @@ QString burstKey(const PCGalleryContent& item)
 
 } // namespace
 
+void PCGalleryGroupForArray::setArray(PCGalleryContentList list)
+{
+    m_array = std::move(list);
+    m_burstGroupsStale = true;
+}
+
+PCGalleryContentList PCGalleryGroupForArray::takeArray()
+{
+    m_burstGroupsStale = true;
+    return std::exchange(m_array, PCGalleryContentList());
+}
+
 bool PCGalleryGroupForArray::groupMediaFiles(const MediaFiles& mediaFiles, quint32 countLimit, bool isPhotoOnly)
+{
+    return loadGroupMediaFiles(mediaFiles, countLimit, isPhotoOnly, false, QString());
+}
+
+bool PCGalleryGroupForArray::groupMediaFilesForAlbumTime(const MediaFiles& mediaFiles, quint32 countLimit,
+                                                         bool isPhotoOnly, const QString& eventID)
+{
+    return loadGroupMediaFiles(mediaFiles, countLimit, isPhotoOnly, true, eventID);
+}
+
+bool PCGalleryGroupForArray::loadGroupMediaFiles(const MediaFiles& mediaFiles, quint32 countLimit, bool isPhotoOnly,
+                                                 bool isAlbumTime, const QString& eventID)
 {
     const bool phoneUsable = PCMapPool::usablePhone(false) != nullptr;
     const auto pool = PCMapPool::sharedPCMapPool();
+    const auto eventPool = isAlbumTime && phoneUsable ? OBLEventMapPool::sharedOBLEventMapPool() : nullptr;
     for (const auto& mediaFile : mediaFiles) {
         if (!mediaFile)
             continue;
@@ -42,7 +69,12 @@ bool PCGalleryGroupForArray::groupMediaFiles(const MediaFiles& mediaFiles, quint
         const auto original = mediaFile->mediaOriginalDate();
         item->setGalleryDate(secondsOf(original && original->isValid() ? original : mediaFile->mediaDate()));
         item->setGalleryName(mediaFile->mediaName().value_or(QString()));
-        item->setGalleryMapStatus(phoneUsable ? pool->fetchGalleryMapStatus(item->gallaryID()) : -1);
+        if (!phoneUsable)
+            item->setGalleryMapStatus(-1);
+        else if (eventPool)
+            item->setGalleryMapStatus(eventPool->fetchMediaMapStatus(item->gallaryID(), eventID));
+        else
+            item->setGalleryMapStatus(pool->fetchGalleryMapStatus(item->gallaryID()));
         item->setGalleryType(mediaFile->mediaClass().value_or(QString()) == kGroupPhotoClass
                                  ? PCGalleryContent::TypePhoto
                                  : PCGalleryContent::TypeVideo);
@@ -276,15 +308,25 @@ PCGalleryContentList PCGalleryGroupForArray::galleryGroupWithMediaFiles(const Me
     const auto byPath = [](const PCGalleryContentPtr& a, const PCGalleryContentPtr& b) {
         return a->galleryPath() < b->galleryPath();
     };
+    // The stored indexes follow the shown member to its sorted place.
+    const auto sortedIndex = [&](PCGalleryContentList& members, qint64 shown) {
+        const PCGalleryContentPtr shownMember =
+            shown >= 0 && shown < members.size() ? members.at(shown) : PCGalleryContentPtr();
+        std::stable_sort(members.begin(), members.end(), byPath);
+        const qsizetype at = shownMember ? members.indexOf(shownMember) : -1;
+        return at < 0 ? shown : qint64(at);
+    };
     PCGalleryContentList out = grouper.array();
     for (const PCGalleryContentPtr& entry : out) {
         if (auto members = entry->burstFiles()) {
-            std::sort(members->begin(), members->end(), byPath);
+            const qint64 shown = sortedIndex(*members, entry->burstCoverIndex());
             entry->setBurstFiles(std::move(members));
+            entry->setBurstCoverIndex(shown);
         }
         if (auto members = entry->quovaFiles()) {
-            std::sort(members->begin(), members->end(), byPath);
+            const qint64 shown = sortedIndex(*members, entry->quovaShotIndex());
             entry->setQuovaFiles(std::move(members));
+            entry->setQuovaShotIndex(shown);
         }
     }
     return out;

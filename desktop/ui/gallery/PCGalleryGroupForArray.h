@@ -17,14 +17,23 @@ public:
     static constexpr quint32 NoLimit = 0xFFFFFFFFu;
 
     const PCGalleryContentList& array() const { return m_array; }
+    // Works on a list the caller shows: what later calls group joins it;
+    // takeArray hands it back.
+    void setArray(PCGalleryContentList list);
+    PCGalleryContentList takeArray();
 
     // Appends the records' items; with photosOnly plain videos stay out.
-    // YES when it stopped at the limit.
+    // YES when it stopped at the limit. Statuses from the on-phone pool.
     bool groupMediaFiles(const MediaFiles& mediaFiles, quint32 countLimit, bool isPhotoOnly);
+    // The same for the files of one event, their statuses within it.
+    bool groupMediaFilesForAlbumTime(const MediaFiles& mediaFiles, quint32 countLimit, bool isPhotoOnly,
+                                     const QString& eventID);
     // Every record grouped, no limit; each group's members sorted by path.
     static PCGalleryContentList galleryGroupWithMediaFiles(const MediaFiles& mediaFiles);
 
 private:
+    bool loadGroupMediaFiles(const MediaFiles& mediaFiles, quint32 countLimit, bool isPhotoOnly, bool isAlbumTime,
+                             const QString& eventID);
     void groupBurst(const PCGalleryContentPtr& item, bool& added);
     PCGalleryContentPtr groupQuova(const PCMediaFile& mediaFile, const PCGalleryContentPtr& item, bool& added,
                                    bool& isQuovaFile);
