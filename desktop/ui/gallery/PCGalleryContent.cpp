@@ -3,13 +3,13 @@
 #include "PCBurst.h"
 #include "PCCoreDataMgr.h"
 #include "PCDatabaseOperation.h"
+#include "PCGalleryNameScan.h"
 #include "PCMapPool.h"
 #include "PCMediaFile.h"
 #include "PCQUOVAExtractor.h"
 #include "QVThumbnailCache.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <QLocale>
 
 namespace {
@@ -19,7 +19,7 @@ bool sameGalleryGroup(const QString& name, const QString& otherName, const QStri
     if (name.isEmpty())
         return false;
     return name.compare(otherName, Qt::CaseInsensitive) == 0
-        && QFileInfo(path).path().compare(QFileInfo(otherPath).path(), Qt::CaseInsensitive) == 0;
+        && PCGalleryNameScan::folderOf(path).compare(PCGalleryNameScan::folderOf(otherPath), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace

@@ -2,11 +2,11 @@
 
 #include "OBLEventMapPool.h"
 #include "PCBurst.h"
+#include "PCGalleryNameScan.h"
 #include "PCMapPool.h"
 #include "PCMediaFile.h"
 #include "PCQuova.h"
 
-#include <QFileInfo>
 
 #include <algorithm>
 #include <utility>
@@ -26,7 +26,8 @@ QString burstKey(const PCGalleryContent& item)
 {
     if (item.burstName().isEmpty())
         return QString();
-    return QFileInfo(item.galleryPath()).path().toCaseFolded() + QLatin1Char('/') + item.burstName().toCaseFolded();
+    return PCGalleryNameScan::folderOf(item.galleryPath()).toString().toCaseFolded() + QLatin1Char('/')
+        + item.burstName().toCaseFolded();
 }
 
 } // namespace
