@@ -33,7 +33,18 @@ QColor colourOfName(const QString& name)
 }
 QColor colourOfID(int n)
 {
-    return QColor(10 * n, 0, 0);
+    return QColor(60 * n, 0, 0);
+}
+// What a picture shows, read back from its colour (thumbnails are stored as
+// JPEG, so their colours come back near, not equal).
+QString whichPicture(const QImage& picture)
+{
+    const QColor colour = picture.pixelColor(0, 0);
+    if (colour.blue() > 200)
+        return QStringLiteral("video placeholder");
+    if (colour.green() > 200)
+        return QStringLiteral("album placeholder");
+    return QStringLiteral("thumbnail %1").arg(qRound(colour.red() / 60.0));
 }
 
 class ContentsArrayLibraryTest : public OBLHomeTest
@@ -161,27 +172,27 @@ TEST_F(ContentsArrayLibraryTest, albumPreviewsAreTheShownEntriesThenPlaceholders
 {
     add(QStringLiteral("IMAG0001_BURST001.jpg"));
     add(QStringLiteral("IMAG0001_BURST002_COVER.jpg"));
-    add(QStringLiteral("a.jpg"));
-    add(QStringLiteral("b.mp4"));
+    add(QStringLiteral("y.jpg"));
+    add(QStringLiteral("z.mp4"));
     thumbnail(QStringLiteral("IMAG0001_BURST001.jpg"), 1);
     thumbnail(QStringLiteral("IMAG0001_BURST002_COVER.jpg"), 2);
-    thumbnail(QStringLiteral("a.jpg"), 3);
+    thumbnail(QStringLiteral("y.jpg"), 3);
     PCGroupContent group;
     group.setGroupUUID(kAlbum);
     PCContentsArray::galleryGroupSummaryAlbum(group);
     EXPECT_EQ(group.groupContensCount(), 3);
-    QList<QColor> colours;
+    QStringList pictures;
     for (const QImage& picture : group.groupThumbnails())
-        colours.append(picture.pixelColor(0, 0));
-    EXPECT_EQ(colours, QList<QColor>({colourOfID(2), colourOfID(3), colourOfName(QStringLiteral("icon_video_default"))}));
-    EXPECT_EQ(group.groupThumbnail().pixelColor(0, 0), colourOfID(2));
+        pictures.append(whichPicture(picture));
+    EXPECT_EQ(pictures, QStringList({"thumbnail 2", "thumbnail 3", "video placeholder"}));
+    EXPECT_EQ(whichPicture(group.groupThumbnail()), QStringLiteral("thumbnail 2"));
 
     PCGroupContent empty;
     empty.setGroupUUID(QStringLiteral("NO-ALBUM"));
     PCContentsArray::galleryGroupSummaryAlbum(empty);
     EXPECT_EQ(empty.groupContensCount(), 0);
     for (const QImage& picture : empty.groupThumbnails())
-        EXPECT_EQ(picture.pixelColor(0, 0), colourOfName(QStringLiteral("icon_photo_album")));
+        EXPECT_EQ(whichPicture(picture), QStringLiteral("album placeholder"));
 }
 
 TEST_F(ContentsArrayLibraryTest, albumListStopsAtItsLimit)

@@ -30,6 +30,16 @@ QString burstKey(const PCGalleryContent& item)
         + item.burstName().toCaseFolded();
 }
 
+// Two items are one highlight video exactly when this key is equal
+// (PCGalleryContent::isSameQuova).
+QString quovaKey(const PCGalleryContent& item)
+{
+    if (item.quovaName().isEmpty())
+        return QString();
+    return PCGalleryNameScan::folderOf(item.galleryPath()).toString().toCaseFolded() + QLatin1Char('/')
+        + item.quovaName().toCaseFolded();
+}
+
 } // namespace
 
 void PCGalleryGroupForArray::setArray(PCGalleryContentList list)
@@ -93,10 +103,9 @@ bool PCGalleryGroupForArray::loadGroupMediaFiles(const MediaFiles& mediaFiles, q
             }
         }
         if (!added && !(isPhotoOnly && item->galleryType() == PCGalleryContent::TypeVideo))
-            appendEntry(item);
+            appendEntry(item, true);
         if (!isQuovaFile && countLimit != NoLimit && quint64(m_array.size()) > countLimit) {
-            m_array.removeLast();
-            m_burstGroupsStale = true;
+            unindexEntry(m_array.takeLast());
             refreshContentIDs();
             return true;
         }
@@ -156,43 +165,88 @@ void PCGalleryGroupForArray::groupBurst(const PCGalleryContentPtr& item, bool& a
     added = true;
 }
 
-PCGalleryContentPtr PCGalleryGroupForArray::burstGroupOf(const PCGalleryContent& item)
+void PCGalleryGroupForArray::rebuildIndexes()
 {
-    if (m_burstGroupsStale) {
-        m_burstGroups.clear();
-        for (const PCGalleryContentPtr& entry : std::as_const(m_array)) {
-            if (entry->galleryType() != PCGalleryContent::TypePhoto)
-                continue;
-            const QString key = burstKey(*entry);
-            if (!key.isNull() && !m_burstGroups.contains(key))
-                m_burstGroups.insert(key, entry);
-        }
-        m_burstGroupsStale = false;
-    }
-    const QString key = burstKey(item);
-    return key.isNull() ? nullptr : m_burstGroups.value(key);
+    m_burstEntries.clear();
+    m_quovaEntries.clear();
+    m_burstGroupsStale = false;
+    for (const PCGalleryContentPtr& entry : std::as_const(m_array))
+        appendEntry(entry, false);
 }
 
-void PCGalleryGroupForArray::appendEntry(const PCGalleryContentPtr& entry)
+PCGalleryContentPtr PCGalleryGroupForArray::burstGroupOf(const PCGalleryContent& item)
 {
-    m_array.append(entry);
-    if (m_burstGroupsStale || entry->galleryType() != PCGalleryContent::TypePhoto)
+    if (m_burstGroupsStale)
+        rebuildIndexes();
+    const QString key = burstKey(item);
+    if (key.isNull())
+        return nullptr;
+    const auto found = m_burstEntries.constFind(key);
+    return found == m_burstEntries.cend() || found->isEmpty() ? nullptr : found->first();
+}
+
+const PCGalleryContentList& PCGalleryGroupForArray::quovaEntriesOf(const PCGalleryContent& item)
+{
+    static const PCGalleryContentList none;
+    if (m_burstGroupsStale)
+        rebuildIndexes();
+    const QString key = quovaKey(item);
+    if (key.isNull())
+        return none;
+    const auto found = m_quovaEntries.constFind(key);
+    return found == m_quovaEntries.cend() ? none : *found;
+}
+
+void PCGalleryGroupForArray::appendEntry(const PCGalleryContentPtr& entry, bool toArray)
+{
+    if (toArray)
+        m_array.append(entry);
+    if (m_burstGroupsStale)
         return;
-    const QString key = burstKey(*entry);
-    if (!key.isNull() && !m_burstGroups.contains(key))
-        m_burstGroups.insert(key, entry);
+    if (entry->galleryType() == PCGalleryContent::TypePhoto) {
+        const QString key = burstKey(*entry);
+        if (!key.isNull())
+            m_burstEntries[key].append(entry);
+    }
+    const QString key = quovaKey(*entry);
+    if (!key.isNull())
+        m_quovaEntries[key].append(entry);
+}
+
+void PCGalleryGroupForArray::unindexEntry(const PCGalleryContentPtr& entry)
+{
+    if (m_burstGroupsStale)
+        return;
+    const auto drop = [&entry](QHash<QString, PCGalleryContentList>& index, const QString& key) {
+        if (key.isNull())
+            return;
+        const auto found = index.find(key);
+        if (found == index.end())
+            return;
+        found->removeOne(entry);
+        if (found->isEmpty())
+            index.erase(found);
+    };
+    drop(m_burstEntries, burstKey(*entry));
+    drop(m_quovaEntries, quovaKey(*entry));
+}
+
+void PCGalleryGroupForArray::removeEntry(const PCGalleryContentPtr& entry)
+{
+    m_array.removeOne(entry);
+    unindexEntry(entry);
 }
 
 void PCGalleryGroupForArray::sweepQuova(const PCGalleryContentPtr& group)
 {
     PCGalleryContentList members = *group->quovaFiles();
-    for (qsizetype index = m_array.size() - 1; index >= 0; --index) {
-        const PCGalleryContentPtr entry = m_array.at(index);
+    const PCGalleryContentList entries = quovaEntriesOf(*group);
+    for (qsizetype index = entries.size() - 1; index >= 0; --index) {
+        const PCGalleryContentPtr& entry = entries.at(index);
         if (entry == group || entry->isShot() || !entry->isSameQuova(*group))
             continue;
         members.append(entry);
-        m_array.removeAt(index);
-        m_burstGroupsStale = true;
+        removeEntry(entry);
     }
     group->setQuovaFiles(members);
 }
@@ -211,8 +265,9 @@ PCGalleryContentPtr PCGalleryGroupForArray::groupQuova(const PCMediaFile& mediaF
         item->setQuovaName(name);
 
     const auto findEntry = [&](auto&& wanted) {
-        const auto found = std::find_if(m_array.begin(), m_array.end(), wanted);
-        return found == m_array.end() ? nullptr : *found;
+        const PCGalleryContentList& entries = quovaEntriesOf(*item);
+        const auto found = std::find_if(entries.begin(), entries.end(), wanted);
+        return found == entries.end() ? nullptr : *found;
     };
     if (item->galleryType() != PCGalleryContent::TypePhoto) {
         const PCGalleryContentPtr shot =
@@ -233,9 +288,8 @@ PCGalleryContentPtr PCGalleryGroupForArray::groupQuova(const PCMediaFile& mediaF
             return nullptr;
         item->setQuovaShotIndex(0);
         item->setQuovaFiles(PCGalleryContentList{item->copy(), video});
-        m_array.removeOne(video);
-        m_array.append(item);
-        m_burstGroupsStale = true;
+        removeEntry(video);
+        appendEntry(item, true);
         added = true;
         sweepQuova(item);
         return item;
@@ -261,15 +315,16 @@ void PCGalleryGroupForArray::groupNewQuova(const PCMediaFile& mediaFile, const P
     item->setIsShot(isShot);
     item->setQuovaName(PCQuova::getNewQuovaName(item->galleryName()));
     PCGalleryContentPtr partner;
+    const PCGalleryContentList entries = quovaEntriesOf(*item);
     if (item->galleryType() == PCGalleryContent::TypePhoto) {
-        for (const PCGalleryContentPtr& entry : m_array) {
+        for (const PCGalleryContentPtr& entry : entries) {
             if (entry->galleryType() == PCGalleryContent::TypeVideo && entry->isSameQuova(*item)) {
                 partner = entry;
                 break;
             }
         }
     } else if (item->isValidQuovaVideo()) {
-        for (const PCGalleryContentPtr& entry : m_array) {
+        for (const PCGalleryContentPtr& entry : entries) {
             if (entry->isShot() && entry->isSameQuova(*item)) {
                 partner = entry;
                 break;
@@ -295,11 +350,11 @@ void PCGalleryGroupForArray::checkErrorBurst()
             broken.append(entry);
     }
     for (const PCGalleryContentPtr& entry : broken)
-        m_array.removeOne(entry);
-    for (const PCGalleryContentPtr& entry : broken)
-        m_array.append(*entry->burstFiles());
-    if (!broken.isEmpty())
-        m_burstGroupsStale = true;
+        removeEntry(entry);
+    for (const PCGalleryContentPtr& entry : broken) {
+        for (const PCGalleryContentPtr& member : *entry->burstFiles())
+            appendEntry(member, true);
+    }
 }
 
 PCGalleryContentList PCGalleryGroupForArray::galleryGroupWithMediaFiles(const MediaFiles& mediaFiles)

@@ -48,12 +48,22 @@ private:
     // The first photo of the array that is a burst's group item for the
     // item's burst name and folder, as a walk of the array would find it.
     PCGalleryContentPtr burstGroupOf(const PCGalleryContent& item);
-    void appendEntry(const PCGalleryContentPtr& entry);
+    // Into the indexes, and to the array's end when asked.
+    void appendEntry(const PCGalleryContentPtr& entry, bool toArray);
 
     PCGalleryContentList m_array;
-    // Burst group items by folded folder and burst name, first in the array
-    // wins: a library of many bursts would otherwise walk the array for each
-    // burst photo. Rebuilt after anything leaves or moves in the array.
-    QHash<QString, PCGalleryContentPtr> m_burstGroups;
+    // The entries of one highlight video (folded folder and name) in array
+    // order, the first one the group's own walk of the array would meet.
+    const PCGalleryContentList& quovaEntriesOf(const PCGalleryContent& item);
+    void rebuildIndexes();
+    void unindexEntry(const PCGalleryContentPtr& entry);
+    void removeEntry(const PCGalleryContentPtr& entry);
+
+    // The photos of each burst and the entries of each highlight video, in
+    // array order: a library of many groups would otherwise walk the array
+    // for each of their files. Kept in step with every change of the array;
+    // rebuilt when the caller hands a list over.
+    QHash<QString, PCGalleryContentList> m_burstEntries;
+    QHash<QString, PCGalleryContentList> m_quovaEntries;
     bool m_burstGroupsStale = false;
 };
