@@ -286,3 +286,26 @@ TEST_F(ContentsArrayLibraryTest, eventListsFollowTheEventAlone)
     EXPECT_TRUE(added);
     EXPECT_EQ(entriesOf(shown), QStringList({"k.jpg", "l.jpg", "m.jpg"}));
 }
+
+TEST_F(ContentsArrayLibraryTest, updatesRefreshShownEntriesAndMembers)
+{
+    const auto shot = add(QStringLiteral("IMAG0001_BURST001.jpg"));
+    const auto cover = add(QStringLiteral("IMAG0001_BURST002_COVER.jpg"));
+    const auto plain = add(QStringLiteral("p.jpg"));
+    const PCGalleryContentList shown = PCGalleryGroupForArray::galleryGroupWithMediaFiles({shot, cover, plain});
+    ASSERT_EQ(shown.size(), 2);
+
+    const QDateTime later = QDateTime::fromSecsSinceEpoch(5000, Qt::UTC);
+    for (const QString& id : {QStringLiteral("IMAG0001_BURST002_COVER.jpg"), QStringLiteral("p.jpg")})
+        PCCoreDataMgr::sharedPCCoreDataMgr()->updateMediaFileWithMediaID(id, {{QStringLiteral("mediaDate"), later}});
+    bool updated = false;
+    PCContentsArray::updateUpdatedMedia({cover, plain}, shown, &updated);
+    EXPECT_TRUE(updated);
+    EXPECT_EQ(shown.at(0)->gallaryID(), QStringLiteral("IMAG0001_BURST002_COVER.jpg"));
+    EXPECT_EQ(shown.at(0)->galleryDate(), 5000.0) << "the group takes its refreshed cover's date";
+    EXPECT_EQ(shown.at(1)->galleryDate(), 5000.0);
+
+    bool untouched = false;
+    PCContentsArray::updateUpdatedMedia({add(QStringLiteral("q.jpg"))}, shown, &untouched);
+    EXPECT_FALSE(untouched);
+}
