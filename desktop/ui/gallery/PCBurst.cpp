@@ -1,36 +1,33 @@
 #include "PCBurst.h"
 
-#include <QRegularExpression>
+#include "PCGalleryNameScan.h"
 
 namespace {
 
-// The four burst name forms, compiled once per thread: compiling them for
-// each name cost most of grouping a large library.
 enum class BurstForm { Burst, Selfie, BurstCover, SelfieCover };
 
 bool burstFormMatches(BurstForm form, const QString& name)
 {
-    const auto compiled = [](const char* pattern) {
-        return QRegularExpression(QRegularExpression::anchoredPattern(QLatin1StringView(pattern)),
-                                  QRegularExpression::CaseInsensitiveOption);
-    };
-    thread_local const QRegularExpression forms[] = {
-        compiled("(^IMAG[0-9]{1,}_BURST[0-9]{1,}.*?)"),
-        compiled("(^IMAG[0-9]{1,}_SELFIE[0-9]{1,}.*?)"),
-        compiled("(^IMAG[0-9]{1,}_BURST[0-9]{1,}_COVER.*?)"),
-        compiled("(^IMAG[0-9]{1,}_SELFIE[0-9]{1,}_COVER.*?)"),
-    };
-    return forms[int(form)].match(name).hasMatch();
+    const bool selfie = form == BurstForm::Selfie || form == BurstForm::SelfieCover;
+    const bool cover = form == BurstForm::BurstCover || form == BurstForm::SelfieCover;
+    return PCGalleryNameScan::burstForm(name, selfie ? QLatin1StringView("_SELFIE") : QLatin1StringView("_BURST"),
+                                        cover);
+}
+
+bool containsToken(const QString& name, QLatin1StringView token)
+{
+    return name.contains(token, Qt::CaseInsensitive);
 }
 
 } // namespace
 
 QString PCBurst::findburstType(const QString& name)
 {
-    const QString upper = name.toUpper();
-    if (upper.contains(QLatin1String("_BURST")))
+    // Upper-casing here would cost a copy of every name; ASCII tokens
+    // compare the same either way.
+    if (containsToken(name, QLatin1StringView("_BURST")))
         return QStringLiteral("_BURST");
-    if (upper.contains(QLatin1String("_SELFIE")))
+    if (containsToken(name, QLatin1StringView("_SELFIE")))
         return QStringLiteral("_SELFIE");
     return QStringLiteral("_BURST");
 }

@@ -34,13 +34,14 @@ QString withoutExtension(const QString& name)
     return PCQuova::getNewQuovaName(name);
 }
 
-// A new-form file the counts accept: a still, a playable video, or a name
-// of the form that is neither (which counts nowhere).
+// A new-form file the counts pair: a still or a playable video. Any other
+// file of the form (an extension written otherwise, a video without frames)
+// is a plain file.
 bool acceptedNewQuova(const QString& path, bool& isShot, bool& isVideo)
 {
     isShot = false;
     isVideo = false;
-    if (!PCQuova::isNewQuovaFile(countName(path), &isShot, &isVideo))
+    if (!PCQuova::isNewQuovaFile(countName(path), &isShot, &isVideo) || !(isShot || isVideo))
         return false;
     return !isVideo || PCContentsArray::isValidQuovaVideo(path);
 }
@@ -183,10 +184,7 @@ qint64 PCContentsArray::getPhotoCountPaths(const QStringList& paths, BurstNames&
         bool isShot = false;
         bool isVideo = false;
         if (acceptedNewQuova(path, isShot, isVideo)) {
-            if (isShot)
-                newShots.append(path.toUpper());
-            else if (isVideo)
-                newVideos.append(path.toUpper());
+            (isShot ? newShots : newVideos).append(path.toUpper());
             continue;
         }
         ++count;
@@ -219,16 +217,9 @@ void PCContentsArray::getPhotoCount(const QStringList& insertedPaths, const QStr
             continue;
         bool isShot = false;
         bool isVideo = false;
-        if (!acceptedNewQuova(path, isShot, isVideo)) {
+        // Still and video of one pair count once, whichever comes first.
+        if (!acceptedNewQuova(path, isShot, isVideo) || !findNewQuova(newQuovaNames, path, countedNewQuovas))
             ++inserted;
-        } else if (isShot) {
-            const QString key = withoutExtension(name).toUpper();
-            if (!countedNewQuovas.contains(key))
-                countedNewQuovas.append(key);
-            ++inserted;
-        } else if (isVideo && !findNewQuova(newQuovaNames, path, countedNewQuovas)) {
-            ++inserted;
-        }
     }
     insertedItem = inserted;
     existedItem = total - inserted;

@@ -2,6 +2,7 @@
 // A photo or video item of the gallery pages; a burst or a highlight-video
 // group stands for all its files and carries the identity (ID, path, date)
 // of the member it shows.
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,8 @@ public:
     static constexpr int TypePhoto = 1;
     static constexpr int TypeVideo = 2;
 
+    const QImage& galleryThumbnail() const { return m_galleryThumbnail; }
+    void setGalleryThumbnail(QImage value) { m_galleryThumbnail = std::move(value); }
     const QString& gallaryID() const { return m_gallaryID; }
     void setGallaryID(QString value) { m_gallaryID = std::move(value); }
     const QString& galleryPath() const { return m_galleryPath; }
@@ -29,6 +32,8 @@ public:
     // Seconds since 1970.
     double galleryDate() const { return m_galleryDate; }
     void setGalleryDate(double value) { m_galleryDate = value; }
+    qint64 galleryRating() const { return m_galleryRating; }
+    void setGalleryRating(qint64 value) { m_galleryRating = value; }
     qint64 galleryType() const { return m_galleryType; }
     void setGalleryType(qint64 value) { m_galleryType = value; }
     // The media IDs of every file the item stands for; one for a plain photo.
@@ -60,6 +65,30 @@ public:
     const QString& quovaName() const { return m_quovaName; }
     void setQuovaName(QString value) { m_quovaName = std::move(value); }
 
+    // The summary counting's working mark; never copied.
+    bool isDiscarded() const { return m_isDiscarded; }
+    void setIsDiscarded(bool value) { m_isDiscarded = value; }
+
+    // No media ID.
+    bool isEmpty() const { return m_gallaryID.isEmpty(); }
+    // Same media ID; an item without one equals nothing.
+    bool isEqual(const PCGalleryContent& other) const;
+    QString description() const;
+    // The date in the locale's long form, without the time.
+    QString contentDate() const;
+
+    // Reloads the item from the library record of its ID (its date, name,
+    // path and status; the thumbnail when asked); without a record nothing
+    // changes.
+    void refreshGallery(bool withThumbnail);
+    // A burst of one member left becomes that member.
+    void checkBurstFile();
+    // Removes a member; the stored index keeps naming the shown member (the
+    // first one when the shown member itself went) and a group of one left
+    // becomes that member.
+    void removeBurstShotAtIndex(qint64 index);
+    void removeNewQuovaShotAtIndex(qint64 index);
+
     // The item's description as the gallery pages hand it on: "PC_Media_ID"
     // and "PC_Media_Path"; a burst or highlight-video group carries its mark
     // as the ID and its members' descriptions.
@@ -88,10 +117,12 @@ public:
     int getMediaFileStatus(const QString& mediaID, const QString& mediaPath) const;
 
 private:
+    QImage m_galleryThumbnail;
     QString m_gallaryID;
     QString m_galleryPath;
     QString m_galleryName;
     double m_galleryDate = 0;
+    qint64 m_galleryRating = 0;
     qint64 m_galleryType = 0;
     QStringList m_contentUUIDsAry;
     int m_galleryMapStatus = 0;
@@ -104,4 +135,5 @@ private:
     std::optional<PCGalleryContentList> m_quovaFiles;
     qint64 m_quovaShotIndex = 0;
     QString m_quovaName;
+    bool m_isDiscarded = false;
 };

@@ -1,13 +1,15 @@
 #include "PCGalleryGroupForArray.h"
 
+#include "OBLEventMapPool.h"
 #include "PCBurst.h"
+#include "PCGalleryNameScan.h"
 #include "PCMapPool.h"
 #include "PCMediaFile.h"
 #include "PCQuova.h"
 
-#include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -24,15 +26,51 @@ QString burstKey(const PCGalleryContent& item)
 {
     if (item.burstName().isEmpty())
         return QString();
-    return QFileInfo(item.galleryPath()).path().toCaseFolded() + QLatin1Char('/') + item.burstName().toCaseFolded();
+    return PCGalleryNameScan::folderOf(item.galleryPath()).toString().toCaseFolded() + QLatin1Char('/')
+        + item.burstName().toCaseFolded();
+}
+
+// Two items are one highlight video exactly when this key is equal
+// (PCGalleryContent::isSameQuova).
+QString quovaKey(const PCGalleryContent& item)
+{
+    if (item.quovaName().isEmpty())
+        return QString();
+    return PCGalleryNameScan::folderOf(item.galleryPath()).toString().toCaseFolded() + QLatin1Char('/')
+        + item.quovaName().toCaseFolded();
 }
 
 } // namespace
 
+void PCGalleryGroupForArray::setArray(PCGalleryContentList list)
+{
+    m_array = std::move(list);
+    m_burstGroupsStale = true;
+}
+
+PCGalleryContentList PCGalleryGroupForArray::takeArray()
+{
+    m_burstGroupsStale = true;
+    return std::exchange(m_array, PCGalleryContentList());
+}
+
 bool PCGalleryGroupForArray::groupMediaFiles(const MediaFiles& mediaFiles, quint32 countLimit, bool isPhotoOnly)
+{
+    return loadGroupMediaFiles(mediaFiles, countLimit, isPhotoOnly, false, QString());
+}
+
+bool PCGalleryGroupForArray::groupMediaFilesForAlbumTime(const MediaFiles& mediaFiles, quint32 countLimit,
+                                                         bool isPhotoOnly, const QString& eventID)
+{
+    return loadGroupMediaFiles(mediaFiles, countLimit, isPhotoOnly, true, eventID);
+}
+
+bool PCGalleryGroupForArray::loadGroupMediaFiles(const MediaFiles& mediaFiles, quint32 countLimit, bool isPhotoOnly,
+                                                 bool isAlbumTime, const QString& eventID)
 {
     const bool phoneUsable = PCMapPool::usablePhone(false) != nullptr;
     const auto pool = PCMapPool::sharedPCMapPool();
+    const auto eventPool = isAlbumTime && phoneUsable ? OBLEventMapPool::sharedOBLEventMapPool() : nullptr;
     for (const auto& mediaFile : mediaFiles) {
         if (!mediaFile)
             continue;
@@ -42,7 +80,12 @@ bool PCGalleryGroupForArray::groupMediaFiles(const MediaFiles& mediaFiles, quint
         const auto original = mediaFile->mediaOriginalDate();
         item->setGalleryDate(secondsOf(original && original->isValid() ? original : mediaFile->mediaDate()));
         item->setGalleryName(mediaFile->mediaName().value_or(QString()));
-        item->setGalleryMapStatus(phoneUsable ? pool->fetchGalleryMapStatus(item->gallaryID()) : -1);
+        if (!phoneUsable)
+            item->setGalleryMapStatus(-1);
+        else if (eventPool)
+            item->setGalleryMapStatus(eventPool->fetchMediaMapStatus(item->gallaryID(), eventID));
+        else
+            item->setGalleryMapStatus(pool->fetchGalleryMapStatus(item->gallaryID()));
         item->setGalleryType(mediaFile->mediaClass().value_or(QString()) == kGroupPhotoClass
                                  ? PCGalleryContent::TypePhoto
                                  : PCGalleryContent::TypeVideo);
@@ -60,10 +103,9 @@ bool PCGalleryGroupForArray::groupMediaFiles(const MediaFiles& mediaFiles, quint
             }
         }
         if (!added && !(isPhotoOnly && item->galleryType() == PCGalleryContent::TypeVideo))
-            appendEntry(item);
+            appendEntry(item, true);
         if (!isQuovaFile && countLimit != NoLimit && quint64(m_array.size()) > countLimit) {
-            m_array.removeLast();
-            m_burstGroupsStale = true;
+            unindexEntry(m_array.takeLast());
             refreshContentIDs();
             return true;
         }
@@ -123,43 +165,88 @@ void PCGalleryGroupForArray::groupBurst(const PCGalleryContentPtr& item, bool& a
     added = true;
 }
 
-PCGalleryContentPtr PCGalleryGroupForArray::burstGroupOf(const PCGalleryContent& item)
+void PCGalleryGroupForArray::rebuildIndexes()
 {
-    if (m_burstGroupsStale) {
-        m_burstGroups.clear();
-        for (const PCGalleryContentPtr& entry : std::as_const(m_array)) {
-            if (entry->galleryType() != PCGalleryContent::TypePhoto)
-                continue;
-            const QString key = burstKey(*entry);
-            if (!key.isNull() && !m_burstGroups.contains(key))
-                m_burstGroups.insert(key, entry);
-        }
-        m_burstGroupsStale = false;
-    }
-    const QString key = burstKey(item);
-    return key.isNull() ? nullptr : m_burstGroups.value(key);
+    m_burstEntries.clear();
+    m_quovaEntries.clear();
+    m_burstGroupsStale = false;
+    for (const PCGalleryContentPtr& entry : std::as_const(m_array))
+        appendEntry(entry, false);
 }
 
-void PCGalleryGroupForArray::appendEntry(const PCGalleryContentPtr& entry)
+PCGalleryContentPtr PCGalleryGroupForArray::burstGroupOf(const PCGalleryContent& item)
 {
-    m_array.append(entry);
-    if (m_burstGroupsStale || entry->galleryType() != PCGalleryContent::TypePhoto)
+    if (m_burstGroupsStale)
+        rebuildIndexes();
+    const QString key = burstKey(item);
+    if (key.isNull())
+        return nullptr;
+    const auto found = m_burstEntries.constFind(key);
+    return found == m_burstEntries.cend() || found->isEmpty() ? nullptr : found->first();
+}
+
+const PCGalleryContentList& PCGalleryGroupForArray::quovaEntriesOf(const PCGalleryContent& item)
+{
+    static const PCGalleryContentList none;
+    if (m_burstGroupsStale)
+        rebuildIndexes();
+    const QString key = quovaKey(item);
+    if (key.isNull())
+        return none;
+    const auto found = m_quovaEntries.constFind(key);
+    return found == m_quovaEntries.cend() ? none : *found;
+}
+
+void PCGalleryGroupForArray::appendEntry(const PCGalleryContentPtr& entry, bool toArray)
+{
+    if (toArray)
+        m_array.append(entry);
+    if (m_burstGroupsStale)
         return;
-    const QString key = burstKey(*entry);
-    if (!key.isNull() && !m_burstGroups.contains(key))
-        m_burstGroups.insert(key, entry);
+    if (entry->galleryType() == PCGalleryContent::TypePhoto) {
+        const QString key = burstKey(*entry);
+        if (!key.isNull())
+            m_burstEntries[key].append(entry);
+    }
+    const QString key = quovaKey(*entry);
+    if (!key.isNull())
+        m_quovaEntries[key].append(entry);
+}
+
+void PCGalleryGroupForArray::unindexEntry(const PCGalleryContentPtr& entry)
+{
+    if (m_burstGroupsStale)
+        return;
+    const auto drop = [&entry](QHash<QString, PCGalleryContentList>& index, const QString& key) {
+        if (key.isNull())
+            return;
+        const auto found = index.find(key);
+        if (found == index.end())
+            return;
+        found->removeOne(entry);
+        if (found->isEmpty())
+            index.erase(found);
+    };
+    drop(m_burstEntries, burstKey(*entry));
+    drop(m_quovaEntries, quovaKey(*entry));
+}
+
+void PCGalleryGroupForArray::removeEntry(const PCGalleryContentPtr& entry)
+{
+    m_array.removeOne(entry);
+    unindexEntry(entry);
 }
 
 void PCGalleryGroupForArray::sweepQuova(const PCGalleryContentPtr& group)
 {
     PCGalleryContentList members = *group->quovaFiles();
-    for (qsizetype index = m_array.size() - 1; index >= 0; --index) {
-        const PCGalleryContentPtr entry = m_array.at(index);
+    const PCGalleryContentList entries = quovaEntriesOf(*group);
+    for (qsizetype index = entries.size() - 1; index >= 0; --index) {
+        const PCGalleryContentPtr& entry = entries.at(index);
         if (entry == group || entry->isShot() || !entry->isSameQuova(*group))
             continue;
         members.append(entry);
-        m_array.removeAt(index);
-        m_burstGroupsStale = true;
+        removeEntry(entry);
     }
     group->setQuovaFiles(members);
 }
@@ -178,8 +265,9 @@ PCGalleryContentPtr PCGalleryGroupForArray::groupQuova(const PCMediaFile& mediaF
         item->setQuovaName(name);
 
     const auto findEntry = [&](auto&& wanted) {
-        const auto found = std::find_if(m_array.begin(), m_array.end(), wanted);
-        return found == m_array.end() ? nullptr : *found;
+        const PCGalleryContentList& entries = quovaEntriesOf(*item);
+        const auto found = std::find_if(entries.begin(), entries.end(), wanted);
+        return found == entries.end() ? nullptr : *found;
     };
     if (item->galleryType() != PCGalleryContent::TypePhoto) {
         const PCGalleryContentPtr shot =
@@ -200,9 +288,8 @@ PCGalleryContentPtr PCGalleryGroupForArray::groupQuova(const PCMediaFile& mediaF
             return nullptr;
         item->setQuovaShotIndex(0);
         item->setQuovaFiles(PCGalleryContentList{item->copy(), video});
-        m_array.removeOne(video);
-        m_array.append(item);
-        m_burstGroupsStale = true;
+        removeEntry(video);
+        appendEntry(item, true);
         added = true;
         sweepQuova(item);
         return item;
@@ -228,15 +315,16 @@ void PCGalleryGroupForArray::groupNewQuova(const PCMediaFile& mediaFile, const P
     item->setIsShot(isShot);
     item->setQuovaName(PCQuova::getNewQuovaName(item->galleryName()));
     PCGalleryContentPtr partner;
+    const PCGalleryContentList entries = quovaEntriesOf(*item);
     if (item->galleryType() == PCGalleryContent::TypePhoto) {
-        for (const PCGalleryContentPtr& entry : m_array) {
+        for (const PCGalleryContentPtr& entry : entries) {
             if (entry->galleryType() == PCGalleryContent::TypeVideo && entry->isSameQuova(*item)) {
                 partner = entry;
                 break;
             }
         }
     } else if (item->isValidQuovaVideo()) {
-        for (const PCGalleryContentPtr& entry : m_array) {
+        for (const PCGalleryContentPtr& entry : entries) {
             if (entry->isShot() && entry->isSameQuova(*item)) {
                 partner = entry;
                 break;
@@ -262,11 +350,11 @@ void PCGalleryGroupForArray::checkErrorBurst()
             broken.append(entry);
     }
     for (const PCGalleryContentPtr& entry : broken)
-        m_array.removeOne(entry);
-    for (const PCGalleryContentPtr& entry : broken)
-        m_array.append(*entry->burstFiles());
-    if (!broken.isEmpty())
-        m_burstGroupsStale = true;
+        removeEntry(entry);
+    for (const PCGalleryContentPtr& entry : broken) {
+        for (const PCGalleryContentPtr& member : *entry->burstFiles())
+            appendEntry(member, true);
+    }
 }
 
 PCGalleryContentList PCGalleryGroupForArray::galleryGroupWithMediaFiles(const MediaFiles& mediaFiles)
@@ -276,15 +364,25 @@ PCGalleryContentList PCGalleryGroupForArray::galleryGroupWithMediaFiles(const Me
     const auto byPath = [](const PCGalleryContentPtr& a, const PCGalleryContentPtr& b) {
         return a->galleryPath() < b->galleryPath();
     };
+    // The stored indexes follow the shown member to its sorted place.
+    const auto sortedIndex = [&](PCGalleryContentList& members, qint64 shown) {
+        const PCGalleryContentPtr shownMember =
+            shown >= 0 && shown < members.size() ? members.at(shown) : PCGalleryContentPtr();
+        std::stable_sort(members.begin(), members.end(), byPath);
+        const qsizetype at = shownMember ? members.indexOf(shownMember) : -1;
+        return at < 0 ? shown : qint64(at);
+    };
     PCGalleryContentList out = grouper.array();
     for (const PCGalleryContentPtr& entry : out) {
         if (auto members = entry->burstFiles()) {
-            std::sort(members->begin(), members->end(), byPath);
+            const qint64 shown = sortedIndex(*members, entry->burstCoverIndex());
             entry->setBurstFiles(std::move(members));
+            entry->setBurstCoverIndex(shown);
         }
         if (auto members = entry->quovaFiles()) {
-            std::sort(members->begin(), members->end(), byPath);
+            const qint64 shown = sortedIndex(*members, entry->quovaShotIndex());
             entry->setQuovaFiles(std::move(members));
+            entry->setQuovaShotIndex(shown);
         }
     }
     return out;

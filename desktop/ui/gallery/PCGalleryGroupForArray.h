@@ -17,14 +17,23 @@ public:
     static constexpr quint32 NoLimit = 0xFFFFFFFFu;
 
     const PCGalleryContentList& array() const { return m_array; }
+    // Works on a list the caller shows: what later calls group joins it;
+    // takeArray hands it back.
+    void setArray(PCGalleryContentList list);
+    PCGalleryContentList takeArray();
 
     // Appends the records' items; with photosOnly plain videos stay out.
-    // YES when it stopped at the limit.
+    // YES when it stopped at the limit. Statuses from the on-phone pool.
     bool groupMediaFiles(const MediaFiles& mediaFiles, quint32 countLimit, bool isPhotoOnly);
+    // The same for the files of one event, their statuses within it.
+    bool groupMediaFilesForAlbumTime(const MediaFiles& mediaFiles, quint32 countLimit, bool isPhotoOnly,
+                                     const QString& eventID);
     // Every record grouped, no limit; each group's members sorted by path.
     static PCGalleryContentList galleryGroupWithMediaFiles(const MediaFiles& mediaFiles);
 
 private:
+    bool loadGroupMediaFiles(const MediaFiles& mediaFiles, quint32 countLimit, bool isPhotoOnly, bool isAlbumTime,
+                             const QString& eventID);
     void groupBurst(const PCGalleryContentPtr& item, bool& added);
     PCGalleryContentPtr groupQuova(const PCMediaFile& mediaFile, const PCGalleryContentPtr& item, bool& added,
                                    bool& isQuovaFile);
@@ -39,12 +48,22 @@ private:
     // The first photo of the array that is a burst's group item for the
     // item's burst name and folder, as a walk of the array would find it.
     PCGalleryContentPtr burstGroupOf(const PCGalleryContent& item);
-    void appendEntry(const PCGalleryContentPtr& entry);
+    // Into the indexes, and to the array's end when asked.
+    void appendEntry(const PCGalleryContentPtr& entry, bool toArray);
 
     PCGalleryContentList m_array;
-    // Burst group items by folded folder and burst name, first in the array
-    // wins: a library of many bursts would otherwise walk the array for each
-    // burst photo. Rebuilt after anything leaves or moves in the array.
-    QHash<QString, PCGalleryContentPtr> m_burstGroups;
+    // The entries of one highlight video (folded folder and name) in array
+    // order, the first one the group's own walk of the array would meet.
+    const PCGalleryContentList& quovaEntriesOf(const PCGalleryContent& item);
+    void rebuildIndexes();
+    void unindexEntry(const PCGalleryContentPtr& entry);
+    void removeEntry(const PCGalleryContentPtr& entry);
+
+    // The photos of each burst and the entries of each highlight video, in
+    // array order: a library of many groups would otherwise walk the array
+    // for each of their files. Kept in step with every change of the array;
+    // rebuilt when the caller hands a list over.
+    QHash<QString, PCGalleryContentList> m_burstEntries;
+    QHash<QString, PCGalleryContentList> m_quovaEntries;
     bool m_burstGroupsStale = false;
 };

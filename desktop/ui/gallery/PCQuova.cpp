@@ -1,45 +1,25 @@
 #include "PCQuova.h"
 
-#include <QFileInfo>
-#include <QRegularExpression>
-
-namespace {
-
-bool quovaMatches(const QRegularExpression& expression, const QString& name)
-{
-    return !name.isNull() && expression.match(name).hasMatch();
-}
-
-QRegularExpression quovaExpression(const char* pattern)
-{
-    return QRegularExpression(QRegularExpression::anchoredPattern(QString::fromLatin1(pattern)),
-                              QRegularExpression::CaseInsensitiveOption);
-}
-
-} // namespace
+#include "PCGalleryNameScan.h"
 
 bool PCQuova::matchesQuova(const QString& name)
 {
-    static const QRegularExpression expression = quovaExpression("(IMAG[A-Za-z0-9_]{1,}_QUOVA[A-Za-z0-9_]{1,}.*?)");
-    return quovaMatches(expression, name);
+    return !name.isNull() && PCGalleryNameScan::oldQuovaAny(name);
 }
 
 bool PCQuova::matchesQuovaShot(const QString& name)
 {
-    static const QRegularExpression expression = quovaExpression("(IMAG[A-Za-z0-9_]{1,}_QUOVA[0-9]{1,}_SHOT.*?)");
-    return quovaMatches(expression, name);
+    return !name.isNull() && PCGalleryNameScan::oldQuovaShot(name);
 }
 
 bool PCQuova::matchesQuovaVideo(const QString& name)
 {
-    static const QRegularExpression expression = quovaExpression("(IMAG[A-Za-z0-9_]{1,}_QUOVAVIDEO.*?)");
-    return quovaMatches(expression, name);
+    return !name.isNull() && PCGalleryNameScan::oldQuovaVideo(name);
 }
 
 bool PCQuova::matchesNewQuova(const QString& name)
 {
-    static const QRegularExpression expression = quovaExpression("(QUOVA_[0-9]{1,}.*?)");
-    return quovaMatches(expression, name);
+    return !name.isNull() && PCGalleryNameScan::newQuova(name);
 }
 
 bool PCQuova::isQuovaFile(const QString& name, bool* isShot)
@@ -48,8 +28,7 @@ bool PCQuova::isQuovaFile(const QString& name, bool* isShot)
         *isShot = false;
     if (name.isNull())
         return false;
-    static const QRegularExpression numbered = quovaExpression("(IMAG[A-Za-z0-9_]{1,}_QUOVA[0-9]{1,}.*?)");
-    if (!quovaMatches(numbered, name) && !matchesQuovaVideo(name))
+    if (!PCGalleryNameScan::oldQuovaNumbered(name) && !matchesQuovaVideo(name))
         return false;
     if (isShot)
         *isShot = matchesQuovaShot(name);
@@ -60,7 +39,9 @@ bool PCQuova::isNewQuovaFile(const QString& name, bool* isShot, bool* isVideo)
 {
     if (!matchesNewQuova(name))
         return false;
-    const QString extension = QFileInfo(name).suffix();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QStringView extension =
+        dot < 0 || name.indexOf(u'/', dot) >= 0 ? QStringView() : QStringView(name).mid(dot + 1);
     if (isShot)
         *isShot = extension == QLatin1String("jpg");
     if (isVideo)
