@@ -33,27 +33,40 @@ using namespace std::chrono_literals;
 // must not hold the main thread.
 constexpr auto kTerminateWait = 2s;
 
-// Every root joined to every folder, as keys, in the lists' order.
-QStringList keyedCandidates(const QStringList& folders)
+// Every root joined to every folder, in the lists' order.
+QStringList candidates(const QStringList& folders)
 {
     QStringList out;
     for (const QString& folder : folders) {
         for (const QString& root : QVGalleryPhoneViewDataManager::phoneStorageRoots())
-            out.append(PCMediaKey(root + folder));
+            out.append(root + folder);
     }
     return out;
 }
 
-bool keyIsInFolder(const QString& pathKey, const QString& folderKey)
+// The folders are plain ASCII, so a case-blind prefix test answers as a
+// comparison of PCMediaKeys would, without making a key per item.
+bool isBelowAny(const QString& path, const QStringList& folders)
 {
-    return pathKey.startsWith(folderKey)
-        && (pathKey.size() == folderKey.size() || pathKey.at(folderKey.size()) == u'/');
+    return std::any_of(folders.begin(), folders.end(), [&](const QString& folder) {
+        return path.startsWith(folder, Qt::CaseInsensitive)
+            && (path.size() == folder.size() || path.at(folder.size()) == u'/');
+    });
 }
 
-bool isBelowAny(const QString& pathKey, const QStringList& candidateKeys)
+// The media-type table by folded extension, first row winning as in PCMime.
+const PCMimeEntry* mimeFor(const QString& extension)
 {
-    return std::any_of(candidateKeys.begin(), candidateKeys.end(),
-                       [&](const QString& candidate) { return keyIsInFolder(pathKey, candidate); });
+    static const QHash<QString, const PCMimeEntry*> byExtension = [] {
+        QHash<QString, const PCMimeEntry*> table;
+        for (const PCMimeEntry& entry : PCMime::getMimeTypeList()) {
+            const QString key = entry.extension.toCaseFolded();
+            if (!key.isEmpty() && !table.contains(key))
+                table.insert(key, &entry);
+        }
+        return table;
+    }();
+    return extension.isEmpty() ? nullptr : byExtension.value(extension.toCaseFolded());
 }
 
 PCPhotoAlbumWithPhotosPtr specialAlbum(const char* nameKey, const QString& path, const char* albumID)
@@ -184,6 +197,11 @@ void QVGalleryPhoneViewDataManager::publish(quint64 generation, std::optional<It
         PCLogControl::outputLog("PhoneViewDataManager reloadData superseded");
         return;
     }
+    QStringList summary;
+    for (const PCPhotoAlbumWithPhotosPtr& album : albums)
+        summary.append(QStringLiteral("%1 (%2)").arg(album->albumName()).arg(album->photos().size()));
+    PCLogControl::outputLog("PhoneViewDataManager %d items in albums: %s", int(items ? items->size() : 0),
+                            qPrintable(summary.join(QStringLiteral(", "))));
     {
         const std::scoped_lock lock(m_mutex);
         m_deviceGallerys = std::move(items);
@@ -265,7 +283,7 @@ QVPhoneViewGalleryContentPtr QVGalleryPhoneViewDataManager::galleryContentFromDe
     item->setName(QVPhoneViewGalleryContent::cleanedName(name.isEmpty() ? lastComponent(path) : name));
     const QString fileName = lastComponent(path);
     const qsizetype dot = fileName.lastIndexOf(u'.');
-    const PCMimeEntry* mime = dot < 0 ? nullptr : PCMime::getMimeType(fileName.mid(dot + 1));
+    const PCMimeEntry* mime = dot < 0 ? nullptr : mimeFor(fileName.mid(dot + 1));
     item->setType(mime ? mime->mediaClass : QStringLiteral("object.item.unknown"));
     item->setSize(media.size());
     const QDateTime modified = media.lastModifyDate();
@@ -282,13 +300,13 @@ QString QVGalleryPhoneViewDataManager::devicePathWithPath(const QString& relativ
 
 bool QVGalleryPhoneViewDataManager::isSpecialAlbumPath(const QString& path, const QStringList& phonePaths)
 {
-    return isBelowAny(PCMediaKey(path), keyedCandidates(phonePaths));
+    return isBelowAny(path, candidates(phonePaths));
 }
 
 QVGalleryPhoneViewDataManager::Albums QVGalleryPhoneViewDataManager::loadAlbumsFromDevice(const Items& items)
 {
-    static const QStringList cameraKeys = keyedCandidates(cameraShotsFolders());
-    static const QStringList downloadKeys = keyedCandidates(downloadsFolders());
+    static const QStringList cameraFolders = candidates(cameraShotsFolders());
+    static const QStringList downloadFolders = candidates(downloadsFolders());
     const auto cameraShots = specialAlbum("Camera_Shots", devicePathWithPath(QStringLiteral("/dcim")),
                                           "NAVI_NODEID_CAMERASHOTS");
     const auto downloads = specialAlbum("All_Downloads", devicePathWithPath(QStringLiteral("/download")),
@@ -298,10 +316,9 @@ QVGalleryPhoneViewDataManager::Albums QVGalleryPhoneViewDataManager::loadAlbumsF
     // Keyed as written: folders differing in case are albums of their own.
     QHash<QString, PCPhotoAlbumWithPhotosPtr> byFolder;
     for (const QVPhoneViewGalleryContentPtr& item : items) {
-        const QString key = PCMediaKey(item->path());
-        if (isBelowAny(key, cameraKeys)) {
+        if (isBelowAny(item->path(), cameraFolders)) {
             cameraShots->addPhoto(item);
-        } else if (isBelowAny(key, downloadKeys)) {
+        } else if (isBelowAny(item->path(), downloadFolders)) {
             downloads->addPhoto(item);
         } else {
             const QString folder = folderOf(item->path());

@@ -3,6 +3,8 @@
 #include <QDataStream>
 #include <QIODevice>
 
+#include <algorithm>
+
 namespace {
 
 constexpr quint32 kArchiveMagic = 0x51565047; // "QVPG"
@@ -78,6 +80,11 @@ std::shared_ptr<QVPhoneViewGalleryContent> QVPhoneViewGalleryContent::unarchive(
 
 QString QVPhoneViewGalleryContent::cleanedName(const QString& phoneName)
 {
+    const bool clean = std::none_of(phoneName.begin(), phoneName.end(), [](QChar c) {
+        return c == u'/' || c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.category() == QChar::Other_Control);
+    });
+    if (clean && phoneName != QLatin1String(".") && phoneName != QLatin1String(".."))
+        return phoneName;
     QString name;
     name.reserve(phoneName.size());
     for (const QChar c : phoneName) {
