@@ -44,18 +44,44 @@ QStringList candidates(const QStringList& folders)
     return out;
 }
 
-// The folders are plain ASCII, so a case-blind prefix test answers as a
-// comparison of PCMediaKeys would, without making a key per item.
-bool isBelowAny(const QString& path, const QStringList& folders)
+// The start of a path folded once for the folder tests below. The folders
+// are plain lower-case ASCII; a head of plain ASCII folds by lower-casing,
+// anything else goes the slow, fully folding way.
+struct FoldedHead
 {
-    return std::any_of(folders.begin(), folders.end(), [&](const QString& folder) {
-        return path.startsWith(folder, Qt::CaseInsensitive)
-            && (path.size() == folder.size() || path.at(folder.size()) == u'/');
-    });
+    explicit FoldedHead(const QString& path)
+        : path(path)
+    {
+        size = std::min<qsizetype>(path.size(), std::size(buffer));
+        for (qsizetype i = 0; i < size && ascii; ++i) {
+            const char16_t c = path.at(i).unicode();
+            ascii = c < 0x80;
+            buffer[i] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+        }
+    }
+    bool isIn(const QString& folder) const
+    {
+        const qsizetype n = folder.size();
+        if (!ascii || n >= qsizetype(std::size(buffer)))
+            return path.startsWith(folder, Qt::CaseInsensitive) && (path.size() == n || path.at(n) == u'/');
+        return n <= size && std::equal(buffer, buffer + n, folder.utf16()) && (path.size() == n || path.at(n) == u'/');
+    }
+
+    const QString& path;
+    char16_t buffer[64];
+    qsizetype size = 0;
+    bool ascii = true;
+};
+
+bool isBelowAny(const FoldedHead& head, const QStringList& folders)
+{
+    return std::any_of(folders.begin(), folders.end(), [&](const QString& folder) { return head.isIn(folder); });
 }
 
 // The media-type table by folded extension, first row winning as in PCMime.
-const PCMimeEntry* mimeFor(const QString& extension)
+// A gallery holds a handful of extensions: the last few found are tried
+// first, which saves folding each item's extension.
+const PCMimeEntry* mimeFor(QStringView extension)
 {
     static const QHash<QString, const PCMimeEntry*> byExtension = [] {
         QHash<QString, const PCMimeEntry*> table;
@@ -66,7 +92,18 @@ const PCMimeEntry* mimeFor(const QString& extension)
         }
         return table;
     }();
-    return extension.isEmpty() ? nullptr : byExtension.value(extension.toCaseFolded());
+    if (extension.isEmpty())
+        return nullptr;
+    thread_local QList<std::pair<QString, const PCMimeEntry*>> recent;
+    for (const auto& [seen, entry] : recent) {
+        if (extension.compare(seen, Qt::CaseInsensitive) == 0)
+            return entry;
+    }
+    const PCMimeEntry* entry = byExtension.value(extension.toString().toCaseFolded());
+    if (recent.size() >= 8)
+        recent.removeFirst();
+    recent.append({extension.toString(), entry});
+    return entry;
 }
 
 PCPhotoAlbumWithPhotosPtr specialAlbum(const char* nameKey, const QString& path, const char* albumID)
@@ -263,7 +300,11 @@ std::optional<QVGalleryPhoneViewDataManager::Items> QVGalleryPhoneViewDataManage
     }
     Items items;
     if (const PCMediaCollectionPtr collection = device->getMediaFileCollection(1)) {
-        for (const PCMediaGroup& group : *collection) {
+        qsizetype count = 0;
+        for (const PCMediaGroup& group : std::as_const(*collection))
+            count += group.size();
+        items.reserve(count);
+        for (const PCMediaGroup& group : std::as_const(*collection)) {
             for (const DeviceMapMediaPtr& media : group) {
                 if (media && !media->deviceMediaPath().isEmpty())
                     items.append(galleryContentFromDeviceMedia(*media));
@@ -279,9 +320,9 @@ QVPhoneViewGalleryContentPtr QVGalleryPhoneViewDataManager::galleryContentFromDe
     const QString path = media.deviceMediaPath();
     item->setUuid(path);
     item->setPath(path);
+    const QStringView fileName = QStringView(path).mid(path.lastIndexOf(u'/') + 1);
     const QString name = media.mName();
-    item->setName(QVPhoneViewGalleryContent::cleanedName(name.isEmpty() ? lastComponent(path) : name));
-    const QString fileName = lastComponent(path);
+    item->setName(QVPhoneViewGalleryContent::cleanedName(name.isEmpty() ? fileName.toString() : name));
     const qsizetype dot = fileName.lastIndexOf(u'.');
     const PCMimeEntry* mime = dot < 0 ? nullptr : mimeFor(fileName.mid(dot + 1));
     item->setType(mime ? mime->mediaClass : QStringLiteral("object.item.unknown"));
@@ -300,7 +341,10 @@ QString QVGalleryPhoneViewDataManager::devicePathWithPath(const QString& relativ
 
 bool QVGalleryPhoneViewDataManager::isSpecialAlbumPath(const QString& path, const QStringList& phonePaths)
 {
-    return isBelowAny(path, candidates(phonePaths));
+    QStringList folders = candidates(phonePaths);
+    for (QString& folder : folders)
+        folder = folder.toLower();
+    return isBelowAny(FoldedHead(path), folders);
 }
 
 QVGalleryPhoneViewDataManager::Albums QVGalleryPhoneViewDataManager::loadAlbumsFromDevice(const Items& items)
@@ -316,9 +360,10 @@ QVGalleryPhoneViewDataManager::Albums QVGalleryPhoneViewDataManager::loadAlbumsF
     // Keyed as written: folders differing in case are albums of their own.
     QHash<QString, PCPhotoAlbumWithPhotosPtr> byFolder;
     for (const QVPhoneViewGalleryContentPtr& item : items) {
-        if (isBelowAny(item->path(), cameraFolders)) {
+        const FoldedHead head(item->path());
+        if (isBelowAny(head, cameraFolders)) {
             cameraShots->addPhoto(item);
-        } else if (isBelowAny(item->path(), downloadFolders)) {
+        } else if (isBelowAny(head, downloadFolders)) {
             downloads->addPhoto(item);
         } else {
             const QString folder = folderOf(item->path());
