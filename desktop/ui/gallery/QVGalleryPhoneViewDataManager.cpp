@@ -128,14 +128,6 @@ QString lastComponent(const QString& path)
     return slash < 0 ? path : path.mid(slash + 1);
 }
 
-QString folderOf(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    if (slash < 0)
-        return QStringLiteral(".");
-    return slash == 0 ? QStringLiteral("/") : path.left(slash);
-}
-
 } // namespace
 
 const QStringList& QVGalleryPhoneViewDataManager::cameraShotsFolders()
@@ -358,7 +350,8 @@ QVGalleryPhoneViewDataManager::Albums QVGalleryPhoneViewDataManager::loadAlbumsF
 
     Albums folders;
     // Keyed as written: folders differing in case are albums of their own.
-    QHash<QString, PCPhotoAlbumWithPhotosPtr> byFolder;
+    // The keys view the items' own paths, which outlive the table.
+    QHash<QStringView, PCPhotoAlbumWithPhotosPtr> byFolder;
     for (const QVPhoneViewGalleryContentPtr& item : items) {
         const FoldedHead head(item->path());
         if (isBelowAny(head, cameraFolders)) {
@@ -366,9 +359,13 @@ QVGalleryPhoneViewDataManager::Albums QVGalleryPhoneViewDataManager::loadAlbumsF
         } else if (isBelowAny(head, downloadFolders)) {
             downloads->addPhoto(item);
         } else {
-            const QString folder = folderOf(item->path());
-            PCPhotoAlbumWithPhotosPtr& album = byFolder[folder];
+            const QString& path = item->path();
+            const qsizetype slash = path.lastIndexOf(u'/');
+            const QStringView folderView = slash > 0 ? QStringView(path).left(slash)
+                                           : slash == 0 ? QStringView(path).left(1) : QStringView(u".");
+            PCPhotoAlbumWithPhotosPtr& album = byFolder[folderView];
             if (!album) {
+                const QString folder = folderView.toString();
                 album = std::make_shared<PCPhotoAlbumWithPhotos>();
                 album->setAlbumID(folder);
                 album->setAlbumPath(folder);
