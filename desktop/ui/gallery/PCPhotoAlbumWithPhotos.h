@@ -2,7 +2,9 @@
 // An album together with its files; the phone gallery keys such albums by
 // folder (ID and path the folder, name its last component).
 #include "PCPhotoAlbum.h"
+#include "QVPhoneViewGalleryContent.h"
 
+#include <QList>
 #include <QStringList>
 
 #include <memory>
@@ -10,13 +12,24 @@
 class PCPhotoAlbumWithPhotos : public PCPhotoAlbum
 {
 public:
-    // The phone paths of the album's files, in the order the phone listed them.
-    const QStringList& photos() const { return m_photos; }
-    void setPhotos(QStringList value) { m_photos = std::move(value); }
-    void addPhoto(const QString& path) { m_photos.append(path); }
+    using Photos = QList<QVPhoneViewGalleryContentPtr>;
+
+    // The album's phone items, in the order the phone listed them.
+    const Photos& photos() const { return m_photos; }
+    void setPhotos(Photos value) { m_photos = std::move(value); }
+    void addPhoto(QVPhoneViewGalleryContentPtr item) { m_photos.append(std::move(item)); }
+    // The items' phone paths, in the same order.
+    QStringList photoPaths() const
+    {
+        QStringList paths;
+        paths.reserve(m_photos.size());
+        for (const auto& item : m_photos)
+            paths.append(item ? item->path() : QString());
+        return paths;
+    }
 
 private:
-    QStringList m_photos;
+    Photos m_photos;
 };
 
 using PCPhotoAlbumWithPhotosPtr = std::shared_ptr<PCPhotoAlbumWithPhotos>;
