@@ -1,6 +1,7 @@
 #include "PCAlbumOperatiion.h"
 
 #include "OBLLocalization.h"
+#include "OBLMainThread.h"
 #include "PCCoreDataMgr.h"
 #include "PCLogControl.h"
 #include "PCMediaDatabase.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUuid>
 
 namespace {
 
@@ -70,7 +72,15 @@ qint64 PCAlbumOperatiion::askFileConflict(int conflicts, const QString& conflict
         title = moveText("Move_items");
         message = moveText("Move_Files_Conflict_Tip");
     }
-    return conflictOperationForAnswer(QVMessageBox::sharedQVMessageBox()->messageBox(title, message, message));
+    // The box is a window: made and run on the main thread while the task
+    // waits for the answer.
+    int answer = 0;
+    const auto ask = [&] { answer = QVMessageBox::sharedQVMessageBox()->messageBox(title, message, message); };
+    if (OBLMainThread::isMainThread())
+        ask();
+    else if (!OBLMainThread::sync(ask))
+        return ConflictStop; // quitting: move nothing
+    return conflictOperationForAnswer(answer);
 }
 
 void PCAlbumOperatiion::prepareFileConflict(const QVariantList& galleryItems, const QString& toAlbumPath)
@@ -164,9 +174,10 @@ void PCAlbumOperatiion::addGalleryToAlbumWithPhotoID(const QString& photoID, con
     case ConflictReplace:
         if (m_fileConflictOperation == ConflictReplace) {
             const PCMediaFilePtr present = firstRecord(VLPredicate::equal(QStringLiteral("mediaPath"), destination));
-            if (present && present->mediaID().value_or(QString()) != photoID)
-                PCMediaOperation::sharedPCMediaOperation()->removeGallery(present, &m_removedMediaIDArray,
-                                                                          m_removedMediaArray, false, true);
+            if (present && present->mediaID().value_or(QString()) != photoID) {
+                replaceItem(record, present, destination, fromAlbumID, toAlbumID, toCategoryID, insertedPaths);
+                break;
+            }
         }
         addGalleryToAlbumWithMediaFile(record, destination, fromAlbumID, toAlbumID, toCategoryID, insertedPaths,
                                        m_removedMediaArray);
@@ -180,12 +191,44 @@ void PCAlbumOperatiion::addGalleryToAlbumWithPhotoID(const QString& photoID, con
     }
 }
 
+void PCAlbumOperatiion::replaceItem(const PCMediaFilePtr& mediaFile, const PCMediaFilePtr& present,
+                                    const QString& toPhotoPath, const QString& fromAlbumID, const QString& toAlbumID,
+                                    const QString& toCategoryID, QStringList& insertedPaths)
+{
+    // The old item goes only once the new file has left its place: a move
+    // that fails must not cost the user the item already in the album.
+    const QString mediaPath = mediaFile->mediaPath().value_or(QString());
+    const QFileInfo target(toPhotoPath);
+    const QString staged =
+        target.dir().filePath(QStringLiteral(".%1.%2.moving").arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
+    PCLogControl::outputLog("PCMediaOperation moveItemAtPath:%s toPath:%s", qPrintable(mediaPath), qPrintable(staged));
+    QFile file(mediaPath);
+    if (!file.rename(staged)) {
+        PCLogControl::outputLog("PCMediaOperation moveItem error:%s", qPrintable(file.errorString()));
+        return;
+    }
+    PCMediaOperation::sharedPCMediaOperation()->removeGallery(present, &m_removedMediaIDArray, m_removedMediaArray,
+                                                              false, true);
+    if (!moveItem(mediaFile, staged, toPhotoPath, fromAlbumID, toAlbumID, toCategoryID, insertedPaths,
+                  m_removedMediaArray)) {
+        // The old file could not make room: the new one goes back where it was.
+        QFile::rename(staged, mediaPath);
+    }
+}
+
 bool PCAlbumOperatiion::addGalleryToAlbumWithMediaFile(const PCMediaFilePtr& mediaFile, const QString& toPhotoPath,
                                                        const QString& fromAlbumID, const QString& toAlbumID,
                                                        const QString& toCategoryID, QStringList& insertedPaths,
                                                        QList<std::shared_ptr<PCUpdateMedia>>& removedMediaArray)
 {
-    const QString mediaPath = mediaFile->mediaPath().value_or(QString());
+    return moveItem(mediaFile, mediaFile->mediaPath().value_or(QString()), toPhotoPath, fromAlbumID, toAlbumID,
+                    toCategoryID, insertedPaths, removedMediaArray);
+}
+
+bool PCAlbumOperatiion::moveItem(const PCMediaFilePtr& mediaFile, const QString& mediaPath, const QString& toPhotoPath,
+                                 const QString& fromAlbumID, const QString& toAlbumID, const QString& toCategoryID,
+                                 QStringList& insertedPaths, QList<std::shared_ptr<PCUpdateMedia>>& removedMediaArray)
+{
     const QString mediaID = mediaFile->mediaID().value_or(QString());
     PCLogControl::outputLog("PCMediaOperation moveItemAtPath:%s toPath:%s", qPrintable(mediaPath),
                             qPrintable(toPhotoPath));
