@@ -5,10 +5,10 @@
 namespace {
 
 // Archives of this and earlier layouts are read.
-constexpr quint32 kArchiveLayout = 1;
-constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
+constexpr quint32 kAlbumEntryArchiveLayout = 1;
+constexpr QDataStream::Version kAlbumEntryStreamVersion = QDataStream::Qt_6_0;
 
-bool is(const QVariant& value, QMetaType::Type type)
+bool isOfType(const QVariant& value, QMetaType::Type type)
 {
     return value.typeId() == type;
 }
@@ -35,19 +35,19 @@ QByteArray QVAlbumContent::encodeWithCoder() const
     }
     QByteArray archive;
     QDataStream stream(&archive, QIODevice::WriteOnly);
-    stream.setVersion(kStreamVersion);
-    stream << kArchiveLayout << fields;
+    stream.setVersion(kAlbumEntryStreamVersion);
+    stream << kAlbumEntryArchiveLayout << fields;
     return archive;
 }
 
 std::shared_ptr<QVAlbumContent> QVAlbumContent::initWithCoder(const QByteArray& archive)
 {
     QDataStream stream(archive);
-    stream.setVersion(kStreamVersion);
+    stream.setVersion(kAlbumEntryStreamVersion);
     quint32 layout = 0;
     QVariantMap fields;
     stream >> layout;
-    if (stream.status() != QDataStream::Ok || layout == 0 || layout > kArchiveLayout)
+    if (stream.status() != QDataStream::Ok || layout == 0 || layout > kAlbumEntryArchiveLayout)
         return nullptr;
     stream >> fields;
     if (stream.status() != QDataStream::Ok || !stream.atEnd())
@@ -55,25 +55,25 @@ std::shared_ptr<QVAlbumContent> QVAlbumContent::initWithCoder(const QByteArray& 
     auto entry = std::make_shared<QVAlbumContent>();
     const auto text = [&](const char* key, QString& field) {
         const QVariant value = fields.value(QLatin1String(key));
-        if (is(value, QMetaType::QString))
+        if (isOfType(value, QMetaType::QString))
             field = value.toString();
     };
     const auto number = [&](const char* key, int& field) {
         const QVariant value = fields.value(QLatin1String(key));
-        if (is(value, QMetaType::Int))
+        if (isOfType(value, QMetaType::Int))
             field = value.toInt();
     };
-    if (const QVariant uuids = fields.value(QStringLiteral("uuids")); is(uuids, QMetaType::QStringList))
+    if (const QVariant uuids = fields.value(QStringLiteral("uuids")); isOfType(uuids, QMetaType::QStringList))
         entry->m_uuids = uuids.toStringList();
     number("groupType", entry->m_groupType);
     number("type", entry->m_type);
     text("name", entry->m_name);
-    if (const QVariant date = fields.value(QStringLiteral("date")); is(date, QMetaType::QDateTime))
+    if (const QVariant date = fields.value(QStringLiteral("date")); isOfType(date, QMetaType::QDateTime))
         entry->m_date = date.toDateTime();
     text("dateStr", entry->m_dateStr);
     text("posterMediaFileUUIDS", entry->m_posterMediaFileUUID);
     text("phoneSN", entry->m_phoneSN);
-    if (const QVariant count = fields.value(QStringLiteral("itemCount")); is(count, QMetaType::ULongLong))
+    if (const QVariant count = fields.value(QStringLiteral("itemCount")); isOfType(count, QMetaType::ULongLong))
         entry->m_itemCount = count.toULongLong();
     text("naviTreeUUID", entry->m_naviTreeUUID);
     number("contentType", entry->m_contentType);

@@ -10,15 +10,15 @@
 namespace {
 
 // Archives of this and earlier layouts are read.
-constexpr quint32 kArchiveLayout = 1;
-constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
+constexpr quint32 kIconEntryArchiveLayout = 1;
+constexpr QDataStream::Version kIconEntryStreamVersion = QDataStream::Qt_6_0;
 
-const QString kType = QStringLiteral("type");
-const QString kPortrait = QStringLiteral("portrait");
-const QString kContentUUIDsAry = QStringLiteral("contentUUIDsAry");
-const QString kGroupUUID = QStringLiteral("groupUUID");
+const QString kIconEntryTypeKey = QStringLiteral("type");
+const QString kIconEntryPortraitKey = QStringLiteral("portrait");
+const QString kIconEntryContentKey = QStringLiteral("contentUUIDsAry");
+const QString kIconEntryGroupKey = QStringLiteral("groupUUID");
 
-QList<std::shared_ptr<PCGalleryContent>> grouped(const PCGalleryGroupForArray::MediaFiles& files)
+QList<std::shared_ptr<PCGalleryContent>> groupedMediaFiles(const PCGalleryGroupForArray::MediaFiles& files)
 {
     return files.isEmpty() ? QList<std::shared_ptr<PCGalleryContent>>()
                            : PCGalleryGroupForArray::galleryGroupWithMediaFiles(files);
@@ -46,40 +46,40 @@ QByteArray QVPVMediaContent::encodeWithCoder() const
     QVariantMap fields;
     {
         const std::scoped_lock lock(m_mutex);
-        fields.insert(kType, m_type);
+        fields.insert(kIconEntryTypeKey, m_type);
         if (m_portrait)
-            fields.insert(kPortrait, m_portrait->encodeWithCoder());
-        fields.insert(kContentUUIDsAry, m_contentUUIDsAry);
+            fields.insert(kIconEntryPortraitKey, m_portrait->encodeWithCoder());
+        fields.insert(kIconEntryContentKey, m_contentUUIDsAry);
         if (!m_groupUUID.isNull())
-            fields.insert(kGroupUUID, m_groupUUID);
+            fields.insert(kIconEntryGroupKey, m_groupUUID);
     }
     QByteArray archive;
     QDataStream stream(&archive, QIODevice::WriteOnly);
-    stream.setVersion(kStreamVersion);
-    stream << kArchiveLayout << fields;
+    stream.setVersion(kIconEntryStreamVersion);
+    stream << kIconEntryArchiveLayout << fields;
     return archive;
 }
 
 std::shared_ptr<QVPVMediaContent> QVPVMediaContent::initWithCoder(const QByteArray& archive)
 {
     QDataStream stream(archive);
-    stream.setVersion(kStreamVersion);
+    stream.setVersion(kIconEntryStreamVersion);
     quint32 layout = 0;
     QVariantMap fields;
     stream >> layout;
-    if (stream.status() != QDataStream::Ok || layout == 0 || layout > kArchiveLayout)
+    if (stream.status() != QDataStream::Ok || layout == 0 || layout > kIconEntryArchiveLayout)
         return nullptr;
     stream >> fields;
     if (stream.status() != QDataStream::Ok || !stream.atEnd())
         return nullptr;
     auto entry = std::make_shared<QVPVMediaContent>();
-    if (const QVariant type = fields.value(kType); type.typeId() == QMetaType::Int)
+    if (const QVariant type = fields.value(kIconEntryTypeKey); type.typeId() == QMetaType::Int)
         entry->m_type = type.toInt();
-    if (const QVariant portrait = fields.value(kPortrait); portrait.typeId() == QMetaType::QByteArray)
+    if (const QVariant portrait = fields.value(kIconEntryPortraitKey); portrait.typeId() == QMetaType::QByteArray)
         entry->m_portrait = PCMediaFile::initWithCoder(portrait.toByteArray());
-    if (const QVariant ids = fields.value(kContentUUIDsAry); ids.typeId() == QMetaType::QStringList)
+    if (const QVariant ids = fields.value(kIconEntryContentKey); ids.typeId() == QMetaType::QStringList)
         entry->m_contentUUIDsAry = ids.toStringList();
-    if (const QVariant group = fields.value(kGroupUUID); group.typeId() == QMetaType::QString)
+    if (const QVariant group = fields.value(kIconEntryGroupKey); group.typeId() == QMetaType::QString)
         entry->m_groupUUID = group.toString();
     return entry;
 }
@@ -89,10 +89,10 @@ QList<std::shared_ptr<PCGalleryContent>> QVPVMediaContent::groupedContents() con
     const int entryType = type();
     if (entryType == Photo || entryType == Video || entryType == SlowMotionVideo) {
         const std::shared_ptr<PCMediaFile> shown = portrait();
-        return shown ? grouped({shown}) : QList<std::shared_ptr<PCGalleryContent>>();
+        return shown ? groupedMediaFiles({shown}) : QList<std::shared_ptr<PCGalleryContent>>();
     }
     if (entryType == HighlightVideoGroup || entryType == BurstGroup)
-        return grouped(PCMediaOperation::sharedPCMediaOperation()->fetchGalleryMediaFilesWithMediaIDs(contentUUIDsAry()));
+        return groupedMediaFiles(PCMediaOperation::sharedPCMediaOperation()->fetchGalleryMediaFilesWithMediaIDs(contentUUIDsAry()));
     return {};
 }
 

@@ -10,12 +10,12 @@
 
 namespace {
 
-QVariant image(const char* name)
+QVariant transformerImage(const char* name)
 {
     return QVariant::fromValue(imageNamed_2(QString::fromLatin1(name)));
 }
 
-QVariant text(const char* key)
+QVariant transformerText(const char* key)
 {
     return OBLLocalization::localizedString(QString::fromLatin1(key), {}, QLatin1String(""));
 }
@@ -24,15 +24,15 @@ QVariant statusImage(qint64 value)
 {
     switch (value) {
     case 1:
-        return image("phone-white");
+        return transformerImage("phone-white");
     case 126:
-        return image("removePhone-mouseover");
+        return transformerImage("removePhone-mouseover");
     case 127:
-        return image("removePhone-selected");
+        return transformerImage("removePhone-selected");
     case -126:
-        return image("addPhone-mouseover");
+        return transformerImage("addPhone-mouseover");
     case -127:
-        return image("addPhone-selected");
+        return transformerImage("addPhone-selected");
     default:
         return {};
     }
@@ -40,34 +40,34 @@ QVariant statusImage(qint64 value)
 
 QVariant inPhoneImage(qint64 value)
 {
-    return value > 0 ? image("inPhone") : QVariant();
+    return value > 0 ? transformerImage("inPhone") : QVariant();
 }
 
 QVariant indicatorImage(qint64 value)
 {
     if (value < 0)
         return {};
-    return image(value == 0 ? "addPhone-green" : "removePhone-green");
+    return transformerImage(value == 0 ? "addPhone-green" : "removePhone-green");
 }
 
 QVariant albumIndicatorImage(qint64 value)
 {
     if (value < 0)
         return {};
-    return image(value == 0 ? "addPhone_inDetail" : "removePhone_inDetail");
+    return transformerImage(value == 0 ? "addPhone_inDetail" : "removePhone_inDetail");
 }
 
 QVariant listIndicatorImage(qint64 value)
 {
     switch (value) {
     case 0:
-        return image("addPhone-selected");
+        return transformerImage("addPhone-selected");
     case 1:
-        return image("removePhone-selected");
+        return transformerImage("removePhone-selected");
     case 2:
-        return image("addPhone-mouseover");
+        return transformerImage("addPhone-mouseover");
     case 3:
-        return image("removePhone-mouseover");
+        return transformerImage("removePhone-mouseover");
     default:
         return {};
     }
@@ -79,18 +79,18 @@ QVariant toolTip(qint64 value)
     case -2:
     case 0:
     case 2:
-        return text("Tips_For_Sendtophone");
+        return transformerText("Tips_For_Sendtophone");
     case 1:
     case 3:
-        return text("Tips_For_Removefromphone");
+        return transformerText("Tips_For_Removefromphone");
     default:
         return {};
     }
 }
 
-using Rule = QVariant (*)(qint64);
+using TransformerRule = QVariant (*)(qint64);
 
-const std::array<std::pair<const char*, Rule>, 6> kTransformers{{
+const std::array<std::pair<const char*, TransformerRule>, 6> kTransformers{{
     {"StatusTransformer", statusImage},
     {"ImageTransformer", inPhoneImage},
     {"IndicatorTransformer", indicatorImage},
