@@ -11,6 +11,7 @@
 #include "QVPVMediaContent.h"
 
 #include <QDataStream>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ std::shared_ptr<QVAlbumContent> fullAlbum()
     album->setType(QVAlbumContent::PhoneAlbum);
     album->setUuids({QStringLiteral("A-1"), QStringLiteral("A-2"), QStringLiteral("A-3")});
     album->setName(QStringLiteral("Camera"));
-    album->setDate(QDateTime::fromSecsSinceEpoch(1700000000, QTimeZone::UTC));
+    album->setDate(QDateTime::fromSecsSinceEpoch(1700000000, QTimeZone::utc()));
     album->setDateStr(QStringLiteral("14 Nov 2023"));
     album->setPosterMediaFileUUID(QStringLiteral("M-9"));
     album->setPhoneSN(QStringLiteral("PHONE-1"));

@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <functional>
+
 namespace {
 
 const QString kBurstItemsMark = QStringLiteral("PC_Media_ID_For_Burst_Files");
@@ -89,17 +91,33 @@ void PCAlbumOperatiion::prepareFileConflict(const QVariantList& galleryItems, co
         return;
     int conflicts = 0;
     QString conflictName;
-    for (const QVariant& item : galleryItems) {
-        const QString path = item.toMap().value(QStringLiteral("PC_Media_Path")).toString();
-        if (sameFolder(path, toAlbumPath))
-            continue;
-        const QString name = QFileInfo(path).fileName();
-        if (!QFileInfo::exists(QDir(toAlbumPath).filePath(name)))
-            continue;
-        conflictName = name;
-        if (++conflicts >= 2)
-            break;
-    }
+    // A burst or highlight-video entry has no file of its own: its members
+    // are what may clash (the nested passes never ask).
+    const std::function<void(const QVariantList&)> scan = [&](const QVariantList& items) {
+        for (const QVariant& entry : items) {
+            if (conflicts >= 2)
+                return;
+            const QVariantMap item = entry.toMap();
+            const QString mediaID = item.value(QStringLiteral("PC_Media_ID")).toString();
+            if (mediaID == kBurstItemsMark) {
+                scan(item.value(QStringLiteral("PC_Media_Burst_Files")).toList());
+                continue;
+            }
+            if (mediaID == kQuovaItemsMark) {
+                scan(item.value(QStringLiteral("PC_Media_Quova_Files")).toList());
+                continue;
+            }
+            const QString path = item.value(QStringLiteral("PC_Media_Path")).toString();
+            const QString name = QFileInfo(path).fileName();
+            if (name.isEmpty() || sameFolder(path, toAlbumPath))
+                continue;
+            if (!QFileInfo(QDir(toAlbumPath).filePath(name)).isFile())
+                continue;
+            conflictName = name;
+            ++conflicts;
+        }
+    };
+    scan(galleryItems);
     setFileConflictOperation(askFileConflict(conflicts, conflictName));
 }
 
