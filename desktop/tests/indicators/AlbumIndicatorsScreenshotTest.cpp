@@ -48,11 +48,18 @@ static bool drawsShipped(QVDeviceIndicatorImageView* indicator, const QImage& sh
     const QImage shipped = resourceImageNamed(QString::fromLatin1(name));
     if (shipped.isNull())
         return false;
-    const QPoint middle = indicator->mapTo(shotOf, indicator->rect().center());
-    const QColor drawn = shot.pixelColor(middle);
-    const QColor expected = shipped.pixelColor(shipped.width() / 2, shipped.height() / 2);
-    return qAbs(drawn.red() - expected.red()) <= 8 && qAbs(drawn.green() - expected.green()) <= 8
-           && qAbs(drawn.blue() - expected.blue()) <= 8;
+    // The middle and the middle of the left edge: a framed image and the
+    // page behind it may share the middle's colour.
+    const QPoint at[] = {indicator->rect().center(), QPoint(0, indicator->height() / 2)};
+    const QPoint in[] = {QPoint(shipped.width() / 2, shipped.height() / 2), QPoint(0, shipped.height() / 2)};
+    for (int i = 0; i < 2; ++i) {
+        const QColor drawn = shot.pixelColor(indicator->mapTo(shotOf, at[i]));
+        const QColor expected = shipped.pixelColor(in[i]);
+        if (qAbs(drawn.red() - expected.red()) > 8 || qAbs(drawn.green() - expected.green()) > 8
+            || qAbs(drawn.blue() - expected.blue()) > 8)
+            return false;
+    }
+    return true;
 }
 
 TEST_F(albumIndicatorsScreenshot, albumTilesDrawTheirIndicatorsWithTheShippedArtwork)
@@ -101,4 +108,5 @@ TEST_F(albumIndicatorsScreenshot, albumTilesDrawTheirIndicatorsWithTheShippedArt
     EXPECT_TRUE(drawsShipped(tiles.at(2), shot, window, "noPhone"));
     // The probes tell the images apart.
     EXPECT_FALSE(drawsShipped(tiles.at(2), shot, window, "phone-green"));
+    EXPECT_FALSE(drawsShipped(tiles.at(1), shot, window, "noPhone"));
 }
