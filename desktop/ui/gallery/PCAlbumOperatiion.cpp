@@ -4,6 +4,7 @@
 #include "OBLMainThread.h"
 #include "PCCoreDataMgr.h"
 #include "PCLogControl.h"
+#include "PCMediaData.h"
 #include "PCMediaDatabase.h"
 #include "PCMediaFile.h"
 #include "PCMediaOperation.h"
@@ -269,6 +270,7 @@ bool PCAlbumOperatiion::moveItem(const PCMediaFilePtr& mediaFile, const QString&
     // The record keeps the path as it is on disk; lookups compare its key.
     mediaFile->setMediaPath(toPhotoPath);
     mediaFile->setMediaParentID(toCategoryID);
+    PCMediaData::sharedPCMediaData()->readMediaData(mediaID, toPhotoPath);
     PCCoreDataMgr::sharedPCCoreDataMgr()->updateMediaFile(mediaFile);
     return true;
 }
