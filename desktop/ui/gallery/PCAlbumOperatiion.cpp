@@ -1,8 +1,10 @@
 #include "PCAlbumOperatiion.h"
 
 #include "OBLLocalization.h"
+#include "OBLMainThread.h"
 #include "PCCoreDataMgr.h"
 #include "PCLogControl.h"
+#include "PCMediaData.h"
 #include "PCMediaDatabase.h"
 #include "PCMediaFile.h"
 #include "PCMediaOperation.h"
@@ -14,6 +16,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUuid>
+
+#include <functional>
 
 namespace {
 
@@ -70,7 +75,15 @@ qint64 PCAlbumOperatiion::askFileConflict(int conflicts, const QString& conflict
         title = moveText("Move_items");
         message = moveText("Move_Files_Conflict_Tip");
     }
-    return conflictOperationForAnswer(QVMessageBox::sharedQVMessageBox()->messageBox(title, message, message));
+    // The box is a window: made and run on the main thread while the task
+    // waits for the answer.
+    int answer = 0;
+    const auto ask = [&] { answer = QVMessageBox::sharedQVMessageBox()->messageBox(title, message, message); };
+    if (OBLMainThread::isMainThread())
+        ask();
+    else if (!OBLMainThread::sync(ask))
+        return ConflictStop; // quitting: move nothing
+    return conflictOperationForAnswer(answer);
 }
 
 void PCAlbumOperatiion::prepareFileConflict(const QVariantList& galleryItems, const QString& toAlbumPath)
@@ -79,17 +92,33 @@ void PCAlbumOperatiion::prepareFileConflict(const QVariantList& galleryItems, co
         return;
     int conflicts = 0;
     QString conflictName;
-    for (const QVariant& item : galleryItems) {
-        const QString path = item.toMap().value(QStringLiteral("PC_Media_Path")).toString();
-        if (sameFolder(path, toAlbumPath))
-            continue;
-        const QString name = QFileInfo(path).fileName();
-        if (!QFileInfo::exists(QDir(toAlbumPath).filePath(name)))
-            continue;
-        conflictName = name;
-        if (++conflicts >= 2)
-            break;
-    }
+    // A burst or highlight-video entry has no file of its own: its members
+    // are what may clash (the nested passes never ask).
+    const std::function<void(const QVariantList&)> scan = [&](const QVariantList& items) {
+        for (const QVariant& entry : items) {
+            if (conflicts >= 2)
+                return;
+            const QVariantMap item = entry.toMap();
+            const QString mediaID = item.value(QStringLiteral("PC_Media_ID")).toString();
+            if (mediaID == kBurstItemsMark) {
+                scan(item.value(QStringLiteral("PC_Media_Burst_Files")).toList());
+                continue;
+            }
+            if (mediaID == kQuovaItemsMark) {
+                scan(item.value(QStringLiteral("PC_Media_Quova_Files")).toList());
+                continue;
+            }
+            const QString path = item.value(QStringLiteral("PC_Media_Path")).toString();
+            const QString name = QFileInfo(path).fileName();
+            if (name.isEmpty() || sameFolder(path, toAlbumPath))
+                continue;
+            if (!QFileInfo(QDir(toAlbumPath).filePath(name)).isFile())
+                continue;
+            conflictName = name;
+            ++conflicts;
+        }
+    };
+    scan(galleryItems);
     setFileConflictOperation(askFileConflict(conflicts, conflictName));
 }
 
@@ -164,9 +193,10 @@ void PCAlbumOperatiion::addGalleryToAlbumWithPhotoID(const QString& photoID, con
     case ConflictReplace:
         if (m_fileConflictOperation == ConflictReplace) {
             const PCMediaFilePtr present = firstRecord(VLPredicate::equal(QStringLiteral("mediaPath"), destination));
-            if (present && present->mediaID().value_or(QString()) != photoID)
-                PCMediaOperation::sharedPCMediaOperation()->removeGallery(present, &m_removedMediaIDArray,
-                                                                          m_removedMediaArray, false, true);
+            if (present && present->mediaID().value_or(QString()) != photoID) {
+                replaceItem(record, present, destination, fromAlbumID, toAlbumID, toCategoryID, insertedPaths);
+                break;
+            }
         }
         addGalleryToAlbumWithMediaFile(record, destination, fromAlbumID, toAlbumID, toCategoryID, insertedPaths,
                                        m_removedMediaArray);
@@ -180,12 +210,44 @@ void PCAlbumOperatiion::addGalleryToAlbumWithPhotoID(const QString& photoID, con
     }
 }
 
+void PCAlbumOperatiion::replaceItem(const PCMediaFilePtr& mediaFile, const PCMediaFilePtr& present,
+                                    const QString& toPhotoPath, const QString& fromAlbumID, const QString& toAlbumID,
+                                    const QString& toCategoryID, QStringList& insertedPaths)
+{
+    // The old item goes only once the new file has left its place: a move
+    // that fails must not cost the user the item already in the album.
+    const QString mediaPath = mediaFile->mediaPath().value_or(QString());
+    const QFileInfo target(toPhotoPath);
+    const QString staged =
+        target.dir().filePath(QStringLiteral(".%1.%2.moving").arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
+    PCLogControl::outputLog("PCMediaOperation moveItemAtPath:%s toPath:%s", qPrintable(mediaPath), qPrintable(staged));
+    QFile file(mediaPath);
+    if (!file.rename(staged)) {
+        PCLogControl::outputLog("PCMediaOperation moveItem error:%s", qPrintable(file.errorString()));
+        return;
+    }
+    PCMediaOperation::sharedPCMediaOperation()->removeGallery(present, &m_removedMediaIDArray, m_removedMediaArray,
+                                                              false, true);
+    if (!moveItem(mediaFile, staged, toPhotoPath, fromAlbumID, toAlbumID, toCategoryID, insertedPaths,
+                  m_removedMediaArray)) {
+        // The old file could not make room: the new one goes back where it was.
+        QFile::rename(staged, mediaPath);
+    }
+}
+
 bool PCAlbumOperatiion::addGalleryToAlbumWithMediaFile(const PCMediaFilePtr& mediaFile, const QString& toPhotoPath,
                                                        const QString& fromAlbumID, const QString& toAlbumID,
                                                        const QString& toCategoryID, QStringList& insertedPaths,
                                                        QList<std::shared_ptr<PCUpdateMedia>>& removedMediaArray)
 {
-    const QString mediaPath = mediaFile->mediaPath().value_or(QString());
+    return moveItem(mediaFile, mediaFile->mediaPath().value_or(QString()), toPhotoPath, fromAlbumID, toAlbumID,
+                    toCategoryID, insertedPaths, removedMediaArray);
+}
+
+bool PCAlbumOperatiion::moveItem(const PCMediaFilePtr& mediaFile, const QString& mediaPath, const QString& toPhotoPath,
+                                 const QString& fromAlbumID, const QString& toAlbumID, const QString& toCategoryID,
+                                 QStringList& insertedPaths, QList<std::shared_ptr<PCUpdateMedia>>& removedMediaArray)
+{
     const QString mediaID = mediaFile->mediaID().value_or(QString());
     PCLogControl::outputLog("PCMediaOperation moveItemAtPath:%s toPath:%s", qPrintable(mediaPath),
                             qPrintable(toPhotoPath));
@@ -208,6 +270,7 @@ bool PCAlbumOperatiion::addGalleryToAlbumWithMediaFile(const PCMediaFilePtr& med
     // The record keeps the path as it is on disk; lookups compare its key.
     mediaFile->setMediaPath(toPhotoPath);
     mediaFile->setMediaParentID(toCategoryID);
+    PCMediaData::sharedPCMediaData()->readMediaData(mediaID, toPhotoPath);
     PCCoreDataMgr::sharedPCCoreDataMgr()->updateMediaFile(mediaFile);
     return true;
 }

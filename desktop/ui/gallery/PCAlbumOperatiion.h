@@ -77,6 +77,15 @@ public:
     void calculateItems(qint64 insertedCount, qint64 existedCount, bool isFirstLevel);
 
 private:
+    // Replace: the new file is moved aside in the album folder first, the
+    // old item removed next, and the new file then takes its name.
+    void replaceItem(const std::shared_ptr<PCMediaFile>& mediaFile, const std::shared_ptr<PCMediaFile>& present,
+                     const QString& toPhotoPath, const QString& fromAlbumID, const QString& toAlbumID,
+                     const QString& toCategoryID, QStringList& insertedPaths);
+    bool moveItem(const std::shared_ptr<PCMediaFile>& mediaFile, const QString& mediaPath, const QString& toPhotoPath,
+                  const QString& fromAlbumID, const QString& toAlbumID, const QString& toCategoryID,
+                  QStringList& insertedPaths, QList<std::shared_ptr<PCUpdateMedia>>& removedMediaArray);
+
     // Taken when the mover is made: the passes run inside the caller's
     // transaction, where the shared accessor's own lock must not be taken.
     std::shared_ptr<PCMediaDatabase> m_media;

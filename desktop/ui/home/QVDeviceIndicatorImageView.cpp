@@ -1,84 +1,96 @@
 #include "QVDeviceIndicatorImageView.h"
 
-#include "DCWatchedOperationQueue.h"
-#include "NSImage_Utility.h"
 #include "OBLLocalization.h"
-#include "OBLSingleton.h"
+#include "OBLMainThread.h"
+#include "QVDeviceIndicatorHelper.h"
 #include "QVQueryGropuStatusOp.h"
+#include "QVQueryStatusOp.h"
 
 #include <QMouseEvent>
 
+QVDeviceIndicatorImageView::QVDeviceIndicatorImageView(QWidget* parent)
+    : DropImageView(parent), m_self(std::make_shared<QPointer<QVDeviceIndicatorImageView>>(this))
+{
+}
+
+QVDeviceIndicatorImageView::~QVDeviceIndicatorImageView() = default;
+
+bool QVDeviceIndicatorImageView::asked(const QString& uuid)
+{
+    if (uuid.isEmpty())
+        return false;
+    m_lastUUID = uuid;
+    return true;
+}
+
 namespace {
 
-// The indicator service's one lane: questions are answered in the order
-// asked, so a burst of tiles does not crowd the pool's locks.
-class QVDeviceIndicatorQueue
+QVDeviceIndicatorHelper::Action callBackOf(const std::shared_ptr<QPointer<QVDeviceIndicatorImageView>>& self)
 {
-public:
-    QVDeviceIndicatorQueue() : queue(std::make_shared<DCWatchedOperationQueue>(QStringLiteral("DeviceIndicator")))
-    {
-        queue->setMaxConcurrentOperationCount(1);
-    }
-    ~QVDeviceIndicatorQueue()
-    {
-        queue->invalidate();
-        queue->cancelAllOperations();
-        queue->waitUntilAllOperationsAreFinished();
-    }
-    static std::shared_ptr<QVDeviceIndicatorQueue> shared() { return OBLSingleton<QVDeviceIndicatorQueue>::instance(); }
-
-    std::shared_ptr<DCWatchedOperationQueue> queue;
-};
+    return [self](const std::shared_ptr<OBLOperation>& finished) {
+        if (QVDeviceIndicatorImageView* view = self->data())
+            view->asyncQueryDeviceIndicatorStatusCallBack(finished);
+    };
+}
 
 } // namespace
 
-QVDeviceIndicatorImageView::QVDeviceIndicatorImageView(QWidget* parent) : QVImageView(parent) {}
-
-QVDeviceIndicatorImageView::~QVDeviceIndicatorImageView()
+bool QVDeviceIndicatorImageView::asyncQueryDeviceIndicatorStatusByGalleryUUID(
+    const QString& uuid, const std::shared_ptr<PCGalleryContent>& pvMediaContent, int mediaType)
 {
-    if (!m_operationKey.isEmpty())
-        QVDeviceIndicatorQueue::shared()->queue->cancelOprationByUUID(m_operationKey);
+    if (!asked(uuid))
+        return false;
+    QVDeviceIndicatorHelper::sharedQVDeviceIndicatorHelper()->fetchGalleryMapStatus(uuid, pvMediaContent, mediaType,
+                                                                                   m_self, callBackOf(m_self));
+    return true;
+}
+
+bool QVDeviceIndicatorImageView::asyncQueryDeviceIndicatorStatusByGalleryGroupUUID(const QString& uuid,
+                                                                                  const QStringList& contentIds,
+                                                                                  int groupType)
+{
+    if (!asked(uuid))
+        return false;
+    QVDeviceIndicatorHelper::sharedQVDeviceIndicatorHelper()->fetchGalleryGroupMapStatus(uuid, contentIds, groupType,
+                                                                                        m_self, callBackOf(m_self));
+    return true;
 }
 
 bool QVDeviceIndicatorImageView::asyncQueryDeviceIndicatorStatusByMusicGroupUUID(const QString& uuid,
                                                                                 const QString& rootUUID,
                                                                                 int groupType)
 {
-    return queue(uuid, rootUUID, 1, groupType);
+    if (!asked(uuid))
+        return false;
+    QVDeviceIndicatorHelper::sharedQVDeviceIndicatorHelper()->fetchMusicGroupMapStatus(uuid, rootUUID, groupType,
+                                                                                      m_self, callBackOf(m_self));
+    return true;
 }
 
 bool QVDeviceIndicatorImageView::asyncQueryDeviceIndicatorStatusByPlaylistGroupUUID(const QString& playlistID)
 {
-    return queue(playlistID, {}, 2, 0);
+    if (!asked(playlistID))
+        return false;
+    QVDeviceIndicatorHelper::sharedQVDeviceIndicatorHelper()->fetchPlaylistGroupMapStatus(playlistID, m_self,
+                                                                                         callBackOf(m_self));
+    return true;
 }
 
-bool QVDeviceIndicatorImageView::queue(const QString& uuid, const QString& rootUUID, int type, int groupType)
+void QVDeviceIndicatorImageView::asyncQueryDeviceIndicatorStatusCallBack(const std::shared_ptr<OBLOperation>& operation)
 {
-    const auto indicators = QVDeviceIndicatorQueue::shared();
-    if (!m_operationKey.isEmpty())
-        indicators->queue->cancelOprationByUUID(m_operationKey);
-    m_operationKey.clear();
-    m_ticket = std::make_shared<int>(0);
-    if (uuid.isEmpty())
-        return false;
-    auto operation = std::make_shared<QVQueryGropuStatusOp>();
-    operation->uuid = uuid;
-    operation->rootId = rootUUID;
-    operation->type = type;
-    operation->groupType = groupType;
-    const std::weak_ptr<int> ticket = m_ticket;
-    const QPointer<QVDeviceIndicatorImageView> view(this);
-    m_operationKey = indicators->queue->addOperation(
-        operation, m_ticket,
-        [view, ticket](const std::shared_ptr<OBLOperation>& finished) {
-            const std::shared_ptr<int> asked = ticket.lock();
-            if (!view || !asked || view->m_ticket != asked)
-                return;
-            view->m_operationKey.clear();
-            view->showMapStatus(std::static_pointer_cast<QVQueryGropuStatusOp>(finished)->status);
-        },
-        {});
-    return true;
+    if (!operation)
+        return;
+    qint64 status = -1;
+    if (const auto* item = dynamic_cast<const QVQueryStatusOp*>(operation.get())) {
+        if (item->uuid != m_lastUUID)
+            return;
+        status = item->status;
+    } else if (const auto* group = dynamic_cast<const QVQueryGropuStatusOp*>(operation.get())) {
+        if (group->uuid != m_lastUUID)
+            return;
+        status = group->status;
+    }
+    showMapStatus(status);
 }
 
 QString QVDeviceIndicatorImageView::imageNameForStatus(qint64 status)
@@ -103,19 +115,44 @@ QString QVDeviceIndicatorImageView::toolTipKeyForStatus(qint64 status)
 
 void QVDeviceIndicatorImageView::showMapStatus(qint64 status)
 {
+    const auto helper = QVDeviceIndicatorHelper::sharedQVDeviceIndicatorHelper();
+    if (status == 1)
+        refreshByImage(helper->mappedImg());
+    else if (status == 0)
+        refreshByImage(helper->unmappedImg());
+    else if (status == -1 || status == -2)
+        refreshByImage(helper->unknownImg());
     m_mapStatus = status;
-    const QString name = imageNameForStatus(status);
-    setImage(name.isEmpty() ? QPixmap() : QPixmap::fromImage(imageNamed_2(name)));
-    const QString tipKey = toolTipKeyForStatus(status);
-    setToolTip(tipKey.isEmpty() ? QString() : OBLLocalization::localizedString(tipKey));
+    transformedToolTipFromMap(status);
+}
+
+void QVDeviceIndicatorImageView::transformedToolTipFromMap(qint64 status)
+{
+    const QString key = toolTipKeyForStatus(status);
+    setToolTip(key.isEmpty() ? QString() : OBLLocalization::localizedString(key, {}, QLatin1String("")));
+}
+
+void QVDeviceIndicatorImageView::refreshByImage(const QImage& image)
+{
+    if (image.isNull())
+        return;
+    if (OBLMainThread::isMainThread()) {
+        setImage(QPixmap::fromImage(image));
+        update();
+        return;
+    }
+    const std::weak_ptr<QPointer<QVDeviceIndicatorImageView>> self = m_self;
+    OBLMainThread::async([self, image] {
+        if (const auto alive = self.lock(); alive && *alive) {
+            (*alive)->setImage(QPixmap::fromImage(image));
+            (*alive)->update();
+        }
+    });
 }
 
 void QVDeviceIndicatorImageView::clearStatus()
 {
-    if (!m_operationKey.isEmpty())
-        QVDeviceIndicatorQueue::shared()->queue->cancelOprationByUUID(m_operationKey);
-    m_operationKey.clear();
-    m_ticket.reset();
+    m_lastUUID.clear();
     m_mapStatus = unknownStatus;
     setImage(QPixmap());
     setToolTip(QString());
@@ -129,17 +166,21 @@ void QVDeviceIndicatorImageView::setAction(QObject* target, Action action)
 
 void QVDeviceIndicatorImageView::waitForQueries()
 {
-    QVDeviceIndicatorQueue::shared()->queue->waitUntilAllOperationsAreFinished();
+    QVDeviceIndicatorHelper::sharedQVDeviceIndicatorHelper()->waitUntilAllOperationsAreFinished();
 }
 
 void QVDeviceIndicatorImageView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !isEnabled() || m_mapStatus < 0 || !m_target || !m_action) {
-        QVImageView::mousePressEvent(event);
+    if (!isEnabled())
+        return;
+    if (m_mapStatus < 0) {
+        DropImageView::mousePressEvent(event);
         return;
     }
     event->accept();
-    // The action may replace the tile; hold the action for the call.
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()) || !m_target || !m_action)
+        return;
+    // The action may replace the cell; hold the action for the call.
     const Action action = m_action;
     action(this);
 }
