@@ -27,6 +27,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/log.h>
 #include <libswresample/swresample.h>
 }
 
@@ -157,6 +158,7 @@ int fail(const QString& message)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    av_log_set_level(AV_LOG_ERROR);
     QStringList arguments = app.arguments().mid(1);
     QString path = musicid::cataloguePath();
     if (arguments.size() >= 2 && arguments.first() == QLatin1String("--catalogue")) {
