@@ -10,15 +10,17 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace {
 
-constexpr int kNoAlbum = -1;
+constexpr int kNoAlbumRead = -1;
 constexpr gnsdk_uint32_t kWaitMilliseconds = 10000;
 constexpr qint64 kWavHeaderSize = 44;
 constexpr qint64 kFingerprintPiece = 1024;
 
-PCGracenoteQuery* queryOf(const gnsdk_void_t* data)
+PCGracenoteQuery* gracenoteQueryOf(const gnsdk_void_t* data)
 {
     return static_cast<PCGracenoteQuery*>(const_cast<gnsdk_void_t*>(data));
 }
@@ -26,7 +28,7 @@ PCGracenoteQuery* queryOf(const gnsdk_void_t* data)
 void cdStatus(const gnsdk_void_t* data, gnsdk_uint32_t status, gnsdk_size_t done, gnsdk_size_t total,
               gnsdk_bool_t* abort)
 {
-    PCGracenoteQuery* query = queryOf(data);
+    PCGracenoteQuery* query = gracenoteQueryOf(data);
     *abort = !query->isWorking();
     if (query->isWorking())
         query->get_cd_toc(status, done, total);
@@ -34,14 +36,14 @@ void cdStatus(const gnsdk_void_t* data, gnsdk_uint32_t status, gnsdk_size_t done
 
 void linkStatus(const gnsdk_void_t* data, gnsdk_uint32_t, gnsdk_size_t, gnsdk_size_t, gnsdk_bool_t* abort)
 {
-    *abort = !queryOf(data)->isWorking();
+    *abort = !gracenoteQueryOf(data)->isWorking();
 }
 
 void fileStatus(const gnsdk_void_t* data, gnsdk_musicidfile_query_handle_t handle,
                 gnsdk_musicidfile_fileinfo_handle_t fileinfo, gnsdk_uint32_t status, gnsdk_uint32_t current,
                 gnsdk_uint32_t total, gnsdk_bool_t* abort)
 {
-    PCGracenoteQuery* query = queryOf(data);
+    PCGracenoteQuery* query = gracenoteQueryOf(data);
     *abort = !query->isWorking();
     if (query->isWorking())
         query->get_musicid_file(handle, fileinfo, status, current, total);
@@ -51,13 +53,13 @@ void fileFingerprint(const gnsdk_void_t* data, gnsdk_musicidfile_query_handle_t,
                      gnsdk_musicidfile_fileinfo_handle_t fileinfo, gnsdk_uint32_t, gnsdk_uint32_t,
                      gnsdk_bool_t* abort)
 {
-    PCGracenoteQuery* query = queryOf(data);
+    PCGracenoteQuery* query = gracenoteQueryOf(data);
     *abort = !query->isWorking();
     query->fingerprint(fileinfo);
 }
 
 // Optional leading blanks, an optional sign, the leading digits; 0 without.
-qint64 decimal(const char* text)
+qint64 leadingDecimal(const char* text)
 {
     while (*text == ' ' || *text == '\t')
         ++text;
@@ -71,7 +73,7 @@ qint64 decimal(const char* text)
 }
 
 // The value of key, or nothing when the object lacks it.
-std::optional<QString> value(gnsdk_gdo_handle_t gdo, const char* key)
+std::optional<QString> gdoValue(gnsdk_gdo_handle_t gdo, const char* key)
 {
     const gnsdk_char_t* text = nullptr;
     if (gnsdk_manager_gdo_value_get(gdo, key, 1, &text) != 0 || !text)
@@ -79,14 +81,14 @@ std::optional<QString> value(gnsdk_gdo_handle_t gdo, const char* key)
     return QString::fromUtf8(text);
 }
 
-void assign(QString& field, gnsdk_gdo_handle_t gdo, const char* key)
+void assignGdoValue(QString& field, gnsdk_gdo_handle_t gdo, const char* key)
 {
-    if (const auto text = value(gdo, key))
+    if (const auto text = gdoValue(gdo, key))
         field = *text;
 }
 
 // An album response's first album, or null when the response is none.
-gnsdk_gdo_handle_t firstAlbum(gnsdk_gdo_handle_t response)
+gnsdk_gdo_handle_t firstResponseAlbum(gnsdk_gdo_handle_t response)
 {
     const gnsdk_char_t* context = nullptr;
     if (gnsdk_manager_gdo_get_context(response, &context) != 0 || !context
@@ -101,23 +103,23 @@ gnsdk_gdo_handle_t firstAlbum(gnsdk_gdo_handle_t response)
     return album;
 }
 
-void readAlbum(GracenoteItem& item, gnsdk_gdo_handle_t album)
+void readAlbumFields(GracenoteItem& item, gnsdk_gdo_handle_t album)
 {
-    assign(item.albumArtist, album, GNSDK_GDO_VALUE_ARTIST);
-    assign(item.albumTitle, album, GNSDK_GDO_VALUE_TITLE_DISPLAY);
-    assign(item.albumYear, album, GNSDK_GDO_VALUE_DATE);
-    assign(item.albumGenre, album, GNSDK_GDO_VALUE_GENRE);
+    assignGdoValue(item.albumArtist, album, GNSDK_GDO_VALUE_ARTIST);
+    assignGdoValue(item.albumTitle, album, GNSDK_GDO_VALUE_TITLE_DISPLAY);
+    assignGdoValue(item.albumYear, album, GNSDK_GDO_VALUE_DATE);
+    assignGdoValue(item.albumGenre, album, GNSDK_GDO_VALUE_GENRE);
 }
 
-void readNumbers(GracenoteItem& item, gnsdk_gdo_handle_t track)
+void readTrackNumbers(GracenoteItem& item, gnsdk_gdo_handle_t track)
 {
-    if (const auto number = value(track, GNSDK_GDO_VALUE_TRACK_NUMBER))
-        item.trackNumber = QString::number(decimal(number->toUtf8().constData()));
-    if (const auto duration = value(track, GNSDK_GDO_VALUE_DURATION))
-        item.trackDuration = decimal(duration->toUtf8().constData());
+    if (const auto number = gdoValue(track, GNSDK_GDO_VALUE_TRACK_NUMBER))
+        item.trackNumber = QString::number(leadingDecimal(number->toUtf8().constData()));
+    if (const auto duration = gdoValue(track, GNSDK_GDO_VALUE_DURATION))
+        item.trackDuration = leadingDecimal(duration->toUtf8().constData());
 }
 
-quint32 littleEndian(const char* bytes, int size)
+quint32 wavHeaderValue(const char* bytes, int size)
 {
     quint32 result = 0;
     for (int i = size - 1; i >= 0; --i)
@@ -160,10 +162,10 @@ int PCGracenoteQuery::match_cd_toc(const char* toc)
     gnsdk_gdo_handle_t response = nullptr;
     if (const gnsdk_error_t error = gnsdk_musicid_query_find_albums(handle, &indicator, &response))
         return int(error);
-    int result = kNoAlbum;
+    int result = kNoAlbumRead;
     gnsdk_gdo_handle_t resolved = nullptr;
     if (indicator == GNSDK_MUSICID_MATCH_NONE) {
-        result = kNoAlbum;
+        result = kNoAlbumRead;
     } else if (indicator == GNSDK_MUSICID_MATCH_SINGLE) {
         result = get_cd_toc_detail(response);
     } else if (const gnsdk_error_t error = gnsdk_musicid_query_resolve(handle, response, 1, &resolved)) {
@@ -181,14 +183,14 @@ int PCGracenoteQuery::match_cd_toc(const char* toc)
 int PCGracenoteQuery::get_cd_toc_detail(gnsdk_gdo_handle_t response)
 {
     GracenoteItem item;
-    const gnsdk_gdo_handle_t album = firstAlbum(response);
+    const gnsdk_gdo_handle_t album = firstResponseAlbum(response);
     if (!album)
-        return kNoAlbum;
-    readAlbum(item, album);
+        return kNoAlbumRead;
+    readAlbumFields(item, album);
     gnsdk_uint32_t tracks = 0;
     if (gnsdk_manager_gdo_child_count(album, GNSDK_GDO_CHILD_TRACK, &tracks) != 0 || tracks == 0) {
         gnsdk_manager_gdo_release(album);
-        return kNoAlbum;
+        return kNoAlbumRead;
     }
     item.albumThumbnail = get_album_thumbnail(album);
     for (gnsdk_uint32_t ordinal = 1; ordinal <= tracks; ++ordinal) {
@@ -197,15 +199,15 @@ int PCGracenoteQuery::get_cd_toc_detail(gnsdk_gdo_handle_t response)
             continue;
         // The same item serves every track: a field the track lacks must
         // not keep the previous track's value.
-        item.trackIdentify = value(track, GNSDK_MUSICIDFILE_GDO_VALUE_IDENT).value_or(QString());
-        item.trackPath = value(track, GNSDK_MUSICIDFILE_GDO_VALUE_FILENAME).value_or(QString());
-        item.trackTitle = value(track, GNSDK_GDO_VALUE_TITLE_DISPLAY).value_or(QString());
-        item.trackArtist = value(track, GNSDK_GDO_VALUE_ARTIST).value_or(QString());
-        item.trackGenre = value(track, GNSDK_GDO_VALUE_GENRE).value_or(item.albumGenre);
+        item.trackIdentify = gdoValue(track, GNSDK_MUSICIDFILE_GDO_VALUE_IDENT).value_or(QString());
+        item.trackPath = gdoValue(track, GNSDK_MUSICIDFILE_GDO_VALUE_FILENAME).value_or(QString());
+        item.trackTitle = gdoValue(track, GNSDK_GDO_VALUE_TITLE_DISPLAY).value_or(QString());
+        item.trackArtist = gdoValue(track, GNSDK_GDO_VALUE_ARTIST).value_or(QString());
+        item.trackGenre = gdoValue(track, GNSDK_GDO_VALUE_GENRE).value_or(item.albumGenre);
         item.trackNumber = QString::number(
-            decimal(value(track, GNSDK_GDO_VALUE_TRACK_NUMBER).value_or(QString()).toUtf8().constData()));
-        if (const auto duration = value(track, GNSDK_GDO_VALUE_DURATION))
-            item.trackDuration = decimal(duration->toUtf8().constData());
+            leadingDecimal(gdoValue(track, GNSDK_GDO_VALUE_TRACK_NUMBER).value_or(QString()).toUtf8().constData()));
+        if (const auto duration = gdoValue(track, GNSDK_GDO_VALUE_DURATION))
+            item.trackDuration = leadingDecimal(duration->toUtf8().constData());
         if (PCGracenoteQueryDelegate* delegate = gracenoteDelegate())
             delegate->gracenoteReceived(true, item);
         gnsdk_manager_gdo_release(track);
@@ -305,24 +307,24 @@ int PCGracenoteQuery::get_musicid_file_detail(gnsdk_musicidfile_query_handle_t,
         failed(error ? error : GNSDKERR_NotFound, file);
         return int(error ? error : GNSDKERR_NotFound);
     }
-    const gnsdk_gdo_handle_t album = firstAlbum(response);
+    const gnsdk_gdo_handle_t album = firstResponseAlbum(response);
     if (!album) {
         gnsdk_manager_gdo_release(response);
-        return kNoAlbum;
+        return kNoAlbumRead;
     }
     GracenoteItem item;
-    readAlbum(item, album);
+    readAlbumFields(item, album);
     gnsdk_uint32_t tracks = 0;
     if (gnsdk_manager_gdo_child_count(album, GNSDK_GDO_CHILD_TRACK, &tracks) != 0 || tracks == 0) {
         gnsdk_manager_gdo_release(album);
         gnsdk_manager_gdo_release(response);
-        return kNoAlbum;
+        return kNoAlbumRead;
     }
     for (gnsdk_uint32_t ordinal = 1; ordinal <= tracks; ++ordinal) {
         gnsdk_gdo_handle_t track = nullptr;
         if (gnsdk_manager_gdo_child_get(album, GNSDK_GDO_CHILD_TRACK, ordinal, &track) != 0)
             continue;
-        item.trackIdentify = value(track, GNSDK_MUSICIDFILE_GDO_VALUE_IDENT).value_or(QString());
+        item.trackIdentify = gdoValue(track, GNSDK_MUSICIDFILE_GDO_VALUE_IDENT).value_or(QString());
         bool added = false;
         {
             const std::scoped_lock lock(m_mutex);
@@ -332,11 +334,11 @@ int PCGracenoteQuery::get_musicid_file_detail(gnsdk_musicidfile_query_handle_t,
             gnsdk_manager_gdo_release(track);
             continue;
         }
-        assign(item.trackPath, track, GNSDK_MUSICIDFILE_GDO_VALUE_FILENAME);
-        assign(item.trackTitle, track, GNSDK_GDO_VALUE_TITLE_DISPLAY);
-        item.trackArtist = value(track, GNSDK_GDO_VALUE_ARTIST).value_or(item.albumArtist);
-        item.trackGenre = value(track, GNSDK_GDO_VALUE_GENRE).value_or(item.albumGenre);
-        readNumbers(item, track);
+        assignGdoValue(item.trackPath, track, GNSDK_MUSICIDFILE_GDO_VALUE_FILENAME);
+        assignGdoValue(item.trackTitle, track, GNSDK_GDO_VALUE_TITLE_DISPLAY);
+        item.trackArtist = gdoValue(track, GNSDK_GDO_VALUE_ARTIST).value_or(item.albumArtist);
+        item.trackGenre = gdoValue(track, GNSDK_GDO_VALUE_GENRE).value_or(item.albumGenre);
+        readTrackNumbers(item, track);
         item.musicIdentify = item.trackIdentify;
         item.musicPath = file;
         gnsdk_manager_gdo_release(track);
@@ -415,9 +417,9 @@ void PCGracenoteQuery::fingerprint(gnsdk_musicidfile_fileinfo_handle_t fileinfo)
     const QByteArray header = file.read(kWavHeaderSize);
     if (header.size() < kWavHeaderSize)
         return;
-    const quint32 channels = littleEndian(header.constData() + 22, 2);
-    const quint32 rate = littleEndian(header.constData() + 24, 4);
-    const quint32 width = littleEndian(header.constData() + 34, 2);
+    const quint32 channels = wavHeaderValue(header.constData() + 22, 2);
+    const quint32 rate = wavHeaderValue(header.constData() + 24, 4);
+    const quint32 width = wavHeaderValue(header.constData() + 34, 2);
     // The samples are read as they are: only the width the library takes.
     if (width != GNSDK_FINGERPRINT_SAMPLE_WIDTH) {
         PCLogControl::outputLog("OBL:Gracenote:Fingerprint:%u-bit samples refused:%s", width, name);

@@ -33,6 +33,8 @@ protected:
     void SetUp() override
     {
         OBLHomeTest::SetUp();
+        qunsetenv("https_proxy");
+        qunsetenv("HTTPS_PROXY");
         gnsdk_script::reset();
         gnsdk_script::record();
     }
@@ -116,8 +118,9 @@ TEST_F(RecognitionContext, theProxyIsSetOnlyForAHostWithItsPort)
         const char* value = nullptr;
         const bool set = gnsdk_manager_user_option_get(context.user_handle(), GNSDK_USER_OPTION_PROXY_HOST, &value) == 0;
         EXPECT_EQ(set, c.settings == 1);
-        if (set)
+        if (set) {
             EXPECT_TRUE(QByteArray(c.setting).endsWith(QByteArray(value).split(':').last()));
+        }
         context.shutdown();
     }
     qunsetenv("https_proxy");

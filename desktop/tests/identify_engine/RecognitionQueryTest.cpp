@@ -3,6 +3,7 @@
 #include "PCGracenoteQuery.h"
 #include "gnsdk_script.h"
 
+#include "OBLManualClock.h"
 #include "OBLSingleton.h"
 #include "OBLTemporaryHome.h"
 
@@ -45,6 +46,8 @@ protected:
         OBLHomeTest::SetUp();
         useCatalogue();
         gnsdk_script::reset();
+        // The library's wait for a match has no deadline here.
+        OBLSingleton<OBLClock>::replace(std::make_shared<OBLManualClock>());
         m_context = std::make_shared<PCGracenoteContext>();
         OBLSingleton<PCGracenoteContext>::replace(m_context);
         ASSERT_TRUE(m_context->initialize("eng"));
@@ -55,6 +58,7 @@ protected:
         query.terminate_songs_session();
         m_context->shutdown();
         OBLSingleton<PCGracenoteContext>::replace(nullptr);
+        OBLSingleton<OBLClock>::replace(nullptr);
         gnsdk_script::reset();
         OBLHomeTest::TearDown();
     }
@@ -137,8 +141,9 @@ TEST_F(RecognitionQuery, cdLookupRows)
         EXPECT_EQ(titles, c.titles);
         for (const bool cd : collector.cds)
             EXPECT_TRUE(cd);
-        if (c.titles.isEmpty())
+        if (c.titles.isEmpty()) {
             EXPECT_TRUE(gnsdk_script::journal().filter(QStringLiteral("gnsdk_link_query_content_retrieve")).isEmpty());
+        }
     }
 }
 
@@ -156,8 +161,9 @@ TEST_F(RecognitionQuery, fingerprintsAreWrittenIn1024BytePiecesAfterTheHeader)
     qint64 written = 0;
     for (qsizetype i = 0; i < writes.size(); ++i) {
         const qint64 size = writes[i].split(QLatin1Char(' ')).last().toLongLong();
-        if (i + 1 < writes.size())
+        if (i + 1 < writes.size()) {
             EXPECT_EQ(size, 1024);
+        }
         written += size;
     }
     // The whole 24-second song is under the library's minute: all of it.
