@@ -3,8 +3,11 @@
 // songs made by sox, fingerprinted and matched against a catalogue the
 // catalogue tool made from them. Counters: one_s and four_s, the median pass
 // of each, ratio = one / four (goal: 2.5 or more on four or more cores),
-// and nproc.
+// and nproc. The clock in force is a manual one, so the library's wait for a
+// match never runs out.
 #include "OBLMainThread.h"
+#include "OBLManualClock.h"
+#include "OBLSingleton.h"
 #include "PCGracenoteContext.h"
 #include "PCGracenoteTask.h"
 #include "PCGracnoteTaskRunner.h"
@@ -152,6 +155,9 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
     QCoreApplication app(argc, argv);
+    // The library's ten-second wait would cut the single worker's long
+    // session on a busy machine: the bench measures work, not that limit.
+    OBLSingleton<OBLClock>::replace(std::make_shared<OBLManualClock>());
     Fixture fixture;
     g_fixture = &fixture;
     const auto context = PCGracenoteContext::sharedPCGracenoteContext();
