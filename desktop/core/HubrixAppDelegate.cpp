@@ -504,11 +504,15 @@ void HubrixAppDelegate::getGn()
         PCMediaDatabase::sharedPCMediaDatabase()->addGracenoteQueryCount(song.musicID);
         nodes.append(song);
     }
-    const std::scoped_lock lock(m_graceNoteLock);
-    if (!m_isRuningGN.load() && !m_isCancelGN.load()) {
+    {
+        const std::scoped_lock lock(m_graceNoteLock);
+        if (m_isRuningGN.load() || m_isCancelGN.load())
+            return;
         m_isRuningGN.store(true);
-        // The hand-over of the nodes to the recogniser comes with the media library.
     }
+    // Outside the lock: a stop asked for meanwhile reaches the recogniser
+    // through the library operations.
+    PCMediaOperation::sharedPCMediaOperation()->getMp3GraceNoteArray(nodes);
 }
 
 void HubrixAppDelegate::stopGraceNote()

@@ -3,6 +3,7 @@
 #include "HubrixAppDelegate.h"
 #include "HubrixLogindPower.h"
 #include "OBLSingleton.h"
+#include "PCGracnoteTaskRunner.h"
 #include "PCLogControl.h"
 #include "QVOBLMainWindow.h"
 
@@ -115,6 +116,7 @@ int HubrixProgram::run(QApplication& application)
     else
         PCLogControl::outputLogFormat(PCLogControl::levelWarning, "IORegisterForSystemPower failed: no sleep and wake events");
     configureDatabaseLibrary();
+    PCGracnoteTaskRunner::installAsDefault();
     const std::terminate_handler previousHandler = std::set_terminate(&logUncaughtException);
     QuitSignals quitSignals;
 

@@ -5,6 +5,7 @@
 // identification subsystem; until one is installed (setFactory) no manager
 // can be made and the callers go without recognition. Tests install a
 // scripted manager.
+#include "GracenoteItem.h"
 #include "PCMusiceNode.h"
 
 #include <QByteArray>
@@ -14,18 +15,6 @@
 #include <functional>
 #include <memory>
 
-// One recognition result.
-struct GracenoteItem
-{
-    QString musicIdentify;     // the media ID of the song it belongs to
-    QByteArray albumThumbnail; // cover image data; empty when none was found
-    // The tags the service recognised.
-    QString trackTitle;
-    QString trackNumber;
-    QString trackGenre;
-    QString albumTitle;
-    QString trackArtist;
-};
 
 // What the workers ask and tell, from their own threads. Every call has an
 // answer of its own here, so a delegate takes only what it needs.
@@ -38,6 +27,8 @@ public:
     virtual void gracenoteTaskReceived(bool, const GracenoteItem&) {}
     // The items one query covered.
     virtual void gracenoteTaskFinished(const QList<PCMusiceNode>&) {}
+    // The work ended with the recognition library's error code.
+    virtual void gracenoteTaskFinishedCode(qint64) {}
     virtual void gracenoteFailed(const QString&) {}
     // Asked before a query starts.
     virtual bool getSongInfoState() { return false; }
