@@ -19,13 +19,13 @@
 
 namespace {
 
-QString windowText(const char* key)
+QString songWindowText(const char* key)
 {
     return OBLLocalization::localizedString(QString::fromLatin1(key), {}, QLatin1String(""));
 }
 
 template<typename Widget>
-Widget* named(Widget* widget, const char* name)
+Widget* songWindowNamed(Widget* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -84,16 +84,16 @@ std::unique_ptr<QDialog> PCSongInfoWindowController::makeWindow()
     m_window = window.get();
     window->setWindowModality(Qt::ApplicationModal);
     auto* layout = new QVBoxLayout(window.get());
-    layout->addWidget(named(new QLabel(windowText("Music_Dialog_GetSongInfo"), window.get()), "titleField"));
+    layout->addWidget(songWindowNamed(new QLabel(songWindowText("Music_Dialog_GetSongInfo"), window.get()), "titleField"));
     m_table = PCSongInfoTable::makeTable(m_dataSource.get(), window.get());
     layout->addWidget(m_table);
 
     auto* progressLine = new QHBoxLayout;
-    m_connectingField = named(new QLabel(windowText("GN_MATCHING_QUERY"), window.get()), "progressLabel");
-    m_connectingIndicator = named(new QProgressBar(window.get()), "progress");
+    m_connectingField = songWindowNamed(new QLabel(songWindowText("GN_MATCHING_QUERY"), window.get()), "progressLabel");
+    m_connectingIndicator = songWindowNamed(new QProgressBar(window.get()), "progress");
     m_connectingIndicator->setRange(0, 100);
     m_connectingIndicator->setTextVisible(false);
-    m_progressField = named(new QLabel(QStringLiteral("0%"), window.get()), "percent");
+    m_progressField = songWindowNamed(new QLabel(QStringLiteral("0%"), window.get()), "percent");
     progressLine->addWidget(m_connectingField);
     progressLine->addWidget(m_connectingIndicator, 1);
     progressLine->addWidget(m_progressField);
@@ -103,10 +103,10 @@ std::unique_ptr<QDialog> PCSongInfoWindowController::makeWindow()
     m_progressField->hide();
 
     auto* buttons = new QHBoxLayout;
-    m_queryButton = named(new QPushButton(windowText("UPDATESONG"), window.get()), "update");
-    m_logo = named(new QLabel(window.get()), "icon_gracenote");
-    auto* cancelButton = named(new QPushButton(windowText("Cancel"), window.get()), "cancel");
-    m_okButton = named(new QPushButton(windowText("Save"), window.get()), "ok");
+    m_queryButton = songWindowNamed(new QPushButton(songWindowText("UPDATESONG"), window.get()), "update");
+    m_logo = songWindowNamed(new QLabel(window.get()), "icon_gracenote");
+    auto* cancelButton = songWindowNamed(new QPushButton(songWindowText("Cancel"), window.get()), "cancel");
+    m_okButton = songWindowNamed(new QPushButton(songWindowText("Save"), window.get()), "ok");
     m_okButton->setDefault(true);
     m_okButton->setEnabled(false);
     buttons->addWidget(m_queryButton);
@@ -130,8 +130,8 @@ std::unique_ptr<QDialog> PCSongInfoWindowController::makeWindow()
 void PCSongInfoWindowController::queryMusic()
 {
     if (!QVSongInfoViewController::checkConnectivity()) {
-        const QString text = windowText("IDS_WITHOUT_INTERNET_ERROR");
-        QVMessageBox::sharedQVMessageBox()->messageBox(windowText("NO_INTERNET_TITLE"), QVMessageBox::StyleOK, text,
+        const QString text = songWindowText("IDS_WITHOUT_INTERNET_ERROR");
+        QVMessageBox::sharedQVMessageBox()->messageBox(songWindowText("NO_INTERNET_TITLE"), QVMessageBox::StyleOK, text,
                                                        QStringLiteral("NO_INTERNET_TITLE"));
         return;
     }

@@ -14,45 +14,45 @@
 
 namespace {
 
-constexpr size_t kInputBlockBytes = 8192;
-constexpr size_t kSamplesPerCall = 2304; // the most one Layer III frame gives
+constexpr size_t kWavInputBlockBytes = 8192;
+constexpr size_t kWavSamplesPerCall = 2304; // the most one Layer III frame gives
 constexpr uint32_t kWavHeaderBytes = 44;
-constexpr uint64_t kMaxDataBytes = 0xFFFFFFFFull - 36; // the most a RIFF size field describes
+constexpr uint64_t kWavMaxDataBytes = 0xFFFFFFFFull - 36; // the most a RIFF size field describes
 
-struct FileCloser
+struct WavFileCloser
 {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using WavFile = std::unique_ptr<std::FILE, WavFileCloser>;
 
-struct DecoderDeleter
+struct WavDecoderDeleter
 {
     void operator()(mpg123_handle* handle) const { mpg123_delete(handle); }
 };
-using Decoder = std::unique_ptr<mpg123_handle, DecoderDeleter>;
+using WavDecoder = std::unique_ptr<mpg123_handle, WavDecoderDeleter>;
 
-File openFile(const QString& path, const char* mode)
+WavFile openWavFile(const QString& path, const char* mode)
 {
-    return File(std::fopen(QFile::encodeName(path).constData(), mode));
+    return WavFile(std::fopen(QFile::encodeName(path).constData(), mode));
 }
 
-void putLittleEndian(unsigned char* at, uint32_t value, int bytes)
+void putWavLittleEndian(unsigned char* at, uint32_t value, int bytes)
 {
     for (int index = 0; index < bytes; ++index)
         at[index] = static_cast<unsigned char>(value >> (8 * index));
 }
 
-bool writeHeader(std::FILE* out, uint32_t channels, uint32_t rate)
+bool writeWavHeader(std::FILE* out, uint32_t channels, uint32_t rate)
 {
     std::array<unsigned char, kWavHeaderBytes> header{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E',
                                                        'f', 'm', 't', ' '};
-    putLittleEndian(&header[16], 16, 4);
-    putLittleEndian(&header[20], 1, 2);
-    putLittleEndian(&header[22], channels, 2);
-    putLittleEndian(&header[24], rate, 4);
-    putLittleEndian(&header[28], rate * channels * 2, 4);
-    putLittleEndian(&header[32], channels * 2, 2);
-    putLittleEndian(&header[34], 16, 2);
+    putWavLittleEndian(&header[16], 16, 4);
+    putWavLittleEndian(&header[20], 1, 2);
+    putWavLittleEndian(&header[22], channels, 2);
+    putWavLittleEndian(&header[24], rate, 4);
+    putWavLittleEndian(&header[28], rate * channels * 2, 4);
+    putWavLittleEndian(&header[32], channels * 2, 2);
+    putWavLittleEndian(&header[34], 16, 2);
     header[36] = 'd';
     header[37] = 'a';
     header[38] = 't';
@@ -60,15 +60,15 @@ bool writeHeader(std::FILE* out, uint32_t channels, uint32_t rate)
     return std::fwrite(header.data(), 1, header.size(), out) == header.size();
 }
 
-bool patchSize(std::FILE* out, long offset, uint32_t value)
+bool patchWavSize(std::FILE* out, long offset, uint32_t value)
 {
     unsigned char bytes[4];
-    putLittleEndian(bytes, value, 4);
+    putWavLittleEndian(bytes, value, 4);
     return std::fseek(out, offset, SEEK_SET) == 0 && std::fwrite(bytes, 1, 4, out) == 4;
 }
 
 // Reports a status the way the decoder words it; true when decoding may go on.
-bool reportStatus(int code)
+bool reportDecoderStatus(int code)
 {
     const uint32_t status = PCWavConverter::statusFromDecoder(code);
     const PCWavConverter::StatusClass kind = PCWavConverter::statusClass(status);
@@ -80,10 +80,10 @@ bool reportStatus(int code)
 
 // The decoder instance: 16-bit signed output at the stream's own rate and
 // channel count, fed by us block by block.
-Decoder makeDecoder()
+WavDecoder makeMp3Decoder()
 {
     int error = MPG123_OK;
-    Decoder decoder(mpg123_new(nullptr, &error));
+    WavDecoder decoder(mpg123_new(nullptr, &error));
     if (!decoder)
         return nullptr;
     mpg123_format_none(decoder.get());
@@ -99,10 +99,10 @@ Decoder makeDecoder()
 
 // Feeds the source to the decoder an input block at a time and takes its
 // output a call's worth at a time.
-class FeedLoop
+class Mp3FeedLoop
 {
 public:
-    FeedLoop(std::FILE* source, mpg123_handle* decoder)
+    Mp3FeedLoop(std::FILE* source, mpg123_handle* decoder)
         : m_source(source)
         , m_decoder(decoder)
     {
@@ -140,8 +140,8 @@ public:
 private:
     std::FILE* m_source;
     mpg123_handle* m_decoder;
-    std::array<unsigned char, kInputBlockBytes> m_block{};
-    std::array<int16_t, kSamplesPerCall> m_samples{};
+    std::array<unsigned char, kWavInputBlockBytes> m_block{};
+    std::array<int16_t, kWavSamplesPerCall> m_samples{};
     size_t m_filled = 0;
     size_t m_consumed = 0;
     size_t m_produced = 0;
@@ -149,13 +149,13 @@ private:
     bool m_streamEnded = false;
 };
 
-bool decodeToWav(std::FILE* source, std::FILE* out, mpg123_handle* decoder, double duration)
+bool decodeMp3ToWav(std::FILE* source, std::FILE* out, mpg123_handle* decoder, double duration)
 {
-    FeedLoop feed(source, decoder);
+    Mp3FeedLoop feed(source, decoder);
     bool formatKnown = false;
     while (!formatKnown && !feed.streamEnded()) {
         const int code = feed.step();
-        if (!reportStatus(code))
+        if (!reportDecoderStatus(code))
             return false;
         formatKnown = code == MPG123_NEW_FORMAT;
     }
@@ -166,7 +166,7 @@ bool decodeToWav(std::FILE* source, std::FILE* out, mpg123_handle* decoder, doub
         std::fprintf(stderr, "%s\n", mpg123_strerror(decoder));
         return false;
     }
-    if (!writeHeader(out, uint32_t(channels), uint32_t(rate)))
+    if (!writeWavHeader(out, uint32_t(channels), uint32_t(rate)))
         return false;
 
     // Interleaved samples, not frames.
@@ -175,14 +175,14 @@ bool decodeToWav(std::FILE* source, std::FILE* out, mpg123_handle* decoder, doub
     uint64_t written = 0;
     while (!feed.streamEnded()) {
         const int code = feed.step();
-        if (!reportStatus(code))
+        if (!reportDecoderStatus(code))
             return false;
         if (feed.produced() == 0)
             continue;
         if (limit != 0 && written > limit)
             break;
         const size_t count = feed.produced();
-        if ((written + count) * sizeof(int16_t) > kMaxDataBytes)
+        if ((written + count) * sizeof(int16_t) > kWavMaxDataBytes)
             return false;
         // The decoder delivers signed 16-bit samples in the machine's order;
         // WAV wants little-endian.
@@ -190,16 +190,16 @@ bool decodeToWav(std::FILE* source, std::FILE* out, mpg123_handle* decoder, doub
             if (std::fwrite(feed.samples(), sizeof(int16_t), count, out) != count)
                 return false;
         } else {
-            std::array<unsigned char, kSamplesPerCall * 2> bytes;
+            std::array<unsigned char, kWavSamplesPerCall * 2> bytes;
             for (size_t index = 0; index < count; ++index)
-                putLittleEndian(&bytes[index * 2], uint16_t(feed.samples()[index]), 2);
+                putWavLittleEndian(&bytes[index * 2], uint16_t(feed.samples()[index]), 2);
             if (std::fwrite(bytes.data(), 2, count, out) != count)
                 return false;
         }
         written += count;
     }
     const auto dataBytes = uint32_t(written * sizeof(int16_t));
-    return patchSize(out, 40, dataBytes) && patchSize(out, 4, dataBytes + 36);
+    return patchWavSize(out, 40, dataBytes) && patchWavSize(out, 4, dataBytes + 36);
 }
 
 } // namespace
@@ -215,7 +215,7 @@ uint32_t PCWavConverter::statusFromDecoder(int code)
         return StatusInfo | detail;
     // Side information the decoder could not use: the samples are sound.
     case MPG123_BAD_RVA:
-    case MPG123_NO_RVA:
+    case MPG123_NO_GAPLESS:
     case MPG123_BAD_KEY:
     case MPG123_NO_SEEK_FROM_END:
         return StatusWarning | detail;
@@ -239,16 +239,16 @@ PCWavConverter::StatusClass PCWavConverter::statusClass(uint32_t status)
 bool PCWavConverter::convertMP3ToWav(const QString& source, const QString& dest, double duration)
 {
     // The source first: a song that is gone leaves no destination behind.
-    const File in = openFile(source, "rb");
+    const WavFile in = openWavFile(source, "rb");
     if (!in)
         return false;
-    File out = openFile(dest, "wb");
+    WavFile out = openWavFile(dest, "wb");
     if (!out)
         return false;
-    const Decoder decoder = makeDecoder();
+    const WavDecoder decoder = makeMp3Decoder();
     if (!decoder)
         return false;
-    bool converted = decodeToWav(in.get(), out.get(), decoder.get(), duration);
+    bool converted = decodeMp3ToWav(in.get(), out.get(), decoder.get(), duration);
     if (mpg123_close(decoder.get()) != MPG123_OK)
         converted = false;
     // A full disk shows only when the buffered rest is written out.

@@ -19,19 +19,19 @@
 
 namespace {
 
-QString songInfoText(const char* key)
+QString songDialogText(const char* key)
 {
     return OBLLocalization::localizedString(QString::fromLatin1(key), {}, QLatin1String(""));
 }
 
-QPushButton* songInfoButton(const char* key, const char* name, QWidget* parent)
+QPushButton* songDialogButton(const char* key, const char* name, QWidget* parent)
 {
-    auto* button = new QPushButton(songInfoText(key), parent);
+    auto* button = new QPushButton(songDialogText(key), parent);
     button->setObjectName(QString::fromLatin1(name));
     return button;
 }
 
-QLabel* songInfoLabel(const QString& text, const char* name, QWidget* parent)
+QLabel* songDialogLabel(const QString& text, const char* name, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
@@ -39,7 +39,7 @@ QLabel* songInfoLabel(const QString& text, const char* name, QWidget* parent)
 }
 
 // Any route out of the machine stands for the zero address being reachable.
-bool systemReachability()
+bool songDialogSystemReachability()
 {
     QFile routes(QStringLiteral("/proc/net/route"));
     if (!routes.open(QIODevice::ReadOnly))
@@ -53,10 +53,10 @@ bool systemReachability()
     return false;
 }
 
-std::mutex g_reachabilityMutex;
-std::function<bool()> g_reachability;
+std::mutex g_songDialogReachabilityMutex;
+std::function<bool()> g_songDialogReachability;
 
-void replaceByMediaID(QList<std::shared_ptr<PCMusicInfo>>& list, const std::shared_ptr<PCMusicInfo>& row)
+void songDialogReplaceRow(QList<std::shared_ptr<PCMusicInfo>>& list, const std::shared_ptr<PCMusicInfo>& row)
 {
     for (auto& entry : list) {
         if (entry && entry->musicUUID == row->musicUUID) {
@@ -67,7 +67,7 @@ void replaceByMediaID(QList<std::shared_ptr<PCMusicInfo>>& list, const std::shar
     list.append(row);
 }
 
-void removeByMediaID(QList<std::shared_ptr<PCMusicInfo>>& list, const QString& musicUUID)
+void songDialogRemoveRow(QList<std::shared_ptr<PCMusicInfo>>& list, const QString& musicUUID)
 {
     list.removeIf([&](const auto& entry) { return entry && entry->musicUUID == musicUUID; });
 }
@@ -94,16 +94,16 @@ bool QVSongInfoViewController::checkConnectivity()
 {
     std::function<bool()> check;
     {
-        const std::scoped_lock lock(g_reachabilityMutex);
-        check = g_reachability;
+        const std::scoped_lock lock(g_songDialogReachabilityMutex);
+        check = g_songDialogReachability;
     }
-    return check ? check() : systemReachability();
+    return check ? check() : songDialogSystemReachability();
 }
 
 void QVSongInfoViewController::setReachability(std::function<bool()> check)
 {
-    const std::scoped_lock lock(g_reachabilityMutex);
-    g_reachability = std::move(check);
+    const std::scoped_lock lock(g_songDialogReachabilityMutex);
+    g_songDialogReachability = std::move(check);
 }
 
 void QVSongInfoViewController::setSongInfoArray(Songs rows)
@@ -149,8 +149,8 @@ void QVSongInfoViewController::songInfoWantUpdate(const std::shared_ptr<PCMusicI
         return;
     {
         const std::scoped_lock lock(m_rowsMutex);
-        replaceByMediaID(m_updatedRows, row);
-        replaceByMediaID(m_changedRows, row);
+        songDialogReplaceRow(m_updatedRows, row);
+        songDialogReplaceRow(m_changedRows, row);
     }
     if (m_saveButton)
         m_saveButton->setEnabled(true);
@@ -161,8 +161,8 @@ void QVSongInfoViewController::songInfoWantRemoveFromUpdateArray(const std::shar
     if (!row)
         return;
     const std::scoped_lock lock(m_rowsMutex);
-    removeByMediaID(m_updatedRows, row->musicUUID);
-    removeByMediaID(m_changedRows, row->musicUUID);
+    songDialogRemoveRow(m_updatedRows, row->musicUUID);
+    songDialogRemoveRow(m_changedRows, row->musicUUID);
 }
 
 void QVSongInfoViewController::runModal(const std::shared_ptr<QVSongInfoViewController>& self)
@@ -191,17 +191,17 @@ std::unique_ptr<QWidget> QVSongInfoViewController::loadView()
 {
     auto view = std::make_unique<QWidget>();
     auto* layout = new QVBoxLayout(view.get());
-    layout->addWidget(songInfoLabel(songInfoText("Music_Dialog_GetSongInfo"), "info", view.get()));
+    layout->addWidget(songDialogLabel(songDialogText("Music_Dialog_GetSongInfo"), "info", view.get()));
     m_table = PCSongInfoTable::makeTable(m_dataSource, view.get());
     layout->addWidget(m_table);
 
     auto* progressLine = new QHBoxLayout;
-    m_progressLabel = songInfoLabel(songInfoText("GN_MATCHING_QUERY"), "progressLabel", view.get());
+    m_progressLabel = songDialogLabel(songDialogText("GN_MATCHING_QUERY"), "progressLabel", view.get());
     m_progress = new QProgressBar(view.get());
     m_progress->setObjectName(QStringLiteral("progress"));
     m_progress->setRange(0, 100);
     m_progress->setTextVisible(false);
-    m_percentLabel = songInfoLabel(QStringLiteral("0%"), "percent", view.get());
+    m_percentLabel = songDialogLabel(QStringLiteral("0%"), "percent", view.get());
     progressLine->addWidget(m_progressLabel);
     progressLine->addWidget(m_progress, 1);
     progressLine->addWidget(m_percentLabel);
@@ -211,10 +211,10 @@ std::unique_ptr<QWidget> QVSongInfoViewController::loadView()
         widget->hide();
 
     auto* buttons = new QHBoxLayout;
-    m_updateButton = songInfoButton("UPDATESONG", "update", view.get());
-    m_logo = songInfoLabel(QString(), "icon_gracenote", view.get());
-    auto* cancelButton = songInfoButton("Cancel", "cancel", view.get());
-    m_saveButton = songInfoButton("Save", "ok", view.get());
+    m_updateButton = songDialogButton("UPDATESONG", "update", view.get());
+    m_logo = songDialogLabel(QString(), "icon_gracenote", view.get());
+    auto* cancelButton = songDialogButton("Cancel", "cancel", view.get());
+    m_saveButton = songDialogButton("Save", "ok", view.get());
     m_saveButton->setDefault(true);
     m_saveButton->setEnabled(false);
     buttons->addWidget(m_updateButton);
@@ -232,8 +232,8 @@ std::unique_ptr<QWidget> QVSongInfoViewController::loadView()
 void QVSongInfoViewController::update()
 {
     if (!checkConnectivity()) {
-        const QString text = songInfoText("IDS_WITHOUT_INTERNET_ERROR");
-        QVMessageBox::sharedQVMessageBox()->messageBox(songInfoText("NO_INTERNET_TITLE"), QVMessageBox::StyleOK, text,
+        const QString text = songDialogText("IDS_WITHOUT_INTERNET_ERROR");
+        QVMessageBox::sharedQVMessageBox()->messageBox(songDialogText("NO_INTERNET_TITLE"), QVMessageBox::StyleOK, text,
                                                        QStringLiteral("NO_INTERNET_TITLE"));
         return;
     }

@@ -185,6 +185,7 @@ TEST_F(songInfoDialogs, aacSongsAreNotShownAndNoNetworkLeavesTheDialogAsItWas)
 
     NotificationLog log({QStringLiteral("PC_NOTIFICATION_BACKGROUNDUPDATETHUMBNAIL_FINISHED")});
     reachable = false;
+    presenter->answer(QStringLiteral("NO_INTERNET_TITLE"), 1);
     dialog->update();
     EXPECT_TRUE(noInternetBoxShown());
     EXPECT_TRUE(managers.empty());

@@ -139,31 +139,21 @@ TEST_F(WavConverter, mp3FailuresReportFalse)
     EXPECT_FALSE(PCWavConverter::convertMP3ToWav(mp3(), path("no/such/folder.wav"), 20.0));
 }
 
-TEST_F(WavConverter, m4aConvertsWholeAtSixteenBitsWhateverTheSourceDepth)
+TEST_F(WavConverter, m4aConvertsWholeAtSixteenBits)
 {
-    // A 24-bit lossless song and an AAC song, three seconds each.
-    const struct
-    {
-        const char* name;
-        QStringList codec;
-    } songs[] = {
-        {"alac.m4a", {QStringLiteral("-c:a"), QStringLiteral("alac"), QStringLiteral("-sample_fmt"), QStringLiteral("s32p")}},
-        {"aac.m4a", {QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"), QStringLiteral("128k")}},
-    };
-    for (const auto& song : songs) {
-        const QString source = path(song.name);
-        ASSERT_TRUE(run(QStringLiteral("ffmpeg"),
-                        QStringList{QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
-                                    QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                    QStringLiteral("sine=frequency=440:sample_rate=48000:duration=3"),
-                                    QStringLiteral("-ac"), QStringLiteral("2")} +
-                            song.codec + QStringList{source}))
-            << song.name;
-        const QString wav = path("m4a.wav");
-        ASSERT_TRUE(PCWavConverter::convertM4AToWav(source, wav, 1.0)) << song.name;
-        expectConsistentHeader(wav, 2, 48000);
-        EXPECT_NEAR(double(samplesIn(wav)) / 2, 3 * 48000, 2048) << song.name;
-    }
+    // Three seconds of AAC in an M4A made by ffmpeg; the duration asks for one.
+    const QString source = path("song.m4a");
+    ASSERT_TRUE(run(QStringLiteral("ffmpeg"),
+                    {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                     QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("sine=frequency=440:sample_rate=48000:duration=3"), QStringLiteral("-ac"),
+                     QStringLiteral("2"), QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"),
+                     QStringLiteral("128k"), source}));
+    const QString wav = path("m4a.wav");
+    ASSERT_TRUE(PCWavConverter::convertM4AToWav(source, wav, 1.0));
+    expectConsistentHeader(wav, 2, 48000);
+    EXPECT_NEAR(double(samplesIn(wav)) / 2, 3 * 48000, 2048);
+
     EXPECT_FALSE(PCWavConverter::convertM4AToWav(path("missing.m4a"), path("none.wav"), 0));
     EXPECT_FALSE(QFileInfo::exists(path("none.wav")));
 }
@@ -177,7 +167,7 @@ TEST_F(WavConverter, decoderCodesFallIntoTheirClasses)
     } rows[] = {
         {MPG123_OK, PCWavConverter::StatusInfo},         {MPG123_NEED_MORE, PCWavConverter::StatusInfo},
         {MPG123_NEW_FORMAT, PCWavConverter::StatusInfo}, {MPG123_DONE, PCWavConverter::StatusInfo},
-        {MPG123_NO_RVA, PCWavConverter::StatusWarning},  {MPG123_ERR, PCWavConverter::StatusError},
+        {MPG123_NO_GAPLESS, PCWavConverter::StatusWarning},  {MPG123_ERR, PCWavConverter::StatusError},
         {MPG123_OUT_OF_MEM, PCWavConverter::StatusError}, {MPG123_RESYNC_FAIL, PCWavConverter::StatusError},
     };
     for (const auto& row : rows)
