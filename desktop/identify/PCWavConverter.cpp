@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -242,9 +243,14 @@ bool PCWavConverter::convertMP3ToWav(const QString& source, const QString& dest,
     const WavFile in = openWavFile(source, "rb");
     if (!in)
         return false;
+    // Each decode call gives a few kilobytes; the default buffer would pass
+    // them to the kernel one call each. Declared before the stream, so that
+    // it outlives the stream's closing on every way out.
+    std::vector<char> outputBuffer(size_t(64) << 10);
     WavFile out = openWavFile(dest, "wb");
     if (!out)
         return false;
+    std::setvbuf(out.get(), outputBuffer.data(), _IOFBF, outputBuffer.size());
     const WavDecoder decoder = makeMp3Decoder();
     if (!decoder)
         return false;
