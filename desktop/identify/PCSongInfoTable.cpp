@@ -14,12 +14,13 @@ struct SongInfoColumn
 {
     const char* titleKey;
     QString PCMusicInfo::*value;
+    const char* identifier; // the data source's name of the column
 };
 
 const SongInfoColumn kSongInfoColumns[] = {
-    {"Name", &PCMusicInfo::musicName},     {"Album", &PCMusicInfo::musicAlbum},
-    {"Artist", &PCMusicInfo::musicArtist}, {"Genre", &PCMusicInfo::musicGenre},
-    {"Track", &PCMusicInfo::musicTrackNumber},
+    {"Name", &PCMusicInfo::musicName, "title"},       {"Album", &PCMusicInfo::musicAlbum, "album"},
+    {"Artist", &PCMusicInfo::musicArtist, "artist"},  {"Genre", &PCMusicInfo::musicGenre, "genre"},
+    {"Track", &PCMusicInfo::musicTrackNumber, "track"},
 };
 
 // A "match" cell reads and writes its row through the data source: it
@@ -71,7 +72,14 @@ int PCSongInfoTable::matchColumn()
 QTableWidget* PCSongInfoTable::makeTable(QVSongInfoDataSource* dataSource, QWidget* parent)
 {
     const Songs rows = dataSource->musicContents();
-    QTableWidget* table = makeTable(rows, parent);
+    QTableWidget* table = fillTable(rows, parent);
+    // Edits go through the data source, which keeps the dialog's lists.
+    QObject::connect(table, &QTableWidget::itemChanged, table, [dataSource](QTableWidgetItem* item) {
+        if (item->column() < 0 || item->column() >= kMatchColumn)
+            return;
+        dataSource->setObjectValue(item->row(), QString::fromLatin1(kSongInfoColumns[item->column()].identifier),
+                                   item->text());
+    });
     table->insertColumn(kMatchColumn);
     table->setHorizontalHeaderItem(
         kMatchColumn, new QTableWidgetItem(OBLLocalization::localizedString(QStringLiteral("Music_Dialog_Match"))));
@@ -99,6 +107,18 @@ QTableWidget* PCSongInfoTable::makeTable(QVSongInfoDataSource* dataSource, QWidg
 
 QTableWidget* PCSongInfoTable::makeTable(const Songs& rows, QWidget* parent)
 {
+    QTableWidget* table = fillTable(rows, parent);
+    // Connected after filling, so that only the user's edits reach the rows.
+    QObject::connect(table, &QTableWidget::itemChanged, table, [rows](QTableWidgetItem* item) {
+        if (item->row() < 0 || item->row() >= rows.size() || item->column() < 0 || item->column() >= kMatchColumn)
+            return;
+        (*rows[item->row()]).*kSongInfoColumns[item->column()].value = item->text();
+    });
+    return table;
+}
+
+QTableWidget* PCSongInfoTable::fillTable(const Songs& rows, QWidget* parent)
+{
     const int columns = int(std::size(kSongInfoColumns));
     auto* table = new QTableWidget(int(rows.size()), columns, parent);
     table->setObjectName(QStringLiteral("songs"));
@@ -112,12 +132,6 @@ QTableWidget* PCSongInfoTable::makeTable(const Songs& rows, QWidget* parent)
         for (int column = 0; column < columns; ++column)
             table->setItem(line, column, new QTableWidgetItem((*rows[line]).*kSongInfoColumns[column].value));
     }
-    // Connected after filling, so that only the user's edits reach the rows.
-    QObject::connect(table, &QTableWidget::itemChanged, table, [rows](QTableWidgetItem* item) {
-        if (item->row() < 0 || item->row() >= rows.size() || item->column() < 0 || item->column() >= kMatchColumn)
-            return;
-        (*rows[item->row()]).*kSongInfoColumns[item->column()].value = item->text();
-    });
     return table;
 }
 

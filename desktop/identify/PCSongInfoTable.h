@@ -27,4 +27,8 @@ public:
     // Whether any of the five values differs from what the row was made with.
     static bool isChanged(const PCMusicInfo& row);
     static Songs changedRows(const Songs& rows);
+
+private:
+    // The table over the rows' values, before any edit is connected.
+    static QTableWidget* fillTable(const Songs& rows, QWidget* parent);
 };

@@ -56,10 +56,62 @@ std::shared_ptr<PCMusicInfo> QVSongInfoDataSource::rowAt(int row) const
     return row >= 0 && row < m_musicContents.size() ? m_musicContents.at(row) : nullptr;
 }
 
-void QVSongInfoDataSource::setMatchedSong(const PCMusicInfo& identified)
+bool QVSongInfoDataSource::setMatchedSong(const PCMusicInfo& identified)
 {
     const std::scoped_lock lock(m_mutex);
+    if (!m_backupSongs.contains(identified.musicUUID))
+        return false;
     m_matchedSongs.insert(identified.musicUUID, identified);
+    return true;
+}
+
+std::optional<PCMusicInfo> QVSongInfoDataSource::matchedSong(const QString& musicUUID) const
+{
+    const std::scoped_lock lock(m_mutex);
+    const auto match = m_matchedSongs.constFind(musicUUID);
+    if (match == m_matchedSongs.constEnd())
+        return std::nullopt;
+    return *match;
+}
+
+void QVSongInfoDataSource::setObjectValue(int row, const QString& identifier, const QString& text)
+{
+    const auto song = rowAt(row);
+    if (!song)
+        return;
+    QString PCMusicInfo::*value = nullptr;
+    QString PCMusicInfo::*original = nullptr;
+    if (identifier == QLatin1String("title")) {
+        value = &PCMusicInfo::musicName;
+        original = &PCMusicInfo::musicOriginalName;
+    } else if (identifier == QLatin1String("artist")) {
+        value = &PCMusicInfo::musicArtist;
+        original = &PCMusicInfo::musicOriginalArtist;
+    } else if (identifier == QLatin1String("album")) {
+        value = &PCMusicInfo::musicAlbum;
+        original = &PCMusicInfo::musicOriginalAlbum;
+    } else if (identifier == QLatin1String("genre")) {
+        value = &PCMusicInfo::musicGenre;
+        original = &PCMusicInfo::musicOriginalGenre;
+    } else if (identifier == QLatin1String("track")) {
+        const int number = text.trimmed().toInt();
+        {
+            const std::scoped_lock lock(m_mutex);
+            song->musicTrackNumber = number < 1 ? QString() : QString::number(number);
+        }
+        if (number >= 1 && song->musicTrackNumber != song->musicOriginalTrackNumber && m_delegate)
+            m_delegate->songInfoWantUpdate(song);
+        emit rowChanged(row);
+        return;
+    } else {
+        return;
+    }
+    {
+        const std::scoped_lock lock(m_mutex);
+        (*song).*value = text;
+    }
+    if ((*song).*value != (*song).*original && m_delegate)
+        m_delegate->songInfoWantUpdate(song);
 }
 
 QList<int> QVSongInfoDataSource::applyMatches()
@@ -108,6 +160,13 @@ bool QVSongInfoDataSource::setMatchValue(int row, int item)
         song->musicMatch = item;
         if (source != sources.constEnd())
             copySongInfoTags(*song, *source);
+    }
+    if (m_delegate) {
+        const auto song = rowAt(row);
+        if (item == MatchBest)
+            m_delegate->songInfoWantUpdate(song);
+        else
+            m_delegate->songInfoWantRemoveFromUpdateArray(song);
     }
     emit rowChanged(row);
     return true;

@@ -12,8 +12,19 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 struct PCMusicInfo;
+
+// The dialog that keeps the lists of rows to write: told of every row the
+// user changed or matched, and of every row put back as it was.
+class QVSongInfoDataSourceDelegate
+{
+public:
+    virtual ~QVSongInfoDataSourceDelegate() = default;
+    virtual void songInfoWantUpdate(const std::shared_ptr<PCMusicInfo>& row) = 0;
+    virtual void songInfoWantRemoveFromUpdateArray(const std::shared_ptr<PCMusicInfo>& row) = 0;
+};
 
 class QVSongInfoDataSource : public QObject
 {
@@ -27,13 +38,24 @@ public:
     explicit QVSongInfoDataSource(QObject* parent = nullptr);
     ~QVSongInfoDataSource() override;
 
+    // Not owned; told of the rows' changes from here on.
+    void setDataSourceDelegate(QVSongInfoDataSourceDelegate* delegate) { m_delegate = delegate; }
+
     void setSongsArray(Songs rows);
     Songs musicContents() const;
     std::shared_ptr<PCMusicInfo> rowAt(int row) const;
 
-    // Any thread: the recognised tags of one song (by musicUUID); a result
-    // for a song not shown is dropped when the matches are applied.
-    void setMatchedSong(const PCMusicInfo& identified);
+    // Any thread: the recognised tags of one song (by musicUUID). False,
+    // and nothing kept, for a song that is not shown.
+    bool setMatchedSong(const PCMusicInfo& identified);
+    // The recognised tags of a row's song, when there are any.
+    std::optional<PCMusicInfo> matchedSong(const QString& musicUUID) const;
+
+    // A value the user typed into the cell of a column ("title", "artist",
+    // "album", "genre" or "track"). A value that differs from the one the
+    // row opened with is reported to the delegate; a track number below 1
+    // (no digits included) clears the row's number and is not reported.
+    void setObjectValue(int row, const QString& identifier, const QString& text);
     // Main thread, once the identification has ended: each row with a
     // result takes it (best match chosen). The rows changed, by index.
     QList<int> applyMatches();
@@ -55,6 +77,7 @@ signals:
     void rowChanged(int row);
 
 private:
+    QVSongInfoDataSourceDelegate* m_delegate = nullptr;
     mutable std::mutex m_mutex;
     Songs m_musicContents;
     QHash<QString, PCMusicInfo> m_backupSongs;  // by musicUUID

@@ -191,7 +191,8 @@ TEST_F(libraryTagsSongInfo, okQueuesOneUpdateThatHoldsTheMonitorsAndTheMarkUntil
     ASSERT_EQ(queued.size(), 1u);
     const auto task = std::dynamic_pointer_cast<PCOpUpdateSongInfomation>(queued.front());
     ASSERT_TRUE(task);
-    EXPECT_EQ(rowIDs(task->musicArray()), QStringList{QStringLiteral("s0")});
+    // Every shown row is written; the edited one is the changed one.
+    EXPECT_EQ(rowIDs(task->musicArray()), (QStringList{QStringLiteral("s0"), QStringLiteral("s1")}));
     EXPECT_EQ(rowIDs(task->updateArray()), QStringList{QStringLiteral("s0")});
     EXPECT_EQ(task->musicArray().front()->musicName, QStringLiteral("Edited"));
     EXPECT_EQ(task->musicArray().front()->musicOriginalName, QStringLiteral("First"));
@@ -288,7 +289,7 @@ TEST_F(libraryTagsSongInfo, groupRowsAndTheOlderWindow)
     EXPECT_TRUE(operation->getMusicGroupInformation(
         {QVariantMap{{QStringLiteral("PC_Group_Type"), 13}, {QStringLiteral("PC_Group_Name"), QStringLiteral("A")}}}));
     EXPECT_TRUE(presenter->requests().empty());
-    // OK without an edit: a total of 0, so nothing is queued and neither the
+    // Save stays disabled without an edit: nothing is queued and neither the
     // pause nor the mark stays.
     presenter->answerWindow(QStringLiteral("PCSongInfoWindowController"), pressing("ok"));
     EXPECT_TRUE(operation->getMusicGroupInformation({albumA}));
@@ -296,14 +297,15 @@ TEST_F(libraryTagsSongInfo, groupRowsAndTheOlderWindow)
     EXPECT_TRUE(log.seen().empty());
     EXPECT_EQ(monitorPauses(), (QList<qint64>{0, 0, 0}));
     EXPECT_FALSE(operation->isProcessing());
-    // An edited row is the song to write and the changed one, the total 1.
+    // An edit enables Save.
     presenter->answerWindow(QStringLiteral("PCSongInfoWindowController"), pressing("ok", QStringLiteral("Renamed")));
     EXPECT_TRUE(operation->getMusicGroupInformation({albumA}));
     const auto queued = queue->queued();
     ASSERT_EQ(queued.size(), 1u);
     const auto task = std::dynamic_pointer_cast<PCOpUpdateSongInfomation>(queued.front());
     ASSERT_TRUE(task);
-    ASSERT_EQ(task->musicArray().size(), 1);
+    // The older window hands back every shown row, the edited one among them.
+    ASSERT_EQ(task->musicArray().size(), 2);
     EXPECT_EQ(task->musicArray().front()->musicName, QStringLiteral("Renamed"));
     EXPECT_EQ(rowIDs(task->updateArray()), rowIDs(task->musicArray()));
     EXPECT_EQ(log.seen().size(), 1u);

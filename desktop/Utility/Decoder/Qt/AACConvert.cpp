@@ -25,7 +25,7 @@ uint32_t expected_values(double value)
 
 } // namespace
 
-int AACConvert::convertAAC(const QString& sourcePath, const QString& outPath)
+int AACConvert::convertAAC(const QString& sourcePath, const QString& outPath, uint32_t outputBits)
 {
     const std::unique_ptr<text16_t[]> sourceText(string_to_text16(sourcePath));
     const std::unique_ptr<text16_t[]> destinationText(string_to_text16(outPath));
@@ -41,6 +41,8 @@ int AACConvert::convertAAC(const QString& sourcePath, const QString& outPath)
         std::fprintf(stderr, "error while initializing decoder: %s\n", error);
         return 1;
     }
+    if (outputBits != 0)
+        bits = outputBits;
 
     const bool toStandardOutput = destination == u"-";
     // Declared before the stream it buffers, so that it outlives its closing.
