@@ -202,7 +202,8 @@ QByteArray FolderGallery::collectionElement(const Collection& collection, const 
         }
     }
     QByteArray element = "<item xsi:type=\"MSMediaCollectionZelto\">" + ::element("Id", escaped(collection.id))
-                         + ::element("CollectionType", "event") + ::element("BucketId", escaped(collection.bucketId))
+                         + ::element("CollectionType", escaped(collection.collectionType))
+                         + ::element("BucketId", escaped(collection.bucketId))
                          + ::element("SourceType", QByteArray::number(collection.sourceType))
                          + ::element("MediaType", QByteArray::number(collection.mediaType))
                          + ::element("ImageCount", QByteArray::number(images))

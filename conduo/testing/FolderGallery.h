@@ -41,6 +41,7 @@ public:
         qint32 sourceType = 1;
         qint32 mediaType = 255;
         qint64 time = 0;
+        QString collectionType = QStringLiteral("event");
     };
     struct MediaRow
     {
