@@ -1,6 +1,8 @@
 #include "FolderGallery.h"
 
 #include "DCStubServer.h"
+#include "WSArrayOflong.h"
+#include "WSLongArray.h"
 #include "WSCollectionOfMMPFile.h"
 #include "WSMMPFile.h"
 #include "WSMSMediaFile.h"
@@ -26,6 +28,8 @@ constexpr char copyRunningPath[] = "MediaService/setCopyFilesIsRunning";
 constexpr char copyFinishedPath[] = "MediaService/finishCopyFiles";
 constexpr char blobBackupPath[] = "AppService/backupMCP";
 constexpr char blobRestorePath[] = "AppService/restoreMCP";
+constexpr char splitPath[] = "MediaService/splitToZeltoMediaEvent";
+constexpr char createAndSplitPath[] = "MediaService/createAndSplitToZeltoMediaEvent";
 
 constexpr char xmlHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 constexpr char namespaces[] =
@@ -60,7 +64,8 @@ QStringList FolderGallery::methodPaths(bool ownsMediaQuery)
 {
     QStringList paths;
     for (const char* path : {collectionsPath, mmpQueryPath, mediaUpdatePath, mmpUpdatePath, vfolderPath,
-                             copyRunningPath, copyFinishedPath, blobBackupPath, blobRestorePath})
+                             copyRunningPath, copyFinishedPath, blobBackupPath, blobRestorePath, splitPath,
+                             createAndSplitPath})
         paths.append(QString::fromLatin1(path));
     if (ownsMediaQuery)
         paths.append(QString::fromLatin1(mediaQueryPath));
@@ -71,6 +76,44 @@ void FolderGallery::setCollections(const QList<Collection>& collections)
 {
     const std::scoped_lock lock(m_lock);
     m_collections = collections;
+}
+
+QList<FolderGallery::Collection> FolderGallery::collections() const
+{
+    const std::scoped_lock lock(m_lock);
+    return m_collections.value_or(QList<Collection>());
+}
+
+void FolderGallery::setCollectionsReadFails(bool fails)
+{
+    const std::scoped_lock lock(m_lock);
+    m_collectionsReadFails = fails;
+}
+
+QList<FolderGallery::MediaRow> FolderGallery::mediaRows() const
+{
+    const std::scoped_lock lock(m_lock);
+    return m_mediaRows;
+}
+
+QStringList FolderGallery::requestLog() const
+{
+    const std::scoped_lock lock(m_lock);
+    return m_requestLog;
+}
+
+void FolderGallery::logRequest(const char* path, const QByteArray& query)
+{
+    const std::scoped_lock lock(m_lock);
+    m_requestLog.append(QString::fromLatin1(path) + u'?' + QString::fromUtf8(query));
+}
+
+void FolderGallery::moveRows(const QList<qint64>& ids, const QString& collectionId)
+{
+    for (MediaRow& row : m_mediaRows) {
+        if (ids.contains(row.id))
+            row.vfolder = collectionId;
+    }
 }
 
 void FolderGallery::setMediaRows(const QList<MediaRow>& rows)
@@ -144,32 +187,56 @@ void FolderGallery::clearRecords()
     m_updatedMMPFiles.clear();
     m_vfolderPaths.clear();
     m_notices.clear();
+    m_requestLog.clear();
+}
+
+QByteArray FolderGallery::collectionElement(const Collection& collection, const QList<MediaRow>& rows)
+{
+    QStringList members = collection.subsetIds.isEmpty() ? QStringList{collection.id} : collection.subsetIds;
+    qint32 total = 0;
+    qint32 images = 0;
+    for (const MediaRow& row : rows) {
+        if (members.contains(row.vfolder)) {
+            ++total;
+            images += row.mediaType == 1 ? 1 : 0;
+        }
+    }
+    QByteArray element = "<item xsi:type=\"MSMediaCollectionZelto\">" + ::element("Id", escaped(collection.id))
+                         + ::element("CollectionType", escaped(collection.collectionType))
+                         + ::element("BucketId", escaped(collection.bucketId))
+                         + ::element("SourceType", QByteArray::number(collection.sourceType))
+                         + ::element("MediaType", QByteArray::number(collection.mediaType))
+                         + ::element("ImageCount", QByteArray::number(images))
+                         + ::element("TotalCount", QByteArray::number(total))
+                         + ::element("Time", QByteArray::number(collection.time));
+    if (!collection.name.isNull())
+        element += ::element("Name", escaped(collection.name));
+    if (!collection.subsetIds.isEmpty()) {
+        element += "<Subset xsi:type=\"CollectionOfMSMediaCollectionZelto\">";
+        for (const QString& sub : collection.subsetIds)
+            element += "<item xsi:type=\"MSMediaCollectionZelto\">" + ::element("Id", escaped(sub))
+                     + ::element("CollectionType", "event") + "</item>";
+        element += "</Subset>";
+    }
+    return element + "</item>";
 }
 
 QByteArray FolderGallery::collectionsReply() const
 {
     std::optional<QList<Collection>> collections;
+    QList<MediaRow> rows;
     {
         const std::scoped_lock lock(m_lock);
         collections = m_collections;
+        rows = m_mediaRows;
     }
     if (!collections) {
         QFile golden(QStringLiteral(CONDUO_WEBSERVICE_FIXTURES_DIR "/MediaCollectionsZelto.reply.xml"));
         return golden.open(QIODevice::ReadOnly) ? golden.readAll() : QByteArray();
     }
     QByteArray reply = QByteArray(xmlHead) + "<MediaCollectionsZelto" + namespaces + '>';
-    for (const Collection& collection : std::as_const(*collections)) {
-        reply += "<item xsi:type=\"MSMediaCollectionZelto\">" + element("Id", escaped(collection.id))
-               + element("CollectionType", "event");
-        if (!collection.subsetIds.isEmpty()) {
-            reply += "<Subset xsi:type=\"CollectionOfMSMediaCollectionZelto\">";
-            for (const QString& sub : collection.subsetIds)
-                reply += "<item xsi:type=\"MSMediaCollectionZelto\">" + element("Id", escaped(sub))
-                       + element("CollectionType", "event") + "</item>";
-            reply += "</Subset>";
-        }
-        reply += "</item>";
-    }
+    for (const Collection& collection : std::as_const(*collections))
+        reply += collectionElement(collection, rows);
     return reply + "</MediaCollectionsZelto>";
 }
 
@@ -219,7 +286,54 @@ QByteArray FolderGallery::mediaFilesReply(const QByteArray& requestBody) const
 
 void FolderGallery::serveOn(DCStubServer& front, bool ownsMediaQuery)
 {
-    front.serveHandler(collectionsPath, [this](const DCStubRequest&) { return DCStubReply::ok(collectionsReply()); });
+    front.serveHandler(collectionsPath, [this](const DCStubRequest& request) {
+        logRequest(collectionsPath, request.query);
+        {
+            const std::scoped_lock lock(m_lock);
+            if (m_collectionsReadFails)
+                return DCStubReply::withStatus(500, "gallery unavailable");
+        }
+        return DCStubReply::ok(collectionsReply());
+    });
+    // A split moves the body's files into the destination collection; a
+    // create-and-split first makes a new collection of the given name.
+    const auto bodyIDs = [](const QByteArray& body) {
+        const auto array = readBody<WSLongArray>(body);
+        const auto values = array ? array->Values() : nullptr;
+        return values ? values->longs().value_or(QList<qint64>()) : QList<qint64>();
+    };
+    front.serveHandler(splitPath, [this, bodyIDs](const DCStubRequest& request) {
+        logRequest(splitPath, request.query);
+        const QString destination = queryValue(request, QStringLiteral("idDst"));
+        const QList<qint64> ids = bodyIDs(request.body);
+        const std::scoped_lock lock(m_lock);
+        const QList<Collection> known = m_collections.value_or(QList<Collection>());
+        const bool found = std::any_of(known.cbegin(), known.cend(),
+                                       [&](const Collection& c) { return c.id == destination; });
+        if (!found || ids.isEmpty())
+            return DCStubReply::withStatus(500, "no such collection");
+        moveRows(ids, destination);
+        return DCStubReply::ok("true");
+    });
+    front.serveHandler(createAndSplitPath, [this, bodyIDs](const DCStubRequest& request) {
+        logRequest(createAndSplitPath, request.query);
+        const QString name = queryValue(request, QStringLiteral("eventName"));
+        const QList<qint64> ids = bodyIDs(request.body);
+        if (ids.isEmpty())
+            return DCStubReply::withStatus(500, "no files");
+        const std::scoped_lock lock(m_lock);
+        Collection created{QStringLiteral("created-%1").arg(++m_createdCollections)};
+        created.name = name;
+        if (!m_collections)
+            m_collections.emplace();
+        m_collections->append(created);
+        moveRows(ids, created.id);
+        QByteArray element = collectionElement(created, m_mediaRows);
+        // The answer is the one collection as a document of its own.
+        element.replace("<item xsi:type=\"MSMediaCollectionZelto\">", QByteArray("<MediaCollectionZelto") + namespaces + '>');
+        element.chop(int(sizeof("</item>") - 1));
+        return DCStubReply::ok(QByteArray(xmlHead) + element + "</MediaCollectionZelto>");
+    });
     if (ownsMediaQuery) {
         front.serveHandler(mediaQueryPath,
                            [this](const DCStubRequest& request) { return DCStubReply::ok(mediaFilesReply(request.body)); });

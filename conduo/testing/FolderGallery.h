@@ -35,6 +35,13 @@ public:
         QString id;
         // Sub-collection ids; a collection with some is answered as a parent.
         QStringList subsetIds{};
+        // A null name is left out of the reply.
+        QString name{};
+        QString bucketId{};
+        qint32 sourceType = 1;
+        qint32 mediaType = 255;
+        qint64 time = 0;
+        QString collectionType = QStringLiteral("event");
     };
     struct MediaRow
     {
@@ -58,7 +65,12 @@ public:
     // Until collections are set the collections reply is the golden
     // document of the unserved table.
     void setCollections(const QList<Collection>& collections);
+    QList<Collection> collections() const;
+    // While set, the collections read answers with an error (500).
+    void setCollectionsReadFails(bool fails);
     void setMediaRows(const QList<MediaRow>& rows);
+    // The rows as they are now: a split moves a row into its destination.
+    QList<MediaRow> mediaRows() const;
     // The reply body as the phone sends it; null answers with an error (500).
     void setMMPReply(const QByteArray& text);
     // A provider blob; a package without one answers with an error (500).
@@ -73,6 +85,8 @@ public:
     QList<QList<std::shared_ptr<WSMMPFile>>> updatedMMPFileRequests() const;
     QStringList vfolderToCAlbumPaths() const;
     QList<Notice> notices() const;
+    // Every request answered here, in order: "<method path>?<query>".
+    QStringList requestLog() const;
     void clearRecords();
 
     // Answers the methods on the front.
@@ -81,6 +95,10 @@ public:
 private:
     QByteArray collectionsReply() const;
     QByteArray mediaFilesReply(const QByteArray& requestBody) const;
+    static QByteArray collectionElement(const Collection& collection, const QList<MediaRow>& rows);
+    // Moves the rows of those ids into that collection.
+    void moveRows(const QList<qint64>& ids, const QString& collectionId);
+    void logRequest(const char* path, const QByteArray& query);
 
     mutable std::mutex m_lock;
     std::optional<QList<Collection>> m_collections;
@@ -92,4 +110,7 @@ private:
     QList<QList<std::shared_ptr<WSMMPFile>>> m_updatedMMPFiles;
     QStringList m_vfolderPaths;
     QList<Notice> m_notices;
+    bool m_collectionsReadFails = false;
+    QStringList m_requestLog;
+    int m_createdCollections = 0;
 };

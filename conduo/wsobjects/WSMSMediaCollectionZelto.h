@@ -9,17 +9,21 @@ WS_DECLARE_CLASS(WSMSMediaCollectionZelto)
 WS_DECLARE_CLASS(WSMSMediaCollectionZelto_Cover)
 
 #define WSMSMEDIACOLLECTIONZELTO_FIELDS(F) \
+    F(WSText,                                      BucketId,       setBucketId,       "BucketId")       \
     F(WSText,                                      CollectionType, setCollectionType, "CollectionType") \
     F(WSObj<WSMSMediaCollectionZelto_Cover>,       Cover,          setCover,          "Cover")          \
     F(WSText,                                      DateName,       setDateName,       "DateName")       \
     F(WSText,                                      Id,             setId,             "Id")             \
+    F(WSInt,                                       ImageCount,     setImageCount,     "ImageCount")     \
     F(WSFloat,                                     Latitude,       setLatitude,       "Latitude")       \
     F(WSFloat,                                     LatitudeEnd,    setLatitudeEnd,    "LatitudeEnd")    \
     F(WSFloat,                                     LatitudeStart,  setLatitudeStart,  "LatitudeStart")  \
     F(WSFloat,                                     Longitude,      setLongitude,      "Longitude")      \
     F(WSFloat,                                     LongitudeEnd,   setLongitudeEnd,   "LongitudeEnd")   \
     F(WSFloat,                                     LongitudeStart, setLongitudeStart, "LongitudeStart") \
+    F(WSInt,                                       MediaType,      setMediaType,      "MediaType")      \
     F(WSText,                                      Name,           setName,           "Name")           \
+    F(WSInt,                                       SourceType,     setSourceType,     "SourceType")     \
     F(WSObj<WSCollectionOfMSMediaCollectionZelto>, Subset,         setSubset,         "Subset")         \
     F(WSLongLong,                                  Time,           setTime,           "Time")           \
     F(WSInt,                                       TotalCount,     setTotalCount,     "TotalCount")

@@ -1,13 +1,23 @@
 #pragma once
-// Which events and gallery items are on the phone. Status updates asked
-// for during a batch are recomputed once at its end.
+// Which events, and which items within a mirrored event, are on the phone.
+// Statuses are kept in memory for the indicators and recomputed on a
+// phone's mount, on event changes and after sends and removals; the pages
+// hear of changes through "PC_NOTIFICATION_EVENT_MAPDIRTY" on the main
+// thread. Updates asked for during a batch are recomputed once at its end.
+//
+// One lock guards the tables, the batch arrays and the scanner reference;
+// statuses are computed outside it, with the scanner copied under it, so a
+// query never waits for the phone.
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
 #include <memory>
+#include <mutex>
+#include <optional>
 
+class OBLDeviceEventsScanner;
 class OBLEvent;
 class PCSyncDevice;
 
@@ -18,14 +28,14 @@ public:
 
     static std::shared_ptr<OBLEventMapPool> sharedOBLEventMapPool();
 
-    // Off the main thread: rescans the connected phone's media into a new
-    // phone-events scanner (with the gallery-events subsystem).
+    // Off the main thread (refused there): a new scanner of the connected
+    // phone replaces the current one.
     virtual void updateDeviceEventScanner(bool reload);
-    // With the current phone: enables the pool and recomputes every event's
-    // status from the on-phone state pool's gallery statuses.
+    // Enables the pool and recomputes every event for that phone; drops the
+    // pairings whose phone event is gone (never while the phone's events are
+    // unknown) and re-pairs phone-made events the phone still shows.
     virtual void updateAllEventsMapStatus(const std::shared_ptr<PCSyncDevice>& phone);
-    // Empties the event map tables (the phone went or changed storage): the
-    // pool answers -2 until the next updateAllEventsMapStatus.
+    // Disables the pool and forgets everything: -2 until the next full pass.
     virtual void clear();
     // The stored status of an event: -2 while disabled, for no ID or none stored.
     virtual int fetchEventMapStatus(const QString& eventID);
@@ -36,13 +46,37 @@ public:
     // Recomputes the status of the events that hold those gallery items
     // (media IDs); deferred while a batch update is open.
     virtual void updateEventMapStatusWithGalleryIDs(const QStringList& galleryIDs);
-    // Recomputes the status of events a maker has just stored.
+    // Recomputes the status of events a maker has just stored (no notice).
     virtual void updateEventArrayMapStatus(const QList<std::shared_ptr<OBLEvent>>& events);
+    virtual void updateEventMapStatus(const std::shared_ptr<OBLEvent>& event);
+    virtual void updateEventMapStatusWithEventIDs(const QStringList& eventIDs);
+    void removeEventMapStatusWithArray(const QStringList& eventIDs);
     void startBatchUpdate();
     void endBatchUpdate();
-    bool isInBatchUpdate() const { return m_batchDepth.load() > 0; }
+    bool isInBatchUpdate() const;
+    // Posts the notice on the main thread; no IDs means every event.
+    static void postNotificationEventMapDirty(const std::optional<QStringList>& eventIDs);
+
+    // The scanner in use (null before the first scan and after clear).
+    std::shared_ptr<OBLDeviceEventsScanner> eventsScanner() const;
 
 private:
-    std::atomic<int> m_batchDepth{0};
-    std::atomic<bool> m_enabled{false};
+    using ItemTable = QHash<QString, int>;
+
+    int _queryEventFilesMapStatus(const std::shared_ptr<OBLEvent>& event) const;
+    int _updateMCPEventMapStatus(const std::shared_ptr<OBLEvent>& event, const std::shared_ptr<PCSyncDevice>& phone,
+                                 const std::shared_ptr<OBLDeviceEventsScanner>& scanner, ItemTable& items) const;
+    int _updateEventMapStatus(const std::shared_ptr<OBLEvent>& event, const std::shared_ptr<PCSyncDevice>& phone);
+    int _updateEventMapStatus(const std::shared_ptr<OBLEvent>& event);
+    void autoLinkForEvent(const std::shared_ptr<OBLEvent>& event, const std::shared_ptr<PCSyncDevice>& phone);
+    bool enabled() const;
+
+    mutable std::mutex m_lock;
+    bool m_mapPoolEnabled = false;
+    QHash<QString, int> m_eventMappingTable;
+    QHash<QString, ItemTable> m_eventMediasMappingTable;
+    std::shared_ptr<OBLDeviceEventsScanner> m_eventsScanner;
+    bool m_inBatchUpdate = false;
+    QStringList m_batchUpdateEventUUIDAry;
+    QStringList m_batchUpdateGalleryUUIDAry;
 };

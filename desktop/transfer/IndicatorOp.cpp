@@ -4,6 +4,11 @@
 #include "HubrixAppDelegate.h"
 #include "HubrixNotifications.h"
 #include "OBLClock.h"
+#include "OBLDeviceEventOperation.h"
+#include "OBLEvent.h"
+#include "OBLEventDBManager.h"
+#include "OBLEventManager.h"
+#include "OBLEventMapPool.h"
 #include "OBLLocalization.h"
 #include "OBLMainThread.h"
 #include "OBLNotification.h"
@@ -15,6 +20,7 @@
 #include "PCDeviceSyncDatabaseMgr.h"
 #include "PCLogControl.h"
 #include "PCMapPool.h"
+#include "PCMediaFile.h"
 #include "PCSyncDevice.h"
 #include "QVBaseProcBarViewController.h"
 #include "QVMessageBox.h"
@@ -459,6 +465,92 @@ void IndicatorOp::notifyMusicPhoneViewUI()
     OBLNotificationCenter::defaultCenter()->post(QString::fromLatin1(QV_NOTIFICATION_PHONEVIEW_RELOADMUSIC));
 }
 
+namespace {
+
+// After the files of a send or removal: mirrors the events on the phone (or
+// forgets their pairings) and names the events whose status changed.
+QStringList engineEventBookkeeping(bool sending, const QVariantMap& task, const PCSyncDevicePtr& phone)
+{
+    QStringList updated;
+    if (!phone)
+        return updated;
+    const auto operation = OBLDeviceEventOperation::sharedOBLDeviceEventOperation();
+    const auto media = task.value(PCDeviceTaskKey::media).value<QList<PCDeviceMediaPtr>>();
+    const int operationType = task.value(PCDeviceTaskKey::operationType).toInt();
+    switch (operationType) {
+    case 0:
+        for (const auto& event : task.value(PCDeviceTaskKey::events).value<QList<std::shared_ptr<OBLEvent>>>()) {
+            if (!event)
+                continue;
+            if (sending)
+                operation->sendEventToDevice(event, phone);
+            else
+                operation->removeEventFromDevice(event, phone);
+            updated.append(event->uuid());
+        }
+        break;
+    case 1: {
+        const QString eventID = task.value(PCDeviceTaskKey::event).toString();
+        QStringList mediaIDs;
+        const auto records = sending ? task.value(PCDeviceTaskKey::allMediaArray).value<QList<PCDeviceMediaPtr>>()
+                                     : media;
+        for (const auto& record : records) {
+            if (record)
+                mediaIDs.append(record->mediaID());
+        }
+        if (sending)
+            operation->sendGalleryToDeviceWithGalleryIDs(mediaIDs, phone, eventID);
+        else
+            operation->removeGalleryFromDeviceWithGalleryIDs(mediaIDs, phone, eventID);
+        updated.append(eventID);
+        break;
+    }
+    case 2: {
+        const auto store = OBLEventDBManager::sharedOBLEventDBManager();
+        for (const auto& record : media) {
+            if (!record)
+                continue;
+            store->enumerateEventUUIDsForMediaUUID(record->mediaID(), [&updated](const QString& eventID, int, bool&) {
+                updated.append(eventID);
+            });
+        }
+        break;
+    }
+    default:
+        PCLogControl::outputLog(sending ? "_sendMedia error unknown type:%d" : "_removeMedia error unknown type:%d",
+                                operationType);
+    }
+    updated.removeDuplicates();
+    if (!updated.isEmpty())
+        OBLEventMapPool::sharedOBLEventMapPool()->updateDeviceEventScanner(true);
+    return updated;
+}
+
+// The events a send or removal changed: their items' statuses recomputed and
+// the pages told.
+void engineEventsUpdated(const QVariantMap& result)
+{
+    const QStringList eventIDs = result.value(QStringLiteral("updatedEvents")).toStringList();
+    if (eventIDs.isEmpty())
+        return;
+    QStringList mediaIDs;
+    const auto manager = OBLEventManager::sharedOBLEventManager();
+    for (const QString& eventID : eventIDs) {
+        const auto event = manager->queryEventByUUID(eventID);
+        if (!event)
+            continue;
+        event->enumerateItemsWithOrder(2, [&mediaIDs](const OBLEvent::MediaFilePtr& item, bool&) {
+            if (item)
+                mediaIDs.append(item->mediaID().value_or(QString()));
+        });
+    }
+    OBLEventMapPool::sharedOBLEventMapPool()->updateEventMapStatusWithGalleryIDs(mediaIDs);
+    OBLNotificationCenter::defaultCenter()->post(
+        OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_EVENT_UPDATED), eventIDs));
+}
+
+} // namespace
+
 // Media tasks.
 
 bool IndicatorOp::_sendMedia(const QVariantMap& task)
@@ -498,11 +590,9 @@ bool IndicatorOp::_sendMedia(const QVariantMap& task)
     }
     sentRows.flush();
     engineRefreshStorage(phone);
-    const int operationType = task.value(PCDeviceTaskKey::operationType).toInt();
-    if (operationType < 0 || operationType > 2)
-        PCLogControl::outputLog("_sendMedia error unknown type:%d", operationType);
+    const QStringList updatedEvents = engineEventBookkeeping(true, task, phone);
     OBLClock::current()->sleepFor(engineSettleDelay);
-    _sendMediaFinished({{PCDeviceTaskKey::userData, userData}, {QStringLiteral("updatedEvents"), QStringList()}}, task);
+    _sendMediaFinished({{PCDeviceTaskKey::userData, userData}, {QStringLiteral("updatedEvents"), updatedEvents}}, task);
     return true;
 }
 
@@ -550,11 +640,9 @@ bool IndicatorOp::_removeMedia(const QVariantMap& task)
                                            {QStringLiteral("TotalCount"), qint64(count)},
                                            {QStringLiteral("title"), engineText("Removing_Content")}});
     }
-    const int operationType = task.value(PCDeviceTaskKey::operationType).toInt();
-    if (operationType < 0 || operationType > 2)
-        PCLogControl::outputLog("_removeMedia error unknown type:%d", operationType);
+    const QStringList updatedEvents = engineEventBookkeeping(false, task, phone);
     OBLClock::current()->sleepFor(engineSettleDelay);
-    _removeMediaFinished({{PCDeviceTaskKey::userData, userData}, {QStringLiteral("updatedEvents"), QStringList()}},
+    _removeMediaFinished({{PCDeviceTaskKey::userData, userData}, {QStringLiteral("updatedEvents"), updatedEvents}},
                          task);
     return true;
 }
@@ -599,7 +687,12 @@ void IndicatorOp::finishMediaTask(qint32 taskType, const char* finishedKey, cons
     engineReportError(taskType, result);
     const QString text = engineText(finishedKey) + uuid();
     engineUpdatePool(result);
+    const bool sending = taskType == PCDeviceTaskTypeSendMedia;
+    if (sending)
+        engineEventsUpdated(result);
     enginePostOnMainThread(QString::fromLatin1(PC_NOTIFICATION_PROGRESSBAR_FINISHED), text);
+    if (!sending)
+        engineEventsUpdated(result);
     finishTaskOfPhone(task);
     OBLMainThread::async([] {
         notifyGalleryPhoneViewUI();
