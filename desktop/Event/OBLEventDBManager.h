@@ -54,6 +54,14 @@ public:
 
     // Rebuild flag of the version row.
     bool isNeedRebuild();
+    // A mark that changes with every change of the events, their item and
+    // sub-event links (not with new names or access times), and with a
+    // store made afresh; empty when unread.
+    QString changeGeneration();
+    // The makers' own notes of what their last completed run saw; empty
+    // when none. An empty value removes the note.
+    QString makerMark(const QString& key);
+    bool setMakerMark(const QString& key, const QString& value);
     void setNeedRebuildFlag(bool flag);
 
     // Events.
