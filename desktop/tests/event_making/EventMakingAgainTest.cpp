@@ -4,7 +4,6 @@
 // makes it a full one, storing what a full run stores.
 #include "EventMakingTestSupport.h"
 
-#include "OBLAutoEventMakeOp.h"
 #include "OBLEvent.h"
 #include "OBLManualEvent.h"
 #include "OBLZeltoMCPEvent.h"
@@ -66,17 +65,17 @@ TEST_F(EventMakingAgain, regroupsOnlyWhenItsInputsChanged)
     const struct
     {
         const char* name;
-        std::function<void(EventMakingAgain&)> change;
+        std::function<void()> change;
         bool full;
     } cases[] = {
-        {"nothing", [](EventMakingAgain&) {}, false},
+        {"nothing", [] {}, false},
         {"a record added",
-         [](EventMakingAgain& test) {
-             ASSERT_TRUE(G::add({test.generator->shot(QStringLiteral("new"), G::utc(2025, 1, 1, 12, 0))}));
+         [this] {
+             ASSERT_TRUE(G::add({generator->shot(QStringLiteral("new"), G::utc(2025, 1, 1, 12, 0))}));
          },
          true},
         {"a date changed",
-         [](EventMakingAgain&) {
+         [] {
              const auto library = PCCoreDataMgr::sharedPCCoreDataMgr();
              library->updateMediaFileWithMediaID(QStringLiteral("a2"),
                                                  {{QStringLiteral("mediaOriginalDate"), G::utc(2022, 1, 1, 12, 0)}});
@@ -84,19 +83,19 @@ TEST_F(EventMakingAgain, regroupsOnlyWhenItsInputsChanged)
          },
          true},
         {"a record removed",
-         [](EventMakingAgain&) {
+         [] {
              const auto library = PCCoreDataMgr::sharedPCCoreDataMgr();
              ASSERT_TRUE(library->deleteMediaFile(nullptr, record(QStringLiteral("a1")), false, false));
              ASSERT_TRUE(library->save(nullptr, nullptr));
          },
          true},
         {"a manual event edited",
-         [](EventMakingAgain& test) {
-             ASSERT_TRUE(test.manual->addFiles({QStringLiteral("c1")}, {OBLEvent::PlainItem}));
+         [this] {
+             ASSERT_TRUE(manual->addFiles({QStringLiteral("c1")}, {OBLEvent::PlainItem}));
          },
          true},
         {"a phone-made event added",
-         [store](EventMakingAgain&) {
+         [store] {
              const auto phone = OBLEvent::initByUUID<OBLZeltoMCPEvent>(
                  QStringLiteral("PHONE-1"), OBLEvent::Normal, QStringLiteral("Phone"), 1, G::utc(2024, 3, 1, 12, 0),
                  G::utc(2024, 3, 2, 12, 0), {});
@@ -105,24 +104,29 @@ TEST_F(EventMakingAgain, regroupsOnlyWhenItsInputsChanged)
          },
          true},
         {"the previous run cancelled",
-         [](EventMakingAgain& test) {
+         [this] {
+             // A run that would have found nothing, cancelled as it starts.
              const auto maker = OBLEventMaker::sharedOBLEventMaker();
-             OBLAutoEventMakeOp::setAfterGroupingHook([&] { maker->terminateMakeEvents(false); });
-             test.clearPosted();
+             const auto center = OBLNotificationCenter::defaultCenter();
+             const auto observer = center->addObserver(
+                 QString::fromLatin1(OBL_NOTIFY_MAKEAUTOEVENT_STARTED),
+                 [maker](const OBLNotification&) { maker->terminateMakeEvents(false); });
+             clearPosted();
              maker->startMakeEvents(15);
-             const bool terminated = test.waitForPosts(OBL_NOTIFY_MAKEEVENT_TERMINATED);
-             OBLAutoEventMakeOp::setAfterGroupingHook({});
+             const bool terminated = waitForPosts(OBL_NOTIFY_MAKEEVENT_TERMINATED);
+             center->removeObserver(observer);
              ASSERT_TRUE(terminated);
+             ASSERT_FALSE(posted().contains(QString::fromLatin1(OBL_NOTIFY_MAKEEVENT_DONE)));
          },
          true},
         {"the event store made afresh",
-         [store](EventMakingAgain& test) {
+         [this, store] {
              const QString path = store()->databasePath();
              store()->close();
              for (const QString& file : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")})
                  QFile::remove(file);
-             test.manual = OBLManualEvent::initWithName(QStringLiteral("Mine"), {record(QStringLiteral("m1"))});
-             ASSERT_TRUE(test.manual);
+             manual = OBLManualEvent::initWithName(QStringLiteral("Mine"), {record(QStringLiteral("m1"))});
+             ASSERT_TRUE(manual);
          },
          true},
     };
@@ -138,7 +142,7 @@ TEST_F(EventMakingAgain, regroupsOnlyWhenItsInputsChanged)
         const QStringList before = storedUUIDs(OBLEvent::Automatic);
         ASSERT_FALSE(before.isEmpty());
 
-        c.change(*this);
+        c.change();
         if (HasFatalFailure())
             return;
         const QStringList changedUUIDs = storedUUIDs(OBLEvent::Automatic);
