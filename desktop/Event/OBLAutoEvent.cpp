@@ -174,7 +174,9 @@ bool OBLAutoEvent::store(bool)
     const QStringList ids = tmpMediaIDs();
     const QList<int> types = tmpItemTypes();
     setAccessTimeField(OBLLocalTime::currentDateTime());
-    autoEventStore()->addEventWithItems(shared_from_this(), ids, types);
+    // A failed write fails the caller's transaction: the event stays changed.
+    if (!autoEventStore()->addEventWithItems(shared_from_this(), ids, types))
+        return false;
     m_changed = false;
     return true;
 }

@@ -10,6 +10,7 @@
 #include "OBLGregorianUnits.h"
 #include "OBLNotificationCenter.h"
 #include "PCCoreDataMgr.h"
+#include "PCLogControl.h"
 #include "PCMediaFields.h"
 #include "PCMediaFile.h"
 #include "VLPredicate.h"
@@ -43,6 +44,71 @@ std::function<void()> afterGroupingHook;
 const OBLGregorianUnits maximumGap{0, 0, 0, 2, 0, 0};
 
 } // namespace
+
+namespace {
+
+const QString lastRunKey = QStringLiteral("lastRun");
+
+} // namespace
+
+OBLEventLibraryFiles::OBLEventLibraryFiles(QString kinds, int makers) : m_kinds(std::move(kinds)), m_makers(makers) {}
+
+bool OBLEventLibraryFiles::beginMaker()
+{
+    const std::scoped_lock lock(m_lock);
+    const auto events = OBLEventDBManager::sharedOBLEventDBManager();
+    if (m_begun) {
+        // A change between two makers of the run: this one works in full
+        // and the run notes nothing.
+        if (m_noted && events->changeGeneration() != m_eventGeneration) {
+            m_noted = false;
+            m_nothingNew = false;
+            events->setMakerMark(lastRunKey, QString());
+        }
+        return m_nothingNew;
+    }
+    m_begun = true;
+    if (m_kinds.isEmpty() || m_makers <= 0) {
+        m_noted = false;
+        return false;
+    }
+    // Read before the library's records: a change while they are read makes
+    // the next run a full one.
+    m_libraryGeneration = PCCoreDataMgr::sharedPCCoreDataMgr()->changeGeneration();
+    m_eventGeneration = events->changeGeneration();
+    if (m_libraryGeneration.isEmpty() || m_eventGeneration.isEmpty()) {
+        m_noted = false;
+        return false;
+    }
+    const QString seen = m_kinds + QLatin1Char('|') + m_libraryGeneration + QLatin1Char('|') + m_eventGeneration;
+    m_nothingNew = events->makerMark(lastRunKey) == seen;
+    if (m_nothingNew)
+        PCLogControl::outputLog("OBLEventMaker nothing changed since the last run; grouping skipped");
+    return m_nothingNew;
+}
+
+void OBLEventLibraryFiles::endMaker(bool completed)
+{
+    const std::scoped_lock lock(m_lock);
+    const auto events = OBLEventDBManager::sharedOBLEventDBManager();
+    ++m_ended;
+    if (!completed && (m_noted || m_makers <= 0)) {
+        m_noted = false;
+        m_nothingNew = false;
+        events->setMakerMark(lastRunKey, QString());
+        return;
+    }
+    if (!m_noted || m_nothingNew)
+        return;
+    // What this maker wrote belongs to the run.
+    m_eventGeneration = events->changeGeneration();
+    if (m_ended < m_makers)
+        return;
+    if (m_eventGeneration.isEmpty()
+        || !events->setMakerMark(lastRunKey, m_kinds + QLatin1Char('|') + m_libraryGeneration + QLatin1Char('|')
+                                                 + m_eventGeneration))
+        events->setMakerMark(lastRunKey, QString());
+}
 
 QList<std::shared_ptr<PCMediaFile>> OBLEventLibraryFiles::photosAndVideos()
 {
@@ -143,27 +209,33 @@ void OBLAutoEventMakeOp::main()
         // User edits wait for the run's end.
         const std::scoped_lock gate(OBLEventEditGate::sharedGate());
         const std::scoped_lock lock(m_lock);
-        bool going = true;
-        for (bool (OBLAutoEventMakeOp::*step)() : {&OBLAutoEventMakeOp::_fetchAllItemsForCreateAutoEvents,
-                                                   &OBLAutoEventMakeOp::_removeAllAutoEvent,
-                                                   &OBLAutoEventMakeOp::_fetchItemUUIDsForAllEvents,
-                                                   &OBLAutoEventMakeOp::_filterMediaFiles}) {
-            if (isCancelled() || !(this->*step)()) {
-                going = false;
-                break;
+        if (!isCancelled() && m_library->beginMaker()) {
+            // As a run that found nothing new: its DONE and no event stored.
+            succeeded = !isCancelled();
+        } else {
+            bool going = true;
+            for (bool (OBLAutoEventMakeOp::*step)() : {&OBLAutoEventMakeOp::_fetchAllItemsForCreateAutoEvents,
+                                                       &OBLAutoEventMakeOp::_removeAllAutoEvent,
+                                                       &OBLAutoEventMakeOp::_fetchItemUUIDsForAllEvents,
+                                                       &OBLAutoEventMakeOp::_filterMediaFiles}) {
+                if (isCancelled() || !(this->*step)()) {
+                    going = false;
+                    break;
+                }
+            }
+            if (going && !isCancelled() && _makeAutoEvents()) {
+                std::function<void()> hook;
+                {
+                    const std::scoped_lock hookGuard(hookLock);
+                    hook = afterGroupingHook;
+                }
+                if (hook)
+                    hook();
+                if (!isCancelled())
+                    succeeded = _storeAutoEvents();
             }
         }
-        if (going && !isCancelled() && _makeAutoEvents()) {
-            std::function<void()> hook;
-            {
-                const std::scoped_lock hookGuard(hookLock);
-                hook = afterGroupingHook;
-            }
-            if (hook)
-                hook();
-            if (!isCancelled())
-                succeeded = _storeAutoEvents();
-        }
+        m_library->endMaker(succeeded && !isCancelled());
     }
     if (isCancelled())
         center->post(QString::fromLatin1(OBL_NOTIFY_MAKEAUTOEVENT_CANCELED));

@@ -26,14 +26,38 @@ class PCMediaFile;
 // The library's photos and videos, newest first, read on first use and
 // then shared: the automatic and timeline makers of one run ask for the
 // same records one after the other.
+//
+// It also keeps the run's account of what changed: a run whose library and
+// event store are as the last completed run of the same kinds left them has
+// nothing to do. A run notes what it saw only when all its makers complete
+// with nobody else's change between them; a cancelled or failed one wipes
+// the note, so the next run is a full one.
 class OBLEventLibraryFiles
 {
 public:
+    // kinds names what the run makes (part of its note); makers is how many
+    // makers share the run. Without kinds or makers a run never skips and
+    // notes nothing.
+    explicit OBLEventLibraryFiles(QString kinds = QString(), int makers = 0);
+
     QList<std::shared_ptr<PCMediaFile>> photosAndVideos();
+
+    // A maker's start and end, both under the edit gate. beginMaker answers
+    // whether the maker has nothing to do.
+    bool beginMaker();
+    void endMaker(bool completed);
 
 private:
     std::mutex m_lock;
     std::optional<QList<std::shared_ptr<PCMediaFile>>> m_files;
+    const QString m_kinds;
+    const int m_makers;
+    int m_ended = 0;
+    bool m_begun = false;
+    bool m_nothingNew = false;
+    bool m_noted = true;
+    QString m_libraryGeneration;
+    QString m_eventGeneration;
 };
 
 class OBLAutoEventMakeOp : public OBLOperation

@@ -50,6 +50,34 @@ const char* const eventDBSchema[] = {
     "CREATE TABLE IF NOT EXISTS tGEOInfo ('latitude' double, 'longitude' double, 'country' VARCHAR(1024), "
     "'administrativeArea' VARCHAR(1024), 'subAdministrativeArea' VARCHAR(1024), 'locality' VARCHAR(1024), "
     "'subLocality' VARCHAR(1024))",
+    // A count bumped by every change of the events and their links that the
+    // makers read, so a run can tell that nothing changed since the last
+    // one; a new name or access time changes no grouping. The token is new
+    // with every new table, so a store made afresh never repeats an old mark.
+    "CREATE TABLE IF NOT EXISTS tEventGeneration (id INTEGER PRIMARY KEY CHECK (id = 1), token TEXT NOT NULL, "
+    "generation INTEGER NOT NULL)",
+    "INSERT OR IGNORE INTO tEventGeneration (id, token, generation) VALUES (1, lower(hex(randomblob(16))), 0)",
+    "CREATE TRIGGER IF NOT EXISTS tEvents_generation_insert AFTER INSERT ON tEvents "
+    "BEGIN UPDATE tEventGeneration SET generation = generation + 1 WHERE id = 1; END",
+    "CREATE TRIGGER IF NOT EXISTS tEvents_generation_update AFTER UPDATE OF id, type, status, itemCount, "
+    "portraitUUID, date, lat, lng, latMin, latMax, lngMin, lngMax ON tEvents "
+    "BEGIN UPDATE tEventGeneration SET generation = generation + 1 WHERE id = 1; END",
+    "CREATE TRIGGER IF NOT EXISTS tEvents_generation_delete AFTER DELETE ON tEvents "
+    "BEGIN UPDATE tEventGeneration SET generation = generation + 1 WHERE id = 1; END",
+    "CREATE TRIGGER IF NOT EXISTS tEventAndItem_generation_insert AFTER INSERT ON tEventAndItem "
+    "BEGIN UPDATE tEventGeneration SET generation = generation + 1 WHERE id = 1; END",
+    "CREATE TRIGGER IF NOT EXISTS tEventAndItem_generation_update AFTER UPDATE ON tEventAndItem "
+    "BEGIN UPDATE tEventGeneration SET generation = generation + 1 WHERE id = 1; END",
+    "CREATE TRIGGER IF NOT EXISTS tEventAndItem_generation_delete AFTER DELETE ON tEventAndItem "
+    "BEGIN UPDATE tEventGeneration SET generation = generation + 1 WHERE id = 1; END",
+    "CREATE TRIGGER IF NOT EXISTS tEventAndSubEvent_generation_insert AFTER INSERT ON tEventAndSubEvent "
+    "BEGIN UPDATE tEventGeneration SET generation = generation + 1 WHERE id = 1; END",
+    "CREATE TRIGGER IF NOT EXISTS tEventAndSubEvent_generation_update AFTER UPDATE ON tEventAndSubEvent "
+    "BEGIN UPDATE tEventGeneration SET generation = generation + 1 WHERE id = 1; END",
+    "CREATE TRIGGER IF NOT EXISTS tEventAndSubEvent_generation_delete AFTER DELETE ON tEventAndSubEvent "
+    "BEGIN UPDATE tEventGeneration SET generation = generation + 1 WHERE id = 1; END",
+    // What the makers' last completed run saw, by key.
+    "CREATE TABLE IF NOT EXISTS tMakerMarks (key TEXT PRIMARY KEY, value TEXT)",
 };
 
 // A missing text binds as NULL.
@@ -389,7 +417,7 @@ void OBLEventDBManager::open(const QString& path)
         return runStep(true, [](VLDatabase& db) {
             for (const char* statement : eventDBSchema) {
                 const QString sql = QString::fromLatin1(statement);
-                if (!dbExec(db, sql, sql.startsWith(QLatin1String("INSERT")) ? QVariantList{1, 1, 1} : QVariantList{}))
+                if (!dbExec(db, sql, sql.startsWith(QLatin1String("INSERT INTO tDBVersion")) ? QVariantList{1, 1, 1} : QVariantList{}))
                     return false;
             }
             return true;
@@ -509,6 +537,42 @@ bool OBLEventDBManager::inStoreTransaction(const std::function<bool()>& block)
         m_transactionFailed = false;
     });
     return ok;
+}
+
+QString OBLEventDBManager::changeGeneration()
+{
+    QString mark;
+    runStep(false, [&](VLDatabase& db) {
+        return dbForEachRow(db, QStringLiteral("SELECT token, generation FROM tEventGeneration WHERE id = 1"), {},
+                            [&](VLResultSet& row) {
+                                mark = row.stringForColumnIndex(0) + QLatin1Char(':')
+                                       + QString::number(row.longLongIntForColumnIndex(1));
+                                return false;
+                            });
+    });
+    return mark;
+}
+
+QString OBLEventDBManager::makerMark(const QString& key)
+{
+    QString value;
+    runStep(false, [&](VLDatabase& db) {
+        return dbForEachRow(db, QStringLiteral("SELECT value FROM tMakerMarks WHERE key = ?"), {key},
+                            [&](VLResultSet& row) {
+                                value = row.stringForColumnIndex(0);
+                                return false;
+                            });
+    });
+    return value;
+}
+
+bool OBLEventDBManager::setMakerMark(const QString& key, const QString& value)
+{
+    return runStep(true, [&](VLDatabase& db) {
+        return value.isEmpty() ? dbExec(db, QStringLiteral("DELETE FROM tMakerMarks WHERE key = ?"), {key})
+                               : dbExec(db, QStringLiteral("INSERT OR REPLACE INTO tMakerMarks (key, value) VALUES (?, ?)"),
+                                        {key, value});
+    });
 }
 
 bool OBLEventDBManager::isNeedRebuild()

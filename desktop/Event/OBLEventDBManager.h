@@ -1,8 +1,9 @@
 #pragma once
 // The event store: "OBLEventDB.db" in the data folder (manual events are the
-// only copy of the user's work). Six tables: events, their item links, their
-// sub-event links, pairings with phone events, the place cache and a version
-// row. One connection behind a serial queue; every call takes the store's
+// only copy of the user's work). Tables: events, their item links, their
+// sub-event links, pairings with phone events, the place cache, a version
+// row, and the change count and notes that let a maker run see that
+// nothing changed. One connection behind a serial queue; every call takes the store's
 // recursive lock first. Each statement is checked: a failed step rolls back,
 // logs SQLite's message and answers NO or nil.
 #include <QDateTime>
@@ -54,6 +55,14 @@ public:
 
     // Rebuild flag of the version row.
     bool isNeedRebuild();
+    // A mark that changes with every change of the events, their item and
+    // sub-event links (not with new names or access times), and with a
+    // store made afresh; empty when unread.
+    QString changeGeneration();
+    // The makers' own notes of what their last completed run saw; empty
+    // when none. An empty value removes the note.
+    QString makerMark(const QString& key);
+    bool setMakerMark(const QString& key, const QString& value);
     void setNeedRebuildFlag(bool flag);
 
     // Events.

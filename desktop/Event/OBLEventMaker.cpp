@@ -1,6 +1,7 @@
 #include "OBLEventMaker.h"
 
 #include "OBLAutoEventMakeOp.h"
+#include "OBLLocalTime.h"
 #include "OBLNotificationCenter.h"
 #include "OBLOperationQueue.h"
 #include "OBLSingleton.h"
@@ -9,6 +10,8 @@
 #include "PCDeviceMgr.h"
 #include "PCLogControl.h"
 #include "PCSyncDevice.h"
+
+#include <QTimeZone>
 
 void OBLEventMakeOpDone::main()
 {
@@ -67,7 +70,15 @@ bool OBLEventMaker::startMakeEvents(unsigned flags)
         if (auto operation = phoneEventsOperation())
             m_queue->addOperation(operation);
     }
-    const auto library = std::make_shared<OBLEventLibraryFiles>();
+    // The run's kinds and the local zone (days and gaps are local) make its
+    // note: another kind of run or another zone finds nothing to reuse.
+    const unsigned kinds = flags & (AutomaticEvents | TimelineEvents);
+    const int makers = ((flags & AutomaticEvents) ? 1 : 0) + ((flags & TimelineEvents) ? 1 : 0);
+    const QTimeZone* zone = OBLLocalTime::systemTimeZone();
+    const auto library = std::make_shared<OBLEventLibraryFiles>(
+        QString::number(kinds) + QLatin1Char(' ')
+            + (zone ? QString::fromUtf8(zone->id()) : QStringLiteral("local")),
+        makers);
     if (flags & AutomaticEvents)
         m_queue->addOperation(std::make_shared<OBLAutoEventMakeOp>(library));
     if (flags & TimelineEvents)

@@ -32,9 +32,12 @@ void OBLTimelineEventMakeOp::main()
     {
         const std::scoped_lock gate(OBLEventEditGate::sharedGate());
         const std::scoped_lock lock(m_lock);
-        if (!isCancelled() && _getAllTimelineEvents() && !isCancelled() && _getAllMediaFileForMakeTimelineEvent()
-            && !isCancelled() && _makeTimelineEvents() && !isCancelled())
+        if (!isCancelled() && m_library->beginMaker())
+            stored = !isCancelled(); // as a run that found nothing new
+        else if (!isCancelled() && _getAllTimelineEvents() && !isCancelled() && _getAllMediaFileForMakeTimelineEvent()
+                 && !isCancelled() && _makeTimelineEvents() && !isCancelled())
             stored = _storeTimelineEvents();
+        m_library->endMaker(stored && !isCancelled());
     }
     if (isCancelled())
         center->post(QString::fromLatin1(OBL_NOTIFY_MAKETIMELINEEVENT_CANCELED));

@@ -98,6 +98,23 @@ const char* groupingIndexesSQL()
            "CREATE INDEX IF NOT EXISTS MediaFile_mediaClass_mediaGenre ON MediaFile (mediaClass, mediaGenre);";
 }
 
+// A count bumped by every change of a record, so a reader can tell cheaply
+// that nothing changed since it last looked; the token is new with every
+// new table, so a store made afresh never repeats an old mark. Made at
+// every open, so stores made before it get it too.
+const char* changeGenerationSQL()
+{
+    return "CREATE TABLE IF NOT EXISTS MediaFileGeneration (id INTEGER PRIMARY KEY CHECK (id = 1), "
+           "token TEXT NOT NULL, generation INTEGER NOT NULL);"
+           "INSERT OR IGNORE INTO MediaFileGeneration (id, token, generation) VALUES (1, lower(hex(randomblob(16))), 0);"
+           "CREATE TRIGGER IF NOT EXISTS MediaFile_generation_insert AFTER INSERT ON MediaFile "
+           "BEGIN UPDATE MediaFileGeneration SET generation = generation + 1 WHERE id = 1; END;"
+           "CREATE TRIGGER IF NOT EXISTS MediaFile_generation_update AFTER UPDATE ON MediaFile "
+           "BEGIN UPDATE MediaFileGeneration SET generation = generation + 1 WHERE id = 1; END;"
+           "CREATE TRIGGER IF NOT EXISTS MediaFile_generation_delete AFTER DELETE ON MediaFile "
+           "BEGIN UPDATE MediaFileGeneration SET generation = generation + 1 WHERE id = 1; END;";
+}
+
 // Keys of the records' fields are their columns; a path is compared by its key.
 const VLPredicate::ColumnMap& columnMap()
 {
@@ -320,7 +337,7 @@ bool PCCoreDataMgr::tryOpenStore(QString& failure)
         if (!ok)
             failure = QStringLiteral("The model used to open the store is incompatible with the one used to create the store.");
     }
-    if (ok && !db.executeStatements(QString::fromLatin1(groupingIndexesSQL()))) {
+    if (ok && !db.executeStatements(QString::fromLatin1(groupingIndexesSQL()) + QString::fromLatin1(changeGenerationSQL()))) {
         ok = false;
         failure = db.lastErrorMessage();
     }
@@ -654,6 +671,21 @@ qint64 PCCoreDataMgr::countForPredicate(const VLPredicate& predicate)
         return 0;
     auto rows = db->executeQuery(sql, arguments);
     return rows && rows->next() ? rows->longLongIntForColumnIndex(0) : 0;
+}
+
+QString PCCoreDataMgr::changeGeneration()
+{
+    const PCContextPtr context = contextForCurrentThread();
+    if (!context)
+        return QString();
+    const auto lock = context->lock();
+    VLDatabase* db = context->database();
+    if (!db)
+        return QString();
+    auto rows = db->executeQuery(QStringLiteral("SELECT token, generation FROM MediaFileGeneration WHERE id = 1"));
+    if (!rows || !rows->next())
+        return QString();
+    return rows->stringForColumnIndex(0) + QLatin1Char(':') + QString::number(rows->longLongIntForColumnIndex(1));
 }
 
 QStringList PCCoreDataMgr::fetchDistinctValues(const VLPredicate& predicate, const QString& key)

@@ -112,6 +112,9 @@ public:
 
     // Soft-deleted records count unless the predicate leaves them out; 0 on failure.
     qint64 countForPredicate(const VLPredicate& predicate);
+    // A mark of the records' state that changes with every record added,
+    // changed or removed (and with a store made afresh); empty when unread.
+    QString changeGeneration();
     // The distinct values of a text field among the matching records, absent
     // values left out, in no particular order (compared byte for byte: the
     // callers fold case themselves). Empty on failure or for a key that is no

@@ -172,6 +172,8 @@ TEST_F(EventMaking, aSecondRunLeavesTimelineRowsAndSwapsAutomaticEventsOnce)
             std::this_thread::yield();
         readsDuringRun = reads.load() - before;
     });
+    // Nothing changed: only without the first run's note is the second a full one.
+    OBLEventDBManager::sharedOBLEventDBManager()->setMakerMark(QStringLiteral("lastRun"), QString());
     makeEvents();
     OBLAutoEventMakeOp::setAfterGroupingHook({});
     running = false;

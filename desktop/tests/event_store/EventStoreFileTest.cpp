@@ -74,8 +74,8 @@ TEST_F(eventStoreFile, aNewFileHoldsTheSchemaAndOneVersionRowWhateverTheOpens)
     VLDatabase db;
     ASSERT_TRUE(db.openReadOnly(events.path()));
     EXPECT_EQ(schemaNames(db, QStringLiteral("table")),
-              (QStringList{"tDBVersion", "tEventAndItem", "tEventAndSubEvent", "tEventOnRemoteDevice", "tEvents",
-                           "tGEOInfo"}));
+              (QStringList{"tDBVersion", "tEventAndItem", "tEventAndSubEvent", "tEventGeneration",
+                           "tEventOnRemoteDevice", "tEvents", "tGEOInfo", "tMakerMarks"}));
     EXPECT_EQ(schemaNames(db, QStringLiteral("index")).filter(QStringLiteral("UUIDIndex")),
               (QStringList{"eventUUIDIndex", "itemUUIDIndex"}));
     const struct
