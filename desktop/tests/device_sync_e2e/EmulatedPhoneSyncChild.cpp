@@ -6,7 +6,8 @@
 // databases are the parent's files.
 //
 //   orbilo_device_sync_e2e_child <organisation> <application> <phone root> <Conduo bundle> <fake adb>
-//                                <seed: seed | noseed> <hold: none | gallery:<n> | playlist:<n>>
+//                                <seed: seed | noseed | contacts:<first>-<last>>
+//                                <hold: none | gallery:<n> | playlist:<n> | contacts:<n>>
 //
 // Says "mounted <serial>" once the phone is mounted, and puts the phone's
 // own playlist in its playlist files; with "seed" also a library playlist
@@ -14,6 +15,12 @@
 // phone file fetched into the library during the gallery import, or during
 // the import of the phone's playlist, says "held <pid>" and waits there for
 // the kill. Says "done" when the synchronisation ended.
+//
+// With "contacts:<first>-<last>" it synchronises the contacts row alone,
+// through the tests' PIM bundles, after adding the phone contacts
+// "Phone<first>" to "Phone<last>" (none when last < first); the hold
+// "contacts:<n>" is the test plug-in's n-th phone read of the pass. Before
+// "done" it says "phone <name> <number>" for each contact the phone has.
 #include "EmulatedPhoneSync.h"
 
 #include "AdbRunner.h"
@@ -30,13 +37,18 @@
 #include "PCLogControl.h"
 #include "PCMediaDatabase.h"
 #include "PCMediaFields.h"
+#include "PCPIMOperation.h"
+#include "RUDURContactsService.h"
+#include "WSCollectionOfPSRawContactMetaData.h"
 #include "libMTPLogLevel.h"
+#include "pim_plugin/TestCardoraShared.h"
 
 #include <QApplication>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include <unistd.h>
@@ -79,6 +91,42 @@ bool seedLibrary(const PCSyncDevicePtr& phone, const QString& home)
            && database->addMusicToPlaylist(*fields.mediaID, kLibraryPlaylistID);
 }
 
+const QString kContactsAccountName = QStringLiteral("vorl");
+const QString kContactsAccountType = QStringLiteral("com.zelto.android.vorl");
+
+bool addPhoneContacts(DCDevice& device, int first, int last)
+{
+    for (int n = first; n <= last; ++n) {
+        OBLError error;
+        const auto added = RUDURContactsServiceAddRawContact(
+            device,
+            *testCardoraPhoneRow(QStringLiteral("Phone%1").arg(n), QStringLiteral("+4960%1").arg(n), 0,
+                                 kContactsAccountName, kContactsAccountType,
+                                 QStringLiteral("2026-01-01 08:00:00")),
+            0, &error);
+        if (!added)
+            return false;
+    }
+    return true;
+}
+
+void sayPhoneContacts(DCDevice& device)
+{
+    OBLError error;
+    const auto rows =
+        RUDURContactsServiceGetMetaDataOfRawContacts(device, kContactsAccountName, kContactsAccountType, 0, &error);
+    if (!rows)
+        return;
+    for (const auto& row : rows->contactsMetaDatas().value_or(QList<std::shared_ptr<WSPSRawContactMetaData>>())) {
+        if (!row || row->iDeleted() != 0)
+            continue;
+        if (const auto contact = RUDURContactsServiceGetRawContact(device, row->lID(), true, 0, &error)) {
+            const auto [name, number] = testCardoraNameAndNumber(*contact);
+            say("phone " + name.toUtf8() + ' ' + number.toUtf8());
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -96,6 +144,8 @@ int main(int argc, char** argv)
     setConduoBundleFolder(QString::fromLocal8Bit(argv[4]));
     AdbRunner::initAdbState(AdbRunner::adbPathAosKey, QString::fromLocal8Bit(argv[5]));
     const bool seeding = qstrcmp(argv[6], "seed") == 0;
+    const QString contactsSeed = QString::fromLocal8Bit(argv[6]);
+    const bool contacts = contactsSeed.startsWith(QLatin1String("contacts:"));
     const QString hold = QString::fromLocal8Bit(argv[7]);
     const QString holdStep = hold.section(u':', 0, 0);
     const int holdAt = hold.section(u':', 1, 1).toInt();
@@ -127,12 +177,36 @@ int main(int argc, char** argv)
         return 4;
     }
 
-    // The media rows only: the PIM bundle is not loaded here.
-    switchRowsOn(*phone);
-    for (const int index : {2, 3, 5}) {
-        PCDeviceMediaSyncOption option = phone->deviceMediaDataArray()[index]->syncOption();
-        option.setSyncON(0);
-        phone->deviceMediaDataArray()[index]->setSyncOption(option);
+    const auto device = std::dynamic_pointer_cast<DCDevice>(phone->device());
+    if (contacts) {
+        // The contacts row alone, the newer copy winning, through the tests'
+        // bundles; the plug-in holds at the chosen phone read itself.
+        const QString range = contactsSeed.section(u':', 1);
+        if (!device || !addPhoneContacts(*device, range.section(u'-', 0, 0).toInt(), range.section(u'-', 1).toInt())) {
+            std::fprintf(stderr, "seeding contacts failed\n");
+            return 4;
+        }
+        const auto& rows = phone->deviceMediaDataArray();
+        for (qsizetype index = 0; index < rows.size(); ++index) {
+            PCDeviceMediaSyncOption option = rows[index]->syncOption();
+            option.setSyncON(index == 2 ? 1 : 0);
+            if (index == 2) {
+                option.setSyncMode(IPimora::AddressBook);
+                option.setSyncExternalOption(0x20);
+            }
+            rows[index]->setSyncOption(option);
+        }
+        PCPIMOperation::sharedPCPIMOperation()->setPlugInsFolder(QStringLiteral(ORBILO_SYNC_E2E_PLUGINS_DIR));
+        if (holdStep == QLatin1String("contacts"))
+            qputenv(testCardoraHoldVariable, QByteArray::number(holdAt));
+    } else {
+        // The media rows only: the PIM bundle is not loaded here.
+        switchRowsOn(*phone);
+        for (const int index : {2, 3, 5}) {
+            PCDeviceMediaSyncOption option = phone->deviceMediaDataArray()[index]->syncOption();
+            option.setSyncON(0);
+            phone->deviceMediaDataArray()[index]->setSyncOption(option);
+        }
     }
     OBLUserDefaults::setObject(phone->deviceUUID() + QStringLiteral("ImportAllPhotos"), true);
 
@@ -168,6 +242,14 @@ int main(int argc, char** argv)
     if (!ended) {
         std::fprintf(stderr, "the synchronisation did not end\n");
         return 5;
+    }
+    if (contacts && device) {
+        sayPhoneContacts(*device);
+        // With the PIM bundles loaded the program's end sometimes did not
+        // come within a minute; what is checked here is the data, so this
+        // desktop ends at once.
+        say("done");
+        std::_Exit(0);
     }
     say("done");
     mgr->stopDeviceMonitoring(true);

@@ -3,8 +3,10 @@
 // playlist, converges when it runs once more: each phone file and each
 // playlist is in the library once, each phone file has one localDevice row,
 // nothing is removed from the phone or the library, and the databases pass
-// SQLite's integrity check. Each desktop is a child process that finds the
-// phone on umockdev's bus (umockdev-run) through the device manager.
+// SQLite's integrity check. A desktop killed in the middle of its contacts
+// pass loses no contact on either side. Each desktop is a child process that
+// finds the phone on umockdev's bus (umockdev-run) through the device
+// manager.
 //
 // The program runs under umockdev-wrapper (CTest starts it so); run alone,
 // its cases are skipped.
@@ -19,6 +21,11 @@
 #include "UMSPhoneFront.h"
 #include "UdevPhoneRoad.h"
 #include "VLResultSet.h"
+#include "pim_plugin/TestCardoraShared.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
 
 #include <QSet>
 
@@ -51,11 +58,14 @@ protected:
     // ended by itself.
     bool runDesktop(const QString& hold, bool seed = false)
     {
+        return runDesktop(hold, seed ? QStringLiteral("seed") : QStringLiteral("noseed"));
+    }
+    bool runDesktop(const QString& hold, const QString& seed)
+    {
         ChildProgram child({QStringLiteral("umockdev-run"), QStringLiteral("-d"), devices, QStringLiteral("--"),
                             QStringLiteral(ORBILO_SYNC_E2E_CHILD), QCoreApplication::organizationName(),
                             QCoreApplication::applicationName(), root, conduoBundleFolder(),
-                            QString::fromStdString(FakeAdbHarness::program()),
-                            seed ? QStringLiteral("seed") : QStringLiteral("noseed"), hold});
+                            QString::fromStdString(FakeAdbHarness::program()), seed, hold});
         if (!child.start())
             return false;
         const bool mounted = child.waitForOutput("mounted ", std::chrono::seconds(120));
@@ -70,6 +80,8 @@ protected:
             const bool done = child.waitForOutput("done", std::chrono::seconds(120));
             const auto code = child.waitExit(std::chrono::seconds(60));
             EXPECT_TRUE(done) << child.output().toStdString();
+            EXPECT_EQ(code, 0) << child.output().toStdString();
+            lastOutput = child.output();
             return done && code == 0;
         }
         if (!child.waitForOutput("held ", std::chrono::seconds(120))) {
@@ -87,10 +99,48 @@ protected:
         return UMSPhoneFront::writeVolumeStates(root, QStringLiteral("mounted"));
     }
 
+    // "name number" of each contact the last finished desktop saw on the
+    // phone, sorted.
+    QStringList phoneContacts() const
+    {
+        QStringList cards;
+        for (const QByteArray& line : lastOutput.split('\n')) {
+            if (line.startsWith("phone "))
+                cards.append(QString::fromUtf8(line.mid(6)));
+        }
+        cards.sort();
+        return cards;
+    }
+    static void writeOnComputer(int id, const QString& name, const QString& number)
+    {
+        QDir().mkpath(testCardoraContactsFolder());
+        QSaveFile file(testCardoraContactsFolder() + u'/' + QString::number(id) + QStringLiteral(".json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("number"), number}}).toJson());
+        ASSERT_TRUE(file.commit());
+    }
+    // "name number" of each contact file, sorted.
+    static QStringList computerContacts()
+    {
+        QStringList cards;
+        const QDir folder(testCardoraContactsFolder());
+        for (const QString& name : folder.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+            QFile file(folder.filePath(name));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+            cards.append(document[QLatin1String("name")].toString() + u' '
+                         + document[QLatin1String("number")].toString());
+        }
+        cards.sort();
+        return cards;
+    }
+
     QString root;
     PhoneContents contents;
     QString devices;
     QString serial;
+    QByteArray lastOutput;
 };
 
 } // namespace
@@ -174,4 +224,42 @@ TEST_F(desktopKilledSyncOnEmulatedPhone, eachPhoneFileAndPlaylistOnceAfterKillsI
     for (const QString& file : {database->databasePath(), PCCoreDataMgr::sharedPCCoreDataMgr()->storePath(),
                                 PCMediaDatabase::getDatabaseFile()})
         EXPECT_EQ(databaseIntegrity(file), QStringLiteral("ok")) << qPrintable(file);
+}
+
+TEST_F(desktopKilledSyncOnEmulatedPhone, aDesktopKilledInItsContactsPassLosesNoContactOnEitherSide)
+{
+    // A first run pairs three computer contacts and four phone contacts.
+    QStringList made;
+    for (int n = 1; n <= 3; ++n) {
+        writeOnComputer(n, QStringLiteral("Desk%1").arg(n), QStringLiteral("+4970%1").arg(n));
+        made.append(QStringLiteral("Desk%1 +4970%2").arg(n).arg(n));
+    }
+    for (int n = 1; n <= 4; ++n)
+        made.append(QStringLiteral("Phone%1 +4960%2").arg(n).arg(n));
+    ASSERT_TRUE(runDesktop(QStringLiteral("none"), QStringLiteral("contacts:1-4")));
+    made.sort();
+    ASSERT_EQ(phoneContacts(), made);
+    ASSERT_EQ(computerContacts(), made);
+
+    // New contacts on both sides; the desktop is killed at the third phone
+    // contact its pass reads, after two of them were written to the computer.
+    // (The first run gave the phone's contacts the next free file numbers.)
+    for (int n = 4; n <= 8; ++n) {
+        writeOnComputer(100 + n, QStringLiteral("Desk%1").arg(n), QStringLiteral("+4970%1").arg(n));
+        made.append(QStringLiteral("Desk%1 +4970%2").arg(n).arg(n));
+    }
+    for (int n = 5; n <= 10; ++n)
+        made.append(QStringLiteral("Phone%1 +4960%2").arg(n).arg(n));
+    made.sort();
+    ASSERT_TRUE(runDesktop(QStringLiteral("contacts:3"), QStringLiteral("contacts:5-10")));
+
+    // The next desktop converges: every contact ever made is on both sides,
+    // and the two sides agree. The contacts that crossed before the kill had
+    // no pair stored yet, so they may come twice; nothing else does.
+    ASSERT_TRUE(runDesktop(QStringLiteral("none"), QStringLiteral("contacts:1-0")));
+    const QStringList phone = phoneContacts();
+    EXPECT_EQ(computerContacts(), phone);
+    for (const QString& card : std::as_const(made))
+        EXPECT_TRUE(phone.contains(card)) << qPrintable(card) << " lost: " << qPrintable(phone.join(u'\n'));
+    EXPECT_LE(phone.size(), made.size() + 2) << qPrintable(phone.join(u'\n'));
 }

@@ -17,6 +17,12 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include <unistd.h>
+
 namespace {
 
 struct CardContact
@@ -155,6 +161,12 @@ public:
         const int reads = ++m_reads;
         if (const TestCardoraPhoneReadHook hook = phoneReadHook.load())
             hook(reads);
+        if (reads == qEnvironmentVariableIntValue(testCardoraHoldVariable)) {
+            std::printf("held %lld\n", static_cast<long long>(::getpid()));
+            std::fflush(stdout);
+            for (;;)
+                std::this_thread::sleep_for(std::chrono::hours(1));
+        }
         if (!contact || !*contact) {
             m_failed = true;
             return {};

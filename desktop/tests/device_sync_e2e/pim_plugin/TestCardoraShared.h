@@ -22,6 +22,9 @@
 // Called on the plug-in's worker with the count of phone reads of the run.
 using TestCardoraPhoneReadHook = void (*)(int reads);
 inline constexpr const char* testCardoraHookSetter = "testCardoraSetPhoneReadHook";
+// In a process of its own: the phone read of a run at which the plug-in says
+// "held <pid>" on standard output and waits there to be killed.
+inline constexpr const char* testCardoraHoldVariable = "ORBILO_TEST_CARDORA_HOLD";
 
 // One JSON file a contact, "<id>.json": {"name": ..., "number": ...}.
 inline QString testCardoraContactsFolder()
