@@ -142,6 +142,8 @@ protected:
             managers.push_back(std::make_shared<ScriptedGracenoteTaskMgr>());
             return managers.back();
         });
+        // Identification asks for the network first; these machines may have none.
+        QVSongInfoViewController::setReachability([] { return true; });
     }
 
     void TearDown() override
@@ -155,6 +157,7 @@ protected:
         }
         PCLogControl::setTestLineSink({});
         PCGracnoteTaskMgr::setFactory(std::move(m_previousFactory));
+        QVSongInfoViewController::setReachability({});
         LibraryTagsTest::TearDown();
     }
 

@@ -86,10 +86,13 @@ protected:
             managers.push_back(std::make_shared<ScriptedGracenoteTaskMgr>());
             return managers.back();
         });
+        // Identification asks for the network first; these machines may have none.
+        QVSongInfoViewController::setReachability([] { return true; });
     }
     void TearDown() override
     {
         PCGracnoteTaskMgr::setFactory(std::move(m_previousFactory));
+        QVSongInfoViewController::setReachability({});
         OBLHomeTest::TearDown();
     }
 
