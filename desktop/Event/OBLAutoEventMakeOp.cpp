@@ -68,8 +68,17 @@ bool OBLEventLibraryFiles::beginMaker()
         return m_nothingNew;
     }
     m_begun = true;
+    // A run that works drops the note before it starts: one that does not
+    // end (cancelled, failed, the program quitting) leaves none, and its end
+    // need not reach the store.
+    const QString noted = events->makerMark(lastRunKey);
+    const auto dropNote = [&] {
+        if (!noted.isEmpty())
+            events->setMakerMark(lastRunKey, QString());
+    };
     if (m_kinds.isEmpty() || m_makers <= 0) {
         m_noted = false;
+        dropNote();
         return false;
     }
     // Read before the library's records: a change while they are read makes
@@ -78,28 +87,32 @@ bool OBLEventLibraryFiles::beginMaker()
     m_eventGeneration = events->changeGeneration();
     if (m_libraryGeneration.isEmpty() || m_eventGeneration.isEmpty()) {
         m_noted = false;
+        dropNote();
         return false;
     }
     const QString seen = m_kinds + QLatin1Char('|') + m_libraryGeneration + QLatin1Char('|') + m_eventGeneration;
-    m_nothingNew = events->makerMark(lastRunKey) == seen;
+    m_nothingNew = noted == seen;
     if (m_nothingNew)
         PCLogControl::outputLog("OBLEventMaker nothing changed since the last run; grouping skipped");
+    else
+        dropNote();
     return m_nothingNew;
 }
 
 void OBLEventLibraryFiles::endMaker(bool completed)
 {
     const std::scoped_lock lock(m_lock);
-    const auto events = OBLEventDBManager::sharedOBLEventDBManager();
     ++m_ended;
-    if (!completed && (m_noted || m_makers <= 0)) {
+    if (!completed) {
+        // Nothing to write: a run that worked dropped the note when it
+        // began, and one that skipped changed nothing.
         m_noted = false;
         m_nothingNew = false;
-        events->setMakerMark(lastRunKey, QString());
         return;
     }
     if (!m_noted || m_nothingNew)
         return;
+    const auto events = OBLEventDBManager::sharedOBLEventDBManager();
     // What this maker wrote belongs to the run.
     m_eventGeneration = events->changeGeneration();
     if (m_ended < m_makers)

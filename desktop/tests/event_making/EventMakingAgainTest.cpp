@@ -103,9 +103,10 @@ TEST_F(EventMakingAgain, regroupsOnlyWhenItsInputsChanged)
              ASSERT_TRUE(store()->addEventWithItems(phone, {QStringLiteral("b1")}, {OBLEvent::PlainItem}));
          },
          true},
-        {"the previous run cancelled",
+        {"the previous run cancelled before it began",
          [this] {
-             // A run that would have found nothing, cancelled as it starts.
+             // A run that would have found nothing, cancelled as it starts:
+             // it changed nothing, so the note still holds.
              const auto maker = OBLEventMaker::sharedOBLEventMaker();
              const auto center = OBLNotificationCenter::defaultCenter();
              const auto observer = center->addObserver(
@@ -118,7 +119,7 @@ TEST_F(EventMakingAgain, regroupsOnlyWhenItsInputsChanged)
              ASSERT_TRUE(terminated);
              ASSERT_FALSE(posted().contains(QString::fromLatin1(OBL_NOTIFY_MAKEEVENT_DONE)));
          },
-         true},
+         false},
         {"the event store made afresh",
          [this, store] {
              const QString path = store()->databasePath();
