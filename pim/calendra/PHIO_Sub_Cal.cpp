@@ -6,11 +6,14 @@
 #include "PCLogControl.h"
 #include "QXRRDuration.h"
 #include "QXUtility.h"
+#include "Basilo.h"
 #include "Scheduler.h"
 #include "WSCollectionOfPSCalEvent.h"
+#include "WSFieldInfo.h"
 #include "WSPSCalEvent.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -33,6 +36,21 @@ EventList itemsOf(const std::any& answer)
 qint64 stampOf(const WSPSCalEvent& event)
 {
     return f_TimeWithSTR(event.lastUpdatetime());
+}
+
+// The text a queued event carries to find its record again.
+QString guidText(const QxBackItem& record)
+{
+    unsigned char guid[16];
+    std::memcpy(guid, record.guidPC(), sizeof guid);
+    return Basilo::getGUIDString(guid);
+}
+
+void markSyncData(WSPSCalEvent& event, const QString& text)
+{
+    event.setSSyncData3(text);
+    const WSFieldInfo& info = event.classInfo().fields()[std::size_t(WSPSCalEvent::ksSyncData3)];
+    event.setBitmap(info.mask, event.bitmap(info.mask) | info.bitMask());
 }
 
 } // namespace
@@ -58,6 +76,42 @@ bool PHIO_Sub_Cal::f_checkTime(qint64 start, qint64 end, const QString& rule) co
 
 std::unique_ptr<QXBackList> PHIO_Sub_Cal::f_GetEditList()
 {
+    return editList(nullptr, nullptr);
+}
+
+std::unique_ptr<QXBackList> PHIO_Sub_Cal::f_ASyncGetEditList(QXBackList* stored, bool* edited)
+{
+    bool completed = false;
+    auto list = editList(stored, &completed);
+    if (edited && completed)
+        *edited = true;
+    if (!list || !completed || !m_DC)
+        return list;
+    QList<qint64> first;
+    QList<qint64> second;
+    for (const QString& line : m_DC->getTracingInfo().split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(u',');
+        if (fields.size() < 4)
+            continue;
+        const qint64 id = fields.at(0).toLongLong();
+        if (fields.at(3) == u"1") {
+            first.append(id);
+        } else if (fields.at(2) == u"1" && stored) {
+            for (qint64 i = 0; i < stored->f_Count(); ++i) {
+                if (stored->f_GetBackByIndex(i)->nIDPH == id)
+                    second.append(id);
+            }
+        }
+    }
+    for (const QList<qint64>& ids : {first, second}) {
+        if (!ids.isEmpty())
+            m_DC->informSyncedEventIDs(ids);
+    }
+    return list;
+}
+
+std::unique_ptr<QXBackList> PHIO_Sub_Cal::editList(QXBackList* stored, bool* edited)
+{
     m_list.clear();
     if (!m_DC)
         return nullptr;
@@ -79,6 +133,16 @@ std::unique_ptr<QXBackList> PHIO_Sub_Cal::f_GetEditList()
                                 static_cast<long long>(event->ID()), qPrintable(QXMask(event->sTitle())),
                                 qPrintable(event->lastUpdatetime()));
         m_list << event;
+        const QString syncData = event->sSyncData3();
+        for (qint64 i = 0; stored && edited && !syncData.isEmpty() && i < stored->f_Count(); ++i) {
+            QxBackItem* queued = stored->f_GetBackByIndex(i);
+            if (queued->ldtPH != -1 || guidText(*queued) != syncData)
+                continue;
+            queued->nIDPH = event->ID();
+            queued->ldtPH = stampOf(*event);
+            queued->nVerPH = 0;
+            *edited = true;
+        }
         QxBackItem record;
         record.nIDPH = event->ID();
         record.ldtPH = stampOf(*event);
@@ -141,6 +205,30 @@ qint64 PHIO_Sub_Cal::f_AddEx(const std::any& item, QxBackItem*)
     // The engine takes any answer but 0 from a queued write for a failure.
     const auto event = eventOf(item, -1);
     return event && m_DC->addRecordNew(event) > 0 ? 0 : -1;
+}
+
+qint64 PHIO_Sub_Cal::f_ASyncAddEx(const std::any& item, QxBackItem* prt)
+{
+    const auto event = eventOf(item, -1);
+    if (!event || !prt)
+        return -1;
+    markSyncData(*event, guidText(*prt));
+    return m_DC->addRecordNew(event) > 0 ? 0 : -1;
+}
+
+qint64 PHIO_Sub_Cal::f_ASyncSetEx(const std::any& item, qint64 nid, qint64, QxBackItem* prt)
+{
+    const auto event = eventOf(item, nid);
+    if (!event || !prt)
+        return -1;
+    prt->nIDPH = nid;
+    markSyncData(*event, guidText(*prt));
+    return m_DC->addRecordNew(event) > 0 ? 0 : -1;
+}
+
+bool PHIO_Sub_Cal::setOperationSizeOfAsync(qint32 size)
+{
+    return m_DC && m_DC->setOperationSizeOfAsync(size);
 }
 
 qint64 PHIO_Sub_Cal::f_GetAddData(QxBackItem* records, qint64 count)

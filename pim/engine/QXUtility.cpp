@@ -156,6 +156,27 @@ qint64 f_local_(qint64 secondsUtc)
 
 qint64 f_TimeWithSTR(const QString& text)
 {
+    // Every phone stamp comes through here, thousands a run: the fixed
+    // form is read digit by digit, anything else goes through the parser.
+    const auto digits = [&text](qsizetype from, qsizetype count) {
+        int value = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    if (text.size() == 19 && text.at(4) == u'-' && text.at(7) == u'-' && text.at(10) == u' ' && text.at(13) == u':'
+        && text.at(16) == u':') {
+        const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+        const int hour = digits(11, 2), minute = digits(14, 2), second = digits(17, 2);
+        const QDate date(year, month, day);
+        const QTime time(hour, minute, second);
+        if (year >= 0 && month >= 0 && day >= 0 && hour >= 0 && minute >= 0 && second >= 0 && date.isValid() && time.isValid())
+            return QDateTime(date, time, QTimeZone::utc()).toMSecsSinceEpoch();
+    }
     return parseGmt(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 

@@ -80,11 +80,13 @@ std::any QXBookmarkIO::getList()
     if (!threw)
         m_bookmarks = list;
     logListFailure();
-    const auto all = m_bookmarks ? m_bookmarks->BookMarks() : std::nullopt;
-    if (!all)
+    // A phone without bookmarks answers a collection without entries: an
+    // empty list, not a failed read.
+    if (!m_bookmarks)
         return {};
+    const auto all = m_bookmarks->BookMarks().value_or(BookmarkList());
     BookmarkList withAddress;
-    for (const auto& bookmark : *all) {
+    for (const auto& bookmark : all) {
         if (bookmark && !bookmark->url().isEmpty())
             withAddress.append(bookmark);
     }
@@ -143,10 +145,11 @@ std::any BookmarkIO5::getList()
     if (!threw)
         m_bookmarks = list;
     logListFailure();
-    const auto all = m_bookmarks ? m_bookmarks->ZeltoBookMarks() : std::nullopt;
-    if (!all)
+    // A phone without bookmarks answers a collection without entries: an
+    // empty list, not a failed read.
+    if (!m_bookmarks)
         return {};
-    return *all;
+    return m_bookmarks->ZeltoBookMarks().value_or(BookmarkList());
 }
 
 std::any BookmarkIO5::getRecord(qint64 id)
