@@ -3,8 +3,9 @@
 // 1,000 manual events of 50, each photo known to the state pool as on the
 // phone or not (three events in four wholly on it, the fourth missing its
 // last photo, so that most events are read to their end). Counters: ours_ms
-// and lookups_ms (thread CPU time), ratio = ours / lookups (goal <= 2), and
-// the wall-clock ratio beside it.
+// and lookups_ms (thread CPU time), ratio = ours / lookups (goal <= 2), the
+// wall-clock ratio beside it, and item_reads_ms: reading the events' items
+// as library records alone, the share of the pass that is not status work.
 //
 // The phone answers its media store from memory, as in the state pool's
 // bench; it has no event service, so statuses rest on the items.
@@ -177,6 +178,16 @@ void BM_FullRecomputation(benchmark::State& state)
             for (const QString& id : std::as_const(f.ids))
                 found += items->fetchGalleryMapStatus(id) == 1;
         });
+        // Where the pass spends its time: reading every event's items as
+        // records, without asking for any status.
+        const Timing reads = measureOffMain([&] {
+            for (int e = 0; e * kPerEvent < kItems; ++e) {
+                const auto event = f.events->store()->queryEventByUUID(QStringLiteral("EVENT-%1").arg(e));
+                if (event)
+                    event->enumerateItemsWithOrder(0, [](const OBLEvent::MediaFilePtr&, bool&) {});
+            }
+        });
+        state.counters["item_reads_ms"] = reads.cpu * 1e3;
         QCoreApplication::processEvents(); // the notices posted to the main thread
         state.counters["ours_ms"] = ours.cpu * 1e3;
         state.counters["lookups_ms"] = lookups.cpu * 1e3;
