@@ -541,6 +541,11 @@ bool FolderBackedDevice::attach(const QString& phoneRoot, int bridgePort, QStrin
         for (const Storage& storage : storages())
             volumes.append({storage.mountPoint, storage.folder});
         return volumes;
+    }, [this] {
+        FolderMediaStore::GalleryRows rows;
+        for (const FolderGallery::MediaRow& row : m_gallery.mediaRows())
+            rows.insert(row.path.toLower(), {row.id, row.vfolder});
+        return rows;
     });
     front->relayTo(bridgePort);
     setDeviceAddress(front->baseURL());

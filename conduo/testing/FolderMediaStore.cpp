@@ -71,10 +71,12 @@ QByteArray FolderMediaStore::mediaFilesReply(const QByteArray& requestBody) cons
             || (collectionType == 2 && !musicItemP(item.devicePath)) || collectionType == 0)
             continue;
         const QFileInfo info(item.hostPath);
-        reply += QByteArray::number(inodeOf(item.hostPath)) + '\t'
+        const auto row = m_galleryRows.constFind(item.devicePath.toLower());
+        const bool recorded = row != m_galleryRows.cend();
+        reply += QByteArray::number(recorded ? row->id : inodeOf(item.hostPath)) + '\t'
                + QByteArray::number(info.lastModified().toSecsSinceEpoch()) + '\t' + QByteArray::number(info.size())
-               + '\t' + QUrl::toPercentEncoding(info.dir().dirName()) + '\t' + formEncoded(info.fileName()) + '\t'
-               + formEncoded(item.devicePath, "/") + '\n';
+               + '\t' + QUrl::toPercentEncoding(recorded ? row->folderId : info.dir().dirName()) + '\t'
+               + formEncoded(info.fileName()) + '\t' + formEncoded(item.devicePath, "/") + '\n';
     }
     return reply;
 }
@@ -100,6 +102,17 @@ void FolderMediaStore::serveOn(DCStubServer& front, std::function<QList<Volume>(
 {
     front.serveHandler("MediaService/queryMediaFilesInPlainText", [volumes](const DCStubRequest& request) {
         return DCStubReply::ok(FolderMediaStore(volumes()).mediaFilesReply(request.body));
+    });
+    front.serveHandler("MediaService/queryMediaAudiosInPlainText", [volumes](const DCStubRequest&) {
+        return DCStubReply::ok(FolderMediaStore(volumes()).audiosReply());
+    });
+}
+
+void FolderMediaStore::serveOn(DCStubServer& front, std::function<QList<Volume>()> volumes,
+                               std::function<GalleryRows()> galleryRows)
+{
+    front.serveHandler("MediaService/queryMediaFilesInPlainText", [volumes, galleryRows](const DCStubRequest& request) {
+        return DCStubReply::ok(FolderMediaStore(volumes(), galleryRows()).mediaFilesReply(request.body));
     });
     front.serveHandler("MediaService/queryMediaAudiosInPlainText", [volumes](const DCStubRequest&) {
         return DCStubReply::ok(FolderMediaStore(volumes()).audiosReply());

@@ -12,6 +12,7 @@
 // file's folder name, the artist "<unknown>", the title the file's base name
 // and the duration the length played at 128 kbit/s.
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -29,8 +30,19 @@ public:
     };
     static constexpr qint64 bytesPerMillisecond = 128000 / 8 / 1000;
 
-    explicit FolderMediaStore(const QList<Volume>& volumes)
+    // The maker's gallery's record of a file: a split there moves the file
+    // into another folder without touching it on disk.
+    struct GalleryRow
+    {
+        qint64 id = 0;
+        QString folderId;
+    };
+    // Keyed by device path, lower-cased (the phone's storage is case-blind).
+    using GalleryRows = QHash<QString, GalleryRow>;
+
+    explicit FolderMediaStore(const QList<Volume>& volumes, GalleryRows galleryRows = {})
         : m_volumes(volumes)
+        , m_galleryRows(std::move(galleryRows))
     {
     }
 
@@ -43,6 +55,10 @@ public:
     // Answers both queries on a front, from the volumes as they are when
     // each request comes.
     static void serveOn(DCStubServer& front, std::function<QList<Volume>()> volumes);
+    // The same, a file the gallery records answered with its row's id and
+    // folder, so that the file list shows the gallery's splits.
+    static void serveOn(DCStubServer& front, std::function<QList<Volume>()> volumes,
+                        std::function<GalleryRows()> galleryRows);
 
 private:
     struct Item
@@ -53,4 +69,5 @@ private:
     QList<Item> items() const;
 
     QList<Volume> m_volumes;
+    GalleryRows m_galleryRows;
 };

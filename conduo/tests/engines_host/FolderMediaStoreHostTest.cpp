@@ -111,3 +111,26 @@ TEST_F(conduoFolderMediaStoreHost, aFileSentOverTheRoadIsFoundAsTheCopyOfItsHost
     EXPECT_EQ(copy->deviceMediaPath(), target);
     EXPECT_EQ(copy->size(), 1234u);
 }
+
+TEST_F(conduoFolderMediaStoreHost, aFileTheGalleryRecordsIsListedInItsRowsFolder)
+{
+    const QString photo = QString::fromUtf8("/storage/emulated/0/DCIM/\xc3\xa9t\xc3\xa9 1.jpg");
+    // Recorded under other capitals: the phone's storage is case-blind.
+    device.gallery().setMediaRows({{77, photo.toUpper().replace(QStringLiteral("/STORAGE/EMULATED/0"),
+                                                                 QStringLiteral("/storage/emulated/0")),
+                                    QStringLiteral("created-1"), 1, 300, QStringLiteral("image/jpeg")}});
+    const PCMediaCollectionPtr gallery = device.getMediaFileCollection(1);
+    ASSERT_TRUE(gallery);
+    QMap<QString, QString> folders;
+    QMap<QString, QString> ids;
+    for (const auto& group : *gallery) {
+        for (const DeviceMapMediaPtr& media : group) {
+            folders.insert(media->deviceMediaPath(), media->vFolder());
+            ids.insert(media->deviceMediaPath(), media->mId());
+        }
+    }
+    EXPECT_EQ(folders.value(photo), "created-1");
+    EXPECT_EQ(ids.value(photo), "77");
+    // A file the gallery does not record keeps its directory's name.
+    EXPECT_EQ(folders.value("/storage/emulated/0/DCIM/clip.mp4"), "DCIM");
+}
