@@ -1111,18 +1111,29 @@ TEST_F(desktopRunScript, songInformationFindsTheDemoSongsAndSaveWritesTheirTags)
         const QPoint save(dialog.right() - 50, dialog.bottom() - 24);
         const QImage before = screen;
         ASSERT_TRUE(clickAt(update));
-        // Every song found: one report each, then the rows take the matches.
-        EXPECT_TRUE(run.waitUntil(
-            [](const QByteArray& output) { return output.count("gracenoteTaskReceived:(BOOL)isCD") >= 3; }, 300000))
-            << run.tail();
-        // The update button gives way to the recogniser's logo once all rows
-        // show their match, and the table's rows carry ink.
-        const QRect table = dialog.adjusted(10, 30, -10, -60);
-        screen = waitForScreen(
-            [&](const QImage& image) { return differs(image, before, QRect(update - QPoint(20, 6), QSize(40, 12))) && inkBands(image, table).size() >= 4; },
-            300000, &shown);
+        // Every song found: the update button gives way to the recogniser's
+        // logo, and each row's match cell (the last column) turns from
+        // keeping the song's own tags to its best match.
+        const auto matchCell = [&](int row) {
+            return QRect(dialog.right() - 100, dialog.top() + 52 + row * kSongRowPitch, 70, 20);
+        };
+        const auto allMatched = [&](const QImage& image) {
+            if (!differs(image, before, QRect(update - QPoint(20, 6), QSize(40, 12))))
+                return false;
+            for (int row = 0; row < 3; ++row) {
+                if (inkBands(image, matchCell(row)).isEmpty() || !differs(image, before, matchCell(row)))
+                    return false;
+            }
+            return true;
+        };
+        screen = waitForScreen(allMatched, 300000, &shown);
         EXPECT_TRUE(screen.copy(dialog).save(dialogShot));
         ASSERT_TRUE(shown) << "kept in " << dialogShot.toStdString();
+        // The three rows' match cells read alike, as three found songs do.
+        for (int row = 1; row < 3; ++row) {
+            const QImage first = screen.copy(matchCell(0));
+            EXPECT_EQ(screen.copy(matchCell(row)), first) << row << "; kept in " << dialogShot.toStdString();
+        }
 
         ASSERT_TRUE(clickAt(save));
         const auto written = [&] {
