@@ -995,6 +995,170 @@ TEST_F(desktopRunScript, theMusicTreeShowsThePhoneWhosePageListsItsSongs)
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
 
+// The focused top-level window's bounds on the screen, as the X server has
+// them; null while none is known.
+QRect focusedWindow()
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), {"getwindowfocus", "getwindowgeometry", "--shell"});
+    if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
+        return {};
+    QHash<QString, int> values;
+    for (const QByteArray& line : tool.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> pair = line.split('=');
+        if (pair.size() == 2)
+            values.insert(QString::fromLatin1(pair[0]), pair[1].toInt());
+    }
+    return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
+}
+
+// A song file's tags as ffprobe reads them, keys in lower case.
+QHash<QString, QString> songTags(const QString& path)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"), {"-v", "error", "-show_entries", "format_tags", "-of", "default=nw=1", path});
+    QHash<QString, QString> tags;
+    if (!probe.waitForFinished(30000) || probe.exitCode() != 0)
+        return tags;
+    for (const QString& line : QString::fromUtf8(probe.readAllStandardOutput()).split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (line.startsWith(QLatin1String("TAG:")) && equals > 0)
+            tags.insert(line.mid(4, equals - 4).toLower(), line.mid(equals + 1));
+    }
+    return tags;
+}
+
+// Song information as a new user tries it on the demo library: the three
+// songs chosen on the songs page, Get Info from their menu, Update: the
+// recogniser finds each in the catalogue the script seeded, every row offers
+// its best match (the dialog kept in a screenshot), and Save writes the found
+// tags into the files, the album a song had lost among them.
+TEST_F(desktopRunScript, songInformationFindsTheDemoSongsAndSaveWritesTheirTags)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    for (const char* tool : {"xdotool", "ffprobe", "ffmpeg"}) {
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            GTEST_SKIP() << "needs " << tool << " (scripts/install-deps)";
+    }
+    const QString socket = socketName("songinfo");
+    const QString shots = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path();
+    const QString dialogShot = shots + "/demo-song-information.png";
+    ASSERT_TRUE(QDir().mkpath(shots));
+    const QString folder = homePath() + "/Orbilo Demo/Music/Orbilo Demo Library/";
+    const QStringList songs{"01 Paper Lanterns.mp3", "02 Quiet Orbit.mp3", "03 Salt and Cedar.mp3"};
+    {
+        Script run(environment());
+        ASSERT_NO_FATAL_FAILURE(showDemoWindow(run, socket, homePath()));
+
+        // The second song loses its album in its file, its sound kept.
+        const QString second = folder + songs[1];
+        QProcess strip;
+        strip.start(QStringLiteral("ffmpeg"), {"-nostdin", "-loglevel", "error", "-y", "-i", second, "-map", "0:a",
+                                              "-c", "copy", "-metadata", "album=", "-id3v2_version", "3",
+                                              second + ".new.mp3"});
+        ASSERT_TRUE(strip.waitForFinished(60000) && strip.exitCode() == 0) << strip.readAllStandardError().toStdString();
+        ASSERT_TRUE(QFile::remove(second) && QFile::rename(second + ".new.mp3", second));
+        ASSERT_FALSE(songTags(second).contains("album"));
+
+        ASSERT_TRUE(clickAt(kMusicTab));
+        bool shown = false;
+        QImage screen = waitForScreen([](const QImage& image) { return tilesShown(image) == 1; }, 60000, &shown);
+        ASSERT_TRUE(shown) << "tiles: " << tilesShown(screen);
+        const QImage artists = screen;
+        ASSERT_TRUE(clickAt(kGroupButton));
+        waitForScreen([&](const QImage& image) { return differs(image, artists, QRect(kSongsItem - QPoint(18, 6), QSize(36, 12))); },
+                      30000, &shown);
+        ASSERT_TRUE(shown) << "no grouping menu";
+        ASSERT_TRUE(clickAt(kSongsItem));
+        const auto threeRows = [](const QImage& image) { return inkBands(image, kIndicatorColumn).size() == 3; };
+        screen = waitForScreen(threeRows, 60000, &shown);
+        ASSERT_TRUE(shown) << "no songs";
+        const auto indicators = inkBands(screen, kIndicatorColumn);
+        const auto titleOf = [&](int row) {
+            return QPoint(kTitleColumn.center().x(), (indicators[row].first + indicators[row].second) / 2);
+        };
+
+        // The first song, then the third with Shift: all three chosen.
+        ASSERT_TRUE(clickAt(titleOf(0)));
+        const QPoint thirdBlank(kWindow.left() + 900, titleOf(2).y());
+        ASSERT_TRUE(xdotool({"mousemove", QString::number(titleOf(2).x()), QString::number(titleOf(2).y()), "keydown",
+                             "shift", "click", "1", "keyup", "shift"}));
+        screen = waitForScreen([&](const QImage& image) { return isHighlighted(image, thirdBlank); }, 30000, &shown);
+        ASSERT_TRUE(shown) << "the songs are not chosen";
+        // Play, Add to Playlist, Copy to Phone, Get Info, Show in Folder,
+        // Delete, one item height apart.
+        const QRect menu = popupAfter([&] { return clickAt(titleOf(2), 3); }, screen, titleOf(2), &screen);
+        ASSERT_GE(menu.height(), 6 * 20);
+        const qsizetype dialogs = run.output().count("show the blurred view");
+        ASSERT_TRUE(clickAt(QPoint(menu.left() + 40, menu.top() + menu.height() * 7 / 12)));
+        ASSERT_TRUE(run.waitFor("musicQueryArray.count:3", 60000)) << run.tail();
+        ASSERT_TRUE(run.waitUntil([&](const QByteArray& output) { return output.count("show the blurred view") > dialogs; },
+                                  60000))
+            << run.tail();
+
+        // The dialog: its window has the keys; Update at its bottom left,
+        // Save at its bottom right.
+        QRect dialog;
+        const QDeadlineTimer opened(60000); // guards against a hang only
+        while (((dialog = focusedWindow()).isEmpty() || dialog == kWindow) && !opened.hasExpired())
+            QTest::qWait(200);
+        ASSERT_FALSE(dialog.isEmpty() || dialog == kWindow) << dialog.x() << "," << dialog.y();
+        screen = waitForScreen([&](const QImage& image) { return !inkBands(image, dialog.adjusted(20, 20, -20, -60)).isEmpty(); },
+                               30000, &shown);
+        EXPECT_TRUE(screen.copy(dialog).save(shots + "/demo-song-information-opened.png"));
+        const QPoint update(dialog.left() + 50, dialog.bottom() - 24);
+        const QPoint save(dialog.right() - 50, dialog.bottom() - 24);
+        const QImage before = screen;
+        ASSERT_TRUE(clickAt(update));
+        // Every song found: the update button gives way to the recogniser's
+        // logo, and each row's match cell (the last column) turns from
+        // keeping the song's own tags to its best match.
+        const auto matchCell = [&](int row) {
+            return QRect(dialog.right() - 100, dialog.top() + 52 + row * kSongRowPitch, 70, 20);
+        };
+        const auto allMatched = [&](const QImage& image) {
+            if (!differs(image, before, QRect(update - QPoint(20, 6), QSize(40, 12))))
+                return false;
+            for (int row = 0; row < 3; ++row) {
+                if (inkBands(image, matchCell(row)).isEmpty() || !differs(image, before, matchCell(row)))
+                    return false;
+            }
+            return true;
+        };
+        screen = waitForScreen(allMatched, 300000, &shown);
+        EXPECT_TRUE(screen.copy(dialog).save(dialogShot));
+        ASSERT_TRUE(shown) << "kept in " << dialogShot.toStdString();
+        // The three rows' match cells read alike, as three found songs do.
+        for (int row = 1; row < 3; ++row) {
+            const QImage first = screen.copy(matchCell(0));
+            EXPECT_EQ(screen.copy(matchCell(row)), first) << row << "; kept in " << dialogShot.toStdString();
+        }
+
+        ASSERT_TRUE(clickAt(save));
+        const auto written = [&] {
+            for (int index = 0; index < 3; ++index) {
+                const QHash<QString, QString> tags = songTags(folder + songs[index]);
+                if (tags.value("title") != songs[index].mid(3).chopped(4) || tags.value("artist") != "The Demo Library"
+                    || tags.value("album") != "Home Shelf" || tags.value("genre") != "Acoustic")
+                    return false;
+            }
+            return true;
+        };
+        const QDeadlineTimer saved(300000); // guards against a hang only
+        while (!written() && !saved.hasExpired())
+            QTest::qWait(500);
+        EXPECT_TRUE(written()) << run.tail();
+        for (int index = 0; index < 3; ++index)
+            EXPECT_TRUE(songTags(folder + songs[index]).value("track").startsWith(QString::number(index + 1)))
+                << songs[index].toStdString();
+
+        run.interrupt();
+        EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    }
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}
+
 TEST_F(desktopRunScript, phoneOnlyServesTheServiceAloneUntilCtrlC)
 {
     const QString socket = socketName("phone");
