@@ -188,8 +188,13 @@ TEST_F(IdentificationTasks, aPausedBackgroundRunStartsAgainBesideTheNextOne)
             ended << song.musicID;
     ended.sort();
     EXPECT_EQ(ended, (QStringList{QStringLiteral("id0"), QStringLiteral("id1"), QStringLiteral("wav3")}));
-    ASSERT_EQ(delegate.received().size(), size_t(1)); // the MP3s go without a WAV copy here
-    EXPECT_EQ(delegate.received().front().musicIdentify, QStringLiteral("wav3"));
+    // The two MP3s are identified from their WAV copies, the WAV as it is.
+    QStringList matched;
+    for (const auto& track : delegate.received())
+        matched << track.musicIdentify;
+    matched.sort();
+    EXPECT_EQ(matched.size(), 3) << qPrintable(matched.join(u' '));
+    EXPECT_TRUE(matched.contains(QStringLiteral("wav3"))) << qPrintable(matched.join(u' '));
     manager.stopQuery();
     EXPECT_TRUE(cacheIsEmpty());
 }
