@@ -1,4 +1,6 @@
 #include "QXUtility.h"
+#include "IQXDeivceIO.h"
+#include "QXBackList.h"
 
 #include "ScriptDescriptor.h"
 #include "ScriptHost.h"
@@ -251,4 +253,31 @@ QString QXMask(const QString& text)
     if (text.isEmpty())
         return {};
     return text.left(1) + QStringLiteral("***");
+}
+
+void QXInformTracedEvents(IQXDeivceIO& phone, const QXBackList* stored)
+{
+    // One comma-separated line per traced event, its id first: events marked
+    // in the fourth field are told first, then those marked in the third
+    // that the stored list pairs.
+    QList<qint64> added;
+    QList<qint64> changed;
+    for (const QString& line : phone.getTracingInfo().split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(u',');
+        if (fields.size() < 4)
+            continue;
+        const qint64 id = fields.at(0).toLongLong();
+        if (fields.at(3) == u"1") {
+            added.append(id);
+        } else if (fields.at(2) == u"1" && stored) {
+            for (qint64 i = 0; i < stored->f_Count(); ++i) {
+                if (stored->f_GetBackByIndex(i)->nIDPH == id)
+                    changed.append(id);
+            }
+        }
+    }
+    for (const QList<qint64>& ids : {added, changed}) {
+        if (!ids.isEmpty())
+            phone.informSyncedEventIDs(ids);
+    }
 }

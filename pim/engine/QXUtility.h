@@ -9,7 +9,9 @@
 
 #include <memory>
 
+class IQXDeivceIO;
 class QTimeZone;
+class QXBackList;
 
 class ScriptDescriptor;
 using ScriptDescriptorPtr = std::shared_ptr<const ScriptDescriptor>;
@@ -58,3 +60,7 @@ void f_SafeSetObject(QVariantMap* map, const QVariant& object, const QString& ke
 
 // Personal data in logs: the first character and "***".
 QString QXMask(const QString& text);
+
+// After an asynchronous calendar pass has completed: tells the phone which
+// of its traced events the pass took in.
+void QXInformTracedEvents(IQXDeivceIO& phone, const QXBackList* stored);

@@ -82,26 +82,7 @@ std::unique_ptr<QXBackList> PHIO_Sub_OLCal::f_ASyncGetEditList(QXBackList* store
         *edited = true;
     if (!list || !completed || !m_DC)
         return list;
-    QList<qint64> first;
-    QList<qint64> second;
-    for (const QString& line : m_DC->getTracingInfo().split(u'\n', Qt::SkipEmptyParts)) {
-        const QStringList fields = line.split(u',');
-        if (fields.size() < 4)
-            continue;
-        const qint64 id = fields.at(0).toLongLong();
-        if (fields.at(3) == u"1") {
-            first.append(id);
-        } else if (fields.at(2) == u"1" && stored) {
-            for (qint64 i = 0; i < stored->f_Count(); ++i) {
-                if (stored->f_GetBackByIndex(i)->nIDPH == id)
-                    second.append(id);
-            }
-        }
-    }
-    for (const QList<qint64>& ids : {first, second}) {
-        if (!ids.isEmpty())
-            m_DC->informSyncedEventIDs(ids);
-    }
+    QXInformTracedEvents(*m_DC, stored);
     return list;
 }
 
