@@ -100,8 +100,9 @@ TEST_F(CDDrive, sectorAreasDecideBytesPerSector)
         std::vector<uint8_t> buffer(row.bytes * 2 + 1, 0xEE);
         EXPECT_EQ((drive.*row.read)(buffer.data(), range), 2u) << row.bytes;
         EXPECT_EQ(buffer.back(), 0xEE) << row.bytes; // nothing past the sectors asked for
-        if (row.bytes >= 2352) // user data comes first in each sector
+        if (row.bytes >= 2352) { // user data comes first in each sector
             EXPECT_EQ(buffer[row.bytes], cdimage::sampleByte(2 * 2352)) << row.bytes;
+        }
     }
     EXPECT_THROW(PCCDSectorRange::sectorRangeWithFirstSector(5, 4), PCException);
     EXPECT_THROW(PCCDSectorRange::sectorRangeWithSectorCount(5, 0), PCException);

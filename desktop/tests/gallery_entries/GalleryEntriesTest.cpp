@@ -225,8 +225,9 @@ TEST_F(galleryEntries, entriesWithoutLibraryFilesOrOfUnknownTypeHaveNoGalleryIte
         EXPECT_EQ(bool(item), c.hasItem);
         EXPECT_EQ(entry.transformToGalleryContent().size(), c.hasItem ? 1 : 0);
         EXPECT_EQ(entry.infoForGallery().isEmpty(), !c.hasItem);
-        if (item)
+        if (item) {
             EXPECT_EQ(item->gallaryID(), QStringLiteral("P-1"));
+        }
     }
 }
 

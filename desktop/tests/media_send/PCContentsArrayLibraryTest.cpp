@@ -101,8 +101,9 @@ protected:
         const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
         EXPECT_TRUE(store->insertNewObject(fields));
         EXPECT_TRUE(store->save(nullptr, nullptr));
-        if (inAlbum)
+        if (inAlbum) {
             EXPECT_TRUE(media()->insertPhotoAlbumIDs(name, name, kAlbum));
+        }
         PCMediaCollection::sharedPCMediaCollection()->clearMediaCollection(1);
         return PCMediaFile::initByFields(fields);
     }

@@ -135,8 +135,9 @@ TEST(CalendraPhoneSide, QueuedAndAsynchronousFormsQueueTheEventWithItsMark)
         const auto queued = io.queue.last();
         EXPECT_EQ(queued->sTitle(), QStringLiteral("Lunch")) << form.name;
         EXPECT_EQ(queued->lCalendarID(), 3) << form.name;
-        if (form.expectedPhoneId > 0)
+        if (form.expectedPhoneId > 0) {
             EXPECT_EQ(queued->ID(), form.expectedPhoneId) << form.name;
+        }
         EXPECT_EQ(queued->sSyncData3(), form.marked ? mark : QString()) << form.name;
     }
     // Not an event of the store: nothing queued.
