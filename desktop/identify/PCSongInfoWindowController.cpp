@@ -166,16 +166,7 @@ void PCSongInfoWindowController::queryMusic()
 
 void PCSongInfoWindowController::gracenoteTaskReceived(bool, const GracenoteItem& track)
 {
-    PCMusicInfo identified;
-    identified.musicUUID = track.musicIdentify;
-    identified.musicName = track.trackTitle;
-    identified.musicTrackNumber = track.trackNumber;
-    identified.musicGenre = track.trackGenre;
-    identified.musicAlbum = track.albumTitle;
-    identified.musicArtist = track.trackArtist;
-    identified.musicAlbumThumbNail = track.albumThumbnail;
-    identified.musicMatch = QVSongInfoDataSource::MatchBest;
-    if (!m_dataSource->setMatchedSong(identified))
+    if (!m_dataSource->setMatchedSong(QVSongInfoDataSource::bestMatchOf(track)))
         return;
     m_hops.onMainThread([this] { gracenoteQueryingFinished(); });
 }

@@ -1,4 +1,5 @@
 #include "QVSongInfoDataSource.h"
+#include "GracenoteItem.h"
 
 #include "OBLLocalization.h"
 #include "PCMusicInfo.h"
@@ -54,6 +55,20 @@ std::shared_ptr<PCMusicInfo> QVSongInfoDataSource::rowAt(int row) const
 {
     const std::scoped_lock lock(m_mutex);
     return row >= 0 && row < m_musicContents.size() ? m_musicContents.at(row) : nullptr;
+}
+
+PCMusicInfo QVSongInfoDataSource::bestMatchOf(const GracenoteItem& track)
+{
+    PCMusicInfo identified;
+    identified.musicUUID = track.musicIdentify;
+    identified.musicName = track.trackTitle;
+    identified.musicTrackNumber = track.trackNumber;
+    identified.musicGenre = track.trackGenre;
+    identified.musicAlbum = track.albumTitle;
+    identified.musicArtist = track.trackArtist;
+    identified.musicAlbumThumbNail = track.albumThumbnail;
+    identified.musicMatch = MatchBest;
+    return identified;
 }
 
 bool QVSongInfoDataSource::setMatchedSong(const PCMusicInfo& identified)

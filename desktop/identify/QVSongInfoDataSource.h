@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 
+struct GracenoteItem;
 struct PCMusicInfo;
 
 // The dialog that keeps the lists of rows to write: told of every row the
@@ -48,6 +49,8 @@ public:
     // Any thread: the recognised tags of one song (by musicUUID). False,
     // and nothing kept, for a song that is not shown.
     bool setMatchedSong(const PCMusicInfo& identified);
+    // The tags a recognised track offers as a song's best match.
+    static PCMusicInfo bestMatchOf(const GracenoteItem& track);
     // The recognised tags of a row's song, when there are any.
     std::optional<PCMusicInfo> matchedSong(const QString& musicUUID) const;
 

@@ -265,17 +265,8 @@ void QVSongInfoViewController::update()
 
 void QVSongInfoViewController::gracenoteTaskReceived(bool, const GracenoteItem& track)
 {
-    PCMusicInfo identified;
-    identified.musicUUID = track.musicIdentify;
-    identified.musicName = track.trackTitle;
-    identified.musicTrackNumber = track.trackNumber;
-    identified.musicGenre = track.trackGenre;
-    identified.musicAlbum = track.albumTitle;
-    identified.musicArtist = track.trackArtist;
-    identified.musicAlbumThumbNail = track.albumThumbnail;
-    identified.musicMatch = QVSongInfoDataSource::MatchBest;
     // A song that is not shown (an ".aac" file) has no row to take it.
-    if (!m_dataSource->setMatchedSong(identified))
+    if (!m_dataSource->setMatchedSong(QVSongInfoDataSource::bestMatchOf(track)))
         return;
     PCLogControl::outputLog("OBL:(-(void)gracenoteTaskReceived:(BOOL)isCD track:(GracenoteItem*)track) %s",
                             qPrintable(track.musicIdentify));
