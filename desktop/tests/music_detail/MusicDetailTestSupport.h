@@ -80,7 +80,7 @@ protected:
     }
 
     // The rows' query has ended, every registered cell's table has loaded
-    // and the first row has selected its first song.
+    // at its laid-out height and the first row has selected its first song.
     bool settled()
     {
         // Twice, events handled between: a reload queued by the last report
@@ -100,6 +100,10 @@ protected:
                 QVMusicDetailCellViewController* cell = page->cellAtRow(row);
                 if (cell && (cell->isFirstShow() || !cell->mlTVDataSource() || cell->mlTVDataSource()->status() != 2 ||
                              cell->tableView()->model()->rowCount() != cell->songsArr().size()))
+                    return false;
+                // The rows' heights come from the layout worker after the
+                // cells are shown at the item size.
+                if (cell && cell->view()->height() != int(source->waterfallViewHeightOfRow(row)))
                     return false;
             }
             return true;
