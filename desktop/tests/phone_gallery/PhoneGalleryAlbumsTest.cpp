@@ -101,6 +101,9 @@ TEST_F(phoneGalleryAlbums, everyStorageRootSortsIntoTheSpecialAlbums)
         {"/storage/emulated/0/Download/x.png", kDownloads},
         {"/storage/emulated/0/downloads/y.png", kDownloads},
         {"/mnt/emmc/DOWNLOAD/z.png", kDownloads},
+        // A file bearing a special folder's own path belongs to it too.
+        {"/storage/emulated/0/DCIM", kCamera},
+        {"/mnt/sdcard/Downloads", kDownloads},
         {"/storage/emulated/0/dcim2/a.jpg", QStringLiteral("/storage/emulated/0/dcim2")},
         {"/storage/emulated/1/DCIM/g.jpg", QStringLiteral("/storage/emulated/1/DCIM")},
         {"/storage/emulated/0/Pictures/A/1.jpg", QStringLiteral("/storage/emulated/0/Pictures/A")},
@@ -133,7 +136,7 @@ TEST_F(phoneGalleryAlbums, everyStorageRootSortsIntoTheSpecialAlbums)
         EXPECT_TRUE(album->photoPaths().contains(QString::fromUtf8(c.path))) << c.path;
     }
     EXPECT_EQ(loader->fetchAllDeviceGallerys()->size(), cases.size());
-    EXPECT_EQ(loader->fetchDeviceGallerysWithAlbumID(kCamera)->size(), 7);
+    EXPECT_EQ(loader->fetchDeviceGallerysWithAlbumID(kCamera)->size(), 8);
     EXPECT_FALSE(loader->fetchDeviceGallerysWithAlbumID(QStringLiteral("no such album")));
 }
 

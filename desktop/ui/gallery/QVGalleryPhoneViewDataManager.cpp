@@ -49,7 +49,7 @@ QStringList candidates(const QStringList& folders)
 // anything else goes the slow, fully folding way.
 struct FoldedHead
 {
-    explicit FoldedHead(const QString& path)
+    explicit FoldedHead(QStringView path)
         : path(path)
     {
         size = std::min<qsizetype>(path.size(), std::size(buffer));
@@ -67,7 +67,7 @@ struct FoldedHead
         return n <= size && std::equal(buffer, buffer + n, folder.utf16()) && (path.size() == n || path.at(n) == u'/');
     }
 
-    const QString& path;
+    QStringView path;
     char16_t buffer[64];
     qsizetype size = 0;
     bool ascii = true;
@@ -292,10 +292,9 @@ std::optional<QVGalleryPhoneViewDataManager::Items> QVGalleryPhoneViewDataManage
     }
     Items items;
     if (const PCMediaCollectionPtr collection = device->getMediaFileCollection(1)) {
-        qsizetype count = 0;
-        for (const PCMediaGroup& group : std::as_const(*collection))
-            count += group.size();
-        items.reserve(count);
+        // At least one record per group; counting them exactly would walk
+        // every group twice.
+        items.reserve(collection->size());
         for (const PCMediaGroup& group : std::as_const(*collection)) {
             for (const DeviceMapMediaPtr& media : group) {
                 if (media && !media->deviceMediaPath().isEmpty())
@@ -309,17 +308,17 @@ std::optional<QVGalleryPhoneViewDataManager::Items> QVGalleryPhoneViewDataManage
 QVPhoneViewGalleryContentPtr QVGalleryPhoneViewDataManager::galleryContentFromDeviceMedia(const DeviceMapMedia& media)
 {
     auto item = std::make_shared<QVPhoneViewGalleryContent>();
-    const QString path = media.deviceMediaPath();
+    const QString& path = media.deviceMediaPath();
     item->setUuid(path);
     item->setPath(path);
     const QStringView fileName = QStringView(path).mid(path.lastIndexOf(u'/') + 1);
-    const QString name = media.mName();
+    const QString& name = media.mName();
     item->setName(QVPhoneViewGalleryContent::cleanedName(name.isEmpty() ? fileName.toString() : name));
     const qsizetype dot = fileName.lastIndexOf(u'.');
     const PCMimeEntry* mime = dot < 0 ? nullptr : mimeFor(fileName.mid(dot + 1));
     item->setType(mime ? mime->mediaClass : QStringLiteral("object.item.unknown"));
     item->setSize(media.size());
-    const QDateTime modified = media.lastModifyDate();
+    const QDateTime& modified = media.lastModifyDate();
     item->setDate(modified.isValid() ? double(modified.toMSecsSinceEpoch()) / 1000.0 : 0.0);
     return item;
 }
@@ -348,32 +347,66 @@ QVGalleryPhoneViewDataManager::Albums QVGalleryPhoneViewDataManager::loadAlbumsF
     const auto downloads = specialAlbum("All_Downloads", devicePathWithPath(QStringLiteral("/download")),
                                         "NAVI_NODEID_ALLDOWNLOADS");
 
+    // A special folder's test holds for the items of its subfolders alike, so
+    // it is made once per folder. Keyed as written: folders differing in case
+    // are albums of their own. The keys view the items' own paths, which
+    // outlive the table.
     Albums folders;
-    // Keyed as written: folders differing in case are albums of their own.
-    // The keys view the items' own paths, which outlive the table.
-    QHash<QStringView, PCPhotoAlbumWithPhotosPtr> byFolder;
-    for (const QVPhoneViewGalleryContentPtr& item : items) {
-        const FoldedHead head(item->path());
-        if (isBelowAny(head, cameraFolders)) {
-            cameraShots->addPhoto(item);
-        } else if (isBelowAny(head, downloadFolders)) {
-            downloads->addPhoto(item);
-        } else {
-            const QString& path = item->path();
-            const qsizetype slash = path.lastIndexOf(u'/');
-            const QStringView folderView = slash > 0 ? QStringView(path).left(slash)
-                                           : slash == 0 ? QStringView(path).left(1) : QStringView(u".");
-            PCPhotoAlbumWithPhotosPtr& album = byFolder[folderView];
-            if (!album) {
-                const QString folder = folderView.toString();
-                album = std::make_shared<PCPhotoAlbumWithPhotos>();
-                album->setAlbumID(folder);
-                album->setAlbumPath(folder);
-                album->setAlbumName(QVPhoneViewGalleryContent::cleanedName(lastComponent(folder)));
-                folders.append(album);
+    QHash<QStringView, PCPhotoAlbumWithPhotos*> albumOfFolder;
+    const auto albumFor = [&](QStringView folder) {
+        const FoldedHead head(folder);
+        if (isBelowAny(head, cameraFolders))
+            return cameraShots.get();
+        if (isBelowAny(head, downloadFolders))
+            return downloads.get();
+        const QString path = folder.toString();
+        auto album = std::make_shared<PCPhotoAlbumWithPhotos>();
+        album->setAlbumID(path);
+        album->setAlbumPath(path);
+        album->setAlbumName(QVPhoneViewGalleryContent::cleanedName(lastComponent(path)));
+        folders.append(album);
+        return album.get();
+    };
+    // A file whose own path is a special folder (a file ".../0/DCIM") belongs
+    // to it too; only a name no longer than the longest special folder can be
+    // one, so the others are left to their folder's test.
+    static const qsizetype longestSpecial = [] {
+        qsizetype longest = 0;
+        for (const QString& folder : cameraShotsFolders() + downloadsFolders())
+            longest = std::max(longest, folder.size());
+        return longest;
+    }();
+
+    // The paths are the phone records' own strings, scattered in memory and
+    // long out of the cache by now: reading each one when its turn comes
+    // would stall this pass on every item, so they are asked for ahead.
+    constexpr qsizetype kAhead = 16;
+    const qsizetype count = items.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i + 2 * kAhead < count)
+            __builtin_prefetch(items.at(i + 2 * kAhead).get());
+        if (i + kAhead < count)
+            __builtin_prefetch(items.at(i + kAhead)->path().constData());
+        const QVPhoneViewGalleryContentPtr& item = items.at(i);
+        const QString& path = item->path();
+        const qsizetype slash = path.lastIndexOf(u'/');
+        const QStringView folder = slash > 0 ? QStringView(path).left(slash)
+                                   : slash == 0 ? QStringView(path).left(1) : QStringView(u".");
+        if (path.size() - slash <= longestSpecial) {
+            const FoldedHead head(path);
+            if (isBelowAny(head, cameraFolders)) {
+                cameraShots->addPhoto(item);
+                continue;
             }
-            album->addPhoto(item);
+            if (isBelowAny(head, downloadFolders)) {
+                downloads->addPhoto(item);
+                continue;
+            }
         }
+        PCPhotoAlbumWithPhotos*& album = albumOfFolder[folder];
+        if (!album)
+            album = albumFor(folder);
+        album->addPhoto(item);
     }
     std::stable_sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) {
         return a->albumName().compare(b->albumName(), Qt::CaseInsensitive) < 0;
