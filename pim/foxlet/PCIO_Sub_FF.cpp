@@ -201,8 +201,15 @@ qint64 PCIO_Sub_FF::lastInsertRowId() const
 qint64 PCIO_Sub_FF::getZeltoFolder()
 {
     // Folders only: a bookmark that happens to carry the title is not it.
-    Statement query(databaseHandle, "SELECT moz_bookmarks.id, moz_bookmarks.title FROM moz_bookmarks "
-                                    "WHERE moz_bookmarks.type = 2 AND moz_bookmarks.title = ?");
+    // Nor is a folder of that title inside it (a phone folder of the same
+    // name, synchronised in): taking that one would leave the rest of the
+    // folder out of the run, to be deleted on the phone and copied again.
+    Statement query(databaseHandle,
+                    "WITH RECURSIVE named(id) AS (SELECT moz_bookmarks.id FROM moz_bookmarks "
+                    "WHERE moz_bookmarks.type = 2 AND moz_bookmarks.title = ?1), "
+                    "below(id) AS (SELECT moz_bookmarks.id FROM moz_bookmarks JOIN named ON moz_bookmarks.parent = named.id "
+                    "UNION SELECT moz_bookmarks.id FROM moz_bookmarks JOIN below ON moz_bookmarks.parent = below.id) "
+                    "SELECT id FROM named WHERE id NOT IN below ORDER BY id");
     query.bind(1, zeltoTitle);
     qint64 id = -1;
     while (query.step() == SQLITE_ROW)

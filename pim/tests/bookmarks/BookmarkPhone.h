@@ -96,15 +96,19 @@ public:
     }
     std::any getList() override
     {
+        // As a phone's browser lists them: its root folder first (row 1,
+        // under no folder); the plain listing keeps bookmarks with an address.
         if (folders) {
-            ZeltoList list;
+            ZeltoList list{toZelto({1, QStringLiteral("Bookmarks"), {}, 0})};
             for (const PhoneEntry& entry : entries)
                 list.append(toZelto(entry));
             return list;
         }
         FlatList list;
-        for (const PhoneEntry& entry : entries)
-            list.append(toFlat(entry));
+        for (const PhoneEntry& entry : entries) {
+            if (!entry.url.isEmpty())
+                list.append(toFlat(entry));
+        }
         return list;
     }
     std::optional<OBLError> getLastError() override { return std::nullopt; }
