@@ -44,6 +44,8 @@ class BookmarkPhone : public IQXDeivceIO
 public:
     QList<PhoneEntry> entries;
     bool folders = true;
+    // Whether the folder listing holds the browser's root folder.
+    bool listsRoot = true;
     qint64 nextID = 100;
     // Called at each add, before it is answered.
     std::function<void()> onAdd;
@@ -99,7 +101,9 @@ public:
         // As a phone's browser lists them: its root folder first (row 1,
         // under no folder); the plain listing keeps bookmarks with an address.
         if (folders) {
-            ZeltoList list{toZelto({1, QStringLiteral("Bookmarks"), {}, 0})};
+            ZeltoList list;
+            if (listsRoot)
+                list.append(toZelto({1, QStringLiteral("Bookmarks"), {}, 0}));
             for (const PhoneEntry& entry : entries)
                 list.append(toZelto(entry));
             return list;

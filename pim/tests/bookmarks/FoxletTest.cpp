@@ -282,6 +282,22 @@ TEST_F(FoxletTest, aPhoneFolderNamedLikeTheSynchronisedOneStaysInsideItRunAfterR
     }
 }
 
+TEST_F(FoxletTest, aPhoneBookmarkCarryingTheRootsNumberIsNeverTakenForTheRoot)
+{
+    // A phone that keeps no root folder of its own gave its first bookmark
+    // the number the root goes by.
+    phone.listsRoot = false;
+    phone.entries = {{1, QStringLiteral("One"), QStringLiteral("http://one.example/"), 1},
+                     {2, QStringLiteral("Two"), QStringLiteral("http://two.example/"), 1}};
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_EQ(sync(), IQXSyncPlugin::statusRunning);
+        EXPECT_TRUE(phone.find(QStringLiteral("One"))) << "kept on the phone";
+        EXPECT_TRUE(insideRow(QStringLiteral("Two")));
+        EXPECT_EQ(phone.entries.size(), 2);
+    }
+}
+
 TEST_F(FoxletTest, flatPhoneGetsBookmarksOnlyAndFillsTheFolderItself)
 {
     phone.folders = false;
