@@ -554,6 +554,8 @@ TEST_P(BookmarksOnEmulatedPhoneTest, BothSidesStayInStepAndEverythingOutsideTheF
     ASSERT_TRUE(run(2));
     EXPECT_EQ(text(phoneTree()), text(firstTree));
     EXPECT_EQ(text(store->inside()), text(firstTree));
+    ASSERT_FALSE(phoneSnapshot().isEmpty());
+    EXPECT_EQ(phoneSnapshot().first(), QStringLiteral("1,0,Bookmarks,")) << "the phone's root folder stays as it was";
 
     // An edit and a deletion on each side.
     store->rename(QStringLiteral("A"), QStringLiteral("A on the PC"));
