@@ -207,9 +207,11 @@ qint64 PCIO_Sub_FF::getZeltoFolder()
     Statement query(databaseHandle,
                     "WITH RECURSIVE named(id) AS (SELECT moz_bookmarks.id FROM moz_bookmarks "
                     "WHERE moz_bookmarks.type = 2 AND moz_bookmarks.title = ?1), "
-                    "below(id) AS (SELECT moz_bookmarks.id FROM moz_bookmarks JOIN named ON moz_bookmarks.parent = named.id "
-                    "UNION SELECT moz_bookmarks.id FROM moz_bookmarks JOIN below ON moz_bookmarks.parent = below.id) "
-                    "SELECT id FROM named WHERE id NOT IN below ORDER BY id");
+                    "above(folder, id) AS (SELECT moz_bookmarks.id, moz_bookmarks.parent FROM moz_bookmarks "
+                    "JOIN named ON moz_bookmarks.id = named.id "
+                    "UNION SELECT above.folder, moz_bookmarks.parent FROM moz_bookmarks JOIN above ON moz_bookmarks.id = above.id) "
+                    "SELECT id FROM named WHERE id NOT IN (SELECT above.folder FROM above JOIN named ON above.id = named.id) "
+                    "ORDER BY id");
     query.bind(1, zeltoTitle);
     qint64 id = -1;
     while (query.step() == SQLITE_ROW)
