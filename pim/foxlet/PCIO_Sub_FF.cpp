@@ -201,8 +201,17 @@ qint64 PCIO_Sub_FF::lastInsertRowId() const
 qint64 PCIO_Sub_FF::getZeltoFolder()
 {
     // Folders only: a bookmark that happens to carry the title is not it.
-    Statement query(databaseHandle, "SELECT moz_bookmarks.id, moz_bookmarks.title FROM moz_bookmarks "
-                                    "WHERE moz_bookmarks.type = 2 AND moz_bookmarks.title = ?");
+    // Nor is a folder of that title inside it (a phone folder of the same
+    // name, synchronised in): taking that one would leave the rest of the
+    // folder out of the run, to be deleted on the phone and copied again.
+    Statement query(databaseHandle,
+                    "WITH RECURSIVE named(id) AS (SELECT moz_bookmarks.id FROM moz_bookmarks "
+                    "WHERE moz_bookmarks.type = 2 AND moz_bookmarks.title = ?1), "
+                    "above(folder, id) AS (SELECT moz_bookmarks.id, moz_bookmarks.parent FROM moz_bookmarks "
+                    "JOIN named ON moz_bookmarks.id = named.id "
+                    "UNION SELECT above.folder, moz_bookmarks.parent FROM moz_bookmarks JOIN above ON moz_bookmarks.id = above.id) "
+                    "SELECT id FROM named WHERE id NOT IN (SELECT above.folder FROM above JOIN named ON above.id = named.id) "
+                    "ORDER BY id");
     query.bind(1, zeltoTitle);
     qint64 id = -1;
     while (query.step() == SQLITE_ROW)

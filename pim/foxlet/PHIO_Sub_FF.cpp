@@ -56,6 +56,11 @@ std::unique_ptr<QXBackList> PHIO_Sub_FF::f_GetEditList()
             _bootNode.reset();
             return nullptr;
         }
+        // The root's own number belongs to the root: an entry listed under it
+        // (the browser's root folder, or a bookmark of a phone that keeps
+        // none) would be taken for the root by every look-up by ID, and the
+        // pass would delete it as unchanged and missing on the Mac.
+        remaining.removeIf([&](const BookmarkTreeNodePtr& entry) { return entry->nId == _bootNode->nId; });
         // Level by level: each round hangs the entries whose parent is an
         // empty folder of the tree; entries whose parent never appears stay out.
         bool attached = true;

@@ -450,7 +450,8 @@ TEST_F(conduoCallsHost, zeltoBookmarksAreAddedListedUpdatedAndDeleted)
     QList<qint64> ids;
     for (const auto& bookmark : items(added->ZeltoBookMarks()))
         ids << bookmark->_ID();
-    ASSERT_EQ(ids.size(), 2);
+    // Row 1 is the browser's root folder: the first row added is the second.
+    ASSERT_EQ(ids, (QList<qint64>{2, 3}));
 
     const auto updated = RUDURBrowserDataServiceUpdateZeltoBookmarks(
         *device,
@@ -464,8 +465,8 @@ TEST_F(conduoCallsHost, zeltoBookmarksAreAddedListedUpdatedAndDeleted)
     ASSERT_TRUE(listed) << why(error);
     QStringList titles;
     for (const auto& bookmark : items(listed->ZeltoBookMarks()))
-        titles << bookmark->title() + (bookmark->folder() ? "/" : "");
-    EXPECT_EQ(titles, (QStringList{"Work/", "Olds"}));
+        titles << QStringLiteral("%1%2@%3").arg(bookmark->title(), bookmark->folder() ? "/" : "").arg(bookmark->parent());
+    EXPECT_EQ(titles, (QStringList{"Bookmarks/@0", "Work/@0", "Olds@1"}));
 
     EXPECT_TRUE(RUDURBrowserDataServiceDeleteBookmarks(
         *device,
@@ -474,7 +475,10 @@ TEST_F(conduoCallsHost, zeltoBookmarksAreAddedListedUpdatedAndDeleted)
         << why(error);
     const auto remaining = RUDURBrowserDataServiceGetAllZeltoBookmarks(*device, 0, &error);
     ASSERT_TRUE(remaining);
-    EXPECT_EQ(items(remaining->ZeltoBookMarks()).size(), 1);
+    QList<qint64> kept;
+    for (const auto& bookmark : items(remaining->ZeltoBookMarks()))
+        kept << bookmark->_ID();
+    EXPECT_EQ(kept, (QList<qint64>{1, ids[0]}));
 }
 
 TEST_F(conduoCallsHost, textMessagesAreAddedListedUpdatedAndDeleted)

@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -113,33 +114,38 @@ TEST_F(MessagingHost, bookmarksAreAddedListedUpdatedAndDeleted)
     EXPECT_EQ(200, added.status);
     std::vector<std::string> ids = valuesOf(added.body, "_ID");
     ASSERT_EQ(10u, ids.size()) << added.body;
-    EXPECT_EQ("1", ids[0]);
-    EXPECT_EQ("10", ids[9]);
+    // Row 1 is the browser's root folder; the rows added follow it.
+    EXPECT_EQ("2", ids[0]);
+    EXPECT_EQ("11", ids[9]);
     EXPECT_EQ(std::string::npos, added.body.find("<_ID>77</_ID>"));
 
     const HttpReply listed = exchange("GET", "/BrowserDataService/getAllZeltoBookmarks");
     EXPECT_EQ(200, listed.status);
-    EXPECT_EQ(10u, countOf(listed.body, "<ZeltoBookMark xsi:type=\"BrowserBookmarkZelto\">")) << listed.body;
+    EXPECT_EQ(11u, countOf(listed.body, "<ZeltoBookMark xsi:type=\"BrowserBookmarkZelto\">")) << listed.body;
     const std::vector<std::string> folders = valuesOf(listed.body, "folder");
-    ASSERT_EQ(10u, folders.size());
+    ASSERT_EQ(11u, folders.size());
     EXPECT_EQ("true", folders[0]);
-    EXPECT_EQ("false", folders[1]);
+    EXPECT_EQ("true", folders[1]);
+    EXPECT_EQ("false", folders[2]);
+    EXPECT_EQ("1", valuesOf(listed.body, "_ID").at(0));
+    EXPECT_EQ("Bookmarks", valuesOf(listed.body, "title").at(0));
+    EXPECT_EQ("0", valuesOf(listed.body, "parent").at(0));
     EXPECT_NE(std::string::npos, listed.body.find("<title>Work</title><url/><folder>true</folder>"));
     EXPECT_NE(std::string::npos, listed.body.find("<sync2/>"));
     const HttpReply plain = exchange("GET", "/BrowserDataService/getAllBookmarks");
-    EXPECT_EQ(10u, countOf(plain.body, "<BookMark xsi:type=\"BrowserBookmark\">"));
+    EXPECT_EQ(11u, countOf(plain.body, "<BookMark xsi:type=\"BrowserBookmark\">"));
     EXPECT_EQ(std::string::npos, plain.body.find("<folder>"));
 
     // An update of a row that does not exist, or without an id, answers the
     // placeholder in the item's place.
     const HttpReply updated = exchange(
         "POST", "/BrowserDataService/updateBookmarks",
-        document("BrowserBookmarkArray", element("BookMark", element("_ID", "2") + element("title", "Renamed")
+        document("BrowserBookmarkArray", element("BookMark", element("_ID", "3") + element("title", "Renamed")
                                                                  + element("url", "http://example.com/r"))
                                              + element("BookMark", element("_ID", "999") + element("title", "Gone"))
                                              + element("BookMark", element("title", "No id"))));
     EXPECT_EQ(200, updated.status);
-    EXPECT_EQ(std::vector<std::string>({"2", "-1", "-1"}), valuesOf(updated.body, "_ID")) << updated.body;
+    EXPECT_EQ(std::vector<std::string>({"3", "-1", "-1"}), valuesOf(updated.body, "_ID")) << updated.body;
     EXPECT_EQ(2u, countOf(updated.body, "<BrowserBookmark><_ID>-1</_ID></BrowserBookmark>")) << updated.body;
     EXPECT_NE(std::string::npos, exchange("GET", "/BrowserDataService/getAllBookmarks").body.find("<title>Renamed</title>"));
 
@@ -155,14 +161,45 @@ TEST_F(MessagingHost, bookmarksAreAddedListedUpdatedAndDeleted)
 
     const HttpReply deleted = exchange(
         "POST", "/BrowserDataService/deleteBookmarks",
-        document("BrowserBookmarkIDArray", element("item", "5") + element("item", "-3") + element("item", "9")));
+        document("BrowserBookmarkIDArray", element("item", "6") + element("item", "-3") + element("item", "10")));
     EXPECT_EQ(200, deleted.status);
     EXPECT_EQ("", deleted.body);
     Database bookmarks(databasePath("zuza.browser", "browser"));
-    EXPECT_EQ(std::vector<long long>({1, 2, 3, 4, 6, 7, 8, 10}), bookmarks.column("SELECT _id FROM bookmarks ORDER BY _id"));
+    EXPECT_EQ(std::vector<long long>({1, 2, 3, 4, 5, 7, 8, 9, 11}), bookmarks.column("SELECT _id FROM bookmarks ORDER BY _id"));
 
     const HttpReply supported = exchange("POST", "/BrowserDataService/isFolderSupported", "ignored");
     EXPECT_NE(std::string::npos, supported.body.find(">true</FolderSupported>"));
+}
+
+TEST_F(MessagingHost, aBookmarkInRowOneOfAnOlderBrowserDatabaseMovesAndTheRootFolderTakesItsPlace)
+{
+    // A browser database made before the browser kept its root folder, put
+    // in place before the host first opens it.
+    const std::string path = databasePath("zuza.browser", "browser");
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &db));
+    const int made = sqlite3_exec(
+        db,
+        "CREATE TABLE bookmarks (_id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT, url TEXT, "
+        "folder INTEGER DEFAULT 0, parent INTEGER, created INTEGER, modified INTEGER, "
+        "version INTEGER DEFAULT 1, dirty INTEGER DEFAULT 0, "
+        "sync1 TEXT, sync2 TEXT, sync3 TEXT, sync4 TEXT, sync5 TEXT);"
+        "INSERT INTO bookmarks (_id, title, url, folder, parent, created, sync3) VALUES "
+        "(1, 'First', 'http://first.example/', 0, 1, 111, 'kept'), (2, 'Folder', NULL, 1, 1, 222, NULL), "
+        "(3, 'In folder', 'http://in.example/', 0, 2, 333, NULL);",
+        nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(SQLITE_OK, made);
+
+    const HttpReply listed = exchange("GET", "/BrowserDataService/getAllZeltoBookmarks");
+    EXPECT_EQ(200, listed.status);
+    EXPECT_EQ(std::vector<std::string>({"1", "2", "3", "4"}), valuesOf(listed.body, "_ID")) << listed.body;
+    EXPECT_EQ(std::vector<std::string>({"Bookmarks", "Folder", "In folder", "First"}), valuesOf(listed.body, "title"));
+    EXPECT_EQ(std::vector<std::string>({"0", "1", "2", "1"}), valuesOf(listed.body, "parent"));
+    Database bookmarks(databasePath("zuza.browser", "browser"));
+    EXPECT_EQ(std::vector<long long>({111}), bookmarks.column("SELECT created FROM bookmarks WHERE url = 'http://first.example/' "
+                                                             "AND sync3 = 'kept'"));
 }
 
 std::string callRecords(int count, bool withDesktopFields)

@@ -44,6 +44,8 @@ class BookmarkPhone : public IQXDeivceIO
 public:
     QList<PhoneEntry> entries;
     bool folders = true;
+    // Whether the folder listing holds the browser's root folder.
+    bool listsRoot = true;
     qint64 nextID = 100;
     // Called at each add, before it is answered.
     std::function<void()> onAdd;
@@ -96,15 +98,21 @@ public:
     }
     std::any getList() override
     {
+        // As a phone's browser lists them: its root folder first (row 1,
+        // under no folder); the plain listing keeps bookmarks with an address.
         if (folders) {
             ZeltoList list;
+            if (listsRoot)
+                list.append(toZelto({1, QStringLiteral("Bookmarks"), {}, 0}));
             for (const PhoneEntry& entry : entries)
                 list.append(toZelto(entry));
             return list;
         }
         FlatList list;
-        for (const PhoneEntry& entry : entries)
-            list.append(toFlat(entry));
+        for (const PhoneEntry& entry : entries) {
+            if (!entry.url.isEmpty())
+                list.append(toFlat(entry));
+        }
         return list;
     }
     std::optional<OBLError> getLastError() override { return std::nullopt; }

@@ -35,6 +35,7 @@ namespace {
 
 const QString testPlugIns = QStringLiteral(BOOKMARKS_TEST_PLUGINS_DIR);
 const QString zeltoFolder = QStringLiteral("Zelto Bookmarks");
+constexpr qint64 phoneRoot = 1;
 
 // The synchronised tree as "path|address" lines (a folder has no address),
 // sorted.
@@ -147,6 +148,8 @@ public:
     }
     QByteArray outside() override
     {
+        // The rows inside are those of the folder as it stands now.
+        inside();
         QByteArray rows;
         query("SELECT b.id, b.type, b.parent, b.position, b.title, b.guid, b.lastModified, p.url FROM moz_bookmarks b "
               "LEFT JOIN moz_places p ON b.fk = p.id ORDER BY b.id",
@@ -490,12 +493,13 @@ protected:
             byId.insert(entry->_ID(), entry);
         Tree tree;
         for (const auto& entry : entries) {
+            // Row 1 is the phone's root folder, which holds the tree.
+            if (entry->_ID() == phoneRoot)
+                continue;
             QString path = entry->title();
             bool inside = false;
-            // The phone's root (1) is no entry of the list; a bookmark may
-            // carry its number.
             int depth = 0;
-            for (auto parent = byId.value(entry->parent()); parent && parent->folder() && ++depth < 16;
+            for (auto parent = byId.value(entry->parent()); parent && parent->folder() && parent->_ID() != phoneRoot && ++depth < 16;
                  parent = byId.value(parent->parent())) {
                 if (parent->title() == zeltoFolder) {
                     inside = true;
@@ -541,7 +545,7 @@ protected:
     std::unique_ptr<phonio::BookmarkIO5> phone;
 };
 
-TEST_P(BookmarksOnEmulatedPhoneTest, DISABLED_BothSidesStayInStepAndEverythingOutsideTheFolderIsLeftAlone)
+TEST_P(BookmarksOnEmulatedPhoneTest, BothSidesStayInStepAndEverythingOutsideTheFolderIsLeftAlone)
 {
     const QByteArray outside = store->outside();
     ASSERT_FALSE(outside.isEmpty());
@@ -550,6 +554,8 @@ TEST_P(BookmarksOnEmulatedPhoneTest, DISABLED_BothSidesStayInStepAndEverythingOu
     ASSERT_TRUE(run(2));
     EXPECT_EQ(text(phoneTree()), text(firstTree));
     EXPECT_EQ(text(store->inside()), text(firstTree));
+    ASSERT_FALSE(phoneSnapshot().isEmpty());
+    EXPECT_EQ(phoneSnapshot().first(), QStringLiteral("1,0,Bookmarks,")) << "the phone's root folder stays as it was";
 
     // An edit and a deletion on each side.
     store->rename(QStringLiteral("A"), QStringLiteral("A on the PC"));
@@ -573,7 +579,7 @@ TEST_P(BookmarksOnEmulatedPhoneTest, DISABLED_BothSidesStayInStepAndEverythingOu
     ASSERT_TRUE(run(2));
     EXPECT_EQ(store->bytes(), pcBytes);
     EXPECT_EQ(phoneSnapshot(), phoneBefore);
-    EXPECT_EQ(store->outside(), outside);
+    EXPECT_EQ(store->outside().toStdString(), outside.toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Browsers, BookmarksOnEmulatedPhoneTest, ::testing::ValuesIn(browsers),

@@ -248,6 +248,56 @@ TEST_F(FoxletTest, folderPhoneSyncsBothWaysAndLeavesTheRestOfFirefoxAlone)
     EXPECT_EQ(Places(database).text("SELECT title FROM moz_bookmarks WHERE id = 1000"), QStringLiteral("Outside A"));
 }
 
+TEST_F(FoxletTest, aPhoneFolderNamedLikeTheSynchronisedOneStaysInsideItRunAfterRun)
+{
+    phone.entries = {{10, QStringLiteral("Zelto Bookmarks"), {}, 1},
+                     {11, QStringLiteral("Inner"), QStringLiteral("http://inner.example/"), 10},
+                     {12, QStringLiteral("Top"), QStringLiteral("http://top.example/"), 1}};
+    const QList<PhoneEntry> onThePhone = phone.entries;
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_EQ(sync(), IQXSyncPlugin::statusRunning);
+        const QList<Row> rows = Places(database).rows();
+        QList<Row> folders;
+        for (const Row& row : rows) {
+            if (row.type == 2 && row.title == QLatin1String("Zelto Bookmarks"))
+                folders.append(row);
+        }
+        ASSERT_EQ(folders.size(), 2);
+        const Row& outer = folders.at(0);
+        const Row& inner = folders.at(1);
+        EXPECT_EQ(outer.parent, 2) << "the synchronised folder stays in the menu";
+        EXPECT_EQ(inner.parent, outer.id) << "the phone's folder lies inside it";
+        QStringList placed;
+        for (const Row& row : rows) {
+            if (row.parent == outer.id || row.parent == inner.id)
+                placed << QStringLiteral("%1 in %2").arg(row.title, row.parent == outer.id ? QStringLiteral("outer") : QStringLiteral("inner"));
+        }
+        placed.sort();
+        EXPECT_EQ(placed, QStringList({"Inner in inner", "Top in outer", "Zelto Bookmarks in outer"}));
+        EXPECT_EQ(phone.entries.size(), onThePhone.size()) << "nothing added to the phone or taken from it";
+        for (const PhoneEntry& entry : onThePhone)
+            EXPECT_TRUE(phone.find(entry.title)) << qPrintable(entry.title);
+        expectSound();
+    }
+}
+
+TEST_F(FoxletTest, aPhoneBookmarkCarryingTheRootsNumberIsNeverTakenForTheRoot)
+{
+    // A phone that keeps no root folder of its own gave its first bookmark
+    // the number the root goes by.
+    phone.listsRoot = false;
+    phone.entries = {{1, QStringLiteral("One"), QStringLiteral("http://one.example/"), 1},
+                     {2, QStringLiteral("Two"), QStringLiteral("http://two.example/"), 1}};
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_EQ(sync(), IQXSyncPlugin::statusRunning);
+        EXPECT_TRUE(phone.find(QStringLiteral("One"))) << "kept on the phone";
+        EXPECT_TRUE(insideRow(QStringLiteral("Two")));
+        EXPECT_EQ(phone.entries.size(), 2);
+    }
+}
+
 TEST_F(FoxletTest, flatPhoneGetsBookmarksOnlyAndFillsTheFolderItself)
 {
     phone.folders = false;

@@ -263,11 +263,9 @@ protected:
         ASSERT_TRUE(body && body->items());
         ASSERT_TRUE(calendar->addEvents(*body->items()));
 
-        // The browser's root folder, as the browser makes it.
+        // Row 1 is the browser's root folder, which the browser makes itself.
         const auto browser = DeviceIO::initWithDevice<BookmarkVeldra5IO>(phone);
         ASSERT_TRUE(browser->getBookmarks());
-        execIn(QStringLiteral("zuza.browser"),
-               "INSERT INTO bookmarks (_id, title, folder, parent) VALUES (1, 'Bookmarks', 1, 0);");
         const auto addOne = [&](const QString& xml) -> qint64 {
             const auto bookmark = wholePhoneParsed<WSBrowserBookmarkZelto>(inNamespace("ZeltoBookMark", xml));
             const auto added = browser->addBookmarks({bookmark});

@@ -280,9 +280,13 @@ with open(os.path.join(folder, "Manifest.mbdb"), "ab") as manifest:
         OBLError error;
         QStringList rows;
         const auto all = RUDURBrowserDataServiceGetAllBookmarks(*phone, 60, &error);
-        if (all && all->BookMarks())
-            for (const auto& b : wsListItems(all->BookMarks()))
-                rows << hostBookmarkRow(*b);
+        // Row 1 is the browser's root folder, not a bookmark of the backup.
+        if (all && all->BookMarks()) {
+            for (const auto& b : wsListItems(all->BookMarks())) {
+                if (b->_ID() != 1)
+                    rows << hostBookmarkRow(*b);
+            }
+        }
         rows.sort();
         return rows;
     }

@@ -41,8 +41,13 @@ protected:
             << qPrintable(failure);
         device->setIdentity(bookmarkPhoneUUID, QStringLiteral("ZELTO HX-1"), QStringLiteral("Test phone"));
         io = DeviceIO::initWithDevice<BookmarkVeldra5IO>(device);
-        // The browser's root folder, the first row of its table.
-        ASSERT_EQ(add("Bookmarks", {}, true, 0), 1);
+        // The browser's root folder is its own first row; what is added
+        // comes after it.
+        const auto all = io->getBookmarks().value_or(BookmarkVeldra5IO::BookmarkList());
+        ASSERT_EQ(all.size(), 1);
+        EXPECT_EQ(all.first()->_ID(), 1);
+        EXPECT_TRUE(all.first()->folder());
+        EXPECT_EQ(all.first()->parent(), 0);
     }
     void TearDown() override
     {
