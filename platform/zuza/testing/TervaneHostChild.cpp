@@ -25,8 +25,10 @@ namespace fs = std::filesystem;
 
 std::chrono::seconds TervaneHostChild::patience()
 {
-    // A host under a sanitizer starts and stops several times slower.
-    return std::chrono::seconds(60);
+    // A host under a sanitizer starts and stops several times slower, and
+    // one winding down a large transfer on a machine loaded by other work
+    // took over a minute to stop.
+    return std::chrono::seconds(120);
 }
 
 TervaneHostChild::TervaneHostChild(const std::string& namePrefix, std::vector<std::string> extraArguments)
