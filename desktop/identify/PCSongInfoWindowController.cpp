@@ -198,6 +198,11 @@ void PCSongInfoWindowController::gracenoteTaskFinished(const QList<PCMusiceNode>
     m_hops.onMainThread([this] { queryFinished(); });
 }
 
+void PCSongInfoWindowController::gracenoteTaskFinishedCode(qint64)
+{
+    m_hops.onMainThread([this] { queryFinished(); });
+}
+
 void PCSongInfoWindowController::queryFinished()
 {
     // Rows with a match take it; the others keep what the user typed.

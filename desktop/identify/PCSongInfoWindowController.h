@@ -46,6 +46,8 @@ public:
     // Recognition, from the workers' threads.
     void gracenoteTaskReceived(bool flag, const GracenoteItem& track) override;
     void gracenoteTaskFinished(const QList<PCMusiceNode>& items) override;
+    // Ends the run as above: an error leaves the window editable.
+    void gracenoteTaskFinishedCode(qint64 code) override;
     void gracenoteFailed(const QString& text) override;
     bool getSongInfoState() override;
 

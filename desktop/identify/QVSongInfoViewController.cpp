@@ -299,6 +299,11 @@ void QVSongInfoViewController::gracenoteTaskFinished(const QList<PCMusiceNode>&)
     m_hops.onMainThread([this] { queryFinished(); });
 }
 
+void QVSongInfoViewController::gracenoteTaskFinishedCode(qint64)
+{
+    m_hops.onMainThread([this] { queryFinished(); });
+}
+
 void QVSongInfoViewController::queryFinished()
 {
     // Rows with a match take it; the others keep what the user typed.

@@ -77,6 +77,9 @@ public:
     // progress on the main thread.
     void gracenoteTaskReceived(bool flag, const GracenoteItem& track) override;
     void gracenoteTaskFinished(const QList<PCMusiceNode>& items) override;
+    // A run the recogniser ended with an error ends the dialog's run all the
+    // same, so that the table comes back for editing.
+    void gracenoteTaskFinishedCode(qint64 code) override;
     void gracenoteFailed(const QString& text) override;
     bool getSongInfoState() override;
 

@@ -175,6 +175,47 @@ TEST_F(songInfoDialogs, aRunShowsItsProgressAndLeavesTypedValuesOnUnmatchedRows)
     EXPECT_GE(manager->clears(), 1);
 }
 
+// A run the recogniser ends with an error code gives both windows back for
+// editing: the rows as they were, nothing to save.
+TEST_F(songInfoDialogs, aRunEndedByARecognitionErrorLeavesTheRowsEditable)
+{
+    constexpr qint64 kSessionError = 0x90810003;
+    const auto dialog = OBLViewController::make<QVSongInfoViewController>();
+    const QList<std::shared_ptr<PCMusicInfo>> rows{song(0), song(1)};
+    dialog->setSongInfoArray(rows);
+    dialog->view()->show();
+    dialog->update();
+    ASSERT_EQ(managers.size(), 1u);
+    ASSERT_FALSE(dialog->tableView()->isEnabled());
+    managers.front()->finishedWithCode(kSessionError);
+    ASSERT_TRUE(spinUntil([&] { return dialog->tableView()->isEnabled(); }, kWaitCap));
+    EXPECT_FALSE(dialog->progressIndicator()->isVisible());
+    EXPECT_FALSE(dialog->updateBtn()->isVisible());
+    EXPECT_FALSE(dialog->saveBtn()->isEnabled());
+    EXPECT_EQ(dialog->tableView()->item(0, 0)->text(), QStringLiteral("Song 0"));
+    EXPECT_FALSE(rows[1]->musicMatch);
+    dialog->cancel();
+
+    PCSongInfoWindowController window;
+    window.setSongsArray(rows);
+    bool tableBack = false;
+    bool saveOffered = true;
+    presenter->answerWindow(QStringLiteral("PCSongInfoWindowController"), [&](QDialog& shown) {
+        auto* table = shown.findChild<QTableWidget*>(QStringLiteral("songs"));
+        shown.findChild<QPushButton*>(QStringLiteral("update"))->click();
+        if (!table || managers.size() != 2)
+            return -1;
+        managers.back()->finishedWithCode(kSessionError);
+        tableBack = spinUntil([&] { return table->isEnabled(); }, kWaitCap);
+        saveOffered = shown.findChild<QPushButton*>(QStringLiteral("ok"))->isEnabled();
+        shown.findChild<QPushButton*>(QStringLiteral("cancel"))->click();
+        return shown.result();
+    });
+    EXPECT_EQ(window.runModal(), 0);
+    EXPECT_TRUE(tableBack);
+    EXPECT_FALSE(saveOffered);
+}
+
 TEST_F(songInfoDialogs, aacSongsAreNotShownAndNoNetworkLeavesTheDialogAsItWas)
 {
     const auto dialog = OBLViewController::make<QVSongInfoViewController>();

@@ -162,6 +162,11 @@ public:
     {
         onWorker([&](PCGracnoteTaskMgrDelegate& delegate) { delegate.gracenoteFailed(text); });
     }
+    // The run ended by the recogniser's error code.
+    void finishedWithCode(qint64 code)
+    {
+        onWorker([&](PCGracnoteTaskMgrDelegate& delegate) { delegate.gracenoteTaskFinishedCode(code); });
+    }
     bool askPause()
     {
         bool answer = false;

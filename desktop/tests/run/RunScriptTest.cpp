@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <unistd.h>
 
@@ -105,6 +106,8 @@ public:
         return ended && m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
     }
     QString output() const { return QString::fromUtf8(m_output); }
+    // The bytes read so far, for offsets into what waitUntil sees.
+    qsizetype outputSize() const { return m_output.size(); }
     QString standardOutput() const { return QString::fromUtf8(m_standardOutput); }
     // The end of the output, for failure messages.
     std::string tail() const { return m_output.right(12000).toStdString(); }
@@ -1028,14 +1031,25 @@ QHash<QString, QString> songTags(const QString& path)
     return tags;
 }
 
+// Whether the library has taken in every change its folder monitor saw after
+// the offset of the output: the last refresh the monitor started came after
+// the last folder event (reading a changed song can itself stir the monitor,
+// which then refreshes again), ended, and gave the monitors back, whose
+// pending events are handed over before they resume.
+bool librarySettled(const QByteArray& output, qsizetype after)
+{
+    const qsizetype started = output.lastIndexOf("PCMediaOperation start refresh task:");
+    return started > after && output.lastIndexOf("_KDFSEventStreamCallback paths:") < started
+           && output.indexOf("PCMediaOperation exit refresh task:", started) > started
+           && output.indexOf("PCMediaMonitorTask resumeMonitor", started) > started;
+}
+
 // Song information as a new user tries it on the demo library: the three
 // songs chosen on the songs page, Get Info from their menu, Update: the
 // recogniser finds each in the catalogue the script seeded, every row offers
 // its best match (the dialog kept in a screenshot), and Save writes the found
 // tags into the files, the album a song had lost among them.
-// Off for now: on a loaded machine the tags were once not written within
-// the wait after Save, cause not yet found.
-TEST_F(desktopRunScript, DISABLED_songInformationFindsTheDemoSongsAndSaveWritesTheirTags)
+TEST_F(desktopRunScript, songInformationFindsTheDemoSongsAndSaveWritesTheirTags)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
@@ -1053,15 +1067,21 @@ TEST_F(desktopRunScript, DISABLED_songInformationFindsTheDemoSongsAndSaveWritesT
         Script run(environment());
         ASSERT_NO_FATAL_FAILURE(showDemoWindow(run, socket, homePath()));
 
-        // The second song loses its album in its file, its sound kept.
+        // The second song loses its album in its file, its sound kept: the
+        // copy is made outside the watched folders and renamed over the song,
+        // one change for the folder monitor. Save is refused while a library
+        // task runs, so the library takes the change in first.
         const QString second = folder + songs[1];
+        const QString stripped = homePath() + "/stripped.mp3";
         QProcess strip;
         strip.start(QStringLiteral("ffmpeg"), {"-nostdin", "-loglevel", "error", "-y", "-i", second, "-map", "0:a",
-                                              "-c", "copy", "-metadata", "album=", "-id3v2_version", "3",
-                                              second + ".new.mp3"});
+                                              "-c", "copy", "-metadata", "album=", "-id3v2_version", "3", stripped});
         ASSERT_TRUE(strip.waitForFinished(60000) && strip.exitCode() == 0) << strip.readAllStandardError().toStdString();
-        ASSERT_TRUE(QFile::remove(second) && QFile::rename(second + ".new.mp3", second));
+        const qsizetype beforeChange = run.outputSize();
+        ASSERT_EQ(std::rename(QFile::encodeName(stripped).constData(), QFile::encodeName(second).constData()), 0);
         ASSERT_FALSE(songTags(second).contains("album"));
+        ASSERT_TRUE(run.waitUntil([&](const QByteArray& output) { return librarySettled(output, beforeChange); }, 120000))
+            << run.tail();
 
         ASSERT_TRUE(clickAt(kMusicTab));
         bool shown = false;
@@ -1119,11 +1139,26 @@ TEST_F(desktopRunScript, DISABLED_songInformationFindsTheDemoSongsAndSaveWritesT
         const auto matchCell = [&](int row) {
             return QRect(dialog.right() - 100, dialog.top() + 52 + row * kSongRowPitch, 70, 20);
         };
+        // The end of the look-up is when Save comes on: the table is off and
+        // Save greyed while it runs, and its end enables Save only after a
+        // match. Greyed text differs from the opened dialog too, so the rows
+        // count only in the enabled table's black.
+        const auto enabledInk = [](const QImage& image, const QRect& area) {
+            int dark = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    const QRgb pixel = image.pixel(x, y);
+                    dark += qRed(pixel) + qGreen(pixel) + qBlue(pixel) < 200;
+                }
+            }
+            return dark > 10;
+        };
         const auto allMatched = [&](const QImage& image) {
-            if (!differs(image, before, QRect(update - QPoint(20, 6), QSize(40, 12))))
+            if (!differs(image, before, QRect(update - QPoint(20, 6), QSize(40, 12)))
+                || !enabledInk(image, QRect(save - QPoint(30, 8), QSize(60, 16))))
                 return false;
             for (int row = 0; row < 3; ++row) {
-                if (inkBands(image, matchCell(row)).isEmpty() || !differs(image, before, matchCell(row)))
+                if (!enabledInk(image, matchCell(row)) || !differs(image, before, matchCell(row)))
                     return false;
             }
             return true;
@@ -1138,6 +1173,8 @@ TEST_F(desktopRunScript, DISABLED_songInformationFindsTheDemoSongsAndSaveWritesT
         }
 
         ASSERT_TRUE(clickAt(save));
+        // The tags are in the files once the update task has run.
+        ASSERT_TRUE(run.waitFor("PCOpUpdateSongInfomation main exit", 300000)) << run.tail();
         const auto written = [&] {
             for (int index = 0; index < 3; ++index) {
                 const QHash<QString, QString> tags = songTags(folder + songs[index]);
@@ -1147,9 +1184,6 @@ TEST_F(desktopRunScript, DISABLED_songInformationFindsTheDemoSongsAndSaveWritesT
             }
             return true;
         };
-        const QDeadlineTimer saved(300000); // guards against a hang only
-        while (!written() && !saved.hasExpired())
-            QTest::qWait(500);
         EXPECT_TRUE(written()) << run.tail();
         for (int index = 0; index < 3; ++index)
             EXPECT_TRUE(songTags(folder + songs[index]).value("track").startsWith(QString::number(index + 1)))
