@@ -137,7 +137,11 @@ protected:
         page->view()->resize(800, 500);
         page->view()->show();
         ASSERT_TRUE(page->setViewPath());
-        ASSERT_TRUE(spinUntil([&] { return manager->dataAvailable() && rowCount() == rows; }));
+        // The page hides its empty view on the query's report, which comes
+        // to the main thread after the table has its rows.
+        ASSERT_TRUE(spinUntil([&] {
+            return manager->dataAvailable() && rowCount() == rows && (rows == 0 || !page->isEmptyViewShown());
+        }));
     }
     int rowCount() const
     {
