@@ -163,4 +163,7 @@ private:
     std::unique_ptr<VLDatabaseQueue> m_queue;
     int m_transactionDepth = 0;
     bool m_transactionFailed = false;
+    // A statement of the step or store transaction under way changed what
+    // the makers group: its commit moves the change count.
+    bool m_groupingChanged = false;
 };
