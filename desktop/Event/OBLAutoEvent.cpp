@@ -27,15 +27,32 @@ std::shared_ptr<OBLEventDBManager> autoEventStore()
     return OBLEventDBManager::sharedOBLEventDBManager();
 }
 
+// The text's number; the last text read on this thread is kept with it,
+// since a file joins its automatic event and then its day, month and year
+// events one after the other, and reading a number costs more than
+// comparing a text.
+double autoCoordinate(const QString& text, QString& lastText, double& lastValue)
+{
+    if (text != lastText) {
+        lastValue = text.toDouble();
+        lastText = text;
+    }
+    return lastValue;
+}
+
 // Both coordinate texts are there and neither is 255.
 bool autoLocationOf(const PCMediaFile& file, double* latitude, double* longitude)
 {
+    thread_local QString lastLatitudeText;
+    thread_local double lastLatitude = 0;
+    thread_local QString lastLongitudeText;
+    thread_local double lastLongitude = 0;
     const QString latitudeText = file.mediaLatitude().value_or(QString());
     const QString longitudeText = file.mediaLongitude().value_or(QString());
     if (latitudeText.isEmpty() || longitudeText.isEmpty())
         return false;
-    *latitude = latitudeText.toDouble();
-    *longitude = longitudeText.toDouble();
+    *latitude = autoCoordinate(latitudeText, lastLatitudeText, lastLatitude);
+    *longitude = autoCoordinate(longitudeText, lastLongitudeText, lastLongitude);
     return *latitude != OBLEvent::NoCoordinate && *longitude != OBLEvent::NoCoordinate;
 }
 

@@ -18,6 +18,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -348,7 +349,13 @@ OBLAutoEventMakeOp::AutoEventPtr OBLAutoEventMakeOp::_findAutoEventForMediaFile(
         return nullptr;
     const AutoEventPtr& event = autoEvents.last();
     const QDateTime taken = file->mediaOriginalDate().value_or(QDateTime());
-    if (compareGregorianUnits(OBLGregorianUnits::between(taken, event->makeAutoEventDate()), maximumGap) == 1)
+    const QDateTime eventDate = event->makeAutoEventDate();
+    // Within the widest gap of elapsed time the calendar difference is that
+    // elapsed time alone (a local day lasts some 23 hours or more), so the
+    // difference in the local zone, costly to step, is needed only past it.
+    const bool withinGap = taken.isValid() && eventDate.isValid()
+                           && std::abs(taken.msecsTo(eventDate)) < qint64(maximumGap.hours) * 3'600'000;
+    if (!withinGap && compareGregorianUnits(OBLGregorianUnits::between(taken, eventDate), maximumGap) == 1)
         return nullptr;
     const double latitude = coordinate(file->mediaLatitude());
     const double longitude = coordinate(file->mediaLongitude());

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -50,32 +51,25 @@ const char* const eventDBSchema[] = {
     "CREATE TABLE IF NOT EXISTS tGEOInfo ('latitude' double, 'longitude' double, 'country' VARCHAR(1024), "
     "'administrativeArea' VARCHAR(1024), 'subAdministrativeArea' VARCHAR(1024), 'locality' VARCHAR(1024), "
     "'subLocality' VARCHAR(1024))",
-    // A count bumped by every change of the events and their links that the
-    // makers read, so a run can tell that nothing changed since the last
-    // one; a new name or access time changes no grouping. The token is new
-    // with every new table, so a store made afresh never repeats an old mark.
+    // A count moved by every committed change of the events and their links
+    // that the makers read, so a run can tell that nothing changed since the
+    // last one; a new name or access time changes no grouping. The store's
+    // own commits move it, once per transaction. The token is new with every
+    // new table, so a store made afresh never repeats an old mark.
     "CREATE TABLE IF NOT EXISTS tEventGeneration (id INTEGER PRIMARY KEY CHECK (id = 1), token TEXT NOT NULL, "
     "generation INTEGER NOT NULL)",
     "INSERT OR IGNORE INTO tEventGeneration (id, token, generation) VALUES (1, lower(hex(randomblob(16))), 0)",
-    "CREATE TRIGGER IF NOT EXISTS tEvents_generation_insert AFTER INSERT ON tEvents "
-    "BEGIN UPDATE tEventGeneration SET generation = generation + 1 WHERE id = 1; END",
-    "CREATE TRIGGER IF NOT EXISTS tEvents_generation_update AFTER UPDATE OF id, type, status, itemCount, "
-    "portraitUUID, date, lat, lng, latMin, latMax, lngMin, lngMax ON tEvents "
-    "BEGIN UPDATE tEventGeneration SET generation = generation + 1 WHERE id = 1; END",
-    "CREATE TRIGGER IF NOT EXISTS tEvents_generation_delete AFTER DELETE ON tEvents "
-    "BEGIN UPDATE tEventGeneration SET generation = generation + 1 WHERE id = 1; END",
-    "CREATE TRIGGER IF NOT EXISTS tEventAndItem_generation_insert AFTER INSERT ON tEventAndItem "
-    "BEGIN UPDATE tEventGeneration SET generation = generation + 1 WHERE id = 1; END",
-    "CREATE TRIGGER IF NOT EXISTS tEventAndItem_generation_update AFTER UPDATE ON tEventAndItem "
-    "BEGIN UPDATE tEventGeneration SET generation = generation + 1 WHERE id = 1; END",
-    "CREATE TRIGGER IF NOT EXISTS tEventAndItem_generation_delete AFTER DELETE ON tEventAndItem "
-    "BEGIN UPDATE tEventGeneration SET generation = generation + 1 WHERE id = 1; END",
-    "CREATE TRIGGER IF NOT EXISTS tEventAndSubEvent_generation_insert AFTER INSERT ON tEventAndSubEvent "
-    "BEGIN UPDATE tEventGeneration SET generation = generation + 1 WHERE id = 1; END",
-    "CREATE TRIGGER IF NOT EXISTS tEventAndSubEvent_generation_update AFTER UPDATE ON tEventAndSubEvent "
-    "BEGIN UPDATE tEventGeneration SET generation = generation + 1 WHERE id = 1; END",
-    "CREATE TRIGGER IF NOT EXISTS tEventAndSubEvent_generation_delete AFTER DELETE ON tEventAndSubEvent "
-    "BEGIN UPDATE tEventGeneration SET generation = generation + 1 WHERE id = 1; END",
+    // Files of an earlier version moved the count by triggers, a statement
+    // for every row written: a large run paid for it row by row.
+    "DROP TRIGGER IF EXISTS tEvents_generation_insert",
+    "DROP TRIGGER IF EXISTS tEvents_generation_update",
+    "DROP TRIGGER IF EXISTS tEvents_generation_delete",
+    "DROP TRIGGER IF EXISTS tEventAndItem_generation_insert",
+    "DROP TRIGGER IF EXISTS tEventAndItem_generation_update",
+    "DROP TRIGGER IF EXISTS tEventAndItem_generation_delete",
+    "DROP TRIGGER IF EXISTS tEventAndSubEvent_generation_insert",
+    "DROP TRIGGER IF EXISTS tEventAndSubEvent_generation_update",
+    "DROP TRIGGER IF EXISTS tEventAndSubEvent_generation_delete",
     // What the makers' last completed run saw, by key.
     "CREATE TABLE IF NOT EXISTS tMakerMarks (key TEXT PRIMARY KEY, value TEXT)",
 };
@@ -102,19 +96,115 @@ void dbLogFailure(VLDatabase& db, const QString& sql)
                                   qUtf8Printable(db.lastErrorMessage()), qUtf8Printable(sql));
 }
 
+// Set while a step of a store runs on this thread: a statement that
+// changes what the makers group marks it, and the step's commit moves the
+// change count once for all its rows.
+thread_local bool* dbGroupingChanged = nullptr;
+
+class DBChangeScope
+{
+public:
+    explicit DBChangeScope(bool* changed) : m_previous(std::exchange(dbGroupingChanged, changed)) {}
+    ~DBChangeScope() { dbGroupingChanged = m_previous; }
+    DBChangeScope(const DBChangeScope&) = delete;
+    DBChangeScope& operator=(const DBChangeScope&) = delete;
+
+private:
+    bool* const m_previous;
+};
+
+// The name after the statement's verb: the table an INSERT, UPDATE or
+// DELETE writes; empty for any other statement.
+QStringView dbWrittenTable(QStringView sql)
+{
+    const auto skipWord = [](QStringView text) {
+        const qsizetype space = text.indexOf(u' ');
+        return space < 0 ? QStringView() : text.sliced(space + 1).trimmed();
+    };
+    QStringView rest;
+    if (sql.startsWith(u"INSERT ", Qt::CaseInsensitive) || sql.startsWith(u"REPLACE ", Qt::CaseInsensitive)) {
+        const qsizetype into = sql.indexOf(u" INTO ", 0, Qt::CaseInsensitive);
+        if (into < 0)
+            return {};
+        rest = sql.sliced(into + 6).trimmed();
+    } else if (sql.startsWith(u"DELETE FROM ", Qt::CaseInsensitive)) {
+        rest = sql.sliced(12).trimmed();
+    } else if (sql.startsWith(u"UPDATE ", Qt::CaseInsensitive)) {
+        rest = sql.sliced(7).trimmed();
+        if (rest.startsWith(u"OR ", Qt::CaseInsensitive))
+            rest = skipWord(skipWord(rest));
+    } else {
+        return {};
+    }
+    qsizetype end = 0;
+    while (end < rest.size() && (rest.at(end).isLetterOrNumber() || rest.at(end) == u'_'))
+        ++end;
+    return rest.first(end);
+}
+
+// An update of events that sets only their names and access times.
+bool dbSetsOnlyNameOrAccessTime(QStringView sql)
+{
+    const qsizetype set = sql.indexOf(u" SET ", 0, Qt::CaseInsensitive);
+    if (set < 0)
+        return false;
+    QStringView assignments = sql.sliced(set + 5);
+    const qsizetype where = assignments.indexOf(u" WHERE ", 0, Qt::CaseInsensitive);
+    if (where >= 0)
+        assignments = assignments.first(where);
+    // An assignment whose value holds a comma splits into a piece without
+    // a column, which counts as a change.
+    for (QStringView assignment : assignments.tokenize(u',')) {
+        const qsizetype equals = assignment.indexOf(u'=');
+        const QStringView column = equals < 0 ? QStringView() : assignment.first(equals).trimmed();
+        if (column.compare(u"name", Qt::CaseInsensitive) != 0 && column.compare(u"accessTime", Qt::CaseInsensitive) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Whether a statement that changed rows changed what the makers group: the
+// events (other than their names and access times), their item links or
+// their sub-event links.
+bool dbChangesGrouping(QStringView sql)
+{
+    const QStringView table = dbWrittenTable(sql);
+    if (table.compare(u"tEventAndItem", Qt::CaseInsensitive) == 0
+        || table.compare(u"tEventAndSubEvent", Qt::CaseInsensitive) == 0)
+        return true;
+    return table.compare(u"tEvents", Qt::CaseInsensitive) == 0
+           && !(sql.startsWith(u"UPDATE ", Qt::CaseInsensitive) && dbSetsOnlyNameOrAccessTime(sql));
+}
+
+void dbNoteChange(VLDatabase& db, const QString& sql)
+{
+    if (dbGroupingChanged && !*dbGroupingChanged && dbChangesGrouping(sql) && db.changes() > 0)
+        *dbGroupingChanged = true;
+}
+
 bool dbExec(VLDatabase& db, const QString& sql, const QVariantList& arguments = {})
 {
-    if (db.executeUpdate(sql, arguments))
+    if (db.executeUpdate(sql, arguments)) {
+        dbNoteChange(db, sql);
         return true;
+    }
     dbLogFailure(db, sql);
     return false;
+}
+
+// Moves the change count, inside the transaction that made the change.
+bool dbMoveGeneration(VLDatabase& db)
+{
+    return dbExec(db, QStringLiteral("UPDATE tEventGeneration SET generation = generation + 1 WHERE id = 1"));
 }
 
 // A statement run once per row of a large write, kept prepared by key.
 bool dbExec(VLDatabase& db, const VLStatementKey& statement, const std::function<void(VLBindings&)>& bindValues)
 {
-    if (db.executeUpdate(statement, bindValues))
+    if (db.executeUpdate(statement, bindValues)) {
+        dbNoteChange(db, statement.sql());
         return true;
+    }
     dbLogFailure(db, statement.sql());
     return false;
 }
@@ -491,21 +581,28 @@ bool OBLEventDBManager::runStep(bool transaction, const std::function<bool(VLDat
         return false;
     bool ok = false;
     m_queue->inDatabase([&](VLDatabase& db) {
+        const DBChangeScope changes(&m_groupingChanged);
         if (m_transactionDepth > 0) {
             ok = step(db);
             if (!ok)
                 m_transactionFailed = true;
             return;
         }
+        m_groupingChanged = false;
         if (!transaction) {
+            // Its statements committed one by one: the count follows them.
             ok = step(db);
+            if (std::exchange(m_groupingChanged, false) && !dbMoveGeneration(db))
+                ok = false;
             return;
         }
         if (!dbExec(db, QStringLiteral("BEGIN EXCLUSIVE TRANSACTION")))
             return;
-        ok = step(db) && dbExec(db, QStringLiteral("COMMIT TRANSACTION"));
+        ok = step(db) && (!m_groupingChanged || dbMoveGeneration(db))
+             && dbExec(db, QStringLiteral("COMMIT TRANSACTION"));
         if (!ok)
             db.executeUpdate(QStringLiteral("ROLLBACK TRANSACTION"));
+        m_groupingChanged = false;
     });
     return ok;
 }
@@ -525,16 +622,20 @@ bool OBLEventDBManager::inStoreTransaction(const std::function<bool()>& block)
     }
     bool ok = false;
     m_queue->inDatabase([&](VLDatabase& db) {
+        const DBChangeScope changes(&m_groupingChanged);
         if (!dbExec(db, QStringLiteral("BEGIN EXCLUSIVE TRANSACTION")))
             return;
         m_transactionDepth = 1;
         m_transactionFailed = false;
+        m_groupingChanged = false;
         ok = block();
         m_transactionDepth = 0;
-        ok = ok && !m_transactionFailed && dbExec(db, QStringLiteral("COMMIT TRANSACTION"));
+        ok = ok && !m_transactionFailed && (!m_groupingChanged || dbMoveGeneration(db))
+             && dbExec(db, QStringLiteral("COMMIT TRANSACTION"));
         if (!ok)
             db.executeUpdate(QStringLiteral("ROLLBACK TRANSACTION"));
         m_transactionFailed = false;
+        m_groupingChanged = false;
     });
     return ok;
 }
@@ -795,7 +896,7 @@ bool OBLEventDBManager::updateUUIDForEvent(const QString& uuid, const QString& n
 
 bool OBLEventDBManager::restoreAllSubEvents()
 {
-    return runStep(false, [&](VLDatabase& db) {
+    return runStep(true, [&](VLDatabase& db) {
         return dbExec(db, QStringLiteral("UPDATE tEvents SET status = ? WHERE status = ?"),
                     {int(OBLEvent::Normal), int(OBLEvent::SubEvent)});
     });
@@ -1334,7 +1435,7 @@ bool OBLEventDBManager::removeAllSubRootPairByRootEvent(const QString& root)
 {
     if (root.isNull())
         return false;
-    return runStep(false, [&](VLDatabase& db) {
+    return runStep(true, [&](VLDatabase& db) {
         return dbExec(db, QStringLiteral("DELETE FROM tEventAndSubEvent WHERE root = ?"), {root});
     });
 }

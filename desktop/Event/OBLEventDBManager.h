@@ -55,9 +55,11 @@ public:
 
     // Rebuild flag of the version row.
     bool isNeedRebuild();
-    // A mark that changes with every change of the events, their item and
-    // sub-event links (not with new names or access times), and with a
-    // store made afresh; empty when unread.
+    // A mark that changes with every committed change of the events, their
+    // item and sub-event links (not with new names or access times), and
+    // with a store made afresh; empty when unread. The store's own commits
+    // move it, once per transaction: rows written to the file by other
+    // means leave it as it was.
     QString changeGeneration();
     // The makers' own notes of what their last completed run saw; empty
     // when none. An empty value removes the note.
@@ -163,4 +165,7 @@ private:
     std::unique_ptr<VLDatabaseQueue> m_queue;
     int m_transactionDepth = 0;
     bool m_transactionFailed = false;
+    // A statement of the step or store transaction under way changed what
+    // the makers group: its commit moves the change count.
+    bool m_groupingChanged = false;
 };

@@ -93,10 +93,9 @@ bool OBLTimelineEventMakeOp::_getAllMediaFileForMakeTimelineEvent()
     return true;
 }
 
-bool OBLTimelineEventMakeOp::sameBucket(int type, const QDateTime& a, const QDateTime& b)
+bool OBLTimelineEventMakeOp::sameBucket(int type, const QDateTime& moment, const QDate& second)
 {
-    const QDate first = a.toLocalTime().date();
-    const QDate second = b.toLocalTime().date();
+    const QDate first = moment.toLocalTime().date();
     switch (type) {
     case OBLEvent::Day:
         return first == second;
@@ -113,10 +112,12 @@ bool OBLTimelineEventMakeOp::_makeTimelineEvents()
         const int type = itemTypeDict.value(file->mediaID().value_or(QString()), OBLEvent::PlainItem);
         if (type != OBLEvent::PlainItem)
             continue;
+        // Once per file, not per bucket and event compared.
+        const QDate takenDay = file->mediaOriginalDate().value_or(QDateTime()).toLocalTime().date();
         for (Bucket* bucket : {&m_days, &m_months, &m_years}) {
             if (isCancelled())
                 return true;
-            if (const AutoEventPtr event = findEventForMediaFile(*bucket, file)) {
+            if (const AutoEventPtr event = findEventForMediaFile(*bucket, file, takenDay)) {
                 event->addFilesForAutoEventMake(file, type, true);
                 _checkPhotoGroupFor(file, event);
             } else {
@@ -128,14 +129,15 @@ bool OBLTimelineEventMakeOp::_makeTimelineEvents()
 }
 
 OBLTimelineEventMakeOp::AutoEventPtr OBLTimelineEventMakeOp::findEventForMediaFile(Bucket& bucket,
-                                                                                   const MediaFilePtr& file) const
+                                                                                   const MediaFilePtr& file,
+                                                                                   const QDate& takenDay) const
 {
     if (!file || bucket.currentIdx >= bucket.events.size())
         return nullptr;
     const QDateTime taken = file->mediaOriginalDate().value_or(QDateTime());
     for (qsizetype i = bucket.currentIdx; i < bucket.events.size(); ++i) {
         const AutoEventPtr& event = bucket.events[i];
-        if (sameBucket(bucket.type, event->eventDate(), taken))
+        if (sameBucket(bucket.type, event->eventDate(), takenDay))
             return event;
         // Newest first: no later event can match.
         if (taken > event->eventDate())

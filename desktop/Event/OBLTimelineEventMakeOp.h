@@ -7,6 +7,7 @@
 // highlight-video members follow their shown file.
 #include "OBLOperation.h"
 
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -48,10 +49,11 @@ private:
     bool _makeTimelineEvents();
     bool _storeTimelineEvents();
     bool _checkPhotoGroupFor(const MediaFilePtr& file, const AutoEventPtr& event);
-    AutoEventPtr findEventForMediaFile(Bucket& bucket, const MediaFilePtr& file) const;
+    // takenDay: the file's capture date in the local zone.
+    AutoEventPtr findEventForMediaFile(Bucket& bucket, const MediaFilePtr& file, const QDate& takenDay) const;
     bool createNewEventForMediaFile(Bucket& bucket, const MediaFilePtr& file);
-    // Whether two moments fall in the same bucket of that kind.
-    static bool sameBucket(int type, const QDateTime& a, const QDateTime& b);
+    // Whether a moment falls in the bucket of that kind of a local date.
+    static bool sameBucket(int type, const QDateTime& moment, const QDate& day);
 
     std::recursive_mutex m_lock;
     std::shared_ptr<OBLEventLibraryFiles> m_library;

@@ -2,9 +2,11 @@
 // located, bursts of five, three years): a full run (automatic and timeline
 // events) beside inserting the same event rows and item links with the same
 // statements in one transaction into a fresh store, in the same run; and the
-// next run with nothing new beside the first. Counters: run_ms, bare_ms,
-// ratio = run / bare (goal <= 3), again_ratio = second run / first (goal
-// <= 0.2).
+// next run with nothing new beside the first. The fresh store is made by the
+// store itself, so its tables, indexes and triggers are those the run writes
+// (checked: a baseline on another schema is no baseline). Counters: run_ms,
+// bare_ms, ratio = run / bare (goal <= 3), again_ratio = second run / first
+// (goal <= 0.2).
 #include "EventLibraryGenerator.h"
 #include "OBLEventDBManager.h"
 #include "OBLEventMaker.h"
@@ -72,6 +74,22 @@ Rows readRows(const QString& path)
     return rows;
 }
 
+// The file's tables, indexes and triggers as their statements.
+QStringList schemaOf(const QString& path)
+{
+    QStringList schema;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT type || ' ' || name || ' ' || ifnull(sql, '') FROM sqlite_master ORDER BY 1", -1,
+                       &statement, nullptr);
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        schema.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return schema;
+}
+
 void bind(sqlite3_stmt* statement, const QVariantList& row, QList<QByteArray>& keep)
 {
     for (int c = 0; c < row.size(); ++c) {
@@ -90,11 +108,13 @@ void bind(sqlite3_stmt* statement, const QVariantList& row, QList<QByteArray>& k
 }
 
 // The same rows into a fresh store made by the store itself (same schema),
-// with the store's insert statements, in one transaction.
-double bareInserts(const Rows& rows, const QString& folder)
+// with the store's insert statements, in one transaction; its schema in
+// `schema`.
+double bareInserts(const Rows& rows, const QString& folder, QStringList* schema)
 {
     const QString path = folder + QStringLiteral("/bare.db");
     { OBLEventDBManager fresh(path); }
+    *schema = schemaOf(path);
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
@@ -151,8 +171,12 @@ void BM_EventMaking(benchmark::State& state)
         const double again = seconds([&] { maker->startMakeEvents(12, true); });
 
         state.PauseTiming();
-        const Rows rows = readRows(OBLEventDBManager::sharedOBLEventDBManager()->databasePath());
-        const double bare = bareInserts(rows, home.path());
+        const QString runPath = OBLEventDBManager::sharedOBLEventDBManager()->databasePath();
+        const Rows rows = readRows(runPath);
+        QStringList bareSchema;
+        const double bare = bareInserts(rows, home.path(), &bareSchema);
+        if (bareSchema != schemaOf(runPath))
+            state.SkipWithError("the baseline's store has another schema than the run's");
         state.counters["run_ms"] = first * 1000;
         state.counters["bare_ms"] = bare * 1000;
         state.counters["ratio"] = first / bare;

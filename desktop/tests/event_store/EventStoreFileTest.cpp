@@ -1,8 +1,9 @@
 // The event store's file: the schema made at every open, the version row,
 // an older file completed, a file that is no database kept aside, a failed
-// write rolled back.
+// write rolled back, the change mark the makers compare.
 #include "OBLAutoEvent.h"
 #include "OBLEventDBManager.h"
+#include "OBLGEOInfo.h"
 #include "OBLManualEvent.h"
 #include "OBLTemporaryHome.h"
 #include "TemporaryEventStore.h"
@@ -14,6 +15,8 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -52,6 +55,15 @@ std::shared_ptr<OBLEvent> manualEvent(const QString& uuid, qint64 count, int sta
                                                 QDateTime::fromSecsSinceEpoch(1'400'000'100, Qt::UTC), {});
 }
 
+// The count after the mark's token; -1 when unread.
+qint64 markCount(const QString& mark)
+{
+    const qsizetype colon = mark.lastIndexOf(QLatin1Char(':'));
+    bool ok = false;
+    const qint64 count = colon < 0 ? -1 : mark.sliced(colon + 1).toLongLong(&ok);
+    return ok ? count : -1;
+}
+
 } // namespace
 
 class eventStoreFile : public OBLHomeTest
@@ -78,6 +90,7 @@ TEST_F(eventStoreFile, aNewFileHoldsTheSchemaAndOneVersionRowWhateverTheOpens)
                            "tEventOnRemoteDevice", "tEvents", "tGEOInfo", "tMakerMarks"}));
     EXPECT_EQ(schemaNames(db, QStringLiteral("index")).filter(QStringLiteral("UUIDIndex")),
               (QStringList{"eventUUIDIndex", "itemUUIDIndex"}));
+    EXPECT_EQ(schemaNames(db, QStringLiteral("trigger")), QStringList());
     const struct
     {
         const char* table;
@@ -214,4 +227,114 @@ TEST_F(eventStoreFile, anOpenStoreTransactionTakesInTheStepsAndRollsThemBackToge
     EXPECT_EQ(store->eventCountIncludSubEvent(true), 0u);
     EXPECT_TRUE(store->inStoreTransaction([&] { return store->addEvents({manualEvent(QStringLiteral("A"), 1)}); }));
     EXPECT_EQ(store->eventCountIncludSubEvent(true), 1u);
+}
+
+TEST_F(eventStoreFile, theChangeMarkMovesOncePerCommittedChangeOfWhatTheMakersGroup)
+{
+    const TemporaryEventStore events;
+    const auto store = events.store();
+    ASSERT_TRUE(store->addEvents({manualEvent(QStringLiteral("A"), 1), manualEvent(QStringLiteral("B"), 1)}));
+    ASSERT_TRUE(store->addItems({QStringLiteral("a1")}, {0}, QStringLiteral("A")));
+    QStringList many;
+    for (int i = 0; i < 1000; ++i)
+        many.append(QStringLiteral("m%1").arg(i));
+    const struct
+    {
+        const char* name;
+        std::function<bool()> change;
+        int moves;
+    } cases[] = {
+        {"a thousand links in one call", [&] { return store->addItems(many, QList<int>(many.size(), 0), QStringLiteral("B")); },
+         1},
+        {"an event's whole row", [&] { return store->updateEvents({manualEvent(QStringLiteral("A"), 2)}); }, 1},
+        {"a sub-event link", [&] { return store->addSubEvents({QStringLiteral("B")}, QStringLiteral("A")); }, 1},
+        {"a sub-event kept aside, then restored",
+         [&] {
+             return store->updateEvents({manualEvent(QStringLiteral("B"), 1, OBLEvent::SubEvent)})
+                    && store->restoreAllSubEvents();
+         },
+         2},
+        {"links moved together with their event",
+         [&] { return store->updateUUIDForEvent(QStringLiteral("B"), QStringLiteral("C")); }, 1},
+        {"a store transaction of several steps",
+         [&] {
+             return store->inStoreTransaction([&] {
+                 return store->removeItems({QStringLiteral("m1")}, QStringLiteral("C"))
+                        && store->addEventWithItems(manualEvent(QStringLiteral("D"), 1), {QStringLiteral("d1")},
+                                                    {0});
+             });
+         },
+         1},
+        {"a removal that finds nothing", [&] { return store->removeItems({QStringLiteral("none")}, QStringLiteral("A")); },
+         0},
+        {"an access time", [&] { return store->updateAccessTimeByEventUUID(QStringLiteral("A")); }, 0},
+        {"a maker note", [&] { return store->setMakerMark(QStringLiteral("k"), QStringLiteral("v")); }, 0},
+        {"a place",
+         [&] {
+             return store->addGEOInfos({std::make_shared<OBLGEOInfo>(48.85, 2.35, QStringLiteral("France"), QString(),
+                                                                     QString(), QStringLiteral("Paris"), QString())});
+         },
+         0},
+        {"a pairing",
+         [&] {
+             return store->addLocalEvent(QStringLiteral("A"), QStringLiteral("snap"), QStringLiteral("D"),
+                                         QStringLiteral("P"));
+         },
+         0},
+        {"a rolled back transaction",
+         [&] {
+             return !store->inStoreTransaction([&] {
+                 store->addEvents({manualEvent(QStringLiteral("E"), 1)});
+                 return false;
+             });
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = store->changeGeneration();
+        ASSERT_GE(markCount(before), 0);
+        EXPECT_TRUE(c.change());
+        const QString after = store->changeGeneration();
+        EXPECT_EQ(markCount(after), markCount(before) + c.moves);
+        EXPECT_EQ(after.section(QLatin1Char(':'), 0, 0), before.section(QLatin1Char(':'), 0, 0));
+    }
+
+    // A change that cannot move the mark does not land.
+    const QString before = store->changeGeneration();
+    VLDatabaseFaults::setFailingStatements(
+        [](const QString& sql) { return sql.startsWith(QLatin1String("UPDATE tEventGeneration")); });
+    const bool added = store->addEvents({manualEvent(QStringLiteral("F"), 1)});
+    VLDatabaseFaults::clear();
+    EXPECT_FALSE(added);
+    EXPECT_FALSE(store->queryEventByUUID(QStringLiteral("F")));
+    EXPECT_EQ(store->changeGeneration(), before);
+}
+
+TEST_F(eventStoreFile, aFileWhoseCountMovedByRowKeepsItsMarkAndMovesItOncePerChange)
+{
+    const QString path = homePath() + QStringLiteral("/OBLEventDB.db");
+    {
+        // What the earlier version left: the count moved by a trigger on
+        // every row written.
+        {
+            OBLEventDBManager earlier(path);
+            ASSERT_TRUE(earlier.addEvents({manualEvent(QStringLiteral("KEPT"), 1)}));
+        }
+        VLDatabase db;
+        ASSERT_TRUE(db.open(path));
+        ASSERT_TRUE(db.executeStatements(QStringLiteral(
+            "UPDATE tEventGeneration SET generation = 41;"
+            "CREATE TRIGGER tEventAndItem_generation_insert AFTER INSERT ON tEventAndItem "
+            "BEGIN UPDATE tEventGeneration SET generation = generation + 1 WHERE id = 1; END;")));
+    }
+    OBLEventDBManager store(path);
+    ASSERT_TRUE(store.queryEventByUUID(QStringLiteral("KEPT")));
+    EXPECT_EQ(markCount(store.changeGeneration()), 41);
+    ASSERT_TRUE(store.addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, {0, 0, 0},
+                               QStringLiteral("KEPT")));
+    EXPECT_EQ(markCount(store.changeGeneration()), 42);
+    VLDatabase db;
+    ASSERT_TRUE(db.openReadOnly(path));
+    EXPECT_EQ(schemaNames(db, QStringLiteral("trigger")), QStringList());
 }
