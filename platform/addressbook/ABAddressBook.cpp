@@ -21,7 +21,6 @@
 #include <mutex>
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -80,6 +79,8 @@ struct FolderState
     bool complete = false;
     // Card files to look at again before the next take.
     QSet<QString> stale;
+    // Card files that are links.
+    QSet<QString> links;
     // By file name: the order groups are met in.
     std::map<QString, CachedCard> cards;
     // File names in unique-id order; empty when the cards changed since.
@@ -173,6 +174,7 @@ bool ABAddressBook::load(QString* error)
     FolderState& state = folderState();
     if (state.folder != m_folder) {
         state.cards.clear();
+        state.links.clear();
         state.byUid.clear();
         state.watch.reset();
         state.folder = m_folder;
@@ -194,16 +196,35 @@ bool ABAddressBook::load(QString* error)
             state.stale.insert(name);
     }
 
-    // The card of one file as it is now: from the cache when its stamp did
-    // not change, else read. False with the error set when it cannot be read.
-    const auto cardOf = [&](const QString& name, const struct stat& fileInfo, CachedCard* card) {
+    // Puts the card of one folder entry as it is now into cards, from the
+    // cache when its stamp did not change, else read; leaves it out when the
+    // entry is gone or no file. False with the error set when it cannot be
+    // read.
+    const auto lookAt = [&](const QString& name, std::map<QString, CachedCard>& cards) {
         const QString path = dir.filePath(name);
-        if (S_ISDIR(fileInfo.st_mode))
+        const QByteArray encodedPath = QFile::encodeName(path);
+        struct stat fileInfo = {};
+        int result = ::lstat(encodedPath.constData(), &fileInfo);
+        // A link's target changes without a word from the folder watch: a
+        // link is looked at at every take.
+        if (result == 0 && S_ISLNK(fileInfo.st_mode)) {
+            state.links.insert(name);
+            result = ::stat(encodedPath.constData(), &fileInfo);
+        } else {
+            state.links.remove(name);
+        }
+        // Gone, a link to nothing, or no file (as a listing of files and
+        // folders passes over them).
+        if ((result != 0 && errno == ENOENT)
+            || (result == 0 && !S_ISREG(fileInfo.st_mode) && !S_ISDIR(fileInfo.st_mode))) {
+            cards.erase(name);
+            return true;
+        }
+        if (result != 0 || S_ISDIR(fileInfo.st_mode))
             return fail(QStringLiteral("%1: cannot be read").arg(path));
         const FileStamp stamp = stampOf(fileInfo);
-        const auto cached = state.cards.find(name);
-        if (cached != state.cards.end() && cached->second.stamp == stamp) {
-            *card = cached->second;
+        if (const auto cached = state.cards.find(name); cached != state.cards.end() && cached->second.stamp == stamp) {
+            cards[name] = cached->second;
             return true;
         }
         QFile file(path);
@@ -219,20 +240,14 @@ bool ABAddressBook::load(QString* error)
         if (!person)
             return fail(QStringLiteral("%1: %2").arg(path, why));
         person->m_modified = laterOf(rev, modificationTimeOf(stamp));
-        person->m_book = nullptr;
-        card->stamp = stamp;
-        card->person = *person;
+        CachedCard& card = cards[name];
+        card.stamp = stamp;
+        card.person = *person;
         return true;
-    };
-    // Whether a directory entry is looked at: regular files and folders
-    // (which fail the read), through links; other kinds are passed over as
-    // a folder listing of files passes them over.
-    const auto looksAt = [](const struct stat& fileInfo) {
-        return S_ISREG(fileInfo.st_mode) || S_ISDIR(fileInfo.st_mode);
     };
 
     if (!state.complete) {
-        state.stale.clear();
+        state.links.clear();
         std::unique_ptr<DIR, int (*)(DIR*)> folderList(::opendir(encodedFolder.constData()), ::closedir);
         if (!folderList)
             return fail(QStringLiteral("%1: cannot be read").arg(m_folder));
@@ -246,38 +261,19 @@ bool ABAddressBook::load(QString* error)
                 break;
             }
             const QString name = QFile::decodeName(entry->d_name);
-            if (!isCardName(name))
-                continue;
-            struct stat fileInfo = {};
-            if (::fstatat(::dirfd(folderList.get()), entry->d_name, &fileInfo, 0) != 0) {
-                // Gone since listed, or a link to nothing.
-                if (errno == ENOENT)
-                    continue;
-                return fail(QStringLiteral("%1: cannot be read").arg(dir.filePath(name)));
-            }
-            if (!looksAt(fileInfo))
-                continue;
-            if (!cardOf(name, fileInfo, &cards[name]))
+            if (isCardName(name) && !lookAt(name, cards))
                 return false;
         }
         state.cards = std::move(cards);
         state.byUid.clear();
+        state.stale.clear();
         state.complete = state.watch->isWatching();
     } else {
+        state.stale.unite(state.links);
         for (auto name = state.stale.begin(); name != state.stale.end();) {
-            struct stat fileInfo = {};
-            const int result = ::stat(QFile::encodeName(dir.filePath(*name)).constData(), &fileInfo);
-            if ((result != 0 && errno == ENOENT) || (result == 0 && !looksAt(fileInfo))) {
-                state.cards.erase(*name);
-            } else if (result != 0) {
-                return fail(QStringLiteral("%1: cannot be read").arg(dir.filePath(*name)));
-            } else {
-                CachedCard card;
-                // What cannot be read stays to be looked at again.
-                if (!cardOf(*name, fileInfo, &card))
-                    return false;
-                state.cards[*name] = card;
-            }
+            // What cannot be read stays to be looked at again.
+            if (!lookAt(*name, state.cards))
+                return false;
             state.byUid.clear();
             name = state.stale.erase(name);
         }

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <sys/inotify.h>
+#include <sys/vfs.h>
 
 #include <cerrno>
 #include <cstddef>
@@ -16,6 +17,30 @@ namespace {
 constexpr std::uint32_t watchedEvents = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE
                                         | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
+// Folders whose files other machines or user-space servers change: the
+// kernel hears of none of those changes.
+bool isRemote(const QByteArray& folder)
+{
+    struct statfs info = {};
+    if (::statfs(folder.constData(), &info) != 0)
+        return true;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case 0x6969:     // NFS
+    case 0x517B:     // SMB
+    case 0xFF534D42: // CIFS
+    case 0xFE534D42: // SMB2
+    case 0x65735546: // FUSE
+    case 0x01021997: // 9P
+    case 0x00C36400: // Ceph
+    case 0x5346414F: // AFS
+    case 0x47504653: // GPFS
+    case 0x0BD00BD0: // Lustre
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The watch itself is gone after these.
 constexpr std::uint32_t watchEnded = IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT;
 
@@ -23,10 +48,13 @@ constexpr std::uint32_t watchEnded = IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF 
 
 ABFolderWatch::ABFolderWatch(const QString& folder)
 {
+    const QByteArray path = QFile::encodeName(folder);
+    if (isRemote(path))
+        return;
     m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_fd < 0)
         return;
-    if (inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), watchedEvents) < 0)
+    if (inotify_add_watch(m_fd, path.constData(), watchedEvents) < 0)
         close();
 }
 

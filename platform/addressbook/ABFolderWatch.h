@@ -3,8 +3,10 @@
 // kernel's notifications (inotify), so that a reader of a large folder need
 // not look at every file again to learn that nothing changed. A change is
 // queued by the kernel as it is made, so a change finished before the ask
-// is always in its answer. Where notifications cannot be had, were lost or
-// concern the folder itself, the answer is that anything may have changed.
+// is always in its answer. Where notifications cannot be had (among others
+// on network and user-space file systems, whose changes the kernel does not
+// hear of), were lost or concern the folder itself, the answer is that
+// anything may have changed.
 #include <QSet>
 #include <QString>
 

@@ -358,6 +358,7 @@ TEST_F(ABAddressBookTest, changesByAnotherProgramAreInTheNextBookTaken)
     };
     const QDateTime past(QDate(2001, 2, 3), QTime(4, 5, 6), QTimeZone::utc());
     const QDateTime future = QDateTime::currentDateTimeUtc().addDays(3);
+    const QString elsewhere = QDir(homePath()).filePath(QStringLiteral("elsewhere.vcf"));
 
     {
         auto book = take();
@@ -399,6 +400,13 @@ TEST_F(ABAddressBookTest, changesByAnotherProgramAreInTheNextBookTaken)
         {"broken", [&] { write(pathOf("B.vcf"), "BEGIN:VCARD\r\nN:;x;;;\r\n"); }, {}, "B.vcf"},
         {"still broken", [] {}, {}, "B.vcf"},
         {"mended", [&] { write(pathOf("B.vcf"), card("B", "Bee")); }, {"A=Otter", "B=Bee"}},
+        {"a link to a card elsewhere",
+         [&] {
+             write(elsewhere, card("E", "Ee"));
+             ASSERT_TRUE(QFile::link(elsewhere, pathOf("E.vcf")));
+         },
+         {"A=Otter", "B=Bee", "E=Ee"}},
+        {"the link's target rewritten", [&] { write(elsewhere, card("E", "Eve")); }, {"A=Otter", "B=Bee", "E=Eve"}},
         {"a new folder in its place",
          [&] {
              ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".old")));
