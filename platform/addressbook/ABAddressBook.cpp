@@ -204,23 +204,23 @@ bool ABAddressBook::load(QString* error)
         const QString path = dir.filePath(name);
         const QByteArray encodedPath = QFile::encodeName(path);
         struct stat fileInfo = {};
-        int result = ::lstat(encodedPath.constData(), &fileInfo);
+        int failure = ::lstat(encodedPath.constData(), &fileInfo) == 0 ? 0 : errno;
         // A link's target changes without a word from the folder watch: a
         // link is looked at at every take.
-        if (result == 0 && S_ISLNK(fileInfo.st_mode)) {
+        const bool link = failure == 0 && S_ISLNK(fileInfo.st_mode);
+        if (link)
+            failure = ::stat(encodedPath.constData(), &fileInfo) == 0 ? 0 : errno;
+        if (link)
             state.links.insert(name);
-            result = ::stat(encodedPath.constData(), &fileInfo);
-        } else {
+        else
             state.links.remove(name);
-        }
         // Gone, a link to nothing, or no file (as a listing of files and
         // folders passes over them).
-        if ((result != 0 && errno == ENOENT)
-            || (result == 0 && !S_ISREG(fileInfo.st_mode) && !S_ISDIR(fileInfo.st_mode))) {
+        if (failure == ENOENT || (failure == 0 && !S_ISREG(fileInfo.st_mode) && !S_ISDIR(fileInfo.st_mode))) {
             cards.erase(name);
             return true;
         }
-        if (result != 0 || S_ISDIR(fileInfo.st_mode))
+        if (failure != 0 || S_ISDIR(fileInfo.st_mode))
             return fail(QStringLiteral("%1: cannot be read").arg(path));
         const FileStamp stamp = stampOf(fileInfo);
         if (const auto cached = state.cards.find(name); cached != state.cards.end() && cached->second.stamp == stamp) {
