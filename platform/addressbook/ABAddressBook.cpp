@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -83,8 +84,11 @@ struct FolderState
     QSet<QString> links;
     // By file name: the order groups are met in.
     std::map<QString, CachedCard> cards;
-    // File names in unique-id order; empty when the cards changed since.
-    QStringList byUid;
+    // What a take hands out, worked out again only after the cards changed:
+    // the cards in unique-id order and the group names in the order met.
+    bool ordered = false;
+    std::vector<const std::pair<const QString, CachedCard>*> byUid;
+    QStringList groupNames;
 };
 
 std::mutex stateLock;
@@ -175,7 +179,7 @@ bool ABAddressBook::load(QString* error)
     if (state.folder != m_folder) {
         state.cards.clear();
         state.links.clear();
-        state.byUid.clear();
+        state.ordered = false;
         state.watch.reset();
         state.folder = m_folder;
     }
@@ -265,7 +269,7 @@ bool ABAddressBook::load(QString* error)
                 return false;
         }
         state.cards = std::move(cards);
-        state.byUid.clear();
+        state.ordered = false;
         state.stale.clear();
         state.complete = state.watch->isWatching();
     } else {
@@ -274,37 +278,38 @@ bool ABAddressBook::load(QString* error)
             // What cannot be read stays to be looked at again.
             if (!lookAt(*name, state.cards))
                 return false;
-            state.byUid.clear();
+            state.ordered = false;
             name = state.stale.erase(name);
         }
     }
 
-    if (state.byUid.isEmpty() && !state.cards.empty()) {
-        std::vector<std::pair<QString, QString>> order;
-        order.reserve(state.cards.size());
-        for (const auto& [name, card] : state.cards)
-            order.emplace_back(card.person.uniqueId(), name);
-        // Equal unique ids keep file-name order.
-        std::sort(order.begin(), order.end());
-        state.byUid.reserve(qsizetype(order.size()));
-        for (const auto& entry : order)
-            state.byUid.append(entry.second);
-    }
-    for (const auto& [name, card] : state.cards) {
-        for (const QString& category : card.person.categories()) {
-            if (!groupNamed(category)) {
-                auto group = std::make_shared<ABGroup>();
-                group->m_name = category;
-                group->m_book = this;
-                m_groups.append(group);
+    if (!state.ordered) {
+        state.byUid.clear();
+        state.groupNames.clear();
+        for (const auto& entry : state.cards) {
+            state.byUid.push_back(&entry);
+            for (const QString& category : entry.second.person.categories()) {
+                if (!state.groupNames.contains(category))
+                    state.groupNames.append(category);
             }
         }
+        // Equal unique ids keep file-name order.
+        std::stable_sort(state.byUid.begin(), state.byUid.end(), [](const auto* a, const auto* b) {
+            return a->second.person.uniqueId() < b->second.person.uniqueId();
+        });
+        state.ordered = true;
     }
-    m_people.reserve(state.byUid.size());
-    for (const QString& name : std::as_const(state.byUid)) {
-        auto person = std::make_shared<ABPerson>(state.cards.at(name).person);
+    for (const QString& name : std::as_const(state.groupNames)) {
+        auto group = std::make_shared<ABGroup>();
+        group->m_name = name;
+        group->m_book = this;
+        m_groups.append(std::move(group));
+    }
+    m_people.reserve(qsizetype(state.byUid.size()));
+    for (const auto* entry : state.byUid) {
+        auto person = std::make_shared<ABPerson>(entry->second.person);
         person->m_book = this;
-        person->m_fileName = name;
+        person->m_fileName = entry->first;
         person->m_dirty = false;
         m_people.append(std::move(person));
     }
@@ -414,7 +419,7 @@ void ABAddressBook::remember(const QString& name, const struct stat* written, co
     card.stamp = stampOf(*written);
     card.person = person;
     card.person.m_book = nullptr;
-    state.byUid.clear();
+    state.ordered = false;
 }
 
 void ABAddressBook::forget(const QString& name) const
@@ -422,7 +427,7 @@ void ABAddressBook::forget(const QString& name) const
     const std::scoped_lock lock(stateLock);
     FolderState& state = folderState();
     if (state.folder == m_folder && state.cards.erase(name) > 0)
-        state.byUid.clear();
+        state.ordered = false;
 }
 
 QString ABAddressBook::filePath(const ABPerson& person) const
