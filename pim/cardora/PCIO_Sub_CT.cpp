@@ -31,10 +31,14 @@
 #include "WSPSStructuredPostal.h"
 #include "WSPSWebsite.h"
 
+#include <QHash>
 #include <QVariantMap>
 
+#include <array>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <mutex>
 
 const QString PCIO_Sub_CT::storeID = QStringLiteral("AddressBook");
 
@@ -82,6 +86,31 @@ QStringList textsOf(const ABMultiValue& values)
     return texts;
 }
 
+using Guid = std::array<unsigned char, 16>;
+
+// Every run digests every unique id of the book again: the digests are kept
+// for the process, up to a bound that a book does not reach.
+Guid guidOf(const QString& uid)
+{
+    constexpr qsizetype kept = 200000;
+    static std::mutex lock;
+    static QHash<QString, Guid> digests;
+    {
+        const std::scoped_lock locked(lock);
+        if (const auto known = digests.constFind(uid); known != digests.constEnd())
+            return *known;
+    }
+    Guid guid;
+    unsigned char digest[16];
+    Basilo::getGUID(digest, uid);
+    std::copy(std::begin(digest), std::end(digest), guid.begin());
+    const std::scoped_lock locked(lock);
+    if (digests.size() >= kept)
+        digests.clear();
+    digests.insert(uid, guid);
+    return guid;
+}
+
 } // namespace
 
 PCIO_Sub_CT::~PCIO_Sub_CT() = default;
@@ -101,9 +130,8 @@ void PCIO_Sub_CT::fillRecord(const ABPerson& person, QxBackItem* record, qint64 
 {
     record->nIDPC = nid;
     record->ldtPC = person.modificationDate().toMSecsSinceEpoch();
-    unsigned char guid[16];
-    Basilo::getGUID(guid, person.uniqueId());
-    std::memcpy(record->guidPC(), guid, sizeof guid);
+    const Guid guid = guidOf(person.uniqueId());
+    std::memcpy(record->guidPC(), guid.data(), guid.size());
 }
 
 std::unique_ptr<QXBackList> PCIO_Sub_CT::f_GetEditList()

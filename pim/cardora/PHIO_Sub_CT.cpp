@@ -61,6 +61,13 @@ QxBackItem recordOf(const WSPSRawContactMetaData& metadata)
     return record;
 }
 
+// A phone stamp as engine time; a contact the phone never stamped answers
+// a blank, which is 0 without a trip through the date parser.
+qint64 stampTime(QStringView stamp)
+{
+    return stamp.isEmpty() ? 0 : f_TimeWithSTR(stamp.toString());
+}
+
 std::unique_ptr<QXBackList> copyOf(const QXBackList& list)
 {
     auto copy = std::make_unique<QXBackList>(list.f_Count());
@@ -100,15 +107,18 @@ std::unique_ptr<QXBackList> PHIO_Sub_CT::f_GetEditList()
     // An empty phone answers an empty text; a failed call leaves an error.
     if (text.isEmpty() && m_DC->getLastError().has_value())
         return nullptr;
-    const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
-    auto list = std::make_unique<QXBackList>(lines.size());
-    for (const QString& line : lines) {
-        const QStringList fields = line.split(u',');
-        if (fields.size() < 2)
+    // One "id,stamp" line a contact, thousands on a large phone: read in
+    // place rather than split into lists of copies.
+    auto list = std::make_unique<QXBackList>(text.count(u'\n') + 1);
+    for (const QStringView line : QStringView(text).tokenize(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype comma = line.indexOf(u',');
+        if (comma < 0)
             continue;
+        QStringView stamp = line.sliced(comma + 1);
+        stamp = stamp.left(stamp.indexOf(u','));
         QxBackItem record;
-        record.nIDPH = fields.at(0).trimmed().toLongLong();
-        record.ldtPH = f_TimeWithSTR(fields.at(1).trimmed());
+        record.nIDPH = line.first(comma).trimmed().toLongLong();
+        record.ldtPH = stampTime(stamp.trimmed());
         list->f_AddItem(&record);
     }
     return list;

@@ -1,5 +1,6 @@
 #include "ABAddressBook.h"
 
+#include "ABFolderWatch.h"
 #include "ABGroup.h"
 #include "ABPerson.h"
 #include "ABVCard.h"
@@ -14,10 +15,14 @@
 #include <QTimeZone>
 #include <QUrl>
 
-#include <QHash>
-
 #include <algorithm>
+#include <cerrno>
+#include <map>
 #include <mutex>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -32,20 +37,72 @@ QString fileNameFor(const QString& uid)
     return name + vCardSuffix;
 }
 
-// The people as last read or written, by file: a book taken again parses
-// only the files whose size or time changed since.
+// What tells a file's content apart without reading it: a rewrite in
+// place changes the change time even when size and modification time are
+// put back, a replacement the inode.
+struct FileStamp
+{
+    quint64 inode = 0;
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const struct stat& info)
+{
+    return {quint64(info.st_ino), qint64(info.st_size),
+            qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+            qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec};
+}
+
+QDateTime modificationTimeOf(const FileStamp& stamp)
+{
+    return QDateTime::fromMSecsSinceEpoch(stamp.modifiedNs / 1000000, QTimeZone::utc());
+}
+
 struct CachedCard
 {
-    qint64 size = -1;
-    QDateTime modified;
+    FileStamp stamp;
     ABPerson person{QString()};
 };
 
-std::mutex cacheLock;
-QHash<QString, CachedCard>& cardCache()
+// The folder as last read or written, kept between takes: a book taken
+// again looks only at the files the folder watch names, or at every file's
+// stamp when the watch cannot tell, and parses only what changed.
+struct FolderState
 {
-    static QHash<QString, CachedCard> cache;
-    return cache;
+    QString folder;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::unique_ptr<ABFolderWatch> watch;
+    // The cards are every card file of the folder as of the last take.
+    bool complete = false;
+    // Card files to look at again before the next take.
+    QSet<QString> stale;
+    // Card files that are links.
+    QSet<QString> links;
+    // By file name: the order groups are met in.
+    std::map<QString, CachedCard> cards;
+    // What a take hands out, worked out again only after the cards changed:
+    // the cards in unique-id order and the group names in the order met.
+    bool ordered = false;
+    std::vector<const std::pair<const QString, CachedCard>*> byUid;
+    QStringList groupNames;
+};
+
+std::mutex stateLock;
+FolderState& folderState()
+{
+    static FolderState state;
+    return state;
+}
+
+bool isCardName(const QString& name)
+{
+    // Hidden files are no cards, as a folder listing leaves them out.
+    return !name.startsWith(u'.') && name.size() > vCardSuffix.size()
+        && name.endsWith(vCardSuffix, Qt::CaseInsensitive);
 }
 
 bool byUid(const std::shared_ptr<ABPerson>& a, const std::shared_ptr<ABPerson>& b)
@@ -111,52 +168,151 @@ bool ABAddressBook::load(QString* error)
         return fail(QStringLiteral("%1: no such folder").arg(m_folder));
     if (!info.isReadable() || !info.isExecutable())
         return fail(QStringLiteral("%1: cannot be read").arg(m_folder));
+    const QByteArray encodedFolder = QFile::encodeName(m_folder);
+    struct stat folderInfo = {};
+    if (::stat(encodedFolder.constData(), &folderInfo) != 0)
+        return fail(QStringLiteral("%1: cannot be read").arg(m_folder));
     const QDir dir(m_folder);
-    const QStringList names =
-        dir.entryList({QStringLiteral("*") + vCardSuffix}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& name : names) {
+
+    const std::scoped_lock lock(stateLock);
+    FolderState& state = folderState();
+    if (state.folder != m_folder) {
+        state.cards.clear();
+        state.links.clear();
+        state.ordered = false;
+        state.watch.reset();
+        state.folder = m_folder;
+    }
+    // Another folder now stands at the path, or the watch ended: set a new
+    // one up before looking, so that nothing changed meanwhile is missed.
+    if (!state.watch || !state.watch->isWatching() || state.device != folderInfo.st_dev
+        || state.inode != folderInfo.st_ino) {
+        state.watch = std::make_unique<ABFolderWatch>(m_folder);
+        state.device = folderInfo.st_dev;
+        state.inode = folderInfo.st_ino;
+        state.complete = false;
+    }
+    const ABFolderWatch::Changes changes = state.watch->takeChanges();
+    if (changes.everything)
+        state.complete = false;
+    for (const QString& name : changes.names) {
+        if (isCardName(name))
+            state.stale.insert(name);
+    }
+
+    // Puts the card of one folder entry as it is now into cards, from the
+    // cache when its stamp did not change, else read; leaves it out when the
+    // entry is gone or no file. False with the error set when it cannot be
+    // read.
+    const auto lookAt = [&](const QString& name, std::map<QString, CachedCard>& cards) {
         const QString path = dir.filePath(name);
-        const QFileInfo fileInfo(path);
-        if (!fileInfo.isFile())
+        const QByteArray encodedPath = QFile::encodeName(path);
+        struct stat fileInfo = {};
+        int failure = ::lstat(encodedPath.constData(), &fileInfo) == 0 ? 0 : errno;
+        // A link's target changes without a word from the folder watch: a
+        // link is looked at at every take.
+        const bool link = failure == 0 && S_ISLNK(fileInfo.st_mode);
+        if (link)
+            failure = ::stat(encodedPath.constData(), &fileInfo) == 0 ? 0 : errno;
+        if (link)
+            state.links.insert(name);
+        else
+            state.links.remove(name);
+        // Gone, a link to nothing, or no file (as a listing of files and
+        // folders passes over them).
+        if (failure == ENOENT || (failure == 0 && !S_ISREG(fileInfo.st_mode) && !S_ISDIR(fileInfo.st_mode))) {
+            cards.erase(name);
+            return true;
+        }
+        if (failure != 0 || S_ISDIR(fileInfo.st_mode))
             return fail(QStringLiteral("%1: cannot be read").arg(path));
-        const QDateTime fileTime = fileInfo.lastModified().toUTC();
-        std::shared_ptr<ABPerson> person;
-        {
-            const std::scoped_lock lock(cacheLock);
-            const auto cached = cardCache().constFind(path);
-            if (cached != cardCache().constEnd() && cached->size == fileInfo.size() && cached->modified == fileTime)
-                person = std::make_shared<ABPerson>(cached->person);
+        const FileStamp stamp = stampOf(fileInfo);
+        if (const auto cached = state.cards.find(name); cached != state.cards.end() && cached->second.stamp == stamp) {
+            cards[name] = cached->second;
+            return true;
         }
-        if (!person) {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                return fail(QStringLiteral("%1: cannot be read").arg(path));
-            const QByteArray text = file.readAll();
-            if (file.error() != QFileDevice::NoError)
-                return fail(QStringLiteral("%1: cannot be read").arg(path));
-            QString why;
-            QDateTime rev;
-            const QString fallbackUid = QUrl::fromPercentEncoding(name.chopped(vCardSuffix.size()).toUtf8());
-            person = ABVCard::read(text, fallbackUid, &rev, &why);
-            if (!person)
-                return fail(QStringLiteral("%1: %2").arg(path, why));
-            person->m_modified = laterOf(rev, fileTime);
-            remember(path, fileInfo.size(), fileTime, *person);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("%1: cannot be read").arg(path));
+        const QByteArray text = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return fail(QStringLiteral("%1: cannot be read").arg(path));
+        QString why;
+        QDateTime rev;
+        const QString fallbackUid = QUrl::fromPercentEncoding(name.chopped(vCardSuffix.size()).toUtf8());
+        const auto person = ABVCard::read(text, fallbackUid, &rev, &why);
+        if (!person)
+            return fail(QStringLiteral("%1: %2").arg(path, why));
+        person->m_modified = laterOf(rev, modificationTimeOf(stamp));
+        CachedCard& card = cards[name];
+        card.stamp = stamp;
+        card.person = *person;
+        return true;
+    };
+
+    if (!state.complete) {
+        state.links.clear();
+        std::unique_ptr<DIR, int (*)(DIR*)> folderList(::opendir(encodedFolder.constData()), ::closedir);
+        if (!folderList)
+            return fail(QStringLiteral("%1: cannot be read").arg(m_folder));
+        std::map<QString, CachedCard> cards;
+        for (;;) {
+            errno = 0;
+            const dirent* entry = ::readdir(folderList.get());
+            if (!entry) {
+                if (errno != 0)
+                    return fail(QStringLiteral("%1: cannot be read").arg(m_folder));
+                break;
+            }
+            const QString name = QFile::decodeName(entry->d_name);
+            if (isCardName(name) && !lookAt(name, cards))
+                return false;
         }
-        person->m_book = this;
-        person->m_fileName = name;
-        person->m_dirty = false;
-        for (const QString& category : person->categories()) {
-            if (!groupNamed(category)) {
-                auto group = std::make_shared<ABGroup>();
-                group->m_name = category;
-                group->m_book = this;
-                m_groups.append(group);
+        state.cards = std::move(cards);
+        state.ordered = false;
+        state.stale.clear();
+        state.complete = state.watch->isWatching();
+    } else {
+        state.stale.unite(state.links);
+        for (auto name = state.stale.begin(); name != state.stale.end();) {
+            // What cannot be read stays to be looked at again.
+            if (!lookAt(*name, state.cards))
+                return false;
+            state.ordered = false;
+            name = state.stale.erase(name);
+        }
+    }
+
+    if (!state.ordered) {
+        state.byUid.clear();
+        state.groupNames.clear();
+        for (const auto& entry : state.cards) {
+            state.byUid.push_back(&entry);
+            for (const QString& category : entry.second.person.categories()) {
+                if (!state.groupNames.contains(category))
+                    state.groupNames.append(category);
             }
         }
-        m_people.append(person);
+        // Equal unique ids keep file-name order.
+        std::stable_sort(state.byUid.begin(), state.byUid.end(), [](const auto* a, const auto* b) {
+            return a->second.person.uniqueId() < b->second.person.uniqueId();
+        });
+        state.ordered = true;
     }
-    std::stable_sort(m_people.begin(), m_people.end(), byUid);
+    for (const QString& name : std::as_const(state.groupNames)) {
+        auto group = std::make_shared<ABGroup>();
+        group->m_name = name;
+        group->m_book = this;
+        m_groups.append(std::move(group));
+    }
+    m_people.reserve(qsizetype(state.byUid.size()));
+    for (const auto* entry : state.byUid) {
+        auto person = std::make_shared<ABPerson>(entry->second.person);
+        person->m_book = this;
+        person->m_fileName = entry->first;
+        person->m_dirty = false;
+        m_people.append(std::move(person));
+    }
     return true;
 }
 
@@ -220,10 +376,7 @@ bool ABAddressBook::save(QString* error)
     const QDir dir(m_folder);
     while (!m_removedFiles.isEmpty()) {
         const QString path = dir.filePath(m_removedFiles.first());
-        {
-            const std::scoped_lock lock(cacheLock);
-            cardCache().remove(path);
-        }
+        forget(m_removedFiles.first());
         if (QFileInfo::exists(path) && !QFile::remove(path)) {
             if (error)
                 *error = QStringLiteral("%1: cannot be removed").arg(path);
@@ -244,23 +397,37 @@ bool ABAddressBook::save(QString* error)
                 *error = QStringLiteral("%1: cannot be written").arg(path);
             return false;
         }
-        const QFileInfo written(path);
-        person->m_modified = laterOf(rev, written.lastModified().toUTC());
+        struct stat written = {};
+        const bool stamped = ::stat(QFile::encodeName(path).constData(), &written) == 0;
+        person->m_modified = laterOf(rev, stamped ? modificationTimeOf(stampOf(written)) : QDateTime());
         person->m_dirty = false;
-        remember(path, written.size(), written.lastModified().toUTC(), *person);
+        if (stamped)
+            remember(person->m_fileName, &written, *person);
+        else
+            forget(person->m_fileName);
     }
     return true;
 }
 
-void ABAddressBook::remember(const QString& path, qint64 size, const QDateTime& modified, const ABPerson& person)
+void ABAddressBook::remember(const QString& name, const struct stat* written, const ABPerson& person) const
 {
-    CachedCard card;
-    card.size = size;
-    card.modified = modified;
+    const std::scoped_lock lock(stateLock);
+    FolderState& state = folderState();
+    if (state.folder != m_folder)
+        return;
+    CachedCard& card = state.cards[name];
+    card.stamp = stampOf(*written);
     card.person = person;
     card.person.m_book = nullptr;
-    const std::scoped_lock lock(cacheLock);
-    cardCache().insert(path, card);
+    state.ordered = false;
+}
+
+void ABAddressBook::forget(const QString& name) const
+{
+    const std::scoped_lock lock(stateLock);
+    FolderState& state = folderState();
+    if (state.folder == m_folder && state.cards.erase(name) > 0)
+        state.ordered = false;
 }
 
 QString ABAddressBook::filePath(const ABPerson& person) const

@@ -1,6 +1,7 @@
 #pragma once
 // The address book: a folder of vCard 3.0 files, one person per file named
-// after the person's unique id. A book is read whole when taken; changes
+// after the person's unique id. A book taken holds the folder as it is then
+// (only the files changed since the last take are read again); changes
 // stay in memory until save(), which writes each changed person to a
 // temporary name and renames it into place, and removes the files of
 // removed people. Groups are the people's CATEGORIES.
@@ -11,6 +12,7 @@
 
 #include <memory>
 
+struct stat;
 class ABGroup;
 class ABPerson;
 
@@ -56,7 +58,10 @@ private:
     explicit ABAddressBook(const QString& folder);
     bool load(QString* error);
     std::shared_ptr<ABGroup> groupNamed(const QString& name) const;
-    static void remember(const QString& path, qint64 size, const QDateTime& modified, const ABPerson& person);
+    // The folder's cache of parsed cards, kept in step with this book's own
+    // writes and removals so that they need no reading again.
+    void remember(const QString& fileName, const struct stat* written, const ABPerson& person) const;
+    void forget(const QString& fileName) const;
 
     QString m_folder;
     QList<std::shared_ptr<ABPerson>> m_people;

@@ -1,7 +1,8 @@
 // The address book's folder of vCards: what it writes another reader
 // (Python's vobject) reads to the same fields, what that reader writes it
 // reads back, a broken file fails the whole read naming the file, and saves
-// go to files named by the unique id, replaced whole.
+// go to files named by the unique id, replaced whole; a book taken again
+// holds every change another program made to the folder meanwhile.
 #include "ABAddressBook.h"
 #include "ABGlobals.h"
 #include "ABGroup.h"
@@ -12,12 +13,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QSettings>
 #include <QTimeZone>
+
+#include <functional>
 
 namespace {
 
@@ -334,20 +338,103 @@ TEST_F(ABAddressBookTest, savesReplaceFilesWholeAndRemovalsDeleteThem)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"B%2F..%2Fx.vcf"});
 }
 
-TEST_F(ABAddressBookTest, aFileChangedByAnotherProgramIsReadAgain)
+// A book is taken again without reading unchanged files: whatever another
+// program did to the folder since must still be in the next book taken.
+TEST_F(ABAddressBookTest, changesByAnotherProgramAreInTheNextBookTaken)
 {
-    auto book = take();
-    auto person = std::make_shared<ABPerson>(QStringLiteral("A"));
-    person->setValue(QStringLiteral("Ay"), kABFirstNameProperty);
-    ASSERT_TRUE(book->addRecord(person));
-    ASSERT_TRUE(book->save());
-    EXPECT_EQ(take()->people().first()->valueForProperty(kABFirstNameProperty).toString(), QStringLiteral("Ay"));
-    {
-        QFile file(book->filePath(*person));
+    const auto card = [](const char* uid, const char* first) {
+        return QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:") + uid + "\r\nN:;" + first + ";;;\r\nEND:VCARD\r\n";
+    };
+    const auto pathOf = [this](const char* name) { return QDir(folder).filePath(QLatin1String(name)); };
+    const auto write = [](const QString& path, const QByteArray& text) {
+        QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:A\r\nN:;Other;;;\r\nEND:VCARD\r\n");
+        ASSERT_EQ(file.write(text), text.size());
+    };
+    const auto setTime = [](const QString& path, const QDateTime& time) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+    };
+    const QDateTime past(QDate(2001, 2, 3), QTime(4, 5, 6), QTimeZone::utc());
+    const QDateTime future = QDateTime::currentDateTimeUtc().addDays(3);
+    const QString elsewhere = QDir(homePath()).filePath(QStringLiteral("elsewhere.vcf"));
+
+    {
+        auto book = take();
+        ASSERT_TRUE(book);
+        for (const auto& [uid, first] : {std::pair{"A", "Ay"}, std::pair{"B", "Bee"}}) {
+            auto person = std::make_shared<ABPerson>(QLatin1String(uid));
+            person->setValue(QLatin1String(first), kABFirstNameProperty);
+            ASSERT_TRUE(book->addRecord(person));
+        }
+        ASSERT_TRUE(book->save());
     }
-    EXPECT_EQ(take()->people().first()->valueForProperty(kABFirstNameProperty).toString(), QStringLiteral("Other"));
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        // "uid=first name" in unique-id order; none: the take fails naming brokenFile.
+        QStringList people;
+        const char* brokenFile = nullptr;
+    } steps[] = {
+        {"nothing changed", [] {}, {"A=Ay", "B=Bee"}},
+        {"rewritten in place", [&] { write(pathOf("A.vcf"), card("A", "Other")); }, {"A=Other", "B=Bee"}},
+        {"rewritten to the same size, its time put back",
+         [&] {
+             setTime(pathOf("A.vcf"), past);
+             write(pathOf("A.vcf"), card("A", "Otter"));
+             setTime(pathOf("A.vcf"), past);
+         },
+         {"A=Otter", "B=Bee"}},
+        {"only retimed", [&] { setTime(pathOf("A.vcf"), future); }, {"A=Otter", "B=Bee"}},
+        {"added", [&] { write(pathOf("C.vcf"), card("C", "Sea")); }, {"A=Otter", "B=Bee", "C=Sea"}},
+        {"replaced by a rename",
+         [&] {
+             write(pathOf("B.tmp"), card("B", "Bea"));
+             ASSERT_TRUE(QFile::remove(pathOf("B.vcf")));
+             ASSERT_TRUE(QFile::rename(pathOf("B.tmp"), pathOf("B.vcf")));
+         },
+         {"A=Otter", "B=Bea", "C=Sea"}},
+        {"removed", [&] { ASSERT_TRUE(QFile::remove(pathOf("C.vcf"))); }, {"A=Otter", "B=Bea"}},
+        {"broken", [&] { write(pathOf("B.vcf"), "BEGIN:VCARD\r\nN:;x;;;\r\n"); }, {}, "B.vcf"},
+        {"still broken", [] {}, {}, "B.vcf"},
+        {"mended", [&] { write(pathOf("B.vcf"), card("B", "Bee")); }, {"A=Otter", "B=Bee"}},
+        {"a link to a card elsewhere",
+         [&] {
+             write(elsewhere, card("E", "Ee"));
+             ASSERT_TRUE(QFile::link(elsewhere, pathOf("E.vcf")));
+         },
+         {"A=Otter", "B=Bee", "E=Ee"}},
+        {"the link's target rewritten", [&] { write(elsewhere, card("E", "Eve")); }, {"A=Otter", "B=Bee", "E=Eve"}},
+        {"a new folder in its place",
+         [&] {
+             ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".old")));
+             ASSERT_TRUE(QDir().mkpath(folder));
+             write(pathOf("D.vcf"), card("D", "Dee"));
+         },
+         {"D=Dee"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        QString error;
+        const auto book = ABAddressBook::sharedAddressBook(&error);
+        if (step.brokenFile) {
+            EXPECT_FALSE(book);
+            EXPECT_TRUE(error.contains(pathOf(step.brokenFile))) << error.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(book) << error.toStdString();
+        QStringList people;
+        for (const auto& person : book->people()) {
+            people.append(person->uniqueId() + u'=' + person->valueForProperty(kABFirstNameProperty).toString());
+            if (person->uniqueId() == QLatin1String("A")) {
+                EXPECT_EQ(person->modificationDate(), QFileInfo(pathOf("A.vcf")).lastModified().toUTC());
+            }
+        }
+        EXPECT_EQ(people, step.people);
+    }
 }
 
 } // namespace
