@@ -61,7 +61,8 @@ qint64 toTime(const ScriptDescriptorPtr& item)
 
 qint64 parseGmt(const QString& text, const QString& format)
 {
-    if (text.isNull())
+    // A phone that keeps no stamps sends empty ones by the thousand.
+    if (text.isEmpty())
         return 0;
     QDateTime parsed = QDateTime::fromString(text, format);
     if (!parsed.isValid())
