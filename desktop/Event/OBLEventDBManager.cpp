@@ -1096,6 +1096,92 @@ bool OBLEventDBManager::enumerateItemsForEvent(const QString& uuid, int order, b
     return true;
 }
 
+std::optional<QHash<QString, QStringList>> OBLEventDBManager::itemIDsNewestFirstForEvents(const QStringList& uuids)
+{
+    QHash<QString, QStringList> linked;
+    linked.reserve(uuids.size());
+    for (const QString& uuid : uuids)
+        linked.insert(uuid, {});
+    if (uuids.isEmpty())
+        return linked;
+    QSet<QString> itemIDs;
+    const auto add = [&](const QString& event, const QString& item) {
+        const auto found = linked.find(event);
+        if (found == linked.end())
+            return;
+        found->append(item);
+        itemIDs.insert(item);
+    };
+    // Each chunk's list is bound twice: an event's own links, then those of
+    // its sub-events.
+    constexpr qsizetype chunkSize = eventDBMaxIDs / 2;
+    {
+        const std::scoped_lock lock(m_mutex);
+        const bool read = runStep(true, [&](VLDatabase& db) {
+            if (uuids.size() > chunkSize) {
+                // Most events: all links in one pass, in storage order.
+                QHash<QString, QStringList> subs;
+                if (!dbForEachRow(db, QStringLiteral("SELECT root, sub FROM tEventAndSubEvent"), {},
+                                  [&](VLResultSet& row) {
+                                      if (linked.contains(row.stringForColumnIndex(0)))
+                                          subs[row.stringForColumnIndex(1)].append(row.stringForColumnIndex(0));
+                                      return true;
+                                  }))
+                    return false;
+                return dbForEachRow(db, QStringLiteral("SELECT eventUUID, itemUUID FROM tEventAndItem"), {},
+                                    [&](VLResultSet& row) {
+                                        const QString event = row.stringForColumnIndex(0);
+                                        const QString item = row.stringForColumnIndex(1);
+                                        add(event, item);
+                                        const auto roots = subs.constFind(event);
+                                        if (roots != subs.constEnd()) {
+                                            for (const QString& root : *roots)
+                                                add(root, item);
+                                        }
+                                        return true;
+                                    });
+            }
+            QVariantList arguments(uuids.cbegin(), uuids.cend());
+            arguments += arguments;
+            const QString list = dbPlaceholders(uuids.size());
+            return dbForEachRow(db,
+                                QStringLiteral("SELECT eventUUID, itemUUID FROM tEventAndItem WHERE eventUUID IN (%1) "
+                                               "UNION ALL SELECT s.root, i.itemUUID FROM tEventAndSubEvent AS s "
+                                               "JOIN tEventAndItem AS i ON i.eventUUID = s.sub WHERE s.root IN (%1)")
+                                    .arg(list),
+                                arguments, [&](VLResultSet& row) {
+                                    add(row.stringForColumnIndex(0), row.stringForColumnIndex(1));
+                                    return true;
+                                });
+        });
+        if (!read)
+            return std::nullopt;
+    }
+    if (itemIDs.isEmpty())
+        return linked;
+    // The library's order once for all items; each event keeps its own in it.
+    const QStringList ordered = PCCoreDataMgr::sharedPCCoreDataMgr()->fetchMediaIDsNewestFirst(itemIDs);
+    QHash<QString, qsizetype> rank;
+    rank.reserve(ordered.size());
+    for (qsizetype i = 0; i < ordered.size(); ++i)
+        rank.insert(ordered.at(i), i);
+    QList<qsizetype> positions;
+    for (QStringList& items : linked) {
+        positions.clear();
+        for (const QString& item : std::as_const(items)) {
+            const auto found = rank.constFind(item);
+            if (found != rank.constEnd())
+                positions.append(*found);
+        }
+        std::sort(positions.begin(), positions.end());
+        positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+        items.clear();
+        for (const qsizetype position : std::as_const(positions))
+            items.append(ordered.at(position));
+    }
+    return linked;
+}
+
 bool OBLEventDBManager::addItems(const QStringList& mediaIDs, const QList<int>& types, const QString& uuid)
 {
     if (uuid.isNull() || mediaIDs.isEmpty() || types.isEmpty() || mediaIDs.size() != types.size())

@@ -17,9 +17,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include <sys/stat.h>
@@ -822,6 +825,75 @@ void PCCoreDataMgr::forEachMediaFileFields(const VLPredicate& predicate, const Q
         if (!visit(PCDBFile::readRow(*rows, columns)))
             break;
     }
+}
+
+QStringList PCCoreDataMgr::fetchMediaIDsNewestFirst(const QSet<QString>& mediaIDs)
+{
+    struct Dated
+    {
+        qint64 msecs;
+        QString mediaID;
+    };
+    // Milliseconds as a record's date is read, so that equal dates stay equal.
+    constexpr qint64 undated = std::numeric_limits<qint64>::min();
+    constexpr qsizetype chunkSize = 1000;
+    const PCContextPtr context = contextForCurrentThread();
+    if (!context || mediaIDs.isEmpty())
+        return {};
+    const auto lock = context->lock();
+    VLDatabase* db = context->database();
+    if (!db)
+        return {};
+    QList<Dated> found;
+    found.reserve(mediaIDs.size());
+    const auto read = [&](const QString& sql, const QVariantList& arguments, bool filter) {
+        auto rows = db->executeQuery(sql, arguments);
+        while (rows && rows->next()) {
+            QString mediaID = rows->stringForColumnIndex(0);
+            if (filter && !mediaIDs.contains(mediaID))
+                continue;
+            const qint64 msecs = rows->columnIsNull(1) ? undated : std::llround(rows->doubleForColumnIndex(1) * 1000.0);
+            found.append({msecs, std::move(mediaID)});
+        }
+        return bool(rows);
+    };
+    const QString columns = QStringLiteral("mediaID, mediaOriginalDate");
+    // Each record sought by its ID is a read at a random place of the file:
+    // when the IDs are a good share of the records, one pass over all of
+    // them in storage order costs less.
+    qint64 lastKey = 0;
+    if (mediaIDs.size() > chunkSize) {
+        auto rows = db->executeQuery(QStringLiteral("SELECT MAX(id) FROM MediaFile"));
+        if (rows && rows->next())
+            lastKey = rows->longLongIntForColumnIndex(0);
+    }
+    if (mediaIDs.size() > chunkSize && mediaIDs.size() * 4 >= lastKey) {
+        QVariantList arguments;
+        const QString sql = selectSQL(columns, !softDeleted(), {}, 0, 0, arguments);
+        if (sql.isEmpty() || !read(sql, arguments, true))
+            return {};
+    } else {
+        QStringList sorted(mediaIDs.cbegin(), mediaIDs.cend());
+        std::sort(sorted.begin(), sorted.end());
+        for (qsizetype start = 0; start < sorted.size(); start += chunkSize) {
+            const QStringList chunk = sorted.mid(start, chunkSize);
+            QVariantList arguments;
+            const QString sql = selectSQL(columns,
+                                          getMediaFileCoumpoundPredicate(VLPredicate::in(
+                                              QStringLiteral("mediaID"), QVariantList(chunk.cbegin(), chunk.cend()))),
+                                          {}, 0, 0, arguments);
+            if (sql.isEmpty() || !read(sql, arguments, false))
+                return {};
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const Dated& a, const Dated& b) {
+        return a.msecs != b.msecs ? a.msecs > b.msecs : a.mediaID < b.mediaID;
+    });
+    QStringList ordered;
+    ordered.reserve(found.size());
+    for (Dated& item : found)
+        ordered.append(std::move(item.mediaID));
+    return ordered;
 }
 
 QList<PCMediaFilePtr> PCCoreDataMgr::fetchMediaFilesAfterKey(const VLPredicate& predicate, qint64 afterKey, int limit,

@@ -15,6 +15,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -160,6 +161,11 @@ public:
     // half the columns.
     QList<PCMediaFilePtr> fetchMediaFilesAfterKey(const VLPredicate& predicate, qint64 afterKey, int limit,
                                                   qint64& lastKey, const QStringList& keys = {});
+    // Which of the IDs name records that are not soft-deleted, newest
+    // original date first (undated ones last, equal dates by ID), with
+    // nothing else read: the order in which an event shows its items, for
+    // the callers that need only their IDs. An ID comes once per record.
+    QStringList fetchMediaIDsNewestFirst(const QSet<QString>& mediaIDs);
     bool isAllMediaFileExisted(const PCContextPtr& context, const QString& path);
     bool isMediaFileExisted(const PCContextPtr& context, const QString& path);
 
