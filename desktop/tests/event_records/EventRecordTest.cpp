@@ -225,7 +225,7 @@ TEST_F(eventRecord, itemIDsComeInTheOrderOfTheItems)
         fields.mediaPath = homePath() + QStringLiteral("/Pictures/many %1.jpg").arg(i);
         fields.mediaClass = QStringLiteral("object.item.imageItem.photo");
         fields.mediaRootID = PCMediaDatabase::defaultRootID;
-        fields.mediaOriginalDate = QDateTime::fromSecsSinceEpoch(10'000 + (i * 7) % 500, Qt::UTC);
+        fields.mediaOriginalDate = QDateTime::fromSecsSinceEpoch(10'000 + (i * 7) % 1'100, Qt::UTC);
         ASSERT_TRUE(library->insertNewObject(fields));
         many.append(PCMediaFile::initByDBFields(fields));
     }
