@@ -1159,25 +1159,32 @@ std::optional<QHash<QString, QStringList>> OBLEventDBManager::itemIDsNewestFirst
     }
     if (itemIDs.isEmpty())
         return linked;
-    // The library's order once for all items; each event keeps its own in it.
-    const QStringList ordered = PCCoreDataMgr::sharedPCCoreDataMgr()->fetchMediaIDsNewestFirst(itemIDs);
-    QHash<QString, qsizetype> rank;
-    rank.reserve(ordered.size());
-    for (qsizetype i = 0; i < ordered.size(); ++i)
-        rank.insert(ordered.at(i), i);
-    QList<qsizetype> positions;
+    // The library's dates once for all items; each event sorts its own.
+    const QHash<QString, qint64> dates = PCCoreDataMgr::sharedPCCoreDataMgr()->fetchMediaOriginalDates(itemIDs);
+    struct Dated
+    {
+        qint64 date;
+        const QString* mediaID;
+    };
+    QList<Dated> dated;
     for (QStringList& items : linked) {
-        positions.clear();
+        dated.clear();
         for (const QString& item : std::as_const(items)) {
-            const auto found = rank.constFind(item);
-            if (found != rank.constEnd())
-                positions.append(*found);
+            const auto found = dates.constFind(item);
+            if (found != dates.constEnd())
+                dated.append({*found, &found.key()});
         }
-        std::sort(positions.begin(), positions.end());
-        positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+        // As the items come: newest first, equal dates by ID.
+        std::sort(dated.begin(), dated.end(), [](const Dated& a, const Dated& b) {
+            return a.date != b.date ? a.date > b.date : *a.mediaID < *b.mediaID;
+        });
+        dated.erase(std::unique(dated.begin(), dated.end(),
+                                [](const Dated& a, const Dated& b) { return a.mediaID == b.mediaID; }),
+                    dated.end());
         items.clear();
-        for (const qsizetype position : std::as_const(positions))
-            items.append(ordered.at(position));
+        items.reserve(dated.size());
+        for (const Dated& item : std::as_const(dated))
+            items.append(*item.mediaID);
     }
     return linked;
 }

@@ -827,33 +827,28 @@ void PCCoreDataMgr::forEachMediaFileFields(const VLPredicate& predicate, const Q
     }
 }
 
-QStringList PCCoreDataMgr::fetchMediaIDsNewestFirst(const QSet<QString>& mediaIDs)
+QHash<QString, qint64> PCCoreDataMgr::fetchMediaOriginalDates(const QSet<QString>& mediaIDs)
 {
-    struct Dated
-    {
-        qint64 msecs;
-        QString mediaID;
-    };
-    // Milliseconds as a record's date is read, so that equal dates stay equal.
-    constexpr qint64 undated = std::numeric_limits<qint64>::min();
     constexpr qsizetype chunkSize = 1000;
+    QHash<QString, qint64> dates;
     const PCContextPtr context = contextForCurrentThread();
     if (!context || mediaIDs.isEmpty())
-        return {};
+        return dates;
     const auto lock = context->lock();
     VLDatabase* db = context->database();
     if (!db)
-        return {};
-    QList<Dated> found;
-    found.reserve(mediaIDs.size());
+        return dates;
+    dates.reserve(mediaIDs.size());
     const auto read = [&](const QString& sql, const QVariantList& arguments, bool filter) {
         auto rows = db->executeQuery(sql, arguments);
         while (rows && rows->next()) {
             QString mediaID = rows->stringForColumnIndex(0);
             if (filter && !mediaIDs.contains(mediaID))
                 continue;
-            const qint64 msecs = rows->columnIsNull(1) ? undated : std::llround(rows->doubleForColumnIndex(1) * 1000.0);
-            found.append({msecs, std::move(mediaID)});
+            // Milliseconds as a record's date is read, so that equal dates stay equal.
+            dates.insert(std::move(mediaID), rows->columnIsNull(1)
+                                                 ? undatedMedia
+                                                 : std::llround(rows->doubleForColumnIndex(1) * 1000.0));
         }
         return bool(rows);
     };
@@ -872,28 +867,21 @@ QStringList PCCoreDataMgr::fetchMediaIDsNewestFirst(const QSet<QString>& mediaID
         const QString sql = selectSQL(columns, !softDeleted(), {}, 0, 0, arguments);
         if (sql.isEmpty() || !read(sql, arguments, true))
             return {};
-    } else {
-        QStringList sorted(mediaIDs.cbegin(), mediaIDs.cend());
-        std::sort(sorted.begin(), sorted.end());
-        for (qsizetype start = 0; start < sorted.size(); start += chunkSize) {
-            const QStringList chunk = sorted.mid(start, chunkSize);
-            QVariantList arguments;
-            const QString sql = selectSQL(columns,
-                                          getMediaFileCoumpoundPredicate(VLPredicate::in(
-                                              QStringLiteral("mediaID"), QVariantList(chunk.cbegin(), chunk.cend()))),
-                                          {}, 0, 0, arguments);
-            if (sql.isEmpty() || !read(sql, arguments, false))
-                return {};
-        }
+        return dates;
     }
-    std::sort(found.begin(), found.end(), [](const Dated& a, const Dated& b) {
-        return a.msecs != b.msecs ? a.msecs > b.msecs : a.mediaID < b.mediaID;
-    });
-    QStringList ordered;
-    ordered.reserve(found.size());
-    for (Dated& item : found)
-        ordered.append(std::move(item.mediaID));
-    return ordered;
+    QStringList sorted(mediaIDs.cbegin(), mediaIDs.cend());
+    std::sort(sorted.begin(), sorted.end());
+    for (qsizetype start = 0; start < sorted.size(); start += chunkSize) {
+        const QStringList chunk = sorted.mid(start, chunkSize);
+        QVariantList arguments;
+        const QString sql = selectSQL(
+            columns,
+            getMediaFileCoumpoundPredicate(VLPredicate::in(QStringLiteral("mediaID"), QVariantList(chunk.cbegin(), chunk.cend()))),
+            {}, 0, 0, arguments);
+        if (sql.isEmpty() || !read(sql, arguments, false))
+            return {};
+    }
+    return dates;
 }
 
 QList<PCMediaFilePtr> PCCoreDataMgr::fetchMediaFilesAfterKey(const VLPredicate& predicate, qint64 afterKey, int limit,

@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -161,11 +162,12 @@ public:
     // half the columns.
     QList<PCMediaFilePtr> fetchMediaFilesAfterKey(const VLPredicate& predicate, qint64 afterKey, int limit,
                                                   qint64& lastKey, const QStringList& keys = {});
-    // Which of the IDs name records that are not soft-deleted, newest
-    // original date first (undated ones last, equal dates by ID), with
-    // nothing else read: the order in which an event shows its items, for
-    // the callers that need only their IDs. An ID comes once per record.
-    QStringList fetchMediaIDsNewestFirst(const QSet<QString>& mediaIDs);
+    // The original date of each of the IDs whose record is not soft-deleted
+    // (milliseconds since 1970, undatedMedia for none), with nothing else
+    // read: enough to put an event's items in the order it shows them, for
+    // the callers that need only their IDs.
+    static constexpr qint64 undatedMedia = std::numeric_limits<qint64>::min();
+    QHash<QString, qint64> fetchMediaOriginalDates(const QSet<QString>& mediaIDs);
     bool isAllMediaFileExisted(const PCContextPtr& context, const QString& path);
     bool isMediaFileExisted(const PCContextPtr& context, const QString& path);
 
