@@ -1197,6 +1197,99 @@ bool OBLEventDBManager::enumerateItemsForEvent(const QString& uuid, int order, b
     return true;
 }
 
+std::optional<QHash<QString, QStringList>> OBLEventDBManager::itemIDsNewestFirstForEvents(const QStringList& uuids)
+{
+    QHash<QString, QStringList> linked;
+    linked.reserve(uuids.size());
+    for (const QString& uuid : uuids)
+        linked.insert(uuid, {});
+    if (uuids.isEmpty())
+        return linked;
+    QSet<QString> itemIDs;
+    const auto add = [&](const QString& event, const QString& item) {
+        const auto found = linked.find(event);
+        if (found == linked.end())
+            return;
+        found->append(item);
+        itemIDs.insert(item);
+    };
+    // Each chunk's list is bound twice: an event's own links, then those of
+    // its sub-events.
+    constexpr qsizetype chunkSize = eventDBMaxIDs / 2;
+    {
+        const std::scoped_lock lock(m_mutex);
+        const bool read = runStep(true, [&](VLDatabase& db) {
+            if (uuids.size() > chunkSize) {
+                // Most events: all links in one pass, in storage order.
+                QHash<QString, QStringList> subs;
+                if (!dbForEachRow(db, QStringLiteral("SELECT root, sub FROM tEventAndSubEvent"), {},
+                                  [&](VLResultSet& row) {
+                                      if (linked.contains(row.stringForColumnIndex(0)))
+                                          subs[row.stringForColumnIndex(1)].append(row.stringForColumnIndex(0));
+                                      return true;
+                                  }))
+                    return false;
+                return dbForEachRow(db, QStringLiteral("SELECT eventUUID, itemUUID FROM tEventAndItem"), {},
+                                    [&](VLResultSet& row) {
+                                        const QString event = row.stringForColumnIndex(0);
+                                        const QString item = row.stringForColumnIndex(1);
+                                        add(event, item);
+                                        const auto roots = subs.constFind(event);
+                                        if (roots != subs.constEnd()) {
+                                            for (const QString& root : *roots)
+                                                add(root, item);
+                                        }
+                                        return true;
+                                    });
+            }
+            QVariantList arguments(uuids.cbegin(), uuids.cend());
+            arguments += arguments;
+            const QString list = dbPlaceholders(uuids.size());
+            return dbForEachRow(db,
+                                QStringLiteral("SELECT eventUUID, itemUUID FROM tEventAndItem WHERE eventUUID IN (%1) "
+                                               "UNION ALL SELECT s.root, i.itemUUID FROM tEventAndSubEvent AS s "
+                                               "JOIN tEventAndItem AS i ON i.eventUUID = s.sub WHERE s.root IN (%1)")
+                                    .arg(list),
+                                arguments, [&](VLResultSet& row) {
+                                    add(row.stringForColumnIndex(0), row.stringForColumnIndex(1));
+                                    return true;
+                                });
+        });
+        if (!read)
+            return std::nullopt;
+    }
+    if (itemIDs.isEmpty())
+        return linked;
+    // The library's dates once for all items; each event sorts its own.
+    const QHash<QString, qint64> dates = PCCoreDataMgr::sharedPCCoreDataMgr()->fetchMediaOriginalDates(itemIDs);
+    struct Dated
+    {
+        qint64 date;
+        const QString* mediaID;
+    };
+    QList<Dated> dated;
+    for (QStringList& items : linked) {
+        dated.clear();
+        for (const QString& item : std::as_const(items)) {
+            const auto found = dates.constFind(item);
+            if (found != dates.constEnd())
+                dated.append({*found, &found.key()});
+        }
+        // As the items come: newest first, equal dates by ID.
+        std::sort(dated.begin(), dated.end(), [](const Dated& a, const Dated& b) {
+            return a.date != b.date ? a.date > b.date : *a.mediaID < *b.mediaID;
+        });
+        dated.erase(std::unique(dated.begin(), dated.end(),
+                                [](const Dated& a, const Dated& b) { return a.mediaID == b.mediaID; }),
+                    dated.end());
+        items.clear();
+        items.reserve(dated.size());
+        for (const Dated& item : std::as_const(dated))
+            items.append(*item.mediaID);
+    }
+    return linked;
+}
+
 bool OBLEventDBManager::addItems(const QStringList& mediaIDs, const QList<int>& types, const QString& uuid)
 {
     if (uuid.isNull() || mediaIDs.isEmpty() || types.isEmpty() || mediaIDs.size() != types.size())

@@ -7,6 +7,7 @@
 // recursive lock first. Each statement is checked: a failed step rolls back,
 // logs SQLite's message and answers NO or nil.
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class OBLEvent;
 class OBLGEOInfo;
@@ -106,6 +108,13 @@ public:
 
     // Items.
     bool enumerateItemsForEvent(const QString& uuid, int order, bool includePhotoGroup, const ItemBlock& block);
+    // The IDs of each event's items as enumerateItemsForEvent gives them in
+    // order 0, photo groups included, without reading the items' records:
+    // an event's own and its sub-events' items, each once, newest first,
+    // those without a live library record left out. Every event asked for
+    // has a list (empty when it holds nothing); nullopt when the store
+    // cannot be read.
+    std::optional<QHash<QString, QStringList>> itemIDsNewestFirstForEvents(const QStringList& uuids);
     bool addItems(const QStringList& mediaIDs, const QList<int>& types, const QString& uuid);
     bool updateItems(const QStringList& mediaIDs, const QString& fromEvent, const QString& toEvent);
     bool removeItems(const QStringList& mediaIDs, const QString& uuid);

@@ -11,6 +11,7 @@
 #include "OBLNotificationCenter.h"
 #include "OBLSingleton.h"
 #include "OBLZeltoMCPEvent.h"
+#include "PCCoreDataMgr.h"
 #include "PCDevice.h"
 #include "PCDeviceOperation.h"
 #include "PCDeviceSyncDatabase.h"
@@ -120,36 +121,71 @@ void OBLEventMapPool::updateAllEventsMapStatus(const std::shared_ptr<PCSyncDevic
         }
     }
     QList<std::shared_ptr<OBLEvent>> events;
+    QStringList eventIDs;
     OBLEventManager::sharedOBLEventManager()->enumerateEventWithOrder(
-        0, [&events](const std::shared_ptr<OBLEvent>& event, bool& stop) {
-            if (!event)
+        0, [&](const std::shared_ptr<OBLEvent>& event, bool& stop) {
+            if (!event) {
                 stop = true;
-            else
-                events.append(event);
+                return;
+            }
+            events.append(event);
+            eventIDs.append(event->uuid());
         });
+    const auto index = itemIndexFor(eventIDs);
     for (const auto& event : std::as_const(events)) {
-        if (_updateEventMapStatus(event, phone) == 0)
-            autoLinkForEvent(event, phone);
+        const QStringList ids = index ? index->itemIDs.value(event->uuid()) : QStringList();
+        if (_updateEventMapStatus(event, ids, phone) == 0)
+            autoLinkForEvent(event, ids, phone);
     }
     postNotificationEventMapDirty(std::nullopt);
     PCLogControl::outputLog("OBLEventMapPool updateAllEventsMapStatus exit");
 }
 
-int OBLEventMapPool::_queryEventFilesMapStatus(const std::shared_ptr<OBLEvent>& event) const
+QStringList OBLEventMapPool::itemIDsOf(const std::shared_ptr<OBLEvent>& event)
+{
+    // An unreadable store counts as an event without items.
+    const auto found = OBLEventDBManager::sharedOBLEventDBManager()->itemIDsNewestFirstForEvents({event->uuid()});
+    return found ? found->value(event->uuid()) : QStringList();
+}
+
+std::shared_ptr<const OBLEventMapPool::ItemIndex> OBLEventMapPool::itemIndexFor(const QStringList& eventIDs)
+{
+    // The marks are read first: a change made while the items are read
+    // leaves a newer mark, and the next pass reads them again.
+    const auto store = OBLEventDBManager::sharedOBLEventDBManager();
+    QString eventsMark = store->changeGeneration();
+    QString libraryMark = PCCoreDataMgr::sharedPCCoreDataMgr()->changeGeneration();
+    const bool marked = !eventsMark.isEmpty() && !libraryMark.isEmpty();
+    if (marked) {
+        const std::scoped_lock lock(m_lock);
+        if (m_itemIndex && m_itemIndex->eventsMark == eventsMark && m_itemIndex->libraryMark == libraryMark)
+            return m_itemIndex;
+    }
+    auto itemIDs = store->itemIDsNewestFirstForEvents(eventIDs);
+    if (!itemIDs)
+        return nullptr;
+    auto index = std::make_shared<const ItemIndex>(
+        ItemIndex{std::move(eventsMark), std::move(libraryMark), std::move(*itemIDs)});
+    if (marked) {
+        const std::scoped_lock lock(m_lock);
+        m_itemIndex = index;
+    }
+    return index;
+}
+
+int OBLEventMapPool::_queryEventFilesMapStatus(const QStringList& itemIDs) const
 {
     const auto items = PCMapPool::sharedPCMapPool();
     int status = 0;
-    event->enumerateItemsWithOrder(0, [&](const OBLEvent::MediaFilePtr& item, bool& stop) {
-        if (!item)
-            return;
-        status = items->fetchGalleryMapStatus(mediaIDOf(item));
+    for (const QString& mediaID : itemIDs) {
+        status = items->fetchGalleryMapStatus(mediaID);
         if (status != 1)
-            stop = true;
-    });
+            break;
+    }
     return status;
 }
 
-int OBLEventMapPool::_updateMCPEventMapStatus(const std::shared_ptr<OBLEvent>& event,
+int OBLEventMapPool::_updateMCPEventMapStatus(const std::shared_ptr<OBLEvent>& event, const QStringList& itemIDs,
                                               const std::shared_ptr<PCSyncDevice>& phone,
                                               const std::shared_ptr<OBLDeviceEventsScanner>& scanner,
                                               ItemTable& table) const
@@ -161,20 +197,15 @@ int OBLEventMapPool::_updateMCPEventMapStatus(const std::shared_ptr<OBLEvent>& e
     if (remote.isEmpty()) {
         PCLogControl::outputLog(
             "OBLEventMapPool _updateMCPEventMapStatus there is no link for mcp eventd, mapStatus set to 0");
-        event->enumerateItemsWithOrder(0, [&table](const OBLEvent::MediaFilePtr& item, bool&) {
-            if (item)
-                table.insert(mediaIDOf(item), 0);
-        });
+        for (const QString& mediaID : itemIDs)
+            table.insert(mediaID, 0);
         return 0;
     }
     PCLogControl::outputLog("OBLEventMapPool _updateMCPEventMapStatus there is remoteEventUUID:%s for eventID:%s",
                             qUtf8Printable(remote), qUtf8Printable(event->uuid()));
     const auto items = PCMapPool::sharedPCMapPool();
     int status = 1;
-    event->enumerateItemsWithOrder(0, [&](const OBLEvent::MediaFilePtr& item, bool&) {
-        if (!item)
-            return;
-        const QString mediaID = mediaIDOf(item);
+    for (const QString& mediaID : itemIDs) {
         const int own = items->fetchGalleryMapStatus(mediaID);
         if (own == 1) {
             const QString path = items->fetchLocalDeviceMediaPath(mediaID);
@@ -187,11 +218,11 @@ int OBLEventMapPool::_updateMCPEventMapStatus(const std::shared_ptr<OBLEvent>& e
             if (own == 0)
                 status = 0;
         }
-    });
+    }
     return status;
 }
 
-int OBLEventMapPool::_updateEventMapStatus(const std::shared_ptr<OBLEvent>& event,
+int OBLEventMapPool::_updateEventMapStatus(const std::shared_ptr<OBLEvent>& event, const QStringList& itemIDs,
                                            const std::shared_ptr<PCSyncDevice>& phone)
 {
     std::shared_ptr<OBLDeviceEventsScanner> scanner;
@@ -205,9 +236,9 @@ int OBLEventMapPool::_updateEventMapStatus(const std::shared_ptr<OBLEvent>& even
     std::optional<ItemTable> items;
     if (eventsSupported() && (event->type() & pairedKinds)) {
         items.emplace();
-        status = _updateMCPEventMapStatus(event, phone, scanner, *items);
+        status = _updateMCPEventMapStatus(event, itemIDs, phone, scanner, *items);
     } else {
-        status = _queryEventFilesMapStatus(event);
+        status = _queryEventFilesMapStatus(itemIDs);
     }
     const std::scoped_lock lock(m_lock);
     if (!m_mapPoolEnabled)
@@ -225,15 +256,15 @@ int OBLEventMapPool::_updateEventMapStatus(const std::shared_ptr<OBLEvent>& even
         return -2;
     }
     const PCSyncDevicePtr phone = PCMapPool::usablePhone(false);
-    if (!phone)
+    if (!phone || !enabled())
         return -2;
-    return _updateEventMapStatus(event, phone);
+    return _updateEventMapStatus(event, itemIDsOf(event), phone);
 }
 
-void OBLEventMapPool::autoLinkForEvent(const std::shared_ptr<OBLEvent>& event,
+void OBLEventMapPool::autoLinkForEvent(const std::shared_ptr<OBLEvent>& event, const QStringList& itemIDs,
                                        const std::shared_ptr<PCSyncDevice>& phone)
 {
-    if (!eventsSupported() || event->type() != OBLEvent::PhoneMade || _queryEventFilesMapStatus(event) != 1)
+    if (!eventsSupported() || event->type() != OBLEvent::PhoneMade || _queryEventFilesMapStatus(itemIDs) != 1)
         return;
     const auto store = OBLEventDBManager::sharedOBLEventDBManager();
     if (!store->queryRemoteEventUUIDWithLocalEventUUID(event->uuid(), phone->deviceUUID()).isEmpty())
@@ -415,6 +446,7 @@ void OBLEventMapPool::clear()
         m_eventMappingTable.clear();
         m_eventMediasMappingTable.clear();
         scanner.swap(m_eventsScanner);
+        m_itemIndex.reset();
     }
     postNotificationEventMapDirty(std::nullopt);
 }

@@ -63,15 +63,35 @@ public:
 private:
     using ItemTable = QHash<QString, int>;
 
-    int _queryEventFilesMapStatus(const std::shared_ptr<OBLEvent>& event) const;
-    int _updateMCPEventMapStatus(const std::shared_ptr<OBLEvent>& event, const std::shared_ptr<PCSyncDevice>& phone,
+    // An event's statuses rest on its items' IDs alone, newest first (the
+    // order in which the first item off the phone decides): a full pass
+    // reads them for every event at once instead of each event's records.
+    static QStringList itemIDsOf(const std::shared_ptr<OBLEvent>& event);
+    int _queryEventFilesMapStatus(const QStringList& itemIDs) const;
+    int _updateMCPEventMapStatus(const std::shared_ptr<OBLEvent>& event, const QStringList& itemIDs,
+                                 const std::shared_ptr<PCSyncDevice>& phone,
                                  const std::shared_ptr<OBLDeviceEventsScanner>& scanner, ItemTable& items) const;
-    int _updateEventMapStatus(const std::shared_ptr<OBLEvent>& event, const std::shared_ptr<PCSyncDevice>& phone);
+    int _updateEventMapStatus(const std::shared_ptr<OBLEvent>& event, const QStringList& itemIDs,
+                              const std::shared_ptr<PCSyncDevice>& phone);
     int _updateEventMapStatus(const std::shared_ptr<OBLEvent>& event);
-    void autoLinkForEvent(const std::shared_ptr<OBLEvent>& event, const std::shared_ptr<PCSyncDevice>& phone);
+    void autoLinkForEvent(const std::shared_ptr<OBLEvent>& event, const QStringList& itemIDs,
+                          const std::shared_ptr<PCSyncDevice>& phone);
     bool enabled() const;
 
+    // Every event's item IDs as a full pass last read them, with the change
+    // marks of the event store and the library they were read at: a pass
+    // that finds both marks unchanged reuses them (a mount runs two passes;
+    // sends and removals change neither store).
+    struct ItemIndex
+    {
+        QString eventsMark;
+        QString libraryMark;
+        QHash<QString, QStringList> itemIDs;
+    };
+    std::shared_ptr<const ItemIndex> itemIndexFor(const QStringList& eventIDs);
+
     mutable std::mutex m_lock;
+    std::shared_ptr<const ItemIndex> m_itemIndex;
     bool m_mapPoolEnabled = false;
     QHash<QString, int> m_eventMappingTable;
     QHash<QString, ItemTable> m_eventMediasMappingTable;

@@ -4,8 +4,9 @@
 // phone or not (three events in four wholly on it, the fourth missing its
 // last photo, so that most events are read to their end). Counters: ours_ms
 // and lookups_ms (thread CPU time), ratio = ours / lookups (goal <= 2), the
-// wall-clock ratio beside it, and item_reads_ms: reading the events' items
-// as library records alone, the share of the pass that is not status work.
+// wall-clock ratio beside it, cold_ms and cold_ratio: the pass after a
+// clear, which reads every event's items afresh, and item_reads_ms: reading
+// the events' items as library records, as the pool once did.
 //
 // The phone answers its media store from memory, as in the state pool's
 // bench; it has no event service, so statuses rest on the items.
@@ -172,6 +173,11 @@ void BM_FullRecomputation(benchmark::State& state)
     const auto events = OBLEventMapPool::sharedOBLEventMapPool();
     const auto items = PCMapPool::sharedPCMapPool();
     for (auto _ : state) {
+        // A pass right after the pool was cleared (a phone's first mount)
+        // reads every event's items; the next ones reuse them while neither
+        // the event store nor the library changed.
+        events->clear();
+        const Timing cold = measureOffMain([&] { events->updateAllEventsMapStatus(f.phone); });
         const Timing ours = measureOffMain([&] { events->updateAllEventsMapStatus(f.phone); });
         int found = 0;
         const Timing lookups = measureOffMain([&] {
@@ -193,6 +199,8 @@ void BM_FullRecomputation(benchmark::State& state)
         state.counters["lookups_ms"] = lookups.cpu * 1e3;
         state.counters["ratio"] = ours.cpu / lookups.cpu;
         state.counters["wall_ratio"] = ours.wall / lookups.wall;
+        state.counters["cold_ms"] = cold.cpu * 1e3;
+        state.counters["cold_ratio"] = cold.cpu / lookups.cpu;
         state.counters["on_phone"] = found;
         int whole = 0;
         for (int e = 0; e * kPerEvent < kItems; ++e)

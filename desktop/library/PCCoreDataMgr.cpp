@@ -17,9 +17,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include <sys/stat.h>
@@ -822,6 +825,63 @@ void PCCoreDataMgr::forEachMediaFileFields(const VLPredicate& predicate, const Q
         if (!visit(PCDBFile::readRow(*rows, columns)))
             break;
     }
+}
+
+QHash<QString, qint64> PCCoreDataMgr::fetchMediaOriginalDates(const QSet<QString>& mediaIDs)
+{
+    constexpr qsizetype chunkSize = 1000;
+    QHash<QString, qint64> dates;
+    const PCContextPtr context = contextForCurrentThread();
+    if (!context || mediaIDs.isEmpty())
+        return dates;
+    const auto lock = context->lock();
+    VLDatabase* db = context->database();
+    if (!db)
+        return dates;
+    dates.reserve(mediaIDs.size());
+    const auto read = [&](const QString& sql, const QVariantList& arguments, bool filter) {
+        auto rows = db->executeQuery(sql, arguments);
+        while (rows && rows->next()) {
+            QString mediaID = rows->stringForColumnIndex(0);
+            if (filter && !mediaIDs.contains(mediaID))
+                continue;
+            // Milliseconds as a record's date is read, so that equal dates stay equal.
+            dates.insert(std::move(mediaID), rows->columnIsNull(1)
+                                                 ? undatedMedia
+                                                 : std::llround(rows->doubleForColumnIndex(1) * 1000.0));
+        }
+        return bool(rows);
+    };
+    const QString columns = QStringLiteral("mediaID, mediaOriginalDate");
+    // Each record sought by its ID is a read at a random place of the file:
+    // when the IDs are a good share of the records, one pass over all of
+    // them in storage order costs less.
+    qint64 lastKey = 0;
+    if (mediaIDs.size() > chunkSize) {
+        auto rows = db->executeQuery(QStringLiteral("SELECT MAX(id) FROM MediaFile"));
+        if (rows && rows->next())
+            lastKey = rows->longLongIntForColumnIndex(0);
+    }
+    if (mediaIDs.size() > chunkSize && mediaIDs.size() * 4 >= lastKey) {
+        QVariantList arguments;
+        const QString sql = selectSQL(columns, !softDeleted(), {}, 0, 0, arguments);
+        if (sql.isEmpty() || !read(sql, arguments, true))
+            return {};
+        return dates;
+    }
+    QStringList sorted(mediaIDs.cbegin(), mediaIDs.cend());
+    std::sort(sorted.begin(), sorted.end());
+    for (qsizetype start = 0; start < sorted.size(); start += chunkSize) {
+        const QStringList chunk = sorted.mid(start, chunkSize);
+        QVariantList arguments;
+        const QString sql = selectSQL(
+            columns,
+            getMediaFileCoumpoundPredicate(VLPredicate::in(QStringLiteral("mediaID"), QVariantList(chunk.cbegin(), chunk.cend()))),
+            {}, 0, 0, arguments);
+        if (sql.isEmpty() || !read(sql, arguments, false))
+            return {};
+    }
+    return dates;
 }
 
 QList<PCMediaFilePtr> PCCoreDataMgr::fetchMediaFilesAfterKey(const VLPredicate& predicate, qint64 afterKey, int limit,

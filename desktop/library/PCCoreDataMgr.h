@@ -15,12 +15,14 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -160,6 +162,12 @@ public:
     // half the columns.
     QList<PCMediaFilePtr> fetchMediaFilesAfterKey(const VLPredicate& predicate, qint64 afterKey, int limit,
                                                   qint64& lastKey, const QStringList& keys = {});
+    // The original date of each of the IDs whose record is not soft-deleted
+    // (milliseconds since 1970, undatedMedia for none), with nothing else
+    // read: enough to put an event's items in the order it shows them, for
+    // the callers that need only their IDs.
+    static constexpr qint64 undatedMedia = std::numeric_limits<qint64>::min();
+    QHash<QString, qint64> fetchMediaOriginalDates(const QSet<QString>& mediaIDs);
     bool isAllMediaFileExisted(const PCContextPtr& context, const QString& path);
     bool isMediaFileExisted(const PCContextPtr& context, const QString& path);
 

@@ -188,6 +188,75 @@ TEST_F(eventRecord, addingAndRemovingFilesKeepsThePlainCount)
     (void)burst;
 }
 
+// The IDs alone come as the items themselves do, newest first, whether a
+// few events are asked for or many at once, and whether the library seeks
+// each file or reads them all: sub-events' files once, soft-deleted and
+// vanished files left out, undated ones last, equal dates in a stable order.
+TEST_F(eventRecord, itemIDsComeInTheOrderOfTheItems)
+{
+    const auto library = PCCoreDataMgr::sharedPCCoreDataMgr();
+    const auto undated = [&](const QString& id) {
+        PCMediaFields fields;
+        fields.mediaID = id;
+        fields.mediaName = id + QStringLiteral(".jpg");
+        fields.mediaPath = homePath() + QStringLiteral("/Pictures/") + *fields.mediaName;
+        fields.mediaClass = QStringLiteral("object.item.imageItem.photo");
+        fields.mediaRootID = PCMediaDatabase::defaultRootID;
+        EXPECT_TRUE(library->insertNewObject(fields));
+        EXPECT_TRUE(library->save(nullptr, nullptr));
+        return library->fetchMediaFiles(nullptr, VLPredicate::equal(QStringLiteral("mediaID"), id)).value(0);
+    };
+    const auto shared = photo({QStringLiteral("shared"), 3'000});
+    const auto gone = photo({QStringLiteral("gone"), 9'000});
+    const auto trashed = photo({QStringLiteral("trashed"), 8'000});
+    events().addEvent(QStringLiteral("ROOT"), {photo({QStringLiteral("r"), 1'000}), shared, gone, trashed,
+                                               undated(QStringLiteral("u2")), undated(QStringLiteral("u1"))});
+    events().addEvent(QStringLiteral("S1"), {photo({QStringLiteral("tie-b"), 2'000}), shared,
+                                             photo({QStringLiteral("tie-a"), 2'000})});
+    events().addEvent(QStringLiteral("S2"), {photo({QStringLiteral("s2"), 4'000})});
+    ASSERT_TRUE(store()->addSubEvents({QStringLiteral("S1"), QStringLiteral("S2")}, QStringLiteral("ROOT")));
+    ASSERT_TRUE(library->deleteMediaFile(nullptr, gone, false, false));
+    library->softDeleteMediaFile(trashed);
+    // Enough files that the library reads all its records at once.
+    QList<PCMediaFilePtr> many;
+    for (int i = 0; i < 1'100; ++i) {
+        PCMediaFields fields;
+        fields.mediaID = QStringLiteral("many-%1").arg(i);
+        fields.mediaPath = homePath() + QStringLiteral("/Pictures/many %1.jpg").arg(i);
+        fields.mediaClass = QStringLiteral("object.item.imageItem.photo");
+        fields.mediaRootID = PCMediaDatabase::defaultRootID;
+        fields.mediaOriginalDate = QDateTime::fromSecsSinceEpoch(10'000 + (i * 7) % 1'100, Qt::UTC);
+        ASSERT_TRUE(library->insertNewObject(fields));
+        many.append(PCMediaFile::initByDBFields(fields));
+    }
+    ASSERT_TRUE(library->save(nullptr, nullptr));
+    events().addEvent(QStringLiteral("MANY"), many);
+    events().addEvent(QStringLiteral("EMPTY"), {});
+
+    const QStringList asked{"ROOT", "S1", "S2", "MANY", "EMPTY", "NONE"};
+    QStringList everyEvent = asked;
+    for (int i = 0; i < 600; ++i)
+        everyEvent.append(QStringLiteral("NONE-%1").arg(i));
+    const auto few = store()->itemIDsNewestFirstForEvents(asked);
+    const auto all = store()->itemIDsNewestFirstForEvents(everyEvent);
+    ASSERT_TRUE(few && all);
+    EXPECT_EQ(few->size(), asked.size());
+    EXPECT_EQ(all->size(), everyEvent.size());
+    for (const QString& event : asked) {
+        QStringList items;
+        store()->enumerateItemsForEvent(event, 0, true,
+                                        [&](const PCMediaFilePtr& f, int, bool&) { items.append(*f->mediaID()); });
+        EXPECT_EQ(few->value(event), items) << event.toStdString();
+        EXPECT_EQ(all->value(event), items) << event.toStdString();
+        const auto alone = store()->itemIDsNewestFirstForEvents({event});
+        ASSERT_TRUE(alone);
+        EXPECT_EQ(alone->value(event), items) << event.toStdString();
+    }
+    EXPECT_EQ(few->value(QStringLiteral("ROOT")),
+              (QStringList{"s2", "shared", "tie-a", "tie-b", "r", "u1", "u2"}));
+    EXPECT_EQ(few->value(QStringLiteral("MANY")).size(), many.size());
+}
+
 TEST_F(eventRecord, dateCoverAndPlaceComeFromTheNewestFiles)
 {
     const auto unlocated = events().addEvent(QStringLiteral("U"), photos({QStringLiteral("u1"), QStringLiteral("u2")}));

@@ -183,6 +183,30 @@ TEST_F(desktopPhoneEvents, phoneWithoutEventsGivesItemStatuses)
     EXPECT_TRUE(gallery().requestLog().isEmpty());
 }
 
+// Each full pass sees the event store and the library as they are now: a
+// file off the phone joining an event counts at the next pass, and stops
+// counting once the library trashes it.
+TEST_F(desktopPhoneEvents, fullPassesFollowEventAndLibraryChanges)
+{
+    galleryPhone->setDeviceVeldraVersion(QStringLiteral("5.4"));
+    const auto event = tripEvent<OBLManualEvent>();
+    fullPass();
+    EXPECT_EQ(eventPool()->fetchEventMapStatus(event->uuid()), 1);
+
+    const auto extra =
+        addPhoto(QStringLiteral("extra"), writeFile(homePath() + QStringLiteral("/Pictures/Trip"), QStringLiteral("e.jpg"), 999));
+    ASSERT_TRUE(extra);
+    ASSERT_TRUE(store()->addItems({QStringLiteral("extra")}, {0}, event->uuid()));
+    fullPass();
+    EXPECT_EQ(eventPool()->fetchEventMapStatus(event->uuid()), 0);
+
+    const auto library = PCCoreDataMgr::sharedPCCoreDataMgr();
+    library->softDeleteMediaFile(extra);
+    ASSERT_TRUE(library->save(nullptr, nullptr));
+    fullPass();
+    EXPECT_EQ(eventPool()->fetchEventMapStatus(event->uuid()), 1);
+}
+
 // The phone lists a file sent with capitals in its own case: found at
 // once, with no wait.
 TEST_F(desktopPhoneEvents, sentPathWithCapitalsIsFoundWithoutWaiting)
