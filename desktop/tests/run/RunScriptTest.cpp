@@ -381,6 +381,9 @@ TEST_F(desktopRunScript, theDemoOpensTheWindowOnThePluggedPhoneAndCtrlCEndsEvery
         // Seeding the phone comes first, once.
         ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
         ASSERT_TRUE(run.waitFor("deviceMounted name[Zelto Z5]", 60000)) << run.tail();
+        // The phone's gallery is read once it is mounted: the demo phone's
+        // camera photos make its one album.
+        EXPECT_TRUE(run.waitFor("PhoneViewDataManager 6 items in albums: Camera_Shots (6)", 120000)) << run.tail();
         // The first run took the seeded library in: three songs, six photos.
         const QString demo = homePath() + "/.local/share/Orbilo/demo";
         QString library;
