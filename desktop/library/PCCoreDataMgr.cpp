@@ -884,6 +884,57 @@ QHash<QString, qint64> PCCoreDataMgr::fetchMediaOriginalDates(const QSet<QString
     return dates;
 }
 
+QList<PCCoreDataMgr::RecordGroup> PCCoreDataMgr::fetchRecordGroups(const VLPredicate& predicate, const QString& key,
+                                                                   const QStringList& firstKeys,
+                                                                   const VLPredicate& marked)
+{
+    QList<RecordGroup> groups;
+    const bool fieldsKnown = std::all_of(firstKeys.begin(), firstKeys.end(),
+                                         [](const QString& field) { return PCMediaFields::isField(field); });
+    if (!isGroupableField(key) || !fieldsKnown)
+        return groups;
+    const PCContextPtr context = contextForCurrentThread();
+    if (!context)
+        return groups;
+    QString markedSQL;
+    QString condition;
+    QVariantList markedArguments;
+    QVariantList arguments;
+    if (!marked.toSQL(columnMap(), markedSQL, markedArguments)
+        || !getMediaFileCoumpoundPredicate(predicate).toSQL(columnMap(), condition, arguments)) {
+        PCLogControl::outputLog("MediaFile fetch with a key that is no field");
+        return groups;
+    }
+    QStringList firstColumns{QStringLiteral("f.id")};
+    for (const QString& field : firstKeys)
+        firstColumns.append(QStringLiteral("f.") + field);
+    // Grouped by an expression, never through the key's own index: that
+    // would walk every record of the class in the key's order instead of the
+    // few the condition's index finds. The grouped rows are then joined to
+    // their first and first marked records by row key.
+    const QString sql =
+        QStringLiteral("SELECT %1, g.n, m.mediaID FROM (SELECT count(*) AS n, min(id) AS firstID, "
+                       "min(CASE WHEN %2 THEN id END) AS markedID FROM MediaFile WHERE %3 GROUP BY ifnull(%4, '')) AS g "
+                       "JOIN MediaFile AS f ON f.id = g.firstID LEFT JOIN MediaFile AS m ON m.id = g.markedID")
+            .arg(firstColumns.join(u", "), markedSQL, condition, key);
+    const QList<int> columns = PCDBFile::columnsOfFields(firstKeys);
+    const int countColumn = int(firstKeys.size()) + 1;
+    const auto lock = context->lock();
+    VLDatabase* db = context->database();
+    if (!db)
+        return groups;
+    auto rows = db->executeQuery(sql, markedArguments + arguments);
+    while (rows && rows->next()) {
+        RecordGroup group;
+        group.count = rows->longLongIntForColumnIndex(countColumn);
+        group.first = PCDBFile::readRow(*rows, columns);
+        if (!rows->columnIsNull(countColumn + 1))
+            group.firstMarkedID = rows->stringForColumnIndex(countColumn + 1);
+        groups.append(std::move(group));
+    }
+    return groups;
+}
+
 QList<PCMediaFilePtr> PCCoreDataMgr::fetchMediaFilesAfterKey(const VLPredicate& predicate, qint64 afterKey, int limit,
                                                              qint64& lastKey, const QStringList& keys)
 {

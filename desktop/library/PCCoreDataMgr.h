@@ -154,6 +154,22 @@ public:
     // way (a genre can hold tens of thousands).
     void forEachMediaFileFields(const VLPredicate& predicate, const QStringList& keys,
                                 const std::function<bool(const PCMediaFields&)>& visit);
+    // The matching records that are not soft-deleted, grouped by a text
+    // field (an absent value and the empty text are one group, values
+    // compared byte for byte), in no set order: per group how many records
+    // it holds, the named fields of its first record (lowest row key) and
+    // the mediaID of its first record that marked also keeps (absent when
+    // none). One statement however many groups, and one row read back per
+    // group: a page of an artist's or genre's albums needs no song's fields.
+    // Empty on failure or when a key is no field.
+    struct RecordGroup
+    {
+        qint64 count = 0;
+        PCMediaFields first;
+        std::optional<QString> firstMarkedID;
+    };
+    QList<RecordGroup> fetchRecordGroups(const VLPredicate& predicate, const QString& key, const QStringList& firstKeys,
+                                         const VLPredicate& marked);
     // Up to limit matching records whose row key is above afterKey, in key
     // order; lastKey becomes the last one's key (unchanged when none). Paging
     // by key keeps every page in order and never skips or repeats a record

@@ -129,6 +129,63 @@ TEST_F(MusicDetailTest, aLongArtistPublishesAtDoublingSteps)
     }
 }
 
+TEST_F(MusicDetailTest, aGenreRowTakesItsFirstSongsFactsItsFirstCoverAndCountsItsLiveSongs)
+{
+    using MusicModelsSupport::Song;
+    const QString genre = QStringLiteral("Facts genre");
+    // Written in this order: the row keys follow it.
+    for (const Song& song : {Song(QStringLiteral("f1")).onAlbum(QStringLiteral("Facts")).by(QStringLiteral("First")),
+                             Song(QStringLiteral("f2")).onAlbum(QStringLiteral("Facts")).by(QStringLiteral("Second"))
+                                 .withThumbnail(true),
+                             Song(QStringLiteral("f3")).onAlbum(QStringLiteral("Facts")).withThumbnail(true),
+                             Song(QStringLiteral("f4")).onAlbum(QStringLiteral("Facts")).deleted(true),
+                             Song(QStringLiteral("u1")).onAlbum(QStringLiteral("FACTS")).by(QStringLiteral("Upper")),
+                             Song(QStringLiteral("n1")).by(QStringLiteral("Nameless")),
+                             Song(QStringLiteral("n2")).onAlbum(QStringLiteral("")).withThumbnail(true),
+                             Song(QStringLiteral("d1")).onAlbum(QStringLiteral("Deleted")).deleted(true),
+                             Song(QStringLiteral("o1")).onAlbum(QStringLiteral("Facts")).inGenre(QStringLiteral("Other"))
+                                 .withThumbnail(true)}) {
+        Song inGenre = song;
+        if (inGenre.genre.isNull())
+            inGenre.inGenre(genre);
+        MusicModelsSupport::addSong(inGenre);
+    }
+    MusicModelsSupport::save();
+    auto group = std::make_shared<QVMusicGroupContent>();
+    group->setGroupType(QVMusicGroupContent::TypeGenre);
+    group->setUuid(genre);
+    QVMusicDetailCVDataSource source;
+    source.setMusicContent(group);
+    ReportCounter counter;
+    source.setObserver(&counter);
+    source.query();
+    ASSERT_TRUE(spinUntil([&] { return counter.ended.load(); }));
+    source.setObserver(nullptr);
+
+    struct Row
+    {
+        QString album;
+        qint64 songs;
+        QString artist;
+        QStringList posters;
+    };
+    // A song without an album and one with an empty album share a row; an
+    // album name in other case is a row of its own.
+    const QList<Row> expected{{QString(), 2, QStringLiteral("Nameless"), {QStringLiteral("n2")}},
+                              {QStringLiteral("FACTS"), 1, QStringLiteral("Upper"), {}},
+                              {QStringLiteral("Facts"), 3, QStringLiteral("First"), {QStringLiteral("f2")}}};
+    const QVMusicGroupList rows = source.albumContents();
+    ASSERT_EQ(rows.size(), expected.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i]->uuid(), expected[i].album) << i;
+        EXPECT_EQ(rows[i]->musicAlbum(), expected[i].album) << i;
+        EXPECT_EQ(rows[i]->musicSongCount(), expected[i].songs) << i;
+        EXPECT_EQ(rows[i]->musicArtist(), expected[i].artist) << i;
+        EXPECT_EQ(rows[i]->musicGenre(), genre) << i;
+        EXPECT_EQ(*rows[i]->posterMediaFileUUIDS(), expected[i].posters) << i;
+    }
+}
+
 TEST_F(MusicDetailTest, aSearchKeepsTheMatchingAlbumsWithAllTheirSongsAndAnEmptyOneShowsTheLabel)
 {
     addAlbum(QStringLiteral("Plain"), 3);

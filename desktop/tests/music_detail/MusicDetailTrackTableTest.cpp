@@ -20,17 +20,23 @@ public:
 TEST_F(MusicDetailTest, aLongAlbumLoadsInPagesOf40AndASearchStillReadsThemAll)
 {
     const QStringList ids = addAlbum(QStringLiteral("Long"), 85);
-    auto group = std::make_shared<QVMusicGroupContent>();
-    group->setGroupType(QVMusicGroupContent::TypeAlbum);
-    group->setUuid(QStringLiteral("Long"));
-    group->setRootUUID(QStringLiteral("Long"));
+    // Two full pages: no third, empty one.
+    const QStringList even = addAlbum(QStringLiteral("Even"), 80);
     struct Case
     {
+        QString album;
         QString filter;
         int updates;
         QStringList listed;
     };
-    for (const Case& c : {Case{QString(), 3, ids}, Case{ids[49], 3, {ids[49]}}}) {
+    for (const Case& c : {Case{QStringLiteral("Long"), QString(), 3, ids},
+                          Case{QStringLiteral("Long"), ids[49], 3, {ids[49]}},
+                          Case{QStringLiteral("Even"), QString(), 2, even},
+                          Case{QStringLiteral("None"), QString(), 1, {}}}) {
+        auto group = std::make_shared<QVMusicGroupContent>();
+        group->setGroupType(QVMusicGroupContent::TypeAlbum);
+        group->setUuid(c.album);
+        group->setRootUUID(c.album);
         auto state = std::make_shared<QVMusicDetailPageState>();
         state->setSearchFilter(c.filter);
         QVMusicListTVDataSource source(state);
@@ -39,11 +45,11 @@ TEST_F(MusicDetailTest, aLongAlbumLoadsInPagesOf40AndASearchStillReadsThemAll)
         source.setObserver(&counter);
         source.query();
         ASSERT_TRUE(spinUntil([&] { return counter.ended.load(); }));
-        EXPECT_EQ(counter.updates.load(), c.updates) << c.filter.toStdString();
+        EXPECT_EQ(counter.updates.load(), c.updates) << c.album.toStdString() << " " << c.filter.toStdString();
         QStringList listed;
         for (const auto& song : source.songsArr())
             listed.append(song->musicUUID());
-        EXPECT_EQ(listed, c.listed);
+        EXPECT_EQ(listed, c.listed) << c.album.toStdString();
         source.setObserver(nullptr);
     }
 }

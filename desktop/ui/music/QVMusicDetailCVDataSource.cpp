@@ -11,7 +11,7 @@
 #include "VLPredicate.h"
 
 #include <QDateTime>
-#include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -158,65 +158,60 @@ bool QVMusicDetailCVDataSource::queryArtistOrGenre(QVMusicGroupList& rows, const
     const VLPredicate predicate = VLPredicate::equal(QStringLiteral("mediaClass"), kDetailRowsSongClass) &&
                                   VLPredicate::equal(genre ? QStringLiteral("mediaGenre") : QStringLiteral("mediaArtist"),
                                                      page.uuid());
-    // Unsorted: the albums are ordered below, and asking SQLite for the album
-    // order makes it walk every song of the library through the album index
-    // instead of reading the artist's or genre's songs through their own.
-    // Only what a row shows: an artist's or genre's songs can be many.
-    static const QStringList rowFields{QStringLiteral("mediaAlbum"),       QStringLiteral("mediaGenre"),
-                                       QStringLiteral("mediaArtist"),      QStringLiteral("mediaReleaseDate"),
-                                       QStringLiteral("mediaName"),        QStringLiteral("mediaThumbnail"),
-                                       QStringLiteral("mediaID")};
-    // One pass over the songs, as read, keeps of each album what its row
-    // shows: its first song, its count, its poster and whether a song
-    // matches the search. Building a record per song cost most of the page's
-    // time on a large genre.
-    const QString filter = searchFilter();
-    struct AlbumSongs
-    {
-        PCMediaFields first;
-        int count = 0;
-        QString poster;
-        bool matched = false;
-    };
-    QHash<QString, AlbumSongs> byAlbum;
-    store->forEachMediaFileFields(predicate, rowFields, [&](const PCMediaFields& song) {
-        AlbumSongs& album = byAlbum[song.mediaAlbum.value_or(QString())];
-        if (album.count++ == 0)
-            album.first = song;
-        // As detailRowsPostersAndMatch with one poster: the first song with a
-        // cover, whether or not it matches.
-        if (album.poster.isNull() && song.mediaThumbnail.value_or(0) == 1)
-            album.poster = song.mediaID.value_or(QString());
-        if (!album.matched)
-            album.matched = filter.isEmpty() || song.mediaName.value_or(QString()).contains(filter, Qt::CaseInsensitive);
-        return !queryCanceled();
-    });
+    // One row per album straight from the store, each with its count, its
+    // first song's facts and its first cover, in no order: the albums are
+    // ordered below. Reading every song's fields to group them here cost
+    // most of the page's time, on a genre of thousands of songs as on an
+    // artist of a few hundred albums.
+    static const QStringList rowFields{QStringLiteral("mediaAlbum"), QStringLiteral("mediaGenre"),
+                                       QStringLiteral("mediaArtist"), QStringLiteral("mediaReleaseDate")};
+    const QList<PCCoreDataMgr::RecordGroup> groups =
+        store->fetchRecordGroups(predicate, QStringLiteral("mediaAlbum"), rowFields,
+                                 VLPredicate::equal(QStringLiteral("mediaThumbnail"), 1)
+                                     && !VLPredicate::equal(QStringLiteral("mediaID"), QVariant()));
     if (queryCanceled())
         return false;
-    QStringList albums = byAlbum.keys();
-    std::sort(albums.begin(), albums.end(), [](const QString& a, const QString& b) {
-        const int folded = a.compare(b, Qt::CaseInsensitive);
-        return folded != 0 ? folded < 0 : a < b;
+    // A search keeps the albums holding a song whose name holds the text:
+    // only then are the songs' names read.
+    const QString filter = searchFilter();
+    QSet<QString> matchedAlbums;
+    if (!filter.isEmpty()) {
+        static const QStringList searchFields{QStringLiteral("mediaAlbum"), QStringLiteral("mediaName")};
+        store->forEachMediaFileFields(predicate, searchFields, [&](const PCMediaFields& song) {
+            if (song.mediaName.value_or(QString()).contains(filter, Qt::CaseInsensitive))
+                matchedAlbums.insert(song.mediaAlbum.value_or(QString()));
+            return !queryCanceled();
+        });
+        if (queryCanceled())
+            return false;
+    }
+    // Each album by its first song's name (the name it is read and shown by).
+    QList<std::pair<QString, const PCCoreDataMgr::RecordGroup*>> albums;
+    albums.reserve(groups.size());
+    for (const PCCoreDataMgr::RecordGroup& group : groups)
+        albums.append({group.first.mediaAlbum.value_or(QString()), &group});
+    std::sort(albums.begin(), albums.end(), [](const auto& a, const auto& b) {
+        const int folded = a.first.compare(b.first, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a.first < b.first;
     });
     int counted = 0;
     int threshold = 2;
-    for (const QString& album : albums) {
+    for (const auto& [name, album] : albums) {
         if (queryCanceled())
             return false;
-        const AlbumSongs& songs = byAlbum[album];
-        const PCMediaFields& first = songs.first;
+        const PCMediaFields& first = album->first;
         auto row = std::make_shared<QVMusicGroupContent>();
         row->setGroupType(page.groupType());
         row->setRootUUID(page.uuid());
-        row->setUuid(album);
+        row->setUuid(name);
         row->setMusicAlbum(first.mediaAlbum.value_or(QString()));
         row->setMusicGenre(first.mediaGenre.value_or(QString()));
         if (genre)
             row->setMusicArtist(first.mediaArtist.value_or(QString()));
         row->setGroupYear(first.mediaReleaseDate.value_or(QString()));
-        row->setMusicSongCount(songs.count);
-        *row->posterMediaFileUUIDS() = songs.poster.isNull() ? QStringList() : QStringList{songs.poster};
-        if (songs.matched)
+        row->setMusicSongCount(album->count);
+        *row->posterMediaFileUUIDS() = album->firstMarkedID ? QStringList{*album->firstMarkedID} : QStringList();
+        if (filter.isEmpty() || matchedAlbums.contains(name))
             rows.append(row);
         if (counted >= threshold && counted % threshold == 0) {
             publish(rows);

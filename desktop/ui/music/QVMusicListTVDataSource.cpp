@@ -113,6 +113,19 @@ QString QVMusicListTVDataSource::indicatorImageName(int mapStatus)
     return {};
 }
 
+QImage QVMusicListTVDataSource::indicatorImage(int mapStatus)
+{
+    const QString name = indicatorImageName(mapStatus);
+    if (name.isEmpty())
+        return {};
+    // Decoded once per table: every row's indicator is drawn from these, at
+    // each paint.
+    QImage& image = m_indicatorImages[mapStatus == 1 ? 1 : 0];
+    if (image.isNull())
+        image = imageNamed_2(name);
+    return image;
+}
+
 QVariant QVMusicListTVDataSource::tableViewObjectValue(QVTableView*, const QString& column, int row)
 {
     const PCMusicContentPtr song = songAtRow(row);
@@ -127,8 +140,8 @@ QVariant QVMusicListTVDataSource::tableViewObjectValue(QVTableView*, const QStri
     if (column == QLatin1String("MusicKeyword"))
         return song->musicKeyword();
     if (column == QLatin1String("Indicator")) {
-        const QString name = indicatorImageName(song->musicMapStatus());
-        return name.isEmpty() ? QVariant() : QVariant(imageNamed_2(name));
+        const QImage image = indicatorImage(song->musicMapStatus());
+        return image.isNull() ? QVariant() : QVariant(image);
     }
     return {};
 }
@@ -147,8 +160,8 @@ void QVMusicListTVDataSource::tableViewWillDisplayCell(QVTableView*, QStyleOptio
             if (song->musicPlayingImageName().isEmpty() == playing)
                 song->updateMusicPlayingImage(playing, highlighted);
             image = song->musicPlayingImage();
-        } else if (const QString name = indicatorImageName(song->musicMapStatus()); !name.isEmpty()) {
-            image = imageNamed_2(name);
+        } else {
+            image = indicatorImage(song->musicMapStatus());
         }
         QVTableView::showImageOnly(*cell, image);
         return;
@@ -227,10 +240,10 @@ bool QVMusicListTVDataSource::queryGroupSongs(PCMusicContentList& songs, const Q
     PCLogControl::outputLog("start load %s detail tableView:%s", trackListKindName(type), trackListNow().constData());
     if (type == QVMusicGroupContent::TypeGenre && group.uuid() == QLatin1String("Unknown album"))
         PCLogControl::outputLog("+++++");
-    // The album's songs are read (counted and paged) through the album's
-    // index alone and the artist's or genre's kept here: with the artist or
-    // genre in the statement SQLite may read it through that index, every
-    // song of a large genre for each page of each row.
+    // The album's songs are paged through the album's index alone and the
+    // artist's or genre's kept here: with the artist or genre in the
+    // statement SQLite may read it through that index, every song of a
+    // large genre for each page of each row.
     const VLPredicate predicate =
         VLPredicate::equal(QStringLiteral("mediaClass"), kTrackListSongClass) &&
         VLPredicate::equal(QStringLiteral("mediaAlbum"), type == QVMusicGroupContent::TypeAlbum ? group.rootUUID()
@@ -243,18 +256,21 @@ bool QVMusicListTVDataSource::queryGroupSongs(PCMusicContentList& songs, const Q
         return true;
     };
     const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
-    const VLPredicate live = PCCoreDataMgr::getMediaFileCoumpoundPredicate(predicate);
-    const qint64 count = store->countForPredicate(live);
-    const qint64 pages = count <= kPageSize ? 1 : (count + kPageSize - 1) / kPageSize;
     const QString filter = getSearchFilter();
     const QList<VLSortDescriptor> order{{QStringLiteral("mediaTrackNumber"), true},
                                         {QStringLiteral("mediaName"), true}};
-    for (qint64 page = 0; page < pages; ++page) {
+    // Each read asks for one song past its page: that song tells whether
+    // another page follows, without counting the album's songs first.
+    bool more = true;
+    for (int page = 0; more; ++page) {
         if (queryCanceled())
             return false;
-        const QList<PCMediaFilePtr> files =
-            store->fetchMediaFiles(store->getManagedObjectContextForCurrentThread(), predicate, order, kPageSize,
-                                   int(page * kPageSize));
+        QList<PCMediaFilePtr> files =
+            store->fetchMediaFiles(store->getManagedObjectContextForCurrentThread(), predicate, order, kPageSize + 1,
+                                   page * kPageSize);
+        more = files.size() > kPageSize;
+        if (more)
+            files.removeLast();
         for (const PCMediaFilePtr& file : files) {
             if (queryCanceled())
                 return false;

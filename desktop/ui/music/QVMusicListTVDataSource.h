@@ -11,8 +11,10 @@
 #include "QVMusicGroupContent.h"
 #include "QVTableViewDataSoure.h"
 
+#include <QImage>
 #include <QStringList>
 
+#include <array>
 #include <mutex>
 
 class QVMusicListTVDataSource : public QVTableViewDataSoure
@@ -61,10 +63,13 @@ private:
     bool queryGroupSongs(PCMusicContentList& songs, const QVMusicGroupContent& group);
     bool queryPlaylist(PCMusicContentList& songs, const QVMusicGroupContent& group);
     void publish(const PCMusicContentList& songs);
+    // Main thread (the table's drawing).
+    QImage indicatorImage(int mapStatus);
 
     const QVMusicDetailPageStatePtr m_pageState;
     mutable std::mutex m_lock;
     QVMusicGroupContentPtr m_musicContent;
     std::optional<PCMusicContentList> m_songsArr;
     std::atomic<int> m_mappingQueries{0};
+    std::array<QImage, 2> m_indicatorImages;
 };
