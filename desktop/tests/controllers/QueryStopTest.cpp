@@ -56,7 +56,7 @@ private:
     Seen& m_seen;
 };
 
-TEST(desktopQueryStop, aSourceOutlivesItsRunningQueryAlsoOnceQuittingBegan)
+TEST(controllersQueryStop, aSourceOutlivesItsRunningQueryAlsoOnceQuittingBegan)
 {
     Seen seen;
     auto source = std::make_unique<Held>(seen);
