@@ -5,15 +5,20 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <cerrno>
 #include <cmath>
+#include <memory>
 #include <random>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace identifytest {
 
@@ -23,12 +28,34 @@ const char* const kTocNoTracks = "150 11111 22222";
 
 namespace {
 
+// fork and exec rather than QProcess: Qt starts children with a raw clone
+// that shares the parent's memory and thread state, which the thread
+// sanitizer cannot follow (the calling thread's locks go unseen afterwards,
+// and every wait of the test on a worker looks like a race). The child's
+// error output stays the test's.
 bool run(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        ADD_FAILURE() << qPrintable(program) << " failed: " << process.readAllStandardError().toStdString();
+    std::vector<QByteArray> words{QFile::encodeName(program)};
+    for (const QString& argument : arguments)
+        words.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int devNull = open("/dev/null", O_WRONLY);
+        if (devNull >= 0)
+            dup2(devNull, STDOUT_FILENO);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    bool waited = child > 0;
+    while (waited && waitpid(child, &status, 0) < 0)
+        waited = errno == EINTR;
+    if (!waited || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        ADD_FAILURE() << qPrintable(program) << " failed";
         return false;
     }
     return true;

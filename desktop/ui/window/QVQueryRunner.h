@@ -24,8 +24,8 @@ class QVQueryRunner
 public:
     QVQueryRunner() : m_queue(std::make_unique<OBLOperationQueue>()) { m_queue->setMaxConcurrentOperationCount(1); }
     // Clears the observer, drops the queued queries and waits for the running
-    // one. A subclass whose query reads its own members calls stopQueries()
-    // first in its own destructor.
+    // one. A subclass whose query reads its own members, or which is itself
+    // the query's parameter, calls stopQueries() first in its own destructor.
     virtual ~QVQueryRunner() { stopQueries(); }
     QVQueryRunner(const QVQueryRunner&) = delete;
     QVQueryRunner& operator=(const QVQueryRunner&) = delete;
@@ -45,7 +45,7 @@ public:
     int status() const { return m_status.load(); }
     void setStatus(int status) { m_status.store(status); }
     bool queryCanceled() const { return m_queryCanceled.load(); }
-    // Serial: at most one query runs.
+    // Serial: at most one query runs. Null once stopQueries() ran.
     OBLOperationQueue* queue() const { return m_queue.get(); }
     // Empty when not searching.
     QString searchFilter() const
@@ -90,6 +90,8 @@ protected:
     void runQuery(std::function<bool()> build)
     {
         std::lock_guard guard(m_lock);
+        if (!m_queue)
+            return; // stopped for good
         m_queue->cancelAllOperations();
         m_queryCanceled.store(false);
         m_status.store(0);
@@ -119,15 +121,23 @@ protected:
         if (m_observer)
             (m_observer->*call)(source());
     }
+    // For destructors: afterwards no operation of this source runs, nor can
+    // one be added (queue() is null and runQuery does nothing). The queue is
+    // ended rather than waited for: a wait on the queue ends early once
+    // quitting has interrupted the clock, and the running query would then
+    // call into a half-destroyed source; ending the queue joins its threads
+    // whatever the clock says (the query ends soon, being flagged).
     void stopQueries()
     {
+        std::unique_ptr<OBLOperationQueue> ending;
         {
             std::lock_guard guard(m_lock);
             m_observer = nullptr;
             m_queryCanceled.store(true);
+            ending = std::move(m_queue);
         }
-        m_queue->cancelAllOperations();
-        m_queue->waitUntilAllOperationsAreFinished();
+        // Outside the lock: the running query takes it as it ends.
+        ending.reset();
     }
 
 private:
