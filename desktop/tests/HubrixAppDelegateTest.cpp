@@ -1,3 +1,4 @@
+#include "AdbRunner.h"
 #include "HubrixAppDelegate.h"
 #include "HubrixConstants.h"
 #include "HubrixNotifications.h"
@@ -191,6 +192,14 @@ QString stored(const char* key)
 class desktopHubrixAppDelegate : public OBLHomeTest
 {
 protected:
+    void SetUp() override
+    {
+        OBLHomeTest::SetUp();
+        // No adb phone here: the machine's own debug bridge is left alone
+        // (the quit ends the server the path names).
+        AdbRunner::initAdbState(AdbRunner::adbPathAosKey, QStringLiteral("/usr/bin/true"));
+        AdbRunner::initAdbState(AdbRunner::adbPathRuvKey, QStringLiteral("/usr/bin/true"));
+    }
     // One launch and quit of a fresh delegate over the shared objects in
     // force, as the program runs them.
     void launchAndQuit(const std::function<void(HubrixAppDelegate&)>& whileRunning = {})

@@ -1,3 +1,4 @@
+#include "AdbRunner.h"
 #include "HubrixAppDelegate.h"
 #include "HubrixNotifications.h"
 #include "OBLManualClock.h"
@@ -133,6 +134,9 @@ TEST(desktopHubrixGraceNoteJob, theJobsFlagsFollowTheThumbnailUpdateAndAStoppedJ
 TEST(desktopHubrixGraceNoteJob, aClosedStoreEndsTheJobBeforeTheHandOver)
 {
     const OBLTemporaryHome home;
+    // The quit ends the debug bridge's server: not the machine's own.
+    AdbRunner::initAdbState(AdbRunner::adbPathAosKey, QStringLiteral("/usr/bin/true"));
+    AdbRunner::initAdbState(AdbRunner::adbPathRuvKey, QStringLiteral("/usr/bin/true"));
     OBLSingleton<PCGracenoteContext>::replace(std::make_shared<PCGracenoteContext>());
     PCGracenoteContext::sharedPCGracenoteContext()->initialize();
     ASSERT_TRUE(queuetest::spinUntil([] { return PCGracenoteContext::sharedPCGracenoteContext()->isInitialized(); }));

@@ -63,6 +63,10 @@ protected:
     {
         OBLHomeTest::SetUp();
         QVMainViewController::setMonitorsDevicesOnLoad(false);
+        // No adb phone here: the machine's own debug bridge is left alone
+        // (the quit ends the server the path names).
+        AdbRunner::initAdbState(AdbRunner::adbPathAosKey, QStringLiteral("/usr/bin/true"));
+        AdbRunner::initAdbState(AdbRunner::adbPathRuvKey, QStringLiteral("/usr/bin/true"));
     }
     void TearDown() override
     {

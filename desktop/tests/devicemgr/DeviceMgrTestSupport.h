@@ -2,6 +2,7 @@
 // What the device manager's tests share: a recording delegate that notes
 // every call it hears (and whether it came on the main thread), scripted
 // phones, and a pump that runs the main thread until a condition holds.
+#include "AdbRunner.h"
 #include "OBLMainThread.h"
 #include "OBLTemporaryHome.h"
 #include "PCDeviceDelegate.h"
@@ -158,6 +159,10 @@ protected:
     void SetUp() override
     {
         OBLHomeTest::SetUp();
+        // No adb phone here: the machine's own debug bridge is left alone
+        // (the quit ends the server the path names).
+        AdbRunner::initAdbState(AdbRunner::adbPathAosKey, QStringLiteral("/usr/bin/true"));
+        AdbRunner::initAdbState(AdbRunner::adbPathRuvKey, QStringLiteral("/usr/bin/true"));
         mgr = PCDeviceMgr::sharedPCDeviceMgr();
         mgr->setDeviceDelegate(&recorder);
         mgr->setFilesDelegate(&recorder);
