@@ -1,4 +1,5 @@
 #include "IdentifyFixtures.h"
+#include "MediaFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,33 +29,10 @@ const char* const kTocNoTracks = "150 11111 22222";
 
 namespace {
 
-// fork and exec rather than QProcess: Qt starts children with a raw clone
-// that shares the parent's memory and thread state, which the thread
-// sanitizer cannot follow (the calling thread's locks go unseen afterwards,
-// and every wait of the test on a worker looks like a race). The child's
-// error output stays the test's.
+// The child's error output stays the test's.
 bool run(const QString& program, const QStringList& arguments)
 {
-    std::vector<QByteArray> words{QFile::encodeName(program)};
-    for (const QString& argument : arguments)
-        words.push_back(argument.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        const int devNull = open("/dev/null", O_WRONLY);
-        if (devNull >= 0)
-            dup2(devNull, STDOUT_FILENO);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    bool waited = child > 0;
-    while (waited && waitpid(child, &status, 0) < 0)
-        waited = errno == EINTR;
-    if (!waited || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!MediaFixtures::runProgram(program, arguments, true)) {
         ADD_FAILURE() << qPrintable(program) << " failed";
         return false;
     }

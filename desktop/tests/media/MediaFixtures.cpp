@@ -31,36 +31,9 @@ namespace {
 
 constexpr int sampleRate = 44100;
 
-// fork and exec rather than QProcess: Qt starts children with a raw clone
-// that shares the parent's memory, which the thread sanitizer cannot follow
-// (the parent's thread state is left changed, and its locks go unseen).
 bool run(const QString& program, const QStringList& arguments)
 {
-    std::vector<QByteArray> words{QFile::encodeName(program)};
-    for (const QString& argument : arguments)
-        words.push_back(argument.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const pid_t child = fork();
-    if (child < 0)
-        return false;
-    if (child == 0) {
-        const int devNull = open("/dev/null", O_WRONLY);
-        if (devNull >= 0) {
-            dup2(devNull, STDOUT_FILENO);
-            dup2(devNull, STDERR_FILENO);
-        }
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR)
-            return false;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return MediaFixtures::runProgram(program, arguments);
 }
 
 struct Output
@@ -295,3 +268,36 @@ bool setModified(const QString& path, const QDateTime& date)
 }
 
 } // namespace MediaFixtures
+
+// fork and exec rather than QProcess: Qt starts children with a raw clone
+// that shares the parent's memory, which the thread sanitizer cannot follow
+// (the parent's thread state is left changed, and its locks go unseen).
+bool MediaFixtures::runProgram(const QString& program, const QStringList& arguments, bool keepErrorOutput)
+{
+    std::vector<QByteArray> words{QFile::encodeName(program)};
+    for (const QString& argument : arguments)
+        words.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        const int devNull = open("/dev/null", O_WRONLY);
+        if (devNull >= 0) {
+            dup2(devNull, STDOUT_FILENO);
+            if (!keepErrorOutput)
+                dup2(devNull, STDERR_FILENO);
+        }
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}

@@ -12,6 +12,10 @@
 
 namespace MediaFixtures {
 
+// Runs a program to its end, its output dropped (its error output too unless
+// kept); true when it exits with 0.
+bool runProgram(const QString& program, const QStringList& arguments, bool keepErrorOutput = false);
+
 // A committed file of common/fixtures/media.
 QString committed(const char* name);
 

@@ -34,6 +34,20 @@ public:
     std::atomic<bool> ended{false};
 };
 
+// Runs the rows' query of a group to its end, counting its reports.
+bool queryRows(QVMusicDetailCVDataSource& source, ReportCounter& counter, int groupType, const QString& uuid)
+{
+    auto group = std::make_shared<QVMusicGroupContent>();
+    group->setGroupType(groupType);
+    group->setUuid(uuid);
+    source.setMusicContent(group);
+    source.setObserver(&counter);
+    source.query();
+    const bool ended = spinUntil([&] { return counter.ended.load(); });
+    source.setObserver(nullptr);
+    return ended;
+}
+
 } // namespace
 
 TEST_F(MusicDetailTest, artistRowsFollowAlbumNamesWithoutCaseAndEachTableListsItsAlbum)
@@ -114,18 +128,11 @@ TEST_F(MusicDetailTest, aLongArtistPublishesAtDoublingSteps)
         const QString artist = QStringLiteral("Publisher%1").arg(c.albums);
         for (int i = 0; i < c.albums; ++i)
             addAlbum(QStringLiteral("%1-album%2").arg(artist).arg(i), 1, artist);
-        auto group = std::make_shared<QVMusicGroupContent>();
-        group->setGroupType(QVMusicGroupContent::TypeArtist);
-        group->setUuid(artist);
         QVMusicDetailCVDataSource source;
-        source.setMusicContent(group);
         ReportCounter counter;
-        source.setObserver(&counter);
-        source.query();
-        ASSERT_TRUE(spinUntil([&] { return counter.ended.load(); }));
+        ASSERT_TRUE(queryRows(source, counter, QVMusicGroupContent::TypeArtist, artist));
         EXPECT_EQ(counter.updates.load(), c.updates) << c.albums;
         EXPECT_EQ(source.albumContents().size(), c.albums);
-        source.setObserver(nullptr);
     }
 }
 
@@ -151,16 +158,9 @@ TEST_F(MusicDetailTest, aGenreRowTakesItsFirstSongsFactsItsFirstCoverAndCountsIt
         MusicModelsSupport::addSong(inGenre);
     }
     MusicModelsSupport::save();
-    auto group = std::make_shared<QVMusicGroupContent>();
-    group->setGroupType(QVMusicGroupContent::TypeGenre);
-    group->setUuid(genre);
     QVMusicDetailCVDataSource source;
-    source.setMusicContent(group);
     ReportCounter counter;
-    source.setObserver(&counter);
-    source.query();
-    ASSERT_TRUE(spinUntil([&] { return counter.ended.load(); }));
-    source.setObserver(nullptr);
+    ASSERT_TRUE(queryRows(source, counter, QVMusicGroupContent::TypeGenre, genre));
 
     struct Row
     {
