@@ -57,6 +57,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -102,11 +103,16 @@ const QString kPlaylistName = QStringLiteral("Röad bench");
 const QString kPhoneUUID = QStringLiteral("DETAIL-BENCH-PHONE");
 const QString kMount = QStringLiteral("/sdcard");
 
-// Serves the event loop until done() holds.
+// Serves the event loop until done() holds. It sleeps between events as a
+// program's loop does: a loop that never sleeps takes a core from the page's
+// own workers on a busy machine. The tick bounds how late a change that
+// posts no event is seen.
 void spinUntil(const std::function<bool()>& done)
 {
+    QTimer tick;
+    tick.start(1);
     while (!done()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         OBLMainThread::runPending();
     }
 }
