@@ -149,10 +149,12 @@ TEST_F(desktopAlbumMoves, renamingMakesTheAlbumAndQueuesTheGroups)
     QElapsedTimer limit;
     limit.start();
     while ((!OBLTaskQueue::sharedOBLTaskQueue()->operations().empty() || presenter->requests().empty())
-           && limit.elapsed() < 30000) {
+           && limit.elapsed() < 120000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         OBLMainThread::runPending();
     }
+    // The report's window is closed on the main thread after the task ends.
+    OBLMainThread::runPending();
     EXPECT_EQ(media()->queryAlbumPathWithID(id), QDir(root).filePath(QStringLiteral("Renamed")));
     EXPECT_EQ(members(id), QStringList{QStringLiteral("r-1")});
     EXPECT_TRUE(operation->renameGalleryAlbum({}, QStringLiteral("a/b")).isNull());

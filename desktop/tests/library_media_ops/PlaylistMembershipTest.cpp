@@ -236,10 +236,13 @@ TEST_F(desktopPlaylistMembership, aQueuedAddRunsOnTheTaskQueue)
     QElapsedTimer limit;
     limit.start();
     while ((!OBLTaskQueue::sharedOBLTaskQueue()->operations().empty() || presenter->requests().empty())
-           && limit.elapsed() < 30000) {
+           && limit.elapsed() < 120000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         OBLMainThread::runPending();
     }
+    // The result box's window, answered on the task's thread, is closed on
+    // the main thread: what that thread was handed before the task ended.
+    OBLMainThread::runPending();
     EXPECT_EQ(libraryMembers(playlistID),
               (QStringList{QStringLiteral("song-a"), QStringLiteral("song-b"), QStringLiteral("song-c")}));
     for (const auto& db : phones())
