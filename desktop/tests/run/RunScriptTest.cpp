@@ -391,6 +391,10 @@ TEST_F(desktopRunScript, theDemoOpensTheWindowOnThePluggedPhoneAndCtrlCEndsEvery
         while ((library = libraryCounts(demo)) != QLatin1String("3 6") && !imported.hasExpired())
             QTest::qWait(200);
         EXPECT_EQ(library, QStringLiteral("3 6"));
+        // The gallery's events are made from the library once the phone has
+        // synchronised, and kept in the data folder.
+        EXPECT_TRUE(run.waitFor("OBLEventMaker OBL_NOTIFY_MAKEEVENT_DONE", 120000)) << run.tail();
+        EXPECT_TRUE(QFileInfo::exists(demo + "/data/Orbilo/OBLEventDB.db"));
         // A phone new to the profile opens the transfer page.
         EXPECT_TRUE(run.waitFor(" to:<QVTransferViewController", 30000)) << run.tail();
         EXPECT_TRUE(QRegularExpression(QStringLiteral("DCSplitViewController setCenterVC from:(\\(null\\)|<[^>]*>) "
