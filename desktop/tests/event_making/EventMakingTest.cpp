@@ -22,14 +22,6 @@ namespace {
 
 using G = EventLibraryGenerator;
 
-PCMediaFilePtr record(const QString& id)
-{
-    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
-    const auto found = store->fetchMediaFiles(store->getManagedObjectContextForCurrentThread(),
-                                              VLPredicate::equal(QStringLiteral("mediaID"), id));
-    return found.isEmpty() ? nullptr : found.first();
-}
-
 class EventMaking : public EventMakingTest
 {
 protected:

@@ -9,6 +9,7 @@
 #include "OBLEventMaker.h"
 #include "OBLNotificationCenter.h"
 #include "OBLTemporaryHome.h"
+#include "PCCoreDataMgr.h"
 
 #include <QDir>
 #include <QStringList>
@@ -22,6 +23,15 @@
 class EventMakingTest : public OBLHomeTest
 {
 protected:
+    // The library's record of a media ID, or none.
+    static PCMediaFilePtr record(const QString& id)
+    {
+        const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+        const auto found = store->fetchMediaFiles(store->getManagedObjectContextForCurrentThread(),
+                                                  VLPredicate::equal(QStringLiteral("mediaID"), id));
+        return found.isEmpty() ? nullptr : found.first();
+    }
+
     void SetUp() override
     {
         m_previousTZ = qgetenv("TZ");
