@@ -122,3 +122,21 @@ void QVImageView::dropEvent(QDropEvent* event)
     else
         event->ignore();
 }
+
+bool QVImageView::asyncLoadThumbnailByMediaUUID(const QString& mediaUUID, int type, int defaultThumbnailType)
+{
+    (void)type;
+    (void)defaultThumbnailType;
+    return !mediaUUID.isEmpty();
+}
+
+void QVImageView::asyncLoadCustomThumbnailByMediaUUID(const QString& mediaUUID)
+{
+    (void)mediaUUID;
+}
+
+void QVImageView::refreshByImage(const QImage& image)
+{
+    if (!image.isNull())
+        setImage(QPixmap::fromImage(image));
+}

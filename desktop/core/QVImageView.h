@@ -24,6 +24,18 @@ public:
     // The picture shown; a null image shows none.
     virtual void setImage(const QPixmap& image);
 
+    // Asks the thumbnail cache for the media's thumbnail of the type (0
+    // small, 1 big square, 2 poster): shows at once what the cache answers
+    // (cached or default picture of defaultThumbnailType) and the loaded
+    // picture when its load finishes. False, and nothing shown, for an
+    // empty ID.
+    bool asyncLoadThumbnailByMediaUUID(const QString& mediaUUID, int type, int defaultThumbnailType);
+    // Loads the media file's own picture at the view's size, then shows it
+    // and the view; an empty ID does nothing.
+    void asyncLoadCustomThumbnailByMediaUUID(const QString& mediaUUID);
+    // Shows the image, from any thread; a null image does nothing.
+    void refreshByImage(const QImage& image);
+
 protected:
     // A drop went through a collection view and succeeded.
     virtual void droppedThroughCollectionView() {}

@@ -5,6 +5,13 @@
 class PCPhotoAlbum
 {
 public:
+    // A group of albums (PCPhotoAlbumGroup) is handed out as an album too.
+    virtual ~PCPhotoAlbum() = default;
+    PCPhotoAlbum() = default;
+    PCPhotoAlbum(const PCPhotoAlbum&) = default;
+    PCPhotoAlbum& operator=(const PCPhotoAlbum&) = default;
+    PCPhotoAlbum(PCPhotoAlbum&&) = default;
+    PCPhotoAlbum& operator=(PCPhotoAlbum&&) = default;
     const QString& albumID() const { return m_albumID; }
     void setAlbumID(QString value) { m_albumID = std::move(value); }
     const QString& albumName() const { return m_albumName; }

@@ -313,3 +313,39 @@ QVThumbnailCache::WriteHold& QVThumbnailCache::WriteHold::operator=(WriteHold&& 
     }
     return *this;
 }
+
+QImage QVThumbnailCache::queryThumbnailByMediaUUID(const QString& mediaUUID, int type, int defaultThumbnailType,
+                                                    QObject* context, ThumbnailLoaded loaded)
+{
+    (void)context;
+    (void)loaded;
+    if (mediaUUID.isEmpty())
+        return {};
+    const QImage cached = thumbnailForMediaUUID(mediaUUID, type);
+    if (!cached.isNull())
+        return cached;
+    return defaultThumbnailType == 2 ? defaultThumbnail4Poster() : defaultThumbnail4PVBigSquare();
+}
+
+void QVThumbnailCache::cancelLoadThumbnailByMediaUUID(const QString& mediaUUID)
+{
+    (void)mediaUUID;
+}
+
+void QVThumbnailCache::cancelLoadThumbnailOperations() {}
+
+bool QVThumbnailCache::isThumbnailVaild(const QString& mediaUUID)
+{
+    const QString path = thumbnailFilePathByMediaUUID(mediaUUID, 1);
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+QImage QVThumbnailCache::defaultThumbnail4Poster()
+{
+    return {};
+}
+
+QImage QVThumbnailCache::defaultThumbnail4PVBigSquare()
+{
+    return {};
+}

@@ -20,6 +20,7 @@
 #include <mutex>
 
 class OBLOperationQueue;
+class QObject;
 
 class QVThumbnailCache
 {
@@ -50,10 +51,27 @@ public:
     void removeThumbnailByMediaUUIDs(const QStringList& mediaUUIDs);
     // Until the queued writes are done (after every hold has ended).
     void waitForWrites();
-    // Cancels the pending thumbnail loads of the page being left. Lookups
-    // read at once today, so nothing is pending; queued writes are not
-    // loads and go on.
+    // Cancels every pending thumbnail load and waits until the load lane is
+    // idle; queued writes are not loads and go on.
     virtual void terminateLoadThumbnailOperations();
+
+    // Called with the loaded picture on the context's thread.
+    using ThumbnailLoaded = std::function<void(const QImage&)>;
+    // The cached picture of the ID and type when there is one; otherwise,
+    // with a context and a function, queues a load that calls the function
+    // on the context's thread when done (nothing once the context is gone),
+    // and answers the default picture of defaultThumbnailType (0 photo and
+    // video, 2 album poster). Null for an empty ID.
+    QImage queryThumbnailByMediaUUID(const QString& mediaUUID, int type, int defaultThumbnailType,
+                                     QObject* context, ThumbnailLoaded loaded);
+    // Cancels the pending load of that ID, or every pending load.
+    void cancelLoadThumbnailByMediaUUID(const QString& mediaUUID);
+    void cancelLoadThumbnailOperations();
+    // The big-square (type 1) thumbnail file of the ID exists.
+    bool isThumbnailVaild(const QString& mediaUUID);
+    // The default pictures, from the application's artwork.
+    static QImage defaultThumbnail4Poster();
+    static QImage defaultThumbnail4PVBigSquare();
 
     // Queued thumbnails are neither made nor written while a hold lives,
     // unless more than heldWriteLimit wait (their sources stay in memory

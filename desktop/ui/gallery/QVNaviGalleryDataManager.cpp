@@ -38,3 +38,18 @@ QString QVNaviGalleryDataManager::albumNameForKeys(const QStringList& keys, cons
     const std::optional<PCPhotoAlbum> album = PCMediaDatabase::sharedPCMediaDatabase()->fetchPhotoAlbumWithAlbumID(*albumID);
     return album ? album->albumName() : QString();
 }
+
+std::optional<QVNaviGalleryDataManager::PCPhotoAlbumList> QVNaviGalleryDataManager::fetchLeveledPhotoAlbums()
+{
+    return std::nullopt;
+}
+
+std::optional<QVNaviGalleryDataManager::PCPhotoAlbumList> QVNaviGalleryDataManager::fetchFlatPhotoAlbums()
+{
+    return std::nullopt;
+}
+
+bool QVNaviGalleryDataManager::dataAvailable() const
+{
+    return false;
+}

@@ -5,6 +5,7 @@
 // Today it resolves a library album ("1" and "4", the album's ID second);
 // the phones' albums on this computer come with the album lists, and until
 // then those paths select nothing.
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -12,9 +13,14 @@
 #include <memory>
 #include <optional>
 
+class PCPhotoAlbum;
+class PCPhotoAlbumGroup;
+
 class QVNaviGalleryDataManager
 {
 public:
+    using PCPhotoAlbumList = QList<std::shared_ptr<PCPhotoAlbum>>;
+
     virtual ~QVNaviGalleryDataManager();
 
     static std::shared_ptr<QVNaviGalleryDataManager> sharedQVNaviGalleryDataManager();
@@ -23,6 +29,14 @@ public:
     virtual std::optional<QStringList> fetchPhotoAlbumsForKeys(const QStringList& keys, const QStringList& values);
     // The name of what the keys select; null when they select nothing.
     virtual QString albumNameForKeys(const QStringList& keys, const QStringList& values);
+
+    // The phones' album groups (PCPhotoAlbumGroup), then the other library
+    // albums; none until the lists are built.
+    virtual std::optional<PCPhotoAlbumList> fetchLeveledPhotoAlbums();
+    // Every phone group's albums, then the other library albums.
+    virtual std::optional<PCPhotoAlbumList> fetchFlatPhotoAlbums();
+    // The two lists are the result of a finished build.
+    bool dataAvailable() const;
 
     // The navigation's album data made anew, and after a change of the
     // library's albums or media. The answers above read the library at each

@@ -1,0 +1,4 @@
+#include "QVAlbumsCVUIConfigure.h"
+
+QVAlbumsCVUIConfigure::QVAlbumsCVUIConfigure() = default;
+QVAlbumsCVUIConfigure::~QVAlbumsCVUIConfigure() = default;

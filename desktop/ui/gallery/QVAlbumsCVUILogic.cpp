@@ -1,0 +1,4 @@
+#include "QVAlbumsCVUILogic.h"
+
+QVAlbumsCVUILogic::QVAlbumsCVUILogic() = default;
+QVAlbumsCVUILogic::~QVAlbumsCVUILogic() = default;

@@ -1,0 +1,4 @@
+#include "QVTimelineCVUIConfigure.h"
+
+QVTimelineCVUIConfigure::QVTimelineCVUIConfigure() = default;
+QVTimelineCVUIConfigure::~QVTimelineCVUIConfigure() = default;

@@ -1,0 +1,4 @@
+#include "QVTimelineCVUILogic.h"
+
+QVTimelineCVUILogic::QVTimelineCVUILogic() = default;
+QVTimelineCVUILogic::~QVTimelineCVUILogic() = default;
