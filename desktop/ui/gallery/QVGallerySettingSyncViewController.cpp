@@ -147,7 +147,7 @@ std::unique_ptr<QWidget> QVGallerySettingSyncViewController::loadView()
     if (iPhotoPath().isEmpty()) {
         // The delete box takes the hidden iPhoto box's place.
         m_ckbImportIphoto->hide();
-        OBLViewFrame::setFrame(m_ckbDeleteWhenImport, iPhotoFrame);
+        OBLViewFrame::setFrame(m_ckbDeleteWhenImport, OBLViewFrame::frame(m_ckbImportIphoto));
     } else {
         m_ckbImportIphoto->setFont(QString(), 16);
         m_ckbImportIphoto->setTitle(syncSettingText("Import_photos"));
