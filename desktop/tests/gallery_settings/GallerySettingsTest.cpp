@@ -24,6 +24,7 @@
 #include "PCOpRemoveFolder.h"
 #include "PCStdCheckBox.h"
 #include "PCSyncDevice.h"
+#include "PropertyList.h"
 #include "QVGallerySettingDisplayViewController.h"
 #include "QVGallerySettingSyncViewController.h"
 #include "QVLibraryRemovalQuestion.h"
@@ -334,6 +335,35 @@ TEST_F(gallerySettings, selectedFoldersLeaveTheLibraryAndTheListFollows)
     EXPECT_FALSE(page->removeButn()->isEnabled());
     EXPECT_EQ(stored(QLatin1String(kConflictMessageBody)).toString(),
               OBLLocalization::localizedString(QStringLiteral("SETTING_LIBRARY_REM")));
+}
+
+TEST_F(gallerySettings, removingTheIPhotoFolderAsksFirstAndCancelKeepsIt)
+{
+    // An iPhoto library beside its program, as the helper finds one.
+    const QString library = folder(QStringLiteral("Pictures/iPhoto Library"));
+    const QString masters = folder(QStringLiteral("Pictures/iPhoto Library/Masters"));
+    const QString program = folder(QStringLiteral("Applications/iPhoto.app"));
+    folder(QStringLiteral("Library/Preferences"));
+    ASSERT_TRUE(PropertyList::write(homePath() + QStringLiteral("/Library/Preferences/com.apple.iPhoto.plist"),
+                                    QVariantMap{{QStringLiteral("RootDirectory"), library},
+                                                {QStringLiteral("BackgroundMusicPath"),
+                                                 program + QStringLiteral("/Contents/Resources/Music")}}));
+    const QString other = folder(QStringLiteral("Camera"));
+    const QString iPhotoCategory = addCategory(masters, 2);
+    const QString otherCategory = addCategory(other, 2);
+    addRecords(iPhotoCategory, masters, 2, 2, QStringLiteral("i"));
+    addRecords(otherCategory, other, 2, 1, QStringLiteral("o"));
+    const auto page = openDisplay();
+    page->watchedCollectionView()->selectAll();
+
+    presenter->answer(QStringLiteral("ADD_SAME_FOLDERS_TITLE"), 0);
+    QTest::mouseClick(page->removeButn(), Qt::LeftButton);
+    ASSERT_EQ(questions(QStringLiteral("ADD_SAME_FOLDERS_TITLE")), 1);
+    EXPECT_TRUE(presenter->requests().back().text.contains(QStringLiteral("wouldn't display in Orbilo")));
+    ASSERT_TRUE(spinUntil([&] { return page->folders() == QStringList({masters}); }));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(recordCount(iPhotoCategory), 2);
+    EXPECT_EQ(recordCount(otherCategory), 0);
 }
 
 TEST_F(gallerySettings, missingCloudClientKeepsItsChoiceAndFolderUnlessTheUserConfirms)
