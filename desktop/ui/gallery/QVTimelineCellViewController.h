@@ -1,0 +1,103 @@
+#pragma once
+// One cell of the timeline grid: an event's (or a day's, month's or year's)
+// poster, its name or date, its number of items and its on-phone indicator;
+// a shade and the labels' tool tips while the mouse is over it. The grid
+// selects and double-clicks; the cell draws its selection mark, shows the
+// page's menu and sends or removes its event through the page.
+//
+// The outlets are children named as the outlets ("posterView",
+// "selectionView", "nameLabel", "countLabel", "indicatorImageView",
+// "darkView", "backgroundView"). Main thread only: loading and clearing do
+// nothing elsewhere or without an event.
+#include "OBLViewController.h"
+#include "QVMouseTrackingViewDelegate.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class OBLEvent;
+class QLabel;
+class QVDeviceIndicatorImageView;
+class QVImageView;
+class QVMouseTrackingView;
+class QVTimelineCVDateFormatter;
+
+class QVTimelineCellViewController : public OBLViewController, public QVMouseTrackingViewDelegate
+{
+    Q_OBJECT
+public:
+    static constexpr int tileWidth = 180;
+    static constexpr int tileHeight = 226;
+    static constexpr int posterSide = 160;
+
+    QVTimelineCellViewController();
+    ~QVTimelineCellViewController() override;
+
+    const std::shared_ptr<OBLEvent>& event() const { return m_event; }
+    void setEvent(std::shared_ptr<OBLEvent> value) { m_event = std::move(value); }
+    const std::shared_ptr<QVTimelineCVDateFormatter>& dayGroupDateFormatter() const { return m_dayFormatter; }
+    void setDayGroupDateFormatter(std::shared_ptr<QVTimelineCVDateFormatter> value) { m_dayFormatter = std::move(value); }
+    const std::shared_ptr<QVTimelineCVDateFormatter>& monthGroupDateFormatter() const { return m_monthFormatter; }
+    void setMonthGroupDateFormatter(std::shared_ptr<QVTimelineCVDateFormatter> value)
+    {
+        m_monthFormatter = std::move(value);
+    }
+    const std::shared_ptr<QVTimelineCVDateFormatter>& yearGroupDateFormatter() const { return m_yearFormatter; }
+    void setYearGroupDateFormatter(std::shared_ptr<QVTimelineCVDateFormatter> value)
+    {
+        m_yearFormatter = std::move(value);
+    }
+
+    QVMouseTrackingView* rootView() const { return m_rootView; }
+    QVImageView* posterView() const { return m_posterView; }
+    QWidget* selectionView() const { return m_selectionView; }
+    QLabel* nameLabel() const { return m_nameLabel; }
+    QLabel* countLabel() const { return m_countLabel; }
+    QVDeviceIndicatorImageView* indicatorImageView() const { return m_indicatorImageView; }
+    QWidget* darkView() const { return m_darkView; }
+    QWidget* backgroundView() const { return m_backgroundView; }
+    // The media whose thumbnail the poster asked for last; empty when none.
+    const QString& posterMediaUUID() const { return m_posterMediaUUID; }
+
+    void loadContentViews();
+    void clearContentViews();
+    void refreshDeviceIndicator();
+    void showHideSelectionView(bool hide);
+    void showHover(bool hide);
+    // The indicator's action: the event goes to the phone, or leaves it.
+    void indicatorAction(QVDeviceIndicatorImageView* sender);
+
+    // The text a cell shows for an event: a day's, month's or year's date
+    // by the matching formatter, any other event's display name.
+    static QString textForEvent(const OBLEvent& event, const QVTimelineCVDateFormatter* day,
+                                const QVTimelineCVDateFormatter* month, const QVTimelineCVDateFormatter* year);
+    // "ITEM_NUMBER" with 1, "ITEMS_NUMBER" with more, empty for none.
+    static QString countText(qint64 itemCount);
+    // The portrait when its thumbnail is cached; else the first of the
+    // event's files by name whose thumbnail is; else the portrait still.
+    static QString posterMediaUUIDForEvent(const OBLEvent& event);
+
+    void mouseTrackingViewMouseMoved(QVMouseTrackingView* view, const QEvent* event) override;
+    void mouseTrackingViewMouseEntered(QVMouseTrackingView* view, const QEvent* event) override;
+    void mouseTrackingViewMouseExited(QVMouseTrackingView* view, const QEvent* event) override;
+    void mouseTrackingViewWasRightClicked(QVMouseTrackingView* view, const QEvent* event) override;
+
+protected:
+    std::unique_ptr<QWidget> loadView() override;
+
+private:
+    std::shared_ptr<OBLEvent> m_event;
+    std::shared_ptr<QVTimelineCVDateFormatter> m_dayFormatter;
+    std::shared_ptr<QVTimelineCVDateFormatter> m_monthFormatter;
+    std::shared_ptr<QVTimelineCVDateFormatter> m_yearFormatter;
+    QString m_posterMediaUUID;
+    QPointer<QVMouseTrackingView> m_rootView;
+    QPointer<QVImageView> m_posterView;
+    QPointer<QWidget> m_selectionView;
+    QPointer<QLabel> m_nameLabel;
+    QPointer<QLabel> m_countLabel;
+    QPointer<QVDeviceIndicatorImageView> m_indicatorImageView;
+    QPointer<QWidget> m_darkView;
+    QPointer<QWidget> m_backgroundView;
+};
