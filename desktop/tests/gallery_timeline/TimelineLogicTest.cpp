@@ -6,6 +6,7 @@
 
 #include "DCCollectionView.h"
 #include "QVGalleryViewController.h"
+#include "QVTimelineCVDataSource.h"
 #include "QVTimelineCVUILogic.h"
 
 #include <QDataStream>
@@ -58,7 +59,17 @@ protected:
         first = manualEvent(QStringLiteral("One"), {QStringLiteral("one")});
         second = manualEvent(QStringLiteral("Two"), {QStringLiteral("two")});
         ASSERT_TRUE(first && second);
-        grid.reloadDataWithItems({QVariant::fromValue(first), QVariant::fromValue(second)}, {}, false);
+        // The grid shows them as the data source publishes them.
+        TimelineObserverSpy spy;
+        QVTimelineCVDataSource source;
+        source.setObserver(&spy);
+        source.query();
+        ASSERT_TRUE(spy.waitFor("ended"));
+        grid.reloadDataWithItems(source.queryItems(), source.queryGroups(), false);
+        ASSERT_EQ(grid.contentArray().size(), 2);
+        first = QVTimelineCVUILogic::eventAt(&grid, 0);
+        second = QVTimelineCVUILogic::eventAt(&grid, 1);
+        ASSERT_EQ(first->name(), QStringLiteral("One"));
     }
 
     static void press(QVTimelineCVUILogic& logic, int key)

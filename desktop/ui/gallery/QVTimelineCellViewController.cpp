@@ -63,6 +63,46 @@ QVTimelineCellViewController::~QVTimelineCellViewController()
         m_rootView->setDelegate(nullptr);
 }
 
+QVMouseTrackingView* QVTimelineCellViewController::rootView() const
+{
+    return m_rootView;
+}
+
+QVImageView* QVTimelineCellViewController::posterView() const
+{
+    return m_posterView;
+}
+
+QWidget* QVTimelineCellViewController::selectionView() const
+{
+    return m_selectionView;
+}
+
+QLabel* QVTimelineCellViewController::nameLabel() const
+{
+    return m_nameLabel;
+}
+
+QLabel* QVTimelineCellViewController::countLabel() const
+{
+    return m_countLabel;
+}
+
+QVDeviceIndicatorImageView* QVTimelineCellViewController::indicatorImageView() const
+{
+    return m_indicatorImageView;
+}
+
+QWidget* QVTimelineCellViewController::darkView() const
+{
+    return m_darkView;
+}
+
+QWidget* QVTimelineCellViewController::backgroundView() const
+{
+    return m_backgroundView;
+}
+
 std::unique_ptr<QWidget> QVTimelineCellViewController::loadView()
 {
     auto root = std::make_unique<QVMouseTrackingView>();

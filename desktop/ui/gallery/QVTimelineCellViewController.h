@@ -49,14 +49,14 @@ public:
         m_yearFormatter = std::move(value);
     }
 
-    QVMouseTrackingView* rootView() const { return m_rootView; }
-    QVImageView* posterView() const { return m_posterView; }
-    QWidget* selectionView() const { return m_selectionView; }
-    QLabel* nameLabel() const { return m_nameLabel; }
-    QLabel* countLabel() const { return m_countLabel; }
-    QVDeviceIndicatorImageView* indicatorImageView() const { return m_indicatorImageView; }
-    QWidget* darkView() const { return m_darkView; }
-    QWidget* backgroundView() const { return m_backgroundView; }
+    QVMouseTrackingView* rootView() const;
+    QVImageView* posterView() const;
+    QWidget* selectionView() const;
+    QLabel* nameLabel() const;
+    QLabel* countLabel() const;
+    QVDeviceIndicatorImageView* indicatorImageView() const;
+    QWidget* darkView() const;
+    QWidget* backgroundView() const;
     // The media whose thumbnail the poster asked for last; empty when none.
     const QString& posterMediaUUID() const { return m_posterMediaUUID; }
 
