@@ -13,6 +13,7 @@
 #include "QVTimelineGroupViewController.h"
 #include "QVTimelineCVUILogic.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -45,6 +46,21 @@ protected:
         auto cell = OBLViewController::make<QVTimelineCellViewController>();
         configure->collectionViewWillShowViewController(&grid, cell.get(), QVariant::fromValue(event));
         return cell;
+    }
+
+    // The poster a bound cell settles on (looked for in the background when
+    // the cover has no thumbnail).
+    QString posterOf(const std::shared_ptr<OBLEvent>& event)
+    {
+        const auto cell = shownCell(event);
+        QElapsedTimer guard;
+        guard.start();
+        while (cell->posterChoices() < 1 && guard.elapsed() < 180000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            OBLMainThread::runPending();
+        }
+        EXPECT_EQ(cell->posterChoices(), 1);
+        return cell->posterMediaUUID();
     }
 
     // Made once the locale is pinned: its formatters are the locale's.
@@ -115,7 +131,7 @@ TEST_F(galleryTimelineCells, aPosterFallsBackToTheFirstFileByNameWithACachedThum
     const auto event = manualEvent(QStringLiteral("Three"), {QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")});
     ASSERT_TRUE(event);
     // Nothing cached: the cover, which the cache will make.
-    EXPECT_EQ(shownCell(event)->posterMediaUUID(), event->portraitUUID());
+    EXPECT_EQ(posterOf(event), event->portraitUUID());
 
     // The second file by name has a thumbnail, the cover has none.
     const QString second = event->portraitUUID() == QStringLiteral("b") ? QStringLiteral("c") : QStringLiteral("b");
@@ -123,11 +139,11 @@ TEST_F(galleryTimelineCells, aPosterFallsBackToTheFirstFileByNameWithACachedThum
     picture.fill(Qt::red);
     ASSERT_TRUE(thumbnails->syncAddThumbnail(picture, second, 1));
     ASSERT_NE(event->portraitUUID(), second);
-    EXPECT_EQ(shownCell(event)->posterMediaUUID(), second);
+    EXPECT_EQ(posterOf(event), second);
 
     // Once the cover has one, the cover.
     ASSERT_TRUE(thumbnails->syncAddThumbnail(picture, event->portraitUUID(), 1));
-    EXPECT_EQ(shownCell(event)->posterMediaUUID(), event->portraitUUID());
+    EXPECT_EQ(posterOf(event), event->portraitUUID());
 }
 
 TEST_F(galleryTimelineCells, aCellShowsItsSelectionMarkAtOnceWhenItsEventIsSelected)

@@ -1,6 +1,7 @@
 #include "QVTimelineCVUIConfigure.h"
 
 #include "OBLEvent.h"
+#include "OBLOperationQueue.h"
 #include "QVEventGroupContent.h"
 #include "QVMediaSelectionCenter.h"
 #include "QVPopupToolTipViewController.h"
@@ -27,10 +28,15 @@ QVTimelineCVUIConfigure::QVTimelineCVUIConfigure()
     , m_dayFormatter(QVTimelineCVDateFormatter::dayFormatter())
     , m_monthFormatter(QVTimelineCVDateFormatter::monthFormatter())
     , m_yearFormatter(QVTimelineCVDateFormatter::yearFormatter())
+    , m_posterQueue(std::make_shared<OBLOperationQueue>())
 {
+    m_posterQueue->setMaxConcurrentOperationCount(1);
 }
 
-QVTimelineCVUIConfigure::~QVTimelineCVUIConfigure() = default;
+QVTimelineCVUIConfigure::~QVTimelineCVUIConfigure()
+{
+    m_posterQueue->cancelAllOperations();
+}
 
 std::shared_ptr<OBLViewController> QVTimelineCVUIConfigure::reusableViewControllerForCollectionView(DCCollectionView*)
 {
@@ -48,6 +54,7 @@ void QVTimelineCVUIConfigure::collectionViewWillShowViewController(DCCollectionV
     cell->setDayGroupDateFormatter(m_dayFormatter);
     cell->setMonthGroupDateFormatter(m_monthFormatter);
     cell->setYearGroupDateFormatter(m_yearFormatter);
+    cell->setPosterQueue(m_posterQueue);
     cell->loadContentViews();
     const QStringList keys = QVMediaSelectionCenter::sharedQVMediaSelectionCenter()->getSelectionDictAllKeys();
     cell->showHideSelectionView(!keys.contains(event->uuid()));

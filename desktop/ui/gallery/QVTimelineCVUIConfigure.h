@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class OBLOperationQueue;
 class QVTimelineCVDateFormatter;
 class QVTimelineGroupViewController;
 
@@ -55,4 +56,6 @@ private:
     std::shared_ptr<QVTimelineCVDateFormatter> m_monthFormatter;
     std::shared_ptr<QVTimelineCVDateFormatter> m_yearFormatter;
     std::vector<std::shared_ptr<QVTimelineGroupViewController>> m_headers;
+    // The cells look for posters here, one at a time, off the main thread.
+    std::shared_ptr<OBLOperationQueue> m_posterQueue;
 };

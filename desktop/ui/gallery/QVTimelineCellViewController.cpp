@@ -5,6 +5,7 @@
 #include "OBLEvent.h"
 #include "OBLLocalization.h"
 #include "OBLMainThread.h"
+#include "OBLOperationQueue.h"
 #include "OBLViewFrame.h"
 #include "PCLogControl.h"
 #include "PCMediaFile.h"
@@ -200,8 +201,22 @@ void QVTimelineCellViewController::loadContentViews()
     m_countLabel->setText(count);
     m_countLabel->setToolTip(count);
 
-    m_posterMediaUUID = posterMediaUUIDForEvent(*m_event);
-    m_posterView->asyncLoadThumbnailByMediaUUID(m_posterMediaUUID, posterThumbnailType, posterDefaultType);
+    const quint64 binding = ++m_binding;
+    if (!m_posterQueue || QVThumbnailCache::sharedQVThumbnailCache()->isThumbnailVaild(m_event->portraitUUID())) {
+        showPoster(posterMediaUUIDForEvent(*m_event));
+    } else {
+        m_posterMediaUUID.clear();
+        m_posterView->refreshByImage(QVThumbnailCache::defaultThumbnail4Poster());
+        m_posterQueue->addOperation([event = m_event, binding, alive = std::weak_ptr<int>(m_alive), this] {
+            const QString chosen = posterMediaUUIDForEvent(*event);
+            OBLMainThread::async([event, binding, alive, chosen, this] {
+                // The cell may be gone, or show another event by now.
+                if (alive.expired() || binding != m_binding || m_event != event)
+                    return;
+                showPoster(chosen);
+            });
+        });
+    }
 
     m_backgroundView->setAutoFillBackground(true);
     QPalette palette = m_backgroundView->palette();
@@ -213,10 +228,19 @@ void QVTimelineCellViewController::loadContentViews()
     m_rootView->setDelegate(this);
 }
 
+void QVTimelineCellViewController::showPoster(const QString& mediaUUID)
+{
+    m_posterMediaUUID = mediaUUID;
+    ++m_posterChoices;
+    if (m_posterView)
+        m_posterView->asyncLoadThumbnailByMediaUUID(m_posterMediaUUID, posterThumbnailType, posterDefaultType);
+}
+
 void QVTimelineCellViewController::clearContentViews()
 {
     if (!OBLMainThread::isMainThread() || !isViewLoaded())
         return;
+    ++m_binding;
     m_rootView->setDelegate(nullptr);
     m_nameLabel->clear();
     m_nameLabel->setToolTip(QString());

@@ -17,6 +17,7 @@
 #include <memory>
 
 class OBLEvent;
+class OBLOperationQueue;
 class QLabel;
 class QVDeviceIndicatorImageView;
 class QVImageView;
@@ -59,6 +60,13 @@ public:
     QWidget* backgroundView() const;
     // The media whose thumbnail the poster asked for last; empty when none.
     const QString& posterMediaUUID() const { return m_posterMediaUUID; }
+    // How many posters were chosen since the cell was made.
+    int posterChoices() const { return m_posterChoices; }
+    // Where the poster is looked for among the event's files when the
+    // cover has no thumbnail yet: that reads the event store, which a
+    // timeline read may hold for a while, so the grid does not wait for it.
+    // Without a queue the cell looks on the main thread.
+    void setPosterQueue(std::shared_ptr<OBLOperationQueue> queue) { m_posterQueue = std::move(queue); }
 
     void loadContentViews();
     void clearContentViews();
@@ -87,6 +95,14 @@ protected:
     std::unique_ptr<QWidget> loadView() override;
 
 private:
+    void showPoster(const QString& mediaUUID);
+
+    std::shared_ptr<OBLOperationQueue> m_posterQueue;
+    // Counts bindings: a poster looked for in the background lands only on
+    // the binding that asked for it.
+    quint64 m_binding = 0;
+    int m_posterChoices = 0;
+    std::shared_ptr<int> m_alive = std::make_shared<int>();
     std::shared_ptr<OBLEvent> m_event;
     std::shared_ptr<QVTimelineCVDateFormatter> m_dayFormatter;
     std::shared_ptr<QVTimelineCVDateFormatter> m_monthFormatter;
