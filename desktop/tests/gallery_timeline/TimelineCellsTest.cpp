@@ -184,8 +184,9 @@ TEST_F(galleryTimelineCells, headersShowTheYearAndAreAsHighAsTheHeaderViewForDat
         EXPECT_EQ(configure->groupHeaderHeightForCollectionView(&grid), height) << groupBy;
         QWidget* header = configure->collectionViewHeaderForGroup(&grid, QVariant::fromValue(section));
         EXPECT_EQ(header != nullptr, height > 0) << groupBy;
-        if (header)
+        if (header) {
             EXPECT_EQ(header->findChild<QLabel*>(QStringLiteral("nameLabel"))->text(), QStringLiteral("2014"));
+        }
     }
     EXPECT_EQ(configure->groupHeaderHeightForCollectionView(nullptr), 0u);
     // The grid draws a section's header from its value: the year.

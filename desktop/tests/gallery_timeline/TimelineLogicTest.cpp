@@ -221,8 +221,9 @@ TEST_F(galleryTimelineLogic, fileManagerDropsImportFoldersAndRefuseMusicAlone)
         EXPECT_EQ(logic.collectionViewValidateDrop(&grid, &drop, 0), c.accepted);
         EXPECT_EQ(logic.collectionViewDraggingEntered(&grid, &drop), c.accepted ? Qt::CopyAction : Qt::IgnoreAction);
         imported.clear();
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_TRUE(logic.collectionViewPerformDragOperation(&grid, &drop, nullptr, {}));
+        }
         EXPECT_EQ(imported, c.folders);
     }
     QVTimelineCVUILogic::setFolderImport({});
