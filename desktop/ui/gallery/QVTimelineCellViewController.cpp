@@ -205,8 +205,9 @@ void QVTimelineCellViewController::loadContentViews()
     if (!m_posterQueue || QVThumbnailCache::sharedQVThumbnailCache()->isThumbnailVaild(m_event->portraitUUID())) {
         showPoster(posterMediaUUIDForEvent(*m_event));
     } else {
+        // Meanwhile the default poster, never the last event's picture.
         m_posterMediaUUID.clear();
-        m_posterView->refreshByImage(QVThumbnailCache::defaultThumbnail4Poster());
+        m_posterView->setImage(QPixmap::fromImage(QVThumbnailCache::defaultThumbnail4Poster()));
         m_posterQueue->addOperation([event = m_event, binding, alive = std::weak_ptr<int>(m_alive), this] {
             const QString chosen = posterMediaUUIDForEvent(*event);
             OBLMainThread::async([event, binding, alive, chosen, this] {
