@@ -14,6 +14,7 @@
 #include "QVCollectionViewDataSource.h"
 #include "QVMediaSelectionCenter.h"
 
+#include <QElapsedTimer>
 #include <QLocale>
 
 #include <condition_variable>
@@ -62,6 +63,32 @@ private:
     QStringList m_reports;
 };
 
+// Turns the main thread's loop until the condition holds (a failure guard
+// of minutes).
+inline bool spinFor(const std::function<bool()>& condition)
+{
+    QElapsedTimer guard;
+    guard.start();
+    while (!condition()) {
+        if (guard.elapsed() > 180000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        OBLMainThread::runPending();
+    }
+    return true;
+}
+
+// Runs what was queued on the main thread before this call, and what that
+// queued in turn.
+inline void drainMain()
+{
+    for (int round = 0; round < 3; ++round) {
+        auto reached = std::make_shared<std::atomic<bool>>(false);
+        OBLMainThread::async([reached] { reached->store(true); });
+        EXPECT_TRUE(spinFor([&] { return reached->load(); }));
+    }
+}
+
 class GalleryTimelineTest : public EventMakingTest
 {
 protected:
@@ -82,7 +109,7 @@ protected:
     {
         QVMediaSplitViewController::sharedQVMediaSplitViewController()->setCenterVC(
             OBLViewController::make<OBLViewController>());
-        routingtest::drainMainThread();
+        drainMain();
         EventMakingTest::TearDown();
         QLocale::setDefault(m_locale);
     }

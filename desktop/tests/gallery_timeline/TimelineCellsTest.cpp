@@ -53,12 +53,7 @@ protected:
     QString posterOf(const std::shared_ptr<OBLEvent>& event)
     {
         const auto cell = shownCell(event);
-        QElapsedTimer guard;
-        guard.start();
-        while (cell->posterChoices() < 1 && guard.elapsed() < 180000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            OBLMainThread::runPending();
-        }
+        EXPECT_TRUE(spinFor([&] { return cell->posterChoices() >= 1; }));
         EXPECT_EQ(cell->posterChoices(), 1);
         return cell->posterMediaUUID();
     }

@@ -275,12 +275,12 @@ TEST_F(galleryTimelineData, hooksIgnoreAnEmptyObjectAndQueryAgainFromTheMainQueu
     int expected = 0;
     for (const auto& hook : hooks) {
         hook(QVariant());
-        routingtest::drainMainThread();
+        drainMain();
         EXPECT_EQ(spy.reports().count(QStringLiteral("started")), expected);
         hook(QVariant(QStringLiteral("notification")));
         // Not at once: from the main queue.
         EXPECT_EQ(spy.reports().count(QStringLiteral("started")), expected);
-        routingtest::drainMainThread();
+        drainMain();
         EXPECT_EQ(spy.reports().count(QStringLiteral("started")), ++expected);
     }
 }

@@ -76,7 +76,7 @@ protected:
     {
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
         logic.interpretKeyEvents({&event});
-        routingtest::drainMainThread();
+        drainMain();
     }
 
     std::shared_ptr<QVGalleryViewController> page;
@@ -112,7 +112,7 @@ TEST_F(galleryTimelineLogic, returnOpensTheFirstSelectedEventsIconsAndADoubleCli
     // With an icons filter chosen, the icons open with it.
     QVViewPathMgr::sharedQVViewPathMgr()->setFilterForGalleryIcons(QStringLiteral("Filter_Burst"));
     logic.collectionViewDidDoubleClickViewControllerAtIndex(&grid, 1);
-    routingtest::drainMainThread();
+    drainMain();
     EXPECT_EQ(shownLevel1(), level1(second));
     EXPECT_EQ(QVViewPathMgr::sharedQVViewPathMgr()->level2Keys(), QStringList{QStringLiteral("1024")});
     EXPECT_EQ(QVViewPathMgr::sharedQVViewPathMgr()->level2Values(), QStringList{QStringLiteral("Filter_Burst")});
