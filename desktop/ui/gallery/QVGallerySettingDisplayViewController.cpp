@@ -96,15 +96,6 @@ bool isNumberOne(const std::any& object)
     return false;
 }
 
-void disableNavigationSearch()
-{
-    const auto split = QVNaviActionSplitViewController::sharedQVNaviActionSplitViewController();
-    if (const auto back = std::dynamic_pointer_cast<QVNaviBackViewController>(split->centerVC())) {
-        if (QVNaviViewController* active = back->activeController())
-            active->disableSearch();
-    }
-}
-
 } // namespace
 
 const QString QVGallerySettingDisplayViewController::addFolderPanelKey =
@@ -255,7 +246,7 @@ std::unique_ptr<QWidget> QVGallerySettingDisplayViewController::loadView()
     // not while it is being built.
     m_hops.later([this] {
         clalCkbPosition();
-        disableNavigationSearch();
+        QVNaviBackViewController::disableActiveSearch();
         reconcileMissingClients(m_installed);
     });
     return view;

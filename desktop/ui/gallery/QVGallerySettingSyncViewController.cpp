@@ -30,7 +30,7 @@ constexpr qreal kSyncSettingWidth = 640;
 constexpr qreal kSyncSettingHeight = 560;
 constexpr int kPhoneSyncTaskType = 200;
 constexpr int kFullSyncState = 4;
-constexpr int kGalleryFolderType = 2;
+constexpr int kSyncPageFolderType = 2; // the gallery's watched folders
 
 constexpr char kImportAllPhotos[] = "ImportAllPhotos";
 constexpr char kImportPhotosToiPhoto[] = "ImportPhotosToiPhoto";
@@ -59,15 +59,6 @@ PCSyncDevicePtr settingsPhone(QString* deviceUUID = nullptr)
         *deviceUUID = uuid;
     const PCSyncDevicePtr phone = manager->queryPhoneDevice(uuid);
     return phone && !phone->deviceStorage().isEmpty() ? phone : nullptr;
-}
-
-void disableNavigationSearch()
-{
-    const auto split = QVNaviActionSplitViewController::sharedQVNaviActionSplitViewController();
-    if (const auto back = std::dynamic_pointer_cast<QVNaviBackViewController>(split->centerVC())) {
-        if (QVNaviViewController* active = back->activeController())
-            active->disableSearch();
-    }
 }
 
 } // namespace
@@ -156,7 +147,7 @@ std::unique_ptr<QWidget> QVGallerySettingSyncViewController::loadView()
 
     updateSyncState();
     setViewShow();
-    m_hops.later([] { disableNavigationSearch(); });
+    m_hops.later([] { QVNaviBackViewController::disableActiveSearch(); });
     return view;
 }
 
@@ -297,7 +288,7 @@ void QVGallerySettingSyncViewController::ckbImportIphoto_Click()
     const QString iPhoto = iPhotoPath();
     bool inGallery = false;
     const auto categories = PCMediaDatabase::sharedPCMediaDatabase()->fetchMediaCategorys(
-        PCMediaDatabase::defaultRootID, kGalleryFolderType, false);
+        PCMediaDatabase::defaultRootID, kSyncPageFolderType, false);
     for (const PCMediaCategory& category : categories) {
         PCLogControl::outputLog("categoryPath:%s", qPrintable(category.categoryPath()));
         if (!iPhoto.isEmpty() && category.categoryPath().compare(iPhoto, Qt::CaseInsensitive) == 0)

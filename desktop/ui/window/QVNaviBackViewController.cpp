@@ -11,6 +11,7 @@
 #include "QVNaviGalleryController.h"
 #include "QVNaviHomeController.h"
 #include "QVNaviHomeDataManager.h"
+#include "QVNaviActionSplitViewController.h"
 #include "QVNaviMusicController.h"
 #include "QVViewPathMgr.h"
 
@@ -194,4 +195,13 @@ void QVNaviBackViewController::notifyMediaRefreshed(const OBLNotification& notif
 void QVNaviBackViewController::notifyGalleryRefreshed(const OBLNotification& notification)
 {
     QVNaviGalleryDataManager::sharedQVNaviGalleryDataManager()->notifyMediaRefreshed(notification.object());
+}
+
+void QVNaviBackViewController::disableActiveSearch()
+{
+    const auto split = QVNaviActionSplitViewController::sharedQVNaviActionSplitViewController();
+    if (const auto back = std::dynamic_pointer_cast<QVNaviBackViewController>(split->centerVC())) {
+        if (QVNaviViewController* active = back->activeController())
+            active->disableSearch();
+    }
 }

@@ -29,6 +29,9 @@ public:
     // Shows the area's controller and answers its setViewPath.
     bool setViewPath() override;
     QVNaviViewController* activeController() const { return m_activeController; }
+    // Settings pages have nothing to search: the shown area's search field
+    // is turned off while they show.
+    static void disableActiveSearch();
 
     // Made on first use; null before.
     std::shared_ptr<QVNaviHomeController> homeController() const { return m_homeController; }
