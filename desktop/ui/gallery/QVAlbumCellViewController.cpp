@@ -68,6 +68,46 @@ void QVAlbumCellViewController::setAlbumContent(std::shared_ptr<QVAlbumContent> 
     m_albumContent = std::move(entry);
 }
 
+QVMouseTrackingView* QVAlbumCellViewController::rootView() const
+{
+    return m_rootView;
+}
+
+QVImageView* QVAlbumCellViewController::posterView() const
+{
+    return m_posterView;
+}
+
+QWidget* QVAlbumCellViewController::selectionView() const
+{
+    return m_selectionView;
+}
+
+QLabel* QVAlbumCellViewController::nameLabel() const
+{
+    return m_nameLabel;
+}
+
+QVAlbumCountTextField* QVAlbumCellViewController::countLabel() const
+{
+    return m_countLabel;
+}
+
+QVDeviceIndicatorImageView* QVAlbumCellViewController::indicatorImageView() const
+{
+    return m_indicatorImageView;
+}
+
+QWidget* QVAlbumCellViewController::darkView() const
+{
+    return m_darkView;
+}
+
+QWidget* QVAlbumCellViewController::backgroundView() const
+{
+    return m_backgroundView;
+}
+
 std::unique_ptr<QWidget> QVAlbumCellViewController::loadView()
 {
     auto root = std::make_unique<QVMouseTrackingView>();

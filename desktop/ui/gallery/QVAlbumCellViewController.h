@@ -41,14 +41,14 @@ public:
     void setAlbumContent(std::shared_ptr<QVAlbumContent> entry);
 
     // The outlets; null before the view loads.
-    QVMouseTrackingView* rootView() const { return m_rootView; }
-    QVImageView* posterView() const { return m_posterView; }
-    QWidget* selectionView() const { return m_selectionView; }
-    QLabel* nameLabel() const { return m_nameLabel; }
-    QVAlbumCountTextField* countLabel() const { return m_countLabel; }
-    QVDeviceIndicatorImageView* indicatorImageView() const { return m_indicatorImageView; }
-    QWidget* darkView() const { return m_darkView; }
-    QWidget* backgroundView() const { return m_backgroundView; }
+    QVMouseTrackingView* rootView() const;
+    QVImageView* posterView() const;
+    QWidget* selectionView() const;
+    QLabel* nameLabel() const;
+    QVAlbumCountTextField* countLabel() const;
+    QVDeviceIndicatorImageView* indicatorImageView() const;
+    QWidget* darkView() const;
+    QWidget* backgroundView() const;
 
     void loadContentViews();
     void clearContentViews();
