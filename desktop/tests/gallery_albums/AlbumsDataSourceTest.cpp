@@ -175,18 +175,26 @@ TEST_F(galleryAlbumsDataSource, thePosterPrefersACachedThumbnailElseTheFirstMemb
     writeBytes(QVThumbnailCache::thumbnailFilePathByMediaUUID(QStringLiteral("c-b"), 1));
     // Another kind of thumbnail does not count.
     writeBytes(QVThumbnailCache::thumbnailFilePathByMediaUUID(QStringLiteral("d-b"), 0));
+    // Enough members in one cache folder for it to be read whole.
+    QStringList many;
+    for (int n = 0; n < 40; ++n)
+        many.append(QStringLiteral("m-%1").arg(n, 2, 10, QLatin1Char('0')));
+    addMembers(QStringLiteral("many"), many);
+    writeBytes(QVThumbnailCache::thumbnailFilePathByMediaUUID(QStringLiteral("m-37"), 1));
     navigation->setAlbums(QVNaviGalleryDataManager::PCPhotoAlbumList{
         libraryAlbum(QStringLiteral("cached"), QStringLiteral("Cached")),
         libraryAlbum(QStringLiteral("cold"), QStringLiteral("Cold")),
         libraryAlbum(QStringLiteral("empty"), QStringLiteral("Empty")),
+        libraryAlbum(QStringLiteral("many"), QStringLiteral("Many")),
     });
     source->query();
     ASSERT_TRUE(spy->waitForEnds(1));
     const auto entries = source->albumContents();
-    ASSERT_EQ(entries.size(), 3);
+    ASSERT_EQ(entries.size(), 4);
     EXPECT_EQ(entries[0]->posterMediaFileUUID(), QStringLiteral("c-b"));
     EXPECT_EQ(entries[1]->posterMediaFileUUID(), QStringLiteral("d-a"));
     EXPECT_TRUE(entries[2]->posterMediaFileUUID().isEmpty());
+    EXPECT_EQ(entries[3]->posterMediaFileUUID(), QStringLiteral("m-37"));
 }
 
 TEST_F(galleryAlbumsDataSource, hooksRequeryOnlyWithAnObject)

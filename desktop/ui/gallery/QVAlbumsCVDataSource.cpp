@@ -10,8 +10,13 @@
 #include "QVDateFormateHelper.h"
 #include "QVNaviGalleryDataManager.h"
 #include "QVThumbnailCache.h"
+#include "VLResultSet.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -19,6 +24,72 @@ namespace {
 constexpr int kFirstBatchSize = 8;
 
 } // namespace
+
+// Which members have a big-square thumbnail file, for one enumeration. A
+// cache folder asked about often is listed once instead of asking for every
+// member's file (the albums of a large library would otherwise cost a file
+// look-up per photo); one asked about a few times is not listed, so that the
+// first albums do not wait for a large cache to be read. Should the cache's
+// files not lie where their documented layout puts them, each member's file
+// is asked for after all.
+class QVAlbumsCVDataSource::ThumbnailPresence
+{
+public:
+    ThumbnailPresence() : m_cache(QVThumbnailCache::sharedQVThumbnailCache()) {}
+
+    bool hasThumbnail(const QString& photoID)
+    {
+        if (!namesAFile(photoID))
+            return false;
+        const QString name = photoID + QStringLiteral("_1.jpg");
+        if (!m_layoutChecked) {
+            m_layoutChecked = true;
+            const QString path = QVThumbnailCache::thumbnailFilePathByMediaUUID(photoID, 1);
+            m_root = QFileInfo(QFileInfo(path).path()).path();
+            m_layoutHolds = path == m_root + QLatin1Char('/') + photoID.left(2) + QLatin1Char('/') + name;
+        }
+        if (!m_layoutHolds)
+            return m_cache->isThumbnailVaild(photoID);
+        const QString folderName = photoID.left(2);
+        Folder& folder = m_folders[folderName];
+        const QString folderPath = m_root + QLatin1Char('/') + folderName;
+        if (!folder.listed && folder.lookups == 0 && !QFileInfo(folderPath).isDir())
+            folder.listed = true; // no thumbnail of these IDs at all
+        if (folder.listed)
+            return folder.names.contains(name);
+        if (++folder.lookups <= kDirectLookups)
+            return QFileInfo::exists(folderPath + QLatin1Char('/') + name);
+        const QStringList names = QDir(folderPath).entryList(QDir::Files | QDir::Hidden, QDir::NoSort);
+        folder.names = QSet<QString>(names.cbegin(), names.cend());
+        folder.listed = true;
+        return folder.names.contains(name);
+    }
+
+private:
+    // Look-ups of one folder's files before it is listed instead.
+    static constexpr int kDirectLookups = 16;
+
+    struct Folder
+    {
+        int lookups = 0;
+        bool listed = false;
+        QSet<QString> names;
+    };
+
+    // "<caches>/ThumbnailCache/<first two characters>/<ID>_1.jpg" names a
+    // file for these IDs only.
+    static bool namesAFile(const QString& photoID)
+    {
+        return !photoID.isEmpty() && photoID != QLatin1String(".") && photoID != QLatin1String("..")
+               && !photoID.contains(QLatin1Char('/')) && !photoID.contains(QChar(0));
+    }
+
+    std::shared_ptr<QVThumbnailCache> m_cache;
+    QString m_root;
+    bool m_layoutChecked = false;
+    bool m_layoutHolds = false;
+    QHash<QString, Folder> m_folders;
+};
 
 QVAlbumsCVDataSource::QVAlbumsCVDataSource() = default;
 
@@ -108,15 +179,24 @@ QStringList QVAlbumsCVDataSource::memberPhotoIDs(const QStringList& albumIDs)
     const auto media = PCMediaDatabase::sharedPCMediaDatabase();
     QStringList photoIDs;
     for (const QString& albumID : albumIDs) {
-        for (const PCPhotoAlbumIDs& row : media->fetchPhotoAlbumIDsOrderByName(albumID))
-            photoIDs.append(row.photoID());
+        // The members' rows as fetchPhotoAlbumIDsOrderByName gives them, the
+        // ID alone read by position: the grid reads a few hundred per album.
+        auto rows = media->executeQuery(
+            QStringLiteral("SELECT photoID FROM photoAlbumIDs WHERE albumID = ? ORDER BY photoName ASC"), {albumID});
+        while (rows && rows->next())
+            photoIDs.append(rows->stringForColumnIndex(0));
     }
     return photoIDs;
 }
 
 QString QVAlbumsCVDataSource::posterForMembers(const QStringList& photoIDs)
 {
-    const auto cache = QVThumbnailCache::sharedQVThumbnailCache();
+    ThumbnailPresence thumbnails;
+    return posterForMembers(photoIDs, thumbnails);
+}
+
+QString QVAlbumsCVDataSource::posterForMembers(const QStringList& photoIDs, ThumbnailPresence& thumbnails)
+{
     QString fallback;
     for (const QString& photoID : photoIDs) {
         if (photoID.isEmpty())
@@ -124,7 +204,7 @@ QString QVAlbumsCVDataSource::posterForMembers(const QStringList& photoIDs)
         if (fallback.isEmpty())
             fallback = photoID;
         // A cached thumbnail shows at once; another waits for its making.
-        if (cache->isThumbnailVaild(photoID))
+        if (thumbnails.hasThumbnail(photoID))
             return photoID;
     }
     return fallback;
@@ -147,6 +227,7 @@ bool QVAlbumsCVDataSource::queryAllAlbums(quint64 generation)
     const bool available = navigation->dataAvailable() || albums.has_value();
     m_dataAvailable.store(available);
 
+    ThumbnailPresence thumbnails;
     QVAlbumContentList found;
     int batchSize = kFirstBatchSize;
     int index = -1;
@@ -165,7 +246,7 @@ bool QVAlbumsCVDataSource::queryAllAlbums(quint64 generation)
             whole = false;
             break;
         }
-        entry->setPosterMediaFileUUID(posterForMembers(members));
+        entry->setPosterMediaFileUUID(posterForMembers(members, thumbnails));
         if (stopped(generation)) {
             whole = false;
             break;

@@ -62,6 +62,8 @@ public:
     static QString posterForMembers(const QStringList& photoIDs);
 
 private:
+    class ThumbnailPresence;
+    static QString posterForMembers(const QStringList& photoIDs, ThumbnailPresence& thumbnails);
     // The enumeration of the query of that generation; whether it ran to its
     // end.
     bool queryAllAlbums(quint64 generation);
