@@ -121,6 +121,7 @@ void QVAlbumsCVDataSource::cancelQuery()
 
 void QVAlbumsCVDataSource::query()
 {
+    const std::scoped_lock lock(m_queryLock);
     if (!queue())
         return;
     PCLogControl::outputLog("QVAlbumsCVDataSource query start.");

@@ -73,6 +73,9 @@ private:
     bool publish(const QVAlbumContentList& entries, quint64 generation);
     void requeryLater(const QVariant& object);
 
+    // A query's generation and its place on the queue go together: queries
+    // started from two threads at once queue in their generations' order.
+    std::recursive_mutex m_queryLock;
     mutable std::mutex m_contentsLock;
     // None until the first enumeration makes it.
     std::optional<QVAlbumContentList> m_albumContents;
