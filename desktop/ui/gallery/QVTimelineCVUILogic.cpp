@@ -1,5 +1,7 @@
 #include "QVTimelineCVUILogic.h"
 
+#include "QVMusicPasteboard.h"
+
 #include "DCCollectionView.h"
 #include "NSImage_Utility.h"
 #include "OBLEvent.h"
@@ -11,6 +13,7 @@
 #include "QVGalleryViewController.h"
 #include "QVImageView.h"
 #include "QVMediaSelectionCenter.h"
+#include "QVMusicPasteboard.h"
 #include "QVTimelineCVDataSource.h"
 #include "QVTimelineCellViewController.h"
 #include "QVViewPathMgr.h"
@@ -96,7 +99,7 @@ QVTimelineCVUILogic::~QVTimelineCVUILogic() = default;
 
 QString QVTimelineCVUILogic::mimeFormat(const QString& typeName)
 {
-    return QStringLiteral("application/x-orbilo.") + typeName;
+    return QVMusicPasteboard::mimeFormat(typeName);
 }
 
 QByteArray QVTimelineCVUILogic::archiveEvents(const QList<std::shared_ptr<OBLEvent>>& events)
