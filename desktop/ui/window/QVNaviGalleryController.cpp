@@ -108,7 +108,7 @@ QVNaviGalleryController::QVNaviGalleryController()
         QString::fromLatin1(QV_NOTIFICATION_PHONEVIEW_GALLERY_DATA_UPDATED),
         [this](const OBLNotification& notification) { deviceDataUpdated(notification); },
         OBLNotificationCenter::Delivery::MainThread);
-    setSelectCenter(QVMediaSelectionCenter::sharedQVMediaSelectionCenter().get());
+    setSelectCenter(QVMediaSelectionCenter::sharedQVMediaSelectionCenter());
 }
 
 QVNaviGalleryController::~QVNaviGalleryController()
@@ -119,16 +119,16 @@ QVNaviGalleryController::~QVNaviGalleryController()
     center->removeObserver(m_dataObserver);
 }
 
-void QVNaviGalleryController::setSelectCenter(QVMediaSelectionCenter* selectCenter)
+void QVNaviGalleryController::setSelectCenter(std::shared_ptr<QVMediaSelectionCenter> selectCenter)
 {
     QObject::disconnect(m_selectionConnection);
-    m_selectCenter = selectCenter;
-    if (!selectCenter)
+    m_selectCenter = std::move(selectCenter);
+    if (!m_selectCenter)
         return;
     // The change arrives on the thread that made it; the rows are the main
     // thread's, so the reaction always runs there (this object's own hops
     // are dropped once it has gone).
-    m_selectionConnection = QObject::connect(selectCenter, &QVMediaSelectionCenter::isMediaSelectedChanged, this,
+    m_selectionConnection = QObject::connect(m_selectCenter.get(), &QVMediaSelectionCenter::isMediaSelectedChanged, this,
                                              [this] { m_hops.onMainThread([this] { selectionChanged(); }); },
                                              Qt::DirectConnection);
     // The initial value.

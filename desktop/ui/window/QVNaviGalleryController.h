@@ -23,6 +23,8 @@
 #include <QMetaObject>
 #include <QString>
 
+#include <memory>
+
 class QMimeData;
 class QVMediaSelectionCenter;
 
@@ -87,8 +89,8 @@ public:
     static bool isAlbumVC();
     void addNewAlbum();
     void addDeviceNewAlbum();
-    QVMediaSelectionCenter* selectCenter() const { return m_selectCenter; }
-    void setSelectCenter(QVMediaSelectionCenter* center);
+    QVMediaSelectionCenter* selectCenter() const { return m_selectCenter.get(); }
+    void setSelectCenter(std::shared_ptr<QVMediaSelectionCenter> center);
 
     // Drops onto a row; childIndex is negative for a drop onto the row
     // itself. Validation answers the operation (IgnoreAction: refused).
@@ -119,7 +121,8 @@ private:
     void enableAddNodes(bool enabled);
     bool handleDragEvent(QEvent* event);
 
-    QVMediaSelectionCenter* m_selectCenter = nullptr;
+    // Kept alive while observed.
+    std::shared_ptr<QVMediaSelectionCenter> m_selectCenter;
     QMetaObject::Connection m_selectionConnection;
     OBLNotificationCenter::ObserverId m_mediaObserver = 0;
     OBLNotificationCenter::ObserverId m_dataObserver = 0;
