@@ -20,11 +20,14 @@
 #include "OBLTaskQueue.h"
 #include "OBLTemporaryHome.h"
 #include "OBLTestGate.h"
+#include "PCCoreDataMgr.h"
+#include "PCDeviceMedia.h"
 #include "PCDeviceMgr.h"
 #include "PCDeviceStorageInfo.h"
 #include "PCDeviceSyncDatabase.h"
 #include "PCDeviceSyncDatabaseMgr.h"
 #include "PCMediaDatabase.h"
+#include "PCMediaFields.h"
 #include "PCSyncDevice.h"
 #include "QVAlbumContent.h"
 #include "QVGalleryPhoneViewDataManager.h"
@@ -673,6 +676,33 @@ TEST_F(GalleryTreeDropTest, addRowsMakeAnAlbumOfTheSelection)
     EXPECT_EQ(drag->dicParam().value(DragOpKey::AlbumDir).toString(), kMount + QStringLiteral("/Pictures/Picks"));
     EXPECT_EQ(drag->dicParam().value(DragOpKey::AlbumName).toString(), QStringLiteral("Picks"));
     EXPECT_EQ(drag->dicParam().value(DragOpKey::DeviceMedias).toStringList(), QStringList{a});
+}
+
+TEST_F(GalleryTreeDropTest, libraryPhotosGoToANewPhoneAlbum)
+{
+    PCMediaFields fields;
+    fields.mediaID = QStringLiteral("P1");
+    fields.mediaClass = QStringLiteral("object.item.imageItem.photo");
+    const QString path = homePath() + QStringLiteral("/Albums/Trips/p.jpg");
+    fields.mediaPath = path;
+    fields.mediaName = QStringLiteral("p.jpg");
+    fields.mediaRootID = PCMediaDatabase::defaultRootID;
+    fields.mediaParentID = PCMediaDatabase::defaultRootID;
+    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+    ASSERT_TRUE(store->insertNewObject(fields));
+    ASSERT_TRUE(store->save(nullptr, nullptr));
+    select({QVariantMap{{QStringLiteral("PC_Media_ID"), QStringLiteral("P1")},
+                        {QStringLiteral("PC_Media_Path"), path}},
+            QVariantMap{{QStringLiteral("PC_Media_ID"), QVariant(QString())}}},
+           false, 1);
+    drainMainThread();
+    presenter->answerWindow(QStringLiteral("NEW_DEVICE_ALBUM"), typing(QStringLiteral("From Mac")));
+    click(NAVI_NODEID_PHONE_ADD_NEW_ALBUM);
+    ASSERT_TRUE(spinUntil([this] { return !queued<DragOp>().isEmpty(); }));
+    const auto drag = queued<DragOp>().first();
+    EXPECT_EQ(drag->dragType(), DragOp::KindMediaToDeviceAlbum);
+    EXPECT_EQ(drag->dicParam().value(DragOpKey::AlbumPath).toString(), kMount + QStringLiteral("/Pictures/From Mac"));
+    EXPECT_EQ(drag->dicParam().value(DragOpKey::HostMedias).value<QList<PCDeviceMediaPtr>>().size(), 1);
 }
 
 TEST_F(GalleryTreeTest, phoneRowsFollowMountAndVanish)
