@@ -13,6 +13,7 @@
 #include "PCMediaFile.h"
 #include "QVMainViewController.h"
 #include "QVMediaSplitViewController.h"
+#include "QVNaviGalleryDataManager.h"
 #include "QVThumbnailCache.h"
 #include "QVViewPathMgr.h"
 
@@ -170,6 +171,9 @@ protected:
         OBLSingleton<QVThumbnailCache>::replace(thumbnails);
         ASSERT_TRUE(PCCoreDataMgr::sharedPCCoreDataMgr()->isStoreOpen());
         ASSERT_TRUE(PCMediaDatabase::sharedPCMediaDatabase()->isOpen());
+        // The album data is built as the left column builds it when it
+        // loads: album paths resolve only once it is.
+        QVNaviGalleryDataManager::sharedQVNaviGalleryDataManager()->initData();
     }
 
     static std::shared_ptr<QVMediaSplitViewController> split()
