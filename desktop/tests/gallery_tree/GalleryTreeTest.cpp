@@ -30,6 +30,7 @@
 #include "PCMediaFields.h"
 #include "PCSyncDevice.h"
 #include "QVAlbumContent.h"
+#include "QVGalleryPasteboard.h"
 #include "QVGalleryPhoneViewDataManager.h"
 #include "QVMainViewController.h"
 #include "QVMediaSelectionCenter.h"
@@ -42,6 +43,7 @@
 #include "ScriptedDevice.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDialog>
 #include <QDir>
 #include <QDropEvent>
@@ -53,6 +55,7 @@
 #include <QTest>
 #include <QTimeZone>
 #include <QUrl>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -511,8 +514,8 @@ protected:
         entry.setUuids({albumID});
         entry.setName(albumID);
         auto data = std::make_unique<QMimeData>();
-        QVNaviGalleryController::writeEntries(*data, QVNaviGalleryController::galleryAlbumGroupType,
-                                              {entry.encodeWithCoder()}, albumID);
+        QVGalleryPasteboard::writeRecords(*data, QVGalleryPasteboard::galleryAlbumGroupType, {entry.encodeWithCoder()},
+                                          albumID);
         return data;
     }
     static std::unique_ptr<QMimeData> phoneItems(const QStringList& phonePaths)
@@ -525,7 +528,7 @@ protected:
             entries.append(item.archive());
         }
         auto data = std::make_unique<QMimeData>();
-        QVNaviGalleryController::writeEntries(*data, QVNaviGalleryController::deviceGalleryFilesType, entries);
+        QVGalleryPasteboard::writeRecords(*data, QVGalleryPasteboard::deviceGalleryFilesType, entries);
         return data;
     }
 
@@ -539,11 +542,17 @@ TEST_F(GalleryTreeDropTest, rowsAnswerDragsByKindAndSource)
 {
     const auto fromTrips = albumEntryFrom(QStringLiteral("ALB-TRIPS"));
     const auto partyItems = phoneItems({kParty + QStringLiteral("/a.jpg"), kParty + QStringLiteral("/b.jpg")});
-    // Another program's payload: the same bytes without this run's mark.
+    // Another program's payload: the same form and records under a mark of
+    // its own.
     auto foreign = std::make_unique<QMimeData>();
-    for (const QString& format : fromTrips->formats()) {
-        if (!format.endsWith(QStringLiteral("QV_DragProcess")))
-            foreign->setData(format, fromTrips->data(format));
+    {
+        QVAlbumContent entry;
+        entry.setUuids({QStringLiteral("ALB-TRIPS")});
+        QByteArray archive;
+        QDataStream stream(&archive, QIODevice::WriteOnly);
+        stream.setVersion(QDataStream::Qt_6_0);
+        stream << quint8(1) << QUuid::createUuid().toRfc4122() << QList<QByteArray>{entry.encodeWithCoder()};
+        foreign->setData(QVGalleryPasteboard::mimeFormat(QVGalleryPasteboard::galleryAlbumGroupType), archive);
     }
     auto files = std::make_unique<QMimeData>();
     files->setUrls({QUrl::fromLocalFile(homePath())});

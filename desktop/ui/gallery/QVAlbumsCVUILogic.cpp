@@ -13,7 +13,7 @@
 #include "QVGalleryViewController.h"
 #include "QVImageView.h"
 #include "QVMediaSelectionCenter.h"
-#include "QVMusicPasteboard.h"
+#include "QVGalleryPasteboard.h"
 #include "QVViewPathMgr.h"
 
 #include <QDataStream>
@@ -24,25 +24,14 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QUrl>
-#include <QUuid>
 
 #include <algorithm>
 #include <mutex>
 
 namespace {
 
-constexpr quint8 kAlbumBoardVersion = 1;
-constexpr QDataStream::Version kAlbumBoardStreamVersion = QDataStream::Qt_6_0;
 // The media classes a gallery folder imports.
 constexpr int kGalleryImportType = 2;
-
-// Marks the archives this run writes; an archive without it came from
-// elsewhere and is never unarchived.
-const QByteArray& albumBoardRunMark()
-{
-    static const QByteArray mark = QUuid::createUuid().toRfc4122();
-    return mark;
-}
 
 std::mutex albumFolderImportMutex;
 QVAlbumsCVUILogic::FolderImport& albumFolderImportSlot()
@@ -293,7 +282,7 @@ bool QVAlbumsCVUILogic::collectionViewWriteItemsAtIndexes(DCCollectionView* view
 
 QString QVAlbumsCVUILogic::mimeFormat(const QString& typeName)
 {
-    return QVMusicPasteboard::mimeFormat(typeName);
+    return QVGalleryPasteboard::mimeFormat(typeName);
 }
 
 QStringList QVAlbumsCVUILogic::albumDragFormats()
@@ -309,28 +298,13 @@ QByteArray QVAlbumsCVUILogic::archiveAlbums(const QVAlbumContentList& entries)
         if (entry)
             archives.append(entry->encodeWithCoder());
     }
-    QByteArray archive;
-    QDataStream stream(&archive, QIODevice::WriteOnly);
-    stream.setVersion(kAlbumBoardStreamVersion);
-    stream << kAlbumBoardVersion << albumBoardRunMark() << archives;
-    return archive;
+    return QVGalleryPasteboard::archiveRecords(archives);
 }
 
 QVAlbumsCVUILogic::QVAlbumContentList QVAlbumsCVUILogic::unarchiveAlbums(const QByteArray& archive)
 {
-    QDataStream stream(archive);
-    stream.setVersion(kAlbumBoardStreamVersion);
-    quint8 version = 0;
-    QByteArray mark;
-    QList<QByteArray> archives;
-    stream >> version >> mark;
-    if (stream.status() != QDataStream::Ok || version != kAlbumBoardVersion || mark != albumBoardRunMark())
-        return {};
-    stream >> archives;
-    if (stream.status() != QDataStream::Ok)
-        return {};
     QVAlbumContentList entries;
-    for (const QByteArray& one : archives) {
+    for (const QByteArray& one : QVGalleryPasteboard::unarchiveRecords(archive)) {
         if (auto entry = QVAlbumContent::initWithCoder(one))
             entries.append(std::move(entry));
     }
@@ -354,7 +328,7 @@ QVAlbumsCVUILogic::QVAlbumContentList QVAlbumsCVUILogic::albumsOnPasteboard(cons
 
 QString QVAlbumsCVUILogic::albumIDOnPasteboard(const QMimeData& data)
 {
-    return QString::fromUtf8(data.data(mimeFormat(albumIDType)));
+    return QVGalleryPasteboard::albumIDOnPasteboard(data);
 }
 
 // --- Drops --------------------------------------------------------------------------

@@ -1,6 +1,5 @@
 #include "QVTimelineCVUILogic.h"
 
-#include "QVMusicPasteboard.h"
 
 #include "DCCollectionView.h"
 #include "NSImage_Utility.h"
@@ -10,10 +9,10 @@
 #include "PCMediaOperation.h"
 #include "PCMime.h"
 #include "QVDirectoryHelper.h"
+#include "QVGalleryPasteboard.h"
 #include "QVGalleryViewController.h"
 #include "QVImageView.h"
 #include "QVMediaSelectionCenter.h"
-#include "QVMusicPasteboard.h"
 #include "QVTimelineCVDataSource.h"
 #include "QVTimelineCellViewController.h"
 #include "QVViewPathMgr.h"
@@ -26,25 +25,14 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QUrl>
-#include <QUuid>
 
 #include <algorithm>
 #include <mutex>
 
 namespace {
 
-constexpr quint8 archiveVersion = 1;
-constexpr QDataStream::Version streamVersion = QDataStream::Qt_6_0;
 // The media classes the gallery imports.
 constexpr int galleryImportType = 2;
-
-// Names this process in its drags: another program's archive, even one of
-// the same form, does not carry it.
-const QByteArray& processToken()
-{
-    static const QByteArray token = QUuid::createUuid().toRfc4122();
-    return token;
-}
 
 std::mutex folderImportMutex;
 QVTimelineCVUILogic::FolderImport& folderImportSlot()
@@ -99,7 +87,7 @@ QVTimelineCVUILogic::~QVTimelineCVUILogic() = default;
 
 QString QVTimelineCVUILogic::mimeFormat(const QString& typeName)
 {
-    return QVMusicPasteboard::mimeFormat(typeName);
+    return QVGalleryPasteboard::mimeFormat(typeName);
 }
 
 QByteArray QVTimelineCVUILogic::archiveEvents(const QList<std::shared_ptr<OBLEvent>>& events)
@@ -109,28 +97,13 @@ QByteArray QVTimelineCVUILogic::archiveEvents(const QList<std::shared_ptr<OBLEve
         if (event)
             records.append(event->encodeWithCoder());
     }
-    QByteArray archive;
-    QDataStream stream(&archive, QIODevice::WriteOnly);
-    stream.setVersion(streamVersion);
-    stream << archiveVersion << processToken() << records;
-    return archive;
+    return QVGalleryPasteboard::archiveRecords(records);
 }
 
 QList<std::shared_ptr<OBLEvent>> QVTimelineCVUILogic::unarchiveEvents(const QByteArray& archive)
 {
-    QDataStream stream(archive);
-    stream.setVersion(streamVersion);
-    quint8 version = 0;
-    QByteArray token;
-    stream >> version >> token;
-    if (stream.status() != QDataStream::Ok || version != archiveVersion || token != processToken())
-        return {};
-    QList<QByteArray> records;
-    stream >> records;
-    if (stream.status() != QDataStream::Ok)
-        return {};
     QList<std::shared_ptr<OBLEvent>> events;
-    for (const QByteArray& record : records) {
+    for (const QByteArray& record : QVGalleryPasteboard::unarchiveRecords(archive)) {
         std::shared_ptr<OBLEvent> event = OBLEvent::initWithCoder(record);
         if (event && !event->uuid().isEmpty())
             events.append(std::move(event));

@@ -3,10 +3,9 @@
 // white. Main thread only.
 #include "OBLViewController.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QString>
-
-class QLabel;
 
 class QVTimelineGroupViewController : public OBLViewController
 {

@@ -8,10 +8,8 @@
 // gallery shows, make an album of the selection; gallery items dragged onto
 // a row go into that album, on this computer or on the phone.
 //
-// Drags carry private formats (mimeFormat of the type names): each payload
-// is a version byte and a list of the entries' own keyed archives in a
-// QDataStream; the album the items come from travels as plain text under
-// the album-ID type. Payloads are taken only from a drag of this process.
+// Drags carry the gallery's private formats (QVGalleryPasteboard); payloads
+// are taken only from a drag of this run of the program.
 // Main thread only, except the selection's change, which may arrive from
 // any thread.
 #include "OBLMainThread.h"
@@ -44,27 +42,6 @@ class QVNaviGalleryController : public QVNaviViewController
 public:
     QVNaviGalleryController();
     ~QVNaviGalleryController() override;
-
-    // The gallery's drag types, as the views declare them.
-    static const QString galleryFilesType;         // "QV_GalleryFiles_PboardType": icon-grid entries
-    static const QString galleryAlbumGroupType;    // "QV_GalleryAlbumGroup_PboardType": album entries
-    static const QString galleryTimelineGroupType; // "QV_GalleryTimelineGroup_PboardType": events
-    static const QString deviceGalleryFilesType;   // "QV_DeviceGalleryFiles_PboardType": phone items
-    static const QString albumIDType;              // "QV_AlbumID_PboardType": plain text
-    // The MIME format a type name travels under in QMimeData.
-    static QString mimeFormat(const QString& typeName);
-    // The list of entry archives, and back; bytes that are no such list give
-    // none.
-    static QByteArray archiveEntries(const QList<QByteArray>& entries);
-    static QList<QByteArray> unarchiveEntries(const QByteArray& archive);
-    // Replaces what the data held with the entries under the type, the
-    // album ID (when not empty) and the mark of this process.
-    static void writeEntries(QMimeData& data, const QString& typeName, const QList<QByteArray>& entries,
-                             const QString& albumID = {});
-    // The first of the four item types the data carries; empty for none.
-    static QString payloadType(const QMimeData& data);
-    // The data was written by writeEntries in this process.
-    static bool isFromThisProcess(const QMimeData& data);
 
     void activate() override;
     void deviceAvaible(bool available) override;

@@ -14,53 +14,25 @@
 #include "PCMediaOperation.h"
 #include "PCPhotoAlbum.h"
 #include "QVAlbumContent.h"
+#include "QVGalleryPasteboard.h"
 #include "QVGalleryPhoneViewDataManager.h"
 #include "QVOutlineView.h"
 #include "QVPVMediaContent.h"
 #include "QVPhoneViewGalleryContent.h"
 
-#include <QDataStream>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QIODevice>
 #include <QMimeData>
-#include <QUuid>
 
 namespace {
 
-constexpr quint8 kGalleryBoardVersion = 1;
-constexpr QDataStream::Version kGalleryBoardStream = QDataStream::Qt_6_0;
 const QString kCameraShotsPrefix = QStringLiteral("NAVI_NODEID_CAMERASHOTS");
 const QString kAllDownloadsPrefix = QStringLiteral("NAVI_NODEID_ALLDOWNLOADS");
-
-// The mark a drag of this process carries: made once per run, so that no
-// other program's drag can carry it.
-const QByteArray& galleryProcessMark()
-{
-    static const QByteArray mark = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
-    return mark;
-}
-
-QString galleryProcessFormat()
-{
-    return QVNaviGalleryController::mimeFormat(QStringLiteral("QV_DragProcess"));
-}
-
-QString galleryAlbumIDOf(const QMimeData& data)
-{
-    const QString format = QVNaviGalleryController::mimeFormat(QVNaviGalleryController::albumIDType);
-    return data.hasFormat(format) ? QString::fromUtf8(data.data(format)) : QString();
-}
 
 QString galleryFolderOf(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
     return slash < 0 ? QString() : path.left(slash);
-}
-
-QList<QByteArray> galleryEntriesOf(const QMimeData& data, const QString& typeName)
-{
-    return QVNaviGalleryController::unarchiveEntries(data.data(QVNaviGalleryController::mimeFormat(typeName)));
 }
 
 bool galleryIsSpecialAlbumID(const QString& nodeId)
@@ -70,85 +42,19 @@ bool galleryIsSpecialAlbumID(const QString& nodeId)
 
 } // namespace
 
-const QString QVNaviGalleryController::galleryFilesType = QStringLiteral("QV_GalleryFiles_PboardType");
-const QString QVNaviGalleryController::galleryAlbumGroupType = QStringLiteral("QV_GalleryAlbumGroup_PboardType");
-const QString QVNaviGalleryController::galleryTimelineGroupType = QStringLiteral("QV_GalleryTimelineGroup_PboardType");
-const QString QVNaviGalleryController::deviceGalleryFilesType = QStringLiteral("QV_DeviceGalleryFiles_PboardType");
-const QString QVNaviGalleryController::albumIDType = QStringLiteral("QV_AlbumID_PboardType");
-
-QString QVNaviGalleryController::mimeFormat(const QString& typeName)
-{
-    // Private to this application: the name itself under a vendor tree.
-    return QStringLiteral("application/x-orbilo.") + typeName;
-}
-
-QByteArray QVNaviGalleryController::archiveEntries(const QList<QByteArray>& entries)
-{
-    QList<QVariant> list;
-    list.reserve(entries.size());
-    for (const QByteArray& entry : entries)
-        list.append(entry);
-    QByteArray archive;
-    QDataStream stream(&archive, QIODevice::WriteOnly);
-    stream.setVersion(kGalleryBoardStream);
-    stream << kGalleryBoardVersion << list;
-    return archive;
-}
-
-QList<QByteArray> QVNaviGalleryController::unarchiveEntries(const QByteArray& archive)
-{
-    QDataStream stream(archive);
-    stream.setVersion(kGalleryBoardStream);
-    quint8 version = 0;
-    QList<QVariant> list;
-    stream >> version >> list;
-    if (stream.status() != QDataStream::Ok || version != kGalleryBoardVersion)
-        return {};
-    QList<QByteArray> entries;
-    for (const QVariant& entry : list) {
-        if (entry.metaType().id() == QMetaType::QByteArray)
-            entries.append(entry.toByteArray());
-    }
-    return entries;
-}
-
-void QVNaviGalleryController::writeEntries(QMimeData& data, const QString& typeName, const QList<QByteArray>& entries,
-                                           const QString& albumID)
-{
-    data.clear();
-    data.setData(mimeFormat(typeName), archiveEntries(entries));
-    if (!albumID.isEmpty())
-        data.setData(mimeFormat(albumIDType), albumID.toUtf8());
-    data.setData(galleryProcessFormat(), galleryProcessMark());
-}
-
-QString QVNaviGalleryController::payloadType(const QMimeData& data)
-{
-    for (const QString& type : {galleryAlbumGroupType, galleryTimelineGroupType, galleryFilesType, deviceGalleryFilesType}) {
-        if (data.hasFormat(mimeFormat(type)))
-            return type;
-    }
-    return {};
-}
-
-bool QVNaviGalleryController::isFromThisProcess(const QMimeData& data)
-{
-    return data.data(galleryProcessFormat()) == galleryProcessMark();
-}
-
 Qt::DropAction QVNaviGalleryController::outlineViewValidateDrop(const QMimeData* data,
                                                                const QVOutlineBaseNodePtr& proposedItem, int)
 {
     if (!data || !proposedItem)
         return Qt::IgnoreAction;
-    const QString type = payloadType(*data);
+    const QString type = QVGalleryPasteboard::payloadType(*data);
     if (type.isEmpty())
         return Qt::IgnoreAction;
     const QString viewPath = proposedItem->viewPath();
     // Items of no album are copied, those of another album moved; onto
     // their own album they are refused.
     const auto byAlbum = [&](const QString& ownAlbum) {
-        const QString from = galleryAlbumIDOf(*data);
+        const QString from = QVGalleryPasteboard::albumIDOnPasteboard(*data);
         if (from.isEmpty())
             return Qt::CopyAction;
         return from != ownAlbum ? Qt::MoveAction : Qt::IgnoreAction;
@@ -156,10 +62,10 @@ Qt::DropAction QVNaviGalleryController::outlineViewValidateDrop(const QMimeData*
     if (viewPath == NAVI_VIEWPATH_MAC_GROUP)
         return byAlbum(proposedItem->nodeId());
     if (viewPath == NAVI_VIEWPATH_PHONE_GROUP) {
-        if (type != deviceGalleryFilesType)
+        if (type != QVGalleryPasteboard::deviceGalleryFilesType)
             return byAlbum(proposedItem->nodePath());
         // Phone items already all in that folder have nowhere to go.
-        for (const QByteArray& entry : galleryEntriesOf(*data, type)) {
+        for (const QByteArray& entry : QVGalleryPasteboard::recordsOnPasteboard(*data, type)) {
             const auto item = QVPhoneViewGalleryContent::unarchive(entry);
             if (item && galleryFolderOf(item->path()) != proposedItem->nodePath())
                 return Qt::CopyAction;
@@ -176,7 +82,7 @@ bool QVNaviGalleryController::outlineViewAcceptDrop(const QMimeData* data, const
 {
     if (fromThisTree || !data || !item)
         return false;
-    const QString type = payloadType(*data);
+    const QString type = QVGalleryPasteboard::payloadType(*data);
     const auto operation = PCMediaOperation::sharedPCMediaOperation();
 
     enum class Target { None, MacNew, MacAlbum, Phone };
@@ -228,9 +134,9 @@ bool QVNaviGalleryController::outlineViewAcceptDrop(const QMimeData* data, const
 
     // Phone files are about to change: the phone's thumbnails wait.
     QVGalleryPhoneViewDataManager::sharedQVGalleryPhoneViewDataManager()->terminateLoadThumbnailOperations();
-    const QList<QByteArray> entries = type.isEmpty() ? QList<QByteArray>() : galleryEntriesOf(*data, type);
+    const QList<QByteArray> entries = type.isEmpty() ? QList<QByteArray>() : QVGalleryPasteboard::recordsOnPasteboard(*data, type);
 
-    if (type == galleryFilesType) {
+    if (type == QVGalleryPasteboard::galleryFilesType) {
         PCMediaOperation::MediaFileList files;
         QVariantList infos;
         for (const QByteArray& archive : entries) {
@@ -259,7 +165,7 @@ bool QVNaviGalleryController::outlineViewAcceptDrop(const QMimeData* data, const
         }
         return true;
     }
-    if (type == galleryAlbumGroupType) {
+    if (type == QVGalleryPasteboard::galleryAlbumGroupType) {
         QVariantList groups;
         for (const QByteArray& archive : entries) {
             const auto entry = QVAlbumContent::initWithCoder(archive);
@@ -276,7 +182,7 @@ bool QVNaviGalleryController::outlineViewAcceptDrop(const QMimeData* data, const
             operation->addGalleryGroupToAlbum(groups, albumID, albumName);
         return true;
     }
-    if (type == galleryTimelineGroupType) {
+    if (type == QVGalleryPasteboard::galleryTimelineGroupType) {
         PCMediaOperation::EventList events;
         QVariantList groups;
         for (const QByteArray& archive : entries) {
@@ -294,7 +200,7 @@ bool QVNaviGalleryController::outlineViewAcceptDrop(const QMimeData* data, const
             operation->addGalleryTimelineGroupToAlbum(groups, albumID, albumName, target == Target::MacNew);
         return true;
     }
-    if (type == deviceGalleryFilesType) {
+    if (type == QVGalleryPasteboard::deviceGalleryFilesType) {
         QStringList paths;
         for (const QByteArray& archive : entries) {
             const auto phoneItem = QVPhoneViewGalleryContent::unarchive(archive);
@@ -323,7 +229,7 @@ bool QVNaviGalleryController::handleDragEvent(QEvent* event)
     const bool fromThisTree = drop->source() == outline || drop->source() == outline->viewport();
     // Payloads are archives of this program: another program's are never
     // read. A drag of this process has a source widget, or carries its mark.
-    const bool fromThisProcess = drop->source() != nullptr || isFromThisProcess(*drop->mimeData());
+    const bool fromThisProcess = drop->source() != nullptr || QVGalleryPasteboard::isFromThisRun(*drop->mimeData());
     const auto decide = [&] {
         return fromThisTree || !fromThisProcess ? Qt::IgnoreAction
                                                 : outlineViewValidateDrop(drop->mimeData(), item, ontoItem);
@@ -345,7 +251,7 @@ bool QVNaviGalleryController::handleDragEvent(QEvent* event)
     if (event->type() == QEvent::DragEnter) {
         // Enter takes any drag the tree may know, so that moves over the
         // rows are asked row by row.
-        if (payloadType(*drop->mimeData()).isEmpty() || !fromThisProcess)
+        if (QVGalleryPasteboard::payloadType(*drop->mimeData()).isEmpty() || !fromThisProcess)
             drop->ignore();
         else
             drop->acceptProposedAction();
