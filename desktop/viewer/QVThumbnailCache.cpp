@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -63,6 +64,12 @@ TypeSize sizeOfType(int type)
         return {};
     }
 }
+
+// An asker's function is made on the asking thread and called on the thread
+// of its object, handed over by Qt's event queue, whose locks the thread
+// checker does not see: both sides pass this lock as well, which shows it
+// the order.
+std::mutex handOverMutex;
 
 // An artwork picture at the size its users lay out; null when the artwork
 // is missing.
@@ -151,7 +158,6 @@ std::shared_ptr<QVThumbnailCache> QVThumbnailCache::sharedQVThumbnailCache()
     return OBLSingleton<QVThumbnailCache>::instance();
 }
 
-
 QString QVThumbnailCache::thumbnailFilePathByMediaUUID(const QString& mediaUUID, int type)
 {
     if (!namesAFile(mediaUUID))
@@ -210,7 +216,9 @@ void QVThumbnailCache::dropWrittenLocked(const QString& key, uint64_t generation
     // waits: a key without a generation makes every queued write of it stale.
     if (m_generation.value(key) == generation) {
         m_entries.remove(key);
-        m_generation.remove(key);
+        // A load making this key compares its generation when it ends.
+        if (!m_watchedKeys.contains(key))
+            m_generation.remove(key);
     }
 }
 
@@ -380,10 +388,24 @@ QVThumbnailCache::WriteHold& QVThumbnailCache::WriteHold::operator=(WriteHold&& 
     return *this;
 }
 
-uint64_t QVThumbnailCache::generationOf(const QString& mediaUUID, int type)
+uint64_t QVThumbnailCache::watchKey(const QString& key)
 {
     const std::scoped_lock lock(m_mutex);
-    return m_generation.value(entryKey(mediaUUID, type));
+    ++m_watchedKeys[key];
+    return m_generation.value(key);
+}
+
+void QVThumbnailCache::unwatchKey(const QString& key)
+{
+    const std::scoped_lock lock(m_mutex);
+    const auto watched = m_watchedKeys.find(key);
+    if (--watched.value() > 0)
+        return;
+    m_watchedKeys.erase(watched);
+    // Without an entry no queued write of the key is current, and without
+    // a generation none is.
+    if (!m_entries.contains(key))
+        m_generation.remove(key);
 }
 
 // What the askers of one load are handed, read on their threads.
@@ -488,6 +510,7 @@ void QVThumbnailCache::queueLoad(const QString& mediaUUID, int type, const QSize
     QObject::connect(
         load->relay.get(), &QVThumbnailLoadRelay::finished, context,
         [outcome = load->outcome, loaded = std::move(loaded)] {
+            { const std::scoped_lock handOver(handOverMutex); }
             QImage image;
             {
                 const std::scoped_lock lock(outcome->mutex);
@@ -498,6 +521,7 @@ void QVThumbnailCache::queueLoad(const QString& mediaUUID, int type, const QSize
             loaded(image);
         },
         Qt::QueuedConnection);
+    { const std::scoped_lock handOver(handOverMutex); }
     // One turn of the lane per load; each turn takes whichever load is then
     // the newest. Added under the lock so that a cancel of everything sees it.
     if (!joined)
@@ -535,9 +559,14 @@ void QVThumbnailCache::runNewestLoad()
 QImage QVThumbnailCache::makeThumbnail(const std::shared_ptr<Load>& load)
 {
     const bool kept = keptAsFile(load->type);
-    // A picture replaced or removed while this one was made must not come
-    // back over it.
-    const uint64_t generation = kept ? generationOf(load->mediaUUID, load->type) : 0;
+    // A picture stored or removed while this one was made must not be
+    // replaced by it: the key is watched meanwhile.
+    const QString key = entryKey(load->mediaUUID, load->type);
+    const uint64_t generation = kept ? watchKey(key) : 0;
+    const auto unwatch = qScopeGuard([&] {
+        if (kept)
+            unwatchKey(key);
+    });
     if (kept) {
         const QImage cached = thumbnailForMediaUUID(load->mediaUUID, load->type);
         if (!cached.isNull())

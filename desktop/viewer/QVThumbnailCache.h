@@ -150,7 +150,10 @@ private:
     // since that generation (0: none known).
     bool queueEntry(const std::shared_ptr<Entry>& entry, const QString& mediaUUID, int type,
                     std::optional<uint64_t> unchangedSince = std::nullopt);
-    uint64_t generationOf(const QString& mediaUUID, int type);
+    // While a load makes the picture of a key, the key's generation is kept
+    // even once written; watchKey answers it.
+    uint64_t watchKey(const QString& key);
+    void unwatchKey(const QString& key);
     // Drops the memory entry of the key unless something newer came; m_mutex held.
     void dropWrittenLocked(const QString& key, uint64_t generation);
     // Until no hold lives or too many writes wait.
@@ -168,6 +171,7 @@ private:
     std::mutex m_mutex;
     QHash<QString, std::shared_ptr<Entry>> m_entries; // "<ID>_<type>": not yet written
     QHash<QString, uint64_t> m_generation; // "<ID>_<type>": the newest add or removal
+    QHash<QString, int> m_watchedKeys; // "<ID>_<type>": how many loads make it
     uint64_t m_lastGeneration = 0;
     // Held around every change of the files, so that a check for staleness
     // and the write it allows happen together.

@@ -56,6 +56,11 @@ bool reddish(QRgb pixel)
     return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60;
 }
 
+bool greenish(QRgb pixel)
+{
+    return qGreen(pixel) > 200 && qRed(pixel) < 60 && qBlue(pixel) < 60;
+}
+
 // What the askers were called with, and on which thread.
 struct Reports
 {
@@ -106,13 +111,26 @@ struct Reports
     std::vector<Report> list;
 };
 
-// A maker in place of the library's files: each call is told apart by its
-// ID, waits until the test lets it go (or, holdUntilCancelled, until its load
-// is cancelled), and gives a small blue picture.
+// A maker in place of the library's files while it lives: each call is
+// told apart by its ID, waits until the test lets it go (or, with
+// holdUntilCancelled, until its load is cancelled), and gives a small blue
+// picture. At its end the lane is let go and drained first.
 class HeldMaker
 {
 public:
-    bool holdUntilCancelled = false;
+    explicit HeldMaker(std::shared_ptr<QVThumbnailCache> cache, bool holdUntilCancelled = false)
+        : m_cache(std::move(cache)), m_holdUntilCancelled(holdUntilCancelled)
+    {
+        m_cache->setThumbnailMaker(maker());
+    }
+    ~HeldMaker()
+    {
+        open();
+        m_cache->terminateLoadThumbnailOperations();
+        m_cache->setThumbnailMaker({});
+    }
+    HeldMaker(const HeldMaker&) = delete;
+    HeldMaker& operator=(const HeldMaker&) = delete;
 
     QVThumbnailCache::ThumbnailMaker maker()
     {
@@ -121,7 +139,7 @@ public:
             m_entered.append(request.mediaUUID);
             m_changed.notify_all();
             const auto end = std::chrono::steady_clock::now() + guard;
-            while (!(holdUntilCancelled ? request.cancelled() : m_open) && std::chrono::steady_clock::now() < end)
+            while (!(m_holdUntilCancelled ? request.cancelled() : m_open) && std::chrono::steady_clock::now() < end)
                 m_changed.wait_for(lock, std::chrono::milliseconds(2));
             m_left.append(request.mediaUUID);
             m_changed.notify_all();
@@ -153,6 +171,8 @@ public:
     }
 
 private:
+    std::shared_ptr<QVThumbnailCache> m_cache;
+    const bool m_holdUntilCancelled;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_open = false;
@@ -274,8 +294,7 @@ TEST_F(thumbnailLoads, defaultPicturesComeAtTheirSizes)
 // cancelled, and the context of another goes: only the rest report.
 TEST_F(thumbnailLoads, cancelledLoadsAndGoneContextsReportNothing)
 {
-    HeldMaker held;
-    cache->setThumbnailMaker(held.maker());
+    HeldMaker held(cache);
     QObject context;
     auto goneContext = std::make_unique<QObject>();
     cache->queryThumbnailByMediaUUID(QStringLiteral("run-1"), 1, 0, &context, reports.asker(QStringLiteral("run-1")));
@@ -317,9 +336,7 @@ TEST_F(thumbnailLoads, cancelledLoadsAndGoneContextsReportNothing)
 // afterwards, and the lane takes new loads.
 TEST_F(thumbnailLoads, terminateOnTheMainThreadReturnsAndNothingReportsAfter)
 {
-    HeldMaker held;
-    held.holdUntilCancelled = true;
-    cache->setThumbnailMaker(held.maker());
+    HeldMaker held(cache, true);
     QObject context;
     const QStringList ids{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
                           QStringLiteral("e")};
@@ -342,6 +359,36 @@ TEST_F(thumbnailLoads, terminateOnTheMainThreadReturnsAndNothingReportsAfter)
     EXPECT_EQ(reports.ids(), QStringList{QStringLiteral("after")});
 }
 
+// A picture stored or removed while a load made the old one stays as the
+// library left it: the load reports its picture but does not keep it.
+TEST_F(thumbnailLoads, aLoadDoesNotKeepItsPictureOverAReplacementOrRemoval)
+{
+    QImage green(160, 160, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    for (const bool replaced : {true, false}) {
+        SCOPED_TRACE(replaced);
+        const QString id = replaced ? QStringLiteral("replaced") : QStringLiteral("removed");
+        HeldMaker held(cache);
+        QObject context;
+        cache->queryThumbnailByMediaUUID(id, 1, 0, &context, reports.asker(id));
+        ASSERT_TRUE(held.waitEntered(1));
+        if (replaced) {
+            ASSERT_TRUE(cache->syncAddThumbnail(green, id, 1));
+        } else {
+            cache->removeThumbnailByMediaUUIDs({id});
+        }
+        held.open();
+        ASSERT_TRUE(waitFor([&] { return reports.has(id); }));
+        cache->waitForWrites();
+        const QImage kept = cache->thumbnailForMediaUUID(id, 1);
+        if (replaced) {
+            EXPECT_TRUE(greenish(kept.pixel(80, 80)));
+        } else {
+            EXPECT_TRUE(kept.isNull());
+        }
+    }
+}
+
 // The view shows the default picture at once and the loaded one after; a
 // view asked for another picture meanwhile keeps that one.
 TEST_F(thumbnailLoads, theImageViewShowsTheDefaultThenTheLoadedPicture)
@@ -356,8 +403,7 @@ TEST_F(thumbnailLoads, theImageViewShowsTheDefaultThenTheLoadedPicture)
 
     // Both lanes held, so that the view's load of "late" waits and the
     // asker below joins it.
-    HeldMaker held;
-    cache->setThumbnailMaker(held.maker());
+    HeldMaker held(cache);
     QObject context;
     for (const char* id : {"x", "y"})
         cache->queryThumbnailByMediaUUID(QString::fromLatin1(id), 1, 0, &context, reports.asker(QString::fromLatin1(id)));
