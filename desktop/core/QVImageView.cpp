@@ -86,6 +86,8 @@ bool QVImageView::performDragOperation(QDropEvent* drag)
 
 void QVImageView::setImage(const QPixmap& image)
 {
+    // A picture set from outside replaces the one being loaded.
+    m_wantedThumbnail.clear();
     setPixmap(image);
 }
 
@@ -129,13 +131,14 @@ bool QVImageView::asyncLoadThumbnailByMediaUUID(const QString& mediaUUID, int ty
     if (mediaUUID.isEmpty())
         return false;
     const QString wanted = mediaUUID + QLatin1Char('_') + QString::number(type);
-    m_wantedThumbnail = wanted;
+    // The loaded picture comes by a queued call, never before this returns.
     const QImage answer = QVThumbnailCache::sharedQVThumbnailCache()->queryThumbnailByMediaUUID(
         mediaUUID, type, defaultThumbnailType, this, [this, wanted](const QImage& image) {
             if (m_wantedThumbnail == wanted && !image.isNull())
                 setImage(QPixmap::fromImage(image));
         });
     setImage(QPixmap::fromImage(answer));
+    m_wantedThumbnail = wanted;
     return true;
 }
 

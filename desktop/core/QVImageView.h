@@ -23,15 +23,16 @@ public:
     // False where no page takes the drop; else the page's answer.
     bool performDragOperation(QDropEvent* drag);
 
-    // The picture shown; a null image shows none.
+    // The picture shown; a null image shows none. It replaces a picture
+    // still loading, which is then not shown.
     virtual void setImage(const QPixmap& image);
 
     // Main thread. Asks the thumbnail cache for the media's thumbnail of the
     // type (0 small, 1 big square, 2 poster): shows at once what the cache
     // answers (cached or default picture of defaultThumbnailType) and the
     // loaded picture when its load finishes, unless the view has been asked
-    // for another picture meanwhile (a reused cell shows its own). False,
-    // and nothing shown, for an empty ID.
+    // for another picture or given one meanwhile (a reused cell shows its
+    // own). False, and nothing shown, for an empty ID.
     bool asyncLoadThumbnailByMediaUUID(const QString& mediaUUID, int type, int defaultThumbnailType);
     // Main thread. Loads the media file's own picture no larger than the
     // view, then shows it and the view (under the same rule); an empty ID,

@@ -390,7 +390,7 @@ TEST_F(thumbnailLoads, aLoadDoesNotKeepItsPictureOverAReplacementOrRemoval)
 }
 
 // The view shows the default picture at once and the loaded one after; a
-// view asked for another picture meanwhile keeps that one.
+// view asked for another picture, or given one, meanwhile keeps that one.
 TEST_F(thumbnailLoads, theImageViewShowsTheDefaultThenTheLoadedPicture)
 {
     addMedia(QStringLiteral("shown"));
@@ -401,21 +401,31 @@ TEST_F(thumbnailLoads, theImageViewShowsTheDefaultThenTheLoadedPicture)
     ASSERT_TRUE(waitFor([&] { return reddish(centre()); }));
     EXPECT_FALSE(view.asyncLoadThumbnailByMediaUUID(QString(), 1, 0));
 
-    // Both lanes held, so that the view's load of "late" waits and the
-    // asker below joins it.
-    HeldMaker held(cache);
-    QObject context;
-    for (const char* id : {"x", "y"})
-        cache->queryThumbnailByMediaUUID(QString::fromLatin1(id), 1, 0, &context, reports.asker(QString::fromLatin1(id)));
-    ASSERT_TRUE(held.waitEntered(2));
-    view.asyncLoadThumbnailByMediaUUID(QStringLiteral("late"), 1, 0);
-    cache->queryThumbnailByMediaUUID(QStringLiteral("late"), 1, 0, &view, reports.asker(QStringLiteral("late")));
-    view.asyncLoadThumbnailByMediaUUID(QStringLiteral("shown"), 1, 0);
-    EXPECT_TRUE(reddish(centre()));
-    held.open();
-    // Reported to the view before this asker, which asked after it.
-    ASSERT_TRUE(waitFor([&] { return reports.has(QStringLiteral("late")); }));
-    EXPECT_TRUE(reddish(centre()));
+    // Both lanes held, so that the view's load waits and the asker below
+    // joins it; the view then asks for a cached picture, or is given one.
+    QImage given(160, 160, QImage::Format_RGB32);
+    given.fill(Qt::red);
+    for (const bool givenOne : {false, true}) {
+        SCOPED_TRACE(givenOne);
+        const QString late = givenOne ? QStringLiteral("late-given") : QStringLiteral("late-asked");
+        HeldMaker held(cache);
+        QObject context;
+        for (const QString& id : {late + QStringLiteral("-x"), late + QStringLiteral("-y")})
+            cache->queryThumbnailByMediaUUID(id, 1, 0, &context, reports.asker(id));
+        ASSERT_TRUE(held.waitEntered(2));
+        view.asyncLoadThumbnailByMediaUUID(late, 1, 0);
+        cache->queryThumbnailByMediaUUID(late, 1, 0, &view, reports.asker(late));
+        if (givenOne) {
+            view.refreshByImage(given);
+        } else {
+            view.asyncLoadThumbnailByMediaUUID(QStringLiteral("shown"), 1, 0);
+        }
+        EXPECT_TRUE(reddish(centre()));
+        held.open();
+        // Reported to the view before this asker, which asked after it.
+        ASSERT_TRUE(waitFor([&] { return reports.has(late); }));
+        EXPECT_TRUE(reddish(centre()));
+    }
 }
 
 TEST_F(thumbnailLoads, aCustomLoadShowsTheFilesPictureWithinTheViewAndTheView)
