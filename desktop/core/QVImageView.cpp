@@ -3,6 +3,7 @@
 #include "OBLViewController.h"
 #include "QVCentrePage.h"
 #include "QVDropPages.h"
+#include "QVThumbnailCache.h"
 
 #include <QDragEnterEvent>
 
@@ -85,6 +86,8 @@ bool QVImageView::performDragOperation(QDropEvent* drag)
 
 void QVImageView::setImage(const QPixmap& image)
 {
+    // A picture set from outside replaces the one being loaded.
+    m_wantedThumbnail.clear();
     setPixmap(image);
 }
 
@@ -125,18 +128,39 @@ void QVImageView::dropEvent(QDropEvent* event)
 
 bool QVImageView::asyncLoadThumbnailByMediaUUID(const QString& mediaUUID, int type, int defaultThumbnailType)
 {
-    (void)type;
-    (void)defaultThumbnailType;
-    return !mediaUUID.isEmpty();
+    if (mediaUUID.isEmpty())
+        return false;
+    const QString wanted = mediaUUID + QLatin1Char('_') + QString::number(type);
+    // The loaded picture comes by a queued call, never before this returns.
+    const QImage answer = QVThumbnailCache::sharedQVThumbnailCache()->queryThumbnailByMediaUUID(
+        mediaUUID, type, defaultThumbnailType, this, [this, wanted](const QImage& image) {
+            if (m_wantedThumbnail == wanted && !image.isNull())
+                setImage(QPixmap::fromImage(image));
+        });
+    setImage(QPixmap::fromImage(answer));
+    m_wantedThumbnail = wanted;
+    return true;
 }
 
 void QVImageView::asyncLoadCustomThumbnailByMediaUUID(const QString& mediaUUID)
 {
-    (void)mediaUUID;
+    if (mediaUUID.isEmpty())
+        return;
+    const QString wanted = mediaUUID + QStringLiteral("_4");
+    const bool queued = QVThumbnailCache::sharedQVThumbnailCache()->queryCustomThumbnailByMediaUUID(
+        mediaUUID, size(), this, [this, wanted](const QImage& image) {
+            if (m_wantedThumbnail != wanted || image.isNull())
+                return;
+            setImage(QPixmap::fromImage(image));
+            setVisible(true);
+        });
+    if (queued)
+        m_wantedThumbnail = wanted;
 }
 
 void QVImageView::refreshByImage(const QImage& image)
 {
-    if (!image.isNull())
-        setImage(QPixmap::fromImage(image));
+    if (image.isNull())
+        return;
+    m_hops.onMainThread([this, image] { setImage(QPixmap::fromImage(image)); });
 }

@@ -3,6 +3,8 @@
 // centre column (music songs, a music, music detail, gallery or icons
 // collection), so that dropping on a picture drops on the page; where no page
 // takes them the drag is refused, and Qt shows the not-allowed cursor.
+#include "OBLMainThread.h"
+
 #include <QLabel>
 
 class QDropEvent;
@@ -21,19 +23,23 @@ public:
     // False where no page takes the drop; else the page's answer.
     bool performDragOperation(QDropEvent* drag);
 
-    // The picture shown; a null image shows none.
+    // The picture shown; a null image shows none. It replaces a picture
+    // still loading, which is then not shown.
     virtual void setImage(const QPixmap& image);
 
-    // Asks the thumbnail cache for the media's thumbnail of the type (0
-    // small, 1 big square, 2 poster): shows at once what the cache answers
-    // (cached or default picture of defaultThumbnailType) and the loaded
-    // picture when its load finishes. False, and nothing shown, for an
-    // empty ID.
+    // Main thread. Asks the thumbnail cache for the media's thumbnail of the
+    // type (0 small, 1 big square, 2 poster): shows at once what the cache
+    // answers (cached or default picture of defaultThumbnailType) and the
+    // loaded picture when its load finishes, unless the view has been asked
+    // for another picture or given one meanwhile (a reused cell shows its
+    // own). False, and nothing shown, for an empty ID.
     bool asyncLoadThumbnailByMediaUUID(const QString& mediaUUID, int type, int defaultThumbnailType);
-    // Loads the media file's own picture at the view's size, then shows it
-    // and the view; an empty ID does nothing.
+    // Main thread. Loads the media file's own picture no larger than the
+    // view, then shows it and the view (under the same rule); an empty ID,
+    // or a view of no size, does nothing.
     void asyncLoadCustomThumbnailByMediaUUID(const QString& mediaUUID);
-    // Shows the image, from any thread; a null image does nothing.
+    // Shows the image, from any thread (on the main thread; nothing once
+    // the view has gone); a null image does nothing.
     void refreshByImage(const QImage& image);
 
 protected:
@@ -44,4 +50,9 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+
+private:
+    // "<ID>_<type>" of the picture the view was last asked for.
+    QString m_wantedThumbnail;
+    OBLMainThreadHops m_hops; // last: goes first
 };

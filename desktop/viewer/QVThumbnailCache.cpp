@@ -1,15 +1,20 @@
 #include "QVThumbnailCache.h"
 
+#include "NSImage_Utility.h"
 #include "OBLOperationQueue.h"
+#include "OBLQuickLook.h"
 #include "OBLSingleton.h"
+#include "PCCoreDataMgr.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -22,8 +27,59 @@ namespace {
 // lowest, below a library scan, which runs at a lowered priority itself.
 constexpr int backgroundNiceness = 19;
 
-// The types of thumbnail files.
-constexpr int thumbnailTypes[] = {0, 1};
+// Every type of thumbnail: a new picture or a removal replaces them all.
+constexpr int thumbnailTypes[] = {0, 1, 2, 3, 4};
+constexpr int customType = 4;
+
+// The types whose loaded pictures are written as files.
+bool keptAsFile(int type)
+{
+    return type >= 0 && type <= 2;
+}
+
+// Loads run beside each other, few enough that a grid scrolled past many
+// pictures leaves the processor to the rest of the application.
+constexpr int concurrentLoads = 2;
+
+// What a load asks the file for, and the box the picture is then cut to
+// cover (none: kept as it comes).
+struct TypeSize
+{
+    QSize picture;
+    QSize cover;
+};
+
+TypeSize sizeOfType(int type)
+{
+    switch (type) {
+    case 0:
+        return {{160, 160}, {160, 160}};
+    case 1:
+        return {{320, 320}, {160, 160}};
+    case 2:
+        return {{480, 480}, {240, 80}};
+    case 3:
+        return {{640, 540}, {}};
+    default:
+        return {};
+    }
+}
+
+// An asker's function is made on the asking thread and called on the thread
+// of its object, handed over by Qt's event queue, whose locks the thread
+// checker does not see: both sides pass this lock as well, which shows it
+// the order.
+std::mutex handOverMutex;
+
+// An artwork picture at the size its users lay out; null when the artwork
+// is missing.
+QImage defaultPicture(const QString& name, const QSize& size)
+{
+    const QImage image = imageNamed_2(name);
+    if (image.isNull() || image.size() == size)
+        return image;
+    return scaledImageToCoverSize(image, QSizeF(size));
+}
 
 // Media IDs name files: one that could leave the cache folder names none.
 bool namesAFile(const QString& mediaUUID)
@@ -81,13 +137,19 @@ void lowerThisThreadsPriority()
 
 } // namespace
 
-QVThumbnailCache::QVThumbnailCache() : m_writer(std::make_unique<OBLOperationQueue>(QStringLiteral("QVThumbnailCache")))
+QVThumbnailCache::QVThumbnailCache()
+    : m_writer(std::make_unique<OBLOperationQueue>(QStringLiteral("QVThumbnailCache")))
+    , m_loader(std::make_unique<OBLOperationQueue>(QStringLiteral("QVThumbnailCache loads")))
 {
     m_writer->setMaxConcurrentOperationCount(1);
+    m_loader->setMaxConcurrentOperationCount(concurrentLoads);
 }
 
 QVThumbnailCache::~QVThumbnailCache()
 {
+    // Loads add writes: they end first.
+    cancelLoadThumbnailOperations();
+    m_loader.reset();
     waitForWrites();
 }
 
@@ -95,8 +157,6 @@ std::shared_ptr<QVThumbnailCache> QVThumbnailCache::sharedQVThumbnailCache()
 {
     return OBLSingleton<QVThumbnailCache>::instance();
 }
-
-void QVThumbnailCache::terminateLoadThumbnailOperations() {}
 
 QString QVThumbnailCache::thumbnailFilePathByMediaUUID(const QString& mediaUUID, int type)
 {
@@ -125,6 +185,15 @@ public:
         return m_image;
     }
 
+    // The image when it has been made; nothing is made or waited for.
+    std::optional<QImage> madeImage()
+    {
+        const std::unique_lock lock(m_mutex, std::try_to_lock);
+        if (!lock.owns_lock() || !m_made)
+            return std::nullopt;
+        return m_image;
+    }
+
 private:
     std::mutex m_mutex;
     std::function<QImage()> m_make;
@@ -147,11 +216,14 @@ void QVThumbnailCache::dropWrittenLocked(const QString& key, uint64_t generation
     // waits: a key without a generation makes every queued write of it stale.
     if (m_generation.value(key) == generation) {
         m_entries.remove(key);
-        m_generation.remove(key);
+        // A load making this key compares its generation when it ends.
+        if (!m_watchedKeys.contains(key))
+            m_generation.remove(key);
     }
 }
 
-bool QVThumbnailCache::queueEntry(const std::shared_ptr<Entry>& entry, const QString& mediaUUID, int type)
+bool QVThumbnailCache::queueEntry(const std::shared_ptr<Entry>& entry, const QString& mediaUUID, int type,
+                                  std::optional<uint64_t> unchangedSince)
 {
     if (!namesAFile(mediaUUID))
         return false;
@@ -159,6 +231,8 @@ bool QVThumbnailCache::queueEntry(const std::shared_ptr<Entry>& entry, const QSt
     uint64_t generation = 0;
     {
         const std::scoped_lock lock(m_mutex);
+        if (unchangedSince && m_generation.value(key) != *unchangedSince)
+            return false;
         m_entries.insert(key, entry);
         generation = ++m_lastGeneration;
         m_generation.insert(key, generation);
@@ -314,25 +388,279 @@ QVThumbnailCache::WriteHold& QVThumbnailCache::WriteHold::operator=(WriteHold&& 
     return *this;
 }
 
+uint64_t QVThumbnailCache::watchKey(const QString& key)
+{
+    const std::scoped_lock lock(m_mutex);
+    ++m_watchedKeys[key];
+    return m_generation.value(key);
+}
+
+void QVThumbnailCache::unwatchKey(const QString& key)
+{
+    const std::scoped_lock lock(m_mutex);
+    const auto watched = m_watchedKeys.find(key);
+    if (--watched.value() > 0)
+        return;
+    m_watchedKeys.erase(watched);
+    // Without an entry no queued write of the key is current, and without
+    // a generation none is.
+    if (!m_entries.contains(key))
+        m_generation.remove(key);
+}
+
+// What the askers of one load are handed, read on their threads.
+struct QVThumbnailCache::LoadOutcome
+{
+    std::mutex mutex;
+    bool cancelled = false;
+    QImage image;
+
+    bool isCancelled()
+    {
+        const std::scoped_lock lock(mutex);
+        return cancelled;
+    }
+};
+
+struct QVThumbnailCache::Load
+{
+    QString mediaUUID;
+    int type = 1;
+    QSize size;
+    uint64_t number = 0;
+    std::shared_ptr<LoadOutcome> outcome = std::make_shared<LoadOutcome>();
+    std::unique_ptr<QVThumbnailLoadRelay> relay = std::make_unique<QVThumbnailLoadRelay>();
+};
+
+QImage QVThumbnailCache::cachedThumbnail(const QString& mediaUUID, int type)
+{
+    std::shared_ptr<Entry> entry;
+    {
+        const std::scoped_lock lock(m_mutex);
+        entry = m_entries.value(entryKey(mediaUUID, type));
+    }
+    if (entry) {
+        // One still being made is not waited for here (the asker is usually
+        // the main thread): the load lane makes it.
+        const std::optional<QImage> made = entry->madeImage();
+        if (!made)
+            return {};
+        if (!made->isNull())
+            return *made;
+    }
+    if (!keptAsFile(type))
+        return {};
+    const QString path = thumbnailFilePathByMediaUUID(mediaUUID, type);
+    return path.isEmpty() || !QFileInfo::exists(path) ? QImage() : QImage(path);
+}
+
 QImage QVThumbnailCache::queryThumbnailByMediaUUID(const QString& mediaUUID, int type, int defaultThumbnailType,
                                                     QObject* context, ThumbnailLoaded loaded)
 {
-    (void)context;
-    (void)loaded;
     if (mediaUUID.isEmpty())
         return {};
-    const QImage cached = thumbnailForMediaUUID(mediaUUID, type);
+    const QImage cached = cachedThumbnail(mediaUUID, type);
     if (!cached.isNull())
         return cached;
-    return defaultThumbnailType == 2 ? defaultThumbnail4Poster() : defaultThumbnail4PVBigSquare();
+    if (context && loaded)
+        queueLoad(mediaUUID, type, QSize(), context, std::move(loaded));
+    switch (defaultThumbnailType) {
+    case 0:
+        return defaultThumbnail4PVBigSquare();
+    case 2:
+        return defaultThumbnail4Poster();
+    default:
+        return {};
+    }
+}
+
+bool QVThumbnailCache::queryCustomThumbnailByMediaUUID(const QString& mediaUUID, const QSize& size, QObject* context,
+                                                       ThumbnailLoaded loaded)
+{
+    if (mediaUUID.isEmpty() || size.isEmpty() || !context || !loaded)
+        return false;
+    queueLoad(mediaUUID, customType, size, context, std::move(loaded));
+    return true;
+}
+
+void QVThumbnailCache::queueLoad(const QString& mediaUUID, int type, const QSize& size, QObject* context,
+                                 ThumbnailLoaded loaded)
+{
+    const std::scoped_lock lock(m_loadMutex);
+    std::shared_ptr<Load> load;
+    for (const uint64_t number : m_waitingLoadsByID.values(mediaUUID)) {
+        const std::shared_ptr<Load>& waiting = m_waitingLoads.at(number);
+        if (waiting->type == type && waiting->size == size) {
+            load = waiting;
+            break;
+        }
+    }
+    const bool joined = bool(load);
+    if (!joined) {
+        load = std::make_shared<Load>();
+        load->mediaUUID = mediaUUID;
+        load->type = type;
+        load->size = size;
+        load->number = ++m_lastLoad;
+        m_waitingLoads.emplace(load->number, load);
+        m_waitingLoadsByID.insert(mediaUUID, load->number);
+    }
+    // Connected while the load still waits (under the lock that the lane
+    // takes it out with), so no report can pass before the asker listens.
+    QObject::connect(
+        load->relay.get(), &QVThumbnailLoadRelay::finished, context,
+        [outcome = load->outcome, loaded = std::move(loaded)] {
+            { const std::scoped_lock handOver(handOverMutex); }
+            QImage image;
+            {
+                const std::scoped_lock lock(outcome->mutex);
+                if (outcome->cancelled)
+                    return;
+                image = outcome->image;
+            }
+            loaded(image);
+        },
+        Qt::QueuedConnection);
+    { const std::scoped_lock handOver(handOverMutex); }
+    // One turn of the lane per load; each turn takes whichever load is then
+    // the newest. Added under the lock so that a cancel of everything sees it.
+    if (!joined)
+        m_loader->addOperation([this] { runNewestLoad(); });
+}
+
+void QVThumbnailCache::runNewestLoad()
+{
+    std::shared_ptr<Load> load;
+    {
+        const std::scoped_lock lock(m_loadMutex);
+        if (m_waitingLoads.empty())
+            return;
+        const auto newest = std::prev(m_waitingLoads.end());
+        load = newest->second;
+        m_waitingLoads.erase(newest);
+        m_waitingLoadsByID.remove(load->mediaUUID, load->number);
+        m_runningLoads.push_back(load);
+    }
+    const QImage image = load->outcome->isCancelled() ? QImage() : makeThumbnail(load);
+    {
+        const std::scoped_lock lock(m_loadMutex);
+        std::erase(m_runningLoads, load);
+    }
+    {
+        const std::scoped_lock lock(load->outcome->mutex);
+        if (load->outcome->cancelled)
+            return;
+        load->outcome->image = image;
+    }
+    // Queued to each asker's thread; the lane never waits for them.
+    emit load->relay->finished();
+}
+
+QImage QVThumbnailCache::makeThumbnail(const std::shared_ptr<Load>& load)
+{
+    const bool kept = keptAsFile(load->type);
+    // A picture stored or removed while this one was made must not be
+    // replaced by it: the key is watched meanwhile.
+    const QString key = entryKey(load->mediaUUID, load->type);
+    const uint64_t generation = kept ? watchKey(key) : 0;
+    const auto unwatch = qScopeGuard([&] {
+        if (kept)
+            unwatchKey(key);
+    });
+    if (kept) {
+        const QImage cached = thumbnailForMediaUUID(load->mediaUUID, load->type);
+        if (!cached.isNull())
+            return cached;
+    }
+    ThumbnailMaker maker;
+    {
+        const std::scoped_lock lock(m_loadMutex);
+        maker = m_maker;
+    }
+    const std::shared_ptr<LoadOutcome> outcome = load->outcome;
+    const LoadRequest request{load->mediaUUID, load->type, load->size, [outcome] { return outcome->isCancelled(); }};
+    const QImage image = maker ? maker(request) : thumbnailFromLibrary(request);
+    if (kept && !image.isNull() && !request.cancelled())
+        queueEntry(std::make_shared<Entry>(image), load->mediaUUID, load->type, generation);
+    return image;
+}
+
+QImage QVThumbnailCache::thumbnailFromLibrary(const LoadRequest& request)
+{
+    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+    const QList<PCMediaFilePtr> found =
+        store->fetchMediaFiles(store->getManagedObjectContextForCurrentThread(),
+                               VLPredicate::equal(QStringLiteral("mediaID"), request.mediaUUID), {}, 1);
+    if (found.isEmpty())
+        return {};
+    const QString path = found.first()->mediaPath().value_or(QString());
+    if (path.isEmpty() || (request.cancelled && request.cancelled()))
+        return {};
+    if (request.type == customType)
+        return OBLQuickLook::thumbnailOfFile(path, request.size);
+    const TypeSize size = sizeOfType(request.type);
+    if (size.picture.isEmpty())
+        return {};
+    const QImage picture = OBLQuickLook::thumbnailOfFile(path, size.picture);
+    if (picture.isNull() || size.cover.isEmpty())
+        return picture;
+    return scaledImageToCoverSize(picture, QSizeF(size.cover));
+}
+
+void QVThumbnailCache::setThumbnailMaker(ThumbnailMaker maker)
+{
+    const std::scoped_lock lock(m_loadMutex);
+    m_maker = std::move(maker);
+}
+
+void QVThumbnailCache::cancelLoadLocked(const std::shared_ptr<Load>& load)
+{
+    const std::scoped_lock lock(load->outcome->mutex);
+    load->outcome->cancelled = true;
 }
 
 void QVThumbnailCache::cancelLoadThumbnailByMediaUUID(const QString& mediaUUID)
 {
-    (void)mediaUUID;
+    if (mediaUUID.isEmpty())
+        return;
+    // Let go of after the lock: an asker's function may hold what calls in again.
+    std::vector<std::shared_ptr<Load>> dropped;
+    const std::scoped_lock lock(m_loadMutex);
+    for (const uint64_t number : m_waitingLoadsByID.values(mediaUUID)) {
+        const auto waiting = m_waitingLoads.find(number);
+        cancelLoadLocked(waiting->second);
+        dropped.push_back(std::move(waiting->second));
+        m_waitingLoads.erase(waiting);
+    }
+    m_waitingLoadsByID.remove(mediaUUID);
+    for (const std::shared_ptr<Load>& running : m_runningLoads) {
+        if (running->mediaUUID == mediaUUID)
+            cancelLoadLocked(running);
+    }
 }
 
-void QVThumbnailCache::cancelLoadThumbnailOperations() {}
+void QVThumbnailCache::cancelLoadThumbnailOperations()
+{
+    std::map<uint64_t, std::shared_ptr<Load>> dropped; // let go of after the lock
+    const std::scoped_lock lock(m_loadMutex);
+    for (const auto& [number, waiting] : m_waitingLoads)
+        cancelLoadLocked(waiting);
+    for (const std::shared_ptr<Load>& running : m_runningLoads)
+        cancelLoadLocked(running);
+    dropped.swap(m_waitingLoads);
+    m_waitingLoadsByID.clear();
+    // Their turns have nothing left to take.
+    if (m_loader)
+        m_loader->cancelAllOperations();
+}
+
+void QVThumbnailCache::terminateLoadThumbnailOperations()
+{
+    cancelLoadThumbnailOperations();
+    // Outside the cache's locks: a running load takes them to finish. It
+    // reports by queued calls only, so the main thread may wait here.
+    m_loader->waitUntilAllOperationsAreFinished();
+}
 
 bool QVThumbnailCache::isThumbnailVaild(const QString& mediaUUID)
 {
@@ -342,10 +670,10 @@ bool QVThumbnailCache::isThumbnailVaild(const QString& mediaUUID)
 
 QImage QVThumbnailCache::defaultThumbnail4Poster()
 {
-    return {};
+    return defaultPicture(QStringLiteral("dt_Gallery"), QSize(240, 80));
 }
 
 QImage QVThumbnailCache::defaultThumbnail4PVBigSquare()
 {
-    return {};
+    return defaultPicture(QStringLiteral("dt_PV"), QSize(160, 160));
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The thumbnail cache: images of media in memory and as JPEG files at
 // "<caches>/ThumbnailCache/<first two characters of the ID>/<ID>_<type>.jpg"
-// (type 0 small square, 1 big square). Queued files are written in the
+// (type 0 small square, 1 big square, 2 poster, 3 preview, 4 custom; the
+// pages load the first three through here, and only they are kept as
+// files). Queued files are written in the
 // background, one at a time; every file is written to a temporary name and
 // renamed into place. A later add or removal of the same thumbnail wins over
 // a queued write that has not run yet. An image stays in memory only until
@@ -10,17 +12,32 @@
 // user sees the files arrive first and their thumbnails fill in after.
 #include <QHash>
 #include <QImage>
+#include <QMultiHash>
+#include <QObject>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 class OBLOperationQueue;
-class QObject;
+
+// Told once that one thumbnail load has finished. Each asker is connected
+// with its own object as the receiver, so Qt calls it on that object's
+// thread, and not at all once the object is gone.
+class QVThumbnailLoadRelay : public QObject
+{
+    Q_OBJECT
+signals:
+    void finished();
+};
 
 class QVThumbnailCache
 {
@@ -52,19 +69,29 @@ public:
     // Until the queued writes are done (after every hold has ended).
     void waitForWrites();
     // Cancels every pending thumbnail load and waits until the load lane is
-    // idle; queued writes are not loads and go on.
+    // idle; queued writes are not loads and go on. Callable on the main
+    // thread: a load never waits for the thread it reports to.
     virtual void terminateLoadThumbnailOperations();
 
-    // Called with the loaded picture on the context's thread.
+    // Called with the loaded picture on the context's thread; null when
+    // nothing could be made.
     using ThumbnailLoaded = std::function<void(const QImage&)>;
     // The cached picture of the ID and type when there is one; otherwise,
     // with a context and a function, queues a load that calls the function
-    // on the context's thread when done (nothing once the context is gone),
-    // and answers the default picture of defaultThumbnailType (0 photo and
-    // video, 2 album poster). Null for an empty ID.
+    // on the context's thread when done (nothing once the context is gone
+    // or the load was cancelled), and answers the default picture of
+    // defaultThumbnailType (0 photo and video, 2 album poster; null for
+    // others). Null for an empty ID. A load of an ID and type that waits
+    // already takes the new asker along.
     QImage queryThumbnailByMediaUUID(const QString& mediaUUID, int type, int defaultThumbnailType,
                                      QObject* context, ThumbnailLoaded loaded);
-    // Cancels the pending load of that ID, or every pending load.
+    // Queues a load of the media file's own picture no larger than size,
+    // which is neither kept in memory nor written; called back as above.
+    // False, and nothing queued, for an empty ID, size, context or function.
+    bool queryCustomThumbnailByMediaUUID(const QString& mediaUUID, const QSize& size, QObject* context,
+                                         ThumbnailLoaded loaded);
+    // Cancels the pending loads of that ID, or every pending load: their
+    // askers are not called.
     void cancelLoadThumbnailByMediaUUID(const QString& mediaUUID);
     void cancelLoadThumbnailOperations();
     // The big-square (type 1) thumbnail file of the ID exists.
@@ -93,23 +120,58 @@ public:
     static constexpr int heldWriteLimit = 2000;
     [[nodiscard]] static WriteHold holdWrites();
 
+    // What a load makes its picture from; by default the file of the ID's
+    // library record, at the type's size (custom: no larger than size).
+    // cancelled tells whether the load was cancelled meanwhile.
+    struct LoadRequest
+    {
+        QString mediaUUID;
+        int type = 1;
+        QSize size;
+        std::function<bool()> cancelled;
+    };
+    using ThumbnailMaker = std::function<QImage(const LoadRequest&)>;
+    // An empty maker puts the library's files back.
+    void setThumbnailMaker(ThumbnailMaker maker);
+    static QImage thumbnailFromLibrary(const LoadRequest& request);
+
 private:
     // An image, or what makes it, until its file is written.
     class Entry;
+    // One queued or running load, and what its askers are handed.
+    struct Load;
+    struct LoadOutcome;
 
     // Drops the entries of every type of the ID and makes queued writes of
     // them stale; m_mutex held.
     void forgetLocked(const QString& mediaUUID);
-    // Keeps the entry in memory and queues writing its image.
-    bool queueEntry(const std::shared_ptr<Entry>& entry, const QString& mediaUUID, int type);
+    // Keeps the entry in memory and queues writing its image; with
+    // unchangedSince, only when nothing was added or removed under the key
+    // since that generation (0: none known).
+    bool queueEntry(const std::shared_ptr<Entry>& entry, const QString& mediaUUID, int type,
+                    std::optional<uint64_t> unchangedSince = std::nullopt);
+    // While a load makes the picture of a key, the key's generation is kept
+    // even once written; watchKey answers it.
+    uint64_t watchKey(const QString& key);
+    void unwatchKey(const QString& key);
     // Drops the memory entry of the key unless something newer came; m_mutex held.
     void dropWrittenLocked(const QString& key, uint64_t generation);
     // Until no hold lives or too many writes wait.
     void waitWhileHeld();
+    // The picture in memory (when made already) or in its file; never makes
+    // a pending one, which the load lane does instead.
+    QImage cachedThumbnail(const QString& mediaUUID, int type);
+    void queueLoad(const QString& mediaUUID, int type, const QSize& size, QObject* context, ThumbnailLoaded loaded);
+    // On the load lane: the newest waiting load, made, kept and reported.
+    void runNewestLoad();
+    QImage makeThumbnail(const std::shared_ptr<Load>& load);
+    // m_loadMutex held.
+    void cancelLoadLocked(const std::shared_ptr<Load>& load);
 
     std::mutex m_mutex;
     QHash<QString, std::shared_ptr<Entry>> m_entries; // "<ID>_<type>": not yet written
     QHash<QString, uint64_t> m_generation; // "<ID>_<type>": the newest add or removal
+    QHash<QString, int> m_watchedKeys; // "<ID>_<type>": how many loads make it
     uint64_t m_lastGeneration = 0;
     // Held around every change of the files, so that a check for staleness
     // and the write it allows happen together.
@@ -118,5 +180,16 @@ private:
     std::condition_variable m_holdEnded;
     int m_holds = 0;
     int m_queuedWrites = 0; // queued, not yet started
+
+    std::mutex m_loadMutex;
+    // By queueing order; the newest is made first, as the pages ask for what
+    // has just come into view.
+    std::map<uint64_t, std::shared_ptr<Load>> m_waitingLoads;
+    QMultiHash<QString, uint64_t> m_waitingLoadsByID;
+    std::vector<std::shared_ptr<Load>> m_runningLoads;
+    uint64_t m_lastLoad = 0;
+    ThumbnailMaker m_maker;
+
     std::unique_ptr<OBLOperationQueue> m_writer;
+    std::unique_ptr<OBLOperationQueue> m_loader;
 };
