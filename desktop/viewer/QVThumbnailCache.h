@@ -93,7 +93,7 @@ public:
     // Cancels the pending loads of that ID, or every pending load: their
     // askers are not called.
     void cancelLoadThumbnailByMediaUUID(const QString& mediaUUID);
-    void cancelLoadThumbnailOperations();
+    virtual void cancelLoadThumbnailOperations();
     // The big-square (type 1) thumbnail file of the ID exists.
     bool isThumbnailVaild(const QString& mediaUUID);
     // The default pictures, from the application's artwork.

@@ -66,7 +66,8 @@ TEST_F(galleryAlbumsDataSource, firstLoadPublishesAfterIndexesEightAndSixteenThe
     EXPECT_EQ(reports[3].names, numberedNames(20));
     EXPECT_TRUE(source->dataAvailable());
     EXPECT_EQ(source->queryItems().size(), 20);
-    EXPECT_EQ(thumbnails->terminations.load(), 1) << "a query stops the pending thumbnail loads";
+    EXPECT_EQ(thumbnails->cancellations.load(), 1) << "a query drops the pending thumbnail loads";
+    EXPECT_EQ(thumbnails->terminations.load(), 0) << "without waiting for them";
 }
 
 TEST_F(galleryAlbumsDataSource, aRequeryKeepsTheOldListUntilItEnds)

@@ -110,7 +110,8 @@ TEST_F(galleryTimelineData, eventsComeNewestFirstWhateverTheirKindAndEqualDatesB
     EXPECT_EQ(source.queryItems().size(), events.size());
     EXPECT_EQ(spy.reports(), (QStringList{QStringLiteral("started"), QStringLiteral("ended")}));
     // The query stopped the thumbnails the previous list was waiting for.
-    EXPECT_EQ(thumbnails->terminations.load(), 1);
+    EXPECT_EQ(thumbnails->cancellations.load(), 1);
+    EXPECT_EQ(thumbnails->terminations.load(), 0);
 }
 
 TEST_F(galleryTimelineData, byMonthTheMonthsFallInYearSectionsOtherGroupingsAreFlat)

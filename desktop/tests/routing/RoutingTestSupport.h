@@ -58,7 +58,9 @@ class CountingThumbnailCache : public QVThumbnailCache
 {
 public:
     std::atomic<int> terminations{0};
+    std::atomic<int> cancellations{0};
     void terminateLoadThumbnailOperations() override { ++terminations; }
+    void cancelLoadThumbnailOperations() override { ++cancellations; }
 };
 
 inline bool spinUntil(const std::function<bool()>& condition)

@@ -128,7 +128,9 @@ void QVAlbumsCVDataSource::query()
     // From here on a read of an older query is superseded, also the one
     // running now, which the runner does not stop.
     const quint64 generation = ++m_generation;
-    QVThumbnailCache::sharedQVThumbnailCache()->terminateLoadThumbnailOperations();
+    // The old list's pending thumbnails are dropped without waiting: the
+    // query runs on the main thread.
+    QVThumbnailCache::sharedQVThumbnailCache()->cancelLoadThumbnailOperations();
     runQuery([this, generation] {
         const bool ended = queryAllAlbums(generation);
         PCLogControl::outputLog("QVAlbumsCVDataSource query end.");

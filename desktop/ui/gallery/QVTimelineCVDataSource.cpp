@@ -54,8 +54,9 @@ void QVTimelineCVDataSource::query()
         return;
     PCLogControl::outputLog("QVTimelineCVDataSource query start.");
     const quint64 generation = ++m_generation;
-    // Thumbnails of the list being replaced must not hold up the new one.
-    QVThumbnailCache::sharedQVThumbnailCache()->terminateLoadThumbnailOperations();
+    // Thumbnails of the list being replaced must not hold up the new one;
+    // they are dropped without waiting, as the query runs on the main thread.
+    QVThumbnailCache::sharedQVThumbnailCache()->cancelLoadThumbnailOperations();
     runQuery([this, generation] {
         QList<std::shared_ptr<OBLEvent>> events;
         const bool whole = readEvents(generation, events);

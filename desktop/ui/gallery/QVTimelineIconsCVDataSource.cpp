@@ -46,7 +46,8 @@ void QVTimelineIconsCVDataSource::query()
         return;
     PCLogControl::outputLog("QVTimelineIconsCVDataSource query start.");
     const quint64 generation = ++m_generation;
-    QVThumbnailCache::sharedQVThumbnailCache()->terminateLoadThumbnailOperations();
+    // Dropped without waiting: the query runs on the main thread.
+    QVThumbnailCache::sharedQVThumbnailCache()->cancelLoadThumbnailOperations();
     runQuery([this, generation] {
         const bool whole = readMediaContents(generation);
         PCLogControl::outputLog("QVTimelineIconsCVDataSource query end.");
