@@ -10,6 +10,7 @@
 #include "PCPopupMenu.h"
 #include "QVMainViewController.h"
 #include "QVOBLTask.h"
+#include "TemporaryEventStore.h"
 
 #include <QMenu>
 
@@ -165,4 +166,21 @@ TEST_F(galleryPhone, aCancelledNewPhoneAlbumCopiesNothing)
     presenter->answerWindow(QStringLiteral("NEW_DEVICE_ALBUM"), typing(QStringLiteral("Trip")));
     page->addToPhoneAlbum(QVGalleryViewController::newPhoneAlbumTag, nullptr);
     EXPECT_EQ(dragTasks(), 1);
+}
+
+// The timeline's events go the same way: a selected event's indicator sends
+// every selected event's files not on the phone yet, each once.
+TEST_F(galleryPhone, aSelectedEventsIndicatorSendsTheSelectedEventsFilesOnce)
+{
+    TemporaryEventStore events;
+    const auto first = events.addEvent(QStringLiteral("E1"), {record(QStringLiteral("photo-3")), record(QStringLiteral("photo-2"))});
+    const auto second = events.addEvent(QStringLiteral("E2"), {record(QStringLiteral("photo-1")), record(QStringLiteral("photo-3"))});
+    const auto third = events.addEvent(QStringLiteral("E3"), {record(QStringLiteral("photo-4"))});
+    ASSERT_TRUE(first && second && third);
+    page = showPage(page, QStringLiteral("64,Category_GalleryTimeline"));
+    fillGrid(*page, QList{first, second, third}, {0, 1});
+    page->galleryTimelineItemsAddToDevice(second);
+    const auto [records, refreshed] = takeSend();
+    EXPECT_EQ(refreshed, (QStringList{QStringLiteral("photo-2"), QStringLiteral("photo-3")}));
+    EXPECT_FALSE(records.contains(QStringLiteral("photo-4")));
 }
