@@ -7,7 +7,9 @@
 #include "HubrixAppDelegate.h"
 #include "OBLLocalization.h"
 #include "OBLSingleton.h"
+#include "OBLOperation.h"
 #include "OBLTaskQueue.h"
+#include "OBLTestGate.h"
 #include "PCCoreDataMgr.h"
 #include "PCMediaEmptyLibraryViewController.h"
 #include "PCPhotoAlbum.h"
@@ -306,6 +308,11 @@ TEST_F(galleryPage, theAlbumMenuLeavesOutTheOneSelectedAlbum)
 // first time, found by its path afterwards.
 TEST_F(galleryPage, aCameraShotsAlbumGetsItsLibraryAlbumOnce)
 {
+    // The album tasks wait behind a held queue and are dropped unrun.
+    const auto queue = OBLTaskQueue::sharedOBLTaskQueue();
+    const auto blocker = std::make_shared<OBLTestGate>();
+    queue->addOperation(std::make_shared<OBLOperation>([blocker] { blocker->pass(); }));
+    blocker->waitEntered();
     show(QStringLiteral("64,Category_GalleryAlbum"));
     selectGroups({albumGroup(QStringLiteral("L1"))});
     const QString folder = homePath() + QStringLiteral("/Pictures/Phone/Camera");
@@ -324,9 +331,11 @@ TEST_F(galleryPage, aCameraShotsAlbumGetsItsLibraryAlbumOnce)
     for (const PCPhotoAlbum& each : media->fetchAllPhotoAlbums())
         albumsOfFolder += each.albumPath() == folder ? 1 : 0;
     EXPECT_EQ(albumsOfFolder, 1);
-    // Stop the album tasks queued behind, so that the home can go.
-    OBLTaskQueue::sharedOBLTaskQueue()->cancelAllOperations();
-    OBLTaskQueue::sharedOBLTaskQueue()->waitUntilAllOperationsAreFinished();
+    // Both uses queued their copy into that album.
+    EXPECT_EQ(queue->operations().size(), 3u);
+    queue->cancelAllOperations();
+    blocker->open();
+    EXPECT_TRUE(waitUntil([&queue] { return queue->operations().empty(); }));
 }
 
 // A cancelled name dialog makes no album, adds nothing and tells nothing.
