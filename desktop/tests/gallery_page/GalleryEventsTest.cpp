@@ -4,12 +4,15 @@
 // works, and the rename's confirmation for events linked to a phone.
 #include "GalleryPageFixture.h"
 
+#include "QVTimelineCVDataSource.h"
+
 #include "OBLEventEditGate.h"
 #include "OBLEventManager.h"
 #include "OBLLocalization.h"
 #include "OBLUserDefaults.h"
 #include "PCCoreDataMgr.h"
 #include "QVMessageViewController.h"
+#include "QVTimelineCVDataSource.h"
 #include "TemporaryEventStore.h"
 #include "VLPredicate.h"
 
@@ -70,6 +73,13 @@ protected:
         ASSERT_TRUE(events->addEvent(QStringLiteral("E2"), {record("P2")}, QStringLiteral("Hills")));
         ASSERT_TRUE(events->addEvent(QStringLiteral("E3"), {record("P3")}, QStringLiteral("Lake")));
         show(QStringLiteral("64,Category_GalleryTimeline"));
+        // The grid's first query selects its first event; the cases choose
+        // their own selection after it.
+        ASSERT_TRUE(waitUntil([this] {
+            drain();
+            return page->timelineCVDataSource() && page->timelineCVDataSource()->queryItems().size() == 3
+                   && !page->isFirstLanch();
+        }));
     }
 
     void TearDown() override
@@ -181,9 +191,10 @@ TEST_F(galleryEvents, aLinkedEventAsksBeforeRenamingUnlessTheUserSaidNot)
         const QString eventID = QStringLiteral("R%1").arg(round);
         const QString name = QStringLiteral("Old %1").arg(round++);
         ASSERT_TRUE(events->addEvent(eventID, {record("P1")}, name));
-        if (c.linked)
+        if (c.linked) {
             ASSERT_TRUE(events->store()->addLocalEvent(eventID, QStringLiteral("snap"), QStringLiteral("PHONE-1"),
                                                        QStringLiteral("remote-") + eventID));
+        }
         if (c.saveMessage)
             OBLUserDefaults::setObject(QStringLiteral("Event_SaveMessage"), *c.saveMessage);
         else

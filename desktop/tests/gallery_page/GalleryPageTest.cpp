@@ -93,7 +93,8 @@ TEST_F(galleryPage, showsTheCategoryAndGroupingOfLevel2)
         show(QString::fromLatin1(c.level2));
         EXPECT_EQ(page->category(), c.category);
         EXPECT_EQ(page->groupByType(), c.groupBy);
-        EXPECT_EQ(page->categoryBtn()->text(), text(c.categoryTitle));
+        // The category's name, counted once its first query reports.
+        EXPECT_TRUE(page->categoryBtn()->text().startsWith(text(c.categoryTitle))) << page->categoryBtn()->text().toStdString();
         EXPECT_EQ(paths()->categoryForGallery(), QString::fromLatin1(c.storedCategory));
         EXPECT_EQ(paths()->groupByForGallery(), QString::fromLatin1(c.storedGroupBy));
         // One category's parts at a time.

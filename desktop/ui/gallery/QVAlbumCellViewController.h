@@ -52,7 +52,8 @@ public:
 
     void loadContentViews();
     void clearContentViews();
-    void refreshDeviceIndicator();
+    // The page refreshes its visible cells by this name, whatever their grid.
+    Q_INVOKABLE void refreshDeviceIndicator();
     void showHideSelectionView(bool hide);
     void showHover(bool hide);
     // The indicator's action: the album goes to the phone, or leaves it.
