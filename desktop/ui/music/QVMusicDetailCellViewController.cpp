@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -30,10 +31,16 @@ constexpr int kDetailCellFieldTop = 145;
 constexpr int kDetailCellFieldHeight = 18;
 constexpr int kDetailCellIndicatorSide = 30;
 
+// Main thread. Every row without a cover shows the same picture: it is
+// scaled once per size, not again for each row shown.
 QPixmap detailCellDefaultPoster(int side)
 {
-    return QPixmap::fromImage(PCMusicContent::defaultImage().scaled(side, side, Qt::KeepAspectRatio,
-                                                                    Qt::SmoothTransformation));
+    static QHash<int, QImage> scaled;
+    auto poster = scaled.constFind(side);
+    if (poster == scaled.cend())
+        poster = scaled.insert(side, PCMusicContent::defaultImage().scaled(side, side, Qt::KeepAspectRatio,
+                                                                          Qt::SmoothTransformation));
+    return QPixmap::fromImage(*poster);
 }
 
 QPixmap detailCellPosterFor(const QString& mediaUUID, int type, int side)
