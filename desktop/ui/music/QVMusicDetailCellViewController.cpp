@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSet>
 #include <QTimer>
 
@@ -166,6 +167,10 @@ void QVMusicDetailCellViewController::updatePlaylistScroller()
     if (!m_tableView || !m_albumContent || m_albumContent->groupType() != QVMusicGroupContent::TypePlaylist)
         return;
     const int visibleRows = (view()->height() - tableTop) / int(QVMusicListTVUIConfigure::rowHeight);
+    // The page's rows are white without the grids' style sheet (which every
+    // row's widgets resolved); the one scroll bar a row shows keeps its look.
+    if (QScrollBar* scroller = m_tableView->verticalScrollBar(); scroller->styleSheet().isEmpty())
+        scroller->setStyleSheet(QStringLiteral("background: white;"));
     m_tableView->setVerticalScrollBarPolicy(m_albumContent->musicSongCount() >= visibleRows ? Qt::ScrollBarAlwaysOn
                                                                                             : Qt::ScrollBarAlwaysOff);
 }
