@@ -13,7 +13,11 @@
 // Our side is the detail page as the music page opens it: the page shown
 // in a window, given a new rows' data source on the group; each row that
 // comes into view loads its track table. Measured from showContent:
-// - first: the first row on screen with its track table holding its songs;
+// - shown: the first publication on screen, its first row's cell made (its
+//   track table still loading);
+// - first: the first row on screen with its track table holding its songs
+//   and its first song selected (later than shown: every row in view is
+//   made before any table's songs reach the screen);
 // - all: every row published, and each row in view with its track table
 //   loaded (the rows the waterfall shows; the others load when scrolled to).
 // The baseline is one SELECT of the same songs ordered by album (for the
@@ -24,7 +28,8 @@
 // Each case runs three rounds (ORBILO_MUSIC_DETAIL_BENCH_ROUNDS sets another
 // count), the two sides in turn; the medians count.
 // Counters: ratio = bare / ours to all rows (goal >= 0.3 for the genre and
-// the artist), first_ratio likewise to the first rows, each side's figures,
+// the artist), first_ratio likewise to the first rows, shown_ratio to the
+// first publication shown (beside the bare first row), each side's figures,
 // the first round's (cold caches) all_ms, and for the playlist the
 // sync-database statements run while it loaded (a trace on the phone's
 // connection) beside those its track table counted for its mapping.
@@ -233,6 +238,7 @@ Library& library()
 
 struct Figures
 {
+    double shownMs = 0; // ours only
     double firstMs = 0;
     double allMs = 0;
     int rows = 0;
@@ -267,8 +273,13 @@ Figures runPage(Window& window, int groupType, const QString& uuid, const QStrin
     page->showContent(source, uuid);
     const DCWaterfallView* waterfall = page->waterfallController()->waterfallView();
     bool first = false;
+    bool shown = false;
     spinUntil([&] {
         QVMusicDetailCellViewController* top = page->cellAtRow(0);
+        if (!shown && top) {
+            figures.shownMs = msSince(started);
+            shown = true;
+        }
         if (!first && top && tableLoaded(top) && !top->songsArr().isEmpty()) {
             figures.firstMs = msSince(started);
             first = true;
@@ -391,6 +402,7 @@ struct Rounds
 {
     QList<Figures> ours;
     QList<Figures> bare;
+    double oursShown() const { return pick(ours, &Figures::shownMs); }
     double oursFirst() const { return pick(ours, &Figures::firstMs); }
     double oursAll() const { return pick(ours, &Figures::allMs); }
     double bareFirst() const { return pick(bare, &Figures::firstMs); }
@@ -432,6 +444,8 @@ void report(benchmark::State& state, const char* label, const Rounds& rounds)
     const Figures& last = rounds.ours.last();
     state.counters["ratio"] = rounds.bareAll() / rounds.oursAll();
     state.counters["first_ratio"] = rounds.bareFirst() / rounds.oursFirst();
+    state.counters["shown_ratio"] = rounds.bareFirst() / rounds.oursShown();
+    state.counters["shown_ms"] = rounds.oursShown();
     state.counters["first_ms"] = rounds.oursFirst();
     state.counters["all_ms"] = rounds.oursAll();
     state.counters["cold_all_ms"] = rounds.ours.first().allMs;
@@ -440,7 +454,9 @@ void report(benchmark::State& state, const char* label, const Rounds& rounds)
     state.counters["rows"] = last.rows;
     state.counters["base_songs"] = rounds.bare.last().songs;
     state.counters["fill_ms"] = library().fillMs;
-    std::printf("%s: first rows %.1f ms (bare %.1f ms, ratio %.2f)\n", label, rounds.oursFirst(), rounds.bareFirst(),
+    std::printf("%s: first rows shown %.1f ms, their first track table loaded %.1f ms (bare first row %.1f ms, "
+                "ratios %.2f and %.2f)\n",
+                label, rounds.oursShown(), rounds.oursFirst(), rounds.bareFirst(), rounds.bareFirst() / rounds.oursShown(),
                 rounds.bareFirst() / rounds.oursFirst());
     std::printf("%s: all rows %.1f ms (bare %.1f ms, ratio %.2f; goal >= 0.30); cold %.1f ms\n", label,
                 rounds.oursAll(), rounds.bareAll(), rounds.bareAll() / rounds.oursAll(), rounds.ours.first().allMs);

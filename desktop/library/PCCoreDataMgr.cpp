@@ -24,6 +24,7 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -905,33 +906,60 @@ QList<PCCoreDataMgr::RecordGroup> PCCoreDataMgr::fetchRecordGroups(const VLPredi
         PCLogControl::outputLog("MediaFile fetch with a key that is no field");
         return groups;
     }
-    QStringList firstColumns{QStringLiteral("f.id")};
-    for (const QString& field : firstKeys)
-        firstColumns.append(QStringLiteral("f.") + field);
-    // Grouped by an expression, never through the key's own index: that
-    // would walk every record of the class in the key's order instead of the
-    // few the condition's index finds. The grouped rows are then joined to
-    // their first and first marked records by row key.
-    const QString sql =
-        QStringLiteral("SELECT %1, g.n, m.mediaID FROM (SELECT count(*) AS n, min(id) AS firstID, "
-                       "min(CASE WHEN %2 THEN id END) AS markedID FROM MediaFile WHERE %3 GROUP BY ifnull(%4, '')) AS g "
-                       "JOIN MediaFile AS f ON f.id = g.firstID LEFT JOIN MediaFile AS m ON m.id = g.markedID")
-            .arg(firstColumns.join(u", "), markedSQL, condition, key);
-    const QList<int> columns = PCDBFile::columnsOfFields(firstKeys);
-    const int countColumn = int(firstKeys.size()) + 1;
+    // One pass over the matching records through the condition's index,
+    // grouped here by the key's stored bytes: grouping in SQL sorted them all
+    // in a temporary tree and then looked each group's first records up
+    // again, before a page could show its first row. A record's fields
+    // other than its key are read only when it is its group's first (or
+    // first marked) one so far.
+    QStringList columns{QStringLiteral("id"), key, QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(markedSQL),
+                        QStringLiteral("mediaID")};
+    columns.append(firstKeys);
+    const QString sql = QStringLiteral("SELECT %1 FROM MediaFile WHERE %2").arg(columns.join(u", "), condition);
+    constexpr int firstFieldColumn = 4;
+    QList<int> fieldColumns = PCDBFile::columnsOfFields(firstKeys);
+    for (int& column : fieldColumns) {
+        if (column > 0)
+            column += firstFieldColumn - 1;
+    }
+    struct Group
+    {
+        qint64 firstID = std::numeric_limits<qint64>::max();
+        qint64 markedID = std::numeric_limits<qint64>::max();
+        RecordGroup record;
+    };
+    // An absent key and the empty text read as the same empty bytes: one
+    // group, other values compared byte for byte.
+    QHash<QByteArray, qsizetype> groupOfKey;
+    std::vector<Group> found;
     const auto lock = context->lock();
     VLDatabase* db = context->database();
     if (!db)
         return groups;
     auto rows = db->executeQuery(sql, markedArguments + arguments);
     while (rows && rows->next()) {
-        RecordGroup group;
-        group.count = rows->longLongIntForColumnIndex(countColumn);
-        group.first = PCDBFile::readRow(*rows, columns);
-        if (!rows->columnIsNull(countColumn + 1))
-            group.firstMarkedID = rows->stringForColumnIndex(countColumn + 1);
-        groups.append(std::move(group));
+        const qint64 id = rows->longLongIntForColumnIndex(0);
+        const QByteArray value = rows->dataForColumnIndex(1);
+        auto at = groupOfKey.constFind(value);
+        if (at == groupOfKey.cend()) {
+            at = groupOfKey.insert(value, qsizetype(found.size()));
+            found.emplace_back();
+        }
+        Group& group = found[size_t(*at)];
+        ++group.record.count;
+        if (id < group.firstID) {
+            group.firstID = id;
+            group.record.first = PCDBFile::readRow(*rows, fieldColumns);
+        }
+        if (id < group.markedID && rows->intForColumnIndex(2) == 1) {
+            group.markedID = id;
+            group.record.firstMarkedID =
+                rows->columnIsNull(3) ? std::nullopt : std::optional<QString>(rows->stringForColumnIndex(3));
+        }
     }
+    groups.reserve(qsizetype(found.size()));
+    for (Group& group : found)
+        groups.append(std::move(group.record));
     return groups;
 }
 

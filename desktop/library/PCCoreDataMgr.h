@@ -159,8 +159,9 @@ public:
     // compared byte for byte), in no set order: per group how many records
     // it holds, the named fields of its first record (lowest row key) and
     // the mediaID of its first record that marked also keeps (absent when
-    // none). One statement however many groups, and one row read back per
-    // group: a page of an artist's or genre's albums needs no song's fields.
+    // none). One pass of one statement however many groups, reading each
+    // record's key and only its group's first records' fields: a page of an
+    // artist's or genre's albums needs no other song's fields.
     // Empty on failure or when a key is no field.
     struct RecordGroup
     {

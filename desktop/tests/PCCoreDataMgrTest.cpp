@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <thread>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -175,6 +176,80 @@ TEST_F(desktopPCCoreDataMgr, theSevenFetchFormsCountAndSoftDeletion)
     EXPECT_EQ(mgr->countForPredicate(all), 3);
     EXPECT_TRUE(mgr->deleteMediaFile(nullptr, mgr->fetchMediaFiles(nullptr, P::equal("mediaID", "a")).value(0), false));
     EXPECT_EQ(mgr->countForPredicate(all), 2);
+}
+
+TEST_F(desktopPCCoreDataMgr, recordGroupsCountTheirRecordsAndTakeTheFirstAndFirstMarkedOnes)
+{
+    const auto mgr = store();
+    ASSERT_TRUE(mgr->isStoreOpen()) << mgr->storeError().toStdString();
+    struct Song
+    {
+        const char* id;
+        std::optional<QString> album;
+        bool covered;
+        const char* genre;
+        const char* root;
+    };
+    // In row-key order. The album "a" and "A" differ by case; an absent
+    // album and the empty one are one group; a soft-deleted song and a
+    // video are not counted.
+    const Song songs[] = {
+        {"a1", QStringLiteral("a"), false, "first of a", "root"},
+        {"A1", QStringLiteral("A"), true, "first of A", "root"},
+        {"a2", QStringLiteral("a"), true, "second of a", "root"},
+        {"a3", QStringLiteral("a"), true, "third of a", "root"},
+        {"none1", std::nullopt, false, "first without", "root"},
+        {"empty1", QString(""), true, "second without", "root"},
+        {"gone", QStringLiteral("gone"), true, "deleted", "root<flag=1>"},
+    };
+    for (const Song& song : songs) {
+        PCMediaFields fields = record(QString::fromLatin1(song.id), kMusic, QString::fromLatin1(song.root));
+        fields.mediaAlbum = song.album;
+        fields.mediaGenre = QString::fromLatin1(song.genre);
+        fields.mediaThumbnail = song.covered ? 1 : 0;
+        ASSERT_TRUE(mgr->insertNewObject(fields));
+    }
+    PCMediaFields video = record(QStringLiteral("v1"), kVideo);
+    video.mediaAlbum = QStringLiteral("a");
+    ASSERT_TRUE(mgr->insertNewObject(video));
+
+    QList<PCCoreDataMgr::RecordGroup> groups =
+        mgr->fetchRecordGroups(P::equal(QStringLiteral("mediaClass"), kMusic), QStringLiteral("mediaAlbum"),
+                               {QStringLiteral("mediaAlbum"), QStringLiteral("mediaGenre")},
+                               P::equal(QStringLiteral("mediaThumbnail"), 1));
+    std::sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) {
+        return a.first.mediaGenre.value_or(QString()) < b.first.mediaGenre.value_or(QString());
+    });
+    struct Expected
+    {
+        qint64 count;
+        std::optional<QString> album;
+        const char* firstGenre;
+        std::optional<QString> firstMarkedID;
+    };
+    const Expected expected[] = {
+        {1, QStringLiteral("A"), "first of A", QStringLiteral("A1")},
+        {3, QStringLiteral("a"), "first of a", QStringLiteral("a2")},
+        {2, std::nullopt, "first without", QStringLiteral("empty1")},
+    };
+    ASSERT_EQ(groups.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const PCCoreDataMgr::RecordGroup& group = groups.at(qsizetype(i));
+        EXPECT_EQ(group.count, expected[i].count) << expected[i].firstGenre;
+        EXPECT_EQ(group.first.mediaAlbum, expected[i].album) << expected[i].firstGenre;
+        EXPECT_EQ(group.first.mediaGenre, QString::fromLatin1(expected[i].firstGenre));
+        EXPECT_EQ(group.firstMarkedID, expected[i].firstMarkedID) << expected[i].firstGenre;
+        // Only the fields asked for are read.
+        EXPECT_FALSE(group.first.mediaName.has_value()) << expected[i].firstGenre;
+    }
+    // Nothing marked: no first marked record; a key that is no field: nothing.
+    const auto unmarked = mgr->fetchRecordGroups(P::equal(QStringLiteral("mediaID"), QStringLiteral("a1")),
+                                                 QStringLiteral("mediaAlbum"), {QStringLiteral("mediaAlbum")},
+                                                 P::equal(QStringLiteral("mediaThumbnail"), 1));
+    ASSERT_EQ(unmarked.size(), 1);
+    EXPECT_EQ(unmarked.first().count, 1);
+    EXPECT_FALSE(unmarked.first().firstMarkedID.has_value());
+    EXPECT_TRUE(mgr->fetchRecordGroups(P(), QStringLiteral("mediaAlbum; --"), {}, P()).isEmpty());
 }
 
 TEST_F(desktopPCCoreDataMgr, theLookUpByPathFindsWhatThePathPredicateFinds)

@@ -18,9 +18,11 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSet>
 #include <QTimer>
 
@@ -30,10 +32,16 @@ constexpr int kDetailCellFieldTop = 145;
 constexpr int kDetailCellFieldHeight = 18;
 constexpr int kDetailCellIndicatorSide = 30;
 
+// Main thread. Every row without a cover shows the same picture: it is
+// scaled once per size, not again for each row shown.
 QPixmap detailCellDefaultPoster(int side)
 {
-    return QPixmap::fromImage(PCMusicContent::defaultImage().scaled(side, side, Qt::KeepAspectRatio,
-                                                                    Qt::SmoothTransformation));
+    static QHash<int, QImage> scaled;
+    auto poster = scaled.constFind(side);
+    if (poster == scaled.cend())
+        poster = scaled.insert(side, PCMusicContent::defaultImage().scaled(side, side, Qt::KeepAspectRatio,
+                                                                          Qt::SmoothTransformation));
+    return QPixmap::fromImage(*poster);
 }
 
 QPixmap detailCellPosterFor(const QString& mediaUUID, int type, int side)
@@ -159,6 +167,10 @@ void QVMusicDetailCellViewController::updatePlaylistScroller()
     if (!m_tableView || !m_albumContent || m_albumContent->groupType() != QVMusicGroupContent::TypePlaylist)
         return;
     const int visibleRows = (view()->height() - tableTop) / int(QVMusicListTVUIConfigure::rowHeight);
+    // The page's rows are white without the grids' style sheet (which every
+    // row's widgets resolved); the one scroll bar a row shows keeps its look.
+    if (QScrollBar* scroller = m_tableView->verticalScrollBar(); scroller->styleSheet().isEmpty())
+        scroller->setStyleSheet(QStringLiteral("background: white;"));
     m_tableView->setVerticalScrollBarPolicy(m_albumContent->musicSongCount() >= visibleRows ? Qt::ScrollBarAlwaysOn
                                                                                             : Qt::ScrollBarAlwaysOff);
 }

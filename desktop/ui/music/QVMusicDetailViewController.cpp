@@ -38,6 +38,7 @@
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
@@ -80,6 +81,26 @@ void setDetailTitle(QLabel* field, const QString& title)
         return;
     field->setText(title);
     field->setToolTip(title);
+}
+
+// The grids draw on white through a style sheet, which reaches every widget
+// below them: each row's labels, track table and header would be styled
+// through it as the row is shown and again at each paint, which took most of
+// the time to a page's first rows. The rows get the same white from the
+// palette; the scroll bar keeps its styled look.
+void useWhiteWithoutStyleSheet(QAbstractScrollArea& rows)
+{
+    const QString sheet = rows.styleSheet();
+    if (sheet.isEmpty())
+        return;
+    rows.setStyleSheet(QString());
+    QPalette white = rows.palette();
+    white.setColor(QPalette::Base, Qt::white);
+    white.setColor(QPalette::Window, Qt::white);
+    rows.setPalette(white);
+    rows.viewport()->setAutoFillBackground(true);
+    rows.verticalScrollBar()->setStyleSheet(sheet);
+    rows.horizontalScrollBar()->setStyleSheet(sheet);
 }
 
 } // namespace
@@ -257,6 +278,7 @@ void QVMusicDetailViewController::showContent(std::shared_ptr<QVCollectionViewDa
     m_noItemLabel->hide();
     // Loading the view starts the first query.
     QWidget* waterfall = m_wfCollectionVC->view();
+    useWhiteWithoutStyleSheet(*m_wfCollectionVC->collectionView());
     // The rows arrive in doubling steps: a row shown keeps its track table.
     m_wfCollectionVC->waterfallView()->setKeepsShownItemsOnReload(true);
     waterfall->setParent(m_mediaContentView);
