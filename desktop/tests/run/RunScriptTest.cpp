@@ -1202,6 +1202,94 @@ TEST_F(desktopRunScript, songInformationFindsTheDemoSongsAndSaveWritesTheirTags)
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
 
+// The gallery as a new user finds it: the Gallery tab shows this computer's
+// one album and the phone in its tree, and the timeline the demo library's
+// one event, made after the phone's first sync. The category button's menu
+// turns to the albums, whose one tile's indicator sends the album to the
+// phone: the indicator turns green (both grids kept in screenshots).
+const QPoint kGalleryTab = kWindow.topLeft() + QPoint(346, 72);
+const QPoint kCategoryButton = kWindow.topLeft() + QPoint(348, 135);
+const QPoint kAlbumsCategoryItem = kWindow.topLeft() + QPoint(328, 177);
+const QRect kGalleryPoster(kWindow.topLeft() + QPoint(300, 180), QSize(150, 150));
+const QRect kGalleryIndicator(kWindow.topLeft() + QPoint(432, 342), QSize(24, 30));
+const QRect kGalleryTree(kWindow.left() + 25, kWindow.top() + 165, 240, 200);
+
+// A picture of the demo's coloured stripes in the tile, not the grey of the
+// default picture nor the page's white.
+bool posterShown(const QImage& image)
+{
+    int coloured = 0;
+    for (int y = kGalleryPoster.top(); y <= kGalleryPoster.bottom(); y += 3) {
+        for (int x = kGalleryPoster.left(); x <= kGalleryPoster.right(); x += 3) {
+            const QRgb pixel = image.pixel(x, y);
+            const int high = std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+            const int low = std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+            coloured += high - low > 60;
+        }
+    }
+    return coloured > 50 * 50 / 3;
+}
+
+TEST_F(desktopRunScript, theGalleryShowsTheDemoEventAndAlbumWhoseIndicatorSendsItToThePhone)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (scripts/install-deps)";
+    const QString socket = socketName("gallery");
+    const QString shots = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path();
+    const QString timelineShot = shots + "/demo-gallery-timeline.png";
+    const QString albumsShot = shots + "/demo-gallery-albums-sent.png";
+    ASSERT_TRUE(QDir().mkpath(shots));
+    {
+        Script run(environment());
+        ASSERT_NO_FATAL_FAILURE(showDemoWindow(run, socket, homePath()));
+        // The events are made once the phone's first sync has run.
+        ASSERT_TRUE(run.waitFor("OBLEventMaker OBL_NOTIFY_MAKEEVENT_DONE", kSeeding)) << run.tail();
+
+        ASSERT_TRUE(clickAt(kGalleryTab));
+        bool shown = false;
+        // This computer with its album, the phone, the settings: at least
+        // five lines of the tree; and the timeline's event with its poster.
+        const auto timeline = [](const QImage& image) {
+            return posterShown(image) && inkBands(image, kGalleryTree).size() >= 5;
+        };
+        QImage screen = waitForScreen(timeline, 120000, &shown);
+        EXPECT_TRUE(screen.save(timelineShot));
+        ASSERT_TRUE(shown) << "no event in the timeline; kept in " << timelineShot.toStdString();
+        EXPECT_FALSE(onPhone(screen, kGalleryIndicator)) << "kept in " << timelineShot.toStdString();
+
+        // The category menu's Albums: the album's tile, its poster another
+        // picture than the event's.
+        ASSERT_TRUE(clickAt(kCategoryButton));
+        waitForScreen([&](const QImage& image) { return differs(image, screen, QRect(kAlbumsCategoryItem, QSize(30, 8))); },
+                      30000, &shown);
+        ASSERT_TRUE(shown) << "no category menu";
+        ASSERT_TRUE(clickAt(kAlbumsCategoryItem));
+        const QImage events = screen;
+        screen = waitForScreen(
+            [&](const QImage& image) { return posterShown(image) && differs(image, events, kGalleryPoster); }, 60000,
+            &shown);
+        ASSERT_TRUE(shown) << "no album tile";
+
+        ASSERT_TRUE(clickAt(kGalleryIndicator.center()));
+        EXPECT_TRUE(run.waitFor("+++++send groupArr:", 60000)) << run.tail();
+        screen = waitForScreen([](const QImage& image) { return onPhone(image, kGalleryIndicator); }, 120000, &shown);
+        EXPECT_TRUE(screen.save(albumsShot));
+        EXPECT_TRUE(shown) << "the album's indicator stays white; kept in " << albumsShot.toStdString();
+        // The album's pictures lie below the phone's gallery folder, then the
+        // whole path of their folder.
+        const QString demo = homePath() + "/.local/share/Orbilo/demo";
+        const QString album = homePath() + "/Orbilo Demo/Pictures/Zelto/Harbour Walk";
+        EXPECT_TRUE(QFile::exists(demo + "/phone-root/storage/emulated/0/mobile/gallery" + album + "/IMG_20251012_093000.jpg"))
+            << run.tail();
+
+        run.interrupt();
+        EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    }
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}
+
 TEST_F(desktopRunScript, phoneOnlyServesTheServiceAloneUntilCtrlC)
 {
     const QString socket = socketName("phone");
