@@ -11,6 +11,7 @@
 #include "PCMesssageTransition.h"
 #include "PCPhotoAlbumIDs.h"
 #include "QVAlbumsCVUILogic.h"
+#include "QVGalleryPasteboard.h"
 
 #include <QDataStream>
 #include <QDropEvent>
@@ -59,7 +60,7 @@ protected:
     }
     void TearDown() override
     {
-        QVAlbumsCVUILogic::setFolderImport(nullptr);
+        QVGalleryPasteboard::setFolderImport(nullptr);
         AlbumsTest::TearDown();
     }
 
@@ -159,7 +160,7 @@ TEST_F(galleryAlbumsDrop, filesFromTheFileManagerImportTheirFoldersOnce)
     writeBytes(outside.filePath(QStringLiteral("data.xyz")));
     QStringList imported;
     int imports = 0;
-    QVAlbumsCVUILogic::setFolderImport([&](const QStringList& folders) {
+    QVGalleryPasteboard::setFolderImport([&](const QStringList& folders) {
         ++imports;
         imported = folders;
         return true;

@@ -8,6 +8,7 @@
 #include "QVGalleryViewController.h"
 #include "QVTimelineCVDataSource.h"
 #include "QVTimelineCVUILogic.h"
+#include "QVGalleryPasteboard.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -192,7 +193,7 @@ TEST_F(galleryTimelineLogic, fileManagerDropsImportFoldersAndRefuseMusicAlone)
         ASSERT_TRUE(made.open(QIODevice::WriteOnly));
     }
     QStringList imported;
-    QVTimelineCVUILogic::setFolderImport([&](const QStringList& folders) {
+    QVGalleryPasteboard::setFolderImport([&](const QStringList& folders) {
         imported += folders;
         return true;
     });
@@ -226,5 +227,5 @@ TEST_F(galleryTimelineLogic, fileManagerDropsImportFoldersAndRefuseMusicAlone)
         }
         EXPECT_EQ(imported, c.folders);
     }
-    QVTimelineCVUILogic::setFolderImport({});
+    QVGalleryPasteboard::setFolderImport({});
 }

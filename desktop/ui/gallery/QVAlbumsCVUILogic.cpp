@@ -3,13 +3,10 @@
 #include "DCCollectionView.h"
 #include "NSImage_Utility.h"
 #include "OBLMainThread.h"
-#include "PCLogControl.h"
 #include "PCMediaOperation.h"
-#include "PCMime.h"
 #include "QVAlbumCellViewController.h"
 #include "QVAlbumContent.h"
 #include "QVAlbumsCVDataSource.h"
-#include "QVDirectoryHelper.h"
 #include "QVGalleryViewController.h"
 #include "QVImageView.h"
 #include "QVMediaSelectionCenter.h"
@@ -17,54 +14,14 @@
 #include "QVViewPathMgr.h"
 
 #include <QDataStream>
-#include <QDir>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
-#include <QUrl>
 
 #include <algorithm>
-#include <mutex>
 
 namespace {
-
-// The media classes a gallery folder imports.
-constexpr int kGalleryImportType = 2;
-
-std::mutex albumFolderImportMutex;
-QVAlbumsCVUILogic::FolderImport& albumFolderImportSlot()
-{
-    static QVAlbumsCVUILogic::FolderImport import;
-    return import;
-}
-
-// The gallery's album selection; none clears it.
-void storeAlbumSelection(QVMediaSelectionCenter& center, const QVariantList& list, const QVariantMap& dict)
-{
-    if (list.isEmpty()) {
-        center.clearSelection();
-        return;
-    }
-    center.setSelectedMediaType(QVMediaSelectionCenter::TypeLibraryPhoto);
-    center.setIsMediaSelected(true);
-    center.setIsGroup(true);
-    center.setSelectionAry(list);
-    center.setSelectionDict(dict);
-    center.setSelectedMediaCount(list.size());
-    center.setIsSelectOne(list.size() == 1);
-}
-
-QStringList droppedFilePaths(const QMimeData& data)
-{
-    QStringList paths;
-    for (const QUrl& url : data.urls()) {
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
-    }
-    return paths;
-}
 
 // The first of the two kinds a drop may carry, in this order.
 enum class DropKind { None, Files, Albums };
@@ -113,7 +70,7 @@ void QVAlbumsCVUILogic::updateMediaSelectionCenter(const QList<int>& indexes, co
         dict.insert(entry->uuids().value(0), info);
     }
     QVMediaSelectionCenter::sharedQVMediaSelectionCenter()->doAction(
-        [&](QVMediaSelectionCenter& center) { storeAlbumSelection(center, list, dict); });
+        [&](QVMediaSelectionCenter& center) { center.selectLibraryPhotoGroups(list, dict); });
 }
 
 void QVAlbumsCVUILogic::removeMediaSelectionCenter(const QVAlbumContentPtr& entry)
@@ -128,7 +85,7 @@ void QVAlbumsCVUILogic::removeMediaSelectionCenter(const QVAlbumContentPtr& entr
             list.removeAll(dict.value(key));
             dict.remove(key);
         }
-        storeAlbumSelection(center, list, dict);
+        center.selectLibraryPhotoGroups(list, dict);
     });
 }
 
@@ -333,56 +290,13 @@ QString QVAlbumsCVUILogic::albumIDOnPasteboard(const QMimeData& data)
 
 // --- Drops --------------------------------------------------------------------------
 
-bool QVAlbumsCVUILogic::isAcceptableFilePath(const QString& path)
-{
-    if (path.isEmpty())
-        return false;
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        PCLogControl::outputLog("dragfromPC:Path[%s],isExist[%d],isDir[%d]", qPrintable(path), 0, 0);
-        return false;
-    }
-    if (info.isDir())
-        return true;
-    const PCMimeEntry* mime = PCMime::getMimeType(info.suffix());
-    if (!mime) {
-        PCLogControl::outputLog("not supprted:%s", qPrintable(path));
-        return false;
-    }
-    if (PCMediaOperation::isMediaClassMatchedImportType(kGalleryImportType, mime->mediaClass))
-        return true;
-    PCLogControl::outputLog("mediaClass:%s not support:%s", qPrintable(mime->mediaClass), qPrintable(path));
-    return false;
-}
-
-QStringList QVAlbumsCVUILogic::foldersToImport(const QStringList& paths)
-{
-    QStringList folders;
-    for (const QString& path : paths) {
-        // What the grid would refuse brings no folder with it either.
-        if (!isAcceptableFilePath(path))
-            continue;
-        const QFileInfo info(path);
-        const QString folder = QDir::cleanPath(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
-        if (!folders.contains(folder))
-            folders.append(folder);
-    }
-    return QVDirectoryHelper::findRootDir(folders);
-}
-
-QVAlbumsCVUILogic::FolderImport QVAlbumsCVUILogic::setFolderImport(FolderImport import)
-{
-    const std::scoped_lock lock(albumFolderImportMutex);
-    return std::exchange(albumFolderImportSlot(), std::move(import));
-}
-
 bool QVAlbumsCVUILogic::collectionViewValidateDrop(DCCollectionView* view, QDropEvent* drag, int index)
 {
     const QMimeData* data = drag ? drag->mimeData() : nullptr;
     switch (dropKindOf(data)) {
     case DropKind::Files: {
-        const QStringList paths = droppedFilePaths(*data);
-        return std::any_of(paths.cbegin(), paths.cend(), [](const QString& path) { return isAcceptableFilePath(path); });
+        const QStringList paths = QVGalleryPasteboard::droppedFilePaths(*data);
+        return std::any_of(paths.cbegin(), paths.cend(), [](const QString& path) { return QVGalleryPasteboard::isAcceptableFilePath(path); });
     }
     case DropKind::Albums: {
         if (albumsOnPasteboard(*data).isEmpty())
@@ -418,18 +332,10 @@ bool QVAlbumsCVUILogic::collectionViewPerformDragOperation(DCCollectionView*, QD
     const QMimeData* data = drag ? drag->mimeData() : nullptr;
     switch (dropKindOf(data)) {
     case DropKind::Files: {
-        const QStringList folders = foldersToImport(droppedFilePaths(*data));
+        const QStringList folders = QVGalleryPasteboard::foldersToImport(QVGalleryPasteboard::droppedFilePaths(*data));
         if (folders.isEmpty())
             return false;
-        FolderImport import;
-        {
-            const std::scoped_lock lock(albumFolderImportMutex);
-            import = albumFolderImportSlot();
-        }
-        if (import)
-            return import(folders);
-        PCMediaOperation::sharedPCMediaOperation()->importGalleryDirectory(folders);
-        return true;
+        return QVGalleryPasteboard::importFolders(folders);
     }
     case DropKind::Albums: {
         const QVAlbumContentList entries = albumsOnPasteboard(*data);

@@ -83,15 +83,5 @@ public:
     static QByteArray archiveAlbums(const QVAlbumContentList& entries);
     static QVAlbumContentList unarchiveAlbums(const QByteArray& archive);
 
-    // Files from the file manager: whether the path may be dropped (a folder,
-    // or a file of a kind the gallery imports), and the top-most folders a
-    // drop of those paths imports.
-    static bool isAcceptableFilePath(const QString& path);
-    static QStringList foldersToImport(const QStringList& paths);
-    // Tests record the folders a drop imports instead; returns the previous
-    // one. Without one the library imports them.
-    using FolderImport = std::function<bool(const QStringList& folders)>;
-    static FolderImport setFolderImport(FolderImport import);
-
     static QVAlbumContentPtr entryAt(const DCCollectionView* view, int index);
 };

@@ -1,15 +1,26 @@
 #include "QVGalleryPasteboard.h"
 
+#include "PCLogControl.h"
+#include "PCMediaOperation.h"
+#include "PCMime.h"
+#include "QVDirectoryHelper.h"
 #include "QVMusicPasteboard.h"
 
 #include <QDataStream>
+#include <QDir>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QMimeData>
+#include <QUrl>
 #include <QUuid>
+
+#include <mutex>
 
 namespace {
 
 constexpr quint8 kBoardVersion = 1;
+// The media classes a gallery folder imports.
+constexpr int kGalleryImportType = 2;
 constexpr QDataStream::Version kBoardStream = QDataStream::Qt_6_0;
 
 const QByteArray& runMark()
@@ -27,6 +38,13 @@ bool readHeader(QDataStream& stream)
     QByteArray mark;
     stream >> version >> mark;
     return stream.status() == QDataStream::Ok && version == kBoardVersion && mark == runMark();
+}
+
+std::mutex folderImportMutex;
+QVGalleryPasteboard::FolderImport& folderImportSlot()
+{
+    static QVGalleryPasteboard::FolderImport import;
+    return import;
 }
 
 } // namespace
@@ -97,4 +115,69 @@ bool QVGalleryPasteboard::isFromThisRun(const QMimeData& data)
         return false;
     QDataStream stream(data.data(mimeFormat(type)));
     return readHeader(stream);
+}
+
+QStringList QVGalleryPasteboard::droppedFilePaths(const QMimeData& data)
+{
+    QStringList paths;
+    for (const QUrl& url : data.urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    return paths;
+}
+
+bool QVGalleryPasteboard::isAcceptableFilePath(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        PCLogControl::outputLog("dragfromPC:Path[%s],isExist[%d],isDir[%d]", qPrintable(path), 0, 0);
+        return false;
+    }
+    if (info.isDir())
+        return true;
+    const PCMimeEntry* mime = PCMime::getMimeType(info.suffix());
+    if (!mime) {
+        PCLogControl::outputLog("not supprted:%s", qPrintable(path));
+        return false;
+    }
+    if (PCMediaOperation::isMediaClassMatchedImportType(kGalleryImportType, mime->mediaClass))
+        return true;
+    PCLogControl::outputLog("mediaClass:%s not support:%s", qPrintable(mime->mediaClass), qPrintable(path));
+    return false;
+}
+
+QStringList QVGalleryPasteboard::foldersToImport(const QStringList& paths)
+{
+    QStringList folders;
+    for (const QString& path : paths) {
+        if (!isAcceptableFilePath(path))
+            continue;
+        const QFileInfo info(path);
+        const QString folder = QDir::cleanPath(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
+        if (!folders.contains(folder))
+            folders.append(folder);
+    }
+    return QVDirectoryHelper::findRootDir(folders);
+}
+
+bool QVGalleryPasteboard::importFolders(const QStringList& folders)
+{
+    FolderImport import;
+    {
+        const std::scoped_lock lock(folderImportMutex);
+        import = folderImportSlot();
+    }
+    if (import)
+        return import(folders);
+    PCMediaOperation::sharedPCMediaOperation()->importGalleryDirectory(folders);
+    return true;
+}
+
+QVGalleryPasteboard::FolderImport QVGalleryPasteboard::setFolderImport(FolderImport import)
+{
+    const std::scoped_lock lock(folderImportMutex);
+    return std::exchange(folderImportSlot(), std::move(import));
 }

@@ -9,6 +9,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class QMimeData;
 
@@ -40,4 +43,20 @@ public:
     static QString payloadType(const QMimeData& data);
     // The data's item payload was written by this run.
     static bool isFromThisRun(const QMimeData& data);
+
+    // Files from the file manager (text/uri-list): the local paths.
+    static QStringList droppedFilePaths(const QMimeData& data);
+    // A path a drop may bring: an existing folder, or an existing file of a
+    // kind the gallery imports.
+    static bool isAcceptableFilePath(const QString& path);
+    // The folders a drop of those paths imports: each folder, each file's
+    // folder, reduced to the top-most; what a grid refuses brings none.
+    static QStringList foldersToImport(const QStringList& paths);
+    // Imports the folders into the gallery, or hands them to the import a
+    // test set; whether it was taken.
+    static bool importFolders(const QStringList& folders);
+    // Tests record the folders a drop imports instead; returns the one it
+    // replaces (an empty one puts the library's import back).
+    using FolderImport = std::function<bool(const QStringList& folders)>;
+    static FolderImport setFolderImport(FolderImport import);
 };

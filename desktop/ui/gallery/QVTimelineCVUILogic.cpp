@@ -5,10 +5,6 @@
 #include "NSImage_Utility.h"
 #include "OBLEvent.h"
 #include "OBLMainThread.h"
-#include "PCLogControl.h"
-#include "PCMediaOperation.h"
-#include "PCMime.h"
-#include "QVDirectoryHelper.h"
 #include "QVGalleryPasteboard.h"
 #include "QVGalleryViewController.h"
 #include "QVImageView.h"
@@ -18,53 +14,14 @@
 #include "QVViewPathMgr.h"
 
 #include <QDataStream>
-#include <QDir>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QIODevice>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QUrl>
 
 #include <algorithm>
-#include <mutex>
 
 namespace {
-
-// The media classes the gallery imports.
-constexpr int galleryImportType = 2;
-
-std::mutex folderImportMutex;
-QVTimelineCVUILogic::FolderImport& folderImportSlot()
-{
-    static QVTimelineCVUILogic::FolderImport import;
-    return import;
-}
-
-void storeGroupSelection(QVMediaSelectionCenter& center, const QVariantList& list, const QVariantMap& dict)
-{
-    if (list.isEmpty()) {
-        center.clearSelection();
-        return;
-    }
-    center.setSelectedMediaType(QVMediaSelectionCenter::TypeLibraryPhoto);
-    center.setIsMediaSelected(true);
-    center.setIsGroup(true);
-    center.setSelectionAry(list);
-    center.setSelectionDict(dict);
-    center.setSelectedMediaCount(list.size());
-    center.setIsSelectOne(list.size() == 1);
-}
-
-QStringList droppedFilePaths(const QMimeData& data)
-{
-    QStringList paths;
-    for (const QUrl& url : data.urls()) {
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
-    }
-    return paths;
-}
 
 bool fromThisGrid(const DCCollectionView* view, const QDropEvent* drag)
 {
@@ -139,7 +96,7 @@ void QVTimelineCVUILogic::updateMediaSelectionCenter(const QList<int>& indexes, 
         dict.insert(event->uuid(), info);
     }
     QVMediaSelectionCenter::sharedQVMediaSelectionCenter()->doAction(
-        [&](QVMediaSelectionCenter& center) { storeGroupSelection(center, list, dict); });
+        [&](QVMediaSelectionCenter& center) { center.selectLibraryPhotoGroups(list, dict); });
 }
 
 void QVTimelineCVUILogic::removeMediaSelectionCenter(const std::shared_ptr<OBLEvent>& event)
@@ -153,7 +110,7 @@ void QVTimelineCVUILogic::removeMediaSelectionCenter(const std::shared_ptr<OBLEv
             list.removeAll(dict.value(event->uuid()));
             dict.remove(event->uuid());
         }
-        storeGroupSelection(center, list, dict);
+        center.selectLibraryPhotoGroups(list, dict);
     });
 }
 
@@ -280,58 +237,12 @@ bool QVTimelineCVUILogic::collectionViewWriteItemsAtIndexes(DCCollectionView* vi
     return true;
 }
 
-bool QVTimelineCVUILogic::isAcceptableFilePath(const QString& path)
-{
-    if (path.isEmpty())
-        return false;
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        PCLogControl::outputLog("dragfromPC:Path[%s],isExist[%d],isDir[%d]", qPrintable(path), 0, 0);
-        return false;
-    }
-    if (info.isDir())
-        return true;
-    const PCMimeEntry* mime = PCMime::getMimeType(info.suffix());
-    if (!mime) {
-        PCLogControl::outputLog("not supprted:%s", qPrintable(path));
-        return false;
-    }
-    if (PCMediaOperation::isMediaClassMatchedImportType(galleryImportType, mime->mediaClass))
-        return true;
-    PCLogControl::outputLog("mediaClass:%s not support:%s", qPrintable(mime->mediaClass), qPrintable(path));
-    return false;
-}
-
-QStringList QVTimelineCVUILogic::foldersToImport(const QStringList& paths)
-{
-    QStringList candidates;
-    for (const QString& path : paths) {
-        if (path.isEmpty())
-            continue;
-        const QFileInfo info(path);
-        if (!info.exists()) {
-            PCLogControl::outputLog("dragfromPC:Path[%s],isExist[%d],isDir[%d]", qPrintable(path), 0, 0);
-            continue;
-        }
-        const QString folder = QDir::cleanPath(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
-        if (!candidates.contains(folder))
-            candidates.append(folder);
-    }
-    return QVDirectoryHelper::findRootDir(candidates);
-}
-
-QVTimelineCVUILogic::FolderImport QVTimelineCVUILogic::setFolderImport(FolderImport import)
-{
-    const std::scoped_lock lock(folderImportMutex);
-    return std::exchange(folderImportSlot(), std::move(import));
-}
-
 bool QVTimelineCVUILogic::collectionViewValidateDrop(DCCollectionView*, QDropEvent* drag, int)
 {
     if (!drag || !drag->mimeData() || !drag->mimeData()->hasUrls())
         return false;
-    const QStringList paths = droppedFilePaths(*drag->mimeData());
-    return std::any_of(paths.cbegin(), paths.cend(), [](const QString& path) { return isAcceptableFilePath(path); });
+    const QStringList paths = QVGalleryPasteboard::droppedFilePaths(*drag->mimeData());
+    return std::any_of(paths.cbegin(), paths.cend(), [](const QString& path) { return QVGalleryPasteboard::isAcceptableFilePath(path); });
 }
 
 Qt::DropAction QVTimelineCVUILogic::collectionViewDraggingEntered(DCCollectionView* view, QDropEvent* drag)
@@ -348,16 +259,8 @@ bool QVTimelineCVUILogic::collectionViewPerformDragOperation(DCCollectionView* v
         return false;
     if (!drag->mimeData()->hasUrls())
         return false;
-    const QStringList folders = foldersToImport(droppedFilePaths(*drag->mimeData()));
+    const QStringList folders = QVGalleryPasteboard::foldersToImport(QVGalleryPasteboard::droppedFilePaths(*drag->mimeData()));
     if (folders.isEmpty())
         return false;
-    FolderImport import;
-    {
-        const std::scoped_lock lock(folderImportMutex);
-        import = folderImportSlot();
-    }
-    if (import)
-        return import(folders);
-    PCMediaOperation::sharedPCMediaOperation()->importGalleryDirectory(folders);
-    return true;
+    return QVGalleryPasteboard::importFolders(folders);
 }

@@ -69,18 +69,6 @@ public:
     // "32768", from the main thread's queue.
     static void enterIconVC(const std::shared_ptr<OBLEvent>& event);
 
-    // A file-manager path a drop may bring: an existing folder, or an
-    // existing file of a kind the gallery imports.
-    static bool isAcceptableFilePath(const QString& path);
-    // The folders a drop imports: each folder, each file's folder, reduced
-    // to the top-most.
-    static QStringList foldersToImport(const QStringList& paths);
-    // Where dropped folders go; by default the media operations'
-    // importGalleryDirectory. Returns the one it replaces (an empty one
-    // puts the default back).
-    using FolderImport = std::function<bool(const QStringList& folders)>;
-    static FolderImport setFolderImport(FolderImport import);
-
     static std::shared_ptr<OBLEvent> eventAt(const DCCollectionView* view, int index);
 
 protected:

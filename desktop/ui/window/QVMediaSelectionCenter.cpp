@@ -63,6 +63,22 @@ void QVMediaSelectionCenter::selectLibrarySongs(const QVariantList& items, const
     setSelectedMediaCount(count);
 }
 
+void QVMediaSelectionCenter::selectLibraryPhotoGroups(const QVariantList& groups, const QVariantMap& byKey)
+{
+    const std::scoped_lock lock(m_lock);
+    if (groups.isEmpty()) {
+        clearSelection();
+        return;
+    }
+    setSelectedMediaType(TypeLibraryPhoto);
+    setIsMediaSelected(true);
+    setIsGroup(true);
+    setSelectionAry(groups);
+    setSelectionDict(byKey);
+    setSelectedMediaCount(groups.size());
+    setIsSelectOne(groups.size() == 1);
+}
+
 QVariantList QVMediaSelectionCenter::getSelection() const
 {
     const std::scoped_lock lock(m_lock);

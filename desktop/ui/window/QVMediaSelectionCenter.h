@@ -74,6 +74,9 @@ public:
     // row order and by ID, counted as count (a playlist may hold a song
     // twice); no entries clears the selection.
     void selectLibrarySongs(const QVariantList& items, const QVariantMap& byID, qint64 count);
+    // The gallery grids' albums or events as the selection, in one step:
+    // their groups in grid order and by key; none clears the selection.
+    void selectLibraryPhotoGroups(const QVariantList& groups, const QVariantMap& byKey);
 
     // The gallery pages' selection: the shown items at those indexes, each
     // as its description ("PC_Media_ID", "PC_Media_Path", "PC_Media_Type",
