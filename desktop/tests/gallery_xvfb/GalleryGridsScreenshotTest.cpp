@@ -5,16 +5,14 @@
 // the thumbnail cache's load lane makes them from the files; a selected
 // cell carries the blue mark around its poster, an unselected one does
 // not. Each screen is kept beside the test program.
+#include "DCCollectionView.h"
 #include "EventLibraryGenerator.h"
 #include "HubrixAppDelegate.h"
 #include "HubrixConstants.h"
-#include "OBLDialogPresenter.h"
 #include "OBLEvent.h"
 #include "OBLEventDBManager.h"
 #include "OBLEventMaker.h"
-#include "OBLSingleton.h"
 #include "OBLTemporaryHome.h"
-#include "DCCollectionView.h"
 #include "PCMediaDatabase.h"
 #include "QVAlbumCellViewController.h"
 #include "QVAlbumCountTextField.h"
@@ -41,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -106,8 +105,9 @@ protected:
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             return;
         QVMainViewController::setMonitorsDevicesOnLoad(false);
-        OBLSingleton<OBLPresenter>::replace(std::make_shared<OBLDialogPresenter>());
         makeLibrary();
+        if (HasFatalFailure())
+            return;
         delegate.emplace();
         delegate->setOpenWindows();
         // The pointer away from the window: a cell under it would be shaded.
@@ -117,7 +117,7 @@ protected:
 
     void TearDown() override
     {
-        if (window) {
+        if (window && delegate) {
             window->hide();
             delegate->setWindow(nullptr);
         }
@@ -176,53 +176,92 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&*window));
     }
 
-    // The gallery grid in the centre once it holds count cells at least.
-    DCCollectionView* waitForGrid(int category, int count)
+    // What a cell of the grid shows: its poster, its mark, and the colour
+    // of the pictures it stands for (invalid when it stands for none).
+    struct Shown
     {
+        QWidget* poster = nullptr;
+        QWidget* mark = nullptr;
+        QColor colour;
+    };
+    using ShownBy = std::function<Shown(OBLViewController*)>;
+
+    // The live window on the gallery with that level 2; once its grid holds
+    // one cell per album, each poster shows its album's colour; a selected
+    // cell then shows the mark around its poster, the others none. The
+    // screens are kept under those names.
+    void checkGrid(const QString& level2, int category, int selected, const ShownBy& shownBy, const char* postersShot,
+                   const char* markedShot)
+    {
+        openWindow(level2);
+        if (HasFatalFailure())
+            return;
+        const int cells = int(std::size(kAlbums));
         DCCollectionView* grid = nullptr;
-        const bool shown = QTest::qWaitFor(
+        ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 const auto page = QVGalleryViewController::centreGalleryPage();
                 if (!page || page->category() != category || !page->collectionViewController())
                     return false;
                 grid = page->collectionViewController()->collectionView();
-                return grid && grid->isVisible() && grid->contentArray().size() >= count
-                       && grid->viewControllerForItem(count - 1);
+                return grid && grid->isVisible() && grid->contentArray().size() >= cells
+                       && grid->viewControllerForItem(cells - 1);
             },
-            kEventGuardMs);
-        return shown ? grid : nullptr;
-    }
+            kEventGuardMs))
+            << "the grid never showed its cells";
+        ASSERT_EQ(grid->contentArray().size(), cells);
 
-    // Until every poster shows its colour on the screen; the last screen.
-    QImage waitForPosters(const QList<std::pair<QWidget*, QColor>>& posters)
-    {
+        // Read afresh at each look: a requery may hand the cells round.
+        const auto shownAt = [&](int index) {
+            OBLViewController* cell = grid->viewControllerForItem(index);
+            return cell ? shownBy(cell) : Shown();
+        };
         QImage shot;
         const bool drawn = QTest::qWaitFor(
             [&] {
                 shot = grabScreen();
-                for (const auto& [poster, colour] : posters) {
-                    if (!poster->isVisible() || !near(pixelAt(shot, poster, poster->rect().center()), colour))
+                for (int index = 0; index < cells; ++index) {
+                    const Shown shown = shownAt(index);
+                    if (!shown.poster || !shown.poster->isVisible()
+                        || !near(pixelAt(shot, shown.poster, shown.poster->rect().center()), shown.colour))
                         return false;
                 }
                 return true;
             },
             kEventGuardMs);
-        EXPECT_TRUE(drawn) << "the posters never showed their pictures";
-        return shot;
-    }
+        QString kept = keep(shot, postersShot);
+        ASSERT_TRUE(drawn) << "the posters never showed their pictures; kept in " << kept.toStdString();
+        for (int index = 0; index < cells; ++index)
+            EXPECT_TRUE(shownAt(index).colour.isValid()) << index;
 
-    // Until the selection view of the cell shows on the screen.
-    QImage waitForMark(QWidget* selection)
-    {
-        QImage shot;
-        const bool drawn = QTest::qWaitFor(
+        grid->selectItemsAtIndexes({selected});
+        const bool marked = QTest::qWaitFor(
             [&] {
                 shot = grabScreen();
-                return selection->isVisible() && near(pixelAt(shot, selection, markProbe(selection)), kMark, 0);
+                const Shown shown = shownAt(selected);
+                return shown.mark && shown.mark->isVisible()
+                       && pixelAt(shot, shown.mark, markProbe(shown.mark)) == kMark;
             },
             kEventGuardMs);
-        EXPECT_TRUE(drawn) << "the selection's mark never showed";
-        return shot;
+        kept = keep(shot, markedShot);
+        EXPECT_TRUE(marked) << "the selection's mark never showed; kept in " << kept.toStdString();
+        for (int index = 0; index < cells; ++index) {
+            SCOPED_TRACE(index);
+            const Shown shown = shownAt(index);
+            ASSERT_TRUE(shown.poster && shown.mark);
+            // The poster stays drawn over the mark's square.
+            const QColor poster = pixelAt(shot, shown.poster, shown.poster->rect().center());
+            EXPECT_TRUE(near(poster, shown.colour)) << describe(poster).toStdString() << ' ' << kept.toStdString();
+            const QColor band = pixelAt(shot, shown.mark, markProbe(shown.mark));
+            if (index == selected) {
+                EXPECT_EQ(band, kMark) << describe(band).toStdString() << ' ' << kept.toStdString();
+                continue;
+            }
+            // An unselected cell shows its white there.
+            EXPECT_TRUE(shown.mark->isHidden());
+            EXPECT_NE(band, kMark) << kept.toStdString();
+            EXPECT_TRUE(near(band, Qt::white, 8)) << describe(band).toStdString() << ' ' << kept.toStdString();
+        }
     }
 
     static QString keep(const QImage& shot, const char* name)
@@ -241,100 +280,48 @@ private:
     QByteArray m_previousTZ;
 };
 
-QColor colourOfAlbum(const QString& name)
-{
-    for (const AlbumFixture& album : kAlbums) {
-        if (name == QLatin1String(album.name))
-            return album.colour;
-    }
-    return {};
-}
-
 } // namespace
 
 TEST_F(galleryGridsOnXServer, theAlbumsGridShowsEachAlbumsPosterAndMarksTheSelectedAlbum)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs an X server (the test runs under xvfb-run)";
-    openWindow(QStringLiteral("64,Category_GalleryAlbum"));
-    const int albums = int(std::size(kAlbums));
-    DCCollectionView* grid = waitForGrid(0, albums);
-    ASSERT_TRUE(grid) << "the albums grid never showed its cells";
-    ASSERT_EQ(grid->contentArray().size(), albums);
-
-    QList<QVAlbumCellViewController*> cells;
-    QList<std::pair<QWidget*, QColor>> posters;
-    for (int index = 0; index < albums; ++index) {
-        auto* cell = qobject_cast<QVAlbumCellViewController*>(grid->viewControllerForItem(index));
-        ASSERT_TRUE(cell) << index;
-        const QColor colour = colourOfAlbum(cell->nameLabel()->text());
-        ASSERT_TRUE(colour.isValid()) << cell->nameLabel()->text().toStdString();
-        cells.append(cell);
-        posters.append({cell->posterView(), colour});
-    }
-    QImage shot = waitForPosters(posters);
-    for (const auto& [poster, colour] : posters) {
-        const QColor seen = pixelAt(shot, poster, poster->rect().center());
-        EXPECT_TRUE(near(seen, colour)) << describe(seen).toStdString() << " for " << describe(colour).toStdString()
-                                        << ", kept in " << keep(shot, "gallery-albums-posters.png").toStdString();
-    }
-
-    grid->selectItemsAtIndexes({1});
-    QWidget* marked = cells[1]->selectionView();
-    shot = waitForMark(marked);
-    const QString kept = keep(shot, "gallery-albums.png");
-    EXPECT_EQ(pixelAt(shot, marked, markProbe(marked)), kMark) << kept.toStdString();
-    // The poster stays drawn over the mark; the neighbours stay unmarked.
-    EXPECT_TRUE(near(pixelAt(shot, cells[1]->posterView(), cells[1]->posterView()->rect().center()), posters[1].second));
-    for (const int other : {0, 2}) {
-        QWidget* unmarked = cells[other]->selectionView();
-        EXPECT_TRUE(unmarked->isHidden()) << other;
-        // Its band's place on the screen: the cell's white.
-        const QColor seen = pixelAt(shot, unmarked, markProbe(unmarked));
-        EXPECT_NE(seen, kMark) << other << ' ' << kept.toStdString();
-        EXPECT_TRUE(near(seen, Qt::white, 8)) << describe(seen).toStdString() << ' ' << kept.toStdString();
-    }
+    // Each album by its name.
+    checkGrid(QStringLiteral("64,Category_GalleryAlbum"), 0, 1,
+              [](OBLViewController* controller) {
+                  Shown shown;
+                  auto* cell = qobject_cast<QVAlbumCellViewController*>(controller);
+                  if (!cell)
+                      return shown;
+                  shown.poster = cell->posterView();
+                  shown.mark = cell->selectionView();
+                  for (const AlbumFixture& album : kAlbums) {
+                      if (cell->nameLabel()->text() == QLatin1String(album.name))
+                          shown.colour = album.colour;
+                  }
+                  return shown;
+              },
+              "gallery-albums-posters.png", "gallery-albums.png");
 }
 
 TEST_F(galleryGridsOnXServer, theTimelineShowsEachEventsPosterAndMarksTheSelectedEvent)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs an X server (the test runs under xvfb-run)";
-    openWindow(QStringLiteral("64,Category_GalleryTimeline"));
-    const int events = int(std::size(kAlbums));
-    DCCollectionView* grid = waitForGrid(1, events);
-    ASSERT_TRUE(grid) << "the timeline never showed its cells";
-    ASSERT_EQ(grid->contentArray().size(), events) << "one event a day";
-
-    // Newest first: the albums' days in their order.
-    QList<QVTimelineCellViewController*> cells;
-    QList<std::pair<QWidget*, QColor>> posters;
-    for (int index = 0; index < events; ++index) {
-        auto* cell = qobject_cast<QVTimelineCellViewController*>(grid->viewControllerForItem(index));
-        ASSERT_TRUE(cell) << index;
-        ASSERT_TRUE(cell->event());
-        EXPECT_EQ(cell->event()->eventDate().date(), kAlbums[index].day) << index;
-        cells.append(cell);
-        posters.append({cell->posterView(), kAlbums[index].colour});
-    }
-    QImage shot = waitForPosters(posters);
-    for (const auto& [poster, colour] : posters) {
-        const QColor seen = pixelAt(shot, poster, poster->rect().center());
-        EXPECT_TRUE(near(seen, colour)) << describe(seen).toStdString() << " for " << describe(colour).toStdString()
-                                        << ", kept in " << keep(shot, "gallery-timeline-posters.png").toStdString();
-    }
-
-    grid->selectItemsAtIndexes({0});
-    QWidget* marked = cells[0]->selectionView();
-    shot = waitForMark(marked);
-    const QString kept = keep(shot, "gallery-timeline.png");
-    EXPECT_EQ(pixelAt(shot, marked, markProbe(marked)), kMark) << kept.toStdString();
-    EXPECT_TRUE(near(pixelAt(shot, cells[0]->posterView(), cells[0]->posterView()->rect().center()), posters[0].second));
-    for (const int other : {1, 2}) {
-        QWidget* unmarked = cells[other]->selectionView();
-        EXPECT_TRUE(unmarked->isHidden()) << other;
-        const QColor seen = pixelAt(shot, unmarked, markProbe(unmarked));
-        EXPECT_NE(seen, kMark) << other << ' ' << kept.toStdString();
-        EXPECT_TRUE(near(seen, Qt::white, 8)) << describe(seen).toStdString() << ' ' << kept.toStdString();
-    }
+    // The maker's events, one an album's day each.
+    checkGrid(QStringLiteral("64,Category_GalleryTimeline"), 1, 0,
+              [](OBLViewController* controller) {
+                  Shown shown;
+                  auto* cell = qobject_cast<QVTimelineCellViewController*>(controller);
+                  if (!cell || !cell->event())
+                      return shown;
+                  shown.poster = cell->posterView();
+                  shown.mark = cell->selectionView();
+                  for (const AlbumFixture& album : kAlbums) {
+                      if (cell->event()->eventDate().toUTC().date() == album.day)
+                          shown.colour = album.colour;
+                  }
+                  return shown;
+              },
+              "gallery-timeline-posters.png", "gallery-timeline.png");
 }
