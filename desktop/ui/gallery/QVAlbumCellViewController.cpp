@@ -123,6 +123,9 @@ std::unique_ptr<QWidget> QVAlbumCellViewController::loadView()
     auto* selection = new QWidget(root.get());
     selection->setObjectName(QStringLiteral("selectionView"));
     selection->setGeometry(posterArea.adjusted(-4, -4, 4, 4));
+    // The grid's own style sheet paints every plain widget below it white,
+    // palette or not; a sheet of the mark's own outranks it.
+    selection->setStyleSheet(QStringLiteral("background: rgb(40, 175, 225);"));
     m_selectionView = selection;
 
     auto* poster = new QVImageView(root.get());

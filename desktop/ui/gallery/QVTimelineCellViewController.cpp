@@ -121,6 +121,9 @@ std::unique_ptr<QWidget> QVTimelineCellViewController::loadView()
     selection->setObjectName(QStringLiteral("selectionView"));
     OBLViewFrame::setFrame(selection, QRectF(posterArea).adjusted(-4, -4, 4, 4));
     selection->setAutoFillBackground(true);
+    // The grid's own style sheet paints every plain widget below it white,
+    // palette or not; a sheet of the mark's own outranks it.
+    selection->setStyleSheet(QStringLiteral("background: rgb(40, 175, 225);"));
     m_selectionView = selection;
 
     auto* poster = new QVImageView(root.get());
