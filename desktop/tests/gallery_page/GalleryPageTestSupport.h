@@ -8,6 +8,7 @@
 #include "OBLMainThread.h"
 #include "OBLNotification.h"
 #include "OBLNotificationCenter.h"
+#include "OBLOperationQueue.h"
 #include "OBLScriptedPresenter.h"
 #include "OBLViewController.h"
 #include "PCPopupMenuButton.h"
@@ -104,6 +105,12 @@ template<class Entry>
 void fillGrid(QVGalleryViewController& page, const QList<std::shared_ptr<Entry>>& entries,
               const QList<int>& selected = {})
 {
+    // The category's own query fills the grid too: it has run, and the
+    // reload it asked for, before the test's entries go in.
+    drain();
+    if (QVCollectionViewDataSource* source = page.collectionViewController()->dataSource().get(); source && source->queue())
+        source->queue()->waitUntilAllOperationsAreFinished();
+    drain();
     QVariantList items;
     for (const auto& entry : entries)
         items.append(QVariant::fromValue(entry));
