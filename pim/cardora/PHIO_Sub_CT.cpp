@@ -82,6 +82,10 @@ std::unique_ptr<PHIO_Sub_CT> PHIO_Sub_CT::initWithDC(IQXDeivceIO* contactsIO)
 {
     if (!contactsIO)
         return nullptr;
+    // The contacts IO outlives a run: what a stopped run queued and never
+    // sent would otherwise go out with this run's first batch, written
+    // twice and paired by position with the wrong contacts.
+    contactsIO->dropQueued();
     std::unique_ptr<PHIO_Sub_CT> io(new PHIO_Sub_CT);
     io->m_DC = contactsIO;
     return io;

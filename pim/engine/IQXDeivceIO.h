@@ -64,6 +64,8 @@ public:
     virtual std::any addContactFolderInfo(const std::any& info) { Q_UNUSED(info); return {}; }
     virtual std::any excute(qint64 command) { Q_UNUSED(command); return {}; }
     virtual qint64 addRecordNew(const std::any& record) { Q_UNUSED(record); return 0; }
+    // Forgets the records queued by addRecordNew and not yet sent.
+    virtual void dropQueued() {}
     virtual std::any getRecordNew(const std::any& ids) { Q_UNUSED(ids); return {}; }
     virtual std::any getListNew(const QDateTime& since) { Q_UNUSED(since); return {}; }
     virtual bool informSyncedContactIDs(const std::any& ids) { Q_UNUSED(ids); return false; }

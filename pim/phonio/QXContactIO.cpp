@@ -253,6 +253,11 @@ qint64 QXContactIO::addRecordNew(const std::any& contact)
     return m_recordArr.size();
 }
 
+void QXContactIO::dropQueued()
+{
+    m_recordArr.clear();
+}
+
 std::any QXContactIO::excute(qint64 command)
 {
     if (m_recordArr.isEmpty())

@@ -69,6 +69,7 @@ public:
     // Sends the queue (0 add, 1 update) and empties it; the phone's answer:
     // a WSCollectionOfPSRawContact for 0, a WSCollectionOfPSRawContactMetaData for 1.
     std::any excute(qint64 command) override;
+    void dropQueued() override;
     // Sends the queue in an asynchronous transaction; the number queued
     // (0 when none), or 0 when the phone refused or the call threw.
     qint64 doASync(qint64 command, const QString& uuid, bool lastBatch) override;

@@ -488,6 +488,31 @@ TEST_F(CardoraOnEmulatedPhone, aStopMidRunThenARerunDoublesAndLosesNothing)
     expectBothSidesEqual(80);
 }
 
+// A run stopped while it queues contacts for the phone leaves them on the
+// shared contacts IO; the next run must neither write them nor pair its
+// own contacts with the phone's ids of those.
+TEST_F(CardoraOnEmulatedPhone, contactsQueuedByAStoppedRunNeverReachThePhone)
+{
+    {
+        auto stopped = PHIO_Sub_CT::initWithDC(phone.get());
+        ASSERT_TRUE(stopped);
+        QxBackItem unused;
+        for (const char* name : {"Old1", "Old2"})
+            ASSERT_EQ(stopped->f_AddEx(person(name, "S"), &unused), 0);
+    }
+    auto rerun = PHIO_Sub_CT::initWithDC(phone.get());
+    ASSERT_TRUE(rerun);
+    QxBackItem records[1];
+    ASSERT_EQ(rerun->f_AddEx(person("New", "S"), &records[0]), 0);
+    ASSERT_EQ(rerun->f_GetAddData(records, 1), 1);
+    const QList<qint64> ids = phoneIDs();
+    ASSERT_EQ(ids.size(), 1) << "only the rerun's own contact is written";
+    EXPECT_EQ(records[0].nIDPH, ids.first()) << "and paired with its own id";
+    const auto stored = std::any_cast<std::shared_ptr<WSPSRawContact>>(phone->getRecord(ids.first()));
+    ASSERT_TRUE(stored && stored->structuredName());
+    EXPECT_EQ(stored->structuredName()->sGivenName(), QStringLiteral("New"));
+}
+
 TEST_F(CardoraOnEmulatedPhone, phoneSideGroupsStarsBatchesAndRemovals)
 {
     auto io = PHIO_Sub_CT::initWithDC(phone.get());
