@@ -27,12 +27,10 @@
 // less than wall time.
 #include "BenchWindow.h"
 #include "OBLMainThread.h"
-#include "OBLSingleton.h"
 #include "OBLViewController.h"
 #include "PCMediaFile.h"
 #include "QVCollectionViewController.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QListView>
 #include <QPainter>
@@ -448,14 +446,3 @@ void BM_CollectionController(benchmark::State& state)
 BENCHMARK(BM_CollectionController)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    OBLSingletons::destroyAll();
-    return 0;
-}

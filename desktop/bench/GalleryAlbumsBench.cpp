@@ -14,7 +14,6 @@
 #include "QVNaviGalleryDataManager.h"
 #include "QVThumbnailCache.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -229,14 +228,3 @@ void BM_AlbumsGrid(benchmark::State& state)
 BENCHMARK(BM_AlbumsGrid)->ArgName("warm")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    OBLSingletons::destroyAll();
-    return 0;
-}

@@ -17,7 +17,6 @@
 #include "QVTimelineCVUIConfigure.h"
 #include "QVTimelineCVUILogic.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -152,14 +151,3 @@ void BM_TimelineRequery(benchmark::State& state)
 BENCHMARK(BM_TimelineRequery)->Arg(5'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    OBLSingletons::destroyAll();
-    return 0;
-}

@@ -40,7 +40,6 @@
 #include "DevicePlaylist.h"
 #include "MusicBenchLibrary.h"
 #include "OBLMainThread.h"
-#include "OBLSingleton.h"
 #include "PCDeviceMgr.h"
 #include "PCDeviceMusic.h"
 #include "PCDeviceOperation.h"
@@ -60,7 +59,6 @@
 #include "QVTableView.h"
 #include "VLPredicate.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -536,14 +534,3 @@ BENCHMARK(BM_ArtistPage)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlaylistPage)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    OBLSingletons::destroyAll();
-    return 0;
-}

@@ -28,7 +28,6 @@
 #include "BenchWindow.h"
 #include "MusicBenchLibrary.h"
 #include "OBLMainThread.h"
-#include "OBLSingleton.h"
 #include "PCCoreDataMgr.h"
 #include "QVMainTabBarViewController.h"
 #include "QVMainViewController.h"
@@ -37,7 +36,6 @@
 #include "QVSongViewController.h"
 #include "QVTableView.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
@@ -370,14 +368,3 @@ void BM_MusicSongs(benchmark::State& state)
 BENCHMARK(BM_MusicSongs)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    OBLSingletons::destroyAll();
-    return 0;
-}
