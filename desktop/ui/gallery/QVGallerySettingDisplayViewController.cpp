@@ -21,6 +21,7 @@
 #include "QVNaviActionSplitViewController.h"
 #include "QVNaviBackViewController.h"
 #include "QVNaviViewController.h"
+#include "QVSettingsPageFrame.h"
 
 #include <QDir>
 #include <QEvent>
@@ -29,7 +30,6 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QStringListModel>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -159,19 +159,8 @@ std::unique_ptr<QWidget> QVGallerySettingDisplayViewController::loadView()
 {
     auto view = std::make_unique<QWidget>();
     view->setObjectName(QStringLiteral("QVGallerySettingDisplayViewController"));
-    m_scView = new QScrollArea(view.get());
-    m_scView->setObjectName(QStringLiteral("scView"));
-    m_scView->setFrameShape(QFrame::NoFrame);
-    m_scView->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
-    m_scView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("content"));
-    content->setFixedSize(int(kGallerySettingWidth), int(kGallerySettingHeight));
-    m_scView->setWidget(content);
-    auto* fill = new QVBoxLayout(view.get());
-    fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(m_scView);
-    view->resize(int(kGallerySettingWidth), int(kGallerySettingHeight));
+    QWidget* content =
+        QVSettingsPageFrame::install(*view, QSize(int(kGallerySettingWidth), int(kGallerySettingHeight)), &m_scView);
 
     m_lblTitle = new QLabel(gallerySettingText("DEVICE_GALLERY_SETTINGS"), content);
     m_lblTitle->setObjectName(QStringLiteral("lblTitle"));

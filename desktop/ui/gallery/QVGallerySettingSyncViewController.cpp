@@ -20,9 +20,9 @@
 #include "QVNaviViewController.h"
 #include "QVOBLTask.h"
 #include "QVProcBarViewController.h"
+#include "QVSettingsPageFrame.h"
 
 #include <QDateTime>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -97,19 +97,10 @@ std::unique_ptr<QWidget> QVGallerySettingSyncViewController::loadView()
 {
     auto view = std::make_unique<QWidget>();
     view->setObjectName(QStringLiteral("QVGallerySettingSyncViewController"));
-    m_scView = new QScrollArea(view.get());
-    m_scView->setObjectName(QStringLiteral("scView"));
-    m_scView->setFrameShape(QFrame::NoFrame);
-    m_scView->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
-    m_scView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("content"));
-    content->setFixedSize(int(kSyncSettingWidth), int(kSyncSettingHeight));
-    m_scView->setWidget(content);
-    auto* fill = new QVBoxLayout(view.get());
-    fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(m_scView);
-    view->resize(int(kSyncSettingWidth), int(kSyncSettingHeight));
+    QScrollArea* scrollArea = nullptr;
+    QWidget* content =
+        QVSettingsPageFrame::install(*view, QSize(int(kSyncSettingWidth), int(kSyncSettingHeight)), &scrollArea);
+    m_scView = scrollArea;
 
     m_lblTitle = new QLabel(syncSettingText("Sync_Settings"), content);
     m_lblTitle->setObjectName(QStringLiteral("lblTitle"));

@@ -18,6 +18,7 @@
 #include "PCStdButton.h"
 #include "QVLibraryRemovalQuestion.h"
 #include "QVMessageBox.h"
+#include "QVSettingsPageFrame.h"
 
 #include <QDir>
 #include <QPointer>
@@ -26,7 +27,6 @@
 #include <QListView>
 #include <QScrollArea>
 #include <QStringListModel>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
@@ -126,20 +126,8 @@ std::unique_ptr<QWidget> QVMusicSettingDisplayViewController::loadView()
 {
     auto view = std::make_unique<QWidget>();
     view->setObjectName(QStringLiteral("QVMusicSettingDisplayViewController"));
-    auto* layoutHolder = view.get();
-    m_scView = new QScrollArea(layoutHolder);
-    m_scView->setObjectName(QStringLiteral("scView"));
-    m_scView->setFrameShape(QFrame::NoFrame);
-    m_scView->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("content"));
-    content->setFixedSize(int(kMusicSettingWidth), int(kMusicSettingHeight));
-    m_scView->setWidget(content);
-    m_scView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* fill = new QVBoxLayout(layoutHolder);
-    fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(m_scView);
-    view->resize(int(kMusicSettingWidth), int(kMusicSettingHeight));
+    QWidget* content =
+        QVSettingsPageFrame::install(*view, QSize(int(kMusicSettingWidth), int(kMusicSettingHeight)), &m_scView);
 
     m_titleFiled = new QLabel(musicSettingText("SETTING_MUSICLIBRARY"), content);
     m_titleFiled->setObjectName(QStringLiteral("titleFiled"));
