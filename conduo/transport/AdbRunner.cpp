@@ -6,6 +6,7 @@
 #include "OBLProcesses.h"
 #include "PCLogControl.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -73,6 +74,79 @@ void killOwnChild(qint64 pid, const QString& executable)
     if (ours && !executable.isEmpty() && running == QFileInfo(executable).canonicalFilePath())
         pidfd_send_signal(pidfd, SIGKILL, nullptr, 0);
     ::close(pidfd);
+}
+
+// The inodes of the sockets listening on a local TCP port.
+std::set<QByteArray> listeningInodes(quint16 port)
+{
+    std::set<QByteArray> inodes;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile file(QString::fromLatin1(table));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        file.readLine(); // the column names
+        while (!file.atEnd()) {
+            // "sl local_address rem_address st ... uid timeout inode"
+            const QList<QByteArray> fields = file.readLine().simplified().split(' ');
+            if (fields.size() < 10 || fields[3] != "0A") // 0A: LISTEN
+                continue;
+            const QByteArray local = fields[1];
+            bool ok = false;
+            if (local.mid(local.lastIndexOf(':') + 1).toUInt(&ok, 16) == port && ok)
+                inodes.insert(fields[9]);
+        }
+    }
+    return inodes;
+}
+
+// An adb server whose exit hangs (its kill-server answer never comes) keeps
+// its port, and every later command of ours waits on it. Killed here: only
+// a process of our user running our adb executable that holds the listening
+// socket of the server port we use, so another user's or another port's
+// server is never touched.
+void killServerHoldingPort(const QString& executable)
+{
+    bool ok = false;
+    const uint configured = qEnvironmentVariable("ANDROID_ADB_SERVER_PORT").toUInt(&ok);
+    const quint16 port = ok && configured > 0 && configured < 65536 ? quint16(configured) : quint16(5037);
+    const std::set<QByteArray> inodes = listeningInodes(port);
+    if (inodes.empty())
+        return;
+    const QString canonical = QFileInfo(executable).canonicalFilePath();
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        if (!isPid || pid == getpid())
+            continue;
+        const int pidfd = pidfd_open(pid_t(pid), 0);
+        if (pidfd < 0)
+            continue;
+        const QString folder = proc.filePath(entry);
+        bool holds = QFileInfo(folder).ownerId() == ::getuid() &&
+                     QFile::symLinkTarget(folder + QStringLiteral("/exe")) == canonical;
+        if (holds) {
+            holds = false;
+            const QDir fds(folder + QStringLiteral("/fd"));
+            for (const QString& fd : fds.entryList(QDir::Files | QDir::System)) {
+                char link[64];
+                const ssize_t length =
+                    ::readlink(QFile::encodeName(fds.filePath(fd)).constData(), link, sizeof link - 1);
+                const QByteArray target(link, length > 0 ? length : 0);
+                // "socket:[inode]"
+                if (target.startsWith("socket:[") && target.endsWith(']') &&
+                    inodes.count(target.mid(8, target.size() - 9))) {
+                    holds = true;
+                    break;
+                }
+            }
+        }
+        if (holds) {
+            PCLogControl::outputLog("killing adb server %lld, which holds port %u", pid, uint(port));
+            pidfd_send_signal(pidfd, SIGKILL, nullptr, 0);
+        }
+        ::close(pidfd);
+    }
 }
 
 // Started with posix_spawn rather than QProcess: the thread sanitizer
@@ -261,6 +335,8 @@ void AdbRunner::killADBProcess()
     // Not through run(): its own deadline would end here again.
     bool timedOut = false;
     runProcess(executable, {QStringLiteral("kill-server")}, killServerLimit, &timedOut);
+    if (timedOut)
+        killServerHoldingPort(executable);
     std::set<qint64> children;
     {
         const std::scoped_lock lock(childrenLock);

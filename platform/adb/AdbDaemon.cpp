@@ -268,6 +268,10 @@ void AdbDaemon::serve(Client& client)
         const std::string serial = (*request)[0];
         const std::vector<std::string> command(request->begin() + 1, request->end());
         if (!command.empty() && command[0] == "kill-server") {
+            // As Debian's server whose exit hangs: no answer, the port held.
+            std::error_code error;
+            while (fs::exists(m_stateFolder + "/kill-server.hang", error))
+                std::this_thread::sleep_for(std::chrono::milliseconds(kHangPollMs));
             m_stopping = true;
             const uint64_t one = 1;
             (void)!::write(m_wake, &one, sizeof one);

@@ -122,6 +122,28 @@ TEST_F(AdbRunnerTest, debianAndFakeAdbAnswerAMissingPhoneAndAServerStartAlike)
     adb->exportEnvironment();
 }
 
+TEST_F(AdbRunnerTest, aServerWhoseExitHangsIsKilledSoThatANewOneStarts)
+{
+    auto clock = std::make_shared<OBLManualClock>();
+    OBLSingleton<OBLClock>::replace(clock);
+    ASSERT_EQ(adb->run({"start-server"}).status, 0);
+    const QString hang = QString::fromStdString(adb->stateFolder() + "/kill-server.hang");
+    QFile(hang).open(QIODevice::WriteOnly);
+    const auto removeHang = qScopeGuard([&] { QFile::remove(hang); });
+    DCLogCapture log;
+    auto stopping = std::async(std::launch::async, [] { return USBScanner().stopADBServer(); });
+    // The runner's 20 s, then its own kill-server's 10 s, pass on the clock.
+    while (stopping.wait_for(20ms) != std::future_status::ready)
+        clock->advance(1s);
+    EXPECT_TRUE(stopping.get());
+    EXPECT_TRUE(FakeAdbHarness::portClosesWithin(adb->port()));
+    EXPECT_TRUE(log.lines().join('\n').contains(QStringLiteral("which holds port %1").arg(adb->port())))
+        << log.lines().join('\n').toStdString();
+    QFile::remove(hang);
+    EXPECT_TRUE(USBScanner().startADBServer());
+    EXPECT_TRUE(FakeAdbHarness::portOpen(adb->port()));
+}
+
 TEST_F(AdbRunnerTest, outcomesOfTheRunner)
 {
     const std::string root = adb->makePhoneRoot("phone");
