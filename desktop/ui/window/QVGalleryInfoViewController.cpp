@@ -13,3 +13,7 @@ bool QVGalleryInfoViewController::setViewPath()
     return true;
 }
 
+
+void QVGalleryInfoViewController::beginCrop() {}
+
+void QVGalleryInfoViewController::endCrop() {}

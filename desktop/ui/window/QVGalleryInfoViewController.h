@@ -10,4 +10,8 @@ public:
     QVGalleryInfoViewController();
 
     bool setViewPath() override;
+
+    // The photo detail page's crop mode: the crop controls over the pane.
+    virtual void beginCrop();
+    virtual void endCrop();
 };

@@ -1,0 +1,5 @@
+#include "QVBurstPreviewViewController.h"
+
+QVBurstPreviewViewController::QVBurstPreviewViewController() = default;
+
+QVBurstPreviewViewController::~QVBurstPreviewViewController() = default;

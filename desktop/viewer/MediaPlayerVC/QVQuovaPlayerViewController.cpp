@@ -1,0 +1,5 @@
+#include "QVQuovaPlayerViewController.h"
+
+QVQuovaPlayerViewController::QVQuovaPlayerViewController() = default;
+
+QVQuovaPlayerViewController::~QVQuovaPlayerViewController() = default;

@@ -1,0 +1,7 @@
+#include "QVPhotoCropViewController.h"
+
+QVPhotoCropViewController::QVPhotoCropViewController() = default;
+
+QVPhotoCropViewController::~QVPhotoCropViewController() = default;
+
+void QVPhotoCropViewController::resetSelection() {}
