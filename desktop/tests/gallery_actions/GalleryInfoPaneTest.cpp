@@ -330,6 +330,29 @@ TEST_F(galleryInfoPane, theCropControlsCoverThePaneUntilTheCropEnds)
     EXPECT_EQ(page->cropEnds, 1);
 }
 
+TEST_F(galleryInfoPane, theNameIsDrawnInBlackAndTheValuesInGrey)
+{
+    addLibraryFiles({{QStringLiteral("W"), QStringLiteral("WMWMWM.jpg"), 1048576 * 88, QStringLiteral("4000x3000")}});
+    ASSERT_TRUE(show(QStringLiteral("1,nil,4,A,512,W")));
+    const QImage shot = pane->view()->grab().toImage();
+    // The darkest pixel of a field is its text colour where a stroke covers
+    // the pixel whole.
+    const auto darkest = [&](const QLabel* field) {
+        const QRect area = field->geometry().translated(field->parentWidget()->mapTo(pane->view(), QPoint()));
+        int least = 255;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                least = std::min(least, qGray(shot.pixel(x, y)));
+        return least;
+    };
+    EXPECT_LT(darkest(pane->nameLabel()), 40);
+    for (const QLabel* value : {pane->textCreate(), pane->textFormat(), pane->textResolution(), pane->textSize()}) {
+        SCOPED_TRACE(value->text().toStdString());
+        EXPECT_NEAR(darkest(value), 168, 12);
+    }
+    EXPECT_LT(darkest(pane->labelSize()), 40) << "captions are drawn as the name";
+}
+
 } // namespace
 
 #include "GalleryInfoPaneTest.moc"
