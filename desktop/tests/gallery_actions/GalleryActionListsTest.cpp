@@ -352,7 +352,8 @@ TEST_F(galleryActionLists, aVanishedPhoneTakesThePhoneButtonsExceptWhileCropping
         detail->setImageCropping(c.cropping);
         vanish();
         EXPECT_EQ(codes(), c.afterVanish);
-        EXPECT_EQ(split()->rightOrBottomVCOffset(), QVActionListViewController::paneHeightForCount(c.afterVanish.size()));
+        EXPECT_EQ(split()->rightOrBottomVCOffset(),
+                  QVActionListViewController::paneHeightForCount(c.afterVanish.size()));
 
         // The crop ends; the re-check finds no phone.
         detail->setImageCropping(false);

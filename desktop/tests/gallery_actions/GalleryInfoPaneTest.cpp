@@ -50,7 +50,8 @@ void addLibraryFiles(const QList<LibraryFile>& files)
         fields.mediaPath = QStringLiteral("/pictures/") + file.name;
         fields.mediaParentID = PCMediaDatabase::defaultRootID;
         fields.mediaRootID = PCMediaDatabase::defaultRootID;
-        fields.mediaClass = file.video ? QStringLiteral("object.item.videoItem") : QStringLiteral("object.item.imageItem.photo");
+        fields.mediaClass =
+            file.video ? QStringLiteral("object.item.videoItem") : QStringLiteral("object.item.imageItem.photo");
         fields.mediaType = file.video ? 0 : 2;
         fields.mediaSize = file.size;
         fields.mediaDate = kTaken;
@@ -131,7 +132,8 @@ protected:
         device->setStorages(storage, nullptr, storage, {storage});
         auto collection = std::make_shared<PCMediaCollection>();
         for (const auto& [path, size] : files) {
-            auto media = DeviceMapMedia::initWithInfo(path, size, QDateTime::fromSecsSinceEpoch(1700000000, QTimeZone::utc()));
+            auto media = DeviceMapMedia::initWithInfo(path, size,
+                                                      QDateTime::fromSecsSinceEpoch(1700000000, QTimeZone::utc()));
             (*collection)[path.section(u'/', -1)][path] = media;
         }
         device->will(QStringLiteral("getMediaFileCollection"), QVariant::fromValue(PCMediaCollectionPtr(collection)));
