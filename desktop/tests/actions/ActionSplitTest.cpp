@@ -62,6 +62,7 @@ protected:
     static void connectPhone(bool massStorage)
     {
         auto device = std::make_shared<ScriptedDevice>();
+        device->setDeviceAvailable(true);
         device->script().add({.operation = QStringLiteral("needUnplugNotify"), .answer = massStorage});
         auto phone = std::make_shared<PCSyncDevice>(device);
         phone->setDeviceState(3);
@@ -96,12 +97,12 @@ TEST_F(actionsActionSplitTest, eachPageOffersItsButtonsInAPaneOfTheirHeight)
         {"QVVP_L0,8,nil,QVVP_L1,4,nil", NoPhone, {}, 0},
         {"QVVP_L0,4,nil,QVVP_L1,1,nil,QVVP_L2,64,Category_GalleryAlbum", NoPhone, {0}, 44},
         {"QVVP_L0,4,nil,QVVP_L1,1,nil,QVVP_L2,64,Category_GalleryFolder", NoPhone, {}, 0},
-        {"QVVP_L0,4,nil,QVVP_L1,515,nil", NoPhone, {0, 6, 5, 4}, 152},
-        {"QVVP_L0,4,nil,QVVP_L1,2051,nil", NoPhone, {0, 6, 5, 4, 8, 7}, 224},
-        {"QVVP_L0,4,nil,QVVP_L1,4099,nil", NoPhone, {0, 9}, 80},
-        {"QVVP_L0,4,nil,QVVP_L1,1027,nil", NoPhone, {}, 0},
-        {"QVVP_L0,4,nil,QVVP_L1,1027,nil", UsablePhone, {2}, 44},
-        {"QVVP_L0,4,nil,QVVP_L1,1026,nil", UsablePhone, {}, 0},
+        {"QVVP_L0,4,nil,QVVP_L1,3,nil,512,P", NoPhone, {0, 6, 5, 4}, 152},
+        {"QVVP_L0,4,nil,QVVP_L1,3,nil,2048,B", NoPhone, {0, 6, 5, 4, 8, 7}, 224},
+        {"QVVP_L0,4,nil,QVVP_L1,3,nil,4096,Q", NoPhone, {0, 9}, 80},
+        {"QVVP_L0,4,nil,QVVP_L1,3,nil,1024,V", NoPhone, {}, 0},
+        {"QVVP_L0,4,nil,QVVP_L1,3,nil,1024,V", UsablePhone, {2}, 44},
+        {"QVVP_L0,4,nil,QVVP_L1,2,nil,1024,V", UsablePhone, {}, 0},
         {"QVVP_L0,1,nil,QVVP_L1,1,nil", UsablePhone, {}, 0},
     };
     for (const Case& c : cases) {
@@ -130,12 +131,12 @@ TEST_F(actionsActionSplitTest, homeBuildsNoListAndNoPathIsRefused)
 
 TEST_F(actionsActionSplitTest, thePhoneStatusSwapsSendAndRemoveButtonsOnce)
 {
-    ASSERT_TRUE(show(QStringLiteral("QVVP_L0,4,nil,QVVP_L1,2051,nil")));
+    ASSERT_TRUE(show(QStringLiteral("QVVP_L0,4,nil,QVVP_L1,3,nil,2048,B")));
     split()->setActionList4Burst(1);
     EXPECT_EQ(codes(), (QList<int>{0, 6, 5, 4, 8, 7, 3}));
     EXPECT_EQ(split()->rightOrBottomVCOffset(), 260);
 
-    ASSERT_TRUE(show(QStringLiteral("QVVP_L0,4,nil,QVVP_L1,515,nil")));
+    ASSERT_TRUE(show(QStringLiteral("QVVP_L0,4,nil,QVVP_L1,3,nil,512,P")));
     split()->actionForDeviceIndicator(1);
     split()->actionForDeviceIndicator(1);
     EXPECT_EQ(codes(), (QList<int>{0, 6, 5, 4, 3}));
@@ -250,9 +251,8 @@ TEST_F(actionsActionSplitTest, aPressReachesTheAreasPageOnlyWhileItIsShown)
 {
     const auto gallery = OBLViewController::make<RecordingGallery>();
     media->setCenterVC(gallery);
-    // An album page; the gallery tree has no such album and leads back to
-    // this computer, but the list shown is the album page's.
-    show(QStringLiteral("QVVP_L0,4,nil,QVVP_L1,3,nil"));
+    // This computer's gallery.
+    show(QStringLiteral("QVVP_L0,4,nil,QVVP_L1,1,nil"));
     split()->downAction(split()->actionListVC()->buttonForCode(Split::ActionDelete));
     EXPECT_EQ(gallery->actions, QList<quint64>{0});
     media->setCenterVC(OBLViewController::make<QVMusicViewController>());
@@ -277,7 +277,7 @@ TEST_F(actionsActionSplitTest, aPressReachesTheAreasPageOnlyWhileItIsShown)
 TEST_F(actionsActionSplitTest, aVanishingPhoneTakesTheSendButtonOffALibraryVideo)
 {
     connectPhone(false);
-    ASSERT_TRUE(show(QStringLiteral("QVVP_L0,4,nil,QVVP_L1,1027,nil")));
+    ASSERT_TRUE(show(QStringLiteral("QVVP_L0,4,nil,QVVP_L1,3,nil,1024,V")));
     ASSERT_EQ(codes(), QList<int>{2});
     PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({});
     split()->notifyDeviceVanished(OBLNotification::make(QStringLiteral("vanished"), 0));

@@ -99,13 +99,28 @@ public:
     void updateFilesListState();
     void downInFiles(QVCheckButn* button);
 
-    // Gallery.
+    // Gallery: the level-1 key code picks the list, the binding of its
+    // buttons and the page class a press is for.
     QList<int> configureListForGallery();
     void updateGalleryListState();
+    // Only a centre page of exactly the code's page class hears the press.
     void downInGallery(QVCheckButn* button);
     void configureListForGallery_DeviceMount();
+    // The phone went away: a video's Send and Remove buttons go, and a photo
+    // detail page's unless it is cropping.
     void configureListForGallery_DeviceVanished();
+    // After a crop: the same buttons go while no phone with storage is
+    // connected, then every button is bound anew.
+    void configureListForGalleryCheckDevice();
+    static void setButtonList4Album(QList<int>& list);
+    static void setButtonList4Timeline(QList<int>& list);
+    static void setButtonList4Icons(QList<int>& list);
+    static void setButtonList4PhonePhoto(QList<int>& list);
+    static void setButtonList4PhoneVideo(QList<int>& list);
     static void setButtonList4Photo(QList<int>& list);
+    // Send to phone, only while the connected phone has storage.
+    static void setButtonList4Video(QList<int>& list);
+    static void setButtonList4SlomoVideo(QList<int>& list);
     static void setButtonList4Burst(QList<int>& list);
     static void setButtonList4QUOVA(QList<int>& list);
 
@@ -150,6 +165,14 @@ private:
     // The media column's centre page.
     static std::shared_ptr<OBLViewController> mediaCentre();
     static bool mediaCentreIsCropping();
+    // The gallery's bindings, one button each.
+    void bindButtonForAlbumOrTimeline(QVCheckButn* button);
+    void bindButtonForIcon(QVCheckButn* button);
+    void bindButtonForGalleryPhotoDetail(QVCheckButn* button);
+    void bindButtonForGalleryBurstDetail(QVCheckButn* button);
+    void bindButtonForQUOVA(QVCheckButn* button);
+    void bindSaveFrameButtonForQUOVA(QVCheckButn* button);
+    void removePhoneButtons();
 
     std::shared_ptr<QVActionListViewController> m_actionListVC;
 };
