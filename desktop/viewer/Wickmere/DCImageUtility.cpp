@@ -15,13 +15,13 @@ namespace {
 
 // The EXIF orientation (1 to 8) undone as a mirror, a flip, then a quarter
 // turn clockwise.
-struct Turn
+struct UprightTurn
 {
     bool mirror;
     bool flip;
     bool quarter;
 };
-constexpr Turn orientations[] = {
+constexpr UprightTurn uprightTurns[] = {
     {false, false, false}, {true, false, false}, {true, true, false}, {false, true, false},
     {false, true, true},   {false, false, true}, {true, false, true}, {true, true, true},
 };
@@ -72,14 +72,14 @@ std::shared_ptr<DCImageSource> DCImageUtility::loadImageSourceFromContentsOfFile
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return nullptr;
     QByteArray contents = file.readAll();
-    QBuffer buffer(&contents);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return nullptr;
-    QImageReader reader(&buffer);
-    if (!reader.canRead())
-        return nullptr;
-    const QByteArray format = reader.format();
-    buffer.close();
+    QByteArray format;
+    {
+        QBuffer buffer(&contents);
+        QImageReader reader(&buffer);
+        if (!reader.canRead())
+            return nullptr;
+        format = reader.format();
+    }
     OBLPhotoMetadata metadata;
     // Pixels without readable metadata are still a picture to edit.
     metadata.readFromData(contents, nullptr);
@@ -88,9 +88,9 @@ std::shared_ptr<DCImageSource> DCImageUtility::loadImageSourceFromContentsOfFile
 
 QImage DCImageUtility::uprightImage(const QImage& image, int orientation)
 {
-    if (image.isNull() || orientation < 1 || orientation > int(std::size(orientations)))
+    if (image.isNull() || orientation < 1 || orientation > int(std::size(uprightTurns)))
         return image;
-    const Turn& turn = orientations[orientation - 1];
+    const UprightTurn& turn = uprightTurns[orientation - 1];
     QImage turned = image.mirrored(turn.mirror, turn.flip);
     if (turn.quarter)
         turned = turned.transformed(QTransform().rotate(90));
