@@ -139,3 +139,31 @@ TEST_F(imageEditCrop, aRatioPutsItsLargestFrameInTheMiddle)
         EXPECT_EQ(editor.cropSelection(), c.expected);
     }
 }
+
+TEST_F(imageEditCrop, aTurnBeforeTheCropIsWrittenIntoTheWorkingCopyAndSurvivesAReset)
+{
+    const QString library = libraryPhoto(QStringLiteral("turn.jpg"), 200, 100, 6);
+    const QString workingCopy = workingCopyOf(library);
+    const QByteArray libraryBytes = contents(library);
+    DCImageEditViewController editor(nullptr);
+    ASSERT_TRUE(editor.loadImage(workingCopy, nullptr));
+    editor.rotate(90);
+    editor.beginCrop();
+    // Stored sideways, shown one turn on, turned once more by the user.
+    const Corners expected = turnedClockwise(turnedClockwise(drawn));
+    const QImage baked = storedPixels(workingCopy);
+    EXPECT_EQ(baked.size(), QSize(200, 100));
+    expectCorners(baked, expected);
+    OBLPhotoMetadata metadata;
+    ASSERT_TRUE(metadata.readFromFile(workingCopy, nullptr));
+    EXPECT_EQ(metadata.orientation(), 1);
+    EXPECT_EQ(editor.editableImage().rotation, 0);
+    EXPECT_EQ(editor.cropSelection(), QRect(0, 0, 200, 100));
+
+    editor.cancelCrop();
+    editor.reset();
+    EXPECT_FALSE(editor.editableImage().isEdited());
+    expectCorners(editor.editableImage().edited(), expected);
+    // The library file is the page's to write.
+    EXPECT_EQ(contents(library), libraryBytes);
+}

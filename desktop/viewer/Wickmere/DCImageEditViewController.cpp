@@ -217,6 +217,8 @@ void DCImageEditViewController::beginCrop()
 {
     if (m_image.original.isNull())
         return;
+    if (m_image.isEdited())
+        bakeIntoSource();
     m_cropping = true;
     m_ratio = 0;
     m_dragging = false;
@@ -259,17 +261,22 @@ bool DCImageEditViewController::applyCrop()
         return false;
     }
     m_image.crop = selection;
-    if (!m_sourcePath.isEmpty()) {
-        const QImage cropped = m_image.edited();
-        OBLError error;
-        if (writePicture(cropped, m_sourcePath, m_format, &error))
-            m_image = DCEditableImage{cropped, 0, {}};
-        else
-            PCLogControl::outputLogFormat(PCLogControl::levelError, "the crop cannot be written to %s: %s",
-                                          qUtf8Printable(m_sourcePath), qUtf8Printable(error.localizedDescription()));
-    }
+    bakeIntoSource();
     refresh();
     return true;
+}
+
+void DCImageEditViewController::bakeIntoSource()
+{
+    if (m_sourcePath.isEmpty())
+        return;
+    QImage edited = m_image.edited();
+    OBLError error;
+    if (writePicture(edited, m_sourcePath, m_format, &error))
+        m_image = DCEditableImage{std::move(edited), 0, {}};
+    else
+        PCLogControl::outputLogFormat(PCLogControl::levelError, "the edit cannot be written to %s: %s",
+                                      qUtf8Printable(m_sourcePath), qUtf8Printable(error.localizedDescription()));
 }
 
 void DCImageEditViewController::cancelCrop()

@@ -53,7 +53,10 @@ public:
     // are ignored. A crop and a selection turn with the picture.
     void rotate(int degrees);
     // The crop tool: a frame the user drags, kept to ratio (width over
-    // height) when ratio > 0. It starts free, over the whole picture.
+    // height) when ratio > 0. It starts free, over the whole picture. A turn
+    // made before is first written into the loaded file (the working copy),
+    // which the editor then holds unturned, so that the frame is drawn on
+    // the picture as it will be saved.
     void beginCrop();
     // A new ratio puts the largest frame of that ratio in the middle of the
     // picture (the whole picture for 0).
@@ -66,14 +69,15 @@ public:
     bool isCropping() const { return m_cropping; }
     // Applies the selection to the working copy and ends the crop tool;
     // false, and nothing cropped, without a selection or with one that
-    // keeps the whole picture. The crop (with any turn before it) is also
-    // written into the loaded file, which the editor then holds unturned
-    // and uncropped, so that the file is the working copy the page may
-    // copy back; should that write fail, the crop stays in memory for the
+    // keeps the whole picture. The crop is also written into the loaded
+    // file, which the editor then holds uncropped, so that the file is the
+    // working copy the page may copy back. Should a write into the loaded
+    // file fail (here or at beginCrop), the edit stays in memory for the
     // next save.
     bool applyCrop();
     void cancelCrop();
-    // Back to the loaded picture.
+    // Back to the working copy as last written: the loaded file, with what
+    // beginCrop and applyCrop wrote into it.
     void reset();
 
     // Writes the edited picture to path in type ("jpg", "png", ...; empty:
@@ -104,6 +108,9 @@ signals:
 private:
     class Canvas;
 
+    // Writes the edited picture into the loaded file and holds it as the
+    // new original; logs and keeps the edit in memory when that fails.
+    void bakeIntoSource();
     bool writePicture(const QImage& picture, const QString& path, const QByteArray& format, OBLError* error) const;
     QByteArray formatFor(const QString& type, const QString& path) const;
     // The shown picture changed (turn, crop, load, crop tool on or off).
