@@ -107,7 +107,8 @@ TEST_F(imageEditCrop, aFrameDraggedToTheRatioCropsTheWorkingCopyWithItsMetadata)
     PCImageParser parser(library);
     ASSERT_TRUE(parser.open());
     EXPECT_EQ(parser.getExifOriginalDate(), QDateTime(QDate(2015, 6, 7), QTime(8, 9, 10)));
-    EXPECT_EQ(QImage(QVThumbnailCache::thumbnailFilePathByMediaUUID(QStringLiteral("MEDIA-C"), 1)).size(), QSize(160, 160));
+    EXPECT_EQ(QImage(QVThumbnailCache::thumbnailFilePathByMediaUUID(QStringLiteral("MEDIA-C"), 1)).size(),
+              QSize(160, 160));
 }
 
 TEST_F(imageEditCrop, aRatioPutsItsLargestFrameInTheMiddle)
@@ -118,15 +119,16 @@ TEST_F(imageEditCrop, aRatioPutsItsLargestFrameInTheMiddle)
         qint64 type;
         QRect expected;
     } cases[] = {
-        {{600, 800}, 4, {0, 175, 600, 450}},  // 4 : 3 on a portrait picture
+        {{600, 800}, 4, {0, 175, 600, 450}}, // 4 : 3 on a portrait picture
         {{1000, 1000}, 7, {146, 0, 707, 1000}}, // A4, never turned to landscape
-        {{400, 300}, 8, {0, 37, 400, 225}},   // 16 : 9
-        {{400, 300}, 0, {0, 0, 400, 300}},    // free: the whole picture
+        {{400, 300}, 8, {0, 37, 400, 225}}, // 16 : 9
+        {{400, 300}, 0, {0, 0, 400, 300}}, // free: the whole picture
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.picture.width() << " x " << c.picture.height() << " type " << c.type);
         const QString path = editingFolder() + QStringLiteral("/tmpEditingImg.png");
-        ASSERT_TRUE(MediaFixtures::saveImage(MediaFixtures::fourColours(c.picture.width(), c.picture.height()), path, "PNG"));
+        ASSERT_TRUE(
+            MediaFixtures::saveImage(MediaFixtures::fourColours(c.picture.width(), c.picture.height()), path, "PNG"));
         DCImageEditViewController editor(nullptr);
         ASSERT_TRUE(editor.loadImage(path, nullptr));
         editor.beginCrop();

@@ -72,7 +72,7 @@ TEST_F(imageEditSave, aRightTurnWritesTurnedPixelsKeepsTheMetadataAndReplacesThe
     const struct
     {
         int orientation;
-        QSize stored;     // of the saved file
+        QSize stored; // of the saved file
         Corners expected; // of the saved file's pixels
     } cases[] = {
         {1, {100, 200}, turnedClockwise(drawn)},
@@ -83,7 +83,8 @@ TEST_F(imageEditSave, aRightTurnWritesTurnedPixelsKeepsTheMetadataAndReplacesThe
     const auto cache = QVThumbnailCache::sharedQVThumbnailCache();
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "orientation " << c.orientation);
-        const QString library = libraryPhoto(QStringLiteral("turned%1.jpg").arg(c.orientation), 200, 100, c.orientation);
+        const QString library
+            = libraryPhoto(QStringLiteral("turned%1.jpg").arg(c.orientation), 200, 100, c.orientation);
         const QString mediaID = QStringLiteral("MEDIA-%1").arg(c.orientation);
         const OBLPhotoMetadata before = metadataOf(library);
         ASSERT_TRUE(cache->addThumbnail(solid(qRgb(0, 0, 0)), mediaID, 0));
@@ -105,8 +106,9 @@ TEST_F(imageEditSave, aRightTurnWritesTurnedPixelsKeepsTheMetadataAndReplacesThe
         const OBLPhotoMetadata after = metadataOf(library);
         EXPECT_EQ(after.orientation(), 1);
         EXPECT_EQ(after.value(QStringLiteral("Exif.Image.Orientation")), QStringLiteral("1"));
-        for (const char* key : {"Exif.Photo.DateTimeOriginal", "Exif.GPSInfo.GPSLatitude", "Exif.GPSInfo.GPSLatitudeRef",
-                                "Exif.GPSInfo.GPSLongitude", "Exif.GPSInfo.GPSLongitudeRef"}) {
+        for (const char* key :
+             {"Exif.Photo.DateTimeOriginal", "Exif.GPSInfo.GPSLatitude", "Exif.GPSInfo.GPSLatitudeRef",
+              "Exif.GPSInfo.GPSLongitude", "Exif.GPSInfo.GPSLongitudeRef"}) {
             EXPECT_FALSE(before.value(QString::fromLatin1(key)).isEmpty()) << key;
             EXPECT_EQ(after.value(QString::fromLatin1(key)), before.value(QString::fromLatin1(key))) << key;
         }
@@ -185,8 +187,7 @@ TEST_F(imageEditSave, aFailedSaveLeavesTheOriginalAsItWasAndReportsIt)
         {"no writer for the type", library, QStringLiteral("xyz"), 518, true, {}},
         // The disk takes no more than a kilobyte: the write breaks off
         // half-way through the new file.
-        {"write breaks off", library, {}, 512, false,
-         [] { return std::make_shared<FileSizeLimit>(1024); }},
+        {"write breaks off", library, {}, 512, false, [] { return std::make_shared<FileSizeLimit>(1024); }},
     };
     DCImageEditViewController editor(nullptr);
     ASSERT_TRUE(editor.loadImage(workingCopyOf(library), nullptr));
@@ -217,12 +218,13 @@ TEST_F(imageEditSave, aFailedSaveLeavesTheOriginalAsItWasAndReportsIt)
     }
     // The page's copy of a cropped working copy fails the same way.
     OBLError error;
-    EXPECT_FALSE(OBLPhotoWriteBack::replacePhotoWithFile(editor.sourcePath(), homePath() + QStringLiteral("/missing/kept.jpg"),
-                                                         QStringLiteral("MEDIA-1"), &error));
+    EXPECT_FALSE(OBLPhotoWriteBack::replacePhotoWithFile(
+        editor.sourcePath(), homePath() + QStringLiteral("/missing/kept.jpg"), QStringLiteral("MEDIA-1"), &error));
     EXPECT_EQ(error.code(), 4);
     {
         const FileSizeLimit limit(1024);
-        EXPECT_FALSE(OBLPhotoWriteBack::replacePhotoWithFile(editor.sourcePath(), library, QStringLiteral("MEDIA-1"), &error));
+        EXPECT_FALSE(
+            OBLPhotoWriteBack::replacePhotoWithFile(editor.sourcePath(), library, QStringLiteral("MEDIA-1"), &error));
     }
     EXPECT_EQ(contents(library), originalBytes);
     EXPECT_EQ(folderListing(albumFolder()), albumBefore);
@@ -242,7 +244,8 @@ TEST_F(imageEditSave, pngPicturesAreReadAndWritten)
         bool dated;
     } cases[] = {
         {"a PNG saved in its own type", pngLibrary, pngLibrary, {}, false},
-        {"a JPEG saved as PNG", jpegLibrary, albumFolder() + QStringLiteral("/camera.png"), QStringLiteral("png"), true},
+        {"a JPEG saved as PNG", jpegLibrary, albumFolder() + QStringLiteral("/camera.png"), QStringLiteral("png"),
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,7 +261,8 @@ TEST_F(imageEditSave, pngPicturesAreReadAndWritten)
         EXPECT_EQ(saved.size(), QSize(100, 200));
         expectCorners(saved, turnedClockwise(turnedClockwise(turnedClockwise(drawn))));
         if (c.dated) {
-            EXPECT_EQ(metadataOf(c.target).value(QStringLiteral("Exif.Photo.DateTimeOriginal")), QLatin1String(capturedAt));
+            EXPECT_EQ(metadataOf(c.target).value(QStringLiteral("Exif.Photo.DateTimeOriginal")),
+                      QLatin1String(capturedAt));
         }
     }
 }

@@ -43,7 +43,8 @@ inline const Corners drawn{red, green, blue, yellow};
 inline bool looksLike(QRgb actual, QRgb expected)
 {
     constexpr int tolerance = 48;
-    return std::abs(qRed(actual) - qRed(expected)) < tolerance && std::abs(qGreen(actual) - qGreen(expected)) < tolerance
+    return std::abs(qRed(actual) - qRed(expected)) < tolerance
+        && std::abs(qGreen(actual) - qGreen(expected)) < tolerance
         && std::abs(qBlue(actual) - qBlue(expected)) < tolerance;
 }
 
@@ -99,10 +100,11 @@ protected:
     {
         const QString path = albumFolder() + QLatin1Char('/') + name;
         EXPECT_TRUE(MediaFixtures::saveImage(MediaFixtures::fourColours(width, height), path));
-        EXPECT_TRUE(MediaFixtures::exiftool(
-            path, {QStringLiteral("-DateTimeOriginal=%1").arg(QLatin1String(capturedAt)), "-GPSLatitude=10",
-                   "-GPSLatitudeRef=N", "-GPSLongitude=20", "-GPSLongitudeRef=E",
-                   QStringLiteral("-Orientation#=%1").arg(orientation)}));
+        EXPECT_TRUE(
+            MediaFixtures::exiftool(path,
+                                    {QStringLiteral("-DateTimeOriginal=%1").arg(QLatin1String(capturedAt)),
+                                     "-GPSLatitude=10", "-GPSLatitudeRef=N", "-GPSLongitude=20", "-GPSLongitudeRef=E",
+                                     QStringLiteral("-Orientation#=%1").arg(orientation)}));
         return path;
     }
 

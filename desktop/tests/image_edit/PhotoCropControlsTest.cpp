@@ -19,8 +19,8 @@ TEST(imageEditCropControls, theRatioListTellsAChoiceAndResetSelectionDoesNot)
     ASSERT_NE(controls.view(), nullptr);
     PCComboButton* combo = controls.cropRatioCombo();
     ASSERT_NE(combo, nullptr);
-    EXPECT_EQ(combo->comboItems(), QStringList({"Custom", "2 X 2", "2 X 3", "3 X 5", "4 X 3", "5 X 7", "8 X 10", "A4",
-                                                "16 X 9"}));
+    EXPECT_EQ(combo->comboItems(),
+              QStringList({"Custom", "2 X 2", "2 X 3", "3 X 5", "4 X 3", "5 X 7", "8 X 10", "A4", "16 X 9"}));
     EXPECT_EQ(combo->indexOfSelectedItem(), 0);
     EXPECT_EQ(controls.titleLabel()->text(), QStringLiteral("Crop"));
 

@@ -1,7 +1,7 @@
 #include "DCImageEditViewController.h"
 
-#include "DCImageUtility.h"
 #include "DCImageEditError.h"
+#include "DCImageUtility.h"
 #include "OBLLocalization.h"
 #include "OBLPresenter.h"
 #include "PCLogControl.h"
@@ -94,7 +94,9 @@ QImage DCEditableImage::edited() const
 class DCImageEditViewController::Canvas : public QWidget
 {
 public:
-    Canvas(DCImageEditViewController* editor, QWidget* parent) : QWidget(parent), m_editor(editor)
+    Canvas(DCImageEditViewController* editor, QWidget* parent)
+        : QWidget(parent)
+        , m_editor(editor)
     {
         setObjectName(QStringLiteral("imageEditCanvas"));
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -156,7 +158,8 @@ private:
     QImage m_shown;
 };
 
-DCImageEditViewController::DCImageEditViewController(QWidget* editorView) : m_editorView(editorView)
+DCImageEditViewController::DCImageEditViewController(QWidget* editorView)
+    : m_editorView(editorView)
 {
     if (!editorView)
         return;
@@ -188,8 +191,9 @@ bool DCImageEditViewController::loadImage(const QString& path, OBLError* error)
     QImage picture = source ? source->image() : QImage();
     if (picture.isNull()) {
         if (error)
-            *error = DCImageEditError::make(QFileInfo::exists(path) ? DCImageEditError::readCorruptFile : DCImageEditError::readNoSuchFile,
-                               QStringLiteral("\"%1\" is no picture that can be edited").arg(path));
+            *error = DCImageEditError::make(QFileInfo::exists(path) ? DCImageEditError::readCorruptFile
+                                                                    : DCImageEditError::readNoSuchFile,
+                                            QStringLiteral("\"%1\" is no picture that can be edited").arg(path));
         refresh();
         return false;
     }
@@ -304,9 +308,11 @@ bool DCImageEditViewController::saveEditableImageWithAlarm(bool alarm, const QSt
     bool written = false;
     const QByteArray format = formatFor(type, path);
     if (m_image.original.isNull())
-        failure = DCImageEditError::make(DCImageEditError::readNoSuchFile, QStringLiteral("no picture is being edited"));
+        failure
+            = DCImageEditError::make(DCImageEditError::readNoSuchFile, QStringLiteral("no picture is being edited"));
     else if (format.isEmpty())
-        failure = DCImageEditError::make(DCImageEditError::writeUnsupportedScheme, QStringLiteral("pictures cannot be written as \"%1\"").arg(type));
+        failure = DCImageEditError::make(DCImageEditError::writeUnsupportedScheme,
+                                         QStringLiteral("pictures cannot be written as \"%1\"").arg(type));
     else
         written = writePicture(m_image.edited(), path, format, &failure);
     if (written)

@@ -18,8 +18,7 @@ const char* const xmpOrientationKey = "Xmp.tiff.Orientation";
 
 void logExiv2(int level, const char* text)
 {
-    PCLogControl::outputLogFormat(level >= Exiv2::LogMsg::error ? PCLogControl::levelError
-                                                                : PCLogControl::levelWarning,
+    PCLogControl::outputLogFormat(level >= Exiv2::LogMsg::error ? PCLogControl::levelError : PCLogControl::levelWarning,
                                   "exiv2: %s", text);
 }
 
@@ -68,7 +67,10 @@ struct OBLPhotoMetadata::Blocks
     std::string comment;
 };
 
-OBLPhotoMetadata::OBLPhotoMetadata() : m_blocks(std::make_unique<Blocks>()) {}
+OBLPhotoMetadata::OBLPhotoMetadata()
+    : m_blocks(std::make_unique<Blocks>())
+{
+}
 
 OBLPhotoMetadata::~OBLPhotoMetadata() = default;
 
@@ -92,7 +94,8 @@ bool OBLPhotoMetadata::readFromData(const QByteArray& contents, OBLError* error)
 {
     setUpExiv2();
     m_blocks = std::make_unique<Blocks>();
-    if (contents.isEmpty() || Exiv2::ImageFactory::getType(bytesOf(contents), long(contents.size())) == Exiv2::ImageType::none)
+    if (contents.isEmpty()
+        || Exiv2::ImageFactory::getType(bytesOf(contents), long(contents.size())) == Exiv2::ImageType::none)
         return true;
     try {
         auto image = Exiv2::ImageFactory::open(bytesOf(contents), long(contents.size()));
@@ -114,7 +117,9 @@ bool OBLPhotoMetadata::readFromFile(const QString& path, OBLError* error)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         m_blocks = std::make_unique<Blocks>();
-        DCImageEditError::set(error, file.exists() ? DCImageEditError::readCorruptFile : DCImageEditError::readNoSuchFile, file.errorString());
+        DCImageEditError::set(error,
+                              file.exists() ? DCImageEditError::readCorruptFile : DCImageEditError::readNoSuchFile,
+                              file.errorString());
         return false;
     }
     return readFromData(file.readAll(), error);
@@ -200,7 +205,8 @@ bool OBLPhotoMetadata::writeInto(QByteArray& encoded, const QSize& pixelSize, OB
         image->writeMetadata();
         Exiv2::BasicIo& io = image->io();
         if (io.open() != 0) {
-            DCImageEditError::set(error, DCImageEditError::writeUnknown, QStringLiteral("the picture with its metadata cannot be read back"));
+            DCImageEditError::set(error, DCImageEditError::writeUnknown,
+                                  QStringLiteral("the picture with its metadata cannot be read back"));
             return false;
         }
         const long size = long(io.size());
@@ -208,7 +214,8 @@ bool OBLPhotoMetadata::writeInto(QByteArray& encoded, const QSize& pixelSize, OB
         const long got = io.read(reinterpret_cast<Exiv2::byte*>(written.data()), size);
         io.close();
         if (got != size) {
-            DCImageEditError::set(error, DCImageEditError::writeUnknown, QStringLiteral("the picture with its metadata cannot be read back"));
+            DCImageEditError::set(error, DCImageEditError::writeUnknown,
+                                  QStringLiteral("the picture with its metadata cannot be read back"));
             return false;
         }
         encoded = std::move(written);

@@ -17,14 +17,14 @@ public:
     // type, carrying the metadata of the picture the editor loaded. False
     // (error set) when the file cannot be written: it stays as it was, and
     // so do its thumbnails.
-    static bool writeEditedPhoto(DCImageEditViewController& editor, const QString& targetPath,
-                                 const QString& mediaUUID, OBLError* error);
+    static bool writeEditedPhoto(DCImageEditViewController& editor, const QString& targetPath, const QString& mediaUUID,
+                                 OBLError* error);
     // A finished picture file (the cropped working copy, which holds the
     // library file's metadata already) put in place of the library file:
     // copied beside it under a temporary name and renamed over it. False
     // (error set) as above.
-    static bool replacePhotoWithFile(const QString& sourcePath, const QString& targetPath,
-                                     const QString& mediaUUID, OBLError* error);
+    static bool replacePhotoWithFile(const QString& sourcePath, const QString& targetPath, const QString& mediaUUID,
+                                     OBLError* error);
     // Every cached thumbnail of the media dropped, and a new big square
     // (type 1) stored at once: the file's picture no larger than 320 x 320,
     // scaled to cover 160 x 160. False when the file gives no picture; the

@@ -59,7 +59,8 @@ std::unique_ptr<QWidget> QVPhotoCropViewController::loadView()
     m_cropRatioCombo = new PCComboButton(view.get());
     m_cropRatioCombo->setObjectName(QStringLiteral("cropRatioCombo"));
     for (const CropRatio& ratio : cropRatios())
-        m_cropRatioCombo->addItemWithObjectValue(ratio.localized ? cropText(ratio.entry) : QString::fromLatin1(ratio.entry));
+        m_cropRatioCombo->addItemWithObjectValue(ratio.localized ? cropText(ratio.entry)
+                                                                 : QString::fromLatin1(ratio.entry));
     m_cropRatioCombo->fitToContent();
     m_cropRatioCombo->setAction([this](PCComboButton*) { cropRatio(); }, this);
     m_OKBtn = new PCStdButton(view.get());
