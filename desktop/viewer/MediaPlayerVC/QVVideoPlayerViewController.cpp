@@ -78,15 +78,17 @@ void QVVideoPlayerViewController::viewDidLoad()
     m_played->setText(playedTimeText(0));
     m_remaining->setText(remainingTimeText(m_movieDuration, 0));
 
+    // The buttons swap first: a page that ends the movie instead of playing
+    // it shows the play button again.
     connect(m_play, &QAbstractButton::clicked, this, [this] {
+        swapPlayButtons(false);
         if (m_delegate)
             m_delegate->playVideoAction(this);
-        swapPlayButtons(false);
     });
     connect(m_pause, &QAbstractButton::clicked, this, [this] {
+        swapPlayButtons(true);
         if (m_delegate)
             m_delegate->pauseVideoAction(this);
-        swapPlayButtons(true);
     });
     connect(m_mute, &QAbstractButton::clicked, this, [this] {
         if (m_delegate)
