@@ -148,6 +148,21 @@ TEST_F(galleryVideo, playWithinASecondOfTheEndLeavesThePage)
     }
 }
 
+TEST_F(galleryVideo, anIndexOutsideTheListPlaysNothing)
+{
+    auto content = std::make_shared<PCGalleryContent>();
+    content->setGallaryID(QStringLiteral("V1"));
+    content->setGalleryPath(moviePath);
+    for (const int index : {-1, 1}) {
+        page = OBLViewController::make<QVVideoDetailViewController>();
+        page->loadContents({content}, index);
+        settle();
+        EXPECT_EQ(ports->made, 0) << index;
+        EXPECT_EQ(page->movie(), nullptr) << index;
+        EXPECT_FALSE(page->hasProgressTimer()) << index;
+    }
+}
+
 TEST_F(galleryVideo, theMovieEndLeavesUnderEitherVideoKey)
 {
     const struct
