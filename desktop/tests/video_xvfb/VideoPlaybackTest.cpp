@@ -40,16 +40,12 @@ public:
     }
 };
 
-// Spins the event loop until the condition holds, each turn waiting for the
-// next event of the spy's signal (or a short turn when none comes).
-bool waitFor(const std::function<bool()>& condition)
+// Waits for the spy's next signals until the condition holds.
+bool waitFor(QSignalSpy& spy, const std::function<bool()>& condition)
 {
-    QElapsedTimer guard;
-    guard.start();
     while (!condition()) {
-        if (guard.elapsed() > kGuardMs)
-            return false;
-        QTest::qWait(20);
+        if (!spy.wait(kGuardMs))
+            return condition();
     }
     return true;
 }
@@ -108,7 +104,7 @@ TEST_F(videoXvfb, theClipOpensReportsItsDurationAndPlaysToItsEnd)
     QSignalSpy ends(movie.get(), &QVMoviePlayerPort::reachedEnd);
     movie->open(clip);
     EXPECT_LT(movie->loadState(), QVMoviePlayerPort::LoadedMedia);
-    ASSERT_TRUE(waitFor([&] { return movie->loadState() >= QVMoviePlayerPort::LoadedMedia; }))
+    ASSERT_TRUE(waitFor(states, [&] { return movie->loadState() >= QVMoviePlayerPort::LoadedMedia; }))
         << "load state " << movie->loadState();
     EXPECT_NEAR(movie->duration(), 1.0, 0.15);
     // Loaded is told before buffered, never the other way round.
@@ -148,9 +144,11 @@ TEST_F(videoXvfb, theVideoPagePlaysThePictureAndLeavesAtTheEnd)
     page->loadContents({content}, 0);
     QVMoviePlayerPort* movie = page->movie();
     ASSERT_NE(dynamic_cast<QVQtMoviePlayerPort*>(movie), nullptr);
+    QSignalSpy positions(movie, &QVMoviePlayerPort::positionChanged);
+    QSignalSpy ends(movie, &QVMoviePlayerPort::reachedEnd);
 
     // Playing, past its first frames.
-    ASSERT_TRUE(waitFor([&] { return page->movie() && page->movie()->isPlaying() && page->movie()->position() > 0.3; }));
+    ASSERT_TRUE(waitFor(positions, [&] { return movie->isPlaying() && movie->position() > 0.3; }));
     EXPECT_NEAR(page->movieDuration(), 1.0, 0.15);
     EXPECT_TRUE(page->hasProgressTimer());
 
@@ -173,6 +171,8 @@ TEST_F(videoXvfb, theVideoPagePlaysThePictureAndLeavesAtTheEnd)
     EXPECT_TRUE(pane->videoPlayerPVC()->view()->isVisible());
 
     // At the end the page leaves for the album.
-    ASSERT_TRUE(waitFor([&] { return !recording->applied.isEmpty(); }));
+    ASSERT_TRUE(!ends.isEmpty() || ends.wait(kGuardMs));
+    // The page hears of the end queued, and the path is put in queued.
+    routingtest::drainMainThread();
     EXPECT_EQ(recording->applied, QStringList{QStringLiteral("QVVP_L0,4,nil,QVVP_L1,1,NODE,4,ALB")});
 }
