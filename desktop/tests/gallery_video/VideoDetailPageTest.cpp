@@ -5,6 +5,7 @@
 #include "DeviceMediaPlayer.h"
 #include "FakeMoviePlayerPort.h"
 #include "MediaFixtures.h"
+#include "OBLLocalization.h"
 #include "OBLManualClock.h"
 #include "OBLPresentationOptions.h"
 #include "OBLUserDefaults.h"
@@ -30,6 +31,7 @@
 #include <QWindow>
 
 #include <optional>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -254,6 +256,43 @@ TEST_F(galleryVideo, aFallbackThatCannotOpenTellsTheUserAndLeaves)
     }
 }
 
+TEST_F(galleryVideo, deletingLeavesThePageWhateverTheAnswer)
+{
+    const QString question =
+        OBLLocalization::localizedString(QStringLiteral("DELETE_FILE_WARN"), {}, QLatin1String(""));
+    struct Case
+    {
+        const char* name;
+        const char* path;
+        int answer;
+        bool removed;
+    };
+    const Case cases[] = {{"cancelled", "QVVP_L0,4,nil,QVVP_L1,1,NODE,4,ALB,1024,V1", 0, false},
+                          {"slow motion, cancelled", "QVVP_L0,4,nil,QVVP_L1,1,NODE,4,ALB,2097152,V1", 0, false},
+                          {"deleted", "QVVP_L0,4,nil,QVVP_L1,1,NODE,4,ALB,1024,V1", 1, true}};
+    const auto selection = QVMediaSelectionCenter::sharedQVMediaSelectionCenter();
+    for (const Case& c : cases) {
+        recording->applied.clear();
+        open(QString::fromLatin1(c.path));
+        load(QVMoviePlayerPort::BufferedMedia, 10.0);
+        // The page published the shown video as the selection, a video.
+        ASSERT_EQ(selection->getSelectionCount(), 1) << c.name;
+        EXPECT_EQ(selection->selectedMediaType(), 2) << c.name;
+        presenter->answer(question, c.answer);
+
+        page->doAction(0);
+        clock->advance(9ms);
+        settle();
+        EXPECT_TRUE(recording->applied.isEmpty()) << c.name << ": not before 0.01 s";
+        clock->advance(1ms);
+        settle();
+        EXPECT_EQ(recording->applied, QStringList{albumWithoutVideo}) << c.name;
+        EXPECT_EQ(selection->getSelectionCount(), c.removed ? 0 : 1) << c.name;
+        ASSERT_FALSE(presenter->requests().empty()) << c.name;
+        EXPECT_EQ(presenter->requests().back().key, question) << c.name;
+    }
+}
+
 TEST_F(galleryVideo, muteIsStoredAndTheVolumeIsKeptForTheNextMovie)
 {
     open();
@@ -359,6 +398,25 @@ TEST_F(galleryVideo, leavingFullScreenPutsTheMovieAndTheControlsBack)
     settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(page->fullScreenWC(), nullptr);
+    EXPECT_EQ(controls()->view()->height(), 80);
+}
+
+TEST_F(galleryVideo, aMountedPhoneEndsFullScreenFromAnyThread)
+{
+    const auto pane = QVMediaRightOrBottomViewController::sharedQVMediaRightOrBottomViewController();
+    open();
+    load(QVMoviePlayerPort::BufferedMedia, 10.0);
+    page->movieViewDoubleClicked(page->videoView());
+    clock->advance(100ms);
+    settle();
+    ASSERT_TRUE(page->fullScreenWC() && page->fullScreenWC()->isFullScreen());
+
+    std::thread mountThread([this] { page->exitFullScreenWhenVideoPlaying(); });
+    mountThread.join();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(page->fullScreenWC(), nullptr);
+    EXPECT_EQ(controls()->view()->parentWidget(), pane->view());
     EXPECT_EQ(controls()->view()->height(), 80);
 }
 

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QPointer>
 
+#include <atomic>
 #include <memory>
 
 class OBLOperation;
@@ -42,7 +43,7 @@ public:
     QList<std::shared_ptr<PCGalleryContent>> contents() const { return m_movieArray; }
     // Any thread: a phone mounted while a video plays full screen.
     virtual void exitFullScreenWhenVideoPlaying();
-    int fullScreenExits() const { return m_fullScreenExits; }
+    int fullScreenExits() const { return m_fullScreenExits.load(); }
 
     // The controls' actions (also forwarded by the full-screen window).
     void playVideoAction(QObject* sender) override;
@@ -128,7 +129,7 @@ private:
     std::unique_ptr<QVMoviePlayerPort> m_movie;
     // The movie came from the synchronous open: a failure there is final.
     bool m_synchronousOpen = false;
-    int m_fullScreenExits = 0;
+    std::atomic<int> m_fullScreenExits{0};
     // Lives as long as the page; indicator answers hold it, not the page.
     std::shared_ptr<int> m_indicatorTarget = std::make_shared<int>(0);
 };
