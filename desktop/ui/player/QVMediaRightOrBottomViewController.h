@@ -1,16 +1,24 @@
 #pragma once
-// The shared player pane under the media pages (80 high): the music player
-// bar.
+// The shared pane under the media pages (80 high). It holds one controller
+// for each thing it can show and shows one at a time: 1 the music player
+// bar, 2 the video player controls, 3 the highlight-video player controls,
+// 4 the burst preview strip, 5 the background; the others are hidden.
 #include "OBLViewController.h"
 
 #include <memory>
 
+class QVBurstPreviewViewController;
 class QVMediaPlayerViewController;
+class QVQuovaPlayerViewController;
+class QVVideoPlayerViewController;
 
 class QVMediaRightOrBottomViewController : public OBLViewController
 {
     Q_OBJECT
 public:
+    enum Pane : int { MusicPlayer = 1, VideoPlayer = 2, QuovaPlayer = 3, BurstPreview = 4, Background = 5 };
+    static constexpr int PaneHeight = 80;
+
     QVMediaRightOrBottomViewController();
     ~QVMediaRightOrBottomViewController() override;
 
@@ -19,7 +27,34 @@ public:
     // Whether the pane accepts the current view path.
     bool setViewPath() override;
     std::shared_ptr<QVMediaPlayerViewController> mediaPlayerVC() const { return m_mediaPlayerVC; }
+    std::shared_ptr<QVVideoPlayerViewController> videoPlayerPVC() const { return m_videoPlayerPVC; }
+    std::shared_ptr<QVQuovaPlayerViewController> quovaPlayerVC() const { return m_quovaPlayerVC; }
+    // Null until initBurstPreviewVC has made one.
+    std::shared_ptr<QVBurstPreviewViewController> burstPreviewVC() const { return m_burstPreviewVC; }
+    std::shared_ptr<OBLViewController> backgroundVC() const { return m_backgroundVC; }
+
+    // Main thread: a new burst preview as wide as the pane and 80 high, in
+    // the pane's view in place of an earlier one.
+    void initBurstPreviewVC();
+    // Main thread: shows that pane's controller and hides the others; an
+    // unknown number hides them all.
+    void showRightOrBottomViewController(int pane);
+    int shownPane() const { return m_shownPane; }
+    // The controller of a pane number; null for an unknown one.
+    std::shared_ptr<OBLViewController> paneController(int pane) const;
+
+protected:
+    std::unique_ptr<QWidget> loadView() override;
 
 private:
+    // Puts the controller's view into the pane's view unless another window
+    // (the full-screen controls) holds it.
+    void adopt(const std::shared_ptr<OBLViewController>& controller);
+
     std::shared_ptr<QVMediaPlayerViewController> m_mediaPlayerVC;
+    std::shared_ptr<QVVideoPlayerViewController> m_videoPlayerPVC;
+    std::shared_ptr<QVQuovaPlayerViewController> m_quovaPlayerVC;
+    std::shared_ptr<QVBurstPreviewViewController> m_burstPreviewVC;
+    std::shared_ptr<OBLViewController> m_backgroundVC;
+    int m_shownPane = 0;
 };

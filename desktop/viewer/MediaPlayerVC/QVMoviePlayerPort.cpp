@@ -1,5 +1,7 @@
 #include "QVMoviePlayerPort.h"
 
+#include "QVQtMoviePlayerPort.h"
+
 #include <mutex>
 
 namespace {
@@ -20,7 +22,7 @@ std::unique_ptr<QVMoviePlayerPort> QVMoviePlayerPort::create()
     }
     if (factory)
         return factory();
-    return nullptr;
+    return std::make_unique<QVQtMoviePlayerPort>();
 }
 
 void QVMoviePlayerPort::setFactory(Factory factory)

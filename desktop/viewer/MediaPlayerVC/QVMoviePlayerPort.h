@@ -45,7 +45,7 @@ public:
 
     using Factory = std::function<std::unique_ptr<QVMoviePlayerPort>()>;
     // The port a page plays with: the factory's when one is set, else the
-    // application's own (null where none is built in).
+    // application's own over Qt Multimedia.
     static std::unique_ptr<QVMoviePlayerPort> create();
     // Tests only; an empty factory restores the application's port.
     static void setFactory(Factory factory);

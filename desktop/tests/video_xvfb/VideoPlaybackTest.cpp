@@ -1,0 +1,178 @@
+// The movie port on Qt Multimedia's GStreamer backend, on a real X server:
+// a one-second clip made by ffmpeg opens, reports its duration, plays to
+// its end; the video page plays it in its movie view, whose screen is kept
+// beside the test program with a probe of the picture. Sound goes to ALSA's
+// null device through the home's asoundrc.
+#include "QVMainViewController.h"
+#include "QVMediaRightOrBottomViewController.h"
+#include "QVMoviePlayerPort.h"
+#include "QVQtMoviePlayerPort.h"
+#include "QVVideoDetailViewController.h"
+#include "QVVideoPlayerViewController.h"
+#include "PCGalleryContent.h"
+#include "routing/RoutingTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// A bound for a hung run, never a timing assumption.
+constexpr int kGuardMs = 120000;
+
+class RecordingMainView : public QVMainViewController
+{
+public:
+    QStringList applied;
+    bool setViewPath() override
+    {
+        applied.append(QVViewPathMgr::sharedQVViewPathMgr()->currentViewPath());
+        return true;
+    }
+};
+
+// Waits for the spy's next signals until the condition holds.
+bool waitFor(QSignalSpy& spy, const std::function<bool()>& condition)
+{
+    while (!condition()) {
+        if (!spy.wait(kGuardMs))
+            return condition();
+    }
+    return true;
+}
+
+} // namespace
+
+class videoXvfb : public RoutingTest
+{
+protected:
+    void SetUp() override
+    {
+        RoutingTest::SetUp();
+        recording = OBLViewController::make<RecordingMainView>();
+        OBLSingleton<QVMainViewController>::replace(recording);
+        QVMoviePlayerPort::setFactory({});
+        // Sound nowhere: the default ALSA device of this home is the null one.
+        QFile asoundrc(homePath() + QStringLiteral("/.asoundrc"));
+        ASSERT_TRUE(asoundrc.open(QIODevice::WriteOnly));
+        asoundrc.write("pcm.!default { type null }\nctl.!default { type hw card 0 }\n");
+        asoundrc.close();
+        clip = homePath() + QStringLiteral("/clip.mp4");
+        // Red picture, a tone, one second.
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"),
+                     {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                      QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("color=c=red:size=320x240:rate=25:duration=1"), QStringLiteral("-f"),
+                      QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("sine=frequency=440:sample_rate=44100:duration=1"), QStringLiteral("-c:v"),
+                      QStringLiteral("mpeg4"), QStringLiteral("-q:v"), QStringLiteral("2"),
+                      QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-c:a"),
+                      QStringLiteral("aac"), QStringLiteral("-shortest"), QStringLiteral("-y"), clip});
+        ASSERT_TRUE(ffmpeg.waitForFinished(kGuardMs));
+        ASSERT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
+        ASSERT_TRUE(QFileInfo(clip).isFile());
+    }
+
+    void TearDown() override
+    {
+        page.reset();
+        window.reset();
+        RoutingTest::TearDown();
+    }
+
+    std::shared_ptr<RecordingMainView> recording;
+    QString clip;
+    std::unique_ptr<QWidget> window;
+    std::shared_ptr<QVVideoDetailViewController> page;
+};
+
+TEST_F(videoXvfb, theClipOpensReportsItsDurationAndPlaysToItsEnd)
+{
+    std::unique_ptr<QVMoviePlayerPort> movie = QVMoviePlayerPort::create();
+    ASSERT_NE(dynamic_cast<QVQtMoviePlayerPort*>(movie.get()), nullptr);
+    QSignalSpy states(movie.get(), &QVMoviePlayerPort::loadStateChanged);
+    QSignalSpy ends(movie.get(), &QVMoviePlayerPort::reachedEnd);
+    movie->open(clip);
+    EXPECT_LT(movie->loadState(), QVMoviePlayerPort::LoadedMedia);
+    ASSERT_TRUE(waitFor(states, [&] { return movie->loadState() >= QVMoviePlayerPort::LoadedMedia; }))
+        << "load state " << movie->loadState();
+    EXPECT_NEAR(movie->duration(), 1.0, 0.15);
+    // Loaded is told before buffered, never the other way round.
+    ASSERT_GE(states.count(), 1);
+    EXPECT_EQ(states.first().first().toInt(), QVMoviePlayerPort::LoadedMedia);
+
+    movie->setVolume(0.3);
+    EXPECT_NEAR(movie->volume(), 0.3, 1e-3);
+    movie->play();
+    ASSERT_TRUE(ends.count() > 0 || ends.wait(kGuardMs));
+    EXPECT_EQ(ends.count(), 1);
+    EXPECT_FALSE(movie->isPlaying());
+}
+
+TEST_F(videoXvfb, theVideoPagePlaysThePictureAndLeavesAtTheEnd)
+{
+    paths()->resetCurrentViewPath(QStringLiteral("QVVP_L0,4,nil,QVVP_L1,1,NODE,4,ALB,1024,V1"), false);
+    window = std::make_unique<QWidget>();
+    window->setWindowTitle(QStringLiteral("Video page"));
+    auto* column = new QVBoxLayout(window.get());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    page = OBLViewController::make<QVVideoDetailViewController>();
+    column->addWidget(page->view(), 1);
+    const auto pane = QVMediaRightOrBottomViewController::sharedQVMediaRightOrBottomViewController();
+    pane->view()->setFixedHeight(QVMediaRightOrBottomViewController::PaneHeight);
+    column->addWidget(pane->view());
+    window->resize(480, 440);
+    window->move(40, 40);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    auto content = std::make_shared<PCGalleryContent>();
+    content->setGallaryID(clip);
+    content->setGalleryPath(clip);
+    content->setGalleryType(PCGalleryContent::TypeVideo);
+    page->loadContents({content}, 0);
+    QVMoviePlayerPort* movie = page->movie();
+    ASSERT_NE(dynamic_cast<QVQtMoviePlayerPort*>(movie), nullptr);
+    QSignalSpy positions(movie, &QVMoviePlayerPort::positionChanged);
+    QSignalSpy ends(movie, &QVMoviePlayerPort::reachedEnd);
+
+    // Playing, past its first frames.
+    ASSERT_TRUE(waitFor(positions, [&] { return movie->isPlaying() && movie->position() > 0.3; }));
+    EXPECT_NEAR(page->movieDuration(), 1.0, 0.15);
+    EXPECT_TRUE(page->hasProgressTimer());
+
+    // The screen as the X server shows it: the picture is drawn outside
+    // the widget's own painting.
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QImage shot = screen->grabWindow(0, window->x(), window->y(), window->width(), window->height()).toImage();
+    ASSERT_FALSE(shot.isNull());
+    const QString folder = QStringLiteral(ORBILO_VIDEO_SCREENSHOTS);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(shot.save(folder + QStringLiteral("/video-page.png")));
+    // The movie view's middle shows the clip's red.
+    const QPoint middle = page->videoView()->mapTo(window.get(), page->videoView()->rect().center());
+    const QColor picture = shot.pixelColor(middle * shot.devicePixelRatio());
+    EXPECT_GT(picture.red(), 180) << picture.name().toStdString();
+    EXPECT_LT(picture.green(), 80) << picture.name().toStdString();
+    EXPECT_LT(picture.blue(), 80) << picture.name().toStdString();
+    // The controls sit in the pane under it.
+    EXPECT_TRUE(pane->videoPlayerPVC()->view()->isVisible());
+
+    // At the end the page leaves for the album.
+    ASSERT_TRUE(!ends.isEmpty() || ends.wait(kGuardMs));
+    // The page hears of the end queued, and the path is put in queued.
+    routingtest::drainMainThread();
+    EXPECT_EQ(recording->applied, QStringList{QStringLiteral("QVVP_L0,4,nil,QVVP_L1,1,NODE,4,ALB")});
+}
