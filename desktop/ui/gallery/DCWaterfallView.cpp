@@ -66,8 +66,8 @@ DCWaterfallLayoutInput DCWaterfallView::layoutInput() const
             cell.setWidth(input.visibleRect.width());
         input.cellSize = cell;
     } else {
-        // Without a page configuration a cell is a row of the view.
-        input.cellSize = QSizeF(input.visibleRect.width(), 0);
+        // Without a page configuration a cell is as large as what is visible.
+        input.cellSize = input.visibleRect.size();
     }
     if (page) {
         input.selectionInset = page->insetMarginForSelectingItemsInCollectionView(self);
@@ -253,28 +253,31 @@ void DCWaterfallView::resizeEvent(QResizeEvent* event)
         layoutItems();
 }
 
-void DCWaterfallView::mousePressEvent(QMouseEvent* event)
+template<class Handler>
+void DCWaterfallView::withPlainClick(QMouseEvent* event, Handler handler)
 {
     if (!m_ignoresModifierKeys) {
-        DCCollectionView::mousePressEvent(event);
+        handler(event);
         return;
     }
     QMouseEvent plain(event->type(), event->position(), event->scenePosition(), event->globalPosition(),
                       event->button(), event->buttons(), withoutSelectionKeys(event->modifiers()),
                       event->pointingDevice());
-    DCCollectionView::mousePressEvent(&plain);
+    handler(&plain);
     event->setAccepted(plain.isAccepted());
+}
+
+void DCWaterfallView::mousePressEvent(QMouseEvent* event)
+{
+    withPlainClick(event, [this](QMouseEvent* e) { DCCollectionView::mousePressEvent(e); });
 }
 
 void DCWaterfallView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_ignoresModifierKeys) {
-        DCCollectionView::mouseMoveEvent(event);
-        return;
-    }
-    QMouseEvent plain(event->type(), event->position(), event->scenePosition(), event->globalPosition(),
-                      event->button(), event->buttons(), withoutSelectionKeys(event->modifiers()),
-                      event->pointingDevice());
-    DCCollectionView::mouseMoveEvent(&plain);
-    event->setAccepted(plain.isAccepted());
+    withPlainClick(event, [this](QMouseEvent* e) { DCCollectionView::mouseMoveEvent(e); });
+}
+
+void DCWaterfallView::mouseReleaseEvent(QMouseEvent* event)
+{
+    withPlainClick(event, [this](QMouseEvent* e) { DCCollectionView::mouseReleaseEvent(e); });
 }

@@ -53,8 +53,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The mouse event as it is, or without its selection keys.
+    template<class Handler>
+    void withPlainClick(QMouseEvent* event, Handler handler);
     const DCWaterfallLayoutItem* layoutOfItem(int index) const;
     QRectF visibleContentRect() const;
     void applyItemLayouts();
