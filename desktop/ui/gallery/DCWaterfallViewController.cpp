@@ -4,7 +4,10 @@
 
 DCWaterfallViewController::DCWaterfallViewController() = default;
 
-DCWaterfallViewController::~DCWaterfallViewController() = default;
+DCWaterfallViewController::~DCWaterfallViewController()
+{
+    setCellConfigure4Waterfall(nullptr);
+}
 
 std::shared_ptr<DCWaterfallCellConfigure> DCWaterfallViewController::cellConfigure4Waterfall() const
 {
@@ -21,6 +24,18 @@ void DCWaterfallViewController::setCellConfigure4Waterfall(std::shared_ptr<DCWat
 DCWaterfallView* DCWaterfallViewController::waterfallView()
 {
     return static_cast<DCWaterfallView*>(collectionView());
+}
+
+double DCWaterfallViewController::waterfallViewHeightOfRow(DCWaterfallView*, qint64 index)
+{
+    const std::shared_ptr<DCWaterfallCellConfigure> configure = cellConfigure4Waterfall();
+    return configure ? configure->waterfallViewHeightOfRow(static_cast<int>(index)) : 0;
+}
+
+double DCWaterfallViewController::waterfallViewWidthOfColumn(DCWaterfallView*, qint64 index)
+{
+    const std::shared_ptr<DCWaterfallCellConfigure> configure = cellConfigure4Waterfall();
+    return configure ? configure->waterfallViewWidthOfColumn(static_cast<int>(index)) : 0;
 }
 
 DCCollectionView* DCWaterfallViewController::makeCollectionView()

@@ -1,7 +1,6 @@
 #include "DCWaterfallViewLayoutManager.h"
 
 #include "DCWaterfallView.h"
-#include "DCWaterfallViewLayoutOperation.h"
 #include "OBLOperationQueue.h"
 
 #include <typeinfo>
@@ -15,7 +14,7 @@ DCWaterfallViewLayoutManager::DCWaterfallViewLayoutManager(DCCollectionView* col
 
 DCWaterfallViewLayoutManager::~DCWaterfallViewLayoutManager()
 {
-    ++*m_generation;
+    ++m_sink->generation;
     m_queue->cancelAllOperations();
     m_queue.reset();
 }
@@ -26,11 +25,11 @@ void DCWaterfallViewLayoutManager::enumerateItems(LayoutCallBack itemHandler, st
     if (!waterfall || typeid(*waterfall) != typeid(DCWaterfallView) || !waterfall->viewCtrl())
         return;
     auto operation = std::make_shared<DCWaterfallViewLayoutOperation>();
+    operation->setLayoutType(waterfall->layoutType());
     operation->setCollectionView(waterfall);
     operation->setLayoutCallBack(std::move(itemHandler));
     operation->setLayoutCompletionBlock(std::move(completion));
-    operation->setLayoutType(waterfall->layoutType());
-    operation->setGeneration(m_generation, ++*m_generation);
+    operation->setSink(m_sink, ++m_sink->generation);
     m_queue->cancelAllOperations();
     m_queue->addOperation(operation);
 }

@@ -1,13 +1,13 @@
 #pragma once
-// Lays out a waterfall view: at most one item per row, the rows computed by
-// a layout operation on the manager's own queue. A new request cancels what
-// waits and outdates what runs, so only the newest request's rows arrive;
-// they arrive on the main thread.
-#include <QRectF>
+// Lays out a waterfall view: each request queues one layout pass on the
+// manager's own queue, cancelling the passes still waiting; a pass that a
+// newer request outdated publishes nothing. The item layouts of the last
+// finished pass are kept here, replaced whole on the main thread.
+#include "DCWaterfallViewLayoutOperation.h"
 
-#include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class DCCollectionView;
 class OBLOperationQueue;
@@ -15,24 +15,29 @@ class OBLOperationQueue;
 class DCWaterfallViewLayoutManager
 {
 public:
-    using LayoutCallBack = std::function<void(int index, const QRectF& frame)>;
+    using LayoutCallBack = DCWaterfallViewLayoutOperation::LayoutCallBack;
 
     explicit DCWaterfallViewLayoutManager(DCCollectionView* collectionView);
-    // Joins a running layout; its rows are dropped.
+    // Joins a running pass; its layouts are dropped.
     ~DCWaterfallViewLayoutManager();
 
     DCCollectionView* collectionView() const { return m_collectionView; }
     OBLOperationQueue& operationQueue() { return *m_queue; }
+    // The control asks how many items a row holds: the waterfall says one.
     int maximumNumberOfItemsPerRow() const { return 1; }
+
+    // Main thread: the item layouts of the last finished pass.
+    const std::vector<DCWaterfallLayoutItem>& itemLayouts() const { return m_sink->layouts; }
 
     // Main thread. Only for a view that is exactly a waterfall view and has
     // a page controller; otherwise neither handler is ever called. The
     // handlers run on the main thread, the item handler once per item with
-    // its frame, then the completion.
+    // its frame, then the completion, once the pass's layouts are in place.
     void enumerateItems(LayoutCallBack itemHandler, std::function<void()> completion);
 
 private:
     DCCollectionView* m_collectionView;
-    std::shared_ptr<std::atomic<quint64>> m_generation = std::make_shared<std::atomic<quint64>>(0);
+    std::shared_ptr<DCWaterfallViewLayoutOperation::Sink> m_sink =
+        std::make_shared<DCWaterfallViewLayoutOperation::Sink>();
     std::unique_ptr<OBLOperationQueue> m_queue;
 };

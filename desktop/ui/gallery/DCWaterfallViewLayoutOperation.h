@@ -1,38 +1,100 @@
 #pragma once
-// One layout of a waterfall view, run on the layout manager's queue: the
-// frame of every item, one per row, each row as high as the page's cell
-// configuration says, one under the other from y 0 (y down). What the view
-// holds is read when the view is given, on the main thread; the rows go back
-// to the main thread and are applied there only if no newer layout was asked
-// for meanwhile.
+// One layout pass of a waterfall view, run on the layout manager's queue.
+// The geometry itself is a pure function of what the view held when the
+// pass was asked for (read on the main thread) and of the sizes the page
+// answers item by item (asked from the worker), so it is tested alone.
+//
+// Two layouts: vertical (type 0), rows of fixed-width cells each with its
+// own height; horizontal (type 1), one strip of items each with its own
+// width. Positions are the content's own, y down; running positions are
+// whole numbers, truncated toward zero after each advance.
 #include "OBLOperation.h"
 
 #include <QRectF>
+#include <QSizeF>
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DCWaterfallCellConfigure;
 class DCWaterfallView;
 
+// The control's record of one content item.
+struct DCWaterfallLayoutItem
+{
+    qint64 itemIndex = 0;
+    qint64 columnIndex = 0;
+    qint64 rowIndex = 0;
+    QRectF itemRect;
+    // The item rectangle inset by the selection margin on each side.
+    QRectF contentRect;
+};
+
+struct DCWaterfallLayoutGroup
+{
+    qint64 location = 0;
+    qint64 length = 0;
+    bool collapsed = false;
+};
+
+// What one pass reads once at its start.
+struct DCWaterfallLayoutInput
+{
+    int layoutType = 0;
+    QRectF visibleRect;
+    QSizeF cellSize;
+    QSizeF selectionInset;
+    qint64 count = 0;
+    std::vector<DCWaterfallLayoutGroup> groups;
+    // The delegate's top offset for items (whole), when it gives one.
+    std::optional<double> topOffset;
+    double groupHeaderHeight = 0;
+    // The delegate answers the size of each item (the waterfall page always
+    // does); without it every item keeps the cell size.
+    bool delegateSizes = false;
+};
+
 class DCWaterfallViewLayoutOperation : public OBLOperation
 {
 public:
+    // Height (vertical) or width (horizontal) of the item at an index.
+    using ItemSize = std::function<double(qint64 index)>;
+    using LayoutCallBack = std::function<void(int index, const QRectF& frame)>;
+
     DCWaterfallViewLayoutOperation();
     ~DCWaterfallViewLayoutOperation() override;
 
-    // Main thread, before the operation is queued.
-    void setCollectionView(DCWaterfallView* view);
-    void setLayoutCallBack(std::function<void(int, const QRectF&)> callBack);
-    void setLayoutCompletionBlock(std::function<void()> completion);
-    void setLayoutType(int type) { m_layoutType = type; }
-    // The manager's generation counter and this request's number in it.
-    void setGeneration(std::shared_ptr<std::atomic<quint64>> current, quint64 mine);
+    // The item layouts of one pass; none for a layout type other than 0 or 1
+    // or once cancelled (checked before each item and at the end).
+    static std::optional<std::vector<DCWaterfallLayoutItem>> layoutItems(const DCWaterfallLayoutInput& input,
+                                                                         const ItemSize& itemSize,
+                                                                         const std::function<bool()>& cancelled = {});
+    // The view's contents size after a layout: vertical, as wide as the
+    // visible area and high enough for the items (at least the visible
+    // height); horizontal, the current height, and the visible width or the
+    // last item's right edge when that is larger; other types keep it.
+    static QSizeF sizeToFit(int layoutType, QSizeF current, const QRectF& visibleRect,
+                            const std::vector<DCWaterfallLayoutItem>& layouts);
 
-    // The frames of the last run (the worker's; read once finished).
-    const std::vector<QRectF>& frames() const { return m_frames; }
+    // Main thread, before the operation is queued: reads the view.
+    void setCollectionView(DCWaterfallView* view);
+    void setLayoutCallBack(LayoutCallBack callBack);
+    void setLayoutCompletionBlock(std::function<void()> completion);
+    void setLayoutType(int type) { m_input.layoutType = type; }
+    const DCWaterfallLayoutInput& input() const { return m_input; }
+
+    // Where a finished pass is handed in on the main thread: the manager's
+    // current request number and list of item layouts. A pass applies only
+    // while its number is still the current one.
+    struct Sink
+    {
+        std::atomic<quint64> generation{0};
+        std::vector<DCWaterfallLayoutItem> layouts; // main thread only
+    };
+    void setSink(std::weak_ptr<Sink> sink, quint64 generation);
 
 protected:
     void main() override;
@@ -40,14 +102,11 @@ protected:
 private:
     bool outdated() const;
 
+    DCWaterfallLayoutInput m_input;
+    bool m_isWaterfall = false;
     std::shared_ptr<DCWaterfallCellConfigure> m_configure;
-    int m_itemCount = 0;
-    double m_width = 0;
-    double m_defaultHeight = 0;
-    int m_layoutType = 0;
-    std::function<void(int, const QRectF&)> m_layoutCallBack;
+    LayoutCallBack m_layoutCallBack;
     std::function<void()> m_completion;
-    std::shared_ptr<std::atomic<quint64>> m_current;
+    std::weak_ptr<Sink> m_sink;
     quint64 m_generation = 0;
-    std::vector<QRectF> m_frames;
 };

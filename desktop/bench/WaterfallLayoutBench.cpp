@@ -1,0 +1,133 @@
+// A waterfall's layout of 10,000 items beside that of 1,000, in the same
+// run, offscreen, for each layout type (0 vertical, 1 horizontal).
+//
+// Measured: from a reload of the items (strings, as the burst strip's media
+// IDs) to the completion of the layout pass on the main thread, with the
+// item layouts in place and the visible cells placed: the pass on the
+// layout queue (every size asked item by item, twice at a break) and its
+// application. The best of seven runs of each count. Beside it the pass's
+// geometry alone (the pure function over the same sizes).
+// Counters: view_ms_1000, view_ms_10000, view_ratio (goal: at most 12),
+// pass_ms_1000, pass_ms_10000, pass_ratio.
+#include "DCWaterfallView.h"
+#include "DCWaterfallViewController.h"
+#include "DCWaterfallViewLayoutOperation.h"
+#include "OBLMainThread.h"
+#include "DCWaterfallViewLayoutManager.h"
+#include "OBLViewController.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 7;
+constexpr int kSmall = 1'000;
+constexpr int kLarge = 10'000;
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point from)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
+
+// Rows of different heights (vertical), items of one width (horizontal).
+class Sizes : public DCWaterfallCellConfigure
+{
+public:
+    double waterfallViewHeightOfRow(int index) override { return 40 + (index % 7) * 10; }
+    double waterfallViewWidthOfColumn(int) override { return 76; }
+};
+
+QVariantList items(int count)
+{
+    QVariantList list;
+    list.reserve(count);
+    for (int i = 0; i < count; ++i)
+        list.append(QStringLiteral("B0%1A7E-5B1C-4C3A-9D2E").arg(i, 6, 10, QLatin1Char('0')));
+    return list;
+}
+
+double viewLayout(int type, const QVariantList& content)
+{
+    const auto controller = OBLViewController::make<DCWaterfallViewController>();
+    controller->setLayoutType(type);
+    controller->setCellConfigure4Waterfall(std::make_shared<Sizes>());
+    controller->view()->resize(type == 0 ? 800 : 640, type == 0 ? 600 : 80);
+    controller->view()->show();
+    DCWaterfallView* view = controller->waterfallView();
+    // Shown and sized before the clock starts: a resize asks for a pass of
+    // its own, which would outdate the measured one.
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        OBLMainThread::runPending();
+    }
+
+    const Clock::time_point start = Clock::now();
+    view->reloadDataWithItems(content, {}, false);
+    // The newest pass's layouts are in place and applied together.
+    const auto laidOut = [&] { return view->layoutManager()->itemLayouts().size() == size_t(content.size()); };
+    while (!laidOut()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        OBLMainThread::runPending();
+    }
+    return msSince(start);
+}
+
+double passLayout(int type, int count)
+{
+    DCWaterfallLayoutInput input;
+    input.layoutType = type;
+    input.visibleRect = QRectF(0, 0, 800, 600);
+    input.cellSize = QSizeF(800, 50);
+    input.count = count;
+    input.topOffset = 0;
+    input.delegateSizes = true;
+    Sizes sizes;
+    const auto size = [&](qint64 index) {
+        return type == 0 ? sizes.waterfallViewHeightOfRow(int(index)) : sizes.waterfallViewWidthOfColumn(int(index));
+    };
+    const Clock::time_point start = Clock::now();
+    const auto layouts = DCWaterfallViewLayoutOperation::layoutItems(input, size, [] { return false; });
+    const double ms = msSince(start);
+    benchmark::DoNotOptimize(layouts);
+    return ms;
+}
+
+void BM_WaterfallLayout(benchmark::State& state)
+{
+    const int type = int(state.range(0));
+    const QVariantList small = items(kSmall);
+    const QVariantList large = items(kLarge);
+    std::vector<double> viewSmall, viewLarge, passSmall, passLarge;
+    for (auto _ : state) {
+        // Interleaved, so that the machine's other work falls on both counts.
+        for (int run = 0; run < kRuns; ++run) {
+            viewSmall.push_back(viewLayout(type, small));
+            viewLarge.push_back(viewLayout(type, large));
+            passSmall.push_back(passLayout(type, kSmall));
+            passLarge.push_back(passLayout(type, kLarge));
+        }
+    }
+    // The least of the runs: the machine's other work only ever adds.
+    const auto least = [](const std::vector<double>& runs) { return *std::min_element(runs.begin(), runs.end()); };
+    state.counters["view_ms_1000"] = least(viewSmall);
+    state.counters["view_ms_10000"] = least(viewLarge);
+    state.counters["view_ratio"] = least(viewLarge) / least(viewSmall);
+    state.counters["pass_ms_1000"] = least(passSmall);
+    state.counters["pass_ms_10000"] = least(passLarge);
+    state.counters["pass_ratio"] = least(passLarge) / least(passSmall);
+}
+
+} // namespace
+
+BENCHMARK(BM_WaterfallLayout)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
