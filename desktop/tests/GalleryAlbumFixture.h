@@ -170,6 +170,34 @@ inline bool highlightClip(const QString& path)
     return file.write(highlight) == highlight.size();
 }
 
+// The library scan's import of a gallery folder, as the import settings
+// start it; its main-thread work delivered.
+inline void importFolder(const QString& folder)
+{
+    // The scan would hand changes the case makes later to the folder
+    // monitor's own refresh; the cases read the library themselves.
+    PCMediaMonitor::sharedPCMediaMonitor()->setFolderRefresher([](const PCUpdatedWatchFolders&) {});
+    PCMediaDatabase::sharedPCMediaDatabase()->updateDBVersion20300000();
+    {
+        OBLOperationQueue queue(QStringLiteral("gallery album fixture"));
+        queue.addOperation(std::make_shared<PCImportMediaTask>(
+            PCLibraryFolderList{PCLibraryFolder::createLibraryFolder(folder, 2, 1)}));
+        queue.waitUntilAllOperationsAreFinished();
+    }
+    OBLMainThread::runPending();
+    QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
+}
+
+// The library album of a folder; empty when there is none.
+inline QString albumIDOfFolder(const QString& folder)
+{
+    for (const PCPhotoAlbum& row : PCMediaDatabase::sharedPCMediaDatabase()->fetchAllPhotoAlbums()) {
+        if (PCMediaFile::pathKey(row.albumPath()) == PCMediaFile::pathKey(folder))
+            return row.albumID();
+    }
+    return {};
+}
+
 // The files made in folder and imported; an empty album ID when a step
 // failed.
 inline Album make(const QString& folder)
@@ -195,18 +223,7 @@ inline Album make(const QString& folder)
         || !ffmpegClip(folder + QStringLiteral("/video.mp4")) || !ffmpegClip(folder + QStringLiteral("/slowmo.mp4")))
         return album;
 
-    // The scan would hand changes the case makes later to the folder
-    // monitor's own refresh; the cases read the library themselves.
-    PCMediaMonitor::sharedPCMediaMonitor()->setFolderRefresher([](const PCUpdatedWatchFolders&) {});
-    PCMediaDatabase::sharedPCMediaDatabase()->updateDBVersion20300000();
-    {
-        OBLOperationQueue queue(QStringLiteral("gallery album fixture"));
-        queue.addOperation(std::make_shared<PCImportMediaTask>(
-            PCLibraryFolderList{PCLibraryFolder::createLibraryFolder(folder, 2, 1)}));
-        queue.waitUntilAllOperationsAreFinished();
-    }
-    OBLMainThread::runPending();
-    QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
+    importFolder(folder);
 
     const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
     for (const PCMediaFilePtr& record : store->fetchMediaFiles(nullptr, VLPredicate())) {
@@ -220,11 +237,7 @@ inline Album make(const QString& folder)
     store->save(nullptr, nullptr);
     PCMediaCollection::sharedPCMediaCollection()->clearMediaCollection(1);
 
-    const auto database = PCMediaDatabase::sharedPCMediaDatabase();
-    for (const PCPhotoAlbum& row : database->fetchAllPhotoAlbums()) {
-        if (PCMediaFile::pathKey(row.albumPath()) == PCMediaFile::pathKey(folder))
-            album.albumID = row.albumID();
-    }
+    album.albumID = albumIDOfFolder(folder);
     return album;
 }
 
