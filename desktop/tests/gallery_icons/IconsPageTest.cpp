@@ -3,6 +3,7 @@
 // it keeps, and the detail page a double click or Return opens.
 #include "GalleryIconsTestSupport.h"
 
+#include "OBLLocalization.h"
 #include "OBLTestGate.h"
 #include "PCPopupMenuButton.h"
 #include "QVPVIconsCVUILogic.h"
@@ -222,4 +223,27 @@ TEST_F(GalleryIconsTest, aDoubleClickOrReturnOpensTheDetailKeyOfTheIconsType)
     // takes the filter from the manager's remembered one.
     ASSERT_TRUE(routingtest::spinUntil(
         [&] { return mainView->applied.contains(albumPath() + QStringLiteral(",2048,") + burst); }));
+}
+
+TEST_F(GalleryIconsTest, backspaceAndDeleteAskToRemoveTheSelectedIcons)
+{
+    const auto page = open(albumPath(), 35);
+    ASSERT_TRUE(page);
+    grid(*page)->selectItemsAtIndexes({3});
+    routingtest::drainMainThread();
+    const auto center = QVMediaSelectionCenter::sharedQVMediaSelectionCenter();
+    ASSERT_EQ(center->getSelection().size(), 1);
+    // The question is cancelled.
+    presenter->answer(OBLLocalization::localizedString(QStringLiteral("DELETE_FILE_WARN"), {}, QLatin1String("")), 0);
+    for (const Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete}) {
+        const size_t asked = presenter->requests().size();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        EXPECT_TRUE(page->collectionVC()->interpretKeyEvents({&press}));
+        // The question comes after the key's own event, on the main queue.
+        EXPECT_EQ(presenter->requests().size(), asked);
+        ASSERT_TRUE(routingtest::spinUntil([&] { return presenter->requests().size() == asked + 1; })) << key;
+        // Cancelled: the selection stays, nothing removed.
+        EXPECT_EQ(center->getSelection().size(), 1);
+    }
+    EXPECT_EQ(grid(*page)->contentArray().size(), 35);
 }
