@@ -11,6 +11,8 @@
 
 #include <QFile>
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 using namespace galleryiconstest;
@@ -174,4 +176,33 @@ TEST_F(IconsFallbackTest, aDeletedEventFallsBackToTheGalleryInItsCategory)
         return paths()->currentViewPath()
             == QStringLiteral("QVVP_L0,4,nil,QVVP_L1,1,nil,QVVP_L2,64,Category_GalleryTimeline");
     })) << qPrintable(paths()->currentViewPath());
+}
+
+TEST_F(IconsFallbackTest, anAlbumOpenedWhileTheAlbumDataIsRebuiltIsShownNotDropped)
+{
+    const auto albums = QVNaviGalleryDataManager::sharedQVNaviGalleryDataManager();
+    // The build waits for the media database, which another thread holds a
+    // while: the page is asked for before the album data is back. How long
+    // the hold lasts changes nothing but the wait.
+    const auto database = PCMediaDatabase::sharedPCMediaDatabase();
+    std::atomic<bool> holding{false};
+    std::thread holder([&] {
+        database->beginTransaction();
+        holding = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        database->commit();
+    });
+    while (!holding)
+        std::this_thread::yield();
+    // What the album's media refresh does first: the lists go, a build is
+    // queued.
+    albums->mediaRefreshed({});
+    const bool shown = route(albumPath());
+    holder.join();
+    ASSERT_TRUE(shown);
+    const auto page = QVPVIconsViewController::centreIconsPage();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->name(), QStringLiteral("Trip"));
+    routingtest::drainMainThread();
+    EXPECT_EQ(paths()->currentViewPath(), albumPath());
 }
