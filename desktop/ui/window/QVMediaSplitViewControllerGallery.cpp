@@ -191,7 +191,15 @@ bool QVMediaSplitViewController::showGalleryForAlbum()
     const QStringList keys = paths->level1Keys();
     const QStringList values = paths->level1Values();
     const auto albums = QVNaviGalleryDataManager::sharedQVNaviGalleryDataManager();
-    const std::optional<QStringList> albumUUIDs = albums->fetchPhotoAlbumsForKeys(keys, values);
+    std::optional<QStringList> albumUUIDs = albums->fetchPhotoAlbumsForKeys(keys, values);
+    if (!albumUUIDs && !albums->dataAvailable()) {
+        // A media refresh drops the album data while it is built again: an
+        // album asked for meanwhile is unknown, not gone.
+        albums->waitForLoads();
+        if (!albums->dataAvailable())
+            return false;
+        albumUUIDs = albums->fetchPhotoAlbumsForKeys(keys, values);
+    }
     const QString name = albums->albumNameForKeys(keys, values);
     if (albumUUIDs && !name.isNull()) {
         showGalleryIcons();

@@ -1,0 +1,244 @@
+#pragma once
+// An album of 40 files in a library folder of the test's home, imported by
+// the library's own scan: 31 photos drawn here, a burst of five shots
+// ("IMAG0100_BURST001_COVER.jpg" and four more), a highlight capture (its
+// still "QUOVA_0001.jpg" and its video "QUOVA_0001.mp4", a one-second clip
+// by ffmpeg given the maker table of HighlightVideoWriter), a video
+// ("video.mp4") and a slow-motion video ("slowmo.mp4", marked so in the
+// store). The grid shows it as 35 icons.
+//
+// Needs the test's home with the media store and database open (as the
+// routing tests' home has them), and ffmpeg on the path.
+#include "HighlightVideoWriter.h"
+#include "OBLMainThread.h"
+#include "OBLOperationQueue.h"
+#include "PCCoreDataMgr.h"
+#include "PCLibraryFolder.h"
+#include "PCMediaCollection.h"
+#include "PCMediaDatabase.h"
+#include "PCMediaFile.h"
+#include "PCMediaMonitor.h"
+#include "PCMediaTask.h"
+#include "PCPhotoAlbum.h"
+#include "QVThumbnailCache.h"
+#include "VLPredicate.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QtEndian>
+
+#include <functional>
+
+namespace GalleryAlbumFixture {
+
+constexpr int photoCount = 31;
+constexpr int burstCount = 5;
+constexpr int fileCount = 40;
+constexpr int iconCount = 35;
+
+struct Album
+{
+    QString folder;
+    QString albumID;
+    // Every file's media ID, by file name.
+    QHash<QString, QString> ids;
+    QStringList burstNames() const
+    {
+        QStringList names{QStringLiteral("IMAG0100_BURST001_COVER.jpg")};
+        for (int shot = 2; shot <= burstCount; ++shot)
+            names.append(QStringLiteral("IMAG0100_BURST%1.jpg").arg(shot, 3, 10, QLatin1Char('0')));
+        return names;
+    }
+    QString id(const char* name) const { return ids.value(QString::fromLatin1(name)); }
+};
+
+inline QByteArray jpegOf(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
+}
+
+// A picture of its own for each number: a colour and the number drawn.
+inline bool drawPhoto(const QString& path, int number)
+{
+    QImage image(96, 72, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv((number * 37) % 360, 200, 220));
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    painter.drawText(image.rect(), Qt::AlignCenter, QString::number(number));
+    painter.end();
+    return image.save(path, "JPEG");
+}
+
+inline bool ffmpegClip(const QString& path)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                  QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=size=64x48:rate=10"),
+                  QStringLiteral("-t"), QStringLiteral("1"), QStringLiteral("-c:v"), QStringLiteral("mpeg4"),
+                  QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), path});
+    return ffmpeg.waitForFinished(120000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
+}
+
+struct BoxAt
+{
+    qint64 offset = -1;
+    qint64 size = 0;
+};
+
+inline BoxAt findBox(const QByteArray& bytes, qint64 begin, qint64 end, const char* type)
+{
+    for (qint64 at = begin; at + 8 <= end;) {
+        const qint64 size = qFromBigEndian<quint32>(bytes.constData() + at);
+        if (size < 8)
+            return {};
+        if (bytes.mid(at + 4, 4) == type)
+            return {at, size};
+        at += size;
+    }
+    return {};
+}
+
+// The movie with the maker table as the phone's camera adds it: a "zltb"
+// pointer in the movie box's "udta", the blocks and the table in a "free"
+// box after it. The muxer writes the movie box last; null otherwise.
+inline QByteArray withMakerTable(const QByteArray& movie, const std::function<void(HighlightVideoWriter&)>& fill)
+{
+    using W = HighlightVideoWriter;
+    const BoxAt moov = findBox(movie, 0, movie.size(), "moov");
+    if (moov.offset < 0 || moov.offset + moov.size != movie.size())
+        return {};
+    const auto rebuiltMoov = [&](const QByteArray& pointer) {
+        QByteArray children;
+        bool hadUserData = false;
+        for (qint64 at = moov.offset + 8; at < moov.offset + moov.size;) {
+            const qint64 size = qFromBigEndian<quint32>(movie.constData() + at);
+            if (size < 8)
+                return QByteArray();
+            if (movie.mid(at + 4, 4) == "udta") {
+                children += W::box("udta", movie.mid(at + 8, size - 8) + W::box("zltb", pointer));
+                hadUserData = true;
+            } else {
+                children += movie.mid(at, size);
+            }
+            at += size;
+        }
+        if (!hadUserData)
+            children += W::box("udta", W::box("zltb", pointer));
+        return W::box("moov", children);
+    };
+    // The 64-bit pointer is 20 bytes whatever it holds: place, then fill.
+    HighlightVideoWriter writer;
+    writer.contentStart = quint64(moov.offset + rebuiltMoov(QByteArray(20, '\0')).size() + 8);
+    fill(writer);
+    QByteArray file = movie.left(moov.offset) + rebuiltMoov(writer.pointer());
+    file += W::box("free", writer.content + writer.table());
+    if (!writer.marker.isNull())
+        file += W::box("_zlt", writer.marker);
+    return file;
+}
+
+inline bool highlightClip(const QString& path)
+{
+    if (!ffmpegClip(path))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray movie = file.readAll();
+    file.close();
+    QImage still(32, 24, QImage::Format_RGB32);
+    still.fill(Qt::darkCyan);
+    const QByteArray frame = jpegOf(still);
+    const QByteArray highlight = withMakerTable(movie, [&frame](HighlightVideoWriter& writer) {
+        writer.frame(0, frame);
+        writer.frame(1, frame);
+        writer.cover(1);
+    });
+    if (highlight.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(highlight) == highlight.size();
+}
+
+// The library scan's import of a gallery folder, as the import settings
+// start it; its main-thread work delivered.
+inline void importFolder(const QString& folder)
+{
+    // The scan would hand changes the case makes later to the folder
+    // monitor's own refresh; the cases read the library themselves.
+    PCMediaMonitor::sharedPCMediaMonitor()->setFolderRefresher([](const PCUpdatedWatchFolders&) {});
+    PCMediaDatabase::sharedPCMediaDatabase()->updateDBVersion20300000();
+    {
+        OBLOperationQueue queue(QStringLiteral("gallery album fixture"));
+        queue.addOperation(std::make_shared<PCImportMediaTask>(
+            PCLibraryFolderList{PCLibraryFolder::createLibraryFolder(folder, 2, 1)}));
+        queue.waitUntilAllOperationsAreFinished();
+    }
+    OBLMainThread::runPending();
+    QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
+}
+
+// The library album of a folder; empty when there is none.
+inline QString albumIDOfFolder(const QString& folder)
+{
+    for (const PCPhotoAlbum& row : PCMediaDatabase::sharedPCMediaDatabase()->fetchAllPhotoAlbums()) {
+        if (PCMediaFile::pathKey(row.albumPath()) == PCMediaFile::pathKey(folder))
+            return row.albumID();
+    }
+    return {};
+}
+
+// The files made in folder and imported; an empty album ID when a step
+// failed.
+inline Album make(const QString& folder)
+{
+    Album album;
+    album.folder = folder;
+    if (!QDir().mkpath(folder))
+        return album;
+    QStringList names;
+    for (int i = 1; i <= photoCount; ++i) {
+        const QString name = QStringLiteral("photo_%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+        if (!drawPhoto(folder + u'/' + name, i))
+            return album;
+        names.append(name);
+    }
+    int shot = 100;
+    for (const QString& name : album.burstNames()) {
+        if (!drawPhoto(folder + u'/' + name, ++shot))
+            return album;
+    }
+    if (!drawPhoto(folder + QStringLiteral("/QUOVA_0001.jpg"), 200)
+        || !highlightClip(folder + QStringLiteral("/QUOVA_0001.mp4"))
+        || !ffmpegClip(folder + QStringLiteral("/video.mp4")) || !ffmpegClip(folder + QStringLiteral("/slowmo.mp4")))
+        return album;
+
+    importFolder(folder);
+
+    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+    for (const PCMediaFilePtr& record : store->fetchMediaFiles(nullptr, VLPredicate())) {
+        const QString path = record->mediaPath().value_or(QString());
+        if (path.startsWith(folder + u'/'))
+            album.ids.insert(path.section(u'/', -1), record->mediaID().value_or(QString()));
+    }
+    if (album.ids.size() != fileCount)
+        return album;
+    store->updateMediaFileWithMediaID(album.id("slowmo.mp4"), {{QStringLiteral("mediaSample"), 16}});
+    store->save(nullptr, nullptr);
+    PCMediaCollection::sharedPCMediaCollection()->clearMediaCollection(1);
+
+    album.albumID = albumIDOfFolder(folder);
+    return album;
+}
+
+} // namespace GalleryAlbumFixture
