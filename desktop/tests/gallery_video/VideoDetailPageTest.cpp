@@ -327,10 +327,12 @@ TEST_F(galleryVideo, muteIsStoredAndTheVolumeIsKeptForTheNextMovie)
     // Muted when it goes: the next movie starts as the settings answer,
     // unmuted, at the kept volume.
     page->muteVideoAction(controls().get());
+    const int madeBefore = ports->made;
     open();
     load(QVMoviePlayerPort::BufferedMedia, 10.0);
+    // A new port (the old one's memory may hold it: counted, not compared).
+    ASSERT_EQ(ports->made, madeBefore + 1);
     FakeMoviePlayerPort* second = ports->last;
-    ASSERT_NE(second, first);
     EXPECT_EQ(second->isMuted(), PCSettings::isVideoMute());
     EXPECT_FALSE(second->isMuted());
     EXPECT_NEAR(second->volume(), 0.8, 1e-6);
