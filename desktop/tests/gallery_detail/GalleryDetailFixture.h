@@ -248,10 +248,10 @@ protected:
         const QString slowMotion = file(QStringLiteral("z_slow.mp4"));
         ASSERT_TRUE(MediaFixtures::makeVideo(slowMotion, 64, 48, 10));
         ASSERT_TRUE(detailtest::addMakerTable(slowMotion, {}, 0, QByteArray("\0\0\0\x0cslmt", 8)));
-        paths.append(highlightVideo);
-        paths.append(plain);
-        paths.append(slowMotion);
-        ASSERT_EQ(paths.size(), 40);
+        albumFiles.append(highlightVideo);
+        albumFiles.append(plain);
+        albumFiles.append(slowMotion);
+        ASSERT_EQ(albumFiles.size(), 40);
 
         {
             OBLOperationQueue queue(QStringLiteral("detail fixture scan"));
@@ -260,7 +260,7 @@ protected:
             queue.waitUntilAllOperationsAreFinished();
         }
         OBLMainThread::runPending();
-        for (const QString& path : std::as_const(paths))
+        for (const QString& path : std::as_const(albumFiles))
             ASSERT_TRUE(detailtest::recordAt(path)) << path.toStdString();
     }
 
@@ -285,14 +285,14 @@ protected:
     void put(const QString& name, const QImage& image)
     {
         ASSERT_TRUE(image.save(file(name), "JPEG", 95));
-        paths.append(file(name));
+        albumFiles.append(file(name));
     }
 
     // The page as the split view makes it, over the album, showing the
     // entry whose portrait is the file at path; its list built.
     void open(const QString& path, const QString& itemKey = QStringLiteral("512"))
     {
-        dataSource = std::make_shared<detailtest::AlbumIcons>(paths);
+        dataSource = std::make_shared<detailtest::AlbumIcons>(albumFiles);
         // The entry as the routing builds it: the group of the file when it
         // has one.
         auto entry = std::make_shared<QVPVMediaContent>();
@@ -321,7 +321,7 @@ protected:
 
     QString album;
     QString highlightVideo;
-    QStringList paths;
+    QStringList albumFiles;
     std::shared_ptr<detailtest::AlbumIcons> dataSource;
     std::shared_ptr<QVPhotoDetailViewController> page;
 };
