@@ -19,6 +19,7 @@
 #include "PCLibraryFolder.h"
 #include "PCMediaFile.h"
 #include "PCMediaMonitor.h"
+#include "PCMediaOperation.h"
 #include "PCMediaTask.h"
 #include "QVAlbumIconsCVDataSource.h"
 #include "QVMediaSelectionCenter.h"
@@ -294,11 +295,28 @@ protected:
     {
         dataSource = std::make_shared<detailtest::AlbumIcons>(albumFiles);
         // The entry as the routing builds it: the group of the file when it
-        // has one.
+        // has one, its portrait the group's own file.
         auto entry = std::make_shared<QVPVMediaContent>();
-        entry->setPortrait(detailtest::recordAt(path));
-        entry->contentUUIDsAry().append(detailtest::idAt(path));
-        route(QStringLiteral("QVVP_L0,4,nil,QVVP_L1,1,NODE,4,album,%1,%2").arg(itemKey, detailtest::idAt(path)));
+        const QString mediaID = detailtest::idAt(path);
+        QString portraitID = mediaID;
+        if (const auto group = PCMediaOperation::sharedPCMediaOperation()->fetchGalleryContentWithID(mediaID)) {
+            const bool burst = group->burstFiles().has_value();
+            entry->setType(burst ? QVPVMediaContent::BurstGroup : QVPVMediaContent::HighlightVideoGroup);
+            for (const PCGalleryContentPtr& member :
+                 (burst ? group->burstFiles() : group->quovaFiles()).value_or(PCGalleryContentList()))
+                entry->contentUUIDsAry().append(member->gallaryID());
+            portraitID = group->gallaryID();
+        } else {
+            entry->contentUUIDsAry().append(mediaID);
+        }
+        const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+        const QList<PCMediaFilePtr> portrait = store->fetchMediaFiles(
+            store->getManagedObjectContextForCurrentThread(), VLPredicate::equal(QStringLiteral("mediaID"), portraitID));
+        ASSERT_EQ(portrait.size(), 1);
+        entry->setPortrait(portrait.first());
+        // The path as the split view saw it, without a page of its own.
+        paths()->resetCurrentViewPath(
+            QStringLiteral("QVVP_L0,4,nil,QVVP_L1,1,NODE,4,album,%1,%2").arg(itemKey, detailtest::idAt(path)), false);
         page = OBLViewController::make<QVPhotoDetailViewController>(dataSource, entry);
         page->view()->resize(640, 480);
         page->view()->show();

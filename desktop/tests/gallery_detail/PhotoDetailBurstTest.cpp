@@ -97,7 +97,7 @@ TEST_F(galleryDetailBurst, keepBestShotOfNoMemberDeletesNothing)
 TEST_F(galleryDetailBurst, keepBestShotWithoutTheBurstKeyKeepsThePairsWhole)
 {
     // Paged onto the burst from a photo: the path names the photo.
-    route(QStringLiteral("QVVP_L0,4,nil,QVVP_L1,1,NODE,4,album"));
+    paths()->resetCurrentViewPath(QStringLiteral("QVVP_L0,4,nil,QVVP_L1,1,NODE,4,album"), false);
     presenter->answer(QStringLiteral("Keep_photo"), 1);
     page->doAction(7);
     routingtest::drainMainThread();
