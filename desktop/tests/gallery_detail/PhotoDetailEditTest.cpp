@@ -9,6 +9,10 @@
 #include "GalleryDetailFixture.h"
 
 #include "DCImageEditViewController.h"
+#include "PCHoverButton.h"
+#include "QVGalleryInfoViewController.h"
+#include "QVNaviActionSplitViewController.h"
+#include "QVNaviBackViewController.h"
 #include "OBLError.h"
 
 #include <QProcess>
@@ -171,4 +175,42 @@ TEST_F(galleryDetailEdit, aSaveTheFolderRefusesLeavesTheOriginal)
     // The edit stays open: nothing was saved. Leaving the page asks again.
     EXPECT_TRUE(page->isImageEditing());
     presenter->answer(QStringLiteral("PHOTO_EDITED_WARN"), 0);
+}
+
+TEST_F(galleryDetailEdit, aCropReplacesThePhotoOnlyOnceItIsWritten)
+{
+    if (!editorSaves())
+        GTEST_SKIP() << "the image editor's save is not built yet";
+    // The information pane is the navigation column's page while a photo
+    // is shown: the crop runs with it.
+    const auto column = QVNaviActionSplitViewController::sharedQVNaviActionSplitViewController();
+    column->setViewPath();
+    const auto back = std::dynamic_pointer_cast<QVNaviBackViewController>(column->centerVC());
+    ASSERT_TRUE(back);
+    back->setViewPath();
+    ASSERT_TRUE(dynamic_cast<QVGalleryInfoViewController*>(back->activeController()));
+
+    page->doAction(6);
+    EXPECT_TRUE(page->isImageCropping());
+    EXPECT_FALSE(page->isEnableImageCrop());
+    EXPECT_FALSE(page->prevBtn()->isVisible());
+    page->imageEditorVC()->setCropSelection(QRect(0, 0, 32, 24));
+    page->applyCrop();
+    EXPECT_TRUE(page->isImageCropped());
+    EXPECT_FALSE(page->isImageCropping());
+    EXPECT_TRUE(page->isEnableImageCrop());
+
+    // A folder that takes no new file: the photo stays whole.
+    {
+        const SealedFolder sealed(album);
+        if (!sealed.held())
+            GTEST_SKIP() << "this file system cannot seal the folder";
+        EXPECT_FALSE(page->saveEditingImageWithDialogBox(false, false));
+    }
+    EXPECT_EQ(contentOf(photo), original);
+    EXPECT_TRUE(page->isImageCropped());
+
+    EXPECT_TRUE(page->saveEditingImageWithDialogBox(false, false));
+    EXPECT_EQ(QImage(photo).size(), QSize(32, 24));
+    EXPECT_EQ(dateTimeOriginal(photo), QStringLiteral("2024:05:06 07:08:09"));
 }

@@ -216,6 +216,7 @@ private:
     void rebaseOnAutoEvent(const std::shared_ptr<QVPVMediaContent>& lost);
     void sendOrRemove(bool send);
     void afterDelay(std::function<void()> call);
+    void finishCrop();
 
     // The bottom pane's parts, in one place each so that the pane's own
     // calls go here when they land.

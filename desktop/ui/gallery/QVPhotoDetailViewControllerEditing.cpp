@@ -141,18 +141,20 @@ void QVPhotoDetailViewController::applyCrop()
 {
     if (m_imageEditorVC && m_imageEditorVC->isCropping() && m_imageEditorVC->applyCrop()) {
         // The working copy holds the crop from now on; closing the edit
-        // copies it over the photo.
+        // copies it over the photo. The crop is written beside the working
+        // copy first: the editor takes the metadata from the file it loaded.
+        const QString workingCopy = tmpEditingImgPath();
+        const QString cropped = QFileInfo(workingCopy).path() + QStringLiteral("/tmpEditingImgCrop.") + m_editingImgExtension;
         OBLError error;
-        if (m_imageEditorVC->saveEditableImageWithAlarm(false, tmpEditingImgPath(), m_editingImgExtension, &error))
+        QFile::remove(cropped);
+        if (m_imageEditorVC->saveEditableImageWithAlarm(false, cropped, m_editingImgExtension, &error)
+            && QFile::remove(workingCopy) && QFile::rename(cropped, workingCopy))
             m_imageCropped = true;
         else
             PCLogControl::outputLog("QVPhotoDetailViewController could not keep the crop: %s",
                                     qPrintable(error.localizedDescription()));
     }
-    if (QVGalleryInfoViewController* info = activeInfoPane())
-        info->endCrop();
-    else
-        endCrop();
+    finishCrop();
 }
 
 void QVPhotoDetailViewController::cancelCrop()
@@ -167,10 +169,17 @@ void QVPhotoDetailViewController::cancelCrop()
         if (m_imageEditorView)
             m_imageEditorView->hide();
     }
+    finishCrop();
+}
+
+// The pane leaves its crop mode and hands back to the page; the page's own
+// end runs in any case, so a pane that does not call back leaves no page
+// stuck in the crop.
+void QVPhotoDetailViewController::finishCrop()
+{
     if (QVGalleryInfoViewController* info = activeInfoPane())
         info->endCrop();
-    else
-        endCrop();
+    endCrop();
 }
 
 void QVPhotoDetailViewController::endCrop()
