@@ -5,6 +5,7 @@
 #include "GalleryDetailFixture.h"
 
 #include "PCHoverButton.h"
+#include "PCPopupMenu.h"
 #include "QVKeyboardTrackingView.h"
 
 #include <QKeyEvent>
@@ -122,4 +123,59 @@ TEST_F(galleryDetail, backspaceAskedAndCancelledKeepsThePhoto)
     }));
     EXPECT_TRUE(QFile::exists(kept));
     EXPECT_TRUE(recordAt(kept));
+}
+
+TEST_F(galleryDetail, theOnlyPhotoDeletedLeavesToTheAlbum)
+{
+    const QString only = file(QStringLiteral("a_photo_07.jpg"));
+    albumFiles = {only};
+    open(only);
+    ASSERT_EQ(page->mediaContentAry().size(), 1);
+    EXPECT_FALSE(page->prevBtn()->isVisible());
+    EXPECT_FALSE(page->nextBtn()->isVisible());
+    // The arrows keep showing the one entry.
+    press(*page, Qt::Key_Right);
+    EXPECT_EQ(page->index(), 0u);
+
+    presenter->answer(localized("DELETE_FILE_WARN"), 1);
+    page->doAction(0);
+    ASSERT_TRUE(routingtest::spinUntil([&] { return !QFile::exists(only); }));
+    page->notifyMediaRefreshed(OBLNotification(QStringLiteral("PC_NOTIFICATION_MEDIAREFRESHED")));
+    // The page names the album again (which the window's routing then
+    // repairs further, this album being no album of the navigation).
+    const QString albumPath = QStringLiteral("QVVP_L0,4,nil,QVVP_L1,1,NODE,4,album");
+    ASSERT_TRUE(routingtest::spinUntil([&] { return mainView->applied.contains(albumPath); }))
+        << mainView->applied.join(u' ').toStdString();
+    EXPECT_TRUE(paths()->undoVPAry().isEmpty());
+}
+
+TEST_F(galleryDetail, theContextMenuFollowsTheEntry)
+{
+    const auto titles = [&] {
+        QStringList texts;
+        const std::unique_ptr<PCPopupMenu> menu = page->contextMenu();
+        if (!menu)
+            return texts;
+        for (const QAction* action : menu->actions())
+            texts.append(action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (off)")));
+        return texts;
+    };
+    FakeMoviePlayerPorts ports;
+    open(file(QStringLiteral("a_photo_01.jpg")));
+    const QStringList editable{localized("RightMenu_RotateLeft"), localized("RightMenu_RotateRight"),
+                               localized("RightMenu_Crop"), localized("RightMenu_Delete")};
+    EXPECT_EQ(titles(), editable);
+    page->setImageCropping(true);
+    EXPECT_TRUE(titles().isEmpty());
+    page->setImageCropping(false);
+
+    // A highlight video: Delete is off until it has played, then Save frame
+    // comes first.
+    while (page->mediaContent()->type() != QVPVMediaContent::HighlightVideoGroup)
+        page->tapNext();
+    EXPECT_EQ(titles(), QStringList{localized("RightMenu_Delete") + QStringLiteral(" (off)")});
+    ASSERT_TRUE(ports.last);
+    ports.last->finishLoading(QVMoviePlayerPort::BufferedMedia, 1.0);
+    ports.last->end();
+    EXPECT_EQ(titles(), (QStringList{localized("Save_Frame_Success_Title"), localized("RightMenu_Delete")}));
 }

@@ -61,8 +61,8 @@ namespace {
 
 const QStringList itemKeys{QStringLiteral("512"), QStringLiteral("2048"), QStringLiteral("4096")};
 
-// Moves the overlays with the page: the image view's size changes redraw
-// the picture.
+// Tells the page of the image view's new sizes: the picture is loaded at
+// the view's size.
 class DetailResizeWatch : public QObject
 {
 public:
@@ -186,6 +186,8 @@ std::unique_ptr<QWidget> QVPhotoDetailViewController::loadView()
     stack->setContentsMargins(0, 0, 0, 0);
     m_imgView = new QVImageView(m_mediaView);
     m_imgView->setAlignment(Qt::AlignCenter);
+    // The picture follows the view's size, never the other way round.
+    m_imgView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     m_imgView->setMinimumSize(1, 1);
     m_quovaMovie = new QVQUOVAQTMovieView(m_mediaView);
     m_imageEditorView = new QWidget(m_mediaView);
@@ -216,6 +218,10 @@ std::unique_ptr<QWidget> QVPhotoDetailViewController::loadView()
     QObject::connect(m_nextBtn, &QAbstractButton::clicked, this, [this] { tapNext(); });
     m_prevBtn->hide();
     m_nextBtn->hide();
+    m_imgView->installEventFilter(new DetailResizeWatch(m_imgView, [this] {
+        if (m_observingResize)
+            detailViewDidResize();
+    }));
     m_imgView->hide();
     m_imageEditorView->hide();
     m_quovaMovie->hide();
@@ -492,10 +498,8 @@ void QVPhotoDetailViewController::loadContentsViews()
     if (count > 0)
         updateTitle();
 
-    if (m_observingResize) {
-        m_imgView->removeEventFilter(m_imgView->findChild<QObject*>(QStringLiteral("detailDetailResizeWatch")));
-        m_observingResize = false;
-    }
+    // Redraws for a new size wait until the entry is shown.
+    m_observingResize = false;
     if (!m_imageEditing && !m_imageCropped) {
         const std::shared_ptr<QVPVMediaContent> current = mediaContent();
         if (!burstMediaFileUUID().isEmpty())
@@ -508,9 +512,6 @@ void QVPhotoDetailViewController::loadContentsViews()
         else if (current && current->type() == QVPVMediaContent::Photo)
             reloadCustomImage();
     }
-    auto* watch = new DetailResizeWatch(m_imgView, [this] { detailViewDidResize(); });
-    watch->setObjectName(QStringLiteral("detailDetailResizeWatch"));
-    m_imgView->installEventFilter(watch);
     m_observingResize = true;
 }
 
@@ -809,10 +810,7 @@ void QVPhotoDetailViewController::viewPathErrorHandle()
 
 void QVPhotoDetailViewController::viewCtrlWillDisappear()
 {
-    if (m_observingResize && m_imgView) {
-        delete m_imgView->findChild<QObject*>(QStringLiteral("detailDetailResizeWatch"));
-        m_observingResize = false;
-    }
+    m_observingResize = false;
     if (m_mouseTrackingView)
         m_mouseTrackingView->setDelegate(nullptr);
     if (const auto source = dataSource())
