@@ -96,6 +96,9 @@ QVPhotoDetailViewController::QVPhotoDetailViewController(std::shared_ptr<QVColle
 
 QVPhotoDetailViewController::~QVPhotoDetailViewController()
 {
+    // Work queued for the page stops here, even if the save below waits in
+    // a dialog.
+    m_alive.reset();
     if (m_dataSource)
         m_dataSource->setObserver(nullptr);
     saveEditingImageWithDialogBox(true, false);
@@ -742,12 +745,15 @@ void QVPhotoDetailViewController::checkDeviceIndicatir()
         return;
     const int type = mapType();
     const QString mediaID = photodetail::portraitID(current);
-    OBLMainThread::async([this, alive = std::weak_ptr<int>(m_alive), current, type, mediaID] {
+    // The helper keeps its target alive until it answers: the page's own
+    // token would then outlive the page, so the answer is tied to the page
+    // only through the weak token.
+    OBLMainThread::async([alive = std::weak_ptr<int>(m_alive), current, type, mediaID] {
         if (alive.expired())
             return;
         QVDeviceIndicatorHelper::sharedQVDeviceIndicatorHelper()->fetchGalleryMapStatus(
-            mediaID, current->galleryContent(), type, m_alive,
-            [this, alive](const std::shared_ptr<OBLOperation>& operation) {
+            mediaID, current->galleryContent(), type, nullptr,
+            [alive](const std::shared_ptr<OBLOperation>& operation) {
                 const auto status = std::dynamic_pointer_cast<QVQueryStatusOp>(operation);
                 if (!status)
                     return;
