@@ -35,6 +35,7 @@
 #include <QPainter>
 #include <QtEndian>
 
+#include <atomic>
 #include <mutex>
 
 namespace detailtest {
@@ -178,6 +179,8 @@ public:
     }
     QVariantList queryItems() override
     {
+        if (!OBLMainThread::isMainThread())
+            ++readsOffTheMainThread;
         const std::scoped_lock lock(m_mutex);
         QVariantList items;
         for (const auto& entry : m_entries)
@@ -186,6 +189,9 @@ public:
     }
     int queryStatus() override { return status(); }
     void cancelQuery() override { flagQueryCanceled(); }
+
+    // The page reads the list on the main thread only.
+    std::atomic<int> readsOffTheMainThread{0};
 
 private:
     const QStringList m_paths;

@@ -6,6 +6,7 @@
 #include "GalleryDetailFixture.h"
 
 #include "PCQUOVAExtractor.h"
+#include "QVQUOVAQTMovieView.h"
 #include "PCSettings.h"
 
 using namespace detailtest;
@@ -55,6 +56,12 @@ TEST_F(galleryDetailHighlight, playsOnceThenHoldsTheCoverFrame)
     EXPECT_FALSE(movie->isPlaying()); // still loading
     EXPECT_EQ(player->segmentCount(), 3);
     EXPECT_EQ(player->coverMark(), 1);
+    // The movie view shows the page's movie and keeps the page's keys and
+    // right clicks.
+    EXPECT_EQ(page->quovaMovie()->movie(), movie);
+    EXPECT_TRUE(page->quovaMovie()->isVisible());
+    EXPECT_EQ(page->quovaMovie()->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(page->quovaMovie()->contextMenuPolicy(), Qt::NoContextMenu);
 
     movie->finishLoading(QVMoviePlayerPort::BufferedMedia, 1.0);
     EXPECT_TRUE(movie->isPlaying());

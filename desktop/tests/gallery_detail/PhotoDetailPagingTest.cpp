@@ -75,6 +75,10 @@ TEST_F(galleryDetail, pagesEveryEntryButThePlainVideoAndWraps)
     EXPECT_FALSE(page->interpretKeyEvents({}));
     EXPECT_TRUE(press(*page, Qt::Key_A));
     EXPECT_EQ(page->index(), 1u);
+
+    // The query ended on the data source's thread; the list was read on
+    // the main thread.
+    EXPECT_EQ(dataSource->readsOffTheMainThread.load(), 0);
 }
 
 TEST_F(galleryDetail, deleteKeyRemovesThePhotoAndShowsTheNextOne)
