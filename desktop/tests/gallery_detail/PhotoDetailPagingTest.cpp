@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include "QVImageView.h"
+
 using namespace detailtest;
 
 namespace {
@@ -182,4 +184,15 @@ TEST_F(galleryDetail, theContextMenuFollowsTheEntry)
     ports.last->finishLoading(QVMoviePlayerPort::BufferedMedia, 1.0);
     ports.last->end();
     EXPECT_EQ(titles(), (QStringList{localized("Save_Frame_Success_Title"), localized("RightMenu_Delete")}));
+}
+
+TEST_F(galleryDetail, aSlowMotionVideoShowsItsPicture)
+{
+    // Reached by paging: opened directly, it is a video's page.
+    open(file(QStringLiteral("a_photo_00.jpg")));
+    for (int step = 0; step < 34 && page->mediaContent()->type() != QVPVMediaContent::SlowMotionVideo; ++step)
+        page->tapPrev();
+    ASSERT_EQ(page->mediaContent()->type(), QVPVMediaContent::SlowMotionVideo);
+    EXPECT_FALSE(page->imgView()->isVisible());
+    ASSERT_TRUE(routingtest::spinUntil([&] { return page->imgView()->isVisible() && !page->imgView()->pixmap().isNull(); }));
 }

@@ -514,6 +514,8 @@ void QVPhotoDetailViewController::loadContentsViews()
             showBurst();
         else if (current && current->type() == QVPVMediaContent::Photo)
             reloadCustomImage();
+        else if (current && current->type() == QVPVMediaContent::SlowMotionVideo)
+            showPoster();
     }
     m_observingResize = true;
 }
@@ -620,6 +622,16 @@ void QVPhotoDetailViewController::reloadCustomImage()
     showBottomPane(5);
     if (current && current->type() == QVPVMediaContent::Photo && m_imgView)
         m_imgView->asyncLoadCustomThumbnailByMediaUUID(photodetail::portraitID(current));
+}
+
+// A slow-motion video plays on its own page; here it shows its picture.
+void QVPhotoDetailViewController::showPoster()
+{
+    stopPlayQuovaVideo();
+    stopShowBurst();
+    showBottomPane(5);
+    if (m_imgView)
+        m_imgView->asyncLoadCustomThumbnailByMediaUUID(photodetail::portraitID(mediaContent()));
 }
 
 void QVPhotoDetailViewController::stopReloadCustomImage()

@@ -217,6 +217,7 @@ private:
     void sendOrRemove(bool send);
     void afterDelay(std::function<void()> call);
     void finishCrop();
+    void showPoster();
 
     // The bottom pane's parts, in one place each so that the pane's own
     // calls go here when they land.
