@@ -834,8 +834,15 @@ void QVPhotoDetailViewController::viewCtrlWillDisappear()
     if (const auto source = dataSource())
         source->cancelQuery();
     saveEditingImageWithDialogBox(true, false);
+    // The movie and the frame reader go with the page; the bottom pane is
+    // the next page's to show or hide.
     clearMovie();
-    stopPlayQuovaVideo();
+    if (m_quovaPlayVC) {
+        m_quovaPlayVC->setQuovaDelegate(nullptr);
+        m_quovaPlayVC->setQuovaExtractor(nullptr);
+    }
+    m_quovaPlayVC.clear();
+    m_quovaExtractor.reset();
 }
 
 // --- The bottom pane ------------------------------------------------------------------
