@@ -7,6 +7,8 @@
 
 #include "PCQUOVAExtractor.h"
 #include "QVQUOVAQTMovieView.h"
+
+#include <QMetaProperty>
 #include "PCSettings.h"
 
 using namespace detailtest;
@@ -69,7 +71,19 @@ TEST_F(galleryDetailHighlight, playsOnceThenHoldsTheCoverFrame)
     EXPECT_DOUBLE_EQ(page->movieDuration(), 1.0);
     EXPECT_FALSE(page->isQUOVADeleteEnable());
 
+    // The action column binds its buttons to the properties by name.
+    QList<QByteArray> changed;
+    for (const char* name : {"isQUOVASaveFrameEnable", "isQUOVADeleteEnable"}) {
+        const QMetaProperty property = page->metaObject()->property(page->metaObject()->indexOfProperty(name));
+        ASSERT_TRUE(property.hasNotifySignal()) << name;
+    }
+    QObject::connect(page.get(), &QVPhotoDetailViewController::isQUOVASaveFrameEnableChanged, page.get(),
+                     [&](bool) { changed.append("isQUOVASaveFrameEnable"); });
+    QObject::connect(page.get(), &QVPhotoDetailViewController::isQUOVADeleteEnableChanged, page.get(),
+                     [&](bool) { changed.append("isQUOVADeleteEnable"); });
     movie->end();
+    EXPECT_EQ(changed, (QList<QByteArray>{"isQUOVASaveFrameEnable", "isQUOVADeleteEnable"}));
+    EXPECT_TRUE(page->property("isQUOVADeleteEnable").toBool());
     EXPECT_FALSE(page->isMovieTimerRunning());
     EXPECT_TRUE(page->isQUOVASaveFrameEnable());
     EXPECT_TRUE(page->isQUOVADeleteEnable());
