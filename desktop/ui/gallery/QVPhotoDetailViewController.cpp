@@ -21,6 +21,7 @@
 #include "PCGalleryContent.h"
 #include "PCHoverButton.h"
 #include "PCLogControl.h"
+#include "PCMapPool.h"
 #include "PCMediaFile.h"
 #include "PCPopupMenu.h"
 #include "PCQUOVAExtractor.h"
@@ -59,7 +60,7 @@
 
 namespace {
 
-const QStringList itemKeys{QStringLiteral("512"), QStringLiteral("2048"), QStringLiteral("4096")};
+const QStringList detailItemKeys{QStringLiteral("512"), QStringLiteral("2048"), QStringLiteral("4096")};
 
 // Tells the page of the image view's new sizes: the picture is loaded at
 // the view's size.
@@ -78,7 +79,19 @@ private:
     std::function<void()> m_resized;
 };
 
-std::shared_ptr<QVPVMediaContent> entryOf(const QVariant& item)
+// A partial map-dirty notification names what changed: the on-phone pool's
+// change lists, or the event pool's dictionary.
+bool detailHoldsMapChanges(const OBLNotification& notification)
+{
+    const std::any& object = notification.object();
+    if (const auto* changes = std::any_cast<PCPartialMapChange>(&object))
+        return !changes->updateArray.isEmpty() || !changes->relatedUpdateArray.isEmpty();
+    if (const auto* map = std::any_cast<QVariantMap>(&object))
+        return !map->isEmpty();
+    return false;
+}
+
+std::shared_ptr<QVPVMediaContent> detailEntryOf(const QVariant& item)
 {
     return item.value<std::shared_ptr<QVPVMediaContent>>();
 }
@@ -275,7 +288,7 @@ bool QVPhotoDetailViewController::reloadMediaContentsLocked()
         return false;
     }
     for (const QVariant& item : m_dataSource->queryItems()) {
-        const std::shared_ptr<QVPVMediaContent> entry = entryOf(item);
+        const std::shared_ptr<QVPVMediaContent> entry = detailEntryOf(item);
         if (!entry || entry->type() == QVPVMediaContent::Video)
             continue;
         m_mediaContentAry.append(entry);
@@ -441,8 +454,7 @@ void QVPhotoDetailViewController::notifyUpdateAllMediasMapStatus(const OBLNotifi
 
 void QVPhotoDetailViewController::notifyUpdatePartialMapStatus(const OBLNotification& notification)
 {
-    const auto* changes = std::any_cast<QVariantMap>(&notification.object());
-    if (changes && !changes->isEmpty())
+    if (detailHoldsMapChanges(notification))
         checkDeviceIndicatir();
 }
 
@@ -454,8 +466,7 @@ void QVPhotoDetailViewController::notifyUpdateAllEventMapStatus(const OBLNotific
 
 void QVPhotoDetailViewController::notifyUpdatePartialEventMapStatus(const OBLNotification& notification)
 {
-    const auto* changes = std::any_cast<QVariantMap>(&notification.object());
-    if (isEventDataSource() && changes && !changes->isEmpty())
+    if (isEventDataSource() && detailHoldsMapChanges(notification))
         checkDeviceIndicatir();
 }
 
@@ -816,7 +827,7 @@ void QVPhotoDetailViewController::viewPathErrorHandle()
     QStringList keys = paths->level1Keys();
     QStringList values = paths->level1Values();
     for (qsizetype i = 0; i < keys.size(); ++i) {
-        if (itemKeys.contains(keys.at(i))) {
+        if (detailItemKeys.contains(keys.at(i))) {
             keys.removeAt(i);
             if (i < values.size())
                 values.removeAt(i);

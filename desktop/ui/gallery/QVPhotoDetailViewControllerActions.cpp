@@ -63,7 +63,7 @@ public:
 // Replaces target by a copy of source in one step: the copy is written
 // beside the target and renamed over it, so a failed write leaves the
 // target as it was.
-bool replaceFileWithCopy(const QString& source, const QString& target)
+bool detailReplaceFileWithCopy(const QString& source, const QString& target)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
@@ -279,7 +279,7 @@ bool QVPhotoDetailViewController::saveEditingImageWithDialogBox(bool withDialog,
         if (m_imageCropped) {
             // Deleting the original before the copy would lose the photo
             // when the copy fails.
-            written = replaceFileWithCopy(tmpEditingImgPath(), path);
+            written = detailReplaceFileWithCopy(tmpEditingImgPath(), path);
         } else if (m_imageRotated && m_imageEditorVC) {
             OBLError error;
             written = m_imageEditorVC->saveEditableImageWithAlarm(false, path, QFileInfo(path).suffix(), &error);

@@ -29,7 +29,7 @@
 namespace {
 
 
-QList<PCMediaFilePtr> recordsOf(const QStringList& mediaIDs, bool withRemoved = false)
+QList<PCMediaFilePtr> detailRecordsOf(const QStringList& mediaIDs, bool withRemoved = false)
 {
     QVariantList ids;
     for (const QString& id : mediaIDs)
@@ -41,45 +41,45 @@ QList<PCMediaFilePtr> recordsOf(const QStringList& mediaIDs, bool withRemoved = 
 }
 
 // The one gallery item the records group to; null for none or several.
-PCGalleryContentPtr onlyItem(const QList<PCMediaFilePtr>& records)
+PCGalleryContentPtr detailOnlyItem(const QList<PCMediaFilePtr>& records)
 {
     const PCGalleryContentList items = PCGalleryGroupForArray::galleryGroupWithMediaFiles(records);
     return items.size() == 1 ? items.first() : nullptr;
 }
 
 // The gallery item of exactly one record of the ID.
-PCGalleryContentPtr itemOfOneRecord(const QString& mediaID, bool withRemoved = false)
+PCGalleryContentPtr detailItemOfOneRecord(const QString& mediaID, bool withRemoved = false)
 {
-    const QList<PCMediaFilePtr> records = recordsOf({mediaID}, withRemoved);
-    return records.size() == 1 ? onlyItem(records) : nullptr;
+    const QList<PCMediaFilePtr> records = detailRecordsOf({mediaID}, withRemoved);
+    return records.size() == 1 ? detailOnlyItem(records) : nullptr;
 }
 
-QVariantMap idAndPath(const PCGalleryContent& item)
+QVariantMap detailIdAndPath(const PCGalleryContent& item)
 {
     return {{QStringLiteral("PC_Media_ID"), item.gallaryID()}, {QStringLiteral("PC_Media_Path"), item.galleryPath()}};
 }
 
 // Library changes the page makes itself must not come back as folder
 // changes while the files are rewritten.
-class PausedMonitorTasks
+class DetailPausedMonitorTasks
 {
 public:
-    explicit PausedMonitorTasks(QList<int> tasks) : m_tasks(std::move(tasks))
+    explicit DetailPausedMonitorTasks(QList<int> tasks) : m_tasks(std::move(tasks))
     {
         for (int index : m_tasks) {
             if (const auto task = PCMediaMonitor::sharedPCMediaMonitor()->mediaMonitorTask(index))
                 task->stopMonitor();
         }
     }
-    ~PausedMonitorTasks()
+    ~DetailPausedMonitorTasks()
     {
         for (int index : m_tasks) {
             if (const auto task = PCMediaMonitor::sharedPCMediaMonitor()->mediaMonitorTask(index))
                 task->resumeMonitor();
         }
     }
-    PausedMonitorTasks(const PausedMonitorTasks&) = delete;
-    PausedMonitorTasks& operator=(const PausedMonitorTasks&) = delete;
+    DetailPausedMonitorTasks(const DetailPausedMonitorTasks&) = delete;
+    DetailPausedMonitorTasks& operator=(const DetailPausedMonitorTasks&) = delete;
 
 private:
     const QList<int> m_tasks;
@@ -148,7 +148,7 @@ void QVPhotoDetailViewController::doAction4Burst(quint64 tag)
 
 void QVPhotoDetailViewController::resetBestShot()
 {
-    const PausedMonitorTasks paused({1, 0, 2});
+    const DetailPausedMonitorTasks paused({1, 0, 2});
     m_inBurstBestShot = true;
     const auto finish = qScopeGuard([this] { m_inBurstBestShot = false; });
 
@@ -162,7 +162,7 @@ void QVPhotoDetailViewController::resetBestShot()
         return;
     const QString chosen = burstMediaFileUUID();
     const QString kept = chosen.isEmpty() ? photodetail::portraitID(current) : chosen;
-    const PCGalleryContentPtr item = onlyItem(recordsOf(current->contentUUIDsAry()));
+    const PCGalleryContentPtr item = detailOnlyItem(detailRecordsOf(current->contentUUIDsAry()));
     if (!item)
         return;
     QVariantList members;
@@ -172,7 +172,7 @@ void QVPhotoDetailViewController::resetBestShot()
             continue;
         if (member->gallaryID() == kept)
             keptAt = int(members.size());
-        members.append(idAndPath(*member));
+        members.append(detailIdAndPath(*member));
     }
     // Keeping "member 0" for a kept file that is not a member would delete
     // the very shot the user chose: nothing is kept, nothing deleted.
@@ -206,25 +206,25 @@ void QVPhotoDetailViewController::changeCover()
     const QString chosen = burstMediaFileUUID();
     if (!current || chosen.isEmpty() || chosen == photodetail::portraitID(current))
         return;
-    const PCGalleryContentPtr newCover = itemOfOneRecord(chosen);
-    const PCGalleryContentPtr oldCover = itemOfOneRecord(photodetail::portraitID(current));
+    const PCGalleryContentPtr newCover = detailItemOfOneRecord(chosen);
+    const PCGalleryContentPtr oldCover = detailItemOfOneRecord(photodetail::portraitID(current));
     if (!newCover || !oldCover)
         return;
-    const QVariantMap oldDict = idAndPath(*oldCover);
-    const QVariantMap newDict = idAndPath(*newCover);
+    const QVariantMap oldDict = detailIdAndPath(*oldCover);
+    const QVariantMap newDict = detailIdAndPath(*newCover);
     QVThumbnailCache::sharedQVThumbnailCache()->removeThumbnailByMediaUUIDs({oldCover->gallaryID()});
     PCLogControl::outputLog("QVPhotoDetailViewController (BurstSupport) changeCover oldCover:%s newCover:%s",
                             qPrintable(oldCover->galleryPath()), qPrintable(newCover->galleryPath()));
 
-    const PausedMonitorTasks paused({1, 0, 2});
+    const DetailPausedMonitorTasks paused({1, 0, 2});
     PCMediaOperation::sharedPCMediaOperation()->changeCover(oldDict, newDict);
 
     // The entry again from its members' records: the cover's new name makes
     // a new portrait.
-    const PCGalleryContentPtr item = onlyItem(recordsOf(current->contentUUIDsAry()));
+    const PCGalleryContentPtr item = detailOnlyItem(detailRecordsOf(current->contentUUIDsAry()));
     if (!item)
         return;
-    const QList<PCMediaFilePtr> portraits = recordsOf({item->gallaryID()});
+    const QList<PCMediaFilePtr> portraits = detailRecordsOf({item->gallaryID()});
     if (portraits.size() != 1)
         return;
     auto rebuilt = std::make_shared<QVPVMediaContent>();
@@ -262,13 +262,13 @@ void QVPhotoDetailViewController::deleteSingleBurstFile()
         return;
     const QString chosen = burstMediaFileUUID();
     const QString target = chosen.isEmpty() ? photodetail::portraitID(current) : chosen;
-    const QList<PCMediaFilePtr> records = recordsOf({target});
+    const QList<PCMediaFilePtr> records = detailRecordsOf({target});
     if (records.size() != 1)
         return;
-    const PCGalleryContentPtr item = onlyItem(records);
+    const PCGalleryContentPtr item = detailOnlyItem(records);
     if (!item)
         return;
-    QVariantMap file = idAndPath(*item);
+    QVariantMap file = detailIdAndPath(*item);
     file.insert(QStringLiteral("PC_Media_Type"), qint64(item->galleryType()));
     file.insert(QStringLiteral("PC_Media_Map_Status"), mapStatusOfEntry(current));
     const auto selection = QVMediaSelectionCenter::sharedQVMediaSelectionCenter();
@@ -301,18 +301,18 @@ void QVPhotoDetailViewController::changeCoverForDelete()
         return;
     const QString oldCoverID = photodetail::portraitID(current);
     const QString candidate = members.first() == oldCoverID && members.size() >= 2 ? members.at(1) : members.first();
-    const PCGalleryContentPtr newCover = itemOfOneRecord(candidate);
+    const PCGalleryContentPtr newCover = detailItemOfOneRecord(candidate);
     if (!newCover)
         return;
     QVariantMap oldDict;
-    const QList<PCMediaFilePtr> oldRecords = recordsOf({oldCoverID}, true);
+    const QList<PCMediaFilePtr> oldRecords = detailRecordsOf({oldCoverID}, true);
     if (oldRecords.size() == 1) {
-        const PCGalleryContentPtr oldCover = onlyItem(oldRecords);
+        const PCGalleryContentPtr oldCover = detailOnlyItem(oldRecords);
         if (!oldCover)
             return;
-        oldDict = idAndPath(*oldCover);
+        oldDict = detailIdAndPath(*oldCover);
         QVThumbnailCache::sharedQVThumbnailCache()->removeThumbnailByMediaUUIDs({oldCover->gallaryID()});
     }
-    const PausedMonitorTasks paused({1, 0, 2});
-    PCMediaOperation::sharedPCMediaOperation()->changeCover(oldDict, idAndPath(*newCover));
+    const DetailPausedMonitorTasks paused({1, 0, 2});
+    PCMediaOperation::sharedPCMediaOperation()->changeCover(oldDict, detailIdAndPath(*newCover));
 }

@@ -27,7 +27,7 @@
 
 namespace {
 
-QVGalleryInfoViewController* activeInfoPane()
+QVGalleryInfoViewController* detailActiveInfoPane()
 {
     const auto back = std::dynamic_pointer_cast<QVNaviBackViewController>(
         QVNaviActionSplitViewController::sharedQVNaviActionSplitViewController()->centerVC());
@@ -122,7 +122,7 @@ void QVPhotoDetailViewController::rotateRight()
 
 void QVPhotoDetailViewController::beginCrop()
 {
-    QVGalleryInfoViewController* info = activeInfoPane();
+    QVGalleryInfoViewController* info = detailActiveInfoPane();
     if (!info || !loadImage4Edit())
         return;
     m_imageCropping = true;
@@ -177,7 +177,7 @@ void QVPhotoDetailViewController::cancelCrop()
 // stuck in the crop.
 void QVPhotoDetailViewController::finishCrop()
 {
-    if (QVGalleryInfoViewController* info = activeInfoPane())
+    if (QVGalleryInfoViewController* info = detailActiveInfoPane())
         info->endCrop();
     endCrop();
 }

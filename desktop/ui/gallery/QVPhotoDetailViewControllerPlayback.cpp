@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int highlightVideoMemberType = 2;
+constexpr int detailVideoMemberType = 2;
 
 } // namespace
 
@@ -63,7 +63,7 @@ void QVPhotoDetailViewController::playQuovaVideo()
         return;
     QString videoPath;
     for (const PCGalleryContentPtr& member : group->quovaFiles().value_or(PCGalleryContentList())) {
-        if (member && member->galleryType() == highlightVideoMemberType && !member->galleryPath().isEmpty()) {
+        if (member && member->galleryType() == detailVideoMemberType && !member->galleryPath().isEmpty()) {
             videoPath = member->galleryPath();
             break;
         }
