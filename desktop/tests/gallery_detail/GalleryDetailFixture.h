@@ -243,7 +243,9 @@ protected:
         for (int i = 0; i < photoCount; ++i)
             put(QStringLiteral("a_photo_%1.jpg").arg(i, 2, 10, QLatin1Char('0')), drawnPhoto(i));
         for (int shot = 1; shot <= 5; ++shot)
-            put(QStringLiteral("IMAG0001_BURST00%1%2.jpg").arg(shot).arg(shot == 1 ? QStringLiteral("_COVER") : QString()),
+            put(QStringLiteral("IMAG0001_BURST00%1%2.jpg")
+                    .arg(shot)
+                    .arg(shot == 1 ? QStringLiteral("_COVER") : QString()),
                 drawnPhoto(100 + shot));
         put(QStringLiteral("QUOVA_0001.jpg"), drawnPhoto(200));
         highlightVideo = file(QStringLiteral("QUOVA_0001.mp4"));
@@ -285,7 +287,8 @@ protected:
     QString file(const QString& name) const { return album + u'/' + name; }
     QString burstShot(int shot) const
     {
-        return file(QStringLiteral("IMAG0001_BURST00%1%2.jpg").arg(shot).arg(shot == 1 ? QStringLiteral("_COVER") : QString()));
+        return file(
+            QStringLiteral("IMAG0001_BURST00%1%2.jpg").arg(shot).arg(shot == 1 ? QStringLiteral("_COVER") : QString()));
     }
     static QImage drawnPhoto(int seed) { return detailtest::drawnPhoto(seed); }
     static QByteArray jpeg(int seed) { return detailtest::jpegOf(drawnPhoto(seed)); }
@@ -316,8 +319,8 @@ protected:
             entry->contentUUIDsAry().append(mediaID);
         }
         const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
-        const QList<PCMediaFilePtr> portrait = store->fetchMediaFiles(
-            store->getManagedObjectContextForCurrentThread(), VLPredicate::equal(QStringLiteral("mediaID"), portraitID));
+        const QList<PCMediaFilePtr> portrait = store->fetchMediaFiles(store->getManagedObjectContextForCurrentThread(),
+            VLPredicate::equal(QStringLiteral("mediaID"), portraitID));
         ASSERT_EQ(portrait.size(), 1);
         entry->setPortrait(portrait.first());
         // The path as the split view saw it, without a page of its own.

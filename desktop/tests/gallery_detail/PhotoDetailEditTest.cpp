@@ -35,7 +35,8 @@ bool editorSaves()
     QWidget view;
     DCImageEditViewController editor(&view);
     OBLError error;
-    return editor.loadImage(path, &error) && editor.saveEditableImageWithAlarm(false, path, QStringLiteral("jpg"), &error);
+    return editor.loadImage(path, &error)
+        && editor.saveEditableImageWithAlarm(false, path, QStringLiteral("jpg"), &error);
 }
 
 QString dateTimeOriginal(const QString& path)

@@ -194,5 +194,6 @@ TEST_F(galleryDetail, aSlowMotionVideoShowsItsPicture)
         page->tapPrev();
     ASSERT_EQ(page->mediaContent()->type(), QVPVMediaContent::SlowMotionVideo);
     EXPECT_FALSE(page->imgView()->isVisible());
-    ASSERT_TRUE(routingtest::spinUntil([&] { return page->imgView()->isVisible() && !page->imgView()->pixmap().isNull(); }));
+    ASSERT_TRUE(
+        routingtest::spinUntil([&] { return page->imgView()->isVisible() && !page->imgView()->pixmap().isNull(); }));
 }

@@ -67,7 +67,9 @@ const QStringList detailItemKeys{QStringLiteral("512"), QStringLiteral("2048"), 
 class DetailResizeWatch : public QObject
 {
 public:
-    DetailResizeWatch(QObject* parent, std::function<void()> resized) : QObject(parent), m_resized(std::move(resized)) {}
+    DetailResizeWatch(QObject* parent, std::function<void()> resized) : QObject(parent), m_resized(std::move(resized))
+    {
+    }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Resize && m_resized)
@@ -416,7 +418,8 @@ void QVPhotoDetailViewController::afterQueryResult(bool canceled)
             return;
         showBottomPane(4);
         const QString chosen = burstMediaFileUUID();
-        handBurstToPreview(current, chosen.isEmpty() ? -1 : std::max<int>(0, int(current->contentUUIDsAry().indexOf(chosen))));
+        handBurstToPreview(
+            current, chosen.isEmpty() ? -1 : std::max<int>(0, int(current->contentUUIDsAry().indexOf(chosen))));
     };
     if (!canceled)
         refreshStrip();
@@ -540,7 +543,8 @@ void QVPhotoDetailViewController::updateTitle()
         const std::scoped_lock lock(m_lock);
         if (m_mediaContentAry.isEmpty())
             return;
-        text.replace(QStringLiteral("[CURRENT_INDEX]"), QString::asprintf("%lu", static_cast<unsigned long>(m_index + 1)));
+        text.replace(
+            QStringLiteral("[CURRENT_INDEX]"), QString::asprintf("%lu", static_cast<unsigned long>(m_index + 1)));
         text.replace(QStringLiteral("[TOTAL_NUMBER]"),
                      QString::asprintf("%lu", static_cast<unsigned long>(m_mediaContentAry.size())));
     }
@@ -758,7 +762,8 @@ int QVPhotoDetailViewController::mapStatusOfEntry(const std::shared_ptr<QVPVMedi
     const auto phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
     if (!entry || !phone || phone->deviceStorage().isEmpty())
         return -1;
-    return QVQueryStatusOp::fetchGalleryMapStatusForUUID(photodetail::portraitID(entry), mapType(), entry->galleryContent());
+    return QVQueryStatusOp::fetchGalleryMapStatusForUUID(
+        photodetail::portraitID(entry), mapType(), entry->galleryContent());
 }
 
 void QVPhotoDetailViewController::checkDeviceIndicatir()

@@ -153,8 +153,8 @@ void QVPhotoDetailViewController::resetBestShot()
     const auto finish = qScopeGuard([this] { m_inBurstBestShot = false; });
 
     if (QVMessageBox::sharedQVMessageBox()->messageBox(photodetail::localized("Keep_photo"),
-                                                       QVMessageBox::StyleOK | QVMessageBox::StyleCancel,
-                                                       photodetail::localized("Selecting_Ok_burst"), QStringLiteral("Keep_photo"))
+            QVMessageBox::StyleOK | QVMessageBox::StyleCancel, photodetail::localized("Selecting_Ok_burst"),
+            QStringLiteral("Keep_photo"))
         != 1)
         return;
     const std::shared_ptr<QVPVMediaContent> current = mediaContent();

@@ -144,7 +144,8 @@ void QVPhotoDetailViewController::applyCrop()
         // copies it over the photo. The crop is written beside the working
         // copy first: the editor takes the metadata from the file it loaded.
         const QString workingCopy = tmpEditingImgPath();
-        const QString cropped = QFileInfo(workingCopy).path() + QStringLiteral("/tmpEditingImgCrop.") + m_editingImgExtension;
+        const QString cropped
+            = QFileInfo(workingCopy).path() + QStringLiteral("/tmpEditingImgCrop.") + m_editingImgExtension;
         OBLError error;
         QFile::remove(cropped);
         if (m_imageEditorVC->saveEditableImageWithAlarm(false, cropped, m_editingImgExtension, &error)

@@ -57,8 +57,9 @@ void QVPhotoDetailViewController::playQuovaVideo()
 
     const std::shared_ptr<QVPVMediaContent> current = mediaContent();
     const std::shared_ptr<PCMediaFile> portrait = current ? current->portrait() : nullptr;
-    const std::shared_ptr<PCGalleryContent> group = PCMediaOperation::sharedPCMediaOperation()->fetchGalleryContentWithID(
-        portrait ? portrait->mediaID().value_or(QString()) : QString());
+    const std::shared_ptr<PCGalleryContent> group
+        = PCMediaOperation::sharedPCMediaOperation()->fetchGalleryContentWithID(
+            portrait ? portrait->mediaID().value_or(QString()) : QString());
     if (!group)
         return;
     QString videoPath;
@@ -85,10 +86,9 @@ void QVPhotoDetailViewController::playQuovaVideo()
             if (!QVViewPathMgr::sharedQVViewPathMgr()->undoVPAry().isEmpty()) {
                 setQUOVADeleteEnable(true);
                 OBLMainThread::async([] {
-                    QVMessageBox::sharedQVMessageBox()->messageBox(photodetail::localized("Video_Resolution_Not_Support_Title"),
-                                                                   QVMessageBox::StyleOK,
-                                                                   photodetail::localized("Video_Resolution_Not_Support"),
-                                                                   QStringLiteral("IDS_MediaPlayFailed"));
+                    QVMessageBox::sharedQVMessageBox()->messageBox(
+                        photodetail::localized("Video_Resolution_Not_Support_Title"), QVMessageBox::StyleOK,
+                        photodetail::localized("Video_Resolution_Not_Support"), QStringLiteral("IDS_MediaPlayFailed"));
                 });
             }
             return;
