@@ -154,3 +154,15 @@ TEST_F(galleryDetailBurst, deletingTheChosenShotMovesTheChoiceOn)
     EXPECT_TRUE(QFile::exists(burstShot(1)));
     EXPECT_EQ(trashed(), QStringList{QStringLiteral("IMAG0001_BURST003.jpg")});
 }
+
+TEST_F(galleryDetailBurst, deletingTheCoverMarksTheNextShot)
+{
+    presenter->answer(localized("DELETE_FILE_WARN"), 1);
+    page->doAction(0);
+    ASSERT_TRUE(routingtest::spinUntil([&] { return !QFile::exists(burstShot(1)); }));
+    routingtest::drainMainThread();
+    EXPECT_EQ(trashed(), QStringList{QStringLiteral("IMAG0001_BURST001_COVER.jpg")});
+    EXPECT_EQ(burstFilesIn(album),
+              (QStringList{QStringLiteral("IMAG0001_BURST002_COVER.jpg"), QStringLiteral("IMAG0001_BURST003.jpg"),
+                           QStringLiteral("IMAG0001_BURST004.jpg"), QStringLiteral("IMAG0001_BURST005.jpg")}));
+}
