@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -120,31 +119,30 @@ bool PCQUOVAExtractor::saveToFile(long index)
     }
     const QFileInfo video(m_fileName);
     const QString base = QDir(video.absolutePath()).filePath(video.completeBaseName());
-    // The name is claimed by creating it exclusively, so that two saves
-    // never pick the same one; the frame then replaces the empty claim.
-    QString path;
-    for (int k = 1; k <= saveNameLimit && path.isEmpty(); ++k) {
+    // Creating the file exclusively is the name's choice: a name taken
+    // meanwhile by another save fails the open, and the next one is tried.
+    for (int k = 1; k <= saveNameLimit; ++k) {
         const QString candidate = QStringLiteral("%1_%2.jpg").arg(base).arg(k);
-        if (QFileInfo::exists(candidate))
-            continue;
-        QFile claim(candidate);
-        if (claim.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            path = candidate;
-        else if (!QFileInfo::exists(candidate)) {
+        QFile file(candidate);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(candidate))
+                continue;
             PCLogControl::outputLog("PCQUOVAExtractor saveToFile %s: %s", qPrintable(candidate), "failed");
             return false;
         }
+        const bool written = file.write(data) == data.size() && file.flush();
+        file.close();
+        if (!written || file.error() != QFileDevice::NoError) {
+            // No half-written picture stays behind.
+            file.remove();
+            PCLogControl::outputLog("PCQUOVAExtractor saveToFile %s: %s", qPrintable(candidate), "failed");
+            return false;
+        }
+        PCLogControl::outputLog("PCQUOVAExtractor saveToFile %s: %s", qPrintable(candidate), "");
+        return true;
     }
-    if (path.isEmpty()) {
-        PCLogControl::outputLog("PCQUOVAExtractor saveToFile should save more than 1000 jpgs");
-        return false;
-    }
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
-    if (!written)
-        QFile::remove(path);
-    PCLogControl::outputLog("PCQUOVAExtractor saveToFile %s: %s", qPrintable(path), written ? "" : "failed");
-    return written;
+    PCLogControl::outputLog("PCQUOVAExtractor saveToFile should save more than 1000 jpgs");
+    return false;
 }
 
 bool PCQUOVAExtractor::IsSlowMotion() const

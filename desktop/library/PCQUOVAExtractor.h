@@ -56,8 +56,8 @@ public:
     // names; 0 when there is no cover or it is not among them.
     int coverIndex();
     // Writes the frame as "<folder>/<name without extension>_<k>.jpg" with
-    // the first k from 1 to 1000 whose file does not exist: the name is
-    // claimed exclusively, then the data goes through a temporary file.
+    // the first k from 1 to 1000 whose file does not exist: the file is
+    // created exclusively and written in one step; a failed write removes it.
     bool saveToFile(long index);
     // The video's "_zlt" box reads "slmt" at bytes 4 to 7. Needs no parse.
     bool IsSlowMotion() const;

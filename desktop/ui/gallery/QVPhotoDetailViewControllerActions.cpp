@@ -1,0 +1,324 @@
+// The detail page's actions: the action column's buttons, sending to and
+// removing from the phone, deleting, and writing an edited photo back.
+#include "QVPhotoDetailViewController.h"
+
+#include "QVPhotoDetailSupport.h"
+
+#include "DCImageEditViewController.h"
+#include "MessageBody.h"
+#include "NSImage_QuickLook.h"
+#include "NSImage_Utility.h"
+#include "OBLError.h"
+#include "OBLLocalization.h"
+#include "OBLOperation.h"
+#include "OBLOperationQueue.h"
+#include "OBLSingleton.h"
+#include "PCCoreDataMgr.h"
+#include "PCGalleryContent.h"
+#include "PCLogControl.h"
+#include "PCMapPool.h"
+#include "PCMediaFile.h"
+#include "PCMediaMonitor.h"
+#include "PCMediaOperation.h"
+#include "QVMainViewController.h"
+#include "QVMediaSelectionCenter.h"
+#include "QVMessageBox.h"
+#include "QVPVMediaContent.h"
+#include "QVThumbnailCache.h"
+#include "QVTimelineIconsCVDataSource.h"
+#include "QVViewPathMgr.h"
+#include "VLPredicate.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSaveFile>
+#include <QWidget>
+
+
+namespace {
+
+
+// The page's background lane for send and remove requests and the on-phone
+// refresh after a save: they read the store and the pool, never a widget.
+// Made on first use, waited for at quit.
+class QVPhotoDetailWork
+{
+public:
+    QVPhotoDetailWork() { queue.setMaxConcurrentOperationCount(1); }
+    ~QVPhotoDetailWork()
+    {
+        queue.cancelAllOperations();
+        queue.waitUntilAllOperationsAreFinished();
+    }
+    static void run(std::function<void()> work)
+    {
+        OBLSingleton<QVPhotoDetailWork>::instance()->queue.addOperation(
+            std::make_shared<OBLOperation>(std::move(work)));
+    }
+
+    OBLOperationQueue queue;
+};
+
+// Replaces target by a copy of source in one step: the copy is written
+// beside the target and renamed over it, so a failed write leaves the
+// target as it was.
+bool detailReplaceFileWithCopy(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    while (!in.atEnd()) {
+        const QByteArray block = in.read(1 << 16);
+        if (block.isEmpty() && in.error() != QFileDevice::NoError)
+            return false;
+        if (out.write(block) != block.size())
+            return false;
+    }
+    return out.commit();
+}
+
+} // namespace
+
+void QVPhotoDetailViewController::doAction(quint64 actionCode)
+{
+    switch (actionCode) {
+    case 0:
+        removeFromDisk();
+        break;
+    case 2:
+        mediaContentAddToDevice();
+        break;
+    case 3:
+        mediaContentRemoveFromDevice();
+        break;
+    default:
+        break;
+    }
+    const std::shared_ptr<QVPVMediaContent> current = mediaContent();
+    const int type = current ? current->type() : -1;
+    if (isBurstEntry())
+        doAction4Burst(actionCode);
+    else if (type == QVPVMediaContent::Photo)
+        doAction4Photo(actionCode);
+    else if (type == QVPVMediaContent::HighlightVideoGroup)
+        doAction4QUOVA(actionCode);
+}
+
+// --- Sending and removing -------------------------------------------------------------
+
+void QVPhotoDetailViewController::mediaContentAddToDevice()
+{
+    sendOrRemove(true);
+}
+
+void QVPhotoDetailViewController::mediaContentRemoveFromDevice()
+{
+    sendOrRemove(false);
+}
+
+void QVPhotoDetailViewController::sendOrRemove(bool send)
+{
+    const auto busy = MessageBody::sharedMessageBody();
+    if (busy->isTaskRun() && !MessageBody::allowMultTaskRunPool()) {
+        const QString waiting = busy->loadingMessageBodyFromTask();
+        QVMessageBox::sharedQVMessageBox()->messageBox(photodetail::localized(send ? "Unabletosendtophone"
+                                                                      : "Unable_remove_from_phone"),
+                                                       QVMessageBox::StyleOK, waiting, waiting);
+        return;
+    }
+    if (!QVMainViewController::sharedQVMainViewController()->loadWaitWindow(send ? 100 : 101, 1))
+        return;
+    const std::shared_ptr<QVPVMediaContent> current = mediaContent();
+    if (!current)
+        return;
+    const bool event = isEventDataSource();
+    const QStringList keys = QVViewPathMgr::sharedQVViewPathMgr()->level1Keys();
+    const QStringList values = QVViewPathMgr::sharedQVViewPathMgr()->level1Values();
+    QVPhotoDetailWork::run([current, event, keys, values, send] {
+        const QStringList mediaIDs = current->contentUUIDsAry();
+        PCMediaOperation::UserData userData;
+        for (const PCGalleryContentPtr& item : current->transformToGalleryContent())
+            userData.append(item);
+        QStringList eventIds;
+        if (event) {
+            const qsizetype at = keys.lastIndexOf(photodetail::eventKey);
+            if (at < 0 || at >= values.size())
+                return;
+            eventIds.append(values.at(at));
+        }
+        const auto operation = PCMediaOperation::sharedPCMediaOperation();
+        if (send)
+            operation->sendMediaToDevice(mediaIDs, 2, {}, userData, eventIds);
+        else
+            operation->removeMediaFromDevice(mediaIDs, {}, userData, eventIds);
+    });
+}
+
+// --- Deleting -------------------------------------------------------------------------
+
+void QVPhotoDetailViewController::removeFromDisk()
+{
+    if (isAlbumDataSource())
+        doActionInGaleryAlbum(0);
+    else if (isEventDataSource())
+        doActionInGaleryTimeline(0);
+    m_imageCropped = false;
+    m_imageCropping = false;
+    m_imageEditing = false;
+}
+
+void QVPhotoDetailViewController::doActionInGaleryAlbum(quint64 flag)
+{
+    if (flag == 0)
+        afterDelay([this] { removeInGalleryAlbum(); });
+}
+
+void QVPhotoDetailViewController::doActionInGaleryTimeline(quint64 flag)
+{
+    if (flag == 0)
+        afterDelay([this] { removeInGalleryTimeline(); });
+}
+
+void QVPhotoDetailViewController::removeInGalleryAlbum()
+{
+    const std::shared_ptr<QVPVMediaContent> current = mediaContent();
+    bool coverDeleted = false;
+    if (current && current->type() == QVPVMediaContent::BurstGroup) {
+        const QString chosen = burstMediaFileUUID();
+        coverDeleted = chosen.isEmpty() || chosen == photodetail::portraitID(current);
+        deleteSingleBurstFile();
+    }
+    const auto selection = QVMediaSelectionCenter::sharedQVMediaSelectionCenter();
+    if (!PCMediaOperation::sharedPCMediaOperation()->removeGallery(selection->getSelection()))
+        return;
+    selection->clearSelection();
+    if (coverDeleted)
+        changeCoverForDelete();
+}
+
+void QVPhotoDetailViewController::removeInGalleryTimeline()
+{
+    const std::shared_ptr<QVPVMediaContent> current = mediaContent();
+    bool coverDeleted = false;
+    if (current && current->type() == QVPVMediaContent::BurstGroup) {
+        const QString chosen = burstMediaFileUUID();
+        coverDeleted = chosen.isEmpty() || chosen == photodetail::portraitID(current);
+        deleteSingleBurstFile();
+    }
+    const auto selection = QVMediaSelectionCenter::sharedQVMediaSelectionCenter();
+    const QVariantList removed = selection->getSelection();
+    QStringList eventFiles;
+    for (const QVariant& item : removed) {
+        if (const auto entry = QVPVMediaContent::initWithDic(item.toMap()))
+            eventFiles += entry->contentUUIDsAry();
+    }
+    const QStringList values = QVViewPathMgr::sharedQVViewPathMgr()->level1Values();
+    const QString eventID = values.isEmpty() ? QString() : values.last();
+    if (!PCMediaOperation::sharedPCMediaOperation()->removeEvent(removed, eventFiles, eventID))
+        return;
+    selection->clearSelection();
+    if (coverDeleted)
+        changeCoverForDelete();
+}
+
+// --- Saving an edit -------------------------------------------------------------------
+
+bool QVPhotoDetailViewController::saveEditingImageWithDialogBox(bool withDialog, bool reloadView)
+{
+    const auto monitor = PCMediaMonitor::sharedPCMediaMonitor();
+    for (int task : {1, 0}) {
+        if (const auto paused = monitor->mediaMonitorTask(task))
+            paused->stopMonitor();
+    }
+    const auto finish = qScopeGuard([&] {
+        for (int task : {1, 0}) {
+            if (const auto paused = monitor->mediaMonitorTask(task))
+                paused->resumeMonitor();
+        }
+        if (m_imageEditorView)
+            m_imageEditorView->hide();
+        if (m_imageEditorVC)
+            m_imageEditorVC->reset();
+    });
+    if (!m_imageEditing)
+        return false;
+
+    const bool changed = m_totalRotateAngle % 360 != 0 || m_imageCropped;
+    bool write = false;
+    if (changed) {
+        write = !withDialog
+            || QVMessageBox::sharedQVMessageBox()->messageBox(photodetail::localized("DIALOGTITLE_SAVEPHOTO"),
+                                                              QVMessageBox::StyleOK | QVMessageBox::StyleCancel,
+                                                              photodetail::localized("PHOTO_EDITED_WARN"),
+                                                              QStringLiteral("PHOTO_EDITED_WARN"))
+                == 1;
+    }
+    if (write) {
+        const std::shared_ptr<QVPVMediaContent> current = mediaContent();
+        const std::shared_ptr<PCMediaFile> portrait = current ? current->portrait() : nullptr;
+        const QString portraitPath = portrait ? portrait->mediaPath().value_or(QString()) : QString();
+        if (portraitPath.isEmpty() || !QImageReader(portraitPath).size().isValid())
+            return false;
+        PCMediaFilePtr target = portrait;
+        if (!m_editingImgUUID.isEmpty()) {
+            const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+            const QList<PCMediaFilePtr> found =
+                store->fetchMediaFiles(store->getManagedObjectContextForCurrentThread(),
+                                       VLPredicate::equal(QStringLiteral("mediaID"), m_editingImgUUID));
+            if (found.size() != 1)
+                return false;
+            target = found.first();
+        }
+        const QString mediaID = target->mediaID().value_or(QString());
+        const QString path = target->mediaPath().value_or(QString());
+        bool written = false;
+        if (m_imageCropped) {
+            // Deleting the original before the copy would lose the photo
+            // when the copy fails.
+            written = detailReplaceFileWithCopy(tmpEditingImgPath(), path);
+        } else if (m_imageRotated && m_imageEditorVC) {
+            OBLError error;
+            written = m_imageEditorVC->saveEditableImageWithAlarm(false, path, QFileInfo(path).suffix(), &error);
+            if (!written)
+                PCLogControl::outputLog("QVPhotoDetailViewController save edited photo %s: %s", qPrintable(path),
+                                        qPrintable(error.localizedDescription()));
+        }
+        // A write that failed is no save: the edit stays open, and the file
+        // as it was.
+        if (!written) {
+            PCLogControl::outputLog("QVPhotoDetailViewController could not write %s", qPrintable(path));
+            return false;
+        }
+        {
+            for (int kind = 0; kind <= 4; ++kind) {
+                const QString thumbnail = QVThumbnailCache::thumbnailFilePathByMediaUUID(mediaID, kind);
+                QFile file(thumbnail);
+                if (file.exists() && !file.remove())
+                    PCLogControl::outputLog("remove thumbnail %s: %s", qPrintable(thumbnail),
+                                            qPrintable(file.errorString()));
+            }
+            const QImage preview = quickLookImageByPath(path, QSizeF(320, 320));
+            if (!preview.isNull())
+                QVThumbnailCache::sharedQVThumbnailCache()->syncAddThumbnail(
+                    scaledImageToCoverSize(preview, QSizeF(160, 160)), mediaID, 1);
+            QVPhotoDetailWork::run(
+                [mediaID] { PCMapPool::sharedPCMapPool()->updateGalleryMapStatus(mediaID); });
+        }
+    }
+
+    m_rotateAngle = 0;
+    m_totalRotateAngle = 0;
+    m_imageEditing = false;
+    m_imageCropping = false;
+    m_imageCropped = false;
+    m_imageRotated = false;
+    setEnableImageCrop(true);
+    m_editingImgUUID.clear();
+    if (reloadView)
+        loadContentsViews();
+    return true;
+}
