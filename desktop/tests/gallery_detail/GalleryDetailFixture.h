@@ -6,6 +6,7 @@
 // over those records; the scripted presenter and movie port.
 #include "../HighlightVideoWriter.h"
 #include "FakeMoviePlayerPort.h"
+#include "GalleryAlbumFixture.h"
 #include "MediaFixtures.h"
 #include "routing/RoutingTestSupport.h"
 
@@ -152,7 +153,10 @@ inline QString idAt(const QString& path)
 class AlbumIcons : public QVAlbumIconsCVDataSource
 {
 public:
-    explicit AlbumIcons(QStringList paths) : m_paths(std::move(paths)) { setAlbumUUIDs({QStringLiteral("album")}); }
+    AlbumIcons(QStringList paths, QString albumID) : m_paths(std::move(paths)), m_albumID(std::move(albumID))
+    {
+        setAlbumUUIDs({m_albumID});
+    }
     ~AlbumIcons() override { stopQueries(); }
 
     void query() override
@@ -170,7 +174,7 @@ public:
             for (const PCGalleryContentPtr& item : PCGalleryGroupForArray::galleryGroupWithMediaFiles(files)) {
                 if (item)
                     entries.append(QVTimelineIconsCVDataSource::entryForItem(*item, byID.value(item->gallaryID()),
-                                                                             QStringLiteral("album")));
+                                                                             m_albumID));
             }
             const std::scoped_lock lock(m_mutex);
             m_entries = entries;
@@ -195,6 +199,7 @@ public:
 
 private:
     const QStringList m_paths;
+    const QString m_albumID;
     mutable std::mutex m_mutex;
     QList<std::shared_ptr<QVPVMediaContent>> m_entries;
 };
@@ -271,6 +276,10 @@ protected:
         OBLMainThread::runPending();
         for (const QString& path : std::as_const(albumFiles))
             ASSERT_TRUE(detailtest::recordAt(path)) << path.toStdString();
+        // The folder's library album: the split view, following the paths
+        // the page writes, opens its pages over it.
+        albumID = GalleryAlbumFixture::albumIDOfFolder(album);
+        ASSERT_FALSE(albumID.isEmpty());
     }
 
     void TearDown() override
@@ -302,7 +311,7 @@ protected:
     // entry whose portrait is the file at path; its list built.
     void open(const QString& path, const QString& itemKey = QStringLiteral("512"))
     {
-        dataSource = std::make_shared<detailtest::AlbumIcons>(albumFiles);
+        dataSource = std::make_shared<detailtest::AlbumIcons>(albumFiles, albumID);
         // The entry as the routing builds it: the group of the file when it
         // has one, its portrait the group's own file.
         auto entry = std::make_shared<QVPVMediaContent>();
@@ -325,7 +334,7 @@ protected:
         entry->setPortrait(portrait.first());
         // The path as the split view saw it, without a page of its own.
         paths()->resetCurrentViewPath(
-            QStringLiteral("QVVP_L0,4,nil,QVVP_L1,1,NODE,4,album,%1,%2").arg(itemKey, detailtest::idAt(path)), false);
+            QStringLiteral("QVVP_L0,4,nil,QVVP_L1,1,NODE,4,%1,%2,%3").arg(albumID, itemKey, detailtest::idAt(path)), false);
         page = OBLViewController::make<QVPhotoDetailViewController>(dataSource, entry);
         page->view()->resize(640, 480);
         page->view()->show();
@@ -347,6 +356,7 @@ protected:
     }
 
     QString album;
+    QString albumID;
     QString highlightVideo;
     QStringList albumFiles;
     std::shared_ptr<detailtest::AlbumIcons> dataSource;

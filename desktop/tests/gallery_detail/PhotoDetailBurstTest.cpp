@@ -97,13 +97,13 @@ TEST_F(galleryDetailBurst, keepBestShotOfNoMemberDeletesNothing)
 TEST_F(galleryDetailBurst, keepBestShotWithoutTheBurstKeyKeepsThePairsWhole)
 {
     // Paged onto the burst from a photo: the path names the photo.
-    paths()->resetCurrentViewPath(QStringLiteral("QVVP_L0,4,nil,QVVP_L1,1,NODE,4,album"), false);
+    paths()->resetCurrentViewPath(QStringLiteral("QVVP_L0,4,nil,QVVP_L1,1,NODE,4,%1").arg(albumID), false);
     presenter->answer(QStringLiteral("Keep_photo"), 1);
     page->doAction(7);
     routingtest::drainMainThread();
     EXPECT_EQ(trashed().size(), 4);
     EXPECT_EQ(paths()->level1Keys(), (QStringList{QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("512")}));
-    EXPECT_EQ(paths()->level1Values(), (QStringList{QStringLiteral("NODE"), QStringLiteral("album"), ids.at(0)}));
+    EXPECT_EQ(paths()->level1Values(), (QStringList{QStringLiteral("NODE"), albumID, ids.at(0)}));
 }
 
 TEST_F(galleryDetailBurst, changeCoverMovesTheMark)

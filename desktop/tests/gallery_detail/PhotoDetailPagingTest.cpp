@@ -149,7 +149,7 @@ TEST_F(galleryDetail, theOnlyPhotoDeletedLeavesToTheAlbum)
     page->notifyMediaRefreshed(OBLNotification(QStringLiteral("PC_NOTIFICATION_MEDIAREFRESHED")));
     // The page names the album again (which the window's routing then
     // repairs further, this album being no album of the navigation).
-    const QString albumPath = QStringLiteral("QVVP_L0,4,nil,QVVP_L1,1,NODE,4,album");
+    const QString albumPath = QStringLiteral("QVVP_L0,4,nil,QVVP_L1,1,NODE,4,%1").arg(albumID);
     ASSERT_TRUE(routingtest::spinUntil([&] { return mainView->applied.contains(albumPath); }))
         << mainView->applied.join(u' ').toStdString();
     EXPECT_TRUE(paths()->undoVPAry().isEmpty());

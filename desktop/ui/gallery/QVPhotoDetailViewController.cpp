@@ -3,6 +3,7 @@
 // state, the context menu, and leaving through the view path.
 #include "QVPhotoDetailViewController.h"
 
+
 #include "QVPhotoDetailSupport.h"
 
 #include "DCImageEditViewController.h"
@@ -28,10 +29,12 @@
 #include "PCSettings.h"
 #include "PCSyncDevice.h"
 #include "QVAlbumIconsCVDataSource.h"
+#include "QVBurstPreviewViewController.h"
 #include "QVDeviceIndicatorHelper.h"
 #include "QVGalleryInfoViewController.h"
 #include "QVImageView.h"
 #include "QVKeyboardTrackingView.h"
+#include "QVMediaRightOrBottomViewController.h"
 #include "QVMediaSelectionCenter.h"
 #include "QVMediaSplitViewController.h"
 #include "QVMouseTrackingView.h"
@@ -863,15 +866,12 @@ void QVPhotoDetailViewController::viewCtrlWillDisappear()
 
 // --- The bottom pane ------------------------------------------------------------------
 
-// The bottom pane's own panes (the burst strip, the highlight controls)
-// come with the pane; until then the page shows and hides the pane and keeps
-// its own highlight controls.
 void QVPhotoDetailViewController::showBottomPane(int pane)
 {
-    Q_UNUSED(pane);
     const auto split = QVMediaSplitViewController::sharedQVMediaSplitViewController();
     if (split->isRightOrBottomHidden())
         split->showHideRightOrBottomViewController(false, false);
+    QVMediaRightOrBottomViewController::sharedQVMediaRightOrBottomViewController()->showRightOrBottomViewController(pane);
 }
 
 void QVPhotoDetailViewController::hideBottomPane()
@@ -883,13 +883,19 @@ void QVPhotoDetailViewController::hideBottomPane()
 
 QVQuovaPlayerViewController* QVPhotoDetailViewController::bottomQuovaPlayer()
 {
-    if (!m_ownQuovaPlayer)
-        m_ownQuovaPlayer = OBLViewController::make<QVQuovaPlayerViewController>();
-    return m_ownQuovaPlayer.get();
+    return QVMediaRightOrBottomViewController::sharedQVMediaRightOrBottomViewController()->quovaPlayerVC().get();
 }
 
 void QVPhotoDetailViewController::handBurstToPreview(const std::shared_ptr<QVPVMediaContent>& entry, int selectIndex)
 {
-    Q_UNUSED(entry);
-    Q_UNUSED(selectIndex);
+    const auto pane = QVMediaRightOrBottomViewController::sharedQVMediaRightOrBottomViewController();
+    if (!pane->burstPreviewVC())
+        pane->initBurstPreviewVC();
+    const auto preview = pane->burstPreviewVC();
+    if (!preview)
+        return;
+    if (selectIndex < 0)
+        preview->setMediaContent(entry);
+    else
+        preview->setMediaContent(entry, selectIndex);
 }

@@ -172,7 +172,8 @@ public:
     // Bursts.
     void showBurst();
     void stopShowBurst();
-    void showBurstMediaFile(const QString& mediaID);
+    // Called by the burst strip's clicks, by name.
+    Q_INVOKABLE void showBurstMediaFile(const QString& mediaID);
     void resetBestShot();
     void changeCover();
     void deleteSingleBurstFile();
@@ -188,7 +189,8 @@ public:
     void beginCrop();
     void applyCrop();
     void cancelCrop();
-    void endCrop();
+    // Called by the information pane when it leaves its crop mode, by name.
+    Q_INVOKABLE void endCrop();
 
 signals:
     void isEnableImageCropChanged(bool enable);
@@ -219,8 +221,7 @@ private:
     void finishCrop();
     void showPoster();
 
-    // The bottom pane's parts, in one place each so that the pane's own
-    // calls go here when they land.
+    // The bottom pane's parts, in one place each.
     void showBottomPane(int pane);
     void hideBottomPane();
     QVQuovaPlayerViewController* bottomQuovaPlayer();
@@ -240,7 +241,6 @@ private:
     std::unique_ptr<QVMoviePlayerPort> m_movie;
     std::unique_ptr<PCQUOVAExtractor> m_quovaExtractor;
     QPointer<QVQuovaPlayerViewController> m_quovaPlayVC;
-    std::shared_ptr<QVQuovaPlayerViewController> m_ownQuovaPlayer;
     QTimer* m_movieTimer = nullptr;
     double m_movieDuration = 0;
     bool m_isSeek = false;

@@ -8,6 +8,7 @@
 #include "DCImageEditViewController.h"
 #include "OBLError.h"
 #include "PCLogControl.h"
+#include "PCHoverButton.h"
 #include "PCMediaFile.h"
 #include "PCCoreDataMgr.h"
 #include "QVGalleryInfoViewController.h"
@@ -178,9 +179,10 @@ void QVPhotoDetailViewController::cancelCrop()
 // stuck in the crop.
 void QVPhotoDetailViewController::finishCrop()
 {
-    if (QVGalleryInfoViewController* info = detailActiveInfoPane())
-        info->endCrop();
-    endCrop();
+    // The pane calls the page's end itself when it was in its crop mode.
+    QVGalleryInfoViewController* info = detailActiveInfoPane();
+    if (!info || !info->endCrop())
+        endCrop();
 }
 
 void QVPhotoDetailViewController::endCrop()
@@ -190,5 +192,6 @@ void QVPhotoDetailViewController::endCrop()
     if (m_mouseTrackingView)
         m_mouseTrackingView->show();
     setEnableImageCrop(true);
-    QVNaviActionSplitViewController::sharedQVNaviActionSplitViewController()->updateActionListState();
+    // A phone that went while cropping kept its buttons until now.
+    QVNaviActionSplitViewController::sharedQVNaviActionSplitViewController()->configureListForGalleryCheckDevice();
 }

@@ -298,9 +298,15 @@ bool QVMediaSplitViewController::showLocalPhotoBurstQuova()
     case 4099:
     case 4101:
     case 4103: {
-        const QStringList albumUUIDs =
-            QVNaviGalleryDataManager::sharedQVNaviGalleryDataManager()->fetchPhotoAlbumsForKeys(keys, values).value_or(
-                QStringList());
+        const auto albums = QVNaviGalleryDataManager::sharedQVNaviGalleryDataManager();
+        std::optional<QStringList> known = albums->fetchPhotoAlbumsForKeys(keys, values);
+        if (!known && !albums->dataAvailable()) {
+            // As for the icons page: album data being built again is
+            // unknown, not gone.
+            albums->waitForLoads();
+            known = albums->fetchPhotoAlbumsForKeys(keys, values);
+        }
+        const QStringList albumUUIDs = known.value_or(QStringList());
         auto album = std::make_shared<QVAlbumIconsCVDataSource>();
         album->setAlbumUUIDs(albumUUIDs);
         album->setFilterType(filterType);
