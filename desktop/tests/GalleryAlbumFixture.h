@@ -3,13 +3,14 @@
 // the library's own scan: 31 photos drawn here, a burst of five shots
 // ("IMAG0100_BURST001_COVER.jpg" and four more), a highlight capture (its
 // still "QUOVA_0001.jpg" and its video "QUOVA_0001.mp4", a one-second clip
-// by ffmpeg given the maker table of HighlightVideoWriter), a video
+// given the maker table of HighlightVideoWriter), a video
 // ("video.mp4") and a slow-motion video ("slowmo.mp4", marked so in the
 // store). The grid shows it as 35 icons.
 //
 // Needs the test's home with the media store and database open (as the
-// routing tests' home has them), and ffmpeg on the path.
+// routing tests' home has them); links the media fixtures.
 #include "HighlightVideoWriter.h"
+#include "MediaFixtures.h"
 #include "OBLMainThread.h"
 #include "OBLOperationQueue.h"
 #include "PCCoreDataMgr.h"
@@ -30,7 +31,6 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QtEndian>
 
 #include <functional>
@@ -79,15 +79,11 @@ inline bool drawPhoto(const QString& path, int number)
     return image.save(path, "JPEG");
 }
 
-inline bool ffmpegClip(const QString& path)
+// A 1-s clip of ten frames, made in this process: a program started by
+// the test would fork a process the thread sanitizer cannot follow.
+inline bool videoClip(const QString& path)
 {
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-                  QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=size=64x48:rate=10"),
-                  QStringLiteral("-t"), QStringLiteral("1"), QStringLiteral("-c:v"), QStringLiteral("mpeg4"),
-                  QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), path});
-    return ffmpeg.waitForFinished(120000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
+    return MediaFixtures::makeVideo(path, 64, 48, 10);
 }
 
 struct BoxAt
@@ -150,7 +146,7 @@ inline QByteArray withMakerTable(const QByteArray& movie, const std::function<vo
 
 inline bool highlightClip(const QString& path)
 {
-    if (!ffmpegClip(path))
+    if (!videoClip(path))
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -220,7 +216,7 @@ inline Album make(const QString& folder)
     }
     if (!drawPhoto(folder + QStringLiteral("/QUOVA_0001.jpg"), 200)
         || !highlightClip(folder + QStringLiteral("/QUOVA_0001.mp4"))
-        || !ffmpegClip(folder + QStringLiteral("/video.mp4")) || !ffmpegClip(folder + QStringLiteral("/slowmo.mp4")))
+        || !videoClip(folder + QStringLiteral("/video.mp4")) || !videoClip(folder + QStringLiteral("/slowmo.mp4")))
         return album;
 
     importFolder(folder);
