@@ -132,6 +132,11 @@ void QVQtMoviePlayerPort::mediaStatusChanged()
         return;
     switch (m_player->mediaStatus()) {
     case QMediaPlayer::LoadedMedia:
+        // Qt tells it again after the end when the movie is moved or
+        // stopped: the file was loaded long before, and telling it anew would
+        // start a page's playing again.
+        if (m_state >= BufferedMedia)
+            break;
         // A local file is playable once it is loaded: Qt tells of buffering
         // only while playing, so both steps are told here, the duration
         // known at the first.
