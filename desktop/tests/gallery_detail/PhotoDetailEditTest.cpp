@@ -9,13 +9,13 @@
 #include "GalleryDetailFixture.h"
 
 #include "DCImageEditViewController.h"
+#include "PCImageParser.h"
 #include "PCHoverButton.h"
 #include "QVGalleryInfoViewController.h"
 #include "QVNaviActionSplitViewController.h"
 #include "QVNaviBackViewController.h"
 #include "OBLError.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -39,13 +39,15 @@ bool editorSaves()
         && editor.saveEditableImageWithAlarm(false, path, QStringLiteral("jpg"), &error);
 }
 
+// Read back through the media store's libexif reader, in this process: an
+// exiftool child would be forked beside threads the thread sanitizer
+// cannot follow.
 QString dateTimeOriginal(const QString& path)
 {
-    QProcess exiftool;
-    exiftool.start(QStringLiteral("exiftool"), {QStringLiteral("-s3"), QStringLiteral("-DateTimeOriginal"), path});
-    if (!exiftool.waitForFinished(-1))
+    PCImageParser parser(path);
+    if (!parser.open())
         return {};
-    return QString::fromUtf8(exiftool.readAllStandardOutput()).trimmed();
+    return parser.getExifOriginalDate().toString(QStringLiteral("yyyy:MM:dd HH:mm:ss"));
 }
 
 // Keeps new files out of a folder while it lives: the folder read-only, or
