@@ -1561,12 +1561,14 @@ TEST_F(desktopRunScript, anAlbumsPhotoOpensOnItsDetailPageWithSendToPhone)
                     << cell.x() << "," << cell.y() << "; kept in " << detailShot.toStdString();
             }
         }
-        // The buttons one pitch apart, Send to Phone among them in the
-        // enabled title's dark grey.
+        // The photo's five buttons one pitch apart, Send to Phone, the one
+        // the phone adds, on top, in the enabled title's dark grey.
         const QList<QRect> titles = actionTitles(screen);
+        EXPECT_EQ(titles.size(), 5) << "kept in " << detailShot.toStdString();
         for (int row = 1; row < titles.size(); ++row)
             EXPECT_NEAR(titles[row].top() - titles[row - 1].top(), kActionPitch, 2) << row;
         const QRect send = sendButton(screen);
+        EXPECT_EQ(send, titles.first()) << "kept in " << detailShot.toStdString();
         int dark = 0;
         for (int y = send.top(); y <= send.bottom(); ++y) {
             for (int x = send.left(); x <= send.right(); ++x) {
