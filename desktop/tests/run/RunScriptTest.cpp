@@ -11,10 +11,14 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHash>
 #include <QSet>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPixmap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -26,9 +30,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <numeric>
 #include <unistd.h>
 
 namespace {
@@ -1283,6 +1289,295 @@ TEST_F(desktopRunScript, theGalleryShowsTheDemoEventAndAlbumWhoseIndicatorSendsI
         const QString album = homePath() + "/Orbilo Demo/Pictures/Zelto/Harbour Walk";
         EXPECT_TRUE(QFile::exists(demo + "/phone-root/storage/emulated/0/mobile/gallery" + album + "/IMG_20251012_093000.jpg"))
             << run.tail();
+
+        run.interrupt();
+        EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    }
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}
+
+// The picture cells shown in the area: the blocks of ink (pixels far from
+// the page's white), found row band by row band, then column run by column
+// run within each band (a run bridges a picture's white stripes), at least
+// the side long both ways. An icon's block holds its name below it.
+QList<QRect> pictureCells(const QImage& image, const QRect& area, int side)
+{
+    const auto inkIn = [&](int x0, int x1, int y0, int y1) {
+        int count = 0;
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                count += 765 - qRed(pixel) - qGreen(pixel) - qBlue(pixel) > 60;
+            }
+        }
+        return count;
+    };
+    // Runs of true along 0..size-1, bridging gaps shorter than the bridge.
+    const auto runs = [](const QList<bool>& marks, int bridge) {
+        QList<QPair<int, int>> found;
+        int start = -1, last = -1;
+        for (int i = 0; i < marks.size(); ++i) {
+            if (!marks[i])
+                continue;
+            if (start >= 0 && i - last > bridge) {
+                found.append({start, last});
+                start = -1;
+            }
+            if (start < 0)
+                start = i;
+            last = i;
+        }
+        if (start >= 0)
+            found.append({start, last});
+        return found;
+    };
+    constexpr int bridge = 12;
+    QList<bool> rowMarks;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        rowMarks.append(inkIn(area.left(), area.right(), y, y) >= side / 3);
+    QList<QRect> cells;
+    for (const auto& band : runs(rowMarks, bridge)) {
+        const int top = area.top() + band.first, bottom = area.top() + band.second;
+        if (bottom - top + 1 < side)
+            continue;
+        QList<bool> columnMarks;
+        for (int x = area.left(); x <= area.right(); ++x)
+            columnMarks.append(inkIn(x, x, top, bottom) >= (bottom - top + 1) / 4);
+        for (const auto& run : runs(columnMarks, bridge)) {
+            if (run.second - run.first + 1 >= side)
+                cells.append(QRect(QPoint(area.left() + run.first, top), QPoint(area.left() + run.second, bottom)));
+        }
+    }
+    return cells;
+}
+
+// How alike two pictures look, from -1 to 1: the correlation of their
+// colours over a coarse grid laid on each area, so that a picture matches
+// itself at another size or dimmed by a shade.
+double likeness(const QImage& one, const QRect& oneArea, const QImage& other, const QRect& otherArea)
+{
+    constexpr int grid = 8;
+    const auto samples = [](const QImage& image, const QRect& area) {
+        QList<double> values;
+        for (int row = 0; row < grid; ++row) {
+            for (int column = 0; column < grid; ++column) {
+                const QRect cell(area.left() + area.width() * column / grid, area.top() + area.height() * row / grid,
+                                 std::max(1, area.width() / grid), std::max(1, area.height() / grid));
+                double red = 0, green = 0, blue = 0;
+                for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                    for (int x = cell.left(); x <= cell.right(); ++x) {
+                        const QRgb pixel = image.pixel(x, y);
+                        red += qRed(pixel);
+                        green += qGreen(pixel);
+                        blue += qBlue(pixel);
+                    }
+                }
+                const double count = double(cell.width()) * cell.height();
+                values << red / count << green / count << blue / count;
+            }
+        }
+        return values;
+    };
+    const QList<double> a = samples(one, oneArea), b = samples(other, otherArea);
+    const double meanA = std::accumulate(a.begin(), a.end(), 0.0) / a.size();
+    const double meanB = std::accumulate(b.begin(), b.end(), 0.0) / b.size();
+    double product = 0, squaresA = 0, squaresB = 0;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        product += (a[i] - meanA) * (b[i] - meanB);
+        squaresA += (a[i] - meanA) * (a[i] - meanA);
+        squaresB += (b[i] - meanB) * (b[i] - meanB);
+    }
+    return squaresA > 0 && squaresB > 0 ? product / std::sqrt(squaresA * squaresB) : 0;
+}
+
+// The bounds of the ink in an area.
+QRect inkBounds(const QImage& image, const QRect& area)
+{
+    QRect bounds;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (765 - qRed(pixel) - qGreen(pixel) - qBlue(pixel) > 60)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+// A text of the program's string tables, as the window shows it.
+QString shippedString(const QString& key)
+{
+    const QDir tables(QStringLiteral(ORBILO_SOURCE_DIR "/desktop/Resources/en.lproj"));
+    for (const QString& name : tables.entryList({QStringLiteral("Localizable*.json")}, QDir::Files, QDir::Name)) {
+        QFile file(tables.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonObject table = QJsonDocument::fromJson(file.readAll()).object();
+        if (table.contains(key))
+            return table.value(key).toString();
+    }
+    return {};
+}
+
+// The left column's action list above the device bar, and the pitch of its
+// buttons (28 high, 8 apart).
+const QRect kActionList(kWindow.left() + 10, kWindow.top() + 380, 254, kDeviceBar.top() - kWindow.top() - 380);
+constexpr int kActionPitch = 36;
+
+// The titles' ink of the action list's buttons, band by band: from the
+// first pixel right of the button's icon to the last of its title.
+QList<QRect> actionTitles(const QImage& image)
+{
+    QList<QRect> titles;
+    for (const auto& band : inkBands(image, kActionList)) {
+        QList<int> columns;
+        for (int x = kActionList.left(); x <= kActionList.right(); ++x) {
+            if (!inkBands(image, QRect(x, band.first, 1, band.second - band.first + 1)).isEmpty())
+                columns.append(x);
+        }
+        // The icon is the first run; the title starts after its gap.
+        int at = 1;
+        while (at < columns.size() && columns[at] - columns[at - 1] <= 3)
+            ++at;
+        if (at < columns.size())
+            titles.append(QRect(QPoint(columns[at], band.first), QPoint(columns.last(), band.second)));
+    }
+    return titles;
+}
+
+// A photo of the demo library as a new user opens it: the Gallery tab, the
+// category menu's Albums, a double click on the album's tile opens its icons
+// page with the album's six pictures (kept in a screenshot); a double click
+// on the first icon opens its detail page, which shows that picture large,
+// and the left column's actions offer Send to Phone while the phone is
+// mounted (kept too).
+TEST_F(desktopRunScript, anAlbumsPhotoOpensOnItsDetailPageWithSendToPhone)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (scripts/install-deps)";
+    const QString socket = socketName("photo");
+    const QString shots = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path();
+    const QString iconsShot = shots + "/demo-gallery-icons.png";
+    const QString detailShot = shots + "/demo-gallery-detail.png";
+    ASSERT_TRUE(QDir().mkpath(shots));
+    const QString sendTitle = shippedString(QStringLiteral("Tips_For_Sendtophone"));
+    ASSERT_FALSE(sendTitle.isEmpty());
+    {
+        Script run(environment());
+        ASSERT_NO_FATAL_FAILURE(showDemoWindow(run, socket, homePath()));
+
+        ASSERT_TRUE(clickAt(kGalleryTab));
+        bool shown = false;
+        QImage screen = waitForScreen(posterShown, 120000, &shown);
+        ASSERT_TRUE(shown) << "no gallery";
+        ASSERT_TRUE(clickAt(kCategoryButton));
+        waitForScreen([&](const QImage& image) { return differs(image, screen, QRect(kAlbumsCategoryItem, QSize(30, 8))); },
+                      30000, &shown);
+        ASSERT_TRUE(shown) << "no category menu";
+        ASSERT_TRUE(clickAt(kAlbumsCategoryItem));
+        const QImage events = screen;
+        screen = waitForScreen(
+            [&](const QImage& image) { return posterShown(image) && differs(image, events, kGalleryPoster); }, 60000,
+            &shown);
+        ASSERT_TRUE(shown) << "no album tile";
+
+        // The album's tile, clear of its indicator, then the pointer off the
+        // page: the icons page's six picture cells, each within a tile, every
+        // one showing its own picture rather than the default one.
+        const QPoint poster = kGalleryPoster.topLeft() + QPoint(30, 30);
+        ASSERT_TRUE(xdotool({"mousemove", QString::number(poster.x()), QString::number(poster.y()), "click", "--repeat",
+                             "2", "1"}));
+        ASSERT_TRUE(xdotool({"mousemove", QString::number(kContent.right() - 10), QString::number(kContent.bottom() - 10)}));
+        // An icon's picture: 150 square, centred across its cell, whose top
+        // the selection's frame may lie around.
+        const auto picture = [](const QRect& cell) {
+            return QRect(cell.center().x() - 74, cell.top() + (cell.width() - 150) / 2, 150, 150);
+        };
+        const QRgb defaultPicture = shippedColour("dt_PV");
+        const auto sixPictures = [&](const QImage& image) {
+            const QList<QRect> cells = pictureCells(image, kContent, 100);
+            return cells.size() == 6 && std::none_of(cells.begin(), cells.end(), [&](const QRect& cell) {
+                       const QRect area = picture(cell);
+                       int plain = 0;
+                       for (int y = area.top(); y <= area.bottom(); ++y) {
+                           for (int x = area.left(); x <= area.right(); ++x)
+                               plain += (image.pixel(x, y) & 0xffffff) == defaultPicture;
+                       }
+                       return plain * 2 > area.width() * area.height();
+                   });
+        };
+        screen = waitForScreen(sixPictures, 60000, &shown);
+        EXPECT_TRUE(screen.save(iconsShot));
+        ASSERT_TRUE(shown) << "pictures: " << pictureCells(screen, kContent, 100).size() << "; kept in "
+                           << iconsShot.toStdString();
+        const QList<QRect> cells = pictureCells(screen, kContent, 100);
+        for (const QRect& cell : cells)
+            EXPECT_LE(cell.width(), 170) << cell.x() << "," << cell.y() << "; kept in " << iconsShot.toStdString();
+        const QRect first = *std::min_element(cells.begin(), cells.end(), [](const QRect& one, const QRect& other) {
+            return std::pair(one.top() / 50, one.left()) < std::pair(other.top() / 50, other.left());
+        });
+        const QImage icons = screen;
+
+        // The first icon: the detail page shows its picture large, and the
+        // action list offers Send to Phone, its title's ink as wide as the
+        // string table's title.
+        ASSERT_TRUE(xdotool({"mousemove", QString::number(first.center().x()), QString::number(first.center().y()),
+                             "click", "--repeat", "2", "1"}));
+        QFont font = QGuiApplication::font();
+        font.setPixelSize(19);
+        const int sendWidth = QFontMetrics(font).tightBoundingRect(sendTitle).width();
+        const auto sendButton = [&](const QImage& image) {
+            const QList<QRect> titles = actionTitles(image);
+            const auto found = std::find_if(titles.begin(), titles.end(), [&](const QRect& title) {
+                return std::abs(title.width() - sendWidth) <= 3;
+            });
+            return found == titles.end() ? QRect() : *found;
+        };
+        // Below the page's counter, across the page.
+        const QRect detailArea(kContent.left(), kWindow.top() + 120, kContent.width(), kWindow.bottom() - kWindow.top() - 119);
+        // An icon shows the middle square of its picture.
+        const auto middleSquare = [](const QRect& area) {
+            const int side = std::min(area.width(), area.height());
+            return QRect(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
+        };
+        const auto likeFirst = [&](const QImage& image) {
+            const QRect shownPicture = inkBounds(image, detailArea);
+            return shownPicture.width() >= 400 && shownPicture.height() >= 300
+                           ? likeness(icons, picture(first), image, middleSquare(shownPicture))
+                           : -1.0;
+        };
+        screen = waitForScreen([&](const QImage& image) { return likeFirst(image) > 0.9 && !sendButton(image).isNull(); },
+                               60000, &shown);
+        EXPECT_TRUE(screen.save(detailShot));
+        ASSERT_TRUE(shown) << "likeness " << likeFirst(screen) << ", buttons " << actionTitles(screen).size()
+                           << ", Send to Phone " << sendButton(screen).width() << " wide (" << sendWidth << "); kept in "
+                           << detailShot.toStdString();
+        // Another icon's picture is not what the page shows.
+        for (const QRect& cell : cells) {
+            if (cell != first) {
+                EXPECT_LT(likeness(icons, picture(cell), screen, middleSquare(inkBounds(screen, detailArea))), 0.9)
+                    << cell.x() << "," << cell.y() << "; kept in " << detailShot.toStdString();
+            }
+        }
+        // The photo's five buttons one pitch apart, Send to Phone, the one
+        // the phone adds, on top, in the enabled title's dark grey.
+        const QList<QRect> titles = actionTitles(screen);
+        EXPECT_EQ(titles.size(), 5) << "kept in " << detailShot.toStdString();
+        for (int row = 1; row < titles.size(); ++row)
+            EXPECT_NEAR(titles[row].top() - titles[row - 1].top(), kActionPitch, 2) << row;
+        const QRect send = sendButton(screen);
+        EXPECT_EQ(send, titles.first()) << "kept in " << detailShot.toStdString();
+        int dark = 0;
+        for (int y = send.top(); y <= send.bottom(); ++y) {
+            for (int x = send.left(); x <= send.right(); ++x) {
+                const QRgb pixel = screen.pixel(x, y);
+                dark += std::abs(qRed(pixel) - 48) + std::abs(qGreen(pixel) - 48) + std::abs(qBlue(pixel) - 48) < 60;
+            }
+        }
+        EXPECT_GE(dark, 40) << "kept in " << detailShot.toStdString();
+        EXPECT_TRUE(differs(screen, icons, send)) << "kept in " << detailShot.toStdString();
 
         run.interrupt();
         EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
