@@ -7,6 +7,7 @@
 // The page is the query observer of its grid: reports arrive on the query's
 // thread, and every change to views goes to the main thread. The page takes
 // no lock of its own; the shared selection model has its own.
+#include "OBLMainThread.h"
 #include "OBLViewController.h"
 #include "PCMediaEmptyViewController.h"
 #include "PCMediaOperation.h"
@@ -199,10 +200,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Work for the main thread, dropped once the page has gone; onMainThread
-    // runs it at once when already there.
-    void later(std::function<void()> work);
-    void onMainThread(std::function<void()> work);
     void initCategoryButton();
     void initGroupByButton();
     void updateCategoryHighlight();
@@ -251,5 +248,6 @@ private:
     std::shared_ptr<QVTimelineCVUIConfigure> m_timelineCVUIConfigure;
     std::shared_ptr<QVTimelineCVUILogic> m_timelineCVUILogic;
     std::shared_ptr<PCMediaEmptyLibraryViewController> m_noGalleryVC;
-    std::shared_ptr<int> m_alive = std::make_shared<int>();
+    // Work for the main thread, dropped once the page has gone.
+    OBLMainThreadHops m_hops;
 };

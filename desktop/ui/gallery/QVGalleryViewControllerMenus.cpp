@@ -382,7 +382,7 @@ void QVGalleryViewController::refreshSelectUI()
     const QStringList keys = center->getSelectionDictAllKeys();
     if (!center->isMediaSelected() || keys.isEmpty())
         return;
-    onMainThread([this, keys] {
+    m_hops.onMainThread([this, keys] {
         DCCollectionView* grid = m_collectionVC ? m_collectionVC->collectionView() : nullptr;
         if (!grid)
             return;

@@ -10,6 +10,7 @@
 // thread. There the page takes only what the data source and the shared
 // selection model hand out under their locks; the grid's list, its
 // selection and every view are read and changed on the main thread.
+#include "OBLMainThread.h"
 #include "OBLViewController.h"
 #include "PCMediaOperation.h"
 #include "QVCollectionViewDataSource.h"
@@ -164,10 +165,6 @@ protected:
 private:
     enum class Report { Updated, Ended, Canceled };
     void answerRead(QVCollectionViewDataSource* dataSource, Report report);
-    // Work for the main thread, dropped once the page has gone; onMainThread
-    // runs it at once when already there.
-    void later(std::function<void()> work);
-    void onMainThread(std::function<void()> work);
     void initFilterButton();
     void updateFilterHighlight();
     void cleanGrid();
@@ -198,5 +195,6 @@ private:
     // The empty album's media refresh goes once per data source: the
     // refresh re-reads the album, which would post it again.
     std::atomic<bool> m_mediaRefreshPosted{false};
-    std::shared_ptr<int> m_alive = std::make_shared<int>();
+    // Work for the main thread, dropped once the page has gone.
+    OBLMainThreadHops m_hops;
 };
