@@ -11,6 +11,7 @@
 #include "OBLViewController.h"
 #include "PCMediaEmptyViewController.h"
 #include "PCMediaOperation.h"
+#include "QVAlbumTargetMenus.h"
 #include "QVCollectionViewDataSource.h"
 #include "QVDropPages.h"
 
@@ -48,9 +49,9 @@ class QVGalleryViewController : public OBLViewController,
 public:
     enum Category : int { CategoryAlbums = 0, CategoryTimeline = 1 };
     // Tags of the context menu's album submenus.
-    static constexpr int newLibraryAlbumTag = 1000;
-    static constexpr int newPhoneAlbumTag = 2000;
-    static constexpr int groupAlbumFirstTag = 3001;
+    static constexpr int newLibraryAlbumTag = QVAlbumTargetMenus::newLibraryAlbumTag;
+    static constexpr int newPhoneAlbumTag = QVAlbumTargetMenus::newPhoneAlbumTag;
+    static constexpr int groupAlbumFirstTag = QVAlbumTargetMenus::groupAlbumFirstTag;
 
     QVGalleryViewController();
     ~QVGalleryViewController() override;
@@ -200,6 +201,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A pick in the library album menus adds the selection, while the page lives.
+    QVAlbumTargetMenus::Pick toAlbum();
     void initCategoryButton();
     void initGroupByButton();
     void updateCategoryHighlight();

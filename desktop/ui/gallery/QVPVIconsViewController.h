@@ -13,6 +13,7 @@
 #include "OBLMainThread.h"
 #include "OBLViewController.h"
 #include "PCMediaOperation.h"
+#include "QVAlbumTargetMenus.h"
 #include "QVCollectionViewDataSource.h"
 
 #include <QPointer>
@@ -39,9 +40,9 @@ public:
     // The filter that shows every kind.
     static constexpr int filterAll = 5;
     // Tags of the context menu's album submenus.
-    static constexpr int newLibraryAlbumTag = 1000;
-    static constexpr int newPhoneAlbumTag = 2000;
-    static constexpr int groupAlbumFirstTag = 3001;
+    static constexpr int newLibraryAlbumTag = QVAlbumTargetMenus::newLibraryAlbumTag;
+    static constexpr int newPhoneAlbumTag = QVAlbumTargetMenus::newPhoneAlbumTag;
+    static constexpr int groupAlbumFirstTag = QVAlbumTargetMenus::groupAlbumFirstTag;
 
     QVPVIconsViewController();
     ~QVPVIconsViewController() override;
@@ -163,6 +164,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A pick in the library album menus adds the selection, while the page lives.
+    QVAlbumTargetMenus::Pick toAlbum();
     enum class Report { Updated, Ended, Canceled };
     void answerRead(QVCollectionViewDataSource* dataSource, Report report);
     void initFilterButton();
