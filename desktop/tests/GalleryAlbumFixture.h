@@ -31,9 +31,6 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
-#include <QtEndian>
-
-#include <functional>
 
 namespace GalleryAlbumFixture {
 
@@ -86,64 +83,6 @@ inline bool videoClip(const QString& path)
     return MediaFixtures::makeVideo(path, 64, 48, 10);
 }
 
-struct BoxAt
-{
-    qint64 offset = -1;
-    qint64 size = 0;
-};
-
-inline BoxAt findBox(const QByteArray& bytes, qint64 begin, qint64 end, const char* type)
-{
-    for (qint64 at = begin; at + 8 <= end;) {
-        const qint64 size = qFromBigEndian<quint32>(bytes.constData() + at);
-        if (size < 8)
-            return {};
-        if (bytes.mid(at + 4, 4) == type)
-            return {at, size};
-        at += size;
-    }
-    return {};
-}
-
-// The movie with the maker table as the phone's camera adds it: a "zltb"
-// pointer in the movie box's "udta", the blocks and the table in a "free"
-// box after it. The muxer writes the movie box last; null otherwise.
-inline QByteArray withMakerTable(const QByteArray& movie, const std::function<void(HighlightVideoWriter&)>& fill)
-{
-    using W = HighlightVideoWriter;
-    const BoxAt moov = findBox(movie, 0, movie.size(), "moov");
-    if (moov.offset < 0 || moov.offset + moov.size != movie.size())
-        return {};
-    const auto rebuiltMoov = [&](const QByteArray& pointer) {
-        QByteArray children;
-        bool hadUserData = false;
-        for (qint64 at = moov.offset + 8; at < moov.offset + moov.size;) {
-            const qint64 size = qFromBigEndian<quint32>(movie.constData() + at);
-            if (size < 8)
-                return QByteArray();
-            if (movie.mid(at + 4, 4) == "udta") {
-                children += W::box("udta", movie.mid(at + 8, size - 8) + W::box("zltb", pointer));
-                hadUserData = true;
-            } else {
-                children += movie.mid(at, size);
-            }
-            at += size;
-        }
-        if (!hadUserData)
-            children += W::box("udta", W::box("zltb", pointer));
-        return W::box("moov", children);
-    };
-    // The 64-bit pointer is 20 bytes whatever it holds: place, then fill.
-    HighlightVideoWriter writer;
-    writer.contentStart = quint64(moov.offset + rebuiltMoov(QByteArray(20, '\0')).size() + 8);
-    fill(writer);
-    QByteArray file = movie.left(moov.offset) + rebuiltMoov(writer.pointer());
-    file += W::box("free", writer.content + writer.table());
-    if (!writer.marker.isNull())
-        file += W::box("_zlt", writer.marker);
-    return file;
-}
-
 inline bool highlightClip(const QString& path)
 {
     if (!videoClip(path))
@@ -156,7 +95,7 @@ inline bool highlightClip(const QString& path)
     QImage still(32, 24, QImage::Format_RGB32);
     still.fill(Qt::darkCyan);
     const QByteArray frame = jpegOf(still);
-    const QByteArray highlight = withMakerTable(movie, [&frame](HighlightVideoWriter& writer) {
+    const QByteArray highlight = HighlightVideoWriter::withMakerTable(movie, [&frame](HighlightVideoWriter& writer) {
         writer.frame(0, frame);
         writer.frame(1, frame);
         writer.cover(1);

@@ -2,12 +2,15 @@
 // Writes the MP4 boxes and the maker table of a highlight video, for tests:
 // "ftyp", an "mdat" with a 64-bit size holding the data blocks and the table,
 // then "moov" > "udta" > "zltb" (the table pointer) and the "_zlt" marker.
-// Every field can be set wrong on purpose.
+// Every field can be set wrong on purpose. withMakerTable() adds a table to
+// a real movie instead, as the phone's camera does.
 #include <QByteArray>
 #include <QFile>
 #include <QList>
 #include <QString>
 #include <QtEndian>
+
+#include <functional>
 
 struct HighlightVideoWriter
 {
@@ -95,4 +98,63 @@ struct HighlightVideoWriter
     QByteArray entries;
     QByteArray pointerOverride; // used as the "zltb" payload when not null
     QByteArray marker;          // the "_zlt" payload; no box when null
+
+    struct BoxAt
+    {
+        qint64 offset = -1;
+        qint64 size = 0;
+    };
+    // The first box of the type between begin and end (32-bit sizes, as the
+    // muxer writes them).
+    static BoxAt findBox(const QByteArray& bytes, qint64 begin, qint64 end, const char* type)
+    {
+        for (qint64 at = begin; at + 8 <= end;) {
+            const qint64 size = qFromBigEndian<quint32>(bytes.constData() + at);
+            if (size < 8)
+                return {};
+            if (bytes.mid(at + 4, 4) == type)
+                return {at, size};
+            at += size;
+        }
+        return {};
+    }
+
+    // The movie with the maker table as the phone's camera adds it: a "zltb"
+    // pointer in the movie box's "udta" (made when the muxer wrote none), the
+    // blocks and the table in a "free" box after it, then the "_zlt" marker.
+    // The muxer writes the movie box last; null otherwise.
+    static QByteArray withMakerTable(const QByteArray& movie, const std::function<void(HighlightVideoWriter&)>& fill)
+    {
+        const BoxAt moov = findBox(movie, 0, movie.size(), "moov");
+        if (moov.offset < 0 || moov.offset + moov.size != movie.size())
+            return {};
+        const auto rebuiltMoov = [&](const QByteArray& pointer) {
+            QByteArray children;
+            bool hadUserData = false;
+            for (qint64 at = moov.offset + 8; at < moov.offset + moov.size;) {
+                const qint64 size = qFromBigEndian<quint32>(movie.constData() + at);
+                if (size < 8)
+                    return QByteArray();
+                if (movie.mid(at + 4, 4) == "udta") {
+                    children += box("udta", movie.mid(at + 8, size - 8) + box("zltb", pointer));
+                    hadUserData = true;
+                } else {
+                    children += movie.mid(at, size);
+                }
+                at += size;
+            }
+            if (!hadUserData)
+                children += box("udta", box("zltb", pointer));
+            return box("moov", children);
+        };
+        // The 64-bit pointer is 20 bytes whatever it holds: place, then fill.
+        HighlightVideoWriter writer;
+        writer.contentStart = quint64(moov.offset + rebuiltMoov(QByteArray(20, '\0')).size() + 8);
+        fill(writer);
+        QByteArray file = movie.left(moov.offset) + rebuiltMoov(writer.pointer());
+        file += box("free", writer.content + writer.table());
+        if (!writer.marker.isNull())
+            file += box("_zlt", writer.marker);
+        return file;
+    }
 };

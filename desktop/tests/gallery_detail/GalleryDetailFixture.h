@@ -34,7 +34,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QtEndian>
 
 #include <atomic>
 #include <mutex>
@@ -78,58 +77,19 @@ inline QImage drawnPhoto(int seed)
 inline bool addMakerTable(const QString& path, const QList<QByteArray>& frames, int cover,
                           const QByteArray& marker = {})
 {
-    using W = HighlightVideoWriter;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray movie = file.readAll();
     file.close();
-    qint64 moovAt = -1;
-    qint64 moovSize = 0;
-    for (qint64 at = 0; at + 8 <= movie.size();) {
-        const qint64 size = qFromBigEndian<quint32>(movie.constData() + at);
-        if (size < 8)
-            return false;
-        if (movie.mid(at + 4, 4) == "moov") {
-            moovAt = at;
-            moovSize = size;
-            break;
-        }
-        at += size;
-    }
-    if (moovAt < 0 || moovAt + moovSize != movie.size())
-        return false;
-    const auto rebuiltMoov = [&](const QByteArray& pointer) {
-        QByteArray children;
-        bool hadUserData = false;
-        for (qint64 at = moovAt + 8; at < moovAt + moovSize;) {
-            const qint64 size = qFromBigEndian<quint32>(movie.constData() + at);
-            if (size < 8)
-                return QByteArray();
-            if (movie.mid(at + 4, 4) == "udta") {
-                children += W::box("udta", movie.mid(at + 8, size - 8) + W::box("zltb", pointer));
-                hadUserData = true;
-            } else {
-                children += movie.mid(at, size);
-            }
-            at += size;
-        }
-        if (!hadUserData)
-            children += W::box("udta", W::box("zltb", pointer));
-        return W::box("moov", children);
-    };
-    HighlightVideoWriter writer;
-    writer.contentStart = quint64(moovAt + rebuiltMoov(QByteArray(20, '\0')).size() + 8);
-    for (qsizetype i = 0; i < frames.size(); ++i)
-        writer.frame(quint32(100 + i), frames.at(i));
-    if (!frames.isEmpty())
-        writer.cover(quint32(100 + cover));
-    writer.marker = marker;
-    QByteArray bytes = movie.left(moovAt) + rebuiltMoov(writer.pointer());
-    bytes += W::box("free", writer.content + writer.table());
-    if (!marker.isNull())
-        bytes += W::box("_zlt", marker);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const QByteArray bytes = HighlightVideoWriter::withMakerTable(movie, [&](HighlightVideoWriter& writer) {
+        for (qsizetype i = 0; i < frames.size(); ++i)
+            writer.frame(quint32(100 + i), frames.at(i));
+        if (!frames.isEmpty())
+            writer.cover(quint32(100 + cover));
+        writer.marker = marker;
+    });
+    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return file.write(bytes) == bytes.size();
 }

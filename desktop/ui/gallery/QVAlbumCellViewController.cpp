@@ -7,6 +7,7 @@
 #include "PCPopupMenu.h"
 #include "QVAlbumContent.h"
 #include "QVAlbumCountTextField.h"
+#include "QVCellContextMenu.h"
 #include "QVCollectionViewController.h"
 #include "QVDeviceIndicatorImageView.h"
 #include "QVGalleryViewController.h"
@@ -14,11 +15,8 @@
 #include "QVMouseTrackingView.h"
 #include "QVThumbnailCache.h"
 
-#include <QContextMenuEvent>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMouseEvent>
 
 namespace {
 
@@ -274,20 +272,6 @@ void QVAlbumCellViewController::mouseTrackingViewWasRightClicked(QVMouseTracking
     QVCollectionViewController* grid = page ? page->collectionViewController() : nullptr;
     if (!grid || !entry)
         return;
-    DCCollectionView* collection = grid->collectionView();
-    const int index = collection ? int(collection->contentArray().indexOf(QVariant::fromValue(entry))) : -1;
-    // A click on an album outside the selection makes it the selection.
-    if (index >= 0 && !collection->selectionIndexes().contains(index))
-        collection->selectItemsAtIndexes({index});
-    std::unique_ptr<PCPopupMenu> menu = page->contextMenu();
-    if (!menu)
-        return;
-    PCPopupMenu* shown = menu.release();
-    shown->setAttribute(Qt::WA_DeleteOnClose);
-    QPoint at = view ? view->mapToGlobal(view->rect().center()) : QCursor::pos();
-    if (const auto* context = dynamic_cast<const QContextMenuEvent*>(event))
-        at = context->globalPos();
-    else if (const auto* mouse = dynamic_cast<const QMouseEvent*>(event))
-        at = mouse->globalPosition().toPoint();
-    shown->popup(at);
+    QVCellContextMenu::selectClicked(grid->collectionView(), QVariant::fromValue(entry));
+    QVCellContextMenu::popUp(page->contextMenu(), view, event);
 }

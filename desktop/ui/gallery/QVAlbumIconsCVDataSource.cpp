@@ -1,22 +1,20 @@
 #include "QVAlbumIconsCVDataSource.h"
 
-#include "DCCollectionViewModel.h"
-#include "OBLMainThread.h"
 #include "PCCoreDataMgr.h"
 #include "PCGalleryContent.h"
-#include "PCGalleryGroupForArray.h"
-#include "PCLogControl.h"
 #include "PCMediaDatabase.h"
 #include "PCMediaFile.h"
 #include "PCPhotoAlbumIDs.h"
 #include "QVPVMediaContent.h"
-#include "QVThumbnailCache.h"
 #include "QVTimelineIconsCVDataSource.h"
 #include "VLPredicate.h"
 
 #include <algorithm>
 
-QVAlbumIconsCVDataSource::QVAlbumIconsCVDataSource() = default;
+QVAlbumIconsCVDataSource::QVAlbumIconsCVDataSource()
+    : QVIconsCVDataSource("QVAlbumIconsCVDataSource")
+{
+}
 
 QVAlbumIconsCVDataSource::~QVAlbumIconsCVDataSource()
 {
@@ -33,21 +31,6 @@ void QVAlbumIconsCVDataSource::setAlbumUUIDs(QStringList value)
 {
     const std::scoped_lock lock(m_mutex);
     m_albumUUIDs = std::move(value);
-}
-
-void QVAlbumIconsCVDataSource::query()
-{
-    if (!queue())
-        return;
-    PCLogControl::outputLog("QVAlbumIconsCVDataSource query start.");
-    const quint64 generation = ++m_generation;
-    // Dropped without waiting: the query runs on the main thread.
-    QVThumbnailCache::sharedQVThumbnailCache()->cancelLoadThumbnailOperations();
-    runQuery([this, generation] {
-        const bool whole = readMediaContents(generation);
-        PCLogControl::outputLog("QVAlbumIconsCVDataSource query end.");
-        return whole && !overtaken(generation);
-    });
 }
 
 QVAlbumIconsCVDataSource::Members QVAlbumIconsCVDataSource::fetchMembers(const QStringList& albumUUIDs,
@@ -89,90 +72,18 @@ bool QVAlbumIconsCVDataSource::readMediaContents(quint64 generation)
     const QStringList albums = albumUUIDs();
     if (albums.isEmpty())
         return true;
-    const auto halted = [&] { return queryCanceled() || overtaken(generation); };
-    bool firstLoad = false;
-    {
-        const std::scoped_lock lock(m_mutex);
-        firstLoad = !m_loaded;
-        m_loaded = true;
-    }
-    if (halted())
+    const bool firstLoad = beginRead();
+    if (halted(generation))
         return false;
-    const Members members = fetchMembers(albums, halted);
-    if (halted())
+    const Members members = fetchMembers(albums, [&] { return halted(generation); });
+    if (halted(generation))
         return false;
     QHash<QString, std::shared_ptr<PCMediaFile>> filesByID;
     filesByID.reserve(members.files.size());
     for (const std::shared_ptr<PCMediaFile>& file : members.files)
         filesByID.insert(file->mediaID().value_or(QString()), file);
-
-    QList<std::shared_ptr<QVPVMediaContent>> entries;
-    int batchSize = firstBatchSize;
-    int index = 0;
-    for (const PCGalleryContentPtr& item : PCGalleryGroupForArray::galleryGroupWithMediaFiles(members.files)) {
-        if (halted())
-            return false;
-        // The batch positions count the items a search leaves out too.
-        if (item && matchesSearchFilter(item->galleryName())) {
-            entries.append(QVTimelineIconsCVDataSource::entryForItem(*item, filesByID.value(item->gallaryID()),
-                                                                     members.albumOf.value(item->gallaryID())));
-        }
-        if (firstLoad && index >= batchSize && index % batchSize == 0) {
-            publish(entries);
-            if (!halted())
-                tellObserver(&QVCollectionViewDataSourceObserver::queryResultUpdated);
-            batchSize *= 2;
-        }
-        ++index;
-    }
-    if (overtaken(generation))
-        return false;
-    publish(std::move(entries));
-    return !halted();
-}
-
-void QVAlbumIconsCVDataSource::publish(QList<std::shared_ptr<QVPVMediaContent>> entries)
-{
-    const std::scoped_lock lock(m_mutex);
-    m_pvMediaContents.swap(entries);
-    // The old list goes when entries does, after the lock.
-}
-
-QList<std::shared_ptr<QVPVMediaContent>> QVAlbumIconsCVDataSource::pvMediaContents() const
-{
-    const std::scoped_lock lock(m_mutex);
-    return m_pvMediaContents;
-}
-
-QVariantList QVAlbumIconsCVDataSource::queryItems()
-{
-    const QList<std::shared_ptr<QVPVMediaContent>> entries = pvMediaContents();
-    const int filter = filterType();
-    QVariantList items;
-    items.reserve(entries.size());
-    for (const std::shared_ptr<QVPVMediaContent>& entry : entries) {
-        if (filter == filterAll || entry->type() == filter)
-            items.append(QVariant::fromValue(entry));
-    }
-    return items;
-}
-
-std::vector<DCCollectionGroup> QVAlbumIconsCVDataSource::queryGroups()
-{
-    return {};
-}
-
-void QVAlbumIconsCVDataSource::cancelQuery()
-{
-    flagQueryCanceled();
-}
-
-void QVAlbumIconsCVDataSource::importMediaFileUpdated(const QVariant& object)
-{
-    if (!object.isValid())
-        return;
-    OBLMainThread::async([this, alive = std::weak_ptr<int>(m_alive)] {
-        if (!alive.expired())
-            query();
+    return publishEntries(members.files, firstLoad, generation, [&](const PCGalleryContent& item) {
+        return QVTimelineIconsCVDataSource::entryForItem(item, filesByID.value(item.gallaryID()),
+                                                         members.albumOf.value(item.gallaryID()));
     });
 }

@@ -177,22 +177,6 @@ QMenu* QVGalleryViewController::groupByMenu() const
     return m_groupByMenu;
 }
 
-void QVGalleryViewController::later(std::function<void()> work)
-{
-    OBLMainThread::async([alive = std::weak_ptr<int>(m_alive), work = std::move(work)] {
-        if (!alive.expired())
-            work();
-    });
-}
-
-void QVGalleryViewController::onMainThread(std::function<void()> work)
-{
-    if (OBLMainThread::isMainThread())
-        work();
-    else
-        later(std::move(work));
-}
-
 // --- The view and its buttons ---------------------------------------------------
 
 std::unique_ptr<QWidget> QVGalleryViewController::loadView()
@@ -552,7 +536,7 @@ void QVGalleryViewController::refreshDS(QVCollectionViewDataSource*)
         updateCategoryTitle(title);
         return;
     }
-    later([this, title] {
+    m_hops.later([this, title] {
         if (isViewLoaded() && view()->parentWidget())
             updateCategoryTitle(title);
     });
@@ -577,7 +561,7 @@ void QVGalleryViewController::queryResultUpdated(QVCollectionViewDataSource* dat
     updateGallerySelectCenter();
     refreshSelectUI();
     const qsizetype count = currentItemCount();
-    later([this, count] {
+    m_hops.later([this, count] {
         if (count > 0)
             showGrid();
     });
@@ -595,7 +579,7 @@ void QVGalleryViewController::queryFinished(QVCollectionViewDataSource* dataSour
     bool noItems = currentItemCount() == 0;
     if (category() == CategoryAlbums)
         noItems = noItems && m_albumsCVDataSource && m_albumsCVDataSource->dataAvailable();
-    later([this, noItems] {
+    m_hops.later([this, noItems] {
         if (noItems) {
             NSTextField_ToolTip::setLableHidden(m_noItemLabel, false);
             if (m_collectionVC && m_collectionVC->isViewLoaded()
@@ -644,7 +628,7 @@ bool QVGalleryViewController::checkEmpty()
     }
     if (empty)
         QVMediaSelectionCenter::sharedQVMediaSelectionCenter()->clearSelection();
-    later([this, empty] { updateEmptyView(empty); });
+    m_hops.later([this, empty] { updateEmptyView(empty); });
     return empty;
 }
 

@@ -7,9 +7,11 @@
 // The page is the query observer of its grid: reports arrive on the query's
 // thread, and every change to views goes to the main thread. The page takes
 // no lock of its own; the shared selection model has its own.
+#include "OBLMainThread.h"
 #include "OBLViewController.h"
 #include "PCMediaEmptyViewController.h"
 #include "PCMediaOperation.h"
+#include "QVAlbumTargetMenus.h"
 #include "QVCollectionViewDataSource.h"
 #include "QVDropPages.h"
 
@@ -47,9 +49,9 @@ class QVGalleryViewController : public OBLViewController,
 public:
     enum Category : int { CategoryAlbums = 0, CategoryTimeline = 1 };
     // Tags of the context menu's album submenus.
-    static constexpr int newLibraryAlbumTag = 1000;
-    static constexpr int newPhoneAlbumTag = 2000;
-    static constexpr int groupAlbumFirstTag = 3001;
+    static constexpr int newLibraryAlbumTag = QVAlbumTargetMenus::newLibraryAlbumTag;
+    static constexpr int newPhoneAlbumTag = QVAlbumTargetMenus::newPhoneAlbumTag;
+    static constexpr int groupAlbumFirstTag = QVAlbumTargetMenus::groupAlbumFirstTag;
 
     QVGalleryViewController();
     ~QVGalleryViewController() override;
@@ -199,10 +201,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Work for the main thread, dropped once the page has gone; onMainThread
-    // runs it at once when already there.
-    void later(std::function<void()> work);
-    void onMainThread(std::function<void()> work);
+    // A pick in the library album menus adds the selection, while the page lives.
+    QVAlbumTargetMenus::Pick toAlbum();
     void initCategoryButton();
     void initGroupByButton();
     void updateCategoryHighlight();
@@ -251,5 +251,6 @@ private:
     std::shared_ptr<QVTimelineCVUIConfigure> m_timelineCVUIConfigure;
     std::shared_ptr<QVTimelineCVUILogic> m_timelineCVUILogic;
     std::shared_ptr<PCMediaEmptyLibraryViewController> m_noGalleryVC;
-    std::shared_ptr<int> m_alive = std::make_shared<int>();
+    // Work for the main thread, dropped once the page has gone.
+    OBLMainThreadHops m_hops;
 };

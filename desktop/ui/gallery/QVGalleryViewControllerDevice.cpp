@@ -242,7 +242,7 @@ void QVGalleryViewController::updateEventPartialMapStatus()
 
 void QVGalleryViewController::refreshWholeMapStatus_AlbumVC()
 {
-    onMainThread([this] {
+    m_hops.onMainThread([this] {
         DCCollectionView* grid = m_collectionVC ? m_collectionVC->collectionView() : nullptr;
         if (!grid)
             return;
@@ -259,7 +259,7 @@ void QVGalleryViewController::refreshWholeMapStatus_TimelineVC()
 
 void QVGalleryViewController::showSecondTip()
 {
-    later([this] {
+    m_hops.later([this] {
         const auto tips = QVPopupToolTipViewController::sharedQVPopupToolTipViewController();
         if (isViewLoaded())
             tips->view()->setGeometry(view()->geometry());

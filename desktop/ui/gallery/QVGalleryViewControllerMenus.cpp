@@ -138,81 +138,31 @@ std::unique_ptr<QMenu> QVGalleryViewController::albumMenu()
                 grid->contentArray().value(grid->selectionIndexes().first()).value<std::shared_ptr<QVAlbumContent>>())
             leftOut = album->uuids().value(0);
     }
-    auto menu = std::make_unique<QMenu>();
-    const QPointer<QVGalleryViewController> page(this);
-    const auto add = [&](QMenu* into, const QString& title, int tag, const std::shared_ptr<PCPhotoAlbum>& album) {
-        QAction* item = into->addAction(title);
-        item->setData(tag);
-        QObject::connect(item, &QAction::triggered, into, [page, tag, album] {
-            if (page)
-                page->addToAlbum(tag, album);
-        });
-        return item;
-    };
-    add(menu.get(), menuText("GALLERY_NEW_ALBUM"), newLibraryAlbumTag, nullptr);
-    const auto leveled = QVNaviGalleryDataManager::sharedQVNaviGalleryDataManager()->fetchLeveledPhotoAlbums();
-    int tag = newLibraryAlbumTag;
-    for (const std::shared_ptr<PCPhotoAlbum>& album : leveled.value_or(QVNaviGalleryDataManager::PCPhotoAlbumList())) {
-        if (!album || (!leftOut.isEmpty() && album->albumID() == leftOut))
-            continue;
-        const auto group = std::dynamic_pointer_cast<PCPhotoAlbumGroup>(album);
-        if (tag == newLibraryAlbumTag)
-            menu->addSeparator();
-        QAction* item = add(menu.get(), album->albumName(), ++tag, album);
-        if (group) {
-            std::unique_ptr<QMenu> submenu = albumMenuForThisComputerUnderPhone(group, leftOut);
-            submenu->setParent(menu.get(), submenu->windowFlags());
-            item->setMenu(submenu.release());
-        }
-    }
-    return menu;
+    return QVAlbumTargetMenus::libraryAlbumMenu(leftOut, toAlbum());
 }
 
 std::unique_ptr<QMenu> QVGalleryViewController::albumMenuForThisComputerUnderPhone(
     const std::shared_ptr<PCPhotoAlbumGroup>& group, const QString& clickAlbumId)
 {
-    auto menu = std::make_unique<QMenu>();
-    if (!group)
-        return menu;
-    const QPointer<QVGalleryViewController> page(this);
-    int tag = groupAlbumFirstTag;
-    for (const std::shared_ptr<PCPhotoAlbum>& album : group->albums()) {
-        if (!album || (!clickAlbumId.isEmpty() && album->albumID() == clickAlbumId))
-            continue;
-        QAction* item = menu->addAction(album->albumName());
-        const int itemTag = tag++;
-        item->setData(itemTag);
-        QObject::connect(item, &QAction::triggered, menu.get(), [page, itemTag, album] {
-            if (page)
-                page->addToAlbum(itemTag, album);
-        });
-    }
-    return menu;
+    return QVAlbumTargetMenus::groupAlbumMenu(group, clickAlbumId, toAlbum());
 }
 
 std::unique_ptr<QMenu> QVGalleryViewController::phoneAlbumMenu()
 {
-    auto menu = std::make_unique<QMenu>();
     const QPointer<QVGalleryViewController> page(this);
-    const auto add = [&](const QString& title, int tag, const std::shared_ptr<PCPhotoAlbum>& album) {
-        QAction* item = menu->addAction(title);
-        item->setData(tag);
-        QObject::connect(item, &QAction::triggered, menu.get(), [page, tag, album] {
-            if (page)
-                page->addToPhoneAlbum(tag, album);
-        });
+    return QVAlbumTargetMenus::phoneAlbumMenu([page](int tag, const std::shared_ptr<PCPhotoAlbum>& album) {
+        if (page)
+            page->addToPhoneAlbum(tag, album);
+    });
+}
+
+QVAlbumTargetMenus::Pick QVGalleryViewController::toAlbum()
+{
+    const QPointer<QVGalleryViewController> page(this);
+    return [page](int tag, const std::shared_ptr<PCPhotoAlbum>& album) {
+        if (page)
+            page->addToAlbum(tag, album);
     };
-    add(menuText("GALLERY_NEW_ALBUM"), newPhoneAlbumTag, nullptr);
-    const auto albums = QVGalleryPhoneViewDataManager::sharedQVGalleryPhoneViewDataManager()->fetchDevicePhotoAlbums();
-    int tag = newPhoneAlbumTag;
-    for (const auto& album : albums.value_or(QVGalleryPhoneViewDataManager::Albums())) {
-        if (!album)
-            continue;
-        if (tag == newPhoneAlbumTag)
-            menu->addSeparator();
-        add(album->albumName(), ++tag, album);
-    }
-    return menu;
 }
 
 // --- Menu commands -------------------------------------------------------------------------
@@ -382,7 +332,7 @@ void QVGalleryViewController::refreshSelectUI()
     const QStringList keys = center->getSelectionDictAllKeys();
     if (!center->isMediaSelected() || keys.isEmpty())
         return;
-    onMainThread([this, keys] {
+    m_hops.onMainThread([this, keys] {
         DCCollectionView* grid = m_collectionVC ? m_collectionVC->collectionView() : nullptr;
         if (!grid)
             return;

@@ -8,6 +8,7 @@
 #include "PCLogControl.h"
 #include "PCMediaFile.h"
 #include "PCPopupMenu.h"
+#include "QVCellContextMenu.h"
 #include "QVCollectionViewController.h"
 #include "QVDeviceIndicatorImageView.h"
 #include "QVImageView.h"
@@ -16,11 +17,8 @@
 #include "QVPVMediaContent.h"
 #include "QVViewPathMgr.h"
 
-#include <QContextMenuEvent>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 
 namespace {
@@ -307,18 +305,6 @@ void QVPVIconCellViewController::mouseTrackingViewWasRightClicked(QVMouseTrackin
     DCCollectionView* collection = grid ? grid->collectionView() : nullptr;
     if (!collection)
         return;
-    const int index = int(collection->contentArray().indexOf(QVariant::fromValue(m_mediaContent)));
-    if (index >= 0 && !collection->selectionIndexes().contains(index))
-        collection->selectItemsAtIndexes({index});
-    std::unique_ptr<PCPopupMenu> menu = page->contextMenu();
-    if (!menu)
-        return;
-    PCPopupMenu* shown = menu.release();
-    shown->setAttribute(Qt::WA_DeleteOnClose);
-    QPoint at = view ? view->mapToGlobal(view->rect().center()) : QCursor::pos();
-    if (const auto* context = dynamic_cast<const QContextMenuEvent*>(event))
-        at = context->globalPos();
-    else if (const auto* mouse = dynamic_cast<const QMouseEvent*>(event))
-        at = mouse->globalPosition().toPoint();
-    shown->popup(at);
+    QVCellContextMenu::selectClicked(collection, QVariant::fromValue(m_mediaContent));
+    QVCellContextMenu::popUp(page->contextMenu(), view, event);
 }

@@ -208,22 +208,6 @@ QMenu* QVPVIconsViewController::filterMenu() const
     return m_filterMenu;
 }
 
-void QVPVIconsViewController::later(std::function<void()> work)
-{
-    OBLMainThread::async([alive = std::weak_ptr<int>(m_alive), work = std::move(work)] {
-        if (!alive.expired())
-            work();
-    });
-}
-
-void QVPVIconsViewController::onMainThread(std::function<void()> work)
-{
-    if (OBLMainThread::isMainThread())
-        work();
-    else
-        later(std::move(work));
-}
-
 // --- The view and its filter button ---------------------------------------------------
 
 std::unique_ptr<QWidget> QVPVIconsViewController::loadView()
@@ -498,7 +482,7 @@ void QVPVIconsViewController::answerRead(QVCollectionViewDataSource* dataSource,
             return;
         }
     }
-    later([this, count, title, finished] {
+    m_hops.later([this, count, title, finished] {
         QWidget* grid = m_collectionVC && m_collectionVC->isViewLoaded() ? m_collectionVC->view() : nullptr;
         if (count > 0) {
             if (grid && grid->parentWidget() != m_mediaContentView) {
@@ -708,7 +692,7 @@ void QVPVIconsViewController::refreshSelectUI()
         return;
     // The grid's list is the main thread's: it is read there, as it stands
     // when the selection is applied.
-    onMainThread([this, keys] {
+    m_hops.onMainThread([this, keys] {
         DCCollectionView* grid = m_collectionVC ? m_collectionVC->collectionView() : nullptr;
         if (!grid)
             return;
@@ -732,7 +716,7 @@ void QVPVIconsViewController::updateWholeMapStatus()
 
 void QVPVIconsViewController::refreshWholeMapStatus_IconsVC()
 {
-    onMainThread([this] {
+    m_hops.onMainThread([this] {
         DCCollectionView* grid = m_collectionVC ? m_collectionVC->collectionView() : nullptr;
         if (!grid)
             return;

@@ -10,8 +10,10 @@
 // thread. There the page takes only what the data source and the shared
 // selection model hand out under their locks; the grid's list, its
 // selection and every view are read and changed on the main thread.
+#include "OBLMainThread.h"
 #include "OBLViewController.h"
 #include "PCMediaOperation.h"
+#include "QVAlbumTargetMenus.h"
 #include "QVCollectionViewDataSource.h"
 
 #include <QPointer>
@@ -38,9 +40,9 @@ public:
     // The filter that shows every kind.
     static constexpr int filterAll = 5;
     // Tags of the context menu's album submenus.
-    static constexpr int newLibraryAlbumTag = 1000;
-    static constexpr int newPhoneAlbumTag = 2000;
-    static constexpr int groupAlbumFirstTag = 3001;
+    static constexpr int newLibraryAlbumTag = QVAlbumTargetMenus::newLibraryAlbumTag;
+    static constexpr int newPhoneAlbumTag = QVAlbumTargetMenus::newPhoneAlbumTag;
+    static constexpr int groupAlbumFirstTag = QVAlbumTargetMenus::groupAlbumFirstTag;
 
     QVPVIconsViewController();
     ~QVPVIconsViewController() override;
@@ -162,12 +164,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A pick in the library album menus adds the selection, while the page lives.
+    QVAlbumTargetMenus::Pick toAlbum();
     enum class Report { Updated, Ended, Canceled };
     void answerRead(QVCollectionViewDataSource* dataSource, Report report);
-    // Work for the main thread, dropped once the page has gone; onMainThread
-    // runs it at once when already there.
-    void later(std::function<void()> work);
-    void onMainThread(std::function<void()> work);
     void initFilterButton();
     void updateFilterHighlight();
     void cleanGrid();
@@ -198,5 +198,6 @@ private:
     // The empty album's media refresh goes once per data source: the
     // refresh re-reads the album, which would post it again.
     std::atomic<bool> m_mediaRefreshPosted{false};
-    std::shared_ptr<int> m_alive = std::make_shared<int>();
+    // Work for the main thread, dropped once the page has gone.
+    OBLMainThreadHops m_hops;
 };

@@ -10,6 +10,7 @@
 #include "PCLogControl.h"
 #include "PCMediaFile.h"
 #include "PCPopupMenu.h"
+#include "QVCellContextMenu.h"
 #include "QVCollectionViewController.h"
 #include "QVDeviceIndicatorImageView.h"
 #include "QVGalleryViewController.h"
@@ -18,11 +19,8 @@
 #include "QVThumbnailCache.h"
 #include "QVTimelineCVDateFormatter.h"
 
-#include <QContextMenuEvent>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMouseEvent>
 
 #include <typeinfo>
 
@@ -329,18 +327,6 @@ void QVTimelineCellViewController::mouseTrackingViewWasRightClicked(QVMouseTrack
     DCCollectionView* collection = grid ? grid->collectionView() : nullptr;
     if (!collection)
         return;
-    const int index = int(collection->contentArray().indexOf(QVariant::fromValue(m_event)));
-    if (index >= 0 && !collection->selectionIndexes().contains(index))
-        collection->selectItemsAtIndexes({index});
-    std::unique_ptr<PCPopupMenu> menu = page->contextMenu();
-    if (!menu)
-        return;
-    PCPopupMenu* shown = menu.release();
-    shown->setAttribute(Qt::WA_DeleteOnClose);
-    QPoint at = view ? view->mapToGlobal(view->rect().center()) : QCursor::pos();
-    if (const auto* context = dynamic_cast<const QContextMenuEvent*>(event))
-        at = context->globalPos();
-    else if (const auto* mouse = dynamic_cast<const QMouseEvent*>(event))
-        at = mouse->globalPosition().toPoint();
-    shown->popup(at);
+    QVCellContextMenu::selectClicked(collection, QVariant::fromValue(m_event));
+    QVCellContextMenu::popUp(page->contextMenu(), view, event);
 }

@@ -1,16 +1,13 @@
 #include "QVTimelineIconsCVDataSource.h"
 
-#include "DCCollectionViewModel.h"
 #include "OBLEvent.h"
 #include "OBLEventManager.h"
-#include "OBLMainThread.h"
 #include "PCGalleryContent.h"
 #include "PCGalleryGroupForArray.h"
 #include "PCLogControl.h"
 #include "PCMediaFile.h"
 #include "QVDateFormateHelper.h"
 #include "QVPVMediaContent.h"
-#include "QVThumbnailCache.h"
 
 #include <QHash>
 
@@ -21,7 +18,10 @@ constexpr int videoGalleryType = 2;
 
 } // namespace
 
-QVTimelineIconsCVDataSource::QVTimelineIconsCVDataSource() = default;
+QVTimelineIconsCVDataSource::QVTimelineIconsCVDataSource()
+    : QVIconsCVDataSource("QVTimelineIconsCVDataSource")
+{
+}
 
 QVTimelineIconsCVDataSource::~QVTimelineIconsCVDataSource()
 {
@@ -40,34 +40,13 @@ void QVTimelineIconsCVDataSource::setEventUUID(QString value)
     m_eventUUID = std::move(value);
 }
 
-void QVTimelineIconsCVDataSource::query()
-{
-    if (!queue())
-        return;
-    PCLogControl::outputLog("QVTimelineIconsCVDataSource query start.");
-    const quint64 generation = ++m_generation;
-    // Dropped without waiting: the query runs on the main thread.
-    QVThumbnailCache::sharedQVThumbnailCache()->cancelLoadThumbnailOperations();
-    runQuery([this, generation] {
-        const bool whole = readMediaContents(generation);
-        PCLogControl::outputLog("QVTimelineIconsCVDataSource query end.");
-        return whole && !overtaken(generation);
-    });
-}
-
 bool QVTimelineIconsCVDataSource::readMediaContents(quint64 generation)
 {
     const QString uuid = eventUUID();
     if (uuid.isEmpty())
         return true;
-    const auto halted = [&] { return queryCanceled() || overtaken(generation); };
-    bool firstLoad = false;
-    {
-        const std::scoped_lock lock(m_mutex);
-        firstLoad = !m_loaded;
-        m_loaded = true;
-    }
-    if (halted())
+    const bool firstLoad = beginRead();
+    if (halted(generation))
         return false;
     const std::shared_ptr<OBLEvent> event = OBLEventManager::sharedOBLEventManager()->queryEventByUUID(uuid);
     if (!event) {
@@ -78,7 +57,7 @@ bool QVTimelineIconsCVDataSource::readMediaContents(quint64 generation)
     PCGalleryGroupForArray::MediaFiles files;
     QHash<QString, std::shared_ptr<PCMediaFile>> filesByID;
     event->enumerateItemsWithOrder(0, [&](const std::shared_ptr<PCMediaFile>& file, bool& stop) {
-        if (halted()) {
+        if (halted(generation)) {
             stop = true;
             return;
         }
@@ -87,30 +66,11 @@ bool QVTimelineIconsCVDataSource::readMediaContents(quint64 generation)
         files.append(file);
         filesByID.insert(file->mediaID().value_or(QString()), file);
     });
-    if (halted())
+    if (halted(generation))
         return false;
-
-    QList<std::shared_ptr<QVPVMediaContent>> entries;
-    int batchSize = firstBatchSize;
-    int index = 0;
-    for (const PCGalleryContentPtr& item : PCGalleryGroupForArray::galleryGroupWithMediaFiles(files)) {
-        if (halted())
-            return false;
-        // The batch positions count the items a search leaves out too.
-        if (item && matchesSearchFilter(item->galleryName()))
-            entries.append(entryForItem(*item, filesByID.value(item->gallaryID()), uuid));
-        if (firstLoad && index >= batchSize && index % batchSize == 0) {
-            publish(entries);
-            if (!halted())
-                tellObserver(&QVCollectionViewDataSourceObserver::queryResultUpdated);
-            batchSize *= 2;
-        }
-        ++index;
-    }
-    if (overtaken(generation))
-        return false;
-    publish(std::move(entries));
-    return !halted();
+    return publishEntries(files, firstLoad, generation, [&](const PCGalleryContent& item) {
+        return entryForItem(item, filesByID.value(item.gallaryID()), uuid);
+    });
 }
 
 std::shared_ptr<QVPVMediaContent> QVTimelineIconsCVDataSource::entryForItem(const PCGalleryContent& item,
@@ -148,62 +108,18 @@ std::shared_ptr<QVPVMediaContent> QVTimelineIconsCVDataSource::entryForItem(cons
     return entry;
 }
 
-void QVTimelineIconsCVDataSource::publish(QList<std::shared_ptr<QVPVMediaContent>> entries)
-{
-    const std::scoped_lock lock(m_mutex);
-    m_pvMediaContents.swap(entries);
-    // The old list goes when entries does, after the lock.
-}
-
-QList<std::shared_ptr<QVPVMediaContent>> QVTimelineIconsCVDataSource::pvMediaContents() const
-{
-    const std::scoped_lock lock(m_mutex);
-    return m_pvMediaContents;
-}
-
 QVariantList QVTimelineIconsCVDataSource::queryItems()
 {
-    const QList<std::shared_ptr<QVPVMediaContent>> entries = pvMediaContents();
     const int filter = filterType();
     if (filter != filterAll)
         PCLogControl::outputLog("QVTimelineIconsCVDataSource start filter action type:%d.", filter);
-    QVariantList items;
-    items.reserve(entries.size());
-    for (const std::shared_ptr<QVPVMediaContent>& entry : entries) {
-        if (filter == filterAll || entry->type() == filter)
-            items.append(QVariant::fromValue(entry));
-    }
+    QVariantList items = QVIconsCVDataSource::queryItems();
     if (filter != filterAll)
         PCLogControl::outputLog("QVTimelineIconsCVDataSource end filter action type:%d.", filter);
     return items;
 }
 
-std::vector<DCCollectionGroup> QVTimelineIconsCVDataSource::queryGroups()
-{
-    return {};
-}
-
-void QVTimelineIconsCVDataSource::cancelQuery()
-{
-    flagQueryCanceled();
-}
-
-void QVTimelineIconsCVDataSource::queryFromMainQueue(const QVariant& object)
-{
-    if (!object.isValid())
-        return;
-    OBLMainThread::async([this, alive = std::weak_ptr<int>(m_alive)] {
-        if (!alive.expired())
-            query();
-    });
-}
-
-void QVTimelineIconsCVDataSource::importMediaFileUpdated(const QVariant& object)
-{
-    queryFromMainQueue(object);
-}
-
 void QVTimelineIconsCVDataSource::eventUpdated(const QVariant& object)
 {
-    queryFromMainQueue(object);
+    importMediaFileUpdated(object);
 }
