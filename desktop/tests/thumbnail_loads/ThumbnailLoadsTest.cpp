@@ -190,6 +190,14 @@ protected:
         QDir().mkpath(pictures);
         cache = QVThumbnailCache::sharedQVThumbnailCache();
     }
+    // A load still running, or its picture still being written, would make
+    // the cache's folder again inside the home being removed.
+    void TearDown() override
+    {
+        cache->terminateLoadThumbnailOperations();
+        cache->waitForWrites();
+        OBLHomeTest::TearDown();
+    }
 
     // A red photo (or a video) on disk with its library record.
     QString addMedia(const QString& id, bool video = false)
