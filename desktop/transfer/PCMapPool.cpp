@@ -441,3 +441,12 @@ void PCMapPool::postOnMainThread(const QString& notification, const std::any& up
         OBLNotificationCenter::defaultCenter()->post(OBLNotification::make(notification, updateObjects));
     });
 }
+
+bool PCPartialMapChange::holdsItems(const std::any& object)
+{
+    if (const auto* changes = std::any_cast<PCPartialMapChange>(&object))
+        return !changes->updateArray.isEmpty() || !changes->relatedUpdateArray.isEmpty();
+    if (const auto* map = std::any_cast<QVariantMap>(&object))
+        return !map->isEmpty();
+    return false;
+}

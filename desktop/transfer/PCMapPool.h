@@ -49,6 +49,10 @@ struct PCPartialMapChange
 {
     QList<PCMapItem> updateArray;
     QList<PCMapItem> relatedUpdateArray;
+
+    // Whether a partial map-dirty notification's object names anything: the
+    // on-phone pool's record with items, or the event pool's dictionary.
+    static bool holdsItems(const std::any& object);
 };
 
 class PCMapPool

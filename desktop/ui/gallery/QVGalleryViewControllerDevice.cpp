@@ -274,23 +274,9 @@ void QVGalleryViewController::notifyUpdateAllMediasMapStatus(const OBLNotificati
     showSecondTip();
 }
 
-namespace {
-
-bool holdsChanges(const OBLNotification& notification)
-{
-    const std::any& object = notification.object();
-    if (const auto* changes = std::any_cast<PCPartialMapChange>(&object))
-        return !changes->updateArray.isEmpty() || !changes->relatedUpdateArray.isEmpty();
-    if (const auto* map = std::any_cast<QVariantMap>(&object))
-        return !map->isEmpty();
-    return false;
-}
-
-} // namespace
-
 void QVGalleryViewController::notifyUpdatePartialMapStatus(const OBLNotification& notification)
 {
-    if (!holdsChanges(notification))
+    if (!PCPartialMapChange::holdsItems(notification.object()))
         return;
     PCLogControl::outputLog("+++++notifyUpdatePartialMapStatus");
     updatePartialMapStatus();
@@ -307,7 +293,7 @@ void QVGalleryViewController::notifyUpdateAllEventMapStatus(const OBLNotificatio
 
 void QVGalleryViewController::notifyUpdatePartialEventMapStatus(const OBLNotification& notification)
 {
-    if (category() != CategoryTimeline || !holdsChanges(notification))
+    if (category() != CategoryTimeline || !PCPartialMapChange::holdsItems(notification.object()))
         return;
     PCLogControl::outputLog("+++++notifyUpdatePartialEventMapStatus");
     updateEventPartialMapStatus();

@@ -784,20 +784,6 @@ void QVPVIconsViewController::notifyNaviMediaRefreshed(const OBLNotification& no
     notifyAddGalleryToAlbum(notification);
 }
 
-namespace {
-
-bool iconsHoldChanges(const OBLNotification& notification)
-{
-    const std::any& object = notification.object();
-    if (const auto* changes = std::any_cast<PCPartialMapChange>(&object))
-        return !changes->updateArray.isEmpty() || !changes->relatedUpdateArray.isEmpty();
-    if (const auto* map = std::any_cast<QVariantMap>(&object))
-        return !map->isEmpty();
-    return false;
-}
-
-} // namespace
-
 void QVPVIconsViewController::notifyUpdateAllMediasMapStatus(const OBLNotification&)
 {
     if (m_dataSource)
@@ -806,7 +792,7 @@ void QVPVIconsViewController::notifyUpdateAllMediasMapStatus(const OBLNotificati
 
 void QVPVIconsViewController::notifyUpdatePartialMapStatus(const OBLNotification& notification)
 {
-    if (m_dataSource && iconsHoldChanges(notification))
+    if (m_dataSource && PCPartialMapChange::holdsItems(notification.object()))
         updateWholeMapStatus();
 }
 
@@ -818,6 +804,6 @@ void QVPVIconsViewController::notifyUpdateAllEventMapStatus(const OBLNotificatio
 
 void QVPVIconsViewController::notifyUpdatePartialEventMapStatus(const OBLNotification& notification)
 {
-    if (isEventPage() && iconsHoldChanges(notification))
+    if (isEventPage() && PCPartialMapChange::holdsItems(notification.object()))
         updateWholeMapStatus();
 }

@@ -3,7 +3,6 @@
 // state, the context menu, and leaving through the view path.
 #include "QVPhotoDetailViewController.h"
 
-
 #include "QVPhotoDetailSupport.h"
 
 #include "DCImageEditViewController.h"
@@ -60,7 +59,6 @@
 
 #include <chrono>
 
-
 namespace {
 
 const QStringList detailItemKeys{QStringLiteral("512"), QStringLiteral("2048"), QStringLiteral("4096")};
@@ -84,17 +82,6 @@ private:
     std::function<void()> m_resized;
 };
 
-// A partial map-dirty notification names what changed: the on-phone pool's
-// change lists, or the event pool's dictionary.
-bool detailHoldsMapChanges(const OBLNotification& notification)
-{
-    const std::any& object = notification.object();
-    if (const auto* changes = std::any_cast<PCPartialMapChange>(&object))
-        return !changes->updateArray.isEmpty() || !changes->relatedUpdateArray.isEmpty();
-    if (const auto* map = std::any_cast<QVariantMap>(&object))
-        return !map->isEmpty();
-    return false;
-}
 
 std::shared_ptr<QVPVMediaContent> detailEntryOf(const QVariant& item)
 {
@@ -460,7 +447,7 @@ void QVPhotoDetailViewController::notifyUpdateAllMediasMapStatus(const OBLNotifi
 
 void QVPhotoDetailViewController::notifyUpdatePartialMapStatus(const OBLNotification& notification)
 {
-    if (detailHoldsMapChanges(notification))
+    if (PCPartialMapChange::holdsItems(notification.object()))
         checkDeviceIndicatir();
 }
 
@@ -472,7 +459,7 @@ void QVPhotoDetailViewController::notifyUpdateAllEventMapStatus(const OBLNotific
 
 void QVPhotoDetailViewController::notifyUpdatePartialEventMapStatus(const OBLNotification& notification)
 {
-    if (isEventDataSource() && detailHoldsMapChanges(notification))
+    if (isEventDataSource() && PCPartialMapChange::holdsItems(notification.object()))
         checkDeviceIndicatir();
 }
 

@@ -123,18 +123,10 @@ void QVPhotoDetailViewController::showBurstMediaFile(const QString& mediaID)
     loadContentsViews();
 }
 
+// A burst has the photo's edits, plus its own two.
 void QVPhotoDetailViewController::doAction4Burst(quint64 tag)
 {
     switch (tag) {
-    case 4:
-        rotateLeft();
-        break;
-    case 5:
-        rotateRight();
-        break;
-    case 6:
-        beginCrop();
-        break;
     case 7:
         resetBestShot();
         break;
@@ -142,6 +134,7 @@ void QVPhotoDetailViewController::doAction4Burst(quint64 tag)
         changeCover();
         break;
     default:
+        doAction4Photo(tag);
         break;
     }
 }

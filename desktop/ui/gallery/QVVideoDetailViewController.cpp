@@ -90,16 +90,6 @@ double videoPageStoredVolume()
     return double(volume);
 }
 
-bool videoPageHoldsChanges(const OBLNotification& notification)
-{
-    const std::any& object = notification.object();
-    if (const auto* changes = std::any_cast<PCPartialMapChange>(&object))
-        return !changes->updateArray.isEmpty() || !changes->relatedUpdateArray.isEmpty();
-    if (const auto* map = std::any_cast<QVariantMap>(&object))
-        return !map->isEmpty();
-    return false;
-}
-
 void videoPagePlayFailed()
 {
     QVMessageBox::sharedQVMessageBox()->messageBox(videoPageText("Video_Resolution_Not_Support_Title"),
@@ -782,7 +772,7 @@ void QVVideoDetailViewController::notifyUpdateAllMediasMapStatus(const OBLNotifi
 
 void QVVideoDetailViewController::notifyUpdatePartialMapStatus(const OBLNotification& notification)
 {
-    if (videoPageHoldsChanges(notification))
+    if (PCPartialMapChange::holdsItems(notification.object()))
         refreshWholeMapStatus();
 }
 
@@ -794,7 +784,7 @@ void QVVideoDetailViewController::notifyUpdateAllEventMapStatus(const OBLNotific
 
 void QVVideoDetailViewController::notifyUpdatePartialEventMapStatus(const OBLNotification& notification)
 {
-    if (videoPageHoldsChanges(notification) && videoPageHasViewPath()
+    if (PCPartialMapChange::holdsItems(notification.object()) && videoPageHasViewPath()
         && QVViewPathMgr::sharedQVViewPathMgr()->level1Keys().contains(videoPageEventKey))
         refreshWholeMapStatus();
 }

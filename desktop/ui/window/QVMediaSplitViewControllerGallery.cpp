@@ -80,6 +80,21 @@ QString eventTitle(const OBLEvent& event)
     return event.displayName();
 }
 
+// The albums the path's keys name. A media refresh drops the album data
+// while it is built again: an album asked for meanwhile is waited for, as
+// unknown rather than gone. Null when the path names none, or while there is
+// still no album data.
+std::optional<QStringList> albumsOfPath(QVNaviGalleryDataManager& albums, const QStringList& keys,
+                                        const QStringList& values)
+{
+    std::optional<QStringList> found = albums.fetchPhotoAlbumsForKeys(keys, values);
+    if (!found && !albums.dataAvailable()) {
+        albums.waitForLoads();
+        found = albums.fetchPhotoAlbumsForKeys(keys, values);
+    }
+    return found;
+}
+
 } // namespace
 
 int QVMediaSplitViewController::galleryFilterType()
@@ -191,15 +206,9 @@ bool QVMediaSplitViewController::showGalleryForAlbum()
     const QStringList keys = paths->level1Keys();
     const QStringList values = paths->level1Values();
     const auto albums = QVNaviGalleryDataManager::sharedQVNaviGalleryDataManager();
-    std::optional<QStringList> albumUUIDs = albums->fetchPhotoAlbumsForKeys(keys, values);
-    if (!albumUUIDs && !albums->dataAvailable()) {
-        // A media refresh drops the album data while it is built again: an
-        // album asked for meanwhile is unknown, not gone.
-        albums->waitForLoads();
-        if (!albums->dataAvailable())
-            return false;
-        albumUUIDs = albums->fetchPhotoAlbumsForKeys(keys, values);
-    }
+    const std::optional<QStringList> albumUUIDs = albumsOfPath(*albums, keys, values);
+    if (!albumUUIDs && !albums->dataAvailable())
+        return false;
     const QString name = albums->albumNameForKeys(keys, values);
     if (albumUUIDs && !name.isNull()) {
         showGalleryIcons();
@@ -298,15 +307,9 @@ bool QVMediaSplitViewController::showLocalPhotoBurstQuova()
     case 4099:
     case 4101:
     case 4103: {
-        const auto albums = QVNaviGalleryDataManager::sharedQVNaviGalleryDataManager();
-        std::optional<QStringList> known = albums->fetchPhotoAlbumsForKeys(keys, values);
-        if (!known && !albums->dataAvailable()) {
-            // As for the icons page: album data being built again is
-            // unknown, not gone.
-            albums->waitForLoads();
-            known = albums->fetchPhotoAlbumsForKeys(keys, values);
-        }
-        const QStringList albumUUIDs = known.value_or(QStringList());
+        const QStringList albumUUIDs =
+            albumsOfPath(*QVNaviGalleryDataManager::sharedQVNaviGalleryDataManager(), keys, values)
+                .value_or(QStringList());
         auto album = std::make_shared<QVAlbumIconsCVDataSource>();
         album->setAlbumUUIDs(albumUUIDs);
         album->setFilterType(filterType);
