@@ -73,17 +73,17 @@ QPoint clampedInto(const QPoint& point, const QSize& size)
 
 } // namespace
 
-QImage DCEditableImage::turned() const
+QImage DCEditingPicture::turned() const
 {
     return rotation == 0 ? original : original.transformed(QTransform().rotate(rotation));
 }
 
-QSize DCEditableImage::turnedSize() const
+QSize DCEditingPicture::turnedSize() const
 {
     return rotation % 180 == 0 ? original.size() : original.size().transposed();
 }
 
-QImage DCEditableImage::edited() const
+QImage DCEditingPicture::edited() const
 {
     QImage picture = turned();
     return crop.isEmpty() ? picture : picture.copy(crop);
@@ -180,7 +180,7 @@ DCImageEditViewController::~DCImageEditViewController()
 bool DCImageEditViewController::loadImage(const QString& path, OBLError* error)
 {
     m_sourcePath = path;
-    m_image = DCEditableImage{};
+    m_image = DCEditingPicture{};
     m_metadata = OBLPhotoMetadata();
     m_format.clear();
     m_selection = {};
@@ -277,7 +277,7 @@ void DCImageEditViewController::bakeIntoSource()
     QImage edited = m_image.edited();
     OBLError error;
     if (writePicture(edited, m_sourcePath, m_format, &error))
-        m_image = DCEditableImage{std::move(edited), 0, {}};
+        m_image = DCEditingPicture{std::move(edited), 0, {}};
     else
         PCLogControl::outputLogFormat(PCLogControl::levelError, "the edit cannot be written to %s: %s",
                                       qUtf8Printable(m_sourcePath), qUtf8Printable(error.localizedDescription()));

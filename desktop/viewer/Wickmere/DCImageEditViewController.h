@@ -1,5 +1,5 @@
 #pragma once
-// The image editor: a working copy of one photo (DCEditableImage) turned
+// The image editor: a working copy of one photo (DCEditingPicture) turned
 // by quarter turns and cropped, shown in the editor view the page gives,
 // and written back with the photo's metadata.
 #include "OBLPhotoMetadata.h"
@@ -15,7 +15,7 @@ class OBLError;
 class QWidget;
 
 // The picture being edited: the loaded original, the turn and the crop.
-class DCEditableImage
+class DCEditingPicture
 {
 public:
     // Upright: the file's orientation is undone when it is loaded.
@@ -45,7 +45,7 @@ public:
     // Loads the working copy; false with the error set for a file that is
     // no picture.
     bool loadImage(const QString& path, OBLError* error);
-    const DCEditableImage& editableImage() const { return m_image; }
+    const DCEditingPicture& editableImage() const { return m_image; }
     // The file loaded last; empty before the first load.
     const QString& sourcePath() const { return m_sourcePath; }
 
@@ -120,7 +120,7 @@ private:
 
     QPointer<QWidget> m_editorView;
     QPointer<QWidget> m_canvas;
-    DCEditableImage m_image;
+    DCEditingPicture m_image;
     OBLPhotoMetadata m_metadata;
     QByteArray m_format;
     QString m_sourcePath;

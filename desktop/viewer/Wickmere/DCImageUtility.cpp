@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
 #include <QSaveFile>
 #include <QTransform>
 
@@ -122,4 +123,84 @@ bool DCImageUtility::writeContentsToFile(const QString& path, const QByteArray& 
         return false;
     }
     return true;
+}
+
+QSizeF DCImageUtility::fitSize(const QSizeF& size, const QSizeF& inSize)
+{
+    double width = size.width();
+    double height = size.height();
+    if (height != 0 && height > inSize.height()) {
+        const double factor = inSize.height() / height;
+        width *= factor;
+        height *= factor;
+    }
+    if (width != 0 && width >= inSize.width()) {
+        const double factor = inSize.width() / width;
+        width *= factor;
+        height *= factor;
+    }
+    return {width, height};
+}
+
+QSizeF DCImageUtility::fitoutSize(const QSizeF& size, const QSizeF& inSize)
+{
+    double width = size.width();
+    double height = size.height();
+    if (height != 0 && height > inSize.height()) {
+        const double factor = inSize.height() / height;
+        width *= factor;
+        height *= factor;
+    }
+    if (width != 0 && width < inSize.width()) {
+        const double factor = inSize.width() / width;
+        width *= factor;
+        height *= factor;
+    }
+    return {width, height};
+}
+
+QRectF DCImageUtility::frameSize(const QSizeF& size, const QSizeF& inSize)
+{
+    const QSizeF fitted = fitSize(size, inSize);
+    const float x = float((inSize.width() - fitted.width()) * 0.5);
+    const float y = float((inSize.height() - fitted.height()) * 0.5);
+    return {x, y, fitted.width(), fitted.height()};
+}
+
+double DCImageUtility::degreesToRadians(double degrees)
+{
+    return degrees * 3.141592653589793 / 180.0;
+}
+
+QImage DCImageUtility::loadImageFromContentsOfFile(const QString& path, double withMaxPixelSize)
+{
+    const auto source = loadImageSourceFromContentsOfFile(path);
+    if (!source)
+        return {};
+    QImage image = source->image();
+    if (image.isNull() || withMaxPixelSize <= 0)
+        return image;
+    const int longest = std::max(image.width(), image.height());
+    if (longest <= withMaxPixelSize)
+        return image;
+    return image.scaled(QSizeF(image.size()).scaled(withMaxPixelSize, withMaxPixelSize, Qt::KeepAspectRatio).toSize(),
+                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QTransform DCImageUtility::yUpTransform(qreal height)
+{
+    return QTransform(1, 0, 0, -1, 0, height);
+}
+
+void DCImageUtility::drawImageInRect(QPainter* painter, const QRectF& rect, const QImage& image)
+{
+    if (!painter || image.isNull())
+        return;
+    painter->save();
+    // The frame is y-up and the image's rows run downwards: flip about the
+    // rectangle's top edge so that row 0 lands there.
+    painter->translate(rect.x(), rect.y() + rect.height());
+    painter->scale(1, -1);
+    painter->drawImage(QRectF(0, 0, rect.width(), rect.height()), image);
+    painter->restore();
 }

@@ -7,12 +7,16 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
+#include <QTransform>
 #include <QVariantMap>
 
 #include <memory>
 
 class OBLError;
+class QPainter;
 
 // An image source: the contents of one picture file.
 class DCImageSource
@@ -54,4 +58,24 @@ public:
     // The picture turned upright by an EXIF orientation (1 to 8; others
     // leave it as it is).
     static QImage uprightImage(const QImage& image, int orientation);
+
+    // Shrunk, keeping its aspect, until it fits the bounds; never enlarged.
+    static QSizeF fitSize(const QSizeF& size, const QSizeF& inSize);
+    // Shrunk to the bounds' height when taller, then widened to their width
+    // when narrower.
+    static QSizeF fitoutSize(const QSizeF& size, const QSizeF& inSize);
+    // fitSize centred in the bounds.
+    static QRectF frameSize(const QSizeF& size, const QSizeF& inSize);
+    static double degreesToRadians(double degrees);
+    // The file's first image turned upright, scaled to at most maxPixelSize
+    // on its longer side when that is above 0; null when it does not load.
+    static QImage loadImageFromContentsOfFile(const QString& path, double withMaxPixelSize);
+
+    // The painter transform of a y-up frame (origin bottom left) over a
+    // device of the given height, so that the editor's geometry draws as it
+    // reads.
+    static QTransform yUpTransform(qreal height);
+    // Draws the image upright into a rectangle of a y-up frame (its top row
+    // at the rectangle's top edge).
+    static void drawImageInRect(QPainter* painter, const QRectF& rect, const QImage& image);
 };

@@ -15,6 +15,7 @@ namespace {
 
 const char* const orientationKey = "Exif.Image.Orientation";
 const char* const xmpOrientationKey = "Xmp.tiff.Orientation";
+const char* const iptcOrientationKey = "Iptc.Application2.ImageOrientation";
 
 void logExiv2(int level, const char* text)
 {
@@ -45,12 +46,15 @@ bool canWrite(int imageType, Exiv2::MetadataId block)
 }
 
 // Keeps a pixel size tag in step with the pixels, in the tag's own width
-// when the number fits it.
+// when the number fits it. A missing one is added: readers take the EXIF
+// size for the picture's when both are there.
 void setPixelCount(Exiv2::ExifData& exif, const char* key, int pixels)
 {
     const auto found = exif.findKey(Exiv2::ExifKey(key));
-    if (found == exif.end())
+    if (found == exif.end()) {
+        exif[key] = uint32_t(pixels);
         return;
+    }
     if (found->typeId() == Exiv2::unsignedShort && pixels <= std::numeric_limits<uint16_t>::max())
         *found = uint16_t(pixels);
     else
@@ -139,6 +143,18 @@ int OBLPhotoMetadata::orientation() const
     return value >= 1 && value <= 8 ? int(value) : 1;
 }
 
+std::optional<qint64> OBLPhotoMetadata::orientationTag() const
+{
+    const auto found = m_blocks->exif.findKey(Exiv2::ExifKey(orientationKey));
+    if (found == m_blocks->exif.end() || found->count() < 1)
+        return std::nullopt;
+    try {
+        return qint64(found->toLong());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 QString OBLPhotoMetadata::value(const QString& key) const
 {
     try {
@@ -185,7 +201,11 @@ bool OBLPhotoMetadata::writeInto(QByteArray& encoded, const QSize& pixelSize, OB
             changed = true;
         }
         if (canWrite(type, Exiv2::mdIptc) && !m_blocks->iptc.empty()) {
-            image->setIptcData(m_blocks->iptc);
+            Exiv2::IptcData iptc = m_blocks->iptc;
+            const auto turned = iptc.findKey(Exiv2::IptcKey(iptcOrientationKey));
+            if (turned != iptc.end())
+                turned->setValue("1");
+            image->setIptcData(iptc);
             changed = true;
         }
         if (canWrite(type, Exiv2::mdXmp) && !m_blocks->xmp.empty()) {

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class OBLError;
 
@@ -31,13 +32,17 @@ public:
 
     // The EXIF orientation, 1 to 8; 1 when there is none or it is out of range.
     int orientation() const;
+    // The EXIF orientation as it stands, in range or not; none when the tag
+    // is missing or holds no number.
+    std::optional<qint64> orientationTag() const;
     // A tag's value as text ("Exif.Photo.DateTimeOriginal", "Iptc....",
     // "Xmp...."); empty when missing.
     QString value(const QString& key) const;
 
     // Puts these blocks into a freshly encoded picture file (whole in
     // memory) whose pixels are upright and of the given size: the
-    // orientation tags become 1, the pixel size tags follow the new size,
+    // orientation tags (EXIF, XMP, IPTC) become 1 where they stood, the
+    // pixel size tags of the EXIF follow the new size,
     // and the camera's embedded thumbnail, which would show the old pixels,
     // is dropped. A format that cannot hold a block gets the others; one
     // that holds none comes back unchanged. False (error set, encoded
