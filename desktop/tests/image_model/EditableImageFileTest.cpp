@@ -3,6 +3,7 @@
 // wherever a tag stood, the pixel size tags of the output, and every other
 // tag kept, all read back by exiftool.
 #include "DCEditableImage.h"
+#include "DCImageUtility.h"
 #include "ImageModelTestSupport.h"
 
 #include <QImageReader>
@@ -176,6 +177,17 @@ TEST_F(EditableImageFileTest, orientationsOutOfRangeTurnNothing)
     EXPECT_EQ(untouched->originImageSize(), QSizeF(drawnWidth, drawnHeight));
     EXPECT_EQ(untouched->image().convertToFormat(QImage::Format_RGB32),
               storedPixels(zero).convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(EditableImageFileTest, aPictureLoadsUprightWithinItsLargestSide)
+{
+    const QString source = taggedPhoto(QStringLiteral("turned.jpg"), 6);
+    const QImage small = DCImageUtility::loadImageFromContentsOfFile(source, 60);
+    EXPECT_EQ(small.size(), QSize(40, 60));
+    expectCorners(small, {blue, red, yellow, green}, "small");
+    EXPECT_EQ(DCImageUtility::loadImageFromContentsOfFile(source, 0).size(), QSize(drawnHeight, drawnWidth));
+    EXPECT_EQ(DCImageUtility::loadImageFromContentsOfFile(source, 500).size(), QSize(drawnHeight, drawnWidth));
+    EXPECT_TRUE(DCImageUtility::loadImageFromContentsOfFile(pathOf(QStringLiteral("missing.jpg")), 60).isNull());
 }
 
 TEST_F(EditableImageFileTest, whatIsNoPictureDoesNotLoad)

@@ -98,6 +98,17 @@ TEST_F(EditableImageGeometryTest, aWholeSaveBakesTheRotation)
     }
 }
 
+TEST_F(EditableImageGeometryTest, aSaveReplacesTheFileItWasOpenedFrom)
+{
+    const QImage source = positions(120, 80);
+    const auto image = openPicture(QStringLiteral("own.png"), source);
+    ASSERT_TRUE(image);
+    image->setRotation(270);
+    ASSERT_TRUE(image->saveAs(image->url(), image->uti()));
+    EXPECT_EQ(readBack(image->url().toLocalFile()), source.transformed(QTransform().rotate(90)));
+    EXPECT_EQ(QDir(homePath()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("own.png")});
+}
+
 TEST_F(EditableImageGeometryTest, aFailedSaveLeavesTheTargetAsItWas)
 {
     const auto image = openPicture(QStringLiteral("positions.png"), positions(64, 48));
