@@ -355,6 +355,7 @@ void PCMediaTask::runMediaTask(const PCLibraryFolderList& folders)
         if (!isCancelled())
             processLibraryFolders(folderTypes, folders, nullptr);
         processSeconds = double(timer.restart()) / 1000;
+        queueLeftThumbnails();
 
         const bool importiTunes = OBLUserDefaults::objectForKey(QStringLiteral("ImportiTunes")).toBool();
         if (!isCancelled() && importiTunes)
@@ -940,6 +941,17 @@ std::optional<QList<PCMediaFilePtr>> PCMediaTask::queryMediaFile(const PCContext
     if (!record)
         return std::nullopt;
     return QList<PCMediaFilePtr>{record};
+}
+
+void PCMediaTask::queueLeftThumbnails()
+{
+    // The reader makes pictures as it reads; records of older stores, and
+    // ones whose read left the picture to be made, still say -1.
+    const auto queue = PCMediaMovieThumbnailQueue::sharedPCMediaMovieThumbnailQueue();
+    for (const PCMediaFilePtr& record : mediaArray()) {
+        if (record->mediaThumbnail().value_or(0) == -1 && record->mediaID() && record->mediaPath())
+            queue->addLoadThumbnailOperation(*record->mediaID(), *record->mediaPath());
+    }
 }
 
 QList<PCMediaFilePtr> PCMediaTask::mediaArray() const
