@@ -245,8 +245,10 @@ bool QVThumbnailCache::queueEntry(const std::shared_ptr<Entry>& entry, const QSt
         const std::scoped_lock lock(m_mutex);
         if (unchangedSince && m_generation.value(key) != *unchangedSince)
             return false;
-        // The queued picture answers in place of what memory held.
-        m_memory.removeObjectForKey(key);
+        // A new picture answers in place of what memory held; a loaded one
+        // is what memory holds.
+        if (!unchangedSince)
+            m_memory.removeObjectForKey(key);
         m_entries.insert(key, entry);
         generation = ++m_lastGeneration;
         m_generation.insert(key, generation);
