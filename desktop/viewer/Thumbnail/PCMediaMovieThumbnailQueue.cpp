@@ -79,6 +79,11 @@ void PCMediaMovieThumbnailQueue::notifyUIIfOperationsFinished()
     m_finishing->addOperation([this] { updateUIWhenFinished(); });
 }
 
+void PCMediaMovieThumbnailQueue::waitForFinishingPasses()
+{
+    m_finishing->waitUntilAllOperationsAreFinished();
+}
+
 void PCMediaMovieThumbnailQueue::updateUIWhenFinished()
 {
     const QByteArray name = movieQueueName.toUtf8();

@@ -49,6 +49,8 @@ public:
     // PC_NOTIFICATION_GALLERYREFRESHED on the main thread with the updated
     // items (media type 3). Passes may overlap: the later finds nothing.
     void notifyUIIfOperationsFinished();
+    // Until every finishing pass started so far has ended.
+    void waitForFinishingPasses();
 
 private:
     void updateUIWhenFinished();
