@@ -166,7 +166,8 @@ TEST_F(thumbnailCache, namesPathsAndDefaultPictures)
     EXPECT_EQ(QVThumbnailCache::thumbnailUUIDByMediaUUID(QStringLiteral("ab12"), 3), QStringLiteral("ab12_3"));
     EXPECT_TRUE(QVThumbnailCache::thumbnailUUIDByMediaUUID(QString(), 3).isEmpty());
     EXPECT_EQ(QVThumbnailCache::thumbnailFilePathByMediaUUID(QStringLiteral("ab12"), 1), root + QStringLiteral("/ab/ab12_1.jpg"));
-    for (const char* refused : {"", "x", "..", "a/b"})
+    EXPECT_EQ(QVThumbnailCache::thumbnailFilePathByMediaUUID(QStringLiteral("x"), 1), root + QStringLiteral("/x/x_1.jpg"));
+    for (const char* refused : {"", ".", "..", "a/b"})
         EXPECT_TRUE(QVThumbnailCache::thumbnailFilePathByMediaUUID(QString::fromLatin1(refused), 1).isEmpty()) << refused;
 
     const struct
@@ -188,8 +189,8 @@ TEST_F(thumbnailCache, namesPathsAndDefaultPictures)
 }
 
 // What each type keeps: memory for 0 to 3, files for 0 to 2, nothing for
-// 4; a one-character ID has no file but is remembered; a query with only a
-// context or only a function loads nothing.
+// 4; an ID that cannot name a file is remembered all the same; a query with
+// only a context or only a function loads nothing.
 TEST_F(thumbnailCache, eachTypeKeepsItsPictureWhereItsTableSays)
 {
     Maker maker(cache);
@@ -202,7 +203,7 @@ TEST_F(thumbnailCache, eachTypeKeepsItsPictureWhereItsTableSays)
         bool file;
     } table[] = {
         {"small", 0, true, true}, {"big", 1, true, true}, {"poster", 2, true, true},
-        {"preview", 3, true, false}, {"x", 1, true, false},
+        {"preview", 3, true, false}, {"x", 1, true, true}, {"..", 1, true, false},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.id);

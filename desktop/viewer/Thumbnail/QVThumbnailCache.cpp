@@ -65,12 +65,12 @@ QImage defaultPicture(const QString& name, const QSize& size)
     return scaledImageToCoverSize(image, QSizeF(size));
 }
 
-// Media IDs name files: one that could leave the cache folder names none,
-// nor one too short to name its sub-folder.
+// Media IDs name files: one that could leave the cache folder names none.
+// A one-character ID names its own one-character sub-folder.
 bool namesAFile(const QString& mediaUUID)
 {
-    return mediaUUID.size() >= 2 && mediaUUID != QLatin1String("..") && !mediaUUID.contains(QLatin1Char('/'))
-           && !mediaUUID.contains(QChar(0));
+    return !mediaUUID.isEmpty() && mediaUUID != QLatin1String(".") && mediaUUID != QLatin1String("..")
+           && !mediaUUID.contains(QLatin1Char('/')) && !mediaUUID.contains(QChar(0));
 }
 
 QString cacheFolder()

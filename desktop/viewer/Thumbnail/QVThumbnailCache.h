@@ -56,8 +56,8 @@ public:
     // "<ID>_<type>", the name of the memory entry and the file; empty for an
     // empty ID.
     static QString thumbnailUUIDByMediaUUID(const QString& mediaUUID, int type);
-    // Empty for an ID that cannot name a file (shorter than two characters,
-    // "..", or with a path separator): its pictures live in memory only.
+    // Empty for an ID that cannot name a file (empty, "." or "..", or with
+    // a path separator): its pictures live in memory only.
     static QString thumbnailFilePathByMediaUUID(const QString& mediaUUID, int type);
     // Queues writing the image as the thumbnail of the ID and type; whether
     // it was accepted.
