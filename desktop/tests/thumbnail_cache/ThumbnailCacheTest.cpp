@@ -303,8 +303,9 @@ TEST_F(thumbnailCache, aLoadQueuedFromAWorkerThreadCallsBackThere)
 }
 
 // Cancelled while waiting and while running: a custom asker is called back
-// without a picture, once; a plain asker is not called; an asker whose
-// object is gone is not called. The load keys leave as loads end.
+// without a picture, once; a plain asker is not called, and a plain load
+// cancelled once running still keeps what it made; an asker whose object is
+// gone is not called. The load keys leave as loads end.
 TEST_F(thumbnailCache, cancelsReportOnlyToCustomAskersAndKeysLeave)
 {
     Maker maker(cache, true);
@@ -330,12 +331,13 @@ TEST_F(thumbnailCache, cancelsReportOnlyToCustomAskersAndKeysLeave)
     for (const char* id : {"running", "second", "waiting-custom", "waiting-plain", "gone"})
         EXPECT_TRUE(keys.contains(QString::fromLatin1(id))) << id;
 
-    for (const char* id : {"running", "waiting-custom", "waiting-plain"})
+    for (const char* id : {"running", "second", "waiting-custom", "waiting-plain"})
         cache->cancelLoadThumbnailByMediaUUID(QString::fromLatin1(id));
     goneContext.reset();
+    ASSERT_TRUE(waitFor([&] { return running.count() == 1 && waitingCustom.count() == 1; }));
     maker.open();
-    ASSERT_TRUE(waitFor([&] { return running.count() == 1 && waitingCustom.count() == 1 && second.count() == 1; }));
     cache->terminateLoadThumbnailOperations();
+    cache->waitForWrites();
     QCoreApplication::sendPostedEvents();
     OBLMainThread::runPending();
 
@@ -345,6 +347,8 @@ TEST_F(thumbnailCache, cancelsReportOnlyToCustomAskersAndKeysLeave)
     EXPECT_TRUE(waitingCustom.image.isNull());
     EXPECT_EQ(waitingPlain.count(), 0);
     EXPECT_EQ(gone.count(), 0);
-    EXPECT_FALSE(second.image.isNull());
+    EXPECT_EQ(second.count(), 0);
+    EXPECT_TRUE(inMemory(QStringLiteral("second"), 1));
+    EXPECT_TRUE(fileOf(QStringLiteral("second"), 1));
     EXPECT_TRUE(cache->dictForLoadThumbnailOp().isEmpty());
 }

@@ -24,6 +24,7 @@ protected:
         const auto queue = PCMediaMovieThumbnailQueue::sharedPCMediaMovieThumbnailQueue();
         queue->queue().waitUntilAllOperationsAreFinished();
         queue->waitForFinishingPasses();
+        QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
         LibraryScanTest::TearDown();
     }
 };
