@@ -142,6 +142,18 @@ bool QVImageView::asyncLoadThumbnailByMediaUUID(const QString& mediaUUID, int ty
     return true;
 }
 
+bool QVImageView::syncLoadThumbnailByMediaUUID(const QString& mediaUUID, int type, int defaultThumbnailType)
+{
+    if (mediaUUID.isEmpty())
+        return false;
+    const QImage answer = QVThumbnailCache::sharedQVThumbnailCache()->queryThumbnailByMediaUUID(
+        mediaUUID, type, defaultThumbnailType, nullptr, {});
+    if (answer.isNull())
+        return false;
+    setImage(QPixmap::fromImage(answer));
+    return true;
+}
+
 void QVImageView::asyncLoadCustomThumbnailByMediaUUID(const QString& mediaUUID)
 {
     if (mediaUUID.isEmpty())
@@ -163,4 +175,12 @@ void QVImageView::refreshByImage(const QImage& image)
     if (image.isNull())
         return;
     m_hops.onMainThread([this, image] { setImage(QPixmap::fromImage(image)); });
+}
+
+void QVImageView::refreshInMainThreadByImage(const QImage& image)
+{
+    if (image.isNull() || !OBLMainThread::isMainThread())
+        return;
+    setImage(QPixmap::fromImage(image));
+    update();
 }

@@ -34,6 +34,10 @@ public:
     // for another picture or given one meanwhile (a reused cell shows its
     // own). False, and nothing shown, for an empty ID.
     bool asyncLoadThumbnailByMediaUUID(const QString& mediaUUID, int type, int defaultThumbnailType);
+    // Main thread. Shows what the cache holds, else the default picture of
+    // defaultThumbnailType; nothing is loaded. False for an empty ID or
+    // when there is nothing to show.
+    bool syncLoadThumbnailByMediaUUID(const QString& mediaUUID, int type, int defaultThumbnailType);
     // Main thread. Loads the media file's own picture no larger than the
     // view, then shows it and the view (under the same rule); an empty ID,
     // or a view of no size, does nothing.
@@ -41,6 +45,9 @@ public:
     // Shows the image, from any thread (on the main thread; nothing once
     // the view has gone); a null image does nothing.
     void refreshByImage(const QImage& image);
+    // Shows the image when called on the main thread; a null image, or a
+    // call from another thread, does nothing.
+    void refreshInMainThreadByImage(const QImage& image);
 
 protected:
     // A drop went through a collection view and succeeded.

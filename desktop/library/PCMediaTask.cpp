@@ -355,6 +355,8 @@ void PCMediaTask::runMediaTask(const PCLibraryFolderList& folders)
         if (!isCancelled())
             processLibraryFolders(folderTypes, folders, nullptr);
         processSeconds = double(timer.restart()) / 1000;
+        if (!isCancelled())
+            queueLeftThumbnails(folders);
 
         const bool importiTunes = OBLUserDefaults::objectForKey(QStringLiteral("ImportiTunes")).toBool();
         if (!isCancelled() && importiTunes)
@@ -940,6 +942,25 @@ std::optional<QList<PCMediaFilePtr>> PCMediaTask::queryMediaFile(const PCContext
     if (!record)
         return std::nullopt;
     return QList<PCMediaFilePtr>{record};
+}
+
+void PCMediaTask::queueLeftThumbnails(const PCLibraryFolderList& folders)
+{
+    // The reader makes pictures as it reads; records of older stores, and
+    // ones whose read left the picture to be made, still say -1.
+    const auto queue = PCMediaMovieThumbnailQueue::sharedPCMediaMovieThumbnailQueue();
+    QSet<QString> queued;
+    for (const auto& folder : folders) {
+        const QString categoryID = folder->categoryID().value_or(QString());
+        for (const PCMediaFilePtr& record : m_mediaFilesDictForCategory.value(categoryID)) {
+            const QString mediaID = record->mediaID().value_or(QString());
+            if (record->mediaThumbnail().value_or(0) != -1 || mediaID.isEmpty() || !record->mediaPath()
+                || queued.contains(mediaID))
+                continue;
+            queued.insert(mediaID);
+            queue->addLoadThumbnailOperation(mediaID, *record->mediaPath());
+        }
+    }
 }
 
 QList<PCMediaFilePtr> PCMediaTask::mediaArray() const

@@ -150,6 +150,9 @@ public:
 
     // --- accessors ----------------------------------------------------------
     QList<PCMediaFilePtr> mediaArray() const;
+    // Hands the folders' gathered records whose picture is still to be made
+    // (-1) to the movie-thumbnail queue.
+    void queueLeftThumbnails(const PCLibraryFolderList& folders);
     const QHash<QString, PCMediaFilePtr>& mediaFilesDict() const { return m_mediaFilesDict; }
     const QHash<QString, QList<PCMediaFilePtr>>& mediaFilesDictForCategory() const
     {

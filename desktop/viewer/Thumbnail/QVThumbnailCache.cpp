@@ -2,9 +2,8 @@
 
 #include "NSImage_Utility.h"
 #include "OBLOperationQueue.h"
-#include "OBLQuickLook.h"
 #include "OBLSingleton.h"
-#include "PCCoreDataMgr.h"
+#include "QVLoadThumbnailOp.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -31,39 +30,24 @@ constexpr int backgroundNiceness = 19;
 constexpr int thumbnailTypes[] = {0, 1, 2, 3, 4};
 constexpr int customType = 4;
 
+// The quality of every thumbnail file written.
+constexpr int thumbnailJpegQuality = 60;
+
 // The types whose loaded pictures are written as files.
 bool keptAsFile(int type)
 {
     return type >= 0 && type <= 2;
 }
 
+// The types whose pictures are kept in memory.
+bool keptInMemory(int type)
+{
+    return type >= 0 && type <= 3;
+}
+
 // Loads run beside each other, few enough that a grid scrolled past many
 // pictures leaves the processor to the rest of the application.
 constexpr int concurrentLoads = 2;
-
-// What a load asks the file for, and the box the picture is then cut to
-// cover (none: kept as it comes).
-struct TypeSize
-{
-    QSize picture;
-    QSize cover;
-};
-
-TypeSize sizeOfType(int type)
-{
-    switch (type) {
-    case 0:
-        return {{160, 160}, {160, 160}};
-    case 1:
-        return {{320, 320}, {160, 160}};
-    case 2:
-        return {{480, 480}, {240, 80}};
-    case 3:
-        return {{640, 540}, {}};
-    default:
-        return {};
-    }
-}
 
 // An asker's function is made on the asking thread and called on the thread
 // of its object, handed over by Qt's event queue, whose locks the thread
@@ -82,10 +66,16 @@ QImage defaultPicture(const QString& name, const QSize& size)
 }
 
 // Media IDs name files: one that could leave the cache folder names none.
+// A one-character ID names its own one-character sub-folder.
 bool namesAFile(const QString& mediaUUID)
 {
     return !mediaUUID.isEmpty() && mediaUUID != QLatin1String(".") && mediaUUID != QLatin1String("..")
            && !mediaUUID.contains(QLatin1Char('/')) && !mediaUUID.contains(QChar(0));
+}
+
+QString cacheFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/ThumbnailCache");
 }
 
 QString entryKey(const QString& mediaUUID, int type)
@@ -98,7 +88,7 @@ QByteArray jpegBytes(const QImage& image)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "JPEG"))
+    if (!image.save(&buffer, "JPEG", thumbnailJpegQuality))
         return {};
     return bytes;
 }
@@ -158,13 +148,34 @@ std::shared_ptr<QVThumbnailCache> QVThumbnailCache::sharedQVThumbnailCache()
     return OBLSingleton<QVThumbnailCache>::instance();
 }
 
+QString QVThumbnailCache::thumbnailCacheDirectory()
+{
+    const QString folder = cacheFolder();
+    if (!QFileInfo(folder).isDir())
+        QDir().mkpath(folder);
+    return folder;
+}
+
+QString QVThumbnailCache::thumbnailUUIDByMediaUUID(const QString& mediaUUID, int type)
+{
+    return mediaUUID.isEmpty() ? QString() : entryKey(mediaUUID, type);
+}
+
 QString QVThumbnailCache::thumbnailFilePathByMediaUUID(const QString& mediaUUID, int type)
 {
     if (!namesAFile(mediaUUID))
         return {};
-    const QString caches = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    return QStringLiteral("%1/ThumbnailCache/%2/%3_%4.jpg")
-        .arg(caches, mediaUUID.left(2), mediaUUID, QString::number(type));
+    return QStringLiteral("%1/%2/%3_%4.jpg").arg(cacheFolder(), mediaUUID.left(2), mediaUUID, QString::number(type));
+}
+
+void QVThumbnailCache::followCacheFolder()
+{
+    const QString folder = cacheFolder();
+    const std::scoped_lock lock(m_memoryFolderMutex);
+    if (folder == m_memoryFolder)
+        return;
+    m_memory.resetCache();
+    m_memoryFolder = folder;
 }
 
 class QVThumbnailCache::Entry
@@ -206,6 +217,7 @@ void QVThumbnailCache::forgetLocked(const QString& mediaUUID)
     for (const int type : thumbnailTypes) {
         const QString key = entryKey(mediaUUID, type);
         m_entries.remove(key);
+        m_memory.removeObjectForKey(key);
         m_generation.insert(key, ++m_lastGeneration);
     }
 }
@@ -233,6 +245,10 @@ bool QVThumbnailCache::queueEntry(const std::shared_ptr<Entry>& entry, const QSt
         const std::scoped_lock lock(m_mutex);
         if (unchangedSince && m_generation.value(key) != *unchangedSince)
             return false;
+        // A new picture answers in place of what memory held; a loaded one
+        // is what memory holds.
+        if (!unchangedSince)
+            m_memory.removeObjectForKey(key);
         m_entries.insert(key, entry);
         generation = ++m_lastGeneration;
         m_generation.insert(key, generation);
@@ -247,27 +263,35 @@ bool QVThumbnailCache::queueEntry(const std::shared_ptr<Entry>& entry, const QSt
     // The file's path is worked out by the writer: finding the caches
     // folder costs more than queueing, and the reader that queues sets the
     // pace of an import or a scan.
-    m_writer->addOperation([this, entry, mediaUUID, type, key, generation] {
-        lowerThisThreadsPriority();
-        waitWhileHeld();
-        const auto stale = [&] {
-            const std::scoped_lock lock(m_mutex);
-            return m_generation.value(key) != generation;
-        };
-        // What a later add or removal replaced is neither made nor written.
-        if (stale())
-            return;
-        const QByteArray bytes = jpegBytes(entry->image());
-        const std::scoped_lock files(m_fileMutex);
-        if (stale())
-            return;
-        // A thumbnail that could not be made is missing, as if never added.
-        const bool written = writeFile(thumbnailFilePathByMediaUUID(mediaUUID, type), bytes);
-        const std::scoped_lock lock(m_mutex);
-        if (written || bytes.isEmpty())
-            dropWrittenLocked(key, generation);
-    });
+    m_writer->addOperation(std::make_shared<QVSaveThumbnailOp>(
+        *this, mediaUUID, type, [entry] { return entry->image(); }, generation));
     return true;
+}
+
+void QVThumbnailCache::writeQueued(const QString& mediaUUID, int type, const std::function<QImage()>& image,
+                                   uint64_t generation)
+{
+    lowerThisThreadsPriority();
+    waitWhileHeld();
+    const QString key = entryKey(mediaUUID, type);
+    const auto stale = [&] {
+        const std::scoped_lock lock(m_mutex);
+        return m_generation.value(key) != generation;
+    };
+    // What a later add or removal replaced is neither made nor written.
+    if (stale())
+        return;
+    const QByteArray bytes = jpegBytes(image());
+    const std::scoped_lock files(m_fileMutex);
+    if (stale())
+        return;
+    // A thumbnail that could not be made is missing, as if never added.
+    // The rename replaces an older file in one step: a failed write leaves
+    // the older one.
+    const bool written = writeFile(thumbnailFilePathByMediaUUID(mediaUUID, type), bytes);
+    const std::scoped_lock lock(m_mutex);
+    if (written || bytes.isEmpty())
+        dropWrittenLocked(key, generation);
 }
 
 bool QVThumbnailCache::addThumbnail(const QImage& image, const QString& mediaUUID, int type)
@@ -310,6 +334,14 @@ bool QVThumbnailCache::syncAddThumbnail(const QImage& image, const QString& medi
 
 QImage QVThumbnailCache::thumbnailForMediaUUID(const QString& mediaUUID, int type)
 {
+    if (mediaUUID.isEmpty())
+        return {};
+    followCacheFolder();
+    if (keptInMemory(type)) {
+        QImage remembered = m_memory.objectForKey(entryKey(mediaUUID, type));
+        if (!remembered.isNull())
+            return remembered;
+    }
     std::shared_ptr<Entry> entry;
     {
         const std::scoped_lock lock(m_mutex);
@@ -326,6 +358,32 @@ QImage QVThumbnailCache::thumbnailForMediaUUID(const QString& mediaUUID, int typ
     return path.isEmpty() ? QImage() : QImage(path);
 }
 
+bool QVThumbnailCache::insertThumbnailToCache(const QImage& image, const QString& mediaUUID, int type)
+{
+    if (image.isNull() || mediaUUID.isEmpty())
+        return false;
+    followCacheFolder();
+    m_memory.cacheObject(image, entryKey(mediaUUID, type));
+    return true;
+}
+
+void QVThumbnailCache::keepLoaded(const QImage& image, const QString& mediaUUID, int type, uint64_t generation,
+                                  bool toFile)
+{
+    if (image.isNull() || !keptInMemory(type))
+        return;
+    const QString key = entryKey(mediaUUID, type);
+    {
+        const std::scoped_lock lock(m_mutex);
+        if (m_generation.value(key) != generation)
+            return;
+        followCacheFolder();
+        m_memory.cacheObject(image, key);
+    }
+    if (toFile && keptAsFile(type))
+        queueEntry(std::make_shared<Entry>(image), mediaUUID, type, generation);
+}
+
 void QVThumbnailCache::removeThumbnailByMediaUUIDs(const QStringList& mediaUUIDs)
 {
     const std::scoped_lock files(m_fileMutex);
@@ -334,13 +392,9 @@ void QVThumbnailCache::removeThumbnailByMediaUUIDs(const QStringList& mediaUUIDs
         for (const QString& mediaUUID : mediaUUIDs)
             forgetLocked(mediaUUID);
     }
-    for (const QString& mediaUUID : mediaUUIDs) {
-        for (const int type : thumbnailTypes) {
-            const QString path = thumbnailFilePathByMediaUUID(mediaUUID, type);
-            if (!path.isEmpty())
-                QFile::remove(path);
-        }
-    }
+    // In place rather than queued: callers rely on the files being gone.
+    for (const QString& mediaUUID : mediaUUIDs)
+        QVDeleteThumbnailOp(mediaUUID).deleteFiles();
 }
 
 void QVThumbnailCache::waitForWrites()
@@ -412,7 +466,9 @@ void QVThumbnailCache::unwatchKey(const QString& key)
 struct QVThumbnailCache::LoadOutcome
 {
     std::mutex mutex;
+    // One of the two is reported, whichever comes first.
     bool cancelled = false;
+    bool finished = false;
     QImage image;
 
     bool isCancelled()
@@ -428,12 +484,20 @@ struct QVThumbnailCache::Load
     int type = 1;
     QSize size;
     uint64_t number = 0;
+    // An asker of a custom load is told of a cancel too.
+    bool reportsCancel = false;
     std::shared_ptr<LoadOutcome> outcome = std::make_shared<LoadOutcome>();
     std::unique_ptr<QVThumbnailLoadRelay> relay = std::make_unique<QVThumbnailLoadRelay>();
 };
 
 QImage QVThumbnailCache::cachedThumbnail(const QString& mediaUUID, int type)
 {
+    followCacheFolder();
+    if (keptInMemory(type)) {
+        QImage remembered = m_memory.objectForKey(entryKey(mediaUUID, type));
+        if (!remembered.isNull())
+            return remembered;
+    }
     std::shared_ptr<Entry> entry;
     {
         const std::scoped_lock lock(m_mutex);
@@ -451,7 +515,23 @@ QImage QVThumbnailCache::cachedThumbnail(const QString& mediaUUID, int type)
     if (!keptAsFile(type))
         return {};
     const QString path = thumbnailFilePathByMediaUUID(mediaUUID, type);
-    return path.isEmpty() || !QFileInfo::exists(path) ? QImage() : QImage(path);
+    if (path.isEmpty())
+        return {};
+    // Remembered unless the picture was replaced or removed while its file
+    // was read.
+    const QString key = entryKey(mediaUUID, type);
+    uint64_t generation = 0;
+    {
+        const std::scoped_lock lock(m_mutex);
+        generation = m_generation.value(key);
+    }
+    QImage stored(path);
+    if (!stored.isNull()) {
+        const std::scoped_lock lock(m_mutex);
+        if (m_generation.value(key) == generation)
+            m_memory.cacheObject(stored, key);
+    }
+    return stored;
 }
 
 QImage QVThumbnailCache::queryThumbnailByMediaUUID(const QString& mediaUUID, int type, int defaultThumbnailType,
@@ -467,6 +547,8 @@ QImage QVThumbnailCache::queryThumbnailByMediaUUID(const QString& mediaUUID, int
     switch (defaultThumbnailType) {
     case 0:
         return defaultThumbnail4PVBigSquare();
+    case 1:
+        return defaultThumbnail4MusicBigSquare();
     case 2:
         return defaultThumbnail4Poster();
     default:
@@ -496,6 +578,7 @@ void QVThumbnailCache::queueLoad(const QString& mediaUUID, int type, const QSize
         }
     }
     const bool joined = bool(load);
+    const bool reportsCancel = type == customType;
     if (!joined) {
         load = std::make_shared<Load>();
         load->mediaUUID = mediaUUID;
@@ -504,19 +587,22 @@ void QVThumbnailCache::queueLoad(const QString& mediaUUID, int type, const QSize
         load->number = ++m_lastLoad;
         m_waitingLoads.emplace(load->number, load);
         m_waitingLoadsByID.insert(mediaUUID, load->number);
+        m_loadKeys.insert(mediaUUID, QStringLiteral("load %1").arg(load->number));
     }
+    load->reportsCancel = load->reportsCancel || reportsCancel;
     // Connected while the load still waits (under the lock that the lane
     // takes it out with), so no report can pass before the asker listens.
     QObject::connect(
         load->relay.get(), &QVThumbnailLoadRelay::finished, context,
-        [outcome = load->outcome, loaded = std::move(loaded)] {
+        [outcome = load->outcome, loaded = std::move(loaded), reportsCancel] {
             { const std::scoped_lock handOver(handOverMutex); }
             QImage image;
             {
                 const std::scoped_lock lock(outcome->mutex);
-                if (outcome->cancelled)
+                if (outcome->cancelled && !reportsCancel)
                     return;
-                image = outcome->image;
+                if (!outcome->cancelled)
+                    image = outcome->image;
             }
             loaded(image);
         },
@@ -545,11 +631,15 @@ void QVThumbnailCache::runNewestLoad()
     {
         const std::scoped_lock lock(m_loadMutex);
         std::erase(m_runningLoads, load);
+        const auto key = m_loadKeys.constFind(load->mediaUUID);
+        if (key != m_loadKeys.cend() && *key == QStringLiteral("load %1").arg(load->number))
+            m_loadKeys.erase(key);
     }
     {
         const std::scoped_lock lock(load->outcome->mutex);
         if (load->outcome->cancelled)
             return;
+        load->outcome->finished = true;
         load->outcome->image = image;
     }
     // Queued to each asker's thread; the lane never waits for them.
@@ -558,53 +648,22 @@ void QVThumbnailCache::runNewestLoad()
 
 QImage QVThumbnailCache::makeThumbnail(const std::shared_ptr<Load>& load)
 {
-    const bool kept = keptAsFile(load->type);
-    // A picture stored or removed while this one was made must not be
-    // replaced by it: the key is watched meanwhile.
-    const QString key = entryKey(load->mediaUUID, load->type);
-    const uint64_t generation = kept ? watchKey(key) : 0;
-    const auto unwatch = qScopeGuard([&] {
-        if (kept)
-            unwatchKey(key);
-    });
-    if (kept) {
-        const QImage cached = thumbnailForMediaUUID(load->mediaUUID, load->type);
-        if (!cached.isNull())
-            return cached;
-    }
-    ThumbnailMaker maker;
-    {
-        const std::scoped_lock lock(m_loadMutex);
-        maker = m_maker;
-    }
-    const std::shared_ptr<LoadOutcome> outcome = load->outcome;
-    const LoadRequest request{load->mediaUUID, load->type, load->size, [outcome] { return outcome->isCancelled(); }};
-    const QImage image = maker ? maker(request) : thumbnailFromLibrary(request);
-    if (kept && !image.isNull() && !request.cancelled())
-        queueEntry(std::make_shared<Entry>(image), load->mediaUUID, load->type, generation);
-    return image;
+    QVLoadThumbnailOp operation(*this, load->mediaUUID, load->type, QSizeF(load->size));
+    operation.setCancelledTest([outcome = load->outcome] { return outcome->isCancelled(); });
+    operation.main();
+    return operation.img();
+}
+
+QVThumbnailCache::ThumbnailMaker QVThumbnailCache::maker()
+{
+    const std::scoped_lock lock(m_loadMutex);
+    return m_maker;
 }
 
 QImage QVThumbnailCache::thumbnailFromLibrary(const LoadRequest& request)
 {
-    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
-    const QList<PCMediaFilePtr> found =
-        store->fetchMediaFiles(store->getManagedObjectContextForCurrentThread(),
-                               VLPredicate::equal(QStringLiteral("mediaID"), request.mediaUUID), {}, 1);
-    if (found.isEmpty())
-        return {};
-    const QString path = found.first()->mediaPath().value_or(QString());
-    if (path.isEmpty() || (request.cancelled && request.cancelled()))
-        return {};
-    if (request.type == customType)
-        return OBLQuickLook::thumbnailOfFile(path, request.size);
-    const TypeSize size = sizeOfType(request.type);
-    if (size.picture.isEmpty())
-        return {};
-    const QImage picture = OBLQuickLook::thumbnailOfFile(path, size.picture);
-    if (picture.isNull() || size.cover.isEmpty())
-        return picture;
-    return scaledImageToCoverSize(picture, QSizeF(size.cover));
+    return QVLoadThumbnailOp::pictureFromLibrary(request.mediaUUID, request.type, QSizeF(request.size),
+                                                 request.cancelled);
 }
 
 void QVThumbnailCache::setThumbnailMaker(ThumbnailMaker maker)
@@ -615,8 +674,15 @@ void QVThumbnailCache::setThumbnailMaker(ThumbnailMaker maker)
 
 void QVThumbnailCache::cancelLoadLocked(const std::shared_ptr<Load>& load)
 {
-    const std::scoped_lock lock(load->outcome->mutex);
-    load->outcome->cancelled = true;
+    {
+        const std::scoped_lock lock(load->outcome->mutex);
+        // A finished load's report stands.
+        if (load->outcome->finished || load->outcome->cancelled)
+            return;
+        load->outcome->cancelled = true;
+    }
+    if (load->reportsCancel)
+        emit load->relay->finished();
 }
 
 void QVThumbnailCache::cancelLoadThumbnailByMediaUUID(const QString& mediaUUID)
@@ -633,6 +699,7 @@ void QVThumbnailCache::cancelLoadThumbnailByMediaUUID(const QString& mediaUUID)
         m_waitingLoads.erase(waiting);
     }
     m_waitingLoadsByID.remove(mediaUUID);
+    m_loadKeys.remove(mediaUUID);
     for (const std::shared_ptr<Load>& running : m_runningLoads) {
         if (running->mediaUUID == mediaUUID)
             cancelLoadLocked(running);
@@ -649,6 +716,7 @@ void QVThumbnailCache::cancelLoadThumbnailOperations()
         cancelLoadLocked(running);
     dropped.swap(m_waitingLoads);
     m_waitingLoadsByID.clear();
+    m_loadKeys.clear();
     // Their turns have nothing left to take.
     if (m_loader)
         m_loader->cancelAllOperations();
@@ -676,4 +744,15 @@ QImage QVThumbnailCache::defaultThumbnail4Poster()
 QImage QVThumbnailCache::defaultThumbnail4PVBigSquare()
 {
     return defaultPicture(QStringLiteral("dt_PV"), QSize(160, 160));
+}
+
+QImage QVThumbnailCache::defaultThumbnail4MusicBigSquare()
+{
+    return defaultPicture(QStringLiteral("dt_Music"), QSize(160, 160));
+}
+
+QHash<QString, QString> QVThumbnailCache::dictForLoadThumbnailOp()
+{
+    const std::scoped_lock lock(m_loadMutex);
+    return m_loadKeys;
 }

@@ -1,15 +1,19 @@
 #pragma once
-// The thumbnail cache: images of media in memory and as JPEG files at
+// The thumbnail cache: images of media in memory and as JPEG files
+// (quality 60) at
 // "<caches>/ThumbnailCache/<first two characters of the ID>/<ID>_<type>.jpg"
-// (type 0 small square, 1 big square, 2 poster, 3 preview, 4 custom; the
-// pages load the first three through here, and only they are kept as
-// files). Queued files are written in the
-// background, one at a time; every file is written to a temporary name and
-// renamed into place. A later add or removal of the same thumbnail wins over
-// a queued write that has not run yet. An image stays in memory only until
-// its file is written, so a library scan does not hold every thumbnail.
+// (type 0 small square, 1 big square, 2 poster, 3 preview, 4 custom; only
+// the first three are kept as files). Loaded pictures of types 0 to 3 stay
+// in a 256-entry least-recently-used memory; type 4 is never kept. Queued
+// files are written in the background, one at a time; every file is written
+// to a temporary name and renamed into place. A later add or removal of the
+// same thumbnail wins over a queued write that has not run yet. A queued
+// image stays in memory only until its file is written, so a library scan
+// does not hold every thumbnail.
 // While an import holds the queue, queued thumbnails wait for its end: the
 // user sees the files arrive first and their thumbnails fill in after.
+#include "DCInMemStackCache.h"
+
 #include <QHash>
 #include <QImage>
 #include <QMultiHash>
@@ -47,8 +51,13 @@ public:
 
     static std::shared_ptr<QVThumbnailCache> sharedQVThumbnailCache();
 
+    // "<caches>/ThumbnailCache", made when missing.
+    static QString thumbnailCacheDirectory();
+    // "<ID>_<type>", the name of the memory entry and the file; empty for an
+    // empty ID.
+    static QString thumbnailUUIDByMediaUUID(const QString& mediaUUID, int type);
     // Empty for an ID that cannot name a file (empty, "." or "..", or with
-    // a path separator).
+    // a path separator): its pictures live in memory only.
     static QString thumbnailFilePathByMediaUUID(const QString& mediaUUID, int type);
     // Queues writing the image as the thumbnail of the ID and type; whether
     // it was accepted.
@@ -64,6 +73,9 @@ public:
     bool syncAddThumbnail(const QImage& image, const QString& mediaUUID, int type);
     // The image in memory, else from its file; null when there is none.
     QImage thumbnailForMediaUUID(const QString& mediaUUID, int type);
+    // Puts the picture in memory only (replacing what the key held); false
+    // for a null picture or an empty ID.
+    bool insertThumbnailToCache(const QImage& image, const QString& mediaUUID, int type);
     // Removes their memory entries and deletes their files before returning.
     void removeThumbnailByMediaUUIDs(const QStringList& mediaUUIDs);
     // Until the queued writes are done (after every hold has ended).
@@ -74,20 +86,21 @@ public:
     virtual void terminateLoadThumbnailOperations();
 
     // Called with the loaded picture on the context's thread; null when
-    // nothing could be made.
+    // nothing could be made (or, for a custom load, when it was cancelled).
     using ThumbnailLoaded = std::function<void(const QImage&)>;
     // The cached picture of the ID and type when there is one; otherwise,
     // with a context and a function, queues a load that calls the function
     // on the context's thread when done (nothing once the context is gone
     // or the load was cancelled), and answers the default picture of
-    // defaultThumbnailType (0 photo and video, 2 album poster; null for
-    // others). Null for an empty ID. A load of an ID and type that waits
+    // defaultThumbnailType (0 photo and video, 1 music, 2 album poster; null
+    // for others). Null for an empty ID. A load of an ID and type that waits
     // already takes the new asker along.
     QImage queryThumbnailByMediaUUID(const QString& mediaUUID, int type, int defaultThumbnailType,
                                      QObject* context, ThumbnailLoaded loaded);
     // Queues a load of the media file's own picture no larger than size,
-    // which is neither kept in memory nor written; called back as above.
-    // False, and nothing queued, for an empty ID, size, context or function.
+    // which is neither kept in memory nor written; called back as above,
+    // and with a null picture when the load is cancelled. False, and
+    // nothing queued, for an empty ID, size, context or function.
     bool queryCustomThumbnailByMediaUUID(const QString& mediaUUID, const QSize& size, QObject* context,
                                          ThumbnailLoaded loaded);
     // Cancels the pending loads of that ID, or every pending load: their
@@ -99,6 +112,13 @@ public:
     // The default pictures, from the application's artwork.
     static QImage defaultThumbnail4Poster();
     static QImage defaultThumbnail4PVBigSquare();
+    static QImage defaultThumbnail4MusicBigSquare();
+
+    // The memory of pictures by "<ID>_<type>".
+    DCInMemStackCache& cache() { return m_memory; }
+    // Media ID to the key ("load <number>") of the load last queued for it,
+    // while that load waits or runs.
+    QHash<QString, QString> dictForLoadThumbnailOp();
 
     // Queued thumbnails are neither made nor written while a hold lives,
     // unless more than heldWriteLimit wait (their sources stay in memory
@@ -136,6 +156,9 @@ public:
     static QImage thumbnailFromLibrary(const LoadRequest& request);
 
 private:
+    friend class QVLoadThumbnailOp;
+    friend class QVSaveThumbnailOp;
+
     // An image, or what makes it, until its file is written.
     class Entry;
     // One queued or running load, and what its askers are handed.
@@ -156,6 +179,14 @@ private:
     void unwatchKey(const QString& key);
     // Drops the memory entry of the key unless something newer came; m_mutex held.
     void dropWrittenLocked(const QString& key, uint64_t generation);
+    // A loaded picture kept in memory (types 0 to 3) and, with toFile, as
+    // its file, unless the key changed since generation.
+    void keepLoaded(const QImage& image, const QString& mediaUUID, int type, uint64_t generation, bool toFile);
+    // The writer's turn of a queued picture; see QVSaveThumbnailOp.
+    void writeQueued(const QString& mediaUUID, int type, const std::function<QImage()>& image, uint64_t generation);
+    // Memory mirrors the files of one cache folder: once the folder is
+    // another (a new home), what it held is dropped.
+    void followCacheFolder();
     // Until no hold lives or too many writes wait.
     void waitWhileHeld();
     // The picture in memory (when made already) or in its file; never makes
@@ -165,8 +196,13 @@ private:
     // On the load lane: the newest waiting load, made, kept and reported.
     void runNewestLoad();
     QImage makeThumbnail(const std::shared_ptr<Load>& load);
+    ThumbnailMaker maker();
     // m_loadMutex held.
     void cancelLoadLocked(const std::shared_ptr<Load>& load);
+
+    DCInMemStackCache m_memory;
+    std::mutex m_memoryFolderMutex;
+    QString m_memoryFolder;
 
     std::mutex m_mutex;
     QHash<QString, std::shared_ptr<Entry>> m_entries; // "<ID>_<type>": not yet written
@@ -186,6 +222,7 @@ private:
     // has just come into view.
     std::map<uint64_t, std::shared_ptr<Load>> m_waitingLoads;
     QMultiHash<QString, uint64_t> m_waitingLoadsByID;
+    QHash<QString, QString> m_loadKeys; // dictForLoadThumbnailOp
     std::vector<std::shared_ptr<Load>> m_runningLoads;
     uint64_t m_lastLoad = 0;
     ThumbnailMaker m_maker;
