@@ -443,8 +443,34 @@ QPixmap QVGalleryPhoneViewUILogic::tableViewDragImageForRowsWithIndexes(QVTableV
 
 bool QVGalleryPhoneViewUILogic::isGalleryFile(const QFileInfo& file)
 {
+    // The import-type check alone lets every class but songs pass, text
+    // files too; the phone's gallery takes pictures and videos only.
     const PCMimeEntry* mime = PCMime::getMimeType(file.suffix());
-    return mime && PCMediaOperation::isMediaClassMatchedImportType(kGalleryLogicImportType, mime->mediaClass);
+    return mime && PCMediaOperation::isMediaClassMatchedImportType(kGalleryLogicImportType, mime->mediaClass)
+        && (mime->mediaClass.startsWith(QLatin1String("object.item.imageItem"))
+            || mime->mediaClass.startsWith(QLatin1String("object.item.videoItem")));
+}
+
+bool QVGalleryPhoneViewUILogic::isDroppableEntry(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        PCLogControl::outputLog("dragfromPC:Path[%s],isExist[%d],isDir[%d]", qPrintable(path), 0, 0);
+        return false;
+    }
+    if (info.isDir())
+        return true;
+    const PCMimeEntry* mime = PCMime::getMimeType(info.suffix());
+    if (!mime) {
+        PCLogControl::outputLog("not supprted:%s", qPrintable(path));
+        return false;
+    }
+    if (isGalleryFile(info))
+        return true;
+    PCLogControl::outputLog("mediaClass:%s not support:%s", qPrintable(mime->mediaClass), qPrintable(path));
+    return false;
 }
 
 Qt::DropAction QVGalleryPhoneViewUILogic::tableViewValidateDrop(QVTableView* table, QDropEvent* drop, int, bool)
@@ -452,7 +478,7 @@ Qt::DropAction QVGalleryPhoneViewUILogic::tableViewValidateDrop(QVTableView* tab
     if (!drop || !drop->mimeData() || !drop->mimeData()->hasUrls())
         return Qt::IgnoreAction;
     const QStringList paths = QVGalleryPasteboard::droppedFilePaths(*drop->mimeData());
-    if (std::none_of(paths.begin(), paths.end(), &QVGalleryPasteboard::isAcceptableFilePath))
+    if (std::none_of(paths.begin(), paths.end(), &QVGalleryPhoneViewUILogic::isDroppableEntry))
         return Qt::IgnoreAction;
     // The whole table takes the files: no row is marked.
     if (table)

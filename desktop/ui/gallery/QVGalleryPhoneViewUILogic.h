@@ -70,9 +70,11 @@ public:
     // Deletes the shared selection from the phone after the question.
     virtual void removeMedia(QObject* sender, const QList<int>& rows);
 
-    // Gallery files of the file manager: a folder, or a file of a class
-    // the gallery takes.
+    // Gallery files of the file manager: pictures and videos.
     static bool isGalleryFile(const QFileInfo& file);
+    // A dropped entry that lets the drop in: a folder or a gallery file;
+    // others are logged.
+    static bool isDroppableEntry(const QString& path);
     // Tests wait for the video hand-overs and thumbnail steps.
     void waitForBackground();
 

@@ -38,6 +38,8 @@ protected:
         for (const auto& [name, size] : {std::pair{"IMG_0001.jpg", 300}, {"Holiday.png", 100}, {"clip.mp4", 200}})
             addToPhone(QString::fromLatin1(name), size);
         listPhoneFiles();
+        // Drops check the phone's last known free size.
+        phone->updateDeviceStorage();
     }
 
     void TearDown() override

@@ -259,7 +259,8 @@ TEST_F(phoneGalleryPage, aDroppedFolderSendsOnlyItsMediaWhileTheMainLoopTurns)
     EXPECT_TRUE(queued<DragOp>().isEmpty());
 
     hold->open();
-    ASSERT_TRUE(spinUntil([&] { return !queued<DragOp>().isEmpty(); }));
+    walker->waitForWalks();
+    ASSERT_TRUE(spinUntil([&] { return !queued<DragOp>().isEmpty(); }, 5000));
     const auto drags = queued<DragOp>();
     ASSERT_EQ(drags.size(), 1);
     QStringList sent;
@@ -277,7 +278,7 @@ TEST_F(phoneGalleryPage, aDragOutStagesThePhoneFiles)
     blocker->open();
     ASSERT_TRUE(waitForQueue());
     openPage(QStringLiteral("2,nil"), 3);
-    QString copied = text("Copy_File_Result");
+    QString copied = text("Copy_Files_Result");
     copied.replace(QStringLiteral("[NUMBER]"), QStringLiteral("2")).replace(QStringLiteral("[NAME]"), QString());
     presenter->answer(copied, 1);
     auto data = page->tableVC()->dragDataOfRows({0, 1});
@@ -308,6 +309,8 @@ TEST_F(phoneGalleryPage, movingToANewPhoneAlbumMovesTheFilesOnThePhone)
         ok->click();
         return window.result();
     });
+    QString moved = text("MOVEALBUM_RESULT");
+    presenter->answer(moved.replace(QStringLiteral("[NUMBER]"), QStringLiteral("1")).replace(QStringLiteral("[NAME]"), QStringLiteral("Trip")), 1);
     std::unique_ptr<QMenu> menu(page->phoneViewUILogic()->albumMenu(nullptr));
     ASSERT_FALSE(menu->actions().isEmpty());
     QAction* create = menu->actions().first();
