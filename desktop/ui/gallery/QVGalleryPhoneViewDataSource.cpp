@@ -121,7 +121,10 @@ QVGalleryPhoneViewDataSource::Items QVGalleryPhoneViewDataSource::buildGallerys(
                                             : loader->fetchDeviceGallerysWithAlbumID(m_deviceAlbumID))
                      .value_or(Items());
     }
-    source.removeIf([](const QVPhoneViewGalleryContentPtr& item) { return !item; });
+    // Only when needed: removing detaches the list from the loader's, and
+    // the sorted copy below is known by that list.
+    if (std::any_of(source.cbegin(), source.cend(), [](const auto& item) { return !item; }))
+        source.removeIf([](const QVPhoneViewGalleryContentPtr& item) { return !item; });
     if (source.isEmpty() || source.constData() != m_sortedSource.constData() || source.size() != m_sortedSource.size()) {
         m_sortedSource = source;
         m_sorted = source;
@@ -134,11 +137,19 @@ QVGalleryPhoneViewDataSource::Items QVGalleryPhoneViewDataSource::buildGallerys(
     if (filter.isEmpty())
         return m_sorted;
     const QString lowerFilter = filter.toLower();
-    Items kept;
-    for (qsizetype i = 0; i < m_sorted.size(); ++i) {
+    QList<qsizetype> matches;
+    matches.reserve(m_sorted.size());
+    for (qsizetype i = 0; i < m_sortedLowerNames.size(); ++i) {
         if (m_sortedLowerNames.at(i).contains(lowerFilter))
-            kept.append(m_sorted.at(i));
+            matches.append(i);
     }
+    // A filter that keeps every row shares the sorted list.
+    if (matches.size() == m_sorted.size())
+        return m_sorted;
+    Items kept;
+    kept.reserve(matches.size());
+    for (const qsizetype i : std::as_const(matches))
+        kept.append(m_sorted.at(i));
     return kept;
 }
 
