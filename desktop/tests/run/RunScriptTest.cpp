@@ -1296,6 +1296,86 @@ TEST_F(desktopRunScript, theGalleryShowsTheDemoEventAndAlbumWhoseIndicatorSendsI
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
 
+// The phone gallery page's names column below its 37-point header: the
+// thumbnail column is 40 wide.
+const QRect kPhoneGalleryNames(kWindow.left() + 320, kWindow.top() + 143, 250, 300);
+
+// The phone in the gallery tree, as a new user finds it: the Gallery tab's
+// left column lists this computer, the demo phone and the settings at its
+// top level; the phone's row opens its page, whose table lists the six
+// photos seeded on the phone, row by row (kept in a screenshot).
+TEST_F(desktopRunScript, theGalleryTreesPhoneListsThePhonesPhotos)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (scripts/install-deps)";
+    const QString socket = socketName("phonegallery");
+    const QString shots = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path();
+    const QString phoneShot = shots + "/demo-phone-gallery.png";
+    ASSERT_TRUE(QDir().mkpath(shots));
+    {
+        Script run(environment());
+        ASSERT_NO_FATAL_FAILURE(showDemoWindow(run, socket, homePath()));
+        ASSERT_TRUE(run.waitFor("PhoneViewDataManager 6 items in albums", 120000)) << run.tail();
+
+        ASSERT_TRUE(clickAt(kGalleryTab));
+        bool shown = false;
+        // The tree's top-level rows start furthest left: this computer, the
+        // phone, the settings.
+        const auto topLevelRows = [](const QImage& image) {
+            QList<QPair<int, int>> rows;
+            int left = kGalleryTree.right();
+            QList<QPair<QPair<int, int>, int>> starts;
+            for (const auto& band : inkBands(image, kGalleryTree)) {
+                int x = kGalleryTree.left();
+                while (x < kGalleryTree.right()
+                       && inkBands(image, QRect(x, band.first, 1, band.second - band.first + 1)).isEmpty())
+                    ++x;
+                starts.append({band, x});
+                left = std::min(left, x);
+            }
+            for (const auto& [band, x] : starts) {
+                if (x <= left + 4)
+                    rows.append(band);
+            }
+            return rows;
+        };
+        QImage screen = waitForScreen([&](const QImage& image) { return topLevelRows(image).size() == 3; }, 120000, &shown);
+        ASSERT_TRUE(shown) << "top-level tree rows: " << topLevelRows(screen).size();
+        const auto phoneRow = topLevelRows(screen).at(1);
+        const QImage before = screen;
+
+        ASSERT_TRUE(clickAt(QPoint(kGalleryTree.left() + 60, (phoneRow.first + phoneRow.second) / 2)));
+        const auto sixPhotos = [](const QImage& image) {
+            const auto rows = inkBands(image, kPhoneGalleryNames);
+            if (rows.size() != 6)
+                return false;
+            for (int row = 0; row < rows.size(); ++row) {
+                const int intoRow = (rows[row].first + rows[row].second) / 2 - kPhoneGalleryNames.top() - row * kSongRowPitch;
+                if (rows[row].second - rows[row].first >= kSongRowPitch || intoRow < 0 || intoRow >= kSongRowPitch)
+                    return false;
+            }
+            return true;
+        };
+        screen = waitForScreen(sixPhotos, 60000, &shown);
+        EXPECT_TRUE(screen.save(phoneShot));
+        ASSERT_TRUE(shown) << "name rows: " << inkBands(screen, kPhoneGalleryNames).size() << "; kept in "
+                           << phoneShot.toStdString();
+        // Probes: the last row's name is ink where the gallery's grid was,
+        // and the header above the rows is white.
+        const auto last = inkBands(screen, kPhoneGalleryNames).at(5);
+        const QRect name(kPhoneGalleryNames.left(), last.first, kPhoneGalleryNames.width(), last.second - last.first + 1);
+        EXPECT_TRUE(differs(screen, before, name)) << "kept in " << phoneShot.toStdString();
+        const QRgb header = screen.pixel(kPhoneGalleryNames.right(), kPhoneGalleryNames.top() - 30);
+        EXPECT_GE(std::min({qRed(header), qGreen(header), qBlue(header)}), 230) << "kept in " << phoneShot.toStdString();
+
+        run.interrupt();
+        EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    }
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}
+
 // The picture cells shown in the area: the blocks of ink (pixels far from
 // the page's white), found row band by row band, then column run by column
 // run within each band (a run bridges a picture's white stripes), at least

@@ -196,6 +196,33 @@ TEST_F(phoneGalleryPage, aPhotosDoubleClickOpensItsDetailPageWhichWrapsThroughTh
     single->viewCtrlWillDisappear();
 }
 
+// Deleting the last of two photos shows the other, now 1/1; deleting that
+// one too goes back to the phone gallery page. Each delete queues the
+// phone-page removal of the shown photo alone.
+TEST_F(phoneGalleryPage, theDetailPagesDeleteStepsBackAndLeavesWithTheLastPhoto)
+{
+    openPage(QStringLiteral("2,nil"), 3);
+    const auto paths = QVViewPathMgr::sharedQVViewPathMgr();
+    paths->initCurrentViewPath(QStringLiteral("QVVP_L0,4,nil,QVVP_L1,2,nil,512,") + galleryPath(kImg));
+    auto detail = OBLViewController::make<QVPhonePhotoDetailViewController>(page->phoneViewDataSource(),
+                                                                           galleryPath(kImg));
+    detail->view()->show();
+    ASSERT_TRUE(spinUntil([&] { return detail->nameLabel()->text() == QStringLiteral("2/2"); }));
+    presenter->answer(text("DELETE_FILE_FROM_PHONE"), 1);
+    detail->doAction(0);
+    EXPECT_EQ(detail->nameLabel()->text(), QStringLiteral("1/1"));
+    EXPECT_EQ(detail->mediaContent()->name(), kHoliday);
+    ASSERT_EQ(queued<PhoneVCOp>().size(), 1);
+    EXPECT_EQ(queued<PhoneVCOp>().first()->dicParam().value(QStringLiteral("data")).toList(),
+              (QVariantList{QVariantMap{{QStringLiteral("PC_Media_Path"), galleryPath(kImg)}}}));
+
+    presenter->answer(text("DELETE_FILE_FROM_PHONE"), 1);
+    detail->doAction(0);
+    ASSERT_TRUE(spinUntil([&] { return paths->level1Keys() == QStringList{QStringLiteral("2")}; }));
+    EXPECT_EQ(queued<PhoneVCOp>().size(), 2);
+    detail->viewCtrlWillDisappear();
+}
+
 TEST_F(phoneGalleryPage, aConfirmedDeleteRemovesTheFileFromThePhoneAndTheLoaderReloads)
 {
     openPage(QStringLiteral("2,nil"), 3);
