@@ -1313,6 +1313,7 @@ TEST_F(desktopRunScript, theGalleryTreesPhoneListsThePhonesPhotos)
     const QString socket = socketName("phonegallery");
     const QString shots = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path();
     const QString phoneShot = shots + "/demo-phone-gallery.png";
+    const QString treeShot = shots + "/demo-gallery-tree.png";
     ASSERT_TRUE(QDir().mkpath(shots));
     {
         Script run(environment());
@@ -1321,28 +1322,21 @@ TEST_F(desktopRunScript, theGalleryTreesPhoneListsThePhonesPhotos)
 
         ASSERT_TRUE(clickAt(kGalleryTab));
         bool shown = false;
-        // The tree's top-level rows start furthest left: this computer, the
-        // phone, the settings.
+        // The tree's top-level rows carry an icon left of their titles: this
+        // computer, the phone, the settings.
         const auto topLevelRows = [](const QImage& image) {
             QList<QPair<int, int>> rows;
-            int left = kGalleryTree.right();
-            QList<QPair<QPair<int, int>, int>> starts;
             for (const auto& band : inkBands(image, kGalleryTree)) {
-                int x = kGalleryTree.left();
-                while (x < kGalleryTree.right()
-                       && inkBands(image, QRect(x, band.first, 1, band.second - band.first + 1)).isEmpty())
-                    ++x;
-                starts.append({band, x});
-                left = std::min(left, x);
-            }
-            for (const auto& [band, x] : starts) {
-                if (x <= left + 4)
+                const QRect icon(kWindow.left() + 3, band.first, kGalleryTree.left() - kWindow.left() - 6,
+                                 band.second - band.first + 1);
+                if (!inkBands(image, icon).isEmpty())
                     rows.append(band);
             }
             return rows;
         };
         QImage screen = waitForScreen([&](const QImage& image) { return topLevelRows(image).size() == 3; }, 120000, &shown);
-        ASSERT_TRUE(shown) << "top-level tree rows: " << topLevelRows(screen).size();
+        EXPECT_TRUE(screen.save(treeShot));
+        ASSERT_TRUE(shown) << "top-level tree rows: " << topLevelRows(screen).size() << "; kept in " << treeShot.toStdString();
         const auto phoneRow = topLevelRows(screen).at(1);
         const QImage before = screen;
 
@@ -1363,10 +1357,15 @@ TEST_F(desktopRunScript, theGalleryTreesPhoneListsThePhonesPhotos)
         ASSERT_TRUE(shown) << "name rows: " << inkBands(screen, kPhoneGalleryNames).size() << "; kept in "
                            << phoneShot.toStdString();
         // Probes: the last row's name is ink where the gallery's grid was,
-        // and the header above the rows is white.
+        // and the header above the rows is light.
         const auto last = inkBands(screen, kPhoneGalleryNames).at(5);
         const QRect name(kPhoneGalleryNames.left(), last.first, kPhoneGalleryNames.width(), last.second - last.first + 1);
         EXPECT_TRUE(differs(screen, before, name)) << "kept in " << phoneShot.toStdString();
+        // The first row is selected, in the gallery's selection colour.
+        const auto first = inkBands(screen, kPhoneGalleryNames).at(0);
+        const QRgb selected = screen.pixel(kPhoneGalleryNames.right() + 300, (first.first + first.second) / 2);
+        EXPECT_LE(std::abs(qRed(selected) - 40) + std::abs(qGreen(selected) - 175) + std::abs(qBlue(selected) - 225), 30)
+            << "kept in " << phoneShot.toStdString();
         const QRgb header = screen.pixel(kPhoneGalleryNames.right(), kPhoneGalleryNames.top() - 30);
         EXPECT_GE(std::min({qRed(header), qGreen(header), qBlue(header)}), 230) << "kept in " << phoneShot.toStdString();
 
