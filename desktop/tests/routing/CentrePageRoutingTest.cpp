@@ -150,8 +150,10 @@ TEST_F(CentrePageRoutingTest, everyAreaRoutesItsCodesToTheirPage)
         {"QVVP_L0,4,nil,QVVP_L1,1,NODE,32768,EV1,1024,V1", "QVVideoDetailViewController", true},
         {"QVVP_L0,4,nil,QVVP_L1,1,NODE,4,ALB,2097152,V1", "QVVideoDetailViewController", true},
         {"QVVP_L0,4,nil,QVVP_L1,2,PHONE,1024,PV1", "QVVideoDetailViewController", true},
-        {"QVVP_L0,4,nil,QVVP_L1,2,PHONE,512,PHONE-PHOTO", "QVPhonePhotoDetailViewController", true},
-        {"QVVP_L0,4,nil,QVVP_L1,2,PHONE,4,PHONE-ALBUM,512,PHONE-PHOTO", "QVPhonePhotoDetailViewController", true},
+        // The phone photo page takes its path only while a phone is usable.
+        {"QVVP_L0,4,nil,QVVP_L1,2,PHONE,512,PHONE-PHOTO", "QVPhonePhotoDetailViewController", true, true},
+        {"QVVP_L0,4,nil,QVVP_L1,2,PHONE,512,PHONE-PHOTO", "QVPhonePhotoDetailViewController", false},
+        {"QVVP_L0,4,nil,QVVP_L1,2,PHONE,4,PHONE-ALBUM,512,PHONE-PHOTO", "QVPhonePhotoDetailViewController", true, true},
         // The photo key with the album key alone is no page of its own.
         {"QVVP_L0,4,nil,QVVP_L1,4,ALB,512,P1", "-", true},
         // Files.

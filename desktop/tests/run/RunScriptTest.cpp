@@ -1296,6 +1296,85 @@ TEST_F(desktopRunScript, theGalleryShowsTheDemoEventAndAlbumWhoseIndicatorSendsI
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
 
+// The phone gallery page's names column below its 37-point header: the
+// thumbnail column is 40 wide.
+const QRect kPhoneGalleryNames(kWindow.left() + 320, kWindow.top() + 143, 250, 300);
+
+// The phone in the gallery tree, as a new user finds it: the Gallery tab's
+// left column lists this computer, the demo phone and the settings at its
+// top level; the phone's row opens its page, whose table lists the six
+// photos seeded on the phone, row by row (kept in a screenshot).
+TEST_F(desktopRunScript, theGalleryTreesPhoneListsThePhonesPhotos)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (scripts/install-deps)";
+    const QString socket = socketName("phonegallery");
+    const QString shots = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path();
+    const QString phoneShot = shots + "/demo-phone-gallery.png";
+    const QString treeShot = shots + "/demo-gallery-tree.png";
+    ASSERT_TRUE(QDir().mkpath(shots));
+    {
+        Script run(environment());
+        ASSERT_NO_FATAL_FAILURE(showDemoWindow(run, socket, homePath()));
+        ASSERT_TRUE(run.waitFor("PhoneViewDataManager 6 items in albums", 120000)) << run.tail();
+
+        ASSERT_TRUE(clickAt(kGalleryTab));
+        bool shown = false;
+        // The tree's top-level rows carry an icon left of their titles: this
+        // computer, the phone, the settings.
+        const auto topLevelRows = [](const QImage& image) {
+            QList<QPair<int, int>> rows;
+            for (const auto& band : inkBands(image, kGalleryTree)) {
+                const QRect icon(kWindow.left() + 3, band.first, kGalleryTree.left() - kWindow.left() - 6,
+                                 band.second - band.first + 1);
+                if (!inkBands(image, icon).isEmpty())
+                    rows.append(band);
+            }
+            return rows;
+        };
+        QImage screen = waitForScreen([&](const QImage& image) { return topLevelRows(image).size() == 3; }, 120000, &shown);
+        EXPECT_TRUE(screen.save(treeShot));
+        ASSERT_TRUE(shown) << "top-level tree rows: " << topLevelRows(screen).size() << "; kept in " << treeShot.toStdString();
+        const auto phoneRow = topLevelRows(screen).at(1);
+        const QImage before = screen;
+
+        ASSERT_TRUE(clickAt(QPoint(kGalleryTree.left() + 60, (phoneRow.first + phoneRow.second) / 2)));
+        const auto sixPhotos = [](const QImage& image) {
+            const auto rows = inkBands(image, kPhoneGalleryNames);
+            if (rows.size() != 6)
+                return false;
+            for (int row = 0; row < rows.size(); ++row) {
+                const int intoRow = (rows[row].first + rows[row].second) / 2 - kPhoneGalleryNames.top() - row * kSongRowPitch;
+                if (rows[row].second - rows[row].first >= kSongRowPitch || intoRow < 0 || intoRow >= kSongRowPitch)
+                    return false;
+            }
+            return true;
+        };
+        screen = waitForScreen(sixPhotos, 60000, &shown);
+        EXPECT_TRUE(screen.save(phoneShot));
+        ASSERT_TRUE(shown) << "name rows: " << inkBands(screen, kPhoneGalleryNames).size() << "; kept in "
+                           << phoneShot.toStdString();
+        // Probes: the last row's name is ink where the gallery's grid was,
+        // and the header above the rows is light.
+        const auto last = inkBands(screen, kPhoneGalleryNames).at(5);
+        const QRect name(kPhoneGalleryNames.left(), last.first, kPhoneGalleryNames.width(), last.second - last.first + 1);
+        EXPECT_TRUE(differs(screen, before, name)) << "kept in " << phoneShot.toStdString();
+        // The first row is selected, in the gallery's selection colour.
+        const auto first = inkBands(screen, kPhoneGalleryNames).at(0);
+        const QRgb selected = screen.pixel(kPhoneGalleryNames.right() + 300, (first.first + first.second) / 2);
+        EXPECT_LE(std::abs(qRed(selected) - 40) + std::abs(qGreen(selected) - 175) + std::abs(qBlue(selected) - 225), 30)
+            << "kept in " << phoneShot.toStdString();
+        const QRgb header = screen.pixel(kPhoneGalleryNames.right(), kPhoneGalleryNames.top() - 30);
+        EXPECT_GE(std::min({qRed(header), qGreen(header), qBlue(header)}), 230) << "kept in " << phoneShot.toStdString();
+
+        run.interrupt();
+        EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    }
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}
+
 // The picture cells shown in the area: the blocks of ink (pixels far from
 // the page's white), found row band by row band, then column run by column
 // run within each band (a run bridges a picture's white stripes), at least

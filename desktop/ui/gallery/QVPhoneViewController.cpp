@@ -1,5 +1,6 @@
 #include "QVPhoneViewController.h"
 
+#include "OBLLocalization.h"
 #include "OBLMainThread.h"
 #include "OBLNotification.h"
 #include "PCDevice.h"
@@ -50,7 +51,19 @@ std::unique_ptr<QWidget> QVPhoneViewController::loadView()
     busy->setRange(0, 0); // an indeterminate bar
     busy->setTextVisible(false);
     busy->setFixedWidth(160);
+    loadingLayout->addStretch();
     loadingLayout->addWidget(busy, 0, Qt::AlignCenter);
+    m_loadingField = new QLabel(m_loadingView);
+    m_loadingField->setObjectName(QStringLiteral("loadingField"));
+    m_loadingField->setAlignment(Qt::AlignCenter);
+    m_loadingField->setWordWrap(true);
+    QPalette black = m_loadingField->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    m_loadingField->setPalette(black);
+    m_loadingField->setText(OBLLocalization::localizedString(QStringLiteral("Unable_Browser_Files_InUseDevice"), {},
+                                                             QStringLiteral("Unable to browse files while the phone is in use")));
+    loadingLayout->addWidget(m_loadingField, 0, Qt::AlignCenter);
+    loadingLayout->addStretch();
     m_loadingView->hide();
     layout->addWidget(m_loadingView, 0, 0);
     return view;
@@ -58,11 +71,33 @@ std::unique_ptr<QWidget> QVPhoneViewController::loadView()
 
 void QVPhoneViewController::showEmptyView(bool shown, const QString& text)
 {
+    m_showEmptyView = shown;
+    m_emptyString = text;
+    switchView();
+}
+
+void QVPhoneViewController::switchView()
+{
     view();
-    m_emptyViewField->setText(text);
-    m_emptyView->setVisible(shown);
-    if (shown)
+    if (m_showLoadingView) {
+        m_emptyView->hide();
+        m_loadingView->show();
+        m_loadingView->raise();
+        return;
+    }
+    m_loadingView->hide();
+    m_emptyViewField->setText(m_emptyString);
+    m_emptyView->setVisible(m_showEmptyView);
+    if (m_showEmptyView)
         m_emptyView->raise();
+}
+
+void QVPhoneViewController::viewCtrlWillDisappear()
+{
+    if (m_emptyView)
+        m_emptyView->hide();
+    if (m_loadingView)
+        m_loadingView->hide();
 }
 
 bool QVPhoneViewController::isEmptyViewShown() const
@@ -77,10 +112,8 @@ bool QVPhoneViewController::isLoadingViewShown() const
 
 void QVPhoneViewController::showLoadingView(bool shown)
 {
-    view();
-    m_loadingView->setVisible(shown);
-    if (shown)
-        m_loadingView->raise();
+    m_showLoadingView = shown;
+    switchView();
 }
 
 bool QVPhoneViewController::phoneWithStorageIsAvailable()

@@ -2,7 +2,8 @@
 // The base of the phone's own pages (music, gallery): the page's content
 // sits under a loading view, shown while a phone task is queued or the
 // phone's storage is not there yet, and an empty view with a text, shown
-// when the page has nothing to list. Main thread.
+// when the page has nothing to list. The loading view wins over the empty
+// one. Main thread.
 #include "OBLViewController.h"
 
 #include <QLabel>
@@ -18,8 +19,9 @@ public:
     QVPhoneViewController();
     ~QVPhoneViewController() override;
 
-    // The empty view's text field, and the two views; made with the view.
+    // The overlays' text fields, and the two views; made with the view.
     QLabel* emptyViewField() const { return m_emptyViewField; }
+    QLabel* loadingField() const { return m_loadingField; }
     QWidget* emptyView() const { return m_emptyView; }
     QWidget* loadingView() const { return m_loadingView; }
     // Where the subclass puts its content.
@@ -29,6 +31,8 @@ public:
     void showEmptyView(bool shown, const QString& text);
     bool isEmptyViewShown() const;
     bool isLoadingViewShown() const;
+    // Shows the overlay the two wishes ask for: loading, else empty, else none.
+    void switchView();
     // The loading view while a phone task is queued; it goes once a phone
     // with its storage is available.
     void progressSync();
@@ -41,6 +45,9 @@ public:
     // Whether a phone with a storage is available now.
     static bool phoneWithStorageIsAvailable();
 
+    // Both overlays leave.
+    void viewCtrlWillDisappear() override;
+
 protected:
     std::unique_ptr<QWidget> loadView() override;
     void showLoadingView(bool shown);
@@ -50,6 +57,10 @@ private:
     QPointer<QWidget> m_emptyView;
     QPointer<QLabel> m_emptyViewField;
     QPointer<QWidget> m_loadingView;
+    QPointer<QLabel> m_loadingField;
+    bool m_showLoadingView = false;
+    bool m_showEmptyView = false;
+    QString m_emptyString;
     // Cleared at destruction, so that a hop still queued finds no page.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
