@@ -57,4 +57,11 @@ public:
     // Percent, 0 to 100, of the running plug-in.
     virtual int getSyncProcess(int module) = 0;
     virtual int getSyncStatus(int module) = 0;
+    // True when the module's plug-in is loaded and its application present;
+    // a manager that knows no modules offers none.
+    virtual bool isModuleAvaliable(int module)
+    {
+        (void)module;
+        return false;
+    }
 };

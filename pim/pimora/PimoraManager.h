@@ -54,7 +54,7 @@ public:
 
     // True when the module's plug-in is loaded and its application present;
     // otherwise no module is current afterwards.
-    bool isModuleAvaliable(int module);
+    bool isModuleAvaliable(int module) override;
     void setStorageType(const QString&) {}
 
     // IQXPub

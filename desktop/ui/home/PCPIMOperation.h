@@ -1,8 +1,11 @@
 #pragma once
-// Holds the Pimora bundle's PIM interface for the whole application: the
-// bundle is loaded from the program's plug-ins folder at the first use, and
-// kept for the life of the process. None while the bundle is missing; tests
-// put a scripted interface in place.
+// Holds the Pimora bundle's PIM interface for the whole application. The
+// bundle is loaded once, when the shared loader is made (the first sync
+// setting page shown or the first synchronisation of a phone, whichever asks
+// first), and kept for the life of the process. A missing or unloadable
+// bundle leaves the interface empty for good: every PIM step then does
+// nothing and the sync-setting pages offer no application. Only tests load
+// again (another plug-ins folder) or put a scripted interface in place.
 #include "IPimora.h"
 
 #include <QString>
@@ -13,21 +16,43 @@
 class PCPIMOperation
 {
 public:
+    // The setting naming a plug-ins folder that replaces the program's own.
+    static const QString plugInsFolderKey;
+
+    // Made, and so loaded, under the shared objects' lock: two threads asking
+    // at once make one loader and load the bundle once.
     static std::shared_ptr<PCPIMOperation> sharedPCPIMOperation();
 
-    // Loaded on first use; none while the bundle is missing.
+    PCPIMOperation();
+    PCPIMOperation(const PCPIMOperation&) = delete;
+    PCPIMOperation& operator=(const PCPIMOperation&) = delete;
+
+    // Empty when the bundle could not be loaded.
     std::shared_ptr<IPimora> pimInterface();
-    void setPimInterface(std::shared_ptr<IPimora> pim);
+
+    // "<plug-ins folder>/<name>.bundle", its class of the same name, and the
+    // object its create() hands out; null when any step fails. The object
+    // is the bundle's own and lives until the process ends.
+    static IPimora* loadModule(const QString& name);
 
     // "<program folder>/PlugIns".
+    static QString builtInPlugInsPath();
+    // The folder bundles are loaded from: the setting when it is given,
+    // else the program's own.
     static QString plugInsFolder();
-    // Where the next first use loads the bundle from instead (tests' own
-    // plug-ins folders); empty for the program's.
+
+    // Tests: the next pimInterface() loads the bundle again, from this
+    // folder (empty: the setting's or the program's).
     void setPlugInsFolder(const QString& folder);
+    // Tests: a scripted interface in place of the bundle's.
+    void setPimInterface(std::shared_ptr<IPimora> pim);
 
 private:
+    static IPimora* loadModule(const QString& name, const QString& folder);
+    void loadLocked();
+
     std::mutex m_lock;
     std::shared_ptr<IPimora> m_pimInterface;
     QString m_plugInsFolder;
-    bool m_loadTried = false;
+    bool m_loaded = false;
 };

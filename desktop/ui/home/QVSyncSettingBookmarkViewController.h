@@ -1,10 +1,19 @@
 #pragma once
-// The bookmarks sync-settings page of the connected phone.
-// The page's contents come with its own subsystem; the window routes to it
-// by its view path.
-#include "OBLViewController.h"
+// The bookmarks sync-setting page of the connected phone: whether its
+// bookmarks take part in the synchronisation, and with which browser of
+// those this computer has.
+#include "QVSyncSettingPIMViewController.h"
 
-class QVSyncSettingBookmarkViewController : public OBLViewController
+class QVSyncSettingBookmarkViewController : public QVSyncSettingPIMViewController
 {
     Q_OBJECT
+public:
+    explicit QVSyncSettingBookmarkViewController(QObject* parent = nullptr)
+        : QVSyncSettingPIMViewController(Kind::Bookmarks, parent)
+    {
+    }
+
+    QScrollArea* scView() const { return backgroundView(); }
+    QComboBox* ddlSyncApp() const { return applicationList(); }
+    using QVSyncSettingPIMViewController::showNotice;
 };
