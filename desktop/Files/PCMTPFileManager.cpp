@@ -385,7 +385,7 @@ void PCMTPFileManager::startProgressBar()
         m_fileTaskOp = task;
         m_startPending = false;
     }
-    task->setUuid(OBLTaskQueue::sharedOBLTaskQueue()->addOperation(task));
+    task->addToQueue(OBLTaskQueue::sharedOBLTaskQueue());
     OBLNotificationCenter::defaultCenter()->post(QString::fromLatin1(QV_NOTIFICATION_PROGRESS_STARTED));
 }
 
@@ -538,12 +538,31 @@ void PCMTPFileManager::fileTaskThread(FileOp&)
 void PCMTPFileManager::copyFolderItem(PCDevice& device, const FileProcessInfoPtr& item, int fileOp,
                                       const QString& storageType)
 {
+    const QString destination = item->dstPath();
+    const PCDeviceStorageInfoPtr storage = storageOfPath(device, destination);
+    const QString destinationStorage = storage ? storage->storageType() : storageType;
+    const QString mount = storage ? storage->mountPoint() : QString();
+    // The device object's listings and renames take paths below the mount point.
+    const auto relative = [&](const QString& path) {
+        return !mount.isEmpty() && isAtOrBelow(path, mount) ? path.mid(mount.size()) : path;
+    };
+    const auto folderNames = [&]() {
+        QSet<QString> names;
+        OBLError error;
+        for (const PCFileAttrPtr& entry :
+             device.fmGetItemsInFolder(relative(PCParentPath(destination)), destinationStorage, &error)
+                 .value_or(QList<PCFileAttrPtr>{})) {
+            if (entry && entry->isFolder())
+                names.insert(entry->name());
+        }
+        return names;
+    };
+    const QSet<QString> namesBefore = storage ? folderNames() : QSet<QString>{};
     {
         const std::scoped_lock lock(m_lock);
         m_swapFolder = item->srcPath();
         m_swapRequested = false;
     }
-    const QString destination = item->dstPath();
     OBLError error;
     device.fmCopyItem(item, copyItemOpOf(fileOp), storageType, this, &error);
     bool swap = false;
@@ -553,16 +572,25 @@ void PCMTPFileManager::copyFolderItem(PCDevice& device, const FileProcessInfoPtr
         m_swapFolder.clear();
         m_swapRequested = false;
     }
-    if (!swap)
+    if (!swap || !storage)
         return;
-    const QString written = item->dstPath();
-    if (written.compare(destination, Qt::CaseInsensitive) == 0 || isErrorSet(error)) {
+    const QString written = relative(item->dstPath());
+    if (written.compare(relative(destination), Qt::CaseInsensitive) == 0 || isErrorSet(error)) {
+        // What the failed copy left beside the old folder goes; the old stays.
         PCLogControl::outputLog("copyFolderItem: the copy of %s did not arrive, %s kept", qUtf8Printable(item->srcPath()),
                                 qUtf8Printable(destination));
+        const QString base = PCLastComponent(destination);
+        for (const QString& name : folderNames()) {
+            if (namesBefore.contains(name) || !name.startsWith(base + u'_', Qt::CaseInsensitive))
+                continue;
+            OBLError removeError;
+            device.fmRemoveItem(std::make_shared<FileProcessInfo>(PCJoinPath(PCParentPath(destination), name),
+                                                                  QString(), true),
+                                destinationStorage, nullptr, &removeError);
+        }
+        item->setDstPath(destination);
         return;
     }
-    const PCDeviceStorageInfoPtr storage = storageOfPath(device, destination);
-    const QString destinationStorage = storage ? storage->storageType() : storageType;
     OBLError removeError;
     const auto old = std::make_shared<FileProcessInfo>(destination, QString(), true);
     if (!device.fmRemoveItem(old, destinationStorage, nullptr, &removeError)) {
@@ -571,12 +599,10 @@ void PCMTPFileManager::copyFolderItem(PCDevice& device, const FileProcessInfoPtr
         return;
     }
     OBLError renameError;
-    const QString writtenFull = storage && !isAtOrBelow(written, storage->mountPoint())
-                                    ? PCJoinPath(storage->mountPoint(), written)
-                                    : written;
-    if (!device.fmRenameItem(writtenFull, PCLastComponent(destination), true, destinationStorage, this, &renameError))
+    if (!device.fmRenameItem(written, PCLastComponent(destination), true, destinationStorage, this, &renameError))
         return;
     item->setDstPath(destination);
+    const QString writtenFull = PCJoinPath(mount, written);
     const std::scoped_lock lock(m_lock);
     for (QString& target : m_arrivedTargets) {
         if (isAtOrBelow(target, writtenFull))
