@@ -23,6 +23,8 @@ bool PCEmulatedMtpLoader::installIfAsked()
     const QByteArray folder = qgetenv("ORBILO_EMULATED_MTP");
     if (folder.isEmpty())
         return false;
+    // Before the program's own start, which reads the same switch.
+    PCLogControl::initLogControl();
     if (!QFileInfo(QString::fromLocal8Bit(folder)).isDir()) {
         PCLogControl::outputLog("EmulatedMtp: %s is no folder, libmtp stays", folder.constData());
         return false;
