@@ -196,3 +196,19 @@ TEST_F(filesEngineRequests, deletesPostWithNothingAndSendsToTheComputerPostNothi
     EXPECT_FALSE(exists(internal, QStringLiteral("DCIM/b.jpg")));
     EXPECT_EQ(updates.posts(), QList<QStringList>{QStringList{}});
 }
+
+TEST_F(filesEngineRequests, theCardChosenFallsBackToThePhonesStorageOnceTheCardIsGone)
+{
+    engine->setLoadStorage(2);
+    EXPECT_EQ(engine->getStorage(), QStringLiteral("externalStorage"));
+    engine->setLoadStorage(7);
+    EXPECT_EQ(engine->loadStorage(), QStringLiteral("externalStorage"));
+
+    session->removeStorage(external);
+    ASSERT_TRUE(device->getDeviceStorageInfos());
+    EXPECT_EQ(engine->getStorage(), QStringLiteral("internalStorage"));
+    // Without a phone nothing is chosen.
+    PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({});
+    EXPECT_TRUE(engine->getStorage().isEmpty());
+    EXPECT_FALSE(engine->getItemsInFolder(QStringLiteral("/"), nullptr).has_value());
+}
