@@ -132,6 +132,12 @@ public:
     quint64 finishedFilesCount() const { return m_finishedFilesCount.load(); }
     quint64 processFilesCount() const { return m_processFilesCount.load(); }
     int fileOp() const { return m_fileOp; }
+    // The library items found on the phone since the last run ended.
+    QStringList updatedMediaIDs() const
+    {
+        const std::scoped_lock lock(m_lock);
+        return m_updatedMediaIDs;
+    }
     std::shared_ptr<FileOp> fileTaskOp() const;
 
 protected:

@@ -3,7 +3,12 @@
 // folders into themselves, replaced folders and a cancel between items.
 #include "FilesEngineTestSupport.h"
 
+#include "DeviceMapMedia.h"
 #include "OBLLocalization.h"
+#include "PCCoreDataMgr.h"
+#include "PCDeviceSyncDatabase.h"
+#include "PCMediaDatabase.h"
+#include "PCMediaFields.h"
 
 using namespace filesengine;
 
@@ -211,4 +216,35 @@ TEST_F(filesEngineRequests, theCardChosenFallsBackToThePhonesStorageOnceTheCardI
     PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({});
     EXPECT_TRUE(engine->getStorage().isEmpty());
     EXPECT_FALSE(engine->getItemsInFolder(QStringLiteral("/"), nullptr).has_value());
+}
+
+TEST_F(filesEngineRequests, aFileOnThePhoneIsTheLibraryItemTheSyncDatabaseRecordedThere)
+{
+    // Two library photos of the same name and size in different folders.
+    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+    for (const char* id : {"photo-a", "photo-b"}) {
+        PCMediaFields fields;
+        fields.mediaID = QString::fromLatin1(id);
+        fields.mediaClass = QStringLiteral("object.item.imageItem.photo");
+        fields.mediaPath = home->path() + QStringLiteral("/%1/IMG_1.jpg").arg(QString::fromLatin1(id));
+        fields.mediaName = QStringLiteral("IMG_1.jpg");
+        fields.mediaSize = 4096;
+        fields.mediaRootID = PCMediaDatabase::defaultRootID;
+        fields.mediaParentID = PCMediaDatabase::defaultRootID;
+        ASSERT_TRUE(store->insertNewObject(fields));
+    }
+    ASSERT_TRUE(store->save(nullptr, nullptr));
+    ASSERT_TRUE(database->insertIntoLocalDevice(QStringLiteral("photo-b"), home->path() + QStringLiteral("/photo-b/IMG_1.jpg"),
+                                                0, QStringLiteral("/mnt/sdcard/DCIM/IMG_1.jpg"), 0, QString()));
+    const QDateTime date = QDateTime::fromSecsSinceEpoch(1'700'000'000);
+
+    EXPECT_TRUE(engine->deviceMapMediaUpdated(
+        {DeviceMapMedia::initWithInfo(QStringLiteral("/mnt/sdcard/DCIM/IMG_1.jpg"), 4096, date)}));
+    EXPECT_EQ(engine->updatedMediaIDs(), QStringList{QStringLiteral("photo-b")});
+    // Nothing recorded at that path: the name and size still find both.
+    EXPECT_TRUE(engine->deviceMapMediaUpdated(
+        {DeviceMapMedia::initWithInfo(QStringLiteral("/mnt/sdcard/Other/IMG_1.jpg"), 4096, date)}));
+    QStringList found = engine->updatedMediaIDs();
+    found.sort();
+    EXPECT_EQ(found, (QStringList{QStringLiteral("photo-a"), QStringLiteral("photo-b"), QStringLiteral("photo-b")}));
 }
