@@ -97,6 +97,10 @@ TEST_F(filesEngineRequests, tooLittleRoomShowsTheBoxAndCopiesNothingUnlessNoStor
     device->deviceStorageInfos();
     const quint32 dcim = session->addFolder(internal, InMemoryMtpSession::root, QStringLiteral("DCIM"));
     addFile(internal, dcim, QStringLiteral("big.jpg"), QByteArray(100, 'x'));
+    // A folder sized by its listings: 80 bytes in two files.
+    const quint32 album = session->addFolder(internal, InMemoryMtpSession::root, QStringLiteral("Album"));
+    addFile(internal, album, QStringLiteral("one.jpg"), QByteArray(40, 'x'));
+    addFile(internal, album, QStringLiteral("two.jpg"), QByteArray(40, 'x'));
     ASSERT_TRUE(device->connect(&error));
     presenter->answer(text("DEVICE_NO_SPACE"), 1);
     ViewUpdates updates;
@@ -105,6 +109,10 @@ TEST_F(filesEngineRequests, tooLittleRoomShowsTheBoxAndCopiesNothingUnlessNoStor
     EXPECT_EQ(boxKeys(), QStringList{text("DEVICE_NO_SPACE")});
     EXPECT_FALSE(exists(external, QStringLiteral("big.jpg")));
     EXPECT_TRUE(updates.posts().isEmpty());
+    run(3, {item(QStringLiteral("/mnt/sdcard/Album"), QStringLiteral("/mnt/sdcard2/Album"), true, 1)});
+    EXPECT_EQ(boxKeys().size(), 2);
+    EXPECT_FALSE(exists(external, QStringLiteral("Album")));
+    EXPECT_EQ(engine->processFilesCount(), 2u);
 
     run(3, {item(QStringLiteral("/mnt/sdcard/DCIM/big.jpg"), QStringLiteral("/mnt/sdcard2/big.jpg"), false, 0)});
     EXPECT_TRUE(exists(external, QStringLiteral("big.jpg")));
