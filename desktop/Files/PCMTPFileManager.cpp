@@ -27,6 +27,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 const QString kInternalStorage = QStringLiteral("internalStorage");
@@ -579,12 +581,17 @@ void PCMTPFileManager::copyFolderItem(PCDevice& device, const FileProcessInfoPtr
     OBLError error;
     device.fmCopyItem(item, copyItemOpOf(fileOp), storageType, this, &error);
     bool swap = false;
+    QList<NestedSwap> nestedSwaps;
     {
         const std::scoped_lock lock(m_lock);
         swap = m_swapRequested;
         m_swapFolder.clear();
         m_swapRequested = false;
+        nestedSwaps.swap(m_nestedSwaps);
     }
+    // Inner folders first, the deepest (asked last) first.
+    for (auto nested = nestedSwaps.crbegin(); nested != nestedSwaps.crend(); ++nested)
+        swapNestedFolder(device, *nested, isErrorSet(error));
     if (!swap || !storage)
         return;
     const QString written = relative(item->dstPath());
@@ -620,6 +627,80 @@ void PCMTPFileManager::copyFolderItem(PCDevice& device, const FileProcessInfoPtr
     for (QString& target : m_arrivedTargets) {
         if (isAtOrBelow(target, writtenFull))
             target = destination + target.mid(writtenFull.size());
+    }
+}
+
+// The sub-folder names of a phone folder given by its full path.
+QSet<QString> PCMTPFileManager::phoneFolderNames(const QString& folder) const
+{
+    QSet<QString> names;
+    const PCDevicePtr device = usableDevice();
+    if (!device)
+        return names;
+    const PCDeviceStorageInfoPtr storage = storageOfPath(*device, folder);
+    if (!storage)
+        return names;
+    const QString relative = folder.mid(storage->mountPoint().size());
+    OBLError error;
+    for (const PCFileAttrPtr& entry :
+         device->fmGetItemsInFolder(relative.isEmpty() ? QStringLiteral("/") : relative, storage->storageType(), &error)
+             .value_or(QList<PCFileAttrPtr>{})) {
+        if (entry && entry->isFolder())
+            names.insert(entry->name());
+    }
+    return names;
+}
+
+// A folder inside the copied one that the user chose to replace: its copy
+// went beside it under a free name; once the copy is whole the old folder
+// goes and the copy takes its name. After a failed copy the old one stays
+// and the partial copy goes, with the record of what arrived in it.
+void PCMTPFileManager::swapNestedFolder(PCDevice& device, const NestedSwap& nested, bool failed)
+{
+    const QString parent = PCParentPath(nested.target);
+    const QString name = PCLastComponent(nested.target);
+    const PCDeviceStorageInfoPtr storage = storageOfPath(device, nested.target);
+    if (!storage)
+        return;
+    QStringList written;
+    for (const QString& candidate : phoneFolderNames(parent)) {
+        if (!nested.namesBefore.contains(candidate) && candidate.startsWith(name + u'_', Qt::CaseInsensitive))
+            written.append(candidate);
+    }
+    const auto dropTargetsBelow = [this](const QString& folder) {
+        const std::scoped_lock lock(m_lock);
+        m_arrivedTargets.erase(std::remove_if(m_arrivedTargets.begin(), m_arrivedTargets.end(),
+                                              [&](const QString& target) { return isAtOrBelow(target, folder); }),
+                               m_arrivedTargets.end());
+    };
+    const auto remove = [&](const QString& path) {
+        OBLError error;
+        return device.fmRemoveItem(std::make_shared<FileProcessInfo>(path, QString(), true), storage->storageType(),
+                                   nullptr, &error);
+    };
+    if (failed || written.size() != 1) {
+        for (const QString& partial : std::as_const(written)) {
+            const QString path = PCJoinPath(parent, partial);
+            dropTargetsBelow(path);
+            remove(path);
+        }
+        PCLogControl::outputLog("swapNestedFolder: %s kept", qUtf8Printable(nested.target));
+        return;
+    }
+    const QString copy = PCJoinPath(parent, written.first());
+    if (!remove(nested.target)) {
+        PCLogControl::outputLog("swapNestedFolder: cannot remove %s, the copy stays at %s", qUtf8Printable(nested.target),
+                                qUtf8Printable(copy));
+        return;
+    }
+    OBLError renameError;
+    if (!device.fmRenameItem(copy.mid(storage->mountPoint().size()), name, true, storage->storageType(), this,
+                             &renameError))
+        return;
+    const std::scoped_lock lock(m_lock);
+    for (QString& target : m_arrivedTargets) {
+        if (isAtOrBelow(target, copy))
+            target = nested.target + target.mid(copy.size());
     }
 }
 
@@ -778,11 +859,25 @@ quint32 PCMTPFileManager::conflictProcess(const FileProcessInfoPtr& info, bool i
     quint32 answer = remembered();
     if (kind == 1 && (answer & FolderReplace)) {
         // Replaced by a swap once the copy arrived under a free name.
-        const std::scoped_lock lock(m_lock);
-        if (!m_swapFolder.isEmpty() && info->srcPath().compare(m_swapFolder, Qt::CaseInsensitive) == 0) {
-            m_swapRequested = true;
-            answer = (answer & ~quint32(FolderReplace)) | kDeviceKeepBothFolder;
+        bool topLevel = false;
+        {
+            const std::scoped_lock lock(m_lock);
+            if (m_swapFolder.isEmpty())
+                return answer;
+            topLevel = info->srcPath().compare(m_swapFolder, Qt::CaseInsensitive) == 0;
+            if (topLevel)
+                m_swapRequested = true;
         }
+        if (!topLevel) {
+            // A folder inside the one copied: its siblings now, to find the
+            // free name its copy takes.
+            NestedSwap nested;
+            nested.target = info->dstPath();
+            nested.namesBefore = phoneFolderNames(PCParentPath(nested.target));
+            const std::scoped_lock lock(m_lock);
+            m_nestedSwaps.append(nested);
+        }
+        answer = (answer & ~quint32(FolderReplace)) | kDeviceKeepBothFolder;
     }
     return answer;
 }

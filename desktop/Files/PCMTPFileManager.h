@@ -148,6 +148,15 @@ private:
     void copyFolderItem(PCDevice& device, const FileProcessInfoPtr& item, int fileOp, const QString& storageType);
     void removeArrivedSources(PCDevice& device, const FileProcessInfoPtr& item, const QString& destination);
     void clearOverwrittenSongs(PCDevice& device, const QStringList& overwritten);
+    // A folder inside a copied folder answered Replace: its path and its
+    // parent's sub-folders before its copy went beside it.
+    struct NestedSwap
+    {
+        QString target;
+        QSet<QString> namesBefore;
+    };
+    QSet<QString> phoneFolderNames(const QString& folder) const;
+    void swapNestedFolder(PCDevice& device, const NestedSwap& nested, bool failed);
 
     std::atomic<bool> m_isCancel{false};
     std::atomic<quint64> m_finishedFilesCount{0};
@@ -173,6 +182,7 @@ private:
     // copy beside it to swap in.
     QString m_swapFolder;
     bool m_swapRequested = false;
+    QList<NestedSwap> m_nestedSwaps;
     QList<FileProcessInfoPtr> m_wholeProcess;
     std::shared_ptr<PCSyncDevice> m_syncDevice;
 };

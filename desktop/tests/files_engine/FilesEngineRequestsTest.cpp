@@ -256,3 +256,29 @@ TEST_F(filesEngineRequests, aFileOnThePhoneIsTheLibraryItemTheSyncDatabaseRecord
     found.sort();
     EXPECT_EQ(found, (QStringList{QStringLiteral("photo-a"), QStringLiteral("photo-b"), QStringLiteral("photo-b")}));
 }
+
+TEST_F(filesEngineRequests, aFolderReplacedInsideAMergedOneIsSwappedInAfterItsCopy)
+{
+    const quint32 pop = session->addFolder(internal, InMemoryMtpSession::root, QStringLiteral("Pop"));
+    addFile(internal, pop, QStringLiteral("0.mp3"), "zero");
+    const quint32 live = session->addFolder(internal, pop, QStringLiteral("Live"));
+    addFile(internal, live, QStringLiteral("new.mp3"), "new");
+    const quint32 rock = session->addFolder(internal, InMemoryMtpSession::root, QStringLiteral("Rock"));
+    addFile(internal, rock, QStringLiteral("r.mp3"), "r");
+    const quint32 cardPop = session->addFolder(external, InMemoryMtpSession::root, QStringLiteral("Pop"));
+    const quint32 cardLive = session->addFolder(external, cardPop, QStringLiteral("Live"));
+    addFile(external, cardLive, QStringLiteral("old.mp3"), "old");
+    // Two top-level folders: each folder conflict asks. Pop is merged; once
+    // its files are being read, the user answers Replace for Live.
+    const QString key = text("Copy_Files_Conflict_Tip");
+    presenter->answer(key, 16);
+    session->afterGetFile = [this, key] { presenter->answer(key, 1); };
+
+    run(3, {item(QStringLiteral("/mnt/sdcard/Pop"), QStringLiteral("/mnt/sdcard2/Pop"), true, 1),
+            item(QStringLiteral("/mnt/sdcard/Rock"), QStringLiteral("/mnt/sdcard2/Rock"), true, 1)});
+    EXPECT_EQ(bytesAt(external, QStringLiteral("Pop/0.mp3")), QByteArray("zero"));
+    EXPECT_EQ(bytesAt(external, QStringLiteral("Pop/Live/new.mp3")), QByteArray("new"));
+    EXPECT_FALSE(exists(external, QStringLiteral("Pop/Live/old.mp3")));
+    EXPECT_FALSE(exists(external, QStringLiteral("Pop/Live_1")));
+    EXPECT_EQ(bytesAt(external, QStringLiteral("Rock/r.mp3")), QByteArray("r"));
+}

@@ -78,7 +78,8 @@ private:
     QList<QStringList> m_posts;
 };
 
-// The phone, with a hook after each file it received (on the worker's thread).
+// The phone, with hooks after each file it received or gave (on the worker's
+// thread).
 class HookedMtpSession : public InMemoryMtpSession
 {
 public:
@@ -89,7 +90,15 @@ public:
             afterSendFile();
         return result;
     }
+    int getFile(quint32 itemId, const QString& hostPath, const Progress& progress) override
+    {
+        const int result = InMemoryMtpSession::getFile(itemId, hostPath, progress);
+        if (afterGetFile)
+            afterGetFile();
+        return result;
+    }
     std::function<void()> afterSendFile;
+    std::function<void()> afterGetFile;
 };
 
 class FilesEngineTest : public testing::Test
