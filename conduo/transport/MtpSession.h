@@ -3,7 +3,7 @@
 // the libmtp calls the MTP transport makes, in libmtp's terms (object
 // handles, storage ids, result codes), plus the vendor command with its data
 // phase. The real session is libmtp (linux/LibmtpSession); tests use an
-// in-memory phone (conduo/testing/InMemoryMtpSession). A session is used
+// in-memory phone (platform/mtpphone/InMemoryMtpSession). A session is used
 // under its device's processLock only, so it need not lock itself.
 #include <QByteArray>
 #include <QList>

@@ -11,6 +11,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -642,6 +643,28 @@ TEST_F(desktopRunScript, theDemoPhoneShowsItsStoragesAndComesBackAfterAReplugOnT
     EXPECT_LE(steady_clock::now() - replugged, remountLimit)
         << duration_cast<milliseconds>(steady_clock::now() - replugged).count() << " ms";
     EXPECT_EQ(run.output().count("7890 does not answer"), 1) << run.tail();
+
+    run.interrupt();
+    EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}
+
+// --mtp: the MTP phone plugged on the mocked bus is mounted, its two
+// storages served by the emulated MTP phone from its seeded folder.
+TEST_F(desktopRunScript, theMtpRunMountsTheEmulatedMtpPhoneWithBothStorages)
+{
+    const QString socket = socketName("mtp");
+    const QString folder = homePath() + "/.local/share/Orbilo/demo/mtp-phone";
+    Script run(environment());
+    ASSERT_TRUE(run.start({"--no-build", "--mtp", "--socket", socket}));
+    ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
+    ASSERT_TRUE(run.waitFor("EmulatedMtp: the MTP phone is served from " + folder.toUtf8(), 60000)) << run.tail();
+    ASSERT_TRUE(run.waitFor("deviceMounted name[Zelto Z5]", 90000)) << run.tail();
+    for (const char* storage : {"storageType[internalStorage], mountPoint[/mnt/sdcard]",
+                                "storageType[externalStorage], mountPoint[/mnt/sdcard2]"})
+        EXPECT_TRUE(run.output().contains(QLatin1String(storage))) << storage << "\n" << run.tail();
+    EXPECT_TRUE(QFileInfo::exists(folder + "/Internal storage/DCIM/Camera"));
+    EXPECT_TRUE(QFileInfo::exists(folder + "/SD card/Pictures"));
 
     run.interrupt();
     EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
