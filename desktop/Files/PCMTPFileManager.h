@@ -126,8 +126,10 @@ protected:
     std::atomic<bool> m_isRunning{false};
 
 private:
-    struct Pass;
     void showMessageBox(const FileProcessInfoPtr& info, int kind);
+    void copyFolderItem(PCDevice& device, const FileProcessInfoPtr& item, int fileOp, const QString& storageType);
+    void removeArrivedSources(PCDevice& device, const FileProcessInfoPtr& item, const QString& destination);
+    void clearOverwrittenSongs(PCDevice& device, const QStringList& overwritten);
 
     std::atomic<bool> m_isCancel{false};
     std::atomic<quint64> m_finishedFilesCount{0};
@@ -142,11 +144,17 @@ private:
     QStringList m_updatedMediaIDs;
     QString m_loadStorage;
     std::shared_ptr<FileOp> m_fileTaskOp;
-    // The files whose copies arrived in this run, keyed by their source path:
-    // a cut removes only these.
-    QSet<QString> m_arrivedSources;
 
     mutable std::mutex m_lock;
+    // A request accepted whose task is not queued yet.
+    bool m_startPending = false;
+    // The phone paths the device object reported written for the current
+    // item: a cut removes only the sources of these.
+    QStringList m_arrivedTargets;
+    // The top-level folder being copied, and whether its Replace became a
+    // copy beside it to swap in.
+    QString m_swapFolder;
+    bool m_swapRequested = false;
     QList<FileProcessInfoPtr> m_wholeProcess;
     std::shared_ptr<PCSyncDevice> m_syncDevice;
 };

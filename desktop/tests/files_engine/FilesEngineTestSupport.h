@@ -1,0 +1,169 @@
+#pragma once
+// The Files engine on an MTP phone in memory (internal storage at
+// /mnt/sdcard, SD card at /mnt/sdcard2) listed mounted with the device
+// manager, the scripted presenter answering its boxes, the phone's real sync
+// database in a temporary home and the real task queue.
+#include "DCError.h"
+#include "FileOp.h"
+#include "HubrixNotifications.h"
+#include "InMemoryMtpSession.h"
+#include "MTPDeviceInUncacheMode.h"
+#include "OBLMainThread.h"
+#include "OBLNotificationCenter.h"
+#include "OBLPresenter.h"
+#include "OBLScriptedPresenter.h"
+#include "OBLTaskQueue.h"
+#include "OBLTemporaryHome.h"
+#include "PCDeviceMgr.h"
+#include "PCDeviceSyncDatabaseMgr.h"
+#include "PCMTPFileManager.h"
+#include "PCSyncDevice.h"
+#include "USBScanner.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <optional>
+
+namespace filesengine {
+
+inline FileProcessInfoPtr item(const QString& src, const QString& dst, bool isDir, int fileOpType)
+{
+    auto info = std::make_shared<FileProcessInfo>(src, dst, isDir);
+    info->setFileOpType(fileOpType);
+    return info;
+}
+
+// Turns the main thread until done() holds; false after a generous limit, a
+// guard against a hang rather than a measure.
+inline bool pumpUntil(const std::function<bool()>& done)
+{
+    return QTest::qWaitFor(
+        [&] {
+            OBLMainThread::runPending();
+            return done();
+        },
+        30000);
+}
+
+// Each post of the files view update with its items' destinations.
+class ViewUpdates
+{
+public:
+    ViewUpdates()
+    {
+        m_id = OBLNotificationCenter::defaultCenter()->addObserver(
+            QString::fromLatin1(PC_NOTIFICATION_FILES_VIEW_UPDATE), [this](const OBLNotification& notification) {
+                QStringList written;
+                if (const auto* items = std::any_cast<QList<FileProcessInfoPtr>>(&notification.object())) {
+                    for (const FileProcessInfoPtr& info : *items)
+                        written.append(info->dstPath());
+                }
+                const std::scoped_lock lock(m_lock);
+                m_posts.append(written);
+            });
+    }
+    ~ViewUpdates() { OBLNotificationCenter::defaultCenter()->removeObserver(m_id); }
+    QList<QStringList> posts() const
+    {
+        const std::scoped_lock lock(m_lock);
+        return m_posts;
+    }
+
+private:
+    OBLNotificationCenter::ObserverId m_id = 0;
+    mutable std::mutex m_lock;
+    QList<QStringList> m_posts;
+};
+
+// The phone, with a hook after each file it received (on the worker's thread).
+class HookedMtpSession : public InMemoryMtpSession
+{
+public:
+    int sendFile(const QString& hostPath, MtpObject* object, const Progress& progress) override
+    {
+        const int result = InMemoryMtpSession::sendFile(hostPath, object, progress);
+        if (afterSendFile)
+            afterSendFile();
+        return result;
+    }
+    std::function<void()> afterSendFile;
+};
+
+class FilesEngineTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        home.emplace();
+        presenter = std::dynamic_pointer_cast<OBLScriptedPresenter>(OBLPresenter::shared());
+        ASSERT_TRUE(presenter);
+        session->rawDevices = {{2, 7, USBScanner::makerVendorID(), 0x5678}};
+        internal = session->addStorage(3, QStringLiteral("/mnt##sdcard"), capacity);
+        external = session->addStorage(4, QStringLiteral("\\mnt\\sdcard2"), capacity);
+        device = std::make_shared<MTPDeviceInUncacheMode>(QStringLiteral("SN0001"), 0x02100000, 1.0, session);
+        static_cast<ADBDevice&>(*device).enableDevice(2.0);
+        OBLError error;
+        ASSERT_TRUE(device->connect(&error) && !isErrorSet(error));
+        phone = std::make_shared<PCSyncDevice>(device);
+        phone->setDeviceStorage(QStringLiteral("internalStorage"));
+        phone->setDeviceState(3);
+        PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({phone});
+        database = PCDeviceSyncDatabaseMgr::openDeviceDBForDevice(phone->deviceUUID());
+        engine = PCMTPFileManager::sharedPCMTPFileManager();
+        engine->setLoadStorage(1);
+    }
+    void TearDown() override
+    {
+        OBLTaskQueue::sharedOBLTaskQueue()->waitUntilAllOperationsAreFinished();
+        OBLMainThread::runPending();
+        PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({});
+        database.reset();
+        home.reset();
+    }
+
+    // Queues the request and turns the main thread until its task is done.
+    void run(int fileOp, const QList<FileProcessInfoPtr>& files)
+    {
+        ASSERT_EQ(engine->processItems(fileOp, files), 0);
+        ASSERT_TRUE(pumpUntil([&] {
+            const auto task = engine->fileTaskOp();
+            return task && task->isFinished() && !engine->isRunning();
+        }));
+        OBLMainThread::runPending();
+    }
+
+    quint32 addFile(quint32 storage, quint32 parent, const QString& name, const QByteArray& bytes = "bytes")
+    {
+        return session->addFile(storage, parent, name, bytes);
+    }
+    bool exists(quint32 storage, const QString& path) const { return session->objectAt(storage, path).has_value(); }
+    QByteArray bytesAt(quint32 storage, const QString& path) const
+    {
+        const auto object = session->objectAt(storage, path);
+        return object ? session->bytesOf(object->itemId) : QByteArray();
+    }
+    // The keys of the boxes the presenter was asked for, in order.
+    QStringList boxKeys() const
+    {
+        QStringList keys;
+        for (const auto& request : presenter->requests())
+            keys.append(request.key);
+        return keys;
+    }
+
+    quint64 capacity = 1 << 30;
+    std::optional<OBLTemporaryHome> home;
+    std::shared_ptr<OBLScriptedPresenter> presenter;
+    std::shared_ptr<HookedMtpSession> session = std::make_shared<HookedMtpSession>();
+    quint32 internal = 0;
+    quint32 external = 0;
+    std::shared_ptr<MTPDevice> device;
+    PCSyncDevicePtr phone;
+    PCDeviceSyncDatabasePtr database;
+    std::shared_ptr<PCMTPFileManager> engine;
+};
+
+} // namespace filesengine
