@@ -46,6 +46,11 @@ public:
         painter->restore();
     }
 
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), FilesOutlineView::rowHeight);
+    }
+
 private:
     static QImage iconFor(bool folder)
     {
@@ -71,7 +76,7 @@ FilesOutlineView::FilesOutlineView(QWidget* parent)
     setIndentation(0);
     setItemsExpandable(false);
     setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
+    setAllColumnsShowFocus(false);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -82,9 +87,12 @@ FilesOutlineView::FilesOutlineView(QWidget* parent)
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::CopyAction);
     setFocusPolicy(Qt::StrongFocus);
-    setStyleSheet(QStringLiteral("QTreeView { background: white; border: none; } "
-                                 "QTreeView::item { height: %1px; }")
-                      .arg(rowHeight));
+    setFrameShape(QFrame::NoFrame);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    viewport()->setAutoFillBackground(true);
 }
 
 FilesOutlineView::~FilesOutlineView() = default;

@@ -38,6 +38,8 @@ public:
     QList<int> selectedRowIndexes() const;
     void selectRowIndexes(const QList<int>& rows, bool byExtendingSelection);
     int clickedRow() const { return m_clickedRow; }
+    // A name is being typed in place.
+    bool isEditing() const { return state() == EditingState; }
 
     // The owner's drop rules. Validation may retarget the drop (row -1: the
     // whole list) and answers IgnoreAction to refuse it.
