@@ -111,6 +111,10 @@ bool FilesOutlineModel::setData(const QModelIndex& index, const QVariant& value,
     const FilesTreeItemPtr item = itemAtRow(index.row());
     if (role != Qt::EditRole || !item || !m_setValue)
         return false;
+    // The editor commits whenever it closes, on a click elsewhere too: an
+    // unchanged name is no rename.
+    if (index.column() == NameColumn && value.toString() == item->name())
+        return false;
     m_setValue(value.toString(), identifier(index.column()), item);
     return true;
 }

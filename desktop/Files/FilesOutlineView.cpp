@@ -135,6 +135,16 @@ void FilesOutlineView::selectRowIndexes(const QList<int>& rows, bool byExtending
         selectionModel()->setCurrentIndex(m_model->index(rows.constLast(), 0), QItemSelectionModel::NoUpdate);
 }
 
+void FilesOutlineView::endEditing()
+{
+    if (state() != EditingState)
+        return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 void FilesOutlineView::keyPressEvent(QKeyEvent* event)
 {
     if (m_outlineDelegate && m_outlineDelegate->keyDown(this, event)) {

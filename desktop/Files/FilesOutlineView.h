@@ -40,6 +40,9 @@ public:
     int clickedRow() const { return m_clickedRow; }
     // A name is being typed in place.
     bool isEditing() const { return state() == EditingState; }
+    // Ends the name being typed, handing what was typed to the model, before
+    // the rows change under it.
+    void endEditing();
 
     // The owner's drop rules. Validation may retarget the drop (row -1: the
     // whole list) and answers IgnoreAction to refuse it.

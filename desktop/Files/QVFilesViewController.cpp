@@ -354,6 +354,7 @@ void QVFilesViewController::refreshRootItem(const FilesTreeItemPtr& item)
 void QVFilesViewController::setRootItem(const FilesTreeItemPtr& item)
 {
     view();
+    m_deviceFilesOutlineView->endEditing();
     m_rootItem = item;
     if (!m_rootItem->getNodes())
         PCLogControl::outputLog("Cannot open subnodes. getNodes failed.");

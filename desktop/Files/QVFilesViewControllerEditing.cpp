@@ -145,7 +145,7 @@ void QVFilesViewController::addNewFolderAction(QObject*)
         return;
     if (!m_rootItem)
         return;
-    view();
+    deviceFilesOutlineView()->endEditing();
     const std::optional<QString> path = getNewNodePath(m_rootItem->nodePath(), std::nullopt, true);
     OBLError error;
     const PCFileAttrPtr created =
@@ -162,10 +162,10 @@ void QVFilesViewController::addNewFolderAction(QObject*)
     FilesOutlineView* outline = m_deviceFilesOutlineView;
     outline->filesModel()->setItems(&rootArray());
     const int row = int(rootArray().indexOf(item));
-    outline->selectRowIndexes({row}, false);
     const QModelIndex name = outline->filesModel()->index(row, FilesOutlineModel::NameColumn);
+    outline->selectionModel()->setCurrentIndex(name, QItemSelectionModel::NoUpdate);
+    outline->selectRowIndexes({row}, false);
     outline->scrollTo(name);
-    outline->setCurrentIndex(name);
     outline->edit(name);
 }
 
