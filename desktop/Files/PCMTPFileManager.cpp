@@ -398,6 +398,37 @@ void PCMTPFileManager::updateProgressBar()
         task->setProcess(double(float(m_finishedFilesCount.load()) / float(total)));
 }
 
+PCMTPFileManager::RequestTally PCMTPFileManager::tallyRequest(const QList<FileProcessInfoPtr>& files) const
+{
+    RequestTally tally;
+    const PCDevicePtr device = usableDevice();
+    if (!device)
+        return tally;
+    // One walk per folder gives both its count and its size.
+    for (const FileProcessInfoPtr& item : files) {
+        if (!item)
+            continue;
+        const bool onPhone = item->fileOpType() != 5 && item->fileOpType() != 6;
+        const QString destination = destinationStorageOf(item->fileOpType());
+        if (!destination.isEmpty())
+            tally.destinationStorages.insert(destination);
+        if (item->isDir()) {
+            ++tally.rootFolders;
+            const FolderTally folder =
+                tallyFolder(item->srcPath(), onPhone, "getSizeCountUnderFolder(Device): get %s subnodes failed. error[%s]",
+                            "getSizeCountUnderFolder(PC): get %s subnodes failed. error[%s]");
+            tally.bytes += folder.bytes;
+            tally.files += folder.files;
+        } else {
+            ++tally.rootFiles;
+            ++tally.files;
+            tally.bytes += onPhone ? double(deviceFileSize(*device, item->srcPath()))
+                                   : double(QFileInfo(item->srcPath()).size());
+        }
+    }
+    return tally;
+}
+
 void PCMTPFileManager::fileTaskThread(FileOp&)
 {
     PCLogControl::outputLog("PCMTPFileManager:fileTaskThread");
@@ -415,34 +446,16 @@ void PCMTPFileManager::fileTaskThread(FileOp&)
         return;
     m_finishedFilesCount.store(0);
     m_processFilesCount.store(0);
-    m_rootFilesCount = 0;
-    m_rootFoldersCount = 0;
 
-    // One walk per folder gives both its count and its size.
-    double total = 0;
-    QSet<QString> namedStorages;
-    quint64 processFiles = 0;
-    for (const FileProcessInfoPtr& item : files) {
-        if (!item)
-            continue;
-        const bool onPhone = item->fileOpType() != 5 && item->fileOpType() != 6;
-        const QString destination = destinationStorageOf(item->fileOpType());
-        if (!destination.isEmpty())
-            namedStorages.insert(destination);
-        if (item->isDir()) {
-            ++m_rootFoldersCount;
-            const FolderTally tally =
-                tallyFolder(item->srcPath(), onPhone, "getSizeCountUnderFolder(Device): get %s subnodes failed. error[%s]",
-                            "getSizeCountUnderFolder(PC): get %s subnodes failed. error[%s]");
-            total += tally.bytes;
-            processFiles += tally.files;
-        } else {
-            ++m_rootFilesCount;
-            ++processFiles;
-            total += onPhone ? double(deviceFileSize(*device, item->srcPath())) : double(QFileInfo(item->srcPath()).size());
-        }
+    const RequestTally tally = tallyRequest(files);
+    {
+        const std::scoped_lock lock(m_lock);
+        m_rootFilesCount = tally.rootFiles;
+        m_rootFoldersCount = tally.rootFolders;
     }
-    m_processFilesCount.store(processFiles);
+    m_processFilesCount.store(tally.files);
+    const double total = tally.bytes;
+    const QSet<QString>& namedStorages = tally.destinationStorages;
 
     if (!namedStorages.isEmpty()) {
         for (const PCDeviceStorageInfoPtr& storage : device->getExistStorage().value_or(QList<PCDeviceStorageInfoPtr>{})) {

@@ -98,6 +98,18 @@ public:
     // Bytes of the files below the folder, recursively.
     double getSizeCountUnderFolder(const QString& path, bool isInDevice);
 
+    // The worker's pre-pass over a request: its bytes and files (one walk
+    // per folder), and its top-level files and folders.
+    struct RequestTally
+    {
+        double bytes = 0;
+        quint64 files = 0;
+        quint64 rootFiles = 0;
+        quint64 rootFolders = 0;
+        QSet<QString> destinationStorages;
+    };
+    RequestTally tallyRequest(const QList<FileProcessInfoPtr>& files) const;
+
     // Task side: main thread for the bar, the task's thread for the worker.
     void startProgressBar();
     void updateProgressBar();

@@ -1,0 +1,144 @@
+// The document settings page on a folder of the computer, the phone's real
+// sync database behind it: documents recorded, removals, folders refused.
+#include "FilesEngineTestSupport.h"
+
+#include "OBLViewController.h"
+#include "PCGenerallyButton.h"
+#include "PCDeviceSyncDatabase.h"
+#include "QVFilesSettingsViewController.h"
+#include "VLResultSet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListView>
+#include <QStringListModel>
+#include <QTemporaryDir>
+
+using namespace filesengine;
+
+namespace {
+
+class filesEngineDocumentSettings : public FilesEngineTest
+{
+protected:
+    void SetUp() override
+    {
+        FilesEngineTest::SetUp();
+        for (const char* name : {"docs/a.txt", "docs/b.PDF", "docs/c.jpg", "docs/work/d.docx", "John's docs/e.txt"})
+            write(QString::fromUtf8(name));
+        page = OBLViewController::make<QVFilesSettingsViewController>();
+        page->view();
+        ASSERT_TRUE(pumpUntil([&] { return page->addButon()->isEnabled(); }));
+    }
+    void TearDown() override
+    {
+        OBLTaskQueue::sharedOBLTaskQueue()->waitUntilAllOperationsAreFinished();
+        OBLMainThread::runPending();
+        page.reset();
+        FilesEngineTest::TearDown();
+    }
+
+    void write(const QString& relative)
+    {
+        const QString path = folder.filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("text");
+    }
+    // Adds the folder through the chooser and waits for its task.
+    void add(const QString& path)
+    {
+        presenter->answerPanel(QVFilesSettingsViewController::addFolderPanelKey, {path});
+        page->addWatchFolder();
+        waitForTask();
+    }
+    void waitForTask()
+    {
+        OBLTaskQueue::sharedOBLTaskQueue()->waitUntilAllOperationsAreFinished();
+        // The task's last hops to the page.
+        OBLMainThread::runPending();
+        QTest::qWait(0);
+        OBLMainThread::runPending();
+    }
+    // path -> state of every document row.
+    QMap<QString, int> documentRows() const
+    {
+        QMap<QString, int> rows;
+        database->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
+            auto found = db.executeQuery(QStringLiteral("SELECT localFilePath, localFileState FROM deviceDocumentFile"));
+            while (found && found->next())
+                rows.insert(found->stringForColumn(QStringLiteral("localFilePath")),
+                            found->intForColumn(QStringLiteral("localFileState")));
+        });
+        return rows;
+    }
+    QStringList documentFolders() const
+    {
+        QStringList paths;
+        database->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
+            auto found = db.executeQuery(QStringLiteral("SELECT documentPath FROM deviceDocument"));
+            while (found && found->next())
+                paths.append(found->stringForColumn(QStringLiteral("documentPath")));
+        });
+        return paths;
+    }
+    QStringList boxKeys() const
+    {
+        QStringList keys;
+        for (const auto& request : presenter->requests()) {
+            if (request.kind == OBLScriptedPresenter::Request::Kind::MessageBox)
+                keys.append(request.key);
+        }
+        return keys;
+    }
+
+    QTemporaryDir folder;
+    std::shared_ptr<QVFilesSettingsViewController> page;
+};
+
+} // namespace
+
+TEST_F(filesEngineDocumentSettings, aFolderRecordsItsDocumentsAndItsRemovalMarksThemGone)
+{
+    const QString docs = folder.filePath(QStringLiteral("docs"));
+    add(docs);
+    EXPECT_EQ(page->folders(), QStringList{docs});
+    EXPECT_EQ(documentFolders(), QStringList{docs.toLower()});
+    const QString a = folder.filePath(QStringLiteral("docs/a.txt")).toLower();
+    const QString b = folder.filePath(QStringLiteral("docs/b.PDF")).toLower();
+    const QString d = folder.filePath(QStringLiteral("docs/work/d.docx")).toLower();
+    EXPECT_EQ(documentRows(), (QMap<QString, int>{{a, 1}, {b, 1}, {d, 1}}));
+
+    page->loadIndexedFolders();
+    page->watchedCollectionView()->selectionModel()->select(page->documentArrayController()->index(0),
+                                                            QItemSelectionModel::ClearAndSelect);
+    page->removeWatchFolder();
+    // The list changes before the task runs: the folder queued is removed.
+    page->documentArrayController()->setStringList({QStringLiteral("/elsewhere")});
+    waitForTask();
+    EXPECT_TRUE(documentFolders().isEmpty());
+    EXPECT_EQ(documentRows(), (QMap<QString, int>{{a, 0}, {b, 0}, {d, 0}}));
+    EXPECT_TRUE(page->folders().isEmpty());
+}
+
+TEST_F(filesEngineDocumentSettings, aFolderBelowOrAboveAListedOneIsRefusedAndAQuoteIsStoredAsItIs)
+{
+    add(folder.filePath(QStringLiteral("docs/work")));
+    presenter->answer(QStringLiteral("ADDSAMEFOLDER_INFO"), 1);
+    for (const char* overlapping : {"docs/work", "DOCS/Work", "docs/work/sub", "docs"}) {
+        presenter->answerPanel(QVFilesSettingsViewController::addFolderPanelKey,
+                               {folder.filePath(QString::fromLatin1(overlapping))});
+        page->addWatchFolder();
+    }
+    EXPECT_EQ(boxKeys().count(QStringLiteral("ADDSAMEFOLDER_INFO")), 4);
+    EXPECT_EQ(documentFolders().size(), 1);
+
+    // Not a sub-folder by its name's prefix alone.
+    const QString john = folder.filePath(QStringLiteral("John's docs"));
+    add(john);
+    add(folder.filePath(QStringLiteral("docs/wor")));
+    EXPECT_EQ(boxKeys().count(QStringLiteral("ADDSAMEFOLDER_INFO")), 4);
+    EXPECT_TRUE(documentFolders().contains(john.toLower()));
+    EXPECT_EQ(documentRows().value(folder.filePath(QStringLiteral("John's docs/e.txt")).toLower(), -1), 1);
+}
