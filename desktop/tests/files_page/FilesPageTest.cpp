@@ -265,3 +265,29 @@ TEST_F(FilesPage, aFolderIsRefusedInsideItselfWhetherPastedOrDropped)
     EXPECT_FALSE(exists(internal, QStringLiteral("DCIM")));
 }
 
+
+TEST_F(FilesPage, aCutOnTheSDCardPastedOnTheInternalStorageMovesItOnceAndEmptiesTheClipboard)
+{
+    addFile(external, InMemoryMtpSession::root, QStringLiteral("card.txt"), "card");
+    ASSERT_TRUE(show(2));
+    select({QStringLiteral("card.txt")});
+    page->cutAction();
+    EXPECT_TRUE(page->isCutAction());
+    EXPECT_EQ(FilesPasteboard::sourceStorage(QGuiApplication::clipboard()->mimeData()), 2);
+
+    filesengine::ViewUpdates updates;
+    ASSERT_TRUE(show(1));
+    page->pasteAction();
+    waitForRequest(0, updates);
+    EXPECT_EQ(engine->fileOp(), 2);
+    ASSERT_EQ(engine->wholeProcess().size(), 1);
+    EXPECT_EQ(engine->wholeProcess().first()->fileOpType(), 2);
+    EXPECT_EQ(bytesAt(internal, QStringLiteral("card.txt")), QByteArray("card"));
+    EXPECT_FALSE(exists(external, QStringLiteral("card.txt")));
+    EXPECT_FALSE(page->isCutAction());
+    EXPECT_FALSE(FilesPasteboard::hasNodes(QGuiApplication::clipboard()->mimeData()));
+    // A second paste has nothing to paste.
+    const auto task = engine->fileTaskOp();
+    page->pasteAction();
+    EXPECT_EQ(engine->fileTaskOp(), task);
+}

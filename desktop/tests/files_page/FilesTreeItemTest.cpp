@@ -8,6 +8,7 @@
 #include "PCFileAttr.h"
 #include "PCTableHeaderView.h"
 
+#include <QDir>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QTimeZone>
@@ -112,10 +113,10 @@ TEST_F(FilesTreeItems, theListPaintsWhiteRowsABlueSelectionAndAWhiteHeader)
     list->selectRowIndexes({1}, false);
     QCoreApplication::processEvents();
     const QImage shot = page->view()->grab().toImage();
-    shot.save(QStringLiteral("%1/files_page.png").arg(QString::fromLocal8Bit(qgetenv("ORBILO_SCREENSHOT_DIR"))
-                                                          .isEmpty()
-                                                          ? QDir::tempPath()
-                                                          : QString::fromLocal8Bit(qgetenv("ORBILO_SCREENSHOT_DIR"))));
+    // Kept beside the test program.
+    const QString kept = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(kept);
+    EXPECT_TRUE(shot.save(kept + QStringLiteral("/files_page.png")));
     const QPoint origin = list->mapTo(page->view(), QPoint(0, 0));
     const QRect header = list->header()->geometry().translated(origin);
     EXPECT_EQ(header.height(), FilesOutlineView::headerHeight);
