@@ -235,6 +235,26 @@ void FilesOutlineView::dropEvent(QDropEvent* event)
     event->accept();
 }
 
+void FilesOutlineView::startDrag(Qt::DropActions supportedActions)
+{
+    const FilesTreeItemList items = allSelectedItems();
+    if (items.isEmpty())
+        return;
+    QModelIndexList indexes;
+    for (int row : selectedRowIndexes())
+        indexes.append(m_model->index(row, 0));
+    QMimeData* data = m_model->mimeData(indexes);
+    if (!data)
+        return;
+    const std::function<void()> ended = m_stageDragOut ? m_stageDragOut(items, data) : std::function<void()>();
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    // Copies to other applications, moves inside this list.
+    drag->exec(supportedActions & (Qt::CopyAction | Qt::MoveAction), Qt::CopyAction);
+    if (ended)
+        ended();
+}
+
 void FilesOutlineView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
     QTreeView::selectionChanged(selected, deselected);

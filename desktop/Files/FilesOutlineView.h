@@ -54,6 +54,10 @@ public:
     using ValidateDrop = std::function<DropTarget(const QMimeData* data, int row, bool fromThisList)>;
     using AcceptDrop = std::function<bool(const QMimeData* data, int row, bool fromThisList)>;
     void setDropHandlers(ValidateDrop validate, AcceptDrop accept);
+    // A drag out: the owner adds the computer's copies of the dragged items
+    // (text/uri-list) to the drag's data and answers what to clear after it.
+    using StageDragOut = std::function<std::function<void()>(const FilesTreeItemList& items, QMimeData* data)>;
+    void setStageDragOut(StageDragOut stage) { m_stageDragOut = std::move(stage); }
     // The row a drop is shown onto; -1 for the whole list or none.
     int dropRow() const { return m_dropRow; }
 
@@ -71,6 +75,7 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    void startDrag(Qt::DropActions supportedActions) override;
 
 private:
     bool fromThisList(const QDropEvent* event) const;
@@ -80,6 +85,7 @@ private:
     PCTableHeaderView* m_header = nullptr;
     ValidateDrop m_validateDrop;
     AcceptDrop m_acceptDrop;
+    StageDragOut m_stageDragOut;
     int m_clickedRow = -1;
     int m_dropRow = -1;
 };

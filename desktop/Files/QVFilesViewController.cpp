@@ -189,6 +189,10 @@ std::unique_ptr<QWidget> QVFilesViewController::loadView()
     outline->setDropHandlers(
         [this](const QMimeData* data, int row, bool inside) { return validateDrop(data, row, inside); },
         [this](const QMimeData* data, int row, bool inside) { return acceptDrop(data, row, inside); });
+    outline->setStageDragOut([this](const FilesTreeItemList& items, QMimeData* data) -> std::function<void()> {
+        const QString folder = stageDragOut(items, data);
+        return [folder] { stagingEnded(folder); };
+    });
     connect(outline, &FilesOutlineView::doubleClickedRow, this, [this] { fovDoubleClick(); });
     connect(outline, &FilesOutlineView::selectionDidChange, this, [this] { outlineViewSelectionDidChange(); });
 

@@ -117,6 +117,12 @@ public:
     // Dragged items dropped into a computer folder: copied there (operation
     // 4) under their names, which are answered.
     QStringList namesOfPromisedFilesDroppedAtDestination(const QString& dropFolder, const FilesTreeItemList& items);
+    // A drag out to other applications: the dragged files copied from the
+    // phone into a staging folder, named by text/uri-list in the data (a
+    // drop takes real files). Folders are not staged. The answer is the
+    // staging folder, for stagingEnded once the drag is over.
+    QString stageDragOut(const FilesTreeItemList& items, QMimeData* data);
+    static void stagingEnded(const QString& stagingFolder);
     FilesOutlineView::DropTarget validateDrop(const QMimeData* data, int row, bool fromThisList) const;
     bool acceptDrop(const QMimeData* data, int row, bool fromThisList);
 

@@ -15,6 +15,7 @@
 #include "PCFileAttr.h"
 #include "PCLogControl.h"
 #include "PCMTPFileManager.h"
+#include "PCPhoneDragOut.h"
 #include "PCSyncDevice.h"
 #include "QVMessageBox.h"
 #include "QVOBLTask.h"
@@ -419,6 +420,31 @@ QStringList QVFilesViewController::namesOfPromisedFilesDroppedAtDestination(cons
     if (!files.isEmpty())
         submit(PCMTPFileManager::FileOpSendToPC, files);
     return names;
+}
+
+QString QVFilesViewController::stageDragOut(const FilesTreeItemList& items, QMimeData* data)
+{
+    const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
+    if (!phone || !data)
+        return {};
+    const QString mountPoint = getMountPoint();
+    QStringList phonePaths;
+    for (const FilesTreeItemPtr& item : items) {
+        if (!item->isFolder())
+            phonePaths.append(mountPoint + item->nodePath());
+    }
+    if (phonePaths.isEmpty())
+        return {};
+    PCPhoneDragOut::DragData staged = PCPhoneDragOut::sharedPCPhoneDragOut()->dragDataOfPhoneMedia(phonePaths, phone);
+    if (staged.mimeData && staged.mimeData->hasUrls())
+        data->setUrls(staged.mimeData->urls());
+    return staged.stagingFolder;
+}
+
+void QVFilesViewController::stagingEnded(const QString& stagingFolder)
+{
+    if (!stagingFolder.isEmpty())
+        PCPhoneDragOut::sharedPCPhoneDragOut()->dragEnded(stagingFolder);
 }
 
 FilesOutlineView::DropTarget QVFilesViewController::validateDrop(const QMimeData* data, int row,

@@ -7,6 +7,7 @@
 #include "QVWaitingViewController.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -232,4 +233,26 @@ TEST_F(FilesPageCommands, arrowsWrapOneSelectedRowAndShortcutsTestTheirCommands)
     QTest::keyClick(outline(), Qt::Key_V, Qt::ControlModifier);
     waitForRequest(0, updates);
     EXPECT_EQ(bytesAt(internal, QStringLiteral("b_1.txt")), QByteArray("bb"));
+}
+
+TEST_F(FilesPageCommands, aDragOutCarriesStagedCopiesOfTheDraggedFiles)
+{
+    ASSERT_TRUE(show(1));
+    const FilesTreeItemList dragged{page->rootArray().at(rowOf(QStringLiteral("a.jpg"))),
+                                    page->rootArray().at(rowOf(QStringLiteral("Docs")))};
+    std::unique_ptr<QMimeData> data(page->writeItems(dragged));
+    // The staging copy's own report, as the drag-out stager gives it.
+    presenter->answer(QStringLiteral("1 file copied to \"\"."), 1);
+    const QString folder = page->stageDragOut(dragged, data.get());
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_TRUE(FilesPasteboard::hasNodes(data.get()));
+    const QStringList files = FilesPasteboard::fileNames(data.get());
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(QFileInfo(files.first()).fileName(), QStringLiteral("a.jpg"));
+    QFile staged(files.first());
+    ASSERT_TRUE(staged.open(QIODevice::ReadOnly));
+    EXPECT_EQ(staged.readAll(), QByteArray("aaaa"));
+    staged.close();
+    QVFilesViewController::stagingEnded(folder);
+    EXPECT_FALSE(QFileInfo::exists(folder));
 }
