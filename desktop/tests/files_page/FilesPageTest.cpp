@@ -261,6 +261,9 @@ TEST_F(FilesPage, aFolderIsRefusedInsideItselfWhetherPastedOrDropped)
     ASSERT_TRUE(page->acceptDrop(drag.get(), rowOf(QStringLiteral("music")), true));
     waitForRequest(0, updates);
     EXPECT_EQ(engine->fileOp(), 2);
+    // A move inside the internal storage, not a send from the computer.
+    ASSERT_EQ(engine->wholeProcess().size(), 1);
+    EXPECT_EQ(engine->wholeProcess().first()->fileOpType(), 3);
     EXPECT_TRUE(exists(internal, QStringLiteral("music/DCIM/IMG_1.jpg")));
     EXPECT_FALSE(exists(internal, QStringLiteral("DCIM")));
 }
