@@ -1,0 +1,544 @@
+// The Files page's editing commands: new folder, rename, delete, cut, copy,
+// paste, and the drags in and out of the list.
+#include "QVFilesViewController.h"
+
+#include "DCError.h"
+#include "FileProcessInfo.h"
+#include "FilesOutlineModel.h"
+#include "FilesPasteboard.h"
+#include "MessageBody.h"
+#include "OBLLocalization.h"
+#include "OBLUserDefaults.h"
+#include "PCDevice.h"
+#include "PCDeviceMgr.h"
+#include "PCDeviceStorageInfo.h"
+#include "PCFileAttr.h"
+#include "PCLogControl.h"
+#include "PCMTPFileManager.h"
+#include "PCPhoneDragOut.h"
+#include "PCSyncDevice.h"
+#include "QVMessageBox.h"
+#include "QVOBLTask.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QSet>
+
+namespace {
+
+QByteArray editText(const QString& text)
+{
+    return text.toUtf8();
+}
+
+QString filesText(const char* key, const char* defaultText = nullptr)
+{
+    return OBLLocalization::localizedString(QString::fromLatin1(key), {},
+                                            defaultText ? QString::fromUtf8(defaultText) : QString());
+}
+
+QString joinPath(const QString& folder, const QString& name)
+{
+    if (folder.endsWith(u'/'))
+        return folder + name;
+    return folder + u'/' + name;
+}
+
+QString parentPath(const QString& path)
+{
+    const qsizetype at = path.lastIndexOf(u'/');
+    if (at <= 0)
+        return QStringLiteral("/");
+    return path.left(at);
+}
+
+// Source and destination kinds of a record: storages 1 and 2, 0 the computer.
+int fileOpTypeFor(int source, int destination)
+{
+    if (source == QVFilesViewController::InternalStorage)
+        return destination == QVFilesViewController::InternalStorage ? 3 : 1;
+    if (source == QVFilesViewController::ExternalStorage)
+        return destination == QVFilesViewController::InternalStorage ? 2 : 4;
+    if (source == 0)
+        return destination == QVFilesViewController::InternalStorage ? 5 : 6;
+    return 0;
+}
+
+// A folder may not go into itself or anywhere below itself.
+bool landsInsideItself(const FilesTreeItemPtr& item, const QString& folderPath)
+{
+    if (!item->isFolder())
+        return false;
+    const QString own = item->nodePath();
+    const QString base = own.endsWith(u'/') ? own : own + u'/';
+    return folderPath == own || folderPath.startsWith(base);
+}
+
+QString mountPointOf(int storage)
+{
+    const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
+    if (!phone || !phone->device())
+        return {};
+    const QString wanted = storage == QVFilesViewController::ExternalStorage ? externalStorageKey : internalStorageKey;
+    QString mountPoint;
+    for (const PCDeviceStorageInfoPtr& info :
+         phone->device()->deviceStorageInfos().value_or(QList<PCDeviceStorageInfoPtr>())) {
+        if (info && info->storageType() == wanted)
+            mountPoint = info->mountPoint();
+    }
+    return mountPoint;
+}
+
+FileProcessInfoPtr record(const QString& source, const QString& destination, bool isDir, int fileOpType)
+{
+    auto info = std::make_shared<FileProcessInfo>(source, destination, isDir);
+    info->setFileOpType(fileOpType);
+    return info;
+}
+
+} // namespace
+
+// --- names
+
+bool QVFilesViewController::checkFileNameAvailable(const QString& name) const
+{
+    if (name.isNull())
+        return true;
+    return std::none_of(m_illegalCharactorArray.cbegin(), m_illegalCharactorArray.cend(),
+                        [&name](const QString& forbidden) { return name.contains(forbidden); });
+}
+
+std::optional<QString> QVFilesViewController::getNewNodePath(const QString& folderPath,
+                                                             const std::optional<QString>& name, bool isFolder)
+{
+    const QString base = joinPath(folderPath, name ? *name : filesText("Files_Menu_NewFolderName"));
+    const QFileInfo baseInfo(base.section(u'/', -1));
+    const QString suffix = baseInfo.suffix();
+    const QString stem = suffix.isEmpty() ? base : base.left(base.size() - suffix.size() - 1);
+    const auto engine = PCMTPFileManager::sharedPCMTPFileManager();
+    QString candidate = base;
+    for (int k = 1;; ++k) {
+        bool isDir = false;
+        OBLError error;
+        const bool exists = engine->isItemExist(candidate, &isDir, &error);
+        if (isErrorSet(error)) {
+            PCLogControl::outputLog("Cannot check the %s exist or not. [%s]", editText(candidate).constData(),
+                                    editText(errorDescription(error)).constData());
+            return std::nullopt;
+        }
+        if (!exists || isDir != isFolder)
+            return candidate;
+        if (isFolder || suffix.isEmpty())
+            candidate = QStringLiteral("%1_%2").arg(base).arg(k);
+        else
+            candidate = QStringLiteral("%1_%2.%3").arg(stem).arg(k).arg(suffix);
+    }
+}
+
+// --- new folder and rename
+
+void QVFilesViewController::addNewFolderAction(QObject*)
+{
+    if (m_storageType == ExternalStorage && !loadWaitWindow())
+        return;
+    if (!m_rootItem)
+        return;
+    deviceFilesOutlineView()->endEditing();
+    const std::optional<QString> path = getNewNodePath(m_rootItem->nodePath(), std::nullopt, true);
+    OBLError error;
+    const PCFileAttrPtr created =
+        path ? PCMTPFileManager::sharedPCMTPFileManager()->createFolder(*path, &error) : nullptr;
+    if (!created) {
+        PCLogControl::outputLog("Add new Folder [%s] in [%s] failed.", editText(path.value_or(QString())).constData(),
+                                editText(m_rootItem->nodePath()).constData());
+        return;
+    }
+    FilesTreeItemPtr item = FilesTreeItem::initWithFileAttr(*created, m_rootItem);
+    item->setStorageType(m_rootItem->storageType());
+    m_rootItem->addChild(item, int(rootArray().size()));
+    rearrangeItems();
+    FilesOutlineView* outline = m_deviceFilesOutlineView;
+    outline->filesModel()->setItems(&rootArray());
+    const int row = int(rootArray().indexOf(item));
+    const QModelIndex name = outline->filesModel()->index(row, FilesOutlineModel::NameColumn);
+    outline->selectionModel()->setCurrentIndex(name, QItemSelectionModel::NoUpdate);
+    outline->selectRowIndexes({row}, false);
+    outline->scrollTo(name);
+    outline->edit(name);
+}
+
+void QVFilesViewController::showRenameBox(bool isFolder, const QString& message)
+{
+    const QString title = isFolder ? filesText("Unable_RenameFolder_Title", "Unable to rename folder")
+                                   : filesText("Unable_RenameFile_Title", "Unable to rename file");
+    QVMessageBox::sharedQVMessageBox()->messageBox(title, QVMessageBox::StyleOK, message, message);
+}
+
+void QVFilesViewController::setObjectValue(const QString& value, const QString& columnIdentifier,
+                                           const FilesTreeItemPtr& item)
+{
+    if (!item)
+        return;
+    if (columnIdentifier.isEmpty() || columnIdentifier == QStringLiteral("name")) {
+        if (!checkFileNameAvailable(value)) {
+            const QString message =
+                item->isFolder()
+                    ? filesText("FolderName_CannotContain_Special",
+                         "Folder name cannot contain the following characters: \\/:*?\"<>|")
+                    : filesText("Dialog_CannotContain");
+            showRenameBox(item->isFolder(), message);
+            return;
+        }
+        if (!value.isEmpty()) {
+            const QString newPath = joinPath(parentPath(item->nodePath()), value);
+            const auto engine = PCMTPFileManager::sharedPCMTPFileManager();
+            bool isDir = false;
+            OBLError error;
+            const bool exists = engine->isItemExist(newPath, &isDir, &error);
+            if (isErrorSet(error))
+                PCLogControl::outputLog("Cannot check the %s exist or not. [%s]", editText(newPath).constData(),
+                                        editText(errorDescription(error)).constData());
+            if (exists && isDir == item->isFolder()) {
+                showRenameBox(item->isFolder(),
+                              filesText("IDS_RenameExistName", "The name %@ is already taken. Please choose a different name.")
+                                  .replace(QStringLiteral("%@"), value));
+                return;
+            }
+            OBLError renameError;
+            if (!engine->renameItem(item->nodePath(), value, item->isFolder(), &renameError)) {
+                PCLogControl::outputLog("Rename %s to %s failed. error[%s]", editText(item->nodePath()).constData(),
+                                        editText(value).constData(),
+                                        editText(errorDescription(renameError)).constData());
+                return;
+            }
+            item->setName(value);
+            item->setNodePath(newPath);
+        }
+    }
+    const QString path = item->nodePath();
+    rearrangeItems();
+    m_deviceFilesOutlineView->filesModel()->reload();
+    const int row = m_deviceFilesOutlineView->filesModel()->rowOfPath(path);
+    if (row >= 0)
+        m_deviceFilesOutlineView->selectRowIndexes({row}, false);
+}
+
+// --- submitting
+
+void QVFilesViewController::submit(int operation, const QList<FileProcessInfoPtr>& files)
+{
+    if (QVOBLTask::hasPhoneOp()) {
+        const QString busy = MessageBody::sharedMessageBody()->loadingMessageBodyFromTask();
+        QVMessageBox::sharedQVMessageBox()->messageBox(filesText("Unable_file_operation"), QVMessageBox::StyleOK, busy, busy);
+        return;
+    }
+    OBLUserDefaults::setObject(QString::fromLatin1(kConflictMessageBody), filesText("Files"));
+    OBLUserDefaults::synchronize();
+    PCMTPFileManager::sharedPCMTPFileManager()->processItems(operation, files);
+}
+
+// --- delete
+
+void QVFilesViewController::deleteAction(QObject*)
+{
+    if (m_storageType == ExternalStorage && !loadWaitWindow())
+        return;
+    const FilesTreeItemList selected = deviceFilesOutlineView()->allSelectedItems();
+    PCLogControl::outputLog("Files:deleteAction[%d]", int(selected.size()));
+    if (selected.isEmpty())
+        return;
+    removeItemsNode(selected);
+}
+
+void QVFilesViewController::removeItemsNode(const FilesTreeItemList& items)
+{
+    const QString mountPoint = getMountPoint();
+    QList<FileProcessInfoPtr> files;
+    bool folders = false;
+    bool plainFiles = false;
+    for (const FilesTreeItemPtr& item : items) {
+        const QString full = mountPoint + item->nodePath();
+        PCLogControl::outputLog("Files:removeItemsNode:%s", editText(full).constData());
+        files.append(record(full, QString(), item->isFolder(), 0));
+        (item->isFolder() ? folders : plainFiles) = true;
+    }
+    const bool one = items.size() == 1;
+    const char* titleKey = one ? "DIALOGTITLE_DELETEITEM" : "DIALOGTITLE_DELETEITEMS";
+    QString message;
+    if (one && folders)
+        message = filesText("DELETE_FOLDER_FROM_PHONE", "Do you want to delete this folder from your phone?");
+    else if (one)
+        message = filesText("DELETE_FILE_FROM_PHONE", "Do you want to delete this file from your phone?");
+    else if (folders && plainFiles)
+        message = filesText("DELETE_ITEMS_FROM_PHONE", "Do you want to delete these items from your phone?");
+    else if (folders)
+        message = filesText("DELETE_FOLDERS_FROM_PHONE", "Do you want to delete these folders from your phone?");
+    else
+        message = filesText("DELETE_FILES_FROM_PHONE", "Do you want to delete these files from your phone?");
+    const int answer = QVMessageBox::sharedQVMessageBox()->messageBoxIsSmaller(
+        filesText(titleKey), QVMessageBox::StyleOK | QVMessageBox::StyleCancel, true, message, message, false, true);
+    if (answer == 1)
+        submit(PCMTPFileManager::FileOpDelete, files);
+}
+
+// --- cut, copy and paste
+
+void QVFilesViewController::copyOrCut(bool cut)
+{
+    if (m_storageType == ExternalStorage && !loadWaitWindow())
+        return;
+    const FilesTreeItemList selected = deviceFilesOutlineView()->allSelectedItems();
+    if (selected.isEmpty())
+        return;
+    auto* data = new QMimeData;
+    data->setData(FilesPasteboard::nodesType, FilesTreeItem::archive(selected));
+    data->setData(FilesPasteboard::srcType, QByteArray::number(m_storageType));
+    QGuiApplication::clipboard()->clear();
+    QGuiApplication::clipboard()->setMimeData(data);
+    m_isCutAction = cut;
+}
+
+void QVFilesViewController::cutAction()
+{
+    copyOrCut(true);
+}
+
+void QVFilesViewController::copyAction()
+{
+    copyOrCut(false);
+}
+
+std::optional<QString> QVFilesViewController::destinationPathFor(const FilesTreeItemPtr& item,
+                                                                 const FilesTreeItemPtr& folder)
+{
+    const FilesTreeItemPtr parent = item->parentItem();
+    if (parent && parent->nodePath() == folder->nodePath())
+        return getNewNodePath(folder->nodePath(), item->nodePath().section(u'/', -1), item->isFolder());
+    return joinPath(folder->nodePath(), item->name());
+}
+
+void QVFilesViewController::pasteAction()
+{
+    if (m_storageType == ExternalStorage && !loadWaitWindow())
+        return;
+    if (!m_rootItem)
+        return;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard->mimeData();
+    const int source = FilesPasteboard::sourceStorage(data);
+    const QString srcMountPoint = mountPointOf(source);
+    const QString dstMountPoint = mountPointOf(m_storageType);
+    PCLogControl::outputLog("srcMountPoint:%s,dstMountPoint:%s", editText(srcMountPoint).constData(),
+                            editText(dstMountPoint).constData());
+    if (FilesPasteboard::hasNodes(data)) {
+        const std::optional<FilesTreeItem::Unarchived> archived =
+            FilesTreeItem::unarchive(data->data(FilesPasteboard::nodesType));
+        QList<FileProcessInfoPtr> files;
+        const int fileOpType = source == InternalStorage || source == ExternalStorage
+                                   ? fileOpTypeFor(source, m_storageType)
+                                   : 0;
+        for (const FilesTreeItemPtr& item : archived ? archived->items : FilesTreeItemList()) {
+            if (source == m_storageType && landsInsideItself(item, m_rootItem->nodePath())) {
+                PCLogControl::outputLog("Files: %s cannot go into itself", editText(item->nodePath()).constData());
+                continue;
+            }
+            const std::optional<QString> destination = destinationPathFor(item, m_rootItem);
+            if (!destination)
+                continue;
+            files.append(record(srcMountPoint + item->nodePath(), dstMountPoint + *destination, item->isFolder(),
+                                fileOpType));
+        }
+        const bool cut = m_isCutAction;
+        if (!files.isEmpty())
+            submit(cut ? PCMTPFileManager::FileOpCut : PCMTPFileManager::FileOpCopy, files);
+        if (cut) {
+            clipboard->clear();
+            m_isCutAction = false;
+        }
+        // A copy stays on the clipboard, to be pasted again.
+        data = clipboard->mimeData();
+    }
+    const QStringList names = FilesPasteboard::fileNames(data);
+    if (!names.isEmpty()) {
+        QList<FileProcessInfoPtr> files;
+        for (const QString& path : names) {
+            const QFileInfo info(path);
+            if (!info.exists()) {
+                PCLogControl::outputLog("dropfromPC: %s is not exist!", editText(path).constData());
+                continue;
+            }
+            files.append(record(path, dstMountPoint + joinPath(m_rootItem->nodePath(), info.fileName()), info.isDir(),
+                                source == 0 ? fileOpTypeFor(0, m_storageType) : 0));
+        }
+        clipboard->clear();
+        submit(PCMTPFileManager::FileOpSendToDevice, files);
+    }
+}
+
+// --- drags
+
+QMimeData* QVFilesViewController::writeItems(const FilesTreeItemList& items)
+{
+    auto* data = new QMimeData;
+    data->setData(FilesPasteboard::nodesType, FilesTreeItem::archive(items));
+    return data;
+}
+
+QStringList QVFilesViewController::namesOfPromisedFilesDroppedAtDestination(const QString& dropFolder,
+                                                                            const FilesTreeItemList& items)
+{
+    const QString mountPoint = getMountPoint();
+    const QString folder = QDir::cleanPath(QDir(dropFolder).absolutePath());
+    QSet<QString> taken;
+    QStringList names;
+    QList<FileProcessInfoPtr> files;
+    for (const FilesTreeItemPtr& item : items) {
+        // The phone names the item; only a plain name may land in the
+        // computer's folder, once.
+        const QString name = item->name();
+        if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..") || name.contains(u'/')
+            || name.contains(u'\\')) {
+            PCLogControl::outputLog("Files: %s is no name for a computer file", editText(name).constData());
+            continue;
+        }
+        QString unique = name;
+        const QFileInfo info(name);
+        for (int k = 1; taken.contains(unique.toCaseFolded()); ++k)
+            unique = info.suffix().isEmpty() || item->isFolder()
+                         ? QStringLiteral("%1_%2").arg(name).arg(k)
+                         : QStringLiteral("%1_%2.%3").arg(info.completeBaseName()).arg(k).arg(info.suffix());
+        const QString destination = QDir::cleanPath(folder + u'/' + unique);
+        if (!destination.startsWith(folder + u'/'))
+            continue;
+        taken.insert(unique.toCaseFolded());
+        names.append(unique);
+        files.append(record(mountPoint + item->nodePath(), destination, item->isFolder(), 0));
+    }
+    if (!files.isEmpty())
+        submit(PCMTPFileManager::FileOpSendToPC, files);
+    return names;
+}
+
+QString QVFilesViewController::stageDragOut(const FilesTreeItemList& items, QMimeData* data)
+{
+    const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
+    if (!phone || !data)
+        return {};
+    const QString mountPoint = getMountPoint();
+    QStringList phonePaths;
+    for (const FilesTreeItemPtr& item : items) {
+        if (!item->isFolder())
+            phonePaths.append(mountPoint + item->nodePath());
+    }
+    if (phonePaths.isEmpty())
+        return {};
+    PCPhoneDragOut::DragData staged = PCPhoneDragOut::sharedPCPhoneDragOut()->dragDataOfPhoneMedia(phonePaths, phone);
+    if (staged.mimeData && staged.mimeData->hasUrls())
+        data->setUrls(staged.mimeData->urls());
+    return staged.stagingFolder;
+}
+
+void QVFilesViewController::stagingEnded(const QString& stagingFolder)
+{
+    if (!stagingFolder.isEmpty())
+        PCPhoneDragOut::sharedPCPhoneDragOut()->dragEnded(stagingFolder);
+}
+
+FilesOutlineView::DropTarget QVFilesViewController::validateDrop(const QMimeData* data, int row,
+                                                                 bool fromThisList) const
+{
+    const FilesTreeItemPtr item = m_deviceFilesOutlineView ? m_deviceFilesOutlineView->filesModel()->itemAtRow(row)
+                                                           : nullptr;
+    if (fromThisList) {
+        if (!item || !item->isFolder())
+            return {};
+        // Onto itself, or into one of the dragged folders: refused.
+        if (FilesPasteboard::hasNodes(data)) {
+            const std::optional<FilesTreeItem::Unarchived> archived =
+                FilesTreeItem::unarchive(data->data(FilesPasteboard::nodesType));
+            for (const FilesTreeItemPtr& dragged : archived ? archived->items : FilesTreeItemList()) {
+                if (landsInsideItself(dragged, item->nodePath()))
+                    return {};
+            }
+        }
+        return {Qt::CopyAction, row};
+    }
+    if (item && item->isFolder())
+        return {Qt::CopyAction, row};
+    return {Qt::CopyAction, -1};
+}
+
+bool QVFilesViewController::acceptDrop(const QMimeData* data, int row, bool fromThisList)
+{
+    if (m_storageType == ExternalStorage && !loadWaitWindow())
+        return false;
+    const FilesTreeItemPtr item = deviceFilesOutlineView()->filesModel()->itemAtRow(row);
+    const QString mountPoint = getMountPoint();
+    if (fromThisList && FilesPasteboard::hasNodes(data)) {
+        if (!item || !item->isFolder())
+            return false;
+        const std::optional<FilesTreeItem::Unarchived> archived =
+            FilesTreeItem::unarchive(data->data(FilesPasteboard::nodesType));
+        QList<FileProcessInfoPtr> files;
+        for (const FilesTreeItemPtr& dragged : archived ? archived->items : FilesTreeItemList()) {
+            if (landsInsideItself(dragged, item->nodePath()))
+                continue;
+            const std::optional<QString> destination = destinationPathFor(dragged, item);
+            if (!destination)
+                continue;
+            // A move inside one storage of the phone.
+            files.append(record(mountPoint + dragged->nodePath(), mountPoint + *destination, dragged->isFolder(),
+                                fileOpTypeFor(m_storageType, m_storageType)));
+        }
+        if (files.isEmpty())
+            return false;
+        submit(PCMTPFileManager::FileOpCut, files);
+        return true;
+    }
+    const QStringList names = FilesPasteboard::fileNames(data);
+    if (!fromThisList && !names.isEmpty()) {
+        const FilesTreeItemPtr target = item && item->isFolder() ? item : m_rootItem;
+        if (!target)
+            return false;
+        QList<FileProcessInfoPtr> files;
+        for (const QString& path : names) {
+            const QFileInfo info(path);
+            if (!info.exists()) {
+                PCLogControl::outputLog("dropfromPC: %s is not exist!", editText(path).constData());
+                continue;
+            }
+            files.append(record(path, mountPoint + joinPath(target->nodePath(), info.fileName()), info.isDir(),
+                                fileOpTypeFor(0, m_storageType)));
+        }
+        submit(PCMTPFileManager::FileOpSendToDevice, files);
+        return true;
+    }
+    return false;
+}
+
+void QVFilesViewController::addNodesDraggedFormPC(const QStringList& paths)
+{
+    FilesOutlineView* outline = deviceFilesOutlineView();
+    const FilesTreeItemList selected = outline->allSelectedItems();
+    const FilesTreeItemPtr target = !selected.isEmpty() && selected.first()->isFolder() ? selected.first() : m_rootItem;
+    if (!target)
+        return;
+    const QString mountPoint = getMountPoint();
+    QList<FileProcessInfoPtr> files;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        if (!info.exists()) {
+            PCLogControl::outputLog("addNodesDraggedFormPC: %s is not exist!", editText(path).constData());
+            continue;
+        }
+        const std::optional<QString> destination = getNewNodePath(target->nodePath(), info.fileName(), info.isDir());
+        if (!destination)
+            continue;
+        // Phone paths the engine gets carry the storage's mount point.
+        files.append(record(path, mountPoint + *destination, info.isDir(), fileOpTypeFor(0, m_storageType)));
+    }
+    submit(PCMTPFileManager::FileOpSendToDevice, files);
+}

@@ -1,0 +1,296 @@
+// The Files page end to end on the in-memory MTP phone: the folder shown,
+// sorting, new folders, rename, copy and paste across storages, delete's
+// question, and folders refused inside themselves.
+#include "FilesPageTestSupport.h"
+
+#include "FileProcessInfo.h"
+#include "FilesPasteboard.h"
+#include "FilesTreeItem.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMimeData>
+
+using namespace filespage;
+
+namespace {
+
+class FilesPage : public FilesPageTest
+{
+protected:
+    void SetUp() override
+    {
+        FilesPageTest::SetUp();
+        dcim = session->addFolder(internal, InMemoryMtpSession::root, QStringLiteral("DCIM"));
+        addFile(internal, dcim, QStringLiteral("IMG_1.jpg"), QByteArray(3000, 'i'));
+        session->addFolder(internal, InMemoryMtpSession::root, QStringLiteral("music"));
+        addFile(internal, InMemoryMtpSession::root, QStringLiteral("a.jpg"), QByteArray(2048, 'a'));
+        addFile(internal, InMemoryMtpSession::root, QStringLiteral("Big.txt"), QByteArray(5000, 'b'));
+        addFile(internal, InMemoryMtpSession::root, QStringLiteral("c.txt"), QByteArray(10, 'c'));
+    }
+    quint32 dcim = 0;
+};
+
+} // namespace
+
+TEST_F(FilesPage, theTopFolderIsAllFilesAndSizeOrDateSortsListFoldersFirst)
+{
+    ASSERT_TRUE(show(1));
+    EXPECT_EQ(page->labelRootName()->text(), tr("Files_AllFiles"));
+    EXPECT_EQ(page->labelRootName()->text(), QStringLiteral("All Files"));
+    EXPECT_EQ(page->rootItem()->name(), QString());
+    // By name, case ignored.
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("Big.txt"), QStringLiteral("c.txt"),
+                                    QStringLiteral("DCIM"), QStringLiteral("music")}));
+    const auto* model = outline()->filesModel();
+    EXPECT_EQ(model->columnCount(), 4);
+    EXPECT_EQ(outline()->header()->sectionSize(FilesOutlineModel::EmptyColumn), 0);
+    const int a = rowOf(QStringLiteral("a.jpg"));
+    EXPECT_EQ(model->index(a, FilesOutlineModel::SizeColumn).data().toString(), QStringLiteral("2.0 KB"));
+    EXPECT_EQ(model->index(rowOf(QStringLiteral("DCIM")), FilesOutlineModel::SizeColumn).data().toString(),
+              QStringLiteral("--"));
+
+    struct SortCase
+    {
+        int column;
+        Qt::SortOrder order;
+        QStringList expected;
+    };
+    const SortCase cases[] = {
+        {FilesOutlineModel::SizeColumn, Qt::AscendingOrder,
+         {QStringLiteral("DCIM"), QStringLiteral("music"), QStringLiteral("c.txt"), QStringLiteral("a.jpg"),
+          QStringLiteral("Big.txt")}},
+        {FilesOutlineModel::SizeColumn, Qt::DescendingOrder,
+         {QStringLiteral("Big.txt"), QStringLiteral("a.jpg"), QStringLiteral("c.txt"), QStringLiteral("DCIM"),
+          QStringLiteral("music")}},
+    };
+    for (const SortCase& c : cases) {
+        outline()->header()->setSortIndicator(c.column, c.order);
+        EXPECT_EQ(names(), c.expected);
+    }
+    // Folders carry the 1970 date: first by date too.
+    outline()->header()->setSortIndicator(FilesOutlineModel::DateColumn, Qt::AscendingOrder);
+    EXPECT_TRUE(page->rootArray().at(0)->isFolder());
+    EXPECT_TRUE(page->rootArray().at(1)->isFolder());
+
+    // A folder's double click moves the path one level down; a file's does nothing.
+    const QString before = QVViewPathMgr::sharedQVViewPathMgr()->currentViewPath();
+    page->openAction(page->rootArray().at(rowOf(QStringLiteral("c.txt"))));
+    EXPECT_EQ(QVViewPathMgr::sharedQVViewPathMgr()->currentViewPath(), before);
+    page->openAction(page->rootArray().at(rowOf(QStringLiteral("DCIM"))));
+    ASSERT_TRUE(pumpUntil([&] { return page->labelRootName()->text() == QStringLiteral("DCIM"); }));
+    EXPECT_EQ(names(), QStringList{QStringLiteral("IMG_1.jpg")});
+    EXPECT_EQ(QVViewPathMgr::sharedQVViewPathMgr()->level2Keys(), QStringList{QStringLiteral("512")});
+
+    // A folder that went away: back to the storage's top.
+    EXPECT_FALSE(show(1, QStringLiteral("/gone")));
+    EXPECT_TRUE(pumpUntil([] { return QVViewPathMgr::sharedQVViewPathMgr()->level2Keys().isEmpty(); }));
+    EXPECT_TRUE(pumpUntil([&] { return page->labelRootName()->text() == tr("Files_AllFiles"); }));
+}
+
+TEST_F(FilesPage, threeNewFoldersTakeTheNameThenSuffixesAndTheLastIsEdited)
+{
+    ASSERT_TRUE(show(1, QStringLiteral("/DCIM")));
+    const QString base = tr("Files_Menu_NewFolderName");
+    for (int i = 0; i < 3; ++i)
+        page->addNewFolderAction();
+    for (const QString& name : {base, base + QStringLiteral("_1"), base + QStringLiteral("_2")}) {
+        EXPECT_TRUE(session->objectAt(internal, QStringLiteral("DCIM/") + name).has_value()) << name.toStdString();
+        EXPECT_GE(rowOf(name), 0) << name.toStdString();
+    }
+    EXPECT_EQ(selectedNames(), QStringList{base + QStringLiteral("_2")});
+    EXPECT_TRUE(outline()->isEditing());
+    EXPECT_EQ(outline()->currentIndex().row(), rowOf(base + QStringLiteral("_2")));
+    // The user types the name.
+    auto* editor = qobject_cast<QLineEdit*>(outline()->indexWidget(outline()->currentIndex()));
+    ASSERT_TRUE(editor);
+    editor->setText(QStringLiteral("Trips"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits the typed name on its next turn.
+    EXPECT_TRUE(pumpUntil([&] { return session->objectAt(internal, QStringLiteral("DCIM/Trips")).has_value(); }));
+    EXPECT_EQ(selectedNames(), QStringList{QStringLiteral("Trips")});
+}
+
+TEST_F(FilesPage, renamesRefuseForbiddenCharactersAndTakenNames)
+{
+    ASSERT_TRUE(show(1));
+    struct RenameCase
+    {
+        const char* name;
+        QString item;
+        QString typed;
+        QString title;   // the box's title; none: no box
+        QString message;
+        QString afterName; // the item's name afterwards
+    };
+    const QString fileTitle = QStringLiteral("Unable to rename file");
+    const QString folderTitle = QStringLiteral("Unable to rename folder");
+    const RenameCase cases[] = {
+        {"a colon in a file's name", QStringLiteral("c.txt"), QStringLiteral("a:b"), fileTitle, tr("Dialog_CannotContain"),
+         QStringLiteral("c.txt")},
+        {"a slash in a folder's name", QStringLiteral("music"), QStringLiteral("x/y"), folderTitle,
+         tr("FolderName_CannotContain_Special"), QStringLiteral("music")},
+        {"an existing file's name", QStringLiteral("c.txt"), QStringLiteral("a.jpg"), fileTitle,
+         QStringLiteral("The name a.jpg is already taken. Please choose a different name."), QStringLiteral("c.txt")},
+        {"its own name counts as taken", QStringLiteral("music"), QStringLiteral("music"), folderTitle,
+         QStringLiteral("The name music is already taken. Please choose a different name."), QStringLiteral("music")},
+        {"an empty name changes nothing", QStringLiteral("c.txt"), QString(), QString(), QString(),
+         QStringLiteral("c.txt")},
+        // Asked of the phone, which keeps its own rule: no box, no change.
+        {"a folder's name goes to the phone", QStringLiteral("c.txt"), QStringLiteral("DCIM"), QString(), QString(),
+         QStringLiteral("c.txt")},
+        {"a free name", QStringLiteral("c.txt"), QStringLiteral("d.txt"), QString(), QString(), QStringLiteral("d.txt")},
+    };
+    for (const RenameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.message.isEmpty())
+            presenter->answer(c.message, 1);
+        const size_t asked = presenter->requests().size();
+        const FilesTreeItemPtr item = page->rootArray().at(rowOf(c.item));
+        page->setObjectValue(c.typed, QStringLiteral("name"), item);
+        const auto requests = presenter->requests();
+        if (c.title.isEmpty()) {
+            EXPECT_EQ(requests.size(), asked);
+        } else {
+            ASSERT_EQ(requests.size(), asked + 1);
+            EXPECT_EQ(requests.back().title, c.title);
+            EXPECT_EQ(requests.back().text, c.message);
+        }
+        EXPECT_EQ(item->name(), c.afterName);
+    }
+    // On the phone: the one rename that went through.
+    EXPECT_FALSE(session->objectAt(internal, QStringLiteral("c.txt")).has_value());
+    EXPECT_TRUE(session->objectAt(internal, QStringLiteral("a.jpg")).has_value());
+    EXPECT_TRUE(session->objectAt(internal, QStringLiteral("d.txt")).has_value());
+    EXPECT_EQ(selectedNames(), QStringList{QStringLiteral("d.txt")});
+}
+
+TEST_F(FilesPage, copyOnTheInternalStorageAndPasteOnTheSDCardSelectsTheArrivedRow)
+{
+    ASSERT_TRUE(show(1));
+    select({QStringLiteral("a.jpg")});
+    page->copyAction();
+    const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(FilesPasteboard::hasNodes(clip));
+    EXPECT_EQ(FilesPasteboard::sourceStorage(clip), 1);
+    EXPECT_FALSE(page->isCutAction());
+
+    filesengine::ViewUpdates updates;
+    ASSERT_TRUE(show(2));
+    EXPECT_TRUE(names().isEmpty());
+    page->pasteAction();
+    waitForRequest(0, updates);
+    EXPECT_EQ(engine->fileOp(), 3);
+    const QList<FileProcessInfoPtr> done = engine->wholeProcess();
+    ASSERT_EQ(done.size(), 1);
+    EXPECT_EQ(done.first()->fileOpType(), 1);
+    EXPECT_EQ(done.first()->srcPath(), QStringLiteral("/mnt/sdcard/a.jpg"));
+    EXPECT_EQ(bytesAt(external, QStringLiteral("a.jpg")), QByteArray(2048, 'a'));
+    EXPECT_EQ(names(), QStringList{QStringLiteral("a.jpg")});
+    EXPECT_EQ(selectedNames(), QStringList{QStringLiteral("a.jpg")});
+    // A copy stays on the clipboard.
+    EXPECT_TRUE(FilesPasteboard::hasNodes(QGuiApplication::clipboard()->mimeData()));
+}
+
+TEST_F(FilesPage, pastingIntoTheSourceFolderTakesTheNextFreeNames)
+{
+    ASSERT_TRUE(show(1));
+    select({QStringLiteral("a.jpg")});
+    page->copyAction();
+    filesengine::ViewUpdates updates;
+    for (int paste = 0; paste < 2; ++paste) {
+        page->pasteAction();
+        waitForRequest(paste, updates);
+    }
+    EXPECT_EQ(bytesAt(internal, QStringLiteral("a_1.jpg")), QByteArray(2048, 'a'));
+    EXPECT_EQ(bytesAt(internal, QStringLiteral("a_2.jpg")), QByteArray(2048, 'a'));
+    EXPECT_EQ(selectedNames(), QStringList{QStringLiteral("a_2.jpg")});
+}
+
+TEST_F(FilesPage, deletingAFolderAndAFileAsksForItemsAndCancelKeepsBoth)
+{
+    ASSERT_TRUE(show(1));
+    select({QStringLiteral("music"), QStringLiteral("c.txt")});
+    const QString message = QStringLiteral("Do you want to delete these items from your phone?");
+    EXPECT_EQ(message, tr("DELETE_ITEMS_FROM_PHONE"));
+    presenter->answer(message, 0);
+    // Backspace and Delete both delete.
+    QTest::keyClick(outline(), Qt::Key_Backspace);
+    ASSERT_FALSE(presenter->requests().empty());
+    EXPECT_EQ(presenter->requests().back().title, tr("DIALOGTITLE_DELETEITEMS"));
+    EXPECT_EQ(presenter->requests().back().text, message);
+    EXPECT_EQ(presenter->requests().size(), 1u);
+    EXPECT_FALSE(engine->fileTaskOp());
+    EXPECT_TRUE(exists(internal, QStringLiteral("music")));
+    EXPECT_TRUE(exists(internal, QStringLiteral("c.txt")));
+
+    // OK deletes them.
+    presenter->answer(message, 1);
+    filesengine::ViewUpdates updates;
+    QTest::keyClick(outline(), Qt::Key_Delete);
+    waitForRequest(0, updates);
+    EXPECT_EQ(engine->fileOp(), 1);
+    EXPECT_FALSE(exists(internal, QStringLiteral("music")));
+    EXPECT_FALSE(exists(internal, QStringLiteral("c.txt")));
+    EXPECT_EQ(rowOf(QStringLiteral("music")), -1);
+}
+
+TEST_F(FilesPage, aFolderIsRefusedInsideItselfWhetherPastedOrDropped)
+{
+    session->addFolder(internal, dcim, QStringLiteral("Inner"));
+    ASSERT_TRUE(show(1));
+    select({QStringLiteral("DCIM")});
+    page->copyAction();
+    ASSERT_TRUE(show(1, QStringLiteral("/DCIM/Inner")));
+    page->pasteAction();
+    EXPECT_FALSE(engine->fileTaskOp());
+    EXPECT_EQ(session->objectAt(internal, QStringLiteral("DCIM/Inner/DCIM")), std::nullopt);
+
+    // Dragged onto its own row: refused; onto another folder: a move there.
+    ASSERT_TRUE(show(1));
+    std::unique_ptr<QMimeData> drag(page->writeItems({page->rootArray().at(rowOf(QStringLiteral("DCIM")))}));
+    EXPECT_EQ(page->validateDrop(drag.get(), rowOf(QStringLiteral("DCIM")), true).action, Qt::IgnoreAction);
+    EXPECT_EQ(page->validateDrop(drag.get(), rowOf(QStringLiteral("c.txt")), true).action, Qt::IgnoreAction);
+    EXPECT_EQ(page->validateDrop(drag.get(), -1, true).action, Qt::IgnoreAction);
+    const auto onMusic = page->validateDrop(drag.get(), rowOf(QStringLiteral("music")), true);
+    EXPECT_EQ(onMusic.action, Qt::CopyAction);
+    EXPECT_EQ(onMusic.row, rowOf(QStringLiteral("music")));
+    EXPECT_FALSE(page->acceptDrop(drag.get(), rowOf(QStringLiteral("DCIM")), true));
+
+    filesengine::ViewUpdates updates;
+    ASSERT_TRUE(page->acceptDrop(drag.get(), rowOf(QStringLiteral("music")), true));
+    waitForRequest(0, updates);
+    EXPECT_EQ(engine->fileOp(), 2);
+    // A move inside the internal storage, not a send from the computer.
+    ASSERT_EQ(engine->wholeProcess().size(), 1);
+    EXPECT_EQ(engine->wholeProcess().first()->fileOpType(), 3);
+    EXPECT_TRUE(exists(internal, QStringLiteral("music/DCIM/IMG_1.jpg")));
+    EXPECT_FALSE(exists(internal, QStringLiteral("DCIM")));
+}
+
+
+TEST_F(FilesPage, aCutOnTheSDCardPastedOnTheInternalStorageMovesItOnceAndEmptiesTheClipboard)
+{
+    addFile(external, InMemoryMtpSession::root, QStringLiteral("card.txt"), "card");
+    ASSERT_TRUE(show(2));
+    select({QStringLiteral("card.txt")});
+    page->cutAction();
+    EXPECT_TRUE(page->isCutAction());
+    EXPECT_EQ(FilesPasteboard::sourceStorage(QGuiApplication::clipboard()->mimeData()), 2);
+
+    filesengine::ViewUpdates updates;
+    ASSERT_TRUE(show(1));
+    page->pasteAction();
+    waitForRequest(0, updates);
+    EXPECT_EQ(engine->fileOp(), 2);
+    ASSERT_EQ(engine->wholeProcess().size(), 1);
+    EXPECT_EQ(engine->wholeProcess().first()->fileOpType(), 2);
+    EXPECT_EQ(bytesAt(internal, QStringLiteral("card.txt")), QByteArray("card"));
+    EXPECT_FALSE(exists(external, QStringLiteral("card.txt")));
+    EXPECT_FALSE(page->isCutAction());
+    EXPECT_FALSE(FilesPasteboard::hasNodes(QGuiApplication::clipboard()->mimeData()));
+    // A second paste has nothing to paste.
+    const auto task = engine->fileTaskOp();
+    page->pasteAction();
+    EXPECT_EQ(engine->fileTaskOp(), task);
+}
