@@ -129,7 +129,7 @@ void QVBackupManageViewController::loadIndexedFolders()
 
 void QVBackupManageViewController::selectArrController()
 {
-    if (!m_sheetTableView)
+    if (!m_sheetTableView || !m_removeButn || !m_editButn || !m_lblNone)
         return;
     if (!m_infoArray.isEmpty()) {
         m_removeButn->setEnabled(!isChanging());
@@ -145,7 +145,7 @@ void QVBackupManageViewController::selectArrController()
 
 void QVBackupManageViewController::updateButtons()
 {
-    if (!m_sheetTableView)
+    if (!m_sheetTableView || !m_removeButn || !m_editButn)
         return;
     const QList<int> rows = QVBackupTableRows::selectedRows(*m_sheetTableView);
     const bool changing = isChanging();
@@ -170,19 +170,34 @@ bool QVBackupManageViewController::isChanging()
     return false;
 }
 
+QList<DeviceInfo> QVBackupManageViewController::selectedRecords() const
+{
+    QList<DeviceInfo> selection;
+    if (!m_sheetTableView)
+        return selection;
+    for (const int row : QVBackupTableRows::selectedRows(*m_sheetTableView)) {
+        if (row < m_infoArray.size())
+            selection.append(m_infoArray.at(row));
+    }
+    return selection;
+}
+
 void QVBackupManageViewController::editAction()
 {
-    QMetaObject::invokeMethod(this, [this] { dlDoEditAction(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, selection = selectedRecords()] { doEdit(selection); }, Qt::QueuedConnection);
 }
 
 void QVBackupManageViewController::dlDoEditAction()
 {
-    if (!m_sheetTableView || !m_delegate)
+    doEdit(selectedRecords());
+}
+
+void QVBackupManageViewController::doEdit(const QList<DeviceInfo>& selection)
+{
+    if (selection.isEmpty() || !m_delegate)
         return;
-    const QList<int> rows = QVBackupTableRows::selectedRows(*m_sheetTableView);
-    if (rows.isEmpty() || rows.first() >= m_infoArray.size())
-        return;
-    const DeviceInfo& record = m_infoArray.at(rows.first());
+    const DeviceInfo& record = selection.first();
     QVariantMap dataInfo{{QStringLiteral("DeviceUUID"), record.deviceUUID()},
                          {QStringLiteral("DeviceName"), record.deviceModel()},
                          {QStringLiteral("Require"), record.passwordProtected()}};
@@ -193,13 +208,17 @@ void QVBackupManageViewController::dlDoEditAction()
 
 void QVBackupManageViewController::removeAction()
 {
-    QMetaObject::invokeMethod(this, [this] { dlDoRemoveAction(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, selection = selectedRecords()] { doRemove(selection); }, Qt::QueuedConnection);
 }
 
 void QVBackupManageViewController::dlDoRemoveAction()
 {
-    if (!m_sheetTableView)
-        return;
+    doRemove(selectedRecords());
+}
+
+void QVBackupManageViewController::doRemove(const QList<DeviceInfo>& selection)
+{
     const auto busy = MessageBody::sharedMessageBody();
     if (busy->isTaskRun()) {
         QVMessageBox::sharedQVMessageBox()->messageBox(manageText("Unable_Remove_Folder"), 1,
@@ -207,15 +226,8 @@ void QVBackupManageViewController::dlDoRemoveAction()
                                                        QStringLiteral("Unable_Remove_Folder"));
         return;
     }
-    if (m_removal.joinable())
+    if (m_removal.joinable() || selection.isEmpty())
         return; // one removal at a time
-    QList<DeviceInfo> selection;
-    for (const int row : QVBackupTableRows::selectedRows(*m_sheetTableView)) {
-        if (row < m_infoArray.size())
-            selection.append(m_infoArray.at(row));
-    }
-    if (selection.isEmpty())
-        return;
     m_selectionFolders = selection;
     const QString title = manageText("Backup_Remove_Backup_File_Title");
     QString message = manageText("Backup_Remove_Backup_File_Body");
@@ -228,7 +240,8 @@ void QVBackupManageViewController::dlDoRemoveAction()
     OBLUserDefaults::synchronize();
     if (m_delegate)
         m_delegate->startRemoveBackupFiles(*this);
-    m_removeButn->setEnabled(false);
+    if (m_removeButn)
+        m_removeButn->setEnabled(false);
     m_removal = std::thread([this, selection] { removeFilesFolders(selection); });
 }
 
@@ -268,7 +281,7 @@ void QVBackupManageViewController::refershCollectionView()
     }
     m_infoArray = kept;
     m_selectionFolders.clear();
-    if (m_sheetTableView) {
+    if (m_sheetTableView && m_lblNone) {
         QVBackupTableRows::fill(*m_sheetTableView, m_infoArray, manageColumns);
         m_lblNone->setVisible(m_infoArray.isEmpty());
         updateButtons();
@@ -303,7 +316,7 @@ void QVBackupManageViewController::openPanelDidEnd(const QString& chosen)
     const QString newRoot = QDir(folder).filePath(SyncDirectory::defaultFolderName);
     if (folder == current || QDir::cleanPath(newRoot) == current)
         return;
-    if (m_sheetTableView) {
+    if (m_sheetTableView && m_removeButn && m_editButn && m_btnChange) {
         m_removeButn->setEnabled(false);
         m_editButn->setEnabled(false);
         m_btnChange->setEnabled(false);
@@ -322,7 +335,7 @@ void QVBackupManageViewController::changePathEnded(const QString& path)
 
 void QVBackupManageViewController::finishChange()
 {
-    if (!m_sheetTableView)
+    if (!m_sheetTableView || !m_removeButn || !m_editButn || !m_btnChange)
         return;
     const QList<int> rows = QVBackupTableRows::selectedRows(*m_sheetTableView);
     m_removeButn->setEnabled(!rows.isEmpty());

@@ -50,7 +50,8 @@ public:
     // A backup-root move is queued or running.
     static bool isChanging();
 
-    // Each acts after the click that asked (queued on the main thread).
+    // Each takes the selection at the click and acts once the click has
+    // returned (queued on the main thread).
     void editAction();
     void removeAction();
     void doneAction() { closeWindow(); }
@@ -74,6 +75,9 @@ private:
     class MoveListener;
 
     void updateButtons();
+    QList<DeviceInfo> selectedRecords() const;
+    void doEdit(const QList<DeviceInfo>& selection);
+    void doRemove(const QList<DeviceInfo>& selection);
     void removeFilesFolders(QList<DeviceInfo> selection);
     void changePathEnded(const QString& path);
 
@@ -83,10 +87,12 @@ private:
     std::shared_ptr<MoveListener> m_moveListener;
     std::thread m_removal;
     bool m_moveStarted = false;
-    QTableWidget* m_sheetTableView = nullptr;
-    QLabel* m_lblBackupPath = nullptr;
-    QLabel* m_lblNone = nullptr;
-    QPushButton* m_editButn = nullptr;
-    QPushButton* m_removeButn = nullptr;
-    QPushButton* m_btnChange = nullptr;
+    // The window may go with its view before a queued action or a hop from
+    // the removal or the move arrives.
+    QPointer<QTableWidget> m_sheetTableView;
+    QPointer<QLabel> m_lblBackupPath;
+    QPointer<QLabel> m_lblNone;
+    QPointer<QPushButton> m_editButn;
+    QPointer<QPushButton> m_removeButn;
+    QPointer<QPushButton> m_btnChange;
 };

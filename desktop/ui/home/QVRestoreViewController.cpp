@@ -94,27 +94,40 @@ void QVRestoreViewController::overwriteAction()
 
 void QVRestoreViewController::restoreAction()
 {
-    QMetaObject::invokeMethod(this, [this] { dlDoRestoreAction(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, dataInfo = chosenRestore()] { doRestore(dataInfo); }, Qt::QueuedConnection);
+}
+
+std::optional<QVariantMap> QVRestoreViewController::chosenRestore() const
+{
+    if (!m_sheetTableView)
+        return std::nullopt;
+    const QList<int> rows = QVBackupTableRows::selectedRows(*m_sheetTableView);
+    if (rows.isEmpty() || rows.first() >= m_infoArray.size())
+        return std::nullopt;
+    const DeviceInfo& record = m_infoArray.at(rows.first());
+    QVariantMap dataInfo{{QStringLiteral("DeviceUUID"), record.deviceUUID()},
+                         {QStringLiteral("OverWrite"), m_overwriteCheck && m_overwriteCheck->isChecked()},
+                         {QStringLiteral("Require"), record.passwordProtected()}};
+    if (!record.password().isEmpty())
+        dataInfo.insert(QStringLiteral("Password"), record.password());
+    return dataInfo;
 }
 
 void QVRestoreViewController::dlDoRestoreAction()
+{
+    doRestore(chosenRestore());
+}
+
+void QVRestoreViewController::doRestore(const std::optional<QVariantMap>& dataInfo)
 {
     const auto busy = MessageBody::sharedMessageBody();
     if (busy->isTaskRunExceptImport()) {
         QVMessageBox::sharedQVMessageBox()->messageBox(restoreText("Unable_Restore"), 1,
                                                        busy->loadingMessageBodyFromTaskExceptImport(),
                                                        QStringLiteral("Unable_Restore"));
-    } else if (m_sheetTableView && m_restoreDelegate) {
-        const QList<int> rows = QVBackupTableRows::selectedRows(*m_sheetTableView);
-        if (!rows.isEmpty() && rows.first() < m_infoArray.size()) {
-            const DeviceInfo& record = m_infoArray.at(rows.first());
-            QVariantMap dataInfo{{QStringLiteral("DeviceUUID"), record.deviceUUID()},
-                                 {QStringLiteral("OverWrite"), m_overwriteCheck->isChecked()},
-                                 {QStringLiteral("Require"), record.passwordProtected()}};
-            if (!record.password().isEmpty())
-                dataInfo.insert(QStringLiteral("Password"), record.password());
-            m_restoreDelegate->startRestore(*this, dataInfo);
-        }
+    } else if (dataInfo && m_restoreDelegate) {
+        m_restoreDelegate->startRestore(*this, *dataInfo);
     }
     closeWindow();
 }

@@ -6,7 +6,10 @@
 #include "DeviceInfo.h"
 
 #include <QList>
+#include <QPointer>
 #include <QVariantMap>
+
+#include <optional>
 
 class QCheckBox;
 class QPushButton;
@@ -36,7 +39,8 @@ public:
     void loadTableViewData();
     void refreshTableViewSelect();
     void overwriteAction();
-    // Queued: the window closes after the click that asked.
+    // The chosen backup is taken at the click; the restore is asked for
+    // once the click has returned, and the window closes.
     void restoreAction();
     void cancelAction() { closeWindow(); }
     void dlDoRestoreAction();
@@ -47,7 +51,12 @@ protected:
 private:
     QVRestoreViewControllerDeleagte* m_restoreDelegate = nullptr;
     QList<DeviceInfo> m_infoArray;
-    QTableWidget* m_sheetTableView = nullptr;
-    QCheckBox* m_overwriteCheck = nullptr;
-    QPushButton* m_restoreButn = nullptr;
+    // What the restore asks for, from the rows and box as they stand.
+    std::optional<QVariantMap> chosenRestore() const;
+    void doRestore(const std::optional<QVariantMap>& dataInfo);
+
+    // The window may go with its view before a queued action runs.
+    QPointer<QTableWidget> m_sheetTableView;
+    QPointer<QCheckBox> m_overwriteCheck;
+    QPointer<QPushButton> m_restoreButn;
 };

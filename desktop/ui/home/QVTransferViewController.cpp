@@ -61,6 +61,17 @@ void storeConflictMessage(const QString& text)
     OBLUserDefaults::synchronize();
 }
 
+// A window is let go once the call that got here (often the window's own)
+// has returned.
+template<class Window>
+void releaseLater(std::shared_ptr<Window>& held)
+{
+    if (!held)
+        return;
+    OBLMainThread::async([gone = std::move(held)]() mutable { gone.reset(); });
+    held.reset();
+}
+
 // Widths past which the labels of the backup block wrap onto a second line.
 constexpr int wrapWidth = 526;
 
@@ -442,9 +453,7 @@ void QVTransferViewController::releasePasswordDialog()
 {
     if (!m_passwordVC)
         return;
-    // Released once the button's call that got here has returned.
-    OBLMainThread::async([dialog = std::move(m_passwordVC)]() mutable { dialog.reset(); });
-    m_passwordVC.reset();
+    releaseLater(m_passwordVC);
 }
 
 void QVTransferViewController::cbOKDelegate(QVPassWordViewController& dialog, const QVariantMap& pushData)
@@ -491,7 +500,7 @@ void QVTransferViewController::dlDoRestoreWindowAction()
     if (m_restoreVC) {
         if (m_restoreVC->showWindow())
             m_restoreVC->cancelAction();
-        m_restoreVC.reset();
+        releaseLater(m_restoreVC);
     }
     auto window = std::make_shared<QVRestoreViewController>();
     window->setRestoreDelegate(this);
@@ -535,7 +544,7 @@ void QVTransferViewController::restoreThread(const QVariantMap& dataInfo)
     if (m_restoreVC) {
         if (m_restoreVC->showWindow())
             m_restoreVC->cancelAction();
-        m_restoreVC.reset();
+        releaseLater(m_restoreVC);
         enableBackupButn(false);
     }
 }
@@ -547,7 +556,7 @@ void QVTransferViewController::doCloseRestoreWindow()
             return;
         if (page->m_restoreVC->showWindow())
             page->m_restoreVC->cancelAction();
-        page->m_restoreVC.reset();
+        releaseLater(page->m_restoreVC);
     });
 }
 
@@ -563,7 +572,7 @@ void QVTransferViewController::dlDoManageWindowAction()
     if (m_backupManagrVC) {
         if (m_backupManagrVC->showWindow())
             m_backupManagrVC->doneAction();
-        m_backupManagrVC.reset();
+        releaseLater(m_backupManagrVC);
     }
     auto window = std::make_shared<QVBackupManageViewController>();
     window->setBackupManageDelegate(this);
@@ -590,7 +599,7 @@ void QVTransferViewController::afterPasswordChange(const QVariantMap& pushData, 
     if (m_backupManagrVC) {
         if (m_backupManagrVC->showWindow())
             m_backupManagrVC->doneAction();
-        m_backupManagrVC.reset();
+        releaseLater(m_backupManagrVC);
     }
     dlDoBackupAction();
     if (const PCSyncDevicePtr phone = connectedPhone())
@@ -633,7 +642,7 @@ void QVTransferViewController::doCloseManageWindow()
             return;
         if (page->m_backupManagrVC->showWindow())
             page->m_backupManagrVC->doneAction();
-        page->m_backupManagrVC.reset();
+        releaseLater(page->m_backupManagrVC);
     });
 }
 
@@ -642,12 +651,12 @@ void QVTransferViewController::closeWindow()
     if (m_restoreVC) {
         if (m_restoreVC->showWindow())
             m_restoreVC->cancelAction();
-        m_restoreVC.reset();
+        releaseLater(m_restoreVC);
     }
     if (m_backupManagrVC) {
         if (m_backupManagrVC->showWindow())
             m_backupManagrVC->doneAction();
-        m_backupManagrVC.reset();
+        releaseLater(m_backupManagrVC);
     }
     if (m_passwordVC) {
         if (m_passwordVC->showWindow())
