@@ -8,6 +8,7 @@
 #include "BARManager.h"
 #include "BREFileBackup.h"
 #include "BackupDefaults.h"
+#include "DeviceInfo.h"
 #include "FolderDevice.h"
 #include "MessageBody.h"
 #include "OBLLocalization.h"
@@ -301,10 +302,19 @@ TEST_F(BackupPageEngine, aFirstBackupAsksForAPasswordAndASecondAsksNothing)
     }
     EXPECT_EQ(lines.first(), localized("BRReport_Contact"));
 
-    // The second backup of the phone asks nothing and keeps the protection.
+    // The backup is in the backup root.
+    const QString root = BackupDefaults::objectForKey(SyncDirectory::backupPathKey).toString();
+    EXPECT_TRUE(QFileInfo::exists(root + u'/' + kPhoneUUID + u'/' + DeviceInfo::fileName));
+
+    // The second backup of the phone, from the page's button, which the end
+    // of the first enabled again, asks nothing and keeps the protection.
     presenter = OBLScriptedPresenter::install();
     presenter->answer(QStringLiteral("QVBackupResultViewController_Backup"), 1);
-    page->dlDoBackupAction();
+    auto* backupButton = child<QPushButton>(*page->view(), "backupButn");
+    ASSERT_TRUE(pumpUntil([&] { return backupButton->isEnabled(); }));
+    const auto first = engine->vaultraOp();
+    backupButton->click();
+    ASSERT_TRUE(pumpUntil([&] { return engine->vaultraOp() != first; }));
     ASSERT_TRUE(finishRun());
     EXPECT_EQ(keysShown(), QStringList{QStringLiteral("QVBackupResultViewController_Backup")});
     EXPECT_TRUE(record()->passwordProtected());
