@@ -1,41 +1,37 @@
 #include "QVBackupResultViewController.h"
 
-#include "BARManager.h"
-#include "HubrixAppDelegate.h"
 #include "OBLLocalization.h"
-#include "OBLPresenter.h"
 
-#include <QDialog>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-QString backupResultText(const char* key)
+QString resultText(const char* key)
 {
     return OBLLocalization::localizedString(QString::fromLatin1(key), {}, QStringLiteral(""));
 }
 
-// The localisation key of each category code the engine reports.
-const char* backupCategoryKey(qint32 code)
+QString filled(const char* key, const QString& value)
 {
-    switch (code) {
-    case BARManager::CodeContacts: return "Contacts";
-    case BARManager::CodeCalendar: return "Calendar";
-    case BARManager::CodeMessages: return "Messages";
-    case BARManager::CodeMusic: return "Music";
-    case BARManager::CodePhotosAndVideos: return "Photos_Videos";
-    case BARManager::CodeWallpaper: return "Wallpaper";
-    case BARManager::CodeBookmarks: return "Bookmarks";
-    case BARManager::CodeCalllog: return "Calllog";
-    case BARManager::CodeDocuments: return "Documents";
-    case BARManager::CodeNotes: return "Notes";
-    case BARManager::CodeAppSetting: return "AppSetting";
-    default: return nullptr;
-    }
+    return resultText(key).replace(QLatin1String("%@"), value);
 }
+
+// The localised name of each category code the engine reports, 0 to 10.
+const char* const categoryKeys[] = {
+    "BRReport_Contact",  "BRReport_Calendar", "BRReport_Message",  "BRReport_Music",
+    "Gallery",           "BRReport_Wallpaper", "BRReport_Bookmark", "BRReport_Callog",
+    "BRReport_Document", "BRReport_Penlo",    "BRReport_Clock",
+};
+
+// The list area's width, in which its lines wrap.
+constexpr int mainFieldWidth = 360;
+constexpr int mainFieldHeight = 180;
 
 } // namespace
 
@@ -45,54 +41,123 @@ QVBackupResultViewController::QVBackupResultViewController(const QList<qint32>& 
 {
 }
 
+QVBackupResultViewController::~QVBackupResultViewController()
+{
+    stopChangeWindowHeighTimer();
+}
+
 QString QVBackupResultViewController::presenterKey() const
 {
     return m_isBackup ? QStringLiteral("QVBackupResultViewController_Backup")
                       : QStringLiteral("QVBackupResultViewController_Restore");
 }
 
+QString QVBackupResultViewController::categoryList(const QList<qint32>& info)
+{
+    QStringList lines;
+    for (qint32 code = 0; code < qint32(std::size(categoryKeys)); ++code) {
+        if (!info.contains(code))
+            continue;
+        lines.append(resultText(categoryKeys[code]));
+        if (code == 10) {
+            lines.append(resultText("BRReport_Weather"));
+            lines.append(resultText("BRReport_Settings"));
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 std::unique_ptr<QWidget> QVBackupResultViewController::loadView()
 {
+    setShowWindow(true);
     auto view = std::make_unique<QWidget>();
     auto* layout = new QVBoxLayout(view.get());
-    layout->addWidget(new QLabel(m_deviceName, view.get()));
-    for (const qint32 code : m_info) {
-        if (const char* key = backupCategoryKey(code))
-            layout->addWidget(new QLabel(backupResultText(key), view.get()));
-    }
+    auto* headline = new QLabel(resultText(m_isBackup ? "Backup_Succeed_Title" : "Restore_Succeed_Title"), view.get());
+    headline->setObjectName(QStringLiteral("headlineField"));
+    const QString description = m_isBackup
+        ? filled("Backup_Succeed_Body", m_deviceName) + QLatin1Char('\n') + resultText("Successfully_backup")
+        : filled("Restore_Succeed_ConfirmDeletePackage_Body", m_deviceName) + QLatin1Char('\n')
+            + resultText("Successfully_restore");
+    auto* descriptionField = new QLabel(description, view.get());
+    descriptionField->setObjectName(QStringLiteral("descriptionField"));
+    descriptionField->setWordWrap(true);
+    layout->addWidget(headline);
+    layout->addWidget(descriptionField);
+
+    const QString list = categoryList(m_info);
+    auto* mainField = new QTextEdit(view.get());
+    mainField->setObjectName(QStringLiteral("mainField"));
+    mainField->setReadOnly(true);
+    mainField->setTextInteractionFlags(Qt::NoTextInteraction);
+    mainField->setLineWrapMode(QTextEdit::WidgetWidth);
+    mainField->document()->setDocumentMargin(2);
+    mainField->setPlainText(list);
+    const QFontMetrics metrics(mainField->font());
+    const int measured = list.isEmpty()
+        ? 0
+        : metrics.boundingRect(QRect(0, 0, mainFieldWidth - 4, 100000), Qt::TextWordWrap, list).height();
+    mainField->setFixedSize(mainFieldWidth, std::max(measured, mainFieldHeight));
+    m_changeSize = double(mainFieldHeight - measured);
+    layout->addWidget(mainField);
+
     auto* buttons = new QHBoxLayout;
-    auto* close = new QPushButton(backupResultText("Close"), view.get());
-    QObject::connect(close, &QPushButton::clicked, this, [this] { endDialog(ResultClose); });
-    buttons->addWidget(close);
     if (!m_isBackup) {
-        auto* remove = new QPushButton(backupResultText("Delete_Backup"), view.get());
-        QObject::connect(remove, &QPushButton::clicked, this, [this] { endDialog(ResultDeleteBackup); });
-        buttons->addWidget(remove);
+        auto* deleteField = new QLabel(filled("Restore_Succeed_ConfirmDeletePackage_Body1", QStringLiteral("Orbilo")),
+                                       view.get());
+        deleteField->setObjectName(QStringLiteral("deleteField"));
+        deleteField->setWordWrap(true);
+        layout->addWidget(deleteField);
+        auto* no = new QPushButton(resultText("No"), view.get());
+        no->setObjectName(QStringLiteral("nobutton"));
+        connect(no, &QPushButton::clicked, this, [this] { noAction(); });
+        buttons->addWidget(no);
     }
+    auto* ok = new QPushButton(resultText(m_isBackup ? "OK" : "Yes"), view.get());
+    ok->setObjectName(QStringLiteral("okbutton"));
+    connect(ok, &QPushButton::clicked, this, [this] { closeAction(); });
+    buttons->addWidget(ok);
     layout->addLayout(buttons);
     return view;
+}
+
+void QVBackupResultViewController::setWindow(QWidget* window)
+{
+    m_window = window;
+    startChangeWindowHeighTimer();
+}
+
+void QVBackupResultViewController::startChangeWindowHeighTimer()
+{
+    if (m_changeSizeTimer)
+        return;
+    m_changeSizeTimer = new QTimer(this);
+    m_changeSizeTimer->setSingleShot(true);
+    connect(m_changeSizeTimer, &QTimer::timeout, this, [this] { changeWindowHeight(); });
+    m_changeSizeTimer->start(slideshowInterval);
+}
+
+void QVBackupResultViewController::stopChangeWindowHeighTimer()
+{
+    if (!m_changeSizeTimer)
+        return;
+    m_changeSizeTimer->stop();
+    m_changeSizeTimer->deleteLater();
+    m_changeSizeTimer = nullptr;
+}
+
+void QVBackupResultViewController::changeWindowHeight()
+{
+    if (QWidget* window = m_window.data()) {
+        // The list area was made as tall as its lines: the window follows,
+        // keeping its origin and width.
+        const QRect frame = window->geometry();
+        window->setGeometry(frame.x(), frame.y(), frame.width(), std::max(1, frame.height() - int(m_changeSize)));
+    }
+    stopChangeWindowHeighTimer();
 }
 
 int QVBackupResultViewController::runModal(const std::shared_ptr<QVBackupResultViewController>& self,
                                            const QString& oldWindowUUID)
 {
-    setMessageResult(ResultCancel);
-    if (HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate()) {
-        delegate->runModalWindowWithViewCtrl(self, oldWindowUUID, false);
-        return messageResult();
-    }
-    // No application delegate (a test of one part): the presenter shows the
-    // view in a plain dialog.
-    const int result = OBLPresenter::shared()->runModalWindow(
-        presenterKey(),
-        [this] {
-            auto window = std::make_unique<QDialog>();
-            auto* layout = new QVBoxLayout(window.get());
-            layout->setContentsMargins(0, 0, 0, 0);
-            layout->addWidget(view());
-            return window;
-        },
-        ResultCancel);
-    setMessageResult(result);
-    return result;
+    return QVBackupWindowViewController::runModal(self, oldWindowUUID);
 }

@@ -1,13 +1,16 @@
 #pragma once
 // The result sheet of a finished backup or restore: what was moved, for
-// which phone. Its close button answers 1; its other button (on a restore:
-// delete the backup that was put back) answers 8.
-#include "QVWindowViewController.h"
+// which phone. Its OK (Yes) button answers 1; on a restore its No button
+// answers 8 (the opener then deletes the backup that was put back).
+#include "QVBackupWindowViewController.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
-class QVBackupResultViewController : public QVWindowViewController
+class QTimer;
+
+class QVBackupResultViewController : public QVBackupWindowViewController
 {
     Q_OBJECT
 public:
@@ -15,6 +18,7 @@ public:
 
     // initWithInfo:isBackup:deviceName:
     QVBackupResultViewController(const QList<qint32>& info, bool isBackup, const QString& deviceName);
+    ~QVBackupResultViewController() override;
 
     const QList<qint32>& info() const { return m_info; }
     bool isBackup() const { return m_isBackup; }
@@ -22,6 +26,17 @@ public:
     // Scripts answer the sheet by its kind: "QVBackupResultViewController_Backup"
     // or "QVBackupResultViewController_Restore".
     QString presenterKey() const override;
+
+    // The categories done, one localised name a line, in code order; the
+    // application settings bring the weather and settings lines.
+    static QString categoryList(const QList<qint32>& info);
+    // How much shorter the window becomes once shown (negative: taller).
+    double changeSize() const { return m_changeSize; }
+    static constexpr int slideshowInterval = 10; // ms
+
+    void closeAction() { endDialog(ResultClose); closeWindow(); }
+    void noAction() { endDialog(ResultDeleteBackup); closeWindow(); }
+    void setWindow(QWidget* window) override;
 
     // Runs the sheet (through the window registry when there is one, else
     // through the presenter) replacing the window under oldWindowUUID, and
@@ -32,7 +47,14 @@ protected:
     std::unique_ptr<QWidget> loadView() override;
 
 private:
+    void startChangeWindowHeighTimer();
+    void stopChangeWindowHeighTimer();
+    void changeWindowHeight();
+
     const QList<qint32> m_info;
     const bool m_isBackup;
     const QString m_deviceName;
+    double m_changeSize = 0;
+    QPointer<QWidget> m_window;
+    QTimer* m_changeSizeTimer = nullptr;
 };

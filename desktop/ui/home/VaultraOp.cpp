@@ -4,11 +4,19 @@
 #include "DCDevice.h"
 #include "OBLLocalization.h"
 #include "OBLMainThread.h"
+#include "QVCommonProBarViewController.h"
 #include "QVMessageBox.h"
+#include "QVProcBarViewController.h"
 
-VaultraOp::VaultraOp() : QVKeyedTask(TaskTypeNone)
+VaultraOp::VaultraOp() : QVKeyedTask(TaskTypeBackup)
 {
     setQueuePriority(QueuePriority::VeryHigh);
+}
+
+void VaultraOp::setIsBackup(bool value)
+{
+    m_isBackup.store(value);
+    setOpType(value ? TaskTypeBackup : TaskTypeRestore);
 }
 
 QString VaultraOp::deviceUUID() const
@@ -74,8 +82,12 @@ bool VaultraOp::cancelWithConfirmation()
     };
     const QString title = text(isBackup() ? "Backup_Cancel_Title" : "Restore_Cancel_Title");
     const QString message = text(isBackup() ? "Backup_Cancel_Body" : "Restore_Cancel_Body");
-    if (QVMessageBox::sharedQVMessageBox()->messageBox(title, 3, message, message) != 1)
+    if (QVMessageBox::sharedQVMessageBox()->messageBox(title, 3, message, message) != 1) {
+        // The bar's Stop disabled itself for the question; the run goes on.
+        if (const auto bar = QVProcBarViewController::sharedQVProcBarViewController()->commonPBVC())
+            bar->enableStopButnWhenUserCancel();
         return false;
+    }
     BARManager::sharedBARManager()->cancel();
     cancel();
     return true;

@@ -19,7 +19,10 @@ public:
     VaultraOp();
 
     bool isBackup() const { return m_isBackup.load(); }
-    void setIsBackup(bool value) { m_isBackup.store(value); }
+    // Also the task's type, from the moment it is made: a queued backup
+    // counts as one (102, a restore 103) before it runs, so a second one is
+    // refused while the first waits.
+    void setIsBackup(bool value);
     bool overWrite() const { return m_overWrite.load(); }
     void setOverWrite(bool value) { m_overWrite.store(value); }
     // The backup a restore puts back.

@@ -1,0 +1,66 @@
+// The result sheet of a backup or restore: its category list in code order
+// whatever order the engine reports in, the two extra lines of the
+// application settings, the window fitted to the list, and its answers.
+#include "OBLLocalization.h"
+#include "OBLScriptedPresenter.h"
+#include "QVBackupResultViewController.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString localized(const char* key)
+{
+    return OBLLocalization::localizedString(QString::fromLatin1(key), {}, QString());
+}
+
+} // namespace
+
+TEST(BackupResultView, listsCategoriesInCodeOrder)
+{
+    struct Case
+    {
+        const char* name;
+        QList<qint32> info;
+        QStringList lines;
+    };
+    const QList<Case> cases{
+        {"reported out of order", {2, 0, 4},
+         {localized("BRReport_Contact"), localized("BRReport_Message"), localized("Gallery")}},
+        {"application settings bring two lines", {10, 9},
+         {localized("BRReport_Penlo"), localized("BRReport_Clock"), localized("BRReport_Weather"),
+          localized("BRReport_Settings")}},
+        {"unknown codes are left out", {42, 7}, {localized("BRReport_Callog")}},
+        {"nothing done", {}, {}},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        EXPECT_EQ(QVBackupResultViewController::categoryList(entry.info), entry.lines.join(QLatin1Char('\n')));
+    }
+}
+
+TEST(BackupResultView, answersOneForYesAndEightForNoAndShrinksToItsList)
+{
+    const auto presenter = OBLScriptedPresenter::install();
+    presenter->answerWindow(QStringLiteral("QVBackupResultViewController_Restore"), [](QDialog& window) {
+        EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("nobutton"))->isHidden());
+        window.findChild<QPushButton*>(QStringLiteral("nobutton"))->click();
+        return window.result();
+    });
+    const auto restore = std::make_shared<QVBackupResultViewController>(QList<qint32>{0}, false, QStringLiteral("C2"));
+    EXPECT_EQ(restore->runModal(restore, {}), QVBackupResultViewController::ResultDeleteBackup);
+    // One line in a field made for several: the window becomes shorter.
+    EXPECT_GT(restore->changeSize(), 0);
+
+    presenter->answerWindow(QStringLiteral("QVBackupResultViewController_Backup"), [](QDialog& window) {
+        EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("nobutton")));
+        window.findChild<QPushButton*>(QStringLiteral("okbutton"))->click();
+        return window.result();
+    });
+    const auto backup = std::make_shared<QVBackupResultViewController>(QList<qint32>{}, true, QStringLiteral("C2"));
+    EXPECT_EQ(backup->runModal(backup, {}), QVBackupResultViewController::ResultClose);
+}
