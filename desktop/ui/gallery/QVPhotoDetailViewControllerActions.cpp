@@ -33,6 +33,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSaveFile>
+#include <QUrl>
 #include <QWidget>
 
 
@@ -241,8 +242,7 @@ bool QVPhotoDetailViewController::saveEditingImageWithDialogBox(bool withDialog,
         }
         if (m_imageEditorView)
             m_imageEditorView->hide();
-        if (m_imageEditorVC)
-            m_imageEditorVC->reset();
+        m_editingImg.reset();
     });
     if (!m_imageEditing)
         return false;
@@ -276,16 +276,16 @@ bool QVPhotoDetailViewController::saveEditingImageWithDialogBox(bool withDialog,
         const QString mediaID = target->mediaID().value_or(QString());
         const QString path = target->mediaPath().value_or(QString());
         bool written = false;
-        if (m_imageCropped) {
+        if (m_imageEditorVC && editorHoldsTurn()) {
+            // A turn made since the working copy was last written: the
+            // editor renders the working copy turned (any crop and earlier
+            // turn are in it already), in its type, and replaces the file
+            // only once the new one is whole.
+            written = m_imageEditorVC->saveEditableImageWithAlarm(false, QUrl::fromLocalFile(path), QString());
+        } else if (m_imageCropped || m_workingCopyEdited) {
             // Deleting the original before the copy would lose the photo
             // when the copy fails.
             written = detailReplaceFileWithCopy(tmpEditingImgPath(), path);
-        } else if (m_imageRotated && m_imageEditorVC) {
-            OBLError error;
-            written = m_imageEditorVC->saveEditableImageWithAlarm(false, path, QFileInfo(path).suffix(), &error);
-            if (!written)
-                PCLogControl::outputLog("QVPhotoDetailViewController save edited photo %s: %s", qPrintable(path),
-                                        qPrintable(error.localizedDescription()));
         }
         // A write that failed is no save: the edit stays open, and the file
         // as it was.
@@ -316,6 +316,7 @@ bool QVPhotoDetailViewController::saveEditingImageWithDialogBox(bool withDialog,
     m_imageCropping = false;
     m_imageCropped = false;
     m_imageRotated = false;
+    m_workingCopyEdited = false;
     setEnableImageCrop(true);
     m_editingImgUUID.clear();
     if (reloadView)
