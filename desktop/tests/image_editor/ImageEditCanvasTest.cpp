@@ -98,6 +98,9 @@ TEST_F(imageEditCanvas, theGrabShowsTheDimmingTheBorderAndTheAnchors)
         {"right of the crop", {400, 200}, dimmed},
         {"inside the crop", {250, 175}, photo},
         {"the left border", {150, 175}, border},
+        // The 2-point stroke lies half outside the crop.
+        {"the left border's outer half", {149, 180}, border},
+        {"the bottom border's outer half", {250, 100}, border},
         {"the top border", {250, 250}, border},
         {"the top-left anchor", {154, 246}, border},
         {"the bottom-right anchor", {346, 104}, border},

@@ -39,9 +39,11 @@ QPointF DCImageEditView::widgetPosition(const QPointF& canvasPoint) const
 void DCImageEditView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    if (!m_drawDelegate)
+    // A delegate paints the whole canvas, white where it draws nothing.
+    if (!m_drawDelegate) {
+        painter.fillRect(rect(), Qt::white);
         return;
+    }
     painter.translate(0, height());
     painter.scale(1, -1);
     m_drawDelegate->imageEditViewDrawWithContext(this, &painter, QRectF(0, 0, width(), height()));

@@ -34,6 +34,8 @@ constexpr double minScale = double(0.02f);
 constexpr double maxScale = 5.0;
 constexpr double wheelStep = double(0.02f);
 constexpr double zoomStep = 0.25;
+// The crop tool's border colour, in single precision as the tool has it.
+const QColor cropBorderColour = QColor::fromRgbF(0.157f, 0.686f, 1.0f, 1.0f);
 // Qt's wheel reports eighths of a degree, 120 to a notch; the editor counts
 // notches, as the platform's line deltas do.
 constexpr double wheelNotch = 120.0;
@@ -418,23 +420,95 @@ const QImage& DCImageEditViewController::shownPicture(const QRectF& rect)
     return m_shown.picture;
 }
 
+const QImage& DCImageEditViewController::dimmedPicture()
+{
+    if (m_shown.dimmed.isNull() && !m_shown.picture.isNull()) {
+        // The crop tool's dimming of the visible image, done once per view
+        // transform: 50 % black over the picture, in whole points.
+        m_shown.dimmed = m_shown.picture.copy();
+        QPainter painter(&m_shown.dimmed);
+        painter.setTransform(DCImageUtility::yUpTransform(m_shown.rect.height()));
+        const QRectF v = m_shown.visiableRect;
+        painter.fillRect(QRectF(rounded(v.x()), rounded(v.y()), rounded(v.width()), rounded(v.height())),
+                         QColor::fromRgbF(0, 0, 0, 0.5));
+    }
+    return m_shown.dimmed;
+}
+
+// While a placed crop is dragged, the picture comes from two caches, dimmed
+// outside the crop and plain inside it, one copy for the whole canvas; the
+// crop tool then draws clipped to the crop, so that its own dimming, the
+// same colour over the same pixels, costs nothing. Qt blends a translucent
+// fill line by line at a cost per line: the tall strips beside a crop,
+// blended on every drag event, cost several copies of the canvas.
+bool DCImageEditViewController::drawCropFromCaches(QPainter* context, DCImageEditTool* tool, const QRectF& rect)
+{
+    const auto* crop = dynamic_cast<const DCImageCropTool*>(tool);
+    if (!crop || !crop->actived() || crop->scaleBeforeResize() != 0 || m_shown.picture.isNull())
+        return false;
+    const QRectF k = crop->cropRect();
+    if (k.width() == 0 && k.height() == 0)
+        return false;
+    const QImage& dimmed = dimmedPicture();
+    const int height = int(rect.height());
+    // The crop in the widget's pixels, top first.
+    const QRect inside = QRect(QPoint(rounded(k.left()), height - rounded(k.top() + k.height())),
+                               QPoint(rounded(k.left() + k.width()) - 1, height - rounded(k.top()) - 1))
+                             .intersected(m_shown.picture.rect());
+    const QRect whole = m_shown.picture.rect();
+    const QRect above(whole.left(), whole.top(), whole.width(), std::max(0, inside.top()));
+    const QRect below(QPoint(whole.left(), inside.bottom() + 1), whole.bottomRight());
+    const QRect left(QPoint(whole.left(), inside.top()), QPoint(inside.left() - 1, inside.bottom()));
+    const QRect right(QPoint(inside.right() + 1, inside.top()), QPoint(whole.right(), inside.bottom()));
+    const QTransform yUp = context->transform();
+    context->resetTransform();
+    if (inside.isEmpty()) {
+        context->drawImage(QPointF(0, 0), dimmed);
+    } else {
+        for (const QRect& part : {above, below, left, right}) {
+            if (!part.isEmpty())
+                context->drawImage(part.topLeft(), dimmed, part);
+        }
+        context->drawImage(inside.topLeft(), m_shown.picture, inside);
+    }
+    // Clipped to the crop, the tool's dimming is dropped whole; so is the
+    // outer half of its border's 2-point stroke, drawn here in its colour.
+    context->setClipRect(inside);
+    context->setTransform(yUp);
+    tool->drawWithContext(context, rect);
+    context->setClipping(false);
+    context->resetTransform();
+    const QRect ring = inside.adjusted(-1, -1, 1, 1);
+    for (const QRect& edge : {QRect(ring.left(), ring.top(), ring.width(), 1),
+                              QRect(ring.left(), ring.bottom(), ring.width(), 1),
+                              QRect(ring.left(), ring.top(), 1, ring.height()),
+                              QRect(ring.right(), ring.top(), 1, ring.height())})
+        context->fillRect(edge, cropBorderColour);
+    context->setTransform(yUp);
+    return true;
+}
+
 void DCImageEditViewController::imageEditViewDrawWithContext(DCImageEditView* view, QPainter* context,
                                                              const QRectF& rect)
 {
     if (!view || !context)
         return;
-    if (m_currentImg) {
-        const QImage& picture = shownPicture(rect);
-        if (!picture.isNull()) {
-            context->save();
-            // The picture's rows are already the widget's, top first.
-            context->resetTransform();
-            context->drawImage(QPointF(0, 0), picture);
-            context->restore();
-        }
-    }
     DCImageEditTool* tool = activeEditTool();
-    if (tool && tool->actived())
+    if (tool && !tool->actived())
+        tool = nullptr;
+    const QImage* picture = m_currentImg ? &shownPicture(rect) : nullptr;
+    if (picture && !picture->isNull() && drawCropFromCaches(context, tool, rect))
+        return;
+    context->save();
+    // The picture's rows are already the widget's, top first; it is opaque,
+    // white where no image lies.
+    context->resetTransform();
+    if (picture && !picture->isNull())
+        context->drawImage(QPointF(0, 0), *picture);
+    else
+        context->fillRect(QRectF(QPointF(0, 0), rect.size()), Qt::white);
+    context->restore();
+    if (tool)
         tool->drawWithContext(context, rect);
 }
 

@@ -143,6 +143,8 @@ private:
     // The scaled picture for the current transform and canvas, drawn anew
     // only when one of them changed.
     const QImage& shownPicture(const QRectF& rect);
+    const QImage& dimmedPicture();
+    bool drawCropFromCaches(QPainter* context, DCImageEditTool* tool, const QRectF& rect);
 
     DCImageEditVCSavingDelegate* m_savingDelegate = nullptr;
     QString m_activeEditToolGUID;
@@ -175,6 +177,8 @@ private:
         double translateY = 0;
         QRectF rect;
         QImage picture;
+        // The picture dimmed over the visible image; made when a crop asks.
+        QImage dimmed;
         QRectF visiableRect;
         bool matches(const DCEditableImage& other, const QRectF& otherRect) const;
     } m_shown;
