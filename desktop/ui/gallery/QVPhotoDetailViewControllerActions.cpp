@@ -5,6 +5,7 @@
 #include "QVPhotoDetailSupport.h"
 
 #include "DCImageEditViewController.h"
+#include "DCImageUtility.h"
 #include "MessageBody.h"
 #include "NSImage_QuickLook.h"
 #include "NSImage_Utility.h"
@@ -32,7 +33,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QUrl>
 #include <QWidget>
 
@@ -69,17 +69,17 @@ bool detailReplaceFileWithCopy(const QString& source, const QString& target)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    const QByteArray contents = in.readAll();
+    if (in.error() != QFileDevice::NoError)
         return false;
-    while (!in.atEnd()) {
-        const QByteArray block = in.read(1 << 16);
-        if (block.isEmpty() && in.error() != QFileDevice::NoError)
-            return false;
-        if (out.write(block) != block.size())
-            return false;
-    }
-    return out.commit();
+    // Written whole beside the target and renamed over it: a failing step
+    // leaves the library photo as it was.
+    OBLError error;
+    if (DCImageUtility::writeContentsToFile(target, contents, &error))
+        return true;
+    PCLogControl::outputLog("QVPhotoDetailViewController could not replace %s: %s", qPrintable(target),
+                            qPrintable(error.localizedDescription()));
+    return false;
 }
 
 } // namespace
