@@ -271,3 +271,54 @@ TEST_F(galleryDetailEdit, aDeclinedEditLeavesThePhotoByteForByte)
     EXPECT_FALSE(page->isImageCropped());
     EXPECT_EQ(contentOf(photo), original);
 }
+
+TEST_F(galleryDetailEdit, aCropThatCannotBeWrittenKeepsTheWorkingCopy)
+{
+    ASSERT_TRUE(showInfoPane());
+    page->doAction(6);
+    const QByteArray workingCopy = contentOf(page->tmpEditingImgPath());
+    ASSERT_EQ(workingCopy, original);
+    page->imageEditorVC()->canvas()->grab();
+    cropTo(*page, QRectF(0, 0, 20, 20));
+    {
+        const SealedFolder sealed(page->editingImgDir());
+        if (!sealed.held())
+            GTEST_SKIP() << "this file system cannot seal the folder";
+        page->applyCrop();
+    }
+    // The crop is not kept; the dialog closes and the edit goes on.
+    EXPECT_FALSE(page->isImageCropped());
+    EXPECT_FALSE(page->isImageCropping());
+    EXPECT_EQ(contentOf(page->tmpEditingImgPath()), workingCopy);
+    EXPECT_EQ(QDir(page->editingImgDir()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QFileInfo(page->tmpEditingImgPath()).fileName()}));
+}
+
+TEST_F(galleryDetailEdit, aTurnKeptThroughACancelledCropAndOneAfterItAreBothWritten)
+{
+    ASSERT_TRUE(showInfoPane());
+    // The first turn goes into the working copy when the crop begins; the
+    // crop is cancelled; a second turn follows in the editor.
+    page->doAction(5);
+    page->doAction(6);
+    EXPECT_TRUE(page->cancelCrop());
+    EXPECT_TRUE(page->isImageEditing());
+    EXPECT_EQ(QImage(page->tmpEditingImgPath()).size(), QSize(48, 64));
+    EXPECT_TRUE(page->saveEditingImageWithDialogBox(false, false));
+    const QImage once(photo);
+    ASSERT_EQ(once.size(), QSize(48, 64));
+    EXPECT_LT(qGray(once.pixel(44, 3)), 60);
+
+    page->doAction(5);
+    page->doAction(6);
+    EXPECT_TRUE(page->cancelCrop());
+    page->doAction(5);
+    EXPECT_TRUE(page->saveEditingImageWithDialogBox(false, false));
+    // Three right turns in all: the mark went from the top left to the
+    // bottom left.
+    const QImage thrice(photo);
+    ASSERT_EQ(thrice.size(), QSize(48, 64));
+    EXPECT_LT(qGray(thrice.pixel(3, 60)), 60);
+    EXPECT_GT(qGray(thrice.pixel(44, 3)), 100);
+    EXPECT_GT(qGray(thrice.pixel(44, 60)), 100);
+}

@@ -42,7 +42,12 @@ double QVPhotoCropViewController::ratioForType(qint64 type)
 
 QVPhotoCropViewController::QVPhotoCropViewController() = default;
 
-QVPhotoCropViewController::~QVPhotoCropViewController() = default;
+QVPhotoCropViewController::~QVPhotoCropViewController()
+{
+    // The combo may outlive the dialog inside a view someone still holds.
+    if (m_cropRatioCombo)
+        m_cropRatioCombo->setAction({}, nullptr);
+}
 
 std::unique_ptr<QWidget> QVPhotoCropViewController::loadView()
 {
