@@ -301,6 +301,8 @@ bool QVPhotoDetailViewController::saveEditingImageWithDialogBox(bool withDialog,
                     PCLogControl::outputLog("remove thumbnail %s: %s", qPrintable(thumbnail),
                                             qPrintable(file.errorString()));
             }
+            // The memory entries too, so that no page shows the old pixels.
+            QVThumbnailCache::sharedQVThumbnailCache()->removeThumbnailByMediaUUIDs({mediaID});
             const QImage preview = quickLookImageByPath(path, QSizeF(320, 320));
             if (!preview.isNull())
                 QVThumbnailCache::sharedQVThumbnailCache()->syncAddThumbnail(
