@@ -235,7 +235,10 @@ void DCEditableImage::drawRawDataWithContext(QPainter* context, bool forSave, co
     const QRectF target = forSave && m_rotation == 0
         ? QRectF(-rect.x(), -rect.y(), width, height)
         : QRectF((rect.width() - width) / 2, (rect.height() - height) / 2, width, height);
-    context->setRenderHint(QPainter::SmoothPixmapTransform);
+    // A save turned by whole quarter turns copies pixels one for one;
+    // filtering would blend each with its neighbour.
+    const bool quarterTurns = std::fmod(m_rotation, 90.0) == 0;
+    context->setRenderHint(QPainter::SmoothPixmapTransform, !(forSave && quarterTurns));
     DCImageUtility::drawImageInRect(context, target, m_image);
 }
 

@@ -320,8 +320,10 @@ void DCImageCropTool::drawWithContext(QPainter* context, const QRectF&)
     for (const QPointF& origin : corners)
         context->fillRect(QRectF(origin, QSizeF(r, r)), borderColour());
     if (m_type == cropFree) {
-        const QPointF midpoints[] = {
-            {x + w / 2 - r / 2, y + h - r}, {x + w / 2 - r / 2, y}, {x, y + h / 2 - r / 2}, {x + w - r, y + h / 2 - r / 2}};
+        const QPointF midpoints[] = {{x + w / 2 - r / 2, y + h - r},
+                                     {x + w / 2 - r / 2, y},
+                                     {x, y + h / 2 - r / 2},
+                                     {x + w - r, y + h / 2 - r / 2}};
         for (const QPointF& origin : midpoints)
             context->fillRect(QRectF(origin, QSizeF(r, r)), borderColour());
     }

@@ -10,7 +10,11 @@
 #include <QSaveFile>
 #include <QTransform>
 
+#include <cerrno>
+#include <cstring>
 #include <iterator>
+
+#include <unistd.h>
 
 namespace {
 
@@ -115,6 +119,15 @@ bool DCImageUtility::writeContentsToFile(const QString& path, const QByteArray& 
     if (file.write(contents) != contents.size() || file.size() != contents.size()) {
         DCImageEditError::set(error, DCImageEditError::writeUnknown,
                               QStringLiteral("\"%1\" could not be written whole: %2").arg(path, file.errorString()));
+        file.cancelWriting();
+        return false;
+    }
+    // On the disk before the rename makes it the file at path, so that a
+    // crash cannot leave a renamed but empty picture.
+    if (::fsync(file.handle()) != 0) {
+        const QString reason = QString::fromLocal8Bit(strerror(errno));
+        DCImageEditError::set(error, DCImageEditError::writeUnknown,
+                              QStringLiteral("\"%1\" could not be synced: %2").arg(path, reason));
         file.cancelWriting();
         return false;
     }
