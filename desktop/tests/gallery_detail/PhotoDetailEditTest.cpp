@@ -1,14 +1,20 @@
-// Edits on the detail page, saved back into the photo's file: four quarter
-// turns are no change and write nothing; a turn to the right saved turns
-// the pixels, keeps DateTimeOriginal and replaces the thumbnail; a save the
-// folder refuses leaves the original byte for byte and the edit open.
-//
-// The turn's write goes through the image editor's save. Cases that need it
-// skip while the editor's save is not there yet (it answers false for any
-// file); they run as soon as it is.
+// Edits on the detail page over the real store, saved back into the
+// photo's file: four quarter turns either way are no change and write
+// nothing; a turn to the right saved turns the pixels, keeps
+// DateTimeOriginal and replaces the thumbnail; a turn and a crop chosen in
+// the crop dialog, kept when the page steps on, write the turned crop and
+// leave the record as it was; a declined edit and a save the folder refuses
+// leave the original byte for byte (the refused edit stays open).
 #include "GalleryDetailFixture.h"
 
+#include "DCEditableImage.h"
+#include "DCImageCropTool.h"
 #include "DCImageEditViewController.h"
+#include "DCImageRotateTool.h"
+#include "PCComboButton.h"
+#include "PCStdButton.h"
+#include "QVPhotoCropViewController.h"
+#include "image_editor/SealedFolder.h"
 #include "PCImageParser.h"
 #include "PCHoverButton.h"
 #include "QVGalleryInfoViewController.h"
@@ -16,27 +22,23 @@
 #include "QVNaviBackViewController.h"
 #include "OBLError.h"
 
-#include <QTemporaryDir>
-
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
 
 using namespace detailtest;
 
 namespace {
 
-bool editorSaves()
+// The page's crop tool set to a rectangle of the shown picture's pixels
+// (y-up, as the editor counts them), as a drag would leave it.
+void cropTo(QVPhotoDetailViewController& page, const QRectF& pixels)
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("probe.jpg"));
-    QImage(8, 8, QImage::Format_RGB32).save(path, "JPEG");
-    QWidget view;
-    DCImageEditViewController editor(&view);
-    OBLError error;
-    return editor.loadImage(path, &error)
-        && editor.saveEditableImageWithAlarm(false, path, QStringLiteral("jpg"), &error);
+    auto* crop = dynamic_cast<DCImageCropTool*>(page.imageEditorVC()->activeEditTool());
+    ASSERT_TRUE(crop);
+    const QRectF v = page.editingImg()->visiableRect();
+    const double s = page.editingImg()->scaleX();
+    crop->setCropRect(QRectF(v.x() + pixels.x() * s, v.y() + pixels.y() * s, pixels.width() * s, pixels.height() * s));
 }
 
 // Read back through the media store's libexif reader, in this process: an
@@ -49,49 +51,6 @@ QString dateTimeOriginal(const QString& path)
         return {};
     return parser.getExifOriginalDate().toString(QStringLiteral("yyyy:MM:dd HH:mm:ss"));
 }
-
-// Keeps new files out of a folder while it lives: the folder read-only, or
-// for a user whom permissions do not stop, the folder marked immutable.
-class SealedFolder
-{
-public:
-    explicit SealedFolder(const QString& folder) : m_folder(folder)
-    {
-        m_held = ::geteuid() != 0 ? QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner)
-                                  : setImmutable(true);
-    }
-    ~SealedFolder()
-    {
-        if (!m_held)
-            return;
-        if (::geteuid() != 0)
-            QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        else
-            setImmutable(false);
-    }
-    SealedFolder(const SealedFolder&) = delete;
-    SealedFolder& operator=(const SealedFolder&) = delete;
-    bool held() const { return m_held; }
-
-private:
-    bool setImmutable(bool on) const
-    {
-        const int fd = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (done) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return done;
-    }
-
-    const QString m_folder;
-    bool m_held = false;
-};
 
 } // namespace
 
@@ -106,6 +65,19 @@ protected:
         original = contentOf(photo);
         open(photo);
         ASSERT_EQ(page->mediaContent()->type(), QVPVMediaContent::Photo);
+    }
+
+    // The information pane in the navigation column, as while a photo is
+    // shown: the crop runs with it.
+    QVGalleryInfoViewController* showInfoPane() const
+    {
+        const auto column = QVNaviActionSplitViewController::sharedQVNaviActionSplitViewController();
+        column->setViewPath();
+        const auto back = std::dynamic_pointer_cast<QVNaviBackViewController>(column->centerVC());
+        if (!back)
+            return nullptr;
+        back->setViewPath();
+        return dynamic_cast<QVGalleryInfoViewController*>(back->activeController());
     }
 
     bool askedToSave() const
@@ -123,15 +95,25 @@ protected:
 
 TEST_F(galleryDetailEdit, fourQuarterTurnsWriteNothing)
 {
-    for (int turn = 0; turn < 4; ++turn)
-        page->doAction(5);
-    EXPECT_TRUE(page->isImageEditing());
-    EXPECT_EQ(page->totalRotateAngle(), 360);
-    EXPECT_TRUE(page->saveEditingImageWithDialogBox(true, true));
-    EXPECT_FALSE(askedToSave());
-    EXPECT_FALSE(page->isImageEditing());
-    EXPECT_TRUE(page->isEnableImageCrop());
-    EXPECT_EQ(contentOf(photo), original);
+    const struct
+    {
+        quint64 action;
+        qint64 total;
+    } turns[] = {{4, -360}, {5, 360}};
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.action);
+        for (int step = 0; step < 4; ++step)
+            page->doAction(turn.action);
+        EXPECT_TRUE(page->isImageEditing());
+        EXPECT_EQ(page->totalRotateAngle(), turn.total);
+        EXPECT_TRUE(page->imageEditorView()->isVisible());
+        EXPECT_TRUE(page->saveEditingImageWithDialogBox(true, true));
+        EXPECT_FALSE(askedToSave());
+        EXPECT_FALSE(page->isImageEditing());
+        EXPECT_TRUE(page->isEnableImageCrop());
+        EXPECT_FALSE(page->imageEditorView()->isVisible());
+        EXPECT_EQ(contentOf(photo), original);
+    }
 
     // Without an open edit there is nothing to finish.
     EXPECT_FALSE(page->saveEditingImageWithDialogBox(true, true));
@@ -139,8 +121,6 @@ TEST_F(galleryDetailEdit, fourQuarterTurnsWriteNothing)
 
 TEST_F(galleryDetailEdit, rotateRightAndSaveTurnsThePixelsAndKeepsTheDate)
 {
-    if (!editorSaves())
-        GTEST_SKIP() << "the image editor's save is not built yet";
     const QString mediaID = idAt(photo);
     const QString thumbnail = QVThumbnailCache::thumbnailFilePathByMediaUUID(mediaID, 1);
     ASSERT_TRUE(QVThumbnailCache::sharedQVThumbnailCache()->syncAddThumbnail(QImage(8, 8, QImage::Format_RGB32),
@@ -163,8 +143,6 @@ TEST_F(galleryDetailEdit, rotateRightAndSaveTurnsThePixelsAndKeepsTheDate)
 
 TEST_F(galleryDetailEdit, aSaveTheFolderRefusesLeavesTheOriginal)
 {
-    if (!editorSaves())
-        GTEST_SKIP() << "the image editor's save is not built yet";
     page->doAction(4);
     bool saved = true;
     {
@@ -182,26 +160,19 @@ TEST_F(galleryDetailEdit, aSaveTheFolderRefusesLeavesTheOriginal)
 
 TEST_F(galleryDetailEdit, aCropReplacesThePhotoOnlyOnceItIsWritten)
 {
-    if (!editorSaves())
-        GTEST_SKIP() << "the image editor's save is not built yet";
-    // The information pane is the navigation column's page while a photo
-    // is shown: the crop runs with it.
-    const auto column = QVNaviActionSplitViewController::sharedQVNaviActionSplitViewController();
-    column->setViewPath();
-    const auto back = std::dynamic_pointer_cast<QVNaviBackViewController>(column->centerVC());
-    ASSERT_TRUE(back);
-    back->setViewPath();
-    ASSERT_TRUE(dynamic_cast<QVGalleryInfoViewController*>(back->activeController()));
-
+    ASSERT_TRUE(showInfoPane());
     page->doAction(6);
     EXPECT_TRUE(page->isImageCropping());
     EXPECT_FALSE(page->isEnableImageCrop());
     EXPECT_FALSE(page->prevBtn()->isVisible());
-    page->imageEditorVC()->setCropSelection(QRect(0, 0, 32, 24));
-    page->applyCrop();
+    // The top-left quarter of the 64 x 48 photo.
+    page->imageEditorVC()->canvas()->grab();
+    cropTo(*page, QRectF(0, 24, 32, 24));
+    EXPECT_TRUE(page->applyCrop());
     EXPECT_TRUE(page->isImageCropped());
     EXPECT_FALSE(page->isImageCropping());
     EXPECT_TRUE(page->isEnableImageCrop());
+    EXPECT_EQ(QImage(page->tmpEditingImgPath()).size(), QSize(32, 24));
 
     // A folder that takes no new file: the photo stays whole.
     {
@@ -212,8 +183,142 @@ TEST_F(galleryDetailEdit, aCropReplacesThePhotoOnlyOnceItIsWritten)
     }
     EXPECT_EQ(contentOf(photo), original);
     EXPECT_TRUE(page->isImageCropped());
+    EXPECT_TRUE(page->isImageEditing());
 
     EXPECT_TRUE(page->saveEditingImageWithDialogBox(false, false));
     EXPECT_EQ(QImage(photo).size(), QSize(32, 24));
     EXPECT_EQ(dateTimeOriginal(photo), QStringLiteral("2024:05:06 07:08:09"));
+}
+
+TEST_F(galleryDetailEdit, aTurnAndACropKeptWhenPagingOnWriteTheTurnedCrop)
+{
+    QVGalleryInfoViewController* info = showInfoPane();
+    ASSERT_TRUE(info);
+    const QString mediaID = idAt(photo);
+    const PCMediaFilePtr before = recordAt(photo);
+    ASSERT_TRUE(before);
+    const auto cache = QVThumbnailCache::sharedQVThumbnailCache();
+    for (int type = 0; type <= 4; ++type)
+        ASSERT_TRUE(cache->syncAddThumbnail(QImage(8, 8, QImage::Format_RGB32), mediaID, type)) << type;
+
+    page->doAction(5);
+    EXPECT_TRUE(page->isImageRatated());
+    page->doAction(6);
+    ASSERT_TRUE(page->isImageCropping());
+    // The turn went into the working copy: upright 48 x 64, the mark at the
+    // top right; the editor shows it unturned.
+    const QImage turned(page->tmpEditingImgPath());
+    ASSERT_EQ(turned.size(), QSize(48, 64));
+    EXPECT_LT(qGray(turned.pixel(44, 3)), 60);
+    EXPECT_DOUBLE_EQ(page->editingImg()->rotation(), 0);
+    EXPECT_EQ(info->cropVC()->cropRatioCombo()->indexOfSelectedItem(), 0);
+
+    // "16 X 9" in the dialog: the widest 16 : 9 crop, centred.
+    const QList<QAction*> entries = info->cropVC()->cropRatioCombo()->comboMenu()->actions();
+    ASSERT_EQ(entries.size(), 9);
+    info->cropVC()->cropRatioCombo()->comboMenuClicked(entries[8]);
+    page->imageEditorVC()->canvas()->grab();
+    auto* crop = dynamic_cast<DCImageCropTool*>(page->imageEditorVC()->activeEditTool());
+    ASSERT_TRUE(crop);
+    EXPECT_EQ(crop->type(), DCImageCropTool::crop16x9);
+    const QRectF visible = page->editingImg()->visiableRect();
+    EXPECT_DOUBLE_EQ(crop->cropRect().width(), visible.width());
+    EXPECT_DOUBLE_EQ(crop->cropRect().height(), visible.width() * 9 / 16);
+    EXPECT_DOUBLE_EQ(crop->cropRect().center().y(), visible.center().y());
+
+    // Then the top-right quarter, the mark in its own top right; Apply.
+    cropTo(*page, QRectF(24, 32, 24, 32));
+    info->cropVC()->OKBtn()->click();
+    EXPECT_TRUE(page->isImageCropped());
+    EXPECT_FALSE(page->isImageCropping());
+    EXPECT_TRUE(page->nextBtn()->isVisible());
+    EXPECT_EQ(contentOf(photo), original);
+
+    presenter->answer(QStringLiteral("PHOTO_EDITED_WARN"), 1);
+    page->tapNext();
+    EXPECT_TRUE(askedToSave());
+    EXPECT_FALSE(page->isImageEditing());
+
+    const QImage written(photo);
+    ASSERT_EQ(written.size(), QSize(24, 32));
+    EXPECT_LT(qGray(written.pixel(20, 3)), 60);
+    EXPECT_GT(qGray(written.pixel(3, 3)), 100);
+    EXPECT_GT(qGray(written.pixel(20, 28)), 100);
+    EXPECT_EQ(dateTimeOriginal(photo), QStringLiteral("2024:05:06 07:08:09"));
+    // The record as it was; the old thumbnails gone, a new big square.
+    const PCMediaFilePtr after = recordAt(photo);
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(after->fields() == before->fields());
+    for (int type : {0, 2, 3, 4})
+        EXPECT_FALSE(QFileInfo::exists(QVThumbnailCache::thumbnailFilePathByMediaUUID(mediaID, type))) << type;
+    const QImage thumbnail(QVThumbnailCache::thumbnailFilePathByMediaUUID(mediaID, 1));
+    EXPECT_EQ(thumbnail.size(), QSize(160, 160));
+    EXPECT_LT(qGray(thumbnail.pixel(150, 10)), 60);
+}
+
+TEST_F(galleryDetailEdit, aDeclinedEditLeavesThePhotoByteForByte)
+{
+    ASSERT_TRUE(showInfoPane());
+    page->doAction(5);
+    page->doAction(6);
+    page->imageEditorVC()->canvas()->grab();
+    cropTo(*page, QRectF(0, 0, 20, 20));
+    EXPECT_TRUE(page->applyCrop());
+    presenter->answer(QStringLiteral("PHOTO_EDITED_WARN"), 0);
+    page->tapNext();
+    EXPECT_TRUE(askedToSave());
+    EXPECT_FALSE(page->isImageEditing());
+    EXPECT_FALSE(page->isImageCropped());
+    EXPECT_EQ(contentOf(photo), original);
+}
+
+TEST_F(galleryDetailEdit, aCropThatCannotBeWrittenKeepsTheWorkingCopy)
+{
+    ASSERT_TRUE(showInfoPane());
+    page->doAction(6);
+    const QByteArray workingCopy = contentOf(page->tmpEditingImgPath());
+    ASSERT_EQ(workingCopy, original);
+    page->imageEditorVC()->canvas()->grab();
+    cropTo(*page, QRectF(0, 0, 20, 20));
+    {
+        const SealedFolder sealed(page->editingImgDir());
+        if (!sealed.held())
+            GTEST_SKIP() << "this file system cannot seal the folder";
+        page->applyCrop();
+    }
+    // The crop is not kept; the dialog closes and the edit goes on.
+    EXPECT_FALSE(page->isImageCropped());
+    EXPECT_FALSE(page->isImageCropping());
+    EXPECT_EQ(contentOf(page->tmpEditingImgPath()), workingCopy);
+    EXPECT_EQ(QDir(page->editingImgDir()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QFileInfo(page->tmpEditingImgPath()).fileName()}));
+}
+
+TEST_F(galleryDetailEdit, aTurnKeptThroughACancelledCropAndOneAfterItAreBothWritten)
+{
+    ASSERT_TRUE(showInfoPane());
+    // The first turn goes into the working copy when the crop begins; the
+    // crop is cancelled; a second turn follows in the editor.
+    page->doAction(5);
+    page->doAction(6);
+    EXPECT_TRUE(page->cancelCrop());
+    EXPECT_TRUE(page->isImageEditing());
+    EXPECT_EQ(QImage(page->tmpEditingImgPath()).size(), QSize(48, 64));
+    EXPECT_TRUE(page->saveEditingImageWithDialogBox(false, false));
+    const QImage once(photo);
+    ASSERT_EQ(once.size(), QSize(48, 64));
+    EXPECT_LT(qGray(once.pixel(44, 3)), 60);
+
+    page->doAction(5);
+    page->doAction(6);
+    EXPECT_TRUE(page->cancelCrop());
+    page->doAction(5);
+    EXPECT_TRUE(page->saveEditingImageWithDialogBox(false, false));
+    // Three right turns in all: the mark went from the top left to the
+    // bottom left.
+    const QImage thrice(photo);
+    ASSERT_EQ(thrice.size(), QSize(48, 64));
+    EXPECT_LT(qGray(thrice.pixel(3, 60)), 60);
+    EXPECT_GT(qGray(thrice.pixel(44, 3)), 100);
+    EXPECT_GT(qGray(thrice.pixel(44, 60)), 100);
 }

@@ -1,10 +1,9 @@
-// Cropping in the editor view: the working copy drawn fitted, a frame
-// dragged on it and kept to the chosen ratio, the outside dimmed; the crop
-// written into the working copy with the photo's metadata, which the page
-// then puts in place of the library file.
+// Cropping in the editor: the working copy drawn fitted, the crop's corner
+// dragged on the canvas and kept to the chosen ratio, the outside dimmed;
+// the crop written beside the working copy with the photo's metadata, which
+// the page then puts in place of the library file.
 #include "ImageEditTestSupport.h"
 
-#include "DCImageEditViewController.h"
 #include "OBLError.h"
 #include "OBLPhotoMetadata.h"
 #include "OBLPhotoWriteBack.h"
@@ -14,6 +13,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QWidget>
 
 using namespace imageedittest;
@@ -44,66 +44,55 @@ TEST_F(imageEditCrop, aFrameDraggedToTheRatioCropsTheWorkingCopyWithItsMetadata)
 {
     const QString library = libraryPhoto(QStringLiteral("crop.jpg"), 400, 300);
     const QString workingCopy = workingCopyOf(library);
-    QWidget editorView;
-    editorView.resize(400, 300);
-    DCImageEditViewController editor(&editorView);
-    editorView.show();
-    ASSERT_NE(editor.canvas(), nullptr);
-    ASSERT_TRUE(editor.loadImage(workingCopy, nullptr));
-    ASSERT_EQ(editor.canvas()->size(), QSize(400, 300));
+    const QString saveCopy = editingFolder() + QStringLiteral("/tmpSaveEditingImg.jpg");
+    Editor editor(workingCopy);
+    ASSERT_EQ(editor.controller->canvas()->size(), QSize(400, 300));
 
     // Drawn fitted: a turned picture stands in the middle, white beside it.
-    editor.rotate(90);
-    QImage shot = editorView.grab().toImage();
+    editor.turn(90);
+    QImage shot = editor.shot();
     EXPECT_TRUE(looksLike(shot.pixel(5, 150), qRgb(255, 255, 255)));
     EXPECT_TRUE(looksLike(shot.pixel(100, 10), blue));
     EXPECT_TRUE(looksLike(shot.pixel(290, 290), green));
-    editor.rotate(-90);
+    editor.turn(0);
 
-    editor.beginCrop();
-    EXPECT_TRUE(editor.isCropping());
-    EXPECT_EQ(editor.cropSelection(), QRect(0, 0, 400, 300));
-    // The whole picture kept is no crop.
-    EXPECT_FALSE(editor.applyCrop());
-    EXPECT_FALSE(editor.isCropping());
-    EXPECT_EQ(contents(workingCopy), contents(library));
+    editor.startCrop(DCImageCropTool::cropFree);
+    EXPECT_EQ(editor.crop->cropRect(), QRectF(0, 0, 400, 300));
+    // The whole picture kept is no crop: nothing is written.
+    EXPECT_FALSE(editor.crop->isEdited());
+    EXPECT_FALSE(editor.controller->saveCropEditableImageWithAlarm(false, QUrl::fromLocalFile(saveCopy), QString()));
+    EXPECT_FALSE(QFileInfo::exists(saveCopy));
 
-    editor.beginCrop();
-    // 4 : 3 — the drag spans 200 x 200 (the bottom edge stops it), the frame
-    // keeps the press point and the ratio.
-    editor.setCropRatio(QVPhotoCropViewController::ratioForType(4));
-    drag(editor.canvas(), QPoint(150, 100), QPoint(350, 330));
-    EXPECT_EQ(editor.cropSelection(), QRect(150, 100, 200, 150));
-    // 1 : 1 towards the top left, from the press point.
-    editor.setCropRatio(QVPhotoCropViewController::ratioForType(1));
-    drag(editor.canvas(), QPoint(300, 250), QPoint(100, 20));
-    EXPECT_EQ(editor.cropSelection(), QRect(100, 50, 200, 200));
-    editor.setCropRatio(QVPhotoCropViewController::ratioForType(4));
-    drag(editor.canvas(), QPoint(150, 100), QPoint(350, 330));
+    // 4 : 3 fills the 400 x 300 picture. Its top-left corner dragged to
+    // (150, 100) from the top: the fitted frame keeps the bottom-right
+    // corner and the ratio.
+    editor.startCrop(DCImageCropTool::crop4x3);
+    EXPECT_EQ(editor.crop->cropRect(), QRectF(0, 0, 400, 300));
+    drag(editor.controller->canvas(), QPoint(0, 0), QPoint(150, 100));
+    EXPECT_EQ(editor.crop->cropRect(), QRectF(150, 0, 250, 187.5));
 
     // Inside the frame the picture as it is, outside it dimmed.
-    shot = editorView.grab().toImage();
-    EXPECT_TRUE(looksLike(shot.pixel(170, 120), red));
+    shot = editor.shot();
+    EXPECT_TRUE(looksLike(shot.pixel(170, 200), blue));
     EXPECT_TRUE(looksLike(shot.pixel(20, 20), qRgb(128, 0, 0)));
-    EXPECT_TRUE(looksLike(shot.pixel(380, 280), qRgb(128, 128, 0)));
+    EXPECT_TRUE(looksLike(shot.pixel(380, 80), qRgb(0, 128, 0)));
 
-    ASSERT_TRUE(editor.applyCrop());
-    EXPECT_FALSE(editor.isCropping());
-    // The working copy holds the crop, and the editor holds the working copy.
-    const QImage cropped = storedPixels(workingCopy);
-    EXPECT_EQ(cropped.size(), QSize(200, 150));
+    ASSERT_TRUE(editor.controller->saveCropEditableImageWithAlarm(false, QUrl::fromLocalFile(saveCopy), QString()));
+    // The crop in the working copy's type, with its metadata.
+    const QImage cropped = storedPixels(saveCopy);
+    EXPECT_EQ(QImageReader(saveCopy).format(), QByteArray("jpeg"));
+    EXPECT_EQ(cropped.size(), QSize(250, 188));
     expectCorners(cropped, drawn);
-    EXPECT_EQ(editor.editableImage().original.size(), QSize(200, 150));
-    EXPECT_FALSE(editor.editableImage().isEdited());
     OBLPhotoMetadata metadata;
-    ASSERT_TRUE(metadata.readFromFile(workingCopy, nullptr));
+    ASSERT_TRUE(metadata.readFromFile(saveCopy, nullptr));
     EXPECT_EQ(metadata.value(QStringLiteral("Exif.Photo.DateTimeOriginal")), QLatin1String(capturedAt));
+    EXPECT_EQ(contents(workingCopy), contents(library));
 
     // Back over the library file, through the write-back the page runs.
     OBLError error;
-    ASSERT_TRUE(OBLPhotoWriteBack::replacePhotoWithFile(workingCopy, library, QStringLiteral("MEDIA-C"), &error))
+    ASSERT_TRUE(OBLPhotoWriteBack::replacePhotoWithFile(saveCopy, library, QStringLiteral("MEDIA-C"), &error))
         << qPrintable(error.localizedDescription());
-    EXPECT_EQ(storedPixels(library).size(), QSize(200, 150));
+    EXPECT_EQ(storedPixels(library).size(), QSize(250, 188));
     PCImageParser parser(library);
     ASSERT_TRUE(parser.open());
     EXPECT_EQ(parser.getExifOriginalDate(), QDateTime(QDate(2015, 6, 7), QTime(8, 9, 10)));
@@ -116,41 +105,52 @@ TEST_F(imageEditCrop, aRatioPutsItsLargestFrameInTheMiddle)
     const struct
     {
         QSize picture;
-        qint64 type;
-        QRect expected;
+        int type;
+        QRectF expected; // y-up
     } cases[] = {
-        {{600, 800}, 4, {0, 175, 600, 450}}, // 4 : 3 on a portrait picture
-        {{1000, 1000}, 7, {146, 0, 707, 1000}}, // A4, never turned to landscape
-        {{400, 300}, 8, {0, 37, 400, 225}}, // 16 : 9
-        {{400, 300}, 0, {0, 0, 400, 300}}, // free: the whole picture
+        {{600, 800}, DCImageCropTool::crop4x3, {0, 175, 600, 450}}, // 4 : 3 on a portrait picture
+        {{1000, 1000}, DCImageCropTool::cropA4, {146.46, 0, 707.07, 1000}}, // A4, never turned to landscape
+        {{400, 300}, DCImageCropTool::crop16x9, {0, 37.5, 400, 225}}, // 16 : 9
+        {{400, 300}, DCImageCropTool::cropFree, {0, 0, 400, 300}}, // free: the whole picture
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.picture.width() << " x " << c.picture.height() << " type " << c.type);
         const QString path = editingFolder() + QStringLiteral("/tmpEditingImg.png");
         ASSERT_TRUE(
             MediaFixtures::saveImage(MediaFixtures::fourColours(c.picture.width(), c.picture.height()), path, "PNG"));
-        DCImageEditViewController editor(nullptr);
-        ASSERT_TRUE(editor.loadImage(path, nullptr));
-        editor.beginCrop();
+        // A canvas as large as the picture shows it at scale 1.
+        Editor editor(path, c.picture);
         // From another ratio, so that every type is a change.
-        editor.setCropRatio(0.5);
-        editor.setCropRatio(QVPhotoCropViewController::ratioForType(c.type));
-        EXPECT_EQ(editor.cropSelection(), c.expected);
-        // A selection set by hand is kept to the ratio inside it.
-        editor.setCropSelection(QRect(QPoint(0, 0), c.picture));
-        EXPECT_EQ(editor.cropSelection(), c.expected);
+        editor.startCrop(DCImageCropTool::crop2x3);
+        editor.startCrop(c.type);
+        const QRectF crop = editor.crop->cropRect();
+        EXPECT_NEAR(crop.x(), c.expected.x(), 0.01);
+        EXPECT_NEAR(crop.y(), c.expected.y(), 0.01);
+        EXPECT_NEAR(crop.width(), c.expected.width(), 0.01);
+        EXPECT_NEAR(crop.height(), c.expected.height(), 0.01);
+        // A frame placed by hand over the whole picture is kept to the ratio
+        // inside it.
+        editor.crop->resetCropRectInRect(QRectF(QPointF(0, 0), QSizeF(c.picture)), DCImageCropTool::hitInside, {});
+        EXPECT_NEAR(editor.crop->cropRect().width(), c.expected.width(), 0.01);
+        EXPECT_NEAR(editor.crop->cropRect().y(), c.expected.y(), 0.01);
     }
 }
 
-TEST_F(imageEditCrop, aTurnBeforeTheCropIsWrittenIntoTheWorkingCopyAndSurvivesAReset)
+TEST_F(imageEditCrop, aTurnBeforeTheCropIsWrittenIntoTheWorkingCopyAndSurvivesAReload)
 {
     const QString library = libraryPhoto(QStringLiteral("turn.jpg"), 200, 100, 6);
     const QString workingCopy = workingCopyOf(library);
+    const QString saveCopy = editingFolder() + QStringLiteral("/tmpSaveEditingImg.jpg");
     const QByteArray libraryBytes = contents(library);
-    DCImageEditViewController editor(nullptr);
-    ASSERT_TRUE(editor.loadImage(workingCopy, nullptr));
-    editor.rotate(90);
-    editor.beginCrop();
+    {
+        Editor editor(workingCopy);
+        editor.turn(90);
+        // What the page does when the crop begins: the turn saved beside the
+        // working copy, then put in its place.
+        ASSERT_TRUE(editor.controller->saveEditableImageWithAlarm(false, QUrl::fromLocalFile(saveCopy), QString()));
+        ASSERT_TRUE(QFile::remove(workingCopy));
+        ASSERT_TRUE(QFile::rename(saveCopy, workingCopy));
+    }
     // Stored sideways, shown one turn on, turned once more by the user.
     const Corners expected = turnedClockwise(turnedClockwise(drawn));
     const QImage baked = storedPixels(workingCopy);
@@ -159,13 +159,15 @@ TEST_F(imageEditCrop, aTurnBeforeTheCropIsWrittenIntoTheWorkingCopyAndSurvivesAR
     OBLPhotoMetadata metadata;
     ASSERT_TRUE(metadata.readFromFile(workingCopy, nullptr));
     EXPECT_EQ(metadata.orientation(), 1);
-    EXPECT_EQ(editor.editableImage().rotation, 0);
-    EXPECT_EQ(editor.cropSelection(), QRect(0, 0, 200, 100));
 
-    editor.cancelCrop();
-    editor.reset();
-    EXPECT_FALSE(editor.editableImage().isEdited());
-    expectCorners(editor.editableImage().edited(), expected);
+    // Reloaded, the editor holds it unturned and the crop covers all of it.
+    Editor reloaded(workingCopy, QSize(200, 100));
+    EXPECT_EQ(reloaded.image->rotation(), 0);
+    EXPECT_EQ(reloaded.image->originImageSize(), QSizeF(200, 100));
+    reloaded.startCrop(DCImageCropTool::cropFree);
+    EXPECT_EQ(reloaded.crop->cropRect(), QRectF(0, 0, 200, 100));
+    EXPECT_FALSE(reloaded.crop->isEdited());
+    expectCorners(reloaded.image->image(), expected);
     // The library file is the page's to write.
     EXPECT_EQ(contents(library), libraryBytes);
 }

@@ -1,15 +1,13 @@
 // Turning a photo and writing it back: the pixels turned, the capture date
 // and place carried (read back through libexiv2 and through the media
 // store's libexif reader), the orientation 1, the thumbnail made anew; four
-// quarter turns are no edit; a failed save leaves the original as it was;
-// PNG in and out.
+// quarter turns are no edit and write nothing; a failed save leaves the
+// original as it was and nothing beside it; PNG in and out.
 #include "ImageEditTestSupport.h"
 
-#include "DCImageEditViewController.h"
 #include "OBLError.h"
 #include "OBLPhotoMetadata.h"
 #include "OBLPhotoWriteBack.h"
-#include "OBLScriptedPresenter.h"
 #include "PCImageParser.h"
 #include "QVThumbnailCache.h"
 
@@ -92,11 +90,10 @@ TEST_F(imageEditSave, aRightTurnWritesTurnedPixelsKeepsTheMetadataAndReplacesThe
         cache->waitForWrites();
         ASSERT_TRUE(QFileInfo::exists(QVThumbnailCache::thumbnailFilePathByMediaUUID(mediaID, 0)));
 
-        DCImageEditViewController editor(nullptr);
+        Editor editor(workingCopyOf(library));
+        editor.turn(90);
         OBLError error;
-        ASSERT_TRUE(editor.loadImage(workingCopyOf(library), &error)) << qPrintable(error.localizedDescription());
-        editor.rotate(90);
-        ASSERT_TRUE(OBLPhotoWriteBack::writeEditedPhoto(editor, library, mediaID, &error))
+        ASSERT_TRUE(OBLPhotoWriteBack::writeEditedPhoto(*editor.controller, library, mediaID, &error))
             << qPrintable(error.localizedDescription());
 
         const QImage saved = storedPixels(library);
@@ -132,34 +129,32 @@ TEST_F(imageEditSave, aRightTurnWritesTurnedPixelsKeepsTheMetadataAndReplacesThe
     }
 }
 
-TEST_F(imageEditSave, fourQuarterTurnsEitherWayAreNoEditAndTurnTheSelectionBack)
+TEST_F(imageEditSave, fourQuarterTurnsEitherWayAreNoEditAndWriteNothing)
 {
     const QString library = libraryPhoto(QStringLiteral("round.jpg"), 200, 100);
-    DCImageEditViewController editor(nullptr);
-    ASSERT_TRUE(editor.loadImage(workingCopyOf(library), nullptr));
-    const QImage original = editor.editableImage().original;
+    const QString workingCopy = workingCopyOf(library);
+    const QByteArray before = contents(workingCopy);
+    const QString target = albumFolder() + QStringLiteral("/round-saved.jpg");
+    Editor editor(workingCopy);
     for (const int step : {90, -90}) {
         SCOPED_TRACE(step);
-        editor.beginCrop();
-        const QRect selection(10, 20, 30, 40);
-        editor.setCropSelection(selection);
-        editor.rotate(step);
-        // The selection turned with the picture covers the same pixels.
-        EXPECT_EQ(editor.editableImage().turned().copy(editor.cropSelection()),
-                  original.copy(selection).transformed(QTransform().rotate(step)));
         for (int turn = 1; turn < 4; ++turn) {
-            EXPECT_TRUE(editor.editableImage().isEdited());
-            editor.rotate(step);
+            editor.turn(step * turn);
+            EXPECT_TRUE(editor.rotate->isEdited());
+            EXPECT_EQ(editor.image->editedImageSize().toSize(), turn % 2 ? QSize(100, 200) : QSize(200, 100));
         }
-        EXPECT_FALSE(editor.editableImage().isEdited());
-        EXPECT_EQ(editor.editableImage().rotation, 0);
-        EXPECT_EQ(editor.cropSelection(), selection);
-        EXPECT_EQ(editor.editableImage().edited(), original);
-        editor.cancelCrop();
+        editor.turn(step * 4);
+        EXPECT_FALSE(editor.rotate->isEdited());
+        EXPECT_EQ(editor.image->rotation(), 360);
+        EXPECT_EQ(editor.image->editedImageSize().toSize(), QSize(200, 100));
+        EXPECT_FALSE(editor.controller->saveEditableImageWithAlarm(false, QUrl::fromLocalFile(target), QString()));
+        EXPECT_FALSE(editor.controller->saveEditableImageWithAlarm(false, QUrl(), QString()));
     }
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(contents(workingCopy), before);
 }
 
-TEST_F(imageEditSave, aFailedSaveLeavesTheOriginalAsItWasAndReportsIt)
+TEST_F(imageEditSave, aFailedSaveLeavesTheOriginalAsItWasAndNothingBesideIt)
 {
     const QString library = libraryPhoto(QStringLiteral("kept.jpg"), 200, 100);
     const QString plainFile = homePath() + QStringLiteral("/plain.txt");
@@ -170,61 +165,57 @@ TEST_F(imageEditSave, aFailedSaveLeavesTheOriginalAsItWasAndReportsIt)
     }
     const QByteArray originalBytes = contents(library);
     const QStringList albumBefore = folderListing(albumFolder());
-    const auto presenter = OBLScriptedPresenter::install();
-    presenter->answer(QStringLiteral("IDS_EditPhoto_SaveFailed"), 1);
 
     const struct
     {
         const char* name;
         QString target;
         QString type;
-        int code;
-        bool alarm;
         std::function<std::shared_ptr<void>()> during;
     } cases[] = {
-        {"folder missing", homePath() + QStringLiteral("/missing/kept.jpg"), {}, 4, true, {}},
-        {"folder is a file", plainFile + QStringLiteral("/kept.jpg"), {}, 4, false, {}},
-        {"no writer for the type", library, QStringLiteral("xyz"), 518, true, {}},
+        {"folder missing", homePath() + QStringLiteral("/missing/kept.jpg"), {}, {}},
+        {"folder is a file", plainFile + QStringLiteral("/kept.jpg"), {}, {}},
+        {"no writer for the type", library, QStringLiteral("application/x-xyz"), {}},
         // The disk takes no more than a kilobyte: the write breaks off
         // half-way through the new file.
-        {"write breaks off", library, {}, 512, false, [] { return std::make_shared<FileSizeLimit>(1024); }},
+        {"write breaks off", library, {}, [] { return std::make_shared<FileSizeLimit>(1024); }},
     };
-    DCImageEditViewController editor(nullptr);
-    ASSERT_TRUE(editor.loadImage(workingCopyOf(library), nullptr));
-    editor.rotate(90);
-    size_t boxes = 0;
+    const QString workingCopy = workingCopyOf(library);
+    Editor editor(workingCopy);
+    editor.turn(90);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        OBLError error;
         bool saved = true;
         {
             const std::shared_ptr<void> condition = c.during ? c.during() : nullptr;
-            saved = editor.saveEditableImageWithAlarm(c.alarm, c.target, c.type, &error);
+            saved = editor.controller->saveEditableImageWithAlarm(false, QUrl::fromLocalFile(c.target), c.type);
         }
         EXPECT_FALSE(saved);
-        EXPECT_EQ(error.domain(), QStringLiteral("NSCocoaErrorDomain"));
-        EXPECT_EQ(error.code(), c.code);
-        EXPECT_FALSE(error.localizedDescription().isEmpty());
         EXPECT_EQ(contents(library), originalBytes);
         EXPECT_EQ(folderListing(albumFolder()), albumBefore);
         EXPECT_EQ(contents(plainFile), QByteArray("not a folder"));
         EXPECT_FALSE(QFileInfo::exists(homePath() + QStringLiteral("/missing")));
-        if (c.alarm)
-            ++boxes;
-        ASSERT_EQ(presenter->requests().size(), boxes);
-        if (c.alarm) {
-            EXPECT_EQ(presenter->requests().back().text, error.localizedDescription());
+        // The write-back, in the file's own type, reports what failed.
+        if (c.type.isEmpty()) {
+            OBLError error;
+            {
+                const std::shared_ptr<void> condition = c.during ? c.during() : nullptr;
+                EXPECT_FALSE(
+                    OBLPhotoWriteBack::writeEditedPhoto(*editor.controller, c.target, QStringLiteral("M"), &error));
+            }
+            EXPECT_FALSE(error.localizedDescription().isEmpty());
         }
+        EXPECT_EQ(contents(library), originalBytes);
+        EXPECT_EQ(folderListing(albumFolder()), albumBefore);
     }
     // The page's copy of a cropped working copy fails the same way.
     OBLError error;
     EXPECT_FALSE(OBLPhotoWriteBack::replacePhotoWithFile(
-        editor.sourcePath(), homePath() + QStringLiteral("/missing/kept.jpg"), QStringLiteral("MEDIA-1"), &error));
+        workingCopy, homePath() + QStringLiteral("/missing/kept.jpg"), QStringLiteral("MEDIA-1"), &error));
     EXPECT_EQ(error.code(), 4);
     {
         const FileSizeLimit limit(1024);
-        EXPECT_FALSE(
-            OBLPhotoWriteBack::replacePhotoWithFile(editor.sourcePath(), library, QStringLiteral("MEDIA-1"), &error));
+        EXPECT_FALSE(OBLPhotoWriteBack::replacePhotoWithFile(workingCopy, library, QStringLiteral("MEDIA-1"), &error));
     }
     EXPECT_EQ(contents(library), originalBytes);
     EXPECT_EQ(folderListing(albumFolder()), albumBefore);
@@ -244,17 +235,14 @@ TEST_F(imageEditSave, pngPicturesAreReadAndWritten)
         bool dated;
     } cases[] = {
         {"a PNG saved in its own type", pngLibrary, pngLibrary, {}, false},
-        {"a JPEG saved as PNG", jpegLibrary, albumFolder() + QStringLiteral("/camera.png"), QStringLiteral("png"),
+        {"a JPEG saved as PNG", jpegLibrary, albumFolder() + QStringLiteral("/camera.png"), QStringLiteral("image/png"),
          true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        DCImageEditViewController editor(nullptr);
-        ASSERT_TRUE(editor.loadImage(workingCopyOf(c.source), nullptr));
-        editor.rotate(-90);
-        OBLError error;
-        ASSERT_TRUE(editor.saveEditableImageWithAlarm(false, c.target, c.type, &error))
-            << qPrintable(error.localizedDescription());
+        Editor editor(workingCopyOf(c.source));
+        editor.turn(-90);
+        ASSERT_TRUE(editor.controller->saveEditableImageWithAlarm(false, QUrl::fromLocalFile(c.target), c.type));
         QImageReader reader(c.target);
         EXPECT_EQ(reader.format(), QByteArray("png"));
         const QImage saved = storedPixels(c.target);

@@ -2,6 +2,10 @@
 // Photos for the editor's tests: four coloured quarters drawn by Qt, their
 // EXIF written by exiftool, so that the editor is never checked against
 // files it wrote itself.
+#include "DCEditableImage.h"
+#include "DCImageCropTool.h"
+#include "DCImageEditViewController.h"
+#include "DCImageRotateTool.h"
 #include "MediaFixtures.h"
 #include "OBLTemporaryHome.h"
 
@@ -11,6 +15,8 @@
 #include <QImage>
 #include <QImageReader>
 #include <QStringList>
+#include <QUrl>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +122,46 @@ protected:
         EXPECT_TRUE(QFile::copy(path, copy));
         return copy;
     }
+};
+
+// An editor over a file, its canvas at canvasSize (shown offscreen), with a
+// rotate and a crop tool registered as the photo page registers them.
+struct Editor
+{
+    Editor(const QString& path, const QSize& canvasSize = QSize(400, 300))
+        : image(DCEditableImage::initWithURL(QUrl::fromLocalFile(path)))
+        , controller(OBLViewController::make<DCImageEditViewController>())
+    {
+        EXPECT_TRUE(image) << qPrintable(path);
+        controller->canvas()->resize(canvasSize);
+        controller->canvas()->show();
+        controller->resetCurrentImage(image);
+        rotate = DCImageEditTool::initWithEditableImage<DCImageRotateTool>(image);
+        crop = DCImageEditTool::initWithEditableImage<DCImageCropTool>(image);
+        controller->addEditTool(rotate);
+        controller->addEditTool(crop);
+        controller->fitin();
+    }
+    // A turn as the page asks it: degrees clockwise.
+    void turn(double degrees)
+    {
+        controller->activeEditToolByClass<DCImageRotateTool>();
+        rotate->setRotation(degrees);
+        controller->fitin();
+    }
+    void startCrop(int type)
+    {
+        controller->activeEditToolByClass<DCImageCropTool>();
+        crop->resetCropType(type);
+        // The first draw places the crop.
+        controller->canvas()->grab();
+    }
+    QImage shot() { return controller->canvas()->grab().toImage(); }
+
+    std::shared_ptr<DCEditableImage> image;
+    std::shared_ptr<DCImageEditViewController> controller;
+    std::shared_ptr<DCImageRotateTool> rotate;
+    std::shared_ptr<DCImageCropTool> crop;
 };
 
 } // namespace imageedittest

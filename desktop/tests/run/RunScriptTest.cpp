@@ -1687,6 +1687,181 @@ TEST_F(desktopRunScript, anAlbumsPhotoOpensOnItsDetailPageWithSendToPhone)
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
 
+// A photo of the demo library turned and cropped as a new user does it: on
+// its detail page Turn Right and Crop from the context menu, "16 X 9" in the
+// crop dialog, Apply, the next photo, OK in the question to keep the edit;
+// back on the album's icons page the first icon shows the new thumbnail
+// (kept in a screenshot).
+TEST_F(desktopRunScript, aPhotoTurnedAndCroppedOnItsDetailPageShowsItsNewThumbnailInTheGrid)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (scripts/install-deps)";
+    const QString socket = socketName("edit");
+    const QString shots = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path();
+    const QString cropShot = shots + "/demo-photo-crop.png";
+    const QString editedShot = shots + "/demo-gallery-edited.png";
+    ASSERT_TRUE(QDir().mkpath(shots));
+    Script run(environment());
+    ASSERT_NO_FATAL_FAILURE(showDemoWindow(run, socket, homePath()));
+
+    const QRgb defaultPicture = shippedColour("dt_PV");
+    const auto picture = [](const QRect& cell) {
+        return QRect(cell.center().x() - 74, cell.top() + (cell.width() - 150) / 2, 150, 150);
+    };
+    const auto sixPictures = [&](const QImage& image) {
+        const QList<QRect> cells = pictureCells(image, kContent, 100);
+        return cells.size() == 6 && std::none_of(cells.begin(), cells.end(), [&](const QRect& cell) {
+                   const QRect area = picture(cell);
+                   int plain = 0;
+                   for (int y = area.top(); y <= area.bottom(); ++y) {
+                       for (int x = area.left(); x <= area.right(); ++x)
+                           plain += (image.pixel(x, y) & 0xffffff) == defaultPicture;
+                   }
+                   return plain * 2 > area.width() * area.height();
+               });
+    };
+    const auto firstCell = [&](const QImage& image) {
+        const QList<QRect> cells = pictureCells(image, kContent, 100);
+        return cells.isEmpty() ? QRect() : *std::min_element(cells.begin(), cells.end(), [](const QRect& one, const QRect& other) {
+            return std::pair(one.top() / 50, one.left()) < std::pair(other.top() / 50, other.left());
+        });
+    };
+    // The album's icons page, through the Gallery tab and the Albums category.
+    const auto openAlbum = [&](QImage* icons) {
+        bool shown = false;
+        ASSERT_TRUE(clickAt(kGalleryTab));
+        QImage screen = waitForScreen(posterShown, 120000, &shown);
+        ASSERT_TRUE(shown) << "no gallery";
+        ASSERT_TRUE(clickAt(kCategoryButton));
+        waitForScreen([&](const QImage& image) { return differs(image, screen, QRect(kAlbumsCategoryItem, QSize(30, 8))); },
+                      30000, &shown);
+        ASSERT_TRUE(shown) << "no category menu";
+        ASSERT_TRUE(clickAt(kAlbumsCategoryItem));
+        const QImage events = screen;
+        waitForScreen([&](const QImage& image) { return posterShown(image) && differs(image, events, kGalleryPoster); },
+                      60000, &shown);
+        ASSERT_TRUE(shown) << "no album tile";
+        const QPoint poster = kGalleryPoster.topLeft() + QPoint(30, 30);
+        ASSERT_TRUE(xdotool({"mousemove", QString::number(poster.x()), QString::number(poster.y()), "click", "--repeat",
+                             "2", "1"}));
+        ASSERT_TRUE(xdotool({"mousemove", QString::number(kContent.right() - 10), QString::number(kContent.bottom() - 10)}));
+        *icons = waitForScreen(sixPictures, 60000, &shown);
+        ASSERT_TRUE(shown) << "no icons";
+    };
+    QImage icons;
+    ASSERT_NO_FATAL_FAILURE(openAlbum(&icons));
+    const QRect first = firstCell(icons);
+    ASSERT_FALSE(first.isNull());
+
+    bool shown = false;
+    const QRect detailArea(kContent.left(), kWindow.top() + 120, kContent.width(), kWindow.bottom() - kWindow.top() - 119);
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(first.center().x()), QString::number(first.center().y()),
+                         "click", "--repeat", "2", "1"}));
+    QImage screen = waitForScreen([&](const QImage& image) {
+        const QRect shownPicture = inkBounds(image, detailArea);
+        return shownPicture.width() >= 400 && shownPicture.height() >= 300;
+    }, 60000, &shown);
+    ASSERT_TRUE(shown) << "no detail page";
+    const QRect upright = inkBounds(screen, detailArea);
+    const QPoint middle = upright.center();
+
+    // Turn Right, the menu's second item: the picture stands on its side.
+    ASSERT_TRUE(clickAt(middle, 3));
+    QTest::qWait(500);
+    ASSERT_TRUE(xdotool({"key", "Down", "Down", "Return"}));
+    screen = waitForScreen([&](const QImage& image) {
+        const QRect turned = inkBounds(image, detailArea);
+        return turned.height() > turned.width();
+    }, 30000, &shown);
+    ASSERT_TRUE(shown) << "not turned";
+    const QRect turned = inkBounds(screen, detailArea);
+
+    // Crop, the third item: the crop dialog covers the information pane.
+    const QImage beforeCrop = screen;
+    ASSERT_TRUE(clickAt(turned.center(), 3));
+    QTest::qWait(500);
+    ASSERT_TRUE(xdotool({"key", "Down", "Down", "Down", "Return"}));
+    const QRect leftColumn(kWindow.left(), kWindow.top() + 120, 274, 400);
+    screen = waitForScreen([&](const QImage& image) { return differs(image, beforeCrop, leftColumn); }, 30000, &shown);
+    QTest::qWait(500);
+    screen = grabScreen();
+    EXPECT_TRUE(screen.save(cropShot));
+    ASSERT_TRUE(shown) << "no crop dialog; kept in " << cropShot.toStdString();
+
+    // "16 X 9", the ratio list's last entry: the widest 16 : 9 crop, the
+    // turned picture dimmed above and below it.
+    const QPoint ratioCombo = kWindow.topLeft() + QPoint(137, 146);
+    const QPoint lastRatio = kWindow.topLeft() + QPoint(37, 362);
+    const QImage freeCrop = screen;
+    ASSERT_TRUE(clickAt(ratioCombo));
+    waitForScreen([&](const QImage& image) { return differs(image, freeCrop, QRect(lastRatio, QSize(20, 6))); }, 30000,
+                  &shown);
+    ASSERT_TRUE(shown) << "no ratio list";
+    ASSERT_TRUE(clickAt(lastRatio));
+    const QPoint aboveCrop(turned.center().x(), turned.top() + 100);
+    screen = waitForScreen([&](const QImage& image) { return differs(image, freeCrop, QRect(aboveCrop, QSize(4, 4))); },
+                           30000, &shown);
+    QTest::qWait(500);
+    screen = grabScreen();
+    EXPECT_TRUE(screen.save(cropShot));
+    ASSERT_TRUE(shown) << "no 16 : 9 crop; kept in " << cropShot.toStdString();
+
+    // Apply: the dialog goes, the page shows the cropped working copy, wider
+    // than high, with its previous and next buttons.
+    const QImage ratioCrop = screen;
+    ASSERT_TRUE(clickAt(kWindow.topLeft() + QPoint(75, 177)));
+    screen = waitForScreen([&](const QImage& image) {
+        const QRect cropped = inkBounds(image, detailArea);
+        return differs(image, ratioCrop, leftColumn) && cropped.width() > cropped.height();
+    }, 30000, &shown);
+    QTest::qWait(500);
+    screen = grabScreen();
+    EXPECT_TRUE(screen.save(cropShot));
+    ASSERT_TRUE(shown) << "not applied; kept in " << cropShot.toStdString();
+
+    // The next photo: first the question whether to keep the edit.
+    const QImage applied = screen;
+    const QPoint nextButton = kWindow.topLeft() + QPoint(1078, 420);
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(nextButton.x()), QString::number(nextButton.y())}));
+    QTest::qWait(500);
+    ASSERT_TRUE(clickAt(nextButton));
+    screen = waitForScreen([&](const QImage& image) { return differs(image, applied, kWindow); }, 30000, &shown);
+    QTest::qWait(1000);
+    screen = grabScreen();
+    EXPECT_TRUE(screen.save(cropShot));
+    ASSERT_TRUE(shown) << "no question; kept in " << cropShot.toStdString();
+    const QImage question = screen;
+    ASSERT_TRUE(clickAt(kWindow.topLeft() + QPoint(693, 407)));
+    waitForScreen([&](const QImage& image) { return differs(image, question, kWindow); }, 30000, &shown);
+    ASSERT_TRUE(shown) << "the question stayed";
+
+    // Back on the album's icons page the first icon shows the new picture:
+    // the middle square of the turned 16 : 9 crop, no longer the photo.
+    const auto middleSquare = [](const QRect& area) {
+        const int side = std::min(area.width(), area.height());
+        return QRect(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
+    };
+    const QRect croppedArea = middleSquare(inkBounds(applied, detailArea));
+    QImage edited;
+    ASSERT_NO_FATAL_FAILURE(openAlbum(&edited));
+    const auto showsTheCrop = [&](const QImage& image) {
+        const QRect cell = firstCell(image);
+        return !cell.isNull() && likeness(applied, croppedArea, image, picture(cell)) > 0.8;
+    };
+    edited = waitForScreen(showsTheCrop, 60000, &shown);
+    EXPECT_TRUE(edited.save(editedShot));
+    const QRect cell = firstCell(edited);
+    ASSERT_FALSE(cell.isNull()) << "kept in " << editedShot.toStdString();
+    EXPECT_TRUE(shown) << "likeness to the crop " << likeness(applied, croppedArea, edited, picture(cell))
+                       << "; kept in " << editedShot.toStdString();
+    EXPECT_LT(likeness(icons, picture(first), edited, picture(cell)), 0.9) << "kept in " << editedShot.toStdString();
+
+    run.interrupt();
+    EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+}
+
 TEST_F(desktopRunScript, phoneOnlyServesTheServiceAloneUntilCtrlC)
 {
     const QString socket = socketName("phone");

@@ -24,6 +24,7 @@
 #include <memory>
 #include <mutex>
 
+class DCEditableImage;
 class DCImageEditViewController;
 class PCHoverButton;
 class PCPopupMenu;
@@ -34,6 +35,7 @@ class QVKeyboardTrackingView;
 class QVMoviePlayerPort;
 class QVMouseTrackingView;
 class QVPVMediaContent;
+class QVPhotoCropViewController;
 class QVQUOVAQTMovieView;
 class QTimer;
 
@@ -73,8 +75,14 @@ public:
     qint64 totalRotateAngle() const { return m_totalRotateAngle; }
     QString editingImgUUID() const { return m_editingImgUUID; }
     DCImageEditViewController* imageEditorVC() const { return m_imageEditorVC.get(); }
-    // The working copy of an edit: "<caches>/<bundle id>/EditingImage/tmpEditingImg.<ext>".
+    const std::shared_ptr<DCEditableImage>& editingImg() const { return m_editingImg; }
+    QString editingImgExtension() const { return m_editingImgExtension; }
+    // The editing folder "<caches>/<bundle id>/EditingImage", made when
+    // missing; in it the working copy "tmpEditingImg.<ext>" and the save
+    // copy "tmpSaveEditingImg.<ext>" the editor's saves go to first.
+    QString editingImgDir() const;
     QString tmpEditingImgPath() const;
+    QString tmpEditingImgSavePath() const;
 
     bool isEnableImageCrop() const { return m_enableImageCrop; }
     void setEnableImageCrop(bool enable);
@@ -184,13 +192,17 @@ public:
     void doAction4Burst(quint64 tag);
     void doAction4QUOVA(quint64 tag);
     bool loadImage4Edit();
-    void rotateLeft();
-    void rotateRight();
-    void beginCrop();
-    void applyCrop();
-    void cancelCrop();
+    // Reloads the editor from the working copy, with a new rotate and crop
+    // tool, none of them active.
+    void resetCurrentImage();
+    bool rotateLeft();
+    bool rotateRight();
+    bool beginCrop();
+    // The crop dialog's buttons, by name.
+    Q_INVOKABLE bool applyCrop();
+    Q_INVOKABLE bool cancelCrop();
     // Called by the information pane when it leaves its crop mode, by name.
-    Q_INVOKABLE void endCrop();
+    Q_INVOKABLE bool endCrop();
 
 signals:
     void isEnableImageCropChanged(bool enable);
@@ -218,7 +230,13 @@ private:
     void rebaseOnAutoEvent(const std::shared_ptr<QVPVMediaContent>& lost);
     void sendOrRemove(bool send);
     void afterDelay(std::function<void()> call);
-    void finishCrop();
+    bool finishCrop();
+    bool rotateBy(qint64 degrees);
+    // The crop dialog's choices reach the page that runs the crop.
+    void listenToCropDialog(QVPhotoCropViewController* dialog);
+    void cropRatioChosen(qint64 type);
+    // The rotate tool holds a turn the working copy does not.
+    bool editorHoldsTurn() const;
     void showPoster();
 
     // The bottom pane's parts, in one place each.
@@ -247,13 +265,18 @@ private:
     bool m_allowReplayQuova = true;
 
     // Editing.
-    std::unique_ptr<DCImageEditViewController> m_imageEditorVC;
+    std::shared_ptr<DCImageEditViewController> m_imageEditorVC;
+    std::shared_ptr<DCEditableImage> m_editingImg;
+    QPointer<QVPhotoCropViewController> m_cropDialog;
     qint64 m_rotateAngle = 0;
     qint64 m_totalRotateAngle = 0;
     bool m_imageEditing = false;
     bool m_imageCropping = false;
     bool m_imageCropped = false;
     bool m_imageRotated = false;
+    // The working copy holds an edit of its own: a crop, or a turn written
+    // into it when a crop began.
+    bool m_workingCopyEdited = false;
     QString m_editingImgUUID;
     QString m_editingImgExtension;
 

@@ -5,6 +5,7 @@
 #include "QVPhotoDetailSupport.h"
 
 #include "DCImageEditViewController.h"
+#include "DCImageUtility.h"
 #include "MessageBody.h"
 #include "NSImage_QuickLook.h"
 #include "NSImage_Utility.h"
@@ -32,7 +33,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
+#include <QUrl>
 #include <QWidget>
 
 
@@ -68,17 +69,17 @@ bool detailReplaceFileWithCopy(const QString& source, const QString& target)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    const QByteArray contents = in.readAll();
+    if (in.error() != QFileDevice::NoError)
         return false;
-    while (!in.atEnd()) {
-        const QByteArray block = in.read(1 << 16);
-        if (block.isEmpty() && in.error() != QFileDevice::NoError)
-            return false;
-        if (out.write(block) != block.size())
-            return false;
-    }
-    return out.commit();
+    // Written whole beside the target and renamed over it: a failing step
+    // leaves the library photo as it was.
+    OBLError error;
+    if (DCImageUtility::writeContentsToFile(target, contents, &error))
+        return true;
+    PCLogControl::outputLog("QVPhotoDetailViewController could not replace %s: %s", qPrintable(target),
+                            qPrintable(error.localizedDescription()));
+    return false;
 }
 
 } // namespace
@@ -241,8 +242,7 @@ bool QVPhotoDetailViewController::saveEditingImageWithDialogBox(bool withDialog,
         }
         if (m_imageEditorView)
             m_imageEditorView->hide();
-        if (m_imageEditorVC)
-            m_imageEditorVC->reset();
+        m_editingImg.reset();
     });
     if (!m_imageEditing)
         return false;
@@ -276,16 +276,16 @@ bool QVPhotoDetailViewController::saveEditingImageWithDialogBox(bool withDialog,
         const QString mediaID = target->mediaID().value_or(QString());
         const QString path = target->mediaPath().value_or(QString());
         bool written = false;
-        if (m_imageCropped) {
+        if (m_imageEditorVC && editorHoldsTurn()) {
+            // A turn made since the working copy was last written: the
+            // editor renders the working copy turned (any crop and earlier
+            // turn are in it already), in its type, and replaces the file
+            // only once the new one is whole.
+            written = m_imageEditorVC->saveEditableImageWithAlarm(false, QUrl::fromLocalFile(path), QString());
+        } else if (m_imageCropped || m_workingCopyEdited) {
             // Deleting the original before the copy would lose the photo
             // when the copy fails.
             written = detailReplaceFileWithCopy(tmpEditingImgPath(), path);
-        } else if (m_imageRotated && m_imageEditorVC) {
-            OBLError error;
-            written = m_imageEditorVC->saveEditableImageWithAlarm(false, path, QFileInfo(path).suffix(), &error);
-            if (!written)
-                PCLogControl::outputLog("QVPhotoDetailViewController save edited photo %s: %s", qPrintable(path),
-                                        qPrintable(error.localizedDescription()));
         }
         // A write that failed is no save: the edit stays open, and the file
         // as it was.
@@ -301,6 +301,8 @@ bool QVPhotoDetailViewController::saveEditingImageWithDialogBox(bool withDialog,
                     PCLogControl::outputLog("remove thumbnail %s: %s", qPrintable(thumbnail),
                                             qPrintable(file.errorString()));
             }
+            // The memory entries too, so that no page shows the old pixels.
+            QVThumbnailCache::sharedQVThumbnailCache()->removeThumbnailByMediaUUIDs({mediaID});
             const QImage preview = quickLookImageByPath(path, QSizeF(320, 320));
             if (!preview.isNull())
                 QVThumbnailCache::sharedQVThumbnailCache()->syncAddThumbnail(
@@ -316,6 +318,7 @@ bool QVPhotoDetailViewController::saveEditingImageWithDialogBox(bool withDialog,
     m_imageCropping = false;
     m_imageCropped = false;
     m_imageRotated = false;
+    m_workingCopyEdited = false;
     setEnableImageCrop(true);
     m_editingImgUUID.clear();
     if (reloadView)

@@ -1,30 +1,39 @@
 // The detail page's photo edits: a working copy of the shown photo or burst
-// shot, turned by quarter turns or cropped in the image editor, written back
-// when the edit is closed.
+// shot in the image editor, turned by quarter turns through the rotate tool
+// and cropped through the crop tool, written back when the edit is closed.
 #include "QVPhotoDetailViewController.h"
 
 #include "QVPhotoDetailSupport.h"
 
+#include "DCEditableImage.h"
+#include "DCImageCropTool.h"
 #include "DCImageEditViewController.h"
-#include "OBLError.h"
-#include "PCLogControl.h"
-#include "PCHoverButton.h"
-#include "PCMediaFile.h"
+#include "DCImageRotateTool.h"
 #include "PCCoreDataMgr.h"
+#include "PCHoverButton.h"
+#include "PCLogControl.h"
+#include "PCMediaFile.h"
 #include "QVGalleryInfoViewController.h"
 #include "QVImageView.h"
 #include "QVMouseTrackingView.h"
 #include "QVNaviActionSplitViewController.h"
 #include "QVNaviBackViewController.h"
 #include "QVPVMediaContent.h"
+#include "QVPhotoCropViewController.h"
 #include "VLPredicate.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThread>
+#include <QUrl>
 #include <QWidget>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -35,14 +44,40 @@ QVGalleryInfoViewController* detailActiveInfoPane()
     return back ? dynamic_cast<QVGalleryInfoViewController*>(back->activeController()) : nullptr;
 }
 
+// The save copy put in place of the working copy by one rename, so that a
+// failure keeps the previous working copy whole.
+bool detailReplaceWorkingCopy(const QString& saveCopy, const QString& workingCopy)
+{
+    if (!QFileInfo::exists(saveCopy))
+        return false;
+    if (::rename(QFile::encodeName(saveCopy).constData(), QFile::encodeName(workingCopy).constData()) == 0)
+        return true;
+    PCLogControl::outputLog("QVPhotoDetailViewController could not replace %s: %s", qPrintable(workingCopy),
+                            std::strerror(errno));
+    QFile::remove(saveCopy);
+    return false;
+}
+
 } // namespace
 
-QString QVPhotoDetailViewController::tmpEditingImgPath() const
+QString QVPhotoDetailViewController::editingImgDir() const
 {
     // The caches location is already the application's own folder.
     const QString folder =
         QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/EditingImage");
-    return QStringLiteral("%1/tmpEditingImg.%2").arg(folder, m_editingImgExtension);
+    if (!QFileInfo(folder).isDir())
+        QDir().mkpath(folder);
+    return folder;
+}
+
+QString QVPhotoDetailViewController::tmpEditingImgPath() const
+{
+    return QStringLiteral("%1/tmpEditingImg.%2").arg(editingImgDir(), m_editingImgExtension);
+}
+
+QString QVPhotoDetailViewController::tmpEditingImgSavePath() const
+{
+    return QStringLiteral("%1/tmpSaveEditingImg.%2").arg(editingImgDir(), m_editingImgExtension);
 }
 
 void QVPhotoDetailViewController::doAction4Photo(quint64 tag)
@@ -64,71 +99,118 @@ void QVPhotoDetailViewController::doAction4Photo(quint64 tag)
 
 bool QVPhotoDetailViewController::loadImage4Edit()
 {
-    if (m_imageEditing)
-        return true;
     const std::shared_ptr<QVPVMediaContent> current = mediaContent();
-    if (!current || !isViewLoaded())
+    if (m_imageEditing || !current || !current->portrait() || !isViewLoaded())
         return false;
+    m_imgView->hide();
+    m_imageEditorView->show();
+
     const QString chosen = burstMediaFileUUID();
     PCMediaFilePtr file = current->portrait();
     if (!chosen.isEmpty()) {
         const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
         const QList<PCMediaFilePtr> found = store->fetchMediaFiles(
             store->getManagedObjectContextForCurrentThread(), VLPredicate::equal(QStringLiteral("mediaID"), chosen));
-        file = found.size() == 1 ? found.first() : nullptr;
+        if (found.size() != 1)
+            return false;
+        file = found.first();
     }
-    const QString path = file ? file->mediaPath().value_or(QString()) : QString();
-    if (path.isEmpty())
-        return false;
+    const QString path = file->mediaPath().value_or(QString());
     m_editingImgExtension = QFileInfo(path).suffix();
     const QString workingCopy = tmpEditingImgPath();
-    QDir().mkpath(QFileInfo(workingCopy).path());
     QFile::remove(workingCopy);
-    if (!QFile::copy(path, workingCopy)) {
+    // Editing another photo's leftover working copy would write it over this
+    // one: without a copy there is no edit.
+    if (path.isEmpty() || !QFile::copy(path, workingCopy)) {
         PCLogControl::outputLog("QVPhotoDetailViewController could not copy %s for editing", qPrintable(path));
         return false;
     }
-    if (!m_imageEditorVC)
-        m_imageEditorVC = std::make_unique<DCImageEditViewController>(m_imageEditorView);
-    OBLError error;
-    if (!m_imageEditorVC->loadImage(workingCopy, &error))
-        return false;
-    m_editingImgUUID = file->mediaID().value_or(QString());
-    m_imageEditing = true;
+    if (!m_imageEditorVC) {
+        m_imageEditorVC = OBLViewController::make<DCImageEditViewController>(QStringLiteral("DCImageEditViewController"));
+        m_imageEditorVC->addImageEditViewToView(m_imageEditorView);
+    }
+    m_workingCopyEdited = false;
+    resetCurrentImage();
     m_totalRotateAngle = 0;
-    m_imgView->hide();
-    m_imageEditorView->show();
+    m_editingImgUUID = chosen.isEmpty() ? file->mediaID().value_or(QString()) : chosen;
+    m_imageEditing = true;
     return true;
 }
 
-void QVPhotoDetailViewController::rotateLeft()
+void QVPhotoDetailViewController::resetCurrentImage()
 {
-    if (!loadImage4Edit())
+    if (!m_imageEditorVC)
         return;
-    m_rotateAngle = -90;
-    m_totalRotateAngle += m_rotateAngle;
-    m_imageEditorVC->rotate(int(m_rotateAngle));
-    m_imageRotated = true;
+    m_editingImg = DCEditableImage::initWithURL(QUrl::fromLocalFile(tmpEditingImgPath()));
+    m_imageEditorVC->resetCurrentImage(m_editingImg);
+    m_imageEditorVC->addEditTool(DCImageEditTool::initWithEditableImage<DCImageRotateTool>(m_editingImg));
+    m_imageEditorVC->addEditTool(DCImageEditTool::initWithEditableImage<DCImageCropTool>(m_editingImg));
+    m_imageEditorVC->fitin();
+    m_rotateAngle = 0;
 }
 
-void QVPhotoDetailViewController::rotateRight()
+bool QVPhotoDetailViewController::rotateBy(qint64 degrees)
 {
-    if (!loadImage4Edit())
-        return;
-    m_rotateAngle = 90;
-    m_totalRotateAngle += m_rotateAngle;
-    m_imageEditorVC->rotate(int(m_rotateAngle));
+    if (!m_imageEditing)
+        loadImage4Edit();
+    m_rotateAngle += degrees;
+    m_totalRotateAngle += degrees;
+    if (m_imageEditorVC) {
+        const DCImageEditTool* active = m_imageEditorVC->activeEditTool();
+        if (!active || active->metaObject() != &DCImageRotateTool::staticMetaObject)
+            m_imageEditorVC->activeEditToolByClass<DCImageRotateTool>();
+        if (auto* rotate = dynamic_cast<DCImageRotateTool*>(m_imageEditorVC->activeEditTool()))
+            rotate->setRotation(double(m_rotateAngle));
+        m_imageEditorVC->fitin();
+    }
     m_imageRotated = true;
+    return true;
 }
 
-void QVPhotoDetailViewController::beginCrop()
+bool QVPhotoDetailViewController::editorHoldsTurn() const
+{
+    if (!m_imageEditorVC)
+        return false;
+    const auto tool = m_imageEditorVC->editToolDict().value(
+        DCImageEditTool::getImageEditToolGUID(&DCImageRotateTool::staticMetaObject));
+    return tool && tool->isEdited();
+}
+
+bool QVPhotoDetailViewController::rotateLeft()
+{
+    return rotateBy(-90);
+}
+
+bool QVPhotoDetailViewController::rotateRight()
+{
+    return rotateBy(90);
+}
+
+bool QVPhotoDetailViewController::beginCrop()
 {
     QVGalleryInfoViewController* info = detailActiveInfoPane();
-    if (!info || !loadImage4Edit())
-        return;
+    if (!m_imageEditorView || !info)
+        return false;
+    if (!m_imageEditing)
+        loadImage4Edit();
+    if (!m_imageEditorVC)
+        return false;
     m_imageCropping = true;
     setEnableImageCrop(false);
-    m_imageEditorVC->beginCrop();
+    if (m_imageRotated) {
+        // The turn goes into the working copy, so that the crop is drawn on
+        // the picture as it will be saved. The editor writes only while a
+        // tool holds a turn made since the last reload.
+        const QString saveCopy = tmpEditingImgSavePath();
+        if (m_imageEditorVC->saveEditableImageWithAlarm(false, QUrl::fromLocalFile(saveCopy), QString())
+            && detailReplaceWorkingCopy(saveCopy, tmpEditingImgPath()))
+            m_workingCopyEdited = true;
+    }
+    resetCurrentImage();
+    m_imageEditorVC->activeEditToolByClass<DCImageCropTool>();
+    if (auto* crop = dynamic_cast<DCImageCropTool*>(m_imageEditorVC->activeEditTool()))
+        crop->resetCropType(DCImageCropTool::cropFree);
+    listenToCropDialog(info->cropVC().get());
     info->beginCrop();
     if (m_prevBtn) {
         m_prevBtn->hide();
@@ -136,57 +218,100 @@ void QVPhotoDetailViewController::beginCrop()
     }
     if (m_mouseTrackingView)
         m_mouseTrackingView->hide();
+    return true;
 }
 
-void QVPhotoDetailViewController::applyCrop()
+bool QVPhotoDetailViewController::applyCrop()
 {
-    if (m_imageEditorVC && m_imageEditorVC->isCropping() && m_imageEditorVC->applyCrop()) {
-        // The working copy holds the crop from now on; closing the edit
-        // copies it over the photo. The crop is written beside the working
-        // copy first: the editor takes the metadata from the file it loaded.
-        const QString workingCopy = tmpEditingImgPath();
-        const QString cropped
-            = QFileInfo(workingCopy).path() + QStringLiteral("/tmpEditingImgCrop.") + m_editingImgExtension;
-        OBLError error;
-        QFile::remove(cropped);
-        if (m_imageEditorVC->saveEditableImageWithAlarm(false, cropped, m_editingImgExtension, &error)
-            && QFile::remove(workingCopy) && QFile::rename(cropped, workingCopy))
+    if (!m_imageEditorView || !m_imageEditing || !m_imageEditorVC)
+        return false;
+    auto* crop = dynamic_cast<DCImageCropTool*>(m_imageEditorVC->activeEditTool());
+    if (!crop)
+        return false;
+    if (crop->isEdited()) {
+        const QString saveCopy = tmpEditingImgSavePath();
+        // A crop that cannot be written keeps the working copy as it was;
+        // the edit goes on without it.
+        if (m_imageEditorVC->saveCropEditableImageWithAlarm(false, QUrl::fromLocalFile(saveCopy), QString())
+            && detailReplaceWorkingCopy(saveCopy, tmpEditingImgPath())) {
+            resetCurrentImage();
             m_imageCropped = true;
-        else
-            PCLogControl::outputLog("QVPhotoDetailViewController could not keep the crop: %s",
-                                    qPrintable(error.localizedDescription()));
+            m_workingCopyEdited = true;
+        } else {
+            PCLogControl::outputLog("QVPhotoDetailViewController could not keep the crop of %s",
+                                    qPrintable(tmpEditingImgPath()));
+            m_imageEditorVC->activeEditToolByClass(nullptr);
+        }
+    } else {
+        m_imageEditorVC->activeEditToolByClass(nullptr);
     }
-    finishCrop();
+    return finishCrop();
 }
 
-void QVPhotoDetailViewController::cancelCrop()
+bool QVPhotoDetailViewController::cancelCrop()
 {
-    if (m_imageEditorVC)
-        m_imageEditorVC->cancelCrop();
-    if (!m_imageCropped && m_totalRotateAngle % 360 == 0) {
-        if (m_imageEditorVC)
-            m_imageEditorVC->reset();
+    if (!m_imageEditorView || !m_imageEditing)
+        return false;
+    resetCurrentImage();
+    if (!m_imageCropped && !m_imageRotated) {
         m_imageEditing = false;
         m_editingImgUUID.clear();
-        if (m_imageEditorView)
-            m_imageEditorView->hide();
     }
-    finishCrop();
+    return finishCrop();
 }
 
-// The pane leaves its crop mode and hands back to the page; the page's own
-// end runs in any case, so a pane that does not call back leaves no page
-// stuck in the crop.
-void QVPhotoDetailViewController::finishCrop()
+void QVPhotoDetailViewController::listenToCropDialog(QVPhotoCropViewController* dialog)
 {
-    // The pane calls the page's end itself when it was in its crop mode.
+    if (!dialog || m_cropDialog == dialog)
+        return;
+    if (m_cropDialog)
+        m_cropDialog->disconnect(this);
+    m_cropDialog = dialog;
+    // Only the page that runs a crop acts on the dialog.
+    connect(dialog, &QVPhotoCropViewController::cropRatioChosen, this, [this](qint64 type) {
+        if (m_imageCropping)
+            cropRatioChosen(type);
+    });
+    connect(dialog, &QVPhotoCropViewController::applyCropRequested, this, [this] {
+        if (m_imageCropping)
+            applyCrop();
+    });
+    connect(dialog, &QVPhotoCropViewController::cancelCropRequested, this, [this] {
+        if (m_imageCropping)
+            cancelCrop();
+    });
+}
+
+void QVPhotoDetailViewController::cropRatioChosen(qint64 type)
+{
+    if (!m_imageEditorView || !m_imageEditorVC)
+        return;
+    DCImageEditTool* active = m_imageEditorVC->activeEditTool();
+    if (!active || active->metaObject() != &DCImageCropTool::staticMetaObject)
+        return;
+    static_cast<DCImageCropTool*>(active)->resetCropType(int(type));
+    m_imageEditorVC->refresh();
+}
+
+// The pane leaves its crop mode and hands back to the page. Should the
+// navigation no longer show the pane, the page ends its crop all the same,
+// so that no page stays without its buttons; the answer is still NO.
+bool QVPhotoDetailViewController::finishCrop()
+{
     QVGalleryInfoViewController* info = detailActiveInfoPane();
-    if (!info || !info->endCrop())
-        endCrop();
+    if (info) {
+        if (!info->endCrop())
+            endCrop();
+        return true;
+    }
+    endCrop();
+    return false;
 }
 
-void QVPhotoDetailViewController::endCrop()
+bool QVPhotoDetailViewController::endCrop()
 {
+    if (QThread::currentThread() != QCoreApplication::instance()->thread())
+        return false;
     m_imageCropping = false;
     updatePrevNextButtons();
     if (m_mouseTrackingView)
@@ -194,4 +319,5 @@ void QVPhotoDetailViewController::endCrop()
     setEnableImageCrop(true);
     // A phone that went while cropping kept its buttons until now.
     QVNaviActionSplitViewController::sharedQVNaviActionSplitViewController()->configureListForGalleryCheckDevice();
+    return true;
 }

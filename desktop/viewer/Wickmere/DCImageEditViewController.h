@@ -1,133 +1,185 @@
 #pragma once
-// The image editor: a working copy of one photo (DCEditingPicture) turned
-// by quarter turns and cropped, shown in the editor view the page gives,
-// and written back with the photo's metadata.
-#include "OBLPhotoMetadata.h"
+// The image editor: one editable image on a white canvas under its view
+// transform, with the active tool's overlay on top. It keeps the tools by
+// their class's name, makes one of them active, hands it the canvas's
+// events, fits the image to the canvas (or, with scale type 1, keeps the
+// transform as set, pans and zooms when allowed), fills six information
+// fields, applies the values the tools report and saves through a step the
+// caller chooses. It has no undo.
+//
+// The canvas is a DCImageEditView in y-up points; its picture is a scaled
+// copy of the image drawn once per view transform and canvas size, so that
+// a drag over a large photo repaints only the overlay on top of it. Saves
+// render from the full image.
+#include "DCImageEditTool.h"
+#include "DCImageEditView.h"
+#include "OBLViewController.h"
 
-#include <QByteArray>
 #include <QImage>
-#include <QObject>
+#include <QMap>
+#include <QPointF>
 #include <QPointer>
-#include <QRect>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
+#include <QUrl>
 
-class OBLError;
-class QWidget;
+#include <functional>
+#include <memory>
 
-// The picture being edited: the loaded original, the turn and the crop.
-class DCEditingPicture
+class DCEditableImage;
+class DCImageEditViewController;
+class OBLNotification;
+class QLabel;
+
+class DCImageEditVCSavingDelegate
 {
 public:
-    // Upright: the file's orientation is undone when it is loaded.
-    QImage original;
-    // Clockwise quarter turns, normalised to 0, 90, 180 or 270.
-    int rotation = 0;
-    // In the turned picture's pixels; empty for no crop.
-    QRect crop;
+    // Asked before a save made with the alarm flag.
+    virtual bool imageEditViewControllerCanSaveImage(DCImageEditViewController* controller, DCEditableImage* image,
+                                                     const QUrl& toURL, const QString& withUTI) = 0;
 
-    // The original turned, then cropped.
-    QImage edited() const;
-    bool isEdited() const { return rotation != 0 || !crop.isEmpty(); }
-    // The original turned, without the crop.
-    QImage turned() const;
-    QSize turnedSize() const;
+protected:
+    ~DCImageEditVCSavingDelegate() = default;
 };
 
-class DCImageEditViewController : public QObject
+class DCImageEditViewController : public OBLViewController,
+                                  public DCImageEditViewDrawDelegate,
+                                  public DCImageEditViewEventReceiver,
+                                  public DCImageEditToolActionDelegate
 {
     Q_OBJECT
 public:
-    // Draws the working copy into editorView (the page's own widget), on a
-    // canvas that fills it.
-    explicit DCImageEditViewController(QWidget* editorView);
+    // Writes image into url as type; the editor's own steps call the image's
+    // saveAs or saveCrop.
+    using SaveStep = std::function<bool(DCEditableImage& image, const QUrl& url, const QString& type)>;
+
+    // The interface name the page passes ("DCImageEditViewController"); the
+    // view is built in code.
+    explicit DCImageEditViewController(const QString& nibName = QStringLiteral("DCImageEditViewController"));
+    // The last save has the alarm flag and no URL, so it writes only when a
+    // saving delegate approves.
     ~DCImageEditViewController() override;
 
-    // Loads the working copy; false with the error set for a file that is
-    // no picture.
-    bool loadImage(const QString& path, OBLError* error);
-    const DCEditingPicture& editableImage() const { return m_image; }
-    // The file loaded last; empty before the first load.
-    const QString& sourcePath() const { return m_sourcePath; }
+    DCImageEditVCSavingDelegate* savingDelegate() const { return m_savingDelegate; }
+    void setSavingDelegate(DCImageEditVCSavingDelegate* delegate) { m_savingDelegate = delegate; }
+    const QString& activeEditToolGUID() const { return m_activeEditToolGUID; }
+    const QMap<QString, std::shared_ptr<DCImageEditTool>>& editToolDict() const { return m_editToolDict; }
+    // 0: the image stays fitted; 1: the transform stays as set.
+    int actionType() const { return m_actionType; }
+    const std::shared_ptr<DCEditableImage>& currentImg() const { return m_currentImg; }
+    bool allowDragImage() const { return m_allowDragImage; }
+    void setAllowDragImage(bool allow) { m_allowDragImage = allow; }
+    bool allowZoomImage() const { return m_allowZoomImage; }
+    void setAllowZoomImage(bool allow) { m_allowZoomImage = allow; }
+    bool canDragImage() const { return m_canDragImage; }
 
-    // Turns by a multiple of 90 degrees, positive clockwise; other angles
-    // are ignored. A crop and a selection turn with the picture.
-    void rotate(int degrees);
-    // The crop tool: a frame the user drags, kept to ratio (width over
-    // height) when ratio > 0. It starts free, over the whole picture. A turn
-    // made before is first written into the loaded file (the working copy),
-    // which the editor then holds unturned, so that the frame is drawn on
-    // the picture as it will be saved.
-    void beginCrop();
-    // A new ratio puts the largest frame of that ratio in the middle of the
-    // picture (the whole picture for 0).
-    void setCropRatio(double ratio);
-    double cropRatio() const { return m_ratio; }
-    // In the turned picture's pixels: kept inside the picture and, with a
-    // ratio, to the largest frame of it centred in the rectangle.
-    void setCropSelection(const QRect& selection);
-    QRect cropSelection() const;
-    bool isCropping() const { return m_cropping; }
-    // Applies the selection to the working copy and ends the crop tool;
-    // false, and nothing cropped, without a selection or with one that
-    // keeps the whole picture. The crop is also written into the loaded
-    // file, which the editor then holds uncropped, so that the file is the
-    // working copy the page may copy back. Should a write into the loaded
-    // file fail (here or at beginCrop), the edit stays in memory for the
-    // next save.
-    bool applyCrop();
-    void cancelCrop();
-    // Back to the working copy as last written: the loaded file, with what
-    // beginCrop and applyCrop wrote into it.
-    void reset();
+    // The canvas and the six information fields (the view is made first).
+    DCImageEditView* canvas();
+    QLabel* imageEditToolDescriptionTextField();
+    QLabel* zoomDescriptionTextField();
+    QLabel* rotationDescriptionTextField();
+    QLabel* cropDescriptionTextField();
+    QLabel* imageURLTextField();
+    QLabel* imageEditedSizeTextField();
 
-    // Writes the edited picture to path in type ("jpg", "png", ...; empty:
-    // the loaded file's own type) through a temporary file in path's
-    // folder, carrying the original's metadata (orientation reset after a
-    // turn). alarm: a failure is also shown to the user. False with the
-    // error set, and the file at path untouched, when anything fails.
-    bool saveEditableImageWithAlarm(bool alarm, const QString& path, const QString& type, OBLError* error);
+    // Set-up and the tool registry.
+    void addImageEditViewToView(QWidget* host);
+    void viewCtrlWillAppear() override;
+    void viewCtrlWillDisappear() override;
+    void resetCurrentImage(std::shared_ptr<DCEditableImage> image);
+    void resetScaleType(int type);
+    bool addEditTool(std::shared_ptr<DCImageEditTool> tool);
+    // Null: no tool active.
+    bool activeEditToolByClass(const QMetaObject* toolClass);
+    template<class Tool>
+    bool activeEditToolByClass()
+    {
+        return activeEditToolByClass(&Tool::staticMetaObject);
+    }
+    DCImageEditTool* activeEditTool() const;
+    void cleanEditTools();
 
-    // The canvas in the editor view: where the picture is drawn, in the
-    // canvas's coordinates; empty without a picture.
-    QWidget* canvas() const { return m_canvas; }
-    QRect pictureRectInCanvas() const;
-    // Between the turned picture's pixels and the canvas's coordinates.
-    QPoint pictureToCanvas(const QPoint& pixel) const;
-    QPoint canvasToPicture(const QPoint& point) const;
+    // The view transform and the display.
+    QSizeF fitinSize() const;
+    void fitin();
+    void actual();
+    void stepZoomIn();
+    void stepZoomOut();
+    void stepZoom(bool zoomIn);
+    void refresh();
+    void showHideInfo(bool show);
+    void getImageInfo();
 
-    // The canvas's mouse while cropping: a press on the picture starts a new
-    // frame from that point, and the drag spans it to the mouse.
-    void mousePressedAt(const QPoint& canvasPoint);
-    void mouseDraggedTo(const QPoint& canvasPoint);
-    void mouseReleased();
+    // Saving: false, and nothing written, without an edited tool, without an
+    // approving delegate for an alarmed save, or when any step of writing
+    // fails. The destination is replaced only once the new file is whole.
+    bool saveEditableImageWithAlarm(bool alarm, const QUrl& as, const QString& type, const SaveStep& andBlock);
+    bool saveEditableImageWithAlarm(bool alarm, const QUrl& as, const QString& type);
+    // The active crop tool's rectangle, in edited pixels.
+    bool saveCropEditableImageWithAlarm(bool alarm, const QUrl& as, const QString& type);
+    // The active crop tool's rectangle in the edited image's pixels; null
+    // without an image or an active crop tool.
+    QRectF cropRectInEditedPixels() const;
 
-signals:
-    // The selection or the picture changed; the canvas redraws.
-    void changed();
+    // The canvas's draw and events, the tools' reports.
+    void imageEditViewDrawWithContext(DCImageEditView* view, QPainter* context, const QRectF& rect) override;
+    void imageEditViewEvent(DCImageEditView* view, QEvent* event) override;
+    void imageEditTool(DCImageEditTool* tool, const QVariantMap& valueChanged) override;
+    void imageEditToolReseted(DCImageEditTool* tool) override;
+    void imageEditorViewDidResized(const OBLNotification& notification);
+
+protected:
+    std::unique_ptr<QWidget> loadView() override;
 
 private:
-    class Canvas;
+    void _refresh();
+    void setInfoVisible(bool show);
+    void setScale(double scale);
+    void mouseDown(QMouseEvent* event);
+    void mouseDragged(QMouseEvent* event);
+    void mouseUp(QMouseEvent* event);
+    void scrollWheel(QWheelEvent* event);
+    // The scaled picture for the current transform and canvas, drawn anew
+    // only when one of them changed.
+    const QImage& shownPicture(const QRectF& rect);
+    const QImage& dimmedPicture();
+    bool drawCropFromCaches(QPainter* context, DCImageEditTool* tool, const QRectF& rect);
 
-    // Writes the edited picture into the loaded file and holds it as the
-    // new original; logs and keeps the edit in memory when that fails.
-    void bakeIntoSource();
-    bool writePicture(const QImage& picture, const QString& path, const QByteArray& format, OBLError* error) const;
-    QByteArray formatFor(const QString& type, const QString& path) const;
-    // The shown picture changed (turn, crop, load, crop tool on or off).
-    void refresh();
-    // Only the selection changed.
-    void refreshSelection();
+    DCImageEditVCSavingDelegate* m_savingDelegate = nullptr;
+    QString m_activeEditToolGUID;
+    QMap<QString, std::shared_ptr<DCImageEditTool>> m_editToolDict;
+    int m_actionType = 1;
+    std::shared_ptr<DCEditableImage> m_currentImg;
+    bool m_allowDragImage = false;
+    bool m_allowZoomImage = false;
+    bool m_canDragImage = false;
+    // The last mouse position of a pan, in the canvas widget (y down).
+    QPointF m_lastPanPosition;
 
-    QPointer<QWidget> m_editorView;
-    QPointer<QWidget> m_canvas;
-    DCEditingPicture m_image;
-    OBLPhotoMetadata m_metadata;
-    QByteArray m_format;
-    QString m_sourcePath;
-    QRect m_selection;
-    double m_ratio = 0;
-    bool m_cropping = false;
-    // A drag in progress and its fixed corner, in the picture's pixels.
-    bool m_dragging = false;
-    QPoint m_dragAnchor;
+    // The view's, gone with it.
+    QPointer<DCImageEditView> m_canvas;
+    QPointer<QLabel> m_imageEditToolDescriptionTextField;
+    QPointer<QLabel> m_zoomDescriptionTextField;
+    QPointer<QLabel> m_rotationDescriptionTextField;
+    QPointer<QLabel> m_cropDescriptionTextField;
+    QPointer<QLabel> m_imageURLTextField;
+    QPointer<QLabel> m_imageEditedSizeTextField;
+    quint64 m_frameObserver = 0;
+
+    struct ShownPicture
+    {
+        const DCEditableImage* image = nullptr;
+        double scaleX = 0;
+        double scaleY = 0;
+        double rotation = 0;
+        double translateX = 0;
+        double translateY = 0;
+        QRectF rect;
+        QImage picture;
+        // The picture dimmed over the visible image; made when a crop asks.
+        QImage dimmed;
+        QRectF visiableRect;
+        bool matches(const DCEditableImage& other, const QRectF& otherRect) const;
+    } m_shown;
 };

@@ -9,6 +9,7 @@
 #include "QVThumbnailCache.h"
 
 #include <QFile>
+#include <QUrl>
 
 namespace {
 
@@ -21,8 +22,11 @@ const QSizeF thumbnailSize(160, 160);
 bool OBLPhotoWriteBack::writeEditedPhoto(DCImageEditViewController& editor, const QString& targetPath,
                                          const QString& mediaUUID, OBLError* error)
 {
-    if (!editor.saveEditableImageWithAlarm(false, targetPath, QString(), error))
+    if (!editor.saveEditableImageWithAlarm(false, QUrl::fromLocalFile(targetPath), QString())) {
+        DCImageEditError::set(error, DCImageEditError::writeUnknown,
+                              QStringLiteral("the edited picture cannot be written to \"%1\"").arg(targetPath));
         return false;
+    }
     replaceThumbnail(targetPath, mediaUUID);
     return true;
 }

@@ -42,7 +42,12 @@ double QVPhotoCropViewController::ratioForType(qint64 type)
 
 QVPhotoCropViewController::QVPhotoCropViewController() = default;
 
-QVPhotoCropViewController::~QVPhotoCropViewController() = default;
+QVPhotoCropViewController::~QVPhotoCropViewController()
+{
+    // The combo may outlive the dialog inside a view someone still holds.
+    if (m_cropRatioCombo)
+        m_cropRatioCombo->setAction({}, nullptr);
+}
 
 std::unique_ptr<QWidget> QVPhotoCropViewController::loadView()
 {
@@ -72,6 +77,9 @@ std::unique_ptr<QWidget> QVPhotoCropViewController::loadView()
     connect(m_OKBtn, &QAbstractButton::clicked, this, [this] { ok4Crop(); });
     connect(m_cancelBtn, &QAbstractButton::clicked, this, [this] { cancel4Crop(); });
 
+    // The button artwork has no size of its own.
+    for (PCStdButton* button : {m_OKBtn.data(), m_cancelBtn.data()})
+        button->setFixedSize(100, 28);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_OKBtn);
     buttons->addWidget(m_cancelBtn);
