@@ -23,8 +23,10 @@
 #include "QVPhotoDetailViewController.h"
 #include "QVViewPathMgr.h"
 #include "QueueTestSupport.h"
-#include "ScriptedDevice.h"
+#include "FolderDevice.h"
+#include "PCDeviceStorageInfo.h"
 
+#include <QDir>
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -61,8 +63,13 @@ protected:
 
     static void connectPhone(bool massStorage)
     {
-        auto device = std::make_shared<ScriptedDevice>();
-        device->setDeviceAvailable(true);
+        // Both storages, so that the Files tree lists the phone's rows.
+        const QString root = QDir::homePath() + QStringLiteral("/action-phone");
+        for (const char* storage : {"/internal", "/sd"})
+            QDir().mkpath(root + QLatin1String(storage));
+        auto device = std::make_shared<FolderDevice>(QList<FolderBackedDevice::Storage>{
+            {internalStorageKey, QStringLiteral("/mnt/sdcard"), root + QStringLiteral("/internal"), 1 << 30, 1 << 29},
+            {externalStorageKey, QStringLiteral("/mnt/sdcard2"), root + QStringLiteral("/sd"), 1 << 30, 1 << 29}});
         device->script().add({.operation = QStringLiteral("needUnplugNotify"), .answer = massStorage});
         auto phone = std::make_shared<PCSyncDevice>(device);
         phone->setDeviceState(3);
@@ -86,15 +93,17 @@ TEST_F(actionsActionSplitTest, eachPageOffersItsButtonsInAPaneOfTheirHeight)
         Phone phone;
         QList<int> codes; // none: the pane is hidden
         double height;
+        bool accepted = true; // the path is taken
     };
     const Case cases[] = {
         {"QVVP_L0,2,nil", NoPhone, {0}, 44},
         {"QVVP_L0,2,nil,QVVP_L1,2,nil", UsablePhone, {0}, 44},
         {"QVVP_L0,2,nil,QVVP_L1,1,nil,131072,A", NoPhone, {0}, 44},
         {"QVVP_L0,2,nil,QVVP_L1,5,nil", NoPhone, {}, 0},
-        {"QVVP_L0,8,nil,QVVP_L1,8192,nil", NoPhone, {0, 10}, 80},
-        {"QVVP_L0,8,nil,QVVP_L1,8192,nil", MassStorage, {}, 0},
-        {"QVVP_L0,8,nil,QVVP_L1,4,nil", NoPhone, {}, 0},
+        {"QVVP_L0,8,nil,QVVP_L1,8192,nil", UsablePhone, {0, 10}, 80},
+        // A mass-storage phone has no storage rows in the Files tree.
+        {"QVVP_L0,8,nil,QVVP_L1,8192,nil", MassStorage, {}, 0, false},
+        {"QVVP_L0,8,nil,QVVP_L1,4,nil", NoPhone, {}, 0, false}, // no such Files row
         {"QVVP_L0,4,nil,QVVP_L1,1,nil,QVVP_L2,64,Category_GalleryAlbum", NoPhone, {0}, 44},
         {"QVVP_L0,4,nil,QVVP_L1,1,nil,QVVP_L2,64,Category_GalleryFolder", NoPhone, {}, 0},
         {"QVVP_L0,4,nil,QVVP_L1,3,nil,512,P", NoPhone, {0, 6, 5, 4}, 152},
@@ -110,7 +119,7 @@ TEST_F(actionsActionSplitTest, eachPageOffersItsButtonsInAPaneOfTheirHeight)
         PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({});
         if (c.phone != NoPhone)
             connectPhone(c.phone == MassStorage);
-        ASSERT_TRUE(show(QString::fromLatin1(c.path)));
+        ASSERT_EQ(show(QString::fromLatin1(c.path)), c.accepted);
         EXPECT_TRUE(split()->centerVC()) << "the outline's pane is in place";
         EXPECT_EQ(paneShown(), !c.codes.isEmpty());
         if (c.codes.isEmpty())
@@ -262,10 +271,14 @@ TEST_F(actionsActionSplitTest, aPressReachesTheAreasPageOnlyWhileItIsShown)
     const auto files = OBLViewController::make<RecordingFiles>();
     OBLSingleton<QVFilesViewController>::replace(files);
     media->setCenterVC(files);
+    connectPhone(false);
     ASSERT_TRUE(show(QStringLiteral("QVVP_L0,8,nil,QVVP_L1,16384,nil")));
     QVCheckButn* addFolder = split()->actionListVC()->buttonForCode(Split::ActionAddFolder);
     QVCheckButn* remove = split()->actionListVC()->buttonForCode(Split::ActionDelete);
-    EXPECT_FALSE(addFolder->isEnabled());
+    // The page enables New Folder for the usable phone as it shows: the
+    // button follows its flag both ways.
+    files->setIsAddNewFolderEnable(false);
+    ASSERT_TRUE(spinUntil([&] { return !addFolder->isEnabled(); }));
     files->setIsAddNewFolderEnable(true);
     ASSERT_TRUE(spinUntil([&] { return addFolder->isEnabled(); }));
     EXPECT_FALSE(remove->isEnabled()) << "each button follows its own flag";

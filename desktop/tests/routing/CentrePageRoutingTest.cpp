@@ -13,7 +13,8 @@
 #include "QVMediaPlayerViewController.h"
 #include "QVMediaRightOrBottomViewController.h"
 #include "RoutingTestSupport.h"
-#include "ScriptedDevice.h"
+#include "FolderDevice.h"
+#include "PCDeviceStorageInfo.h"
 
 #include <QDir>
 
@@ -53,11 +54,19 @@ public:
     void notifyDeviceMounted(const OBLNotification&) override { g_handDowns.append(QStringLiteral("bottom:mounted")); }
 };
 
+// A usable phone with two storages whose folders all exist, so that the
+// Files page finds the folders its paths name.
 void connectUsablePhone()
 {
-    auto device = std::make_shared<ScriptedDevice>();
+    const QString root = QDir::homePath() + QStringLiteral("/routing-phone");
+    for (const char* storage : {"/internal", "/sd"})
+        QDir().mkpath(root + QLatin1String(storage));
+    auto device = std::make_shared<FolderDevice>(QList<FolderBackedDevice::Storage>{
+        {internalStorageKey, QStringLiteral("/mnt/sdcard"), root + QStringLiteral("/internal"), 1 << 30, 1 << 29},
+        {externalStorageKey, QStringLiteral("/mnt/sdcard2"), root + QStringLiteral("/sd"), 1 << 30, 1 << 29}});
     device->setIdentity(QStringLiteral("ROUTING-PHONE"), QStringLiteral("R1"), QStringLiteral("Routing phone"));
-    device->setDeviceAvailable(true);
+    // Folders are tested on the phone itself, which answers every one there.
+    device->script({DeviceScriptRow{.operation = QStringLiteral("kIsItemExist"), .answer = QStringLiteral("dir")}});
     auto phone = std::make_shared<PCSyncDevice>(device);
     phone->setDeviceUUID(QStringLiteral("ROUTING-PHONE"));
     phone->setDeviceState(3);
@@ -156,10 +165,11 @@ TEST_F(CentrePageRoutingTest, everyAreaRoutesItsCodesToTheirPage)
         {"QVVP_L0,4,nil,QVVP_L1,2,PHONE,4,PHONE-ALBUM,512,PHONE-PHOTO", "QVPhonePhotoDetailViewController", true, true},
         // The photo key with the album key alone is no page of its own.
         {"QVVP_L0,4,nil,QVVP_L1,4,ALB,512,P1", "-", true},
-        // Files.
-        {"QVVP_L0,8,nil", "QVFilesViewController", true},
-        {"QVVP_L0,8,nil,QVVP_L1,8192,NODE", "QVFilesViewController", true},
-        {"QVVP_L0,8,nil,QVVP_L1,16384,NODE", "QVFilesViewController", true},
+        // Files: the browser takes its path only while the phone shows the folder.
+        {"QVVP_L0,8,nil", "QVFilesViewController", true, true},
+        {"QVVP_L0,8,nil,QVVP_L1,8192,NODE", "QVFilesViewController", true, true},
+        {"QVVP_L0,8,nil,QVVP_L1,16384,NODE", "QVFilesViewController", true, true},
+        {"QVVP_L0,8,nil,QVVP_L1,8192,NODE", "QVFilesViewController", false},
         {"QVVP_L0,8,nil,QVVP_L1,16,NODE", "QVFilesSettingsViewController", true},
         {"QVVP_L0,8,nil,QVVP_L1,4,NODE", "-", true},
         // No such area.
@@ -259,6 +269,7 @@ TEST_F(CentrePageRoutingTest, browsersAreKeptAndGridPagesCancelThumbnailLoadsFir
         {"QVVP_L0,8,nil,QVVP_L1,8192,NODE", true, 1},
         {"QVVP_L0,8,nil,QVVP_L1,16,NODE", false, 0},
     };
+    connectUsablePhone();
     for (const Case& c : cases) {
         OBLSingleton<QVMediaSplitViewController>::reset();
         split()->setCenterVC(OBLViewController::make<OBLViewController>());
@@ -273,6 +284,7 @@ TEST_F(CentrePageRoutingTest, browsersAreKeptAndGridPagesCancelThumbnailLoadsFir
 
 TEST_F(CentrePageRoutingTest, theFilesPageIsSharedAndToldItsStorage)
 {
+    connectUsablePhone();
     const auto files = QVFilesViewController::sharedQVFilesViewController();
     const struct
     {
