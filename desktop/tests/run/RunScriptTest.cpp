@@ -1886,3 +1886,71 @@ TEST(desktopRunBuild, theHelpMenusPageIsBesideTheProgram)
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     EXPECT_TRUE(page.readAll().contains("<title>Orbilo Help</title>"));
 }
+
+// The phone's files as a new user meets them on an emulated MTP phone: the
+// Files tab lists the phone storage's folders, and New Folder adds one,
+// shown selected in the browser's colour under its white header (kept).
+const QPoint kFilesTab = kWindow.topLeft() + QPoint(466, 72);
+const QRect kFilesNames(kWindow.left() + 275, kWindow.top() + 182, 300, 400);
+const QPoint kNewFolderButton = kWindow.topLeft() + QPoint(100, 582);
+
+TEST_F(desktopRunScript, theFilesTabListsTheMtpPhonesFoldersAndMakesANewOne)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (scripts/install-deps)";
+    const QString socket = socketName("files");
+    const QString shots = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path();
+    const QString listShot = shots + "/demo-mtp-files.png";
+    const QString newShot = shots + "/demo-mtp-new-folder.png";
+    ASSERT_TRUE(QDir().mkpath(shots));
+    {
+        Script run(environment());
+        ASSERT_TRUE(run.start({"--no-build", "--mtp", "--socket", socket}));
+        ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
+        ASSERT_TRUE(run.waitFor("deviceMounted name[Zelto Z5]", 90000)) << run.tail();
+        // The tab lets the user in once the phone is usable: clicked until
+        // the browser shows the phone storage's three folders.
+        const auto rows = [](int count) {
+            return [count](const QImage& image) { return inkBands(image, kFilesNames).size() == count; };
+        };
+        bool shown = false;
+        QImage screen;
+        const QDeadlineTimer listed(120000); // guards against a hang only
+        while (!shown && !listed.hasExpired()) {
+            ASSERT_TRUE(clickAt(kFilesTab));
+            screen = waitForScreen(rows(3), 2000, &shown);
+        }
+        EXPECT_TRUE(screen.save(listShot));
+        ASSERT_TRUE(shown) << "rows: " << inkBands(screen, kFilesNames).size() << "; kept in " << listShot.toStdString();
+        const auto folders = inkBands(screen, kFilesNames);
+        EXPECT_NEAR(folders.at(1).first - folders.at(0).first, 30, 2) << "one folder a row";
+
+        // New Folder: a fourth row, its name being edited; Return keeps it.
+        ASSERT_TRUE(clickAt(kNewFolderButton));
+        screen = waitForScreen(rows(4), 60000, &shown);
+        ASSERT_TRUE(shown) << "rows: " << inkBands(screen, kFilesNames).size();
+        ASSERT_TRUE(xdotool({"key", "Return"}));
+        const auto selectedRow = [&](const QImage& image) {
+            const auto bands = inkBands(image, kFilesNames);
+            if (bands.size() != 4)
+                return false;
+            const QRgb pixel = image.pixel(kFilesNames.right() + 200, (bands[3].first + bands[3].second) / 2);
+            return std::abs(qRed(pixel) - 40) + std::abs(qGreen(pixel) - 175) + std::abs(qBlue(pixel) - 225) <= 30;
+        };
+        screen = waitForScreen(selectedRow, 60000, &shown);
+        EXPECT_TRUE(screen.save(newShot));
+        ASSERT_TRUE(shown) << "kept in " << newShot.toStdString();
+        // The header above the rows is white, and the other rows are too.
+        const QRgb header = screen.pixel(kFilesNames.right() + 200, kFilesNames.top() - 20);
+        EXPECT_GE(std::min({qRed(header), qGreen(header), qBlue(header)}), 245) << "kept in " << newShot.toStdString();
+        const auto bands = inkBands(screen, kFilesNames);
+        const QRgb other = screen.pixel(kFilesNames.right() + 200, (bands[0].first + bands[0].second) / 2);
+        EXPECT_GE(std::min({qRed(other), qGreen(other), qBlue(other)}), 245) << "kept in " << newShot.toStdString();
+
+        run.interrupt();
+        EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    }
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}
