@@ -7,6 +7,7 @@
 #include "QVGalleryPhoneViewDataManager.h"
 #include "QVOBLTask.h"
 #include "QVTableView.h"
+#include "QVTableViewSorting.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -228,20 +229,14 @@ void QVGalleryPhoneViewDataSource::sortGallerys(const QString& column, Qt::SortO
     if (!less)
         return;
     const std::scoped_lock lock(m_lock);
-    if (order == Qt::AscendingOrder)
-        std::stable_sort(m_gallerys.begin(), m_gallerys.end(), less);
-    else
-        std::stable_sort(m_gallerys.begin(), m_gallerys.end(), [&less](const auto& a, const auto& b) { return less(b, a); });
+    stableSortInOrder(m_gallerys, less, order);
 }
 
 void QVGalleryPhoneViewDataSource::tableViewSortDescriptorsDidChange(QVTableView* table)
 {
-    if (!table || !table->isSortingEnabled())
+    const auto indicator = tableSortIndicator(table);
+    if (!indicator)
         return;
-    const QHeaderView* header = table->horizontalHeader();
-    const int section = header->sortIndicatorSection();
-    if (section < 0)
-        return;
-    sortGallerys(table->columnIdentifier(section), header->sortIndicatorOrder());
+    sortGallerys(indicator->first, indicator->second);
     table->viewport()->update();
 }

@@ -7,6 +7,7 @@
 #include "PCMusicPlayerControl.h"
 #include "QVMusicPhoneViewDataManager.h"
 #include "QVTableView.h"
+#include "QVTableViewSorting.h"
 
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -205,20 +206,14 @@ void QVMusicPhoneViewDataSource::sortSongs(const QString& column, Qt::SortOrder 
     if (!less)
         return;
     const std::scoped_lock lock(m_songsLock);
-    if (order == Qt::AscendingOrder)
-        std::stable_sort(m_songs.begin(), m_songs.end(), less);
-    else
-        std::stable_sort(m_songs.begin(), m_songs.end(), [&less](const auto& a, const auto& b) { return less(b, a); });
+    stableSortInOrder(m_songs, less, order);
 }
 
 void QVMusicPhoneViewDataSource::tableViewSortDescriptorsDidChange(QVTableView* table)
 {
-    if (!table || !table->isSortingEnabled())
+    const auto indicator = tableSortIndicator(table);
+    if (!indicator)
         return;
-    const QHeaderView* header = table->horizontalHeader();
-    const int section = header->sortIndicatorSection();
-    if (section < 0)
-        return;
-    sortSongs(table->columnIdentifier(section), header->sortIndicatorOrder());
+    sortSongs(indicator->first, indicator->second);
     table->viewport()->update();
 }
