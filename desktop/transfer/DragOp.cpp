@@ -770,7 +770,9 @@ QString DragOp::resultMessage(qint32 dragType, const PCSyncItemCount& counters)
 
 void DragOp::tipMessage(const PCSyncItemCountPtr& syncItem)
 {
-    if (!syncItem)
+    // A drag's staged copies land in a folder of our own, which the user
+    // never named: the drop itself is the result.
+    if (!syncItem || m_dicParam.value(DragOpKey::Staging).toBool())
         return;
     // The box reads a copy that shares no text with this thread's counters.
     auto counters = std::make_shared<PCSyncItemCount>();

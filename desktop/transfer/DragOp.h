@@ -28,6 +28,8 @@
 //   "FromPlaylist"  QString                    kinds 6, 51
 //   "Remove"        bool                       kinds 6, 51
 //   "DeviceUUID"    QString                    every kind
+//   "Staging"       bool                       kind 3: the copy stages a drag's
+//                                              files, so no result box follows
 #include "DeviceDragDelegate.h"
 #include "PCSyncItemCount.h"
 #include "QVOBLTask.h"
@@ -60,6 +62,7 @@ inline const QString DestPlaylist = QStringLiteral("DestPlaylist");
 inline const QString FromPlaylist = QStringLiteral("FromPlaylist");
 inline const QString Remove = QStringLiteral("Remove");
 inline const QString DeviceUUID = QStringLiteral("DeviceUUID");
+inline const QString Staging = QStringLiteral("Staging");
 // The device object's options.
 inline const QString DragMediaType = QStringLiteral("DragMediaType");
 inline const QString DragOpType = QStringLiteral("DragOpType");

@@ -36,7 +36,8 @@ public:
                                                  {DragOpKey::AlbumDir, folder},
                                                  {DragOpKey::DeviceMedias, phonePaths},
                                                  {DragOpKey::AlbumName, QString()},
-                                                 {DragOpKey::DeviceUUID, phone->deviceUUID()}});
+                                                 {DragOpKey::DeviceUUID, phone->deviceUUID()},
+                                                 {DragOpKey::Staging, true}});
         drag->publishKey(OBLTaskQueue::sharedOBLTaskQueue()->addOperation(drag));
         drag->waitUntilFinished();
     }

@@ -241,9 +241,9 @@ TEST_F(FilesPageCommands, aDragOutCarriesStagedCopiesOfTheDraggedFiles)
     const FilesTreeItemList dragged{page->rootArray().at(rowOf(QStringLiteral("a.jpg"))),
                                     page->rootArray().at(rowOf(QStringLiteral("Docs")))};
     std::unique_ptr<QMimeData> data(page->writeItems(dragged));
-    // The staging copy's own report, as the drag-out stager gives it.
-    presenter->answer(QStringLiteral("1 file copied to \"\"."), 1);
+    const auto boxesBefore = presenter->requests().size();
     const QString folder = page->stageDragOut(dragged, data.get());
+    EXPECT_EQ(presenter->requests().size(), boxesBefore) << "a drag's staging copy reports nothing";
     ASSERT_FALSE(folder.isEmpty());
     EXPECT_TRUE(FilesPasteboard::hasNodes(data.get()));
     const QStringList files = FilesPasteboard::fileNames(data.get());

@@ -258,13 +258,12 @@ TEST_F(musicPhoneTable, aDragOfTaggedSongsStagesFilesNamedAfterTheirPaths)
     openPage(QStringLiteral("2,POOL-PHONE-1"), 2);
     ASSERT_EQ(rowNames(), (QStringList{QStringLiteral(".."), QStringLiteral("a/b")}));
 
-    // Each batch of distinct names is one copy from the phone, which reports
-    // its result.
-    QString copied = text("Copy_File_Result");
-    copied.replace(QStringLiteral("[NUMBER]"), QStringLiteral("1")).replace(QStringLiteral("[NAME]"), QString());
-    presenter->answer(copied, 1);
+    // Each batch of distinct names is one copy from the phone; none reports
+    // a result, the drop being the user's.
+    const auto boxesBefore = presenter->requests().size();
     auto data = page->tableVC()->dragDataOfRows({0, 1});
     ASSERT_TRUE(data);
+    EXPECT_EQ(presenter->requests().size(), boxesBefore);
     EXPECT_TRUE(QVMusicPasteboard::hasType(*data, QVMusicPasteboard::deviceMusicFilesType));
     QStringList names;
     QList<qint64> sizes;

@@ -305,11 +305,10 @@ TEST_F(phoneGalleryPage, aDragOutStagesThePhoneFiles)
     blocker->open();
     ASSERT_TRUE(waitForQueue());
     openPage(QStringLiteral("2,nil"), 3);
-    QString copied = text("Copy_Files_Result");
-    copied.replace(QStringLiteral("[NUMBER]"), QStringLiteral("2")).replace(QStringLiteral("[NAME]"), QString());
-    presenter->answer(copied, 1);
+    const auto boxesBefore = presenter->requests().size();
     auto data = page->tableVC()->dragDataOfRows({0, 1});
     ASSERT_TRUE(data);
+    EXPECT_EQ(presenter->requests().size(), boxesBefore) << "a drag's staging copy reports nothing";
     EXPECT_EQ(QVGalleryPasteboard::recordsOnPasteboard(*data, QVGalleryPasteboard::deviceGalleryFilesType).size(), 2);
     QStringList names;
     QList<qint64> sizes;
