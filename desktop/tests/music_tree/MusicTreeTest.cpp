@@ -323,6 +323,10 @@ TEST_F(MusicTreeTest, rowsAndViewPathsBothWays)
     for (const PathCase& c : cases) {
         SCOPED_TRACE(c.name);
         c.before();
+        // A vanish starts a read of the phone whose announcement makes the
+        // tree apply the path again: it lands before this case's path, not
+        // in the middle of the next case on a slow machine.
+        QVMusicPhoneViewDataManager::sharedQVMusicPhoneViewDataManager()->waitForLoads();
         drainMainThread();
         DCLogCapture log;
         const bool found = go(c.path);

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QMetaObject>
 #include <QThread>
 
@@ -19,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -279,27 +282,28 @@ TEST_F(thumbnailCache, syncAddLeavesNoOtherTypesFileOrEntry)
 }
 
 // The asker's object lives on a worker thread with its own event loop and
-// the query is made there: the callback comes on that thread.
+// the query is made there: the callback comes on that thread. The worker is
+// a std::thread that Qt adopts, so that its start and join order what it
+// shares with the test for the thread checker too.
 TEST_F(thumbnailCache, aLoadQueuedFromAWorkerThreadCallsBackThere)
 {
     Maker maker(cache);
-    QThread worker;
-    worker.start();
-    auto context = std::make_unique<QObject>();
-    context->moveToThread(&worker);
     Answer answer;
-    QMetaObject::invokeMethod(context.get(), [&] {
-        cache->queryThumbnailByMediaUUID(QStringLiteral("from-worker"), 1, 0, context.get(), answer.asker());
+    QThread* workerThread = nullptr;
+    std::thread worker([&] {
+        workerThread = QThread::currentThread();
+        QObject context;
+        QEventLoop loop;
+        cache->queryThumbnailByMediaUUID(QStringLiteral("from-worker"), 1, 0, &context, answer.asker());
+        const QDeadlineTimer guard(60000); // guards against a hang only
+        while (answer.count() == 0 && !guard.hasExpired())
+            loop.processEvents(QEventLoop::WaitForMoreEvents);
     });
-    ASSERT_TRUE(waitFor([&] { return answer.count() == 1; }));
-    {
-        const std::scoped_lock lock(answer.mutex);
-        EXPECT_EQ(answer.thread, &worker);
-        EXPECT_EQ(answer.image.size(), QSize(200, 100));
-    }
-    QMetaObject::invokeMethod(context.get(), [&] { context.reset(); }, Qt::BlockingQueuedConnection);
-    worker.quit();
-    worker.wait();
+    worker.join();
+    const std::scoped_lock lock(answer.mutex);
+    ASSERT_EQ(answer.calls, 1);
+    EXPECT_EQ(answer.thread, workerThread);
+    EXPECT_EQ(answer.image.size(), QSize(200, 100));
 }
 
 // Cancelled while waiting and while running: a custom asker is called back
