@@ -1,5 +1,6 @@
 #include "QVPhonePhotoDetailViewController.h"
 
+
 #include "HubrixNotifications.h"
 #include "NSImage_Utility.h"
 #include "OBLLocalization.h"
@@ -12,6 +13,7 @@
 #include "PCHoverButton.h"
 #include "PCSyncDevice.h"
 #include "PhoneVCOp.h"
+#include "QVDetailStepButtons.h"
 #include "QVGalleryPhoneViewDataManager.h"
 #include "QVGalleryPhoneViewDataSource.h"
 #include "QVImageView.h"
@@ -121,30 +123,11 @@ std::unique_ptr<QWidget> QVPhonePhotoDetailViewController::loadView()
     m_imgView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     m_imgView->setMinimumSize(1, 1);
     stack->addWidget(m_imgView, 0, 0, 3, 3);
-    m_prevBtn = new PCHoverButton(m_mediaView);
-    m_prevBtn->setObjectName(QStringLiteral("prevBtn"));
-    m_nextBtn = new PCHoverButton(m_mediaView);
-    m_nextBtn->setObjectName(QStringLiteral("nextBtn"));
-    stack->addWidget(m_prevBtn, 1, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    stack->addWidget(m_nextBtn, 1, 2, Qt::AlignRight | Qt::AlignVCenter);
-    stack->setRowStretch(0, 1);
-    stack->setRowStretch(2, 1);
-    stack->setColumnStretch(1, 1);
-    const auto setupButton = [](PCHoverButton* button, const char* normal, const char* hover, const char* down,
-                                const char* disable) {
-        button->setNormalImage(imageNamed_2(QString::fromLatin1(normal)));
-        button->setHoverImage(imageNamed_2(QString::fromLatin1(hover)));
-        button->setDownImage(imageNamed_2(QString::fromLatin1(down)));
-        button->setDisableImage(imageNamed_2(QString::fromLatin1(disable)));
-        button->setImage(imageNamed_2(QString::fromLatin1(normal)));
-        button->setFixedSize(40, 60);
-    };
-    setupButton(m_prevBtn, "prev_normal", "prev_hover", "prev_hover", "prev_disable");
-    setupButton(m_nextBtn, "next_normal", "next_hover", "next_hover", "next_disable");
+    const auto stepButtons = QVDetailStepButtons::addTo(stack, m_mediaView);
+    m_prevBtn = stepButtons.prev;
+    m_nextBtn = stepButtons.next;
     QObject::connect(m_prevBtn, &QAbstractButton::clicked, m_prevBtn, [this] { tapPrev(); });
     QObject::connect(m_nextBtn, &QAbstractButton::clicked, m_nextBtn, [this] { tapNext(); });
-    m_prevBtn->hide();
-    m_nextBtn->hide();
     // The fields are set by now; the contents fill them.
     OBLMainThread::async([this, alive = m_alive] {
         if (alive->load())

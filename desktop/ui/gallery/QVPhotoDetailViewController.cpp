@@ -3,6 +3,7 @@
 // state, the context menu, and leaving through the view path.
 #include "QVPhotoDetailViewController.h"
 
+
 #include "QVPhotoDetailSupport.h"
 
 #include "DCImageEditViewController.h"
@@ -29,6 +30,7 @@
 #include "PCSyncDevice.h"
 #include "QVAlbumIconsCVDataSource.h"
 #include "QVBurstPreviewViewController.h"
+#include "QVDetailStepButtons.h"
 #include "QVDeviceIndicatorHelper.h"
 #include "QVGalleryInfoViewController.h"
 #include "QVImageView.h"
@@ -204,28 +206,11 @@ std::unique_ptr<QWidget> QVPhotoDetailViewController::loadView()
     for (QWidget* layer : {static_cast<QWidget*>(m_imgView), static_cast<QWidget*>(m_quovaMovie), m_imageEditorView,
                            static_cast<QWidget*>(m_mouseTrackingView)})
         stack->addWidget(layer, 0, 0, 3, 3);
-    m_prevBtn = new PCHoverButton(m_mediaView);
-    m_nextBtn = new PCHoverButton(m_mediaView);
-    stack->addWidget(m_prevBtn, 1, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    stack->addWidget(m_nextBtn, 1, 2, Qt::AlignRight | Qt::AlignVCenter);
-    stack->setRowStretch(0, 1);
-    stack->setRowStretch(2, 1);
-    stack->setColumnStretch(1, 1);
-    const auto setupButton = [](PCHoverButton* button, const char* normal, const char* hover, const char* down,
-                                const char* disable) {
-        button->setNormalImage(imageNamed_2(QString::fromLatin1(normal)));
-        button->setHoverImage(imageNamed_2(QString::fromLatin1(hover)));
-        button->setDownImage(imageNamed_2(QString::fromLatin1(down)));
-        button->setDisableImage(imageNamed_2(QString::fromLatin1(disable)));
-        button->setImage(imageNamed_2(QString::fromLatin1(normal)));
-        button->setFixedSize(40, 60);
-    };
-    setupButton(m_prevBtn, "prev_normal", "prev_hover", "prev_hover", "prev_disable");
-    setupButton(m_nextBtn, "next_normal", "next_hover", "next_hover", "next_disable");
+    const auto stepButtons = QVDetailStepButtons::addTo(stack, m_mediaView);
+    m_prevBtn = stepButtons.prev;
+    m_nextBtn = stepButtons.next;
     QObject::connect(m_prevBtn, &QAbstractButton::clicked, this, [this] { tapPrev(); });
     QObject::connect(m_nextBtn, &QAbstractButton::clicked, this, [this] { tapNext(); });
-    m_prevBtn->hide();
-    m_nextBtn->hide();
     m_imgView->installEventFilter(new DetailResizeWatch(m_imgView, [this] {
         if (m_observingResize)
             detailViewDidResize();
