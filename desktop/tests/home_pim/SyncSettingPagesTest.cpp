@@ -9,10 +9,12 @@
 #include "HubrixNotifications.h"
 #include "OBLNotification.h"
 #include "OBLNotificationCenter.h"
+#include "OBLSingleton.h"
 #include "OBLSpinUntil.h"
 #include "OBLTaskQueue.h"
 #include "PCCheckBox_LineBreak.h"
 #include "PCStdCheckBox.h"
+#include "QVMainViewController.h"
 #include "QVSyncSettingBookmarkViewController.h"
 #include "QVSyncSettingCalendarViewController.h"
 #include "QVSyncSettingContactViewController.h"
@@ -68,6 +70,14 @@ void touch(const QString& path)
     file.write("{}");
 }
 
+// The window's root: it takes every path the pages ask for and starts
+// nothing (the real one would start watching for phones).
+class PathTakingMainView : public QVMainViewController
+{
+public:
+    bool setViewPath() override { return true; }
+};
+
 } // namespace
 
 class desktopSyncSettingPages : public PimHomeTest
@@ -76,6 +86,7 @@ protected:
     void SetUp() override
     {
         PimHomeTest::SetUp();
+        OBLSingleton<QVMainViewController>::replace(OBLViewController::make<PathTakingMainView>());
         m_observer = OBLNotificationCenter::defaultCenter()->addObserver(
             QString::fromLatin1(PC_NOTIFICATION_UPDATE_SYNCBUTN_STATE), [this](const OBLNotification& n) {
                 const std::scoped_lock lock(m_mutex);
@@ -87,6 +98,7 @@ protected:
     void TearDown() override
     {
         OBLNotificationCenter::defaultCenter()->removeObserver(m_observer);
+        OBLSingleton<QVMainViewController>::reset();
         PimHomeTest::TearDown();
     }
 
