@@ -16,6 +16,7 @@ public:
     static std::shared_ptr<QVNaviHomeDataManager> sharedQVNaviHomeDataManager();
 
     qint32 buttonState() const { return m_buttonState.load(); }
+    void setButtonState(qint32 state) { m_buttonState.store(state); }
     // The argument is not read.
     void notifyDeviceMounted(const std::any& object);
     void notifyDeviceAPKReady(const std::any& object);

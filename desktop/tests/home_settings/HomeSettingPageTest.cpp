@@ -1,0 +1,141 @@
+// The Home settings page on an emulated MTP phone with both storages, the
+// phone's real sync database behind it, and the Home navigation's state.
+#include "FilesEngineTestSupport.h"
+#include "QueueTestSupport.h"
+
+#include "OBLNotificationCenter.h"
+#include "OBLViewController.h"
+#include "PCCheckBox_LineBreak.h"
+#include "PCComboButton.h"
+#include "PCGenerallyButton.h"
+#include "QVHomeSettingViewController.h"
+#include "QVNaviHomeDataManager.h"
+#include "QVViewPathMgr.h"
+#include "VLResultSet.h"
+
+#include <QLabel>
+
+using namespace filesengine;
+
+namespace {
+
+class homeSettingsPage : public FilesEngineTest
+{
+protected:
+    void SetUp() override
+    {
+        FilesEngineTest::SetUp();
+        phone->setDeviceName(QStringLiteral("Zelto Nova"));
+        phone->setDeviceSyncMode(1);
+        // The phone's row, for the page to update.
+        database->insertDeviceSyncTable(*phone);
+        edited = OBLNotificationCenter::defaultCenter()->addObserver(
+            QString::fromLatin1(PC_NOTIFICATIONPHONEEDITED), [this](const OBLNotification&) { ++editedPosts; });
+    }
+    void TearDown() override
+    {
+        OBLNotificationCenter::defaultCenter()->removeObserver(edited);
+        page.reset();
+        FilesEngineTest::TearDown();
+    }
+    QVHomeSettingViewController& open()
+    {
+        page = OBLViewController::make<QVHomeSettingViewController>();
+        page->view();
+        return *page;
+    }
+    // deviceStorage, deviceSyncMode of the phone's row.
+    QPair<QString, int> storedRow() const
+    {
+        QPair<QString, int> row;
+        database->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
+            auto found = db.executeQuery(
+                QStringLiteral("SELECT deviceStorage, deviceSyncMode FROM deviceSync WHERE deviceUUID = ?"),
+                {phone->deviceUUID()});
+            if (found && found->next())
+                row = {found->stringForColumn(QStringLiteral("deviceStorage")),
+                       found->intForColumn(QStringLiteral("deviceSyncMode"))};
+        });
+        return row;
+    }
+
+    std::shared_ptr<QVHomeSettingViewController> page;
+    OBLNotificationCenter::ObserverId edited{};
+    int editedPosts = 0;
+};
+
+TEST_F(homeSettingsPage, anMtpPhoneListsBothStoragesAndSavesTheChoice)
+{
+    phone->setDeviceSyncMode(0);
+    auto& shown = open();
+    EXPECT_EQ(shown.lblDeviceName()->text(), QStringLiteral("Zelto Nova"));
+    EXPECT_EQ(shown.ddlStorage()->numberOfItems(), 2);
+    EXPECT_TRUE(shown.ddlStorage()->isEnabled());
+    EXPECT_EQ(shown.ddlStorage()->indexOfSelectedItem(), 0);
+    EXPECT_FALSE(shown.ckbAutoSync()->checked());
+    // Opening the page saves what it shows.
+    EXPECT_EQ(storedRow(), qMakePair(QStringLiteral("internalStorage"), 0));
+    EXPECT_GE(editedPosts, 1);
+
+    shown.ddlStorage()->selectItemAtIndex(1);
+    shown.ddlStorage_SelectChange();
+    EXPECT_EQ(phone->deviceStorage(), QStringLiteral("externalStorage"));
+    EXPECT_EQ(storedRow().first, QStringLiteral("externalStorage"));
+    EXPECT_TRUE(presenter->requests().empty());
+
+    QTest::mouseClick(shown.ckbAutoSync(), Qt::LeftButton);
+    shown.ckbAutoSync_Click();
+    EXPECT_EQ(storedRow().second, shown.ckbAutoSync()->checked() ? 1 : 0);
+    EXPECT_EQ(phone->deviceSyncMode(), shown.ckbAutoSync()->checked() ? 1 : 0);
+}
+
+TEST_F(homeSettingsPage, aMissingSdCardFallsBackToPhoneStorageUnsaved)
+{
+    auto& shown = open();
+    session->removeStorage(external);
+    presenter->answer(QStringLiteral("SD card is not available."), 1);
+    shown.ddlStorage()->selectItemAtIndex(1);
+    shown.ddlStorage_SelectChange();
+    EXPECT_EQ(phone->deviceStorage(), QStringLiteral("internalStorage"));
+    EXPECT_EQ(shown.ddlStorage()->numberOfItems(), 1);
+    EXPECT_FALSE(shown.ddlStorage()->isEnabled());
+    ASSERT_EQ(boxKeys().size(), 1u);
+    EXPECT_EQ(storedRow().first, QStringLiteral("internalStorage"));
+}
+
+TEST_F(homeSettingsPage, theCategoryButtonsLeadToTheirSettingsPaths)
+{
+    auto& shown = open();
+    // The path each button installs. The contact, calendar and bookmark
+    // routes are left to the window's own routing tests: without a mounted
+    // phone the window's Home router turns them back.
+    const QList<QPair<PCGenerallyButton*, QString>> cases{
+        {shown.btnMusic(), QStringLiteral("QVVP_L0,2,nil,QVVP_L1,64,nil")},
+        {shown.btnGallery(), QStringLiteral("QVVP_L0,4,nil,QVVP_L1,64,nil")},
+        {shown.btnFiles(), QStringLiteral("QVVP_L0,8,nil,QVVP_L1,16,nil")}};
+    const auto paths = QVViewPathMgr::sharedQVViewPathMgr();
+    for (const auto& [button, path] : cases) {
+        paths->resetCurrentViewPath(QStringLiteral("QVVP_L0,1,nil,QVVP_L1,16,nil"), false);
+        button->click();
+        EXPECT_TRUE(queuetest::spinUntil([&, path = path] {
+            return paths->currentViewPath() == path;
+        })) << path.toStdString() << " " << paths->currentViewPath().toStdString();
+    }
+}
+
+TEST(homeSettingsNavigation, theHomeButtonsFollowTheLastPhoneNotification)
+{
+    const auto state = QVNaviHomeDataManager::sharedQVNaviHomeDataManager();
+    EXPECT_EQ(state, QVNaviHomeDataManager::sharedQVNaviHomeDataManager());
+    state->notifyDeviceMounted({});
+    EXPECT_EQ(state->buttonState(), 2);
+    state->notifyDeviceAPKReady({});
+    EXPECT_EQ(state->buttonState(), 1);
+    state->notifyDeviceVanished({});
+    EXPECT_EQ(state->buttonState(), 0);
+    state->setButtonState(2);
+    EXPECT_EQ(state->buttonState(), 2);
+    state->setButtonState(0);
+}
+
+} // namespace
