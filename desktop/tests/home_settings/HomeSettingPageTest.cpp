@@ -11,6 +11,10 @@
 #include "QVHomeSettingViewController.h"
 #include "QVNaviHomeDataManager.h"
 #include "QVViewPathMgr.h"
+#include "UMSDevice.h"
+#include "UMSDeviceStorageInfo.h"
+#include "WSFileService_VolumeEx.h"
+#include "FolderVolumeService.h"
 #include "VLResultSet.h"
 
 #include <QLabel>
@@ -18,6 +22,31 @@
 using namespace filesengine;
 
 namespace {
+
+// A mass-storage phone whose internal volume is not mounted: its first
+// storage record has no volume path.
+class UnmountedInternalPhone : public UMSDevice
+{
+public:
+    UnmountedInternalPhone()
+        : UMSDevice(QStringLiteral("UMS-1"), 0x02140000, 1.0, std::make_shared<FolderVolumeService>())
+    {
+        setDeviceUUID(QStringLiteral("UMS-1"));
+        setAvailable(true);
+        const WSFileService_VolumeEx volume;
+        internal = std::make_shared<UMSDeviceStorageInfo>(volume, QStringLiteral("internalStorage"));
+        external = std::make_shared<UMSDeviceStorageInfo>(volume, QStringLiteral("externalStorage"));
+        external->setVolumePath(QStringLiteral("/media/zelto-sd"));
+        setInternalStorage(internal);
+        setExternalStorage(external);
+    }
+    std::optional<QList<PCDeviceStorageInfoPtr>> deviceStorageInfos() override
+    {
+        return QList<PCDeviceStorageInfoPtr>{internal, external};
+    }
+    std::shared_ptr<UMSDeviceStorageInfo> internal;
+    std::shared_ptr<UMSDeviceStorageInfo> external;
+};
 
 class homeSettingsPage : public FilesEngineTest
 {
@@ -87,6 +116,33 @@ TEST_F(homeSettingsPage, anMtpPhoneListsBothStoragesAndSavesTheChoice)
     shown.ckbAutoSync_Click();
     EXPECT_EQ(storedRow().second, shown.ckbAutoSync()->checked() ? 1 : 0);
     EXPECT_EQ(phone->deviceSyncMode(), shown.ckbAutoSync()->checked() ? 1 : 0);
+}
+
+TEST_F(homeSettingsPage, aMassStoragePhoneWithItsInternalVolumeUnmountedSavesItsSdCard)
+{
+    const auto device = std::make_shared<UnmountedInternalPhone>();
+    const auto ums = std::make_shared<PCSyncDevice>(device);
+    ums->setDeviceStorage(QStringLiteral("externalStorage"));
+    ums->setDeviceState(3);
+    PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({ums});
+    const auto umsDatabase = PCDeviceSyncDatabaseMgr::openDeviceDBForDevice(ums->deviceUUID());
+    ASSERT_TRUE(umsDatabase);
+    umsDatabase->insertDeviceSyncTable(*ums);
+
+    auto& shown = open();
+    // One item, the SD card, standing for the second record.
+    EXPECT_EQ(shown.ddlStorage()->numberOfItems(), 1);
+    EXPECT_FALSE(shown.ddlStorage()->isEnabled());
+    EXPECT_EQ(shown.storageRecordOfItem(), QList<int>{1});
+    EXPECT_EQ(ums->deviceStorage(), QStringLiteral("externalStorage"));
+    QString stored;
+    umsDatabase->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
+        auto found = db.executeQuery(QStringLiteral("SELECT deviceStorage FROM deviceSync WHERE deviceUUID = ?"),
+                                     {ums->deviceUUID()});
+        if (found && found->next())
+            stored = found->stringForColumn(QStringLiteral("deviceStorage"));
+    });
+    EXPECT_EQ(stored, QStringLiteral("externalStorage"));
 }
 
 TEST_F(homeSettingsPage, aMissingSdCardFallsBackToPhoneStorageUnsaved)
