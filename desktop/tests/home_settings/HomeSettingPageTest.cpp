@@ -149,13 +149,13 @@ TEST_F(homeSettingsPage, aMissingSdCardFallsBackToPhoneStorageUnsaved)
 {
     auto& shown = open();
     session->removeStorage(external);
-    presenter->answer(QStringLiteral("SD card is not available."), 1);
+    presenter->answer(QStringLiteral("SD_Card_Unavailable"), 1);
     shown.ddlStorage()->selectItemAtIndex(1);
     shown.ddlStorage_SelectChange();
     EXPECT_EQ(phone->deviceStorage(), QStringLiteral("internalStorage"));
     EXPECT_EQ(shown.ddlStorage()->numberOfItems(), 1);
     EXPECT_FALSE(shown.ddlStorage()->isEnabled());
-    ASSERT_EQ(boxKeys().size(), 1u);
+    EXPECT_EQ(boxKeys(), QStringList{QStringLiteral("SD_Card_Unavailable")});
     EXPECT_EQ(storedRow().first, QStringLiteral("internalStorage"));
 }
 

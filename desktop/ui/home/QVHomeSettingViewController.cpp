@@ -293,8 +293,9 @@ void QVHomeSettingViewController::ddlStorage_SelectChange()
     m_ddlStorage->addItemWithObjectValue(internalPresent ? text("PHONE_STORAGE") : QString());
     m_ddlStorage->selectItemAtIndex(0);
     m_ddlStorage->setEnabled(false);
-    ShowMessageBox(text("Change_Storage", "Change storage"), QVMessageBox::StyleOK,
-                   text("SD_Card_Unavailable", "SD card is not available."));
+    QVMessageBox::sharedQVMessageBox()->messageBox(text("Change_Storage", "Change storage"), QVMessageBox::StyleOK,
+                                                   text("SD_Card_Unavailable", "SD card is not available."),
+                                                   QStringLiteral("SD_Card_Unavailable"));
 }
 
 void QVHomeSettingViewController::updateDataBase()
