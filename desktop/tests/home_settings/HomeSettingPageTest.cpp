@@ -159,6 +159,22 @@ TEST_F(homeSettingsPage, aMissingSdCardFallsBackToPhoneStorageUnsaved)
     EXPECT_EQ(storedRow().first, QStringLiteral("internalStorage"));
 }
 
+TEST_F(homeSettingsPage, aRunningFullSyncHidesTheCategoryButtonsUntilItEnds)
+{
+    phone->setDeviceState(4);
+    auto& shown = open();
+    EXPECT_FALSE(shown.ddlStorage()->isEnabled());
+    EXPECT_FALSE(shown.ckbAutoSync()->isEnabled());
+    for (PCGenerallyButton* button : {shown.btnMusic(), shown.btnGallery(), shown.btnFiles(), shown.btnContact()})
+        EXPECT_TRUE(button->isHidden()) << button->objectName().toStdString();
+    phone->setDeviceState(3);
+    shown.setViewShow();
+    EXPECT_TRUE(shown.ddlStorage()->isEnabled());
+    EXPECT_TRUE(shown.ckbAutoSync()->isEnabled());
+    for (PCGenerallyButton* button : {shown.btnMusic(), shown.btnGallery(), shown.btnFiles(), shown.btnContact()})
+        EXPECT_FALSE(button->isHidden()) << button->objectName().toStdString();
+}
+
 TEST_F(homeSettingsPage, theCategoryButtonsLeadToTheirSettingsPaths)
 {
     auto& shown = open();
