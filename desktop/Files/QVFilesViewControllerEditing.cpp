@@ -99,6 +99,23 @@ FileProcessInfoPtr record(const QString& source, const QString& destination, boo
     return info;
 }
 
+// The computer's files at these paths sent into a phone folder (its path
+// below the storage's mount point); those gone meanwhile are logged and
+// left out.
+QList<FileProcessInfoPtr> computerFileRecords(const QStringList& paths, const QString& phoneFolder, int fileOpType)
+{
+    QList<FileProcessInfoPtr> files;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        if (!info.exists()) {
+            PCLogControl::outputLog("dropfromPC: %s is not exist!", editText(path).constData());
+            continue;
+        }
+        files.append(record(path, joinPath(phoneFolder, info.fileName()), info.isDir(), fileOpType));
+    }
+    return files;
+}
+
 } // namespace
 
 // --- names
@@ -363,16 +380,8 @@ void QVFilesViewController::pasteAction()
     }
     const QStringList names = FilesPasteboard::fileNames(data);
     if (!names.isEmpty()) {
-        QList<FileProcessInfoPtr> files;
-        for (const QString& path : names) {
-            const QFileInfo info(path);
-            if (!info.exists()) {
-                PCLogControl::outputLog("dropfromPC: %s is not exist!", editText(path).constData());
-                continue;
-            }
-            files.append(record(path, dstMountPoint + joinPath(m_rootItem->nodePath(), info.fileName()), info.isDir(),
-                                source == 0 ? fileOpTypeFor(0, m_storageType) : 0));
-        }
+        const QList<FileProcessInfoPtr> files = computerFileRecords(
+            names, dstMountPoint + m_rootItem->nodePath(), source == 0 ? fileOpTypeFor(0, m_storageType) : 0);
         clipboard->clear();
         submit(PCMTPFileManager::FileOpSendToDevice, files);
     }
@@ -503,16 +512,8 @@ bool QVFilesViewController::acceptDrop(const QMimeData* data, int row, bool from
         const FilesTreeItemPtr target = item && item->isFolder() ? item : m_rootItem;
         if (!target)
             return false;
-        QList<FileProcessInfoPtr> files;
-        for (const QString& path : names) {
-            const QFileInfo info(path);
-            if (!info.exists()) {
-                PCLogControl::outputLog("dropfromPC: %s is not exist!", editText(path).constData());
-                continue;
-            }
-            files.append(record(path, mountPoint + joinPath(target->nodePath(), info.fileName()), info.isDir(),
-                                fileOpTypeFor(0, m_storageType)));
-        }
+        const QList<FileProcessInfoPtr> files =
+            computerFileRecords(names, mountPoint + target->nodePath(), fileOpTypeFor(0, m_storageType));
         submit(PCMTPFileManager::FileOpSendToDevice, files);
         return true;
     }
