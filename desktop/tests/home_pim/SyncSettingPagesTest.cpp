@@ -14,7 +14,7 @@
 #include "OBLTaskQueue.h"
 #include "PCCheckBox_LineBreak.h"
 #include "PCStdCheckBox.h"
-#include "QVMainViewController.h"
+#include "PathTakingMainView.h"
 #include "QVSyncSettingBookmarkViewController.h"
 #include "QVSyncSettingCalendarViewController.h"
 #include "QVSyncSettingContactViewController.h"
@@ -69,14 +69,6 @@ void touch(const QString& path)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("{}");
 }
-
-// The window's root: it takes every path the pages ask for and starts
-// nothing (the real one would start watching for phones).
-class PathTakingMainView : public QVMainViewController
-{
-public:
-    bool setViewPath() override { return true; }
-};
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "PCCheckBox_LineBreak.h"
 #include "PCComboButton.h"
 #include "PCGenerallyButton.h"
+#include "PathTakingMainView.h"
 #include "QVHomeSettingViewController.h"
 #include "QVNaviHomeDataManager.h"
 #include "QVViewPathMgr.h"
@@ -88,6 +89,7 @@ protected:
         return row;
     }
 
+    PathTakingMainViewScope root;
     std::shared_ptr<QVHomeSettingViewController> page;
     OBLNotificationCenter::ObserverId edited{};
     int editedPosts = 0;

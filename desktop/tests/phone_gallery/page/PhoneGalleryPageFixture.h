@@ -13,7 +13,7 @@
 #include "QVGalleryPhoneViewDataManager.h"
 #include "QVGalleryPhoneViewDataSource.h"
 #include "QVGalleryPhoneViewUILogic.h"
-#include "QVMainViewController.h"
+#include "PathTakingMainView.h"
 #include "QVProcBarViewController.h"
 #include "QVTableView.h"
 #include "QVViewPathMgr.h"
@@ -26,21 +26,13 @@ namespace phonegallerytest {
 using namespace mediasendtest;
 using obltest::spinUntil;
 
-// The window's root: it takes every path the page's clicks ask for and
-// starts nothing (the real one would start watching for phones).
-class PathRecordingMainView : public QVMainViewController
-{
-public:
-    bool setViewPath() override { return true; }
-};
-
 class PhoneGalleryPageTest : public MediaSendTest
 {
 protected:
     void SetUp() override
     {
         MediaSendTest::SetUp();
-        OBLSingleton<QVMainViewController>::replace(OBLViewController::make<PathRecordingMainView>());
+        OBLSingleton<QVMainViewController>::replace(OBLViewController::make<PathTakingMainView>());
         QVProcBarViewController::sharedQVProcBarViewController();
         loader = QVGalleryPhoneViewDataManager::sharedQVGalleryPhoneViewDataManager();
         // The pool's photo copy is not one of this page's files.
