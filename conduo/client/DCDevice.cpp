@@ -447,6 +447,15 @@ bool DCDevice::hasPhoneStorage(OBLError* error)
     return propertyIsSet(*this, QStringLiteral("ro.phone_storage"), "DCDevice: hasPhoneStorage error %s", error);
 }
 
+std::optional<QList<PCDeviceStorageInfoPtr>> DCDevice::deviceStorageInfos()
+{
+    if (const QList<PCDeviceStorageInfoPtr> listed = storageInfoList(); !listed.isEmpty())
+        return listed;
+    if (!getDeviceStorageInfos())
+        return std::nullopt;
+    return storageInfoList();
+}
+
 qint64 DCDevice::getStorageType()
 {
     if (hasRemovableStorageSlot(nullptr))

@@ -135,6 +135,9 @@ public:
     bool hasInternalFat(OBLError* error);
     bool hasPhoneStorage(OBLError* error);
     qint64 getStorageType() override;
+    // The storage list, filled by the transport's getDeviceStorageInfos on
+    // first use; nothing when that fails.
+    std::optional<QList<PCDeviceStorageInfoPtr>> deviceStorageInfos() override;
     // Stores getStorageType() as storageType().
     bool setupDevice() override;
     qint64 storageType() const { return m_storageType; }

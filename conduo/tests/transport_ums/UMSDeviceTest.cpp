@@ -227,6 +227,21 @@ TEST_F(conduoUMSDevice, theStoragesPresentNowFollowTheMassStorageMode)
     }
 }
 
+// The pages ask for the storage list without fetching it first: the first
+// ask fetches it, later ones keep the same records.
+TEST_F(conduoUMSDevice, theStorageListIsFetchedOnFirstUse)
+{
+    phone({{"/mnt/sdcard", "aaa-1"}, {"/mnt/sdcard/ext_sd", "bbb-2"}}, {"ro.sdcard2"});
+    const auto first = device->deviceStorageInfos();
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->size(), 2);
+    EXPECT_EQ(first->at(0)->storageType(), QStringLiteral("internalStorage"));
+    EXPECT_EQ(first->at(1)->storageType(), QStringLiteral("externalStorage"));
+    const auto again = device->deviceStorageInfos();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->at(0).get(), first->at(0).get());
+}
+
 TEST_F(conduoUMSDevice, markerContentsGiveOneNormalisedVolumeID)
 {
     const struct

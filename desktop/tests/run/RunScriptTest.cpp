@@ -1954,3 +1954,100 @@ TEST_F(desktopRunScript, theFilesTabListsTheMtpPhonesFoldersAndMakesANewOne)
     }
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
+
+// The Home area's sync settings as a new user meets them: Sync settings,
+// then each category's Settings button, where the user turns on the
+// contacts and the calendar; the device bar's Sync then loads the PIM
+// bundles, and the phone's five demo contacts land in the computer's
+// address book while the demo calendar's two events land on the phone.
+const QPoint kSyncSettingsRow = kWindow.topLeft() + QPoint(95, 209);
+const QPoint kContactSettingsButton = kWindow.topLeft() + QPoint(793, 521);
+const QPoint kCalendarSettingsButton = kWindow.topLeft() + QPoint(793, 561);
+const QPoint kSyncPageCheckBox = kWindow.topLeft() + QPoint(307, 192);
+const QPoint kDeviceBarSyncButton = kWindow.topLeft() + QPoint(150, 679);
+// An empty stretch of the page: a click there closes the Sync button's tip
+// (a popup that takes the next click) and does nothing else.
+const QPoint kEmptyPage = kWindow.topLeft() + QPoint(700, 560);
+
+bool waitForAfter(Script& run, const QByteArray& text, qsizetype after, int milliseconds)
+{
+    return run.waitUntil([&](const QByteArray& output) { return output.indexOf(text, after) >= 0; }, milliseconds);
+}
+
+TEST_F(desktopRunScript, theSyncPagesTurnOnContactsAndCalendarAndSyncKeepsThemInStep)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (scripts/install-deps)";
+    const QString socket = socketName("pim");
+    const QString shot = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path() + "/demo-calendar-sync-page.png";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(shot).path()));
+    const QString addressBook = homePath() + "/.local/share/Orbilo/demo/data/Orbilo/AddressBook";
+    {
+        Script run(environment());
+        showDemoWindow(run, socket, homePath());
+        if (HasFatalFailure())
+            return;
+        // Each category: Sync settings, its Settings button, its check box.
+        const auto turnOn = [&](QPoint settingsButton, const QByteArray& page) {
+            qsizetype after = run.outputSize();
+            ASSERT_TRUE(clickAt(kSyncSettingsRow));
+            ASSERT_TRUE(waitForAfter(run, "to:<QVHomeSettingViewController", after, 60000)) << run.tail();
+            after = run.outputSize();
+            ASSERT_TRUE(clickAt(settingsButton));
+            ASSERT_TRUE(waitForAfter(run, "to:<" + page, after, 60000)) << run.tail();
+            after = run.outputSize();
+            ASSERT_TRUE(clickAt(kSyncPageCheckBox));
+            ASSERT_TRUE(waitForAfter(run, "QVSyncSettingContactVC:ckbSync_Click", after, 60000)) << run.tail();
+            ASSERT_TRUE(clickAt(kEmptyPage));
+        };
+        turnOn(kContactSettingsButton, "QVSyncSettingContactViewController");
+        if (HasFatalFailure())
+            return;
+        turnOn(kCalendarSettingsButton, "QVSyncSettingCalendarViewController");
+        if (HasFatalFailure())
+            return;
+        // The calendar page with its box on (blue, with its white tick).
+        const auto boxOn = [](const QImage& image) {
+            const QRgb pixel = image.pixel(kSyncPageCheckBox + QPoint(-6, -6));
+            return std::abs(qRed(pixel) - 40) + std::abs(qGreen(pixel) - 175) + std::abs(qBlue(pixel) - 225) <= 30;
+        };
+        bool shown = false;
+        const QImage screen = waitForScreen(boxOn, 60000, &shown);
+        EXPECT_TRUE(screen.save(shot));
+        EXPECT_TRUE(shown) << "kept in " << shot.toStdString();
+
+        const qsizetype before = run.outputSize();
+        ASSERT_TRUE(clickAt(kDeviceBarSyncButton));
+        EXPECT_TRUE(waitForAfter(run, "PCPIMOperation: Pimora loaded from", 0, 120000)) << run.tail();
+        ASSERT_TRUE(waitForAfter(run, "PIM step: mode 2 synchronised", before, 300000)) << run.tail();
+        EXPECT_TRUE(waitForAfter(run, "get:ContactsService/getLastUpdateTimeOfRawContacts", before, 1000));
+        ASSERT_TRUE(waitForAfter(run, "PIM step: mode 3 synchronised", before, 300000)) << run.tail();
+
+        const QStringList cards = QDir(addressBook).entryList({QStringLiteral("*.vcf")}, QDir::Files);
+        EXPECT_EQ(cards.size(), 5) << cards.join(u' ').toStdString();
+        QStringList names;
+        for (const QString& card : cards) {
+            QFile file(addressBook + u'/' + card);
+            if (file.open(QIODevice::ReadOnly))
+                for (const QByteArray& line : file.readAll().split('\n'))
+                    if (line.startsWith("FN:"))
+                        names.append(QString::fromUtf8(line.mid(3).trimmed()));
+        }
+        names.sort();
+        EXPECT_EQ(names, (QStringList{"Ada Lovelace", "Alan Turing", "Edsger Dijkstra", "Grace Hopper",
+                                      "Katherine Johnson"}));
+        QByteArray events;
+        EXPECT_EQ(curlExit(socket, QStringLiteral("/CalendarsService/getAllEvents?calendarID=1&metadataOnly=false"),
+                           &events),
+                  0);
+        EXPECT_EQ(events.count("<item "), 2) << events.toStdString();
+        EXPECT_TRUE(events.contains("<sTitle>Dentist</sTitle>")) << events.toStdString();
+        EXPECT_TRUE(events.contains("<sTitle>Band practice</sTitle>")) << events.toStdString();
+
+        run.interrupt();
+        EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    }
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}
