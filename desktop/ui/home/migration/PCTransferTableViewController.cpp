@@ -93,7 +93,8 @@ QString PCTransferTableViewController::rowText(const QVariantMap& folder)
 
 void PCTransferTableViewController::loadIndexedFolders()
 {
-    view();
+    if (!m_watchedCollectionView)
+        view();
     const QList<QListWidgetItem*> selected = m_watchedCollectionView->selectedItems();
     const int kept = selected.isEmpty() ? -1 : m_watchedCollectionView->row(selected.first());
     m_watchedCollectionView->clear();
@@ -110,7 +111,8 @@ void PCTransferTableViewController::loadIndexedFolders()
 void PCTransferTableViewController::activate()
 {
     PCMediaViewController::activate();
-    view();
+    if (!m_watchedCollectionView)
+        view();
     if (m_watchedCollectionView->count() > 0)
         m_watchedCollectionView->setCurrentRow(0);
     selectionChanged();
