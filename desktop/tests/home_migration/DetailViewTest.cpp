@@ -9,6 +9,7 @@
 #include "PCTransferDetailData.h"
 #include "PCTransferDetailItem.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
@@ -130,6 +131,25 @@ TEST_F(DetailView, rowsAndCountsFollowTheBackupAndThePhone)
         if (entry.applications) {
             EXPECT_EQ(item(*detail, 14)->totalNumberField()->text(), QStringLiteral("4 applications found"));
         }
+    }
+}
+
+TEST_F(DetailView, rowsAreWhiteAndLightGreyInTurn)
+{
+    connectPhone();
+    const auto detail = open({.contacts = 1, .photos = 1});
+    detail->view()->resize(700, 600);
+    host->resize(700, 600);
+    QCoreApplication::processEvents();
+    const QList<PCTransferDetailItem*> shown = detail->items();
+    ASSERT_GE(shown.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QImage picture = shown.at(i)->grab().toImage();
+        ASSERT_FALSE(picture.isNull());
+        // The row's margin, right of its texts.
+        EXPECT_EQ(picture.pixelColor(picture.width() - 3, picture.height() / 2),
+                  i % 2 == 0 ? QColor(Qt::white) : QColor(240, 240, 240))
+            << "row " << i;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "PCCheckBox_LineBreak.h"
 #include "PCDevice.h"
 #include "PCDeviceMgr.h"
+#include "PCSyncDevice.h"
 #include "PCTransferCategory.h"
 #include "PCTransferDetailData.h"
 #include "QVMessageBox.h"

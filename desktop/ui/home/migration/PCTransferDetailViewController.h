@@ -10,7 +10,6 @@
 #include "PCCheckBox_LineBreak.h"
 #include "PCMediaViewController.h"
 #include "PCTransferDetailItem.h"
-#include "PCSyncDevice.h"
 
 #include <QList>
 #include <QPointer>
@@ -20,7 +19,9 @@
 #include <functional>
 #include <memory>
 
+class PCSyncDevice;
 class PCTransferDetailData;
+using PCSyncDevicePtr = std::shared_ptr<PCSyncDevice>;
 class PCTransferDetailViewController;
 
 class PCTransferDetailViewControllerDeleagte
