@@ -3,6 +3,8 @@
 // and a run driven by engine reports from a worker thread.
 #include "MigrationPageTestSupport.h"
 
+#include "MessageBody.h"
+#include "OBLTaskQueue.h"
 #include "PCCheckBox_LineBreak.h"
 #include "PCStdCheckBox.h"
 #include "PCTransferCategory.h"
@@ -222,6 +224,24 @@ TEST_F(DetailView, startFollowsTheBoxesAndTheChoicesAreRememberedOnBack)
     EXPECT_FALSE(item(*again, 7)->isChecked());
     EXPECT_TRUE(item(*again, 11)->isChecked());
     EXPECT_TRUE(again->okButton()->isEnabled());
+}
+
+TEST_F(DetailView, anotherTaskOfThePhoneKeepsTheMigrationFromStarting)
+{
+    connectPhone();
+    const auto detail = open({.contacts = 2});
+    const auto backup = std::make_shared<HeldTask>(QVOBLTask::TaskTypeBackup);
+    OBLTaskQueue::sharedOBLTaskQueue()->addOperation(backup);
+    ASSERT_TRUE(pumpUntil([&] { return backup->started.load(); }));
+    presenter->answer(QStringLiteral("Unable_iPhone_data_transfer"), 1);
+    detail->okButton()->click();
+    EXPECT_EQ(boxTexts(QStringLiteral("Unable_iPhone_data_transfer")),
+              QStringList{MessageBody::sharedMessageBody()->loadingMessageBodyFromTaskExceptImport()});
+    EXPECT_TRUE(starts.isEmpty());
+    EXPECT_TRUE(reports.events.isEmpty());
+    EXPECT_TRUE(detail->okButton()->isVisibleTo(host.get()));
+    backup->release();
+    ASSERT_TRUE(pumpUntil([] { return OBLTaskQueue::sharedOBLTaskQueue()->operations().empty(); }));
 }
 
 TEST_F(DetailView, aRunShowsEachRowsProgressAndEndsOnFinish)

@@ -24,6 +24,7 @@
 #include "PCSyncDevice.h"
 #include "PCTransferDetailViewController.h"
 #include "PropertyList.h"
+#include "QVOBLTask.h"
 #include "iPhoneMigrationManager.h"
 #include "iPhoneMigrationManagerDelegate.h"
 #include "iTunesDataReader.h"
@@ -42,7 +43,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -161,6 +164,34 @@ private:
         sqlite3_close(db);
         return written;
     }
+};
+
+// A task that holds the application task queue until released, cancelled
+// or not.
+class HeldTask : public QVOBLTask
+{
+public:
+    explicit HeldTask(qint32 opType) : QVOBLTask(opType) {}
+    void release()
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+    std::atomic<bool> started{false};
+
+protected:
+    void main() override
+    {
+        started.store(true);
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, std::chrono::seconds(60), [this] { return m_released; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_released = false;
 };
 
 // The library's refresh, counted instead of run.

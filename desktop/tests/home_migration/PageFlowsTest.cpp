@@ -20,38 +20,12 @@
 #include <QUrl>
 
 #include <condition_variable>
+#include <map>
 #include <mutex>
 
 namespace {
 
 const QString introductionKey = QStringLiteral("QVTransferIntroduceViewController");
-
-// A library import that holds the task queue until released.
-class HeldImport : public QVOBLTask
-{
-public:
-    HeldImport() : QVOBLTask(TaskTypeImport) {}
-    void release()
-    {
-        const std::scoped_lock lock(m_mutex);
-        m_released = true;
-        m_changed.notify_all();
-    }
-    std::atomic<bool> started{false};
-
-protected:
-    void main() override
-    {
-        started.store(true);
-        std::unique_lock lock(m_mutex);
-        m_changed.wait_for(lock, std::chrono::seconds(60), [this] { return m_released; });
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_released = false;
-};
 
 // The migration view the window shows now, by its view's name.
 QString shownView(QDialog& window)
@@ -197,7 +171,7 @@ TEST_F(PageFlows, theLibraryPausesForARunOnlyWhenAnImportWasQueued)
         ASSERT_TRUE(MigrationBackupWriter::write({.contacts = 2}));
         operations->refreshes = 0;
         starts.clear();
-        const auto import = std::make_shared<HeldImport>();
+        const auto import = std::make_shared<HeldTask>(QVOBLTask::TaskTypeImport);
         if (queued) {
             OBLTaskQueue::sharedOBLTaskQueue()->addOperation(import);
             ASSERT_TRUE(pumpUntil([&] { return import->started.load(); }));

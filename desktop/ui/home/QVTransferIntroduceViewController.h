@@ -25,11 +25,11 @@ public:
     QWidget* background() const { return m_background; }
     QWidget* introduceView() const { return m_introduceView; }
 
-    // Next: the page's next step again. Cancel: the window closes.
+    // Next: the page's next step again. Cancel: the window closes. Only the
+    // introduction's own buttons reach them: Return or Escape in a migration
+    // view must not leave it, least of all during a run.
     void ok() override;
-    bool respondsToOk() const override { return true; }
     void cancel() override { closeWindow(); }
-    bool respondsToCancel() const override { return true; }
 
 protected:
     std::unique_ptr<QWidget> loadView() override;
