@@ -5,7 +5,6 @@
 // on it.
 #include <QString>
 
-class iTunesDataReader;
 
 struct PCTransferCategory
 {
