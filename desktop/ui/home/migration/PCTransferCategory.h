@@ -5,7 +5,6 @@
 // on it.
 #include <QString>
 
-
 struct PCTransferCategory
 {
     enum Type : int {
