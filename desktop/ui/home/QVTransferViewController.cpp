@@ -15,8 +15,14 @@
 #include "PCDeviceOperation.h"
 #include "PCDeviceStorageInfo.h"
 #include "PCLogControl.h"
+#include "PCMediaMonitor.h"
+#include "PCMediaOperation.h"
 #include "PCSyncDevice.h"
 #include "QVMessageBox.h"
+#include "OBLTaskQueue.h"
+#include "QVOBLTask.h"
+#include "iPhoneMigrationManager.h"
+#include "iTunesDataReader.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -24,6 +30,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QUrl>
+#include <QUrlQuery>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -152,9 +160,9 @@ std::unique_ptr<QWidget> QVTransferViewController::loadView()
     layout->addWidget(label(view.get(), "Transfer_iPhone_Text",
                             "Transfer contacts, photos, videos, messages and more by backing up your old phone to "
                             "this computer and applying the backup file to your new phone."));
-    // The migration flows own these two buttons; the page only shows them.
     m_iPhoneTransferButn = new QPushButton(pageText("View_Tutorial"), view.get());
     m_iPhoneTransferButn->setObjectName(QStringLiteral("iPhoneTransferButn"));
+    connect(m_iPhoneTransferButn, &QPushButton::clicked, this, [this] { openiPhoneTransferViewAction(); });
     layout->addWidget(m_iPhoneTransferButn);
     layout->addWidget(label(view.get(), "From_Android", "From Android"));
     layout->addWidget(label(view.get(), "Transfer_Android_Text",
@@ -162,6 +170,7 @@ std::unique_ptr<QWidget> QVTransferViewController::loadView()
                             "tool on your old phone and following the instructions."));
     auto* androidUrlButn = new QPushButton(pageText("Download"), view.get());
     androidUrlButn->setObjectName(QStringLiteral("androidUrlButn"));
+    connect(androidUrlButn, &QPushButton::clicked, this, [this] { fromAndroid(); });
     layout->addWidget(androidUrlButn);
 
     m_backupView = new QWidget(view.get());
@@ -648,6 +657,12 @@ void QVTransferViewController::doCloseManageWindow()
 
 void QVTransferViewController::closeWindow()
 {
+    releaseMigrationViews();
+    if (m_introduceVC) {
+        if (m_introduceVC->showWindow())
+            m_introduceVC->cancel();
+        releaseLater(m_introduceVC);
+    }
     if (m_restoreVC) {
         if (m_restoreVC->showWindow())
             m_restoreVC->cancelAction();
@@ -663,4 +678,282 @@ void QVTransferViewController::closeWindow()
             m_passwordVC->closeWindow();
         releasePasswordDialog();
     }
+}
+
+// ---- moving data from an old phone -------------------------------------------------
+
+void QVTransferViewController::openiPhoneTransferViewAction()
+{
+    performSoon(&QVTransferViewController::dlDoiPhoneTransferViewAction);
+}
+
+void QVTransferViewController::dlDoiPhoneTransferViewAction()
+{
+    if (m_introduceVC) {
+        if (m_introduceVC->showWindow())
+            m_introduceVC->cancel();
+        releaseLater(m_introduceVC);
+    }
+    auto window = OBLViewController::make<QVTransferIntroduceViewController>();
+    window->setEnterview(this);
+    m_introduceVC = window;
+    const QString previous = m_VCUUIDS.value(QStringLiteral("QVTransferIntroduceViewController"));
+    m_VCUUIDS.insert(QStringLiteral("QVTransferIntroduceViewController"), window->uuid());
+    QVBackupWindowViewController::runModal(window, previous);
+}
+
+QUrl QVTransferViewController::androidTransferUrl()
+{
+    const QString configured = OBLUserDefaults::objectForKey(QString::fromLatin1(kAndroidStoreHostSetting)).toString();
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setHost(configured.isEmpty() ? QStringLiteral("play.google.com") : configured, QUrl::StrictMode);
+    url.setPath(QStringLiteral("/store/apps/details"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("id"), QStringLiteral("com.zelto.movaline.legacy"));
+    url.setQuery(query);
+    return url;
+}
+
+void QVTransferViewController::fromAndroid()
+{
+    const QUrl url = androidTransferUrl();
+    // A host setting that is no host name gives no address to open.
+    if (!url.isValid() || url.host().isEmpty()) {
+        PCLogControl::outputLog("QVTransferViewController store host is not usable");
+        return;
+    }
+    OBLPresenter::shared()->openUrl(url);
+}
+
+bool QVTransferViewController::pathForbackupIsExist() const
+{
+    return !iTunesDataReader::sharediTunesDataReader().listIPhoneBackupFolders().isEmpty();
+}
+
+void QVTransferViewController::doWindowNext()
+{
+    if (!pathForbackupIsExist()) {
+        openNobackupWindow();
+        return;
+    }
+    if (m_introduceVC && m_introduceVC->introduceView())
+        m_introduceVC->introduceView()->hide();
+    openTableWindow();
+}
+
+void QVTransferViewController::showMigrationView(OBLViewController& shown)
+{
+    QWidget* background = m_introduceVC ? m_introduceVC->background() : nullptr;
+    if (!background)
+        return;
+    if (QWidget* introduction = m_introduceVC->introduceView())
+        introduction->hide();
+    for (OBLViewController* other : std::initializer_list<OBLViewController*>{
+             m_noBackupViewController.get(), m_tableViewController.get(), m_detailViewController.get()}) {
+        if (!other || other == &shown || !other->isViewLoaded())
+            continue;
+        other->view()->hide();
+        other->releaseViewFromParent();
+    }
+    QWidget* view = shown.view();
+    if (view->parentWidget() != background) {
+        view->setParent(background);
+        background->layout()->addWidget(view);
+    }
+    view->setGeometry(background->rect());
+    view->show();
+}
+
+void QVTransferViewController::openNobackupWindow()
+{
+    if (!m_noBackupViewController) {
+        m_noBackupViewController = OBLViewController::make<PCNoBackupIntroduceViewController>();
+        m_noBackupViewController->setNoBackupDelegate(this);
+    }
+    showMigrationView(*m_noBackupViewController);
+}
+
+void QVTransferViewController::openTableWindow()
+{
+    if (!m_tableViewController) {
+        m_tableViewController = OBLViewController::make<PCTransferTableViewController>();
+        m_tableViewController->setTableDelegate(this);
+    }
+    m_tableViewController->loadIndexedFolders();
+    m_tableViewController->activate();
+    showMigrationView(*m_tableViewController);
+}
+
+void QVTransferViewController::openDetailWindow()
+{
+    if (!m_detailViewController) {
+        m_detailViewController = OBLViewController::make<PCTransferDetailViewController>();
+        m_detailViewController->setDetailDelegate(this);
+    }
+    m_detailViewController->updateTransferDetailInfo();
+    m_detailViewController->activate();
+    showMigrationView(*m_detailViewController);
+}
+
+void QVTransferViewController::releaseMigrationViews()
+{
+    // A migration the page paused the library for does not keep it paused
+    // once its views are gone.
+    startImport();
+    const auto release = [](auto& controller) {
+        if (!controller)
+            return;
+        controller->deactivate();
+        if (controller->isViewLoaded()) {
+            controller->view()->hide();
+            controller->releaseViewFromParent();
+        }
+        releaseLater(controller);
+    };
+    release(m_noBackupViewController);
+    release(m_tableViewController);
+    release(m_detailViewController);
+}
+
+int QVTransferViewController::showMigrationBox(const char* titleKey, const char* messageKey, const QString& windowKey)
+{
+    return QVMessageBox::sharedQVMessageBox()->messageBoxIsSmaller(pageText(titleKey), QVMessageBox::StyleOK, false,
+                                                                   pageText(messageKey), windowKey, false, true);
+}
+
+void QVTransferViewController::okNoBackup(PCNoBackupIntroduceViewController&)
+{
+    if (pathForbackupIsExist()) {
+        openTableWindow();
+        return;
+    }
+    showMigrationBox("No_Backup_Found", "Still_NO_iPhone_Back", QStringLiteral("No_Backup_Found"));
+}
+
+void QVTransferViewController::cancelNoBackup(PCNoBackupIntroduceViewController&)
+{
+    closeWindow();
+}
+
+void QVTransferViewController::ok(PCTransferTableViewController&)
+{
+    if (!pathForbackupIsExist()) {
+        openNobackupWindow();
+        return;
+    }
+    iTunesDataReader& reader = iTunesDataReader::sharediTunesDataReader();
+    if (reader.isTargetExisted()) {
+        openDetailWindow();
+        return;
+    }
+    if (showMigrationBox("SelectedBackupNotExistTitle", "SelectedBackupNotExistBody",
+                         QStringLiteral("SelectedBackupNotExistTitle"))
+        != 1)
+        return;
+    if (reader.isTargetExisted())
+        openDetailWindow();
+    else if (pathForbackupIsExist() && m_tableViewController)
+        m_tableViewController->loadIndexedFolders();
+    else
+        openNobackupWindow();
+}
+
+void QVTransferViewController::cancel(PCTransferTableViewController&)
+{
+    if (pathForbackupIsExist())
+        closeWindow();
+    else
+        openNobackupWindow();
+}
+
+void QVTransferViewController::okDetail(PCTransferDetailViewController&)
+{
+    if (!pathForbackupIsExist()) {
+        showMigrationBox("No_Backup_Found", "SelectedBackupNotExistBody", QStringLiteral("No_Backup_Found"));
+        return;
+    }
+    iTunesDataReader& reader = iTunesDataReader::sharediTunesDataReader();
+    if (reader.isTargetExisted())
+        return;
+    if (showMigrationBox("SelectedBackupNotExistTitle", "SelectedBackupNotExistBody",
+                         QStringLiteral("SelectedBackupNotExistTitle"))
+        != 1)
+        return;
+    if (reader.isTargetExisted())
+        closeWindow();
+    else if (pathForbackupIsExist())
+        openTableWindow();
+    else
+        openNobackupWindow();
+}
+
+void QVTransferViewController::cancelDetail(PCTransferDetailViewController&)
+{
+    if (pathForbackupIsExist())
+        openTableWindow();
+    else
+        openNobackupWindow();
+}
+
+void QVTransferViewController::closeDetail(PCTransferDetailViewController&)
+{
+    closeWindow();
+}
+
+void QVTransferViewController::stopImpot_startTransfer(PCTransferDetailViewController&)
+{
+    if (runningImport())
+        stopImport();
+}
+
+void QVTransferViewController::startImpot_finishedTransfer(PCTransferDetailViewController&)
+{
+    startImport();
+}
+
+void QVTransferViewController::startBgGracenote()
+{
+    // Background identification belongs to the older main window, which the
+    // live window tree does not have.
+}
+
+bool QVTransferViewController::runningImport() const
+{
+    for (const auto& operation : OBLTaskQueue::sharedOBLTaskQueue()->operations()) {
+        const auto task = std::dynamic_pointer_cast<QVOBLTask>(operation);
+        if (task && !task->isFinished() && QVOBLTask::isImportTaskType(task->opType()))
+            return true;
+    }
+    return false;
+}
+
+void QVTransferViewController::stopImport()
+{
+    m_stopImport = true;
+    PCLogControl::outputLog("QVTransferViewController stopMonitor");
+    const auto monitor = PCMediaMonitor::sharedPCMediaMonitor();
+    for (const int task : {int(PCMediaMonitor::ImportingTask), int(PCMediaMonitor::LibraryTask)}) {
+        if (const auto monitorTask = monitor->mediaMonitorTask(task))
+            monitorTask->stopMonitor();
+    }
+}
+
+void QVTransferViewController::startImport()
+{
+    if (!m_stopImport)
+        return;
+    m_stopImport = false;
+    PCLogControl::outputLog("QVTransferViewController resumeMonitor");
+    const auto monitor = PCMediaMonitor::sharedPCMediaMonitor();
+    for (const int task : {int(PCMediaMonitor::ImportingTask), int(PCMediaMonitor::LibraryTask)}) {
+        if (const auto monitorTask = monitor->mediaMonitorTask(task))
+            monitorTask->resumeMonitor();
+    }
+    PCMediaOperation::sharedPCMediaOperation()->refreshLibrary();
+}
+
+void QVTransferViewController::notifyDeviceVanished(const OBLNotification&)
+{
+    iPhoneMigrationManager::sharediPhoneMigrationManager()->cancel();
 }

@@ -6,9 +6,13 @@
 // page reaches the backup engine only through the phone's PCSyncDevice and
 // the engine's class operations; the runs are tasks of the task queue.
 #include "OBLViewController.h"
+#include "PCNoBackupIntroduceViewController.h"
+#include "PCTransferDetailViewController.h"
+#include "PCTransferTableViewController.h"
 #include "QVBackupManageViewController.h"
 #include "QVPassWordViewController.h"
 #include "QVRestoreViewController.h"
+#include "QVTransferIntroduceViewController.h"
 
 #include <QHash>
 #include <QVariantMap>
@@ -19,12 +23,16 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QUrl;
 class QWidget;
 
 class QVTransferViewController : public OBLViewController,
                                  public QVPassWordViewControllerDeleagte,
                                  public QVRestoreViewControllerDeleagte,
-                                 public QVBackupManageViewControllerDeleagte
+                                 public QVBackupManageViewControllerDeleagte,
+                                 public PCNoBackupIntroduceViewControllerDeleagte,
+                                 public PCTransferTableViewControllerDeleagte,
+                                 public PCTransferDetailViewControllerDeleagte
 {
     Q_OBJECT
 public:
@@ -77,11 +85,57 @@ public:
     void ebOKDelegate(QVPassWordViewController& dialog, const QVariantMap& pushData) override;
     // QVRestoreViewControllerDeleagte
     void startRestore(QVRestoreViewController& window, const QVariantMap& dataInfo) override;
-    void shouleStopImport(QVRestoreViewController&) override {}
+    void shouleStopImport(QVRestoreViewController&) override { stopImport(); }
     // QVBackupManageViewControllerDeleagte
     void editBackupFiles(QVBackupManageViewController& window, const QVariantMap& dataInfo) override;
     void startRemoveBackupFiles(QVBackupManageViewController& window) override;
     void stopRemoveBackupFiles(QVBackupManageViewController& window) override;
+
+    // ---- moving data from an old phone ----
+    // The iPhone button: a new introduction window, a moment after the click.
+    void openiPhoneTransferViewAction();
+    void dlDoiPhoneTransferViewAction();
+    // The Android button: the store page of the transfer application.
+    void fromAndroid();
+    // The setting naming the application store's host, and the page's address.
+    static constexpr const char* kAndroidStoreHostSetting = "AndroidTransferStoreHost";
+    static QUrl androidTransferUrl();
+
+    // The introduction window's next step: the no-backup view, or the table
+    // of backups.
+    void doWindowNext();
+    void openNobackupWindow();
+    void openTableWindow();
+    void openDetailWindow();
+    // iTunes keeps at least one iPhone backup on this computer.
+    bool pathForbackupIsExist() const;
+
+    // The library's folder monitoring and imports, paused for a migration.
+    bool runningImport() const;
+    void stopImport();
+    void startImport();
+    bool importStopped() const { return m_stopImport; }
+
+    void notifyDeviceVanished(const OBLNotification& notification) override;
+
+    std::shared_ptr<QVTransferIntroduceViewController> introduceVC() const { return m_introduceVC; }
+    std::shared_ptr<PCNoBackupIntroduceViewController> noBackupViewController() const { return m_noBackupViewController; }
+    std::shared_ptr<PCTransferTableViewController> tableViewController() const { return m_tableViewController; }
+    std::shared_ptr<PCTransferDetailViewController> detailViewController() const { return m_detailViewController; }
+
+    // PCNoBackupIntroduceViewControllerDeleagte
+    void okNoBackup(PCNoBackupIntroduceViewController& view) override;
+    void cancelNoBackup(PCNoBackupIntroduceViewController& view) override;
+    // PCTransferTableViewControllerDeleagte
+    void ok(PCTransferTableViewController& view) override;
+    void cancel(PCTransferTableViewController& view) override;
+    // PCTransferDetailViewControllerDeleagte
+    void okDetail(PCTransferDetailViewController& view) override;
+    void cancelDetail(PCTransferDetailViewController& view) override;
+    void closeDetail(PCTransferDetailViewController& view) override;
+    void stopImpot_startTransfer(PCTransferDetailViewController& view) override;
+    void startImpot_finishedTransfer(PCTransferDetailViewController& view) override;
+    void startBgGracenote() override;
 
 protected:
     std::unique_ptr<QWidget> loadView() override;
@@ -98,6 +152,12 @@ private:
     void releasePasswordDialog();
     void afterPasswordChange(const QVariantMap& pushData, bool isProtected, int changeType);
     void performSoon(void (QVTransferViewController::*action)());
+    // Puts one migration view into the introduction's background, the
+    // others out of it.
+    void showMigrationView(OBLViewController& shown);
+    void releaseMigrationViews();
+    // The OK-only box of the migration, closing when the phone goes.
+    static int showMigrationBox(const char* titleKey, const char* messageKey, const QString& windowKey);
 
     quint64 m_progressObserver = 0;
     int m_finished = 0;
@@ -107,6 +167,10 @@ private:
     std::shared_ptr<QVPassWordViewController> m_passwordVC;
     std::shared_ptr<QVRestoreViewController> m_restoreVC;
     std::shared_ptr<QVBackupManageViewController> m_backupManagrVC;
+    std::shared_ptr<QVTransferIntroduceViewController> m_introduceVC;
+    std::shared_ptr<PCNoBackupIntroduceViewController> m_noBackupViewController;
+    std::shared_ptr<PCTransferTableViewController> m_tableViewController;
+    std::shared_ptr<PCTransferDetailViewController> m_detailViewController;
     QHash<QString, QString> m_VCUUIDS;
 
     QWidget* m_backupView = nullptr;

@@ -1,0 +1,24 @@
+#include "PCTransferDetailData.h"
+
+#include "PCTransferCategory.h"
+
+void PCTransferDetailData::setProgress(const QString& progress)
+{
+    if (progress == m_progress && progress.isNull() == m_progress.isNull())
+        return;
+    m_progress = progress;
+    emit progressChanged();
+}
+
+void PCTransferDetailData::setHiddenProgress(bool hidden)
+{
+    if (hidden == m_hiddenProgress)
+        return;
+    m_hiddenProgress = hidden;
+    emit hiddenProgressChanged();
+}
+
+int PCTransferDetailData::contentCount() const
+{
+    return storageType() == PCTransferCategory::CameraRoll ? m_photosCount : m_syncTotalCount;
+}
