@@ -16,8 +16,12 @@ const QString serialNumberKey = QStringLiteral("SerialNumber");
 void postStatus(const QString& serialNumber, int status)
 {
     const QVariantList statusInfo{serialNumber, status};
-    OBLNotificationCenter::defaultCenter()->postOnMainThread(
-        OBLNotification::make(QString::fromLatin1(FOTA_StatusChanged_Notification), statusInfo), false);
+    OBLNotification notification =
+        OBLNotification::make(QString::fromLatin1(FOTA_StatusChanged_Notification), statusInfo);
+    if (OBLMainThread::isMainThread())
+        OBLNotificationCenter::defaultCenter()->post(notification);
+    else
+        OBLNotificationCenter::defaultCenter()->postOnMainThread(std::move(notification), false);
 }
 
 } // namespace
@@ -33,6 +37,9 @@ QString FOTADeviceMgr::getCurrentSerialNumber() const
         const std::scoped_lock lock(m_mutex);
         if (!m_currentSerialNumber.isEmpty())
             return m_currentSerialNumber;
+        const QString detected = m_homeInfo.value(serialNumberKey).toString();
+        if (!detected.isEmpty())
+            return detected;
     }
     const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
     return phone ? phone->deviceUUID() : QString();

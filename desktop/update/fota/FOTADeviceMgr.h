@@ -61,8 +61,9 @@ public:
 
     static std::shared_ptr<FOTADeviceMgr> sharedFOTADeviceMgr();
 
-    // The phone the registry currently handles: the one set, else the UUID
-    // of the device manager's current phone; empty without one.
+    // The phone the registry currently handles: the one set, else the one
+    // whose home information it holds, else the UUID of the device
+    // manager's current phone; empty without one.
     QString getCurrentSerialNumber() const;
     void setCurrentSerialNumber(const QString& serialNumber);
 
