@@ -68,8 +68,10 @@ TEST_F(OrdinaryPhoneTest, aMountedPhoneGetsItsHomeInformationAndThePageHearsItPl
     summary->setDelegate(&page);
     main->deviceDetected(phone, {{QStringLiteral("DeviceModel"), QStringLiteral("Zelto Nova")},
                                  {QStringLiteral("WQPhone"), false}});
-    // What the mounted finish of the main view controller calls.
-    registry->deviceMounted();
+    // The main view controller's mounted sequence ends by telling the
+    // firmware side.
+    main->deviceMounted(phone);
+    ASSERT_TRUE(spin([&] { return page.calls().contains(QStringLiteral("deviceMounted")); }));
 
     EXPECT_EQ(registry->getOsModeType(), int(FOTADeviceMgr::OsModeNormal));
     QVariantMap info = registry->getHomeInfo();

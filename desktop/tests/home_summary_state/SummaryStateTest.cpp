@@ -5,6 +5,7 @@
 
 #include "HubrixNotifications.h"
 #include "OBLNotificationCenter.h"
+#include "QVMessageBox.h"
 
 #include <QItemSelectionModel>
 #include <QStandardItemModel>
@@ -138,6 +139,14 @@ TEST_F(SummaryStateTest, aPlugInWhileAWindowFlashesLeavesThatWindowAloneAndRefre
             EXPECT_TRUE(upgrade->actionButtonEnabled());
             // While flashing the main view controller ignores the phone.
             EXPECT_TRUE(summary->deviceIsFlashing());
+
+            // Unplugged: the same, with no phone for the other window.
+            log.clear();
+            registry->setOsModeType(FOTADeviceMgr::OsModeNone);
+            summary->refreshViewByPlugOut();
+            EXPECT_EQ(log.count(QStringLiteral("device(SN1) is repairing,don't refersh view in deviceUnPlugged")), 1);
+            EXPECT_EQ(repair->deviceSerialNumbers().size(), 2);
+            EXPECT_EQ(upgrade->deviceImageMode(), int(FOTADeviceMgr::OsModeNone));
         });
     });
     EXPECT_FALSE(repair->isShow());
@@ -225,4 +234,28 @@ TEST_F(SummaryStateTest, checkVersonChecksInTheCarrierPhonesInListOrderOrTheCurr
         EXPECT_TRUE(spin([&] { return manager->operationCount() == 0; }));
         manager->setOperationFactory({});
     }
+}
+
+TEST_F(SummaryStateTest, showUpdateWindowOpensAFreshUpgradeWindowUnderItsKey)
+{
+    registry->setWorkMode(FOTADeviceMgr::WorkModeRepair);
+    registry->setHomeInfo(carrierHomeInfo(QStringLiteral("SN1")));
+    const auto before = summary->upgradeVC();
+    QVMessageBox::sharedQVMessageBox()->addObjectIntoMessageUUID(QVSummaryInfo::upgradeWindowKey, before->uuid());
+    std::shared_ptr<QVUpgradeViewController> shown;
+    presenter->answerWindow(QStringLiteral("QVUpgradeViewController"), [&](QDialog&) {
+        shown = summary->upgradeVC();
+        EXPECT_TRUE(shown->isShow());
+        return 0;
+    });
+    summary->showUpdateWindow();
+    ASSERT_TRUE(shown);
+    EXPECT_NE(shown, before);
+    EXPECT_EQ(summary->upgradeVC(), shown);
+    EXPECT_EQ(shown->upgradeDelegate(), summary.get());
+    EXPECT_EQ(QVMessageBox::sharedQVMessageBox()->getObjectFromMessageUUID(QVSummaryInfo::upgradeWindowKey), shown->uuid());
+    EXPECT_EQ(registry->workMode(), int(FOTADeviceMgr::WorkModeUpdate));
+    // Its check-in: the phone the registry handles.
+    EXPECT_EQ(manager->sessions(), (QList<std::pair<QString, int>>{{QStringLiteral("SN1"), FOTAManager::StepCheckIn}}));
+    EXPECT_FALSE(shown->isShow());
 }
