@@ -33,13 +33,6 @@ protected:
         device = std::make_shared<FolderDevice>(
             QList<FolderBackedDevice::Storage>{{internalStorageKey, QStringLiteral("/mnt/sdcard"), folder, 1 << 30, 1 << 29}});
         device->setIdentity(QStringLiteral("ORD-1"), QStringLiteral("Zelto Nova"), QStringLiteral("Zelto Nova"));
-        device->script({DeviceScriptRow{.operation = QStringLiteral("getDeviceBaseInfoFromApk"),
-                                        .answer = QVariantMap{{QStringLiteral("DeviceName"), QStringLiteral("Zelto Nova")},
-                                                              {QStringLiteral("AndroidVersion"), QStringLiteral("4.1.2")},
-                                                              {QStringLiteral("ZeltoVeldraVersion"), QStringLiteral("5.5")},
-                                                              {QStringLiteral("SoftwareNumber"), QStringLiteral("ZN-0042")},
-                                                              {QStringLiteral("PhoneNumber"), QStringLiteral("+3312345")},
-                                                              {QStringLiteral("SerialNumber"), QStringLiteral("SER-1")}}}});
         phone = std::make_shared<PCSyncDevice>(device);
         phone->setDeviceUUID(QStringLiteral("ORD-1"));
         phone->setDeviceName(QStringLiteral("Zelto Nova"));
@@ -55,6 +48,27 @@ protected:
         SummaryStateTest::TearDown();
     }
 
+    // The phone's base information as the device framework reads it; the
+    // first question may be held at a gate.
+    void scriptBaseInfo(const std::shared_ptr<DeviceGate>& firstHeldAt = {})
+    {
+        const QVariant baseInfo = QVariantMap{{QStringLiteral("DeviceName"), QStringLiteral("Zelto Nova")},
+                                              {QStringLiteral("AndroidVersion"), QStringLiteral("4.1.2")},
+                                              {QStringLiteral("ZeltoVeldraVersion"), QStringLiteral("5.5")},
+                                              {QStringLiteral("SoftwareNumber"), QStringLiteral("ZN-0042")},
+                                              {QStringLiteral("PhoneNumber"), QStringLiteral("+3312345")},
+                                              {QStringLiteral("SerialNumber"), QStringLiteral("SER-1")}};
+        if (firstHeldAt)
+            device->script({DeviceScriptRow{.operation = QStringLiteral("getDeviceBaseInfoFromApk"), .atCall = 1,
+                                            .gate = firstHeldAt, .answer = baseInfo}});
+        device->script({DeviceScriptRow{.operation = QStringLiteral("getDeviceBaseInfoFromApk"), .answer = baseInfo}});
+    }
+    void detect()
+    {
+        main->deviceDetected(phone, {{QStringLiteral("DeviceModel"), QStringLiteral("Zelto Nova")},
+                                     {QStringLiteral("WQPhone"), false}});
+    }
+
     std::optional<PathTakingMainViewScope> root;
     std::shared_ptr<QVMainViewController> main;
     FolderDevicePtr device;
@@ -65,9 +79,9 @@ protected:
 
 TEST_F(OrdinaryPhoneTest, aMountedPhoneGetsItsHomeInformationAndThePageHearsItPluggedMountedAndGone)
 {
+    scriptBaseInfo();
     summary->setDelegate(&page);
-    main->deviceDetected(phone, {{QStringLiteral("DeviceModel"), QStringLiteral("Zelto Nova")},
-                                 {QStringLiteral("WQPhone"), false}});
+    detect();
     // The main view controller's mounted sequence ends by telling the
     // firmware side.
     main->deviceMounted(phone);
@@ -95,6 +109,7 @@ TEST_F(OrdinaryPhoneTest, aMountedPhoneGetsItsHomeInformationAndThePageHearsItPl
     registry->setWQDeviceList({deviceRow(QStringLiteral("ORD-1"), 20)});
     registry->setStatus(QStringLiteral("ORD-1"), 20);
     registry->deviceMounted();
+    ASSERT_TRUE(spin([&] { return page.calls().contains(QStringLiteral("deviceMounted")); }));
     EXPECT_EQ(registry->getHomeInfo().value(QStringLiteral("WQPhone")).toString(), QStringLiteral("TRUE"));
     EXPECT_EQ(registry->getHomeInfo().value(QStringLiteral("Status")).toString(), QStringLiteral("20"));
 
@@ -109,4 +124,25 @@ TEST_F(OrdinaryPhoneTest, aMountedPhoneGetsItsHomeInformationAndThePageHearsItPl
     EXPECT_TRUE(summary->deviceName().isEmpty());
     EXPECT_EQ(page.calls(), (QStringList{QStringLiteral("fotaStatusChange(ORD-1,20)"), QStringLiteral("devicePlugged(ORD-1)"),
                                          QStringLiteral("deviceMounted"), QStringLiteral("deviceUnPlugged")}));
+}
+
+TEST_F(OrdinaryPhoneTest, aPhoneThatGoesWhileItsBaseInformationIsAskedNeverShows)
+{
+    const auto gate = std::make_shared<DeviceGate>();
+    scriptBaseInfo(gate);
+    summary->setDelegate(&page);
+    detect();
+    registry->deviceMounted();
+    ASSERT_TRUE(gate->waitForArrivals(1));
+    main->deviceVanished(phone);
+    gate->open();
+
+    // Plugged in again: only this mount shows (the questions run in turn).
+    detect();
+    registry->deviceMounted();
+    ASSERT_TRUE(spin([&] { return page.calls().contains(QStringLiteral("deviceMounted")); }));
+    OBLMainThread::runPending();
+    EXPECT_EQ(page.calls(), (QStringList{QStringLiteral("firstDetected(Zelto Nova)"), QStringLiteral("firstDetected(Zelto Nova)"),
+                                         QStringLiteral("devicePlugged(ORD-1)"), QStringLiteral("deviceMounted")}));
+    EXPECT_EQ(registry->getOsModeType(), int(FOTADeviceMgr::OsModeNormal));
 }
