@@ -73,9 +73,9 @@ QVFOTAWindowViewController::QVFOTAWindowViewController()
       m_selection(std::make_unique<QItemSelectionModel>(m_devices.get()))
 {
     setUuid(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
-    m_devices->setHorizontalHeaderLabels({fotaText(QStringLiteral("SerialNumber"), QStringLiteral("Serial number")),
-                                          fotaText(QStringLiteral("DeviceName"), QStringLiteral("Phone")),
-                                          fotaText(QStringLiteral("Status"), QStringLiteral("Status"))});
+    m_devices->setHorizontalHeaderLabels({fotaText(QStringLiteral("Serial_number"), QStringLiteral("Serial number")),
+                                          fotaText(QStringLiteral("Phone_Model"), QStringLiteral("Phone")),
+                                          fotaText(QStringLiteral("FOTA_Status"), QStringLiteral("Status"))});
     // A row the user picks stays picked across reloads.
     connect(m_selection.get(), &QItemSelectionModel::selectionChanged, this, [this] { updateWidgets(); });
 }
@@ -251,7 +251,7 @@ void QVFOTAWindowViewController::updateWidgets()
     if (m_progressLabel)
         m_progressLabel->setText(m_progressText);
     if (m_deviceImage) {
-        static const char* const pictures[] = {"No_phone_connected", "Phone_Connected", "Phone_Update_Mode",
+        static const char* const pictures[] = {"No_Phone", "Phone_Connected", "Phone_Update_Mode",
                                                "Phone_Fastboot_Mode"};
         const int mode = std::clamp(m_deviceImageMode, 0, 3);
         m_deviceImage->setText(fotaText(QString::fromLatin1(pictures[mode])));
@@ -282,8 +282,8 @@ void QVFOTAWindowViewController::refreshDeviceImage(const QString& serialNumber,
 {
     PCLogControl::outputLog("refreshDeviceImage serialNumber:(%s) status:(%d) deviceType:(%d) connectStage:(%s)",
                             qPrintable(serialNumber), status, deviceType, isInConnectStage ? "YES" : "NO");
-    m_deviceImageMode = deviceType;
     if (isInConnectStage) {
+        m_deviceImageMode = deviceType;
         updateWidgets();
         return;
     }
