@@ -3,6 +3,7 @@
 // manager, in a temporary home, with the scripted presenter answering its
 // boxes and the phone summary state told of the phone as the main view
 // controller tells it.
+#include "FOTADeviceMgr.h"
 #include "FolderDevice.h"
 #include "OBLDistributedNotificationCenter.h"
 #include "OBLMainThread.h"
@@ -100,6 +101,8 @@ protected:
         phone->setDeviceState(3);
         phone->setDeviceConnectState(2);
         PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({phone});
+        // The firmware registry sees it running its own system.
+        FOTADeviceMgr::sharedFOTADeviceMgr()->setOsModeType(FOTADeviceMgr::OsModeNormal);
     }
     // What the main view controller tells the summary state of a phone
     // detected, plugged and mounted.
