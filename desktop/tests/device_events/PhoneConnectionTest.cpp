@@ -154,11 +154,11 @@ TEST_F(desktopDeviceEventsConnection, firmwarePlugOfACarrierPhoneInUpdateModeKee
     QVViewPathMgr::sharedQVViewPathMgr()->initCurrentViewPath(QStringLiteral("QVVP_L0,4,nil"));
 
     // While a firmware window flashes a phone, plug and unplug change nothing.
-    summary->setDeviceIsFlashing(true);
+    summary->repairVC()->setFlashSerialNumber(QStringLiteral("W1-SERIAL"));
     FOTADeviceMgr::sharedFOTADeviceMgr()->fotaDeviceMgrDelegate()->devicePlugged({});
     main->deviceUnPlugged();
     EXPECT_EQ(openWindowUUIDs().size(), 2);
-    summary->setDeviceIsFlashing(false);
+    summary->repairVC()->setFlashSerialNumber({});
 
     FOTADeviceMgr::sharedFOTADeviceMgr()->fotaDeviceMgrDelegate()->devicePlugged({});
     EXPECT_EQ(openWindowUUIDs(), QStringList{QStringLiteral("REPAIR")});

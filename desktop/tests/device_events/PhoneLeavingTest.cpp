@@ -72,7 +72,7 @@ TEST_F(desktopDeviceEventsLeaving, unplugStopsThePlayerClearsTheStatusPoolsAndTe
     EXPECT_TRUE(pumpUntil([&] { return bar->title() == QStringLiteral("No phone connected"); }));
 
     // A vanish while a firmware window flashes a phone changes nothing.
-    QVSummaryInfo::sharedQVSummaryInfo()->setDeviceIsFlashing(true);
+    QVSummaryInfo::sharedQVSummaryInfo()->repairVC()->setFlashSerialNumber(leaving.phone->deviceUUID());
     root->deviceVanished_userUnplug(leaving.phone);
     EXPECT_EQ(vanished.count(), 1);
     EXPECT_EQ(player->stopCount(), 1);

@@ -482,6 +482,9 @@ void QVMainViewController::deviceVanished(const PCSyncDevicePtr& phone)
         return;
     }
     PCLogControl::outputLog("deviceVanished uuid[%s]", phone ? qPrintable(phone->deviceUUID()) : "");
+    // Until the carrier registry detects phones, the firmware side follows
+    // the device manager's phones here.
+    FOTADeviceMgr::sharedFOTADeviceMgr()->deviceGone(phone ? phone->deviceUUID() : QString());
     PCMusicPlayerControl::sharedPCMusicPlayerControl()->deviceVanish();
     if (const auto player = QVMediaRightOrBottomViewController::sharedQVMediaRightOrBottomViewController()->mediaPlayerVC())
         player->stopMusicPlaying(true);
@@ -687,7 +690,9 @@ void QVMainViewController::devicePlugged(const QVariantMap& homeInfo)
 {
     const auto summary = QVSummaryInfo::sharedQVSummaryInfo();
     if (summary->deviceIsFlashing()) {
-        PCLogControl::outputLog("devicePlugged: flashing phone[%s]", qPrintable(summary->repairFlashSerialNumber()));
+        const auto repair = summary->repairVC();
+        PCLogControl::outputLog("device(%s) is repairing or upgrading,don't refersh view in devicePlugged",
+                                repair ? qPrintable(repair->flashSerialNumber()) : "");
         return;
     }
     summary->devicePlugged(homeInfo);

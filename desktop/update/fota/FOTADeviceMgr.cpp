@@ -1,0 +1,204 @@
+#include "FOTADeviceMgr.h"
+
+#include "OBLMainThread.h"
+#include "OBLNotification.h"
+#include "OBLNotificationCenter.h"
+#include "OBLSingleton.h"
+#include "PCDevice.h"
+#include "PCDeviceMgr.h"
+#include "PCLogControl.h"
+#include "PCSyncDevice.h"
+
+namespace {
+
+const QString serialNumberKey = QStringLiteral("SerialNumber");
+
+void postStatus(const QString& serialNumber, int status)
+{
+    const QVariantList statusInfo{serialNumber, status};
+    OBLNotificationCenter::defaultCenter()->postOnMainThread(
+        OBLNotification::make(QString::fromLatin1(FOTA_StatusChanged_Notification), statusInfo), false);
+}
+
+} // namespace
+
+std::shared_ptr<FOTADeviceMgr> FOTADeviceMgr::sharedFOTADeviceMgr()
+{
+    return OBLSingleton<FOTADeviceMgr>::instance();
+}
+
+QString FOTADeviceMgr::getCurrentSerialNumber() const
+{
+    {
+        const std::scoped_lock lock(m_mutex);
+        if (!m_currentSerialNumber.isEmpty())
+            return m_currentSerialNumber;
+    }
+    const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
+    return phone ? phone->deviceUUID() : QString();
+}
+
+void FOTADeviceMgr::setCurrentSerialNumber(const QString& serialNumber)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_currentSerialNumber = serialNumber;
+}
+
+QVariantMap FOTADeviceMgr::getHomeInfo() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_homeInfo;
+}
+
+void FOTADeviceMgr::setHomeInfo(const QVariantMap& homeInfo)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_homeInfo = homeInfo;
+}
+
+void FOTADeviceMgr::setFotaDeviceMgrDelegate(FOTADeviceMgrDelegate* delegate)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_delegate = delegate;
+}
+
+FOTADeviceMgrDelegate* FOTADeviceMgr::fotaDeviceMgrDelegate() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_delegate;
+}
+
+int FOTADeviceMgr::getOsModeType() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_osModeType;
+}
+
+void FOTADeviceMgr::setOsModeType(int mode)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_osModeType = mode;
+}
+
+int FOTADeviceMgr::getStatus(const QString& serialNumber) const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_statuses.value(serialNumber, StatusNone);
+}
+
+void FOTADeviceMgr::setStatus(const QString& serialNumber, int status)
+{
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_statuses.insert(serialNumber, status);
+        for (QVariant& row : m_wqDevices) {
+            QVariantMap fields = row.toMap();
+            if (fields.value(serialNumberKey).toString() != serialNumber)
+                continue;
+            fields.insert(QStringLiteral("Status"), status);
+            row = fields;
+        }
+    }
+    postStatus(serialNumber, status);
+}
+
+QVariantList FOTADeviceMgr::getWQDeviceList() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_wqDevices;
+}
+
+void FOTADeviceMgr::setWQDeviceList(const QVariantList& rows)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_wqDevices = rows;
+}
+
+void FOTADeviceMgr::setWorkMode(int mode)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_workMode = mode;
+}
+
+int FOTADeviceMgr::workMode() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_workMode;
+}
+
+QVariantMap FOTADeviceMgr::homeInfoOfCurrentPhone() const
+{
+    const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
+    if (!phone)
+        return {};
+    const PCDevicePtr device = phone->device();
+    // The device framework asked the phone for it while preparing it, and
+    // keeps the answer.
+    const QVariantMap base = device ? device->getDeviceBaseInfoFromApk().value_or(QVariantMap()) : QVariantMap();
+    const QString serialNumber = phone->deviceUUID();
+    QString name = phone->deviceName();
+    if (name.isEmpty())
+        name = base.value(QStringLiteral("DeviceName")).toString();
+    QString carrier = QStringLiteral("FALSE");
+    QString version = base.value(QStringLiteral("Version")).toString();
+    for (const QVariant& row : getWQDeviceList()) {
+        const QVariantMap fields = row.toMap();
+        if (fields.value(serialNumberKey).toString() != serialNumber)
+            continue;
+        carrier = QStringLiteral("TRUE");
+        if (fields.contains(QStringLiteral("Version")))
+            version = fields.value(QStringLiteral("Version")).toString();
+    }
+    QVariantMap info{
+        {serialNumberKey, serialNumber},
+        {QStringLiteral("DeviceName"), name},
+        {QStringLiteral("AndroidVersion"), base.value(QStringLiteral("AndroidVersion")).toString()},
+        {QStringLiteral("ZeltoVeldraVersion"), base.value(QStringLiteral("ZeltoVeldraVersion")).toString()},
+        {QStringLiteral("SoftwareNumber"), base.value(QStringLiteral("SoftwareNumber")).toString()},
+        {QStringLiteral("PhoneNumber"), base.value(QStringLiteral("PhoneNumber")).toString()},
+        {QStringLiteral("Status"), QString::number(getStatus(serialNumber))},
+        {QStringLiteral("Version"), version},
+        {QStringLiteral("WQPhone"), carrier},
+    };
+    if (device)
+        info.insert(QStringLiteral("device"), QVariant::fromValue(device));
+    return info;
+}
+
+void FOTADeviceMgr::deviceMounted()
+{
+    const QVariantMap info = homeInfoOfCurrentPhone();
+    if (info.isEmpty()) {
+        PCLogControl::outputLog("FOTADeviceMgr deviceMounted: no connected phone");
+        return;
+    }
+    PCLogControl::outputLog("FOTADeviceMgr deviceMounted: serialNumber(%s) WQPhone(%s)",
+                            qPrintable(info.value(serialNumberKey).toString()),
+                            qPrintable(info.value(QStringLiteral("WQPhone")).toString()));
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_homeInfo = info;
+        m_osModeType = OsModeNormal;
+    }
+    if (FOTADeviceMgrDelegate* delegate = fotaDeviceMgrDelegate()) {
+        delegate->devicePlugged(info);
+        delegate->deviceMounted();
+    }
+}
+
+void FOTADeviceMgr::deviceGone(const QString& serialNumber)
+{
+    {
+        const std::scoped_lock lock(m_mutex);
+        if (m_homeInfo.isEmpty())
+            return;
+        if (!serialNumber.isEmpty() && m_homeInfo.value(serialNumberKey).toString() != serialNumber)
+            return;
+        PCLogControl::outputLog("FOTADeviceMgr deviceGone: serialNumber(%s)",
+                                qPrintable(m_homeInfo.value(serialNumberKey).toString()));
+        m_homeInfo.clear();
+        m_osModeType = OsModeNone;
+    }
+    if (FOTADeviceMgrDelegate* delegate = fotaDeviceMgrDelegate())
+        delegate->deviceUnPlugged();
+}

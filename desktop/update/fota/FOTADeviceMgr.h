@@ -1,0 +1,117 @@
+#pragma once
+// The firmware-update side's view of the phones: the firmware mode of the
+// connected phone, the carrier phones' device table with their stored
+// statuses, the home information of the phone last detected, and the work
+// mode (update or repair) of the whole firmware client. The delegate (the
+// main view controller) is told of phones plugged, mounted and gone.
+//
+// The carrier registry that detects phones and checks them in fills this
+// through its setters; until it does, an ordinary phone mounted by the
+// device manager is followed here (deviceMounted, deviceGone), so that the
+// Home page shows it.
+#include <QHash>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <memory>
+#include <mutex>
+
+// Posted on the main thread whenever a status is stored; object: a
+// QVariantList of the serial number and the status (an int).
+inline constexpr char FOTA_StatusChanged_Notification[] = "FOTA_StatusChanged_Notification";
+
+// Told on the main thread.
+class FOTADeviceMgrDelegate
+{
+public:
+    virtual ~FOTADeviceMgrDelegate() = default;
+    virtual void devicePlugged(const QVariantMap& homeInfo) = 0;
+    virtual void deviceUnPlugged() = 0;
+    virtual void deviceMounted() = 0;
+    virtual void firstShowWq(const QVariantMap& data) = 0;
+};
+
+class FOTADeviceMgr
+{
+public:
+    // getOsModeType: no phone, its normal system, update mode, bootloader mode.
+    enum OsMode : int { OsModeNone = 0, OsModeNormal = 1, OsModeUpdate = 2, OsModeBootloader = 3 };
+    // setWorkMode.
+    enum WorkMode : int { WorkModeRepair = 0, WorkModeUpdate = 1 };
+    // The firmware statuses the windows and the Home page act on; 30 to 34
+    // are the same steps of a repair as 20 to 24.
+    enum Status : int {
+        StatusNone = 0,
+        StatusUpToDate = 1,
+        StatusDownloading = 3,
+        StatusDownloaded = 4,
+        StatusDownloadFailed = 5,
+        StatusUpgradeAvailable = 20,
+        StatusUpgradeReady = 21,
+        StatusUpgrading = 22,
+        StatusUpgradeCompleted = 23,
+        StatusUpgradeFailed = 24,
+        StatusRepairAvailable = 30,
+        StatusRepairReady = 31,
+        StatusRepairing = 32,
+        StatusRepairCompleted = 33,
+        StatusRepairFailed = 34,
+    };
+
+    static std::shared_ptr<FOTADeviceMgr> sharedFOTADeviceMgr();
+
+    // The phone the registry currently handles: the one set, else the UUID
+    // of the device manager's current phone; empty without one.
+    QString getCurrentSerialNumber() const;
+    void setCurrentSerialNumber(const QString& serialNumber);
+
+    // The home information of the phone last detected: "SerialNumber",
+    // "DeviceName", "AndroidVersion", "ZeltoVeldraVersion", "SoftwareNumber",
+    // "PhoneNumber", "Status" (the status as text), "Version", "WQPhone"
+    // ("TRUE" or "FALSE") and "device" (the PCDevicePtr); empty when none.
+    QVariantMap getHomeInfo() const;
+    void setHomeInfo(const QVariantMap& homeInfo);
+
+    void setFotaDeviceMgrDelegate(FOTADeviceMgrDelegate* delegate);
+    FOTADeviceMgrDelegate* fotaDeviceMgrDelegate() const;
+    int getOsModeType() const;
+    void setOsModeType(int mode);
+
+    // The stored status of that phone; StatusNone when none is stored.
+    int getStatus(const QString& serialNumber) const;
+    // Stores it and posts FOTA_StatusChanged_Notification on the main
+    // thread (at once there, queued from another thread).
+    void setStatus(const QString& serialNumber, int status);
+
+    // The carrier device table, one map per phone ("SerialNumber",
+    // "DeviceName", "Status", ...).
+    QVariantList getWQDeviceList() const;
+    void setWQDeviceList(const QVariantList& rows);
+
+    // Update (1) or repair (0); check-ins and later steps run in that mode.
+    void setWorkMode(int mode);
+    int workMode() const;
+
+    // Main thread, on every mount the main view controller finishes: builds
+    // the home information of the device manager's current phone, sets the
+    // mode to its normal system and tells the delegate devicePlugged, then
+    // deviceMounted.
+    void deviceMounted();
+    // Main thread, when a phone leaves: back to no phone and no home
+    // information, and the delegate is told deviceUnPlugged. A serial number
+    // of another phone than the one held is ignored; empty means the one held.
+    void deviceGone(const QString& serialNumber = {});
+
+private:
+    QVariantMap homeInfoOfCurrentPhone() const;
+
+    mutable std::mutex m_mutex;
+    FOTADeviceMgrDelegate* m_delegate = nullptr;
+    int m_osModeType = OsModeNone;
+    int m_workMode = WorkModeUpdate;
+    QString m_currentSerialNumber;
+    QVariantMap m_homeInfo;
+    QVariantList m_wqDevices;
+    QHash<QString, int> m_statuses;
+};

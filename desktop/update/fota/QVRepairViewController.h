@@ -1,0 +1,36 @@
+#pragma once
+// The carrier phones' firmware repair window (work mode repair).
+#include "QVFOTAWindowViewController.h"
+
+class QVRepairViewController;
+
+class QVRepairViewControllerDeleagte
+{
+public:
+    virtual ~QVRepairViewControllerDeleagte() = default;
+    // The user closed the window; it already cancelled the FOTA manager and
+    // left the screen.
+    virtual void closeRepairVC(QVRepairViewController& window) = 0;
+};
+
+class QVRepairViewController : public QVFOTAWindowViewController
+{
+    Q_OBJECT
+public:
+    QVRepairViewController() = default;
+
+    QString presenterKey() const override { return QStringLiteral("QVRepairViewController"); }
+    // Not owned.
+    QVRepairViewControllerDeleagte* repairDelegate() const { return m_repairDelegate; }
+    void setRepairDelegate(QVRepairViewControllerDeleagte* delegate) { m_repairDelegate = delegate; }
+
+protected:
+    int workMode() const override;
+    QString actionTitle() const override;
+    QString windowTitle() const override;
+    bool tellDelegateClosed() override;
+    int actionSteps() const override;
+
+private:
+    QVRepairViewControllerDeleagte* m_repairDelegate = nullptr;
+};

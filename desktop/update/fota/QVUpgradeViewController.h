@@ -1,0 +1,36 @@
+#pragma once
+// The carrier phones' firmware upgrade window (work mode update).
+#include "QVFOTAWindowViewController.h"
+
+class QVUpgradeViewController;
+
+class QVUpgradeViewControllerDeleagte
+{
+public:
+    virtual ~QVUpgradeViewControllerDeleagte() = default;
+    // The user closed the window; it already cancelled the FOTA manager and
+    // left the screen.
+    virtual void closeUpgradeVC(QVUpgradeViewController& window) = 0;
+};
+
+class QVUpgradeViewController : public QVFOTAWindowViewController
+{
+    Q_OBJECT
+public:
+    QVUpgradeViewController() = default;
+
+    QString presenterKey() const override { return QStringLiteral("QVUpgradeViewController"); }
+    // Not owned.
+    QVUpgradeViewControllerDeleagte* upgradeDelegate() const { return m_upgradeDelegate; }
+    void setUpgradeDelegate(QVUpgradeViewControllerDeleagte* delegate) { m_upgradeDelegate = delegate; }
+
+protected:
+    int workMode() const override;
+    QString actionTitle() const override;
+    QString windowTitle() const override;
+    bool tellDelegateClosed() override;
+    int actionSteps() const override;
+
+private:
+    QVUpgradeViewControllerDeleagte* m_upgradeDelegate = nullptr;
+};
