@@ -143,29 +143,34 @@ TEST_F(homeSummaryPage, aPhoneReportingNoSizeShowsAnEmptyBar)
 
 TEST_F(homeSummaryPage, theConnectionEventsLeadFromLoadingToConnectedAndBackToNoPhone)
 {
+    // As the main view controller reports them to the summary state, which
+    // hands them to the page.
     auto& shown = open();
-    shown.firstDetected({{QStringLiteral("DeviceModel"), QStringLiteral("ZN1")}});
+    const auto summary = QVSummaryInfo::sharedQVSummaryInfo();
+    const QVariantMap detected{{QStringLiteral("DeviceModel"), QStringLiteral("ZN1")}};
+    summary->setFirshShow(QStringLiteral("ZN1"), false);
+    summary->firstDetect(detected);
     EXPECT_EQ(shown.phoneDeviceName()->text(), QStringLiteral("ZN1"));
     EXPECT_EQ(shown.phoneDeviceState()->text(), QStringLiteral("Phone connected (Loading data)"));
     EXPECT_FALSE(shown.scHasPhoneView()->isHidden());
     EXPECT_TRUE(shown.phoneViewInfo()->isHidden());
 
     // Plugged before the mount: the figures wait for it.
-    reportPhone(homeInfo());
-    shown.devicePlugged(homeInfo());
+    FOTADeviceMgr::sharedFOTADeviceMgr()->setHomeInfo(homeInfo());
+    summary->devicePlugged(homeInfo());
     EXPECT_TRUE(shown.phoneViewInfo()->isHidden());
     EXPECT_EQ(shown.phoneDeviceState()->text(), QStringLiteral("Phone connected (Loading data)"));
 
     connectPhone(4 * kGiB, 2 * kGiB);
-    shown.deviceMounted();
+    summary->deviceMounted();
     EXPECT_EQ(shown.phoneDeviceState()->text(), QStringLiteral("Connected"));
     EXPECT_FALSE(shown.phoneViewInfo()->isHidden());
     EXPECT_EQ(shown.phoneAndroidVersion()->text(), QStringLiteral("4.4.2"));
     EXPECT_EQ(shown.phoneUseStorage()->text(), QStringLiteral("2.00GB"));
+    EXPECT_EQ(shown.openView()->parentWidget(), shown.phoneViewStorage());
 
     PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({});
-    QVSummaryInfo::sharedQVSummaryInfo()->deviceUnPlugged();
-    shown.deviceUnPlugged();
+    summary->deviceUnPlugged();
     EXPECT_FALSE(shown.scNoPhoneView()->isHidden());
     EXPECT_TRUE(shown.scHasPhoneView()->isHidden());
     EXPECT_EQ(shown.scNoPhoneView()->geometry(), QRect(QPoint(0, 0), shown.view()->size()));

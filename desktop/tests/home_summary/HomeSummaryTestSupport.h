@@ -104,10 +104,11 @@ protected:
         // The firmware registry sees it running its own system.
         FOTADeviceMgr::sharedFOTADeviceMgr()->setOsModeType(FOTADeviceMgr::OsModeNormal);
     }
-    // What the main view controller tells the summary state of a phone
-    // detected, plugged and mounted.
+    // What the firmware registry holds of a phone, and what the main view
+    // controller tells the summary state of it detected and plugged.
     void reportPhone(const QVariantMap& info)
     {
+        FOTADeviceMgr::sharedFOTADeviceMgr()->setHomeInfo(info);
         const auto summary = QVSummaryInfo::sharedQVSummaryInfo();
         summary->setFirshShow(info.value(QStringLiteral("DeviceName")).toString(),
                               info.value(QStringLiteral("WQPhone")).toString() == QLatin1String("TRUE"));

@@ -2,6 +2,7 @@
 
 #include "Basilo.h"
 #include "FOTADeviceMgr.h"
+#include "FOTAManager.h"
 #include "HubrixConstants.h"
 #include "HubrixNotifications.h"
 #include "MTPDevice.h"
@@ -15,6 +16,7 @@
 #include "PCDevice.h"
 #include "PCDeviceMgr.h"
 #include "PCDeviceStorageInfo.h"
+#include "PCFOTAError.h"
 #include "PCGenerallyButton.h"
 #include "PCLinkButton.h"
 #include "PCLogControl.h"
@@ -23,7 +25,6 @@
 #include "QVDateFormateHelper.h"
 #include "QVHomeSummaryLanguageTables.h"
 #include "QVMessageBox.h"
-#include "QVSummaryInfo.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -148,7 +149,23 @@ bool isCarrier(const QVariantMap& homeInfo)
 // The carrier registry's home information of the phone last detected.
 QVariantMap registryHomeInfo()
 {
-    return QVSummaryInfo::sharedQVSummaryInfo()->homeInfo();
+    return FOTADeviceMgr::sharedFOTADeviceMgr()->getHomeInfo();
+}
+
+bool isShown(const std::shared_ptr<QVFOTAWindowViewController>& window)
+{
+    return window && window->isShow();
+}
+
+// Asked on the main thread; a worker waits for the answer. Nothing runs
+// once quitting began, and the answer stays the fallback.
+template<class Work>
+void onMainThreadWaiting(Work work)
+{
+    if (OBLMainThread::isMainThread())
+        work();
+    else
+        OBLMainThread::sync(work);
 }
 
 void placeAt(QWidget* view, QWidget* parent, const QPointF& origin)
@@ -159,14 +176,38 @@ void placeAt(QWidget* view, QWidget* parent, const QPointF& origin)
 
 } // namespace
 
-QVHomeSummaryViewController::QVHomeSummaryViewController(QObject* parent) : OBLViewController(parent) {}
+QVHomeSummaryViewController::QVHomeSummaryViewController(QObject* parent) : OBLViewController(parent)
+{
+    const auto summary = QVSummaryInfo::sharedQVSummaryInfo();
+    summary->setDelegate(this);
+    if (const auto upgrade = summary->upgradeVC())
+        upgrade->setUpgradeDelegate(this);
+    if (const auto repair = summary->repairVC())
+        repair->setRepairDelegate(this);
+    const auto center = OBLNotificationCenter::defaultCenter();
+    constexpr auto onMain = OBLNotificationCenter::Delivery::MainThread;
+    m_observers.append(center->addObserver(
+        QString::fromLatin1(PC_NOTIFICATION_REFRESHED_LASTSYNCDATE),
+        [this](const OBLNotification& notification) { refreshedLastSyncDate(notification); }, onMain));
+    m_observers.append(center->addObserver(QString::fromLatin1(PC_NOTIFICATION_REFRESHVIEW_IN_FLASH),
+                                           [this](const OBLNotification&) { refreshView(); }, onMain));
+    m_observers.append(center->addObserver(QString::fromLatin1(PC_NOTIFICATION_REFRESH_HOMEVIEW_FLASHFAILED),
+                                           [this](const OBLNotification&) { deviceUnPluggedWhenFlash(); }, onMain));
+}
 
 QVHomeSummaryViewController::~QVHomeSummaryViewController()
 {
+    // A newer page may have taken the summary state already; it keeps it.
+    const auto summary = QVSummaryInfo::sharedQVSummaryInfo();
+    if (summary->delegate() == this)
+        summary->resetDelegate();
     const auto center = OBLNotificationCenter::defaultCenter();
     for (const OBLNotificationCenter::ObserverId id : std::as_const(m_observers))
         center->removeObserver(id);
     center->post(QStringLiteral("Clear_FOTAOperation_Delegate"));
+    const auto manager = FOTAManager::sharedFOTAManager();
+    if (manager->delegate() == this)
+        manager->setDelegate(nullptr);
 }
 
 std::unique_ptr<QWidget> QVHomeSummaryViewController::loadView()
@@ -302,18 +343,18 @@ void QVHomeSummaryViewController::viewDidLoad()
     m_displayUpgradeRepairCkb->setState(m_autoCheckUpgradeRepairFlag ? 1 : 0);
     m_displayUpgradeRepairCkb->setAction(this, [this] { ckbDiaplayUpgradeRepair_Click(); });
 
-    const auto center = OBLNotificationCenter::defaultCenter();
-    m_observers.append(center->addObserver(
-        QString::fromLatin1(PC_NOTIFICATION_REFRESHED_LASTSYNCDATE),
-        [this](const OBLNotification& notification) { refreshedLastSyncDate(notification); }));
-
     showWequoraWirelessView(false, false, m_autoCheckUpgradeRepairFlag);
+    const auto registry = FOTADeviceMgr::sharedFOTADeviceMgr();
+    if (!registry->getCurrentSerialNumber().isEmpty()) {
+        registry->setWorkMode(FOTADeviceMgr::WorkModeUpdate);
+        checkVerson(true);
+    }
 
     const PCSyncDevicePtr phone = connectedPhone();
     if (!phoneIsAvailable(phone)) {
         m_phoneViewInfo->hide();
         m_phoneViewStorage->hide();
-        const QString name = QVSummaryInfo::sharedQVSummaryInfo()->modelName();
+        const QString name = QVSummaryInfo::sharedQVSummaryInfo()->deviceName();
         if (name.isEmpty()) {
             showNoPhone();
             viewResize();
@@ -427,6 +468,8 @@ void QVHomeSummaryViewController::setInfomation(const QVariantMap& homeInfo)
         return;
     }
     m_isShowWQW = true;
+    if (!m_alreadyShow && m_autoCheckUpgradeRepairFlag)
+        m_hops.later([] { QVSummaryInfo::sharedQVSummaryInfo()->fotaCheck(); });
     m_displayUpgradeRepairCkb->show();
     showWequoraWirelessView(true, true, m_autoCheckUpgradeRepairFlag);
 }
@@ -478,7 +521,13 @@ void QVHomeSummaryViewController::showWequoraWirelessView(bool show, bool plugge
         if (Basilo::checkConnectiavity()) {
             PCLogControl::outputLog("showWequoraWirelessView enableRepairButn:YES");
             m_repairButn->setEnabled(true);
-            (void)pluggedAndUnplugged;
+            if (!pluggedAndUnplugged) {
+                const auto registry = FOTADeviceMgr::sharedFOTADeviceMgr();
+                registry->setWorkMode(FOTADeviceMgr::WorkModeUpdate);
+                if (carrier)
+                    FOTAManager::sharedFOTAManager()->startDirectly(registry->getCurrentSerialNumber(),
+                                                                    FOTAManager::StepCheckIn, nullptr, true);
+            }
         } else {
             PCLogControl::outputLog("showWequoraWirelessView netOk: NO");
         }
@@ -497,22 +546,37 @@ void QVHomeSummaryViewController::enableUpgrade(bool enable)
     PCLogControl::outputLog("vvvvv enableRepairButn:%s", network ? "YES" : "NO");
 }
 
-void QVHomeSummaryViewController::fotaStatusChange(const QVariantList& status)
+bool QVHomeSummaryViewController::firmwareWindowShown() const
+{
+    const auto summary = QVSummaryInfo::sharedQVSummaryInfo();
+    return isShown(summary->upgradeVC()) || isShown(summary->repairVC());
+}
+
+bool QVHomeSummaryViewController::fotaStatusChange(const QVariantList& status)
 {
     if (status.size() < 2)
-        return;
+        return true;
     const QString serialNumber = status.at(0).toString();
     const int code = status.at(1).toInt();
     PCLogControl::outputLog("vvvvv StatusChangedDelegate serialNumber:(%s),status:(%u)", qPrintable(serialNumber),
                             unsigned(code));
-    if (isViewLoaded() && serialNumber == FOTADeviceMgr::sharedFOTADeviceMgr()->getCurrentSerialNumber())
+    const auto summary = QVSummaryInfo::sharedQVSummaryInfo();
+    const int mode = osModeType();
+    for (const std::shared_ptr<QVFOTAWindowViewController>& window :
+         {std::shared_ptr<QVFOTAWindowViewController>(summary->upgradeVC()),
+          std::shared_ptr<QVFOTAWindowViewController>(summary->repairVC())}) {
+        if (isShown(window))
+            window->refreshDeviceImage(serialNumber, code, mode, false);
+    }
+    const bool windowShown = firmwareWindowShown();
+    if (!windowShown && isViewLoaded() && serialNumber == FOTADeviceMgr::sharedFOTADeviceMgr()->getCurrentSerialNumber())
         enableUpgrade(code == kUpgradeAvailable);
 
-    if (code != kUpgradeAvailable || osModeType() != FOTADeviceMgr::OsModeNormal || m_isFotaWindowClose)
-        return;
+    if (windowShown || code != kUpgradeAvailable || mode != FOTADeviceMgr::OsModeNormal || m_isFotaWindowClose)
+        return true;
     const PCSyncDevicePtr phone = connectedPhone();
-    if (!phone || phone->deviceConnectState() != kMountedWithStorage || m_alreadyShow)
-        return;
+    if (!phone || phone->deviceConnectState() != kMountedWithStorage || m_alreadyShow || !summary->canShowWin())
+        return true;
     m_alreadyShow = true;
     QString name;
     if (const PCDevicePtr device = phone->device()) {
@@ -520,7 +584,7 @@ void QVHomeSummaryViewController::fotaStatusChange(const QVariantList& status)
             name = base->value(QStringLiteral("DeviceName")).toString();
     }
     if (name.isEmpty())
-        name = QVSummaryInfo::sharedQVSummaryInfo()->modelName();
+        name = QVSummaryInfo::sharedQVSummaryInfo()->deviceName();
     const QString message = formatted(
         text("Upgrade_available_Click_Upgrade", "An upgrade is available for your %@. Click Upgrade to upgrade your phone."),
         name);
@@ -529,7 +593,8 @@ void QVHomeSummaryViewController::fotaStatusChange(const QVariantList& status)
         text("Upgrade_available"), QVMessageBox::StyleOK | QVMessageBox::StyleCancel, message, text("Upgrade"),
         QStringLiteral("Upgrade_available"));
     if (answer == 1)
-        updateAction();
+        showUpdateWindow();
+    return true;
 }
 
 // ---- the last synchronisation -----------------------------------------------------
@@ -577,8 +642,7 @@ QString QVHomeSummaryViewController::changeLastSyncDateToLocalizable()
 void QVHomeSummaryViewController::refreshedLastSyncDate(const OBLNotification& notification)
 {
     const QString* serial = std::any_cast<QString>(&notification.object());
-    const QString serialNumber = serial ? *serial : QString();
-    m_hops.onMainThread([this, serialNumber] { setLastSyncDate(serialNumber); });
+    setLastSyncDate(serial ? *serial : QString());
 }
 
 void QVHomeSummaryViewController::setLastSyncDate(const QString&)
@@ -665,6 +729,8 @@ void QVHomeSummaryViewController::ckbDiaplayUpgradeRepair_Click()
     OBLUserDefaults::synchronize();
     m_autoCheckUpgradeRepairFlag = checked;
     showWequoraWirelessView(checked, true, m_autoCheckUpgradeRepairFlag);
+    if (checked)
+        m_hops.later([] { QVSummaryInfo::sharedQVSummaryInfo()->fotaCheck(); });
 }
 
 void QVHomeSummaryViewController::learnMoreAction()
@@ -673,9 +739,151 @@ void QVHomeSummaryViewController::learnMoreAction()
     OBLPresenter::shared()->openUrl(QUrl::fromLocalFile(page));
 }
 
-void QVHomeSummaryViewController::updateAction() {}
+void QVHomeSummaryViewController::updateAction()
+{
+    showUpdateWindow();
+}
 
-void QVHomeSummaryViewController::repairAction() {}
+void QVHomeSummaryViewController::repairAction()
+{
+    showRepairWindow();
+}
+
+void QVHomeSummaryViewController::showUpdateWindow()
+{
+    const auto summary = QVSummaryInfo::sharedQVSummaryInfo();
+    summary->setUpgradeVC(nullptr);
+    FOTADeviceMgr::sharedFOTADeviceMgr()->setWorkMode(FOTADeviceMgr::WorkModeUpdate);
+    checkVerson(true);
+    const auto boxes = QVMessageBox::sharedQVMessageBox();
+    const QString oldWindowUUID = boxes->getObjectFromMessageUUID(QVSummaryInfo::upgradeWindowKey);
+    const auto window = OBLViewController::make<QVUpgradeViewController>();
+    summary->setUpgradeVC(window);
+    window->setUpgradeDelegate(this);
+    boxes->addObjectIntoMessageUUID(QVSummaryInfo::upgradeWindowKey, window->uuid());
+    QVFOTAWindowViewController::runModal(window, oldWindowUUID);
+}
+
+void QVHomeSummaryViewController::showRepairWindow()
+{
+    const auto summary = QVSummaryInfo::sharedQVSummaryInfo();
+    summary->setRepairVC(nullptr);
+    FOTADeviceMgr::sharedFOTADeviceMgr()->setWorkMode(FOTADeviceMgr::WorkModeRepair);
+    checkVerson(false);
+    const auto boxes = QVMessageBox::sharedQVMessageBox();
+    const QString oldWindowUUID = boxes->getObjectFromMessageUUID(QVSummaryInfo::repairWindowKey);
+    const auto window = OBLViewController::make<QVRepairViewController>();
+    summary->setRepairVC(window);
+    window->setRepairDelegate(this);
+    boxes->addObjectIntoMessageUUID(QVSummaryInfo::repairWindowKey, window->uuid());
+    QVFOTAWindowViewController::runModal(window, oldWindowUUID);
+}
+
+void QVHomeSummaryViewController::checkVerson(bool workMode)
+{
+    if (isCarrier(registryHomeInfo()))
+        QVSummaryInfo::sharedQVSummaryInfo()->checkVerson(workMode, this);
+}
+
+void QVHomeSummaryViewController::closeUpgradeVC(QVUpgradeViewController&)
+{
+    if (const auto window = QVSummaryInfo::sharedQVSummaryInfo()->upgradeVC())
+        window->closeWindow();
+    m_isFotaWindowClose = m_alreadyShow;
+    showWequoraWirelessView(m_isShowWQW, false, m_autoCheckUpgradeRepairFlag);
+}
+
+void QVHomeSummaryViewController::closeRepairVC(QVRepairViewController&)
+{
+    if (const auto window = QVSummaryInfo::sharedQVSummaryInfo()->repairVC())
+        window->closeWindow();
+    m_isFotaWindowClose = m_alreadyShow;
+    FOTADeviceMgr::sharedFOTADeviceMgr()->setWorkMode(FOTADeviceMgr::WorkModeUpdate);
+    showWequoraWirelessView(m_isShowWQW, false, m_autoCheckUpgradeRepairFlag);
+}
+
+void QVHomeSummaryViewController::refreshView()
+{
+    if (isCarrier(registryHomeInfo()))
+        m_isShowWQW = true;
+    showWequoraWirelessView(m_isShowWQW, false, m_autoCheckUpgradeRepairFlag);
+}
+
+void QVHomeSummaryViewController::deviceUnPluggedWhenFlash()
+{
+    showNoPhone();
+}
+
+// ---- the firmware manager's calls -------------------------------------------------
+
+void QVHomeSummaryViewController::downloadProgress(const QString& serialNumber, unsigned progress)
+{
+    PCLogControl::outputLog("vvvvv downloadProgressDelegate serialNumber:(%s),progress:(%u)", qPrintable(serialNumber),
+                            progress);
+    const QVariantMap info{{QStringLiteral("serialNumber"), serialNumber},
+                           {QStringLiteral("Progress"), progress},
+                           {QStringLiteral("Operation"), QStringLiteral("Download")}};
+    onMainThreadWaiting([this, &info] { refershProgress(info); });
+}
+
+void QVHomeSummaryViewController::flashProgress(const QString& serialNumber, unsigned progress)
+{
+    PCLogControl::outputLog("vvvvv flashProgressDelegate serialNumber:(%s),progress:(%u)", qPrintable(serialNumber),
+                            progress);
+    const QVariantMap info{{QStringLiteral("serialNumber"), serialNumber},
+                           {QStringLiteral("Progress"), progress},
+                           {QStringLiteral("Operation"), QStringLiteral("Flash")}};
+    onMainThreadWaiting([this, &info] { refershProgress(info); });
+}
+
+void QVHomeSummaryViewController::refershProgress(const QVariantMap& progress)
+{
+    const auto summary = QVSummaryInfo::sharedQVSummaryInfo();
+    const int percent = progress.value(QStringLiteral("Progress")).toInt();
+    const QString serialNumber = progress.value(QStringLiteral("serialNumber")).toString();
+    const QString operation = progress.value(QStringLiteral("Operation")).toString();
+    if (const auto window = summary->upgradeVC())
+        window->loadProgress(percent, serialNumber, operation);
+    if (const auto window = summary->repairVC())
+        window->loadProgress(percent, serialNumber, operation);
+}
+
+bool QVHomeSummaryViewController::canGoOnWithoutOtherProcess(const QString& serialNumber)
+{
+    bool answer = false;
+    onMainThreadWaiting([&] {
+        const auto summary = QVSummaryInfo::sharedQVSummaryInfo();
+        if (const auto upgrade = summary->upgradeVC(); isShown(upgrade)) {
+            answer = upgrade->canGoOnWithoutOtherProcess(serialNumber);
+            PCLogControl::outputLog("serialNumber:%s is going to upgrate,but other progress is exist,return:%s",
+                                    qPrintable(serialNumber), answer ? "YES" : "NO");
+        } else if (const auto repair = summary->repairVC(); isShown(repair)) {
+            answer = repair->canGoOnWithoutOtherProcess(serialNumber);
+            PCLogControl::outputLog("serialNumber:%s is going to repair,but other progress is exist,return:%s",
+                                    qPrintable(serialNumber), answer ? "YES" : "NO");
+        } else {
+            PCLogControl::outputLog("serialNumber:%s is going to flash,but other progress is exist,return:YES",
+                                    qPrintable(serialNumber));
+            answer = true;
+        }
+    });
+    return answer;
+}
+
+bool QVHomeSummaryViewController::canGoOnWithError(const QString& serialNumber, int error)
+{
+    bool answer = false;
+    onMainThreadWaiting([&] {
+        PCLogControl::outputLog("serialNumber:%s is flash,but happened error:%s", qPrintable(serialNumber),
+                                qPrintable(PCFOTAError::errorTransferFromCode(error)));
+        const auto summary = QVSummaryInfo::sharedQVSummaryInfo();
+        if (const auto upgrade = summary->upgradeVC(); isShown(upgrade))
+            answer = upgrade->canGoOnWithError(serialNumber, error);
+        else if (const auto repair = summary->repairVC(); isShown(repair))
+            answer = repair->canGoOnWithError(serialNumber, error);
+    });
+    return answer;
+}
 
 void QVHomeSummaryViewController::postNotification(const QVariantMap& info)
 {

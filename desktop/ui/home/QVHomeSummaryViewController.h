@@ -11,9 +11,13 @@
 // events and firmware status changes reach it through QVSummaryInfo, on the
 // main thread. The firmware manager's callbacks come from its worker and
 // hop here, waiting for the answer; the main thread never waits for them.
+#include "FOTAManager.h"
 #include "OBLMainThread.h"
 #include "OBLNotificationCenter.h"
 #include "OBLViewController.h"
+#include "QVRepairViewController.h"
+#include "QVSummaryInfo.h"
+#include "QVUpgradeViewController.h"
 
 #include <QString>
 #include <QVariantList>
@@ -28,21 +32,46 @@ class PCProgressIndicator;
 class QLabel;
 class QScrollArea;
 
-class QVHomeSummaryViewController : public OBLViewController
+class QVHomeSummaryViewController : public OBLViewController,
+                                    public SummaryDelegate,
+                                    public FOTAManagerDelegate,
+                                    public QVUpgradeViewControllerDeleagte,
+                                    public QVRepairViewControllerDeleagte
 {
     Q_OBJECT
 public:
+    // Main thread: the summary state's delegate and its windows' from now on.
     explicit QVHomeSummaryViewController(QObject* parent = nullptr);
     ~QVHomeSummaryViewController() override;
 
     // The phone summary state's calls.
-    void firstDetected(const QVariantMap& data);
-    void devicePlugged(const QVariantMap& homeInfo);
-    void deviceMounted();
-    void deviceUnPlugged();
-    void deviceConnectRefuse();
-    void fotaStatusChange(const QVariantList& status);
+    void firstDetected(const QVariantMap& data) override;
+    void devicePlugged(const QVariantMap& homeInfo) override;
+    void deviceMounted() override;
+    void deviceUnPlugged() override;
+    void deviceConnectRefuse() override;
+    // Takes every status: the shown windows, the Upgrade button and the
+    // prompt that an upgrade is available.
+    bool fotaStatusChange(const QVariantList& status) override;
     void firstShowWq(const QVariantMap&) {}
+
+    // The firmware manager's calls once the page started a check; any
+    // thread, answered on the main thread while the caller waits.
+    void downloadProgress(const QString& serialNumber, unsigned progress) override;
+    void flashProgress(const QString& serialNumber, unsigned progress) override;
+    bool canGoOnWithoutOtherProcess(const QString& serialNumber) override;
+    bool canGoOnWithError(const QString& serialNumber, int error) override;
+    // Main thread: the progress into each firmware window.
+    void refershProgress(const QVariantMap& progress);
+
+    // The firmware windows, opened afresh and shown modally.
+    void showUpdateWindow();
+    void showRepairWindow();
+    // A check-in of the carrier phone, the page the manager's delegate;
+    // nothing for other phones. The argument is not consulted.
+    void checkVerson(bool workMode);
+    void closeUpgradeVC(QVUpgradeViewController& window) override;
+    void closeRepairVC(QVRepairViewController& window) override;
 
     void showNoPhone();
     void showHasPhone();
@@ -110,7 +139,11 @@ protected:
 
 private:
     void refreshedLastSyncDate(const OBLNotification& notification);
+    void refreshView();
+    void deviceUnPluggedWhenFlash();
     void loadingState();
+    // Whether a firmware window is on screen.
+    bool firmwareWindowShown() const;
 
     QScrollArea* m_scHasPhoneView = nullptr;
     QScrollArea* m_scNoPhoneView = nullptr;
