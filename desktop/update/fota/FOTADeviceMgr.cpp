@@ -3,6 +3,7 @@
 #include "OBLMainThread.h"
 #include "OBLNotification.h"
 #include "OBLNotificationCenter.h"
+#include "OBLOperationQueue.h"
 #include "OBLSingleton.h"
 #include "PCDevice.h"
 #include "PCDeviceMgr.h"
@@ -16,11 +17,25 @@ const QString serialNumberKey = QStringLiteral("SerialNumber");
 void postStatus(const QString& serialNumber, int status)
 {
     const QVariantList statusInfo{serialNumber, status};
-    OBLNotificationCenter::defaultCenter()->postOnMainThread(
-        OBLNotification::make(QString::fromLatin1(FOTA_StatusChanged_Notification), statusInfo), false);
+    OBLNotification notification =
+        OBLNotification::make(QString::fromLatin1(FOTA_StatusChanged_Notification), statusInfo);
+    if (OBLMainThread::isMainThread())
+        OBLNotificationCenter::defaultCenter()->post(notification);
+    else
+        OBLNotificationCenter::defaultCenter()->postOnMainThread(std::move(notification), false);
 }
 
 } // namespace
+
+FOTADeviceMgr::FOTADeviceMgr() : m_baseInfoQueue(std::make_unique<OBLOperationQueue>(QStringLiteral("FOTADeviceMgr")))
+{
+    m_baseInfoQueue->setMaxConcurrentOperationCount(1);
+}
+
+FOTADeviceMgr::~FOTADeviceMgr()
+{
+    m_baseInfoQueue.reset();
+}
 
 std::shared_ptr<FOTADeviceMgr> FOTADeviceMgr::sharedFOTADeviceMgr()
 {
@@ -33,6 +48,9 @@ QString FOTADeviceMgr::getCurrentSerialNumber() const
         const std::scoped_lock lock(m_mutex);
         if (!m_currentSerialNumber.isEmpty())
             return m_currentSerialNumber;
+        const QString detected = m_homeInfo.value(serialNumberKey).toString();
+        if (!detected.isEmpty())
+            return detected;
     }
     const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
     return phone ? phone->deviceUUID() : QString();
@@ -126,21 +144,15 @@ int FOTADeviceMgr::workMode() const
     return m_workMode;
 }
 
-QVariantMap FOTADeviceMgr::homeInfoOfCurrentPhone() const
+QVariantMap FOTADeviceMgr::homeInfoOf(const PCSyncDevicePtr& phone, const QVariantMap& baseInfo) const
 {
-    const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
-    if (!phone)
-        return {};
     const PCDevicePtr device = phone->device();
-    // The device framework asked the phone for it while preparing it, and
-    // keeps the answer.
-    const QVariantMap base = device ? device->getDeviceBaseInfoFromApk().value_or(QVariantMap()) : QVariantMap();
     const QString serialNumber = phone->deviceUUID();
     QString name = phone->deviceName();
     if (name.isEmpty())
-        name = base.value(QStringLiteral("DeviceName")).toString();
+        name = baseInfo.value(QStringLiteral("DeviceName")).toString();
     QString carrier = QStringLiteral("FALSE");
-    QString version = base.value(QStringLiteral("Version")).toString();
+    QString version = baseInfo.value(QStringLiteral("Version")).toString();
     for (const QVariant& row : getWQDeviceList()) {
         const QVariantMap fields = row.toMap();
         if (fields.value(serialNumberKey).toString() != serialNumber)
@@ -152,10 +164,10 @@ QVariantMap FOTADeviceMgr::homeInfoOfCurrentPhone() const
     QVariantMap info{
         {serialNumberKey, serialNumber},
         {QStringLiteral("DeviceName"), name},
-        {QStringLiteral("AndroidVersion"), base.value(QStringLiteral("AndroidVersion")).toString()},
-        {QStringLiteral("ZeltoVeldraVersion"), base.value(QStringLiteral("ZeltoVeldraVersion")).toString()},
-        {QStringLiteral("SoftwareNumber"), base.value(QStringLiteral("SoftwareNumber")).toString()},
-        {QStringLiteral("PhoneNumber"), base.value(QStringLiteral("PhoneNumber")).toString()},
+        {QStringLiteral("AndroidVersion"), baseInfo.value(QStringLiteral("AndroidVersion")).toString()},
+        {QStringLiteral("ZeltoVeldraVersion"), baseInfo.value(QStringLiteral("ZeltoVeldraVersion")).toString()},
+        {QStringLiteral("SoftwareNumber"), baseInfo.value(QStringLiteral("SoftwareNumber")).toString()},
+        {QStringLiteral("PhoneNumber"), baseInfo.value(QStringLiteral("PhoneNumber")).toString()},
         {QStringLiteral("Status"), QString::number(getStatus(serialNumber))},
         {QStringLiteral("Version"), version},
         {QStringLiteral("WQPhone"), carrier},
@@ -167,19 +179,42 @@ QVariantMap FOTADeviceMgr::homeInfoOfCurrentPhone() const
 
 void FOTADeviceMgr::deviceMounted()
 {
-    const QVariantMap info = homeInfoOfCurrentPhone();
-    if (info.isEmpty()) {
+    const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
+    if (!phone) {
         PCLogControl::outputLog("FOTADeviceMgr deviceMounted: no connected phone");
         return;
+    }
+    quint64 generation = 0;
+    {
+        const std::scoped_lock lock(m_mutex);
+        generation = ++m_generation;
+        m_pendingSerialNumber = phone->deviceUUID();
+    }
+    m_baseInfoQueue->addOperation([this, phone, generation] {
+        // The device framework asked the phone while preparing it and
+        // keeps the answer; a phone it did not ask is asked now.
+        const PCDevicePtr device = phone->device();
+        const QVariantMap baseInfo =
+            device ? device->getDeviceBaseInfoFromApk().value_or(QVariantMap()) : QVariantMap();
+        m_hops.later([this, phone, baseInfo, generation] { mountedWithBaseInfo(phone, baseInfo, generation); });
+    });
+}
+
+void FOTADeviceMgr::mountedWithBaseInfo(const PCSyncDevicePtr& phone, const QVariantMap& baseInfo,
+                                        quint64 generation)
+{
+    const QVariantMap info = homeInfoOf(phone, baseInfo);
+    {
+        const std::scoped_lock lock(m_mutex);
+        if (generation != m_generation)
+            return;
+        m_pendingSerialNumber.clear();
+        m_homeInfo = info;
+        m_osModeType = OsModeNormal;
     }
     PCLogControl::outputLog("FOTADeviceMgr deviceMounted: serialNumber(%s) WQPhone(%s)",
                             qPrintable(info.value(serialNumberKey).toString()),
                             qPrintable(info.value(QStringLiteral("WQPhone")).toString()));
-    {
-        const std::scoped_lock lock(m_mutex);
-        m_homeInfo = info;
-        m_osModeType = OsModeNormal;
-    }
     if (FOTADeviceMgrDelegate* delegate = fotaDeviceMgrDelegate()) {
         delegate->devicePlugged(info);
         delegate->deviceMounted();
@@ -190,6 +225,12 @@ void FOTADeviceMgr::deviceGone(const QString& serialNumber)
 {
     {
         const std::scoped_lock lock(m_mutex);
+        // A phone that goes while its base information is asked never shows.
+        if (!m_pendingSerialNumber.isEmpty() &&
+            (serialNumber.isEmpty() || serialNumber == m_pendingSerialNumber)) {
+            ++m_generation;
+            m_pendingSerialNumber.clear();
+        }
         if (m_homeInfo.isEmpty())
             return;
         if (!serialNumber.isEmpty() && m_homeInfo.value(serialNumberKey).toString() != serialNumber)

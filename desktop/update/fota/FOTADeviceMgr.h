@@ -9,6 +9,8 @@
 // through its setters; until it does, an ordinary phone mounted by the
 // device manager is followed here (deviceMounted, deviceGone), so that the
 // Home page shows it.
+#include "OBLMainThread.h"
+
 #include <QHash>
 #include <QString>
 #include <QVariantList>
@@ -16,6 +18,10 @@
 
 #include <memory>
 #include <mutex>
+
+class OBLOperationQueue;
+class PCSyncDevice;
+using PCSyncDevicePtr = std::shared_ptr<PCSyncDevice>;
 
 // Posted on the main thread whenever a status is stored; object: a
 // QVariantList of the serial number and the status (an int).
@@ -61,8 +67,9 @@ public:
 
     static std::shared_ptr<FOTADeviceMgr> sharedFOTADeviceMgr();
 
-    // The phone the registry currently handles: the one set, else the UUID
-    // of the device manager's current phone; empty without one.
+    // The phone the registry currently handles: the one set, else the one
+    // whose home information it holds, else the UUID of the device
+    // manager's current phone; empty without one.
     QString getCurrentSerialNumber() const;
     void setCurrentSerialNumber(const QString& serialNumber);
 
@@ -96,15 +103,22 @@ public:
     // Main thread, on every mount the main view controller finishes: builds
     // the home information of the device manager's current phone, sets the
     // mode to its normal system and tells the delegate devicePlugged, then
-    // deviceMounted.
+    // deviceMounted, on the main thread. The phone's base information is
+    // asked off the main thread (a phone may take long to answer), so this
+    // happens once that answer is in, unless the phone went meanwhile.
     void deviceMounted();
     // Main thread, when a phone leaves: back to no phone and no home
     // information, and the delegate is told deviceUnPlugged. A serial number
     // of another phone than the one held is ignored; empty means the one held.
     void deviceGone(const QString& serialNumber = {});
 
+    FOTADeviceMgr();
+    // Joins the base-information question still running.
+    ~FOTADeviceMgr();
+
 private:
-    QVariantMap homeInfoOfCurrentPhone() const;
+    QVariantMap homeInfoOf(const PCSyncDevicePtr& phone, const QVariantMap& baseInfo) const;
+    void mountedWithBaseInfo(const PCSyncDevicePtr& phone, const QVariantMap& baseInfo, quint64 generation);
 
     mutable std::mutex m_mutex;
     FOTADeviceMgrDelegate* m_delegate = nullptr;
@@ -114,4 +128,12 @@ private:
     QVariantMap m_homeInfo;
     QVariantList m_wqDevices;
     QHash<QString, int> m_statuses;
+    // Counts mounts and departures: a base-information answer that comes
+    // back after a newer one is dropped.
+    quint64 m_generation = 0;
+    QString m_pendingSerialNumber;
+    // Hops before the queue: the queue goes (joined) first, so no running
+    // question hops through gone hops.
+    OBLMainThreadHops m_hops;
+    std::unique_ptr<OBLOperationQueue> m_baseInfoQueue;
 };

@@ -174,3 +174,8 @@ int FOTAManager::startCount() const
     const std::scoped_lock lock(m_mutex);
     return m_starts;
 }
+
+int FOTAManager::operationCount() const
+{
+    return m_queue->operationCount();
+}

@@ -78,6 +78,8 @@ public:
     QList<std::pair<QString, int>> sessions() const;
     // How many times start() queued operations.
     int startCount() const;
+    // The operations queued and running, without isWorking's log line.
+    int operationCount() const;
 
 private:
     void queueSteps(const QString& serialNumber, int type, const QVariantMap& extraParams, int lastStep);
