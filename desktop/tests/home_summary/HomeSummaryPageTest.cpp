@@ -128,6 +128,19 @@ TEST_F(homeSummaryPage, aMountedPhoneShowsItsNameVersionsAndStorage)
     }
 }
 
+TEST_F(homeSummaryPage, aPhoneMountedBeforeItsHomeInformationIsNeverShownAsNoPhone)
+{
+    connectPhone(4 * kGiB, 2 * kGiB);
+    auto& shown = open();
+    EXPECT_TRUE(shown.scNoPhoneView()->isHidden());
+    EXPECT_TRUE(shown.scHasPhoneView()->isHidden());
+    // The firmware side's reports then fill it.
+    reportPhone(homeInfo());
+    QVSummaryInfo::sharedQVSummaryInfo()->deviceMounted();
+    EXPECT_FALSE(shown.scHasPhoneView()->isHidden());
+    EXPECT_EQ(shown.phoneDeviceName()->text(), QStringLiteral("Zelto Nova"));
+}
+
 TEST_F(homeSummaryPage, aPhoneReportingNoSizeShowsAnEmptyBar)
 {
     connectPhone(4 * kGiB, 2 * kGiB);

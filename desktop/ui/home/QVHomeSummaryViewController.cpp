@@ -224,6 +224,10 @@ std::unique_ptr<QWidget> QVHomeSummaryViewController::loadView()
     m_scHasPhoneView = whiteScrollView(view.get(), "scHasPhoneView", &hasPhone);
     QWidget* noPhone = nullptr;
     m_scNoPhoneView = whiteScrollView(view.get(), "scNoPhoneView", &noPhone);
+    // Until the page knows which to show: a phone mounted before its home
+    // information arrived must not read "no phone" meanwhile.
+    m_scHasPhoneView->hide();
+    m_scNoPhoneView->hide();
 
     // The phone's name, state and figures, from the top down.
     m_phoneDeviceName = label(hasPhone, "phoneDeviceName", QString(), QRectF(30, 468, 740, 34), 24);
