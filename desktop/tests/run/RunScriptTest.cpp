@@ -1969,9 +1969,18 @@ const QPoint kDeviceBarSyncButton = kWindow.topLeft() + QPoint(150, 679);
 // (a popup that takes the next click) and does nothing else.
 const QPoint kEmptyPage = kWindow.topLeft() + QPoint(700, 560);
 
-bool waitForAfter(Script& run, const QByteArray& text, qsizetype after, int milliseconds)
+// Waits for the text past the offset; the offset just past it, or -1. (The
+// output read so far may already hold what comes after the text.)
+qsizetype waitForAfter(Script& run, const QByteArray& text, qsizetype after, int milliseconds)
 {
-    return run.waitUntil([&](const QByteArray& output) { return output.indexOf(text, after) >= 0; }, milliseconds);
+    qsizetype found = -1;
+    run.waitUntil(
+        [&](const QByteArray& output) {
+            found = output.indexOf(text, after);
+            return found >= 0;
+        },
+        milliseconds);
+    return found < 0 ? -1 : found + text.size();
 }
 
 TEST_F(desktopRunScript, theSyncPagesTurnOnContactsAndCalendarAndSyncKeepsThemInStep)
@@ -1990,16 +1999,17 @@ TEST_F(desktopRunScript, theSyncPagesTurnOnContactsAndCalendarAndSyncKeepsThemIn
         if (HasFatalFailure())
             return;
         // Each category: Sync settings, its Settings button, its check box.
+        qsizetype after = run.outputSize();
         const auto turnOn = [&](QPoint settingsButton, const QByteArray& page) {
-            qsizetype after = run.outputSize();
             ASSERT_TRUE(clickAt(kSyncSettingsRow));
-            ASSERT_TRUE(waitForAfter(run, "to:<QVHomeSettingViewController", after, 60000)) << run.tail();
-            after = run.outputSize();
+            after = waitForAfter(run, "to:<QVHomeSettingViewController", after, 60000);
+            ASSERT_GE(after, 0) << run.tail();
             ASSERT_TRUE(clickAt(settingsButton));
-            ASSERT_TRUE(waitForAfter(run, "to:<" + page, after, 60000)) << run.tail();
-            after = run.outputSize();
+            after = waitForAfter(run, "to:<" + page, after, 60000);
+            ASSERT_GE(after, 0) << run.tail();
             ASSERT_TRUE(clickAt(kSyncPageCheckBox));
-            ASSERT_TRUE(waitForAfter(run, "QVSyncSettingContactVC:ckbSync_Click", after, 60000)) << run.tail();
+            after = waitForAfter(run, "QVSyncSettingContactVC:ckbSync_Click", after, 60000);
+            ASSERT_GE(after, 0) << run.tail();
             ASSERT_TRUE(clickAt(kEmptyPage));
         };
         turnOn(kContactSettingsButton, "QVSyncSettingContactViewController");
@@ -2018,12 +2028,13 @@ TEST_F(desktopRunScript, theSyncPagesTurnOnContactsAndCalendarAndSyncKeepsThemIn
         EXPECT_TRUE(screen.save(shot));
         EXPECT_TRUE(shown) << "kept in " << shot.toStdString();
 
-        const qsizetype before = run.outputSize();
         ASSERT_TRUE(clickAt(kDeviceBarSyncButton));
-        EXPECT_TRUE(waitForAfter(run, "PCPIMOperation: Pimora loaded from", 0, 120000)) << run.tail();
-        ASSERT_TRUE(waitForAfter(run, "PIM step: mode 2 synchronised", before, 300000)) << run.tail();
-        EXPECT_TRUE(waitForAfter(run, "get:ContactsService/getLastUpdateTimeOfRawContacts", before, 1000));
-        ASSERT_TRUE(waitForAfter(run, "PIM step: mode 3 synchronised", before, 300000)) << run.tail();
+        EXPECT_GE(waitForAfter(run, "PCPIMOperation: Pimora loaded from", 0, 120000), 0) << run.tail();
+        const qsizetype contacts = waitForAfter(run, "PIM step: mode 2 synchronised", after, 300000);
+        ASSERT_GE(contacts, 0) << run.tail();
+        // Phonio's calls: the phone's contacts listed through the service.
+        EXPECT_GE(run.output().toUtf8().indexOf("get:ContactsService/getLastUpdateTimeOfRawContacts", after), 0);
+        ASSERT_GE(waitForAfter(run, "PIM step: mode 3 synchronised", contacts, 300000), 0) << run.tail();
 
         const QStringList cards = QDir(addressBook).entryList({QStringLiteral("*.vcf")}, QDir::Files);
         EXPECT_EQ(cards.size(), 5) << cards.join(u' ').toStdString();
@@ -2045,6 +2056,66 @@ TEST_F(desktopRunScript, theSyncPagesTurnOnContactsAndCalendarAndSyncKeepsThemIn
         EXPECT_EQ(events.count("<item "), 2) << events.toStdString();
         EXPECT_TRUE(events.contains("<sTitle>Dentist</sTitle>")) << events.toStdString();
         EXPECT_TRUE(events.contains("<sTitle>Band practice</sTitle>")) << events.toStdString();
+
+        run.interrupt();
+        EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    }
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}
+
+// Backup as a new user meets it: Transfer & Backup, Back Up Now, OK on the
+// first backup's dialog (no password); the result window lists what was
+// backed up (kept in a screenshot), and the backup root holds the phone's
+// backup with its five contacts.
+const QPoint kTransferRow = kWindow.topLeft() + QPoint(95, 174);
+const QPoint kBackUpNowButton = kWindow.topLeft() + QPoint(335, 419);
+const QPoint kCreateBackupOk = kWindow.topLeft() + QPoint(705, 578);
+// The result window shrinks to its list: the list's rows below the top of
+// its shortest form.
+const QRect kBackupResultList(kWindow.left() + 240, kWindow.top() + 226, 356, 180);
+
+TEST_F(desktopRunScript, backUpNowWritesTheDemoPhonesBackupIntoTheBackupRoot)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (scripts/install-deps)";
+    const QString socket = socketName("backup");
+    const QString shot = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path() + "/demo-backup-result.png";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(shot).path()));
+    const QString backupRoot = homePath() + "/.local/share/Orbilo/demo/data/Orbilo/OBLBackup";
+    {
+        Script run(environment());
+        showDemoWindow(run, socket, homePath());
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(clickAt(kTransferRow));
+        ASSERT_TRUE(run.waitFor("to:<QVTransferViewController", 60000)) << run.tail();
+        qsizetype after = run.outputSize();
+        ASSERT_TRUE(clickAt(kBackUpNowButton));
+        after = waitForAfter(run, "should add BlurredView:(YES) in QVModalWindowController", after, 60000);
+        ASSERT_GE(after, 0) << run.tail();
+        ASSERT_TRUE(clickAt(kCreateBackupOk));
+        after = waitForAfter(run, "password:(not set) protected:(0)", after, 60000);
+        ASSERT_GE(after, 0) << run.tail();
+        // The result window comes when the backup has ended.
+        ASSERT_GE(waitForAfter(run, "should add BlurredView:(YES) in QVModalWindowController", after, 300000), 0)
+            << run.tail();
+        const auto listed = [](const QImage& image) { return inkBands(image, kBackupResultList).size() >= 2; };
+        bool shown = false;
+        const QImage screen = waitForScreen(listed, 60000, &shown);
+        EXPECT_TRUE(screen.save(shot));
+        EXPECT_TRUE(shown) << "rows: " << inkBands(screen, kBackupResultList).size() << "; kept in "
+                           << shot.toStdString();
+        const QRgb list = screen.pixel(kBackupResultList.right() - 10, kBackupResultList.top() + 20);
+        EXPECT_GE(std::min({qRed(list), qGreen(list), qBlue(list)}), 245) << "kept in " << shot.toStdString();
+
+        const QStringList phones = QDir(backupRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        ASSERT_EQ(phones.size(), 1) << phones.join(u' ').toStdString();
+        const QDir backup(backupRoot + u'/' + phones.first());
+        EXPECT_TRUE(backup.exists(QStringLiteral("mobileInfo.plist")));
+        EXPECT_EQ(QDir(backup.filePath(QStringLiteral("Contact"))).entryList({QStringLiteral("*.xml")}, QDir::Files).size(),
+                  5);
 
         run.interrupt();
         EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
