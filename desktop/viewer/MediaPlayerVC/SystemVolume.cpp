@@ -44,9 +44,15 @@ private:
     snd_mixer_elem_t* m_master = nullptr;
 };
 
+// ALSA prints every failed lookup to standard error (no card at all is
+// common here); the engine logs what it makes of a failure itself.
+void quietAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
+
 class AlsaSystemVolume : public SystemVolume
 {
 public:
+    AlsaSystemVolume() { snd_lib_error_set_handler(&quietAlsaErrors); }
+
     quint32 defaultOutputDevice() override
     {
         // The card behind ALSA's "default": none when the default is no
