@@ -16,9 +16,11 @@
 #include "UMSDeviceStorageInfo.h"
 #include "WSFileService_VolumeEx.h"
 #include "FolderVolumeService.h"
+#include "FolderDevice.h"
 #include "VLResultSet.h"
 
 #include <QLabel>
+#include <QTemporaryDir>
 
 using namespace filesengine;
 
@@ -141,6 +143,44 @@ TEST_F(homeSettingsPage, aMassStoragePhoneWithItsInternalVolumeUnmountedSavesIts
     umsDatabase->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
         auto found = db.executeQuery(QStringLiteral("SELECT deviceStorage FROM deviceSync WHERE deviceUUID = ?"),
                                      {ums->deviceUUID()});
+        if (found && found->next())
+            stored = found->stringForColumn(QStringLiteral("deviceStorage"));
+    });
+    EXPECT_EQ(stored, QStringLiteral("externalStorage"));
+}
+
+// A phone reached through its service alone: both storages listed, the
+// card's record chosen and saved.
+TEST_F(homeSettingsPage, aServicePhoneListsBothStoragesAndSavesTheCard)
+{
+    QTemporaryDir folders;
+    ASSERT_TRUE(folders.isValid());
+    const auto device = std::make_shared<FolderDevice>(QList<FolderBackedDevice::Storage>{
+        {QStringLiteral("internalStorage"), QStringLiteral("/mnt/sdcard"), folders.filePath(QStringLiteral("in")),
+         1ULL << 30, 1ULL << 29},
+        {QStringLiteral("externalStorage"), QStringLiteral("/mnt/ext_sd"), folders.filePath(QStringLiteral("sd")),
+         1ULL << 30, 1ULL << 29}});
+    device->setIdentity(QStringLiteral("SVC-1"), QStringLiteral("ZS1"), QStringLiteral("Zelto Service"));
+    const auto service = std::make_shared<PCSyncDevice>(device);
+    service->setDeviceUUID(QStringLiteral("SVC-1"));
+    service->setDeviceStorage(QStringLiteral("internalStorage"));
+    service->setDeviceState(3);
+    PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({service});
+    const auto serviceDatabase = PCDeviceSyncDatabaseMgr::openDeviceDBForDevice(service->deviceUUID());
+    ASSERT_TRUE(serviceDatabase);
+    serviceDatabase->insertDeviceSyncTable(*service);
+
+    auto& shown = open();
+    EXPECT_EQ(shown.ddlStorage()->numberOfItems(), 2);
+    EXPECT_TRUE(shown.ddlStorage()->isEnabled());
+    EXPECT_EQ(shown.storageRecordOfItem(), (QList<int>{0, 1}));
+    shown.ddlStorage()->selectItemAtIndex(1);
+    shown.ddlStorage_SelectChange();
+    EXPECT_EQ(service->deviceStorage(), QStringLiteral("externalStorage"));
+    QString stored;
+    serviceDatabase->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
+        auto found = db.executeQuery(QStringLiteral("SELECT deviceStorage FROM deviceSync WHERE deviceUUID = ?"),
+                                     {service->deviceUUID()});
         if (found && found->next())
             stored = found->stringForColumn(QStringLiteral("deviceStorage"));
     });

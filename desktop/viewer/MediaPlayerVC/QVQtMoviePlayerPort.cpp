@@ -7,9 +7,46 @@
 #include <QUrl>
 #include <QVideoWidget>
 
+#include <dlfcn.h>
 #include <mutex>
 
 namespace {
+
+// On a USB bus mocked by umockdev (the demo's), the preload library keeps a
+// small table of the device files a process opens and aborts the process
+// once it is full; GStreamer's ALSA device provider, started by Qt with the
+// first player, tries the control file of every possible sound card and
+// fills it. Without that provider Qt lists no ALSA devices but still plays
+// through ALSA's default device. GStreamer is reached through the loader so
+// that nothing links it for this alone.
+void dropAlsaDeviceProviderOnAMockedBus()
+{
+    if (qEnvironmentVariableIsEmpty("UMOCKDEV_DIR"))
+        return;
+    void* gst = dlopen("libgstreamer-1.0.so.0", RTLD_NOW | RTLD_GLOBAL);
+    if (!gst) {
+        PCLogControl::outputLog("movie player: GStreamer not found: %s", dlerror());
+        return;
+    }
+    using InitCheck = int (*)(int*, char***, void**);
+    using RegistryGet = void* (*)();
+    using LookupFeature = void* (*)(void*, const char*);
+    using RemoveFeature = void (*)(void*, void*);
+    using Unref = void (*)(void*);
+    const auto initCheck = reinterpret_cast<InitCheck>(dlsym(gst, "gst_init_check"));
+    const auto registryGet = reinterpret_cast<RegistryGet>(dlsym(gst, "gst_registry_get"));
+    const auto lookupFeature = reinterpret_cast<LookupFeature>(dlsym(gst, "gst_registry_lookup_feature"));
+    const auto removeFeature = reinterpret_cast<RemoveFeature>(dlsym(gst, "gst_registry_remove_feature"));
+    const auto unref = reinterpret_cast<Unref>(dlsym(gst, "gst_object_unref"));
+    if (!initCheck || !registryGet || !lookupFeature || !removeFeature || !unref || !initCheck(nullptr, nullptr, nullptr))
+        return;
+    void* registry = registryGet();
+    if (void* provider = lookupFeature(registry, "alsadeviceprovider")) {
+        removeFeature(registry, provider);
+        unref(provider);
+        PCLogControl::outputLog("movie player: ALSA device provider left out on the mocked USB bus");
+    }
+}
 
 // Qt picks its media backend when the first player is made; ours is
 // GStreamer unless the environment already names one.
@@ -19,6 +56,7 @@ void chooseMovieBackend()
     std::call_once(once, [] {
         if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
             qputenv("QT_MEDIA_BACKEND", "gstreamer");
+        dropAlsaDeviceProviderOnAMockedBus();
     });
 }
 
