@@ -2122,3 +2122,74 @@ TEST_F(desktopRunScript, backUpNowWritesTheDemoPhonesBackupIntoTheBackupRoot)
     }
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
+
+// The Home summary as a new user meets it: Summary shows the demo phone's
+// name, its versions and its storage, whose bar is filled as far as the
+// phone's storage is used (kept in a screenshot).
+const QPoint kSummaryRow = kWindow.topLeft() + QPoint(95, 139);
+// The storage bar's middle line, its 420 points from the left.
+const QPoint kStorageBarStart = kWindow.topLeft() + QPoint(304, 334);
+constexpr int kStorageBarWidth = 420;
+const QRect kSummaryName(kWindow.left() + 300, kWindow.top() + 120, 300, 40);
+
+TEST_F(desktopRunScript, theHomeSummaryShowsTheDemoPhonesNameVersionsAndStorage)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (scripts/install-deps)";
+    const QString socket = socketName("summary");
+    const QString shot = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path() + "/demo-home-summary.png";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(shot).path()));
+    {
+        Script run(environment());
+        showDemoWindow(run, socket, homePath());
+        if (HasFatalFailure())
+            return;
+        const qsizetype before = run.outputSize();
+        ASSERT_TRUE(clickAt(kSummaryRow));
+        ASSERT_GE(waitForAfter(run, "setInfomation: DeviceName:Zelto Z5, AndroidVersion:4.1.2", before, 60000), 0)
+            << run.tail();
+        // The page's own account of the storage it shows.
+        static const QRegularExpression storageLine(QStringLiteral("storage:(\\d+)/(\\d+),\\[([0-9.]+)%\\]"));
+        QRegularExpressionMatch storage;
+        ASSERT_TRUE(run.waitUntil(
+            [&](const QByteArray& output) {
+                storage = storageLine.match(QString::fromUtf8(output.mid(before)));
+                return storage.hasMatch();
+            },
+            60000))
+            << run.tail();
+        const double used = storage.captured(3).toDouble() / 100;
+        const auto isBlue = [](QRgb pixel) {
+            return std::abs(qRed(pixel) - 40) + std::abs(qGreen(pixel) - 175) + std::abs(qBlue(pixel) - 225) <= 30;
+        };
+        const auto filled = [&](const QImage& image) {
+            int blue = 0;
+            while (blue < kStorageBarWidth && isBlue(image.pixel(kStorageBarStart + QPoint(blue, 0))))
+                ++blue;
+            return blue;
+        };
+        bool shown = false;
+        const QImage screen = waitForScreen(
+            [&](const QImage& image) {
+                return std::abs(double(filled(image)) / kStorageBarWidth - used) < 0.03
+                       && !inkBands(image, kSummaryName).isEmpty();
+            },
+            60000, &shown);
+        EXPECT_TRUE(screen.save(shot));
+        EXPECT_TRUE(shown) << "bar filled " << filled(screen) << " of " << kStorageBarWidth << " for " << used
+                           << "; kept in " << shot.toStdString();
+        // The rest of the bar is its grey background (unless the disk that
+        // holds the phone's folder is all but full).
+        if (used < 0.98) {
+            const QRgb rest = screen.pixel(kStorageBarStart + QPoint(kStorageBarWidth - 2, 0));
+            EXPECT_FALSE(isBlue(rest)) << "kept in " << shot.toStdString();
+            EXPECT_NEAR(qRed(rest), 210, 20) << "kept in " << shot.toStdString();
+        }
+
+        run.interrupt();
+        EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    }
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}
