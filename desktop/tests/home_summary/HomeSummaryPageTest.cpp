@@ -11,6 +11,7 @@
 #include "PCProgressIndicator.h"
 #include "PCStdCheckBox.h"
 #include "QVDateFormateHelper.h"
+#include "QVTransferViewController.h"
 #include "OBLViewFrame.h"
 
 #include <QFontMetricsF>
@@ -270,4 +271,16 @@ TEST_F(homeSummaryPage, theCarrierDescriptionAndTheNoPhonePanelMoveDownAsTheirTe
     EXPECT_EQ(OBLViewFrame::frame(shown.phoneWQDes()).height(), height);
     EXPECT_EQ(OBLViewFrame::frame(shown.updateButn()).topLeft(), QPointF(updateX, 56 - height));
     EXPECT_EQ(OBLViewFrame::frame(shown.repairButn()).topLeft(), QPointF(repairX, 56 - height));
+}
+
+// The backup page's last-backup text follows the same rule: another
+// language's "never" in ours, anything else as it stands.
+TEST(homeSummaryLastBackup, anotherLanguagesNeverReadsInOurs)
+{
+    const LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(QVTransferViewController::changeLastBackupDateToLocalizable(QStringLiteral("Nie synchronisiert")),
+              QStringLiteral("Never synchronised"));
+    EXPECT_EQ(QVTransferViewController::changeLastBackupDateToLocalizable(QStringLiteral("2026-03-07 14:05")),
+              QStringLiteral("2026-03-07 14:05"));
+    EXPECT_TRUE(QVTransferViewController::changeLastBackupDateToLocalizable(QString()).isNull());
 }

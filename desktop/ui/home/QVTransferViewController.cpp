@@ -1,5 +1,7 @@
 #include "QVTransferViewController.h"
 
+#include "QVHomeSummaryLanguageTables.h"
+
 #include "BARManager.h"
 #include "DCDevice.h"
 #include "HubrixNotifications.h"
@@ -27,6 +29,7 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -307,9 +310,27 @@ void QVTransferViewController::updateLastBackup()
     if (!m_lastbackupField)
         return;
     const PCSyncDevicePtr phone = connectedPhone();
-    const QString last = phone ? BARManager::getLastBackupTime(phone->device()) : QString();
+    const QString last =
+        changeLastBackupDateToLocalizable(phone ? BARManager::getLastBackupTime(phone->device()) : QString());
     m_lastbackupField->setText(pageText("Backup_restore_Manage_LastUpdate_text") + QLatin1Char(' ')
                                + (last.isEmpty() ? pageText("Unknown") : last));
+}
+
+QString QVTransferViewController::changeLastBackupDateToLocalizable(const QString& text)
+{
+    if (text.isNull())
+        return text;
+    const QStringList languages = QLocale().uiLanguages();
+    for (const QString& language : languages) {
+        const std::optional<QHash<QString, QString>> table = QVHomeSummaryLanguageTables::localizableTable(language);
+        if (!table || text != table->value(QStringLiteral("NO_SYNC_HISTROY")))
+            continue;
+        const QString ours = pageText("NO_SYNC_HISTROY");
+        PCLogControl::outputLog("backupDate is null, last language is:(%s),change to localizable(%s)",
+                                qPrintable(language), qPrintable(languages.value(0)));
+        return ours;
+    }
+    return text;
 }
 
 void QVTransferViewController::initBackupButn()

@@ -49,6 +49,9 @@ public:
     void viewCtrlWillAppear() override;
     void updateTransferInfo();
     void updateLastBackup();
+    // A stored "never backed up" text written in another of the user's
+    // languages, in ours; any other text as it is.
+    static QString changeLastBackupDateToLocalizable(const QString& text);
     void initBackupButn();
     void enableBackupButn(bool enable);
     void closeWindow();
