@@ -2193,3 +2193,86 @@ TEST_F(desktopRunScript, theHomeSummaryShowsTheDemoPhonesNameVersionsAndStorage)
     }
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
+
+// A song played as a new user plays one: the Music tab's songs, a double
+// click on the second; the player bar under the page shows its title and
+// its elapsed time moves on (kept in a screenshot). ALSA's null device is
+// the demo home's default output, so that the run needs no sound card.
+const QRect kBarTitle(kWindow.left() + 450, kWindow.top() + 640, 300, 20);
+const QRect kBarElapsed(kWindow.left() + 450, kWindow.top() + 698, 32, 18);
+// The first-run tip above the window, and its close button.
+const QPoint kFirstRunTip(500, 5);
+const QPoint kFirstRunTipClose(614, 14);
+
+TEST_F(desktopRunScript, aSongDoubleClickedOnTheSongsPagePlaysInTheBar)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (scripts/install-deps)";
+    const QString socket = socketName("play");
+    const QString shot = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path() + "/demo-song-playing.png";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(shot).path()));
+    const QString demoHome = homePath() + "/.local/share/Orbilo/demo/home";
+    ASSERT_TRUE(QDir().mkpath(demoHome));
+    {
+        QFile asoundrc(demoHome + "/.asoundrc");
+        ASSERT_TRUE(asoundrc.open(QIODevice::WriteOnly));
+        asoundrc.write("pcm.!default { type null }\n");
+    }
+    {
+        Script run(environment());
+        ASSERT_NO_FATAL_FAILURE(showDemoWindow(run, socket, homePath()));
+        ASSERT_TRUE(clickAt(kMusicTab));
+        bool shown = false;
+        QImage screen = waitForScreen([](const QImage& image) { return tilesShown(image) == 1; }, 60000, &shown);
+        ASSERT_TRUE(shown) << "tiles: " << tilesShown(screen);
+        const auto isBlue = [](QRgb pixel) {
+            return std::abs(qRed(pixel) - 40) + std::abs(qGreen(pixel) - 175) + std::abs(qBlue(pixel) - 225) <= 30;
+        };
+        // The tip takes the next click wherever it lands: closed first.
+        const auto closeTip = [&] {
+            if (isBlue(grabScreen().pixel(kFirstRunTip)))
+                clickAt(kFirstRunTipClose);
+        };
+        const auto threeRows = [](const QImage& image) { return inkBands(image, kTitleColumn).size() == 3; };
+        shown = false;
+        const QDeadlineTimer listed(120000); // guards against a hang only
+        while (!shown && !listed.hasExpired()) {
+            closeTip();
+            ASSERT_TRUE(clickAt(kGroupButton));
+            QTest::qWait(500);
+            ASSERT_TRUE(clickAt(kSongsItem));
+            screen = waitForScreen(threeRows, 5000, &shown);
+        }
+        shown = false;
+        screen = waitForScreen(threeRows, 60000, &shown);
+        ASSERT_TRUE(shown) << "rows: " << inkBands(screen, kTitleColumn).size();
+        const auto rows = inkBands(screen, kTitleColumn);
+        const QPoint second(kTitleColumn.center().x(), (rows[1].first + rows[1].second) / 2);
+
+        shown = false;
+        const QDeadlineTimer played(120000); // guards against a hang only
+        while (!shown && !played.hasExpired()) {
+            closeTip();
+            ASSERT_TRUE(xdotool({"mousemove", QString::number(second.x()), QString::number(second.y()), "click",
+                                 "--repeat", "2", "1"}));
+            screen = waitForScreen(
+                [](const QImage& image) {
+                    return !inkBands(image, kBarTitle).isEmpty() && !inkBands(image, kBarElapsed).isEmpty();
+                },
+                10000, &shown);
+        }
+        ASSERT_TRUE(shown) << "no song in the bar";
+        // The elapsed time moves on.
+        const QImage started = screen;
+        screen = waitForScreen([&](const QImage& image) { return differs(image, started, kBarElapsed); }, 30000,
+                               &shown);
+        EXPECT_TRUE(screen.save(shot));
+        EXPECT_TRUE(shown) << "the elapsed time stays; kept in " << shot.toStdString();
+
+        run.interrupt();
+        EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    }
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}
