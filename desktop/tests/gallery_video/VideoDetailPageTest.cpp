@@ -451,7 +451,8 @@ TEST(galleryVideoControls, timeFieldsRoundThePlayedSecondsAndCutTheRemainingOnes
     controls->updateMovieDuration(59.6);
     EXPECT_EQ(controls->playedTimeField()->text(), QStringLiteral("00:01:00"));
     EXPECT_EQ(controls->remainingTimeField()->text(), QStringLiteral("- 00:01:00"));
-    EXPECT_NEAR(controls->progressSlider()->doubleValue(), 59.6 / 120, 1e-9);
+    // The slider keeps a float, as its drawing does.
+    EXPECT_NEAR(controls->progressSlider()->doubleValue(), 59.6 / 120, 1e-6);
     controls->playStartOrFinished(true);
     EXPECT_DOUBLE_EQ(controls->progressSlider()->doubleValue(), 0.0);
 }
