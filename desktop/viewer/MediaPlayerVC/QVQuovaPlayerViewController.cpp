@@ -90,7 +90,7 @@ std::unique_ptr<QWidget> QVQuovaPlayerViewController::loadView()
     m_mute->setFixedSize(20, 20);
     m_volumeSlider = new PCVolumeSlider(view.get());
     m_volumeSlider->setObjectName(QStringLiteral("volumeSlider"));
-    m_volumeSlider->setFixedSize(80, 12);
+    m_volumeSlider->setFixedSize(80, 20);
     for (QWidget* part : {static_cast<QWidget*>(m_replay.data()), static_cast<QWidget*>(m_playedLabel.data()),
                           static_cast<QWidget*>(m_progressSlider.data()),
                           static_cast<QWidget*>(m_remainingLabel.data()), static_cast<QWidget*>(m_mute.data()),

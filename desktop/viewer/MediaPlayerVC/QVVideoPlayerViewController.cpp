@@ -51,7 +51,8 @@ std::unique_ptr<QWidget> QVVideoPlayerViewController::loadView()
     m_progress = new PCPlayerSlider(view.get());
     m_progress->setObjectName(QStringLiteral("progressSlider"));
     m_progress->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_progress->setFixedHeight(12);
+    // The track is the slider less 6 above and below.
+    m_progress->setFixedHeight(20);
     m_remaining = new QLabel(view.get());
     m_remaining->setObjectName(QStringLiteral("remainingTimeField"));
     m_mute = new PCVolumeCheckBox(view.get());
@@ -59,7 +60,7 @@ std::unique_ptr<QWidget> QVVideoPlayerViewController::loadView()
     m_mute->setFixedSize(20, 20);
     m_volume = new PCVolumeSlider(view.get());
     m_volume->setObjectName(QStringLiteral("volumeSlider"));
-    m_volume->setFixedSize(80, 12);
+    m_volume->setFixedSize(80, 20);
     m_expand = videoControlButton(view.get(), "expandButn", "Full screen");
     m_collapse = videoControlButton(view.get(), "collapseButn", "Exit full screen");
 
