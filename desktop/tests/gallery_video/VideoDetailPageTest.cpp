@@ -24,6 +24,7 @@
 #include "routing/RoutingTestSupport.h"
 
 #include <QAbstractButton>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -506,8 +507,13 @@ TEST_F(galleryVideo, aPhoneFileWithoutAMountedVolumePlaysFromThePlayersFolder)
 {
     const auto player = DeviceMediaPlayer::sharedDeviceMediaPlayer();
     EXPECT_TRUE(player->isNeedCopyFirst());
+    // Named by the whole phone path, its extension kept.
     EXPECT_EQ(player->getPlayPath(QStringLiteral("/sdcard/DCIM/Camera/clip.mp4")),
-              player->tempFolderPath() + QStringLiteral("/clip.mp4"));
+              player->tempFolderPath() + u'/'
+                  + QString::fromLatin1(QCryptographicHash::hash("/sdcard/DCIM/Camera/clip.mp4",
+                                                                 QCryptographicHash::Sha1)
+                                            .toHex())
+                  + QStringLiteral(".mp4"));
     EXPECT_TRUE(QFileInfo(player->tempFolderPath()).isDir());
     EXPECT_TRUE(player->getPlayPath(QStringLiteral("/sdcard/DCIM/..")).isEmpty());
     player->setPlayPath(QStringLiteral("/sdcard/DCIM/Camera/clip.mp4"), moviePath);
