@@ -9,6 +9,7 @@
 
 #include "DCWaterfallView.h"
 #include "DCWaterfallViewController.h"
+#include "OBLScriptedPresenter.h"
 #include "PCMapPool.h"
 #include "PCPlaylistCollection.h"
 #include "QVMusicDetailCVDataSource.h"
@@ -32,6 +33,10 @@ protected:
         SongsTest::SetUp();
         // The playlist collection mirrors the members added from now on.
         PCPlaylistCollection::sharedPCPlaylistCollection();
+        // These songs have no files: the player bar asks whether to drop the
+        // one it starts from the library, and is told to keep it.
+        if (const auto presenter = std::dynamic_pointer_cast<OBLScriptedPresenter>(OBLPresenter::shared()))
+            presenter->answer(QStringLiteral("IDS_Unexist_File"), 0);
     }
 
     void TearDown() override

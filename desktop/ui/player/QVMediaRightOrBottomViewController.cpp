@@ -1,8 +1,11 @@
 #include "QVMediaRightOrBottomViewController.h"
 
 #include "OBLSingleton.h"
+#include "QVBackgroundPlayerViewController.h"
 #include "QVBurstPreviewViewController.h"
 #include "QVMediaPlayerViewController.h"
+#include "QVMediaSplitViewController.h"
+#include "QVViewPathMgr.h"
 #include "QVQuovaPlayerViewController.h"
 #include "QVVideoPlayerViewController.h"
 
@@ -10,9 +13,19 @@
 
 namespace {
 
-// The pane's view: what it holds spans its width.
+// The pane's view: what it holds spans its width; white where nothing is
+// shown.
 class QVBottomPaneView : public QWidget
 {
+public:
+    QVBottomPaneView()
+    {
+        setAutoFillBackground(true);
+        QPalette white = palette();
+        white.setColor(QPalette::Window, Qt::white);
+        setPalette(white);
+    }
+
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
@@ -28,7 +41,7 @@ QVMediaRightOrBottomViewController::QVMediaRightOrBottomViewController()
     : m_mediaPlayerVC(OBLViewController::make<QVMediaPlayerViewController>())
     , m_videoPlayerPVC(OBLViewController::make<QVVideoPlayerViewController>())
     , m_quovaPlayerVC(OBLViewController::make<QVQuovaPlayerViewController>())
-    , m_backgroundVC(OBLViewController::make<OBLViewController>())
+    , m_backgroundVC(OBLViewController::make<QVBackgroundPlayerViewController>())
 {
 }
 
@@ -51,7 +64,97 @@ QVMediaRightOrBottomViewController::sharedQVMediaRightOrBottomViewController()
 
 bool QVMediaRightOrBottomViewController::setViewPath()
 {
+    if (QVViewPathMgr::sharedQVViewPathMgr()->currentViewPath().isNull())
+        return false;
+    showRightOrBottomVC();
     return true;
+}
+
+int QVMediaRightOrBottomViewController::checkViewPath() const
+{
+    const auto paths = QVViewPathMgr::sharedQVViewPathMgr();
+    if (paths->currentViewPath().isNull())
+        return 0;
+    const qint64 area = paths->level0KeyCode();
+    if (area == 2)
+        return MusicPlayer;
+    if (area != 4)
+        return 0;
+    // In this order: a path with both the video and the highlight bit is a
+    // video's.
+    static constexpr std::pair<qint64, int> galleryViews[] = {
+        {1024, VideoPlayer}, {4096, QuovaPlayer}, {2048, BurstPreview}, {512, Background}, {0x200000, VideoPlayer}};
+    const qint64 view = paths->level1KeyCode();
+    for (const auto& [bit, pane] : galleryViews) {
+        if (view & bit)
+            return pane;
+    }
+    return 0;
+}
+
+void QVMediaRightOrBottomViewController::showRightOrBottomVC()
+{
+    const int pane = checkViewPath();
+    const auto split = QVMediaSplitViewController::sharedQVMediaSplitViewController();
+    const bool splitHoldsPane = split->rightOrBottomVC().get() == this;
+    if (pane != 0) {
+        addRightOrBottomViewController(pane);
+        if (splitHoldsPane && split->isRightOrBottomHidden())
+            split->showHideRightOrBottomViewController(false, false);
+    } else if (splitHoldsPane && !split->isRightOrBottomHidden()) {
+        split->showHideRightOrBottomViewController(true, false);
+    }
+}
+
+void QVMediaRightOrBottomViewController::addRightOrBottomViewController(int pane)
+{
+    switch (pane == 0 ? MusicPlayer : pane) {
+    case MusicPlayer:
+        initMediaPlayerVC();
+        break;
+    case VideoPlayer:
+        initVideoPlayerVC();
+        break;
+    case QuovaPlayer:
+        initQuovaPlayerVC();
+        break;
+    case BurstPreview:
+        if (!m_burstPreviewVC)
+            initBurstPreviewVC();
+        showRightOrBottomViewController(BurstPreview);
+        break;
+    case Background:
+        initBackgroundPlayerVC();
+        break;
+    default:
+        hideVC(pane);
+        break;
+    }
+}
+
+void QVMediaRightOrBottomViewController::hideVC(int)
+{
+    initBackgroundPlayerVC();
+}
+
+void QVMediaRightOrBottomViewController::initMediaPlayerVC()
+{
+    showRightOrBottomViewController(MusicPlayer);
+}
+
+void QVMediaRightOrBottomViewController::initVideoPlayerVC()
+{
+    showRightOrBottomViewController(VideoPlayer);
+}
+
+void QVMediaRightOrBottomViewController::initQuovaPlayerVC()
+{
+    showRightOrBottomViewController(QuovaPlayer);
+}
+
+void QVMediaRightOrBottomViewController::initBackgroundPlayerVC()
+{
+    showRightOrBottomViewController(Background);
 }
 
 std::unique_ptr<QWidget> QVMediaRightOrBottomViewController::loadView()

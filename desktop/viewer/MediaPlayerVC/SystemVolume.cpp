@@ -2,8 +2,11 @@
 
 #include "OBLSingleton.h"
 
+#include <QFile>
+
 #include <alsa/asoundlib.h>
 
+#include <cctype>
 #include <cmath>
 
 namespace {
@@ -44,11 +47,37 @@ private:
     snd_mixer_elem_t* m_master = nullptr;
 };
 
+// The kernel's list of sound cards: a line per card, starting with its
+// number.
+bool hasSoundCard()
+{
+    QFile cards(QStringLiteral("/proc/asound/cards"));
+    if (!cards.open(QIODevice::ReadOnly))
+        return false;
+    while (!cards.atEnd()) {
+        const QByteArray line = cards.readLine().trimmed();
+        if (!line.isEmpty() && std::isdigit(static_cast<unsigned char>(line.at(0))))
+            return true;
+    }
+    return false;
+}
+
+// ALSA prints every failed lookup to standard error (no card at all is
+// common here); the engine logs what it makes of a failure itself.
+void quietAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
+
 class AlsaSystemVolume : public SystemVolume
 {
 public:
+    AlsaSystemVolume() { snd_lib_error_set_handler(&quietAlsaErrors); }
+
     quint32 defaultOutputDevice() override
     {
+        // Without a sound card ALSA is not asked at all: its look-up of
+        // "default" then walks every card node there could be, which the
+        // emulated USB of scripts/run (umockdev's preload) cannot track.
+        if (!hasSoundCard())
+            return 0;
         // The card behind ALSA's "default": none when the default is no
         // card (the null device, a sound server).
         snd_ctl_t* control = nullptr;
