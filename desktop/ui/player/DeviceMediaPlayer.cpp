@@ -288,10 +288,10 @@ void DeviceMediaPlayer::cancel()
     op->cancelOperation();
 }
 
-bool DeviceMediaPlayer::answers(Method method) const
+bool DeviceMediaPlayer::answers(Method) const
 {
-    // Begin and end are not listened to.
-    return method != Method::mediaOperationBegin && method != Method::mediaOperationEnd;
+    // Begin and end are taken and do nothing.
+    return true;
 }
 
 void DeviceMediaPlayer::mediaOperationProgress(unsigned, const WSDevicePlayerItem& item)
