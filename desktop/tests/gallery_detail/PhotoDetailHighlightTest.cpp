@@ -92,7 +92,7 @@ TEST_F(galleryDetailHighlight, playsOnceThenHoldsTheCoverFrame)
     ASSERT_TRUE(routingtest::spinUntil([&] { return !seeks().isEmpty(); }));
     EXPECT_NEAR(movie->position(), 1.0 / 3, 1e-6);
     EXPECT_NEAR(player->quovaProgress(), 1.0 / 3, 1e-4);
-    EXPECT_EQ(player->playedTimeText(), QStringLiteral("00:00:00"));
+    EXPECT_EQ(player->playedTimeText(), QStringLiteral("00:00"));
 
     // Replay opens and plays it again, the buttons off meanwhile.
     page->replay(player);
@@ -201,8 +201,10 @@ TEST(desktopQuovaPlayerViewController, sliderSegmentsAndTimeFields)
         const char* remaining;
     };
     controls.setTotalValue(3700);
-    for (const Case& c : {Case{0, "00:00:00", "- 01:01:40"}, Case{59.6, "00:01:00", "- 01:00:40"},
-                          Case{3661.2, "01:01:01", "- 00:00:38"}}) {
+    // Minutes and seconds: the played hour dropped, the remaining hours
+    // folded into the minutes.
+    for (const Case& c : {Case{0, "00:00", "-61:40"}, Case{59.6, "01:00", "-60:40"},
+                          Case{3661.2, "01:01", "-00:38"}}) {
         controls.updateMovieDuration(c.seconds);
         EXPECT_EQ(controls.playedTimeText(), QLatin1String(c.played)) << c.seconds;
         EXPECT_EQ(controls.remainingTimeText(), QLatin1String(c.remaining)) << c.seconds;

@@ -24,6 +24,7 @@
 #include "routing/RoutingTestSupport.h"
 
 #include <QAbstractButton>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -451,7 +452,8 @@ TEST(galleryVideoControls, timeFieldsRoundThePlayedSecondsAndCutTheRemainingOnes
     controls->updateMovieDuration(59.6);
     EXPECT_EQ(controls->playedTimeField()->text(), QStringLiteral("00:01:00"));
     EXPECT_EQ(controls->remainingTimeField()->text(), QStringLiteral("- 00:01:00"));
-    EXPECT_NEAR(controls->progressSlider()->doubleValue(), 59.6 / 120, 1e-9);
+    // The slider keeps a float, as its drawing does.
+    EXPECT_NEAR(controls->progressSlider()->doubleValue(), 59.6 / 120, 1e-6);
     controls->playStartOrFinished(true);
     EXPECT_DOUBLE_EQ(controls->progressSlider()->doubleValue(), 0.0);
 }
@@ -505,8 +507,13 @@ TEST_F(galleryVideo, aPhoneFileWithoutAMountedVolumePlaysFromThePlayersFolder)
 {
     const auto player = DeviceMediaPlayer::sharedDeviceMediaPlayer();
     EXPECT_TRUE(player->isNeedCopyFirst());
+    // Named by the whole phone path, its extension kept.
     EXPECT_EQ(player->getPlayPath(QStringLiteral("/sdcard/DCIM/Camera/clip.mp4")),
-              player->tempFolderPath() + QStringLiteral("/clip.mp4"));
+              player->tempFolderPath() + u'/'
+                  + QString::fromLatin1(QCryptographicHash::hash("/sdcard/DCIM/Camera/clip.mp4",
+                                                                 QCryptographicHash::Sha1)
+                                            .toHex())
+                  + QStringLiteral(".mp4"));
     EXPECT_TRUE(QFileInfo(player->tempFolderPath()).isDir());
     EXPECT_TRUE(player->getPlayPath(QStringLiteral("/sdcard/DCIM/..")).isEmpty());
     player->setPlayPath(QStringLiteral("/sdcard/DCIM/Camera/clip.mp4"), moviePath);

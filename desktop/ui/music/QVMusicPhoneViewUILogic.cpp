@@ -147,23 +147,11 @@ void QVMusicPhoneViewUILogic::doubleClick(QVTableView* table)
 
 void QVMusicPhoneViewUILogic::playMusic(const QString& devicePath)
 {
-    const auto source = dataSource();
-    if (!source || devicePath.isEmpty())
+    if (!dataSource() || devicePath.isEmpty())
         return;
-    // The phone's songs play from their local copies, in the table's order.
-    PCMusicContentList list;
-    for (const auto& song : source->songs()) {
-        auto model = std::make_shared<PCMusicContent>();
-        model->setMusicUUID(song->devicePath());
-        model->setMusicPath(DeviceMediaPlayer::sharedDeviceMediaPlayer()->getPlayPath(song->devicePath()));
-        model->setMusicName(song->deviceName());
-        model->setMusicAlbum(song->deviceAlbum());
-        model->setMusicDuration(song->deviceDuration());
-        model->setIsDeviceMusic(true);
-        list.append(std::move(model));
-    }
-    if (const auto player = QVMediaRightOrBottomViewController::sharedQVMediaRightOrBottomViewController()->mediaPlayerVC())
-        player->playMediaWithOrder(devicePath, list);
+    // The phone-media player builds the list by the selection and makes its
+    // start song present on this computer before the engine plays it.
+    DeviceMediaPlayer::sharedDeviceMediaPlayer()->playMusicOnDevice(devicePath);
 }
 
 // --- The menu ------------------------------------------------------------------------

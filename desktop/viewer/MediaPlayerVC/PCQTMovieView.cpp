@@ -2,7 +2,10 @@
 
 #include "QVMoviePlayerPort.h"
 
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QVideoWidget>
 
@@ -11,10 +14,13 @@ PCQTMovieView::PCQTMovieView(QWidget* parent)
 {
     setObjectName(QStringLiteral("movieView"));
     setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+    setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
 PCQTMovieView::~PCQTMovieView()
 {
+    m_delegate = nullptr;
     // The picture belongs to its movie, which may outlive the view.
     setMovie(nullptr);
 }
@@ -32,6 +38,8 @@ void PCQTMovieView::setMovie(QVMoviePlayerPort* movie)
         // Its pointer events are left to the view (the picture takes none).
         picture->setParent(this);
         picture->setMouseTracking(true);
+        picture->setFocusPolicy(Qt::NoFocus);
+        picture->setContextMenuPolicy(Qt::NoContextMenu);
         if (auto* video = qobject_cast<QVideoWidget*>(picture))
             video->setAspectRatioMode(m_preservesAspectRatio ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio);
         placePicture();
@@ -53,6 +61,12 @@ void PCQTMovieView::setPreservesAspectRatio(bool preserves)
         video->setAspectRatioMode(preserves ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio);
 }
 
+void PCQTMovieView::mousePressEvent(QMouseEvent* event)
+{
+    // A single click stays here: it must not reach the picture's handling.
+    event->accept();
+}
+
 void PCQTMovieView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (m_delegate)
@@ -62,29 +76,70 @@ void PCQTMovieView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void PCQTMovieView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_delegate)
-        m_delegate->movieViewMouseMoved(this);
+    // Where the pointer is now, not where the event was made.
+    if (!rect().contains(mapFromGlobal(QCursor::pos())) && !rect().contains(event->position().toPoint()))
+        return;
+    if (m_delegate && m_delegate->answers(PCQTMovieViewDelegate::Method::movieViewMouseMoved)) {
+        m_delegate->movieViewMouseMoved(this, event);
+        return;
+    }
     QWidget::mouseMoveEvent(event);
 }
 
 void PCQTMovieView::enterEvent(QEnterEvent* event)
 {
-    if (m_delegate)
-        m_delegate->movieViewMouseEntered(this);
+    mouseEntered(event);
     QWidget::enterEvent(event);
 }
 
 void PCQTMovieView::leaveEvent(QEvent* event)
 {
-    if (m_delegate)
-        m_delegate->movieViewMouseExited(this);
+    mouseExited(event);
     QWidget::leaveEvent(event);
+}
+
+void PCQTMovieView::mouseEntered(QEvent* event)
+{
+    if (m_delegate && m_delegate->answers(PCQTMovieViewDelegate::Method::movieViewMouseEntered))
+        m_delegate->movieViewMouseEntered(this, event);
+}
+
+void PCQTMovieView::mouseExited(QEvent* event)
+{
+    if (m_delegate && m_delegate->answers(PCQTMovieViewDelegate::Method::movieViewMouseExited))
+        m_delegate->movieViewMouseExited(this, event);
+}
+
+void PCQTMovieView::updateTrackingAreas()
+{
+    if (rect().contains(mapFromGlobal(QCursor::pos())))
+        mouseEntered(nullptr);
+    else
+        mouseExited(nullptr);
+}
+
+void PCQTMovieView::wheelEvent(QWheelEvent* event)
+{
+    event->accept();
+}
+
+void PCQTMovieView::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+}
+
+void PCQTMovieView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    updateTrackingAreas();
 }
 
 void PCQTMovieView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placePicture();
+    if (isVisible())
+        updateTrackingAreas();
 }
 
 void PCQTMovieView::paintEvent(QPaintEvent*)

@@ -1,11 +1,14 @@
 #pragma once
 // Full-screen playback: a frameless white window over the screen holding the
-// movie view, and above it the player controls in a frameless tool window of
-// its own, shown at half opacity while the pointer is over their place.
-// Every control action goes on unchanged to the video page; a double click
-// on the movie, Escape or the controls' collapse button leave. While shown,
-// the application's presentation options hide the desktop's bars; leaving
-// puts the saved options back. Main thread.
+// movie view, and the player controls in a frameless tool window of their
+// own along its bottom edge, transient for it so that it stays above. The
+// controls show at half opacity while the pointer is in their band and are
+// invisible (opacity 0) above it; there is no hiding timer. Every control
+// action goes on unchanged to the video page; Escape, a double click on the
+// movie (not the one that entered) and the collapse button leave, each
+// deferred to the next pass of the event loop so that the event in progress
+// ends first. While shown, the application's presentation options hide the
+// desktop's bars; leaving puts the saved options back. Main thread.
 #include "PCQTMovieView.h"
 #include "QVVideoPlayerViewController.h"
 
@@ -35,6 +38,9 @@ public:
     // The options set while full screen: dock and menu bar hidden
     // automatically.
     static constexpr int FullScreenPresentationOptions = 5;
+    // The controls' window: its opacity in and above its band.
+    static constexpr double ShownControlOpacity = 0.5;
+    static constexpr double HiddenControlOpacity = 0.0;
 
     QVFullScreenWindowController();
     ~QVFullScreenWindowController() override;
@@ -51,22 +57,27 @@ public:
     void setVideoDetailVC(QVVideoPlayerViewControllerDelegate* page) { m_videoDetailVC = page; }
     void setFullScreenWCDelegate(QVFullScreenWindowControllerDelegate* delegate) { m_delegate = delegate; }
 
-    // The full-screen window, and the controls' window over it.
+    // The full-screen window, and the controls' window over it (null while
+    // not full screen).
     QWidget* window() const { return m_window.get(); }
     QWidget* controlWindow() const { return m_controlWindow.get(); }
     bool isFullScreen() const { return m_shown; }
+    // When full screen was last entered, by any controller.
+    static OBLClock::TimePoint lastEntry();
 
     void enterFullScreen();
     void exitFullScreen();
+    // The controls' window along the full-screen window's bottom edge, as
+    // wide as it and as high as the controls.
+    void repositionOverlayWindow();
+    // Stops listening to the movie.
+    void clearMovie();
     // Hides and lets go of both windows (the page calls it once it has
     // taken its views back).
     void close();
 
-    // Shows the controls (at half opacity) when the point, in global
-    // coordinates, is over their place, and hides them otherwise.
-    void trackPointer(const QPoint& globalPoint);
-
-    // The controls' actions, passed on.
+    // The controls' actions: full screen asked again goes to the page, the
+    // collapse button leaves, the others are passed on.
     void playVideoAction(QObject* sender) override;
     void pauseVideoAction(QObject* sender) override;
     void muteVideoAction(QObject* sender) override;
@@ -76,11 +87,18 @@ public:
     void exitFullScreenAction(QObject* sender) override;
 
     // The movie's.
+    bool answers(PCQTMovieViewDelegate::Method method) const override;
+    using QVVideoPlayerViewControllerDelegate::answers;
     void movieViewDoubleClicked(PCQTMovieView* view) override;
-    void movieViewMouseMoved(PCQTMovieView* view) override;
+    void movieViewMouseMoved(PCQTMovieView* view, QMouseEvent* event) override;
+    void movieViewMouseEntered(PCQTMovieView* view, QEvent* event) override;
+    void movieViewMouseExited(PCQTMovieView* view, QEvent* event) override;
 
 private:
-    QRect controlArea() const;
+    // The band test and the opacity it gives, for a height from the full
+    // screen window's top.
+    void showControlsFor(int windowY);
+    void exitFullScreenLater();
 
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<QWidget> m_controlWindow;
@@ -90,5 +108,4 @@ private:
     QVFullScreenWindowControllerDelegate* m_delegate = nullptr;
     int m_savedPresentationOptions = 0;
     bool m_shown = false;
-    OBLClock::TimePoint m_enteredAt;
 };

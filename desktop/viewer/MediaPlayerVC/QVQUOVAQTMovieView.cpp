@@ -3,6 +3,8 @@
 #include "QVMoviePlayerPort.h"
 
 #include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 
 QVQUOVAQTMovieView::QVQUOVAQTMovieView(QWidget* parent) : QWidget(parent)
@@ -63,6 +65,16 @@ void QVQUOVAQTMovieView::resizeEvent(QResizeEvent*)
 void QVQUOVAQTMovieView::contextMenuEvent(QContextMenuEvent* event)
 {
     event->ignore();
+}
+
+void QVQUOVAQTMovieView::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void QVQUOVAQTMovieView::wheelEvent(QWheelEvent* event)
+{
+    event->accept();
 }
 
 void QVQUOVAQTMovieView::placePicture()

@@ -1,7 +1,7 @@
 #pragma once
 // The movie view of a highlight video: hosts the movie port's picture
-// widget. It takes no keyboard focus and has no context menu, so the page's
-// keys and right clicks stay the page's.
+// widget. It takes no keyboard focus, no wheel and no pointer moves, and has
+// no context menu, so the page's keys and right clicks stay the page's.
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
@@ -32,6 +32,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void placePicture();

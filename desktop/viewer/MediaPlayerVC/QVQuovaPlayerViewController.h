@@ -6,18 +6,27 @@
 
 #include <QPointer>
 
+class PCHoverButton;
 class PCQUOVAExtractor;
+class PCQUOVAPlayerSlider;
+class PCVolumeCheckBox;
+class PCVolumeSlider;
 class QLabel;
-class QPushButton;
-class QSlider;
 class QVQuovaPlayerViewController;
 
-// Each call has a default that does nothing, so a delegate answers only
-// what it handles.
+// Each action is sent only when answers() takes it; every one is answered
+// unless a delegate says otherwise.
 class QVQuovaPlayerViewControllerDelegate
 {
 public:
+    enum class Method { replay, mute, volume, seek };
+
     virtual ~QVQuovaPlayerViewControllerDelegate() = default;
+    virtual bool answers(Method method) const
+    {
+        (void)method;
+        return true;
+    }
     virtual void replay(QVQuovaPlayerViewController* controls) { (void)controls; }
     virtual void mute(QVQuovaPlayerViewController* controls) { (void)controls; }
     virtual void volume(QVQuovaPlayerViewController* controls, double value) { (void)controls, (void)value; }
@@ -25,27 +34,27 @@ public:
     virtual void seek(QVQuovaPlayerViewController* controls, double value) { (void)controls, (void)value; }
 };
 
-// The mute button: a toggle that also remembers the volume it stands for.
+// The mute button's state: a toggle that also remembers the volume it
+// stands for, shown by the strip's button once the view is loaded.
 class QVQuovaMuteButton
 {
 public:
     bool isMute() const { return m_mute; }
-    void setMute(bool mute) { m_mute = mute; }
+    void setMute(bool mute);
     double volume() const { return m_volume; }
-    void setVolume(double volume) { m_volume = volume; }
+    void setVolume(double volume);
+    void setShownBy(PCVolumeCheckBox* button);
 
 private:
     bool m_mute = false;
     double m_volume = 0.5;
+    QPointer<PCVolumeCheckBox> m_button;
 };
 
 class QVQuovaPlayerViewController : public OBLViewController
 {
     Q_OBJECT
 public:
-    // The slider's steps between 0 and 1.
-    static constexpr int sliderSteps = 10000;
-
     QVQuovaPlayerViewController();
     ~QVQuovaPlayerViewController() override;
 
@@ -80,6 +89,24 @@ public:
     QVQuovaMuteButton& muteButn() { return m_muteButn; }
     QString playedTimeText() const;
     QString remainingTimeText() const;
+    // "mm:ss" of the position, the hours dropped, the seconds rounded.
+    static QString playingTimeText(double seconds);
+    // "-mm:ss" of what is left of the total, the hours folded into the
+    // minutes, the seconds cut.
+    static QString remainTimeText(double total, double seconds);
+    // The same into a field (setMovieRemainTime takes the position).
+    static void setMoviePlayingTime(double seconds, QLabel* field);
+    void setMovieRemainTime(double seconds, QLabel* field) const;
+    // The button's normal, hover and down images, showing the normal one.
+    static void setupButton(PCHoverButton* button, const QString& normal, const QString& hover, const QString& down);
+
+    // The parts, made with the view.
+    PCQUOVAPlayerSlider* progressSlider();
+    PCHoverButton* replayButn();
+    PCVolumeCheckBox* muteCheckBox();
+    PCVolumeSlider* volumeSliderControl();
+    QLabel* quovaTimeField();
+    QLabel* quovaDurationField();
 
     // The user's side, as the widgets call them.
     void replayAction();
@@ -89,9 +116,12 @@ public:
 
 protected:
     std::unique_ptr<QWidget> loadView() override;
+    void viewDidLoad() override;
 
 private:
     bool singleFrame() const;
+    bool answers(QVQuovaPlayerViewControllerDelegate::Method method) const;
+    void showSlider();
 
     PCQUOVAExtractor* m_extractor = nullptr;
     QVQuovaPlayerViewControllerDelegate* m_delegate = nullptr;
@@ -104,8 +134,11 @@ private:
     double m_volume = 0.5;
     QString m_playedText;
     QString m_remainingText;
-    QPointer<QSlider> m_progressSlider;
-    QPointer<QSlider> m_volumeSlider;
+    bool m_showThumb = true;
+    QPointer<PCQUOVAPlayerSlider> m_progressSlider;
+    QPointer<PCVolumeSlider> m_volumeSlider;
+    QPointer<PCHoverButton> m_replay;
+    QPointer<PCVolumeCheckBox> m_mute;
     QPointer<QLabel> m_playedLabel;
     QPointer<QLabel> m_remainingLabel;
 };

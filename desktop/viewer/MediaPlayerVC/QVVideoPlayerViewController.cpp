@@ -1,26 +1,27 @@
 #include "QVVideoPlayerViewController.h"
 
+#include "PCHoverButton.h"
 #include "PCPlayerSlider.h"
 #include "PCSettings.h"
 #include "PCVolumeCheckBox.h"
 #include "PCVolumeSlider.h"
+#include "QVPlayerArtwork.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyle>
-#include <QToolButton>
 
 #include <cmath>
 
 namespace {
 
-QToolButton* videoControlButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, const char* tip)
+using VideoMethod = QVVideoPlayerViewControllerDelegate::Method;
+
+PCHoverButton* videoControlButton(QWidget* parent, const char* name, const char* tip)
 {
-    auto* button = new QToolButton(parent);
+    auto* button = new PCHoverButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(parent->style()->standardIcon(icon));
     button->setToolTip(QString::fromLatin1(tip));
-    button->setAutoRaise(true);
+    button->setFixedSize(28, 28);
     return button;
 }
 
@@ -43,14 +44,15 @@ std::unique_ptr<QWidget> QVVideoPlayerViewController::loadView()
     auto* row = new QHBoxLayout(view.get());
     row->setContentsMargins(12, 0, 12, 0);
 
-    m_play = videoControlButton(view.get(), "playButn", QStyle::SP_MediaPlay, "Play");
-    m_pause = videoControlButton(view.get(), "pauseButn", QStyle::SP_MediaPause, "Pause");
+    m_play = videoControlButton(view.get(), "playButn", "Play");
+    m_pause = videoControlButton(view.get(), "pauseButn", "Pause");
     m_played = new QLabel(view.get());
     m_played->setObjectName(QStringLiteral("playedTimeField"));
     m_progress = new PCPlayerSlider(view.get());
     m_progress->setObjectName(QStringLiteral("progressSlider"));
     m_progress->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_progress->setFixedHeight(12);
+    // The track is the slider less 6 above and below.
+    m_progress->setFixedHeight(20);
     m_remaining = new QLabel(view.get());
     m_remaining->setObjectName(QStringLiteral("remainingTimeField"));
     m_mute = new PCVolumeCheckBox(view.get());
@@ -58,9 +60,9 @@ std::unique_ptr<QWidget> QVVideoPlayerViewController::loadView()
     m_mute->setFixedSize(20, 20);
     m_volume = new PCVolumeSlider(view.get());
     m_volume->setObjectName(QStringLiteral("volumeSlider"));
-    m_volume->setFixedSize(80, 12);
-    m_expand = videoControlButton(view.get(), "expandButn", QStyle::SP_TitleBarMaxButton, "Full screen");
-    m_collapse = videoControlButton(view.get(), "collapseButn", QStyle::SP_TitleBarNormalButton, "Exit full screen");
+    m_volume->setFixedSize(80, 20);
+    m_expand = videoControlButton(view.get(), "expandButn", "Full screen");
+    m_collapse = videoControlButton(view.get(), "collapseButn", "Exit full screen");
 
     for (QWidget* part : {static_cast<QWidget*>(m_play), static_cast<QWidget*>(m_pause),
                           static_cast<QWidget*>(m_played), static_cast<QWidget*>(m_progress),
@@ -73,58 +75,122 @@ std::unique_ptr<QWidget> QVVideoPlayerViewController::loadView()
 
 void QVVideoPlayerViewController::viewDidLoad()
 {
-    m_pause->hide();
-    m_collapse->hide();
+    for (QLabel* field : {m_played, m_remaining}) {
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::WindowText, timeTextColor());
+        field->setPalette(palette);
+    }
+    setupButton(m_expand, QStringLiteral("icon_player_video_fullscreen_normal"),
+                QStringLiteral("icon_player_video_fullscreen_down"), QStringLiteral("icon_player_video_fullscreen_down"),
+                {});
+    setupButton(m_collapse, QStringLiteral("icon_player_video_normal_normal"),
+                QStringLiteral("icon_player_video_normal_down"), QStringLiteral("icon_player_video_normal_down"), {});
+    setupButton(m_pause, QStringLiteral("icon_player_pause_normal"), QStringLiteral("icon_player_pause_hover"),
+                QStringLiteral("icon_player_pause_hover"), {});
+    setupButton(m_play, QStringLiteral("icon_player_play_normal"), QStringLiteral("icon_player_play_hover"),
+                QStringLiteral("icon_player_play_hover"), {});
     m_played->setText(playedTimeText(0));
     m_remaining->setText(remainingTimeText(m_movieDuration, 0));
 
-    // The buttons swap first: a page that ends the movie instead of playing
-    // it shows the play button again.
-    connect(m_play, &QAbstractButton::clicked, this, [this] {
-        swapPlayButtons(false);
-        if (m_delegate)
-            m_delegate->playVideoAction(this);
-    });
-    connect(m_pause, &QAbstractButton::clicked, this, [this] {
-        swapPlayButtons(true);
-        if (m_delegate)
-            m_delegate->pauseVideoAction(this);
-    });
-    connect(m_mute, &QAbstractButton::clicked, this, [this] {
-        if (m_delegate)
-            m_delegate->muteVideoAction(this);
-    });
-    connect(m_expand, &QAbstractButton::clicked, this, [this] {
-        if (m_delegate)
-            m_delegate->enterFullScreenAction(this);
-    });
-    connect(m_collapse, &QAbstractButton::clicked, this, [this] {
-        if (m_delegate)
-            m_delegate->exitFullScreenAction(this);
-    });
-    m_progress->setSelector(
-        [this](PCSlider* slider) {
-            if (m_delegate)
-                m_delegate->seekVideoAction(this, slider->doubleValue());
-        },
-        this);
-    m_volume->setSelector(
-        [this](PCSlider* slider) {
-            if (m_delegate)
-                m_delegate->volumeVideoAction(this, slider->doubleValue());
-        },
-        this);
+    m_progress->setDoubleValue(0);
+    connect(m_play, &QAbstractButton::clicked, this, [this] { play(); });
+    connect(m_pause, &QAbstractButton::clicked, this, [this] { pause(); });
+    connect(m_mute, &QAbstractButton::clicked, this, [this] { mute(); });
+    connect(m_expand, &QAbstractButton::clicked, this, [this] { enterFullScreen(); });
+    connect(m_collapse, &QAbstractButton::clicked, this, [this] { exitFullScreen(); });
+    m_progress->setSelector([this](PCSlider*) { seek(); }, this);
+    m_volume->setSelector([this](PCSlider*) { volume(); }, this);
 
     // An unset volume starts at half and is kept from then on.
     float volume = PCSettings::videoVolume();
-    if (volume < 0) {
+    if (volume < 0)
         volume = 0.5f;
-        PCSettings::setVideoVolume(volume);
-    }
-    const bool mute = PCSettings::isVideoMute();
     m_volume->setDoubleValue(double(volume));
+    PCSettings::setVideoVolume(volume);
     m_mute->setVolume(double(volume));
+    const bool mute = PCSettings::isVideoMute();
     m_mute->setMute(mute);
+    if (mute)
+        m_volume->setDoubleValue(0);
+
+    m_play->show();
+    m_pause->hide();
+    setVideoPlayMode(0);
+}
+
+bool QVVideoPlayerViewController::answers(VideoMethod method) const
+{
+    return m_delegate && m_delegate->answers(method);
+}
+
+void QVVideoPlayerViewController::enterFullScreen()
+{
+    if (!answers(VideoMethod::enterFullScreenAction))
+        return;
+    setVideoPlayMode(1);
+    m_delegate->enterFullScreenAction(this);
+    setVideoPlayModeNormalImage();
+}
+
+void QVVideoPlayerViewController::exitFullScreen()
+{
+    if (!answers(VideoMethod::exitFullScreenAction))
+        return;
+    setVideoPlayMode(0);
+    m_delegate->exitFullScreenAction(this);
+    setVideoPlayModeNormalImage();
+}
+
+void QVVideoPlayerViewController::play()
+{
+    if (!answers(VideoMethod::playVideoAction))
+        return;
+    // The buttons swap first: a page that ends the movie instead of playing
+    // it shows the play button again.
+    swapPlayButtons(false);
+    m_delegate->playVideoAction(this);
+}
+
+void QVVideoPlayerViewController::pause()
+{
+    if (!answers(VideoMethod::pauseVideoAction))
+        return;
+    swapPlayButtons(true);
+    m_delegate->pauseVideoAction(this);
+}
+
+void QVVideoPlayerViewController::mute()
+{
+    // The delegate sets the button and the slider.
+    if (answers(VideoMethod::muteVideoAction))
+        m_delegate->muteVideoAction(this);
+}
+
+void QVVideoPlayerViewController::volume()
+{
+    if (answers(VideoMethod::volumeVideoAction))
+        m_delegate->volumeVideoAction(this, float(m_volume->doubleValue()));
+}
+
+void QVVideoPlayerViewController::seek()
+{
+    if (answers(VideoMethod::seekVideoAction))
+        m_delegate->seekVideoAction(this, float(m_progress->doubleValue()));
+}
+
+void QVVideoPlayerViewController::setupButton(PCHoverButton* button, const QString& normal, const QString& hover,
+                                              const QString& down, const QString& disable)
+{
+    button->setNormalImage(QVPlayerArtwork::image(normal));
+    button->setHoverImage(QVPlayerArtwork::image(hover));
+    button->setDownImage(QVPlayerArtwork::image(down));
+    button->setDisableImage(QVPlayerArtwork::image(disable));
+    button->setImage(button->normalImage());
+}
+
+QColor QVVideoPlayerViewController::timeTextColor()
+{
+    return QColor::fromRgbF(48.0f / 255.0f, 48.0f / 255.0f, 48.0f / 255.0f, 1.0f);
 }
 
 void QVVideoPlayerViewController::swapPlayButtons(bool showPlay)
@@ -152,7 +218,8 @@ void QVVideoPlayerViewController::updateMovieDuration(double position)
     view();
     m_played->setText(playedTimeText(position));
     m_remaining->setText(remainingTimeText(m_movieDuration, position));
-    m_progress->setDoubleValue(m_movieDuration > 0 ? position / m_movieDuration : 0.0);
+    m_progress->setDoubleValue(m_movieDuration > 0 ? float(position / m_movieDuration) : 0.0f);
+    m_progress->update();
 }
 
 void QVVideoPlayerViewController::setVideoPlayMode(int mode)
@@ -166,10 +233,8 @@ void QVVideoPlayerViewController::setVideoPlayMode(int mode)
 void QVVideoPlayerViewController::setVideoPlayModeNormalImage()
 {
     view();
-    m_expand->setIcon(m_expand->style()->standardIcon(QStyle::SP_TitleBarMaxButton));
-    m_collapse->setIcon(m_collapse->style()->standardIcon(QStyle::SP_TitleBarNormalButton));
-    m_expand->setDown(false);
-    m_collapse->setDown(false);
+    m_expand->setImage(m_expand->normalImage());
+    m_collapse->setImage(m_collapse->normalImage());
 }
 
 QString QVVideoPlayerViewController::playedTimeText(double position)
@@ -185,6 +250,18 @@ QString QVVideoPlayerViewController::remainingTimeText(double duration, double p
     const double left = duration - position;
     const long long seconds = std::isfinite(left) && left > 0 ? static_cast<long long>(left) : 0;
     return QStringLiteral("- ") + videoClockText(seconds);
+}
+
+void QVVideoPlayerViewController::setMoviePlayingTime(double seconds, QLabel* field)
+{
+    if (field)
+        field->setText(playedTimeText(seconds));
+}
+
+void QVVideoPlayerViewController::setMovieRemainTime(double seconds, QLabel* field)
+{
+    if (field)
+        field->setText(remainingTimeText(seconds, 0));
 }
 
 PCVolumeSlider* QVVideoPlayerViewController::volumeSlider()

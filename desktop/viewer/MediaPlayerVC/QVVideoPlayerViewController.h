@@ -5,21 +5,39 @@
 // user did; the page that plays the movie answers. Main thread.
 #include "OBLViewController.h"
 
+#include <QColor>
 #include <QString>
 
+class PCHoverButton;
 class PCPlayerSlider;
 class PCVolumeCheckBox;
 class PCVolumeSlider;
 class QAbstractButton;
 class QLabel;
 
-// Every call has a default that does nothing, so a delegate answers only
-// what it cares about. Not owned by the controls: a delegate that goes first
-// sets another (or none).
+// Not owned by the controls: a delegate that goes first sets another (or
+// none). Before each send the controls ask answers(); one that does not take
+// an action leaves the buttons as they are too. Every action is answered
+// unless a delegate says otherwise.
 class QVVideoPlayerViewControllerDelegate
 {
 public:
+    enum class Method {
+        enterFullScreenAction,
+        exitFullScreenAction,
+        playVideoAction,
+        pauseVideoAction,
+        muteVideoAction,
+        seekVideoAction,
+        volumeVideoAction,
+    };
+
     virtual ~QVVideoPlayerViewControllerDelegate() = default;
+    virtual bool answers(Method method) const
+    {
+        Q_UNUSED(method)
+        return true;
+    }
     virtual void playVideoAction(QObject* sender) { Q_UNUSED(sender) }
     virtual void pauseVideoAction(QObject* sender) { Q_UNUSED(sender) }
     virtual void muteVideoAction(QObject* sender) { Q_UNUSED(sender) }
@@ -71,6 +89,24 @@ public:
     // second, and "- hh:mm:ss" of what is left, the seconds cut.
     static QString playedTimeText(double position);
     static QString remainingTimeText(double duration, double position);
+    // The same into a field.
+    static void setMoviePlayingTime(double seconds, QLabel* field);
+    static void setMovieRemainTime(double seconds, QLabel* field);
+    // The time fields' colour.
+    static QColor timeTextColor();
+    // The button's four images by artwork name (an empty name leaves that
+    // image null), showing the normal one.
+    static void setupButton(PCHoverButton* button, const QString& normal, const QString& hover,
+                            const QString& down, const QString& disable);
+
+    // The buttons' actions, as a click on them runs them.
+    void enterFullScreen();
+    void exitFullScreen();
+    void play();
+    void pause();
+    void mute();
+    void volume();
+    void seek();
 
     // The parts, made with the view.
     PCVolumeSlider* volumeSlider();
@@ -95,10 +131,12 @@ private:
     int m_videoPlayMode = 0;
     int m_playMode = 0;
 
-    QAbstractButton* m_play = nullptr;
-    QAbstractButton* m_pause = nullptr;
-    QAbstractButton* m_expand = nullptr;
-    QAbstractButton* m_collapse = nullptr;
+    bool answers(QVVideoPlayerViewControllerDelegate::Method method) const;
+
+    PCHoverButton* m_play = nullptr;
+    PCHoverButton* m_pause = nullptr;
+    PCHoverButton* m_expand = nullptr;
+    PCHoverButton* m_collapse = nullptr;
     QLabel* m_played = nullptr;
     QLabel* m_remaining = nullptr;
     PCPlayerSlider* m_progress = nullptr;
