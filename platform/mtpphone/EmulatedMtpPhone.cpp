@@ -34,15 +34,17 @@ bool seedEmulatedMtpSession(InMemoryMtpSession& session, const QString& folder)
         return false;
     session.rawDevices = {{2, 14, kEmulatedMtpVendor, kEmulatedMtpProduct}};
     session.info = {QStringLiteral("Zelto Z7"), QStringLiteral("ORBILOMTP1"), QStringLiteral("1.0::7.0")};
-    // Storage volume identifiers as phones of this kind report them.
+    // Storage volume identifiers in the forms phones of this kind report,
+    // naming the volumes where the demo phone's service keeps them, so that
+    // the paths its media store lists are found on these storages.
     const struct
     {
         const char* folder;
         quint16 type;
         const char* volume;
     } storages[] = {
-        {"Internal storage", 3, "/mnt##sdcard"},
-        {"SD card", 4, "\\mnt\\sdcard2"},
+        {"Internal storage", 3, "/storage##emulated##0"},
+        {"SD card", 4, "\\storage\\ext_sd"},
     };
     for (const auto& storage : storages) {
         const QString path = QDir(folder).filePath(QString::fromLatin1(storage.folder));

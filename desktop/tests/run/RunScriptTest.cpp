@@ -660,8 +660,8 @@ TEST_F(desktopRunScript, theMtpRunMountsTheEmulatedMtpPhoneWithBothStorages)
     ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
     ASSERT_TRUE(run.waitFor("EmulatedMtp: the MTP phone is served from " + folder.toUtf8(), 60000)) << run.tail();
     ASSERT_TRUE(run.waitFor("deviceMounted name[Zelto Z5]", 90000)) << run.tail();
-    for (const char* storage : {"storageType[internalStorage], mountPoint[/mnt/sdcard]",
-                                "storageType[externalStorage], mountPoint[/mnt/sdcard2]"})
+    for (const char* storage : {"storageType[internalStorage], mountPoint[/storage/emulated/0]",
+                                "storageType[externalStorage], mountPoint[/storage/ext_sd]"})
         EXPECT_TRUE(run.output().contains(QLatin1String(storage))) << storage << "\n" << run.tail();
     EXPECT_TRUE(QFileInfo::exists(folder + "/Internal storage/DCIM/Camera"));
     EXPECT_TRUE(QFileInfo::exists(folder + "/SD card/Pictures"));
@@ -2265,6 +2265,86 @@ TEST_F(desktopRunScript, aSongDoubleClickedOnTheSongsPagePlaysInTheBar)
         }
         ASSERT_TRUE(shown) << "no song in the bar";
         // The elapsed time moves on.
+        const QImage started = screen;
+        screen = waitForScreen([&](const QImage& image) { return differs(image, started, kBarElapsed); }, 30000,
+                               &shown);
+        EXPECT_TRUE(screen.save(shot));
+        EXPECT_TRUE(shown) << "the elapsed time stays; kept in " << shot.toStdString();
+
+        run.interrupt();
+        EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    }
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}
+
+// A song of the phone's music page, on the MTP phone: a double click copies
+// it from the phone into the player's folder and the bar plays it, its
+// elapsed time moving on (kept in a screenshot).
+TEST_F(desktopRunScript, aSongOfThePhonesMusicPagePlaysAfterItsCopy)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (scripts/install-deps)";
+    const QString socket = socketName("phoneplay");
+    const QString shot = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path() + "/demo-phone-song-playing.png";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(shot).path()));
+    const QString demoHome = homePath() + "/.local/share/Orbilo/demo/home";
+    ASSERT_TRUE(QDir().mkpath(demoHome));
+    {
+        QFile asoundrc(demoHome + "/.asoundrc");
+        ASSERT_TRUE(asoundrc.open(QIODevice::WriteOnly));
+        asoundrc.write("pcm.!default { type null }\n");
+    }
+    {
+        Script run(environment());
+        ASSERT_TRUE(run.start({"--no-build", "--mtp", "--socket", socket}));
+        ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
+        ASSERT_TRUE(run.waitFor("deviceMounted name[Zelto Z5]", 90000)) << run.tail();
+        const auto isBlue = [](QRgb pixel) {
+            return std::abs(qRed(pixel) - 40) + std::abs(qGreen(pixel) - 175) + std::abs(qBlue(pixel) - 225) <= 30;
+        };
+        const auto closeTip = [&] {
+            if (isBlue(grabScreen().pixel(kFirstRunTip)))
+                clickAt(kFirstRunTipClose);
+        };
+        // Music, then the phone's row of the tree, until its three songs show.
+        const auto threeSongs = [](const QImage& image) { return inkBands(image, kPhoneNames).size() == 3; };
+        bool shown = false;
+        QImage screen;
+        const QDeadlineTimer listed(180000); // guards against a hang only
+        while (!shown && !listed.hasExpired()) {
+            closeTip();
+            ASSERT_TRUE(clickAt(kMusicTab));
+            screen = waitForScreen([](const QImage& image) { return inkBands(image, kMusicTree).size() == 6; }, 5000,
+                                   &shown);
+            if (!shown)
+                continue;
+            const auto phoneRow = inkBands(screen, kMusicTree).at(2);
+            closeTip();
+            ASSERT_TRUE(clickAt(QPoint(kMusicTree.left() + 40, (phoneRow.first + phoneRow.second) / 2)));
+            screen = waitForScreen(threeSongs, 10000, &shown);
+        }
+        ASSERT_TRUE(shown) << "phone songs: " << inkBands(screen, kPhoneNames).size();
+        const auto rows = inkBands(screen, kPhoneNames);
+        const QPoint second(kPhoneNames.left() + 40, (rows[1].first + rows[1].second) / 2);
+
+        const qsizetype before = run.outputSize();
+        shown = false;
+        const QDeadlineTimer played(120000); // guards against a hang only
+        while (!shown && !played.hasExpired()) {
+            closeTip();
+            ASSERT_TRUE(xdotool({"mousemove", QString::number(second.x()), QString::number(second.y()), "click",
+                                 "--repeat", "2", "1"}));
+            screen = waitForScreen(
+                [](const QImage& image) {
+                    return !inkBands(image, kBarTitle).isEmpty() && !inkBands(image, kBarElapsed).isEmpty();
+                },
+                15000, &shown);
+        }
+        ASSERT_TRUE(shown) << "no song in the bar";
+        EXPECT_GE(waitForAfter(run, "<---getFile:", before, 1000), 0) << run.tail();
+        EXPECT_TRUE(run.output().mid(int(before)).contains(QStringLiteral("Zelto_MediaPlayer/"))) << run.tail();
         const QImage started = screen;
         screen = waitForScreen([&](const QImage& image) { return differs(image, started, kBarElapsed); }, 30000,
                                &shown);
