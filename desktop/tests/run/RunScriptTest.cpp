@@ -1821,9 +1821,12 @@ TEST_F(desktopRunScript, aPhotoTurnedAndCroppedOnItsDetailPageShowsItsNewThumbna
     EXPECT_TRUE(screen.save(cropShot));
     ASSERT_TRUE(shown) << "not applied; kept in " << cropShot.toStdString();
 
-    // The next photo: first the question whether to keep the edit.
+    // The next photo: first the question whether to keep the edit. The next
+    // button sits at the page's right edge, level with the middle of the
+    // picture: both are centred in the room the page has above the player
+    // pane, which the photo's view path shows.
     const QImage applied = screen;
-    const QPoint nextButton = kWindow.topLeft() + QPoint(1078, 420);
+    const QPoint nextButton(kWindow.left() + 1078, inkBounds(applied, detailArea).center().y());
     ASSERT_TRUE(xdotool({"mousemove", QString::number(nextButton.x()), QString::number(nextButton.y())}));
     QTest::qWait(500);
     ASSERT_TRUE(clickAt(nextButton));
