@@ -917,14 +917,23 @@ TEST_F(desktopRunScript, anAlbumOpensOnItsDetailPageWhoseIndicatorSendsItToThePh
         ASSERT_TRUE(shown) << "no albums grid";
         const QRect tile = tilesBounds(screen);
         ASSERT_GE(tile.width(), 100);
-        ASSERT_TRUE(xdotool({"mousemove", QString::number(tile.left() + 30), QString::number(tile.top() + 30), "click",
-                             "--repeat", "2", "1"}));
 
         const auto albumPage = [](const QImage& image) {
             return inkBands(image, kRowFacts).size() == 4 && !inkBands(image, kRowIndicator).isEmpty()
                    && trackRows(image, 3).size() == 3;
         };
-        screen = waitForScreen(albumPage, 60000, &shown);
+        // The grid is laid out again once its rows are read, and a double
+        // click landing in that moment is lost: clicked again while the grid
+        // still shows its tile.
+        shown = false;
+        const QDeadlineTimer opened(120000); // guards against a hang only
+        while (!shown && !opened.hasExpired()) {
+            if (tilesShown(grabScreen()) == 1) {
+                ASSERT_TRUE(xdotool({"mousemove", QString::number(tile.left() + 30), QString::number(tile.top() + 30),
+                                     "click", "--repeat", "2", "1"}));
+            }
+            screen = waitForScreen(albumPage, 10000, &shown);
+        }
         EXPECT_TRUE(screen.save(pageShot));
         ASSERT_TRUE(shown) << "no album page; kept in " << pageShot.toStdString();
         const QList<QRect> rows = trackRows(screen, 3);
