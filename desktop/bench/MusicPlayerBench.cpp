@@ -28,6 +28,8 @@
 #include <memory>
 #include <string>
 
+#include "BenchTiming.h"
+
 namespace {
 
 constexpr int kPlaylistSongs = 100'000;
@@ -35,27 +37,8 @@ constexpr int kArtistSongs = 50'000;
 constexpr int kAlbums = 5'000;
 const QString kArtist = QStringLiteral("The Artist");
 
-struct Timing
-{
-    double wall = 0;
-    double cpu = 0;
-};
-
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-Timing measure(const std::function<void()>& work)
-{
-    const auto wallStart = std::chrono::steady_clock::now();
-    const double cpuStart = threadSeconds();
-    work();
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(),
-            threadSeconds() - cpuStart};
-}
+using benchtiming::measure;
+using benchtiming::Timing;
 
 void report(benchmark::State& state, int items, const Timing& ours, const Timing& bare)
 {

@@ -33,6 +33,8 @@
 #include <functional>
 #include <string>
 
+#include "BenchTiming.h"
+
 namespace {
 
 constexpr int kItems = 20'000;
@@ -154,33 +156,8 @@ Fixture& fixture()
     return *g_fixture;
 }
 
-double seconds(std::chrono::steady_clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
-
-// The calling thread's CPU time: both sides run on this thread, and other
-// work on the machine does not count against either.
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-struct Timing
-{
-    double wall = 0;
-    double cpu = 0;
-};
-
-Timing measure(const std::function<void()>& work)
-{
-    const auto wallStart = std::chrono::steady_clock::now();
-    const double cpuStart = threadSeconds();
-    work();
-    return {seconds(std::chrono::steady_clock::now() - wallStart), threadSeconds() - cpuStart};
-}
+using benchtiming::measure;
+using benchtiming::Timing;
 
 // Every item joined with its row, each column read into a string.
 Timing bareJoin(const QString& storeFile, const QString& syncFile)

@@ -24,6 +24,8 @@
 #include <ctime>
 #include <functional>
 
+#include "BenchTiming.h"
+
 namespace {
 
 constexpr int kSongs = 5'000;
@@ -82,27 +84,8 @@ struct Fixture
     }
 };
 
-struct Timing
-{
-    double wall = 0;
-    double cpu = 0;
-};
-
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-Timing measure(const std::function<void()>& work)
-{
-    const auto wallStart = std::chrono::steady_clock::now();
-    const double cpuStart = threadSeconds();
-    work();
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(),
-            threadSeconds() - cpuStart};
-}
+using benchtiming::measure;
+using benchtiming::Timing;
 
 // The rows alone: one transaction per file, one prepared insert.
 Timing bareInserts(const QStringList& files, const QStringList& ids)

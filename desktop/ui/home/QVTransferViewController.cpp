@@ -471,9 +471,7 @@ void QVTransferViewController::showPasswordDialog(int viewType, const QVariantMa
     auto dialog = std::make_shared<QVPassWordViewController>(viewType, info, std::move(check));
     dialog->setPasswordWindowDelegate(this);
     m_passwordVC = dialog;
-    const QString previous = m_VCUUIDS.value(windowKey);
-    m_VCUUIDS.insert(windowKey, dialog->uuid());
-    QVBackupWindowViewController::runModal(dialog, previous);
+    runReplacing(windowKey, dialog);
     // A dialog closed without a result (Cancel, the phone went) is let go.
     if (m_passwordVC == dialog)
         releasePasswordDialog();
@@ -520,6 +518,14 @@ void QVTransferViewController::changePassword(const QString& password, bool isPr
 
 // ---- restore ----------------------------------------------------------------------
 
+void QVTransferViewController::runReplacing(const QString& key,
+                                            const std::shared_ptr<QVBackupWindowViewController>& window)
+{
+    const QString previous = m_VCUUIDS.value(key);
+    m_VCUUIDS.insert(key, window->uuid());
+    QVBackupWindowViewController::runModal(window, previous);
+}
+
 void QVTransferViewController::restoreAction()
 {
     performSoon(&QVTransferViewController::dlDoRestoreWindowAction);
@@ -535,9 +541,7 @@ void QVTransferViewController::dlDoRestoreWindowAction()
     auto window = std::make_shared<QVRestoreViewController>();
     window->setRestoreDelegate(this);
     m_restoreVC = window;
-    const QString previous = m_VCUUIDS.value(QStringLiteral("QVRestoreViewController"));
-    m_VCUUIDS.insert(QStringLiteral("QVRestoreViewController"), window->uuid());
-    QVBackupWindowViewController::runModal(window, previous);
+    runReplacing(QStringLiteral("QVRestoreViewController"), window);
 }
 
 void QVTransferViewController::startRestore(QVRestoreViewController&, const QVariantMap& dataInfo)
@@ -607,9 +611,7 @@ void QVTransferViewController::dlDoManageWindowAction()
     auto window = std::make_shared<QVBackupManageViewController>();
     window->setBackupManageDelegate(this);
     m_backupManagrVC = window;
-    const QString previous = m_VCUUIDS.value(QStringLiteral("QVBackupManageViewController"));
-    m_VCUUIDS.insert(QStringLiteral("QVBackupManageViewController"), window->uuid());
-    QVBackupWindowViewController::runModal(window, previous);
+    runReplacing(QStringLiteral("QVBackupManageViewController"), window);
 }
 
 void QVTransferViewController::editBackupFiles(QVBackupManageViewController&, const QVariantMap& dataInfo)
@@ -718,9 +720,7 @@ void QVTransferViewController::dlDoiPhoneTransferViewAction()
     auto window = OBLViewController::make<QVTransferIntroduceViewController>();
     window->setEnterview(this);
     m_introduceVC = window;
-    const QString previous = m_VCUUIDS.value(QStringLiteral("QVTransferIntroduceViewController"));
-    m_VCUUIDS.insert(QStringLiteral("QVTransferIntroduceViewController"), window->uuid());
-    QVBackupWindowViewController::runModal(window, previous);
+    runReplacing(QStringLiteral("QVTransferIntroduceViewController"), window);
 }
 
 QUrl QVTransferViewController::androidTransferUrl()

@@ -144,6 +144,9 @@ protected:
     std::unique_ptr<QWidget> loadView() override;
 
 private:
+    // Shows the window application-modal in place of the last one of its
+    // kind (by key) and records it as the last.
+    void runReplacing(const QString& key, const std::shared_ptr<QVBackupWindowViewController>& window);
     class BackupListener;
 
     void updateWhenFinishedTask();
