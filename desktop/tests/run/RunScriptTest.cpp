@@ -2082,9 +2082,25 @@ TEST_F(desktopRunScript, theSyncPagesTurnOnContactsAndCalendarAndSyncKeepsThemIn
 const QPoint kTransferRow = kWindow.topLeft() + QPoint(95, 174);
 const QPoint kBackUpNowButton = kWindow.topLeft() + QPoint(335, 419);
 const QPoint kCreateBackupOk = kWindow.topLeft() + QPoint(705, 578);
-// The result window shrinks to its list: the list's rows below the top of
-// its shortest form.
-const QRect kBackupResultList(kWindow.left() + 240, kWindow.top() + 226, 356, 180);
+// The result window shrinks to its list once shown, so the list is found
+// where it stands: the white run at least 100 high down a column through it.
+QRect backupResultList(const QImage& image)
+{
+    const int x = kWindow.left() + 580;
+    int top = -1;
+    for (int y = kWindow.top() + 150; y < kWindow.bottom() - 40; ++y) {
+        const QRgb pixel = image.pixel(x, y);
+        const bool white = std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}) >= 245;
+        if (white && top < 0)
+            top = y;
+        if (!white && top >= 0) {
+            if (y - top >= 100)
+                return QRect(kWindow.left() + 240, top, 356, y - top);
+            top = -1;
+        }
+    }
+    return {};
+}
 
 TEST_F(desktopRunScript, backUpNowWritesTheDemoPhonesBackupIntoTheBackupRoot)
 {
@@ -2113,14 +2129,15 @@ TEST_F(desktopRunScript, backUpNowWritesTheDemoPhonesBackupIntoTheBackupRoot)
         // The result window comes when the backup has ended.
         ASSERT_GE(waitForAfter(run, "should add BlurredView:(YES) in QVModalWindowController", after, 300000), 0)
             << run.tail();
-        const auto listed = [](const QImage& image) { return inkBands(image, kBackupResultList).size() >= 2; };
+        // A white list holding the categories backed up.
+        const auto listed = [](const QImage& image) {
+            const QRect list = backupResultList(image);
+            return !list.isNull() && inkBands(image, list).size() >= 2;
+        };
         bool shown = false;
         const QImage screen = waitForScreen(listed, 60000, &shown);
         EXPECT_TRUE(screen.save(shot));
-        EXPECT_TRUE(shown) << "rows: " << inkBands(screen, kBackupResultList).size() << "; kept in "
-                           << shot.toStdString();
-        const QRgb list = screen.pixel(kBackupResultList.right() - 10, kBackupResultList.top() + 20);
-        EXPECT_GE(std::min({qRed(list), qGreen(list), qBlue(list)}), 245) << "kept in " << shot.toStdString();
+        EXPECT_TRUE(shown) << "no white list of two rows or more; kept in " << shot.toStdString();
 
         const QStringList phones = QDir(backupRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         ASSERT_EQ(phones.size(), 1) << phones.join(u' ').toStdString();
