@@ -154,16 +154,25 @@ TEST_F(videoXvfb, theVideoPagePlaysThePictureAndLeavesAtTheEnd)
 
     // The screen as the X server shows it: the picture is drawn outside
     // the widget's own painting.
+    // On a loaded machine the server may show the frame a moment after the
+    // position moved: the screen is read again, as positions come, until
+    // the middle is red or the clip ends.
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
-    const QImage shot = screen->grabWindow(0, window->x(), window->y(), window->width(), window->height()).toImage();
+    const QPoint middle = page->videoView()->mapTo(window.get(), page->videoView()->rect().center());
+    QImage shot;
+    QColor picture;
+    const auto grabbed = [&] {
+        shot = screen->grabWindow(0, window->x(), window->y(), window->width(), window->height()).toImage();
+        picture = shot.isNull() ? QColor() : shot.pixelColor(middle * shot.devicePixelRatio());
+        return picture.red() > 180 || !ends.isEmpty();
+    };
+    waitFor(positions, grabbed);
     ASSERT_FALSE(shot.isNull());
     const QString folder = QStringLiteral(ORBILO_VIDEO_SCREENSHOTS);
     QDir().mkpath(folder);
     EXPECT_TRUE(shot.save(folder + QStringLiteral("/video-page.png")));
     // The movie view's middle shows the clip's red.
-    const QPoint middle = page->videoView()->mapTo(window.get(), page->videoView()->rect().center());
-    const QColor picture = shot.pixelColor(middle * shot.devicePixelRatio());
     EXPECT_GT(picture.red(), 180) << picture.name().toStdString();
     EXPECT_LT(picture.green(), 80) << picture.name().toStdString();
     EXPECT_LT(picture.blue(), 80) << picture.name().toStdString();
