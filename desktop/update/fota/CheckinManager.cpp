@@ -2,9 +2,13 @@
 
 #include "WSZeltoCheckIn.h"
 
+#include <mutex>
+
 // Stand-in until the check-in step lands: nothing is sent.
 struct CheckinManager::Private
 {
+    mutable std::mutex mutex;
+    QVariantMap reply;
 };
 
 CheckinManager::CheckinManager() : d(std::make_unique<Private>()) {}
@@ -17,5 +21,13 @@ QByteArray CheckinManager::checkinBody(const WSZeltoCheckIn&, qint64, const QStr
 QString CheckinManager::getx1Md5Code(const WSZeltoCheckIn&) { return {}; }
 QString CheckinManager::getx1Md5Code(const WSZeltoCheckIn&, qint64) { return {}; }
 QString CheckinManager::SHA256String(const QString&) { return {}; }
-QVariantMap CheckinManager::checkinRespProperties() const { return {}; }
-void CheckinManager::setCheckinRespProperties(const QVariantMap&) {}
+QVariantMap CheckinManager::checkinRespProperties() const
+{
+    const std::scoped_lock lock(d->mutex);
+    return d->reply;
+}
+void CheckinManager::setCheckinRespProperties(const QVariantMap& reply)
+{
+    const std::scoped_lock lock(d->mutex);
+    d->reply = reply;
+}
