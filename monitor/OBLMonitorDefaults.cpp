@@ -36,3 +36,10 @@ void OBLMonitorDefaults::setObject(const QString& key, const QVariant& value)
     defaults.setValue(key, value);
     defaults.sync();
 }
+
+void OBLMonitorDefaults::removeObject(const QString& key)
+{
+    QSettings defaults = openDefaults();
+    defaults.remove(key);
+    defaults.sync();
+}

@@ -20,4 +20,5 @@ public:
     static QVariant objectForKey(const QString& key);
     // Written to the file before it returns.
     static void setObject(const QString& key, const QVariant& value);
+    static void removeObject(const QString& key);
 };

@@ -1,0 +1,242 @@
+// Arrivals as the monitor handles them while the desktop application is
+// closed: a scripted USB bus announces a catalogue phone, the in-memory MTP
+// session plays its MTP side and the fake adb its debug bridge.
+#include "MonitorTestSupport.h"
+#include "MonitorUSBScanner.h"
+
+#include "AdbRunner.h"
+#include "DCLogCapture.h"
+#include "InMemoryMtpSession.h"
+#include "MtpContainer.h"
+#include "MtpSession.h"
+#include "ScriptedUSBSource.h"
+#include "USBScanner.h"
+
+#include "OBLInstantClock.h"
+#include "OBLSingleton.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+using namespace monitortest;
+
+namespace {
+
+class monitorArrival : public MonitorTestBase
+{
+protected:
+    void SetUp() override
+    {
+        MonitorTestBase::SetUp();
+        USBScanner::setEventSourceFactory([this] { return bus.makeSource(); });
+        AdbRunner::initAdbState(AdbRunner::adbPathRuvKey, QString::fromStdString(plugtest::FakeAdbHarness::program()));
+    }
+    void TearDown() override
+    {
+        setDefaultMtpSessionFactory({});
+        USBScanner::setEventSourceFactory(nullptr);
+        MonitorTestBase::TearDown();
+    }
+
+    // An MTP phone on bus 3 answering the product id.
+    std::shared_ptr<InMemoryMtpSession> mtpPhone(quint16 productID)
+    {
+        auto session = std::make_shared<InMemoryMtpSession>();
+        session->rawDevices = {{3, 0, Maker, productID}};
+        setDefaultMtpSessionFactory([session]() -> std::shared_ptr<MtpSession> { return session; });
+        return session;
+    }
+
+    // Plugs the phone into a monitor's scanner and returns once its
+    // handling has ended (a scanner waits for its operations before it goes).
+    void arrive(quint16 productID, const QString& serial, DCLogCapture& log)
+    {
+        MonitorUSBScanner scanner;
+        scanner.startMonitoring(false);
+        bus.plug(ScriptedUSBBus::device("/devices/usb3/3-1", Maker, productID, serial, 0x03100000));
+        ASSERT_TRUE(eventually([&] { return log.count("OBLMonitor:Relaunch is:*") == 1; }))
+            << log.lines().join('\n').toStdString();
+        scanner.stopMonitoring(false);
+        EXPECT_FALSE(scanner.isMtpCommanding());
+    }
+
+    // The mode bytes of the vendor commands sent, in order.
+    static QList<int> vendorModes(const InMemoryMtpSession& session)
+    {
+        QList<int> modes;
+        for (const QByteArray& container : session.wire()) {
+            const auto parsed = MtpContainer::parse(container);
+            EXPECT_TRUE(parsed);
+            if (parsed && parsed->type == MtpContainer::Data) {
+                EXPECT_EQ(parsed->code, MtpContainer::vendorOperation);
+                EXPECT_EQ(parsed->payload.size(), MtpContainer::vendorPayloadLength);
+                modes.append(parsed->payload.isEmpty() ? -1 : quint8(parsed->payload.at(0)));
+            } else if (parsed) {
+                EXPECT_EQ(parsed->code, MtpContainer::vendorOperation);
+            }
+        }
+        return modes;
+    }
+
+    static QVariantMap record(quint16 productID)
+    {
+        return {{"pid", uint(productID)},
+                {"locationID", uint(0x03100000)},
+                {"timestamp", QDateTime::currentDateTimeUtc()},
+                {"serialNumber", "SER-D"}};
+    }
+
+    ScriptedUSBBus bus;
+};
+
+} // namespace
+
+// With the desktop application running, and for a product the catalogue
+// does not list, the handler does nothing: not even the adb state is
+// written, nor is the phone opened.
+TEST_F(monitorArrival, doesNothingWhileTheApplicationRunsAndNothingForAnUnknownProduct)
+{
+    auto session = mtpPhone(AdbRoadPhone);
+    MonitorUSBScanner scanner;
+    {
+        QProcess running;
+        ASSERT_TRUE(startOrbilo(running));
+        DCLogCapture log;
+        scanner.USBDeviceDetected(record(AdbRoadPhone));
+        EXPECT_EQ(log.lines(), QStringList());
+        EXPECT_FALSE(AdbRunner::readAdbState("AdbExecuting").isValid());
+        EXPECT_EQ(session->callCount("open"), 0);
+        running.terminate();
+        ASSERT_TRUE(running.waitForFinished(30000));
+    }
+    QFile::remove(orbiloLog);
+    DCLogCapture log;
+    AdbRunner::initAdbState("kOpenOBL", true);
+    scanner.USBDeviceDetected(record(0x7E77));
+    EXPECT_EQ(log.count("OBLMonitor:USBDeviceDetected..."), 1);
+    EXPECT_EQ(AdbRunner::readAdbState("AdbExecuting").toString(), "NO");
+    EXPECT_EQ(AdbRunner::readAdbState("ReStartADBServering").toString(), "NO");
+    EXPECT_EQ(log.count("OBLMonitor:Relaunch is:*"), 0);
+    EXPECT_EQ(session->callCount("open"), 0);
+    EXPECT_TRUE(orbiloNotes().isEmpty());
+}
+
+// Phones without phone steps: the fastboot modes and product 0x0FF0. The
+// application starts when the model supports firmware updates and the user
+// wants it; it is brought to the front unless the product is 0x0FF0.
+TEST_F(monitorArrival, aFastbootPhoneStartsTheApplicationOnlyWithFirmwareSupportAndReopenOn)
+{
+    const struct
+    {
+        quint16 productID;
+        bool openOBL;
+        bool started;
+        bool topMost;
+    } cases[] = {
+        {FotaFastboot, true, true, true},   {PlainFastboot, true, false, true}, {FotaFastboot, false, false, false},
+        {NoFrontPhone, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.productID << " kOpenOBL " << c.openOBL);
+        auto session = mtpPhone(c.productID);
+        AdbRunner::initAdbState("kOpenOBL", c.openOBL);
+        DCLogCapture log;
+        arrive(c.productID, "FB1", log);
+        EXPECT_EQ(log.count("OBLMonitor:Relaunch is:*"), 1);
+        EXPECT_EQ(log.count(c.openOBL ? "OBLMonitor:Relaunch is:ON" : "OBLMonitor:Relaunch is:OFF"), 1);
+        EXPECT_EQ(log.count(QString("OBLMonitor:USBDeviceDetected:tud_fastboot:supportfota:")
+                            + (c.productID == PlainFastboot ? "no" : "yes")),
+                  1);
+        EXPECT_EQ(session->callCount("open"), 0);
+        EXPECT_EQ(log.count("OBLMonitor:topMost *"), c.topMost ? 1 : 0);
+        if (c.started)
+            EXPECT_TRUE(eventually([&] { return orbiloNotes() == QStringList{"started"}; }));
+        else
+            EXPECT_EQ(orbiloNotes(), QStringList());
+        EXPECT_EQ(OBLProcesses::terminateAll(orbilo, 10s), c.started ? 1 : 0);
+        QFile::remove(orbiloLog);
+    }
+}
+
+// The phone steps on the MTP side: a locked screen gets adb turned on
+// (mode 0x01); a phone with ACM_ADB_OFF is told whether the computer is
+// online (0x60/0x61), then mounts its storage (0x03). Each is let go of.
+TEST_F(monitorArrival, mtpPhonesGetTheVendorCommandsOfTheirCatalogueEntry)
+{
+    AdbRunner::initAdbState("kOpenOBL", false);
+    {
+        auto session = mtpPhone(LockedPhone);
+        DCLogCapture log;
+        arrive(LockedPhone, "LOCK1", log);
+        EXPECT_EQ(log.count("mtp command turn on adb"), 1);
+        EXPECT_EQ(log.count("OBLMonitor:connectMtp:OK"), 1);
+        EXPECT_EQ(log.count("OBLMonitor:Automount:value[01],ret[successed]"), 1);
+        EXPECT_EQ(log.count("OBLMonitor:releaseDeviceHandler"), 1);
+        EXPECT_EQ(vendorModes(*session), QList<int>{0x01});
+        EXPECT_FALSE(session->isOpen());
+    }
+    {
+        auto session = mtpPhone(AcmAdbOffPhone);
+        DCLogCapture log;
+        arrive(AcmAdbOffPhone, "ACM1", log);
+        EXPECT_EQ(log.count("OBLMonitor:connectMtp:OK"), 1);
+        EXPECT_EQ(log.count("net is [*"), 1);
+        EXPECT_EQ(log.count("OBLMonitor:acm_adb_off:Send mtp Command for CDrom..."), 1);
+        EXPECT_EQ(log.count("OBLMonitor:Automount:value[03],ret[successed]"), 1);
+        EXPECT_EQ(log.count("automount by mtp command success."), 1);
+        const QList<int> modes = vendorModes(*session);
+        ASSERT_EQ(modes.size(), 2);
+        EXPECT_TRUE(modes[0] == 0x60 || modes[0] == 0x61) << modes[0];
+        EXPECT_EQ(modes[1], 0x03);
+        EXPECT_FALSE(session->isOpen());
+        EXPECT_EQ(log.count("executing adb task*"), 0);
+        EXPECT_EQ(orbiloNotes(), QStringList());
+    }
+}
+
+// The adb road of a phone without ACM support: the build type (an RUV
+// phone switches the runner to the RUV adb), the boot wait and the
+// automount broadcast; a phone the bridge never finds is looked for five
+// times, adb killed after each, and still sent the broadcast. The pauses
+// run on an instant clock.
+TEST_F(monitorArrival, theAdbRoadFindsTheBuildTypeWaitsForTheBootAndBroadcastsTheAutomount)
+{
+    AdbRunner::initAdbState("kOpenOBL", false);
+    OBLSingleton<OBLClock>::replace(std::make_shared<OBLInstantClock>());
+    {
+        // The server's start-up lines stay out of the phone's answers.
+        ASSERT_EQ(adb->run({"start-server"}).status, 0);
+        ASSERT_TRUE(adb->plug("ADB1", adb->makePhoneRoot("ruv", {{"ro.build.type.os", "RUV"}}), socket));
+        auto session = mtpPhone(AdbRoadPhone);
+        DCLogCapture log;
+        arrive(AdbRoadPhone, "ADB1", log);
+        EXPECT_EQ(log.count("OBLMonitor:Automount:Send Adb Command..."), 1);
+        EXPECT_EQ(log.count("OBLMonitor:ruvStr:RUV*"), 1) << log.lines().join('\n').toStdString();
+        EXPECT_TRUE(AdbRunner::getDeviceRuv());
+        EXPECT_EQ(log.count("adb status ok."), 1);
+        EXPECT_EQ(log.count("executing adb task [adb -s ADB1 shell am broadcast -a com.zelto.action.usb.automount "
+                            "--ei Enable 1]"),
+                  1);
+        EXPECT_EQ(log.count("OBLMonitor:Automount:1"), 1);
+        // Told whether the computer is online, then let go of.
+        const QList<int> modes = vendorModes(*session);
+        ASSERT_EQ(modes.size(), 1);
+        EXPECT_TRUE(modes[0] == 0x60 || modes[0] == 0x61) << modes[0];
+        EXPECT_EQ(log.count("OBLMonitor:releaseDeviceHandler"), 1);
+        AdbRunner::setDeviceRuv(false);
+    }
+    {
+        mtpPhone(AdbRoadPhone);
+        DCLogCapture log;
+        arrive(AdbRoadPhone, "GONE1", log);
+        EXPECT_EQ(log.count("executing adb task [adb -s GONE1 shell getprop ro.build.type.os]"), 5);
+        const QStringList ruv = log.lines().filter(QRegularExpression("^OBLMonitor:ruvStr:"));
+        ASSERT_EQ(ruv.size(), 1);
+        EXPECT_TRUE(AdbRunner::isDeviceNotFound(ruv[0])) << ruv[0].toStdString();
+        EXPECT_FALSE(AdbRunner::getDeviceRuv());
+        EXPECT_EQ(log.count("executing adb task [adb -s GONE1 shell getprop sys.boot_completed]"), 20);
+        EXPECT_EQ(log.count("adb status ok."), 0);
+        EXPECT_EQ(log.count("executing adb task [adb -s GONE1 shell am broadcast *"), 1);
+        EXPECT_EQ(log.count("OBLMonitor:arrival out of time*"), 0);
+    }
+}

@@ -1,0 +1,88 @@
+// The OBLMonitor program itself, in a temporary home on a session bus of
+// the test's own: one per user, its autostart entry, the application's
+// notification over the bus, and an ordered quit on SIGTERM.
+#include "AppDelegate.h"
+#include "MonitorTestSupport.h"
+#include "OBLMonitorDefaults.h"
+
+#include "OBLDistributedNotificationCenter.h"
+#include "OBLPrivateSessionBus.h"
+
+#include <QFileInfo>
+#include <QProcessEnvironment>
+
+using namespace monitortest;
+
+namespace {
+
+class monitorProgram : public MonitorTestBase
+{
+protected:
+    void SetUp() override
+    {
+        MonitorTestBase::SetUp();
+        const QString runtime = homePath() + QStringLiteral("/run");
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
+
+    void start(QProcess& monitor)
+    {
+        monitor.setProcessEnvironment(environment);
+        monitor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        monitor.start(QStringLiteral(OBLMONITOR_PROGRAM), {});
+    }
+
+    QProcessEnvironment environment;
+};
+
+} // namespace
+
+TEST_F(monitorProgram, runsOncePerUserWritesItsAutostartEntryAndHearsTheApplication)
+{
+    OBLPrivateSessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty());
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    QProcess first;
+    start(first);
+    ASSERT_TRUE(first.waitForStarted(30000));
+    const QString agent = homePath() + QStringLiteral("/.config/autostart/com.pavex.OBLMonitor.desktop");
+    ASSERT_TRUE(eventually([&] { return QFileInfo::exists(agent); }, 120s));
+    QFile entry(agent);
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_EQ(entry.readAll(), AppDelegate::launchAgentContent(QStringLiteral(OBLMONITOR_PROGRAM)));
+
+    // A second one leaves at once with 255 and rewrites nothing.
+    QFile::remove(agent);
+    QProcess second;
+    start(second);
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 255);
+    EXPECT_FALSE(QFileInfo::exists(agent));
+
+    // The application's switch over the bus reaches the running monitor.
+    OBLDistributedNotificationCenter application(bus.address());
+    ASSERT_TRUE(application.isConnected());
+    ASSERT_TRUE(eventually([&] {
+        application.postNotificationName(OBLMonitorNotifications::relaunchOBLWhenDeviceContented, "0");
+        return OBLMonitorDefaults::contains(OBLMonitorDefaults::kOpenOBL)
+               && !OBLMonitorDefaults::objectForKey(OBLMonitorDefaults::kOpenOBL).toBool();
+    }));
+
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(60000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+    // Its lock has gone with it: the next one runs.
+    QProcess third;
+    start(third);
+    ASSERT_TRUE(third.waitForStarted(30000));
+    ASSERT_TRUE(eventually([&] { return QFileInfo::exists(agent); }, 120s));
+    third.terminate();
+    ASSERT_TRUE(third.waitForFinished(60000));
+    EXPECT_EQ(third.exitCode(), 0);
+}
