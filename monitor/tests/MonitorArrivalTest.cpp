@@ -13,10 +13,16 @@
 #include "USBScanner.h"
 
 #include "OBLInstantClock.h"
+#include "OBLManualClock.h"
 #include "OBLSingleton.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QRegularExpression>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 using namespace monitortest;
 
@@ -78,15 +84,48 @@ protected:
         return modes;
     }
 
-    static QVariantMap record(quint16 productID)
+    static QVariantMap record(quint16 productID, const QString& serial = QStringLiteral("SER-D"))
     {
         return {{"pid", uint(productID)},
                 {"locationID", uint(0x03100000)},
                 {"timestamp", QDateTime::currentDateTimeUtc()},
-                {"serialNumber", "SER-D"}};
+                {"serialNumber", serial}};
     }
 
     ScriptedUSBBus bus;
+};
+
+// An MTP phone whose opening waits until the test lets it go.
+class HeldMtpSession : public InMemoryMtpSession
+{
+public:
+    bool open(const MtpRawDevice& device, bool cached) override
+    {
+        {
+            std::unique_lock lock(m_gate);
+            m_entered = true;
+            m_changed.notify_all();
+            m_changed.wait(lock, [this] { return m_letGo; });
+        }
+        return InMemoryMtpSession::open(device, cached);
+    }
+    bool entered()
+    {
+        const std::scoped_lock lock(m_gate);
+        return m_entered;
+    }
+    void letGo()
+    {
+        const std::scoped_lock lock(m_gate);
+        m_letGo = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_gate;
+    std::condition_variable m_changed;
+    bool m_entered = false;
+    bool m_letGo = false;
 };
 
 } // namespace
@@ -239,4 +278,86 @@ TEST_F(monitorArrival, theAdbRoadFindsTheBuildTypeWaitsForTheBootAndBroadcastsTh
         EXPECT_EQ(log.count("executing adb task [adb -s GONE1 shell am broadcast *"), 1);
         EXPECT_EQ(log.count("OBLMonitor:arrival out of time*"), 0);
     }
+}
+
+// Two arrivals at once: while the first drives its MTP commands, the
+// second skips its own instead of talking to the phone at the same time.
+TEST_F(monitorArrival, aSecondArrivalSkipsItsMTPStepsWhileTheFirstDrivesThePhone)
+{
+    AdbRunner::initAdbState("kOpenOBL", false);
+    auto session = std::make_shared<HeldMtpSession>();
+    session->rawDevices = {{3, 0, Maker, LockedPhone}};
+    setDefaultMtpSessionFactory([session]() -> std::shared_ptr<MtpSession> { return session; });
+    DCLogCapture log;
+    MonitorUSBScanner scanner;
+    std::thread first([&] { scanner.USBDeviceDetected(record(LockedPhone, "FIRST")); });
+    auto letGo = qScopeGuard([&] {
+        session->letGo();
+        first.join();
+    });
+    ASSERT_TRUE(eventually([&] { return session->entered(); }));
+    EXPECT_TRUE(scanner.isMtpCommanding());
+    scanner.USBDeviceDetected(record(LockedPhone, "SECOND"));
+    EXPECT_EQ(log.count("OBLMonitor:isMtpCommanding,skip it..."), 1);
+    EXPECT_EQ(log.count("OBLMonitor:Relaunch is:OFF"), 1);
+    // The second leaves the first's hold as it was.
+    EXPECT_TRUE(scanner.isMtpCommanding());
+    letGo.dismiss();
+    session->letGo();
+    first.join();
+    EXPECT_FALSE(scanner.isMtpCommanding());
+    EXPECT_EQ(log.count("OBLMonitor:Automount:value[01],ret[successed]"), 1);
+    EXPECT_EQ(vendorModes(*session), QList<int>{0x01});
+}
+
+// A phone whose bridge never answers holds its arrival no longer than the
+// limits: each adb call ends after 5 s (not the runner's 20), and once the
+// arrival's minute is spent the steps left are skipped, each logged.
+TEST_F(monitorArrival, anUnansweringPhoneEndsEachAdbCallAfterFiveSecondsAndTheArrivalAfterAMinute)
+{
+    AdbRunner::initAdbState("kOpenOBL", false);
+    ASSERT_EQ(adb->run({"start-server"}).status, 0);
+    ASSERT_TRUE(adb->plug("HANG1", adb->makePhoneRoot("hang"), socket, "hang"));
+    mtpPhone(AdbRoadPhone);
+    auto clock = std::make_shared<OBLManualClock>();
+    OBLSingleton<OBLClock>::replace(clock);
+    DCLogCapture log;
+    MonitorUSBScanner scanner;
+    const OBLClock::TimePoint start = clock->now();
+    std::thread arrival([&] { scanner.USBDeviceDetected(record(AdbRoadPhone, "HANG1")); });
+    auto join = qScopeGuard([&] {
+        clock->interruptAll();
+        arrival.join();
+    });
+    const QString buildType = "executing adb task [adb -s HANG1 shell getprop ro.build.type.os]";
+    const QString bootCompleted = "executing adb task [adb -s HANG1 shell getprop sys.boot_completed]";
+    const QString timedOut = "Error: terminating task, timeout was reached.";
+    // Time moves in small steps (a call's deadline is taken just after its
+    // log line) until the first call has been given up.
+    ASSERT_TRUE(eventually([&] { return log.count(buildType) == 1; })) << log.lines().join('\n').toStdString();
+    ASSERT_TRUE(eventually([&] {
+        if (log.count(timedOut) == 1)
+            return true;
+        clock->advance(250ms);
+        return false;
+    }));
+    EXPECT_LT(clock->now() - start, 60s);
+    ASSERT_TRUE(eventually([&] { return log.count(bootCompleted) == 1; })) << log.lines().join('\n').toStdString();
+    // Past the arrival's minute during the second call.
+    clock->advanceTo(start + 61s);
+    ASSERT_TRUE(eventually([&] {
+        if (log.count("OBLMonitor:Relaunch is:*") == 1)
+            return true;
+        clock->advance(1s);
+        return false;
+    })) << log.lines().join('\n').toStdString();
+    join.dismiss();
+    arrival.join();
+    EXPECT_EQ(log.count("Error: terminating task, timeout was reached."), 2);
+    EXPECT_EQ(log.count(buildType), 1);
+    EXPECT_EQ(log.count(bootCompleted), 1);
+    EXPECT_EQ(log.count("OBLMonitor:arrival out of time, skip the boot wait"), 1);
+    EXPECT_EQ(log.count("OBLMonitor:arrival out of time, skip the automount broadcast"), 1);
+    EXPECT_EQ(log.count("executing adb task [adb -s HANG1 shell am broadcast *"), 0);
+    EXPECT_EQ(log.count("OBLMonitor:releaseDeviceHandler"), 1);
 }
