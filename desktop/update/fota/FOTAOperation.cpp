@@ -78,6 +78,22 @@ void FOTAOperation::main()
 void FOTAOperation::runStep()
 {
     const auto client = FOTAClient::sharedFOTAClient();
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_client = client;
+    }
+    struct Done
+    {
+        FOTAOperation* self;
+        ~Done()
+        {
+            const std::scoped_lock lock(self->m_mutex);
+            self->m_client.reset();
+        }
+    } done{this};
+    // Cancelled before the engine was reachable: nothing was told to stop.
+    if (isCancelled())
+        return;
     switch (m_step) {
     case FOTAManager::StepFlash: {
         FlashRomManager* flash = client->getFlashManager();
@@ -106,7 +122,15 @@ void FOTAOperation::runStep()
 
 void FOTAOperation::cancel()
 {
-    const auto client = FOTAClient::sharedFOTAClient();
+    std::shared_ptr<FOTAClient> client;
+    {
+        const std::scoped_lock lock(m_mutex);
+        client = m_client;
+    }
+    if (!client) {
+        OBLOperation::cancel();
+        return;
+    }
     switch (m_step) {
     case FOTAManager::StepFlash:
         if (!client->getFlashManager()->cancell())

@@ -19,8 +19,10 @@
 #include <QVariantMap>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 
+class FOTAClient;
 class FOTAManagerDelegate;
 
 // Posted (nil object) by a page that goes away while operations may still
@@ -58,10 +60,13 @@ public:
     OperationControlDelegate* controlDelegate() const { return m_controlDelegate.load(); }
     void setControlDelegate(OperationControlDelegate* delegate) { m_controlDelegate.store(delegate); }
 
-    // Tells the step's manager first (a download stops, a check-in runs to
-    // its end); a flash that has begun refuses, and the operation then stays
-    // uncancelled so that it runs to its end. Hides OBLOperation::cancel:
-    // the manager cancels its operations through this one.
+    // Tells the step's manager first while the step runs (a download
+    // stops, a check-in runs to its end); a flash that has begun refuses,
+    // and the operation then stays uncancelled so that it runs to its end.
+    // A step that has not begun has nothing to stop in its manager (whose
+    // mark the next step clears anyway), so the engine is not reached then,
+    // nor made anew at quit. Hides OBLOperation::cancel: the manager cancels
+    // its operations through this one.
     void cancel();
 
     // The step managers' questions and reports (the step's thread).
@@ -93,6 +98,8 @@ private:
     const QVariantMap m_extraParams;
     mutable std::mutex m_mutex;
     FOTAManagerDelegate* m_delegate = nullptr;
+    // The engine the running step works on; none before and after.
+    std::shared_ptr<FOTAClient> m_client;
     std::atomic<OperationControlDelegate*> m_controlDelegate{nullptr};
     OBLNotificationCenter::ObserverId m_clearObserver = 0;
 };
