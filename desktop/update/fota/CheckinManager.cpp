@@ -20,8 +20,7 @@
 
 namespace {
 
-// The service allows a check-in 7 s and two more attempts after a time-out.
-constexpr int checkinTimeoutSeconds = 7;
+// Two more attempts after a time-out.
 constexpr int checkinRetries = 2;
 
 using Mask = QString (*)(const QString&);
@@ -72,7 +71,7 @@ struct CheckinManager::Private
     // The reply, or nothing (no data, nothing sent, no JSON object): an
     // empty object is still a reply.
     static std::optional<QVariantMap> fetch(CheckinManager& manager, const QString& key, bool upgrade);
-    static std::optional<QVariantMap> request(const QString& url, const WSZeltoCheckIn& data);
+    static std::optional<QVariantMap> request(const QString& url, const WSZeltoCheckIn& data, int timeoutSeconds);
 };
 
 CheckinManager::CheckinManager() : d(std::make_unique<Private>()) {}
@@ -115,7 +114,7 @@ QVariantMap CheckinManager::getDowloadInfoForDevice(const QString& key, bool upg
     return Private::fetch(*this, key, upgrade).value_or(QVariantMap());
 }
 
-std::optional<QVariantMap> CheckinManager::Private::fetch(CheckinManager&, const QString& key, bool upgrade)
+std::optional<QVariantMap> CheckinManager::Private::fetch(CheckinManager& manager, const QString& key, bool upgrade)
 {
     const auto client = FOTAClient::sharedFOTAClient();
     const WSZeltoCheckInPtr data = client->getDeviceManager()->getCheckinDataForDevice(key, upgrade);
@@ -124,23 +123,29 @@ std::optional<QVariantMap> CheckinManager::Private::fetch(CheckinManager&, const
     // The registry writes "FAILED" where it could not read the phone.
     if (data->IMEI().contains(QStringLiteral("FAILED")) || data->CheckIn_mid().contains(QStringLiteral("FAILED")))
         return std::nullopt;
-    const TestManager* test = client->getTestManager();
-    const QString url = test->bTestServerURL() ? test->testURL() : FOTAServiceSettings::checkinURL(data->SoldArea());
+    const QString url = endpointFor(*data);
     if (url.isEmpty()) {
         PCLogControl::outputLog("no firmware service configured");
         return std::nullopt;
     }
-    return request(url, *data);
+    return request(url, *data, manager.m_timeoutSeconds.load());
+}
+
+QString CheckinManager::endpointFor(const WSZeltoCheckIn& data)
+{
+    const TestManager* test = FOTAClient::sharedFOTAClient()->getTestManager();
+    return test->bTestServerURL() ? test->testURL() : FOTAServiceSettings::checkinURL(data.SoldArea());
 }
 
 QVariantMap CheckinManager::getUpgradeFromService(const QString& url, const WSZeltoCheckInPtr& withCheckinData)
 {
     if (!withCheckinData)
         return {};
-    return Private::request(url, *withCheckinData).value_or(QVariantMap());
+    return Private::request(url, *withCheckinData, m_timeoutSeconds.load()).value_or(QVariantMap());
 }
 
-std::optional<QVariantMap> CheckinManager::Private::request(const QString& url, const WSZeltoCheckIn& data)
+std::optional<QVariantMap> CheckinManager::Private::request(const QString& url, const WSZeltoCheckIn& data,
+                                                           int timeoutSeconds)
 {
     // The time stamp and the time inside x1 are read apart, as the service
     // expects from every client.
@@ -152,7 +157,7 @@ std::optional<QVariantMap> CheckinManager::Private::request(const QString& url, 
 
     const FOTAHttp::Headers headers{{"Content-Type", "org/x-json"},
                                     {"x-active-g", FOTAServiceSettings::accessValue().toUtf8()}};
-    const FOTAHttp::Response response = FOTAHttp::post(url, body, headers, checkinTimeoutSeconds, checkinRetries);
+    const FOTAHttp::Response response = FOTAHttp::post(url, body, headers, timeoutSeconds, checkinRetries);
     PCLogControl::outputLog("checkin status code %d", int(response.status));
     if (response.status > 399)
         PCLogControl::outputLogFormat(PCLogControl::levelError, "checkin return code %d", int(response.status));
