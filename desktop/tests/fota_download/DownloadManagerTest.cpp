@@ -6,8 +6,12 @@
 
 #include "FOTAError.h"
 #include "FOTAStepDelegates.h"
+#include "WQDeviceManager.h"
+#include "WSZeltoCheckIn.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QSettings>
 
 using namespace fotadownload;
 
@@ -180,20 +184,44 @@ TEST_F(DownloadManagerTest, refusalsOfTheServerEndTheStepWithTheirTags)
         const char* report;
     } cases[] = {{471, 11, "Download fail:-2"}, {472, 4, "Download fail:-2"}, {404, 1, "Download fail:-3"},
                  {503, 1, "Download fail:-3"}};
+    // Each restart checks the phone in anew at the stub, which offers the
+    // package again.
+    QSettings().setValue(FOTAServiceSettings::checkinHostKey, server.baseURL());
+    server.serveHandler("/zeltofotacheckin/rest/checkin", [this](const DCStubRequest&) {
+        return DCStubReply::ok(QJsonDocument::fromVariant(offer(QStringLiteral("refused.zip"))).toJson());
+    });
+    const auto count = [this](const QByteArray& path) {
+        int n = 0;
+        for (const DCStubRequest& request : server.requests())
+            n += request.path == path ? 1 : 0;
+        return n;
+    };
     int key = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         // The restart counters are the phone's for the whole run: one phone
         // per case.
         const QString phone = QStringLiteral("SN%1").arg(++key);
+        auto checkIn = std::make_shared<WSZeltoCheckIn>();
+        // Every value present, as a phone read over its service stores them.
+#define FOTA_SET_FIELD(type, name, setter, key) checkIn->setter(QStringLiteral(key));
+        WSZELTOCHECKIN_FIELDS(FOTA_SET_FIELD)
+#undef FOTA_SET_FIELD
+        checkIn->setSoldArea(QStringLiteral("europe"));
+        checkIn->setCheckIn_build_serialno(phone);
+        checkIn->setIMEI(QStringLiteral("356938035643809"));
+        checkIn->setCheckIn_mid(QStringLiteral("M1"));
+        ASSERT_TRUE(client->getDeviceManager()->saveCheckInData(checkIn, phone));
         offerPackage(QStringLiteral("refused.zip"));
         server.setDefaultReply(DCStubReply::withStatus(c.status));
         record.clear();
         record.seed(phone, 20);
-        const int before = int(server.requests().size());
+        const int before = count("/pkg/refused.zip");
+        const int checkInsBefore = count("/zeltofotacheckin/rest/checkin");
         DCLogCapture log;
         download->process(phone);
-        EXPECT_EQ(int(server.requests().size()) - before, c.requests);
+        EXPECT_EQ(count("/pkg/refused.zip") - before, c.requests);
+        EXPECT_EQ(count("/zeltofotacheckin/rest/checkin") - checkInsBefore, c.requests - 1);
         EXPECT_EQ(record.status(phone), 5);
         EXPECT_EQ(record.reports(), QStringList{QString::fromLatin1(c.report)});
         EXPECT_EQ(log.count(QStringLiteral("rq: download status code %1").arg(c.status)), c.requests);
