@@ -142,6 +142,11 @@ std::optional<DeviceEntry> AdbDaemon::readDevice(const std::string& serial) cons
     auto values = readExistingKeyValues(m_stateFolder + "/devices/" + serial);
     if (!values)
         return std::nullopt;
+    // A phone in its bootloader (fastboot or Tud mode) answers fake-fastboot,
+    // not adb.
+    const auto mode = values->find("mode");
+    if (mode != values->end() && (mode->second == "fastboot" || mode->second == "tud"))
+        return std::nullopt;
     DeviceEntry entry;
     entry.serial = serial;
     entry.values = std::move(*values);
@@ -406,6 +411,11 @@ Reply AdbDaemon::handle(int fd, const std::string& serial, const std::vector<std
         if (verb == "get-serialno")
             return {device->serial + "\n", "", 0};
         return shell(*device, join(command, 1));
+    }
+    if (verb == "reboot" && command.size() == 2 && command[1] == "oem-78") {
+        if (!device)
+            return failure("error: ", error);
+        return rebootToTud(*device);
     }
     if (verb == "pull") {
         if (!device)
@@ -686,6 +696,18 @@ Reply AdbDaemon::install(int fd, const std::string& serial, const std::vector<st
     return {performing + "Success\n", "", 0};
 }
 
+// The maker's reboot into its update mode: the phone leaves adb for
+// fake-fastboot (its device file says mode=tud).
+Reply AdbDaemon::rebootToTud(const DeviceEntry& device)
+{
+    KeyValues values = device.values;
+    values["mode"] = "tud";
+    if (!writeKeyValues(m_stateFolder + "/devices/" + device.serial, values))
+        return {"", "reboot: Operation not permitted\n", 1};
+    log("rebooted " + device.serial + " into Tud mode");
+    return {};
+}
+
 Reply AdbDaemon::shell(const DeviceEntry& device, const std::string& line)
 {
     std::string error;
@@ -725,6 +747,8 @@ Reply AdbDaemon::shell(const DeviceEntry& device, const std::string& line)
                 reply.status = 1;
             }
         }
+    } else if ((program == "reboot" || program == "/system/bin/reboot") && words.size() == 2 && words[1] == "oem-78") {
+        return rebootToTud(device);
     } else if (program == "echo") {
         size_t first = 1;
         bool newline = true;

@@ -93,6 +93,7 @@ private:
     Reply waitForDevice(int fd, const std::string& serial);
     Reply pull(const DeviceEntry& device, const std::vector<std::string>& command);
     Reply shell(const DeviceEntry& device, const std::string& line);
+    Reply rebootToTud(const DeviceEntry& device);
     Reply activityManager(const DeviceEntry& device, const std::vector<std::string>& words);
     Reply packageManager(const DeviceEntry& device, const std::vector<std::string>& words);
     bool startHost(const DeviceEntry& device);
