@@ -6,6 +6,7 @@
 #include "FOTAClient.h"
 #include "FOTAServiceSettings.h"
 #include "OBLTemporaryHome.h"
+#include "VLDatabase.h"
 #include "WQDeviceManager.h"
 #include "WSZeltoCheckIn.h"
 
@@ -20,6 +21,10 @@ namespace FotaCheckinTest {
 inline WSZeltoCheckInPtr checkinData(const QString& imei = QStringLiteral("356938035643809"))
 {
     auto data = std::make_shared<WSZeltoCheckIn>();
+    // Every value present: the registry keeps a record only up to its first
+    // missing value.
+    for (int field = 0; field < WSZeltoCheckIn::FieldCount; ++field)
+        data->setValueAt(field, WSText::make(QStringLiteral("v%1").arg(field)));
     data->setIMEI(imei);
     data->setLocale(QStringLiteral("en_US"));
     data->setTimeZone(QStringLiteral("GMT+1"));
@@ -87,6 +92,17 @@ protected:
     }
 
     static std::shared_ptr<FOTAClient> client() { return FOTAClient::sharedFOTAClient(); }
+
+    // A registry row as an earlier connection left it.
+    static void addRow(const QString& key, int status, const QString& version)
+    {
+        client(); // the registry has made its tables
+        VLDatabase db;
+        ASSERT_TRUE(db.open(FOTAClient::workingFolder() + QStringLiteral("/wqdevices.db")));
+        ASSERT_TRUE(db.executeUpdate(
+            QStringLiteral("INSERT INTO wqdevicestable (SerialNumber, Status, Version) VALUES (?,?,?)"),
+            {WQDeviceManager::keyText(key), status, version}));
+    }
 
     // A phone the registry knows: its check-in values saved, read back in
     // mode 0 (no phone connected); false with a registry that keeps nothing.
