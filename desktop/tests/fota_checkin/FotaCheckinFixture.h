@@ -4,6 +4,9 @@
 // phone's check-in values.
 #include "CheckinManager.h"
 #include "FOTAClient.h"
+#include "FOTAManager.h"
+#include "OBLSingleton.h"
+#include "PCDeviceXml.h"
 #include "FOTAServiceSettings.h"
 #include "OBLTemporaryHome.h"
 #include "VLDatabase.h"
@@ -80,6 +83,16 @@ protected:
         QSettings settings;
         settings.setValue(FOTAServiceSettings::allowLoopbackHttpKey, true);
         settings.sync();
+    }
+
+    void TearDown() override
+    {
+        // The engine, its report worker and the registry's files go before
+        // the home that holds them.
+        OBLSingleton<FOTAClient>::reset();
+        OBLSingleton<FOTAManager>::reset();
+        OBLSingleton<PCDeviceXml>::reset();
+        OBLHomeTest::TearDown();
     }
 
     static void pointServicesAt(const QString& base)
