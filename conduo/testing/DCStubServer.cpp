@@ -54,9 +54,15 @@ bool sendAll(int fd, const char* data, qsizetype size)
     return true;
 }
 
-// A file body goes out from the page cache straight to the socket.
+// A file body goes out from the page cache straight to the socket. A
+// sendfile to a peer that went away raises SIGPIPE (it has no MSG_NOSIGNAL):
+// the connection's thread never takes it.
 bool sendFileBody(int fd, const DCStubReply& reply)
 {
+    sigset_t brokenPipe;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
     const int file = ::open(QFile::encodeName(reply.bodyFile).constData(), O_RDONLY | O_CLOEXEC);
     if (file < 0)
         return false;

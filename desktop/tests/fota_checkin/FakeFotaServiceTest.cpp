@@ -4,6 +4,7 @@
 #include "FotaCheckinFixture.h"
 
 #include "FOTAHttp.h"
+#include "DCStubServer.h"
 #include "FakeFotaService.h"
 
 #include <QFile>
@@ -152,6 +153,34 @@ TEST_F(FakeService, servesTheScriptedCheckinsReportsAndPackage)
     EXPECT_EQ(whole.body, package);
     EXPECT_EQ(get(service.port(), "/fota/pkg.zip", "bytes=300000-").status, 416);
     EXPECT_EQ(get(service.port(), "/elsewhere").status, 404);
+}
+
+TEST_F(FakeService, aClientGoneMidPackageLeavesTheServiceServing)
+{
+    QFile packageFile(files.filePath("big.zip"));
+    ASSERT_TRUE(packageFile.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(packageFile.resize(64 * 1024 * 1024));
+    packageFile.close();
+    FakeFotaService service(QJsonObject{{"package", QJsonObject{{"path", files.filePath("big.zip")}}}});
+
+    // The client reads the head and goes; the rest of the body meets a
+    // closed socket.
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(service.port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const QByteArray request = "GET /fota/package.zip HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
+    char head[512];
+    ASSERT_GT(::recv(fd, head, sizeof head, 0), 0);
+    ::close(fd);
+    ASSERT_TRUE(service.server().waitForClosedConnections(1, std::chrono::seconds(60)));
+
+    const Answer next = get(service.port(), "/fota/package.zip", "bytes=67108860-");
+    EXPECT_EQ(next.status, 206);
+    EXPECT_EQ(next.body.size(), 4);
 }
 
 } // namespace

@@ -4,8 +4,12 @@
 // phone's check-in values.
 #include "CheckinManager.h"
 #include "FOTAClient.h"
+#include "FOTAManager.h"
+#include "OBLSingleton.h"
+#include "PCDeviceXml.h"
 #include "FOTAServiceSettings.h"
 #include "OBLTemporaryHome.h"
+#include "VLDatabase.h"
 #include "WQDeviceManager.h"
 #include "WSZeltoCheckIn.h"
 
@@ -20,6 +24,10 @@ namespace FotaCheckinTest {
 inline WSZeltoCheckInPtr checkinData(const QString& imei = QStringLiteral("356938035643809"))
 {
     auto data = std::make_shared<WSZeltoCheckIn>();
+    // Every value present: the registry keeps a record only up to its first
+    // missing value.
+    for (int field = 0; field < WSZeltoCheckIn::FieldCount; ++field)
+        data->setValueAt(field, WSText::make(QStringLiteral("v%1").arg(field)));
     data->setIMEI(imei);
     data->setLocale(QStringLiteral("en_US"));
     data->setTimeZone(QStringLiteral("GMT+1"));
@@ -77,6 +85,16 @@ protected:
         settings.sync();
     }
 
+    void TearDown() override
+    {
+        // The engine, its report worker and the registry's files go before
+        // the home that holds them.
+        OBLSingleton<FOTAClient>::reset();
+        OBLSingleton<FOTAManager>::reset();
+        OBLSingleton<PCDeviceXml>::reset();
+        OBLHomeTest::TearDown();
+    }
+
     static void pointServicesAt(const QString& base)
     {
         QSettings settings;
@@ -87,6 +105,17 @@ protected:
     }
 
     static std::shared_ptr<FOTAClient> client() { return FOTAClient::sharedFOTAClient(); }
+
+    // A registry row as an earlier connection left it.
+    static void addRow(const QString& key, int status, const QString& version)
+    {
+        client(); // the registry has made its tables
+        VLDatabase db;
+        ASSERT_TRUE(db.open(FOTAClient::workingFolder() + QStringLiteral("/wqdevices.db")));
+        ASSERT_TRUE(db.executeUpdate(
+            QStringLiteral("INSERT INTO wqdevicestable (SerialNumber, Status, Version) VALUES (?,?,?)"),
+            {WQDeviceManager::keyText(key), status, version}));
+    }
 
     // A phone the registry knows: its check-in values saved, read back in
     // mode 0 (no phone connected); false with a registry that keeps nothing.

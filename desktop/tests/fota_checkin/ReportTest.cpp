@@ -46,6 +46,19 @@ TEST_F(Report, bodyHoldsTheMembersInOrderWithoutRowOrDownloadRecord)
     EXPECT_EQ(parsed(ReportManager::reportBody(key, "x", 0, *data)).value("clientAction").toString(), "repair");
 }
 
+TEST_F(Report, aPhoneWithARegistryRowReportsItsVersions)
+{
+    addRow(key, 20, "1.0.5");
+    client()->getDeviceManager()->setNewVersion("2.0.1", key);
+    const QByteArray body = ReportManager::reportBody(key, "VERIFY_SUCCESS", 0, *checkinData());
+    QStringList expected = reportMembers;
+    expected.insert(expected.indexOf("productBrand"), "currentOS");
+    expected.insert(expected.indexOf("productBrand"), "targetOS");
+    EXPECT_EQ(memberNames(body), expected);
+    EXPECT_EQ(parsed(body).value("currentOS").toString(), "1.0.5");
+    EXPECT_EQ(parsed(body).value("targetOS").toString(), "2.0.1");
+}
+
 struct TagCase
 {
     const char* name;
