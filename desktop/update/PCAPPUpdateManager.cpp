@@ -7,6 +7,9 @@
 #include "PCVersionComparator.h"
 
 #include "DataAES.h"
+#include "OBLTaskQueue.h"
+#include "PCSettings.h"
+#include "QVMessageBox.h"
 #include "OBLBundle.h"
 #include "OBLError.h"
 #include "OBLLocalization.h"
@@ -212,6 +215,7 @@ struct PCAPPUpdateManager::State
     QString newestDeviceImageVersion;
     QString deviceImageVersion;
     bool isDownloadingDeviceImage = false;
+    std::shared_ptr<QVAppUpdateOp> updateOp;
 };
 
 PCAPPUpdateManager::PCAPPUpdateManager() : m_state(std::make_unique<State>())
@@ -236,6 +240,8 @@ PCAPPUpdateManager::~PCAPPUpdateManager()
     if (m_checkThread.joinable())
         m_checkThread.join();
     cancelRequests();
+    if (const auto op = updateOp())
+        op->setUpdateDelegate(nullptr);
 }
 
 void PCAPPUpdateManager::cancelRequests()
@@ -303,6 +309,8 @@ PC_STATE_ACCESSOR(QString, mFileURL, fileURL)
 PC_STATE_ACCESSOR(float, mFileSize, fileSize)
 PC_STATE_ACCESSOR(float, mDownloadProcess, downloadProcess)
 PC_STATE_ACCESSOR(QString, deviceImageVersion, deviceImageVersion)
+PC_STATE_ACCESSOR(bool, isDownloadingDeviceImage, isDownloadingDeviceImage)
+PC_STATE_ACCESSOR(std::shared_ptr<QVAppUpdateOp>, updateOp, updateOp)
 #undef PC_STATE_ACCESSOR
 
 void PCAPPUpdateManager::setAppName(const QString& name)
@@ -665,3 +673,58 @@ void PCAPPUpdateManager::deviceConfigFileUpdated()
     PCDeviceMgr::launchOBLMonitor(true);
     PCDeviceMgr::sharedPCDeviceMgr()->restartDeviceMonitoring();
 }
+
+void PCAPPUpdateManager::appStartDownload()
+{
+    auto op = std::make_shared<QVAppUpdateOp>(this, text("IDS_Update_Downloading"));
+    std::shared_ptr<QVAppUpdateOp> previous;
+    {
+        const std::scoped_lock lock(m_lock);
+        previous = std::exchange(m_state->updateOp, op);
+    }
+    if (previous)
+        previous->setUpdateDelegate(nullptr);
+    op->setUuid(OBLTaskQueue::sharedOBLTaskQueue()->addOperation(op));
+}
+
+void PCAPPUpdateManager::appDownloading(float progress)
+{
+    if (const auto op = updateOp())
+        op->setProcess(progress);
+}
+
+void PCAPPUpdateManager::appFinishDownload()
+{
+    std::shared_ptr<QVAppUpdateOp> op;
+    {
+        const std::scoped_lock lock(m_lock);
+        op = std::move(m_state->updateOp);
+    }
+    if (op) {
+        op->finishProgressBar();
+        op->setUpdateDelegate(nullptr);
+    }
+    const QString message =
+        text("LiveUpdate_downloaded_info").replace(QLatin1String("%@"), appName());
+    if (ShowMessageBox(text("LIVEUPDATE_APPLICATION_NAME"), 3, message) == 0)
+        PCSettings::setLastDownloadVersion(lastVersion());
+}
+
+void PCAPPUpdateManager::appUpdateError(const OBLError& error)
+{
+    if (!isBackground())
+        ShowMessageBox(text("LIVEUPDATE_APPLICATION_NAME"), 1, error.localizedDescription());
+    std::shared_ptr<QVAppUpdateOp> op;
+    {
+        const std::scoped_lock lock(m_lock);
+        op = std::move(m_state->updateOp);
+    }
+    if (op) {
+        op->finishProgressBar();
+        op->setUpdateDelegate(nullptr);
+    }
+}
+
+void PCAPPUpdateManager::updateTaskThread(QVAppUpdateOp&) {}
+
+void PCAPPUpdateManager::updateOpCancel() {}

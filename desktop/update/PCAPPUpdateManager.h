@@ -10,6 +10,8 @@
 // The address of the update information is the user default
 // "OBLUpdateAddress", which has no default: without an address nothing is
 // checked. Every fetch is https with certificates verified.
+#include "QVAppUpdateOp.h"
+
 #include <QString>
 #include <QVariantMap>
 
@@ -37,7 +39,7 @@ public:
     virtual void appFinishDownload(PCAPPUpdateManager* manager);
 };
 
-class PCAPPUpdateManager
+class PCAPPUpdateManager : public QVAppUpdateOpDelegate
 {
 public:
     // Download status values.
@@ -46,7 +48,7 @@ public:
     PCAPPUpdateManager();
     // Cancels the request in progress (its callbacks cleared first) and ends
     // a check running on the manager's own thread.
-    ~PCAPPUpdateManager();
+    ~PCAPPUpdateManager() override;
     PCAPPUpdateManager(const PCAPPUpdateManager&) = delete;
     PCAPPUpdateManager& operator=(const PCAPPUpdateManager&) = delete;
 
@@ -93,6 +95,19 @@ public:
     float mFileSize() const;
     float mDownloadProcess() const;
     QString deviceImageVersion() const;
+    // A picture download of this manager is under way (a failed one stays so).
+    bool isDownloadingDeviceImage() const;
+
+    // The manager's own presentation of the setup download (nothing calls it
+    // yet): a task with a common progress bar on the application task queue,
+    // and the message boxes of the end and of a failure.
+    void appStartDownload();
+    void appDownloading(float progress);
+    void appFinishDownload();
+    void appUpdateError(const OBLError& error);
+    void updateTaskThread(QVAppUpdateOp& task) override;
+    void updateOpCancel() override;
+    std::shared_ptr<QVAppUpdateOp> updateOp() const;
 
     // The cache folder (made when missing) and a file name in it.
     static QString updateCacheDirectory();

@@ -6,7 +6,10 @@
 
 #include "DCLogCapture.h"
 #include "DCStubServer.h"
+#include "OBLLocalization.h"
+#include "OBLScriptedPresenter.h"
 #include "PCDeviceXml.h"
+#include "PCSettings.h"
 
 #include <QStandardPaths>
 
@@ -248,8 +251,11 @@ TEST_F(appUpdateManager, aPictureArchiveUnpacksUnderImageAndAnEntryOutsideIsRefu
             EXPECT_EQ(readFile(pictures.filePath("image/7e01/large/7e01.png")), "large picture");
             EXPECT_EQ(readFile(pictures.filePath("image/7e01/small/7e01.png")), "small");
         } else {
-            ASSERT_TRUE(pumpUntil([&] { return log.count("device image entry refused: ../escaped.png") == 1; }));
-            EXPECT_FALSE(QFileInfo::exists(pictures.filePath("escaped.png")));
+            const QString escaped = pictures.filePath("escaped.png");
+            ASSERT_TRUE(pumpUntil([&] {
+                return log.count("device image entry refused: ../escaped.png") == 1 || QFileInfo::exists(escaped);
+            }));
+            EXPECT_FALSE(QFileInfo::exists(escaped));
             EXPECT_FALSE(QFileInfo::exists(pictures.filePath("image/7e02/large/7e02.png")));
             EXPECT_EQ(pictureVersionOnDisk(), "0.0.1");
         }
@@ -296,4 +302,32 @@ TEST_F(appUpdateManager, theSetupPackageComesThroughItsLinkWithProgressOnce)
     EXPECT_EQ(requestsFor(server, "/setup-link"), 1);
     EXPECT_EQ(requestsFor(server, "/files/setup_2.0.1_zelto.zip"), 1);
     EXPECT_EQ(recorder.events().size(), 3);
+}
+
+TEST_F(appUpdateManager, theDownloadsOwnBoxesKeepTheVersionOnRemindLaterAndStaySilentInTheBackground)
+{
+    auto presenter = OBLScriptedPresenter::install();
+    const QString finished = OBLLocalization::localizedString("LiveUpdate_downloaded_info").replace("%@", "Orbilo");
+    ASSERT_TRUE(finished.contains("Orbilo"));
+    PCAPPUpdateManager manager;
+    manager.setCurrentVersion("1.0.0");
+    PCSettings::setLastDownloadVersion("earlier");
+    presenter->answer(finished, 1);
+    manager.appFinishDownload();
+    EXPECT_EQ(PCSettings::lastDownloadVersion(), "earlier");
+    presenter->answer(finished, 0);
+    manager.appFinishDownload();
+    EXPECT_EQ(PCSettings::lastDownloadVersion(), "1.0.0");
+
+    const OBLError failure(PCAPPUpdateManager::errorDomain, PCAPPUpdateManager::errorCode,
+                           {{OBLError::localizedDescriptionKey, QStringLiteral("The download failed.")}});
+    presenter->answer("The download failed.", 1);
+    int boxes = 0;
+    for (const bool background : {true, false}) {
+        manager.setIsBackground(background);
+        manager.appUpdateError(failure);
+    }
+    for (const auto& request : presenter->requests())
+        boxes += request.key == "The download failed.";
+    EXPECT_EQ(boxes, 1);
 }
