@@ -118,3 +118,19 @@ TEST_F(appUpdateLaunch, acceptingEndsTheMonitorAndStartsTheUpdaterWithItsConfigu
     EXPECT_EQ(stringOf(root, "APP_PATH"), OBLBundle::mainBundle().bundlePath());
     plist_free(root);
 }
+
+TEST_F(appUpdateLaunch, eachLaunchReplacesTheUpdaterCopyWithTheConfiguredOne)
+{
+    const QString source = homePath() + QStringLiteral("/shipped/Software Update");
+    OBLUserDefaults::setObject(PCUpdater::updaterPathKey, source);
+    const QString copy = QDir(PCUpdater::applicationSupportPath()).filePath(PCUpdater::updaterName());
+    PCUpdater::copyUpdater();
+    EXPECT_FALSE(QFileInfo::exists(copy)) << "nothing to copy";
+    for (const QByteArray& version : {QByteArray("#!/bin/sh\n# 1\n"), QByteArray("#!/bin/sh\n# 2\n")}) {
+        writeFile(source, version);
+        QFile(source).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        PCUpdater::copyUpdater();
+        EXPECT_EQ(readFile(copy), version);
+        EXPECT_TRUE(QFileInfo(copy).isExecutable());
+    }
+}
