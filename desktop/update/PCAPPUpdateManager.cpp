@@ -332,11 +332,16 @@ float PCAPPUpdateManager::getAppDownloadProcess() const
 
 void PCAPPUpdateManager::startCheckInBackground(const QString& address)
 {
-    if (address.isEmpty() || m_isChecking.load())
+    if (address.isEmpty())
         return;
+    bool idle = false;
+    if (!m_isChecking.compare_exchange_strong(idle, true))
+        return;
+    // The thread of the previous check has ended its check already: this
+    // waits at most for its last steps.
     if (m_checkThread.joinable())
         m_checkThread.join();
-    m_checkThread = std::thread([this, address] { startCheck(address); });
+    m_checkThread = std::thread([this, address] { runCheck(address); });
 }
 
 void PCAPPUpdateManager::startCheck(const QString& address)
@@ -346,6 +351,11 @@ void PCAPPUpdateManager::startCheck(const QString& address)
     bool idle = false;
     if (!m_isChecking.compare_exchange_strong(idle, true))
         return;
+    runCheck(address);
+}
+
+void PCAPPUpdateManager::runCheck(const QString& address)
+{
     m_isCheckComplete.store(false);
     const QString iniPath = pathForDataFile(kIniFileName);
     {

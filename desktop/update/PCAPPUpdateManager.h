@@ -125,6 +125,8 @@ public:
 
 private:
     struct State;
+    // The check itself, once this manager is marked checking.
+    void runCheck(const QString& address);
     void evaluate(const QString& iniPath);
     bool decideTestChannel(const PCIniReader& ini, QString* newest) const;
     bool decideReleaseChannel(const PCIniReader& ini, QString* newest, QString* setupSection) const;

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -86,6 +87,12 @@ public:
         const std::scoped_lock lock(m_lock);
         return m_progressCount;
     }
+    // How many of the events came on the main thread.
+    int onMainThread() const
+    {
+        const std::scoped_lock lock(m_lock);
+        return m_onMainThread;
+    }
 
     void newVersionAvaliable(PCAPPUpdateManager*, const QString& version) override { note("new " + version); }
     void appIsLatestVersion(PCAPPUpdateManager*, const QString& version) override { note("latest " + version); }
@@ -107,12 +114,14 @@ private:
     {
         const std::scoped_lock lock(m_lock);
         m_events.append(event);
+        m_onMainThread += OBLMainThread::isMainThread();
     }
 
     mutable std::mutex m_lock;
     QStringList m_events;
     float m_lastProgress = 0;
     int m_progressCount = 0;
+    int m_onMainThread = 0;
 };
 
 class AppUpdateTest : public OBLHomeTest

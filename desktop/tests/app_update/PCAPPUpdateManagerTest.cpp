@@ -287,6 +287,7 @@ TEST_F(appUpdateManager, theSetupPackageComesThroughItsLinkWithProgressOnce)
     manager.setUpdateStatus(PCAPPUpdateManager::StatusStart);
     ASSERT_TRUE(pumpUntil([&] { return recorder.events().contains("finish"); }));
     EXPECT_EQ(recorder.events(), QStringList({"new 2.0.1", "start", "finish"}));
+    EXPECT_EQ(recorder.onMainThread(), 3) << "the check ran on the main thread here, the downloads report there";
     EXPECT_GE(recorder.progressCount(), 1);
     EXPECT_FLOAT_EQ(recorder.lastProgress(), 1.0f);
     EXPECT_FLOAT_EQ(manager.getAppDownloadProcess(), 100.0f);
@@ -330,4 +331,36 @@ TEST_F(appUpdateManager, theDownloadsOwnBoxesKeepTheVersionOnRemindLaterAndStayS
     for (const auto& request : presenter->requests())
         boxes += request.key == "The download failed.";
     EXPECT_EQ(boxes, 1);
+}
+
+TEST_F(appUpdateManager, theBackgroundCheckLeavesTheCallerAndASecondCheckMeanwhileIsIgnored)
+{
+    DCStubServer server;
+    std::mutex gateLock;
+    std::condition_variable gateOpened;
+    bool open = false;
+    server.serveHandler("/info", [&](const DCStubRequest&) {
+        std::unique_lock lock(gateLock);
+        gateOpened.wait(lock, [&] { return open; });
+        return DCStubReply::ok("[Zelto]\n[Zelto_New_Mac]\nNewestVersion=1.0\n");
+    });
+    RecordingUpdateDelegate recorder;
+    PCAPPUpdateManager manager;
+    manager.setDelegate(&recorder);
+    manager.setCurrentVersion("1.0");
+    // Returns while the server holds the answer.
+    manager.startCheckInBackground(infoAddress(server));
+    ASSERT_TRUE(server.waitForRequests(1));
+    EXPECT_TRUE(manager.isChecking());
+    manager.startCheck(infoAddress(server));
+    manager.startCheckInBackground(infoAddress(server));
+    {
+        const std::scoped_lock lock(gateLock);
+        open = true;
+    }
+    gateOpened.notify_all();
+    ASSERT_TRUE(pumpUntil([&] { return manager.isCheckComplete() && !manager.isChecking(); }));
+    EXPECT_EQ(recorder.events(), QStringList{"latest 1.0"});
+    EXPECT_EQ(recorder.onMainThread(), 0);
+    EXPECT_EQ(server.requests().size(), 1);
 }
