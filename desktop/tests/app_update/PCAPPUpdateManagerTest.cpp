@@ -117,6 +117,21 @@ TEST_F(appUpdateManager, channelRowsDecideTheOfferAndTheReportedVersion)
         EXPECT_FALSE(cached.contains("NewestVersion"));
     }
 
+    // While an update is offered neither the catalogue nor the pictures are fetched.
+    {
+        DCStubServer server;
+        server.serveDocument("/info", release + "[Mac Device Config]\nNewestVersion=9.0\nSessionUpdateVersion=P\n"
+                                                "[P]\n9.0=C\n[C]\nURL=" + server.baseURL().toUtf8() + "/config-link\n"
+                                                "[Mac_Device_Image]\nNewestVersion=9.0\nURL=" +
+                                                    server.baseURL().toUtf8() + "/image-link\n");
+        PCAPPUpdateManager manager;
+        manager.setCurrentVersion("1.0.0");
+        manager.startCheck(infoAddress(server));
+        EXPECT_TRUE(manager.isNeedUpdate());
+        EXPECT_FALSE(manager.isDownloadingDeviceImage());
+        EXPECT_EQ(server.requests().size(), 1);
+    }
+
     // No answer: the old cached file is gone and the error is reported.
     RecordingUpdateDelegate recorder;
     PCAPPUpdateManager manager;
