@@ -8,6 +8,7 @@
 #include "DCStubServer.h"
 #include "OBLLocalization.h"
 #include "OBLScriptedPresenter.h"
+#include "PCHttpHelper.h"
 #include "PCDeviceXml.h"
 #include "PCSettings.h"
 
@@ -378,4 +379,29 @@ TEST_F(appUpdateManager, theBackgroundCheckLeavesTheCallerAndASecondCheckMeanwhi
     EXPECT_EQ(recorder.events(), QStringList{"latest 1.0"});
     EXPECT_EQ(recorder.onMainThread(), 0);
     EXPECT_EQ(server.requests().size(), 1);
+}
+
+TEST_F(appUpdateManager, theSynchronousFetchSendsItsHeadersAndTheBodysUtf8Length)
+{
+    DCStubServer server;
+    server.serveDocument("/form", "answer");
+    OBLError error;
+    const auto body = PCHttpHelper::getHtml(server.baseURL() + "/form", QStringLiteral("name=caf\u00e9"),
+                                            QStringLiteral("post"), true, QStringLiteral("https://ref.example/"),
+                                            QStringLiteral("a=1"), &error);
+    ASSERT_TRUE(body);
+    EXPECT_EQ(*body, "answer");
+    ASSERT_EQ(server.requests().size(), 1);
+    const DCStubRequest request = server.requests().first();
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.header("Content-Length"), "10");
+    EXPECT_EQ(request.body, QByteArray("name=caf\xc3\xa9"));
+    EXPECT_EQ(request.header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_TRUE(request.header("User-Agent").startsWith("Mozilla/5.0 (Macintosh;"));
+    EXPECT_EQ(request.header("X-Requested-With"), "XMLHttpRequest");
+    EXPECT_EQ(request.header("refer"), "https://ref.example/");
+    EXPECT_EQ(request.header("cookie"), "a=1");
+    // Refused before anything is sent: plain http to another host.
+    EXPECT_FALSE(PCHttpHelper::getHtml("http://example.invalid/form", {}, "get", false, {}, {}, &error));
+    EXPECT_FALSE(error.localizedDescription().isEmpty());
 }
