@@ -166,6 +166,12 @@ QString PCDeviceXml::catalogPath()
     return resourcePath() + QStringLiteral("/device.xml");
 }
 
+QString PCDeviceXml::overlayCatalogPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+           QStringLiteral("/com.Pavex.Conduo/Resources/device.xml");
+}
+
 QString PCDeviceXml::backupPath()
 {
     return resourcePath() + QStringLiteral("/backup/device.xml");
@@ -262,12 +268,20 @@ QVariantMap PCDeviceXml::initDeviceXml()
         return *m_dicXml;
     encryptOBLMonitorDevicexml();
     encryptBackupDevicexml();
+    QString error;
+    if (QFileInfo::exists(overlayCatalogPath())) {
+        // An overlay that does not parse falls back to the installed files.
+        if (std::optional<QVariantMap> updated = loadCatalog(overlayCatalogPath(), true, &error)) {
+            m_dicXml = *updated;
+            return *updated;
+        }
+        PCLogControl::outputLog("load device.xml failed: %s", qUtf8Printable(error));
+    }
     const QString path = catalogPath();
     if (!QFileInfo::exists(path)) {
         PCLogControl::outputLog("device.xml: the path can not find the file.");
         return {};
     }
-    QString error;
     std::optional<QVariantMap> catalog = loadCatalog(path, true, &error);
     if (!catalog) {
         // Kept for whoever can read it (a newer pass phrase, a repair).
@@ -282,4 +296,10 @@ QVariantMap PCDeviceXml::initDeviceXml()
         return {};
     m_dicXml = *catalog;
     return *catalog;
+}
+
+void PCDeviceXml::reload()
+{
+    const std::scoped_lock lock(m_lock);
+    m_dicXml.reset();
 }

@@ -6,6 +6,10 @@
 // is enciphered in place on its first read, where the file and its folder
 // may be written (a temporary file renamed over it).
 //
+// A catalogue the application updater delivered lives in the user's overlay
+// of the resources (overlayCatalogPath()) and is read before the installed
+// one, which is never written by an update.
+//
 // The catalogue is never deleted: one that cannot be read or parsed stays as
 // it is, and the backup copy ("backup/device.xml" among the resources) is
 // read instead; without a usable one the answer is empty.
@@ -28,6 +32,9 @@ public:
     // Read at most once per instance: the kept dictionary afterwards. Empty
     // (null) when no catalogue could be read.
     QVariantMap initDeviceXml();
+    // Forgets the kept dictionary, so the next initDeviceXml reads the files
+    // again (after an update replaced the overlay).
+    void reload();
     // Encipher the monitor helper's copy and the backup copy in place when
     // they are plain.
     void encryptOBLMonitorDevicexml();
@@ -36,6 +43,8 @@ public:
     // Where the files are.
     static QString resourcePath();
     static QString catalogPath();
+    // "<data folder>/com.Pavex.Conduo/Resources/device.xml".
+    static QString overlayCatalogPath();
     static QString backupPath();
     static QString monitorCopyPath();
     // The cache copy's path ("device.xml" in the cache folder

@@ -1,6 +1,7 @@
 #include "PCUpdater.h"
 
 #include "OBLBundle.h"
+#include "OBLUserDefaults.h"
 #include "PCAPPUpdateManager.h"
 
 #include <QDir>
@@ -63,9 +64,17 @@ QString PCUpdater::applicationSupportPath()
     return path;
 }
 
+QString PCUpdater::updaterSourcePath()
+{
+    const QString configured = OBLUserDefaults::objectForKey(updaterPathKey).toString();
+    if (!configured.isEmpty())
+        return configured;
+    return QDir(OBLBundle::mainBundle().bundlePath()).filePath(updaterName());
+}
+
 void PCUpdater::copyUpdater()
 {
-    const QString source = QDir(OBLBundle::mainBundle().bundlePath()).filePath(updaterName());
+    const QString source = updaterSourcePath();
     if (!QFileInfo::exists(source))
         return;
     const QString target = QDir(applicationSupportPath()).filePath(updaterName());

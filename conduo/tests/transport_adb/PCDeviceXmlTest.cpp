@@ -183,3 +183,20 @@ TEST_F(PCDeviceXmlTest, theSharedReaderKeepsItsFirstAnswer)
     EXPECT_TRUE(PCDeviceXml::localPathOfDeviceFile().endsWith("/com.Pavex.Conduo/device.xml"));
     EXPECT_TRUE(QDir(QFileInfo(PCDeviceXml::localPathOfDeviceFile()).absolutePath()).exists());
 }
+
+TEST_F(PCDeviceXmlTest, theUpdatersOverlayIsReadBeforeTheInstalledCatalogueOnceReloaded)
+{
+    writeFile(bundle + "/Resources/device.xml", catalogue);
+    PCDeviceXml reader;
+    EXPECT_EQ(reader.initDeviceXml().value("Version").toString(), "7.3");
+    QByteArray newer = catalogue;
+    newer.replace("<version>7.3</version>", "<version>7.4</version>");
+    writeFile(PCDeviceXml::overlayCatalogPath(), newer);
+    EXPECT_EQ(reader.initDeviceXml().value("Version").toString(), "7.3") << "kept until reloaded";
+    reader.reload();
+    EXPECT_EQ(reader.initDeviceXml().value("Version").toString(), "7.4");
+    // An overlay that does not parse gives way to the installed catalogue.
+    writeFile(PCDeviceXml::overlayCatalogPath(), "<zeltosupportdevice><version>");
+    reader.reload();
+    EXPECT_EQ(reader.initDeviceXml().value("Version").toString(), "7.3");
+}

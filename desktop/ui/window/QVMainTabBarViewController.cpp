@@ -679,7 +679,8 @@ void QVMainTabBarViewController::checkUpdate(bool silent)
         return;
     m_silentCheck = silent;
     m_appUpdateMgr.setIsBackground(silent);
-    m_appUpdateMgr.startCheck(address);
+    // Up to three fetches of a minute or more: never on the main thread.
+    m_appUpdateMgr.startCheckInBackground(address);
 }
 
 void QVMainTabBarViewController::newVersionAvaliable(PCAPPUpdateManager*, const QString& version)
