@@ -172,9 +172,6 @@ private:
 
 } // namespace flashrom::runner
 
-using flashrom::runner::Child;
-using flashrom::runner::toolPath;
-
 int FlashRomManager::executeCommand(const QString& tool, const QStringList& params, int timeoutSeconds, OBLError* error)
 {
     const QString commandText = params.join(QLatin1Char(' '));
@@ -187,7 +184,7 @@ int FlashRomManager::executeCommand(const QString& tool, const QStringList& para
         PCLogControl::outputLog("Timeout is too short: %ld", long(timeoutSeconds));
         return RunNotRun;
     }
-    const QString path = toolPath(tool);
+    const QString path = flashrom::runner::toolPath(tool);
     if (path.isEmpty()) {
         PCLogControl::outputLog("can not find %s", qUtf8Printable(tool));
         return RunNotRun;
@@ -195,7 +192,7 @@ int FlashRomManager::executeCommand(const QString& tool, const QStringList& para
 
     const std::scoped_lock command(commandLock());
     PCLogControl::outputLog("executing command: [%s %s]", qUtf8Printable(tool), qUtf8Printable(commandText));
-    Child child;
+    flashrom::runner::Child child;
     const int output = child.start(path, params, d->runLock, d->runChanged);
     if (output < 0) {
         PCLogControl::outputLog("can not find %s", qUtf8Printable(tool));
