@@ -251,7 +251,7 @@ inline QString flashSerial()
         const QString text = WQDeviceManager::keyText(Basilo::encodeString(serial));
         bool plain = !text.isEmpty() && text != QLatin1String(".") && text != QLatin1String("..");
         for (const QChar c : text)
-            plain = plain && c.unicode() > 0x20 && c.unicode() < 0x7f && c != QLatin1Char('/');
+            plain = plain && c.unicode() != 0 && !c.isSurrogate() && c != QLatin1Char('/');
         if (plain && Basilo::encodeString(Basilo::encodeString(serial)) == serial)
             return serial;
     }
