@@ -121,4 +121,19 @@ TEST_F(CommandRunnerTest, adbIsTheFrameworksAdb)
     EXPECT_FALSE(lines.join('\n').contains(QLatin1String("RUNNER01")));
 }
 
+TEST_F(CommandRunnerTest, identifyingTextsAreMaskedInTheLog)
+{
+    plugBootloader("RUNNER01", "fastboot", {{"getvar.imei", "356938035643809"}});
+    FlashRomManager manager;
+    DCLogCapture log;
+    EXPECT_EQ(manager.executeCommand(QStringLiteral("fastboot"), {QStringLiteral("getvar"), QStringLiteral("imei")}, 30),
+              Run::RunFinished);
+    EXPECT_EQ(manager.getCommandResults().value(0), QStringLiteral("imei: 356938035643809"));
+    EXPECT_EQ(manager.executeCommand(QStringLiteral("fastboot"), {QStringLiteral("devices")}, 30), Run::RunFinished);
+    const QString logged = log.lines().join('\n');
+    EXPECT_FALSE(logged.contains(QLatin1String("356938035643809")));
+    EXPECT_TRUE(logged.contains(QLatin1String("imei: ***********3809")));
+    EXPECT_FALSE(logged.contains(QLatin1String("RUNNER01")));
+}
+
 } // namespace

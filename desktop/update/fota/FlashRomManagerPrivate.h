@@ -51,6 +51,8 @@ namespace flashrom {
 // Tool output as it may go into the log: serials of device lists and the
 // values of identifying variables keep only their last four characters.
 QString maskedOutput(const QString& line);
+// Arguments joined by blanks, an unzip folder's name masked.
+QString maskedArguments(const QStringList& params);
 QString maskedOutput(const QStringList& lines);
 
 namespace device {

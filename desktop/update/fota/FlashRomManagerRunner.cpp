@@ -4,6 +4,7 @@
 #include "FlashRomManagerPrivate.h"
 
 #include "AdbRunner.h"
+#include "FOTAClient.h"
 #include "FOTAServiceSettings.h"
 #include "OBLClock.h"
 #include "PCLogControl.h"
@@ -40,6 +41,24 @@ QString maskedOutput(const QString& line)
     if (match.hasMatch())
         return match.captured(1) + QStringLiteral(": ") + FOTAServiceSettings::masked(match.captured(2).trimmed());
     return line;
+}
+
+QString maskedArguments(const QStringList& params)
+{
+    // An image below an unzip folder: the folder is named by the phone's key.
+    const QString working = FOTAClient::workingFolder() + QLatin1Char('/');
+    QStringList masked;
+    masked.reserve(params.size());
+    for (const QString& param : params) {
+        if (!param.startsWith(working)) {
+            masked.append(param);
+            continue;
+        }
+        const qsizetype end = param.indexOf(QLatin1Char('/'), working.size());
+        const QString folder = param.mid(working.size(), end < 0 ? -1 : end - working.size());
+        masked.append(working + FOTAServiceSettings::masked(folder) + (end < 0 ? QString() : param.mid(end)));
+    }
+    return masked.join(QLatin1Char(' '));
 }
 
 QString maskedOutput(const QStringList& lines)
@@ -174,7 +193,7 @@ private:
 
 int FlashRomManager::executeCommand(const QString& tool, const QStringList& params, int timeoutSeconds, OBLError* error)
 {
-    const QString commandText = params.join(QLatin1Char(' '));
+    const QString commandText = flashrom::maskedArguments(params);
     if (m_flashStatus.load() == PhaseFailed) {
         PCLogControl::outputLog("current _flashStatus is status_failed, so make command: [%s %s] failed",
                                 qUtf8Printable(tool), qUtf8Printable(commandText));

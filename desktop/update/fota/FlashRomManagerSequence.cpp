@@ -5,6 +5,7 @@
 
 #include "Basilo.h"
 #include "FOTAError.h"
+#include "FOTAServiceSettings.h"
 #include "FOTAStepDelegates.h"
 #include "FlashOutputAnalysis.h"
 #include "OBLClock.h"
@@ -155,7 +156,8 @@ bool FlashRomManager::flashRomUsingZeltoFastboot(const QString& key, const QStri
         const QString folder = unzipFolderForDevice(key);
         if (flashrom::zip::extractAll(romPath, folder, false) != flashrom::zip::Unzipped::Done) {
             PCLogControl::outputLog("flashprocess(Error):unzip fail. unzip file(%s) to path(%s).",
-                                    qUtf8Printable(QFileInfo(romPath).fileName()), qUtf8Printable(QFileInfo(folder).fileName()));
+                                    qUtf8Printable(QFileInfo(romPath).fileName()),
+                                    qUtf8Printable(FOTAServiceSettings::masked(QFileInfo(folder).fileName())));
             throw flashrom::sequence::Failed();
         }
         const flashrom::sequence::Images images = flashrom::sequence::findImages(folder);
