@@ -19,7 +19,8 @@ TEST(FlashOutputAnalysisTest, outcomeJudgedFromTheLastLines)
         bool success;
     };
     const Case cases[] = {
-        {{"sending 'zip' (10 KB)...", "OKAY [  1.0s]", "writing 'zip'...", "OKAY [  2.0s]", "finished. total time: 3s"}, true},
+        {{"sending 'zip' (10 KB)...", "OKAY [  1.0s]", "writing 'zip'...", "OKAY [  2.0s]", "finished. total time: 3s"},
+         true},
         {{"OKAY [  1.0s]", "zelto_fastboot finished. total time: 1s"}, true},
         {{"zelto_fastboot finished. total time: 1s"}, true},
         {{"FAILED (remote: failed)", "x", "zelto_fastboot finished. total time: 1s"}, false},

@@ -61,8 +61,9 @@ TEST_F(FlashSequenceTest, aPhoneInFastbootIsFlashedAndRestarted)
     EXPECT_EQ(world->reports(), QStringList({"VERIFY_SUCCESS/0", "INSTALL_SUCCESS/0/data"}));
     EXPECT_TRUE(world->packageDeleted);
     EXPECT_FALSE(QFileInfo::exists(FlashRomManager::unzipFolderForDevice(world->key)));
-    EXPECT_EQ(commandsReceived(), QStringList({"getvar battery-status", "oem rebootTUD", "getvar boot-mode", "erase cache",
-                                               "flash zip UNZIP/rom/full_image.zip", "oem copyFotaBoot", "reboot"}));
+    EXPECT_EQ(commandsReceived(),
+              QStringList({"getvar battery-status", "oem rebootTUD", "getvar boot-mode", "erase cache",
+                           "flash zip UNZIP/rom/full_image.zip", "oem copyFotaBoot", "reboot"}));
     // Restarted into its normal system: an adb phone again.
     EXPECT_EQ(world->getOsModeType(), WQDeviceManager::ModeNormal);
     const QList<int> shown = delegate.progress();
@@ -100,9 +101,10 @@ TEST_F(FlashSequenceTest, aPhoneInItsSystemGoesToTudAndTakesThePartialImageFirst
 
 TEST_F(FlashSequenceTest, aPhoneUnpluggedMidFlashKeepsItsPackage)
 {
-    const QString transcript = writeFile("unplug.txt", "sending 'zip' (1024 KB)...\n@100 OKAY [  0.1s]\nwriting 'zip'...\n"
-                                                       "!unplug\nFAILED (status read failed (No such device))\n"
-                                                       "finished. total time: 0.2s\nzelto_fastboot finished. total time: 0.2s\n");
+    const QString transcript =
+        writeFile("unplug.txt", "sending 'zip' (1024 KB)...\n@100 OKAY [  0.1s]\nwriting 'zip'...\n"
+                                "!unplug\nFAILED (status read failed (No such device))\n"
+                                "finished. total time: 0.2s\nzelto_fastboot finished. total time: 0.2s\n");
     plugBootloader(serial.toStdString(), "tud", bootloaderKeys({{"flash.transcript", transcript.toStdString()}}));
     DCLogCapture log;
     EXPECT_FALSE(manager.process(world->key));
@@ -112,7 +114,8 @@ TEST_F(FlashSequenceTest, aPhoneUnpluggedMidFlashKeepsItsPackage)
     EXPECT_FALSE(world->packageDeleted);
     EXPECT_EQ(world->reports(), QStringList({"VERIFY_SUCCESS/0", "INSTALL_FAILURE/0/data"}));
     EXPECT_FALSE(commandsReceived().contains("reboot"));
-    EXPECT_EQ(log.count("if you see this log, it means you are doing fastboot about 20% and disconnecting the phone"), 1);
+    EXPECT_EQ(log.count("if you see this log, it means you are doing fastboot about 20% and disconnecting the phone"),
+              1);
 }
 
 TEST_F(FlashSequenceTest, aPartialImageWithoutFullImageFailsTheFlash)
@@ -133,8 +136,8 @@ TEST_F(FlashSequenceTest, aPartialImageWithoutFullImageFailsTheFlash)
 TEST_F(FlashSequenceTest, aTransferBrokenOffStopsTheFlashAndTheToolsAnswerAgain)
 {
     // The tool declares itself finished while sending, then hangs.
-    const QString transcript =
-        writeFile("broken.txt", "sending 'zip' (1024 KB)...\nzelto_fastboot finished. total time: 0.1s\n!wait 6000000\n");
+    const QString transcript = writeFile(
+        "broken.txt", "sending 'zip' (1024 KB)...\nzelto_fastboot finished. total time: 0.1s\n!wait 6000000\n");
     plugBootloader(serial.toStdString(), "tud",
                    bootloaderKeys({{"flash.transcript", transcript.toStdString()}, {"getvar.boot-mode", "FASTBOOT"}}));
     DCLogCapture log;

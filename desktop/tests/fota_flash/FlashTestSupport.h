@@ -24,7 +24,8 @@ protected:
         m_adb->exportEnvironment();
         ::setenv("FAKE_FASTBOOT_TIME_SCALE", "1", 1);
         QSettings().setValue(FlashRomManager::fastbootPathKey, QStringLiteral(FAKE_FASTBOOT_PROGRAM));
-        AdbRunner::initAdbState(AdbRunner::adbPathAosKey, QString::fromStdString(fakeadb_test::FakeAdbHarness::program()));
+        AdbRunner::initAdbState(AdbRunner::adbPathAosKey,
+                                QString::fromStdString(fakeadb_test::FakeAdbHarness::program()));
     }
     void TearDown() override
     {
@@ -130,7 +131,8 @@ public:
     void report(const QString&, bool, const QString& status, int tag1, const WSZeltoCheckInPtr& data) override
     {
         const std::scoped_lock lock(m_lock);
-        m_reports.append(status + QLatin1Char('/') + QString::number(tag1) + (data ? QStringLiteral("/data") : QString()));
+        m_reports.append(status + QLatin1Char('/') + QString::number(tag1)
+                         + (data ? QStringLiteral("/data") : QString()));
     }
     bool isUpdateMode() override { return true; }
 
@@ -234,7 +236,8 @@ inline QString writePackage(const QString& folder, const QByteArray& fullInfo, c
         outer.append({"rom/full_image.zip", zipBytes({{"android-info.txt", fullInfo}, {"system.img", "sys"}},
                                                      folder + "/scratch.zip")});
     if (!partialInfo.isEmpty())
-        outer.append({"rom/Signed_Pelbrik.zip", zipBytes({{"android-info.txt", partialInfo}}, folder + "/scratch.zip")});
+        outer.append(
+            {"rom/Signed_Pelbrik.zip", zipBytes({{"android-info.txt", partialInfo}}, folder + "/scratch.zip")});
     const QString path = folder + QStringLiteral("/package.zip");
     QFile file(path);
     file.open(QIODevice::WriteOnly);

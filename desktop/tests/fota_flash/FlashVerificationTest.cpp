@@ -71,7 +71,9 @@ TEST_F(FlashVerificationTest, anEntryLeavingTheUnzipFolderFailsTheVerification)
 {
     for (const QByteArray& name : {QByteArray("../../escaped.txt"), QByteArray("/tmp/absolute-flash-entry.txt"),
                                    QByteArray("rom/..\\..\\escaped.txt")}) {
-        QList<ZipEntry> entries = {{name, "owned"}, {"rom/full.zip", zipBytes({{"android-info.txt", "modelid: PX1000\n"}}, state() + "/s.zip")}};
+        QList<ZipEntry> entries = {
+            {name, "owned"},
+            {"rom/full.zip", zipBytes({{"android-info.txt", "modelid: PX1000\n"}}, state() + "/s.zip")}};
         const QString package = state() + "/slip.zip";
         QFile file(package);
         file.open(QIODevice::WriteOnly);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace flashrom::analysis {
 
 constexpr qsizetype maxDigits = 18; // stays inside a signed 64-bit value
 
@@ -11,7 +11,7 @@ bool contains(const QString& line, QLatin1StringView words)
     return line.contains(words, Qt::CaseInsensitive);
 }
 
-} // namespace
+} // namespace flashrom::analysis
 
 long long FlashOutputAnalysis::numberInString(const QString& text, qsizetype position)
 {
@@ -22,7 +22,7 @@ long long FlashOutputAnalysis::numberInString(const QString& text, qsizetype pos
         ++index;
     long long number = 0;
     qsizetype digits = 0;
-    while (index < text.size() && digits < maxDigits && text.at(index) >= QLatin1Char('0')
+    while (index < text.size() && digits < flashrom::analysis::maxDigits && text.at(index) >= QLatin1Char('0')
            && text.at(index) <= QLatin1Char('9')) {
         number = number * 10 + (text.at(index).unicode() - '0');
         ++index;
@@ -44,7 +44,7 @@ bool FlashOutputAnalysis::examineLine(State& state, int flashPhase, const QStrin
         state.largeImage = true;
         log << QStringLiteral("Found Large-zip header, file count: %1").arg(state.imageCount);
     }
-    if (contains(line, QLatin1StringView("sending 'zip'"))) {
+    if (flashrom::analysis::contains(line, QLatin1StringView("sending 'zip'"))) {
         state.transferPhase = Sending;
         const qsizetype open = line.indexOf(QLatin1Char('('));
         state.currentSize = open >= 0 ? numberInString(line, open + 1) : -1;
@@ -52,13 +52,13 @@ bool FlashOutputAnalysis::examineLine(State& state, int flashPhase, const QStrin
         state.done = 0;
         log << QStringLiteral("sending 'zip' (%1 KB)...").arg(state.currentSize);
     }
-    if (contains(line, QLatin1StringView("writing 'zip'"))) {
+    if (flashrom::analysis::contains(line, QLatin1StringView("writing 'zip'"))) {
         state.transferPhase = Writing;
         state.writing = true;
         state.done = 0;
         log << QStringLiteral("writing 'zip'...");
     }
-    if (contains(line, QLatin1StringView("OKAY"))) {
+    if (flashrom::analysis::contains(line, QLatin1StringView("OKAY"))) {
         if (state.transferPhase == Sending) {
             state.transferPhase = SendingConfirmed;
             state.sending = false;
@@ -71,15 +71,16 @@ bool FlashOutputAnalysis::examineLine(State& state, int flashPhase, const QStrin
             log << QStringLiteral("writing 'zip'...OKAY");
         }
     }
-    if (contains(line, QLatin1StringView("zelto_fastboot finished"))) {
-        if ((flashPhase == 1 || flashPhase == 2) && (state.transferPhase == Sending || state.transferPhase == Writing)) {
+    if (flashrom::analysis::contains(line, QLatin1StringView("zelto_fastboot finished"))) {
+        if ((flashPhase == 1 || flashPhase == 2)
+            && (state.transferPhase == Sending || state.transferPhase == Writing)) {
             log << QStringLiteral("receive zelto_fastboot finished, but some problem happen when send/write data.");
             brokeOff = true;
         }
         state.largeImage = false;
         log << QStringLiteral("zelto_fastboot finished");
     }
-    if (contains(line, QLatin1StringView("pelbrik pre-update!"))) {
+    if (flashrom::analysis::contains(line, QLatin1StringView("pelbrik pre-update!"))) {
         state.blockIndex = 0;
         if (state.transferPhase == Writing)
             state.writing = false;
@@ -103,15 +104,25 @@ std::optional<long long> FlashOutputAnalysis::turn(State& state, int flashPhase,
     if (state.writing) {
         state.done = std::min(state.currentSize, state.done + 3600);
         value = std::min(99LL, base + (state.done * 80 / state.currentSize + 20) * perImageShare / 100);
-        log << QStringLiteral("readdata: Writing: progress(%1), finishedKBSize(%2), currentKBSize(%3),  blockIndex(%4), "
-                              "currentblocks(%5)")
-                   .arg(value).arg(state.done).arg(state.currentSize).arg(state.blockIndex).arg(imageCount);
+        log << QStringLiteral(
+                   "readdata: Writing: progress(%1), finishedKBSize(%2), currentKBSize(%3),  blockIndex(%4), "
+                   "currentblocks(%5)")
+                   .arg(value)
+                   .arg(state.done)
+                   .arg(state.currentSize)
+                   .arg(state.blockIndex)
+                   .arg(imageCount);
     } else {
         state.done = std::min(state.currentSize, state.done + 15000);
         value = std::min(99LL, base + (state.done * 20 / state.currentSize) * perImageShare / 100);
-        log << QStringLiteral("readdata: Sending: progress(%1), finishedKBSize(%2), currentKBSize(%3),  blockIndex(%4), "
-                              "currentblocks(%5)")
-                   .arg(value).arg(state.done).arg(state.currentSize).arg(state.blockIndex).arg(imageCount);
+        log << QStringLiteral(
+                   "readdata: Sending: progress(%1), finishedKBSize(%2), currentKBSize(%3),  blockIndex(%4), "
+                   "currentblocks(%5)")
+                   .arg(value)
+                   .arg(state.done)
+                   .arg(state.currentSize)
+                   .arg(state.blockIndex)
+                   .arg(imageCount);
     }
     return value;
 }
@@ -135,7 +146,8 @@ bool FlashOutputAnalysis::judgeOutcome(const QStringList& lines, QStringList& lo
         return true;
     if (count >= 1 && lines.at(count - 1).startsWith(QLatin1String("zelto_fastboot finished"))) {
         if (count >= 3 && lines.at(count - 3).startsWith(QLatin1String("FAILED"))) {
-            log << QStringLiteral("if you see this log, it means you are doing fastboot about 20% and disconnecting the phone");
+            log << QStringLiteral(
+                "if you see this log, it means you are doing fastboot about 20% and disconnecting the phone");
             return false;
         }
         return true;

@@ -42,11 +42,6 @@ int batteryLevelOf(QString text)
 
 } // namespace flashrom::step
 
-using flashrom::step::batteryLevelOf;
-using flashrom::step::masked;
-namespace device = flashrom::device;
-namespace zip = flashrom::zip;
-
 FlashRomManager::FlashRomManager() : d(std::make_unique<Private>())
 {
     d->commandResults.reserve(500);
@@ -92,7 +87,7 @@ bool FlashRomManager::removeTmpRomZipForDevice(const QString& key)
     if (!unzipped.exists() || unzipped.removeRecursively())
         return true;
     QByteArray holder;
-    PCLogControl::outputLog("removeTmpRomZipForDevice(%s) failed with %s", masked(key, holder),
+    PCLogControl::outputLog("removeTmpRomZipForDevice(%s) failed with %s", flashrom::step::masked(key, holder),
                             "a file that could not be removed");
     return false;
 }
@@ -135,15 +130,16 @@ bool FlashRomManager::process(const QString& key)
     if (current != key) {
         QByteArray currentHolder;
         QByteArray keyHolder;
-        PCLogControl::outputLog("flash failed with no device. currSN(%s), serrialNumber(%s).", masked(current, currentHolder),
-                                masked(key, keyHolder));
+        PCLogControl::outputLog("flash failed with no device. currSN(%s), serrialNumber(%s).",
+                                flashrom::step::masked(current, currentHolder), flashrom::step::masked(key, keyHolder));
         setM_lastError(FOTAError::errorWithCode(FOTAError::NoDevice));
         if (FOTAFlashDelegate* flashDelegate = delegate())
             flashDelegate->canGoOnWithError(key, FOTAError::NoDevice);
         environment->setStatus(cannotBegin, key);
         return false;
     }
-    if (FOTAFlashDelegate* flashDelegate = delegate(); flashDelegate && !flashDelegate->canGoOnWithoutOtherProcess(key)) {
+    if (FOTAFlashDelegate* flashDelegate = delegate();
+        flashDelegate && !flashDelegate->canGoOnWithoutOtherProcess(key)) {
         PCLogControl::outputLog("flash failed with other process running.");
         environment->setStatus(cannotBegin, key);
         return false;
@@ -161,7 +157,8 @@ bool FlashRomManager::process(const QString& key)
         PCLogControl::outputLog("flash failed with no battery.");
         if (FOTAFlashDelegate* flashDelegate = delegate())
             flashDelegate->canGoOnWithError(key, FOTAError::NoEnoughBattery);
-        environment->report(key, upgrade, flashrom::step::installFailure, 0, environment->getCheckinDataForDevice(key, upgrade));
+        environment->report(key, upgrade, flashrom::step::installFailure, 0,
+                            environment->getCheckinDataForDevice(key, upgrade));
         environment->setStatus(cannotBegin, key);
         return false;
     }
@@ -173,7 +170,8 @@ bool FlashRomManager::process(const QString& key)
     const QString romPath = environment->getDownloadPathForDevice(key);
     bool flashed = false;
     if (!checkRom(romPath, key, upgrade)) {
-        PCLogControl::outputLog("flash failed with checkRom(%s) failed.", qUtf8Printable(QFileInfo(romPath).fileName()));
+        PCLogControl::outputLog("flash failed with checkRom(%s) failed.",
+                                qUtf8Printable(QFileInfo(romPath).fileName()));
         if (FOTAFlashDelegate* flashDelegate = delegate())
             flashDelegate->canGoOnWithError(key, FOTAError::ErrorRom);
     } else if (cancelled.load()) {
@@ -208,8 +206,8 @@ bool FlashRomManager::checkBatteryForDevice(const QString& key)
             PCLogControl::outputLog("FOTA_NO_DEVICE");
             return false;
         }
-        if (device::isAcm(device)) {
-            level = batteryLevelOf(device::batteryLevel(device));
+        if (flashrom::device::isAcm(device)) {
+            level = flashrom::step::batteryLevelOf(flashrom::device::batteryLevel(device));
         } else {
             if (executeCommand(QStringLiteral("adb"),
                                {QStringLiteral("shell"), QStringLiteral("cat"),
@@ -218,7 +216,7 @@ bool FlashRomManager::checkBatteryForDevice(const QString& key)
                 != RunFinished)
                 return false;
             const QStringList lines = getCommandResults();
-            level = batteryLevelOf(lines.isEmpty() ? QString() : lines.last());
+            level = flashrom::step::batteryLevelOf(lines.isEmpty() ? QString() : lines.last());
         }
         break;
     }
@@ -254,7 +252,8 @@ bool FlashRomManager::checkRom(const QString& romPath, const QString& forDevice,
         environment->report(forDevice, upgrade, flashrom::step::verifySuccess, 0, nullptr);
     } else {
         removeTmpRomZipForDevice(forDevice);
-        if (!environment->currentSerialNumber().isEmpty() && environment->getOsModeType() != WQDeviceManager::ModeNone) {
+        if (!environment->currentSerialNumber().isEmpty()
+            && environment->getOsModeType() != WQDeviceManager::ModeNone) {
             PCLogControl::outputLog("remove file because check rom invalid.");
             environment->deleteDownloadRomForDevice(forDevice, true);
         }
@@ -269,23 +268,24 @@ bool FlashRomManager::checkRomFromExternal(const QString& romPath, const QString
         const auto environment = d->currentEnvironment();
         if (romPath.isEmpty() || !QFileInfo(romPath).isFile()) {
             setM_lastError(FOTAError::errorWithCode(FOTAError::NoFile));
-            PCLogControl::outputLog("checkRom: romZipPath(%s) is invalid.", qUtf8Printable(QFileInfo(romPath).fileName()));
+            PCLogControl::outputLog("checkRom: romZipPath(%s) is invalid.",
+                                    qUtf8Printable(QFileInfo(romPath).fileName()));
             return false;
         }
         const QString folder = unzipFolderForDevice(forDevice);
-        switch (zip::extractAll(romPath, folder, overwrite)) {
-        case zip::Unzipped::Done:
+        switch (flashrom::zip::extractAll(romPath, folder, overwrite)) {
+        case flashrom::zip::Unzipped::Done:
             break;
-        case zip::Unzipped::OpenFailed:
+        case flashrom::zip::Unzipped::OpenFailed:
             PCLogControl::outputLog("checkRom: UnzipOpenFile failed.");
             return false;
-        case zip::Unzipped::Unsafe:
+        case flashrom::zip::Unzipped::Unsafe:
             // An entry naming a place outside the unzip folder: the package
             // is not one of the maker's.
             setM_lastError(FOTAError::errorWithCode(FOTAError::ErrorRom));
             PCLogControl::outputLog("checkRom: unzip failed.");
             return false;
-        case zip::Unzipped::Failed:
+        case flashrom::zip::Unzipped::Failed:
             PCLogControl::outputLog("checkRom: unzip failed.");
             return false;
         }
@@ -299,10 +299,11 @@ bool FlashRomManager::checkRomFromExternal(const QString& romPath, const QString
                                     qUtf8Printable(mid));
             return false;
         }
-        static const QStringList anyCid = {
-            QStringLiteral("00000000"), QStringLiteral("11111111"), QStringLiteral("22222222"), QStringLiteral("33333333"),
-            QStringLiteral("44444444"), QStringLiteral("55555555"), QStringLiteral("66666666"), QStringLiteral("77777777"),
-            QStringLiteral("88888888"), QStringLiteral("99999999")};
+        static const QStringList anyCid = {QStringLiteral("00000000"), QStringLiteral("11111111"),
+                                           QStringLiteral("22222222"), QStringLiteral("33333333"),
+                                           QStringLiteral("44444444"), QStringLiteral("55555555"),
+                                           QStringLiteral("66666666"), QStringLiteral("77777777"),
+                                           QStringLiteral("88888888"), QStringLiteral("99999999")};
         const QString bootloader = environment->getBootloaderVersionForDevice(forDevice);
         const bool cidAccepted =
             bootloader.split(QLatin1Char('.')).last().startsWith(QLatin1Char('0')) || anyCid.contains(cid);
@@ -311,7 +312,7 @@ bool FlashRomManager::checkRomFromExternal(const QString& romPath, const QString
             PCLogControl::outputLog("checkZipPath is NULL");
             return false;
         }
-        const auto androidInfo = zip::readEntry(checkZipPath, QStringLiteral("android-info.txt"));
+        const auto androidInfo = flashrom::zip::readEntry(checkZipPath, QStringLiteral("android-info.txt"));
         if (!androidInfo)
             return false;
         const bool accepted = FlashOutputAnalysis::androidInfoAccepts(*androidInfo, cid, mid, cidAccepted);

@@ -79,8 +79,9 @@ QString toolPath(const QString& tool)
     const QString name = tool.toLower();
     QString path;
     if (name == QLatin1String("adb")) {
-        path = AdbRunner::readAdbState(WQDeviceManager::getIsRuv() ? AdbRunner::adbPathRuvKey : AdbRunner::adbPathAosKey)
-                   .toString();
+        path =
+            AdbRunner::readAdbState(WQDeviceManager::getIsRuv() ? AdbRunner::adbPathRuvKey : AdbRunner::adbPathAosKey)
+                .toString();
         if (path.isEmpty())
             path = AdbRunner::defaultAdbPath;
     } else if (name == QLatin1String("fastboot")) {
@@ -229,9 +230,10 @@ int FlashRomManager::executeCommand(const QString& tool, const QStringList& para
             if (child.ended())
                 break;
             if (m_flashStatus.load() == PhaseFailed) {
-                PCLogControl::outputLog("now is sending/writing data, _flashStatus is status_failed, so make command: %s "
-                                        "failed, terminate the task, cancel the readPipeThread",
-                                        qUtf8Printable(commandText));
+                PCLogControl::outputLog(
+                    "now is sending/writing data, _flashStatus is status_failed, so make command: %s "
+                    "failed, terminate the task, cancel the readPipeThread",
+                    qUtf8Printable(commandText));
                 answer = RunStopped;
                 break;
             }
@@ -243,7 +245,8 @@ int FlashRomManager::executeCommand(const QString& tool, const QStringList& para
                 break;
             }
             // Polls every 0.05 s; the child's end and a broken transfer wake it at once.
-            clock->waitUntil(held, d->runChanged, std::min(deadline, clock->deadlineAfter(std::chrono::milliseconds(50))),
+            clock->waitUntil(held, d->runChanged,
+                             std::min(deadline, clock->deadlineAfter(std::chrono::milliseconds(50))),
                              [&child, this] { return child.ended() || m_flashStatus.load() == PhaseFailed; });
             if (clock->isInterrupted() && !child.ended()) {
                 answer = RunStopped;
@@ -256,7 +259,8 @@ int FlashRomManager::executeCommand(const QString& tool, const QStringList& para
         stopReading.store(true);
     } else {
         child.join();
-        PCLogControl::outputLog("execute command %s finished, %ld", qUtf8Printable(commandText), long(child.exitStatus()));
+        PCLogControl::outputLog("execute command %s finished, %ld", qUtf8Printable(commandText),
+                                long(child.exitStatus()));
     }
     // The reader has drained what the tool wrote before its end, or was
     // stopped; only then may the next command (and its reader) begin.
@@ -293,7 +297,8 @@ void FlashRomManager::Private::readResult(int fd, const std::atomic<bool>& stop,
                 PCLogControl::outputLog("readedLines = %s", qUtf8Printable(flashrom::maskedOutput(lines)));
                 commandResults.append(lines);
             } catch (const std::exception& exception) {
-                PCLogControl::outputLogFormat(PCLogControl::levelError, "exception in _startReadResult: %s", exception.what());
+                PCLogControl::outputLogFormat(PCLogControl::levelError, "exception in _startReadResult: %s",
+                                              exception.what());
             }
         };
         char buffer[65536];

@@ -103,7 +103,8 @@ bool FlashRomManager::flashRomUsingZeltoFastboot(const QString& key, const QStri
             PCLogControl::outputLog("%s", text);
         throw flashrom::sequence::Failed();
     };
-    const auto run = [this, &fail](const QString& tool, const QStringList& params, int timeout, const char* unfinished) {
+    const auto run = [this, &fail](const QString& tool, const QStringList& params, int timeout,
+                                   const char* unfinished) {
         if (executeCommand(tool, params, timeout) != RunFinished)
             fail(unfinished);
         return getCommandResults();
@@ -116,10 +117,13 @@ bool FlashRomManager::flashRomUsingZeltoFastboot(const QString& key, const QStri
             setM_lastError(FOTAError::errorWithCode(FOTAError::NoDevice));
             fail("flashprocess(Error): _executeFlashRom error: FOTA_NO_DEVICE");
         }
-        const auto rebootTud = [&] { run(fastboot, {QStringLiteral("oem"), QStringLiteral("rebootTUD")}, 30, notFinished); };
+        const auto rebootTud = [&] {
+            run(fastboot, {QStringLiteral("oem"), QStringLiteral("rebootTUD")}, 30, notFinished);
+        };
         if (mode == WQDeviceManager::ModeFastboot) {
             reachedFastboot = true;
-            if (!flashrom::sequence::anyLineContains(run(fastboot, {QStringLiteral("devices")}, 30, notFinished), serial))
+            if (!flashrom::sequence::anyLineContains(run(fastboot, {QStringLiteral("devices")}, 30, notFinished),
+                                                     serial))
                 fail("flashprocess(Error): device not connected");
             rebootTud();
         } else if (mode == WQDeviceManager::ModeNormal) {
@@ -138,8 +142,9 @@ bool FlashRomManager::flashRomUsingZeltoFastboot(const QString& key, const QStri
                         "flashprocess(Error):_executeFlashRom error: adb couldn't find device");
                 if (!flashrom::sequence::anyLineContains(phones, serial))
                     fail("flashprocess(Error):_executeFlashRom error: adb couldn't find connected device");
-                run(QStringLiteral("adb"), {QStringLiteral("shell"), QStringLiteral("/system/bin/reboot"), QStringLiteral("oem-78")},
-                    30, nullptr);
+                run(QStringLiteral("adb"),
+                    {QStringLiteral("shell"), QStringLiteral("/system/bin/reboot"), QStringLiteral("oem-78")}, 30,
+                    nullptr);
                 reachedFastboot = true;
             }
         } else {
@@ -147,8 +152,9 @@ bool FlashRomManager::flashRomUsingZeltoFastboot(const QString& key, const QStri
         }
 
         flashrom::sequence::settle(std::chrono::seconds(4));
-        if (!flashrom::sequence::anyLineContains(run(fastboot, {QStringLiteral("getvar"), QStringLiteral("boot-mode")}, 30, notFinished),
-                             QStringLiteral("TUD"))) {
+        if (!flashrom::sequence::anyLineContains(
+                run(fastboot, {QStringLiteral("getvar"), QStringLiteral("boot-mode")}, 30, notFinished),
+                QStringLiteral("TUD"))) {
             setM_lastError(FOTAError::errorWithCode(FOTAError::NotTud));
             PCLogControl::outputLog("flashprocess(Error):FOTA_NOT_TUD");
         }
@@ -215,7 +221,8 @@ bool FlashRomManager::flashRomUsingZeltoFastboot(const QString& key, const QStri
                 throw;
             } catch (const std::exception& exception) {
                 PCLogControl::outputLog("flashprocess(Error):Exception in fastboot modle: %s", exception.what());
-                PCLogControl::outputLogFormat(PCLogControl::levelError, "Exception in fastboot modle: %s", exception.what());
+                PCLogControl::outputLogFormat(PCLogControl::levelError, "Exception in fastboot modle: %s",
+                                              exception.what());
                 judged = true;
             }
             _stopAnalysisResult();
@@ -322,7 +329,8 @@ void FlashRomManager::_startAnalysisResult(const QString& key)
                 PCLogControl::outputLogFormat(PCLogControl::levelError, "exception in startAnalysisResult: %s",
                                               exception.what());
             } catch (...) {
-                PCLogControl::outputLogFormat(PCLogControl::levelError, "exception in startAnalysisResult: %s", "unknown");
+                PCLogControl::outputLogFormat(PCLogControl::levelError, "exception in startAnalysisResult: %s",
+                                              "unknown");
             }
         }
     });
