@@ -15,6 +15,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/eventfd.h>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -27,10 +28,12 @@ const char* reasonOf(int status)
     case 102: return "Processing";
     case 200: return "OK";
     case 204: return "No Content";
+    case 206: return "Partial Content";
     case 400: return "Bad Request";
     case 403: return "Forbidden";
     case 404: return "Not Found";
     case 409: return "Conflict";
+    case 416: return "Range Not Satisfiable";
     case 500: return "Internal Server Error";
     case 503: return "Service Unavailable";
     default: return "Status";
@@ -49,6 +52,26 @@ bool sendAll(int fd, const char* data, qsizetype size)
         size -= sent;
     }
     return true;
+}
+
+// A file body goes out from the page cache straight to the socket.
+bool sendFileBody(int fd, const DCStubReply& reply)
+{
+    const int file = ::open(QFile::encodeName(reply.bodyFile).constData(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    off_t offset = off_t(reply.bodyFileOffset);
+    qint64 left = reply.bodyFileLength;
+    while (left > 0) {
+        const ssize_t sent = ::sendfile(fd, file, &offset, size_t(std::min<qint64>(left, 1024 * 1024)));
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            break;
+        left -= sent;
+    }
+    ::close(file);
+    return left == 0;
 }
 
 // Socket bytes passed on through a pipe inside the kernel: the pages move by
@@ -164,7 +187,9 @@ QByteArray DCStubReply::bytes() const
     out += "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonOf(status) + "\r\n";
     for (const auto& [name, value] : headers)
         out += name + ": " + value + "\r\n";
-    if (chunked) {
+    if (!bodyFile.isEmpty()) {
+        out += "Content-Length: " + QByteArray::number(bodyFileLength) + "\r\n\r\n";
+    } else if (chunked) {
         out += "Transfer-Encoding: chunked\r\n\r\n";
         const qsizetype half = body.size() / 2;
         for (const QByteArray& piece : {body.left(half), body.mid(half)}) {
@@ -469,6 +494,8 @@ void DCStubServer::serve(int fd, int number)
             return;
         }
         if (!sendAll(fd, bytes.constData(), bytes.size()) || reply.closeAfter)
+            return;
+        if (!reply.bodyFile.isEmpty() && !sendFileBody(fd, reply))
             return;
     }
 }

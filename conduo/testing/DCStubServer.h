@@ -47,6 +47,12 @@ struct DCStubReply
     // When set, sent instead of the reply made from the fields above (for
     // replies no server would make).
     QByteArray raw;
+    // When set, the body is this file's bytes from bodyFileOffset on,
+    // bodyFileLength of them, streamed from disk in blocks (a package of a
+    // gigabyte is never held in memory); body and chunked are not used.
+    QString bodyFile;
+    qint64 bodyFileOffset = 0;
+    qint64 bodyFileLength = 0;
 
     static DCStubReply ok(const QByteArray& body = QByteArray());
     static DCStubReply withStatus(int status, const QByteArray& body = QByteArray());

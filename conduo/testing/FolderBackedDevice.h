@@ -75,6 +75,9 @@ public:
     void setStorages(const QList<Storage>& storages);
     QList<Storage> storages() const;
     void setIdentity(const QString& uuid, const QString& model, const QString& name);
+    // The USB product id it answers (0 until set), as a transport learns it.
+    quint32 pid() const override { return m_pid.load(); }
+    void setPid(quint32 pid) { m_pid.store(pid); }
 
     // The host path of a device path; null, with the error set, when refused.
     QString hostPathOf(const QString& devicePath, OBLError* error = nullptr) const;
@@ -189,4 +192,5 @@ private:
     FolderGallery m_gallery;
     std::unique_ptr<DCStubServer> m_front;
     std::atomic<bool> m_serviceRoad{false};
+    std::atomic<quint32> m_pid{0};
 };

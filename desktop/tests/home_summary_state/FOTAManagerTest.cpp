@@ -82,8 +82,8 @@ TEST_F(FOTAManagerTest, startRunsTheSessionsInOrderAndRefusesWhileStepsAreQueued
     DCLogCapture log;
     EXPECT_TRUE(manager->isWorking());
     EXPECT_FALSE(manager->start());
-    EXPECT_EQ(log.count(QStringLiteral("fota is working")), 1);
-    EXPECT_EQ(log.count(QStringLiteral("opeation is running")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("fota is working!")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("opeation is running!")), 1);
     EXPECT_EQ(manager->startCount(), 1);
 
     gate.open();
@@ -91,7 +91,7 @@ TEST_F(FOTAManagerTest, startRunsTheSessionsInOrderAndRefusesWhileStepsAreQueued
     EXPECT_EQ(ran(), (QStringList{QStringLiteral("SN1:1"), QStringLiteral("SN1:2"), QStringLiteral("SN1:4"),
                                   QStringLiteral("SN1:8"), QStringLiteral("SN2:1")}));
     EXPECT_FALSE(manager->isWorking());
-    EXPECT_EQ(log.count(QStringLiteral("fota is idle")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("fota is idle...")), 1);
     // Idle, a reset empties the pending list; the default step only ends.
     manager->resetTask({}, {}, nullptr);
     EXPECT_TRUE(manager->sessions().isEmpty());
@@ -117,7 +117,7 @@ TEST_F(FOTAManagerTest, aDirectStartQueuesCheckInDownloadAndFlashAndMayCancelWha
     });
     const int every = FOTAManager::StepCheckIn | FOTAManager::StepDownload | FOTAManager::StepFlash |
                       FOTAManager::StepReport;
-    EXPECT_TRUE(manager->startDirectly(QStringLiteral("SN1"), every, &first, false));
+    EXPECT_TRUE(manager->startDirectly(QStringLiteral("SN1"), every, &first, true));
     gate.waitEntered();
     EXPECT_EQ(manager->operationCount(), 3) << "no report step in a direct start";
     EXPECT_TRUE(manager->startDirectly(QStringLiteral("SN2"), FOTAManager::StepDownload, &second, true));
@@ -176,7 +176,7 @@ TEST_F(FOTAManagerTest, aStepsProgressReachesTheDelegateAndBothWindowsOnTheMainT
     const auto observer = OBLNotificationCenter::defaultCenter()->addObserver(
         QString::fromLatin1(FOTA_RefershProgress_Notification), [&](const OBLNotification&) { ++posts; },
         OBLNotificationCenter::Delivery::MainThread);
-    ASSERT_TRUE(manager->startDirectly(QStringLiteral("SN1"), FOTAManager::StepDownload, &receiver, false));
+    ASSERT_TRUE(manager->startDirectly(QStringLiteral("SN1"), FOTAManager::StepDownload, &receiver, true));
     ASSERT_TRUE(waitIdle());
     OBLNotificationCenter::defaultCenter()->removeObserver(observer);
 
@@ -221,7 +221,7 @@ TEST_F(FOTAManagerTest, aFlashAsksOnTheMainThreadWhetherPhoneTasksMayBeCancelled
             });
         });
         const auto ask = [&] {
-            manager->startDirectly(QStringLiteral("SN1"), FOTAManager::StepFlash, window.get(), false);
+            manager->startDirectly(QStringLiteral("SN1"), FOTAManager::StepFlash, window.get(), true);
             // The main thread turns (and answers) while the step waits.
             EXPECT_TRUE(waitIdle());
         };

@@ -221,7 +221,7 @@ TEST_F(SummaryStateTest, checkVersonChecksInTheCarrierPhonesInListOrderOrTheCurr
             manager->setOperationFactory([&gate](const QString& serialNumber, int step, const QVariantMap&) {
                 return std::make_shared<ScriptedStep>(serialNumber, step, [&gate](ScriptedStep&) { gate.pass(); });
             });
-            manager->startDirectly(QStringLiteral("BUSY"), FOTAManager::StepCheckIn, nullptr, false);
+            manager->startDirectly(QStringLiteral("BUSY"), FOTAManager::StepCheckIn, nullptr, true);
             gate.waitEntered();
         }
         const Sessions before = manager->sessions();

@@ -37,6 +37,12 @@ public:
     static QString getx1Md5Code(const WSZeltoCheckIn& data, qint64 nowMsec);
     static QString SHA256String(const QString& text);
 
+    // Where the phone's check-in goes: the test URL when one is in force,
+    // else the host of its sold area; null when no host is set.
+    static QString endpointFor(const WSZeltoCheckIn& data);
+    // The request's time-out in seconds (7; tests shorten it).
+    void setRequestTimeout(int seconds) { m_timeoutSeconds.store(seconds); }
+
     // The last reply read, for any phone.
     QVariantMap checkinRespProperties() const;
     void setCheckinRespProperties(const QVariantMap& reply);
@@ -48,4 +54,5 @@ private:
     struct Private;
     std::unique_ptr<Private> d;
     std::atomic<FOTACheckinDelegate*> m_delegate{nullptr};
+    std::atomic<int> m_timeoutSeconds{7};
 };

@@ -11,9 +11,11 @@
 #include <QVariantMap>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class FOTADownloadDelegate;
+struct DownloadRequest;
 
 class DownloadManager : public BaseManager
 {
@@ -44,7 +46,36 @@ public:
     FOTADownloadDelegate* delegate() const { return m_delegate.load(); }
     void setDelegate(FOTADownloadDelegate* delegate) { m_delegate.store(delegate); }
 
+    // Bytes counted for the current transfer and bytes expected.
+    qint64 hasDownloadedSize() const;
+    qint64 totalSize() const;
+
+    // What the step reads and tells outside itself: by default the
+    // registry's statuses, the report manager and the working folder's
+    // volume. Tests replace them (an empty member keeps the default).
+    struct Neighbours
+    {
+        std::function<int(const QString& key)> status;
+        std::function<void(int status, const QString& key)> setStatus;
+        std::function<void(const QString& key, bool upgrade, const QString& status, int tag)> report;
+        std::function<qint64(const QString& folder)> availableBytes;
+    };
+    void setNeighbours(Neighbours neighbours);
+
+    // The transfer's callbacks (the step's thread). The head answers false
+    // when the transfer must end there (4xx, 471/472).
+    bool onReplyHead(const std::shared_ptr<DownloadRequest>& request, const QString& key, long status,
+                     qint64 announced, qint64 resumedFrom, const QString& partial);
+    void onBytesReceived(const QString& key, qint64 bytes, int& lastPercent);
+    // Unregisters the request and makes its transfer end.
+    void releaseRequest(const std::shared_ptr<DownloadRequest>& request);
+
 private:
+    void reportProgress(int percent, const QString& key);
+    void finishTransfer(const std::shared_ptr<DownloadRequest>& request, const QString& key, const QString& partial,
+                        const QString& destination, bool upgrade);
+    void failTransfer(const std::shared_ptr<DownloadRequest>& request, const QString& key, bool upgrade, int tag);
+
     struct Private;
     std::unique_ptr<Private> d;
     std::atomic<FOTADownloadDelegate*> m_delegate{nullptr};

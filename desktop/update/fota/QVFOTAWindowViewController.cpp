@@ -387,7 +387,15 @@ void QVFOTAWindowViewController::startAction()
         return;
     FOTADeviceMgr::sharedFOTADeviceMgr()->setWorkMode(workMode());
     setDownloadingSerialNumber(serialNumber);
-    FOTAManager::sharedFOTAManager()->startDirectly(serialNumber, actionSteps(), this, false);
+    // A running job is replaced; otherwise the phone's steps are the job.
+    const auto manager = FOTAManager::sharedFOTAManager();
+    if (manager->isWorking()) {
+        manager->startDirectly(serialNumber, actionSteps(), this, true);
+        return;
+    }
+    manager->resetTask(serialNumber, {}, this);
+    manager->addSession(serialNumber, actionSteps());
+    manager->start();
 }
 
 void QVFOTAWindowViewController::closeAction()

@@ -23,6 +23,7 @@
 #include <QVariantMap>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -125,6 +126,23 @@ public:
     QString getBootloaderVersionForDevice(const QString& key);
 
 private:
+    // One arrival, on the registry's worker; generation is the count of
+    // departures when it was queued.
+    void deviceDetectedThread(quint64 generation, const PCDevicePtr& device);
+    // At once on the main thread, queued from any other.
+    void onMainThread(std::function<void()> work);
+    void fotaDevicePlugged(const QVariantMap& homeInfo);
+    void fotaDeviceUnPlugged();
+    // MID and CID of a phone in its normal system.
+    void normalModeIds(QString* mid, QString* cid);
+    // One command through the flash manager's runner; its output lines when
+    // it ran to its end.
+    bool runCommand(const QString& tool, const QStringList& params, int timeoutSeconds, QStringList* lines);
+    // The first adb property (of those tried in turn) that gives a line.
+    QString adbIdentity(const QStringList& properties);
+    // The first fastboot line holding the variable, from that position.
+    QString fastbootIdentity(const QString& property, int from);
+
     struct Private;
     std::unique_ptr<Private> d;
     std::atomic<int> m_modeType{ModeNone};
