@@ -23,22 +23,25 @@ protected:
     int flashWithTranscript(FlashRomManager& manager, const QByteArray& transcript, int timeout = 30)
     {
         const QString image = writeFile(QStringLiteral("image.zip"), "zip");
-        plugBootloader("RUNNER01", "fastboot", {{"flash.transcript", writeFile(QStringLiteral("t.txt"), transcript).toStdString()}});
-        return manager.executeCommand(QStringLiteral("fastboot"), {QStringLiteral("flash"), QStringLiteral("zip"), image},
-                                      timeout);
+        plugBootloader("RUNNER01", "fastboot",
+                       {{"flash.transcript", writeFile(QStringLiteral("t.txt"), transcript).toStdString()}});
+        return manager.executeCommand(QStringLiteral("fastboot"),
+                                      {QStringLiteral("flash"), QStringLiteral("zip"), image}, timeout);
     }
 };
 
 TEST_F(CommandRunnerTest, twoCommandsFromTwoThreadsRunOneAfterTheOther)
 {
-    plugBootloader("RUNNER01", "fastboot",
-                   {{"flash.transcript", writeFile(QStringLiteral("slow.txt"), "begin\n!wait 300\nend\n").toStdString()}});
+    plugBootloader(
+        "RUNNER01", "fastboot",
+        {{"flash.transcript", writeFile(QStringLiteral("slow.txt"), "begin\n!wait 300\nend\n").toStdString()}});
     const QString image = writeFile(QStringLiteral("image.zip"), "zip");
     DCLogCapture log;
     FlashRomManager first;
     FlashRomManager second;
     const auto run = [&image](FlashRomManager& manager, int& answer) {
-        answer = manager.executeCommand(QStringLiteral("fastboot"), {QStringLiteral("flash"), QStringLiteral("zip"), image}, 30);
+        answer = manager.executeCommand(QStringLiteral("fastboot"),
+                                        {QStringLiteral("flash"), QStringLiteral("zip"), image}, 30);
     };
     int firstAnswer = 0;
     int secondAnswer = 0;
@@ -119,6 +122,22 @@ TEST_F(CommandRunnerTest, adbIsTheFrameworksAdb)
     EXPECT_TRUE(lines.contains(QStringLiteral("ADBPHONE1\tdevice"))) << lines.join('|').toStdString();
     // A phone in its bootloader is no adb phone.
     EXPECT_FALSE(lines.join('\n').contains(QLatin1String("RUNNER01")));
+}
+
+TEST_F(CommandRunnerTest, identifyingTextsAreMaskedInTheLog)
+{
+    plugBootloader("RUNNER01", "fastboot", {{"getvar.imei", "356938035643809"}});
+    FlashRomManager manager;
+    DCLogCapture log;
+    EXPECT_EQ(
+        manager.executeCommand(QStringLiteral("fastboot"), {QStringLiteral("getvar"), QStringLiteral("imei")}, 30),
+        Run::RunFinished);
+    EXPECT_EQ(manager.getCommandResults().value(0), QStringLiteral("imei: 356938035643809"));
+    EXPECT_EQ(manager.executeCommand(QStringLiteral("fastboot"), {QStringLiteral("devices")}, 30), Run::RunFinished);
+    const QString logged = log.lines().join('\n');
+    EXPECT_FALSE(logged.contains(QLatin1String("356938035643809")));
+    EXPECT_TRUE(logged.contains(QLatin1String("imei: ***********3809")));
+    EXPECT_FALSE(logged.contains(QLatin1String("RUNNER01")));
 }
 
 } // namespace

@@ -37,8 +37,9 @@ TEST_F(FakeFastbootTest, aPhoneGoesToTudModeAndBack)
     run("fastboot", {"reboot"});
     EXPECT_EQ(run("fastboot", {"devices"}), QStringList());
     EXPECT_TRUE(run("adb", {"devices"}).contains("MODEPHONE\tdevice"));
-    EXPECT_EQ(fastbootLog(), "MODEPHONE: getvar boot-mode\nMODEPHONE: getvar mid\nMODEPHONE: getvar version-bootloader\n"
-                             "MODEPHONE: getvar cid\nMODEPHONE: reboot\n");
+    EXPECT_EQ(fastbootLog(),
+              "MODEPHONE: getvar boot-mode\nMODEPHONE: getvar mid\nMODEPHONE: getvar version-bootloader\n"
+              "MODEPHONE: getvar cid\nMODEPHONE: reboot\n");
 }
 
 TEST_F(FakeFastbootTest, bootloaderCommandsAnswerAsTheFlashReadsThem)

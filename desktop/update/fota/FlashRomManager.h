@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 
+class FlashRomEnvironment;
 class FOTAFlashDelegate;
 class OBLError;
 
@@ -63,6 +64,15 @@ public:
 
     FOTAFlashDelegate* delegate() const { return m_delegate.load(); }
     void setDelegate(FOTAFlashDelegate* delegate) { m_delegate.store(delegate); }
+
+    // The output analysis thread for the phone (started before the first
+    // flash pass), and its stop (joined).
+    void _startAnalysisResult(const QString& key);
+    void _stopAnalysisResult();
+
+    // What the step reads and tells outside the manager: the engine's
+    // managers unless a test put another in place (null: the engine's).
+    void setEnvironment(std::shared_ptr<FlashRomEnvironment> environment);
 
     // The program-wide command lock (also held by the flash sequence in its
     // settle pauses).

@@ -4,6 +4,7 @@
 #include "FlashRomManagerPrivate.h"
 
 #include "AdbRunner.h"
+#include "FOTAClient.h"
 #include "FOTAServiceSettings.h"
 #include "OBLClock.h"
 #include "PCLogControl.h"
@@ -42,6 +43,24 @@ QString maskedOutput(const QString& line)
     return line;
 }
 
+QString maskedArguments(const QStringList& params)
+{
+    // An image below an unzip folder: the folder is named by the phone's key.
+    const QString working = FOTAClient::workingFolder() + QLatin1Char('/');
+    QStringList masked;
+    masked.reserve(params.size());
+    for (const QString& param : params) {
+        if (!param.startsWith(working)) {
+            masked.append(param);
+            continue;
+        }
+        const qsizetype end = param.indexOf(QLatin1Char('/'), working.size());
+        const QString folder = param.mid(working.size(), end < 0 ? -1 : end - working.size());
+        masked.append(working + FOTAServiceSettings::masked(folder) + (end < 0 ? QString() : param.mid(end)));
+    }
+    return masked.join(QLatin1Char(' '));
+}
+
 QString maskedOutput(const QStringList& lines)
 {
     QStringList masked;
@@ -60,8 +79,9 @@ QString toolPath(const QString& tool)
     const QString name = tool.toLower();
     QString path;
     if (name == QLatin1String("adb")) {
-        path = AdbRunner::readAdbState(WQDeviceManager::getIsRuv() ? AdbRunner::adbPathRuvKey : AdbRunner::adbPathAosKey)
-                   .toString();
+        path =
+            AdbRunner::readAdbState(WQDeviceManager::getIsRuv() ? AdbRunner::adbPathRuvKey : AdbRunner::adbPathAosKey)
+                .toString();
         if (path.isEmpty())
             path = AdbRunner::defaultAdbPath;
     } else if (name == QLatin1String("fastboot")) {
@@ -172,12 +192,9 @@ private:
 
 } // namespace flashrom::runner
 
-using flashrom::runner::Child;
-using flashrom::runner::toolPath;
-
 int FlashRomManager::executeCommand(const QString& tool, const QStringList& params, int timeoutSeconds, OBLError* error)
 {
-    const QString commandText = params.join(QLatin1Char(' '));
+    const QString commandText = flashrom::maskedArguments(params);
     if (m_flashStatus.load() == PhaseFailed) {
         PCLogControl::outputLog("current _flashStatus is status_failed, so make command: [%s %s] failed",
                                 qUtf8Printable(tool), qUtf8Printable(commandText));
@@ -187,7 +204,7 @@ int FlashRomManager::executeCommand(const QString& tool, const QStringList& para
         PCLogControl::outputLog("Timeout is too short: %ld", long(timeoutSeconds));
         return RunNotRun;
     }
-    const QString path = toolPath(tool);
+    const QString path = flashrom::runner::toolPath(tool);
     if (path.isEmpty()) {
         PCLogControl::outputLog("can not find %s", qUtf8Printable(tool));
         return RunNotRun;
@@ -195,7 +212,7 @@ int FlashRomManager::executeCommand(const QString& tool, const QStringList& para
 
     const std::scoped_lock command(commandLock());
     PCLogControl::outputLog("executing command: [%s %s]", qUtf8Printable(tool), qUtf8Printable(commandText));
-    Child child;
+    flashrom::runner::Child child;
     const int output = child.start(path, params, d->runLock, d->runChanged);
     if (output < 0) {
         PCLogControl::outputLog("can not find %s", qUtf8Printable(tool));
@@ -213,9 +230,10 @@ int FlashRomManager::executeCommand(const QString& tool, const QStringList& para
             if (child.ended())
                 break;
             if (m_flashStatus.load() == PhaseFailed) {
-                PCLogControl::outputLog("now is sending/writing data, _flashStatus is status_failed, so make command: %s "
-                                        "failed, terminate the task, cancel the readPipeThread",
-                                        qUtf8Printable(commandText));
+                PCLogControl::outputLog(
+                    "now is sending/writing data, _flashStatus is status_failed, so make command: %s "
+                    "failed, terminate the task, cancel the readPipeThread",
+                    qUtf8Printable(commandText));
                 answer = RunStopped;
                 break;
             }
@@ -227,7 +245,8 @@ int FlashRomManager::executeCommand(const QString& tool, const QStringList& para
                 break;
             }
             // Polls every 0.05 s; the child's end and a broken transfer wake it at once.
-            clock->waitUntil(held, d->runChanged, std::min(deadline, clock->deadlineAfter(std::chrono::milliseconds(50))),
+            clock->waitUntil(held, d->runChanged,
+                             std::min(deadline, clock->deadlineAfter(std::chrono::milliseconds(50))),
                              [&child, this] { return child.ended() || m_flashStatus.load() == PhaseFailed; });
             if (clock->isInterrupted() && !child.ended()) {
                 answer = RunStopped;
@@ -240,7 +259,8 @@ int FlashRomManager::executeCommand(const QString& tool, const QStringList& para
         stopReading.store(true);
     } else {
         child.join();
-        PCLogControl::outputLog("execute command %s finished, %ld", qUtf8Printable(commandText), long(child.exitStatus()));
+        PCLogControl::outputLog("execute command %s finished, %ld", qUtf8Printable(commandText),
+                                long(child.exitStatus()));
     }
     // The reader has drained what the tool wrote before its end, or was
     // stopped; only then may the next command (and its reader) begin.
@@ -277,7 +297,8 @@ void FlashRomManager::Private::readResult(int fd, const std::atomic<bool>& stop,
                 PCLogControl::outputLog("readedLines = %s", qUtf8Printable(flashrom::maskedOutput(lines)));
                 commandResults.append(lines);
             } catch (const std::exception& exception) {
-                PCLogControl::outputLogFormat(PCLogControl::levelError, "exception in _startReadResult: %s", exception.what());
+                PCLogControl::outputLogFormat(PCLogControl::levelError, "exception in _startReadResult: %s",
+                                              exception.what());
             }
         };
         char buffer[65536];

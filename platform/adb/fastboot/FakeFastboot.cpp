@@ -123,7 +123,7 @@ std::optional<std::string> variable(const Phone& phone, const std::string& name)
         return phone.values.at("mode") == "tud" ? "TUD" : "FASTBOOT";
     const auto root = phone.values.find("root");
     if (root == phone.values.end() || root->second.empty())
-        return std::nullopt;
+        return name == "battery-status" ? std::optional<std::string>("good") : std::nullopt;
     const KeyValues properties = fakeadb::phoneProperties(root->second);
     const auto property = [&properties](std::initializer_list<const char*> names) -> std::optional<std::string> {
         for (const char* key : names) {
@@ -141,6 +141,9 @@ std::optional<std::string> variable(const Phone& phone, const std::string& name)
         return property({"ro.boot.cid", "ro.cid"});
     if (name == "version-bootloader")
         return property({"ro.bootloader"});
+    // A charged phone unless its root says otherwise.
+    if (name == "battery-status")
+        return "good";
     return std::nullopt;
 }
 
