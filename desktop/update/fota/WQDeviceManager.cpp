@@ -947,9 +947,11 @@ void WQDeviceManager::deviceDetectedThread(quint64 generation, const PCDevicePtr
                 fotaManager->addSession(key, FOTAManager::StepCheckIn);
                 fotaManager->start();
             }
-            if (statusBefore == 0)
+            if (statusBefore == 0) {
+                ++m_firstCheckinReports;
                 FOTAClient::sharedFOTAClient()->getReportManager()->reportProcess(
                     key, true, QStringLiteral("FIRST_SUCCESS_CHECKIN"), 0);
+            }
         }
         info.insert(statusKey, QString::number(status));
     } else {
@@ -1112,6 +1114,11 @@ bool WQDeviceManager::runCommand(const QString& tool, const QStringList& params,
     if (runner->executeCommand(tool, params, timeoutSeconds) != FlashRomManager::RunFinished)
         return false;
     *lines = runner->getCommandResults();
+    // adb says on the same pipe when it starts its server first ("* daemon
+    // not running; starting now at ...", "* daemon started successfully"):
+    // those lines are no answer of the phone's.
+    if (tool == QLatin1String("adb"))
+        lines->removeIf([](const QString& line) { return line.startsWith(QLatin1String("* daemon")); });
     return true;
 }
 
