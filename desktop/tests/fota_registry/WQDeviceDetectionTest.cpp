@@ -10,6 +10,7 @@
 #include "DCLogCapture.h"
 #include "DeviceConnector.h"
 #include "FakeAdbHarness.h"
+#include "FOTADeviceMgr.h"
 #include "FlashRomManager.h"
 #include "FolderDevice.h"
 #include "OBLTestGate.h"
@@ -401,4 +402,68 @@ TEST_F(WQDeviceDetectionTest, anUnplugDuringAnArrivalWins)
     EXPECT_EQ(facade.calls(), (QStringList{"deviceUnPlugged", "devicePlugged"}));
     EXPECT_EQ(facade.lastHome().value("WQPhone").toString(), "TRUE");
     EXPECT_EQ(registry()->getWQDeviceList().size(), 1);
+}
+
+namespace {
+
+// The facade's own delegate (the main view controller's side).
+class RecordingFacadeDelegate : public FOTADeviceMgrDelegate
+{
+public:
+    void devicePlugged(const QVariantMap& homeInfo) override
+    {
+        EXPECT_TRUE(OBLMainThread::isMainThread());
+        calls.append(QStringLiteral("devicePlugged"));
+        home = homeInfo;
+    }
+    void deviceUnPlugged() override { calls.append(QStringLiteral("deviceUnPlugged")); }
+    void deviceMounted() override { calls.append(QStringLiteral("deviceMounted")); }
+    void firstShowWq(const QVariantMap&) override
+    {
+        EXPECT_TRUE(OBLMainThread::isMainThread());
+        calls.append(QStringLiteral("firstShowWq"));
+    }
+
+    QStringList calls;
+    QVariantMap home;
+};
+
+} // namespace
+
+TEST_F(WQDeviceDetectionTest, theFacadeRelaysTheRegistrysPhoneAndAnswersFromIt)
+{
+    const auto facadeMgr = FOTADeviceMgr::sharedFOTADeviceMgr();
+    RecordingFacadeDelegate pages;
+    facadeMgr->setFotaDeviceMgrDelegate(&pages);
+    facadeMgr->attachRegistry(FOTAClient::sharedFOTAClient());
+    ASSERT_EQ(registry()->wqDeviceDelegate(), facadeMgr.get());
+
+    plugAdb();
+    play(normalPlug(normalPhone(carrierPid), carrierPid));
+    EXPECT_EQ(pages.calls, QStringList{"devicePlugged"});
+    EXPECT_EQ(pages.home.value("WQPhone").toString(), "TRUE");
+    EXPECT_EQ(facadeMgr->getHomeInfo(), registry()->getHomeInfo());
+    EXPECT_EQ(facadeMgr->getOsModeType(), int(FOTADeviceMgr::OsModeNormal));
+    EXPECT_EQ(facadeMgr->getCurrentSerialNumber(), key());
+    EXPECT_EQ(facadeMgr->getWQDeviceList(), registry()->getWQDeviceList());
+
+    facadeMgr->setWorkMode(FOTADeviceMgr::WorkModeRepair);
+    EXPECT_FALSE(FOTAClient::sharedFOTAClient()->isUpdateMode());
+    facadeMgr->setStatus(key(), FOTADeviceMgr::StatusRepairAvailable);
+    EXPECT_EQ(registry()->getStatusForDevice(key()), int(FOTADeviceMgr::StatusRepairAvailable));
+    EXPECT_EQ(facadeMgr->getStatus(key()), int(FOTADeviceMgr::StatusRepairAvailable));
+    // A phone the registry does not know keeps the facade's own value.
+    facadeMgr->setStatus(QStringLiteral("other"), FOTADeviceMgr::StatusUpToDate);
+    EXPECT_EQ(facadeMgr->getStatus(QStringLiteral("other")), int(FOTADeviceMgr::StatusUpToDate));
+    waitForIdleSteps();
+
+    play(unplug());
+    EXPECT_EQ(pages.calls, (QStringList{"devicePlugged", "deviceUnPlugged"}));
+    EXPECT_TRUE(facadeMgr->getHomeInfo().isEmpty());
+
+    plugAdb({{"mode", "tud"}});
+    play(bootloaderPlug());
+    EXPECT_EQ(pages.calls, (QStringList{"devicePlugged", "deviceUnPlugged", "firstShowWq", "devicePlugged"}));
+    EXPECT_EQ(facadeMgr->getOsModeType(), int(FOTADeviceMgr::OsModeUpdate));
+    facadeMgr->setFotaDeviceMgrDelegate(nullptr);
 }
