@@ -680,6 +680,18 @@ void WQDeviceManager::setHomeInfo(const QVariantMap& homeInfo)
 
 void WQDeviceManager::setOsModeType(bool isCommonOs, const QString& serialNumber, qint32 pid)
 {
+    // On the scanner's thread: nothing may leave it.
+    try {
+        modeOfPhone(isCommonOs, serialNumber, pid);
+    } catch (const std::exception& e) {
+        PCLogControl::outputLog("wqphone:setOsModeType failed:%s", e.what());
+    } catch (...) {
+        PCLogControl::outputLog("wqphone:setOsModeType failed");
+    }
+}
+
+void WQDeviceManager::modeOfPhone(bool isCommonOs, const QString& serialNumber, qint32 pid)
+{
     if (!isCommonOs && pid != FastbootPid)
         return;
     PCLogControl::outputLog("wqphone:%s,pid:%d,isos:%s", yesNo(isCommonOs), pid, yesNo(getOsModeType() == ModeNormal));

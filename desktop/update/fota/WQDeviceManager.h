@@ -131,6 +131,8 @@ private:
     // One arrival, on the registry's worker; generation is the count of
     // departures when it was queued.
     void deviceDetectedThread(quint64 generation, const PCDevicePtr& device);
+    // setOsModeType's work.
+    void modeOfPhone(bool isCommonOs, const QString& serialNumber, qint32 pid);
     // At once on the main thread, queued from any other.
     void onMainThread(std::function<void()> work);
     void fotaDevicePlugged(const QVariantMap& homeInfo);
