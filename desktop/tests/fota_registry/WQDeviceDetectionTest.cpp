@@ -126,11 +126,12 @@ protected:
     }
 
     // What the phone told of itself while the device framework prepared it.
-    static void describePhone(const QString& mid)
+    static void describePhone(const QString& mid, const QString& model = QStringLiteral("Nova 5"),
+                              const QString& firmware = QStringLiteral("V1.2.0 user"))
     {
         const auto shared = PCDeviceInfo::sharedPCDeviceInfo();
         auto root = std::make_shared<WSRootDeviceInfo>();
-        root->setModelName(QStringLiteral("Nova 5"));
+        root->setModelName(model);
         root->setZeltoVeldraVersion(QStringLiteral("6.0"));
         shared->setRootDeviceInfo(root);
         auto zelto = std::make_shared<WSZeltoPlatformInfo>();
@@ -142,7 +143,7 @@ protected:
         auto checkIn = std::make_shared<WSZeltoCheckIn>();
         checkIn->setCheckIn_mid(mid);
         checkIn->setCheckIn_cid(QStringLiteral("CARRIER01"));
-        checkIn->setCheckIn_build_firmware_version(QStringLiteral("V1.2.0 user"));
+        checkIn->setCheckIn_build_firmware_version(firmware);
         checkIn->setCheckIn_build_bootloader(QStringLiteral("BL-7.1"));
         shared->setCheckInData(checkIn);
     }
@@ -308,8 +309,14 @@ TEST_F(WQDeviceDetectionTest, aFlashInProgressGetsNoCheckInAndTheFirstProductIdS
     registry()->setStatus(22, key());
     play(unplug());
 
+    // Check-in data without a firmware version keep the stored one.
+    describePhone(QStringLiteral("ZM7100"), QStringLiteral("Nova 5 Pro"), QString());
     play(normalPlug(normalPhone(carrierPid), carrierPid));
     EXPECT_EQ(queuedSteps().size(), 1u) << "no check-in while flashing";
+    QVariantMap row = registry()->getWQDeviceList().value(0).toMap();
+    EXPECT_EQ(row.value("DeviceName").toString(), "Nova 5 Pro");
+    EXPECT_EQ(row.value("Version").toString(), "V1.2.0");
+    EXPECT_EQ(row.value("Status").toString(), "22");
     EXPECT_EQ(registry()->firstCheckinReports(), 1);
     EXPECT_EQ(facade.lastHome().value("Status").toString(), "22");
     play(unplug());
@@ -320,6 +327,11 @@ TEST_F(WQDeviceDetectionTest, aFlashInProgressGetsNoCheckInAndTheFirstProductIdS
     EXPECT_FALSE(registry()->isWqPhone());
     EXPECT_EQ(facade.lastHome().value("WQPhone").toString(), "FALSE");
     EXPECT_EQ(registry()->getPidBySerialNumber(key()), QString::number(carrierPid));
+    // ... and its row is left as it was.
+    describePhone(QStringLiteral("ZM7100"), QStringLiteral("Renamed"));
+    play(unplug());
+    play(normalPlug(normalPhone(unmarkedPid), unmarkedPid));
+    EXPECT_EQ(registry()->getWQDeviceList().value(0).toMap().value("DeviceName").toString(), "Nova 5 Pro");
 }
 
 TEST_F(WQDeviceDetectionTest, bootModeAnswersDecideTudFirstAndOtherwiseKeepTheMode)
