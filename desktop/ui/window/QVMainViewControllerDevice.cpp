@@ -15,6 +15,7 @@
 #include "DCDevice.h"
 #include "DCError.h"
 #include "DeviceWithMainOp.h"
+#include "FOTAClient.h"
 #include "HubrixAppDelegate.h"
 #include "HubrixNotifications.h"
 #include "MTPDevice.h"
@@ -202,7 +203,12 @@ void QVMainViewController::viewDidLoad()
 void QVMainViewController::deviceMonitorThread()
 {
     PCDeviceMgr::launchOBLMonitor(false);
-    PCDeviceMgr::sharedPCDeviceMgr()->startDeivceMonitoring();
+    const auto devices = PCDeviceMgr::sharedPCDeviceMgr();
+    // The carrier registry's connector announces itself to the scanners that
+    // exist: it is made once the device manager's connector is there, before
+    // the scanner reports its first phone.
+    FOTADeviceMgr::sharedFOTADeviceMgr()->attachRegistry(FOTAClient::sharedFOTAClient());
+    devices->startDeivceMonitoring();
 }
 
 // ---- message boxes ----------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "FOTADeviceMgr.h"
 
+#include "FOTAClient.h"
+
 #include "OBLMainThread.h"
 #include "OBLNotification.h"
 #include "OBLNotificationCenter.h"
@@ -34,7 +36,61 @@ FOTADeviceMgr::FOTADeviceMgr() : m_baseInfoQueue(std::make_unique<OBLOperationQu
 
 FOTADeviceMgr::~FOTADeviceMgr()
 {
+    if (WQDeviceManager* const source = registry(client()); source && source->wqDeviceDelegate() == this)
+        source->setWqDeviceDelegate(nullptr);
     m_baseInfoQueue.reset();
+}
+
+void FOTADeviceMgr::attachRegistry(const std::shared_ptr<FOTAClient>& client)
+{
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_client = client;
+    }
+    if (client)
+        client->getDeviceManager()->setWqDeviceDelegate(this);
+}
+
+std::shared_ptr<FOTAClient> FOTADeviceMgr::client() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_client.lock();
+}
+
+WQDeviceManager* FOTADeviceMgr::registry(const std::shared_ptr<FOTAClient>& client) const
+{
+    return client ? client->getDeviceManager() : nullptr;
+}
+
+void FOTADeviceMgr::devicePlugged(const QVariantMap& homeInfo)
+{
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_homeInfo = homeInfo;
+    }
+    if (FOTADeviceMgrDelegate* delegate = fotaDeviceMgrDelegate())
+        delegate->devicePlugged(homeInfo);
+}
+
+void FOTADeviceMgr::deviceUnPlugged()
+{
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_homeInfo.clear();
+        m_osModeType = OsModeNone;
+    }
+    if (FOTADeviceMgrDelegate* delegate = fotaDeviceMgrDelegate())
+        delegate->deviceUnPlugged();
+}
+
+void FOTADeviceMgr::firstShowWq(const QVariantMap& firstShowInfo)
+{
+    // The registry tells this on the scanner's thread; the delegate is a
+    // view controller.
+    m_hops.onMainThread([this, firstShowInfo] {
+        if (FOTADeviceMgrDelegate* delegate = fotaDeviceMgrDelegate())
+            delegate->firstShowWq(firstShowInfo);
+    });
 }
 
 std::shared_ptr<FOTADeviceMgr> FOTADeviceMgr::sharedFOTADeviceMgr()
@@ -48,6 +104,14 @@ QString FOTADeviceMgr::getCurrentSerialNumber() const
         const std::scoped_lock lock(m_mutex);
         if (!m_currentSerialNumber.isEmpty())
             return m_currentSerialNumber;
+    }
+    if (WQDeviceManager* const source = registry(client())) {
+        const QString key = source->currentSerialNumber();
+        if (!key.isEmpty())
+            return key;
+    }
+    {
+        const std::scoped_lock lock(m_mutex);
         const QString detected = m_homeInfo.value(serialNumberKey).toString();
         if (!detected.isEmpty())
             return detected;
@@ -64,6 +128,11 @@ void FOTADeviceMgr::setCurrentSerialNumber(const QString& serialNumber)
 
 QVariantMap FOTADeviceMgr::getHomeInfo() const
 {
+    if (WQDeviceManager* const source = registry(client())) {
+        const QVariantMap home = source->getHomeInfo();
+        if (!home.isEmpty())
+            return home;
+    }
     const std::scoped_lock lock(m_mutex);
     return m_homeInfo;
 }
@@ -88,6 +157,11 @@ FOTADeviceMgrDelegate* FOTADeviceMgr::fotaDeviceMgrDelegate() const
 
 int FOTADeviceMgr::getOsModeType() const
 {
+    if (WQDeviceManager* const source = registry(client())) {
+        const int mode = source->getOsModeType();
+        if (mode != OsModeNone)
+            return mode;
+    }
     const std::scoped_lock lock(m_mutex);
     return m_osModeType;
 }
@@ -100,12 +174,19 @@ void FOTADeviceMgr::setOsModeType(int mode)
 
 int FOTADeviceMgr::getStatus(const QString& serialNumber) const
 {
+    if (WQDeviceManager* const source = registry(client()); source && !source->getDevice(serialNumber).isEmpty())
+        return source->getStatusForDevice(serialNumber);
     const std::scoped_lock lock(m_mutex);
     return m_statuses.value(serialNumber, StatusNone);
 }
 
 void FOTADeviceMgr::setStatus(const QString& serialNumber, int status)
 {
+    // The registry stores and announces its phones' statuses itself.
+    if (WQDeviceManager* const source = registry(client()); source && !source->getDevice(serialNumber).isEmpty()) {
+        source->setStatus(status, serialNumber);
+        return;
+    }
     {
         const std::scoped_lock lock(m_mutex);
         m_statuses.insert(serialNumber, status);
@@ -122,6 +203,11 @@ void FOTADeviceMgr::setStatus(const QString& serialNumber, int status)
 
 QVariantList FOTADeviceMgr::getWQDeviceList() const
 {
+    if (WQDeviceManager* const source = registry(client())) {
+        const QVariantList rows = source->getWQDeviceList();
+        if (!rows.isEmpty())
+            return rows;
+    }
     const std::scoped_lock lock(m_mutex);
     return m_wqDevices;
 }
@@ -134,12 +220,18 @@ void FOTADeviceMgr::setWQDeviceList(const QVariantList& rows)
 
 void FOTADeviceMgr::setWorkMode(int mode)
 {
-    const std::scoped_lock lock(m_mutex);
-    m_workMode = mode;
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_workMode = mode;
+    }
+    if (const auto firmware = client())
+        firmware->setWorkMode(mode == WorkModeUpdate);
 }
 
 int FOTADeviceMgr::workMode() const
 {
+    if (const auto firmware = client())
+        return firmware->isUpdateMode() ? WorkModeUpdate : WorkModeRepair;
     const std::scoped_lock lock(m_mutex);
     return m_workMode;
 }
@@ -203,7 +295,13 @@ void FOTADeviceMgr::deviceMounted()
 void FOTADeviceMgr::mountedWithBaseInfo(const PCSyncDevicePtr& phone, const QVariantMap& baseInfo,
                                         quint64 generation)
 {
-    const QVariantMap info = homeInfoOf(phone, baseInfo);
+    QVariantMap info = homeInfoOf(phone, baseInfo);
+    // A carrier phone the registry detected shows as the registry has it.
+    if (WQDeviceManager* const source = registry(client())) {
+        const QVariantMap detected = source->getHomeInfo();
+        if (!detected.isEmpty())
+            info = detected;
+    }
     {
         const std::scoped_lock lock(m_mutex);
         if (generation != m_generation)

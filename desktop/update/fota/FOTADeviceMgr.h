@@ -5,11 +5,16 @@
 // mode (update or repair) of the whole firmware client. The delegate (the
 // main view controller) is told of phones plugged, mounted and gone.
 //
-// The carrier registry that detects phones and checks them in fills this
-// through its setters; until it does, an ordinary phone mounted by the
-// device manager is followed here (deviceMounted, deviceGone), so that the
-// Home page shows it.
+// Once attached to the firmware client, the carrier registry is its source:
+// it hears the registry's phones plugged and gone (as the registry's
+// delegate) and answers statuses, the device table, the mode, the home
+// information and the current phone from the registry wherever the registry
+// knows the phone. An ordinary phone mounted by the device manager is
+// followed here as well (deviceMounted, deviceGone), so that the Home page
+// shows it; the setters keep values of their own for phones the registry
+// does not know.
 #include "OBLMainThread.h"
+#include "WQDeviceManager.h"
 
 #include <QHash>
 #include <QString>
@@ -19,6 +24,7 @@
 #include <memory>
 #include <mutex>
 
+class FOTAClient;
 class OBLOperationQueue;
 class PCSyncDevice;
 using PCSyncDevicePtr = std::shared_ptr<PCSyncDevice>;
@@ -38,7 +44,7 @@ public:
     virtual void firstShowWq(const QVariantMap& data) = 0;
 };
 
-class FOTADeviceMgr
+class FOTADeviceMgr : public WQDeviceDelegate
 {
 public:
     // getOsModeType: no phone, its normal system, update mode, bootloader mode.
@@ -112,15 +118,31 @@ public:
     // of another phone than the one held is ignored; empty means the one held.
     void deviceGone(const QString& serialNumber = {});
 
+    // Makes this the registry's delegate and the registry its source (the
+    // application does it once the device manager's connector exists); the
+    // client is not kept alive by it.
+    void attachRegistry(const std::shared_ptr<FOTAClient>& client);
+
+    // The registry's notices, relayed to the delegate on the main thread
+    // (firstShowWq on the scanner's thread, as it comes).
+    void devicePlugged(const QVariantMap& homeInfo) override;
+    void deviceUnPlugged() override;
+    void firstShowWq(const QVariantMap& firstShowInfo) override;
+
     FOTADeviceMgr();
-    // Joins the base-information question still running.
-    ~FOTADeviceMgr();
+    // Joins the base-information question still running; no longer the
+    // registry's delegate.
+    ~FOTADeviceMgr() override;
 
 private:
+    // The registry's client while it lives and is attached.
+    std::shared_ptr<FOTAClient> client() const;
+    WQDeviceManager* registry(const std::shared_ptr<FOTAClient>& client) const;
     QVariantMap homeInfoOf(const PCSyncDevicePtr& phone, const QVariantMap& baseInfo) const;
     void mountedWithBaseInfo(const PCSyncDevicePtr& phone, const QVariantMap& baseInfo, quint64 generation);
 
     mutable std::mutex m_mutex;
+    std::weak_ptr<FOTAClient> m_client;
     FOTADeviceMgrDelegate* m_delegate = nullptr;
     int m_osModeType = OsModeNone;
     int m_workMode = WorkModeUpdate;

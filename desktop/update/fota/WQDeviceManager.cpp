@@ -680,6 +680,18 @@ void WQDeviceManager::setHomeInfo(const QVariantMap& homeInfo)
 
 void WQDeviceManager::setOsModeType(bool isCommonOs, const QString& serialNumber, qint32 pid)
 {
+    // On the scanner's thread: nothing may leave it.
+    try {
+        modeOfPhone(isCommonOs, serialNumber, pid);
+    } catch (const std::exception& e) {
+        PCLogControl::outputLog("wqphone:setOsModeType failed:%s", e.what());
+    } catch (...) {
+        PCLogControl::outputLog("wqphone:setOsModeType failed");
+    }
+}
+
+void WQDeviceManager::modeOfPhone(bool isCommonOs, const QString& serialNumber, qint32 pid)
+{
     if (!isCommonOs && pid != FastbootPid)
         return;
     PCLogControl::outputLog("wqphone:%s,pid:%d,isos:%s", yesNo(isCommonOs), pid, yesNo(getOsModeType() == ModeNormal));
@@ -947,9 +959,11 @@ void WQDeviceManager::deviceDetectedThread(quint64 generation, const PCDevicePtr
                 fotaManager->addSession(key, FOTAManager::StepCheckIn);
                 fotaManager->start();
             }
-            if (statusBefore == 0)
+            if (statusBefore == 0) {
+                ++m_firstCheckinReports;
                 FOTAClient::sharedFOTAClient()->getReportManager()->reportProcess(
                     key, true, QStringLiteral("FIRST_SUCCESS_CHECKIN"), 0);
+            }
         }
         info.insert(statusKey, QString::number(status));
     } else {
@@ -1112,6 +1126,11 @@ bool WQDeviceManager::runCommand(const QString& tool, const QStringList& params,
     if (runner->executeCommand(tool, params, timeoutSeconds) != FlashRomManager::RunFinished)
         return false;
     *lines = runner->getCommandResults();
+    // adb says on the same pipe when it starts its server first ("* daemon
+    // not running; starting now at ...", "* daemon started successfully"):
+    // those lines are no answer of the phone's.
+    if (tool == QLatin1String("adb"))
+        lines->removeIf([](const QString& line) { return line.startsWith(QLatin1String("* daemon")); });
     return true;
 }
 

@@ -115,6 +115,8 @@ public:
     void wifiDeviceVanished(const PCDevicePtr& device) override;
     // Blocks until the arrivals queued so far are done (tests, quit).
     void waitForArrivals();
+    // How many "FIRST_SUCCESS_CHECKIN" reports detection has sent (tests).
+    int firstCheckinReports() const { return m_firstCheckinReports.load(); }
 
     void getIsWqPhone(qint32 pid, const QString& serialNumber);
     bool isWQPhone(int decisionMode, qint32 pid, const QString& mid, const QString& cid);
@@ -129,6 +131,8 @@ private:
     // One arrival, on the registry's worker; generation is the count of
     // departures when it was queued.
     void deviceDetectedThread(quint64 generation, const PCDevicePtr& device);
+    // setOsModeType's work.
+    void modeOfPhone(bool isCommonOs, const QString& serialNumber, qint32 pid);
     // At once on the main thread, queued from any other.
     void onMainThread(std::function<void()> work);
     void fotaDevicePlugged(const QVariantMap& homeInfo);
@@ -151,5 +155,6 @@ private:
     std::atomic<bool> m_isDetectOK{false};
     std::atomic<bool> m_isAcmDevice{false};
     std::atomic<WQDeviceDelegate*> m_delegate{nullptr};
+    std::atomic<int> m_firstCheckinReports{0};
     std::unique_ptr<FOTADeviceConnector> m_deviceConnector;
 };
