@@ -14,7 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
+#include "OBLUserDefaults.h"
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -149,7 +149,7 @@ void BM_FirmwareDownloadBesideCurl(benchmark::State& state)
     qputenv("HOME", QFile::encodeName(home.path()));
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
-    QSettings().setValue(FOTAServiceSettings::allowLoopbackHttpKey, true);
+    OBLUserDefaults::setObject(FOTAServiceSettings::allowLoopbackHttpKey, true);
 
     const QString source = home.path() + "/source.bin";
     {

@@ -17,7 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
+#include "OBLUserDefaults.h"
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -130,7 +130,7 @@ protected:
     void SetUp() override
     {
         OBLHomeTest::SetUp();
-        QSettings().setValue(FOTAServiceSettings::allowLoopbackHttpKey, true);
+        OBLUserDefaults::setObject(FOTAServiceSettings::allowLoopbackHttpKey, true);
         // No adb phone here: the machine's own debug bridge is left alone.
         AdbRunner::initAdbState(AdbRunner::adbPathAosKey, QStringLiteral("/usr/bin/true"));
         AdbRunner::initAdbState(AdbRunner::adbPathRuvKey, QStringLiteral("/usr/bin/true"));

@@ -91,7 +91,7 @@ TEST_F(CheckinRequest, postsTheBodyWithItsHeadersAndReadsTheReply)
 TEST_F(CheckinRequest, theAccessValueIsASetting)
 {
     DCStubServer stub;
-    QSettings().setValue(FOTAServiceSettings::accessValueKey, "other-value");
+    OBLUserDefaults::setObject(FOTAServiceSettings::accessValueKey, "other-value");
     client()->getCheckinManager()->getUpgradeFromService(stub.baseURL() + FOTAServiceSettings::checkinPath,
                                                          checkinData());
     ASSERT_EQ(stub.requests().size(), 1);
@@ -129,10 +129,8 @@ TEST_F(CheckinRequest, theTestURLTakesEverySoldArea)
 {
     const auto data = checkinData();
     EXPECT_TRUE(CheckinManager::endpointFor(*data).isNull()); // no host set
-
-    QSettings settings;
-    settings.setValue(FOTAServiceSettings::checkinHostKey, "checkin.example.test");
-    settings.setValue(FOTAServiceSettings::checkinHostChinaKey, "checkin-cn.example.test");
+    OBLUserDefaults::setObject(FOTAServiceSettings::checkinHostKey, "checkin.example.test");
+    OBLUserDefaults::setObject(FOTAServiceSettings::checkinHostChinaKey, "checkin-cn.example.test");
     EXPECT_EQ(CheckinManager::endpointFor(*data), "https://checkin.example.test/zeltofotacheckin/rest/checkin");
     data->setSoldArea("china");
     EXPECT_EQ(CheckinManager::endpointFor(*data), "https://checkin-cn.example.test/zeltofotacheckin/rest/checkin");

@@ -15,7 +15,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSettings>
+#include "OBLUserDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -80,9 +80,7 @@ protected:
     void SetUp() override
     {
         OBLHomeTest::SetUp();
-        QSettings settings;
-        settings.setValue(FOTAServiceSettings::allowLoopbackHttpKey, true);
-        settings.sync();
+        OBLUserDefaults::setObject(FOTAServiceSettings::allowLoopbackHttpKey, true);
     }
 
     void TearDown() override
@@ -97,11 +95,9 @@ protected:
 
     static void pointServicesAt(const QString& base)
     {
-        QSettings settings;
         for (const QString& key : {FOTAServiceSettings::checkinHostKey, FOTAServiceSettings::checkinHostChinaKey,
                                    FOTAServiceSettings::reportHostKey, FOTAServiceSettings::reportHostChinaKey})
-            settings.setValue(key, base);
-        settings.sync();
+            OBLUserDefaults::setObject(key, base);
     }
 
     static std::shared_ptr<FOTAClient> client() { return FOTAClient::sharedFOTAClient(); }

@@ -180,7 +180,7 @@ TEST_F(TlsVerification, aTrustedCertificateIsAcceptedAndAnUnknownOneRefused)
     EXPECT_FALSE(refused.error.isEmpty());
     EXPECT_EQ(listener.answered(), 0);
 
-    QSettings().setValue(FOTAServiceSettings::trustedCertificatesKey, pem);
+    OBLUserDefaults::setObject(FOTAServiceSettings::trustedCertificatesKey, pem);
     const FOTAHttp::Response accepted = FOTAHttp::post(url, "{}", {}, 5, 0);
     EXPECT_EQ(accepted.status, 200) << accepted.error.toStdString();
     EXPECT_EQ(accepted.body, "{}");

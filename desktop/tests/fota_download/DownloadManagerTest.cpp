@@ -11,7 +11,7 @@
 
 #include <QFile>
 #include <QJsonDocument>
-#include <QSettings>
+#include "OBLUserDefaults.h"
 
 using namespace fotadownload;
 
@@ -186,7 +186,7 @@ TEST_F(DownloadManagerTest, refusalsOfTheServerEndTheStepWithTheirTags)
                  {503, 1, "Download fail:-3"}};
     // Each restart checks the phone in anew at the stub, which offers the
     // package again.
-    QSettings().setValue(FOTAServiceSettings::checkinHostKey, server.baseURL());
+    OBLUserDefaults::setObject(FOTAServiceSettings::checkinHostKey, server.baseURL());
     server.serveHandler("/zeltofotacheckin/rest/checkin", [this](const DCStubRequest&) {
         return DCStubReply::ok(QJsonDocument::fromVariant(offer(QStringLiteral("refused.zip"))).toJson());
     });

@@ -14,7 +14,7 @@
 #include "OBLSpinUntil.h"
 #include "OBLTemporaryHome.h"
 
-#include <QSettings>
+#include "OBLUserDefaults.h"
 #include <QStringList>
 #include <QVariantMap>
 
@@ -85,7 +85,7 @@ protected:
     void SetUp() override
     {
         home.emplace();
-        QSettings().setValue(FOTAServiceSettings::allowLoopbackHttpKey, true);
+        OBLUserDefaults::setObject(FOTAServiceSettings::allowLoopbackHttpKey, true);
         client = FOTAClient::sharedFOTAClient();
         download = client->getDownloadManager();
         DownloadManager::Neighbours neighbours;

@@ -8,7 +8,7 @@
 #include "OBLTemporaryHome.h"
 
 #include <QFile>
-#include <QSettings>
+#include "OBLUserDefaults.h"
 #include <QString>
 
 #include <cstdlib>
@@ -23,7 +23,7 @@ protected:
         m_adb.emplace();
         m_adb->exportEnvironment();
         ::setenv("FAKE_FASTBOOT_TIME_SCALE", "1", 1);
-        QSettings().setValue(FlashRomManager::fastbootPathKey, QStringLiteral(FAKE_FASTBOOT_PROGRAM));
+        OBLUserDefaults::setObject(FlashRomManager::fastbootPathKey, QStringLiteral(FAKE_FASTBOOT_PROGRAM));
         AdbRunner::initAdbState(AdbRunner::adbPathAosKey,
                                 QString::fromStdString(fakeadb_test::FakeAdbHarness::program()));
     }

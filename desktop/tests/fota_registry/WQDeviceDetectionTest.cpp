@@ -22,7 +22,7 @@
 #include "WSZeltoPlatformInfo.h"
 
 #include <QCoreApplication>
-#include <QSettings>
+#include "OBLUserDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +97,7 @@ protected:
         RegistryTest::SetUp();
         m_adb.emplace();
         m_adb->exportEnvironment();
-        QSettings().setValue(FlashRomManager::fastbootPathKey, QStringLiteral(FAKE_FASTBOOT_PROGRAM));
+        OBLUserDefaults::setObject(FlashRomManager::fastbootPathKey, QStringLiteral(FAKE_FASTBOOT_PROGRAM));
         // Both builds of adb are the fake one: a real adb would start a
         // server that outlives the test.
         for (const QString& adbKey : {AdbRunner::adbPathAosKey, AdbRunner::adbPathRuvKey})

@@ -21,7 +21,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QJsonDocument>
-#include <QSettings>
+#include "OBLUserDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -68,11 +68,10 @@ TEST_F(FirmwareStepsTest, aSessionOfAllThreeStepsTakesThePhoneFromOfferToUpdated
     const auto service = FakeFotaService::fromScript(script, 0, &error);
     ASSERT_TRUE(service) << qPrintable(error);
     {
-        QSettings settings;
-        settings.setValue(FOTAServiceSettings::allowLoopbackHttpKey, true);
+        OBLUserDefaults::setObject(FOTAServiceSettings::allowLoopbackHttpKey, true);
         for (const QString& host : {FOTAServiceSettings::checkinHostKey, FOTAServiceSettings::checkinHostChinaKey,
                                     FOTAServiceSettings::reportHostKey, FOTAServiceSettings::reportHostChinaKey})
-            settings.setValue(host, service->baseURL());
+            OBLUserDefaults::setObject(host, service->baseURL());
     }
 
     // The phone as an earlier connection in its system left it, now in the

@@ -1,6 +1,7 @@
 #include "FOTAServiceSettings.h"
 
-#include <QSettings>
+#include "OBLUserDefaults.h"
+
 #include <QUrl>
 
 namespace {
@@ -30,29 +31,30 @@ bool isChina(const QString& soldArea)
 
 QString FOTAServiceSettings::checkinURL(const QString& soldArea)
 {
-    const QSettings settings;
-    return urlOf(settings.value(isChina(soldArea) ? checkinHostChinaKey : checkinHostKey).toString(), checkinPath);
+    return urlOf(OBLUserDefaults::objectForKey(isChina(soldArea) ? checkinHostChinaKey : checkinHostKey).toString(),
+                 checkinPath);
 }
 
 QString FOTAServiceSettings::reportURL(const QString& soldArea)
 {
-    const QSettings settings;
-    return urlOf(settings.value(isChina(soldArea) ? reportHostChinaKey : reportHostKey).toString(), reportPath);
+    return urlOf(OBLUserDefaults::objectForKey(isChina(soldArea) ? reportHostChinaKey : reportHostKey).toString(),
+                 reportPath);
 }
 
 QString FOTAServiceSettings::accessValue()
 {
-    return QSettings().value(accessValueKey, defaultAccessValue).toString();
+    const QVariant value = OBLUserDefaults::objectForKey(accessValueKey);
+    return value.isNull() ? defaultAccessValue : value.toString();
 }
 
 bool FOTAServiceSettings::allowLoopbackHttp()
 {
-    return QSettings().value(allowLoopbackHttpKey, false).toBool();
+    return OBLUserDefaults::objectForKey(allowLoopbackHttpKey).toBool();
 }
 
 QString FOTAServiceSettings::trustedCertificates()
 {
-    return QSettings().value(trustedCertificatesKey).toString();
+    return OBLUserDefaults::objectForKey(trustedCertificatesKey).toString();
 }
 
 QString FOTAServiceSettings::rotate(const QString& text)

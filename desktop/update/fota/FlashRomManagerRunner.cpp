@@ -7,12 +7,12 @@
 #include "FOTAClient.h"
 #include "FOTAServiceSettings.h"
 #include "OBLClock.h"
+#include "OBLUserDefaults.h"
 #include "PCLogControl.h"
 #include "WQDeviceManager.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSettings>
 
 #include <cerrno>
 #include <csignal>
@@ -85,7 +85,9 @@ QString toolPath(const QString& tool)
         if (path.isEmpty())
             path = AdbRunner::defaultAdbPath;
     } else if (name == QLatin1String("fastboot")) {
-        path = QSettings().value(FlashRomManager::fastbootPathKey, FlashRomManager::defaultFastbootPath).toString();
+        path = OBLUserDefaults::objectForKey(FlashRomManager::fastbootPathKey).toString();
+        if (path.isEmpty())
+            path = FlashRomManager::defaultFastbootPath;
     } else {
         return {};
     }
