@@ -28,6 +28,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -2379,6 +2380,78 @@ TEST_F(desktopRunScript, aSongOfThePhonesMusicPagePlaysAfterItsCopy)
                                &shown);
         EXPECT_TRUE(screen.save(shot));
         EXPECT_TRUE(shown) << "the elapsed time stays; kept in " << shot.toStdString();
+
+        run.interrupt();
+        EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    }
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}
+
+// The firmware demo as a new user meets it: the demo phone, a carrier
+// phone under --fota-demo, is checked in with the firmware services'
+// stand-in as it connects, the registry keeps it with the offer, and the
+// Home page puts the upgrade prompt over the window (kept in a
+// screenshot).
+const QRect kPromptBox(kWindow.left() + 339, kWindow.top() + 284, 420, 150);
+
+TEST_F(desktopRunScript, theFotaDemoChecksTheCarrierPhoneInAndPromptsForItsUpgrade)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    const QString socket = socketName("fota");
+    const QString shot = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path() + "/demo-fota-prompt.png";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(shot).path()));
+    {
+        Script run(environment());
+        ASSERT_TRUE(run.start({"--no-build", "--fota-demo", "--socket", socket}));
+        ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
+        const qsizetype checkedIn = waitForAfter(run, "checkin status code 200", 0, 120000);
+        ASSERT_GE(checkedIn, 0) << run.tail();
+        const qsizetype offered = waitForAfter(run, "iStatusTmp:20,status:20", checkedIn, 60000);
+        ASSERT_GE(offered, 0) << run.tail();
+        // The check-in reached the stand-in, with the phone's ids.
+        const QString demo = homePath() + "/.local/share/Orbilo/demo";
+        QFile checkins(demo + "/fota/checkins.jsonl");
+        ASSERT_TRUE(checkins.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(checkins.readAll().contains("ZL7E05A1"));
+        // The registry holds the phone with the offered version.
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(demo + "/data/Orbilo/Zelto_FOTA/wqdevices.db").constData(), &db,
+                                      SQLITE_OPEN_READONLY, nullptr),
+                      SQLITE_OK);
+            sqlite3_stmt* statement = nullptr;
+            ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT Status, AvailableVersion, DeviceName FROM wqdevicestable", -1,
+                                         &statement, nullptr),
+                      SQLITE_OK);
+            ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+            EXPECT_EQ(sqlite3_column_int(statement, 0), 20);
+            EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)), "2.0");
+            EXPECT_NE(sqlite3_column_text(statement, 2), nullptr);
+            EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE) << "one phone only";
+            sqlite3_finalize(statement);
+            sqlite3_close(db);
+        }
+        // The prompt: a light box with dark text over the tinted window.
+        const auto promptShown = [](const QImage& image) {
+            int light = 0;
+            int dark = 0;
+            for (int y = kPromptBox.top(); y < kPromptBox.bottom(); y += 4) {
+                for (int x = kPromptBox.left(); x < kPromptBox.right(); x += 4) {
+                    const int grey = qGray(image.pixel(x, y));
+                    light += grey > 225;
+                    dark += grey < 60;
+                }
+            }
+            const int samples = (kPromptBox.width() / 4) * (kPromptBox.height() / 4);
+            return light > samples * 6 / 10 && dark > 20;
+        };
+        ASSERT_GE(waitForAfter(run, "should add BlurredView:(YES) in QVModalWindowController", offered, 60000), 0)
+            << run.tail();
+        bool shown = false;
+        const QImage screen = waitForScreen(promptShown, 60000, &shown);
+        EXPECT_TRUE(screen.save(shot));
+        EXPECT_TRUE(shown) << "kept in " << shot.toStdString();
 
         run.interrupt();
         EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
