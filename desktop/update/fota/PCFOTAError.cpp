@@ -8,7 +8,7 @@
 
 namespace {
 
-struct StateText
+struct FacadeStateText
 {
     int status;
     const char* key;
@@ -16,7 +16,7 @@ struct StateText
 };
 
 // Status 0 is not here: its key follows the network.
-constexpr StateText stateTexts[] = {
+constexpr FacadeStateText facadeStateTexts[] = {
     {1, "Up_to_date", "Up to date"},
     {3, "FOTA_Downloading", ""},
     // Download complete shows as downloading: the flash that follows has
@@ -35,8 +35,8 @@ constexpr StateText stateTexts[] = {
     {34, "Repair_failed_Body", ""},
 };
 
-std::mutex g_reachabilityMutex;
-PCFOTAError::Reachability g_reachability;
+std::mutex g_fotaReachabilityMutex;
+PCFOTAError::Reachability g_fotaReachability;
 
 } // namespace
 
@@ -81,7 +81,7 @@ QString PCFOTAError::stateTransfer(int status, const Reachability& reachable)
         const bool online = reachable && reachable();
         return localizedText(online ? QStringLiteral("No_ROM_available") : QStringLiteral("Network_unavailable_Body"));
     }
-    for (const StateText& entry : stateTexts) {
+    for (const FacadeStateText& entry : facadeStateTexts) {
         if (entry.status == status)
             return localizedText(QString::fromLatin1(entry.key), QString::fromLatin1(entry.defaultText));
     }
@@ -90,16 +90,16 @@ QString PCFOTAError::stateTransfer(int status, const Reachability& reachable)
 
 void PCFOTAError::setReachability(Reachability reachability)
 {
-    const std::scoped_lock lock(g_reachabilityMutex);
-    g_reachability = std::move(reachability);
+    const std::scoped_lock lock(g_fotaReachabilityMutex);
+    g_fotaReachability = std::move(reachability);
 }
 
 bool PCFOTAError::isNetworkReachable()
 {
     Reachability reachability;
     {
-        const std::scoped_lock lock(g_reachabilityMutex);
-        reachability = g_reachability;
+        const std::scoped_lock lock(g_fotaReachabilityMutex);
+        reachability = g_fotaReachability;
     }
     return reachability ? reachability() : PCMainWindow::hasConnectivity();
 }
