@@ -132,6 +132,8 @@ TEST(FOTAFacadeTables, anUntranslatedKeyWithoutDefaultReadsEmpty)
     EXPECT_FALSE(untranslated.isNull());
     EXPECT_EQ(PCFOTAError::localizedText(QStringLiteral("FOTA_key_nobody_translated"), QStringLiteral("Default")),
               "Default");
+    // A key translated as itself is a text.
+    EXPECT_EQ(PCFOTAError::localizedText(QStringLiteral("OK")), "OK");
 }
 
 // Follows only the plugged event.

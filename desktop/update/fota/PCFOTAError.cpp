@@ -106,10 +106,12 @@ bool PCFOTAError::isNetworkReachable()
 
 QString PCFOTAError::localizedText(const QString& key, const QString& defaultText)
 {
-    const QString text = OBLLocalization::localizedString(key, {}, defaultText);
+    if (!defaultText.isEmpty())
+        return OBLLocalization::localizedString(key, {}, defaultText);
     // The lookup answers an untranslated key without a default with the key
-    // itself; these texts are shown, so that reads as nothing instead.
-    if (defaultText.isEmpty() && text == key)
-        return QStringLiteral("");
-    return text;
+    // itself; these texts are shown, so that reads as nothing instead. A
+    // default no table holds tells the two apart.
+    const QString untranslated(QChar(0xFFFF));
+    const QString text = OBLLocalization::localizedString(key, {}, untranslated);
+    return text == untranslated ? QStringLiteral("") : text;
 }
