@@ -178,6 +178,17 @@ protected:
         QVNaviGalleryDataManager::sharedQVNaviGalleryDataManager()->initData();
     }
 
+    void TearDown() override
+    {
+        // Thumbnails still being made or written go before the home that
+        // holds their cache folder.
+        if (thumbnails) {
+            thumbnails->terminateLoadThumbnailOperations();
+            thumbnails->waitForWrites();
+        }
+        OBLHomeTest::TearDown();
+    }
+
     static std::shared_ptr<QVMediaSplitViewController> split()
     {
         return QVMediaSplitViewController::sharedQVMediaSplitViewController();

@@ -2420,6 +2420,8 @@ TEST_F(desktopRunScript, theFotaDemoChecksTheCarrierPhoneInAndPromptsForItsUpgra
             ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(demo + "/data/Orbilo/Zelto_FOTA/wqdevices.db").constData(), &db,
                                       SQLITE_OPEN_READONLY, nullptr),
                       SQLITE_OK);
+            // The program still writes it: wait out its locks.
+            sqlite3_busy_timeout(db, 30000);
             sqlite3_stmt* statement = nullptr;
             ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT Status, AvailableVersion, DeviceName FROM wqdevicestable", -1,
                                          &statement, nullptr),
