@@ -93,7 +93,7 @@ TEST(FOTAWindowRules, progressSizeAndStatusTexts)
 TEST(FOTAWindowRules, theNoticeGrowsByALineForEach760PointsOfMeasuredText)
 {
     QFont font;
-    font.setPointSize(12);
+    font.setPixelSize(12);
     // Texts grown word by word until they pass each limit.
     QString text;
     QList<int> heights;

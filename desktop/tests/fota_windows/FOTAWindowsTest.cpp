@@ -4,6 +4,7 @@
 
 #include "DownloadManager.h"
 #include "FlashRomManager.h"
+#include "HubrixConstants.h"
 #include "HubrixNotifications.h"
 #include "OBLError.h"
 #include "OBLNotification.h"
@@ -13,7 +14,9 @@
 #include "QVOBLTask.h"
 
 #include <QDir>
+#include <QFont>
 #include <QImage>
+#include <QLabel>
 #include <QProgressBar>
 #include <QTableView>
 
@@ -389,7 +392,7 @@ TEST_F(FOTAWindowsTest, theWindowsDrawTheirTableAndProgressOnWhite)
             window->setDownloadingSerialNumber(SN1);
             window->refreshDeviceImage(SN1, FOTADeviceMgr::StatusDownloading, FOTADeviceMgr::OsModeNormal, false);
             window->loadProgress(60, SN1, QStringLiteral("Download"));
-            dialog.resize(640, 420);
+            dialog.resize(800, 460);
             dialog.show();
             const QImage shot = window->view()->grab().toImage();
             EXPECT_TRUE(shot.save(folder + (isRepair ? QStringLiteral("/repair-window.png")
@@ -411,5 +414,32 @@ TEST_F(FOTAWindowsTest, theWindowsDrawTheirTableAndProgressOnWhite)
             const QPoint empty = bar->mapTo(window->view(), QPoint(bar->width() * 9 / 10, bar->height() / 2));
             EXPECT_NE(shot.pixelColor(filled), shot.pixelColor(empty));
         });
+    }
+}
+
+TEST_F(FOTAWindowsTest, theNoticeFieldTakesTheHeightOfItsMeasuredText)
+{
+    const auto window = summary->upgradeVC();
+    auto* notice = window->view()->findChild<QLabel*>(QStringLiteral("noticeField"));
+    ASSERT_NE(notice, nullptr);
+    QFont font;
+    font.setPixelSize(12);
+    // Texts that just pass one line and two lines of the measured width.
+    const auto textOfWidth = [&](qreal least) {
+        QString text = QStringLiteral("Note");
+        while (HubrixConstants::widthOfString(text, &font) < least)
+            text += QStringLiteral(" phone");
+        return text;
+    };
+    const struct
+    {
+        qreal least;
+        int height;
+    } cases[] = {{0, 17}, {760, 32}, {1520, 47}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        window->adjustFrame(textOfWidth(c.least));
+        EXPECT_EQ(window->controls().noticeHeight, c.height);
+        EXPECT_EQ(notice->height(), c.height);
     }
 }

@@ -274,7 +274,7 @@ std::unique_ptr<QWidget> QVFOTAWindowViewController::loadView()
     m_noticeField->setObjectName(QStringLiteral("noticeField"));
     m_noticeField->setWordWrap(true);
     QFont noticeFont = m_noticeField->font();
-    noticeFont.setPointSize(12);
+    noticeFont.setPixelSize(12);
     m_noticeField->setFont(noticeFont);
     layout->addWidget(m_noticeField);
     auto* linkRow = new QHBoxLayout;
@@ -321,7 +321,7 @@ std::unique_ptr<QWidget> QVFOTAWindowViewController::loadView()
     buttons->addWidget(m_closeButn);
     buttons->addWidget(m_actionButn);
     layout->addLayout(buttons);
-    view->resize(640, 420);
+    view->resize(800, 460);
 
     // Widgets made after the state: they show it at once.
     QMetaObject::invokeMethod(this, [this] { applyControls(); }, Qt::QueuedConnection);
@@ -590,8 +590,9 @@ void QVFOTAWindowViewController::refershImageView(int type)
 
 void QVFOTAWindowViewController::adjustFrame(const QString& notice)
 {
+    // The system font of 12 points; a point is a pixel here.
     QFont font;
-    font.setPointSize(12);
+    font.setPixelSize(12);
     m_controls.notice = notice;
     m_controls.noticeHeight = FOTAWindowRules::noticeHeight(HubrixConstants::widthOfString(notice, &font));
     applyControls();
