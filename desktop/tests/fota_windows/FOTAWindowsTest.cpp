@@ -105,6 +105,25 @@ TEST_F(FOTAWindowsTest, theUpgradeWindowFollowsEachStatusOfTheEngine)
         QStringList boxes = boxKeys().mid(qsizetype(before));
         EXPECT_EQ(boxes, c.box ? QStringList{QString::fromLatin1(c.box)} : QStringList());
     }
+
+    // An offer, or another phone ready, gives the picked connected phone
+    // its Upgrade back; the connected phone ready changes nothing.
+    online = true;
+    connect(SN1, FOTADeviceMgr::OsModeNormal, {row(SN1, 3), row(SN2, 20)});
+    whileShown(window, [&](QDialog&) {
+        ASSERT_EQ(selectedRow(*window), 0);
+        EXPECT_FALSE(window->controls().actionVisible);
+        window->refreshDeviceImage(SN1, FOTADeviceMgr::StatusUpgradeReady, FOTADeviceMgr::OsModeNormal, false);
+        EXPECT_FALSE(window->controls().actionVisible);
+        window->refreshDeviceImage(SN2, FOTADeviceMgr::StatusUpgradeReady, FOTADeviceMgr::OsModeNormal, false);
+        EXPECT_TRUE(window->controls().actionVisible);
+        EXPECT_TRUE(window->controls().actionEnabled);
+        EXPECT_FALSE(window->controls().progressVisible);
+        window->refreshDeviceImage(SN1, FOTADeviceMgr::StatusDownloading, FOTADeviceMgr::OsModeNormal, false);
+        window->refreshDeviceImage(SN1, FOTADeviceMgr::StatusUpgradeAvailable, FOTADeviceMgr::OsModeNormal, false);
+        EXPECT_TRUE(window->controls().actionOn);
+        EXPECT_FALSE(window->controls().progressVisible);
+    });
 }
 
 TEST_F(FOTAWindowsTest, aPhoneUnpluggedDuringItsFlashLeavesTheFlashingStateBeforeTheMainWindowHears)

@@ -100,7 +100,7 @@ Hooks& hooks()
 class TableKeys : public QObject
 {
 public:
-    explicit TableKeys(std::function<void()> onDelete) : m_onDelete(std::move(onDelete)) {}
+    TableKeys(QObject* parent, std::function<void()> onDelete) : QObject(parent), m_onDelete(std::move(onDelete)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -267,7 +267,7 @@ std::unique_ptr<QWidget> QVFOTAWindowViewController::loadView()
     connect(m_table, &QTableView::pressed, this, [this](const QModelIndex& index) {
         userPickedRow(m_arranged->mapToSource(index).row());
     });
-    m_table->installEventFilter(new TableKeys([this] { deleteAction(); }));
+    m_table->installEventFilter(new TableKeys(m_table, [this] { deleteAction(); }));
     layout->addWidget(m_table, 1);
 
     m_noticeField = new QLabel(view.get());
@@ -808,9 +808,9 @@ bool QVFOTAWindowViewController::canGoOnWithError(const QString& serialNumber, i
         if (m_traits.spaceBoxSilencesFailure)
             m_isNospace = true;
     } else if (error == PCFOTAError::LowBattery) {
-        QVMessageBox::sharedQVMessageBox()->messageBox(fotaText(QStringLiteral("Low_battery_power")),
-                                                       QVMessageBox::StyleOK, PCFOTAError::errorTransferFromCode(error),
-                                                       lowBatteryBoxKey);
+        QVMessageBox::sharedQVMessageBox()->messageBox(
+            fotaText(QStringLiteral("Low_battery_power")), QVMessageBox::StyleOK,
+            fotaText(m_traits.lowBatteryBodyKey, PCFOTAError::errorTransferFromCode(error)), lowBatteryBoxKey);
     }
     return false;
 }
