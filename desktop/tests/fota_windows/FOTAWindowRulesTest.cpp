@@ -56,7 +56,7 @@ TEST(FOTAWindowRules, theKeyPhoneComesFirstAndOnlyOtherPhonesReadNothingKnownAs3
     EXPECT_EQ(rows[1].devicePhoneNumber, QStringLiteral("555"));
 }
 
-TEST(FOTAWindowRules, progressSizeAndStatusTexts)
+TEST(FOTAWindowRules, progressAndSizeTexts)
 {
     const struct
     {
@@ -80,14 +80,6 @@ TEST(FOTAWindowRules, progressSizeAndStatusTexts)
         SCOPED_TRACE(s.bytes);
         EXPECT_EQ(FOTAWindowRules::sizeText(s.bytes), QString::fromLatin1(s.text));
     }
-    // The status column: 35 and 1 read as each window means them; codes
-    // without a text read nothing.
-    EXPECT_EQ(FOTAWindowRules::columnStatusText(35, false, true), QStringLiteral("Up to date"));
-    EXPECT_EQ(FOTAWindowRules::columnStatusText(35, true, true), QStringLiteral("No_ROM_available"));
-    EXPECT_EQ(FOTAWindowRules::columnStatusText(1, true, true), QStringLiteral("Repair available"));
-    EXPECT_EQ(FOTAWindowRules::columnStatusText(0, false, false), QStringLiteral("Network_unavailable"));
-    for (const int none : {2, 6, 19, 25, 29, 36})
-        EXPECT_TRUE(FOTAWindowRules::columnStatusText(none, false, true).isEmpty()) << none;
 }
 
 TEST(FOTAWindowRules, theNoticeGrowsByALineForEach760PointsOfMeasuredText)

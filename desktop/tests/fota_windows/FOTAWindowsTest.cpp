@@ -54,20 +54,20 @@ TEST_F(FOTAWindowsTest, theUpgradeWindowFollowsEachStatusOfTheEngine)
         bool progressVisible;
         bool closeEnabled;
         const char* flashSerial;
-        const char* box;
+        QString box;
     } cases[] = {
-        {"downloading", 1, true, false, 0, 3, false, true, true, "", nullptr},
+        {"downloading", 1, true, false, 0, 3, false, true, true, "", {}},
         // The controls stay as the download left them (here: as opened).
-        {"downloaded, flash follows", 1, true, false, 0, 4, true, false, true, "", nullptr},
-        {"downloaded, phone gone", 0, true, false, 0, 4, true, false, true, "", nullptr},
-        {"download failed", 1, true, false, 0, 5, true, false, true, "", "Download_failed_Body"},
-        {"nothing known, offline", 1, false, false, 0, 0, true, false, true, "", "Network_unavailable_Body"},
-        {"flashing from the system", 1, true, false, 0, 22, false, true, false, "SN1", nullptr},
-        {"flashing in a boot mode", 2, true, false, 0, 22, false, true, false, "", nullptr},
-        {"flashing unasked", 1, false, false, 0, 22, false, true, false, "", nullptr},
-        {"upgraded", 1, true, true, 0, 23, true, false, true, "", "Upgrade_completed_Body"},
-        {"failed, not flashing", 1, true, false, 7, 24, true, false, true, "", nullptr},
-        {"failed while flashing", 1, true, true, 7, 24, true, false, true, "", "Upgrade_failed_Body"},
+        {"downloaded, flash follows", 1, true, false, 0, 4, true, false, true, "", {}},
+        {"downloaded, phone gone", 0, true, false, 0, 4, true, false, true, "", {}},
+        {"download failed", 1, true, false, 0, 5, true, false, true, "", statusBox(5, true)},
+        {"nothing known, offline", 1, false, false, 0, 0, true, false, true, "", statusBox(0, false)},
+        {"flashing from the system", 1, true, false, 0, 22, false, true, false, "SN1", {}},
+        {"flashing in a boot mode", 2, true, false, 0, 22, false, true, false, "", {}},
+        {"flashing unasked", 1, false, false, 0, 22, false, true, false, "", {}},
+        {"upgraded", 1, true, true, 0, 23, true, false, true, "", statusBox(23, true)},
+        {"failed, not flashing", 1, true, false, 7, 24, true, false, true, "", {}},
+        {"failed while flashing", 1, true, true, 7, 24, true, false, true, "", statusBox(24, true)},
     };
     const auto window = summary->upgradeVC();
     for (const auto& c : cases) {
@@ -77,8 +77,8 @@ TEST_F(FOTAWindowsTest, theUpgradeWindowFollowsEachStatusOfTheEngine)
         if (c.flashError)
             FOTAClient::sharedFOTAClient()->getFlashManager()->setM_lastError(OBLError(QStringLiteral("FOTADomain"), c.flashError));
         const size_t before = boxKeys().size();
-        if (c.box)
-            presenter->answer(QString::fromLatin1(c.box), 1);
+        if (!c.box.isEmpty())
+            presenter->answer(c.box, 1);
         whileShown(window, [&](QDialog&) {
             window->setCurrentSerialNumber(c.upgrading ? SN1 : QString());
             window->setDownloadingSerialNumber(c.upgrading ? SN1 : QString());
@@ -103,7 +103,7 @@ TEST_F(FOTAWindowsTest, theUpgradeWindowFollowsEachStatusOfTheEngine)
             }
         });
         QStringList boxes = boxKeys().mid(qsizetype(before));
-        EXPECT_EQ(boxes, c.box ? QStringList{QString::fromLatin1(c.box)} : QStringList());
+        EXPECT_EQ(boxes, c.box.isEmpty() ? QStringList() : QStringList{c.box});
     }
 
     // An offer, or another phone ready, gives the picked connected phone
@@ -145,7 +145,7 @@ TEST_F(FOTAWindowsTest, aPhoneUnpluggedDuringItsFlashLeavesTheFlashingStateBefor
             QString::fromLatin1(PC_NOTIFICATION_REFRESH_HOMEVIEW_FLASHFAILED),
             [&](const OBLNotification&) { heard.append(QStringLiteral("flash failed")); }),
     };
-    presenter->answer(QStringLiteral("Unplug_Device_upgrading_body"), 1);
+    presenter->answer(keyText("Unplug_Device_upgrading_body"), 1);
     whileShown(window, [&](QDialog&) {
         window->setCurrentSerialNumber(SN1);
         window->setFlashSerialNumber(SN1);
@@ -156,7 +156,7 @@ TEST_F(FOTAWindowsTest, aPhoneUnpluggedDuringItsFlashLeavesTheFlashingStateBefor
         OBLNotificationCenter::defaultCenter()->removeObserver(observer);
     EXPECT_EQ(heard, (QStringList{QStringLiteral("refresh in flash"), QStringLiteral("vanished flashing:0 window:"),
                                   QStringLiteral("flash failed")}));
-    EXPECT_EQ(boxKeys(), QStringList{QStringLiteral("Unplug_Device_upgrading_body")});
+    EXPECT_EQ(boxKeys(), QStringList{keyText("Unplug_Device_upgrading_body")});
     EXPECT_EQ(window->flashPid(), 0);
 }
 
@@ -224,16 +224,18 @@ TEST_F(FOTAWindowsTest, upgradeAndRepairStartFromDifferentStatuses)
         int status;
         bool online;
         bool starts;
-        const char* box;
+        QString box;
     } cases[] = {
-        {"upgrade, up to date", false, 1, true, false, "No_firmware_avaliable"},
-        {"upgrade, offer", false, 20, true, true, nullptr},
-        {"upgrade, offline", false, 20, false, false, "Network_unavailable_Body"},
-        {"upgrade, downloading", false, 3, true, false, nullptr},
-        {"repair, up to date", true, 1, true, true, nullptr},
-        {"repair, nothing known", true, 0, true, false, "No software is available for your phone."},
-        {"repair, nothing known, offline", true, 0, false, false, nullptr},
-        {"repair, flashing", true, 32, true, false, nullptr},
+        {"upgrade, up to date", false, 1, true, false, keyText("No_firmware_avaliable")},
+        {"upgrade, offer", false, 20, true, true, {}},
+        {"upgrade, offline", false, 20, false, false, statusBox(0, false)},
+        {"upgrade, downloading", false, 3, true, false, {}},
+        {"repair, up to date", true, 1, true, true, {}},
+        {"repair, nothing known", true, 0, true, false,
+         OBLLocalization::localizedString(QStringLiteral("No_ROM_Avaliable"), {},
+                                          QStringLiteral("No software is available for your phone."))},
+        {"repair, nothing known, offline", true, 0, false, false, {}},
+        {"repair, flashing", true, 32, true, false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,14 +244,14 @@ TEST_F(FOTAWindowsTest, upgradeAndRepairStartFromDifferentStatuses)
         const std::shared_ptr<QVFOTAWindowViewController> window =
             c.repair ? std::shared_ptr<QVFOTAWindowViewController>(summary->repairVC()) : summary->upgradeVC();
         const size_t before = boxKeys().size();
-        if (c.box)
-            presenter->answer(QString::fromLatin1(c.box), 1);
+        if (!c.box.isEmpty())
+            presenter->answer(c.box, 1);
         whileShown(window, [&](QDialog&) {
             window->setDownloadingSerialNumber({});
             button(*window, c.repair ? "repairButn" : "upgradeButn")->click();
             EXPECT_EQ(window->downloadingSerialNumber(), c.starts ? SN1 : QString());
         });
-        EXPECT_EQ(boxKeys().mid(qsizetype(before)), c.box ? QStringList{QString::fromLatin1(c.box)} : QStringList());
+        EXPECT_EQ(boxKeys().mid(qsizetype(before)), c.box.isEmpty() ? QStringList() : QStringList{c.box});
         manager->cancel();
         ASSERT_TRUE(spin([&] { return manager->operationCount() == 0; }));
     }
@@ -343,8 +345,9 @@ TEST_F(FOTAWindowsTest, theRepairWindowReadsItsOwnFamilyAndReportsEveryDownloadF
         EXPECT_EQ(rowStatus(*repair, 1), 32);
         EXPECT_EQ(rowStatus(*repair, 2), 35);
         const QAbstractItemModel& rows = repair->devicesModel();
-        EXPECT_EQ(rows.index(0, FOTADeviceTableModel::StatusColumn).data().toString(), QStringLiteral("Repair available"));
-        EXPECT_EQ(rows.index(2, FOTADeviceTableModel::StatusColumn).data().toString(), QStringLiteral("No_ROM_available"));
+        EXPECT_EQ(rows.index(0, FOTADeviceTableModel::StatusColumn).data().toString(),
+                  OBLLocalization::localizedString(QStringLiteral("Repair_available"), {}, QStringLiteral("Repair available")));
+        EXPECT_EQ(rows.index(2, FOTADeviceTableModel::StatusColumn).data().toString(), keyText("No_ROM_available"));
         // In the phone's update mode a repair's flash is recorded.
         repair->setCurrentSerialNumber(SN1);
         repair->refreshDeviceImage(SN1, FOTADeviceMgr::StatusRepairing, FOTADeviceMgr::OsModeUpdate, false);
@@ -358,7 +361,7 @@ TEST_F(FOTAWindowsTest, theRepairWindowReadsItsOwnFamilyAndReportsEveryDownloadF
     // A download failure after the low-disk-space box: boxed by the repair
     // window, silenced by the upgrade window.
     presenter->answer(QVFOTAWindowViewController::noSpaceBoxKey, 1);
-    presenter->answer(QStringLiteral("Download_failed_Body"), 1);
+    presenter->answer(statusBox(5), 1);
     registry->setOsModeType(FOTADeviceMgr::OsModeNormal);
     for (const std::shared_ptr<QVFOTAWindowViewController>& window : bothWindows()) {
         const bool isRepair = window == summary->repairVC();
@@ -370,7 +373,7 @@ TEST_F(FOTAWindowsTest, theRepairWindowReadsItsOwnFamilyAndReportsEveryDownloadF
         });
         QStringList expected{QVFOTAWindowViewController::noSpaceBoxKey};
         if (isRepair)
-            expected.append(QStringLiteral("Download_failed_Body"));
+            expected.append(statusBox(5));
         EXPECT_EQ(boxKeys().mid(qsizetype(before)), expected);
     }
     // The upgrade window in the same boot mode keeps asking for a reconnect.

@@ -7,6 +7,8 @@
 
 #include "FOTAClient.h"
 #include "FOTADeviceTableModel.h"
+#include "OBLLocalization.h"
+#include "PCFOTAError.h"
 #include "QVFOTAWindowViewController.h"
 #include "QVRepairViewController.h"
 #include "QVUpgradeViewController.h"
@@ -24,6 +26,17 @@ inline QVariantMap row(const QString& serialNumber, int status, const QString& v
     map.insert(QStringLiteral("AvailableVersion"), available);
     map.insert(QStringLiteral("PhoneNumber"), QStringLiteral("+1 555 0100"));
     return map;
+}
+
+// A box's text (its window key) as the windows look it up: a status's
+// outcome, or a key of their own.
+inline QString statusBox(int status, bool online = true)
+{
+    return PCFOTAError::stateTransfer(status, [online] { return online; });
+}
+inline QString keyText(const char* key)
+{
+    return OBLLocalization::localizedString(QString::fromLatin1(key), {}, QString::fromLatin1(key));
 }
 
 class FOTAWindowsTest : public summarystate::SummaryStateTest

@@ -4,6 +4,7 @@
 #include "SummaryStateTestSupport.h"
 
 #include "FOTADeviceTableModel.h"
+#include "PCFOTAError.h"
 
 #include "HubrixNotifications.h"
 #include "OBLNotificationCenter.h"
@@ -54,7 +55,8 @@ TEST_F(SummaryStateTest, aStatusReachesThePageOnlyWhenItChangesEvenForAnotherPho
     const auto observer = OBLNotificationCenter::defaultCenter()->addObserver(
         QString::fromLatin1(PC_NOTIFICATION_REFRESHVIEW_IN_FLASH), [&](const OBLNotification&) { ++refreshes; });
     const auto window = summary->upgradeVC();
-    presenter->answer(QStringLiteral("Upgrade_completed_Body"), 1);
+    const QString completed = PCFOTAError::stateTransfer(FOTADeviceMgr::StatusUpgradeCompleted);
+    presenter->answer(completed, 1);
     whileShown(window, [&](QDialog&) {
         window->setCurrentSerialNumber(QStringLiteral("SN1"));
         registry->setStatus(QStringLiteral("SN1"), FOTADeviceMgr::StatusUpgrading);
@@ -66,7 +68,7 @@ TEST_F(SummaryStateTest, aStatusReachesThePageOnlyWhenItChangesEvenForAnotherPho
     OBLNotificationCenter::defaultCenter()->removeObserver(observer);
     EXPECT_FALSE(summary->deviceIsFlashing());
     EXPECT_EQ(refreshes, 1);
-    EXPECT_EQ(boxKeys(), QStringList{QStringLiteral("Upgrade_completed_Body")});
+    EXPECT_EQ(boxKeys(), QStringList{completed});
 }
 
 TEST_F(SummaryStateTest, theUpgradePromptMayShowOncePerPhoneAfterEachMount)

@@ -1,6 +1,8 @@
 #include "FOTADeviceMgr.h"
 
+#include "DownloadManager.h"
 #include "FOTAClient.h"
+#include "FlashRomManager.h"
 
 #include "OBLMainThread.h"
 #include "OBLNotification.h"
@@ -234,6 +236,104 @@ int FOTADeviceMgr::workMode() const
         return firmware->isUpdateMode() ? WorkModeUpdate : WorkModeRepair;
     const std::scoped_lock lock(m_mutex);
     return m_workMode;
+}
+
+int FOTADeviceMgr::deviceStatusFix(int status, int workMode)
+{
+    const bool update = workMode != WorkModeRepair;
+    if (update && status >= StatusRepairAvailable && status <= StatusRepairFailed)
+        return status - (StatusRepairAvailable - StatusUpgradeAvailable);
+    if (!update && status >= StatusUpgradeAvailable && status <= StatusUpgradeFailed)
+        return status + (StatusRepairAvailable - StatusUpgradeAvailable);
+    return status;
+}
+
+QVariantMap FOTADeviceMgr::getIsFirstShow() const
+{
+    const auto firmware = client();
+    WQDeviceManager* const source = registry(firmware);
+    return source ? source->getIsFirstShow() : QVariantMap();
+}
+
+qint64 FOTADeviceMgr::getCurrentPid() const
+{
+    const auto firmware = client();
+    WQDeviceManager* const source = registry(firmware);
+    return source ? source->currentPid() : 0;
+}
+
+QString FOTADeviceMgr::getPidBySerialNumber(const QString& serialNumber) const
+{
+    const auto firmware = client();
+    WQDeviceManager* const source = registry(firmware);
+    return source ? source->getPidBySerialNumber(serialNumber) : QString();
+}
+
+QVariantMap FOTADeviceMgr::getDevice(const QString& serialNumber) const
+{
+    const auto firmware = client();
+    if (WQDeviceManager* const source = registry(firmware)) {
+        const QVariantMap row = source->getDevice(serialNumber);
+        if (!row.isEmpty())
+            return row;
+    }
+    const std::scoped_lock lock(m_mutex);
+    for (const QVariant& row : m_wqDevices) {
+        const QVariantMap fields = row.toMap();
+        if (fields.value(serialNumberKey).toString() == serialNumber)
+            return fields;
+    }
+    return {};
+}
+
+void FOTADeviceMgr::set2Version(const QString& version, const QString& serialNumber)
+{
+    const auto firmware = client();
+    if (WQDeviceManager* const source = registry(firmware); source && !source->getDevice(serialNumber).isEmpty()) {
+        source->set2Version(version, serialNumber);
+        return;
+    }
+    const std::scoped_lock lock(m_mutex);
+    for (QVariant& row : m_wqDevices) {
+        QVariantMap fields = row.toMap();
+        if (fields.value(serialNumberKey).toString() != serialNumber)
+            continue;
+        fields.insert(QStringLiteral("Version"), version);
+        row = fields;
+    }
+}
+
+bool FOTADeviceMgr::deleteWQDevice(const QString& serialNumber, bool deleteDownload)
+{
+    const auto firmware = client();
+    if (WQDeviceManager* const source = registry(firmware); source && !source->getDevice(serialNumber).isEmpty())
+        return source->deleteWQDevice(serialNumber, deleteDownload);
+    const std::scoped_lock lock(m_mutex);
+    const qsizetype before = m_wqDevices.size();
+    m_wqDevices.removeIf([&serialNumber](const QVariant& row) {
+        return row.toMap().value(serialNumberKey).toString() == serialNumber;
+    });
+    if (m_wqDevices.size() == before)
+        return false;
+    m_statuses.remove(serialNumber);
+    return true;
+}
+
+WQDeviceManager* FOTADeviceMgr::deviceMgr() const
+{
+    return registry(client());
+}
+
+DownloadManager* FOTADeviceMgr::downloadMgr() const
+{
+    const auto firmware = client();
+    return firmware ? firmware->getDownloadManager() : nullptr;
+}
+
+FlashRomManager* FOTADeviceMgr::flashRomMgr() const
+{
+    const auto firmware = client();
+    return firmware ? firmware->getFlashManager() : nullptr;
 }
 
 QVariantMap FOTADeviceMgr::homeInfoOf(const PCSyncDevicePtr& phone, const QVariantMap& baseInfo) const

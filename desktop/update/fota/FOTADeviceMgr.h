@@ -24,6 +24,8 @@
 #include <memory>
 #include <mutex>
 
+class DownloadManager;
+class FlashRomManager;
 class FOTAClient;
 class OBLOperationQueue;
 class PCSyncDevice;
@@ -33,15 +35,16 @@ using PCSyncDevicePtr = std::shared_ptr<PCSyncDevice>;
 // QVariantList of the serial number and the status (an int).
 inline constexpr char FOTA_StatusChanged_Notification[] = "FOTA_StatusChanged_Notification";
 
-// Told on the main thread.
+// Told on the main thread. A delegate overrides the events it follows; the
+// others are dropped.
 class FOTADeviceMgrDelegate
 {
 public:
     virtual ~FOTADeviceMgrDelegate() = default;
-    virtual void devicePlugged(const QVariantMap& homeInfo) = 0;
-    virtual void deviceUnPlugged() = 0;
-    virtual void deviceMounted() = 0;
-    virtual void firstShowWq(const QVariantMap& data) = 0;
+    virtual void devicePlugged(const QVariantMap& homeInfo) { (void)homeInfo; }
+    virtual void deviceUnPlugged() {}
+    virtual void deviceMounted() {}
+    virtual void firstShowWq(const QVariantMap& data) { (void)data; }
 };
 
 class FOTADeviceMgr : public WQDeviceDelegate
@@ -105,6 +108,31 @@ public:
     // Update (1) or repair (0); check-ins and later steps run in that mode.
     void setWorkMode(int mode);
     int workMode() const;
+
+    // A stored status shown in the family of a window's work mode: repair
+    // steps (30 to 34) read as the update steps (20 to 24) in update mode,
+    // and the other way round in repair mode; every other status as it is.
+    static int deviceStatusFix(int status, int workMode);
+
+    // The registry's answers while it is attached; without it the device
+    // table set here stands in where it can (a row, its version, deleting
+    // it), and there is no first-show information, product id or stored
+    // product id.
+    QVariantMap getIsFirstShow() const;
+    qint64 getCurrentPid() const;
+    QString getPidBySerialNumber(const QString& serialNumber) const;
+    QVariantMap getDevice(const QString& serialNumber) const;
+    // The version the phone runs now (after a flash).
+    void set2Version(const QString& version, const QString& serialNumber);
+    // Forgets the phone, and with deleteDownload its downloaded firmware;
+    // false when there is no such phone or the registry could not delete it.
+    bool deleteWQDevice(const QString& serialNumber, bool deleteDownload);
+
+    // The engine's registry and step managers the windows read (their
+    // m_lastError); null while no registry is attached.
+    WQDeviceManager* deviceMgr() const;
+    DownloadManager* downloadMgr() const;
+    FlashRomManager* flashRomMgr() const;
 
     // Main thread, on every mount the main view controller finishes: builds
     // the home information of the device manager's current phone, sets the

@@ -1,11 +1,16 @@
 #include "FOTADeviceTableModel.h"
 
 #include "OBLLocalization.h"
+#include "RepairStatusTransfer.h"
+#include "UpgradeStatusTransfer.h"
 
 FOTADeviceTableModel::FOTADeviceTableModel(bool repairRows, std::function<bool()> online)
-    : m_repairRows(repairRows), m_online(std::move(online))
+    : m_statusTransfer(repairRows ? std::make_unique<RepairStatusTransfer>(online)
+                                  : std::make_unique<UpgradeStatusTransfer>(online))
 {
 }
+
+FOTADeviceTableModel::~FOTADeviceTableModel() = default;
 
 int FOTADeviceTableModel::rowCount(const QModelIndex& parent) const
 {
@@ -32,7 +37,7 @@ QVariant FOTADeviceTableModel::data(const QModelIndex& index, int role) const
     case PhoneNumberColumn:
         return row.devicePhoneNumber;
     case StatusColumn:
-        return FOTAWindowRules::columnStatusText(row.deviceStatus, m_repairRows, m_online ? m_online() : true);
+        return m_statusTransfer->transformedValue(row.deviceStatus);
     case VersionColumn:
         return row.availableVersion;
     default:

@@ -7,7 +7,10 @@
 #include <QAbstractTableModel>
 
 #include <functional>
+#include <memory>
 #include <vector>
+
+class UpgradeStatusTransfer;
 
 class FOTADeviceTableModel : public QAbstractTableModel
 {
@@ -26,6 +29,7 @@ public:
     // Whether the status column reads repair rows; online tells how status 0
     // reads (asked at each redraw, so the text follows the network).
     FOTADeviceTableModel(bool repairRows, std::function<bool()> online);
+    ~FOTADeviceTableModel() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -43,7 +47,6 @@ public:
 private:
     void rowChanged(int row);
 
-    bool m_repairRows = false;
-    std::function<bool()> m_online;
+    std::unique_ptr<UpgradeStatusTransfer> m_statusTransfer;
     std::vector<FOTADeviceRow> m_rows;
 };

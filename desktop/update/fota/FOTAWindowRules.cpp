@@ -1,5 +1,7 @@
 #include "FOTAWindowRules.h"
 
+#include "FOTADeviceMgr.h"
+
 #include <QVariantMap>
 
 #include <algorithm>
@@ -84,15 +86,6 @@ const FOTAWindowTraits& FOTAWindowTraits::repair()
 
 namespace FOTAWindowRules {
 
-int deviceStatusFix(int status, int workMode)
-{
-    if (workMode == 1 && status >= 30 && status <= 34)
-        return status - 10;
-    if (workMode == 0 && status >= 20 && status <= 24)
-        return status + 10;
-    return status;
-}
-
 std::vector<FOTADeviceRow> buildRows(const QVariantList& registryRows, const QString& keySerialNumber, int workMode)
 {
     std::vector<FOTADeviceRow> rows;
@@ -108,7 +101,7 @@ std::vector<FOTADeviceRow> buildRows(const QVariantList& registryRows, const QSt
         row.availableVersion = map.value(QStringLiteral("AvailableVersion")).toString();
         if (row.availableVersion.isEmpty())
             row.availableVersion = row.deviceVersion;
-        row.deviceStatus = deviceStatusFix(map.value(QStringLiteral("Status")).toInt(), workMode);
+        row.deviceStatus = FOTADeviceMgr::deviceStatusFix(map.value(QStringLiteral("Status")).toInt(), workMode);
         const bool isKey = !keySerialNumber.isEmpty() && row.serialNumber == keySerialNumber;
         if (row.deviceStatus == 0 && !isKey)
             row.deviceStatus = 35;
@@ -169,107 +162,3 @@ bool isBusyStatus(int status, int flashingStatus)
 
 } // namespace FOTAWindowRules
 
-#include "OBLLocalization.h"
-
-namespace {
-
-struct KeyText
-{
-    const char* key;
-    const char* defaultText;
-};
-
-QString localized(const KeyText& entry)
-{
-    const QString key = QString::fromLatin1(entry.key);
-    // A key without a default text of its own still reads as something.
-    const QString fallback = entry.defaultText ? QString::fromUtf8(entry.defaultText) : key;
-    return OBLLocalization::localizedString(key, {}, fallback);
-}
-
-} // namespace
-
-namespace FOTAWindowRules {
-
-QString columnStatusText(int status, bool repairRows, bool online)
-{
-    static const KeyText upToDate{"Up_to_date", "Up to date"};
-    static const KeyText noRom{"No_ROM_available", nullptr};
-    static const KeyText repairAvailable{"Repair_available", "Repair available"};
-    switch (status) {
-    case 0:
-        if (!online)
-            return localized({"Network_unavailable", nullptr});
-        return localized(repairRows ? noRom : upToDate);
-    case 1:
-        return localized(repairRows ? repairAvailable : upToDate);
-    case 3:
-    case 4:
-        return localized({"FOTA_Downloading", "Downloading"});
-    case 5:
-        return localized({"Download_failed", "Download unsuccessful"});
-    case 20:
-        return localized({"Upgrade_available", "Upgrade available"});
-    case 21:
-        return localized({"Ready_to_upgrade", "Ready to upgrade"});
-    case 22:
-        return localized({"Device_Upgrading", "Upgrading..."});
-    case 23:
-        return localized({"Upgrade_completed", "Upgrade completed"});
-    case 24:
-        return localized({"Upgrade_failed", "Upgrade unsuccessful"});
-    case 30:
-        return localized(repairAvailable);
-    case 31:
-        return localized({"Ready_to_repair", "Ready to repair"});
-    case 32:
-        return localized({"Device_Repairing", "Repairing..."});
-    case 33:
-        return localized({"Repair_completed", "Repair completed"});
-    case 34:
-        return localized({"Repair_failed", "Repair unsuccessful"});
-    case 35:
-        return localized(repairRows ? noRom : upToDate);
-    default:
-        return {};
-    }
-}
-
-QString statusBoxText(int status, bool online)
-{
-    switch (status) {
-    case 0:
-        return localized(online ? KeyText{"No_ROM_available", nullptr} : KeyText{"Network_unavailable_Body", nullptr});
-    case 1:
-        return localized({"Up_to_date", "Up to date"});
-    case 3:
-    case 4:
-        return localized({"FOTA_Downloading", nullptr});
-    case 5:
-        return localized({"Download_failed_Body", nullptr});
-    case 20:
-        return localized({"Upgrade_available", "Upgrade available"});
-    case 21:
-        return localized({"Ready_to_upgrade", "Ready to upgrade"});
-    case 22:
-        return localized({"Device_Upgrading", "Upgrading..."});
-    case 23:
-        return localized({"Upgrade_completed_Body", nullptr});
-    case 24:
-        return localized({"Upgrade_failed_Body", nullptr});
-    case 30:
-        return localized({"Repair_available", "Repair available"});
-    case 31:
-        return localized({"Ready_to_repair", "Ready to repair"});
-    case 32:
-        return localized({"Device_Repairing", "Repairing..."});
-    case 33:
-        return localized({"Repair_completed_Body", nullptr});
-    case 34:
-        return localized({"Repair_failed_Body", nullptr});
-    default:
-        return {};
-    }
-}
-
-} // namespace FOTAWindowRules

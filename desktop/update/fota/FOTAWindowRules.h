@@ -53,10 +53,6 @@ struct FOTAWindowTraits
 
 namespace FOTAWindowRules {
 
-// Repair codes 30..34 become 20..24 in update work (1), and back in repair
-// work (0); every other code stays.
-int deviceStatusFix(int status, int workMode);
-
 // The registry's rows as the table shows them: statuses fixed for the work
 // mode, a status 0 of any phone but the key phone shown as 35, an empty
 // offered version replaced by the phone's own, the key phone's row first.
@@ -83,13 +79,3 @@ bool isBusyStatus(int status, int flashingStatus);
 
 } // namespace FOTAWindowRules
 
-namespace FOTAWindowRules {
-
-// The text of the status column (repair rows read 0, 1 and 35 as a repair
-// would); empty for codes the column has no text for.
-QString columnStatusText(int status, bool repairRows, bool online);
-
-// The text of an outcome box for a status; empty for codes without one.
-QString statusBoxText(int status, bool online);
-
-} // namespace FOTAWindowRules

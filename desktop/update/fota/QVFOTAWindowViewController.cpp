@@ -23,7 +23,6 @@
 #include "QVMessageBox.h"
 #include "QVOBLTask.h"
 #include "VersionNumber.h"
-#include "WQDeviceManager.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -52,6 +51,12 @@ QString fotaText(const QString& key, const QString& defaultText = {})
     return OBLLocalization::localizedString(key, {}, defaultText.isEmpty() ? key : defaultText);
 }
 
+// The facade's status text, its network question ours.
+QString statusText(int status)
+{
+    return PCFOTAError::stateTransfer(status, [] { return QVFOTAWindowViewController::hasConnectivity(); });
+}
+
 QString downloadingText()
 {
     return fotaText(QStringLiteral("FOTA_Downloading"), QStringLiteral("Downloading"));
@@ -66,11 +71,6 @@ std::vector<std::shared_ptr<QVOBLTask>> deviceTasks()
             tasks.push_back(std::move(task));
     }
     return tasks;
-}
-
-WQDeviceManager* registry()
-{
-    return FOTAClient::sharedFOTAClient()->getDeviceManager();
 }
 
 // The registry's row of that phone; empty when it has none.
@@ -566,7 +566,7 @@ QString QVFOTAWindowViewController::deviceImage()
         // In its boot modes the phone shows another product ID: the one stored
         // for it names its picture.
         if (repair && m_flashPid == 4080 && !m_flashSerialNumber.isEmpty())
-            m_flashPid = registry()->getPidBySerialNumber(m_flashSerialNumber).toLongLong();
+            m_flashPid = FOTADeviceMgr::sharedFOTADeviceMgr()->getPidBySerialNumber(m_flashSerialNumber).toLongLong();
         return fallback;
     }
     if (phoneObject && home.value(QStringLiteral("WQPhone")).toString() == QLatin1String("TRUE"))
@@ -630,7 +630,7 @@ void QVFOTAWindowViewController::showOutcome(const QString& title, const QString
 
 void QVFOTAWindowViewController::showStatusOutcome(int status)
 {
-    showOutcome(m_traits.assistantTitle, FOTAWindowRules::statusBoxText(status, hasConnectivity()));
+    showOutcome(m_traits.assistantTitle, statusText(status));
 }
 
 void QVFOTAWindowViewController::refreshDeviceVersion(const QString& serialNumber, const QString& key)
@@ -648,7 +648,7 @@ void QVFOTAWindowViewController::refreshDeviceVersion(const QString& serialNumbe
 void QVFOTAWindowViewController::refreshTableView(const QString& serialNumber, int status)
 {
     m_devices->setStatus(m_devices->rowOfSerialNumber(serialNumber),
-                         FOTAWindowRules::deviceStatusFix(status, m_traits.workMode));
+                         FOTADeviceMgr::deviceStatusFix(status, m_traits.workMode));
 }
 
 void QVFOTAWindowViewController::endOfFlashing()
@@ -732,7 +732,7 @@ void QVFOTAWindowViewController::refreshDeviceImage(const QString& serialNumber,
         const bool recordable = repair ? type != FOTADeviceMgr::OsModeNone : type == FOTADeviceMgr::OsModeNormal;
         if (recordable && !m_currentSerialNumber.isEmpty()) {
             m_flashSerialNumber = serialNumber;
-            m_flashPid = registry()->currentPid();
+            m_flashPid = facade->getCurrentPid();
         }
         m_controls.actionVisible = false;
         m_controls.closeEnabled = false;
@@ -751,7 +751,7 @@ void QVFOTAWindowViewController::refreshDeviceImage(const QString& serialNumber,
         }
         const QVariantMap stored = registryRow(serialNumber);
         if (!stored.isEmpty())
-            registry()->set2Version(stored.value(QStringLiteral("AvailableVersion")).toString(), serialNumber);
+            facade->set2Version(stored.value(QStringLiteral("AvailableVersion")).toString(), serialNumber);
     } else if (status == FOTADeviceMgr::StatusUpgradeFailed || status == FOTADeviceMgr::StatusRepairFailed) {
         m_controls.closeEnabled = true;
         if (m_flashSerialNumber.isEmpty()) {
@@ -882,7 +882,7 @@ void QVFOTAWindowViewController::startUpgrade()
     if (status == FOTADeviceMgr::StatusDownloading || status == FOTADeviceMgr::StatusUpgrading ||
         status == FOTADeviceMgr::StatusRepairing) {
         PCLogControl::outputLog("System error. Because current state is :%s, don't download.",
-                                qPrintable(FOTAWindowRules::statusBoxText(status, true)));
+                                qPrintable(statusText(status)));
         return;
     }
     startJob();
@@ -914,7 +914,7 @@ void QVFOTAWindowViewController::startRepair()
     if (status == FOTADeviceMgr::StatusNone || status == FOTADeviceMgr::StatusDownloading ||
         status == FOTADeviceMgr::StatusUpgrading || status == FOTADeviceMgr::StatusRepairing) {
         PCLogControl::outputLog("System error. Because current state is :%s, don't download.",
-                                qPrintable(FOTAWindowRules::statusBoxText(status, online)));
+                                qPrintable(statusText(status)));
         return;
     }
     startJob();
@@ -948,10 +948,10 @@ void QVFOTAWindowViewController::deleteAction()
         PCLogControl::outputLog("user cancel");
         return;
     }
-    if (!registry()->deleteWQDevice(serialNumber, true)) {
-        const auto last = FOTAClient::sharedFOTAClient()->getDownloadManager()->m_lastError();
-        PCLogControl::outputLog("delect error:%s",
-                                last ? qPrintable(PCFOTAError::errorTransferFromCode(last->code())) : "FOTA_NO_ERROR");
+    if (!FOTADeviceMgr::sharedFOTADeviceMgr()->deleteWQDevice(serialNumber, true)) {
+        PCLogControl::outputLog(
+            "delect error:%s",
+            qPrintable(PCFOTAError::errorTransfer(FOTAClient::sharedFOTAClient()->getDownloadManager()->m_lastError())));
         return;
     }
     if (serialNumber == m_currentSerialNumber) {
