@@ -187,8 +187,11 @@ TEST_F(FOTAManagerTest, aStepsProgressReachesTheDelegateAndBothWindowsOnTheMainT
     // The summary state moved each post to the windows, shown or not.
     for (const std::shared_ptr<QVFOTAWindowViewController>& window : bothWindows()) {
         EXPECT_EQ(window->progressValue(), 100);
-        EXPECT_EQ(window->progressText(), OBLLocalization::localizedString(QStringLiteral("Device_Upgrading"), {},
-                                                                           QStringLiteral("Upgrading")));
+        // Each window names its own flash.
+        const bool repair = window == summary->repairVC();
+        EXPECT_EQ(window->progressText(),
+                  repair ? OBLLocalization::localizedString(QStringLiteral("Device_Repairing"), {}, QStringLiteral("Repairing..."))
+                         : OBLLocalization::localizedString(QStringLiteral("Device_Upgrading"), {}, QStringLiteral("Upgrading")));
     }
 }
 

@@ -21,16 +21,18 @@ QString text(const char* key, const char* defaultText)
 TEST_F(SummaryStateTest, loadProgressIsClampedToOneToAHundredAndNamesItsStep)
 {
     const QString downloading = text("FOTA_Downloading", "Downloading");
-    const QString upgrading = text("Device_Upgrading", "Upgrading");
-    const struct
-    {
-        int percent;
-        const char* operation;
-        int shown;
-        QString text;
-    } cases[] = {{-5, "Download", 1, downloading}, {0, "Download", 1, downloading}, {42, "Download", 42, downloading},
-                 {100, "Flash", 100, upgrading},   {250, "Flash", 100, upgrading}};
     for (const std::shared_ptr<QVFOTAWindowViewController>& window : bothWindows()) {
+        // Each window names its own flash.
+        const bool repair = window == summary->repairVC();
+        const QString flashing = repair ? text("Device_Repairing", "Repairing...") : text("Device_Upgrading", "Upgrading");
+        const struct
+        {
+            int percent;
+            const char* operation;
+            int shown;
+            QString text;
+        } cases[] = {{-5, "Download", 1, downloading}, {0, "Download", 1, downloading}, {42, "Download", 42, downloading},
+                     {100, "Flash", 100, flashing},    {250, "Flash", 100, flashing}};
         auto* bar = window->view()->findChild<QProgressBar*>(QStringLiteral("progressBar"));
         ASSERT_NE(bar, nullptr);
         for (const auto& c : cases) {
@@ -64,8 +66,12 @@ TEST_F(SummaryStateTest, errorsOfSpaceAndBatteryAreShownOnlyFromAShownWindowOfAP
         {"hidden", false, FOTADeviceMgr::OsModeNormal, PCFOTAError::LowBattery, {}},
     };
     for (const std::shared_ptr<QVFOTAWindowViewController>& window : bothWindows()) {
+        // A repair also starts from the phone's boot modes, so it reports there too.
+        const bool repair = window == summary->repairVC();
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
+            const QString box = repair && c.mode == FOTADeviceMgr::OsModeUpdate ? QVFOTAWindowViewController::noSpaceBoxKey
+                                                                                 : c.box;
             registry->setOsModeType(c.mode);
             const QStringList before = boxKeys();
             bool answer = true;
@@ -74,7 +80,7 @@ TEST_F(SummaryStateTest, errorsOfSpaceAndBatteryAreShownOnlyFromAShownWindowOfAP
             else
                 answer = window->canGoOnWithError(QStringLiteral("SN1"), c.error);
             EXPECT_FALSE(answer);
-            EXPECT_EQ(boxKeys().mid(before.size()), c.box.isEmpty() ? QStringList() : QStringList{c.box});
+            EXPECT_EQ(boxKeys().mid(before.size()), box.isEmpty() ? QStringList() : QStringList{box});
         }
     }
     // The box says what went wrong.

@@ -3,6 +3,9 @@
 // windows it refreshes or leaves alone, and the check-in it starts.
 #include "SummaryStateTestSupport.h"
 
+#include "FOTADeviceTableModel.h"
+#include "PCFOTAError.h"
+
 #include "HubrixNotifications.h"
 #include "OBLNotificationCenter.h"
 #include "QVMessageBox.h"
@@ -43,25 +46,29 @@ TEST_F(SummaryStateTest, aStatusReachesThePageOnlyWhenItChangesEvenForAnotherPho
     EXPECT_EQ(page.calls(), expected);
 
     // A page that does not take the status leaves it to the shown windows:
-    // the flash start marks the window flashing, its end posts the refresh.
+    // the flash start of the phone the user upgrades marks the window
+    // flashing, its end posts the refresh and reports the outcome.
     page.takesStatus = false;
     registry->setWQDeviceList({deviceRow(QStringLiteral("SN1"), 20)});
-    registry->setOsModeType(FOTADeviceMgr::OsModeUpdate);
+    registry->setOsModeType(FOTADeviceMgr::OsModeNormal);
     int refreshes = 0;
     const auto observer = OBLNotificationCenter::defaultCenter()->addObserver(
         QString::fromLatin1(PC_NOTIFICATION_REFRESHVIEW_IN_FLASH), [&](const OBLNotification&) { ++refreshes; });
     const auto window = summary->upgradeVC();
+    const QString completed = PCFOTAError::stateTransfer(FOTADeviceMgr::StatusUpgradeCompleted);
+    presenter->answer(completed, 1);
     whileShown(window, [&](QDialog&) {
+        window->setCurrentSerialNumber(QStringLiteral("SN1"));
         registry->setStatus(QStringLiteral("SN1"), FOTADeviceMgr::StatusUpgrading);
         EXPECT_EQ(window->flashSerialNumber(), QStringLiteral("SN1"));
         EXPECT_TRUE(summary->deviceIsFlashing());
-        EXPECT_EQ(window->devicesModel().item(0, 2)->text(), QStringLiteral("22"));
+        EXPECT_EQ(window->devicesModel().index(0, 2).data().toString(), QStringLiteral("22"));
         registry->setStatus(QStringLiteral("SN1"), FOTADeviceMgr::StatusUpgradeCompleted);
     });
     OBLNotificationCenter::defaultCenter()->removeObserver(observer);
     EXPECT_FALSE(summary->deviceIsFlashing());
     EXPECT_EQ(refreshes, 1);
-    EXPECT_TRUE(boxKeys().isEmpty());
+    EXPECT_EQ(boxKeys(), QStringList{completed});
 }
 
 TEST_F(SummaryStateTest, theUpgradePromptMayShowOncePerPhoneAfterEachMount)
@@ -116,6 +123,7 @@ TEST_F(SummaryStateTest, aPlugInWhileAWindowFlashesLeavesThatWindowAloneAndRefre
     const auto upgrade = summary->upgradeVC();
     whileShown(repair, [&](QDialog&) {
         whileShown(upgrade, [&](QDialog&) {
+            const QStringList repairRows = repair->deviceSerialNumbers();
             repair->setFlashSerialNumber(QStringLiteral("SN1"));
             upgrade->setDownloadingSerialNumber(QStringLiteral("SN9"));
             upgrade->setIsForloadDeviceDataIndexChange(true);
@@ -125,7 +133,8 @@ TEST_F(SummaryStateTest, aPlugInWhileAWindowFlashesLeavesThatWindowAloneAndRefre
             summary->refreshViewByPlugIn();
             EXPECT_EQ(log.count(QStringLiteral("device(SN1) is repairing,don't refersh view in devicePlugged")), 1);
             // The flashing window keeps its table.
-            EXPECT_EQ(repair->deviceSerialNumbers(), (QStringList{QStringLiteral("SN1"), QStringLiteral("SN2")}));
+            EXPECT_EQ(repair->deviceSerialNumbers(), repairRows);
+            EXPECT_EQ(repairRows.size(), 2);
             EXPECT_EQ(repair->flashSerialNumber(), QStringLiteral("SN1"));
             // The other lets go of the phone it downloaded for and follows the
             // new one: its row picked, its picture that of the normal system.

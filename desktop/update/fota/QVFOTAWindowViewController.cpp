@@ -1,8 +1,15 @@
 #include "QVFOTAWindowViewController.h"
 
+#include "DownloadManager.h"
+#include "FOTAClient.h"
 #include "FOTADeviceMgr.h"
+#include "FOTADeviceTableModel.h"
+#include "FlashRomManager.h"
 #include "HubrixAppDelegate.h"
+#include "HubrixConstants.h"
 #include "HubrixNotifications.h"
+#include "MessageBody.h"
+#include "OBLError.h"
 #include "OBLLocalization.h"
 #include "OBLNotification.h"
 #include "OBLNotificationCenter.h"
@@ -10,22 +17,31 @@
 #include "OBLTaskQueue.h"
 #include "PCFOTAError.h"
 #include "PCLogControl.h"
+#include "PCMainWindow.h"
+#include "PCMessageWindowController.h"
+#include "QVMainViewController.h"
 #include "QVMessageBox.h"
 #include "QVOBLTask.h"
+#include "VersionNumber.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QEvent>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStandardItemModel>
+#include <QSortFilterProxyModel>
 #include <QTableView>
+#include <QUrl>
 #include <QUuid>
 #include <QVBoxLayout>
 
-#include <algorithm>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -35,27 +51,18 @@ QString fotaText(const QString& key, const QString& defaultText = {})
     return OBLLocalization::localizedString(key, {}, defaultText.isEmpty() ? key : defaultText);
 }
 
-enum Column : int { SerialNumberColumn = 0, DeviceNameColumn = 1, StatusColumn = 2 };
-
-// Statuses from which the action button starts a run.
-bool canStartFrom(int status)
+// The facade's status text, its network question ours.
+QString statusText(int status)
 {
-    switch (status) {
-    case FOTADeviceMgr::StatusDownloaded:
-    case FOTADeviceMgr::StatusDownloadFailed:
-    case FOTADeviceMgr::StatusUpgradeAvailable:
-    case FOTADeviceMgr::StatusUpgradeReady:
-    case FOTADeviceMgr::StatusUpgradeFailed:
-    case FOTADeviceMgr::StatusRepairAvailable:
-    case FOTADeviceMgr::StatusRepairReady:
-    case FOTADeviceMgr::StatusRepairFailed:
-        return true;
-    default:
-        return false;
-    }
+    return PCFOTAError::stateTransfer(status, [] { return QVFOTAWindowViewController::hasConnectivity(); });
 }
 
-// The device tasks of the application task queue: phone tasks (types above 99).
+QString downloadingText()
+{
+    return fotaText(QStringLiteral("FOTA_Downloading"), QStringLiteral("Downloading"));
+}
+
+// The phone tasks (types above 99) of the application task queue, in order.
 std::vector<std::shared_ptr<QVOBLTask>> deviceTasks()
 {
     std::vector<std::shared_ptr<QVOBLTask>> tasks;
@@ -66,23 +73,93 @@ std::vector<std::shared_ptr<QVOBLTask>> deviceTasks()
     return tasks;
 }
 
+// The registry's row of that phone; empty when it has none.
+QVariantMap registryRow(const QString& serialNumber)
+{
+    for (const QVariant& entry : FOTADeviceMgr::sharedFOTADeviceMgr()->getWQDeviceList()) {
+        const QVariantMap row = entry.toMap();
+        if (row.value(QStringLiteral("SerialNumber")).toString() == serialNumber)
+            return row;
+    }
+    return {};
+}
+
+struct Hooks
+{
+    std::mutex mutex;
+    std::function<bool()> connectivity;
+    std::function<void()> phoneVanished;
+};
+
+Hooks& hooks()
+{
+    static Hooks instance;
+    return instance;
+}
+
+class TableKeys : public QObject
+{
+public:
+    TableKeys(QObject* parent, std::function<void()> onDelete) : QObject(parent), m_onDelete(std::move(onDelete)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // Up and Down move the selection as the table does; Delete removes.
+        if (key == Qt::Key_Up || key == Qt::Key_Down)
+            return false;
+        if (key == Qt::Key_Delete || key == Qt::Key_Backspace)
+            m_onDelete();
+        return true;
+    }
+
+private:
+    std::function<void()> m_onDelete;
+};
+
 } // namespace
 
-QVFOTAWindowViewController::QVFOTAWindowViewController()
-    : m_devices(std::make_unique<QStandardItemModel>(0, 3)),
-      m_selection(std::make_unique<QItemSelectionModel>(m_devices.get()))
+void QVFOTAWindowViewController::setConnectivityCheck(std::function<bool()> check)
+{
+    const std::scoped_lock lock(hooks().mutex);
+    hooks().connectivity = std::move(check);
+}
+
+void QVFOTAWindowViewController::setPhoneVanishedHandler(std::function<void()> handler)
+{
+    const std::scoped_lock lock(hooks().mutex);
+    hooks().phoneVanished = std::move(handler);
+}
+
+bool QVFOTAWindowViewController::hasConnectivity()
+{
+    std::function<bool()> check;
+    {
+        const std::scoped_lock lock(hooks().mutex);
+        check = hooks().connectivity;
+    }
+    return check ? check() : PCMainWindow::hasConnectivity();
+}
+
+QVFOTAWindowViewController::QVFOTAWindowViewController(const FOTAWindowTraits& traits)
+    : m_traits(traits),
+      m_devices(std::make_unique<FOTADeviceTableModel>(traits.workMode == FOTADeviceMgr::WorkModeRepair,
+                                                       [] { return hasConnectivity(); })),
+      m_arranged(std::make_unique<QSortFilterProxyModel>()),
+      m_selection(std::make_unique<QItemSelectionModel>(m_arranged.get()))
 {
     setUuid(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
-    m_devices->setHorizontalHeaderLabels({fotaText(QStringLiteral("Serial_number"), QStringLiteral("Serial number")),
-                                          fotaText(QStringLiteral("Phone_Model"), QStringLiteral("Phone")),
-                                          fotaText(QStringLiteral("FOTA_Status"), QStringLiteral("Status"))});
-    // A row the user picks stays picked across reloads.
-    connect(m_selection.get(), &QItemSelectionModel::selectionChanged, this, [this] { updateWidgets(); });
+    m_arranged->setSourceModel(m_devices.get());
+    m_controls.progressText = downloadingText();
+    m_linkStr = VersionNumber().displayLink(traits.workMode == FOTADeviceMgr::WorkModeUpdate);
+    connect(m_selection.get(), &QItemSelectionModel::selectionChanged, this, [this] { selectionIndexesChanged(); });
 }
 
 QVFOTAWindowViewController::~QVFOTAWindowViewController()
 {
-    // A window the user started a run from is the manager's delegate.
     const auto manager = FOTAManager::sharedFOTAManager();
     if (manager->delegate() == this)
         manager->setDelegate(nullptr);
@@ -97,6 +174,7 @@ int QVFOTAWindowViewController::runModal(const std::shared_ptr<QVFOTAWindowViewC
     self->m_isShow = true;
     self->loadDeviceData();
     self->refershView();
+    self->refershImageView(self->deviceType());
     if (HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate()) {
         // No tap-to-close, and the window stays while the phone goes.
         delegate->runModalWindowWithViewCtrl(self, oldWindowUUID, false);
@@ -140,41 +218,113 @@ void QVFOTAWindowViewController::closeWindow()
 std::unique_ptr<QWidget> QVFOTAWindowViewController::loadView()
 {
     auto view = std::make_unique<QWidget>();
-    view->setWindowTitle(windowTitle());
+    view->setObjectName(QStringLiteral("fotaWindow"));
+    view->setWindowTitle(m_traits.assistantTitle);
+    view->setStyleSheet(QStringLiteral("#fotaWindow { background: white; } QLabel { color: black; }"));
     auto* layout = new QVBoxLayout(view.get());
-    m_deviceImage = new QLabel(view.get());
-    m_deviceImage->setObjectName(QStringLiteral("deviceImage"));
-    layout->addWidget(m_deviceImage);
+    layout->setSpacing(4);
+
+    auto* top = new QHBoxLayout;
+    auto* logo = new QLabel(QStringLiteral("WQW_logo"), view.get());
+    logo->setObjectName(QStringLiteral("logoImageView"));
+    top->addWidget(logo);
+    auto* title = new QLabel(m_traits.assistantTitle, view.get());
+    title->setObjectName(QStringLiteral("titleField"));
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSize(16);
+    title->setFont(titleFont);
+    top->addWidget(title, 1);
+    auto* picture = new QVBoxLayout;
+    m_deviceBackgroundView = new QLabel(view.get());
+    m_deviceBackgroundView->setObjectName(QStringLiteral("deviceBackgroundView"));
+    m_deviceIconView = new QLabel(view.get());
+    m_deviceIconView->setObjectName(QStringLiteral("deviceIconView"));
+    picture->addWidget(m_deviceBackgroundView);
+    picture->addWidget(m_deviceIconView);
+    top->addLayout(picture);
+    layout->addLayout(top);
+
+    auto* description = new QLabel(fotaText(m_traits.descriptionKey, m_traits.descriptionDefault), view.get());
+    description->setObjectName(m_traits.workMode == FOTADeviceMgr::WorkModeRepair
+                                   ? QStringLiteral("titleDiscriptionField")
+                                   : QStringLiteral("discriptionField"));
+    layout->addWidget(description);
+
     m_table = new QTableView(view.get());
-    m_table->setObjectName(QStringLiteral("deviceTable"));
-    m_table->setModel(m_devices.get());
+    m_table->setObjectName(QStringLiteral("sheetTableView"));
+    m_table->setModel(m_arranged.get());
     m_table->setSelectionModel(m_selection.get());
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setTextElideMode(Qt::ElideRight);
+    m_table->setStyleSheet(QStringLiteral("QTableView { background: white; color: black; }"));
     m_table->horizontalHeader()->setStretchLastSection(true);
-    connect(m_table, &QTableView::clicked, this, [this] { setIsForloadDeviceDataIndexChange(true); });
-    layout->addWidget(m_table);
+    m_table->setColumnHidden(FOTADeviceTableModel::SerialNumberColumn, true);
+    m_table->setColumnHidden(FOTADeviceTableModel::StatusCodeColumn, true);
+    m_table->verticalHeader()->hide();
+    connect(m_table, &QTableView::pressed, this, [this](const QModelIndex& index) {
+        userPickedRow(m_arranged->mapToSource(index).row());
+    });
+    m_table->installEventFilter(new TableKeys(m_table, [this] { deleteAction(); }));
+    layout->addWidget(m_table, 1);
+
+    m_noticeField = new QLabel(view.get());
+    m_noticeField->setObjectName(QStringLiteral("noticeField"));
+    m_noticeField->setWordWrap(true);
+    QFont noticeFont = m_noticeField->font();
+    noticeFont.setPixelSize(12);
+    m_noticeField->setFont(noticeFont);
+    layout->addWidget(m_noticeField);
+    auto* linkRow = new QHBoxLayout;
+    auto* linkField = new QLabel(fotaText(m_traits.linkLabelKey, m_traits.linkLabelDefault), view.get());
+    linkField->setObjectName(QStringLiteral("linkField"));
+    linkRow->addWidget(linkField);
+    auto* linkButn = new QPushButton(m_linkStr, view.get());
+    linkButn->setObjectName(QStringLiteral("linkButn"));
+    linkButn->setFlat(true);
+    linkButn->setFont(noticeFont);
+    connect(linkButn, &QPushButton::clicked, this, [this] { linkAction(); });
+    linkRow->addWidget(linkButn);
+    linkRow->addStretch();
+    layout->addLayout(linkRow);
+
+    auto* progress = new QHBoxLayout;
+    m_progressField = new QLabel(view.get());
+    m_progressField->setObjectName(QStringLiteral("progressField"));
     m_progressBar = new QProgressBar(view.get());
     m_progressBar->setObjectName(QStringLiteral("progressBar"));
     m_progressBar->setRange(0, 100);
-    layout->addWidget(m_progressBar);
-    m_progressLabel = new QLabel(view.get());
-    m_progressLabel->setObjectName(QStringLiteral("progressText"));
-    layout->addWidget(m_progressLabel);
+    m_progressBar->setTextVisible(false);
+    m_percentField = new QLabel(view.get());
+    m_percentField->setObjectName(QStringLiteral("percentFiled"));
+    progress->addWidget(m_progressField);
+    progress->addWidget(m_progressBar, 1);
+    progress->addWidget(m_percentField);
+    layout->addLayout(progress);
+
     auto* buttons = new QHBoxLayout;
+    m_deleteButn = new QPushButton(fotaText(QStringLiteral("Delete")), view.get());
+    m_deleteButn->setObjectName(QStringLiteral("deleteButn"));
+    connect(m_deleteButn, &QPushButton::clicked, this, [this] { deleteAction(); });
     m_closeButn = new QPushButton(fotaText(QStringLiteral("Close")), view.get());
     m_closeButn->setObjectName(QStringLiteral("closeButn"));
     connect(m_closeButn, &QPushButton::clicked, this, [this] { closeAction(); });
-    m_actionButn = new QPushButton(actionTitle(), view.get());
-    m_actionButn->setObjectName(QStringLiteral("actionButn"));
+    m_actionButn = new QPushButton(fotaText(m_traits.actionKey, m_traits.actionDefault), view.get());
+    m_actionButn->setObjectName(m_traits.workMode == FOTADeviceMgr::WorkModeRepair ? QStringLiteral("repairButn")
+                                                                                   : QStringLiteral("upgradeButn"));
+    m_actionButn->setCheckable(true);
     connect(m_actionButn, &QPushButton::clicked, this, [this] { startAction(); });
+    buttons->addWidget(m_deleteButn);
     buttons->addStretch();
     buttons->addWidget(m_closeButn);
     buttons->addWidget(m_actionButn);
     layout->addLayout(buttons);
+    view->resize(800, 460);
+
     // Widgets made after the state: they show it at once.
-    QMetaObject::invokeMethod(this, [this] { updateWidgets(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { applyControls(); }, Qt::QueuedConnection);
     return view;
 }
 
@@ -183,7 +333,7 @@ QItemSelectionModel& QVFOTAWindowViewController::devicesArrayController() const
     return *m_selection;
 }
 
-QStandardItemModel& QVFOTAWindowViewController::devicesModel() const
+FOTADeviceTableModel& QVFOTAWindowViewController::devicesModel() const
 {
     return *m_devices;
 }
@@ -191,161 +341,476 @@ QStandardItemModel& QVFOTAWindowViewController::devicesModel() const
 QStringList QVFOTAWindowViewController::deviceSerialNumbers() const
 {
     QStringList serialNumbers;
-    for (int row = 0; row < m_devices->rowCount(); ++row)
-        serialNumbers.append(m_devices->item(row, SerialNumberColumn)->text());
+    for (const FOTADeviceRow& row : m_devices->rows())
+        serialNumbers.append(row.serialNumber);
     return serialNumbers;
 }
 
-int QVFOTAWindowViewController::rowOfSerialNumber(const QString& serialNumber) const
+int QVFOTAWindowViewController::deviceType() const
 {
-    if (serialNumber.isEmpty())
-        return -1;
-    return int(deviceSerialNumbers().indexOf(serialNumber));
+    return FOTADeviceMgr::sharedFOTADeviceMgr()->getOsModeType();
 }
 
-QString QVFOTAWindowViewController::selectedSerialNumber() const
+QString QVFOTAWindowViewController::keySerialNumber() const
 {
-    const QModelIndexList rows = m_selection->selectedRows(SerialNumberColumn);
-    return rows.isEmpty() ? QString() : rows.first().data().toString();
+    return FOTAWindowRules::keySerialNumber(m_flashSerialNumber, m_downloadingSerialNumber,
+                                            FOTADeviceMgr::sharedFOTADeviceMgr()->getCurrentSerialNumber());
+}
+
+bool QVFOTAWindowViewController::isCurrentDevice(int row) const
+{
+    if (row < 0 || row >= m_devices->rowCount())
+        return false;
+    const QString key = keySerialNumber();
+    return !key.isEmpty() && m_devices->rows()[size_t(row)].serialNumber == key;
+}
+
+int QVFOTAWindowViewController::currentDeviceIndex() const
+{
+    for (int row = 0; row < m_devices->rowCount(); ++row) {
+        if (isCurrentDevice(row))
+            return row;
+    }
+    return -1;
+}
+
+int QVFOTAWindowViewController::selectedRow() const
+{
+    const QModelIndexList rows = m_selection->selectedRows();
+    return rows.isEmpty() ? -1 : m_arranged->mapToSource(rows.first()).row();
+}
+
+void QVFOTAWindowViewController::setProgressShown(bool shown)
+{
+    m_controls.progressVisible = shown;
+}
+
+void QVFOTAWindowViewController::setAction(bool enabled, bool on, bool visible)
+{
+    m_controls.actionEnabled = enabled;
+    m_controls.actionOn = on;
+    m_controls.actionVisible = visible;
+}
+
+void QVFOTAWindowViewController::applyControls()
+{
+    if (m_actionButn) {
+        m_actionButn->setEnabled(m_controls.actionEnabled);
+        m_actionButn->setChecked(m_controls.actionOn);
+        m_actionButn->setVisible(m_controls.actionVisible);
+    }
+    if (m_deleteButn)
+        m_deleteButn->setEnabled(m_controls.deleteEnabled);
+    if (m_closeButn)
+        m_closeButn->setEnabled(m_controls.closeEnabled);
+    if (m_progressBar) {
+        m_progressBar->setValue(m_controls.progressValue);
+        m_progressBar->setVisible(m_controls.progressVisible);
+    }
+    if (m_progressField) {
+        m_progressField->setText(m_controls.progressText);
+        m_progressField->setVisible(m_controls.progressVisible);
+    }
+    if (m_percentField) {
+        m_percentField->setText(m_controls.percentText);
+        m_percentField->setVisible(m_controls.progressVisible);
+    }
+    if (m_deviceBackgroundView)
+        m_deviceBackgroundView->setText(m_controls.connectionPicture);
+    if (m_deviceIconView)
+        m_deviceIconView->setText(m_controls.phonePicture);
+    if (m_noticeField) {
+        m_noticeField->setText(m_controls.notice);
+        m_noticeField->setFixedHeight(m_controls.noticeHeight);
+    }
 }
 
 void QVFOTAWindowViewController::loadDeviceData()
 {
-    // A row the user picked stays picked; otherwise the phone now handled,
-    // or the one downloading, is.
-    const QString kept = isForloadDeviceDataIndexChange() ? selectedSerialNumber() : QString();
-    m_devices->removeRows(0, m_devices->rowCount());
-    for (const QVariant& device : FOTADeviceMgr::sharedFOTADeviceMgr()->getWQDeviceList()) {
-        const QVariantMap row = device.toMap();
-        m_devices->appendRow({new QStandardItem(row.value(QStringLiteral("SerialNumber")).toString()),
-                              new QStandardItem(row.value(QStringLiteral("DeviceName")).toString()),
-                              new QStandardItem(QString::number(row.value(QStringLiteral("Status")).toInt()))});
-    }
-    QString chosen = kept;
-    if (chosen.isEmpty())
-        chosen = downloadingSerialNumber();
-    if (chosen.isEmpty())
-        chosen = FOTADeviceMgr::sharedFOTADeviceMgr()->getCurrentSerialNumber();
-    const int row = rowOfSerialNumber(chosen);
-    if (row >= 0)
-        m_selection->select(m_devices->index(row, 0),
-                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_isForloadDeviceDataIndexChange = true;
+    m_devices->setRows(FOTAWindowRules::buildRows(FOTADeviceMgr::sharedFOTADeviceMgr()->getWQDeviceList(),
+                                                  keySerialNumber(), m_traits.workMode));
 }
 
 void QVFOTAWindowViewController::refershView()
 {
-    updateWidgets();
+    const int type = deviceType();
+    const int current = currentDeviceIndex();
+    if (m_devices->rowCount() == 0) {
+        m_controls.actionEnabled = false;
+        m_controls.deleteEnabled = false;
+    }
+    if (current < 0) {
+        setProgressShown(false);
+        setAction(false, false, true);
+        m_controls.deleteEnabled = false;
+    } else {
+        const int status = m_devices->rows()[size_t(current)].deviceStatus;
+        const bool busy = FOTAWindowRules::isBusyStatus(status, m_traits.flashingStatus);
+        const auto selectCurrent = [&] {
+            m_selection->select(m_arranged->mapFromSource(m_devices->index(current, 0)),
+                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        };
+        if (type != FOTADeviceMgr::OsModeNone) {
+            selectCurrent();
+            if (busy) {
+                m_controls.actionVisible = false;
+                setProgressShown(true);
+            } else {
+                setProgressShown(false);
+                setAction(true, true, true);
+            }
+        } else if (!m_downloadingSerialNumber.isEmpty()) {
+            selectCurrent();
+            if (busy) {
+                m_controls.actionVisible = false;
+                setProgressShown(true);
+                m_controls.deleteEnabled = true;
+            }
+        } else {
+            setProgressShown(false);
+            setAction(false, false, true);
+        }
+    }
+    // The empty selection of a reload matters only while a download runs.
+    if (m_downloadingSerialNumber.isEmpty())
+        m_isForloadDeviceDataIndexChange = false;
+    applyControls();
 }
 
-void QVFOTAWindowViewController::updateWidgets()
+void QVFOTAWindowViewController::refershUpgradeWindow()
 {
-    const int row = rowOfSerialNumber(selectedSerialNumber());
-    const int status = row >= 0 ? m_devices->item(row, StatusColumn)->text().toInt() : FOTADeviceMgr::StatusNone;
-    m_actionEnabled = row >= 0 && flashSerialNumber().isEmpty() && canStartFrom(status);
-    if (m_actionButn)
-        m_actionButn->setEnabled(m_actionEnabled);
-    if (m_closeButn)
-        m_closeButn->setEnabled(flashSerialNumber().isEmpty());
-    if (m_progressBar)
-        m_progressBar->setValue(m_progress);
-    if (m_progressLabel)
-        m_progressLabel->setText(m_progressText);
-    if (m_deviceImage) {
-        static const char* const pictures[] = {"No_Phone", "Phone_Connected", "Phone_Update_Mode",
-                                               "Phone_Fastboot_Mode"};
-        const int mode = std::clamp(m_deviceImageMode, 0, 3);
-        m_deviceImage->setText(fotaText(QString::fromLatin1(pictures[mode])));
+    refershView();
+    refershImageView(deviceType());
+}
+
+void QVFOTAWindowViewController::selectionIndexesChanged()
+{
+    const int row = selectedRow();
+    const bool downloadRuns = !m_downloadingSerialNumber.isEmpty();
+    if (row < 0) {
+        const bool ignored = downloadRuns && m_isForloadDeviceDataIndexChange && !m_isForSelectChangeNone;
+        m_isForSelectChangeNone = false;
+        if (ignored)
+            return;
+        setProgressShown(false);
+        m_controls.deleteEnabled = false;
+        setAction(false, false, true);
+    } else {
+        const int status = m_devices->rows()[size_t(row)].deviceStatus;
+        const bool busy = FOTAWindowRules::isBusyStatus(status, m_traits.flashingStatus);
+        if (!isCurrentDevice(row)) {
+            m_controls.deleteEnabled = true;
+            if (busy) {
+                m_controls.actionVisible = false;
+                setProgressShown(true);
+            } else {
+                setProgressShown(false);
+                setAction(false, false, true);
+            }
+        } else {
+            m_controls.deleteEnabled = deviceType() == FOTADeviceMgr::OsModeNone;
+            if (busy) {
+                m_controls.actionVisible = false;
+                setProgressShown(true);
+            } else if (status == FOTADeviceMgr::StatusDownloaded) {
+                if (!m_currentSerialNumber.isEmpty() && !m_flashSerialNumber.isEmpty()) {
+                    m_controls.actionVisible = false;
+                    setProgressShown(true);
+                }
+            } else {
+                setProgressShown(false);
+                setAction(true, true, true);
+            }
+        }
     }
+    if (downloadRuns)
+        m_isForloadDeviceDataIndexChange = false;
+    applyControls();
+}
+
+void QVFOTAWindowViewController::userPickedRow(int row)
+{
+    if (row < 0) {
+        m_isForSelectChangeNone = true;
+        setConnectionPicture(false);
+        applyControls();
+        return;
+    }
+    if (!isCurrentDevice(row)) {
+        setConnectionPicture(false);
+    } else if (!m_flashSerialNumber.isEmpty() || m_downloadingSerialNumber.isEmpty()) {
+        setConnectionPicture(true);
+    } else {
+        const QVariantMap home = FOTADeviceMgr::sharedFOTADeviceMgr()->getHomeInfo();
+        setConnectionPicture(deviceType() != FOTADeviceMgr::OsModeNone &&
+                             home.value(QStringLiteral("WQPhone")).toString() == QLatin1String("TRUE"));
+    }
+    applyControls();
+}
+
+void QVFOTAWindowViewController::setConnectionPicture(bool connected)
+{
+    m_controls.connectionPicture =
+        connected ? QStringLiteral("pc-phone-connected") : QStringLiteral("pc-phone-disconnected");
+    m_controls.phonePicture = connected ? deviceImage() : QStringLiteral("phoneImage");
+}
+
+QString QVFOTAWindowViewController::deviceImage()
+{
+    const bool repair = m_traits.workMode == FOTADeviceMgr::WorkModeRepair;
+    const QString fallback = repair ? QStringLiteral("phoneImage_new") : QStringLiteral("phoneImage");
+    const QVariantMap home = FOTADeviceMgr::sharedFOTADeviceMgr()->getHomeInfo();
+    const bool phoneObject = home.contains(QStringLiteral("device"));
+    if (m_flashPid != 0 && !phoneObject) {
+        // In its boot modes the phone shows another product ID: the one stored
+        // for it names its picture.
+        if (repair && m_flashPid == 4080 && !m_flashSerialNumber.isEmpty())
+            m_flashPid = FOTADeviceMgr::sharedFOTADeviceMgr()->getPidBySerialNumber(m_flashSerialNumber).toLongLong();
+        return fallback;
+    }
+    if (phoneObject && home.value(QStringLiteral("WQPhone")).toString() == QLatin1String("TRUE"))
+        return QStringLiteral("deviceServerPreview");
+    return fallback;
+}
+
+void QVFOTAWindowViewController::refershImageView(int type)
+{
+    if (type < FOTADeviceMgr::OsModeNone || type > FOTADeviceMgr::OsModeBootloader)
+        return;
+    m_deviceImageMode = type;
+    const bool connected = type != FOTADeviceMgr::OsModeNone;
+    setConnectionPicture(connected);
+    if (!connected)
+        m_controls.phonePicture = QStringLiteral("phoneImage");
+    const bool notAvailable = type == FOTADeviceMgr::OsModeNormal || (connected && m_traits.bootModeIsConnected);
+    adjustFrame(notAvailable ? fotaText(m_traits.notAvailableKey, m_traits.notAvailableDefault)
+                             : fotaText(m_traits.connectKey, m_traits.connectDefault));
+}
+
+void QVFOTAWindowViewController::adjustFrame(const QString& notice)
+{
+    // The system font of 12 points; a point is a pixel here.
+    QFont font;
+    font.setPixelSize(12);
+    m_controls.notice = notice;
+    m_controls.noticeHeight = FOTAWindowRules::noticeHeight(HubrixConstants::widthOfString(notice, &font));
+    applyControls();
 }
 
 void QVFOTAWindowViewController::loadProgress(int percent, const QString& serialNumber, const QString& operation)
 {
-    m_progress = std::clamp(percent, 1, 100);
+    m_controls.progressValue = FOTAWindowRules::clampProgress(percent);
+    m_controls.percentText = FOTAWindowRules::percentText(percent);
     if (operation == QLatin1String("Download"))
-        m_progressText = fotaText(QStringLiteral("FOTA_Downloading"), QStringLiteral("Downloading"));
+        m_controls.progressText = downloadingText();
     else if (operation == QLatin1String("Flash"))
-        m_progressText = fotaText(QStringLiteral("Device_Upgrading"), QStringLiteral("Upgrading"));
+        m_controls.progressText = fotaText(m_traits.flashingProgressKey, m_traits.flashingProgressDefault);
     PCLogControl::outputLog("loadProgress serialNumber:(%s) progress:(%d) operation:(%s)", qPrintable(serialNumber),
-                            m_progress, qPrintable(operation));
-    updateWidgets();
+                            m_controls.progressValue, qPrintable(operation));
+    applyControls();
 }
 
-void QVFOTAWindowViewController::showStatusBox(const QString& key, const QString& title, const QString& message)
+void QVFOTAWindowViewController::stopProgress()
 {
-    if (!isShow())
-        return;
-    QVMessageBox::sharedQVMessageBox()->messageBox(title, QVMessageBox::StyleOK, message, key);
+    setProgressShown(false);
+    m_controls.progressText = downloadingText();
+    m_controls.percentText = QStringLiteral("1%");
+    m_controls.progressValue = 1;
+    const int row = selectedRow();
+    const bool current = row >= 0 && isCurrentDevice(row);
+    setAction(current, current, true);
+    applyControls();
 }
 
-void QVFOTAWindowViewController::refreshDeviceImage(const QString& serialNumber, int status, int deviceType,
+void QVFOTAWindowViewController::showOutcome(const QString& title, const QString& body)
+{
+    MessageBody::sharedMessageBody()->loadMessageBox(1, title, body, 1);
+}
+
+void QVFOTAWindowViewController::showStatusOutcome(int status)
+{
+    showOutcome(m_traits.assistantTitle, statusText(status));
+}
+
+void QVFOTAWindowViewController::refreshDeviceVersion(const QString& serialNumber, const QString& key)
+{
+    const int row = m_devices->rowOfSerialNumber(serialNumber);
+    if (row < 0)
+        return;
+    const QVariantMap stored = registryRow(serialNumber);
+    QString version = stored.value(key).toString();
+    if (version.isEmpty())
+        version = stored.value(QStringLiteral("Version")).toString();
+    m_devices->setAvailableVersion(row, version);
+}
+
+void QVFOTAWindowViewController::refreshTableView(const QString& serialNumber, int status)
+{
+    m_devices->setStatus(m_devices->rowOfSerialNumber(serialNumber),
+                         FOTADeviceMgr::deviceStatusFix(status, m_traits.workMode));
+}
+
+void QVFOTAWindowViewController::endOfFlashing()
+{
+    // Posted before the flashing state goes, as the Home page expects it.
+    OBLNotificationCenter::defaultCenter()->post(
+        OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_REFRESHVIEW_IN_FLASH), true));
+    m_flashSerialNumber.clear();
+    m_flashPid = 0;
+    refershUpgradeWindow();
+}
+
+void QVFOTAWindowViewController::refreshDeviceImage(const QString& serialNumber, int status, int type,
                                                     bool isInConnectStage)
 {
     PCLogControl::outputLog("refreshDeviceImage serialNumber:(%s) status:(%d) deviceType:(%d) connectStage:(%s)",
-                            qPrintable(serialNumber), status, deviceType, isInConnectStage ? "YES" : "NO");
+                            qPrintable(serialNumber), status, type, isInConnectStage ? "YES" : "NO");
     if (isInConnectStage) {
-        m_deviceImageMode = deviceType;
-        updateWidgets();
+        refershImageView(type);
         return;
     }
-    if (const int row = rowOfSerialNumber(serialNumber); row >= 0)
-        m_devices->item(row, StatusColumn)->setText(QString::number(status));
-    const QString failedTitle = windowTitle();
-    switch (status) {
-    case FOTADeviceMgr::StatusDownloading:
-        setDownloadingSerialNumber(serialNumber);
-        m_progress = 1;
-        m_progressText = fotaText(QStringLiteral("FOTA_Downloading"), QStringLiteral("Downloading"));
-        break;
-    case FOTADeviceMgr::StatusDownloaded:
-        m_progress = 100;
-        break;
-    case FOTADeviceMgr::StatusDownloadFailed:
-        setDownloadingSerialNumber({});
-        m_progress = 0;
-        m_progressText.clear();
-        updateWidgets();
-        showStatusBox(QStringLiteral("FOTA_Download_failed"), failedTitle,
-                      fotaText(QStringLiteral("FOTA_Download_failed"), QStringLiteral("The download failed.")));
-        return;
-    case FOTADeviceMgr::StatusUpgrading:
-    case FOTADeviceMgr::StatusRepairing:
-        m_flashSerialNumber = serialNumber;
-        break;
-    case FOTADeviceMgr::StatusUpgradeCompleted:
-    case FOTADeviceMgr::StatusRepairCompleted:
-    case FOTADeviceMgr::StatusUpgradeFailed:
-    case FOTADeviceMgr::StatusRepairFailed: {
-        const bool failed = status == FOTADeviceMgr::StatusUpgradeFailed || status == FOTADeviceMgr::StatusRepairFailed;
-        m_flashSerialNumber.clear();
-        setDownloadingSerialNumber({});
-        m_progress = failed ? 0 : 100;
-        m_progressText.clear();
-        updateWidgets();
-        // A failed flash whose phone went leaves the Home page without one.
-        const bool phoneGone = FOTADeviceMgr::sharedFOTADeviceMgr()->getOsModeType() == FOTADeviceMgr::OsModeNone;
-        const char* post = failed && phoneGone ? PC_NOTIFICATION_REFRESH_HOMEVIEW_FLASHFAILED
-                                               : PC_NOTIFICATION_REFRESHVIEW_IN_FLASH;
-        OBLNotificationCenter::defaultCenter()->post(OBLNotification(QString::fromLatin1(post)));
-        if (failed)
-            showStatusBox(QStringLiteral("FOTA_Flash_failed"), failedTitle,
-                          fotaText(QStringLiteral("FOTA_Flash_failed"), QStringLiteral("The phone could not be flashed.")));
+    refreshDeviceVersion(serialNumber, QStringLiteral("AvailableVersion"));
+    refreshTableView(serialNumber, status);
+    if (serialNumber.isEmpty()) {
+        applyControls();
         return;
     }
-    default:
-        break;
+    const auto facade = FOTADeviceMgr::sharedFOTADeviceMgr();
+    const bool connectedPhone = serialNumber == facade->getCurrentSerialNumber();
+    const bool repair = m_traits.workMode == FOTADeviceMgr::WorkModeRepair;
+    // A repair reads its own family; the upgrade window ignores it, and back.
+    const int available = repair ? FOTADeviceMgr::StatusRepairAvailable : FOTADeviceMgr::StatusUpgradeAvailable;
+    const int ready = repair ? FOTADeviceMgr::StatusRepairReady : FOTADeviceMgr::StatusUpgradeReady;
+    const int selected = selectedRow();
+    const bool selectedIsCurrent = selected >= 0 && isCurrentDevice(selected);
+
+    if (status == FOTADeviceMgr::StatusNone) {
+        if (const int row = m_devices->rowOfSerialNumber(serialNumber); row >= 0)
+            m_devices->setAvailableVersion(row, registryRow(serialNumber).value(QStringLiteral("Version")).toString());
+        if (connectedPhone) {
+            stopProgress();
+            if (!hasConnectivity())
+                showStatusOutcome(status);
+        }
+    } else if (status == FOTADeviceMgr::StatusDownloading) {
+        m_controls.actionVisible = false;
+        m_controls.closeEnabled = true;
+        setProgressShown(true);
+        loadProgress(1, m_currentSerialNumber, QStringLiteral("Download"));
+    } else if (status == FOTADeviceMgr::StatusDownloaded) {
+        if (m_downloadingSerialNumber == serialNumber)
+            m_downloadingSerialNumber.clear();
+        loadProgress(100, serialNumber, QStringLiteral("Download"));
+        if (type == FOTADeviceMgr::OsModeNone || m_currentSerialNumber.isEmpty()) {
+            stopProgress();
+            m_controls.closeEnabled = true;
+            m_currentSerialNumber.clear();
+        }
+    } else if (status == FOTADeviceMgr::StatusDownloadFailed) {
+        if (type == FOTADeviceMgr::OsModeNone || connectedPhone) {
+            m_controls.closeEnabled = true;
+            if (m_downloadingSerialNumber == serialNumber)
+                m_downloadingSerialNumber.clear();
+            stopProgress();
+            if (!(m_isNospace && m_traits.spaceBoxSilencesFailure))
+                showStatusOutcome(status);
+            m_isNospace = false;
+        }
+    } else if (status == available) {
+        if (selectedIsCurrent) {
+            setProgressShown(false);
+            setAction(true, true, true);
+        }
+    } else if (status == ready) {
+        if (!connectedPhone) {
+            setProgressShown(false);
+            setAction(selectedIsCurrent, selectedIsCurrent, true);
+        }
+    } else if (status == m_traits.flashingStatus) {
+        // An upgrade starts from the normal system; a repair from any mode.
+        const bool recordable = repair ? type != FOTADeviceMgr::OsModeNone : type == FOTADeviceMgr::OsModeNormal;
+        if (recordable && !m_currentSerialNumber.isEmpty()) {
+            m_flashSerialNumber = serialNumber;
+            m_flashPid = facade->getCurrentPid();
+        }
+        m_controls.actionVisible = false;
+        m_controls.closeEnabled = false;
+        setProgressShown(true);
+        loadProgress(1, serialNumber, QStringLiteral("Flash"));
+    } else if (status == FOTADeviceMgr::StatusUpgradeCompleted || status == FOTADeviceMgr::StatusRepairCompleted) {
+        if (const int row = m_devices->rowOfSerialNumber(serialNumber); row >= 0)
+            m_devices->setAvailableVersion(
+                row, registryRow(serialNumber).value(QStringLiteral("AvailableVersion")).toString());
+        m_controls.closeEnabled = true;
+        if (!m_flashSerialNumber.isEmpty()) {
+            endOfFlashing();
+            showStatusOutcome(status);
+        } else {
+            refershUpgradeWindow();
+        }
+        const QVariantMap stored = registryRow(serialNumber);
+        if (!stored.isEmpty())
+            facade->set2Version(stored.value(QStringLiteral("AvailableVersion")).toString(), serialNumber);
+    } else if (status == FOTADeviceMgr::StatusUpgradeFailed || status == FOTADeviceMgr::StatusRepairFailed) {
+        m_controls.closeEnabled = true;
+        if (m_flashSerialNumber.isEmpty()) {
+            refershUpgradeWindow();
+            return;
+        }
+        // The flashing state goes before the main window hears that the
+        // phone vanished, so that it handles the phone's leaving in full.
+        endOfFlashing();
+        const auto error = FOTAClient::sharedFOTAClient()->getFlashManager()->m_lastError();
+        if (!error) {
+            applyControls();
+            return;
+        }
+        if (error->code() == 1) {
+            std::function<void()> vanished;
+            {
+                const std::scoped_lock lock(hooks().mutex);
+                vanished = hooks().phoneVanished;
+            }
+            if (vanished)
+                vanished();
+            else
+                QVMainViewController::sharedQVMainViewController()->deviceVanished_userUnplug(nullptr);
+            OBLNotificationCenter::defaultCenter()->post(
+                OBLNotification(QString::fromLatin1(PC_NOTIFICATION_REFRESH_HOMEVIEW_FLASHFAILED)));
+            m_selection->clearSelection();
+            showOutcome(fotaText(QStringLiteral("Unplug_Device_Title")), fotaText(m_traits.unplugBodyKey));
+        } else {
+            showStatusOutcome(status);
+        }
     }
-    updateWidgets();
+    applyControls();
 }
 
 bool QVFOTAWindowViewController::canGoOnWithError(const QString& serialNumber, int error)
 {
     PCLogControl::outputLog("canGoOnWithError serialNumber:(%s) error:(%d)", qPrintable(serialNumber), error);
-    const bool normalSystem = FOTADeviceMgr::sharedFOTADeviceMgr()->getOsModeType() == FOTADeviceMgr::OsModeNormal;
-    if (isShow() && normalSystem) {
-        if (error == PCFOTAError::NotEnoughDiskSpace)
-            showStatusBox(noSpaceBoxKey, windowTitle(), PCFOTAError::errorTransferFromCode(error));
-        else if (error == PCFOTAError::LowBattery)
-            showStatusBox(lowBatteryBoxKey, windowTitle(), PCFOTAError::errorTransferFromCode(error));
+    const int type = deviceType();
+    const bool repair = m_traits.workMode == FOTADeviceMgr::WorkModeRepair;
+    const bool asks = isShow() && (repair ? type != FOTADeviceMgr::OsModeNone : type == FOTADeviceMgr::OsModeNormal);
+    if (!asks)
+        return false;
+    if (error == PCFOTAError::NotEnoughDiskSpace) {
+        // Without the download's own count the body says what failed.
+        const auto last = FOTAClient::sharedFOTAClient()->getDownloadManager()->m_lastError();
+        const QVariant needed = last ? last->userInfo().value(QStringLiteral("STORAGESIZE")) : QVariant();
+        const QString body = needed.isValid() ? fotaText(m_traits.lowDiskSpaceBodyKey,
+                                                         QStringLiteral("%1 of free disk space are needed."))
+                                                    .arg(FOTAWindowRules::sizeText(needed.toULongLong()))
+                                              : PCFOTAError::errorTransferFromCode(error);
+        QVMessageBox::sharedQVMessageBox()->messageBox(fotaText(QStringLiteral("Low_disk_space")), QVMessageBox::StyleOK,
+                                                       body, noSpaceBoxKey);
+        if (m_traits.spaceBoxSilencesFailure)
+            m_isNospace = true;
+    } else if (error == PCFOTAError::LowBattery) {
+        QVMessageBox::sharedQVMessageBox()->messageBox(
+            fotaText(QStringLiteral("Low_battery_power")), QVMessageBox::StyleOK,
+            fotaText(m_traits.lowBatteryBodyKey, PCFOTAError::errorTransferFromCode(error)), lowBatteryBoxKey);
     }
     return false;
 }
@@ -354,10 +819,7 @@ bool QVFOTAWindowViewController::canGoOnWithoutOtherProcess(const QString& seria
 {
     if (deviceTasks().empty())
         return true;
-    const int mode = FOTADeviceMgr::sharedFOTADeviceMgr()->getOsModeType();
-    const bool knownMode = mode == FOTADeviceMgr::OsModeNormal || mode == FOTADeviceMgr::OsModeUpdate ||
-                           mode == FOTADeviceMgr::OsModeBootloader;
-    if (!isShow() || !knownMode)
+    if (!isShow() || deviceType() == FOTADeviceMgr::OsModeNone)
         return false;
     const int answer = QVMessageBox::sharedQVMessageBox()->messageBox(
         fotaText(QStringLiteral("Flash_ROM_conflict")), QVMessageBox::StyleOK | QVMessageBox::StyleCancel,
@@ -372,36 +834,160 @@ bool QVFOTAWindowViewController::canGoOnWithoutOtherProcess(const QString& seria
 
 void QVFOTAWindowViewController::downloadProgress(const QString& serialNumber, unsigned progress)
 {
-    loadProgress(int(progress), serialNumber, QStringLiteral("Download"));
+    loadProgress(int(std::min(progress, 1000u)), serialNumber, QStringLiteral("Download"));
 }
 
 void QVFOTAWindowViewController::flashProgress(const QString& serialNumber, unsigned progress)
 {
-    loadProgress(int(progress), serialNumber, QStringLiteral("Flash"));
+    loadProgress(int(std::min(progress, 1000u)), serialNumber, QStringLiteral("Flash"));
 }
 
 void QVFOTAWindowViewController::startAction()
 {
-    const QString serialNumber = selectedSerialNumber();
-    if (serialNumber.isEmpty() || !m_actionEnabled)
-        return;
-    FOTADeviceMgr::sharedFOTADeviceMgr()->setWorkMode(workMode());
-    setDownloadingSerialNumber(serialNumber);
-    // A running job is replaced; otherwise the phone's steps are the job.
-    const auto manager = FOTAManager::sharedFOTAManager();
-    if (manager->isWorking()) {
-        manager->startDirectly(serialNumber, actionSteps(), this, true);
+    if (m_traits.workMode == FOTADeviceMgr::WorkModeRepair)
+        startRepair();
+    else
+        startUpgrade();
+    applyControls();
+}
+
+void QVFOTAWindowViewController::startUpgrade()
+{
+    const auto facade = FOTADeviceMgr::sharedFOTADeviceMgr();
+    const int type = deviceType();
+    if (!hasConnectivity()) {
+        refreshDeviceImage(facade->getHomeInfo().value(QStringLiteral("SerialNumber")).toString(),
+                           FOTADeviceMgr::StatusNone, type, false);
         return;
     }
-    manager->resetTask(serialNumber, {}, this);
-    manager->addSession(serialNumber, actionSteps());
-    manager->start();
+    FOTAManager::sharedFOTAManager()->cancel();
+    m_currentSerialNumber = facade->getCurrentSerialNumber();
+    const int status = facade->getStatus(m_currentSerialNumber);
+    if (status == FOTADeviceMgr::StatusUpToDate) {
+        ShowMessageBox(fotaText(QStringLiteral("Software_Upgrade_Assistant")), 1,
+                       fotaText(QStringLiteral("No_firmware_avaliable")));
+        return;
+    }
+    if (type == FOTADeviceMgr::OsModeNone) {
+        PCLogControl::outputLog("no device connected, method:upgradeAction class:PCUpgradeWindowController");
+        return;
+    }
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    if (m_devices->rows()[size_t(row)].serialNumber != m_currentSerialNumber) {
+        PCLogControl::outputLog("device is not current, method:upgradeAction class:PCUpgradeWindowController");
+        return;
+    }
+    if (status == FOTADeviceMgr::StatusDownloading || status == FOTADeviceMgr::StatusUpgrading ||
+        status == FOTADeviceMgr::StatusRepairing) {
+        PCLogControl::outputLog("System error. Because current state is :%s, don't download.",
+                                qPrintable(statusText(status)));
+        return;
+    }
+    startJob();
+}
+
+void QVFOTAWindowViewController::startRepair()
+{
+    const auto facade = FOTADeviceMgr::sharedFOTADeviceMgr();
+    FOTAManager::sharedFOTAManager()->cancel();
+    m_currentSerialNumber = facade->getCurrentSerialNumber();
+    const int status = facade->getStatus(m_currentSerialNumber);
+    if (deviceType() == FOTADeviceMgr::OsModeNone) {
+        PCLogControl::outputLog("no device connected method:repairAction class:PCRepairWindowController");
+        return;
+    }
+    const bool online = hasConnectivity();
+    if (online && status == FOTADeviceMgr::StatusNone) {
+        ShowMessageBox(m_traits.assistantTitle, 1,
+                       fotaText(QStringLiteral("No_ROM_Avaliable"), QStringLiteral("No software is available for your phone.")));
+        return;
+    }
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    if (m_devices->rows()[size_t(row)].serialNumber != m_currentSerialNumber) {
+        PCLogControl::outputLog("device is not current, method:upgradeAction class:PCRepairWindowController");
+        return;
+    }
+    if (status == FOTADeviceMgr::StatusNone || status == FOTADeviceMgr::StatusDownloading ||
+        status == FOTADeviceMgr::StatusUpgrading || status == FOTADeviceMgr::StatusRepairing) {
+        PCLogControl::outputLog("System error. Because current state is :%s, don't download.",
+                                qPrintable(statusText(status)));
+        return;
+    }
+    startJob();
+}
+
+void QVFOTAWindowViewController::startJob()
+{
+    const int steps = FOTAManager::StepCheckIn | FOTAManager::StepDownload | FOTAManager::StepFlash;
+    // The manager keeps the delegate it has (the Home area relays to us).
+    const auto manager = FOTAManager::sharedFOTAManager();
+    if (manager->isWorking()) {
+        manager->startDirectly(m_currentSerialNumber, steps, nullptr, true);
+    } else {
+        manager->resetTask(m_currentSerialNumber, {}, nullptr);
+        manager->addSession(m_currentSerialNumber, steps);
+        manager->start();
+    }
+    m_downloadingSerialNumber = m_currentSerialNumber;
+}
+
+void QVFOTAWindowViewController::deleteAction()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const QString serialNumber = m_devices->rows()[size_t(row)].serialNumber;
+    const int answer = QVMessageBox::sharedQVMessageBox()->messageBox(
+        fotaText(QStringLiteral("Delete_profile_Title")), QVMessageBox::StyleOK | QVMessageBox::StyleCancel,
+        fotaText(QStringLiteral("Delete_profile_Body")), deleteBoxKey);
+    if (answer != ResultOK) {
+        PCLogControl::outputLog("user cancel");
+        return;
+    }
+    if (!FOTADeviceMgr::sharedFOTADeviceMgr()->deleteWQDevice(serialNumber, true)) {
+        PCLogControl::outputLog(
+            "delect error:%s",
+            qPrintable(PCFOTAError::errorTransfer(FOTAClient::sharedFOTAClient()->getDownloadManager()->m_lastError())));
+        return;
+    }
+    if (serialNumber == m_currentSerialNumber) {
+        m_downloadingSerialNumber.clear();
+        FOTAManager::sharedFOTAManager()->cancel();
+    }
+    m_devices->removeRowAt(m_devices->rowOfSerialNumber(serialNumber));
+    applyControls();
 }
 
 void QVFOTAWindowViewController::closeAction()
 {
+    if (!m_currentSerialNumber.isEmpty() &&
+        FOTADeviceMgr::sharedFOTADeviceMgr()->getStatus(m_currentSerialNumber) == FOTADeviceMgr::StatusDownloading) {
+        const int answer = QVMessageBox::sharedQVMessageBox()->messageBox(
+            fotaText(QStringLiteral("Cancel_download_Title")), QVMessageBox::StyleOK | QVMessageBox::StyleCancel,
+            fotaText(QStringLiteral("Cancel_download_Body")), cancelDownloadBoxKey);
+        if (answer != ResultOK)
+            return;
+        FOTAManager::sharedFOTAManager()->cancel();
+    }
+    m_currentSerialNumber.clear();
+    m_downloadingSerialNumber.clear();
+    m_flashSerialNumber.clear();
+    m_flashPid = 0;
+    if (m_traits.workMode == FOTADeviceMgr::WorkModeUpdate)
+        PCMessageWindowController::closeMessage();
     FOTAManager::sharedFOTAManager()->cancel();
     m_isShow = false;
     if (!tellDelegateClosed())
         closeWindow();
+}
+
+void QVFOTAWindowViewController::linkAction()
+{
+    const QString page = QCoreApplication::applicationDirPath() + QStringLiteral("/Help_FOTA/") + m_traits.helpPage +
+                         QStringLiteral(".html");
+    OBLPresenter::shared()->openUrl(QUrl::fromLocalFile(page));
 }

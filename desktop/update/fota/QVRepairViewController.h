@@ -17,7 +17,7 @@ class QVRepairViewController : public QVFOTAWindowViewController
 {
     Q_OBJECT
 public:
-    QVRepairViewController() = default;
+    QVRepairViewController();
 
     QString presenterKey() const override { return QStringLiteral("QVRepairViewController"); }
     // Not owned.
@@ -25,11 +25,7 @@ public:
     void setRepairDelegate(QVRepairViewControllerDeleagte* delegate) { m_repairDelegate = delegate; }
 
 protected:
-    int workMode() const override;
-    QString actionTitle() const override;
-    QString windowTitle() const override;
     bool tellDelegateClosed() override;
-    int actionSteps() const override;
 
 private:
     QVRepairViewControllerDeleagte* m_repairDelegate = nullptr;

@@ -1,32 +1,6 @@
 #include "QVUpgradeViewController.h"
 
-#include "FOTADeviceMgr.h"
-#include "OBLLocalization.h"
-
-namespace {
-
-QString upgradeText(const char* key, const char* defaultText = nullptr)
-{
-    return OBLLocalization::localizedString(QString::fromLatin1(key), {},
-                                            QString::fromLatin1(defaultText ? defaultText : key));
-}
-
-} // namespace
-
-int QVUpgradeViewController::workMode() const
-{
-    return FOTADeviceMgr::WorkModeUpdate;
-}
-
-QString QVUpgradeViewController::actionTitle() const
-{
-    return upgradeText("Upgrade");
-}
-
-QString QVUpgradeViewController::windowTitle() const
-{
-    return upgradeText("Upgrade_Window_Title", "Upgrade your phone");
-}
+QVUpgradeViewController::QVUpgradeViewController() : QVFOTAWindowViewController(FOTAWindowTraits::upgrade()) {}
 
 bool QVUpgradeViewController::tellDelegateClosed()
 {
@@ -34,10 +8,4 @@ bool QVUpgradeViewController::tellDelegateClosed()
         return false;
     m_upgradeDelegate->closeUpgradeVC(*this);
     return true;
-}
-
-int QVUpgradeViewController::actionSteps() const
-{
-    // Its check-in ran when the status said an upgrade is available.
-    return FOTAManager::StepDownload | FOTAManager::StepFlash;
 }

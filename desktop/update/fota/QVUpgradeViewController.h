@@ -17,7 +17,7 @@ class QVUpgradeViewController : public QVFOTAWindowViewController
 {
     Q_OBJECT
 public:
-    QVUpgradeViewController() = default;
+    QVUpgradeViewController();
 
     QString presenterKey() const override { return QStringLiteral("QVUpgradeViewController"); }
     // Not owned.
@@ -25,11 +25,7 @@ public:
     void setUpgradeDelegate(QVUpgradeViewControllerDeleagte* delegate) { m_upgradeDelegate = delegate; }
 
 protected:
-    int workMode() const override;
-    QString actionTitle() const override;
-    QString windowTitle() const override;
     bool tellDelegateClosed() override;
-    int actionSteps() const override;
 
 private:
     QVUpgradeViewControllerDeleagte* m_upgradeDelegate = nullptr;
