@@ -929,6 +929,11 @@ TEST_F(desktopRunScript, anAlbumOpensOnItsDetailPageWhoseIndicatorSendsItToThePh
         shown = false;
         const QDeadlineTimer opened(120000); // guards against a hang only
         while (!shown && !opened.hasExpired()) {
+            // The first-run tip takes the next click wherever it lands:
+            // closed first.
+            const QRgb tip = grabScreen().pixel(QPoint(500, 5));
+            if (std::abs(qRed(tip) - 40) + std::abs(qGreen(tip) - 175) + std::abs(qBlue(tip) - 225) <= 30)
+                clickAt(QPoint(614, 14));
             if (tilesShown(grabScreen()) == 1) {
                 ASSERT_TRUE(xdotool({"mousemove", QString::number(tile.left() + 30), QString::number(tile.top() + 30),
                                      "click", "--repeat", "2", "1"}));

@@ -23,7 +23,7 @@
 #include <QDialog>
 #include <QItemSelectionModel>
 #include <QPushButton>
-#include <QSettings>
+#include "OBLUserDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -71,11 +71,10 @@ TEST_F(UpgradeRunTest, upgradePressedInTheWindowTakesTheConnectedPhoneToUpdated)
     const auto service = FakeFotaService::fromScript(script, 0, &error);
     ASSERT_TRUE(service) << qPrintable(error);
     {
-        QSettings settings;
-        settings.setValue(FOTAServiceSettings::allowLoopbackHttpKey, true);
+        OBLUserDefaults::setObject(FOTAServiceSettings::allowLoopbackHttpKey, true);
         for (const QString& host : {FOTAServiceSettings::checkinHostKey, FOTAServiceSettings::checkinHostChinaKey,
                                     FOTAServiceSettings::reportHostKey, FOTAServiceSettings::reportHostChinaKey})
-            settings.setValue(host, service->baseURL());
+            OBLUserDefaults::setObject(host, service->baseURL());
     }
     // The stand-in answers on loopback whatever the route table says.
     QVFOTAWindowViewController::setConnectivityCheck([] { return true; });
