@@ -2394,12 +2394,19 @@ TEST_F(desktopRunScript, aSongOfThePhonesMusicPagePlaysAfterItsCopy)
 
 // The firmware demo as a new user meets it: the demo phone, a carrier
 // phone under --fota-demo, is checked in with the firmware services'
-// stand-in as it connects, the registry keeps it with the offer, and the
-// Home page puts the upgrade prompt over the window (kept in a
-// screenshot).
+// stand-in as it connects, the registry keeps it with the offer, the Home
+// page puts the upgrade prompt over the window, and the upgrade window
+// takes the phone through the download and the flash to its completion
+// box (both kept in screenshots).
 const QRect kPromptBox(kWindow.left() + 339, kWindow.top() + 284, 420, 150);
+// The prompt's Upgrade, the upgrade window's title and its Upgrade, and
+// the completion box over it.
+const QPoint kPromptUpgrade(kWindow.left() + 597, kWindow.top() + 407);
+const QRect kUpgradeWindowTitle(kWindow.left() + 227, kWindow.top() + 140, 330, 26);
+const QPoint kWindowUpgrade(kWindow.left() + 899, kWindow.top() + 568);
+const QRect kCompleteBox(kWindow.left() + 339, kWindow.top() + 293, 420, 132);
 
-TEST_F(desktopRunScript, theFotaDemoChecksTheCarrierPhoneInAndPromptsForItsUpgrade)
+TEST_F(desktopRunScript, theFotaDemoChecksTheCarrierPhoneInAndUpgradesItFromThePrompt)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
@@ -2458,7 +2465,41 @@ TEST_F(desktopRunScript, theFotaDemoChecksTheCarrierPhoneInAndPromptsForItsUpgra
         bool shown = false;
         const QImage screen = waitForScreen(promptShown, 60000, &shown);
         EXPECT_TRUE(screen.save(shot));
-        EXPECT_TRUE(shown) << "kept in " << shot.toStdString();
+        ASSERT_TRUE(shown) << "kept in " << shot.toStdString();
+
+        // Upgrade in the prompt opens the upgrade window; its Upgrade
+        // downloads, verifies and flashes the offered package (the fake
+        // fastboot's flash), and the window says the upgrade is complete.
+        const qsizetype prompted = run.outputSize();
+        ASSERT_TRUE(clickAt(kPromptUpgrade));
+        ASSERT_GE(waitForAfter(run, "FOTA setWorkMode is Update:1", prompted, 60000), 0) << run.tail();
+        const auto windowShown = [](const QImage& image) { return !inkBands(image, kUpgradeWindowTitle).isEmpty(); };
+        waitForScreen(windowShown, 60000, &shown);
+        ASSERT_TRUE(shown) << "no upgrade window";
+        const qsizetype opened = run.outputSize();
+        ASSERT_TRUE(clickAt(kWindowUpgrade));
+        const qsizetype flashed = waitForAfter(run, "iStatusTmp:23,status:23", opened, 300000);
+        ASSERT_GE(flashed, 0) << run.tail();
+        EXPECT_GT(run.output().indexOf(QStringLiteral("iStatusTmp:22,status:22"), opened), 0) << run.tail();
+        const auto completeShown = [&](const QImage& image) {
+            int light = 0;
+            int dark = 0;
+            for (int y = kCompleteBox.top(); y < kCompleteBox.bottom(); y += 4) {
+                for (int x = kCompleteBox.left(); x < kCompleteBox.right(); x += 4) {
+                    const int grey = qGray(image.pixel(x, y));
+                    light += grey > 225;
+                    dark += grey < 60;
+                }
+            }
+            const int samples = (kCompleteBox.width() / 4) * (kCompleteBox.height() / 4);
+            return light > samples * 6 / 10 && dark > 20;
+        };
+        const QString upgradedShot = QFileInfo(shot).path() + "/demo-fota-upgraded.png";
+        const QImage upgraded = waitForScreen(completeShown, 60000, &shown);
+        EXPECT_TRUE(upgraded.save(upgradedShot));
+        EXPECT_TRUE(shown) << "no completion box; kept in " << upgradedShot.toStdString();
+        // The package went with the flash.
+        EXPECT_FALSE(QFileInfo::exists(demo + "/data/Orbilo/Zelto_FOTA/Z5_2.0.zip"));
 
         run.interrupt();
         EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
