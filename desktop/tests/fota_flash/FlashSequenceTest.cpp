@@ -6,6 +6,9 @@
 #include "FlashTestSupport.h"
 #include "ScriptedDevice.h"
 
+#include <QDeadlineTimer>
+#include <atomic>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,6 +76,29 @@ TEST_F(FlashSequenceTest, aPhoneInFastbootIsFlashedAndRestarted)
     for (qsizetype i = 1; i < shown.size(); ++i)
         EXPECT_LE(shown[i - 1], shown[i]);
     EXPECT_EQ(log.count("flashprocess(Error):FOTA_NOT_TUD"), 0);
+}
+
+// Another thread's command in the pause after the pass (a report reading
+// the phone's ids) adds its lines after the flash's: the flash is judged on
+// its own lines.
+TEST_F(FlashSequenceTest, aCommandRunInThePauseAfterThePassLeavesTheOutcomeAlone)
+{
+    plugBootloader(serial.toStdString(), "fastboot", bootloaderKeys());
+    std::atomic<bool> intruded = false;
+    std::thread intruder([&] {
+        const QDeadlineTimer guard(std::chrono::minutes(2));
+        while (!fastbootLog().contains("flash zip") && !guard.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Waits for the flash command's end (the command lock), then runs in
+        // the pause.
+        intruded = manager.executeCommand(QStringLiteral("fastboot"), {QStringLiteral("getvar"), QStringLiteral("cid")},
+                                          30) == FlashRomManager::RunFinished;
+    });
+    const bool flashed = manager.process(world->key);
+    intruder.join();
+    EXPECT_TRUE(intruded.load());
+    EXPECT_TRUE(flashed);
+    EXPECT_EQ(world->statuses(), QList<int>({22, 23}));
 }
 
 TEST_F(FlashSequenceTest, aPhoneInItsSystemGoesToTudAndTakesThePartialImageFirst)

@@ -2402,9 +2402,16 @@ const QRect kPromptBox(kWindow.left() + 339, kWindow.top() + 284, 420, 150);
 // The prompt's Upgrade, the upgrade window's title and its Upgrade, and
 // the completion box over it.
 const QPoint kPromptUpgrade(kWindow.left() + 597, kWindow.top() + 407);
-const QRect kUpgradeWindowTitle(kWindow.left() + 227, kWindow.top() + 140, 330, 26);
+const QRect kUpgradeWindowTable(kWindow.left() + 210, kWindow.top() + 380, 400, 80);
 const QPoint kWindowUpgrade(kWindow.left() + 899, kWindow.top() + 568);
 const QRect kCompleteBox(kWindow.left() + 339, kWindow.top() + 293, 420, 132);
+
+QString upgradeWindowShot(const QImage& screen, const QString& promptShot)
+{
+    const QString path = QFileInfo(promptShot).path() + "/demo-fota-window.png";
+    screen.save(path);
+    return path;
+}
 
 TEST_F(desktopRunScript, theFotaDemoChecksTheCarrierPhoneInAndUpgradesItFromThePrompt)
 {
@@ -2473,9 +2480,13 @@ TEST_F(desktopRunScript, theFotaDemoChecksTheCarrierPhoneInAndUpgradesItFromTheP
         const qsizetype prompted = run.outputSize();
         ASSERT_TRUE(clickAt(kPromptUpgrade));
         ASSERT_GE(waitForAfter(run, "FOTA setWorkMode is Update:1", prompted, 60000), 0) << run.tail();
-        const auto windowShown = [](const QImage& image) { return !inkBands(image, kUpgradeWindowTitle).isEmpty(); };
-        waitForScreen(windowShown, 60000, &shown);
-        ASSERT_TRUE(shown) << "no upgrade window";
+        // The window's white table over the tinted page.
+        const auto windowShown = [](const QImage& image) {
+            return qGray(image.pixel(kUpgradeWindowTable.topLeft())) > 245
+                   && qGray(image.pixel(kUpgradeWindowTable.bottomRight())) > 245;
+        };
+        const QImage window = waitForScreen(windowShown, 60000, &shown);
+        ASSERT_TRUE(shown) << "no upgrade window; kept in " << upgradeWindowShot(window, shot).toStdString();
         const qsizetype opened = run.outputSize();
         ASSERT_TRUE(clickAt(kWindowUpgrade));
         const qsizetype flashed = waitForAfter(run, "iStatusTmp:23,status:23", opened, 300000);

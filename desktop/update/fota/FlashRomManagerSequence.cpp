@@ -187,6 +187,12 @@ bool FlashRomManager::flashRomUsingZeltoFastboot(const QString& key, const QStri
             }
         };
         bool judged = false;
+        // The lines as the last pass left them. Another thread's command
+        // (a report reading the phone's ids, the registry meeting the phone
+        // again) may run in the pauses and add its own lines after them: the
+        // outcome is judged on the flash's lines alone.
+        QStringList passLines;
+        bool passesEnded = false;
         {
             StopAnalysis stop{this};
             try {
@@ -204,7 +210,11 @@ bool FlashRomManager::flashRomUsingZeltoFastboot(const QString& key, const QStri
                     QStringList params = {QStringLiteral("flash"), QStringLiteral("zip"), pass.image};
                     if (pass.partial)
                         params.prepend(QStringLiteral("--force-resend"));
-                    run(fastboot, params, 3600, nullptr);
+                    {
+                        const std::scoped_lock held(commandLock());
+                        run(fastboot, params, 3600, nullptr);
+                        passLines = getCommandResults();
+                    }
                     flashrom::sequence::pause(std::chrono::seconds(2));
                     if (pass.partial) {
                         PCLogControl::outputLog("flashprocess(process):flashPartial finished.");
@@ -216,6 +226,7 @@ bool FlashRomManager::flashRomUsingZeltoFastboot(const QString& key, const QStri
                         PCLogControl::outputLog("flashprocess(process):flashfull finished.");
                     }
                 }
+                passesEnded = true;
                 judged = true;
             } catch (const flashrom::sequence::Failed&) {
                 throw;
@@ -226,7 +237,7 @@ bool FlashRomManager::flashRomUsingZeltoFastboot(const QString& key, const QStri
                 judged = true;
             }
             _stopAnalysisResult();
-            const QStringList lines = getCommandResults();
+            const QStringList lines = passesEnded ? passLines : getCommandResults();
             PCLogControl::outputLog("commandResults: %s", qUtf8Printable(flashrom::maskedOutput(lines)));
             QStringList log;
             flashed = judged && FlashOutputAnalysis::judgeOutcome(lines, log);

@@ -9,6 +9,7 @@
 #include "HubrixConstants.h"
 #include "HubrixNotifications.h"
 #include "MessageBody.h"
+#include "NSImage_Utility.h"
 #include "OBLError.h"
 #include "OBLLocalization.h"
 #include "OBLNotification.h"
@@ -45,6 +46,19 @@
 #include <vector>
 
 namespace {
+
+// A picture of the artwork by its name; the name itself where there is none.
+void showPicture(QLabel* label, const QString& name)
+{
+    const QImage image = imageNamed_2(name);
+    if (image.isNull()) {
+        label->setPixmap({});
+        label->setText(name);
+    } else {
+        label->setText({});
+        label->setPixmap(QPixmap::fromImage(image));
+    }
+}
 
 QString fotaText(const QString& key, const QString& defaultText = {})
 {
@@ -225,8 +239,9 @@ std::unique_ptr<QWidget> QVFOTAWindowViewController::loadView()
     layout->setSpacing(4);
 
     auto* top = new QHBoxLayout;
-    auto* logo = new QLabel(QStringLiteral("WQW_logo"), view.get());
+    auto* logo = new QLabel(view.get());
     logo->setObjectName(QStringLiteral("logoImageView"));
+    showPicture(logo, QStringLiteral("WQW_logo"));
     top->addWidget(logo);
     auto* title = new QLabel(m_traits.assistantTitle, view.get());
     title->setObjectName(QStringLiteral("titleField"));
@@ -416,9 +431,9 @@ void QVFOTAWindowViewController::applyControls()
         m_percentField->setVisible(m_controls.progressVisible);
     }
     if (m_deviceBackgroundView)
-        m_deviceBackgroundView->setText(m_controls.connectionPicture);
+        showPicture(m_deviceBackgroundView, m_controls.connectionPicture);
     if (m_deviceIconView)
-        m_deviceIconView->setText(m_controls.phonePicture);
+        showPicture(m_deviceIconView, m_controls.phonePicture);
     if (m_noticeField) {
         m_noticeField->setText(m_controls.notice);
         m_noticeField->setFixedHeight(m_controls.noticeHeight);
