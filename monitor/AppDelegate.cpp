@@ -42,7 +42,7 @@ QIcon statusIcon()
     return QIcon(pixmap);
 }
 
-// An Exec argument as the desktop entry specification quotes it, then with
+// An Exec argument as desktop entries quote it, then with
 // the string value's own escape of the backslash.
 QString execArgument(const QString& argument)
 {

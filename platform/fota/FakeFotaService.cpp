@@ -176,10 +176,10 @@ FakeFotaService::Range FakeFotaService::rangeFor(const QByteArray& rangeHeader, 
 {
     Range range;
     range.length = size;
-    const QByteArray spec = rangeHeader.trimmed();
-    if (!spec.startsWith("bytes="))
+    const QByteArray header = rangeHeader.trimmed();
+    if (!header.startsWith("bytes="))
         return range;
-    const QByteArray bounds = spec.mid(6);
+    const QByteArray bounds = header.mid(6);
     const qsizetype dash = bounds.indexOf('-');
     if (dash <= 0 || bounds.contains(','))
         return range;
