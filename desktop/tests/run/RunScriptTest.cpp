@@ -477,6 +477,18 @@ QImage grabScreen()
     return screen ? screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
+// The first-run tip above the window, and its close button. The tip takes
+// the next click wherever it lands: tests close it first.
+const QPoint kFirstRunTip(500, 5);
+const QPoint kFirstRunTipClose(614, 14);
+
+void closeFirstRunTip()
+{
+    const QRgb tip = grabScreen().pixel(kFirstRunTip);
+    if (std::abs(qRed(tip) - 40) + std::abs(qGreen(tip) - 175) + std::abs(qBlue(tip) - 225) <= 30)
+        clickAt(kFirstRunTipClose);
+}
+
 // Grabs the screen until the probe answers true; the last grab.
 QImage waitForScreen(const std::function<bool(const QImage&)>& shows, int milliseconds, bool* shown)
 {
@@ -929,11 +941,7 @@ TEST_F(desktopRunScript, anAlbumOpensOnItsDetailPageWhoseIndicatorSendsItToThePh
         shown = false;
         const QDeadlineTimer opened(120000); // guards against a hang only
         while (!shown && !opened.hasExpired()) {
-            // The first-run tip takes the next click wherever it lands:
-            // closed first.
-            const QRgb tip = grabScreen().pixel(QPoint(500, 5));
-            if (std::abs(qRed(tip) - 40) + std::abs(qGreen(tip) - 175) + std::abs(qBlue(tip) - 225) <= 30)
-                clickAt(QPoint(614, 14));
+            closeFirstRunTip();
             if (tilesShown(grabScreen()) == 1) {
                 ASSERT_TRUE(xdotool({"mousemove", QString::number(tile.left() + 30), QString::number(tile.top() + 30),
                                      "click", "--repeat", "2", "1"}));
@@ -2235,9 +2243,6 @@ TEST_F(desktopRunScript, theHomeSummaryShowsTheDemoPhonesNameVersionsAndStorage)
 // the demo home's default output, so that the run needs no sound card.
 const QRect kBarTitle(kWindow.left() + 450, kWindow.top() + 640, 300, 20);
 const QRect kBarElapsed(kWindow.left() + 450, kWindow.top() + 698, 32, 18);
-// The first-run tip above the window, and its close button.
-const QPoint kFirstRunTip(500, 5);
-const QPoint kFirstRunTipClose(614, 14);
 
 TEST_F(desktopRunScript, aSongDoubleClickedOnTheSongsPagePlaysInTheBar)
 {
@@ -2262,19 +2267,11 @@ TEST_F(desktopRunScript, aSongDoubleClickedOnTheSongsPagePlaysInTheBar)
         bool shown = false;
         QImage screen = waitForScreen([](const QImage& image) { return tilesShown(image) == 1; }, 60000, &shown);
         ASSERT_TRUE(shown) << "tiles: " << tilesShown(screen);
-        const auto isBlue = [](QRgb pixel) {
-            return std::abs(qRed(pixel) - 40) + std::abs(qGreen(pixel) - 175) + std::abs(qBlue(pixel) - 225) <= 30;
-        };
-        // The tip takes the next click wherever it lands: closed first.
-        const auto closeTip = [&] {
-            if (isBlue(grabScreen().pixel(kFirstRunTip)))
-                clickAt(kFirstRunTipClose);
-        };
         const auto threeRows = [](const QImage& image) { return inkBands(image, kTitleColumn).size() == 3; };
         shown = false;
         const QDeadlineTimer listed(120000); // guards against a hang only
         while (!shown && !listed.hasExpired()) {
-            closeTip();
+            closeFirstRunTip();
             ASSERT_TRUE(clickAt(kGroupButton));
             QTest::qWait(500);
             ASSERT_TRUE(clickAt(kSongsItem));
@@ -2289,7 +2286,7 @@ TEST_F(desktopRunScript, aSongDoubleClickedOnTheSongsPagePlaysInTheBar)
         shown = false;
         const QDeadlineTimer played(120000); // guards against a hang only
         while (!shown && !played.hasExpired()) {
-            closeTip();
+            closeFirstRunTip();
             ASSERT_TRUE(xdotool({"mousemove", QString::number(second.x()), QString::number(second.y()), "click",
                                  "--repeat", "2", "1"}));
             screen = waitForScreen(
@@ -2336,27 +2333,20 @@ TEST_F(desktopRunScript, aSongOfThePhonesMusicPagePlaysAfterItsCopy)
         ASSERT_TRUE(run.start({"--no-build", "--mtp", "--socket", socket}));
         ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
         ASSERT_TRUE(run.waitFor("deviceMounted name[Zelto Z5]", 90000)) << run.tail();
-        const auto isBlue = [](QRgb pixel) {
-            return std::abs(qRed(pixel) - 40) + std::abs(qGreen(pixel) - 175) + std::abs(qBlue(pixel) - 225) <= 30;
-        };
-        const auto closeTip = [&] {
-            if (isBlue(grabScreen().pixel(kFirstRunTip)))
-                clickAt(kFirstRunTipClose);
-        };
         // Music, then the phone's row of the tree, until its three songs show.
         const auto threeSongs = [](const QImage& image) { return inkBands(image, kPhoneNames).size() == 3; };
         bool shown = false;
         QImage screen;
         const QDeadlineTimer listed(180000); // guards against a hang only
         while (!shown && !listed.hasExpired()) {
-            closeTip();
+            closeFirstRunTip();
             ASSERT_TRUE(clickAt(kMusicTab));
             screen = waitForScreen([](const QImage& image) { return inkBands(image, kMusicTree).size() == 6; }, 5000,
                                    &shown);
             if (!shown)
                 continue;
             const auto phoneRow = inkBands(screen, kMusicTree).at(2);
-            closeTip();
+            closeFirstRunTip();
             ASSERT_TRUE(clickAt(QPoint(kMusicTree.left() + 40, (phoneRow.first + phoneRow.second) / 2)));
             screen = waitForScreen(threeSongs, 10000, &shown);
         }
@@ -2368,7 +2358,7 @@ TEST_F(desktopRunScript, aSongOfThePhonesMusicPagePlaysAfterItsCopy)
         shown = false;
         const QDeadlineTimer played(120000); // guards against a hang only
         while (!shown && !played.hasExpired()) {
-            closeTip();
+            closeFirstRunTip();
             ASSERT_TRUE(xdotool({"mousemove", QString::number(second.x()), QString::number(second.y()), "click",
                                  "--repeat", "2", "1"}));
             screen = waitForScreen(
