@@ -25,6 +25,7 @@
 
 #include "Basilo.h"
 #include "OBLBundle.h"
+#include "OBLMonitorProgram.h"
 #include "OBLClock.h"
 #include "OBLProcesses.h"
 
@@ -1384,15 +1385,10 @@ void USBScanner::waitAnotherPlug2(const PlugWaitRecord& record)
 
 bool USBScanner::isOBLMonitorLaunched() const
 {
-    const QString helper = QDir(OBLBundle::mainBundle().bundlePath()).filePath(QStringLiteral("OBLMonitor"));
-    return QFileInfo::exists(helper) && OBLProcesses::isRunning(QStringLiteral("OBLMonitor"));
+    return OBLMonitorProgram::isLaunched();
 }
 
 void USBScanner::launchOBLMonitor(bool force)
 {
-    if (!force && isOBLMonitorLaunched())
-        return;
-    const QString helper = QDir(OBLBundle::mainBundle().bundlePath()).filePath(QStringLiteral("OBLMonitor"));
-    if (QFileInfo(helper).isExecutable())
-        OBLProcesses::launchDetached(helper, {});
+    OBLMonitorProgram::launch(force);
 }

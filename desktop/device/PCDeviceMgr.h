@@ -58,7 +58,7 @@ public:
     // The USB monitor program: OBLMonitor beside this program, unless the
     // setting OBLMonitorPathKey names another. Found by its executable path,
     // never by name, so a program of that name elsewhere is left alone.
-    static inline const QString OBLMonitorPathKey = QStringLiteral("OBLMonitorPath");
+    static inline const QString OBLMonitorPathKey = QStringLiteral("OBLMonitorPath"); // OBLMonitorProgram::pathKey
     static QString oblMonitorPath();
     static bool isOBLMonitorLaunched();
     // Forced, or when it is not running: ends it, then starts it detached.

@@ -10,6 +10,7 @@
 #include "OBLTaskQueue.h"
 #include "OBLTemporaryHome.h"
 #include "OBLUserDefaults.h"
+#include "PCDeviceMgr.h"
 #include "OBLPrivateSessionBus.h"
 #include "QVMainViewController.h"
 #include "QVMessageBox.h"
@@ -45,6 +46,9 @@ protected:
         adb.emplace();
         adb->exportEnvironment();
         AdbRunner::initAdbState(AdbRunner::adbPathAosKey, QString::fromStdString(fakeadb_test::FakeAdbHarness::program()));
+        // The USB monitor the program starts outlives it by design: none
+        // here (the monitor has tests of its own).
+        OBLUserDefaults::setObject(PCDeviceMgr::OBLMonitorPathKey, homePath() + "/none/OBLMonitor");
     }
     void TearDown() override
     {

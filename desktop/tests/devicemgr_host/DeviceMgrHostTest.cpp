@@ -15,6 +15,8 @@
 #include "FolderVolumeService.h"
 #include "FrontedDeviceMgr.h"
 #include "OBLSingleton.h"
+#include "OBLUserDefaults.h"
+#include "PCDeviceMgr.h"
 #include "PCDeviceDatabase.h"
 #include "PCDeviceMedia.h"
 #include "PCDeviceStorageInfo.h"
@@ -225,6 +227,9 @@ TEST_F(desktopDeviceMgrHost, theProgramWatchesFromLaunchLogsTheMountAndQuitsWhil
         ~Subreaper() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
     } subreaper;
     ASSERT_TRUE(adb->plug("SER1", root.toStdString(), socket));
+    // The USB monitor the program starts outlives it by design: none here
+    // (the monitor has tests of its own).
+    OBLUserDefaults::setObject(PCDeviceMgr::OBLMonitorPathKey, homePath() + "/none/OBLMonitor");
 
     // The program's Conduo, with this test's catalogue: a library folder of
     // its own ahead of the build's.

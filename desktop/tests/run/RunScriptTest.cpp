@@ -949,7 +949,7 @@ TEST_F(desktopRunScript, anAlbumOpensOnItsDetailPageWhoseIndicatorSendsItToThePh
             screen = waitForScreen(albumPage, 10000, &shown);
         }
         EXPECT_TRUE(screen.save(pageShot));
-        ASSERT_TRUE(shown) << "no album page; kept in " << pageShot.toStdString();
+        ASSERT_TRUE(shown) << "no album page; kept in " << pageShot.toStdString() << "\n" << run.tail();
         const QList<QRect> rows = trackRows(screen, 3);
         EXPECT_FALSE(onPhone(screen, kRowIndicator)) << "kept in " << pageShot.toStdString();
         for (const QRect& row : rows)
