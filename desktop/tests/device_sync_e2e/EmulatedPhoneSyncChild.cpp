@@ -27,6 +27,7 @@
 #include "DevicePlaylist.h"
 #include "FolderVolumeService.h"
 #include "FrontedDeviceMgr.h"
+#include "OBLCrashTrace.h"
 #include "OBLMainThread.h"
 #include "OBLSingleton.h"
 #include "OBLTaskQueue.h"
@@ -136,6 +137,7 @@ int main(int argc, char** argv)
                      argv[0]);
         return 2;
     }
+    obltesting::traceCrashes();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QString::fromLocal8Bit(argv[1]));

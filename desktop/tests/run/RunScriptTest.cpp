@@ -106,6 +106,11 @@ public:
         return true;
     }
     void interrupt() { ::kill(pid_t(m_process.processId()), SIGINT); }
+    // A line on the script's standard input, as typed at its prompt.
+    bool writeLine(const QByteArray& line)
+    {
+        return m_process.write(line + '\n') == line.size() + 1 && m_process.waitForBytesWritten(10000);
+    }
     // Waits for the end; the exit code, or -1 after a crash or the time up.
     int waitForExit(int milliseconds)
     {
@@ -119,6 +124,21 @@ public:
     QString standardOutput() const { return QString::fromUtf8(m_standardOutput); }
     // The end of the output, for failure messages.
     std::string tail() const { return m_output.right(12000).toStdString(); }
+    // What the script has said by now that holds one of the words, its
+    // last lines at most, for failure messages.
+    std::string linesWith(const QList<QByteArray>& words, int lines = 80)
+    {
+        // What is in the pipe by now; a program that keeps talking is cut off.
+        for (int read = 0; read < 50 && m_process.waitForReadyRead(100); ++read)
+            readBoth();
+        readBoth();
+        QList<QByteArray> found;
+        for (const QByteArray& line : m_output.split('\n')) {
+            if (std::any_of(words.begin(), words.end(), [&](const QByteArray& word) { return line.contains(word); }))
+                found.append(line.left(300));
+        }
+        return found.mid(std::max<qsizetype>(0, found.size() - lines)).join('\n').toStdString();
+    }
 
 private:
     void readBoth()
@@ -949,7 +969,9 @@ TEST_F(desktopRunScript, anAlbumOpensOnItsDetailPageWhoseIndicatorSendsItToThePh
             screen = waitForScreen(albumPage, 10000, &shown);
         }
         EXPECT_TRUE(screen.save(pageShot));
-        ASSERT_TRUE(shown) << "no album page; kept in " << pageShot.toStdString() << "\n" << run.tail();
+        ASSERT_TRUE(shown) << "no album page; kept in " << pageShot.toStdString() << "\n"
+                           << run.linesWith({"setViewPath", "reset VP", "device", "Device", "sync", "Sync", "ouble",
+                                             "Modal", "modal", "message"});
         const QList<QRect> rows = trackRows(screen, 3);
         EXPECT_FALSE(onPhone(screen, kRowIndicator)) << "kept in " << pageShot.toStdString();
         for (const QRect& row : rows)
@@ -2501,6 +2523,51 @@ TEST_F(desktopRunScript, theFotaDemoChecksTheCarrierPhoneInAndUpgradesItFromTheP
         EXPECT_TRUE(shown) << "no completion box; kept in " << upgradedShot.toStdString();
         // The package went with the flash.
         EXPECT_FALSE(QFileInfo::exists(demo + "/data/Orbilo/Zelto_FOTA/Z5_2.0.zip"));
+
+        run.interrupt();
+        EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    }
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}
+
+// Orbilo closed and the USB monitor running alone, as after a login: the
+// window appears only once the demo phone is plugged in, when the monitor
+// starts Orbilo, which connects the phone (kept in a screenshot). Ctrl-C
+// ends the monitor and the Orbilo it started.
+TEST_F(desktopRunScript, theMonitorStartsOrbiloWhenThePhoneIsPluggedIn)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    const QString socket = socketName("monitor");
+    const QString shot = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path() + "/demo-monitor.png";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(shot).path()));
+    {
+        Script run(environment());
+        ASSERT_TRUE(run.start({"--no-build", "--monitor-demo", "--socket", socket}));
+        ASSERT_TRUE(run.waitFor("OBLMonitor runs alone on the demo profile", kSeeding)) << run.tail();
+        ASSERT_TRUE(run.waitFor("waiting for device and disk events", 60000)) << run.tail();
+        const qsizetype ready = run.outputSize();
+        EXPECT_FALSE(probeScreen().windowShown()) << "a window before the plug";
+
+        ASSERT_TRUE(run.writeLine(""));
+        ASSERT_GE(waitForAfter(run, "usb-plug: plugged", ready, 60000), 0) << run.tail();
+        const qsizetype started = waitForAfter(run, "OBLMonitor:Relaunch is:ON", ready, 120000);
+        ASSERT_GE(started, 0) << run.tail();
+        const qsizetype mounted = waitForAfter(run, "deviceMounted name[Zelto Z5]", started, 120000);
+        ASSERT_GE(mounted, 0) << run.tail();
+        // The first run's window turns to Home once the phone is there.
+        ASSERT_GE(waitForAfter(run, "NaviHome activate", mounted, 120000), 0) << run.tail();
+        // Home's three rows (Summary, Transfer & Backup, Sync settings).
+        ScreenProbe probe = probeScreen();
+        const QDeadlineTimer shown(120000); // guards against a hang only
+        while (!(probe.windowShown() && probe.rows.size() == 3) && !shown.hasExpired()) {
+            QTest::qWait(200);
+            probe = probeScreen();
+        }
+        EXPECT_TRUE(probe.image.save(shot));
+        ASSERT_TRUE(probe.windowShown() && probe.rows.size() == 3) << "kept in " << shot.toStdString();
+        // Only the monitor's own start of Orbilo.
+        EXPECT_EQ(run.output().count(QStringLiteral("OBLMonitor:OBLArray count[0]")), 1) << run.tail();
 
         run.interrupt();
         EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
