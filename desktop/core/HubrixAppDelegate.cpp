@@ -77,6 +77,8 @@ HubrixAppDelegate::HubrixAppDelegate(QObject* parent)
 HubrixAppDelegate::~HubrixAppDelegate()
 {
     joinUpdateCheck();
+    // Its downloads end with it, before the observers go.
+    m_updateManager.reset();
     const auto center = OBLNotificationCenter::defaultCenter();
     for (const auto id : m_observers)
         center->removeObserver(id);

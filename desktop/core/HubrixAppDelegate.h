@@ -188,7 +188,9 @@ public:
     void loadAppTitle();
     // The update check against the update address setting (none: no check),
     // on the caller's thread; startUpdateCheck runs it on the delegate's own
-    // thread, joined by joinUpdateCheck (and at destruction).
+    // thread, joined by joinUpdateCheck (and at destruction). One manager
+    // serves every check and lives with the delegate, so that the picture
+    // download a check starts goes on after it.
     void checkUpdate(bool background);
     void startUpdateCheck();
     void joinUpdateCheck();
@@ -222,6 +224,7 @@ private:
     std::unique_ptr<PCWindowTitleBar> m_detachedTitleBar;
     std::mutex m_updateLock;
     std::thread m_updateThread;
+    std::unique_ptr<PCAPPUpdateManager> m_updateManager;
     std::function<void(bool)> m_blurredViewHook;
     // The key of the notice shown last, by notice kind.
     QHash<QString, QString> m_noticeUUIDs;

@@ -207,10 +207,17 @@ void HubrixAppDelegate::checkUpdate(bool background)
     const QString address = updateCheckAddress();
     if (address.isEmpty())
         return;
-    PCAPPUpdateManager manager;
-    manager.setDelegate(this);
-    manager.setIsBackground(background);
-    manager.startCheck(address);
+    PCAPPUpdateManager* manager = nullptr;
+    {
+        std::lock_guard guard(m_updateLock);
+        if (!m_updateManager) {
+            m_updateManager = std::make_unique<PCAPPUpdateManager>();
+            m_updateManager->setDelegate(this);
+        }
+        manager = m_updateManager.get();
+    }
+    manager->setIsBackground(background);
+    manager->startCheck(address);
 }
 
 void HubrixAppDelegate::startUpdateCheck()

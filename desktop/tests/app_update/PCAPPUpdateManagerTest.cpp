@@ -6,6 +6,7 @@
 
 #include "DCLogCapture.h"
 #include "DCStubServer.h"
+#include "HubrixAppDelegate.h"
 #include "OBLLocalization.h"
 #include "OBLScriptedPresenter.h"
 #include "PCHttpHelper.h"
@@ -404,4 +405,25 @@ TEST_F(appUpdateManager, theSynchronousFetchSendsItsHeadersAndTheBodysUtf8Length
     // Refused before anything is sent: plain http to another host.
     EXPECT_FALSE(PCHttpHelper::getHtml("http://example.invalid/form", {}, "get", false, {}, {}, &error));
     EXPECT_FALSE(error.localizedDescription().isEmpty());
+}
+
+// The delegate's own check (the menu's and the launch's) keeps its manager:
+// the picture download the check starts goes on after the check returns.
+TEST_F(appUpdateManager, theDelegatesCheckLetsItsPictureDownloadFinish)
+{
+    DCStubServer server;
+    server.serveDocument("/info", "[Zelto]\n[Zelto_New_Mac]\nNewestVersion=1.0\nTestFlag=1\n"
+                                  "[Mac_Device_Image]\nNewestVersion=1.0.2\nURL=" +
+                                      server.baseURL().toUtf8() + "/image-link\n");
+    server.serveDocument("/image-link", server.baseURL().toUtf8() + "/images.zip\n");
+    server.serveDocument("/images.zip",
+                         zipOf({{"7e01/large/7e01.png", "large picture"}}, QDir(homePath()).filePath("made.zip")));
+    OBLUserDefaults::setObject(QStringLiteral("OBLUpdateAddress"), server.baseURL() + QStringLiteral("/info"));
+    {
+        HubrixAppDelegate delegate;
+        delegate.checkUpdate(true);
+        ASSERT_TRUE(pumpUntil([] { return pictureVersionOnDisk() == QLatin1String("1.0.2"); }));
+        EXPECT_EQ(readFile(PCAPPUpdateManager::deviceSupportDir() + "/image/7e01/large/7e01.png"), "large picture");
+    }
+    QDir(PCAPPUpdateManager::deviceSupportDir()).removeRecursively();
 }
