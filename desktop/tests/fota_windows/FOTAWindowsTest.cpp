@@ -465,3 +465,27 @@ TEST_F(FOTAWindowsTest, theNoticeFieldTakesTheHeightOfItsMeasuredText)
         EXPECT_EQ(notice->height(), c.height);
     }
 }
+
+// Help opens each window's own page, which ships beside the program.
+TEST_F(FOTAWindowsTest, helpOpensEachWindowsOwnPageShippedBesideTheProgram)
+{
+    connect(SN1, FOTADeviceMgr::OsModeNormal, {row(SN1, 20)});
+    const std::pair<std::shared_ptr<QVFOTAWindowViewController>, QString> windows[] = {
+        {summary->upgradeVC(), QStringLiteral("SUA_upgrade")},
+        {summary->repairVC(), QStringLiteral("SUA_repair")},
+    };
+    for (const auto& [window, page] : windows) {
+        SCOPED_TRACE(page.toStdString());
+        window->linkAction();
+        const auto requests = presenter->requests();
+        ASSERT_FALSE(requests.empty());
+        EXPECT_EQ(requests.back().kind, OBLScriptedPresenter::Request::Kind::Url);
+        const QUrl opened(requests.back().key);
+        EXPECT_TRUE(opened.isLocalFile());
+        EXPECT_TRUE(opened.path().endsWith(QStringLiteral("/Help_FOTA/") + page + QStringLiteral(".html")))
+            << opened.toString().toStdString();
+        QFile shipped(QStringLiteral(ORBILO_BUNDLE_DIR "/Help_FOTA/") + page + QStringLiteral(".html"));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(shipped.readAll().contains("<h1>"));
+    }
+}
