@@ -489,6 +489,12 @@ void DCDevice::setDicBaseInfo(const QVariantMap& info)
     m_dicBaseInfo = info;
 }
 
+void DCDevice::forgetBaseInfo()
+{
+    std::lock_guard lock(m_baseInfoLock);
+    m_dicBaseInfo.reset();
+}
+
 std::optional<QVariantMap> DCDevice::getDeviceBaseInfoFromApk()
 {
     PCLogControl::outputLog("ADBDevice: getDeviceBaseInfoFromApk: begin");

@@ -148,6 +148,9 @@ public:
     std::optional<QVariantMap> getDeviceBaseInfoFromApk() override;
     QVariantMap dicBaseInfo() const;
     void setDicBaseInfo(const QVariantMap& info);
+    // The phone went away: what was read of it is read again at the next
+    // connection (a phone may come back with another firmware, name or number).
+    void forgetBaseInfo();
 
     // The phone's media store, cached per collection type (1 gallery, 2
     // music) on first use and kept in step with this device's file

@@ -874,6 +874,7 @@ void ADBDevice::disableDevice(double time, bool)
         setStorageInfoList({});
         setInternalStorage(nullptr);
         setExternalStorage(nullptr);
+        forgetBaseInfo();
     }
 }
 

@@ -1291,6 +1291,8 @@ void USBScanner::deviceEnteredOBL(const ADBDevicePtr& device)
 void USBScanner::deviceLeftOBL(const ADBDevicePtr& device, bool notifyApp)
 {
     PCLogControl::outputLog("device %s left OBL", qUtf8Printable(device->deviceID()));
+    // When it comes back (from a restart, a flash) it is read afresh.
+    device->forgetBaseInfo();
     {
         const std::scoped_lock lock(m_lock);
         m_cachedDevices[device->locationID()] = device;

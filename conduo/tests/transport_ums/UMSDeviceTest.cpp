@@ -597,3 +597,15 @@ TEST_F(conduoUMSDevice, mountingFailsWithTheCodeOfTheStepThatFailed)
         EXPECT_EQ(switches.count("enabled=true"), c.switchesOn) << qPrintable(switches.join(' '));
     }
 }
+
+// What was read of a phone (its firmware version among it) is read again
+// once it has gone and comes back: a flashed phone returns on new firmware.
+TEST_F(conduoUMSDevice, aPhoneThatWentAwayIsReadAfreshWhenItReturns)
+{
+    device->setDicBaseInfo({{QStringLiteral("AndroidVersion"), QStringLiteral("9")}});
+    device->disableDevice(0.5, false);
+    EXPECT_EQ(device->dicBaseInfo().value(QStringLiteral("AndroidVersion")), QStringLiteral("9"))
+        << "an older leave than the plug changes nothing";
+    device->disableDevice(3.0, false);
+    EXPECT_TRUE(device->dicBaseInfo().isEmpty());
+}

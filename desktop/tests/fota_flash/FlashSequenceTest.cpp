@@ -61,6 +61,9 @@ TEST_F(FlashSequenceTest, aPhoneInFastbootIsFlashedAndRestarted)
     EXPECT_TRUE(manager.process(world->key));
 
     EXPECT_EQ(world->statuses(), QList<int>({22, 23}));
+    // The phone's new version is on record before the outcome is announced.
+    EXPECT_EQ(world->versionRecords(), 1);
+    EXPECT_EQ(world->statusesWhenVersionRecorded(), QList<int>({22}));
     EXPECT_EQ(world->reports(), QStringList({"VERIFY_SUCCESS/0", "INSTALL_SUCCESS/0/data"}));
     EXPECT_TRUE(world->packageDeleted);
     EXPECT_FALSE(QFileInfo::exists(FlashRomManager::unzipFolderForDevice(world->key)));
@@ -137,6 +140,7 @@ TEST_F(FlashSequenceTest, aPhoneUnpluggedMidFlashKeepsItsPackage)
 
     EXPECT_EQ(lastError(), FOTAError::NoDevice);
     EXPECT_EQ(world->statuses(), QList<int>({22, 24}));
+    EXPECT_EQ(world->versionRecords(), 0) << "a broken flash keeps the old version";
     EXPECT_FALSE(world->packageDeleted);
     EXPECT_EQ(world->reports(), QStringList({"VERIFY_SUCCESS/0", "INSTALL_FAILURE/0/data"}));
     EXPECT_FALSE(commandsReceived().contains("reboot"));

@@ -122,6 +122,24 @@ public:
         const std::scoped_lock lock(m_lock);
         m_statuses.append(status);
     }
+    void recordFlashedVersion(const QString&) override
+    {
+        const std::scoped_lock lock(m_lock);
+        m_statusesWhenVersionRecorded = m_statuses;
+        ++m_versionRecords;
+    }
+    // The statuses set before the flashed version was recorded, and how
+    // often it was.
+    QList<int> statusesWhenVersionRecorded() const
+    {
+        const std::scoped_lock lock(m_lock);
+        return m_statusesWhenVersionRecorded;
+    }
+    int versionRecords() const
+    {
+        const std::scoped_lock lock(m_lock);
+        return m_versionRecords;
+    }
     QString getDownloadPathForDevice(const QString&) override { return packagePath; }
     bool deleteDownloadRomForDevice(const QString&, bool) override
     {
@@ -164,6 +182,8 @@ public:
 private:
     mutable std::mutex m_lock;
     QList<int> m_statuses;
+    QList<int> m_statusesWhenVersionRecorded;
+    int m_versionRecords = 0;
     QStringList m_reports;
 };
 

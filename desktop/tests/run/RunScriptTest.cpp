@@ -2523,6 +2523,16 @@ TEST_F(desktopRunScript, theFotaDemoChecksTheCarrierPhoneInAndUpgradesItFromTheP
         EXPECT_TRUE(shown) << "no completion box; kept in " << upgradedShot.toStdString();
         // The package went with the flash.
         EXPECT_FALSE(QFileInfo::exists(demo + "/data/Orbilo/Zelto_FOTA/Z5_2.0.zip"));
+        // The phone comes back on the new firmware: the check-in after the
+        // flash and the one of its return both find it up to date, and the
+        // same upgrade is not offered again.
+        ASSERT_GE(waitForAfter(run, "deviceMounted name[Zelto Z5]", flashed, 120000), 0) << run.tail();
+        const QByteArray upToDate = "iStatusTmp:1,status:1";
+        const bool checked = run.waitUntil([&](const QByteArray& output) { return output.mid(flashed).count(upToDate) >= 2; },
+                                           120000);
+        EXPECT_TRUE(checked) << run.linesWith({"iStatusTmp", "firmware_version", "deviceMounted"});
+        EXPECT_LT(run.output().indexOf(QStringLiteral("iStatusTmp:20,status:20"), flashed), 0)
+            << run.linesWith({"iStatusTmp", "firmware_version", "deviceMounted"});
 
         run.interrupt();
         EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();

@@ -23,6 +23,12 @@ public:
     }
     int getStatusForDevice(const QString& key) override { return registry()->getStatusForDevice(key); }
     void setStatus(int status, const QString& forDevice) override { registry()->setStatus(status, forDevice); }
+    void recordFlashedVersion(const QString& key) override
+    {
+        const QString version = registry()->getDevice(key).value(QStringLiteral("AvailableVersion")).toString();
+        if (!version.isEmpty())
+            registry()->set2Version(version, key);
+    }
     QString getDownloadPathForDevice(const QString& key) override
     {
         return client()->getDownloadManager()->getDownloadPathForDevice(key);

@@ -25,6 +25,10 @@ public:
     virtual QString getBootloaderVersionForDevice(const QString& key) = 0;
     virtual int getStatusForDevice(const QString& key) = 0;
     virtual void setStatus(int status, const QString& forDevice) = 0;
+    // A flash went through: the phone now runs the version it was given (the
+    // offered one), recorded before the outcome is announced, so that a
+    // check-in the outcome sets off compares the offer with the new version.
+    virtual void recordFlashedVersion(const QString& key) = 0;
     // The download step (DownloadManager).
     virtual QString getDownloadPathForDevice(const QString& key) = 0;
     virtual bool deleteDownloadRomForDevice(const QString& key, bool force) = 0;

@@ -186,6 +186,7 @@ bool FlashRomManager::process(const QString& key)
         if (flashed || !error || error->code() != FOTAError::NoDevice)
             environment->deleteDownloadRomForDevice(key, true);
         if (flashed) {
+            environment->recordFlashedVersion(key);
             environment->setStatus(upgrade ? 23 : 33, key);
             return true;
         }

@@ -193,6 +193,37 @@ int replay(const Phone& phone, const std::string& transcript)
     return status;
 }
 
+// After a flash that went through, the phone runs the firmware it was
+// given: "flash.description" of its device file becomes the phone root's
+// ro.build.description, which the phone reports as its firmware version.
+void takeFirmware(const Phone& phone)
+{
+    const auto description = phone.values.find("flash.description");
+    const auto root = phone.values.find("root");
+    if (description == phone.values.end() || root == phone.values.end())
+        return;
+    const std::string path = root->second + "/system/build.prop";
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(path);
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("ro.build.description=", 0) != 0)
+                lines.push_back(line);
+        }
+    }
+    lines.push_back("ro.build.description=" + description->second);
+    const std::string written = path + ".flash";
+    {
+        std::ofstream out(written, std::ios::trunc);
+        for (const std::string& line : lines)
+            out << line << '\n';
+        if (!out)
+            return;
+    }
+    std::error_code ignored;
+    fs::rename(written, path, ignored);
+}
+
 int flash(const Phone& phone, const std::string& image, bool resend)
 {
     struct stat status{};
@@ -202,16 +233,19 @@ int flash(const Phone& phone, const std::string& image, bool resend)
     }
     const auto chosen = phone.values.find(resend ? "flash.transcript.resend" : "flash.transcript");
     const auto common = phone.values.find("flash.transcript");
-    if (chosen != phone.values.end())
-        return replay(phone, chosen->second);
-    if (common != phone.values.end())
-        return replay(phone, common->second);
+    if (chosen != phone.values.end() || common != phone.values.end()) {
+        const int result = replay(phone, (chosen != phone.values.end() ? chosen : common)->second);
+        if (result == 0)
+            takeFirmware(phone);
+        return result;
+    }
     const long long kilobytes = (status.st_size + 1023) / 1024;
     say("sending 'zip' (" + std::to_string(kilobytes) + " KB)...\n");
     say("OKAY [  0.100s]\n");
     say("writing 'zip'...\n");
     say("OKAY [  0.200s]\n");
     say("zelto_fastboot finished. total time: 0.300s\n");
+    takeFirmware(phone);
     return 0;
 }
 
