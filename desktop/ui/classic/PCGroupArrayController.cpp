@@ -59,6 +59,21 @@ QString logDate()
     return QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
 }
 
+// What a group needs of one song, kept small: a list of every song of the
+// library is held while its groups are made.
+struct SongRow
+{
+    QString mediaID;
+    std::optional<QString> album;
+    std::optional<QString> artist;
+    std::optional<QString> genre;
+    std::optional<QString> releaseDate;
+    qint64 imported = std::numeric_limits<qint64>::min(); // milliseconds since 1970
+    qint32 plays = 0;
+    qint32 track = 0;
+    bool covered = false;
+};
+
 // One music group while the song list is read: what the group needs of its
 // members, kept as they pass, so that no member list is built or sorted.
 struct MusicGroupBuild
@@ -69,41 +84,31 @@ struct MusicGroupBuild
     QSet<QString> albums;
     // The newest member (the group's lead), and the covered members that
     // will give the pictures, best first, at most the limit.
-    const PCMediaFields* lead = nullptr;
-    QList<const PCMediaFields*> covers;
+    const SongRow* lead = nullptr;
+    QList<const SongRow*> covers;
     // Every member, for the on-phone walk (only with a usable phone).
-    QList<const PCMediaFields*> members;
+    QList<const SongRow*> members;
 };
 
-qint64 importStamp(const PCMediaFields& song)
+int compareAlbums(const SongRow& a, const SongRow& b)
 {
-    return song.mediaImportDate && song.mediaImportDate->isValid() ? song.mediaImportDate->toMSecsSinceEpoch()
-                                                                    : std::numeric_limits<qint64>::min();
-}
-
-int compareAlbums(const PCMediaFields& a, const PCMediaFields& b)
-{
-    return QString::compare(a.mediaAlbum.value_or(QString()), b.mediaAlbum.value_or(QString()), Qt::CaseInsensitive);
+    return QString::compare(a.album.value_or(QString()), b.album.value_or(QString()), Qt::CaseInsensitive);
 }
 
 // Members newest first; an artist's songs of one date by album.
-bool newerThan(const PCMediaFields& a, const PCMediaFields& b, bool albumsBreakTies)
+bool newerThan(const SongRow& a, const SongRow& b, bool albumsBreakTies)
 {
-    const qint64 left = importStamp(a);
-    const qint64 right = importStamp(b);
-    if (left != right)
-        return left > right;
+    if (a.imported != b.imported)
+        return a.imported > b.imported;
     return albumsBreakTies && compareAlbums(a, b) < 0;
 }
 
 // The pictures' order: by track number, then (genres and artists) by album,
 // then newest first.
-bool coverBefore(const PCMediaFields& a, const PCMediaFields& b, bool byAlbum, bool albumsBreakTies)
+bool coverBefore(const SongRow& a, const SongRow& b, bool byAlbum, bool albumsBreakTies)
 {
-    const qint32 left = a.mediaTrackNumber.value_or(0);
-    const qint32 right = b.mediaTrackNumber.value_or(0);
-    if (left != right)
-        return left < right;
+    if (a.track != b.track)
+        return a.track < b.track;
     if (byAlbum) {
         if (const int albums = compareAlbums(a, b); albums != 0)
             return albums < 0;
@@ -507,18 +512,29 @@ void PCGroupArrayController::buildMusicGroups(qint64 type, PCGroupContentList& c
                            QStringLiteral("mediaImportDate"),  QStringLiteral("mediaReleaseDate"),
                            QStringLiteral("mediaPlayFrequency"), QStringLiteral("mediaTrackNumber"),
                            QStringLiteral("mediaThumbnail")};
-    QList<PCMediaFields> fields;
+    QList<SongRow> fields;
     PCCoreDataMgr::sharedPCCoreDataMgr()->forEachMediaFileFields(
         VLPredicate::equal(QStringLiteral("mediaClass"), kGroupSongClass), keys, [&fields](const PCMediaFields& song) {
-            fields.append(song);
+            SongRow row;
+            row.mediaID = song.mediaID.value_or(QString());
+            row.album = song.mediaAlbum;
+            row.artist = song.mediaArtist;
+            row.genre = song.mediaGenre;
+            row.releaseDate = song.mediaReleaseDate;
+            if (song.mediaImportDate && song.mediaImportDate->isValid())
+                row.imported = song.mediaImportDate->toMSecsSinceEpoch();
+            row.plays = song.mediaPlayFrequency.value_or(0);
+            row.track = song.mediaTrackNumber.value_or(0);
+            row.covered = song.mediaThumbnail.value_or(0) == 1;
+            fields.append(std::move(row));
             return true;
         });
 
     const bool phoneUsable = PCGroupContent::isPhoneUsable();
     QHash<QString, qsizetype> groupIndex;
     QList<MusicGroupBuild> builds;
-    for (const PCMediaFields& song : std::as_const(fields)) {
-        const std::optional<QString>& value = isAlbum ? song.mediaAlbum : (isArtist ? song.mediaArtist : song.mediaGenre);
+    for (const SongRow& song : std::as_const(fields)) {
+        const std::optional<QString>& value = isAlbum ? song.album : (isArtist ? song.artist : song.genre);
         if (!value)
             continue;
         auto at = groupIndex.constFind(*value);
@@ -529,14 +545,14 @@ void PCGroupArrayController::buildMusicGroups(qint64 type, PCGroupContentList& c
         }
         MusicGroupBuild& build = builds[*at];
         ++build.count;
-        build.plays += qint32(song.mediaPlayFrequency.value_or(0));
-        if (!isAlbum && song.mediaAlbum)
-            build.albums.insert(*song.mediaAlbum);
+        build.plays += song.plays;
+        if (!isAlbum && song.album)
+            build.albums.insert(*song.album);
         if (!build.lead || newerThan(song, *build.lead, isArtist))
             build.lead = &song;
-        if (song.mediaThumbnail.value_or(0) == 1) {
+        if (song.covered) {
             const auto place = std::upper_bound(build.covers.begin(), build.covers.end(), &song,
-                                                [&](const PCMediaFields* a, const PCMediaFields* b) {
+                                                [&](const SongRow* a, const SongRow* b) {
                                                     return coverBefore(*a, *b, !isAlbum, isArtist);
                                                 });
             if (place - build.covers.begin() < coverLimit) {
@@ -549,7 +565,6 @@ void PCGroupArrayController::buildMusicGroups(qint64 type, PCGroupContentList& c
             build.members.append(&song);
     }
 
-    const auto thumbnails = QVThumbnailCache::sharedQVThumbnailCache();
     const QImage& defaultImage = PCGroupContent::defaultImage();
     for (MusicGroupBuild& build : builds) {
         auto group = std::make_shared<PCGroupContent>();
@@ -559,21 +574,19 @@ void PCGroupArrayController::buildMusicGroups(qint64 type, PCGroupContentList& c
         group->setGroupContensCount(build.count);
         group->setGroupPlayCounts(build.plays);
         group->setGroupAlbums(isAlbum ? 1 : build.albums.size());
-        const PCMediaFields& lead = *build.lead;
+        const SongRow& lead = *build.lead;
         if (isArtist || isAlbum) {
-            group->setGroupArtist(lead.mediaArtist.value_or(QString()));
-            group->setGroupYear(lead.mediaReleaseDate.value_or(QString()));
-            group->setGroupGenre(lead.mediaGenre.value_or(QString()));
+            group->setGroupArtist(lead.artist.value_or(QString()));
+            group->setGroupYear(lead.releaseDate.value_or(QString()));
+            group->setGroupGenre(lead.genre.value_or(QString()));
         }
         if (isArtist)
             group->setGroupArtist(build.name);
-        group->setGroupModifyDate(lead.mediaImportDate && lead.mediaImportDate->isValid()
-                                      ? lead.mediaImportDate->toSecsSinceEpoch()
-                                      : 0);
+        // Whole seconds, truncated as the dates of the media are.
+        group->setGroupModifyDate(lead.imported == std::numeric_limits<qint64>::min() ? 0 : lead.imported / 1000);
         QList<QImage> pictures;
-        for (const PCMediaFields* cover : std::as_const(build.covers)) {
-            const QImage picture = thumbnails->queryThumbnailByMediaUUID(cover->mediaID.value_or(QString()), 1, 1,
-                                                                         nullptr, {});
+        for (const SongRow* cover : std::as_const(build.covers)) {
+            const QImage picture = PCGroupContent::cachedThumbnail(cover->mediaID, 1);
             pictures.append(picture.isNull() ? defaultImage : picture);
         }
         while (pictures.size() < 3)
@@ -585,10 +598,10 @@ void PCGroupArrayController::buildMusicGroups(qint64 type, PCGroupContentList& c
             group->setGroupMapStatus(PCGroupContent::MapNoPhone);
         } else {
             std::stable_sort(build.members.begin(), build.members.end(),
-                             [&](const PCMediaFields* a, const PCMediaFields* b) { return newerThan(*a, *b, isArtist); });
+                             [&](const SongRow* a, const SongRow* b) { return newerThan(*a, *b, isArtist); });
             QList<PCMediaFilePtr> members;
             members.reserve(build.members.size());
-            for (const PCMediaFields* member : std::as_const(build.members)) {
+            for (const SongRow* member : std::as_const(build.members)) {
                 auto song = std::make_shared<PCMediaFile>();
                 song->setMediaID(member->mediaID);
                 song->setMediaClass(kGroupSongClass);

@@ -62,8 +62,7 @@ QString durationText(qint64 milliseconds)
 
 QImage cachedPicture(const QString& mediaID, int defaultType)
 {
-    return QVThumbnailCache::sharedQVThumbnailCache()->queryThumbnailByMediaUUID(mediaID, kThumbnailBigSquare,
-                                                                                 defaultType, nullptr, {});
+    return PCGroupContent::cachedThumbnail(mediaID, defaultType);
 }
 
 void padTo(QList<QImage>& pictures, qsizetype count, const QImage& filler)
@@ -138,6 +137,38 @@ std::shared_ptr<PCGroupContent> PCGroupContent::initByOtherPCGroupContent(const 
     copy->m_groupMapStatus = other->m_groupMapStatus;
     copy->m_latestImportDateMediaID = other->m_latestImportDateMediaID;
     return copy;
+}
+
+QImage PCGroupContent::cachedThumbnail(const QString& mediaID, int defaultThumbnailType)
+{
+    if (mediaID.isEmpty())
+        return {};
+    // The cache makes its default pictures afresh on every answer (a decode
+    // and a scale); a group list asks once per cover, so the defaults are
+    // made once here and the cache is asked for what it holds only.
+    // A miss costs the cache an attempt to read the picture's file; a list
+    // of groups asks for hundreds of covers that were never made, so a
+    // picture without its file is not asked for.
+    constexpr int noDefault = -1;
+    const auto cache = QVThumbnailCache::sharedQVThumbnailCache();
+    if (cache->isThumbnailVaild(mediaID)) {
+        const QImage held = cache->queryThumbnailByMediaUUID(mediaID, kThumbnailBigSquare, noDefault, nullptr, {});
+        if (!held.isNull())
+            return held;
+    }
+    static const QImage photoVideo = QVThumbnailCache::defaultThumbnail4PVBigSquare();
+    static const QImage music = QVThumbnailCache::defaultThumbnail4MusicBigSquare();
+    static const QImage poster = QVThumbnailCache::defaultThumbnail4Poster();
+    switch (defaultThumbnailType) {
+    case 0:
+        return photoVideo;
+    case 1:
+        return music;
+    case 2:
+        return poster;
+    default:
+        return {};
+    }
 }
 
 const QImage& PCGroupContent::defaultImage()

@@ -62,6 +62,10 @@ public:
     // A copy of every field (the picture list a snapshot); null for null.
     static std::shared_ptr<PCGroupContent> initByOtherPCGroupContent(const std::shared_ptr<PCGroupContent>& other);
 
+    // The thumbnail cache's big square picture of the media, or its default
+    // picture of the type (0 photo and video, 1 music, 2 poster) while it
+    // holds none; null for no ID. Never waits, never loads.
+    static QImage cachedThumbnail(const QString& mediaID, int defaultThumbnailType);
     // "icon_music_thumbnail", loaded once.
     static const QImage& defaultImage();
 
