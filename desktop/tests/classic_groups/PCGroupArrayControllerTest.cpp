@@ -247,3 +247,25 @@ TEST_F(classicGroupArray, anEmptyAlbumIsDroppedAndAnEmptyEventKept)
     EXPECT_TRUE(controller.galleryTimeArray().isEmpty());
     OBLEventManager::sharedOBLEventManager()->close();
 }
+
+TEST_F(classicGroupArray, aPlaylistCountsOnlyTheSongsStillInTheLibrary)
+{
+    const auto database = PCMediaDatabase::sharedPCMediaDatabase();
+    const QString playlistID = database->insertIntoPlaylist(QStringLiteral("pl-1"), QStringLiteral("Mix"),
+                                                            PCMediaDatabase::defaultRootID, 0);
+    ASSERT_FALSE(playlistID.isEmpty());
+    for (const char* song : {"s1", "s3", "gone"})
+        database->addMediaToPlaylist(QString::fromLatin1(song), playlistID);
+
+    PCGroupArrayController controller;
+    controller.reloadGroup(PCGroupContent::TypePlaylist);
+    ASSERT_EQ(controller.content().size(), 1);
+    const PCGroupContentPtr mix = controller.content().first();
+    EXPECT_EQ(mix->groupName(), QStringLiteral("Mix"));
+    EXPECT_EQ(mix->groupUUID(), playlistID);
+    EXPECT_EQ(mix->groupContensCount(), 2);
+    EXPECT_EQ(mix->groupPlayCounts(), 7);
+    EXPECT_EQ(mix->groupDescription(), QStringLiteral("2 Songs"));
+    EXPECT_EQ(mix->groupThumbnails().size(), 3);
+    EXPECT_EQ(mix->groupMapStatus(), PCGroupContent::MapNoPhone);
+}

@@ -134,7 +134,7 @@ QVariant PCGroupListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return group->groupName();
     case GroupRole:
-        return QVariant::fromValue(static_cast<void*>(group.get()));
+        return QVariant::fromValue(group);
     default:
         return {};
     }

@@ -10,6 +10,7 @@
 // them.
 #include <QImage>
 #include <QList>
+#include <QMetaType>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -183,3 +184,5 @@ private:
 
 using PCGroupContentPtr = std::shared_ptr<PCGroupContent>;
 using PCGroupContentList = QList<PCGroupContentPtr>;
+
+Q_DECLARE_METATYPE(PCGroupContentPtr)
