@@ -66,3 +66,18 @@ void PCProgressBarWindowController::stopProgressAction()
     PCProgressBarWindowController* sender = this;
     m_stopQueue->addOperation([delegate, sender] { delegate->stopProgress(sender); });
 }
+
+PCProgressIndicator* PCProgressBarWindowController::connectingIndicator() const
+{
+    return m_connectingIndicator.data();
+}
+
+QLabel* PCProgressBarWindowController::titleField() const
+{
+    return m_titleField.data();
+}
+
+QPushButton* PCProgressBarWindowController::stopButton() const
+{
+    return m_stopButton.data();
+}

@@ -47,9 +47,9 @@ public:
     // Not owned; without one Stop asks nobody.
     void setStopQueue(OBLOperationQueue* queue) { m_stopQueue = queue; }
 
-    PCProgressIndicator* connectingIndicator() const { return m_connectingIndicator.data(); }
-    QLabel* titleField() const { return m_titleField.data(); }
-    QPushButton* stopButton() const { return m_stopButton.data(); }
+    PCProgressIndicator* connectingIndicator() const;
+    QLabel* titleField() const;
+    QPushButton* stopButton() const;
     bool isMultTaskMessage() const { return m_isMultTaskMessage; }
     void setIsMultTaskMessage(bool value) { m_isMultTaskMessage = value; }
 

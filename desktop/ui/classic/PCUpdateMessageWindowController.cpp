@@ -115,3 +115,23 @@ void PCUpdateMessageWindowController::windowDidLoad()
     update.moveLeft(m_cancelButn->geometry().x() - update.width() - kButtonGap);
     m_okButn->setGeometry(update);
 }
+
+QLabel* PCUpdateMessageWindowController::messageField() const
+{
+    return m_messageField.data();
+}
+
+QLabel* PCUpdateMessageWindowController::messageTitleField() const
+{
+    return m_messageTitleField.data();
+}
+
+PCStdButton* PCUpdateMessageWindowController::okButn() const
+{
+    return m_okButn.data();
+}
+
+PCStdButton* PCUpdateMessageWindowController::cancelButn() const
+{
+    return m_cancelButn.data();
+}

@@ -34,10 +34,10 @@ public:
     void cancel();
 
     // The window's parts while it is shown (null otherwise).
-    QLabel* messageField() const { return m_messageField.data(); }
-    QLabel* messageTitleField() const { return m_messageTitleField.data(); }
-    PCStdButton* okButn() const { return m_okButn.data(); }
-    PCStdButton* cancelButn() const { return m_cancelButn.data(); }
+    QLabel* messageField() const;
+    QLabel* messageTitleField() const;
+    PCStdButton* okButn() const;
+    PCStdButton* cancelButn() const;
 
 private:
     std::unique_ptr<QDialog> makeWindow();
