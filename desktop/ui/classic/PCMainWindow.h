@@ -11,7 +11,9 @@
 #include "FOTADeviceMgr.h"
 #include "FOTAManager.h"
 #include "OBLMainWindowInterface.h"
+#include "OBLMainThread.h"
 #include "OBLNotificationCenter.h"
+#include "OBLPresenter.h"
 #include "PCAPPUpdateManager.h"
 #include "PCCDImportTask.h"
 #include "PCFilesDelegate.h"
@@ -20,6 +22,7 @@
 #include "PCMediaToolbarViewController.h"
 #include "PCMediaViewController.h"
 #include "PCMenuViewController.h"
+#include "PCFirmwareWindowDelegates.h"
 #include "PCNewDeviceViewControllerDelegate.h"
 #include "PCPopupWindow.h"
 #include "PCSettingViewController.h"
@@ -40,6 +43,10 @@
 #include <vector>
 
 class OBLError;
+class OBLOperationQueue;
+class PCFirmwareWindowController;
+class PCProgressWindowControllerDeleagte;
+class PCSummaryViewController;
 class PCAPPUpdateManager;
 class PCDeviceViewController;
 class PCFilesViewController;
@@ -250,6 +257,16 @@ public:
     void menuItemDidSelected(PCMenuItem& item) override;
     void menuCommand(PCMenuItem& item);
     void checkUpdate(bool background);
+    // Command tags of the menu items; device rows are 2000 + their index.
+    enum : qint64 {
+        SettingCommand = 1000,
+        WizardCommand = 1001,
+        CheckUpdateCommand = 1002,
+        RefreshLibraryCommand = 1003,
+        DisconnectCommand = 1004,
+        ReportIssueCommand = 1005,
+        DeviceCommand = 2000,
+    };
 
     // ---- device, firmware and update events (PCMainWindowDevice.cpp) ----
 
@@ -400,6 +417,11 @@ private:
     std::thread m_backgroundThread;
 
     // ---- settings and device menus (PCMainWindowMenus.cpp) ----
+    void refreshLibrary();
+    void disconnectActivePhone();
+    static void clearSettingMenuPopup();
+    static void clearDeviceListPopup();
+
     std::shared_ptr<PCMenuViewController> m_menuViewController;
 
     // ---- device, firmware and update events (PCMainWindowDevice.cpp) ----
@@ -411,10 +433,49 @@ private:
     QVariantMap m_wqDeviceDictionary;
     bool m_isFotaWindowClose = false;
 
+    // The firmware windows tell this of their closing.
+    struct FirmwareWindowsDelegate : PCUpgradeWindowControllerDeleagte, PCRepairWindowControllerDeleagte
+    {
+        explicit FirmwareWindowsDelegate(PCMainWindow& window) : owner(window) {}
+        void closeUpgradeWindow(PCUpgradeWindowController& controller) override;
+        void closeRepairWindow(PCRepairWindowController& controller) override;
+        PCMainWindow& owner;
+    };
+    FirmwareWindowsDelegate m_firmwareWindowsDelegate{*this};
+    // The update download window on the presenter's stack; 0 when none.
+    OBLPresenter::DialogId m_updateProgressDialog = 0;
+
+    // The home page's summary while the home page is the active page.
+    PCSummaryViewController* activeSummary() const;
+    bool upgradeShown() const;
+    bool repairShown() const;
+    // A firmware window flashes a phone (logged with the texts given).
+    bool isFlashing(const char* repairing, const char* upgrading, const char* suffix) const;
+    // Detection and base information for the log: serial and phone numbers
+    // left out.
+    static QString redactedDetection(const QVariantMap& data);
+    void refreshFirmwareWindowOnPlug(PCFirmwareWindowController* window, const QString& serialNumber);
+    void refreshFirmwareWindowOnUnplug(PCFirmwareWindowController* window);
+    void relayProgress(const QVariantMap& progress);
+    void closeMenusForUpdate(bool bothPopups);
+    void endUpdateDownloadWindow();
+    // Reports of the device manager and the updater from their threads.
+    OBLMainThreadHops m_deviceHops;
+
     // ---- progress bar, page notifications, shutdown (PCMainWindowProgress.cpp) ----
     std::shared_ptr<PCProgressBarWindowController> m_progressBarWindow;
     QString m_progressTitle;
     bool m_isProcessShowning = false;
     bool m_isCoredataClose = false;
     bool m_isAppTerminated = false;
+
+    void dockProgressBar();
+    // The object of a notification as the Parts' dictionaries and lists.
+    static QVariant notificationObject(const OBLNotification& notification);
+    QString remainingTaskTitle(qsizetype waiting) const;
+    void removeProgressBar();
+    // The strip's Stop runs here, off the main thread; joined at quit.
+    std::shared_ptr<OBLOperationQueue> m_stopQueue;
+    // What the strip's Stop reaches for the running task.
+    std::shared_ptr<PCProgressWindowControllerDeleagte> m_progressDelegate;
 };

@@ -2,16 +2,8 @@
 // The older window's firmware repair window, made from the live repair
 // window. Its delegate hears when the user closed it. Main thread.
 #include "PCFirmwareWindowController.h"
+#include "PCFirmwareWindowDelegates.h"
 #include "QVRepairViewController.h"
-
-class PCRepairWindowController;
-
-class PCRepairWindowControllerDeleagte
-{
-public:
-    virtual ~PCRepairWindowControllerDeleagte() = default;
-    virtual void closeRepairWindow(PCRepairWindowController& controller) = 0;
-};
 
 class PCRepairWindowController : public PCFirmwareWindowController, private QVRepairViewControllerDeleagte
 {

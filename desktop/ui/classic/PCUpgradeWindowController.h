@@ -2,16 +2,8 @@
 // The older window's firmware upgrade window, made from the live upgrade
 // window. Its delegate hears when the user closed it. Main thread.
 #include "PCFirmwareWindowController.h"
+#include "PCFirmwareWindowDelegates.h"
 #include "QVUpgradeViewController.h"
-
-class PCUpgradeWindowController;
-
-class PCUpgradeWindowControllerDeleagte
-{
-public:
-    virtual ~PCUpgradeWindowControllerDeleagte() = default;
-    virtual void closeUpgradeWindow(PCUpgradeWindowController& controller) = 0;
-};
 
 class PCUpgradeWindowController : public PCFirmwareWindowController, private QVUpgradeViewControllerDeleagte
 {
