@@ -445,6 +445,8 @@ private:
     // The update download window on the presenter's stack; 0 when none.
     OBLPresenter::DialogId m_updateProgressDialog = 0;
 
+    // The facade kept at construction (the shared one before it).
+    std::shared_ptr<FOTADeviceMgr> firmwareFacade() const;
     // The home page's summary while the home page is the active page.
     PCSummaryViewController* activeSummary() const;
     bool upgradeShown() const;

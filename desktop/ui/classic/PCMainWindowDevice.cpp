@@ -88,6 +88,11 @@ const char* deviceYesNo(bool value)
 
 } // namespace
 
+std::shared_ptr<FOTADeviceMgr> PCMainWindow::firmwareFacade() const
+{
+    return m_fotaDeviceMgr ? m_fotaDeviceMgr : FOTADeviceMgr::sharedFOTADeviceMgr();
+}
+
 // Device button.
 
 void PCMainWindow::updateDeviceButn()
@@ -147,8 +152,8 @@ void PCMainWindow::updateDeviceButn(const PCSyncDevicePtr& device)
 
 void PCMainWindow::checkVerson(bool)
 {
-    const QVariantList devices = m_fotaDeviceMgr->getWQDeviceList();
-    const QString current = m_fotaDeviceMgr->getCurrentSerialNumber();
+    const QVariantList devices = firmwareFacade()->getWQDeviceList();
+    const QString current = firmwareFacade()->getCurrentSerialNumber();
     const auto manager = FOTAManager::sharedFOTAManager();
     manager->resetTask(current, {}, this);
     const bool working = manager->isWorking();
@@ -179,7 +184,7 @@ void PCMainWindow::dlShowRepairWindow()
 void PCMainWindow::showUpdateWindow()
 {
     m_upgradeWindowController.reset();
-    m_fotaDeviceMgr->setWorkMode(FOTADeviceMgr::WorkModeUpdate);
+    firmwareFacade()->setWorkMode(FOTADeviceMgr::WorkModeUpdate);
     checkVerson(false);
     const auto window = std::make_shared<PCUpgradeWindowController>();
     m_upgradeWindowController = window;
@@ -190,7 +195,7 @@ void PCMainWindow::showUpdateWindow()
 void PCMainWindow::showRepairWindow()
 {
     m_repairWindowController.reset();
-    m_fotaDeviceMgr->setWorkMode(FOTADeviceMgr::WorkModeRepair);
+    firmwareFacade()->setWorkMode(FOTADeviceMgr::WorkModeRepair);
     checkVerson(false);
     const auto window = std::make_shared<PCRepairWindowController>();
     m_repairWindowController = window;
@@ -363,8 +368,8 @@ void PCMainWindow::refreshFirmwareWindowOnPlug(PCFirmwareWindowController* windo
     if (m_isShowWQW && window->flashSerialNumber().isEmpty()) {
         window->loadDeviceData();
         window->refershView();
-        window->refreshDeviceImage(serialNumber, m_fotaDeviceMgr->getStatus(serialNumber),
-                                   m_fotaDeviceMgr->getOsModeType(), true);
+        window->refreshDeviceImage(serialNumber, firmwareFacade()->getStatus(serialNumber),
+                                   firmwareFacade()->getOsModeType(), true);
     }
 }
 
@@ -396,7 +401,7 @@ void PCMainWindow::refreshFirmwareWindowOnUnplug(PCFirmwareWindowController* win
         return;
     window->loadDeviceData();
     window->refershView();
-    window->refreshDeviceImage({}, m_fotaDeviceMgr->getStatus({}), m_fotaDeviceMgr->getOsModeType(), true);
+    window->refreshDeviceImage({}, firmwareFacade()->getStatus({}), firmwareFacade()->getOsModeType(), true);
 }
 
 void PCMainWindow::deviceUnPlugged()
@@ -503,13 +508,13 @@ void PCMainWindow::fotaStatusChange(const OBLNotification& notification)
     const int status = info.at(1).toInt();
     PCLogControl::outputLog("vvvvv StatusChangedDelegate serialNumber:(%s),status:(%u)", qPrintable(serialNumber),
                             unsigned(status));
-    const int mode = m_fotaDeviceMgr->getOsModeType();
+    const int mode = firmwareFacade()->getOsModeType();
     if (upgradeShown())
         m_upgradeWindowController->refreshDeviceImage(serialNumber, status, mode, false);
     if (repairShown())
         m_repairWindowController->refreshDeviceImage(serialNumber, status, mode, false);
     const bool windowShown = upgradeShown() || repairShown();
-    if (m_homeViewController && !windowShown && serialNumber == m_fotaDeviceMgr->getCurrentSerialNumber()) {
+    if (m_homeViewController && !windowShown && serialNumber == firmwareFacade()->getCurrentSerialNumber()) {
         if (PCSummaryViewController* summary = m_homeViewController->summaryViewcontroller())
             summary->enableUpgrade(status == FOTADeviceMgr::StatusUpgradeAvailable);
     }
@@ -550,7 +555,7 @@ void PCMainWindow::filesReady(const PCSyncDevicePtr& device)
         PCLogControl::outputLog("Device is new and turn to TransferView");
         device->setNewDevice(false);
         m_isTurnToTransferView = true;
-        if (m_fotaDeviceMgr->getHomeInfo().value(QStringLiteral("WQPhone")).toString() != QLatin1String("TRUE"))
+        if (firmwareFacade()->getHomeInfo().value(QStringLiteral("WQPhone")).toString() != QLatin1String("TRUE"))
             home();
         m_isTurnToTransferView = false;
     }
@@ -758,7 +763,7 @@ void PCMainWindow::appIsLatestVersion(PCAPPUpdateManager* manager, const QString
         m_deviceHops.onMainThread([this, manager, version] { appIsLatestVersion(manager, version); });
         return;
     }
-    if (manager ? manager->isBackground() : m_appUpdateMgr->isBackground())
+    if (manager ? manager->isBackground() : (m_appUpdateMgr && m_appUpdateMgr->isBackground()))
         return;
     closeMenusForUpdate(false);
     ShowMessageBox(deviceText(kDeviceUpdateKey), 1, deviceFormatted(deviceText(QStringLiteral("LiveUpdate_latest_version_info")), kDeviceProduct));
@@ -771,7 +776,7 @@ void PCMainWindow::appUpdateError(PCAPPUpdateManager* manager, const OBLError& e
         m_deviceHops.onMainThread([this, manager, copy] { appUpdateError(manager, copy); });
         return;
     }
-    if (manager ? manager->isBackground() : m_appUpdateMgr->isBackground())
+    if (manager ? manager->isBackground() : (m_appUpdateMgr && m_appUpdateMgr->isBackground()))
         return;
     ShowMessageBox(deviceText(kDeviceUpdateKey), 1, error.localizedDescription());
     endUpdateDownloadWindow();
@@ -838,6 +843,6 @@ void PCMainWindow::appFinishDownload(PCAPPUpdateManager* manager)
                                       deviceFormatted(deviceText(QStringLiteral("LiveUpdate_downloaded_info")), kDeviceProduct));
     if (answer == 1)
         return;
-    PCAPPUpdateManager* source = manager ? manager : m_appUpdateMgr.get();
-    PCSettings::setLastDownloadVersion(source->lastVersion());
+    if (PCAPPUpdateManager* source = manager ? manager : m_appUpdateMgr.get())
+        PCSettings::setLastDownloadVersion(source->lastVersion());
 }

@@ -302,7 +302,7 @@ void PCMainWindow::checkUpdate(bool background)
         return;
     }
     const QString address = HubrixAppDelegate::updateCheckAddress();
-    if (address.isEmpty()) {
+    if (address.isEmpty() || !m_appUpdateMgr) {
         // Nowhere to ask: told as a missing network, silent in the background.
         if (!background)
             ShowMessageBox(menuText(kMenuUpdateKey), 1, menuText(QStringLiteral("LiveUpdate_latest_link_error_info")));
