@@ -14,6 +14,8 @@
 #include "PCDeviceMgr.h"
 #include "PCMainWindow.h"
 #include "PCSyncDevice.h"
+#include "PathTakingMainView.h"
+#include "QVMainViewController.h"
 #include "ScriptedDevice.h"
 
 #include <QCoreApplication>
@@ -93,6 +95,32 @@ protected:
     std::shared_ptr<OBLManualClock> clock = std::make_shared<OBLManualClock>();
     std::shared_ptr<OBLScriptedPresenter> presenter;
     std::unique_ptr<PCMainWindow> window;
+};
+
+// The window after its construction, with no phone watching.
+class AwakeClassicTest : public ClassicEventsTest
+{
+protected:
+    void SetUp() override
+    {
+        QVMainViewController::setMonitorsDevicesOnLoad(false);
+        ClassicEventsTest::SetUp();
+        window->awakeFromNib();
+    }
+    void TearDown() override
+    {
+        ClassicEventsTest::TearDown();
+        QVMainViewController::setMonitorsDevicesOnLoad(true);
+    }
+
+    // Page switches finish on a delayed step.
+    void settle()
+    {
+        clock->advance(std::chrono::milliseconds(20));
+        QCoreApplication::processEvents();
+    }
+
+    PathTakingMainViewScope root;
 };
 
 } // namespace classicevents

@@ -107,15 +107,13 @@ TEST_F(ClassicEventsTest, theBarsFractionIsClampedAndEmptyWithoutATotal)
     }
 }
 
-TEST_F(ClassicEventsTest, theStripStays35PointsHighAboveTheToolbarAfterAResize)
+TEST_F(AwakeClassicTest, theStripStays35PointsHighAboveTheToolbarAfterAResize)
 {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     window->progressBarStarted(started(QStringLiteral("Sending"), QStringLiteral("send")));
-    const auto toolbarHeight = [&] {
-        const auto toolbar = window->toolbarViewController();
-        return toolbar && toolbar->isViewLoaded() ? toolbar->view()->height() : 0;
-    };
+    const auto toolbarHeight = [&] { return window->toolbarViewController()->view()->height(); };
+    ASSERT_GT(toolbarHeight(), 0);
     for (const QSize size : {QSize(1100, 720), QSize(900, 640)}) {
         window->resize(size);
         EXPECT_TRUE(until([&] { return window->frameGeometry().size() == size || window->size() == size; }));

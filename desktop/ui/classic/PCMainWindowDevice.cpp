@@ -99,11 +99,8 @@ void PCMainWindow::updateDeviceButn()
 {
     if (!m_deviceButn || !m_deviceIconButn)
         return;
-    const auto widen = [this](int by) {
-        QRect frame = m_deviceButn->geometry();
-        frame.setWidth(frame.width() + by);
-        m_deviceButn->setGeometry(frame);
-    };
+    // The title row lays the buttons out by their fixed widths.
+    const auto widen = [this](int by) { m_deviceButn->setFixedWidth(m_deviceButn->width() + by); };
     const bool arrowShown = !m_deviceIconButn->isHidden();
     const qsizetype count = m_connectedDevices.size();
     if (count >= 2) {
