@@ -257,6 +257,8 @@ public:
     void menuItemDidSelected(PCMenuItem& item) override;
     void menuCommand(PCMenuItem& item);
     void checkUpdate(bool background);
+    // The one menu controller of both menus; null before the first menu.
+    const std::shared_ptr<PCMenuViewController>& menuViewController() const { return m_menuViewController; }
     // Command tags of the menu items; device rows are 2000 + their index.
     enum : qint64 {
         SettingCommand = 1000,
