@@ -435,6 +435,8 @@ private:
     // ---- settings and device menus (PCMainWindowMenus.cpp) ----
     void refreshLibrary();
     void disconnectActivePhone();
+    // The phone of that UUID the device manager lists; null when none.
+    static PCSyncDevicePtr listedPhone(const QString& uuid);
     static void clearSettingMenuPopup();
     static void clearDeviceListPopup();
 

@@ -100,7 +100,7 @@ void PCMainWindow::settingOption(QWidget* sender)
     items.append(menuCommonItem(menuText(QStringLiteral("Refresh_Library")), RefreshLibraryCommand, 13));
     items.append(menuCommonItem(menuText(QStringLiteral("CheckUpdate")), CheckUpdateCommand, 13));
     if (!m_activedDeviceUUID.isEmpty()) {
-        const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->queryPhoneDevice(m_activedDeviceUUID);
+        const PCSyncDevicePtr phone = listedPhone(m_activedDeviceUUID);
         const PCDevicePtr device = phone ? phone->device() : nullptr;
         if (phone && phone->deviceState() != 1 && device && device->needUnplugNotify()) {
             PCLogControl::outputLog("OBL:DeviceName:%s", qPrintable(phone->deviceName()));
@@ -238,8 +238,10 @@ void PCMainWindow::menuCommand(PCMenuItem& item)
     const PCSyncDevicePtr listed = item.representedObject().value<PCSyncDevicePtr>();
     if (!listed || listed->deviceUUID().isEmpty())
         return;
-    // The device manager's own entry for that phone, if it still has one.
-    const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->queryPhoneDevice(listed->deviceUUID());
+    // The device manager's own entry for the phone chosen, if it still has
+    // one; its current phone would open the same page whichever row was
+    // chosen.
+    const PCSyncDevicePtr phone = listedPhone(listed->deviceUUID());
     if (!phone)
         return;
     OBLPresenter::shared()->performAfterDelay(std::chrono::milliseconds(0), [this, phone] { enterDevice(phone); },
@@ -266,7 +268,7 @@ void PCMainWindow::disconnectActivePhone()
     // reporting success.
     const auto manager = PCDeviceMgr::sharedPCDeviceMgr();
     const QString uuid = m_activedDeviceUUID;
-    const PCSyncDevicePtr phone = manager->queryPhoneDevice(uuid);
+    const PCSyncDevicePtr phone = listedPhone(uuid);
     const PCDevicePtr device = phone ? phone->device() : nullptr;
     const bool syncing = device && device->available() && (phone->deviceState() == 4 || phone->deviceState() == 5);
     if (PCDeviceTask::sharedPCDeviceTask()->isTaskRunning() || PCMTPFileManager::sharedPCMTPFileManager()->isRunning()
@@ -321,4 +323,13 @@ void PCMainWindow::clearSettingMenuPopup()
 void PCMainWindow::clearDeviceListPopup()
 {
     deviceListPopupRef() = nullptr;
+}
+
+PCMainWindow::PCSyncDevicePtr PCMainWindow::listedPhone(const QString& uuid)
+{
+    for (const PCSyncDevicePtr& phone : PCDeviceMgr::sharedPCDeviceMgr()->phoneDeviceArray()) {
+        if (phone && phone->deviceUUID() == uuid)
+            return phone;
+    }
+    return nullptr;
 }
