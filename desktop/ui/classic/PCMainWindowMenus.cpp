@@ -165,7 +165,6 @@ void PCMainWindow::device(QWidget*)
 
 PCPopupWindow* PCMainWindow::popupMenu(QWidget* anchor, QWidget* content)
 {
-    QWidget* window = centralWidget() ? centralWidget() : this;
     if (!content)
         return nullptr;
     // Under the anchor's middle, hanging from 30 points below its top; a
@@ -173,8 +172,9 @@ PCPopupWindow* PCMainWindow::popupMenu(QWidget* anchor, QWidget* content)
     QPoint point;
     if (anchor && anchor->parentWidget())
         point = anchor->mapTo(this, QPoint(anchor->width() / 2, 30));
-    auto* popup = new PCPopupWindow(content, point, this, 10, 6.0);
-    (void)window;
+    // The menu hangs below its button, as side code 10 of the older
+    // pop-ups placed it.
+    auto* popup = new PCPopupWindow(content, point, this, OBLAttachedWindow::SideBottom, 6.0);
     // A view taken back from an earlier pop-up was hidden then.
     content->show();
     popup->setBorderColor(Qt::white);
