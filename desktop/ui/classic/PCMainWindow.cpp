@@ -469,8 +469,7 @@ void PCMainWindow::center()
     if (!screen)
         return;
     const QRect area = screen->geometry();
-    const QSize frame = frameGeometry().size();
-    move(int((area.width() - frame.width()) * 0.5 + area.x()), int((area.height() - frame.height()) * 0.5 + area.y()));
+    move(int((area.width() - width()) * 0.5 + area.x()), int((area.height() - height()) * 0.5 + area.y()));
 }
 
 bool PCMainWindow::hasConnectivity()

@@ -102,11 +102,17 @@ public:
     // The window the program made, while it lives.
     static PCMainWindow* mainWindowReference();
 
-    // OBLMainWindowInterface: lanuchControl is awakeFromNib.
+    // OBLMainWindowInterface.
     QMainWindow* mainWindow() override { return this; }
     void setAppDelegate(HubrixAppDelegate* delegate) override { m_appDelegate = delegate; }
     HubrixAppDelegate* appDelegate() const { return m_appDelegate; }
-    void lanuchControl() override { awakeFromNib(); }
+    // Construction, then the window is centred on the screen, as the live
+    // window places itself.
+    void lanuchControl() override
+    {
+        awakeFromNib();
+        center();
+    }
     bool isClassic() const override { return true; }
 
     void awakeFromNib();
