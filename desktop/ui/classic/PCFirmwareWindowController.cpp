@@ -1,0 +1,85 @@
+#include "PCFirmwareWindowController.h"
+
+#include "QVFOTAWindowViewController.h"
+
+#include <QItemSelectionModel>
+
+PCFirmwareWindowController::PCFirmwareWindowController(std::shared_ptr<QVFOTAWindowViewController> window)
+    : m_window(std::move(window))
+{
+}
+
+PCFirmwareWindowController::~PCFirmwareWindowController() = default;
+
+int PCFirmwareWindowController::runModal()
+{
+    // Keep the window alive through its run even if its owner drops it.
+    const auto window = m_window;
+    return QVFOTAWindowViewController::runModal(window, {});
+}
+
+void PCFirmwareWindowController::closeWindow()
+{
+    m_window->closeWindow();
+}
+
+bool PCFirmwareWindowController::isShow() const
+{
+    return m_window->isShow();
+}
+
+QString PCFirmwareWindowController::flashSerialNumber() const
+{
+    return m_window->flashSerialNumber();
+}
+
+QString PCFirmwareWindowController::downloadingSerialNumber() const
+{
+    return m_window->downloadingSerialNumber();
+}
+
+void PCFirmwareWindowController::setDownloadingSerialNumber(const QString& serialNumber)
+{
+    m_window->setDownloadingSerialNumber(serialNumber);
+}
+
+void PCFirmwareWindowController::setIsForloadDeviceDataIndexChange(bool value)
+{
+    m_window->setIsForloadDeviceDataIndexChange(value);
+}
+
+QItemSelectionModel& PCFirmwareWindowController::devicesArrayController() const
+{
+    return m_window->devicesArrayController();
+}
+
+void PCFirmwareWindowController::loadDeviceData()
+{
+    m_window->loadDeviceData();
+}
+
+void PCFirmwareWindowController::refershView()
+{
+    m_window->refershView();
+}
+
+void PCFirmwareWindowController::refreshDeviceImage(const QString& serialNumber, int status, int deviceType,
+                                                    bool isInConnectStage)
+{
+    m_window->refreshDeviceImage(serialNumber, status, deviceType, isInConnectStage);
+}
+
+void PCFirmwareWindowController::loadProgress(int percent, const QString& serialNumber, const QString& operation)
+{
+    m_window->loadProgress(percent, serialNumber, operation);
+}
+
+bool PCFirmwareWindowController::canGoOnWithoutOtherProcess(const QString& serialNumber)
+{
+    return m_window->canGoOnWithoutOtherProcess(serialNumber);
+}
+
+bool PCFirmwareWindowController::canGoOnWithError(const QString& serialNumber, int error)
+{
+    return m_window->canGoOnWithError(serialNumber, error);
+}
