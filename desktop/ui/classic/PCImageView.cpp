@@ -1,5 +1,6 @@
 #include "PCImageView.h"
 
+#include "PCMainWindow.h"
 #include "PCRightMouseDownView.h"
 #include "QVBaseWindowController.h"
 #include "HubrixNotifications.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -178,8 +180,12 @@ void PCImageView::contextMenuEvent(QContextMenuEvent* event)
 
 bool PCImageView::dropAllowedNow()
 {
-    // Until the root window registers itself, nothing takes the drop.
-    return false;
+    // Without a root window nothing would import the drop.
+    PCMainWindow* window = PCMainWindow::mainWindowReference();
+    if (!window || !window->acceptDropInEventView())
+        return false;
+    PCMediaViewController* active = PCMainWindow::getActiveController();
+    return active && active->acceptDrop() && QVBaseWindowController::openModalWindowCount() <= 0;
 }
 
 bool PCImageView::isDroppedImageFile(const QMimeData& data)
@@ -248,8 +254,12 @@ void PCImageView::dropEvent(QDropEvent* event)
     const QMimeData* data = event->mimeData();
     if (data && isDroppedImageFile(*data))
         m_draggedImage = true;
+    // The drop's own data goes with the event: a copy of its file list.
+    auto dropped = std::make_shared<QMimeData>();
+    if (data)
+        dropped->setUrls(data->urls());
     OBLNotificationCenter::defaultCenter()->post(
-        OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_DRAGOPERATION), data ? data->urls() : QList<QUrl>()));
+        OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_DRAGOPERATION), std::move(dropped)));
     event->setDropAction(Qt::CopyAction);
     event->accept();
 }

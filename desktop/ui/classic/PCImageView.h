@@ -2,8 +2,8 @@
 // A picture drawn as a square thumbnail (its centred square, on a soft
 // shadow, 3 points inside the bounds), which also takes file drops for the
 // root window: a drop is accepted only while the root window would import
-// it, and always goes on as PC_NOTIFICATION_DRAGOPERATION (the dropped URLs
-// as object). A dropped picture is never shown: the next image set after
+// it, and always goes on as PC_NOTIFICATION_DRAGOPERATION (object: a
+// std::shared_ptr<QMimeData> holding the dropped URLs). A dropped picture is never shown: the next image set after
 // such a drop is ignored. Right clicks go to the enclosing list or contents
 // view (PCRightMouseDownView's rule).
 #include <QImage>
