@@ -254,6 +254,15 @@ public:
     // Returns the one it replaces (an empty one puts the default back).
     using ConnectivityProbe = std::function<bool()>;
     static ConnectivityProbe setConnectivityProbe(ConnectivityProbe probe);
+    // The drop's rules apart from the window. What a drop of these paths
+    // imports: the last dropped file (standing for its folder) when any
+    // file is among them, else the folders; none when nothing exists.
+    static QStringList dropImportPaths(const QStringList& dropped);
+    // The import of what dropImportPaths chose into the gallery or the music
+    // library: known folders refused with a box, a queued task with a box,
+    // else the import (a file's folder named in a question first, music).
+    enum class DropLibrary { Gallery, Music };
+    static void importDroppedPaths(const QStringList& paths, DropLibrary library);
 
     // ---- settings and device menus (PCMainWindowMenus.cpp) ----
 

@@ -608,14 +608,11 @@ void PCMainWindow::draggingExited()
     endDragCursor();
 }
 
-bool PCMainWindow::performDragOperation(const QMimeData* data)
+QStringList PCMainWindow::dropImportPaths(const QStringList& dropped)
 {
-    if (QVBaseWindowController::openModalWindowCount() > 0)
-        return false;
-    const QStringList paths = data ? QVMusicPasteboard::droppedFilePaths(*data) : QStringList();
     QString lastFile;
     bool sawFolder = false;
-    for (const QString& path : paths) {
+    for (const QString& path : dropped) {
         const QFileInfo info(path);
         if (!info.exists())
             continue;
@@ -628,15 +625,52 @@ bool PCMainWindow::performDragOperation(const QMimeData* data)
     }
     // A dropped file stands for its folder; it is handed on as the file, so
     // that the music import can name the folder it brings before adding it.
-    QStringList import;
     if (!lastFile.isEmpty())
-        import = {lastFile};
-    else if (sawFolder)
-        import = paths;
+        return {lastFile};
+    if (sawFolder)
+        return dropped;
+    return {};
+}
+
+bool PCMainWindow::performDragOperation(const QMimeData* data)
+{
+    if (QVBaseWindowController::openModalWindowCount() > 0)
+        return false;
+    const QStringList import = dropImportPaths(data ? QVMusicPasteboard::droppedFilePaths(*data) : QStringList());
     if (!import.isEmpty())
         OBLPresenter::shared()->performAfterDelay(kDropImportDelay, [this, import] { processDragOperation(import); },
                                                   this);
     return true;
+}
+
+void PCMainWindow::importDroppedPaths(const QStringList& paths, DropLibrary library)
+{
+    const bool gallery = library == DropLibrary::Gallery;
+    const auto database = PCMediaDatabase::sharedPCMediaDatabase();
+    QStringList kept;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        const QString folder = info.isDir() ? path : info.absolutePath();
+        if (!database->isSubpathDirectory(folder, gallery ? kGalleryLibraryType : kMusicLibraryType))
+            kept.append(folder);
+    }
+    if (kept.isEmpty()) {
+        ShowMessageBox(localized(gallery ? "ADD_SAME_FOLDERS_TITLE" : "IDS_Add_Folder_Tolibrary"), 1,
+                       localized(paths.size() < 2 ? "ADDSAMEFOLDER_INFO" : "MessageBox_FoldersExists"));
+        return;
+    }
+    const auto messageBody = MessageBody::sharedMessageBody();
+    if (messageBody->isTaskRun()) {
+        ShowMessageBox(localized("Unable_Import", QStringLiteral("Unable to import")), 1,
+                       messageBody->loadingMessageBodyFromTask());
+        return;
+    }
+    OBLUserDefaults::setObject(QStringLiteral("kConflictMessageBody"), localized("SETTING_IMPORT"));
+    if (gallery)
+        PCMediaOperation::sharedPCMediaOperation()->importGalleryDirectory(kept);
+    else
+        // Every dropped path, known ones too.
+        QVMusicPasteboard::importDroppedFiles(paths);
 }
 
 void PCMainWindow::processDragOperation(const QStringList& paths)
@@ -644,34 +678,10 @@ void PCMainWindow::processDragOperation(const QStringList& paths)
     PCMediaViewController* active = getActiveController();
     if (!active || !active->acceptDrop())
         return;
-    const bool gallery = m_galleryViewController && active == m_galleryViewController.get();
-    const bool music = m_musicViewController && active == m_musicViewController.get();
-    if (gallery || music) {
-        const auto database = PCMediaDatabase::sharedPCMediaDatabase();
-        const int type = gallery ? kGalleryLibraryType : kMusicLibraryType;
-        QStringList kept;
-        for (const QString& path : paths) {
-            const QFileInfo info(path);
-            const QString folder = info.isDir() ? path : info.absolutePath();
-            if (!database->isSubpathDirectory(folder, type))
-                kept.append(folder);
-        }
-        if (kept.isEmpty()) {
-            ShowMessageBox(localized(gallery ? "ADD_SAME_FOLDERS_TITLE" : "IDS_Add_Folder_Tolibrary"), 1,
-                           localized(paths.size() < 2 ? "ADDSAMEFOLDER_INFO" : "MessageBox_FoldersExists"));
-        } else if (MessageBody::sharedMessageBody()->isTaskRun()) {
-            ShowMessageBox(localized("Unable_Import", QStringLiteral("Unable to import")), 1,
-                           MessageBody::sharedMessageBody()->loadingMessageBodyFromTask());
-        } else {
-            OBLUserDefaults::setObject(QStringLiteral("kConflictMessageBody"), localized("SETTING_IMPORT"));
-            if (gallery)
-                PCMediaOperation::sharedPCMediaOperation()->importGalleryDirectory(kept);
-            else
-                // Every dropped path, known ones too; a dropped file's folder
-                // is named in a question first.
-                QVMusicPasteboard::importDroppedFiles(paths);
-        }
-    }
+    if (m_galleryViewController && active == m_galleryViewController.get())
+        importDroppedPaths(paths, DropLibrary::Gallery);
+    else if (m_musicViewController && active == m_musicViewController.get())
+        importDroppedPaths(paths, DropLibrary::Music);
     OBLUserDefaults::synchronize();
 }
 
