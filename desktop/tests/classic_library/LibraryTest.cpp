@@ -15,6 +15,7 @@
 #include "PCLibraryFolder.h"
 #include "PCLogControl.h"
 #include "PCMainWindow.h"
+#include "PCMediaResult.h"
 #include "PCMediaTask.h"
 #include "QVBaseWindowController.h"
 #include "QVMusicPasteboard.h"
@@ -36,6 +37,8 @@ struct Handed
     std::mutex lock;
     QList<QList<PCMusiceNode>> queries;
     QList<int> sources;
+    int stops = 0;
+    int clears = 0;
 
     QList<QList<PCMusiceNode>> all()
     {
@@ -59,8 +62,16 @@ public:
         const std::scoped_lock guard(m_handed->lock);
         m_handed->queries.append(items);
     }
-    void stopQuery() override {}
-    void clearCache() override {}
+    void stopQuery() override
+    {
+        const std::scoped_lock guard(m_handed->lock);
+        ++m_handed->stops;
+    }
+    void clearCache() override
+    {
+        const std::scoped_lock guard(m_handed->lock);
+        ++m_handed->clears;
+    }
 
 private:
     std::shared_ptr<Handed> m_handed;
@@ -194,6 +205,16 @@ TEST_F(ClassicLibraryTest, workerHandsEachNeededSongOncePlaylistMembersFirst)
     pauseAndResume(window);
     waitForWorkerEnd(window);
     EXPECT_EQ(handed->all().size(), 2);
+
+    // A progress bar's pause stops the running recognition off the caller's
+    // thread (done once shutdown has joined it); the cache is cleared.
+    window.setOBLBusyBack();
+    EXPECT_TRUE(window.isOBLBusy());
+    window.endBackgroundUpdateThumbnail();
+    window.clearCacheFile();
+    const std::scoped_lock guard(handed->lock);
+    EXPECT_EQ(handed->stops, 1);
+    EXPECT_EQ(handed->clears, 1);
 }
 
 TEST_F(ClassicLibraryTest, resumeStartsNoWorkerUnpausedOfflineOrBusy)
@@ -416,4 +437,75 @@ TEST_F(ClassicDropTest, dropsAreRefusedWhileAModalWindowRuns)
     EXPECT_TRUE(queue->galleryFolders().isEmpty());
     EXPECT_TRUE(musicImports.isEmpty());
     EXPECT_TRUE(presenter->requests().empty());
+}
+
+namespace {
+
+// The dirty notifications with their objects: 1 posted by the window, 3 by
+// the status pool it updated.
+QStringList dirtyPosts(NotificationLog& log)
+{
+    QStringList posts;
+    for (const NotificationLog::Entry& entry : log.take()) {
+        if (entry.name.endsWith(QLatin1String("DIRTY")))
+            posts.append(entry.name.mid(int(qstrlen("PC_NOTIFICATION_"))) + u':'
+                         + QString::number(objectNumber(entry.object)));
+    }
+    return posts;
+}
+
+std::shared_ptr<PCMediaResult> changeOf(const char* id, qint64 kind, bool nonMap = false)
+{
+    auto result = std::make_shared<PCMediaResult>();
+    result->setAddedArray({std::make_shared<PCUpdateMedia>(QString::fromLatin1(id), kind)});
+    result->setNonMap(nonMap);
+    return result;
+}
+
+} // namespace
+
+TEST_F(ClassicLibraryTest, libraryChangesBeforeAnyPageOnlyReachTheStatusPool)
+{
+    PCMainWindow window;
+    NotificationLog log;
+    using Handler = void (PCMainWindow::*)(const OBLNotification&);
+    struct Case
+    {
+        const char* what;
+        Handler handler;
+        std::shared_ptr<PCMediaResult> result;
+        QStringList posts;
+    };
+    const std::vector<Case> cases{
+        {"media", &PCMainWindow::mediaRefreshed, changeOf("song-a", 0), {QStringLiteral("MUSICDIRTY:3")}},
+        {"music", &PCMainWindow::musicRefreshed, changeOf("song-a", 0),
+         {QStringLiteral("MUSICDIRTY:1"), QStringLiteral("MUSICDIRTY:3")}},
+        {"gallery", &PCMainWindow::galleryRefreshed, changeOf("photo-1", 3),
+         {QStringLiteral("GALLERYDIRTY:1"), QStringLiteral("GALLERYDIRTY:3")}},
+        {"gallery, no map", &PCMainWindow::galleryRefreshed, changeOf("photo-1", 3, true),
+         {QStringLiteral("GALLERYDIRTY:1")}},
+        {"empty", &PCMainWindow::mediaRefreshed, std::make_shared<PCMediaResult>(), {}},
+        {"empty music", &PCMainWindow::musicRefreshed, std::make_shared<PCMediaResult>(), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        (window.*c.handler)(OBLNotification::make(QStringLiteral("refreshed"), c.result));
+        EXPECT_EQ(dirtyPosts(log), c.posts);
+    }
+}
+
+TEST_F(ClassicLibraryTest, anEditedPhoneShowsItsNameOnlyWhenItIsTheActiveOne)
+{
+    PCMainWindow window;
+    window.setActivedDeviceUUID(kPhoneUUID);
+    phone->setDeviceName(QStringLiteral("Kitchen"));
+    phone->setDeviceDesc(QStringLiteral("old"));
+    window.phoneEdited(OBLNotification::make(QStringLiteral("edited"), QStringLiteral("ANOTHER")));
+    EXPECT_EQ(phone->deviceDesc(), QStringLiteral("old"));
+    phone->setDeviceState(4); // syncing: the name waits
+    window.phoneEdited(OBLNotification::make(QStringLiteral("edited"), kPhoneUUID));
+    EXPECT_EQ(phone->deviceDesc(), QStringLiteral("old"));
+    phone->setDeviceState(3);
+    window.phoneEdited(OBLNotification::make(QStringLiteral("edited"), kPhoneUUID));
+    EXPECT_EQ(phone->deviceDesc(), QStringLiteral("Kitchen"));
 }

@@ -515,7 +515,12 @@ void PCMainWindow::endBackgroundUpdateThumbnail()
         PCDatabaseOperation::sharedPCDatabaseOperation()->setStopReadPlaylistState(true);
         m_backgroundThread.join();
     }
-    m_gracenoteStopQueue.reset(); // waits for a stop still running
+    // A stop asked for before shutdown still runs: the recogniser's workers
+    // end with it.
+    if (m_gracenoteStopQueue) {
+        m_gracenoteStopQueue->waitUntilAllOperationsAreFinished();
+        m_gracenoteStopQueue.reset();
+    }
 }
 
 void PCMainWindow::clearCacheFile()
