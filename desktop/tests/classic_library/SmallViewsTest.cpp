@@ -1,6 +1,8 @@
 // The older tree's small views offscreen: where right clicks go, which
 // clicks start editing a label, and what the selection, thumbnail and
 // group pictures paint (probed at chosen points of a grab).
+#include "HubrixNotifications.h"
+#include "OBLNotificationCenter.h"
 #include "PCFocusTextField.h"
 #include "PCImageView.h"
 #include "PCMouseDownTextField.h"
@@ -9,7 +11,15 @@
 #include "PCRightMouseDownView.h"
 #include "PCSelectedView.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QFontMetricsF>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -346,6 +356,76 @@ TEST(ClassicSmallViews, multiImageViewDrawsGridAndStack)
     EXPECT_TRUE(near(view.grab().toImage().pixelColor(50, 50), colours[0]));
     view.setDrawMode(7);
     EXPECT_EQ(view.grab().toImage().pixelColor(50, 50), empty);
+}
+
+namespace {
+
+// The drag handlers as the platform's drag calls them.
+class DropTargetView : public PCImageView
+{
+public:
+    using PCImageView::dragEnterEvent;
+    using PCImageView::dragLeaveEvent;
+    using PCImageView::dropEvent;
+};
+
+} // namespace
+
+TEST(ClassicSmallViews, aDroppedPictureIsNotShownAndEveryDropGoesToTheRootWindow)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto file = [&](const char* name) {
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        return path;
+    };
+    QList<QList<QUrl>> posted;
+    const auto center = OBLNotificationCenter::defaultCenter();
+    const auto observer = center->addObserver(QString::fromLatin1(PC_NOTIFICATION_DRAGOPERATION),
+                                              [&posted](const OBLNotification& n) {
+                                                  const auto* data = std::any_cast<std::shared_ptr<QMimeData>>(&n.object());
+                                                  posted.append(data && *data ? (*data)->urls() : QList<QUrl>());
+                                              });
+    DropTargetView view;
+    view.resize(100, 100);
+    view.setImage(flat(Qt::red));
+    struct Case
+    {
+        QString path;
+        bool dragged;
+    };
+    // "jpeg" is not among the picture extensions ("jpge" is).
+    const std::vector<Case> cases{{file("a.PNG"), true},   {file("b.jpge"), true}, {file("c.jpeg"), false},
+                                  {file("d.txt"), false},  {folder.path(), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        view.setDraggedImage(false);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(c.path)});
+        QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        drop.ignore();
+        view.dropEvent(&drop);
+        EXPECT_TRUE(drop.isAccepted());
+        EXPECT_EQ(view.draggedImage(), c.dragged);
+        ASSERT_FALSE(posted.isEmpty());
+        EXPECT_EQ(posted.takeLast(), data.urls());
+    }
+    center->removeObserver(observer);
+
+    // Nothing takes a drag while no root window is registered.
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(folder.path())});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    view.dragEnterEvent(&enter);
+    EXPECT_FALSE(enter.isAccepted());
+    EXPECT_FALSE(PCImageView::dropAllowedNow());
+    EXPECT_EQ(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor,
+              Qt::ForbiddenCursor);
+    QDragLeaveEvent leave;
+    view.dragLeaveEvent(&leave);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 #include "SmallViewsTest.moc"
