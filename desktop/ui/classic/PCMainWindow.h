@@ -381,8 +381,15 @@ private:
     void observe(const char* name, void (PCMainWindow::*handler)(const OBLNotification&));
     void observe(const char* name, void (PCMainWindow::*handler)());
 
+    // Lays a page's view into mediaView, filling it.
+    void addPageView(PCMediaViewController* page);
+    void refreshBoundDeviceTitle();
+
     HubrixAppDelegate* m_appDelegate = nullptr;
     bool m_isAwake = false;
+    std::thread m_deviceMonitorThread;
+    std::thread m_clearCacheThread;
+    std::weak_ptr<PCSyncDevice> m_boundDevice;
     std::vector<OBLNotificationCenter::ObserverId> m_observers;
 
     PCToolbarView* m_titlebarView = nullptr;
@@ -417,6 +424,13 @@ private:
     QVariantList m_taskTitleArr;
 
     // ---- page navigation (PCMainWindowNavigation.cpp) ----
+    static void setActiveController(PCMediaViewController* page);
+    void setTabStates(PCMediaViewController* shown);
+    void hideView(PCMediaViewController* page);
+    void postQuovaButton();
+    // Steps back once when the gallery shows a video page.
+    void leaveGalleryVideo();
+
     int m_actStatus = 0;
     bool m_isTurnToTransferView = false;
     bool m_enableHomeCaption = false;
