@@ -14,10 +14,15 @@
 #include "PCGracnoteTaskMgr.h"
 #include "PCLibraryFolder.h"
 #include "PCLogControl.h"
+#include "PCGalleryTimeGroupViewController.h"
+#include "PCGalleryTimeViewController.h"
+#include "PCGalleryViewController.h"
 #include "PCMainWindow.h"
+#include "PCMusicViewController.h"
 #include "PCMediaResult.h"
 #include "PCMediaTask.h"
 #include "QVBaseWindowController.h"
+#include "QVMainViewController.h"
 #include "QVMusicPasteboard.h"
 
 #include <QMimeData>
@@ -508,4 +513,100 @@ TEST_F(ClassicLibraryTest, anEditedPhoneShowsItsNameOnlyWhenItIsTheActiveOne)
     phone->setDeviceState(3);
     window.phoneEdited(OBLNotification::make(QStringLiteral("edited"), kPhoneUUID));
     EXPECT_EQ(phone->deviceDesc(), QStringLiteral("Kitchen"));
+}
+
+namespace {
+
+// The older main window made as the program makes it, without watching
+// for phones.
+class ClassicWindowDropTest : public ClassicDropTest
+{
+protected:
+    void SetUp() override
+    {
+        ClassicDropTest::SetUp();
+        QVMainViewController::setMonitorsDevicesOnLoad(false);
+        window = std::make_unique<PCMainWindow>();
+        window->resize(PCMainWindow::initialWidth, PCMainWindow::initialHeight);
+        window->awakeFromNib();
+        // Laid out, so the page area has its size.
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_FALSE(window->mediaView()->size().isEmpty());
+    }
+    void TearDown() override
+    {
+        window.reset();
+        QVMainViewController::setMonitorsDevicesOnLoad(true);
+        ClassicDropTest::TearDown();
+    }
+
+    QPointF pageCentre() const
+    {
+        const QWidget* page = window->mediaView();
+        return QRectF(page->mapTo(window.get(), QPoint(0, 0)), page->size()).center();
+    }
+    QPointF pageTop() const
+    {
+        return QPointF(window->mediaView()->mapTo(window.get(), QPoint(0, 0))) + QPointF(20, 10);
+    }
+    std::unique_ptr<QMimeData> dropOf(const QStringList& paths) const
+    {
+        auto data = std::make_unique<QMimeData>();
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls.append(QUrl::fromLocalFile(path));
+        data->setUrls(urls);
+        return data;
+    }
+
+    std::unique_ptr<PCMainWindow> window;
+};
+
+} // namespace
+
+TEST_F(ClassicWindowDropTest, theShownPageDecidesTheLibrary)
+{
+    ASSERT_EQ(PCMainWindow::getActiveController(), window->musicViewController().get());
+    const auto data = dropOf({fresh, known});
+    EXPECT_EQ(window->draggingEntered(data.get(), pageCentre()), 1);
+    EXPECT_EQ(window->draggingUpdated(data.get(), pageTop()), 0) << "the strip over the page";
+    window->draggingExited();
+
+    // Music: every dropped folder, after the short delay.
+    EXPECT_TRUE(window->performDragOperation(data.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !musicImports.isEmpty(); }, 60000));
+    EXPECT_EQ(musicImports, (QList<QStringList>{{fresh, known}}));
+
+    // Gallery: the new folder only.
+    window->gallery();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return PCMainWindow::getActiveController() == window->galleryViewController().get(); }, 60000));
+    EXPECT_TRUE(window->acceptDropInEventView());
+    EXPECT_TRUE(window->performDragOperation(data.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !queue->galleryFolders().isEmpty(); }, 60000));
+    EXPECT_EQ(queue->galleryFolders(), QStringList{fresh});
+    EXPECT_EQ(musicImports.size(), 1);
+}
+
+TEST_F(ClassicWindowDropTest, anEventsOwnPagesTakeNoDrops)
+{
+    window->gallery();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return PCMainWindow::getActiveController() == window->galleryViewController().get(); }, 60000));
+    PCGalleryViewController* gallery = window->galleryViewController().get();
+    auto time = OBLViewController::make<PCGalleryTimeViewController>();
+    auto group = OBLViewController::make<PCGalleryTimeGroupViewController>();
+    auto contents = OBLViewController::make<PCMediaViewController>();
+    time->setTimeGroupViewController(group);
+    gallery->setTimeViewController(time);
+    gallery->setActiveViewController(time.get());
+
+    time->setActiveViewController(group.get());
+    EXPECT_TRUE(window->acceptDropInEventView());
+    time->setActiveViewController(contents.get());
+    EXPECT_FALSE(window->acceptDropInEventView());
+    const auto data = dropOf({fresh});
+    EXPECT_EQ(window->draggingEntered(data.get(), pageCentre()), 0);
+    window->draggingExited();
 }

@@ -71,35 +71,35 @@ private:
 
 namespace {
 
-constexpr int kGalleryLibraryType = 2;
-constexpr int kMusicLibraryType = 4;
-constexpr int kDragCopy = 1;
-constexpr int kDragNone = 0;
+constexpr int kDropGalleryLibraryType = 2;
+constexpr int kDropMusicLibraryType = 4;
+constexpr int kWindowDragCopy = 1;
+constexpr int kWindowDragNone = 0;
 // The strip above the pages (their headers) takes no drops.
-constexpr qreal kDropAreaTopMargin = 30.0;
-constexpr std::chrono::milliseconds kDropImportDelay{100};
+constexpr qreal kWindowDropTopMargin = 30.0;
+constexpr std::chrono::milliseconds kWindowDropImportDelay{100};
 // Contents changed: what the dirty notifications posted here always carry.
-constexpr int kContentsChanged = 1;
+constexpr int kLibraryContentsChanged = 1;
 
-PCMainWindow::ConnectivityProbe& connectivityProbeSlot()
+PCMainWindow::ConnectivityProbe& libraryConnectivityProbe()
 {
     static PCMainWindow::ConnectivityProbe probe;
     return probe;
 }
-std::mutex connectivityProbeMutex;
+std::mutex libraryConnectivityProbeMutex;
 
-QString localized(const char* key, const QString& defaultText = {})
+QString libraryText(const char* key, const QString& defaultText = {})
 {
     return OBLLocalization::localizedString(QString::fromLatin1(key), {}, defaultText);
 }
 
-void post(const char* name)
+void postDirty(const char* name)
 {
-    OBLNotificationCenter::defaultCenter()->post(OBLNotification::make(QString::fromLatin1(name), kContentsChanged));
+    OBLNotificationCenter::defaultCenter()->post(OBLNotification::make(QString::fromLatin1(name), kLibraryContentsChanged));
 }
 
 // The pages take change records as a variant list of PCUpdateMediaPtr.
-QVariantList variantList(const QList<PCUpdateMediaPtr>& items)
+QVariantList changeList(const QList<PCUpdateMediaPtr>& items)
 {
     QVariantList list;
     list.reserve(items.size());
@@ -110,7 +110,7 @@ QVariantList variantList(const QList<PCUpdateMediaPtr>& items)
 
 // The refresh notifications carry a PCMediaResult, or an import's result
 // of music and gallery changes (kind 0 music, 3 gallery, -1 both).
-std::optional<PCMediaResult> mediaResultOf(const OBLNotification& notification, int kind)
+std::optional<PCMediaResult> libraryResultOf(const OBLNotification& notification, int kind)
 {
     const std::any& object = notification.object();
     if (const auto* result = std::any_cast<std::shared_ptr<PCMediaResult>>(&object); result && *result)
@@ -131,7 +131,7 @@ std::optional<PCMediaResult> mediaResultOf(const OBLNotification& notification, 
     return std::nullopt;
 }
 
-QVariantList eventsOf(const std::any& object)
+QVariantList changedEventsOf(const std::any& object)
 {
     if (const auto* list = std::any_cast<QVariantList>(&object))
         return *list;
@@ -162,49 +162,49 @@ PCMainWindow::BackgroundWorkEnd::~BackgroundWorkEnd()
 
 void PCMainWindow::mediaRefreshed(const OBLNotification& notification)
 {
-    const auto result = mediaResultOf(notification, -1);
+    const auto result = libraryResultOf(notification, -1);
     if (!result || result->isEmpty())
         return;
     PCMapPool::sharedPCMapPool()->updateMediasMapStatus(result->updatedArray(), result->addedArray(),
                                                         result->removedArray());
-    const QVariantList added = variantList(result->addedArray());
-    const QVariantList removed = variantList(result->removedArray());
-    const QVariantList updated = variantList(result->updatedArray());
+    const QVariantList added = changeList(result->addedArray());
+    const QVariantList removed = changeList(result->removedArray());
+    const QVariantList updated = changeList(result->updatedArray());
     if (m_musicViewController) {
-        post(PC_NOTIFICATION_MUSICDIRTY);
+        postDirty(PC_NOTIFICATION_MUSICDIRTY);
         m_musicViewController->updateMedia(added, removed, updated);
     }
     if (m_galleryViewController) {
-        post(PC_NOTIFICATION_GALLERYDIRTY);
+        postDirty(PC_NOTIFICATION_GALLERYDIRTY);
         m_galleryViewController->updateMedia(added, removed, updated);
     }
 }
 
 void PCMainWindow::musicRefreshed(const OBLNotification& notification)
 {
-    const auto result = mediaResultOf(notification, 0);
+    const auto result = libraryResultOf(notification, 0);
     if (!result || result->isEmpty())
         return;
-    post(PC_NOTIFICATION_MUSICDIRTY);
+    postDirty(PC_NOTIFICATION_MUSICDIRTY);
     PCMapPool::sharedPCMapPool()->updateMediasMapStatus(result->updatedArray(), result->addedArray(),
                                                         result->removedArray());
     if (m_musicViewController)
-        m_musicViewController->updateMedia(variantList(result->addedArray()), variantList(result->removedArray()),
-                                           variantList(result->updatedArray()));
+        m_musicViewController->updateMedia(changeList(result->addedArray()), changeList(result->removedArray()),
+                                           changeList(result->updatedArray()));
 }
 
 void PCMainWindow::galleryRefreshed(const OBLNotification& notification)
 {
-    const auto result = mediaResultOf(notification, 3);
+    const auto result = libraryResultOf(notification, 3);
     if (!result || result->isEmpty())
         return;
-    post(PC_NOTIFICATION_GALLERYDIRTY);
+    postDirty(PC_NOTIFICATION_GALLERYDIRTY);
     if (!result->nonMap())
         PCMapPool::sharedPCMapPool()->updateMediasMapStatus(result->updatedArray(), result->addedArray(),
                                                             result->removedArray());
     if (m_galleryViewController)
-        m_galleryViewController->updateMedia(variantList(result->addedArray()), variantList(result->removedArray()),
-                                             variantList(result->updatedArray()));
+        m_galleryViewController->updateMedia(changeList(result->addedArray()), changeList(result->removedArray()),
+                                             changeList(result->updatedArray()));
 }
 
 void PCMainWindow::syncFinished(const OBLNotification& notification)
@@ -220,21 +220,21 @@ void PCMainWindow::syncFinished(const OBLNotification& notification)
         const auto deletedMusic = media.deletedMusicArray();
         const auto addedMusic = media.addedMusicArray();
         if (!updatedMusic.isEmpty() || !deletedMusic.isEmpty() || !addedMusic.isEmpty()) {
-            post(PC_NOTIFICATION_MUSICDIRTY);
+            postDirty(PC_NOTIFICATION_MUSICDIRTY);
             pool->updateMediasMapStatus(updatedMusic, addedMusic, deletedMusic);
             if (m_musicViewController && active == m_musicViewController.get())
-                m_musicViewController->updateMedia(variantList(addedMusic), variantList(deletedMusic),
-                                                   variantList(updatedMusic));
+                m_musicViewController->updateMedia(changeList(addedMusic), changeList(deletedMusic),
+                                                   changeList(updatedMusic));
         }
         const auto updatedGallery = media.updatedGalleryArray();
         const auto deletedGallery = media.deletedGalleryArray();
         const auto addedGallery = media.addedGalleryArray();
         if (!updatedGallery.isEmpty() || !deletedGallery.isEmpty() || !addedGallery.isEmpty()) {
-            post(PC_NOTIFICATION_GALLERYDIRTY);
+            postDirty(PC_NOTIFICATION_GALLERYDIRTY);
             pool->updateMediasMapStatus(updatedGallery, addedGallery, deletedGallery);
             if (m_galleryViewController && active == m_galleryViewController.get())
-                m_galleryViewController->updateMedia(variantList(addedGallery), variantList(deletedGallery),
-                                                     variantList(updatedGallery));
+                m_galleryViewController->updateMedia(changeList(addedGallery), changeList(deletedGallery),
+                                                     changeList(updatedGallery));
         } else if (pool->fetchGalleryRemoveInDevice() && m_galleryViewController) {
             m_galleryViewController->updateWholeMapStatus();
         }
@@ -264,14 +264,14 @@ void PCMainWindow::removeMessageBody(const OBLNotification&)
 
 void PCMainWindow::eventPartialRefreshed(const OBLNotification& notification)
 {
-    const QVariantList events = eventsOf(notification.object());
+    const QVariantList events = changedEventsOf(notification.object());
     QMetaObject::invokeMethod(this, [this, events] { updatePartialEvent(events); }, Qt::QueuedConnection);
 }
 
 void PCMainWindow::eventPartialNameRefreshed(const OBLNotification& notification)
 {
     // One event: its one-element list.
-    const QVariantList events = eventsOf(notification.object()).mid(0, 1);
+    const QVariantList events = changedEventsOf(notification.object()).mid(0, 1);
     updatePartialEvent(events);
 }
 
@@ -279,7 +279,7 @@ void PCMainWindow::updateEvent()
 {
     if (!m_galleryViewController)
         return;
-    post(PC_NOTIFICATION_GALLERYDIRTY);
+    postDirty(PC_NOTIFICATION_GALLERYDIRTY);
     m_galleryViewController->updateMedia({}, {}, {});
 }
 
@@ -295,7 +295,7 @@ void PCMainWindow::updatePartialEvent(const QVariantList& events)
 {
     if (!m_galleryViewController)
         return;
-    post(PC_NOTIFICATION_GALLERYDIRTY);
+    postDirty(PC_NOTIFICATION_GALLERYDIRTY);
     m_galleryViewController->updateEventMedia({}, {}, events);
 }
 
@@ -368,8 +368,8 @@ void PCMainWindow::stopGracenote()
 
 PCMainWindow::ConnectivityProbe PCMainWindow::setConnectivityProbe(ConnectivityProbe probe)
 {
-    const std::scoped_lock lock(connectivityProbeMutex);
-    return std::exchange(connectivityProbeSlot(), std::move(probe));
+    const std::scoped_lock lock(libraryConnectivityProbeMutex);
+    return std::exchange(libraryConnectivityProbe(), std::move(probe));
 }
 
 void PCMainWindow::backgroundUpdateThumbnailThread()
@@ -381,8 +381,8 @@ void PCMainWindow::backgroundUpdateThumbnailThread()
     m_isOBLBusy.store(false);
     ConnectivityProbe probe;
     {
-        const std::scoped_lock lock(connectivityProbeMutex);
-        probe = connectivityProbeSlot();
+        const std::scoped_lock lock(libraryConnectivityProbeMutex);
+        probe = libraryConnectivityProbe();
     }
     const bool reachable = probe ? probe() : checkConnectiavity();
     if (!reachable || m_hasBackgroundThread.load() || m_backgroundStop.load())
@@ -559,7 +559,7 @@ bool PCMainWindow::isDragInsidePageArea(const QPointF& windowPosition) const
     if (!m_mediaView)
         return false;
     const QRectF page(m_mediaView->mapTo(this, QPoint(0, 0)), m_mediaView->size());
-    return page.adjusted(0, kDropAreaTopMargin, 0, 0).contains(windowPosition);
+    return page.adjusted(0, kWindowDropTopMargin, 0, 0).contains(windowPosition);
 }
 
 int PCMainWindow::draggingEntered(const QMimeData* data, const QPointF& windowPosition)
@@ -569,7 +569,7 @@ int PCMainWindow::draggingEntered(const QMimeData* data, const QPointF& windowPo
                           && active->acceptDrop() && isDragInsidePageArea(windowPosition);
     (void)data;
     showDragCursor(accepted);
-    return accepted ? kDragCopy : kDragNone;
+    return accepted ? kWindowDragCopy : kWindowDragNone;
 }
 
 int PCMainWindow::draggingUpdated(const QMimeData* data, const QPointF& windowPosition)
@@ -643,7 +643,7 @@ bool PCMainWindow::performDragOperation(const QMimeData* data)
         return false;
     const QStringList import = dropImportPaths(data ? QVMusicPasteboard::droppedFilePaths(*data) : QStringList());
     if (!import.isEmpty())
-        OBLPresenter::shared()->performAfterDelay(kDropImportDelay, [this, import] { processDragOperation(import); },
+        OBLPresenter::shared()->performAfterDelay(kWindowDropImportDelay, [this, import] { processDragOperation(import); },
                                                   this);
     return true;
 }
@@ -656,21 +656,21 @@ void PCMainWindow::importDroppedPaths(const QStringList& paths, DropLibrary libr
     for (const QString& path : paths) {
         const QFileInfo info(path);
         const QString folder = info.isDir() ? path : info.absolutePath();
-        if (!database->isSubpathDirectory(folder, gallery ? kGalleryLibraryType : kMusicLibraryType))
+        if (!database->isSubpathDirectory(folder, gallery ? kDropGalleryLibraryType : kDropMusicLibraryType))
             kept.append(folder);
     }
     if (kept.isEmpty()) {
-        ShowMessageBox(localized(gallery ? "ADD_SAME_FOLDERS_TITLE" : "IDS_Add_Folder_Tolibrary"), 1,
-                       localized(paths.size() < 2 ? "ADDSAMEFOLDER_INFO" : "MessageBox_FoldersExists"));
+        ShowMessageBox(libraryText(gallery ? "ADD_SAME_FOLDERS_TITLE" : "IDS_Add_Folder_Tolibrary"), 1,
+                       libraryText(paths.size() < 2 ? "ADDSAMEFOLDER_INFO" : "MessageBox_FoldersExists"));
         return;
     }
     const auto messageBody = MessageBody::sharedMessageBody();
     if (messageBody->isTaskRun()) {
-        ShowMessageBox(localized("Unable_Import", QStringLiteral("Unable to import")), 1,
+        ShowMessageBox(libraryText("Unable_Import", QStringLiteral("Unable to import")), 1,
                        messageBody->loadingMessageBodyFromTask());
         return;
     }
-    OBLUserDefaults::setObject(QStringLiteral("kConflictMessageBody"), localized("SETTING_IMPORT"));
+    OBLUserDefaults::setObject(QStringLiteral("kConflictMessageBody"), libraryText("SETTING_IMPORT"));
     if (gallery)
         PCMediaOperation::sharedPCMediaOperation()->importGalleryDirectory(kept);
     else
@@ -692,7 +692,7 @@ void PCMainWindow::processDragOperation(const QStringList& paths)
 
 void PCMainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (draggingEntered(event->mimeData(), event->position()) == kDragCopy) {
+    if (draggingEntered(event->mimeData(), event->position()) == kWindowDragCopy) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
     } else {
@@ -702,7 +702,7 @@ void PCMainWindow::dragEnterEvent(QDragEnterEvent* event)
 
 void PCMainWindow::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (draggingUpdated(event->mimeData(), event->position()) == kDragCopy) {
+    if (draggingUpdated(event->mimeData(), event->position()) == kWindowDragCopy) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
     } else {
