@@ -610,3 +610,25 @@ TEST_F(ClassicWindowDropTest, anEventsOwnPagesTakeNoDrops)
     EXPECT_EQ(window->draggingEntered(data.get(), pageCentre()), 0);
     window->draggingExited();
 }
+
+TEST_F(ClassicWindowDropTest, libraryChangesReachThePagesThatExist)
+{
+    NotificationLog log;
+    auto song = std::make_shared<PCMediaResult>();
+    song->setAddedArray({std::make_shared<PCUpdateMedia>(QStringLiteral("song-a"), 0)});
+    // The music page exists from the start, the gallery page not yet.
+    window->mediaRefreshed(OBLNotification::make(QStringLiteral("refreshed"), song));
+    EXPECT_EQ(dirtyPosts(log), (QStringList{QStringLiteral("MUSICDIRTY:3"), QStringLiteral("MUSICDIRTY:1")}));
+    window->eventRefreshed(OBLNotification(QStringLiteral("made")));
+    EXPECT_EQ(dirtyPosts(log), QStringList());
+
+    window->gallery();
+    ASSERT_TRUE(window->galleryViewController());
+    window->mediaRefreshed(OBLNotification::make(QStringLiteral("refreshed"), song));
+    EXPECT_EQ(dirtyPosts(log), (QStringList{QStringLiteral("MUSICDIRTY:3"), QStringLiteral("MUSICDIRTY:1"),
+                                            QStringLiteral("GALLERYDIRTY:1")}));
+    // Event changes come later, on the main thread's queue.
+    window->eventRefreshed(OBLNotification(QStringLiteral("made")));
+    window->eventPartialRefreshed(OBLNotification::make(QStringLiteral("updated"), QStringList{QStringLiteral("E")}));
+    EXPECT_EQ(dirtyPosts(log), (QStringList{QStringLiteral("GALLERYDIRTY:1"), QStringLiteral("GALLERYDIRTY:1")}));
+}
