@@ -37,6 +37,8 @@
 #include <QVariantMap>
 
 #include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -65,6 +67,8 @@ class PCSyncDevice;
 class PCToolbarView;
 class PCUpgradeWindowController;
 class PCWizardWindowController;
+class OBLOperationQueue;
+class PCMainWindowStopRelay;
 class QLabel;
 class QMimeData;
 
@@ -248,6 +252,30 @@ public:
     bool performDragOperation(const QMimeData* data);
     void processDragOperation(const QStringList& paths);
     bool isOBLBusy() const { return m_isOBLBusy.load(); }
+    // The drop tests with the drag's place in window coordinates; the forms
+    // above use the pointer's place.
+    int draggingEntered(const QMimeData* data, const QPointF& windowPosition);
+    int draggingUpdated(const QMimeData* data, const QPointF& windowPosition);
+    // Shutdown, before the store closes and without bakcReadDataLock held:
+    // the worker is asked to stop, woken from any wait and joined. Also run
+    // when the window goes.
+    void endBackgroundUpdateThumbnail();
+    // Whether a worker was started and has not ended normally
+    // (backgroundThread is set).
+    bool hasBackgroundThread() const { return m_hasBackgroundThread.load(); }
+    // The network test the resume asks; by default checkConnectiavity.
+    // Returns the one it replaces (an empty one puts the default back).
+    using ConnectivityProbe = std::function<bool()>;
+    static ConnectivityProbe setConnectivityProbe(ConnectivityProbe probe);
+    // The drop's rules apart from the window. What a drop of these paths
+    // imports: the last dropped file (standing for its folder) when any
+    // file is among them, else the folders; none when nothing exists.
+    static QStringList dropImportPaths(const QStringList& dropped);
+    // The import of what dropImportPaths chose into the gallery or the music
+    // library: known folders refused with a box, a queued task with a box,
+    // else the import (a file's folder named in a question first, music).
+    enum class DropLibrary { Gallery, Music };
+    static void importDroppedPaths(const QStringList& paths, DropLibrary library);
 
     // ---- settings and device menus (PCMainWindowMenus.cpp) ----
 
@@ -435,8 +463,35 @@ private:
     std::shared_ptr<PCWizardWindowController> m_wizardWindowController;
 
     // ---- library refresh, identification, drops (PCMainWindowLibrary.cpp) ----
+    // The worker's steps that need the main thread's state.
+    bool backgroundHandOverAllowed();
+    bool isDragInsidePageArea(const QPointF& windowPosition) const;
+    void showDragCursor(bool accepted);
+    void endDragCursor();
+
     std::atomic<bool> m_isOBLBusy{false};
     std::thread m_backgroundThread;
+    std::atomic<bool> m_hasBackgroundThread{false};
+    // Shutdown's stop request, and the worker's waits (for the recogniser,
+    // for the main thread's answer) that it ends.
+    std::atomic<bool> m_backgroundStop{false};
+    std::mutex m_backgroundWaitLock;
+    std::condition_variable m_backgroundWait;
+    int m_handOverAnswer = -1; // under m_backgroundWaitLock; -1 none yet
+    // Tells the window to pause while it lives (the media operations hold
+    // their delegate weakly, from any thread).
+    std::shared_ptr<PCMainWindowStopRelay> m_stopRelay;
+    // Runs stopGracenote off the caller's thread; joined when the window goes.
+    std::shared_ptr<OBLOperationQueue> m_gracenoteStopQueue;
+    bool m_dragCursorPushed = false;
+    // Last of the section: its end joins the worker before anything it
+    // reads goes.
+    struct BackgroundWorkEnd
+    {
+        PCMainWindow* window;
+        ~BackgroundWorkEnd();
+    };
+    BackgroundWorkEnd m_backgroundWorkEnd{this};
 
     // ---- settings and device menus (PCMainWindowMenus.cpp) ----
     void refreshLibrary();

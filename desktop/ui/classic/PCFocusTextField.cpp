@@ -1,0 +1,3 @@
+#include "PCFocusTextField.h"
+
+PCFocusTextField::PCFocusTextField(QWidget* parent) : QLineEdit(parent) {}
