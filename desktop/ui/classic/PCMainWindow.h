@@ -1,10 +1,420 @@
 #pragma once
-// The older main window. So far only its class-level network test.
-class PCMainWindow
-{
-public:
-    PCMainWindow() = delete;
+// The older main window ("orbilo --classic"): the root of the older window
+// tree. Its construction builds the media stores it needs, the media
+// toolbar, the first page (music), the folder monitors, its observers, the
+// device-monitor thread and its delegate registrations; it then switches
+// between its module pages and keeps a Back history in PCNavigationCenter.
+//
+// The window's operations are split over several sources, each named in its
+// section below. Everything runs on the main thread unless a section says
+// otherwise.
+#include "FOTADeviceMgr.h"
+#include "FOTAManager.h"
+#include "OBLMainWindowInterface.h"
+#include "OBLNotificationCenter.h"
+#include "PCAPPUpdateManager.h"
+#include "PCCDImportTask.h"
+#include "PCFilesDelegate.h"
+#include "PCMediaDelegate.h"
+#include "PCMediaOperation.h"
+#include "PCMediaToolbarViewController.h"
+#include "PCMediaViewController.h"
+#include "PCMenuViewController.h"
+#include "PCNewDeviceViewControllerDelegate.h"
+#include "PCPopupWindow.h"
+#include "PCSettingViewController.h"
 
-    // YES when the network is reachable without first setting up a connection.
+#include <QDateTime>
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class OBLError;
+class PCAPPUpdateManager;
+class PCDeviceViewController;
+class PCFilesViewController;
+class PCGalleryViewController;
+class PCHomeViewController;
+class PCHoverButton;
+class PCMainTitleButton;
+class PCMenuItem;
+class PCMoreViewController;
+class PCMusicViewController;
+class PCProgressBarWindowController;
+class PCProgressWindowController;
+class PCRepairWindowController;
+class PCStdTitleButton;
+class PCSyncDevice;
+class PCToolbarView;
+class PCUpgradeWindowController;
+class PCWizardWindowController;
+class QLabel;
+class QMimeData;
+
+class PCMainWindow : public QMainWindow,
+                     public OBLMainWindowInterface,
+                     public PCSettingViewControllerDeleagte,
+                     public PCMenuViewControllerDeleagte,
+                     public PCFilesDelegate,
+                     public PCMediaViewControllerDelegate,
+                     public PCNewDeviceViewControllerDelegate,
+                     public PCPopupWindowDelegate,
+                     public PCCDImportTaskDelegate,
+                     public APPUpdateDelegate,
+                     public PCMediaDelegate,
+                     public FOTADeviceMgrDelegate,
+                     public FOTAManagerDelegate,
+                     public PCMediaOperationDelegate,
+                     public PCToolbarControllerDelegate,
+                     public PCMainWindowDelegate
+{
+    Q_OBJECT
+public:
+    using PCSyncDevicePtr = std::shared_ptr<PCSyncDevice>;
+
+    static constexpr int initialWidth = 1100;
+    static constexpr int initialHeight = 720;
+
+    // ---- construction and small behaviours (PCMainWindow.cpp) ----
+
+    // init: the interface file's part; registers the window as the main
+    // window reference. awakeFromNib builds the rest.
+    explicit PCMainWindow(QWidget* parent = nullptr);
+    ~PCMainWindow() override;
+
+    // The window the program made, while it lives.
+    static PCMainWindow* mainWindowReference();
+
+    // OBLMainWindowInterface: lanuchControl is awakeFromNib.
+    QMainWindow* mainWindow() override { return this; }
+    void setAppDelegate(HubrixAppDelegate* delegate) override { m_appDelegate = delegate; }
+    HubrixAppDelegate* appDelegate() const { return m_appDelegate; }
+    void lanuchControl() override { awakeFromNib(); }
+    bool isClassic() const override { return true; }
+
+    void awakeFromNib();
+    bool isAwake() const { return m_isAwake; }
+    // Re-evaluates the Back button: enabled exactly while the Back stack can
+    // undo.
+    void update();
+    // Element 0 of the user default "AppleLanguages".
+    static QString currentLanguage();
+    // Lays out the tabs and their separators for a language.
+    void layoutMoudle();
+    void layoutMoudle(const QString& language);
+    void center();
     static bool hasConnectivity();
+    bool checkConnectiavity() const { return hasConnectivity(); }
+    // Shows the device's description on the device button (none: unbinds).
+    void bindDevice(const PCSyncDevicePtr& device);
+    // Background thread: the device manager's monitor start.
+    void deviceMonitorThread();
+    void updateFilesModule(int filesWidth, int galleryWidth) { (void)filesWidth, (void)galleryWidth; }
+    void cdBeginRip(const OBLNotification&) {}
+    void cdEndRip(const OBLNotification&) {}
+    void setFail();
+
+    // The connection-log clean-up of construction: in folder, the regular
+    // files named "<yyyy-MM-dd>.string..." dated more than seven days before
+    // now are removed; anything else is kept.
+    static void cleanAcmLogs(const QString& folder, const QDateTime& now);
+    // The folder: "ZELTO_ACM_LOG" in the application data folder.
+    static QString acmLogFolder();
+
+    // Connections of the interface file.
+    PCToolbarView* titlebarView() const { return m_titlebarView; }
+    QWidget* toolbarView() const { return m_toolbarView; }
+    QWidget* mediaView() const { return m_mediaView; }
+    PCMainTitleButton* homeButn() const { return m_homeButn; }
+    PCMainTitleButton* musicButn() const { return m_musicButn; }
+    PCMainTitleButton* galleryButn() const { return m_galleryButn; }
+    PCMainTitleButton* filesButn() const { return m_filesButn; }
+    PCMainTitleButton* moreButn() const { return m_moreButn; }
+    QLabel* seperatorView(int index) const { return m_seperatorViews[index]; }
+    PCStdTitleButton* deviceButn() const { return m_deviceButn; }
+    PCHoverButton* deviceIconButn() const { return m_deviceIconButn; }
+    PCHoverButton* deviceImageButn() const { return m_deviceImageButn; }
+    PCHoverButton* backButn() const { return m_backButn; }
+    PCHoverButton* settingOptionButn() const { return m_settingOptionButn; }
+
+    // Owned pages and controllers.
+    const std::shared_ptr<PCHomeViewController>& homeViewController() const { return m_homeViewController; }
+    const std::shared_ptr<PCMusicViewController>& musicViewController() const { return m_musicViewController; }
+    const std::shared_ptr<PCGalleryViewController>& galleryViewController() const { return m_galleryViewController; }
+    const std::shared_ptr<PCFilesViewController>& filesViewController() const { return m_filesViewController; }
+    const std::shared_ptr<PCMoreViewController>& moreViewController() const { return m_moreViewController; }
+    const std::shared_ptr<PCSettingViewController>& settingViewController() const { return m_settingViewController; }
+    const std::shared_ptr<PCDeviceViewController>& deviceViewController() const { return m_deviceViewController; }
+    const std::shared_ptr<PCMediaToolbarViewController>& toolbarViewController() const { return m_toolbarViewController; }
+    void setToolbarViewController(std::shared_ptr<PCMediaToolbarViewController> value)
+    {
+        m_toolbarViewController = std::move(value);
+    }
+    PCAPPUpdateManager* appUpdateMgr() const { return m_appUpdateMgr.get(); }
+    const QList<PCSyncDevicePtr>& connectedDevices() const { return m_connectedDevices; }
+    QList<PCSyncDevicePtr>& connectedDevices() { return m_connectedDevices; }
+    std::recursive_mutex& bakcReadDataLock() { return m_bakcReadDataLock; }
+    const QString& activedDeviceUUID() const { return m_activedDeviceUUID; }
+    void setActivedDeviceUUID(QString value) { m_activedDeviceUUID = std::move(value); }
+    const QVariantList& taskArr() const { return m_taskArr; }
+    void setTaskArr(QVariantList value) { m_taskArr = std::move(value); }
+    const QVariantList& taskTitleArr() const { return m_taskTitleArr; }
+    void setTaskTitleArr(QVariantList value) { m_taskTitleArr = std::move(value); }
+
+    // ---- page navigation (PCMainWindowNavigation.cpp) ----
+
+    // The page the window shows now (none before construction).
+    static PCMediaViewController* getActiveController();
+    int actStatus() const { return m_actStatus; }
+    bool isTurnToTransferView() const { return m_isTurnToTransferView; }
+    void setIsTurnToTransferView(bool value) { m_isTurnToTransferView = value; }
+    bool enableHomeCaption() const { return m_enableHomeCaption; }
+    void setEnableHomeCaption(bool value) { m_enableHomeCaption = value; }
+    bool enableFilesBrowser() const { return m_enableFilesBrowser; }
+    void setEnableFilesBrowser(bool value) { m_enableFilesBrowser = value; }
+
+    void home();
+    void music();
+    void gallery();
+    void files();
+    void more();
+    void back();
+    void showViewController(PCMediaViewController* show, PCMediaViewController* hidden);
+    // The older list form: nothing in the system sends it.
+    void showViewController(const QList<QPointer<PCMediaViewController>>& pages);
+    void UndoDelay();
+    void shouldResetMonitor();
+    void enterDevice(const PCSyncDevicePtr& device);
+    void enterSetting(int item);
+    void showWizard();
+    void exitNewDeviceSetting() {}
+
+    // ---- library refresh, identification, drops (PCMainWindowLibrary.cpp) ----
+
+    void mediaRefreshed(const OBLNotification& notification);
+    void musicRefreshed(const OBLNotification& notification);
+    void galleryRefreshed(const OBLNotification& notification);
+    void syncFinished(const OBLNotification& notification);
+    void eventRefreshed(const OBLNotification& notification);
+    void eventViewRefreshed(const OBLNotification& notification);
+    void removeMessageBody(const OBLNotification& notification);
+    void eventPartialRefreshed(const OBLNotification& notification);
+    void eventPartialNameRefreshed(const OBLNotification& notification);
+    void updateEvent();
+    void updateEventView();
+    void updatePartialEvent(const QVariantList& events);
+    void playMusic(const OBLNotification& notification);
+    void enterMusicSettings(const OBLNotification& notification);
+    void enterGallerySettings(const OBLNotification& notification);
+    void phoneEdited(const OBLNotification& notification);
+    void startBgGracenote();
+    void setOBLBusyBack();
+    void setStopGN() override;
+    void setOBLBusy();
+    void stopGracenote();
+    void backgroundUpdateThumbnailThread();
+    void backgroundUpdateThumbnail();
+    void clearCacheFile();
+    void setupFolderMonitor();
+    bool acceptDropInEventView();
+    // Drops of folders and files on the window: QDragEnterEvent and friends
+    // reach these through the window's event handlers.
+    int draggingEntered(const QMimeData* data);
+    int draggingUpdated(const QMimeData* data);
+    void draggingExited();
+    bool performDragOperation(const QMimeData* data);
+    void processDragOperation(const QStringList& paths);
+    bool isOBLBusy() const { return m_isOBLBusy.load(); }
+
+    // ---- settings and device menus (PCMainWindowMenus.cpp) ----
+
+    // The two title-bar pop-ups, while shown.
+    static PCPopupWindow* deviceListPopup();
+    static PCPopupWindow* settingMenuPopup();
+    void createMenu();
+    void settingOption(QWidget* sender);
+    void settingMenu(QWidget* sender);
+    void deviceList(QWidget* sender);
+    void device(QWidget* sender);
+    PCPopupWindow* popupMenu(QWidget* anchor, QWidget* content);
+    void menuItemDidSelected(PCMenuItem& item) override;
+    void menuCommand(PCMenuItem& item);
+    void checkUpdate(bool background);
+
+    // ---- device, firmware and update events (PCMainWindowDevice.cpp) ----
+
+    void updateDeviceButn();
+    void updateDeviceButn(const PCSyncDevicePtr& device);
+    void checkVerson(bool notConsulted);
+    void dlShowUpdateWindow();
+    void dlShowRepairWindow();
+    void showUpdateWindow();
+    void showRepairWindow();
+    void closeUpgradeWindow(PCUpgradeWindowController* controller);
+    void closeRepairWindow(PCRepairWindowController* controller);
+    void enableFotaButnInSummaryView();
+    const QVariantMap& getWQWDeviceInfo() const { return m_wqDeviceDictionary; }
+    bool answers(PCMediaDelegate::Method method) const override;
+    bool answers(PCFilesDelegate::Method method) const override;
+    void mediaDetected(const PCSyncDevicePtr& device, const QVariantMap& data) override;
+    void mediaDetected_New(const PCSyncDevicePtr& device, const QVariantMap& data);
+    void mediaBaseInfo(const PCSyncDevicePtr& device, const QVariantMap& data) override;
+    void firstShowWq(const QVariantMap& data) override;
+    void devicePlugged(const QVariantMap& data) override;
+    void deviceUnPlugged() override;
+    void downloadProgress(const QString& serialNumber, unsigned progress) override;
+    void flashProgress(const QString& serialNumber, unsigned progress) override;
+    void refershProgress(const QVariantMap& progress);
+    bool canGoOnWithoutOtherProcess(const QString& serialNumber) override;
+    bool canGoOnWithError(const QString& serialNumber, int error) override;
+    void fotaStatusChange(const OBLNotification& notification);
+    void filesReady(const PCSyncDevicePtr& device) override;
+    void mediaReady(const PCSyncDevicePtr& device) override;
+    void mediaVanished(const PCSyncDevicePtr& device) override;
+    void mediaMounted(const PCSyncDevicePtr& device) override;
+    void mediaConnectFailed(const PCSyncDevicePtr& device, const OBLError& error) override;
+    void mediaConnectRefused(const OBLError& error) override;
+    void mediaViewControllerActivate(PCMediaViewController* page) override;
+    void mediaViewControllerDeactivate(PCMediaViewController* page) override;
+    void newVersionAvaliable(PCAPPUpdateManager* manager, const QString& version) override;
+    void appIsLatestVersion(PCAPPUpdateManager* manager, const QString& version) override;
+    void appUpdateError(PCAPPUpdateManager* manager, const OBLError& error) override;
+    void appStartDownload(PCAPPUpdateManager* manager) override;
+    void appDownloading(PCAPPUpdateManager* manager, float progress) override;
+    void appFinishDownload(PCAPPUpdateManager* manager) override;
+    const QVariantMap& wqDeviceDictionary() const { return m_wqDeviceDictionary; }
+    void setWqDeviceDictionary(QVariantMap value) { m_wqDeviceDictionary = std::move(value); }
+    bool isFotaWindowClose() const { return m_isFotaWindowClose; }
+    void setIsFotaWindowClose(bool value) { m_isFotaWindowClose = value; }
+    bool isShowWQW() const { return m_isShowWQW; }
+    FOTADeviceMgr* fotaDeviceMgr() const { return m_fotaDeviceMgr.get(); }
+
+    // ---- progress bar, page notifications, shutdown (PCMainWindowProgress.cpp) ----
+
+    void progressBarStarted(const OBLNotification& notification);
+    void progressBarUpdate(const OBLNotification& notification);
+    void progressBarFinished(const OBLNotification& notification);
+    void progressBarFinished_cancelMulTasks(const OBLNotification& notification);
+    void closeMultTaskMessageBox();
+    void windowDidResize(const OBLNotification& notification);
+    void dragOperation(const OBLNotification& notification);
+    void updateAllMediasMapStatus(const OBLNotification& notification);
+    void updatePartialMapStatus(const OBLNotification& notification);
+    void updateEventMapStatus(const OBLNotification& notification);
+    bool isEventView();
+    void mediaAddToPlayist(const OBLNotification& notification);
+    void showMessageInEvevtOp(const OBLNotification& notification);
+    void popWindowDismissed(PCPopupWindow* window) override;
+    void deviceSettingFinished(QObject* sender) override;
+    void newDeviceSettingFinished(QObject* sender);
+    void settingFinished(QObject* sender) override;
+    // Closing the window: hides the application, shuts down, exits.
+    void closeWindow();
+    void terminateApp();
+    const std::shared_ptr<PCProgressBarWindowController>& progressBarWindow() const { return m_progressBarWindow; }
+    void setProgressBarWindow(std::shared_ptr<PCProgressBarWindowController> value)
+    {
+        m_progressBarWindow = std::move(value);
+    }
+    const QString& progressTitle() const { return m_progressTitle; }
+    void setProgressTitle(QString value) { m_progressTitle = std::move(value); }
+    bool isAppTerminated() const { return m_isAppTerminated; }
+
+signals:
+    // (PCMainWindowProgress.cpp) Moves and resizes, for the progress bar.
+    void windowGeometryChanged();
+
+protected:
+    // ---- drops (PCMainWindowLibrary.cpp) ----
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    // ---- moves, resizes and closing (PCMainWindowProgress.cpp) ----
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // ---- construction (PCMainWindow.cpp) ----
+    void buildInterface();
+    void registerFirstObservers();
+    void registerSecondObservers();
+    void observe(const char* name, void (PCMainWindow::*handler)(const OBLNotification&));
+    void observe(const char* name, void (PCMainWindow::*handler)());
+
+    HubrixAppDelegate* m_appDelegate = nullptr;
+    bool m_isAwake = false;
+    std::vector<OBLNotificationCenter::ObserverId> m_observers;
+
+    PCToolbarView* m_titlebarView = nullptr;
+    QWidget* m_toolbarView = nullptr;
+    QWidget* m_mediaView = nullptr;
+    PCMainTitleButton* m_homeButn = nullptr;
+    PCMainTitleButton* m_musicButn = nullptr;
+    PCMainTitleButton* m_galleryButn = nullptr;
+    PCMainTitleButton* m_filesButn = nullptr;
+    PCMainTitleButton* m_moreButn = nullptr;
+    QLabel* m_seperatorViews[5] = {};
+    PCStdTitleButton* m_deviceButn = nullptr;
+    PCHoverButton* m_deviceIconButn = nullptr;
+    PCHoverButton* m_deviceImageButn = nullptr;
+    PCHoverButton* m_backButn = nullptr;
+    PCHoverButton* m_settingOptionButn = nullptr;
+    QMetaObject::Connection m_deviceDescBinding;
+
+    std::shared_ptr<PCHomeViewController> m_homeViewController;
+    std::shared_ptr<PCMusicViewController> m_musicViewController;
+    std::shared_ptr<PCGalleryViewController> m_galleryViewController;
+    std::shared_ptr<PCFilesViewController> m_filesViewController;
+    std::shared_ptr<PCMoreViewController> m_moreViewController;
+    std::shared_ptr<PCSettingViewController> m_settingViewController;
+    std::shared_ptr<PCDeviceViewController> m_deviceViewController;
+    std::shared_ptr<PCMediaToolbarViewController> m_toolbarViewController;
+    std::shared_ptr<PCAPPUpdateManager> m_appUpdateMgr;
+    QList<PCSyncDevicePtr> m_connectedDevices;
+    std::recursive_mutex m_bakcReadDataLock;
+    QString m_activedDeviceUUID;
+    QVariantList m_taskArr;
+    QVariantList m_taskTitleArr;
+
+    // ---- page navigation (PCMainWindowNavigation.cpp) ----
+    int m_actStatus = 0;
+    bool m_isTurnToTransferView = false;
+    bool m_enableHomeCaption = false;
+    bool m_enableFilesBrowser = false;
+    std::shared_ptr<PCWizardWindowController> m_wizardWindowController;
+
+    // ---- library refresh, identification, drops (PCMainWindowLibrary.cpp) ----
+    std::atomic<bool> m_isOBLBusy{false};
+    std::thread m_backgroundThread;
+
+    // ---- settings and device menus (PCMainWindowMenus.cpp) ----
+    std::shared_ptr<PCMenuViewController> m_menuViewController;
+
+    // ---- device, firmware and update events (PCMainWindowDevice.cpp) ----
+    std::shared_ptr<FOTADeviceMgr> m_fotaDeviceMgr;
+    std::shared_ptr<PCUpgradeWindowController> m_upgradeWindowController;
+    std::shared_ptr<PCRepairWindowController> m_repairWindowController;
+    std::shared_ptr<PCProgressWindowController> m_updateProgressWindowController;
+    bool m_isShowWQW = false;
+    QVariantMap m_wqDeviceDictionary;
+    bool m_isFotaWindowClose = false;
+
+    // ---- progress bar, page notifications, shutdown (PCMainWindowProgress.cpp) ----
+    std::shared_ptr<PCProgressBarWindowController> m_progressBarWindow;
+    QString m_progressTitle;
+    bool m_isProcessShowning = false;
+    bool m_isCoredataClose = false;
+    bool m_isAppTerminated = false;
 };

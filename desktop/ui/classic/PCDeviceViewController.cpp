@@ -1,0 +1,5 @@
+#include "PCDeviceViewController.h"
+
+PCDeviceViewController::PCDeviceViewController() = default;
+
+PCDeviceViewController::~PCDeviceViewController() = default;

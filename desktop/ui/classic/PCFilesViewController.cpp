@@ -1,0 +1,5 @@
+#include "PCFilesViewController.h"
+
+PCFilesViewController::PCFilesViewController() = default;
+
+PCFilesViewController::~PCFilesViewController() = default;

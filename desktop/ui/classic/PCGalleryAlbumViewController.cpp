@@ -1,0 +1,5 @@
+#include "PCGalleryAlbumViewController.h"
+
+PCGalleryAlbumViewController::PCGalleryAlbumViewController() = default;
+
+PCGalleryAlbumViewController::~PCGalleryAlbumViewController() = default;

@@ -1,0 +1,5 @@
+#include "PCGalleryTimeViewController.h"
+
+PCGalleryTimeViewController::PCGalleryTimeViewController() = default;
+
+PCGalleryTimeViewController::~PCGalleryTimeViewController() = default;

@@ -1,0 +1,7 @@
+#include "PCHomeViewController.h"
+
+#include "PCMediaToolbarViewController.h"
+
+PCHomeViewController::PCHomeViewController() = default;
+
+PCHomeViewController::~PCHomeViewController() = default;

@@ -1,0 +1,98 @@
+#include "PCMediaToolbarViewController.h"
+
+#include "OBLError.h"
+#include "PCMusicPlayerControl.h"
+#include "PCSyncDevice.h"
+
+#include <QHBoxLayout>
+#include <QWidget>
+
+PCMediaToolbarViewController::PCMediaToolbarViewController() = default;
+
+PCMediaToolbarViewController::~PCMediaToolbarViewController() = default;
+
+std::unique_ptr<QWidget> PCMediaToolbarViewController::loadView()
+{
+    auto view = std::make_unique<QWidget>();
+    auto* layout = new QHBoxLayout(view.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_musicPlayerArea = new QWidget(view.get());
+    m_musicPlayerArea->setObjectName(QStringLiteral("musicPlayerArea"));
+    layout->addWidget(m_musicPlayerArea);
+    return view;
+}
+
+void PCMediaToolbarViewController::enterVideoMode(QWidget* playerControls)
+{
+    if (!playerControls)
+        return;
+    if (m_representedObject)
+        m_representedObject->pause();
+    exitVideoMode();
+    QWidget* host = view();
+    m_videoControls = playerControls;
+    playerControls->setParent(host);
+    if (auto* layout = host->layout())
+        layout->addWidget(playerControls);
+    playerControls->show();
+    if (m_musicPlayerArea)
+        m_musicPlayerArea->hide();
+}
+
+void PCMediaToolbarViewController::exitVideoMode()
+{
+    if (m_videoControls) {
+        // The controls belong to the video page: they are handed back, not
+        // destroyed.
+        m_videoControls->hide();
+        if (auto* layout = view()->layout())
+            layout->removeWidget(m_videoControls);
+        m_videoControls->setParent(nullptr);
+        m_videoControls.clear();
+    }
+    if (m_musicPlayerArea)
+        m_musicPlayerArea->show();
+}
+
+void PCMediaToolbarViewController::showToolsView(int viewMode, int subViewMode)
+{
+    m_viewMode = viewMode;
+    m_subViewMode = subViewMode;
+}
+
+void PCMediaToolbarViewController::deviceVanished_userUnplug(const std::shared_ptr<PCSyncDevice>& device)
+{
+    if (!device)
+        return;
+    m_connectedDevices.removeAll(device);
+    if (m_activeDevice == device)
+        m_activeDevice = m_connectedDevices.isEmpty() ? nullptr : m_connectedDevices.first();
+}
+
+bool PCMediaToolbarViewController::answers(Method method) const
+{
+    return method == Method::deviceMounted || method == Method::deviceConnectFailed
+           || method == Method::deviceConnectRefused;
+}
+
+void PCMediaToolbarViewController::deviceMounted(const PCSyncDevicePtr& device)
+{
+    if (device && !m_connectedDevices.contains(device))
+        m_connectedDevices.append(device);
+    if (device)
+        m_activeDevice = device;
+    if (m_mainDelegate)
+        m_mainDelegate->mediaMounted(device);
+}
+
+void PCMediaToolbarViewController::deviceConnectFailed(const PCSyncDevicePtr& device, const OBLError& error)
+{
+    if (m_mainDelegate)
+        m_mainDelegate->mediaConnectFailed(device, error);
+}
+
+void PCMediaToolbarViewController::deviceConnectRefused(const OBLError& error)
+{
+    if (m_mainDelegate)
+        m_mainDelegate->mediaConnectRefused(error);
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The older window's media toolbar: the music player area, the video
+// player controls that replace it on a video page, and the tools arranged
+// for the page kind shown. It is the device manager's device delegate in
+// the older window tree and tells its main delegate (the window) when a
+// phone mounted or failed to connect.
+#include "OBLViewController.h"
+#include "PCDeviceDelegate.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class OBLError;
+class PCMusicPlayerControl;
+class PCSyncDevice;
+
+class PCMainWindowDelegate
+{
+public:
+    virtual ~PCMainWindowDelegate() = default;
+    virtual void mediaMounted(const std::shared_ptr<PCSyncDevice>& device) { (void)device; }
+    virtual void mediaConnectFailed(const std::shared_ptr<PCSyncDevice>& device, const OBLError& error)
+    {
+        (void)device, (void)error;
+    }
+    virtual void mediaConnectRefused(const OBLError& error) { (void)error; }
+};
+
+class PCToolbarControllerDelegate
+{
+public:
+    virtual ~PCToolbarControllerDelegate() = default;
+};
+
+class PCMediaToolbarViewController : public OBLViewController, public PCDeviceDelegate
+{
+    Q_OBJECT
+public:
+    PCMediaToolbarViewController();
+    ~PCMediaToolbarViewController() override;
+
+    // Neither retained.
+    PCMainWindowDelegate* mainDelegate() const { return m_mainDelegate; }
+    void setMainDelegate(PCMainWindowDelegate* delegate) { m_mainDelegate = delegate; }
+    PCToolbarControllerDelegate* delegate() const { return m_delegate; }
+    void setDelegate(PCToolbarControllerDelegate* delegate) { m_delegate = delegate; }
+    const std::shared_ptr<PCMusicPlayerControl>& representedObject() const { return m_representedObject; }
+    void setRepresentedObject(std::shared_ptr<PCMusicPlayerControl> player) { m_representedObject = std::move(player); }
+
+    // Video mode: the player controls take the music player's place.
+    void enterVideoMode(QWidget* playerControls);
+    void exitVideoMode();
+    bool isVideoMode() const { return !m_videoControls.isNull(); }
+    // Records and shows the view mode; the sub-view mode is the page kind
+    // (3 event groups, 4 item grid, 5 album groups, 6 photo, 7 video, -1
+    // settings).
+    void showToolsView(int viewMode, int subViewMode);
+    int viewMode() const { return m_viewMode; }
+    int subViewMode() const { return m_subViewMode; }
+    // The phone was unplugged by the user: it is forgotten.
+    void deviceVanished_userUnplug(const std::shared_ptr<PCSyncDevice>& device);
+    const QList<std::shared_ptr<PCSyncDevice>>& connectedDevices() const { return m_connectedDevices; }
+    const std::shared_ptr<PCSyncDevice>& activeDevice() const { return m_activeDevice; }
+
+    // PCDeviceDelegate: the connection's outcome goes on to the window.
+    bool answers(Method method) const override;
+    void deviceMounted(const PCSyncDevicePtr& device) override;
+    void deviceConnectFailed(const PCSyncDevicePtr& device, const OBLError& error) override;
+    void deviceConnectRefused(const OBLError& error) override;
+
+protected:
+    std::unique_ptr<QWidget> loadView() override;
+
+private:
+    PCMainWindowDelegate* m_mainDelegate = nullptr;
+    PCToolbarControllerDelegate* m_delegate = nullptr;
+    std::shared_ptr<PCMusicPlayerControl> m_representedObject;
+    QPointer<QWidget> m_musicPlayerArea;
+    QPointer<QWidget> m_videoControls;
+    int m_viewMode = 0;
+    int m_subViewMode = 0;
+    QList<std::shared_ptr<PCSyncDevice>> m_connectedDevices;
+    std::shared_ptr<PCSyncDevice> m_activeDevice;
+};

@@ -1,0 +1,7 @@
+#include "PCMoreViewController.h"
+
+#include "PCMediaToolbarViewController.h"
+
+PCMoreViewController::PCMoreViewController() = default;
+
+PCMoreViewController::~PCMoreViewController() = default;

@@ -1,0 +1,7 @@
+#include "PCMusicViewController.h"
+
+#include "PCMediaToolbarViewController.h"
+
+PCMusicViewController::PCMusicViewController() = default;
+
+PCMusicViewController::~PCMusicViewController() = default;

@@ -1,0 +1,10 @@
+#include "PCSettingViewController.h"
+
+PCSettingViewController::PCSettingViewController() = default;
+
+PCSettingViewController::~PCSettingViewController() = default;
+
+void PCSettingViewController::enterSettings(int item)
+{
+    (void)item;
+}

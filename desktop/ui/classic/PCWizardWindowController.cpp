@@ -1,0 +1,10 @@
+#include "PCWizardWindowController.h"
+
+PCWizardWindowController::PCWizardWindowController() = default;
+
+PCWizardWindowController::~PCWizardWindowController() = default;
+
+int PCWizardWindowController::runWizardWindow()
+{
+    return -1;
+}
