@@ -22,19 +22,19 @@
 namespace {
 
 // The window as drawn (y-up frames).
-constexpr int windowWidth = 400;
-constexpr int windowHeight = 150;
-constexpr QRectF titleFrame{20, 112, 360, 20};
-constexpr QRectF nameFrame{20, 76, 60, 22};
-constexpr QRectF inputFrame{84, 76, 296, 22};
-constexpr QRectF errorFrame{84, 52, 296, 18};
-constexpr QRectF cancelFrame{194, 13, 90, 28};
-constexpr QRectF okFrame{290, 13, 90, 28};
+constexpr int nameWindowWidth = 400;
+constexpr int nameWindowHeight = 150;
+constexpr QRectF nameTitleFrame{20, 112, 360, 20};
+constexpr QRectF nameNameFrame{20, 76, 60, 22};
+constexpr QRectF nameInputFrame{84, 76, 296, 22};
+constexpr QRectF nameErrorFrame{84, 52, 296, 18};
+constexpr QRectF nameCancelFrame{194, 13, 90, 28};
+constexpr QRectF nameOkFrame{290, 13, 90, 28};
 
-enum : int { ResultCancelled = 0, ResultAccepted = 1 };
+enum : int { nameResultCancelled = 0, nameResultAccepted = 1 };
 
 // Only OK with an accepted name and Cancel end the question: Escape does not.
-class NameWindow : public QDialog
+class nameNameWindow : public QDialog
 {
 protected:
     void keyPressEvent(QKeyEvent* event) override
@@ -45,12 +45,12 @@ protected:
     }
 };
 
-QString text(const char* key)
+QString nameText(const char* key)
 {
     return OBLLocalization::localizedString(QString::fromLatin1(key));
 }
 
-void setBlack(QWidget* field)
+void nameSetBlack(QWidget* field)
 {
     QPalette palette = field->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
@@ -59,7 +59,7 @@ void setBlack(QWidget* field)
 }
 
 // Spaces and tabs only: other white space stays part of the name.
-QString trimmedName(const QString& typed)
+QString nameTrimmedName(const QString& typed)
 {
     const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
     qsizetype first = 0;
@@ -71,12 +71,12 @@ QString trimmedName(const QString& typed)
     return typed.mid(first, last - first);
 }
 
-bool isAlbumKind(qint64 type)
+bool nameIsAlbumKind(qint64 type)
 {
     return type == PCNewAlbumWindowController::TypeLibraryAlbum || type == PCNewAlbumWindowController::TypePhoneAlbum;
 }
 
-bool isPlaylistKind(qint64 type)
+bool nameIsPlaylistKind(qint64 type)
 {
     return type == PCNewAlbumWindowController::TypeLibraryPlaylist
         || type == PCNewAlbumWindowController::TypePhonePlaylist;
@@ -104,7 +104,7 @@ PCNewAlbumWindowController::~PCNewAlbumWindowController()
 QDialog* PCNewAlbumWindowController::window()
 {
     if (!m_window) {
-        m_ownedWindow = std::make_unique<NameWindow>();
+        m_ownedWindow = std::make_unique<nameNameWindow>();
         m_window = m_ownedWindow.get();
         windowDidLoad();
     }
@@ -115,7 +115,7 @@ void PCNewAlbumWindowController::windowDidLoad()
 {
     QDialog* shell = m_window;
     shell->setObjectName(m_windowNibName);
-    shell->setFixedSize(windowWidth, windowHeight);
+    shell->setFixedSize(nameWindowWidth, nameWindowHeight);
     m_titleField = new QLabel(shell); // children owned by the window
     m_titleField->setObjectName(QStringLiteral("titleField"));
     m_nameField = new QLabel(shell);
@@ -130,8 +130,8 @@ void PCNewAlbumWindowController::windowDidLoad()
     m_okButn = new PCStdButton(shell);
     m_okButn->setObjectName(QStringLiteral("okButn"));
     const std::pair<QWidget*, QRectF> placed[] = {
-        {m_titleField, titleFrame}, {m_nameField, nameFrame},     {m_inputField, inputFrame},
-        {m_errorField, errorFrame}, {m_cancelButn, cancelFrame}, {m_okButn, okFrame},
+        {m_titleField, nameTitleFrame}, {m_nameField, nameNameFrame},     {m_inputField, nameInputFrame},
+        {m_errorField, nameErrorFrame}, {m_cancelButn, nameCancelFrame}, {m_okButn, nameOkFrame},
     };
     for (const auto& [widget, frame] : placed)
         OBLViewFrame::setFrame(widget, frame);
@@ -141,16 +141,16 @@ void PCNewAlbumWindowController::windowDidLoad()
     static const char* const titleKeys[] = {"GALLERY_NEW_ALBUM", "Music_NewPlayList", "New_event",
                                             "Rename_event",      "Music_NewPlayList", "GALLERY_NEW_ALBUM"};
     if (m_newMediaType >= 0 && m_newMediaType < qint64(std::size(titleKeys)))
-        m_titleField->setText(text(titleKeys[m_newMediaType]));
-    setBlack(m_titleField);
+        m_titleField->setText(nameText(titleKeys[m_newMediaType]));
+    nameSetBlack(m_titleField);
     m_inputField->setText(proposedName());
 
-    m_nameField->setText(text("NAME"));
-    setBlack(m_nameField);
-    setBlack(m_errorField);
+    m_nameField->setText(nameText("NAME"));
+    nameSetBlack(m_nameField);
+    nameSetBlack(m_errorField);
     m_errorField->hide();
-    m_okButn->setTitle(text("OK"));
-    m_cancelButn->setTitle(text("Cancel"));
+    m_okButn->setTitle(nameText("OK"));
+    m_cancelButn->setTitle(nameText("Cancel"));
 }
 
 QString PCNewAlbumWindowController::proposedName()
@@ -159,7 +159,7 @@ QString PCNewAlbumWindowController::proposedName()
     switch (m_newMediaType) {
     case TypeLibraryAlbum:
     case TypePhoneAlbum: {
-        const QString path = m_newMediaType == TypeLibraryAlbum ? operation->uniqueFolderAblum(text("Gallery_ALBUM"))
+        const QString path = m_newMediaType == TypeLibraryAlbum ? operation->uniqueFolderAblum(nameText("Gallery_ALBUM"))
                                                                 : operation->getNewDeviceAlbumName();
         const qsizetype slash = path.lastIndexOf(u'/');
         m_albumPath = slash < 0 ? QString() : path.left(slash);
@@ -167,7 +167,7 @@ QString PCNewAlbumWindowController::proposedName()
     }
     case TypeLibraryPlaylist:
         return PCMediaDatabase::sharedPCMediaDatabase()->uniquePlaylistName(
-            text("New_playlist_index").replace(QLatin1String("%d"), QStringLiteral("1")));
+            nameText("New_playlist_index").replace(QLatin1String("%d"), QStringLiteral("1")));
     case TypePhonePlaylist:
         return operation->getNewDevicePlaylistName();
     default:
@@ -192,7 +192,7 @@ QString PCNewAlbumWindowController::runModal()
             window(); // a window taken by an earlier run is made anew
             return std::move(m_ownedWindow);
         },
-        ResultCancelled);
+        nameResultCancelled);
     if (m_counted) {
         m_counted = false;
         QVBaseWindowController::countModalWindow(false);
@@ -233,14 +233,14 @@ void PCNewAlbumWindowController::handelError()
 {
     if (!m_errorField)
         return;
-    m_errorField->setText(text("Input_Name"));
+    m_errorField->setText(nameText("Input_Name"));
     m_errorField->show();
 }
 
 void PCNewAlbumWindowController::refuseEmpty()
 {
-    if (isAlbumKind(m_newMediaType))
-        ShowMessageBox(text("IDS_MediaCreatAlbumFailed"), QVMessageBox::StyleOK, text("Dialog_Suggestion"));
+    if (nameIsAlbumKind(m_newMediaType))
+        ShowMessageBox(nameText("IDS_MediaCreatAlbumFailed"), QVMessageBox::StyleOK, nameText("Dialog_Suggestion"));
     else
         handelError();
 }
@@ -248,30 +248,30 @@ void PCNewAlbumWindowController::refuseEmpty()
 void PCNewAlbumWindowController::refuseTooLong()
 {
     QString title;
-    if (isAlbumKind(m_newMediaType))
-        title = text("IDS_MediaCreatAlbumFailed");
-    else if (isPlaylistKind(m_newMediaType))
-        title = text("IDS_MediaCreatPlaylistFailed");
+    if (nameIsAlbumKind(m_newMediaType))
+        title = nameText("IDS_MediaCreatAlbumFailed");
+    else if (nameIsPlaylistKind(m_newMediaType))
+        title = nameText("IDS_MediaCreatPlaylistFailed");
     else if (m_newMediaType == TypeNewEvent)
         title = QStringLiteral("Unable to create this event.");
     else
         title = QStringLiteral("Unable to rename this event.");
-    ShowMessageBox(title, QVMessageBox::StyleOK, text("Dialog_WordLong"));
+    ShowMessageBox(title, QVMessageBox::StyleOK, nameText("Dialog_WordLong"));
 }
 
 void PCNewAlbumWindowController::refuseTaken()
 {
-    if (isAlbumKind(m_newMediaType))
-        ShowMessageBox(text("GALLERY_SAME_ALBUM_TITLE"), QVMessageBox::StyleOK, text("IDS_MediaAlbumSameName"));
+    if (nameIsAlbumKind(m_newMediaType))
+        ShowMessageBox(nameText("GALLERY_SAME_ALBUM_TITLE"), QVMessageBox::StyleOK, nameText("IDS_MediaAlbumSameName"));
     else
-        ShowMessageBox(text("DIALOGTITLE_PLAYLISTEXISTS"), QVMessageBox::StyleOK, text("IDS_MediaPlaylistSameName"));
+        ShowMessageBox(nameText("DIALOGTITLE_PLAYLISTEXISTS"), QVMessageBox::StyleOK, nameText("IDS_MediaPlaylistSameName"));
 }
 
 void PCNewAlbumWindowController::ok()
 {
     if (m_errorField)
         m_errorField->hide();
-    const QString name = trimmedName(m_inputField ? m_inputField->text() : QString());
+    const QString name = nameTrimmedName(m_inputField ? m_inputField->text() : QString());
     m_inputName = name;
     if (name.isEmpty() || !isPlainName(name)) {
         refuseEmpty();
@@ -281,21 +281,21 @@ void PCNewAlbumWindowController::ok()
         refuseTooLong();
         return;
     }
-    if ((isAlbumKind(m_newMediaType) || isPlaylistKind(m_newMediaType)) && isTaken(name)) {
+    if ((nameIsAlbumKind(m_newMediaType) || nameIsPlaylistKind(m_newMediaType)) && isTaken(name)) {
         refuseTaken();
         return;
     }
-    if (isAlbumKind(m_newMediaType) && !m_albumPath.isEmpty())
+    if (nameIsAlbumKind(m_newMediaType) && !m_albumPath.isEmpty())
         m_inputName = QDir(m_albumPath).filePath(name);
     m_accepted = true;
-    endWindow(ResultAccepted);
+    endWindow(nameResultAccepted);
 }
 
 void PCNewAlbumWindowController::cancel()
 {
     m_inputName = QString();
     m_accepted = false;
-    endWindow(ResultCancelled);
+    endWindow(nameResultCancelled);
 }
 
 void PCNewAlbumWindowController::endWindow(int result)

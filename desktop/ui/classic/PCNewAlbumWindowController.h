@@ -8,16 +8,16 @@
 // the window open with the text as entered. It runs through the presenter
 // under the interface file's name, so scripts answer it there, and counts
 // itself among the open modal windows while it runs.
+#include "PCStdButton.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <memory>
-
-class PCStdButton;
-class QDialog;
-class QLabel;
-class QLineEdit;
 
 class PCNewAlbumWindowController : public QObject
 {

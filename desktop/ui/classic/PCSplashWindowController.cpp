@@ -18,7 +18,7 @@
 
 namespace {
 
-QLabel* lineIn(QWidget* parent, const QString& text, const QColor& colour)
+QLabel* splashLineIn(QWidget* parent, const QString& text, const QColor& colour)
 {
     auto* label = new QLabel(text, parent); // owned by the window
     label->setAlignment(Qt::AlignCenter);
@@ -57,14 +57,14 @@ void PCSplashWindowController::windowDidLoad()
     auto* layout = new QVBoxLayout(picture);
     layout->setContentsMargins(24, 24, 24, 16);
     layout->addStretch(3);
-    m_versionField = lineIn(picture, QVOBLSplashFields::versionText(OBLBundle::mainBundle().infoDictionary()),
+    m_versionField = splashLineIn(picture, QVOBLSplashFields::versionText(OBLBundle::mainBundle().infoDictionary()),
                             Qt::black);
     layout->addWidget(m_versionField);
     layout->addStretch(1);
     const QColor grey(168, 168, 168);
-    m_copyrightField = lineIn(picture, OBLLocalization::localizedString(QStringLiteral("StartPage_copyright")), grey);
+    m_copyrightField = splashLineIn(picture, OBLLocalization::localizedString(QStringLiteral("StartPage_copyright")), grey);
     layout->addWidget(m_copyrightField);
-    m_termsField = lineIn(picture, OBLLocalization::localizedString(QStringLiteral("StartPage_Useof")), grey);
+    m_termsField = splashLineIn(picture, OBLLocalization::localizedString(QStringLiteral("StartPage_Useof")), grey);
     layout->addWidget(m_termsField);
     m_helpButn = new QPushButton(OBLLocalization::localizedString(QStringLiteral("Help_Manual")), picture);
     m_helpButn->hide();

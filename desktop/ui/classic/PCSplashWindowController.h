@@ -3,17 +3,16 @@
 // and terms lines over the splash picture. The launch form is shown without
 // blocking anything and ended by its owner; the About form runs as a modal
 // window through the presenter until a click or Escape ends it. Main thread.
+#include "PCSplashWindow.h"
+#include "PCStdTitleButton.h"
+
+#include <QLabel>
 #include <QObject>
 #include <QPointer>
+#include <QPushButton>
 #include <QUrl>
 
 #include <memory>
-
-class PCSplashView;
-class PCSplashWindow;
-class PCStdTitleButton;
-class QLabel;
-class QPushButton;
 
 class PCSplashWindowController : public QObject
 {
