@@ -4,6 +4,7 @@
 // "PC_SETTINGS_SHOWWIZARD".
 #include "ClassicSettingsTestSupport.h"
 
+#include "NSImage_Utility.h"
 #include "OBLScriptedPresenter.h"
 #include "OBLTemporaryHome.h"
 #include "OBLUserDefaults.h"
@@ -75,13 +76,15 @@ TEST_F(classicSettingsWizardWindow, offersItsThreeOptionsUnderTheHeadingWithTheB
     EXPECT_EQ(wizard.dontshowAgainCheck()->state(), 0);
     struct Row
     {
+        const char* image;
         const char* title;
         QString descriptor;
     };
     const Row rows[] = {
-        {"GetStart_Autodiscover", text("GetStart_Autodiscoverdes")},
-        {"GetStart_Manually", text("GetStart_Manuallydes")},
-        {"GetStart_Help", text("GetStart_Helpdes").replace(QLatin1String("%@"), QStringLiteral("Orbilo"))},
+        {"icon_wizard_discover", "GetStart_Autodiscover", text("GetStart_Autodiscoverdes")},
+        {"icon_wizard_mediaFolders", "GetStart_Manually", text("GetStart_Manuallydes")},
+        {"icon_wizard_help", "GetStart_Help",
+         text("GetStart_Helpdes").replace(QLatin1String("%@"), QStringLiteral("Orbilo"))},
     };
     PCWizardOptionModel* options = wizard.options();
     ASSERT_EQ(options->rowCount(), 3);
@@ -89,6 +92,8 @@ TEST_F(classicSettingsWizardWindow, offersItsThreeOptionsUnderTheHeadingWithTheB
         SCOPED_TRACE(row);
         EXPECT_EQ(options->option(row).optionTitle(), text(rows[row].title));
         EXPECT_EQ(options->option(row).optionDescriptor(), rows[row].descriptor);
+        EXPECT_FALSE(options->option(row).optionImage().isNull());
+        EXPECT_EQ(options->option(row).optionImage(), resourceImageNamed(QLatin1String(rows[row].image)));
     }
     EXPECT_TRUE(options->option(2).optionDescriptor().contains(QStringLiteral("Orbilo")));
     EXPECT_FALSE(wizard.optionArrayController()->hasSelection()); // inserting selects nothing
@@ -106,6 +111,14 @@ TEST_F(classicSettingsWizardWindow, offersItsThreeOptionsUnderTheHeadingWithTheB
     const QRect first = list->visualRect(options->index(0)).translated(list->viewport()->mapTo(window, QPoint()));
     EXPECT_EQ(shot.pixelColor(first.topRight() + QPoint(-4, 4)), QColor(Qt::white));
     EXPECT_GT(darkPixels(shot, first), 20);
+    // The folders option shows its yellow folder at the left of its item.
+    const QRect second = list->visualRect(options->index(1)).translated(list->viewport()->mapTo(window, QPoint()));
+    int yellow = 0;
+    for (int y = second.top(); y <= second.bottom(); ++y) {
+        for (int x = second.left(); x < second.left() + 70; ++x)
+            yellow += near(shot.pixelColor(x, y), QColor(250, 200, 70)) ? 1 : 0;
+    }
+    EXPECT_GT(yellow, 100);
     window->hide();
 }
 
