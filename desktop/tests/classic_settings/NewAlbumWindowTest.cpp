@@ -235,4 +235,13 @@ TEST_F(classicSettingsNewAlbumWindow, cancelAnswersNothingAndTheErrorLineShowsIn
         return window.result();
     });
     EXPECT_EQ(controller.runModal(), QStringLiteral("Holiday 2"));
+
+    // A run the presenter ends by itself (as at quit) answers nothing and
+    // gives the modal count back.
+    presenter->answerWindow(QLatin1String(windowKey), [&](QDialog&) {
+        controller.inputField()->setText(QStringLiteral("Never pressed"));
+        return 0;
+    });
+    EXPECT_TRUE(controller.runModal().isNull());
+    EXPECT_EQ(QVBaseWindowController::openModalWindowCount(), 0);
 }
