@@ -162,9 +162,8 @@ TEST_F(classicSettingsNewAlbumWindow, eachKindAcceptsOrRefusesANameAndStaysOpenO
 
 TEST_F(classicSettingsNewAlbumWindow, eachKindProposesANameUnderItsTitle)
 {
-    PCMediaDatabase::sharedPCMediaDatabase()->insertIntoPlaylist(
-        {}, text("New_playlist_index").replace(QLatin1String("%d"), QStringLiteral("1")), PCMediaDatabase::defaultRootID,
-        0);
+    const QString firstProposal = text("New_playlist_index").replace(QLatin1String("%d"), QStringLiteral("1"));
+    PCMediaDatabase::sharedPCMediaDatabase()->insertIntoPlaylist({}, firstProposal, PCMediaDatabase::defaultRootID, 0);
     using K = PCNewAlbumWindowController;
     struct Case
     {

@@ -102,7 +102,11 @@ TEST_F(classicSettingsSettingPage, eachButtonAndEntryCodeOpensItsPaneAndTellsOnl
         const char* viewTold; // music or gallery; audio and ripper show by their check box
     };
     const Case cases[] = {
-        {"photo button", [](P& p) { QTest::mouseClick(p.photoButn(), Qt::LeftButton, {}, p.photoButn()->titleRect().center().toPoint()); }, P::TabPhoto, nullptr},
+        {"photo button",
+         [](P& p) {
+             QTest::mouseClick(p.photoButn(), Qt::LeftButton, {}, p.photoButn()->titleRect().center().toPoint());
+         },
+         P::TabPhoto, nullptr},
         {"gallery", [](P& p) { p.gallery(); }, P::TabGallery, "gallery"},
         {"audio", [](P& p) { p.audio(); }, P::TabAudio, nullptr},
         {"video", [](P& p) { p.video(); }, P::TabVideo, nullptr},

@@ -19,6 +19,8 @@
 #include <QPalette>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 
 // The window as drawn (y-up frames).
@@ -159,8 +161,9 @@ QString PCNewAlbumWindowController::proposedName()
     switch (m_newMediaType) {
     case TypeLibraryAlbum:
     case TypePhoneAlbum: {
-        const QString path = m_newMediaType == TypeLibraryAlbum ? operation->uniqueFolderAblum(nameText("Gallery_ALBUM"))
-                                                                : operation->getNewDeviceAlbumName();
+        const QString path = m_newMediaType == TypeLibraryAlbum
+            ? operation->uniqueFolderAblum(nameText("Gallery_ALBUM"))
+            : operation->getNewDeviceAlbumName();
         const qsizetype slash = path.lastIndexOf(u'/');
         m_albumPath = slash < 0 ? QString() : path.left(slash);
         return slash < 0 ? path : path.mid(slash + 1);
@@ -264,7 +267,8 @@ void PCNewAlbumWindowController::refuseTaken()
     if (nameIsAlbumKind(m_newMediaType))
         ShowMessageBox(nameText("GALLERY_SAME_ALBUM_TITLE"), QVMessageBox::StyleOK, nameText("IDS_MediaAlbumSameName"));
     else
-        ShowMessageBox(nameText("DIALOGTITLE_PLAYLISTEXISTS"), QVMessageBox::StyleOK, nameText("IDS_MediaPlaylistSameName"));
+        ShowMessageBox(nameText("DIALOGTITLE_PLAYLISTEXISTS"), QVMessageBox::StyleOK,
+                       nameText("IDS_MediaPlaylistSameName"));
 }
 
 void PCNewAlbumWindowController::ok()

@@ -93,7 +93,11 @@ std::unique_ptr<QWidget> PCSettingViewController::loadView()
 
     // Placed first: the pane buttons are framed in the column's height.
     const std::pair<QWidget*, QRectF> placed[] = {
-        {m_titleButn, settingTitleFrame}, {m_groupView, settingGroupFrame}, {m_settingTab, settingTabFrame}, {m_okButn, settingOkFrame}};
+        {m_titleButn, settingTitleFrame},
+        {m_groupView, settingGroupFrame},
+        {m_settingTab, settingTabFrame},
+        {m_okButn, settingOkFrame},
+    };
     for (const auto& [widget, frame] : placed)
         OBLViewFrame::setFrame(widget, frame);
 

@@ -62,7 +62,8 @@ void PCSplashWindowController::windowDidLoad()
     layout->addWidget(m_versionField);
     layout->addStretch(1);
     const QColor grey(168, 168, 168);
-    m_copyrightField = splashLineIn(picture, OBLLocalization::localizedString(QStringLiteral("StartPage_copyright")), grey);
+    m_copyrightField =
+        splashLineIn(picture, OBLLocalization::localizedString(QStringLiteral("StartPage_copyright")), grey);
     layout->addWidget(m_copyrightField);
     m_termsField = splashLineIn(picture, OBLLocalization::localizedString(QStringLiteral("StartPage_Useof")), grey);
     layout->addWidget(m_termsField);

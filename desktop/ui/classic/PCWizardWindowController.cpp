@@ -165,7 +165,8 @@ void PCWizardWindowController::windowDidLoad()
         option.setOptionImage(imageNamed_2(QLatin1String(row.image)));
         option.setOptionTitle(wizardText(row.titleKey));
         // Only the help line names the product.
-        option.setOptionDescriptor(wizardText(row.descriptorKey).replace(QLatin1String("%@"), QStringLiteral("Orbilo")));
+        option.setOptionDescriptor(
+            wizardText(row.descriptorKey).replace(QLatin1String("%@"), QStringLiteral("Orbilo")));
         m_options->addObject(option);
     }
 }
