@@ -29,8 +29,9 @@
 #include "PCSettings.h"
 #include "PCUpdater.h"
 #include "QVBaseWindowController.h"
+#include "OBLMainWindowInterface.h"
 #include "QVMainViewController.h"
-#include "QVOBLMainWindow.h"
+#include <QMainWindow>
 #include "QVOBLSplashWindowController.h"
 #include "QVOBLTask.h"
 #include "QVThumbnailCache.h"
@@ -98,7 +99,9 @@ void HubrixAppDelegate::setBlurredViewHidden(bool hidden)
     }
     // The overlay lies over the main window's root view: without the window
     // there is nothing to cover.
-    if (m_window)
+    // The overlay belongs to the live tree's root view; the older tree has
+    // none.
+    if (m_window && !mainWindowInterface()->isClassic())
         QVMainViewController::sharedQVMainViewController()->setBlurredViewHidden(hidden);
 }
 
@@ -107,14 +110,20 @@ void HubrixAppDelegate::setBlurredViewHook(std::function<void(bool)> hook)
     m_blurredViewHook = std::move(hook);
 }
 
-QVOBLMainWindow* HubrixAppDelegate::window() const
+QMainWindow* HubrixAppDelegate::window() const
 {
     return m_window;
 }
 
-void HubrixAppDelegate::setWindow(QVOBLMainWindow* window)
+OBLMainWindowInterface* HubrixAppDelegate::mainWindowInterface() const
 {
-    m_window = window;
+    return m_window ? m_windowInterface : nullptr;
+}
+
+void HubrixAppDelegate::setWindow(OBLMainWindowInterface* window)
+{
+    m_windowInterface = window;
+    m_window = window ? window->mainWindow() : nullptr;
 }
 
 void HubrixAppDelegate::setStepObserver(std::function<void(const char*)> observer)
@@ -198,7 +207,7 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::didFinishLaunchingSteps(
         {"give the main window its delegate",
          [this] {
              if (m_window)
-                 m_window->setAppDelegate(this);
+                 mainWindowInterface()->setAppDelegate(this);
          }},
         {"restore the navigation state",
          [] {
@@ -226,7 +235,7 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::didFinishLaunchingSteps(
         {"install the main view",
          [this] {
              if (m_window)
-                 m_window->lanuchControl();
+                 mainWindowInterface()->lanuchControl();
          }},
         {"show the main window",
          [this] {

@@ -32,7 +32,8 @@ class PCWindowTitleBar;
 class QAction;
 class QMenu;
 class QMenuBar;
-class QVOBLMainWindow;
+class OBLMainWindowInterface;
+class QMainWindow;
 class QVOBLSplashWindowController;
 
 class HubrixAppDelegate : public QObject, public APPUpdateDelegate
@@ -102,8 +103,11 @@ public:
                                                          const QList<PCMusiceNode>& allSongs,
                                                          const std::function<bool()>& stop);
 
-    QVOBLMainWindow* window() const;
-    void setWindow(QVOBLMainWindow* window);
+    // The main window of either tree (the live one, or the older one under
+    // "orbilo --classic"); launch and quit run the same steps on both.
+    QMainWindow* window() const;
+    OBLMainWindowInterface* mainWindowInterface() const;
+    void setWindow(OBLMainWindowInterface* window);
     QVOBLSplashWindowController* splashWC() const { return m_splashWC.get(); }
     std::mutex& backReadDataLock() { return m_backReadDataLock; }
 
@@ -200,7 +204,9 @@ private:
     void backgroundStart();
     void saveNavigationState();
 
-    QPointer<QVOBLMainWindow> m_window;
+    OBLMainWindowInterface* m_windowInterface = nullptr;
+    // Follows the window's widget, so that a window gone is never called.
+    QPointer<QMainWindow> m_window;
     std::unique_ptr<QVOBLSplashWindowController> m_splashWC;
     HubrixWindowRegistry m_openWindows{this};
     std::mutex m_backReadDataLock;

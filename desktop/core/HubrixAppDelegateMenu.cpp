@@ -3,17 +3,18 @@
 #include "HubrixAppDelegate.h"
 
 #include "OBLLocalization.h"
+#include "OBLMainWindowInterface.h"
 #include "OBLPresenter.h"
 #include "PCDeviceMgr.h"
 #include "PCMesssageTransition.h"
 #include "PCUpdater.h"
 #include "PCWindowTitleBar.h"
 #include "QVOBLAboutViewController.h"
-#include "QVOBLMainWindow.h"
 #include "QVUpdateMessageViewController.h"
 
 #include <QCoreApplication>
 #include <QLinearGradient>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
@@ -109,7 +110,7 @@ PCWindowTitleBar* HubrixAppDelegate::titleBar()
 {
     if (m_titleBar)
         return m_titleBar;
-    if (QVOBLMainWindow* main = window()) {
+    if (QMainWindow* main = window()) {
         // The bar and the menu stand together where the window's frame was.
         main->setWindowFlag(Qt::FramelessWindowHint, true);
         auto* top = new QWidget(main);
@@ -123,7 +124,7 @@ PCWindowTitleBar* HubrixAppDelegate::titleBar()
         bar->setParent(top);
         layout->addWidget(bar);
         main->setMenuWidget(top);
-        main->createTitlebarImage(m_titleBar);
+        mainWindowInterface()->createTitlebarImage(m_titleBar);
     } else {
         m_detachedTitleBar = std::make_unique<PCWindowTitleBar>();
         m_titleBar = m_detachedTitleBar.get();

@@ -5,9 +5,11 @@
 #include "OBLSingleton.h"
 #include "PCGracnoteTaskRunner.h"
 #include "PCLogControl.h"
+#include "PCMainWindow.h"
 #include "QVOBLMainWindow.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QSocketNotifier>
 
 #include <sqlite3.h>
@@ -122,9 +124,24 @@ int HubrixProgram::run(QApplication& application)
 
     bool launchFailed = false;
     {
-        QVOBLMainWindow window;
+        // Options other than ours (a test runner's, say) are left alone.
+        QCommandLineParser parser;
+        const QCommandLineOption classicOption(QStringLiteral("classic"),
+                                               QStringLiteral("Opens the older main window."));
+        parser.addOption(classicOption);
+        (void)parser.parse(QCoreApplication::arguments());
+        std::unique_ptr<QVOBLMainWindow> liveWindow;
+        std::unique_ptr<PCMainWindow> classicWindow;
+        OBLMainWindowInterface* window = nullptr;
+        if (parser.isSet(classicOption)) {
+            classicWindow = std::make_unique<PCMainWindow>();
+            window = classicWindow.get();
+        } else {
+            liveWindow = std::make_unique<QVOBLMainWindow>();
+            window = liveWindow.get();
+        }
         HubrixAppDelegate delegate;
-        delegate.setWindow(&window);
+        delegate.setWindow(window);
         // Qt's own quit on the last window closed is a posted event that any
         // window shown before it is handled takes back (a first-run tip placed
         // as the page's query ends, say): the program would then run on with

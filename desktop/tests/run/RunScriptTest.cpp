@@ -2574,3 +2574,79 @@ TEST_F(desktopRunScript, theMonitorStartsOrbiloWhenThePhoneIsPluggedIn)
     }
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
+
+// The older main window as "scripts/run --classic" opens it on the demo
+// phone: the window's background, its title strip with the tab titles, and
+// a picture in the phone's place once the phone mounted (kept in a
+// screenshot); Ctrl-C ends it and everything the script started.
+TEST_F(desktopRunScript, theClassicWindowOpensOnTheDemoPhone)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    const QString socket = socketName("classic");
+    const QString shot = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path() + "/classic-window.png";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(shot).path()));
+    const QRgb strip = shippedColour("bg_titlebar");
+    ASSERT_NE(strip, 0u);
+    {
+        Script run(environment());
+        ASSERT_TRUE(run.start({"--no-build", "--socket", socket, "--classic"}));
+        ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
+        ASSERT_TRUE(run.waitFor("PCMainWindow awakeFromNib", 60000)) << run.tail();
+        ASSERT_TRUE(run.waitFor("deviceMounted name[Zelto Z5]", 120000)) << run.tail();
+
+        // The rows of the window in the title bar's colour, and within them
+        // the tabs' light text and the phone's picture at the right.
+        struct Probe
+        {
+            int stripTop = -1;
+            int stripRows = 0;
+            int tabInk = 0;
+            int phoneInk = 0;
+            bool background = false;
+        };
+        const auto probe = [&](const QImage& image) {
+            Probe found;
+            for (int y = kWindow.top(); y <= kWindow.bottom(); ++y) {
+                int inStrip = 0;
+                for (int x = kWindow.left(); x <= kWindow.right(); x += 4)
+                    inStrip += (image.pixel(x, y) & 0xffffff) == strip;
+                if (inStrip * 4 > kWindow.width() / 2) {
+                    if (found.stripTop < 0)
+                        found.stripTop = y;
+                    ++found.stripRows;
+                }
+            }
+            if (found.stripTop < 0)
+                return found;
+            const int stripBottom = found.stripTop + found.stripRows;
+            for (int y = found.stripTop; y < stripBottom; ++y) {
+                for (int x = kWindow.left() + 60; x < kWindow.left() + 700; ++x)
+                    found.tabInk += qGray(image.pixel(x, y)) > 200;
+                for (int x = kWindow.right() - 220; x <= kWindow.right(); ++x) {
+                    const QRgb pixel = image.pixel(x, y) & 0xffffff;
+                    found.phoneInk += pixel != strip && qGray(pixel) > 100;
+                }
+            }
+            const QPoint media(kWindow.center().x(), kWindow.bottom() - 40);
+            found.background = (image.pixel(media) & 0xffffff) == qRgb(240, 239, 239);
+            return found;
+        };
+        bool shown = false;
+        Probe last;
+        const QImage screen = waitForScreen(
+            [&](const QImage& image) {
+                last = probe(image);
+                return last.stripRows >= 40 && last.tabInk >= 100 && last.phoneInk >= 20 && last.background;
+            },
+            120000, &shown);
+        EXPECT_TRUE(screen.save(shot));
+        EXPECT_TRUE(shown) << "strip rows " << last.stripRows << ", tab ink " << last.tabInk << ", phone ink "
+                           << last.phoneInk << ", background " << last.background << "; kept in "
+                           << shot.toStdString();
+
+        run.interrupt();
+        EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    }
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}

@@ -95,11 +95,17 @@ public:
     // The window the program made, while it lives.
     static PCMainWindow* mainWindowReference();
 
-    // OBLMainWindowInterface: lanuchControl is awakeFromNib.
+    // OBLMainWindowInterface.
     QMainWindow* mainWindow() override { return this; }
     void setAppDelegate(HubrixAppDelegate* delegate) override { m_appDelegate = delegate; }
     HubrixAppDelegate* appDelegate() const { return m_appDelegate; }
-    void lanuchControl() override { awakeFromNib(); }
+    // Construction, then the window is centred on the screen, as the live
+    // window places itself.
+    void lanuchControl() override
+    {
+        awakeFromNib();
+        center();
+    }
     bool isClassic() const override { return true; }
 
     void awakeFromNib();
@@ -353,8 +359,15 @@ private:
     void observe(const char* name, void (PCMainWindow::*handler)(const OBLNotification&));
     void observe(const char* name, void (PCMainWindow::*handler)());
 
+    // Lays a page's view into mediaView, filling it.
+    void addPageView(PCMediaViewController* page);
+    void refreshBoundDeviceTitle();
+
     HubrixAppDelegate* m_appDelegate = nullptr;
     bool m_isAwake = false;
+    std::thread m_deviceMonitorThread;
+    std::thread m_clearCacheThread;
+    std::weak_ptr<PCSyncDevice> m_boundDevice;
     std::vector<OBLNotificationCenter::ObserverId> m_observers;
 
     PCToolbarView* m_titlebarView = nullptr;
@@ -389,6 +402,13 @@ private:
     QVariantList m_taskTitleArr;
 
     // ---- page navigation (PCMainWindowNavigation.cpp) ----
+    static void setActiveController(PCMediaViewController* page);
+    void setTabStates(PCMediaViewController* shown);
+    void hideView(PCMediaViewController* page);
+    void postQuovaButton();
+    // Steps back once when the gallery shows a video page.
+    void leaveGalleryVideo();
+
     int m_actStatus = 0;
     bool m_isTurnToTransferView = false;
     bool m_enableHomeCaption = false;

@@ -3,6 +3,7 @@
 // carries the maker's logo; the root view controller's view fills the rest.
 // Nothing can be dropped on the window itself (pages that take drops accept
 // them in their own views). A tint covers the content while a dialog is up.
+#include "OBLMainWindowInterface.h"
 #include "PCWindowTitleBar.h"
 
 #include <QLabel>
@@ -14,7 +15,7 @@
 class HubrixAppDelegate;
 class QVMainViewController;
 
-class QVOBLMainWindow : public QMainWindow
+class QVOBLMainWindow : public QMainWindow, public OBLMainWindowInterface
 {
     Q_OBJECT
 public:
@@ -25,7 +26,8 @@ public:
     // Takes the root view back; the root view controller outlives the window.
     ~QVOBLMainWindow() override;
 
-    void setAppDelegate(HubrixAppDelegate* delegate) { m_appDelegate = delegate; }
+    QMainWindow* mainWindow() override { return this; }
+    void setAppDelegate(HubrixAppDelegate* delegate) override { m_appDelegate = delegate; }
     HubrixAppDelegate* appDelegate() const { return m_appDelegate; }
     std::shared_ptr<QVMainViewController> mainVC() const { return m_mainVC; }
     void setMainVC(std::shared_ptr<QVMainViewController> controller) { m_mainVC = std::move(controller); }
@@ -34,14 +36,14 @@ public:
     // Main thread, once at launch after the title bar is set up: the root
     // view controller with the tab bar 64 high fills the window, the current
     // view path is applied, and the window is centred on the screen.
-    void lanuchControl();
+    void lanuchControl() override;
     // Centres the window on the primary screen's whole area (not the part
     // left by panels and docks).
     void center();
 
     // Main thread: the application put its title bar on the window; the
     // logo goes on it, following its size.
-    void createTitlebarImage(PCWindowTitleBar* titleBar);
+    void createTitlebarImage(PCWindowTitleBar* titleBar) override;
     void updateTitleBarImageView();
 
     // The dialogs' tint over the content.
