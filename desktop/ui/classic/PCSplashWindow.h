@@ -1,12 +1,13 @@
 #pragma once
 // The older window tree's splash window. In the About form a click, or the
 // Escape key, asks its window controller to end the splash; in the launch
-// form clicks and keys do nothing.
-#include <QWidget>
+// form clicks and keys do nothing. A dialog, so that the About form runs
+// through the presenter as a modal window.
+#include <QDialog>
 
 #include <functional>
 
-class PCSplashWindow : public QWidget
+class PCSplashWindow : public QDialog
 {
     Q_OBJECT
 public:

@@ -1,0 +1,8 @@
+#include "PCGallerySettingView.h"
+
+PCGallerySettingView::PCGallerySettingView(QWidget* parent) : QWidget(parent) {}
+
+void PCGallerySettingView::activate()
+{
+    emit activated();
+}
