@@ -88,6 +88,25 @@ void setHoverImages(PCHoverButton* button, const char* normal, const char* hover
     button->setImage(normalImage);
 }
 
+// The tabs of this window are exactly as wide as their titles (the tab
+// layout's rule): the title is drawn over the whole button, not inside the
+// live tab bar's margins.
+class ClassicTabButton : public PCMainTitleButton
+{
+public:
+    using PCMainTitleButton::PCMainTitleButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRectF strip(0, height() - 4, width(), 4);
+        drawThreePartImage(painter, strip, cell().leftImage(), cell().middleImage(), cell().rightImage());
+        drawButtonImage(painter, strip, cell().image());
+        drawAttributedTitle(painter, QRectF(rect()), cell().attributedTitle(), font());
+    }
+};
+
 } // namespace
 
 PCMainWindow::PCMainWindow(QWidget* parent) : QMainWindow(parent)
@@ -176,7 +195,7 @@ void PCMainWindow::buildInterface()
     }
     PCMainTitleButton** tabs[] = {&m_homeButn, &m_musicButn, &m_galleryButn, &m_filesButn, &m_moreButn};
     for (int index = 0; index < 5; ++index) {
-        *tabs[index] = new PCMainTitleButton(tabArea);
+        *tabs[index] = new ClassicTabButton(tabArea);
         (*tabs[index])->setGeometry(homeButnX + index * 120, tabY, 100, tabHeight);
     }
     m_homeButn->setObjectName(QStringLiteral("homeButn"));
