@@ -7,6 +7,7 @@
 #include "NSImage_Utility.h"
 #include "OBLEventNotifications.h"
 #include "OBLLocalization.h"
+#include "OBLTextMeasure.h"
 #include "OBLUserDefaults.h"
 #include "PCAPPUpdateManager.h"
 #include "PCCoreDataMgr.h"
@@ -32,7 +33,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -470,7 +470,7 @@ void PCMainWindow::layoutMoudle(const QString& language)
         PCMainTitleButton* tab = tabs[index];
         const PCAttributedTitle title = tab->attributedTitle();
         const QFont font = title.font.value_or(tab->font());
-        const int titleWidth = QFontMetrics(font).horizontalAdvance(title.text);
+        const int titleWidth = int(OBLTextMeasure::width(title.text, font));
         const bool fullWidth = index == 2 && language == QLatin1String("ja");
         const int width = fullWidth ? titleWidth : std::min(cap, titleWidth);
         const int seperatorX = m_seperatorViews[index]->x();
