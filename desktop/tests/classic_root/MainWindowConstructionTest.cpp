@@ -2,6 +2,7 @@
 // and the connection-log clean-up.
 #include "ClassicRootTestSupport.h"
 
+#include "OBLTextMeasure.h"
 #include "OBLUserDefaults.h"
 #include "PCHoverButton.h"
 #include "PCMainTitleButton.h"
@@ -11,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -88,7 +88,7 @@ TEST_F(ClassicRootTest, tabsAreLaidOutByLanguage)
                                  window->moreButn()};
     for (int index = 0; index < 5; ++index)
         tabs[index]->setTitle(titles[index], font, 0);
-    const QFontMetrics metrics(font);
+    const auto measure = [&](const QString& text) { return int(OBLTextMeasure::width(text, font)); };
 
     for (const Case& test : cases) {
         SCOPED_TRACE(test.language);
@@ -98,7 +98,7 @@ TEST_F(ClassicRootTest, tabsAreLaidOutByLanguage)
         window->layoutMoudle(language);
         int seperatorX = window->seperatorView(0)->x();
         for (int index = 0; index < 5; ++index) {
-            const int full = metrics.horizontalAdvance(titles[index]);
+            const int full = measure(titles[index]);
             const int width = index == 2 && language == QLatin1String("ja") ? full : std::min(cap, full);
             EXPECT_EQ(window->seperatorView(index)->x(), seperatorX) << index;
             EXPECT_EQ(tabs[index]->x(), seperatorX + pad) << index;
@@ -107,8 +107,8 @@ TEST_F(ClassicRootTest, tabsAreLaidOutByLanguage)
         }
     }
     // The table's titles do reach past both caps.
-    EXPECT_GT(metrics.horizontalAdvance(titles[4]), 230);
-    EXPECT_GT(metrics.horizontalAdvance(titles[2]), 100);
+    EXPECT_GT(measure(titles[4]), 230);
+    EXPECT_GT(measure(titles[2]), 100);
 }
 
 TEST_F(ClassicRootTest, connectionLogsGoAfterSevenDaysAndOnlyFilesGo)

@@ -13,6 +13,7 @@
 #include "PCMainTitleButton.h"
 #include "PCMusicViewController.h"
 #include "PCSettingViewController.h"
+#include "PCStdTitleButton.h"
 
 using namespace classicroot;
 
@@ -221,6 +222,53 @@ TEST_F(ClassicNavigationTest, leavingTheGalleryEventDetailResumesTheFolderMonito
     window->home();
     settle(*clock);
     EXPECT_TRUE(group->monitorArr().isEmpty());
+}
+
+TEST_F(ClassicNavigationTest, aTabLeavesAGalleryVideoByOneStepBackFirst)
+{
+    window->gallery();
+    settle(*clock);
+    auto time = OBLViewController::make<PCGalleryTimeViewController>();
+    auto contents = OBLViewController::make<PCMediaViewController>();
+    auto video = OBLViewController::make<PCMediaViewController>();
+    time->setContentsViewController(contents);
+    time->setVideoViewController(video);
+    time->setActiveViewController(video.get());
+    window->galleryViewController()->setTimeViewController(time);
+    window->galleryViewController()->setActiveViewController(time.get());
+    // The gallery's own step into the video, as its page records it.
+    int leftVideo = 0;
+    navigation()->registerUndo(time.get(), [&] {
+        ++leftVideo;
+        time->setActiveViewController(contents.get());
+    });
+    settle(*clock);
+
+    // The Gallery tab again: from the video to the contents, no step.
+    const int steps = navigation()->groupCount();
+    window->gallery();
+    settle(*clock);
+    EXPECT_EQ(time->activeViewController(), contents.get());
+    EXPECT_EQ(navigation()->groupCount(), steps);
+
+    // Another tab on the video page: one step back, then the switch.
+    time->setActiveViewController(video.get());
+    window->music();
+    settle(*clock);
+    EXPECT_EQ(leftVideo, 1);
+    EXPECT_EQ(activeClass(), QStringLiteral("PCMusicViewController"));
+}
+
+TEST_F(ClassicNavigationTest, theDeviceButtonShowsTheBoundPhonesDescription)
+{
+    const Phone phone = makePhone(QStringLiteral("PHONE-1"), 3);
+    window->bindDevice(phone.phone);
+    EXPECT_EQ(window->deviceButn()->attributedTitle().text, QStringLiteral("Classic phone"));
+    phone.phone->setDeviceDesc(QStringLiteral("Renamed phone"));
+    OBLNotificationCenter::defaultCenter()->post(
+        OBLNotification::make(QString::fromLatin1(PC_NOTIFICATIONPHONEEDITED), QStringLiteral("PHONE-1")));
+    settle(*clock);
+    EXPECT_EQ(window->deviceButn()->attributedTitle().text, QStringLiteral("Renamed phone"));
 }
 
 } // namespace

@@ -2603,7 +2603,7 @@ TEST_F(desktopRunScript, theClassicWindowOpensOnTheDemoPhone)
         ASSERT_TRUE(run.start({"--no-build", "--socket", socket, "--classic"}));
         ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
         ASSERT_TRUE(run.waitFor("PCMainWindow awakeFromNib", 60000)) << run.tail();
-        ASSERT_TRUE(run.waitFor("deviceMounted name[Zelto Z5]", 120000)) << run.tail();
+        ASSERT_TRUE(run.waitFor("PCMediaToolbarViewController deviceMounted name[Zelto Z5]", 120000)) << run.tail();
 
         // The rows of the window in the title bar's colour, and within them
         // the tabs' light text and the phone's picture at the right.
@@ -2639,7 +2639,7 @@ TEST_F(desktopRunScript, theClassicWindowOpensOnTheDemoPhone)
                 }
             }
             const QPoint media(kWindow.center().x(), kWindow.bottom() - 40);
-            found.background = (image.pixel(media) & 0xffffff) == qRgb(240, 239, 239);
+            found.background = (image.pixel(media) & 0xffffff) == (qRgb(240, 239, 239) & 0xffffff);
             return found;
         };
         bool shown = false;

@@ -7,6 +7,7 @@
 #include "NSImage_Utility.h"
 #include "OBLEventNotifications.h"
 #include "OBLLocalization.h"
+#include "OBLTextMeasure.h"
 #include "OBLUserDefaults.h"
 #include "PCAPPUpdateManager.h"
 #include "PCCoreDataMgr.h"
@@ -32,7 +33,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -87,6 +87,25 @@ void setHoverImages(PCHoverButton* button, const char* normal, const char* hover
     button->setHoverImage(imageNamed_2(QString::fromLatin1(hover)));
     button->setImage(normalImage);
 }
+
+// The tabs of this window are exactly as wide as their titles (the tab
+// layout's rule): the title is drawn over the whole button, not inside the
+// live tab bar's margins.
+class ClassicTabButton : public PCMainTitleButton
+{
+public:
+    using PCMainTitleButton::PCMainTitleButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRectF strip(0, height() - 4, width(), 4);
+        drawThreePartImage(painter, strip, cell().leftImage(), cell().middleImage(), cell().rightImage());
+        drawButtonImage(painter, strip, cell().image());
+        drawAttributedTitle(painter, QRectF(rect()), cell().attributedTitle(), font());
+    }
+};
 
 } // namespace
 
@@ -176,7 +195,7 @@ void PCMainWindow::buildInterface()
     }
     PCMainTitleButton** tabs[] = {&m_homeButn, &m_musicButn, &m_galleryButn, &m_filesButn, &m_moreButn};
     for (int index = 0; index < 5; ++index) {
-        *tabs[index] = new PCMainTitleButton(tabArea);
+        *tabs[index] = new ClassicTabButton(tabArea);
         (*tabs[index])->setGeometry(homeButnX + index * 120, tabY, 100, tabHeight);
     }
     m_homeButn->setObjectName(QStringLiteral("homeButn"));
@@ -451,7 +470,7 @@ void PCMainWindow::layoutMoudle(const QString& language)
         PCMainTitleButton* tab = tabs[index];
         const PCAttributedTitle title = tab->attributedTitle();
         const QFont font = title.font.value_or(tab->font());
-        const int titleWidth = QFontMetrics(font).horizontalAdvance(title.text);
+        const int titleWidth = int(OBLTextMeasure::width(title.text, font));
         const bool fullWidth = index == 2 && language == QLatin1String("ja");
         const int width = fullWidth ? titleWidth : std::min(cap, titleWidth);
         const int seperatorX = m_seperatorViews[index]->x();

@@ -1,6 +1,7 @@
 #include "PCMediaToolbarViewController.h"
 
 #include "OBLError.h"
+#include "PCLogControl.h"
 #include "PCMusicPlayerControl.h"
 #include "PCSyncDevice.h"
 
@@ -77,6 +78,8 @@ bool PCMediaToolbarViewController::answers(Method method) const
 
 void PCMediaToolbarViewController::deviceMounted(const PCSyncDevicePtr& device)
 {
+    PCLogControl::outputLog("PCMediaToolbarViewController deviceMounted name[%s]",
+                            device ? qPrintable(device->deviceDesc()) : "");
     if (device && !m_connectedDevices.contains(device))
         m_connectedDevices.append(device);
     if (device)
