@@ -60,13 +60,14 @@ TEST_F(ClassicRootTest, screenshotShowsTheBackgroundAndTheTitleStrip)
     EXPECT_EQ(QColor(shot.pixel(media)), QColor(240, 239, 239));
     // Beside the tabs, below the Back button: the title bar's own picture.
     EXPECT_EQ(QColor(shot.pixel(titleStripOffset + QPoint(4, 4))), QColor(54, 58, 64));
-    // Somewhere on the Music tab, its title text is drawn.
+    // Somewhere on the Music tab, its title text is drawn: in the
+    // highlight colour, as the tab of the active page.
     const QRect music = window->musicButn()->geometry().translated(window->musicButn()->parentWidget()->mapTo(
         window.get(), QPoint(0, 0)));
     bool drawn = false;
     for (int x = music.left(); x <= music.right() && !drawn; ++x)
         for (int y = music.top(); y <= music.bottom() && !drawn; ++y)
-            drawn = QColor(shot.pixel(x, y)).lightness() > 150;
+            drawn = QColor(shot.pixel(x, y)).blue() > 150;
     EXPECT_TRUE(drawn);
 }
 

@@ -41,11 +41,12 @@ protected:
 
 TEST_F(ClassicNavigationTest, tabsRecordStepsAndBackUndoesThemInOrder)
 {
+    // The page that turns active lights its own tab only.
     window->musicButn()->setState(1);
     window->gallery();
-    check({"PCGalleryViewController", "01100", true}, __LINE__);
+    check({"PCGalleryViewController", "00100", true}, __LINE__);
     window->home();
-    check({"PCHomeViewController", "11100", true}, __LINE__);
+    check({"PCHomeViewController", "10000", true}, __LINE__);
     EXPECT_EQ(navigation()->groupCount(), 2);
     EXPECT_EQ(navigation()->undoActionName(), QStringLiteral("PCMainWindow"));
     // Only the page shown is visible.

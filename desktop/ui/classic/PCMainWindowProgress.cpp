@@ -383,6 +383,8 @@ void PCMainWindow::terminateApp()
     PCDatabaseOperation::sharedPCDatabaseOperation()->setStopReadPlaylistState(true);
     PCLogControl::outputLog("obl exit stop bg begin...");
     setOBLBusy();
+    // The identification worker reads the store: it ends before the store does.
+    endBackgroundUpdateThumbnail();
     PCLogControl::outputLog("obl exit stop bg end...");
     PCDeviceTask::sharedPCDeviceTask()->stopTask();
     PCMediaTaskQueue::sharedPCMediaTaskQueue()->stopAllTasks();
