@@ -2598,6 +2598,9 @@ TEST_F(desktopRunScript, theClassicWindowOpensOnTheDemoPhone)
     ASSERT_TRUE(QDir().mkpath(QFileInfo(shot).path()));
     const QRgb strip = shippedColour("bg_titlebar");
     ASSERT_NE(strip, 0u);
+    // The picture of a phone without one of its own.
+    const QRgb phonePicture = shippedColour("icon_zelto_phone");
+    ASSERT_NE(phonePicture, 0u);
     {
         Script run(environment());
         ASSERT_TRUE(run.start({"--no-build", "--socket", socket, "--classic"}));
@@ -2633,10 +2636,8 @@ TEST_F(desktopRunScript, theClassicWindowOpensOnTheDemoPhone)
             for (int y = found.stripTop; y < stripBottom; ++y) {
                 for (int x = kWindow.left() + 60; x < kWindow.left() + 700; ++x)
                     found.tabInk += qGray(image.pixel(x, y)) > 200;
-                for (int x = kWindow.right() - 220; x <= kWindow.right(); ++x) {
-                    const QRgb pixel = image.pixel(x, y) & 0xffffff;
-                    found.phoneInk += pixel != strip && qGray(pixel) > 100;
-                }
+                for (int x = kWindow.right() - 220; x <= kWindow.right(); ++x)
+                    found.phoneInk += (image.pixel(x, y) & 0xffffff) == phonePicture;
             }
             const QPoint media(kWindow.center().x(), kWindow.bottom() - 40);
             found.background = (image.pixel(media) & 0xffffff) == (qRgb(240, 239, 239) & 0xffffff);
@@ -2647,7 +2648,7 @@ TEST_F(desktopRunScript, theClassicWindowOpensOnTheDemoPhone)
         const QImage screen = waitForScreen(
             [&](const QImage& image) {
                 last = probe(image);
-                return last.stripRows >= 40 && last.tabInk >= 100 && last.phoneInk >= 20 && last.background;
+                return last.stripRows >= 40 && last.tabInk >= 100 && last.phoneInk >= 400 && last.background;
             },
             120000, &shown);
         EXPECT_TRUE(screen.save(shot));
