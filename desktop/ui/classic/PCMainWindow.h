@@ -551,7 +551,7 @@ private:
     bool m_isAppTerminated = false;
 
     void dockProgressBar();
-    // The object of a notification as the Parts' dictionaries and lists.
+    // The object of a notification read as a dictionary or a list.
     static QVariant notificationObject(const OBLNotification& notification);
     QString remainingTaskTitle(qsizetype waiting) const;
     void removeProgressBar();
