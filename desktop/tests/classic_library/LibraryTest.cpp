@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 
@@ -110,6 +111,14 @@ public:
             }
             return false;
         });
+    }
+
+    // How many lines hold the text.
+    int count(const std::string& part)
+    {
+        const std::scoped_lock guard(m_lock);
+        return int(std::count_if(m_lines.begin(), m_lines.end(),
+                                 [&](const std::string& line) { return line.find(part) != std::string::npos; }));
     }
 
 private:
@@ -283,6 +292,27 @@ TEST_F(ClassicLibraryTest, shutdownJoinsTheWorkerWithoutCountingWhatWasNotHanded
     auto another = std::make_unique<PCMainWindow>();
     pauseAndResume(*another);
     another.reset();
+}
+
+// Quitting ends the waiting worker before the store closes (the worker reads
+// it), and a second quit does nothing.
+TEST_F(ClassicLibraryTest, quittingTwiceRunsOnceAndEndsTheWorkerBeforeTheStoreCloses)
+{
+    LogLines log;
+    PCMainWindow window;
+    pauseAndResume(window);
+    log.waitFor("NeedUpdateCount:3");
+    window.terminateApp();
+    EXPECT_FALSE(window.hasBackgroundThread()) << "the worker still runs";
+    EXPECT_TRUE(handed->all().isEmpty());
+    EXPECT_EQ(log.count("terminateApp: bakcReadDataLock end"), 1);
+    // The worker was joined on the way: a resume starts none on a closed store.
+    pauseAndResume(window);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(handed->all().isEmpty());
+    window.terminateApp();
+    EXPECT_EQ(log.count("obl exit stop bg begin"), 1);
+    EXPECT_EQ(log.count("terminateApp: bakcReadDataLock end"), 1);
 }
 
 namespace {
