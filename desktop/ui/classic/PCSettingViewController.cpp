@@ -8,7 +8,7 @@
 #include "PCGallerySettingView.h"
 #include "PCGeneralSettingView.h"
 #include "PCImportSettingView.h"
-#include "PCMainTitleButton.h"
+#include "PCTitleButton.h"
 #include "PCMusicSettingView.h"
 #include "PCPhotoSettingView.h"
 #include "PCStdButton.h"
@@ -51,7 +51,7 @@ PCSettingViewController::PCSettingViewController(const QString& nibName) : m_nib
 
 PCSettingViewController::~PCSettingViewController() = default;
 
-QList<PCMainTitleButton*> PCSettingViewController::paneButtons() const
+QList<PCTitleButton*> PCSettingViewController::paneButtons() const
 {
     return {m_musicButn, m_galleryButn, m_audioButn, m_photoButn,
             m_videoButn, m_importButn,  m_generalButn, m_ripperButn};
@@ -72,12 +72,12 @@ std::unique_ptr<QWidget> PCSettingViewController::loadView()
     m_groupView->setObjectName(QStringLiteral("groupView"));
     m_groupView->setBackgroundColor(QColor::fromRgbF(1, 1, 1, 1));
 
-    m_titleButn = new PCMainTitleButton(page);
+    m_titleButn = new PCTitleButton(page);
     m_titleButn->setObjectName(QStringLiteral("titleButn"));
-    m_titleButn->setTitleColor(Qt::black, PCMainTitleButton::defaultHighlightColor());
+    m_titleButn->setTitleColor(Qt::black, PCTitleButton::defaultHighlightColor());
     m_titleButn->setTitle(settingText("SETTINGS"), settingSystemFont(12, true), settingAlignLeft);
     m_titleButn->setState(1);
-    connect(m_titleButn, &PCMainTitleButton::clicked, this, [this] { title(m_titleButn); });
+    connect(m_titleButn, &PCTitleButton::clicked, this, [this] { title(m_titleButn); });
 
     m_settingTab = new QStackedWidget(page);
     m_settingTab->setObjectName(QStringLiteral("settingTab"));
@@ -105,7 +105,7 @@ std::unique_ptr<QWidget> PCSettingViewController::loadView()
     // audio, ripper; laid out in tab order.
     struct Pane
     {
-        QPointer<PCMainTitleButton>* button;
+        QPointer<PCTitleButton>* button;
         const char* objectName;
         const char* titleKey;
         void (PCSettingViewController::*action)(QObject*);
@@ -122,13 +122,13 @@ std::unique_ptr<QWidget> PCSettingViewController::loadView()
         {&m_ripperButn, "ripperButn", "SETTING_RIPCD", &PCSettingViewController::ripper, TabRipper},
     };
     for (const Pane& pane : setUpOrder) {
-        auto* button = new PCMainTitleButton(m_groupView);
+        auto* button = new PCTitleButton(m_groupView);
         button->setObjectName(QLatin1String(pane.objectName));
         button->setTitleColor(Qt::black, QColor::fromRgbF(40 / 255.0, 175 / 255.0, 225 / 255.0));
         button->setTitle(settingText(pane.titleKey), settingSystemFont(16), settingAlignLeft);
         *pane.button = button;
         const auto action = pane.action;
-        connect(button, &PCMainTitleButton::clicked, this, [this, button, action] { (this->*action)(button); });
+        connect(button, &PCTitleButton::clicked, this, [this, button, action] { (this->*action)(button); });
         const qreal top = settingGroupFrame.height() - 12 - settingPaneButtonHeight * (pane.tab + 1);
         OBLViewFrame::setFrame(button, QRectF(12, top, settingGroupFrame.width() - 24, settingPaneButtonHeight - 4));
     }
@@ -166,7 +166,7 @@ void PCSettingViewController::openPane(int tab, bool activateLast)
     view();
     if (!activateLast)
         activatePaneView(tab);
-    const QList<PCMainTitleButton*> buttons = paneButtons();
+    const QList<PCTitleButton*> buttons = paneButtons();
     for (int index = 0; index < buttons.size(); ++index)
         buttons.at(index)->setState(index == tab ? 1 : 0);
     m_settingTab->setCurrentIndex(tab);

@@ -10,7 +10,7 @@
 #include "PCBackgroundView.h"
 #include "PCCDRipperSettingView.h"
 #include "PCGallerySettingView.h"
-#include "PCMainTitleButton.h"
+#include "PCTitleButton.h"
 #include "PCMusicSettingView.h"
 #include "PCStdButton.h"
 
@@ -76,22 +76,22 @@ public:
     // The interface file's outlets, once the view is loaded.
     PCStdButton* okButn() const { return m_okButn; }
     PCBackgroundView* groupView() const { return m_groupView; }
-    PCMainTitleButton* titleButn() const { return m_titleButn; }
-    PCMainTitleButton* generalButn() const { return m_generalButn; }
-    PCMainTitleButton* galleryButn() const { return m_galleryButn; }
-    PCMainTitleButton* musicButn() const { return m_musicButn; }
-    PCMainTitleButton* photoButn() const { return m_photoButn; }
-    PCMainTitleButton* videoButn() const { return m_videoButn; }
-    PCMainTitleButton* importButn() const { return m_importButn; }
-    PCMainTitleButton* audioButn() const { return m_audioButn; }
-    PCMainTitleButton* ripperButn() const { return m_ripperButn; }
+    PCTitleButton* titleButn() const { return m_titleButn; }
+    PCTitleButton* generalButn() const { return m_generalButn; }
+    PCTitleButton* galleryButn() const { return m_galleryButn; }
+    PCTitleButton* musicButn() const { return m_musicButn; }
+    PCTitleButton* photoButn() const { return m_photoButn; }
+    PCTitleButton* videoButn() const { return m_videoButn; }
+    PCTitleButton* importButn() const { return m_importButn; }
+    PCTitleButton* audioButn() const { return m_audioButn; }
+    PCTitleButton* ripperButn() const { return m_ripperButn; }
     PCGallerySettingView* gallerySettingView() const { return m_gallerySettingView; }
     PCMusicSettingView* musicSettingView() const { return m_musicSettingView; }
     PCAudioSettingView* audioSettingView() const { return m_audioSettingView; }
     PCCDRipperSettingView* audioRipperSettingView() const { return m_audioRipperSettingView; }
     QStackedWidget* settingTab() const { return m_settingTab; }
     // The pane buttons in tab order.
-    QList<PCMainTitleButton*> paneButtons() const;
+    QList<PCTitleButton*> paneButtons() const;
 
 protected:
     std::unique_ptr<QWidget> loadView() override;
@@ -108,15 +108,15 @@ private:
     PCSettingViewControllerDeleagte* m_settingDelegate = nullptr;
     QPointer<PCStdButton> m_okButn;
     QPointer<PCBackgroundView> m_groupView;
-    QPointer<PCMainTitleButton> m_titleButn;
-    QPointer<PCMainTitleButton> m_generalButn;
-    QPointer<PCMainTitleButton> m_galleryButn;
-    QPointer<PCMainTitleButton> m_musicButn;
-    QPointer<PCMainTitleButton> m_photoButn;
-    QPointer<PCMainTitleButton> m_videoButn;
-    QPointer<PCMainTitleButton> m_importButn;
-    QPointer<PCMainTitleButton> m_audioButn;
-    QPointer<PCMainTitleButton> m_ripperButn;
+    QPointer<PCTitleButton> m_titleButn;
+    QPointer<PCTitleButton> m_generalButn;
+    QPointer<PCTitleButton> m_galleryButn;
+    QPointer<PCTitleButton> m_musicButn;
+    QPointer<PCTitleButton> m_photoButn;
+    QPointer<PCTitleButton> m_videoButn;
+    QPointer<PCTitleButton> m_importButn;
+    QPointer<PCTitleButton> m_audioButn;
+    QPointer<PCTitleButton> m_ripperButn;
     QPointer<PCGallerySettingView> m_gallerySettingView;
     QPointer<PCMusicSettingView> m_musicSettingView;
     QPointer<PCAudioSettingView> m_audioSettingView;
