@@ -209,8 +209,11 @@ TEST_F(classicGalleryNamesEventList, showsTheEventsAsTilesWithTheFirstOneSelecte
     EXPECT_EQ(first.top(), second.top());
     // The heading is drawn; the selected tile is highlighted, the next one not.
     EXPECT_GT(darkPixels(shot, title), 20);
-    const QColor selected = shot.pixelColor(first.center().x(), first.top() + 3);
-    const QColor unselected = shot.pixelColor(second.center().x(), second.top() + 3);
+    EXPECT_EQ(first.size(), QSize(PCEventListWindowController::kItemSize, PCEventListWindowController::kItemSize));
+    const QColor selected = shot.pixelColor(first.left() + 8, first.top() + 8);
+    const QColor unselected = shot.pixelColor(second.left() + 8, second.top() + 8);
     EXPECT_FALSE(near(selected, unselected)) << selected.name().toStdString() << " " << unselected.name().toStdString();
     EXPECT_TRUE(near(unselected, Qt::white));
+    // Each name is drawn whole in its tile's lower part.
+    EXPECT_GT(darkPixels(shot, QRect(second.left(), second.bottom() - 32, second.width(), 30)), 20);
 }

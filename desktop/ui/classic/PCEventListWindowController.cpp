@@ -16,7 +16,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
+#include <QPainter>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QWidget>
 
 namespace {
@@ -39,6 +41,39 @@ protected:
         if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
             return;
         QDialog::keyPressEvent(event);
+    }
+};
+
+// One event as a fixed tile: its picture when it has one, its name below,
+// and the whole tile filled while selected.
+class listEventTile : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        return {PCEventListWindowController::kItemSize, PCEventListWindowController::kItemSize};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QRect tile = option.rect.adjusted(4, 4, -4, -4);
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        painter->save();
+        painter->fillRect(tile, selected ? QColor(0x3d, 0x8e, 0xe0) : QColor(Qt::white));
+        const QRect picture = tile.adjusted(12, 10, -12, -34);
+        const auto group = index.data(PCGroupListModel::GroupRole).value<PCGroupContentPtr>();
+        if (group && !group->groupThumbnail().isNull())
+            painter->drawImage(picture, group->groupThumbnail());
+        else
+            painter->fillRect(picture, QColor(0xdd, 0xdd, 0xdd));
+        painter->setPen(selected ? Qt::white : Qt::black);
+        const QRect name(tile.left() + 6, tile.bottom() - 28, tile.width() - 12, 24);
+        const QString text = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+                                                           name.width());
+        painter->drawText(name, Qt::AlignCenter, text);
+        painter->restore();
     }
 };
 
@@ -139,7 +174,9 @@ void PCEventListWindowController::windowDidLoad()
         tiles->setResizeMode(QListView::Adjust);
         tiles->setWrapping(true);
         tiles->setGridSize(QSize(kItemSize, kItemSize));
-        tiles->setIconSize(QSize(kItemSize - 32, kItemSize - 40));
+        tiles->setUniformItemSizes(true);
+        tiles->setSpacing(0);
+        tiles->setItemDelegate(new listEventTile(tiles)); // owned by the list
         tiles->setStyleSheet(QStringLiteral("background: white;"));
         list->show();
     }
