@@ -28,8 +28,10 @@ PCEditViewController::PCEditViewController() = default;
 
 PCEditViewController::~PCEditViewController()
 {
-    if (m_registObserver && m_view)
+    if (m_registObserver && m_view) {
         m_view->removeEventFilter(this);
+        disconnect(m_view, nullptr, this, nullptr);
+    }
     if (m_editField)
         m_editField->removeEventFilter(this);
 }

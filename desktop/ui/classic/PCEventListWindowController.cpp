@@ -190,6 +190,8 @@ void PCEventListWindowController::windowDidLoad()
     m_newEventButn->setTitle(listText("New_event"));
 
     updateSelection();
+    // A window made anew for a later run observes once.
+    disconnect(m_selectionObserver);
     if (m_eventlistArrayController)
         m_selectionObserver = connect(m_eventlistArrayController->selectionModel(),
                                       &QItemSelectionModel::selectionChanged, this,
