@@ -214,6 +214,6 @@ TEST_F(classicGalleryNamesEventList, showsTheEventsAsTilesWithTheFirstOneSelecte
     const QColor unselected = shot.pixelColor(second.left() + 8, second.top() + 8);
     EXPECT_FALSE(near(selected, unselected)) << selected.name().toStdString() << " " << unselected.name().toStdString();
     EXPECT_TRUE(near(unselected, Qt::white));
-    // Each name is drawn whole in its tile's lower part.
+    // Each name is drawn whole along its tile's foot.
     EXPECT_GT(darkPixels(shot, QRect(second.left(), second.bottom() - 32, second.width(), 30)), 20);
 }
