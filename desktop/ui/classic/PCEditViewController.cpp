@@ -1,0 +1,270 @@
+#include "PCEditViewController.h"
+
+#include "HubrixConstants.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPalette>
+#include <QWidget>
+
+namespace {
+
+void editSetTextColor(QLineEdit* field, const QColor& color)
+{
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Text, color);
+    palette.setColor(QPalette::WindowText, color);
+    field->setPalette(palette);
+}
+
+} // namespace
+
+PCEditViewController::PCEditViewController() = default;
+
+PCEditViewController::~PCEditViewController()
+{
+    if (m_registObserver && m_view) {
+        m_view->removeEventFilter(this);
+        disconnect(m_view, nullptr, this, nullptr);
+    }
+    if (m_editField)
+        m_editField->removeEventFilter(this);
+}
+
+std::unique_ptr<PCEditViewController> PCEditViewController::copy() const
+{
+    auto editor = std::make_unique<PCEditViewController>();
+    editor->setEditDelegate(m_editDelegate);
+    editor->setBoldFont(m_boldFont);
+    editor->setEditable(m_editable);
+    return editor;
+}
+
+QWidget* PCEditViewController::view()
+{
+    if (!m_view)
+        loadView();
+    return m_view;
+}
+
+PCMouseDownTextField* PCEditViewController::stringField()
+{
+    view();
+    return m_stringField;
+}
+
+PCFocusTextField* PCEditViewController::editField()
+{
+    view();
+    return m_editField;
+}
+
+void PCEditViewController::loadView()
+{
+    m_ownedView = std::make_unique<QWidget>();
+    m_view = m_ownedView.get();
+    m_view->setObjectName(nibName());
+    // A parent that takes the view owns it from then on.
+    connect(m_view, &QObject::destroyed, this, [this] { m_ownedView.release(); });
+    m_view->installEventFilter(this);
+    m_ownedView->resize(120, 20);
+
+    m_stringField = new PCMouseDownTextField(m_view); // children owned by the view
+    m_stringField->setObjectName(QStringLiteral("stringField"));
+    m_stringField->setReadOnly(true);
+    m_stringField->setFrame(false);
+    m_stringField->setFocusPolicy(Qt::NoFocus);
+    m_stringField->setAttribute(Qt::WA_TranslucentBackground);
+    m_stringField->setStyleSheet(QStringLiteral("background: transparent;"));
+    m_stringField->setMouseDelegate(this);
+
+    m_editField = new PCFocusTextField(m_view);
+    m_editField->setObjectName(QStringLiteral("editField"));
+    m_editField->setFocusDelegate(this);
+    m_editField->installEventFilter(this);
+    m_editField->hide();
+
+    m_registObserver = true;
+    // The label keeps its start in sight and cuts off the tail.
+    m_stringField->setCursorPosition(0);
+    editSetTextColor(m_stringField, Qt::black);
+    editSetTextColor(m_editField, Qt::black);
+    updateFont();
+}
+
+QFont PCEditViewController::fittedFont(const QString& text, const QRectF& rect) const
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setBold(m_boldFont);
+    font.setPixelSize(qRound(calcFontSizeToFitRect(text, rect)));
+    return font;
+}
+
+qreal PCEditViewController::calcFontSizeToFitRect(const QString& text, const QRectF& rect) const
+{
+    const float limit = float(rect.height());
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setBold(m_boldFont);
+    int size = smallestTriedSize;
+    for (; size <= largestTriedSize; ++size) {
+        font.setPixelSize(size);
+        const QFontMetricsF metrics(font);
+        const qreal height = metrics.boundingRect(QRectF(), Qt::TextSingleLine, text).height();
+        if (height > limit)
+            break;
+    }
+    // One below the largest size that fits.
+    return size - 2;
+}
+
+void PCEditViewController::updateFont(QLineEdit* field)
+{
+    if (!field)
+        return;
+    field->setFont(fittedFont(field->text(), field->rect()));
+}
+
+void PCEditViewController::updateFont()
+{
+    if (!view())
+        return;
+    for (QLineEdit* field : {static_cast<QLineEdit*>(m_stringField.data()), static_cast<QLineEdit*>(m_editField.data())}) {
+        if (!field)
+            continue;
+        field->setGeometry(m_view->rect());
+        updateFont(field);
+    }
+}
+
+bool PCEditViewController::showToolTip(const QString& text)
+{
+    if (text.trimmed().isEmpty() || !stringField())
+        return false;
+    const QFont font = fittedFont(text, m_stringField->rect());
+    return HubrixConstants::widthOfString(text, &font) >= m_stringField->width();
+}
+
+void PCEditViewController::setStringFiledValue(const QString& text)
+{
+    if (!stringField())
+        return;
+    m_stringField->setText(text);
+    m_stringField->setCursorPosition(0);
+    // A shorter name must not keep showing the old one as its tip.
+    m_stringField->setToolTip(showToolTip(text) ? text : QString());
+}
+
+void PCEditViewController::setEditFieldValue(const QString& text)
+{
+    if (!editField())
+        return;
+    m_editField->setText(text);
+    m_editField->setToolTip(showToolTip(text) ? text : QString());
+}
+
+void PCEditViewController::setStringValue(const QString& text)
+{
+    setStringFiledValue(text);
+    setEditFieldValue(text);
+}
+
+void PCEditViewController::setAlignment(Qt::Alignment alignment)
+{
+    if (!view())
+        return;
+    m_stringField->setAlignment(alignment | Qt::AlignVCenter);
+    m_editField->setAlignment(alignment | Qt::AlignVCenter);
+}
+
+void PCEditViewController::setTextColor(const QColor& color)
+{
+    if (!view())
+        return;
+    editSetTextColor(m_stringField, color);
+    editSetTextColor(m_editField, color);
+}
+
+void PCEditViewController::mouseDown(PCMouseDownTextField* field)
+{
+    (void)field;
+    if (!m_editable || m_editing || !view())
+        return;
+    m_editing = true;
+    m_stringField->hide();
+    m_editField->setText(m_stringField->text());
+    m_editField->show();
+    m_editField->setFocus(Qt::MouseFocusReason);
+    m_editField->selectAll();
+    if (m_editDelegate && m_editDelegate->answersEditBegin())
+        m_editDelegate->editBegin(this);
+}
+
+bool PCEditViewController::insertNewline()
+{
+    if (!m_editing || m_editField->text().isEmpty())
+        return false;
+    controlTextDidEndEditing();
+    return true;
+}
+
+void PCEditViewController::cancelOperation()
+{
+    if (!m_editing)
+        return;
+    m_editField->setText(m_stringField->text());
+    controlTextDidEndEditing();
+}
+
+void PCEditViewController::showLabel()
+{
+    m_editField->hide();
+    m_stringField->show();
+}
+
+void PCEditViewController::controlTextDidEndEditing()
+{
+    if (!m_editing)
+        return;
+    // Cleared first: hiding the focused field ends the edit once more.
+    m_editing = false;
+    showLabel();
+    const QString typed = m_editField->text();
+    if (typed == m_stringField->text())
+        return;
+    QPointer<PCEditViewController> self(this);
+    const bool taken = m_editDelegate && m_editDelegate->answersEditDidCommit()
+        && m_editDelegate->editDidCommit(this, typed);
+    if (!self)
+        return;
+    if (taken)
+        setStringFiledValue(typed);
+    else
+        m_editField->setText(m_stringField->text());
+}
+
+bool PCEditViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        updateFont();
+    } else if (watched == m_editField && m_editing) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                insertNewline();
+                return true; // the single-line field has nothing else to do with it
+            }
+            if (key->key() == Qt::Key_Escape) {
+                cancelOperation();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            controlTextDidEndEditing();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
