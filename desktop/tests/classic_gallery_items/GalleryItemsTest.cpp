@@ -14,6 +14,7 @@
 #include "PCCheckBox.h"
 #include "PCContentView.h"
 #include "PCContentViewItem.h"
+#include "PCContentViewItemPreview.h"
 #include "PCGroupContainerView.h"
 #include "PCGroupViewItem.h"
 #include "PCHoverButton.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -538,6 +540,81 @@ TEST_F(GalleryItemsTest, containerItemsSpanTheVisibleWidthLessTheScroller)
     container.setHidden(false);
     EXPECT_EQ(events.hides, 1);
     EXPECT_EQ(events.shows, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GalleryItemsTest, selectingAPreviewTellsThePhotoPageAndABurstAlsoItsEditState)
+{
+    struct Case
+    {
+        const char* name;
+        bool burst;
+        bool selected;
+        int previewPosts;
+        int burstPosts;
+    };
+    const Case cases[] = {
+        {"plain photo", false, true, 1, 0},
+        {"burst", true, true, 1, 1},
+        {"deselected burst", true, false, 0, 0},
+    };
+    auto center = OBLNotificationCenter::defaultCenter();
+    int previewPosts = 0;
+    int burstPosts = 0;
+    const auto previewObserver = center->addObserver(QStringLiteral("PC_NOTIFICATION_GALLERY_PREVIEWITEM_SELECTED"),
+                                                     [&](const OBLNotification&) { ++previewPosts; });
+    const auto burstObserver = center->addObserver(QStringLiteral("PC_NOTIFICATION_BURST_EDIT_STATE"),
+                                                   [&](const OBLNotification& n) {
+                                                       if (std::any_cast<bool>(n.object()))
+                                                           ++burstPosts;
+                                                   });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        previewPosts = burstPosts = 0;
+        auto content = makeContent(1, PCGalleryContent::TypePhoto, 1);
+        if (c.burst)
+            content->setBurstFiles(makeContents(3));
+        auto preview = OBLViewController::make<PCContentViewItemBurstPreview>();
+        preview->setRepresentedObject(content);
+        preview->view()->show();
+        preview->setSelected(c.selected);
+        EXPECT_EQ(previewPosts, c.previewPosts);
+        EXPECT_EQ(burstPosts, c.burstPosts);
+        EXPECT_EQ(preview->view()->size(), QSize(80, 80));
+        EXPECT_TRUE(preview->playButn()->isHidden());
+        EXPECT_EQ(!preview->indicatorButton()->isHidden(), c.selected);
+        EXPECT_EQ(!preview->burstView()->isHidden(), c.burst);
+        auto copy = preview->copyPreview();
+        EXPECT_NE(dynamic_cast<PCContentViewItemBurstPreview*>(copy.get()), nullptr);
+    }
+    center->removeObserver(previewObserver);
+    center->removeObserver(burstObserver);
+}
+
+TEST_F(GalleryItemsTest, sendingWithoutAReadyPhoneRefusesAndAnEmptyLibraryOffersOnlyANewAlbum)
+{
+    QWidget window;
+    window.resize(1000, 200);
+    auto row = makeRow(QStringLiteral("Trip"), makeContents(3), window);
+    row->setSelectionIndexes({0});
+
+    EXPECT_EQ(row->phoneMenu(), nullptr);
+    const auto before = presenter->requests().size();
+    row->sendToActiveDevice(); // no phone: nothing
+    EXPECT_EQ(presenter->requests().size(), before);
+    presenter->answer(text("DEVICE_CONNECTING_WARN"), 1);
+    row->moveToPhone(QStringLiteral("UUID-GONE")); // an unknown phone counts as removed
+    const auto requests = presenter->requests();
+    ASSERT_EQ(requests.size(), before + 1);
+    EXPECT_EQ(requests.back().title, text("DeviceRemoved"));
+
+    const auto menu = row->albumMenu(QStringLiteral("Trip"));
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().front()->data().toInt(), 1000);
+    EXPECT_EQ(menu->actions().front()->text(), text("GALLERY_NEW_ALBUM"));
 }
 
 } // namespace

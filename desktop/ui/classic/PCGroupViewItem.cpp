@@ -12,6 +12,8 @@
 #include "PCMediaDatabaseLoops.h"
 #include "PCMediaOperation.h"
 #include "PCMediaSelectionCenter.h"
+#include "PCDeviceMgr.h"
+#include "PCSyncDevice.h"
 #include "QVMessageBox.h"
 
 #include <QApplication>
@@ -415,7 +417,10 @@ std::unique_ptr<QMenu> PCGroupViewItem::contextMenu()
             self->showFile();
     });
     QAction* removeAction = menu->addAction(groupRowText("RightMenu_Delete"));
-    removeAction->setObjectName(QStringLiteral("removeFromDisk"));
+    connect(removeAction, &QAction::triggered, menu.get(), [self] {
+        if (self)
+            self->removeFromDisk();
+    });
     return menu;
 }
 
@@ -586,4 +591,84 @@ void PCGroupViewItem::contentViewItemRemoveFromDevice(PCContentViewItem* item)
     } else {
         operation->removeMediaFromDevice(ids, {}, userData);
     }
+}
+
+void PCGroupViewItem::removeFromDisk()
+{
+    if (!m_representedObject)
+        return;
+    auto operation = PCMediaOperation::sharedPCMediaOperation();
+    bool removed = false;
+    if (m_representedObject->groupType() == PCGroupContent::TypeGalleryEvent) {
+        removed = operation->removeEvent(
+            PCMediaSelectionCenter::sharedPCMediaSelectionCenter()->selectedMedia(),
+            selectedEventContentsArray().value(QStringLiteral("mediaUUIDSArray")).toStringList(),
+            m_representedObject->groupUUID());
+    } else {
+        const QVariantList records = m_groupViewItemDelegate
+                                         ? m_groupViewItemDelegate->getListItem().value_or(QVariantList())
+                                         : QVariantList();
+        removed = operation->removeGallery(records);
+    }
+    if (!removed)
+        return;
+    reloadContents(m_representedObject);
+    if (m_contents.size() <= 6 && m_viewAllButn)
+        m_viewAllButn->setHidden(true);
+    windowDidResize();
+}
+
+std::unique_ptr<QMenu> PCGroupViewItem::phoneMenu()
+{
+    const auto phones = PCDeviceMgr::sharedPCDeviceMgr()->storagePhoneDevice();
+    if (phones.isEmpty())
+        return nullptr;
+    auto menu = std::make_unique<QMenu>();
+    QPointer<PCGroupViewItem> self(this);
+    const bool canSend = graySendToPhone();
+    for (const auto& phone : phones) {
+        QAction* action = menu->addAction(phone->deviceName());
+        const QString uuid = phone->deviceUUID();
+        action->setData(uuid);
+        action->setEnabled(canSend);
+        if (canSend)
+            connect(action, &QAction::triggered, menu.get(), [self, uuid] {
+                if (self)
+                    self->moveToPhone(uuid);
+            });
+    }
+    return menu;
+}
+
+void PCGroupViewItem::sendToPhoneInState(qint32 state, const QString& deviceUUID)
+{
+    switch (state) {
+    case 0:
+        ShowMessageBox(groupRowText("DeviceRemoved"), 1, groupRowText("DEVICE_CONNECTING_WARN"));
+        return;
+    case 1:
+        ShowMessageBox(groupRowText("CONNECTION"), 1, groupRowText("DEVICE_CONNECTING_WARN"));
+        return;
+    case 3:
+        if (const auto media = selectMedia())
+            PCMediaOperation::sharedPCMediaOperation()->sendGalleryToDevice(*media, deviceUUID);
+        return;
+    default:
+        return;
+    }
+}
+
+void PCGroupViewItem::sendToActiveDevice()
+{
+    const auto phones = PCDeviceMgr::sharedPCDeviceMgr()->storagePhoneDevice();
+    if (phones.isEmpty())
+        return;
+    const auto& phone = phones.last();
+    sendToPhoneInState(phone->deviceState(), phone->deviceUUID());
+}
+
+void PCGroupViewItem::moveToPhone(const QString& deviceUUID)
+{
+    const auto phone = PCDeviceMgr::sharedPCDeviceMgr()->queryPhoneDevice(deviceUUID);
+    sendToPhoneInState(phone ? phone->deviceState() : 0, deviceUUID);
 }

@@ -78,6 +78,11 @@ public:
     // Tag 1000 asks for a new album; others carry the album ID.
     void addToAlbum(int tag, const QString& albumID);
     void showFile();
+    void removeFromDisk();
+    // None without a phone with storage; one item per such phone.
+    std::unique_ptr<QMenu> phoneMenu();
+    void sendToActiveDevice();
+    void moveToPhone(const QString& deviceUUID);
 
     QVariantMap selectedEventContentsArray() const;
     bool graySendToPhone() const;
@@ -118,6 +123,8 @@ private:
     void contentsCollectionSelectionChanged();
     void syncVisibleSelection();
     int windowWidth() const;
+    // State 3 sends the selection not yet on the phone; 0 and 1 refuse.
+    void sendToPhoneInState(qint32 state, const QString& deviceUUID);
     // Gallery IDs and contents of a phone send or removal.
     void collectForDevice(const std::optional<PCGalleryContentList>& list, QStringList& ids,
                           PCGalleryContentList& contents) const;
