@@ -17,14 +17,12 @@
 #include "QVMessageBox.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QEvent>
 #include <QFont>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -134,7 +132,6 @@ std::unique_ptr<QWidget> PCGroupViewItem::loadView()
 bool PCGroupViewItem::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Resize && watched == view() && m_contentsCollectionView) {
-        m_contentsCollectionView->setGeometry(0, 28, view()->width(), ItemSide + 2);
         m_viewAllButn->move(view()->width() - 110, 4);
         layoutCollectionView();
         windowDidResize();
@@ -200,10 +197,13 @@ void PCGroupViewItem::setContents(PCGalleryContentList contents)
 
 void PCGroupViewItem::layoutCollectionView()
 {
-    // The strip is one row of at most twelve columns; items beyond the
-    // visible width are simply not shown.
-    if (m_contentsCollectionView)
-        m_contentsCollectionView->setMinimumWidth(0);
+    // One row of at most twelve columns: the strip is never wider than
+    // twelve items, and it is one item high, so items past the visible
+    // width are not shown.
+    if (!m_contentsCollectionView || !isViewLoaded())
+        return;
+    const int width = std::min(view()->width(), StripLimit * ItemSide);
+    m_contentsCollectionView->setGeometry(0, 28, width, ItemSide + 2);
 }
 
 int PCGroupViewItem::windowWidth() const
@@ -380,14 +380,11 @@ void PCGroupViewItem::contentViewWasRightClicked(PCContentViewItem* item, QMouse
         setSelectionIndexes({clicked});
     if (!event)
         return;
-    // The menu may outlive the row: its actions reach the row through a
-    // guarded pointer.
-    QPointer<PCGroupViewItem> self(this);
-    auto menu = contextMenu();
-    QMenu* shown = menu.release();
+    // The menu may outlive the row: its actions reach the row through
+    // guarded pointers, and it deletes itself once closed.
+    QMenu* shown = contextMenu().release();
     shown->setAttribute(Qt::WA_DeleteOnClose);
     shown->popup(event->globalPosition().toPoint());
-    Q_UNUSED(self);
 }
 
 void PCGroupViewItem::contentViewExpand(PCContentViewItem* item, QMouseEvent*)
