@@ -1,0 +1,94 @@
+// A group row over a real library: QImage-made photos in the test home's
+// library, filed in albums of the media database.
+#include "classic_groups/ClassicGroupsTestSupport.h"
+
+#include "OBLScriptedPresenter.h"
+#include "PCGroupArrayController.h"
+#include "PCGroupViewItem.h"
+#include "PCMediaCollection.h"
+
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+
+using namespace classicgroups;
+
+class GalleryRowLibraryTest : public GroupsHomeTest
+{
+protected:
+    // A drawn photo in the album's folder, in the store and in the album.
+    void addAlbumPhoto(const QString& albumID, const QString& folder, int number)
+    {
+        QDir().mkpath(folder);
+        const QString name = QStringLiteral("photo%1.jpg").arg(number, 2, 10, QLatin1Char('0'));
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv((number * 29) % 360, 200, 200));
+        ASSERT_TRUE(image.save(folder + u'/' + name, "JPG"));
+        const QString id = albumID + QStringLiteral("-p%1").arg(number);
+        PCMediaFields fields;
+        fields.mediaID = id;
+        fields.mediaParentID = PCMediaDatabase::defaultRootID;
+        fields.mediaRootID = PCMediaDatabase::defaultRootID;
+        fields.mediaClass = kPhotoClass;
+        fields.mediaName = name;
+        fields.mediaPath = folder + u'/' + name;
+        fields.mediaType = 2;
+        fields.mediaDate = QDateTime::fromSecsSinceEpoch(1'600'000'000 + number, Qt::UTC);
+        ASSERT_TRUE(PCCoreDataMgr::sharedPCCoreDataMgr()->insertNewObject(fields));
+        ASSERT_TRUE(PCMediaDatabase::sharedPCMediaDatabase()->insertPhotoAlbumIDs(id, name, albumID));
+    }
+    void addAlbum(const QString& name, const QString& albumID, int photos)
+    {
+        const QString folder = homePath() + u'/' + name;
+        ASSERT_TRUE(PCMediaDatabase::sharedPCMediaDatabase()->createPhotoAlbum(name, albumID, 0, folder));
+        for (int i = 1; i <= photos; ++i)
+            addAlbumPhoto(albumID, folder, i);
+    }
+};
+
+TEST_F(GalleryRowLibraryTest, aRowShowsTwelveOfItsAlbumAndOffersTheOtherAlbums)
+{
+    auto presenter = OBLScriptedPresenter::install();
+    addAlbum(QStringLiteral("Trip"), QStringLiteral("album-trip"), 14);
+    addAlbum(QStringLiteral("Home"), QStringLiteral("album-home"), 1);
+    addAlbum(QStringLiteral("Zoo"), QStringLiteral("album-zoo"), 1);
+    save();
+    PCMediaCollection::sharedPCMediaCollection()->clearMediaCollection(1);
+
+    PCGroupArrayController controller;
+    controller.reloadGroup(PCGroupContent::TypeGalleryAlbum);
+    PCGroupContentPtr trip;
+    for (const auto& group : controller.content())
+        if (group->groupName() == QLatin1String("Trip"))
+            trip = group;
+    ASSERT_TRUE(trip);
+    EXPECT_EQ(trip->groupContensCount(), 14);
+
+    QWidget window;
+    window.resize(2400, 200);
+    auto row = OBLViewController::make<PCGroupViewItem>();
+    row->setRepresentedObject(trip);
+    row->view()->setParent(&window);
+    row->view()->setGeometry(0, 0, window.width(), 190);
+    window.show();
+    EXPECT_EQ(row->arrangedObjects().size(), PCGroupViewItem::StripLimit);
+    EXPECT_FALSE(row->viewAllButn()->isHidden());
+    EXPECT_EQ(row->countLabel()->text(), QStringLiteral("(14)"));
+
+    const auto menu = row->albumMenu(QStringLiteral("Trip"));
+    QStringList titles;
+    QList<int> tags;
+    for (QAction* action : menu->actions()) {
+        titles.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+        tags.append(action->data().toInt());
+    }
+    EXPECT_EQ(titles.mid(1), (QStringList{QStringLiteral("-"), QStringLiteral("Home"), QStringLiteral("Zoo")}));
+    EXPECT_EQ(tags.front(), 1000);
+    EXPECT_EQ(tags.mid(2), (QList<int>{1001, 1002}));
+}
+
+} // namespace
