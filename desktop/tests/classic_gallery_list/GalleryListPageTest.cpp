@@ -210,8 +210,10 @@ TEST_F(GalleryListPageTest, selectAlbumIdAndRecordsFollowRowOrder)
     const QVariantList records = page->getListItem().value_or(QVariantList());
     for (const QVariant& record : records)
         ids.append(record.toMap().value(QStringLiteral("PC_Media_ID")).toString());
-    EXPECT_EQ(ids, (QStringList{row(1)->arrangedObjects().at(0)->gallaryID(), row(1)->arrangedObjects().at(1)->gallaryID(),
-                                row(2)->arrangedObjects().at(1)->gallaryID()}))
+    const auto idAt = [this](int rowIndex, int itemIndex) {
+        return row(rowIndex)->arrangedObjects().at(itemIndex)->gallaryID();
+    };
+    EXPECT_EQ(ids, (QStringList{idAt(1, 0), idAt(1, 1), idAt(2, 1)}))
         << "row by row, each row in its own order";
 
     page->deactivate();
@@ -309,6 +311,40 @@ TEST_F(GalleryListPageTest, theGrabShowsTheOneSelectedItem)
     // The page's own ground is white.
     const QPoint below(shot.width() / 2, shot.height() - 4);
     EXPECT_TRUE(near(shot.pixel(below), qRgb(255, 255, 255)));
+}
+
+TEST_F(GalleryListPageTest, activationAfterAPhoneChangeTakesEveryItemsStatusFromThePool)
+{
+    struct Case
+    {
+        const char* name;
+        int albumState;
+        int timeState;
+        int expected; // the pool answers -1 without a usable phone
+    };
+    const std::vector<Case> cases = {
+        {"albums wait for states", PCGroupArrayController::StateMapStatus, PCGroupArrayController::StateClean, -1},
+        {"events wait for states", PCGroupArrayController::StateClean, PCGroupArrayController::StateMapStatus, -1},
+        {"nothing waits", PCGroupArrayController::StateClean, PCGroupArrayController::StateClean, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The items shown before the activation's reload.
+        PCGalleryContentList shown;
+        for (int i = 0; i < page->rowCount(); ++i)
+            if (PCGroupViewItem* r = row(i))
+                shown.append(r->arrangedObjects());
+        ASSERT_EQ(shown.size(), 9);
+        for (const auto& content : shown)
+            content->setGalleryMapStatus(1);
+        groups.setContentGalleryAlbumType(c.albumState);
+        groups.setContentGalleryTimeType(c.timeState);
+        page->activate();
+        QApplication::processEvents();
+        for (const auto& content : shown)
+            EXPECT_EQ(content->galleryMapStatus(), c.expected) << qPrintable(content->gallaryID());
+        EXPECT_EQ(page->rowCount(), 3);
+    }
 }
 
 TEST_F(GalleryListPageTest, leavingThePageDropsItsBackSteps)
