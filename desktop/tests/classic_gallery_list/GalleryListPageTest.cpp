@@ -9,6 +9,8 @@
 #include "PCMediaCollection.h"
 #include "PCMediaSelectionCenter.h"
 #include "PCNavigationCenter.h"
+#include "TemporaryEventStore.h"
+#include "OBLEventManager.h"
 
 #include <QApplication>
 #include <QDir>
@@ -345,6 +347,37 @@ TEST_F(GalleryListPageTest, activationAfterAPhoneChangeTakesEveryItemsStatusFrom
             EXPECT_EQ(content->galleryMapStatus(), c.expected) << qPrintable(content->gallaryID());
         EXPECT_EQ(page->rowCount(), 3);
     }
+}
+
+TEST_F(GalleryListPageTest, eventRowsShowTheirOwnItems)
+{
+    TemporaryEventStore events;
+    const auto photo = [](const QString& id, qint64 seconds) {
+        PCMediaFields fields;
+        fields.mediaID = id;
+        fields.mediaClass = kPhotoClass;
+        fields.mediaType = 2;
+        fields.mediaDate = QDateTime::fromSecsSinceEpoch(1'600'000'000 + seconds, Qt::UTC);
+        return PCMediaFile::initByFields(fields);
+    };
+    ASSERT_TRUE(events.addEvent(QStringLiteral("event-picnic"),
+                                {photo(QStringLiteral("album-beach-p1"), 1), photo(QStringLiteral("album-zoo-p2"), 2)},
+                                QStringLiteral("Picnic")));
+    page->reloadGroupList(PCGroupContent::TypeGalleryEvent);
+    QApplication::processEvents();
+    ASSERT_EQ(page->rowCount(), 1);
+    PCGroupViewItem* picnic = row(0);
+    ASSERT_TRUE(picnic);
+    EXPECT_EQ(picnic->representedObject()->groupUUID(), QStringLiteral("event-picnic"));
+    QStringList ids;
+    for (const auto& content : picnic->arrangedObjects())
+        ids.append(content->gallaryID());
+    ids.sort();
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("album-beach-p1"), QStringLiteral("album-zoo-p2")}));
+    click(0, 1);
+    EXPECT_EQ(page->selectAlbumId(), QStringLiteral("event-picnic"));
+    page.reset();
+    OBLEventManager::sharedOBLEventManager()->close();
 }
 
 TEST_F(GalleryListPageTest, leavingThePageDropsItsBackSteps)
