@@ -162,6 +162,8 @@ TEST_F(GalleryListPageTest, listsOneRowPerArrangedGroupInOrder)
         EXPECT_EQ(row(i)->arrangedObjects().size(), 3) << "a row shows its own group's items";
     EXPECT_EQ(page->selectAlbumId(), std::nullopt);
     EXPECT_EQ(page->getListItem(), QVariantList());
+    EXPECT_EQ(page->containerView()->itemSize(),
+              QSize(page->contentScrollView()->width(), PCGroupListViewController::RowHeight));
 }
 
 TEST_F(GalleryListPageTest, clicksLeaveTheSelectionInOneRow)

@@ -70,6 +70,8 @@ public:
     // The outlets, once the view is loaded.
     DCCollectionView* groupsCollectionView() const { return m_groupsCollectionView; }
     PCGroupContainerView* containerView() const { return m_containerView; }
+    // The rows scroll inside the collection view itself.
+    QAbstractScrollArea* contentScrollView() const { return m_groupsCollectionView; }
     // The row showing the arranged group at index, when it is visible.
     PCGroupViewItem* groupViewItemAt(int index) const;
     int rowCount() const;
