@@ -15,6 +15,7 @@
 #include "PCGroupContent.h"
 
 #include <QPointer>
+#include <QPushButton>
 
 #include <set>
 
