@@ -251,7 +251,12 @@ void DownloadManager::setNeighbours(Neighbours neighbours)
 QVariantMap DownloadManager::downloadFiles() const
 {
     const std::scoped_lock lock(d->mutex);
-    return d->downloadFiles;
+    // A copy of its own: the caller reads it on another thread while this
+    // manager changes its table, and a shared copy would leave the two
+    // deciding about one tree without the lock.
+    QVariantMap copy = d->downloadFiles;
+    copy.detach();
+    return copy;
 }
 
 void DownloadManager::setStatus(int status, const QString& forDevice)
