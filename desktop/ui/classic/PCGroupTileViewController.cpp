@@ -1,0 +1,329 @@
+#include "PCGroupTileViewController.h"
+
+#include "PCMediaSelectionCenter.h"
+
+#include <QMouseEvent>
+
+namespace {
+
+QVariantMap groupRecord(const PCGroupContent& group)
+{
+    const QString extend = group.groupGenre().isEmpty() ? group.groupUUID() : group.groupGenre();
+    return {
+        {QStringLiteral("PC_Group_Name"), group.groupName()},
+        {QStringLiteral("PC_Group_Type"), group.groupType()},
+        {QStringLiteral("PC_Group_Extend"), extend},
+        {QStringLiteral("PC_Group_ID"), group.groupUUID()},
+        {QStringLiteral("PC_Media_Type"), group.groupType()},
+        {QStringLiteral("PC_Media_Map_Status"), group.groupMapStatus()},
+    };
+}
+
+QList<int> selectedRowsOf(QItemSelectionModel* selection)
+{
+    QList<int> rows;
+    for (const QModelIndex& index : selection->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+} // namespace
+
+PCGroupTileViewController::PCGroupTileViewController()
+    : m_tileArrayController(std::make_unique<PCGroupArrayController>())
+{
+    PCGroupArrayController* controller = m_tileArrayController.get();
+    connect(controller, &QAbstractItemModel::modelReset, this, [this] { arrangedObjectsChanged(); });
+    connect(controller, &QAbstractItemModel::layoutChanged, this, [this] { arrangedObjectsChanged(); });
+    connect(controller, &QAbstractItemModel::rowsInserted, this, [this] { arrangedObjectsChanged(); });
+    connect(controller, &QAbstractItemModel::rowsRemoved, this, [this] { arrangedObjectsChanged(); });
+    connect(controller->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { selectionIndexesChanged(); });
+}
+
+PCGroupTileViewController::~PCGroupTileViewController()
+{
+    m_keyString.clear();
+    m_groupTileViewDelegate = nullptr;
+    if (m_tileCollectionView)
+        m_tileCollectionView->setCollectionDelegate(nullptr);
+    m_tileArrayController->selectionModel()->disconnect(this);
+    m_tileArrayController->disconnect(this);
+    m_tileArrayController->emptyGroups();
+}
+
+std::unique_ptr<QWidget> PCGroupTileViewController::loadView()
+{
+    auto view = std::make_unique<QWidget>();
+    view->resize(4 * tileSide + 20, 2 * tileSide + 20);
+    m_tileCollectionView = new DCCollectionView(view.get());
+    m_tileCollectionView->setStyleSheet(QStringLiteral("background: white"));
+    m_tileCollectionView->setCollectionDelegate(this);
+    m_tileCollectionView->setScrollView(m_tileCollectionView);
+    m_tileCollectionView->setGeometry(view->rect());
+    arrangedObjectsChanged();
+    return view;
+}
+
+void PCGroupTileViewController::arrangedObjectsChanged()
+{
+    const PCGroupContentList arranged = m_tileArrayController->arrangedObjects();
+    const bool countChanged = arranged.size() != m_shownGroups.size();
+    m_shownGroups = arranged;
+    if (m_tileCollectionView) {
+        QVariantList items;
+        for (qsizetype i = 0; i < m_shownGroups.size(); ++i)
+            items.append(QVariant::fromValue(i));
+        m_syncingSelection = true;
+        m_tileCollectionView->reloadDataWithItems(items, {}, false);
+        m_syncingSelection = false;
+        syncTileSelection();
+    }
+    if (countChanged && m_groupTileViewDelegate)
+        m_groupTileViewDelegate->groupTileViewContentUpdated(this, m_shownGroups);
+}
+
+void PCGroupTileViewController::selectionIndexesChanged()
+{
+    syncTileSelection();
+    qint64 count = 0;
+    const QVariantList records = selectedGroupArray(&count);
+    if (records.isEmpty())
+        return;
+    const QList<int> rows = selectedRowsOf(m_tileArrayController->selectionModel());
+    auto center = PCMediaSelectionCenter::sharedPCMediaSelectionCenter();
+    center->doAction([&] {
+        center->setSelectedMedia(records);
+        center->setFirstMediaIndex(rows.first());
+        center->setSelectedMediaCount(count);
+        center->setIsMediaSelected(true);
+        center->setIsGroup(true);
+        return true;
+    });
+}
+
+void PCGroupTileViewController::syncTileSelection()
+{
+    if (!m_tileCollectionView)
+        return;
+    const QList<int> rows = selectedRowsOf(m_tileArrayController->selectionModel());
+    m_syncingSelection = true;
+    m_tileCollectionView->selectItemsAtIndexes(rows);
+    m_syncingSelection = false;
+    for (int i = 0; i < m_shownGroups.size(); ++i)
+        if (PCTileViewItem* tile = tileAt(i))
+            tile->setSelected(rows.contains(i));
+}
+
+void PCGroupTileViewController::collectionViewSelectionChanged(DCCollectionView*)
+{
+    if (m_syncingSelection || !m_tileCollectionView)
+        return;
+    // A selection made on the grid itself (keys, rubber band) becomes the
+    // array controller's.
+    QItemSelection selection;
+    for (int row : m_tileCollectionView->selectionIndexes()) {
+        const QModelIndex index = m_tileArrayController->index(row, 0);
+        selection.select(index, index);
+    }
+    m_tileArrayController->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect
+                                                                   | QItemSelectionModel::Rows);
+}
+
+std::shared_ptr<OBLViewController> PCGroupTileViewController::collectionViewNewItemViewController(DCCollectionView*)
+{
+    auto tile = OBLViewController::make<PCTileViewItem>();
+    tile->setTileViewItemDelegate(this);
+    return tile;
+}
+
+void PCGroupTileViewController::collectionViewWillShowItem(DCCollectionView*, OBLViewController* controller,
+                                                           int index)
+{
+    auto* tile = qobject_cast<PCTileViewItem*>(controller);
+    if (!tile || index < 0 || index >= m_shownGroups.size())
+        return;
+    tile->setTileViewItemDelegate(this);
+    tile->setRepresentedObject(m_shownGroups.at(index));
+    tile->view();
+    tile->setSelected(m_tileArrayController->selectionModel()->isRowSelected(index));
+}
+
+PCTileViewItem* PCGroupTileViewController::tileAt(int index) const
+{
+    if (!m_tileCollectionView)
+        return nullptr;
+    return qobject_cast<PCTileViewItem*>(m_tileCollectionView->viewControllerForItem(index));
+}
+
+int PCGroupTileViewController::rowOf(const PCTileViewItem* item) const
+{
+    if (!item || !item->representedObject())
+        return -1;
+    return int(m_shownGroups.indexOf(item->representedObject()));
+}
+
+QVariantList PCGroupTileViewController::selectedGroupArray(qint64* count) const
+{
+    QVariantList records;
+    for (const PCGroupContentPtr& group : m_tileArrayController->selectedObjects()) {
+        if (!group)
+            continue;
+        records.append(groupRecord(*group));
+        if (count)
+            *count += group->groupContensCount();
+    }
+    return records;
+}
+
+qint64 PCGroupTileViewController::selectedGroupsContentsConunt() const
+{
+    qint64 count = 0;
+    selectedGroupArray(&count);
+    return count;
+}
+
+void PCGroupTileViewController::activate()
+{
+    PCMediaViewController::activate();
+    cancelSearch();
+    reloadGroupList(m_tileArrayController->groupType());
+    if (m_tileArrayController->groupType() == PCGroupContent::TypePlaylist)
+        orderGroupList(m_tileArrayController->groupOrderType());
+    setSelectNull();
+}
+
+void PCGroupTileViewController::deactivate()
+{
+    m_tileArrayController->selectionModel()->clearSelection();
+    cancelSearch();
+    PCMediaViewController::deactivate();
+}
+
+void PCGroupTileViewController::updateBackState(int state)
+{
+    setActivateStatus(state);
+}
+
+void PCGroupTileViewController::setFocus()
+{
+    if (m_tileCollectionView)
+        m_tileCollectionView->setFocus();
+}
+
+void PCGroupTileViewController::setSelectNull()
+{
+    m_tileArrayController->setSelectedObjects({});
+}
+
+void PCGroupTileViewController::reloadGroupList(qint64 type)
+{
+    m_tileArrayController->setKeyString(m_keyString);
+    m_tileArrayController->reloadGroup(type);
+    m_groupCount = m_tileArrayController->arrangedObjects().size();
+    arrangedObjectsChanged();
+}
+
+void PCGroupTileViewController::orderGroupList(qint64 orderType)
+{
+    m_tileArrayController->reorderGroup(orderType);
+    arrangedObjectsChanged();
+}
+
+void PCGroupTileViewController::orderGroupList()
+{
+    m_tileArrayController->reorderGroup();
+    arrangedObjectsChanged();
+}
+
+qint64 PCGroupTileViewController::orderType() const
+{
+    return m_tileArrayController->groupOrderType();
+}
+
+qint64 PCGroupTileViewController::groupType() const
+{
+    return m_tileArrayController->groupType();
+}
+
+void PCGroupTileViewController::refreshGroups()
+{
+    m_tileArrayController->refreshGroups();
+}
+
+void PCGroupTileViewController::refreshGroup(const QString& identifier)
+{
+    m_tileArrayController->refreshGroup(identifier);
+}
+
+void PCGroupTileViewController::refreshPlaylist(const QString& playlistUUID)
+{
+    m_tileArrayController->refreshPlaylist(playlistUUID);
+}
+
+void PCGroupTileViewController::searchMedia(const QString& text)
+{
+    m_keyString = text;
+    m_tileArrayController->searchMedia(text);
+    arrangedObjectsChanged();
+}
+
+bool PCGroupTileViewController::cancelSearch()
+{
+    if (m_keyString.isEmpty())
+        return true;
+    const qint64 type = m_tileArrayController->groupType();
+    switch (type) {
+    case PCGroupContent::TypeGalleryAlbum:
+    case PCGroupContent::TypeGalleryEvent:
+    case PCGroupContent::TypePlaylist:
+    case PCGroupContent::TypeMusicAlbum:
+    case PCGroupContent::TypeGenre:
+    case PCGroupContent::TypeArtist:
+        m_tileArrayController->setContent(m_tileArrayController->groupCache(type));
+        break;
+    default:
+        break;
+    }
+    m_tileArrayController->setSelectedObjects({});
+    m_tileArrayController->setFilterPredicate(std::nullopt);
+    m_keyString.clear();
+    orderGroupList();
+    return true;
+}
+
+void PCGroupTileViewController::contentViewClickWithShift(PCTileViewItem* item, QMouseEvent* event)
+{
+    const int row = rowOf(item);
+    if (row < 0)
+        return;
+    const Qt::KeyboardModifiers modifiers = event ? event->modifiers() : Qt::NoModifier;
+    QItemSelectionModel* selection = m_tileArrayController->selectionModel();
+    if (modifiers & Qt::ShiftModifier) {
+        itemClickWithShift(selection, row, modifiers, 2);
+        return;
+    }
+    itemClickWithShift(selection, row, modifiers, 2);
+    selection->select(m_tileArrayController->index(row, 0),
+                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void PCGroupTileViewController::tileViewExpand(PCTileViewItem* item, QMouseEvent*)
+{
+    if (m_groupTileViewDelegate && item && item->representedObject())
+        m_groupTileViewDelegate->groupTileViewExpand(this, item->representedObject());
+}
+
+void PCGroupTileViewController::tileViewRightClicked(PCTileViewItem* item, QMouseEvent*)
+{
+    const int row = rowOf(item);
+    if (row < 0)
+        return;
+    // A right click on a tile outside the selection selects it alone; the
+    // menu then acts on what is selected.
+    QItemSelectionModel* selection = m_tileArrayController->selectionModel();
+    if (!selection->isRowSelected(row))
+        selection->select(m_tileArrayController->index(row, 0),
+                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
