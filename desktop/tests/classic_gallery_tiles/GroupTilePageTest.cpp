@@ -6,7 +6,9 @@
 #include "OBLScriptedPresenter.h"
 #include "OBLTemporaryHome.h"
 #include "PCGroupTileViewController.h"
+#include "OBLNotificationCenter.h"
 #include "PCMediaSelectionCenter.h"
+#include "PCMusicContent.h"
 #include "PCSelectedView.h"
 
 #include <QApplication>
@@ -165,4 +167,27 @@ TEST_F(GroupTilePageTest, searchAndOrderGoThroughThePage)
     page->cancelSearch();
     EXPECT_TRUE(page->keyString().isEmpty());
     EXPECT_EQ(page->tileArrayController()->arrangedObjects().size(), 6);
+}
+
+TEST_F(GroupTilePageTest, aPlayingSongCountsAgainTheAlbumsOfItsNameOnly)
+{
+    // Music albums, two named "Bay"; the empty library counts no plays.
+    PCGroupContentList albums = makeAlbums();
+    albums[3]->setGroupName(QStringLiteral("Bay"));
+    for (const auto& album : albums) {
+        album->setGroupType(PCGroupContent::TypeMusicAlbum);
+        album->setGroupPlayCounts(99);
+    }
+    page->tileArrayController()->setGroupType(PCGroupContent::TypeMusicAlbum);
+    page->tileArrayController()->setContent(albums);
+
+    auto song = std::make_shared<PCMusicContent>();
+    song->setMusicUUID(QStringLiteral("S-1"));
+    song->setMusicAlbum(QStringLiteral("Bay"));
+    OBLNotificationCenter::defaultCenter()->post(
+        OBLNotification::make(QStringLiteral("PC_NOTIFICATION_MUSICPLAYING"), PCMusicContentPtr(song)));
+    // Every arranged group of the matched name counts again, the others not.
+    EXPECT_TRUE(until([&] { return albums[3]->groupPlayCounts() == 0 && albums[4]->groupPlayCounts() == 0; }));
+    EXPECT_EQ(albums[0]->groupPlayCounts(), 99);
+    EXPECT_EQ(albums[5]->groupPlayCounts(), 99);
 }

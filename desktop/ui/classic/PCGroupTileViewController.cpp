@@ -1,6 +1,11 @@
 #include "PCGroupTileViewController.h"
 
+#include "PCMediaDatabase.h"
 #include "PCMediaSelectionCenter.h"
+#include "PCMusicContent.h"
+
+#include <QCoreApplication>
+#include <QThreadPool>
 
 #include <QMouseEvent>
 
@@ -40,10 +45,15 @@ PCGroupTileViewController::PCGroupTileViewController()
     connect(controller, &QAbstractItemModel::rowsRemoved, this, [this] { arrangedObjectsChanged(); });
     connect(controller->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { selectionIndexesChanged(); });
+    m_playingObserver = OBLNotificationCenter::defaultCenter()->addObserver(
+        QStringLiteral("PC_NOTIFICATION_MUSICPLAYING"),
+        [this](const OBLNotification& notification) { playingMusicChanged(notification); },
+        OBLNotificationCenter::Delivery::MainThread);
 }
 
 PCGroupTileViewController::~PCGroupTileViewController()
 {
+    OBLNotificationCenter::defaultCenter()->removeObserver(m_playingObserver);
     m_keyString.clear();
     m_groupTileViewDelegate = nullptr;
     if (m_tileCollectionView)
@@ -326,4 +336,77 @@ void PCGroupTileViewController::tileViewRightClicked(PCTileViewItem* item, QMous
     if (!selection->isRowSelected(row))
         selection->select(m_tileArrayController->index(row, 0),
                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void PCGroupTileViewController::playingMusicChanged(const OBLNotification& notification)
+{
+    const PCMusicContentPtr* playing = std::any_cast<PCMusicContentPtr>(&notification.object());
+    if (!playing || !*playing)
+        return;
+    const qint64 type = m_tileArrayController->groupType();
+    if (type != PCGroupContent::TypePlaylist && type != PCGroupContent::TypeMusicAlbum
+        && type != PCGroupContent::TypeGenre && type != PCGroupContent::TypeArtist)
+        return;
+    // The arranged groups change on this thread while the search runs: the
+    // worker walks a copy of their names and identifiers taken here, and
+    // every result comes back to this thread queued.
+    QList<std::pair<QString, QString>> groups;
+    for (const PCGroupContentPtr& group : m_tileArrayController->arrangedObjects())
+        groups.append({group->groupName(), group->groupUUID()});
+    const PCMusicContent& song = **playing;
+    QString wanted;
+    if (type == PCGroupContent::TypeMusicAlbum)
+        wanted = song.musicAlbum();
+    else if (type == PCGroupContent::TypeGenre)
+        wanted = song.musicGenre();
+    else if (type == PCGroupContent::TypeArtist)
+        wanted = song.musicArtist();
+    const QString songID = song.musicUUID();
+    QPointer<PCGroupTileViewController> page(this);
+    QThreadPool::globalInstance()->start([page, groups, type, wanted, songID] {
+        QStringList matched;
+        if (type == PCGroupContent::TypePlaylist) {
+            const auto database = PCMediaDatabase::sharedPCMediaDatabase();
+            for (const auto& [name, identifier] : groups)
+                if (database->isMusicExisted(songID, identifier))
+                    matched.append(name);
+        } else {
+            for (const auto& [name, identifier] : groups) {
+                if (name == wanted) {
+                    matched.append(name);
+                    break;
+                }
+            }
+        }
+        if (matched.isEmpty())
+            return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [page, matched] {
+                if (!page)
+                    return;
+                for (const QString& name : matched)
+                    page->updateGroupPlayCount(name);
+                page->updateGroupFinished();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PCGroupTileViewController::updateGroupPlayCount(const QString& groupName)
+{
+    const bool byPlayCount = orderType() == 17;
+    for (const PCGroupContentPtr& group : m_tileArrayController->arrangedObjects()) {
+        if (group->groupName() != groupName)
+            continue;
+        group->refreshGroupPlayCount();
+        if (byPlayCount)
+            group->refreshGroupDescription();
+    }
+}
+
+void PCGroupTileViewController::updateGroupFinished()
+{
+    if (orderType() == 17)
+        orderGroupList();
 }

@@ -8,6 +8,7 @@
 //
 // Main thread only.
 #include "DCCollectionView.h"
+#include "OBLNotificationCenter.h"
 #include "PCGroupArrayController.h"
 #include "PCMediaViewController.h"
 #include "PCTileViewItem.h"
@@ -74,6 +75,12 @@ public:
     // Restores the full list and drops the key; the answer is not read.
     bool cancelSearch() override;
 
+    // Play counts: the groups that hold the song now playing count again;
+    // in play-count order the list is sorted again once.
+    void playingMusicChanged(const OBLNotification& notification);
+    void updateGroupPlayCount(const QString& groupName);
+    void updateGroupFinished();
+
     // The tile shown for an arranged group, if it is visible.
     PCTileViewItem* tileAt(int index) const;
 
@@ -99,6 +106,7 @@ private:
     void syncTileSelection();
     int rowOf(const PCTileViewItem* item) const;
 
+    OBLNotificationCenter::ObserverId m_playingObserver{};
     std::unique_ptr<PCGroupArrayController> m_tileArrayController;
     QPointer<DCCollectionView> m_tileCollectionView;
     PCGroupTileViewDelegate* m_groupTileViewDelegate = nullptr;
