@@ -9,6 +9,8 @@
 #include "OBLNotificationCenter.h"
 #include "PCMediaSelectionCenter.h"
 #include "PCMusicContent.h"
+#include "PCUpdateMedia.h"
+#include "QVThumbnailCache.h"
 #include "PCSelectedView.h"
 
 #include <QApplication>
@@ -80,6 +82,9 @@ protected:
     {
         page.reset();
         center->clearSelection();
+        const auto cache = QVThumbnailCache::sharedQVThumbnailCache();
+        cache->terminateLoadThumbnailOperations();
+        cache->waitForWrites();
         setImageNamedSource({});
         OBLHomeTest::TearDown();
     }
@@ -190,4 +195,16 @@ TEST_F(GroupTilePageTest, aPlayingSongCountsAgainTheAlbumsOfItsNameOnly)
     EXPECT_TRUE(until([&] { return albums[3]->groupPlayCounts() == 0 && albums[4]->groupPlayCounts() == 0; }));
     EXPECT_EQ(albums[0]->groupPlayCounts(), 99);
     EXPECT_EQ(albums[5]->groupPlayCounts(), 99);
+}
+
+TEST_F(GroupTilePageTest, onlyChangesOfItsOwnMediaReloadAGalleryAlbumPage)
+{
+    const QVariantList music{QVariant::fromValue(std::make_shared<PCUpdateMedia>(QStringLiteral("M-1"), 0))};
+    const QVariantList gallery{QVariant::fromValue(std::make_shared<PCUpdateMedia>(QStringLiteral("P-1"), 3))};
+    page->updateMedia(music, {}, music);
+    EXPECT_EQ(page->tileArrayController()->arrangedObjects().size(), 6);
+    // The (empty) library's albums replace the made-up ones.
+    page->updateMedia({}, gallery, {});
+    EXPECT_EQ(page->tileArrayController()->arrangedObjects().size(), page->groupCount());
+    EXPECT_NE(page->groupCount(), 6);
 }

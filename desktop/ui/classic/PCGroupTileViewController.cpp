@@ -3,6 +3,7 @@
 #include "PCMediaDatabase.h"
 #include "PCMediaSelectionCenter.h"
 #include "PCMusicContent.h"
+#include "PCUpdateMedia.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
@@ -409,4 +410,51 @@ void PCGroupTileViewController::updateGroupFinished()
 {
     if (orderType() == 17)
         orderGroupList();
+}
+
+void PCGroupTileViewController::updateMedia(const QVariantList& added, const QVariantList& removed,
+                                            const QVariantList& updated)
+{
+    const PCGroupContentList remembered = m_tileArrayController->selectedObjects();
+    const qint64 type = m_tileArrayController->groupType();
+    auto holds = [&](qint64 mediaType) {
+        for (const QVariantList* list : {&added, &removed, &updated})
+            for (const QVariant& value : *list)
+                if (const auto change = value.value<PCUpdateMediaPtr>(); change && change->mediaType() == mediaType)
+                    return true;
+        return false;
+    };
+    switch (type) {
+    case PCGroupContent::TypeGalleryAlbum:
+        if (!holds(3))
+            return;
+        reloadGroupList(type);
+        orderGroupList();
+        break;
+    case PCGroupContent::TypeRecentMusic:
+    case PCGroupContent::TypeMusicAlbum:
+    case PCGroupContent::TypeGenre:
+    case PCGroupContent::TypeArtist:
+    case PCGroupContent::TypeGenreAlbum:
+        if (!holds(0))
+            return;
+        reloadGroupList(type);
+        orderGroupList();
+        break;
+    case PCGroupContent::TypePlaylist:
+        if (!holds(0))
+            return;
+        refreshGroups();
+        orderGroupList();
+        break;
+    case PCGroupContent::TypeGalleryEvent:
+        reloadGroupList(type);
+        break;
+    default:
+        break;
+    }
+    m_tileArrayController->refreshContentToClean(type);
+    if (!m_keyString.isEmpty())
+        searchMedia(m_keyString);
+    m_tileArrayController->setSelectedObjects(remembered);
 }

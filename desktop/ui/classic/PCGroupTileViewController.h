@@ -75,6 +75,10 @@ public:
     // Restores the full list and drops the key; the answer is not read.
     bool cancelSearch() override;
 
+    // Library changes (PCUpdateMedia records): reloads or refreshes the
+    // groups when a change concerns the page's kind of media.
+    void updateMedia(const QVariantList& added, const QVariantList& removed, const QVariantList& updated) override;
+
     // Play counts: the groups that hold the song now playing count again;
     // in play-count order the list is sorted again once.
     void playingMusicChanged(const OBLNotification& notification);
