@@ -208,3 +208,15 @@ TEST_F(GroupTilePageTest, onlyChangesOfItsOwnMediaReloadAGalleryAlbumPage)
     EXPECT_EQ(page->tileArrayController()->arrangedObjects().size(), page->groupCount());
     EXPECT_NE(page->groupCount(), 6);
 }
+
+TEST_F(GroupTilePageTest, aStatusUpdateSelectsTheHoveredGroupAlone)
+{
+    click(0);
+    const PCGroupContentPtr hovered = page->tileArrayController()->arrangedObjects().at(3);
+    page->setMouseOverGroupContent(hovered);
+    page->updateMapStatus({});
+    EXPECT_EQ(page->tileArrayController()->selectedObjects(), PCGroupContentList{hovered});
+    ASSERT_EQ(center->selectedMedia().size(), 1);
+    EXPECT_EQ(center->selectedMedia().first().toMap().value(QStringLiteral("PC_Group_ID")).toString(),
+              hovered->groupUUID());
+}

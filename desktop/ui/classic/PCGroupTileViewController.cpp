@@ -9,6 +9,7 @@
 #include <QThreadPool>
 
 #include <QMouseEvent>
+#include <QScrollBar>
 
 namespace {
 
@@ -46,15 +47,28 @@ PCGroupTileViewController::PCGroupTileViewController()
     connect(controller, &QAbstractItemModel::rowsRemoved, this, [this] { arrangedObjectsChanged(); });
     connect(controller->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { selectionIndexesChanged(); });
-    m_playingObserver = OBLNotificationCenter::defaultCenter()->addObserver(
+    const auto center = OBLNotificationCenter::defaultCenter();
+    m_observers << center->addObserver(
         QStringLiteral("PC_NOTIFICATION_MUSICPLAYING"),
         [this](const OBLNotification& notification) { playingMusicChanged(notification); },
         OBLNotificationCenter::Delivery::MainThread);
+    const std::pair<const char*, void (PCGroupTileViewController::*)()> handlers[] = {
+        {"PC_NOTIFICATION_CREATEPLAYLIST", &PCGroupTileViewController::playlistCreated},
+        {"PC_NOTIFICATION_CREATEALBUM", &PCGroupTileViewController::albumCreated},
+        {"PC_NOTIFICATIONMERGEALBUM", &PCGroupTileViewController::musicAlbumMerged},
+        {"PC_NOTIFICATION_REMOVEMUSICFROMPLAYLIST", &PCGroupTileViewController::musicRemovedFromPlaylist},
+        {"PC_NOTIFICATION_REMOVEMUSICRECENT", &PCGroupTileViewController::musicRemoveRecent},
+    };
+    for (const auto& [name, handler] : handlers)
+        m_observers << center->addObserver(
+            QString::fromLatin1(name), [this, handler = handler](const OBLNotification&) { (this->*handler)(); },
+            OBLNotificationCenter::Delivery::MainThread);
 }
 
 PCGroupTileViewController::~PCGroupTileViewController()
 {
-    OBLNotificationCenter::defaultCenter()->removeObserver(m_playingObserver);
+    for (const OBLNotificationCenter::ObserverId id : std::as_const(m_observers))
+        OBLNotificationCenter::defaultCenter()->removeObserver(id);
     m_keyString.clear();
     m_groupTileViewDelegate = nullptr;
     if (m_tileCollectionView)
@@ -456,5 +470,107 @@ void PCGroupTileViewController::updateMedia(const QVariantList& added, const QVa
     m_tileArrayController->refreshContentToClean(type);
     if (!m_keyString.isEmpty())
         searchMedia(m_keyString);
+    m_tileArrayController->setSelectedObjects(remembered);
+}
+
+void PCGroupTileViewController::refreshMapStatus()
+{
+    m_tileArrayController->refreshMapStatus(m_tileArrayController->groupType());
+}
+
+void PCGroupTileViewController::refreshMapStatus(const PCGroupContentList& groups)
+{
+    m_tileArrayController->refreshMapStatus(groups, m_tileArrayController->groupType());
+}
+
+void PCGroupTileViewController::updateMapStatus(const QVariant&)
+{
+    // Events and the other types both refresh every group of the type.
+    refreshMapStatus();
+    if (m_mouseOverGroupContent) {
+        const PCGroupContentList selected = m_tileArrayController->selectedObjects();
+        if (selected.contains(m_mouseOverGroupContent)) {
+            // Set anew, so that the selection centre sees the new states.
+            m_tileArrayController->setSelectedObjects({});
+            m_tileArrayController->setSelectedObjects(selected);
+        } else {
+            m_tileArrayController->setSelectedObjects({m_mouseOverGroupContent});
+        }
+        m_mouseOverGroupContent.reset();
+    }
+    if (!m_keyString.isEmpty())
+        searchMedia(m_keyString);
+}
+
+void PCGroupTileViewController::updateWholeMapStatus()
+{
+    const int scrolled = m_tileCollectionView ? m_tileCollectionView->verticalScrollBar()->value() : 0;
+    const PCGroupContentList selected = m_tileArrayController->selectedObjects();
+    refreshMapStatus();
+    if (!m_keyString.isEmpty())
+        searchMedia(m_keyString);
+    m_tileArrayController->setSelectedObjects({});
+    m_tileArrayController->setSelectedObjects(selected);
+    if (m_tileCollectionView)
+        m_tileCollectionView->verticalScrollBar()->setValue(scrolled);
+    m_tileArrayController->refreshMapStatusToClean(m_tileArrayController->groupType());
+}
+
+void PCGroupTileViewController::playlistCreated()
+{
+    const PCGroupContentList remembered = m_tileArrayController->selectedObjects();
+    const qint64 type = m_tileArrayController->groupType();
+    if (type == PCGroupContent::TypeRecentMusic) {
+        reloadGroupList(type);
+        orderGroupList();
+    } else if (type == PCGroupContent::TypePlaylist) {
+        const std::optional<QString> filter = m_tileArrayController->filterPredicate();
+        m_tileArrayController->setFilterPredicate(std::nullopt);
+        m_tileArrayController->setContentMusicPlaylistType(PCGroupArrayController::StateRebuild);
+        reloadGroupList(type);
+        orderGroupList();
+        m_tileArrayController->setFilterPredicate(filter);
+    }
+    m_tileArrayController->setSelectedObjects(remembered);
+}
+
+void PCGroupTileViewController::albumCreated()
+{
+    if (m_tileArrayController->groupType() != PCGroupContent::TypeGalleryAlbum)
+        return;
+    const PCGroupContentList remembered = m_tileArrayController->selectedObjects();
+    const std::optional<QString> filter = m_tileArrayController->filterPredicate();
+    m_tileArrayController->setFilterPredicate(std::nullopt);
+    m_tileArrayController->setContentGalleryAlbumType(PCGroupArrayController::StateRebuild);
+    reloadGroupList(PCGroupContent::TypeGalleryAlbum);
+    orderGroupList();
+    m_tileArrayController->setFilterPredicate(filter);
+    m_tileArrayController->setSelectedObjects(remembered);
+}
+
+void PCGroupTileViewController::musicAlbumMerged()
+{
+    if (m_tileArrayController->groupType() != PCGroupContent::TypeMusicAlbum)
+        return;
+    const PCGroupContentList remembered = m_tileArrayController->selectedObjects();
+    m_tileArrayController->setContentMusicAlbumType(PCGroupArrayController::StateRebuild);
+    reloadGroupList(PCGroupContent::TypeMusicAlbum);
+    orderGroupList();
+    m_tileArrayController->setSelectedObjects(remembered);
+}
+
+void PCGroupTileViewController::musicRemovedFromPlaylist()
+{
+    if (m_tileArrayController->groupType() == PCGroupContent::TypePlaylist && orderType() == 17)
+        orderGroupList();
+}
+
+void PCGroupTileViewController::musicRemoveRecent()
+{
+    if (m_tileArrayController->groupType() != PCGroupContent::TypeRecentMusic)
+        return;
+    const PCGroupContentList remembered = m_tileArrayController->selectedObjects();
+    reloadGroupList(PCGroupContent::TypeRecentMusic);
+    orderGroupList();
     m_tileArrayController->setSelectedObjects(remembered);
 }

@@ -79,6 +79,22 @@ public:
     // groups when a change concerns the page's kind of media.
     void updateMedia(const QVariantList& added, const QVariantList& removed, const QVariantList& updated) override;
 
+    // On-phone states.
+    void refreshMapStatus();
+    void refreshMapStatus(const PCGroupContentList& groups);
+    void updateMapStatus(const QVariant& info) override;
+    void updateWholeMapStatus() override;
+    // The group whose tile indicator was used last; the next status update
+    // selects it.
+    void setMouseOverGroupContent(PCGroupContentPtr group) { m_mouseOverGroupContent = std::move(group); }
+
+    // Created and removed library items.
+    void playlistCreated();
+    void albumCreated();
+    void musicAlbumMerged();
+    void musicRemovedFromPlaylist();
+    void musicRemoveRecent();
+
     // Play counts: the groups that hold the song now playing count again;
     // in play-count order the list is sorted again once.
     void playingMusicChanged(const OBLNotification& notification);
@@ -110,7 +126,8 @@ private:
     void syncTileSelection();
     int rowOf(const PCTileViewItem* item) const;
 
-    OBLNotificationCenter::ObserverId m_playingObserver{};
+    QList<OBLNotificationCenter::ObserverId> m_observers;
+    PCGroupContentPtr m_mouseOverGroupContent;
     std::unique_ptr<PCGroupArrayController> m_tileArrayController;
     QPointer<DCCollectionView> m_tileCollectionView;
     PCGroupTileViewDelegate* m_groupTileViewDelegate = nullptr;
