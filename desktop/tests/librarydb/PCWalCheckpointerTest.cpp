@@ -26,6 +26,9 @@ qint64 rowCount(VLDatabase& db)
 void makeTable(VLDatabase& db, const QString& path)
 {
     ASSERT_TRUE(db.open(path));
+    // As the stores' own connections: the thread's connection reads the log
+    // index when it starts, which a write lock taken that moment waits out.
+    db.setBusyTimeout(30000);
     ASSERT_TRUE(db.executeStatements(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
                                                     "CREATE TABLE rows (id TEXT PRIMARY KEY, body TEXT)")));
 }
