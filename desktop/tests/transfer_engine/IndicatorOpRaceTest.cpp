@@ -25,6 +25,10 @@ TEST_F(IndicatorOpRaceTest, everyTaskRunsOnce)
     int generation = 0;
     // Set when a sender waited in vain (tasks lost, no operation left to
     // pause): the rest goes without waiting, and the counts below tell.
+    // Without a lost task every wait below ends by an event; the bound only
+    // ends a run that lost one, so it is far above what a loaded machine
+    // under a sanitizer needs.
+    constexpr auto lostTaskBound = std::chrono::seconds(120);
     bool stalled = false;
     // Each operation that found no task left waits there until another
     // hand-over has come (or all have); the senders hand over while an
@@ -36,7 +40,7 @@ TEST_F(IndicatorOpRaceTest, everyTaskRunsOnce)
         atEnd = true;
         changed.notify_all();
         const int seen = handedOver;
-        changed.wait_for(held, std::chrono::seconds(5), [&] { return handedOver > seen || handedOver == total; });
+        changed.wait_for(held, lostTaskBound, [&] { return handedOver > seen || handedOver == total; });
         atEnd = false;
     });
 
@@ -48,7 +52,7 @@ TEST_F(IndicatorOpRaceTest, everyTaskRunsOnce)
                 {
                     // At most one hand-over of each sender per pause.
                     std::unique_lock held(lock);
-                    if (!changed.wait_for(held, std::chrono::seconds(2), [&] {
+                    if (!changed.wait_for(held, lostTaskBound, [&] {
                             return stalled || (atEnd && generation != used) || handedOver == 0;
                         }))
                         stalled = true;
