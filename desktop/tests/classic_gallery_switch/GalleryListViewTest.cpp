@@ -7,6 +7,7 @@
 #include "OBLNotificationCenter.h"
 #include "PCGalleryListViewController.h"
 #include "PCGroupArrayController.h"
+#include "PCMediaCollection.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -21,6 +22,7 @@ protected:
     void SetUp() override
     {
         GallerySwitchTest::SetUp();
+        PCMediaCollection::sharedPCMediaCollection()->clearMediaCollection(1);
         addAlbum(QStringLiteral("Café de Flore"), QStringLiteral("album-flore"), 3);
         addAlbum(QStringLiteral("cafe racer"), QStringLiteral("album-racer"), 2);
         addAlbum(QStringLiteral("Élan"), QStringLiteral("album-elan"), 2);
