@@ -5,8 +5,11 @@
 #include "GallerySwitchTestSupport.h"
 #include "mappool/MapPoolTestSupport.h"
 
+#include "OBLEventManager.h"
+#include "OBLEventMapPool.h"
 #include "PCGalleryListViewController.h"
 #include "PCGroupArrayController.h"
+#include "TemporaryEventStore.h"
 
 #include <QTest>
 
@@ -186,6 +189,55 @@ TEST_F(GalleryListMapStatusTest, setsCombineTheirMembersStatesAndPlainItemsReadT
     strip->setCollectionDelegate(stripDelegate);
     EXPECT_EQ(page->getRemoveListItems().value(), PCGalleryContentList{shown.at(0)});
     EXPECT_EQ(page->getAddListItems().value(), PCGalleryContentList{shown.at(1)});
+}
+
+TEST_F(GalleryListMapStatusTest, anEventRowReadsItsItemsWithinItsOwnEvent)
+{
+    TemporaryEventStore events;
+    const auto record = [](const QString& id, qint64 seconds) {
+        PCMediaFields fields;
+        fields.mediaID = id;
+        fields.mediaClass = kPhotoClass;
+        fields.mediaType = 2;
+        fields.mediaDate = QDateTime::fromSecsSinceEpoch(1'600'000'000 + seconds, Qt::UTC);
+        return PCMediaFile::initByFields(fields);
+    };
+    ASSERT_TRUE(events.addEvent(QStringLiteral("event-trip"), {record(on1, 1), record(off, 3)},
+                                QStringLiteral("Trip day")));
+    page->reloadGroupList(PCGroupContent::TypeGalleryEvent);
+    settle();
+    ASSERT_EQ(page->rowCount(), 1);
+    PCGroupViewItem* row = page->groupViewItemAt(0);
+    ASSERT_TRUE(row);
+    ASSERT_EQ(row->representedObject()->groupUUID(), QStringLiteral("event-trip"));
+    const PCGalleryContentList items = row->arrangedObjects();
+    ASSERT_EQ(items.size(), 2);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> prepare;
+        QHash<QString, int> states;
+    };
+    const auto eventPool = OBLEventMapPool::sharedOBLEventMapPool();
+    const std::vector<Case> cases = {
+        {"the event pool off: no state, whatever the state pool says",
+         [&] { eventPool->clear(); }, {{on1, -2}, {off, -2}}},
+        {"the event pool on: items without a state of their own in the event take the state pool's",
+         [&] { eventPool->updateAllEventsMapStatus(phone); }, {{on1, 1}, {off, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        page->updateWholeMapStatus();
+        settle();
+        for (const PCGalleryContentPtr& content : items)
+            EXPECT_EQ(content->galleryMapStatus(), c.states.value(content->gallaryID(), 99))
+                << qPrintable(content->gallaryID());
+    }
+    eventPool->clear();
+    page.reset();
+    OBLEventManager::sharedOBLEventManager()->close();
 }
 
 } // namespace

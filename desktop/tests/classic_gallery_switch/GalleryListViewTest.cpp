@@ -221,6 +221,14 @@ TEST_F(GalleryListViewTest, aStatusChangeSelectsTheHoveredItemAloneAndKeepsTheSc
     EXPECT_TRUE(row(0)->selectionIndexes().empty());
     EXPECT_EQ(row(1)->selectionIndexes(), std::set<qint64>{2});
     EXPECT_EQ(item->galleryMapStatus(), -1) << "read again from the pool: no phone";
+
+    // A full refresh keeps the place too, also with a search to apply again.
+    page->searchMedia(QStringLiteral("a"));
+    settle();
+    scroller->setValue(50);
+    page->updateWholeMapStatus();
+    settle();
+    EXPECT_EQ(scroller->value(), 50);
 }
 
 } // namespace
