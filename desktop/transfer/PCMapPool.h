@@ -20,6 +20,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -54,6 +55,7 @@ struct PCPartialMapChange
     // on-phone pool's record with items, or the event pool's dictionary.
     static bool holdsItems(const std::any& object);
 };
+Q_DECLARE_METATYPE(PCMapItem)
 
 class PCMapPool
 {

@@ -91,6 +91,8 @@ class PCMainWindow : public QMainWindow,
 {
     Q_OBJECT
 public:
+    // The object of a notification read as a dictionary or a list.
+    static QVariant notificationObject(const OBLNotification& notification);
     using PCSyncDevicePtr = std::shared_ptr<PCSyncDevice>;
 
     static constexpr int initialWidth = 1100;
@@ -551,8 +553,6 @@ private:
     bool m_isAppTerminated = false;
 
     void dockProgressBar();
-    // The object of a notification read as a dictionary or a list.
-    static QVariant notificationObject(const OBLNotification& notification);
     QString remainingTaskTitle(qsizetype waiting) const;
     void removeProgressBar();
     // The strip's Stop runs here, off the main thread; joined at quit.

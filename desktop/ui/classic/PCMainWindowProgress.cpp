@@ -19,6 +19,7 @@
 #include "PCGalleryViewController.h"
 #include "PCGracenoteContext.h"
 #include "PCLogControl.h"
+#include "PCMapPool.h"
 #include "PCMediaMonitor.h"
 #include "PCMediaMovieThumbnailQueue.h"
 #include "PCMediaTaskQueue.h"
@@ -112,6 +113,19 @@ QVariant PCMainWindow::notificationObject(const OBLNotification& notification)
         return *number;
     if (const auto* number = std::any_cast<qint64>(&object))
         return *number;
+    // The on-phone pool's partial change reaches the pages as the dictionary
+    // they read, its items kept as they were handed in.
+    if (const auto* change = std::any_cast<PCPartialMapChange>(&object)) {
+        const auto listed = [](const QList<PCMapItem>& items) {
+            QVariantList list;
+            list.reserve(items.size());
+            for (const PCMapItem& item : items)
+                list.append(QVariant::fromValue(item));
+            return list;
+        };
+        return QVariantMap{{QStringLiteral("updateArray"), listed(change->updateArray)},
+                           {QStringLiteral("relatedUpdateArray"), listed(change->relatedUpdateArray)}};
+    }
     return {};
 }
 
