@@ -321,7 +321,7 @@ void PCGroupTileViewController::playMedia()
     const qint64 type = m_tileArrayController->groupType();
     const QVariantList selected = selectedGroupArray();
     if (!selected.isEmpty()) {
-        operation->playMusicGroup(selected, true);
+        operation->playMusicGroup(libraryGroupRecords(selected), true);
         if (type == PCGroupContent::TypeRecentMusic)
             refreshGroups();
         return;
@@ -337,7 +337,7 @@ void PCGroupTileViewController::playMedia()
                                  {QStringLiteral("PC_Group_ID"), group->groupUUID()}});
     }
     // The recently played list is played as it is, not made recent again.
-    operation->playMusicGroup(every, type != PCGroupContent::TypeRecentMusic);
+    operation->playMusicGroup(libraryGroupRecords(every), type != PCGroupContent::TypeRecentMusic);
 }
 
 void PCGroupTileViewController::searchMedia(const QString& text)

@@ -9,7 +9,6 @@
 // Main thread only.
 #include "DCCollectionView.h"
 #include "OBLNotificationCenter.h"
-#include "PCEventListWindowController.h"
 #include "PCGroupArrayController.h"
 #include "PCMediaOperation.h"
 #include "PCMediaViewController.h"
@@ -20,6 +19,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+class PCEventListWindowController;
 class PCGroupTileViewController;
 class QAction;
 class QKeyEvent;
@@ -38,8 +38,7 @@ public:
 class PCGroupTileViewController : public PCMediaViewController,
                                   public PCTileViewItemDelegate,
                                   public DCCollectionViewDelegate,
-                                  public DCCollectionViewOwner,
-                                  public PCEventListWindowControllerDelegate
+                                  public DCCollectionViewOwner
 {
     Q_OBJECT
 public:
@@ -171,11 +170,9 @@ public:
     static QString uniqueEventName(const QStringList& names);
     PCEventListWindowController* eventListWindowController() const { return m_eventListWindowController.get(); }
 
-    // PCEventListWindowControllerDelegate
-    bool answersEventMergeOrSplit() const override { return true; }
-    void eventMergeOrSplit(PCEventListWindowController* list, const PCGroupContentPtr& groupContent) override;
-    bool answersEventNew() const override { return true; }
-    void eventNew(PCEventListWindowController* list) override;
+    // The event list window's OK and New (through its delegate).
+    void eventMergeOrSplit(PCEventListWindowController* list, const PCGroupContentPtr& groupContent);
+    void eventNew(PCEventListWindowController* list);
 
     // PCTileViewItemDelegate
     void contentViewClickWithShift(PCTileViewItem* item, QMouseEvent* event) override;
@@ -202,6 +199,11 @@ protected:
     std::unique_ptr<QWidget> loadView() override;
 
 private:
+    // The library reads group records in its own numbering (0 artist or
+    // album folder, 1 album or event, 3 playlist, 4 genre): the page's
+    // records and types as it reads them.
+    static QVariantList libraryGroupRecords(const QVariantList& records);
+    static int libraryMusicGroupType(qint64 type);
     void removeBackSteps();
     // The selected groups leave the grid (and the type's cache, for the
     // music types that keep one); the rows they had.
@@ -234,7 +236,9 @@ private:
     qint64 m_groupCount = 0;
     QString m_keyString;
     QString m_newEventName;
+    class EventListOpener;
     std::shared_ptr<PCEventListWindowController> m_eventListWindowController;
+    std::shared_ptr<EventListOpener> m_eventListOpener;
     std::unique_ptr<QMenu> m_lastContextMenu;
     bool m_syncingSelection = false;
 };

@@ -14,6 +14,7 @@
 #include "OBLUserDefaults.h"
 #include "PCLogControl.h"
 #include "PCMediaFile.h"
+#include "PCEventListWindowController.h"
 #include "PCNewAlbumWindowController.h"
 #include "QVMessageBox.h"
 
@@ -50,6 +51,28 @@ bool skipsEventLinkWarning()
 }
 
 } // namespace
+
+// The event list window's delegate: the page, while it lives.
+class PCGroupTileViewController::EventListOpener : public QObject, public PCEventListWindowControllerDelegate
+{
+public:
+    explicit EventListOpener(PCGroupTileViewController* page) : m_page(page) {}
+    bool answersEventMergeOrSplit() const override { return true; }
+    void eventMergeOrSplit(PCEventListWindowController* list, const PCGroupContentPtr& groupContent) override
+    {
+        if (m_page)
+            m_page->eventMergeOrSplit(list, groupContent);
+    }
+    bool answersEventNew() const override { return true; }
+    void eventNew(PCEventListWindowController* list) override
+    {
+        if (m_page)
+            m_page->eventNew(list);
+    }
+
+private:
+    QPointer<PCGroupTileViewController> m_page;
+};
 
 QVariantMap PCGroupTileViewController::selectedEventGroupArray() const
 {
@@ -120,7 +143,9 @@ void PCGroupTileViewController::openEventlist()
     m_eventListWindowController.reset();
     auto window = std::make_shared<PCEventListWindowController>(QStringLiteral("PCEventListWindowController"));
     m_eventListWindowController = window;
-    window->setEventlistDelegate(this);
+    if (!m_eventListOpener)
+        m_eventListOpener = std::make_shared<EventListOpener>(this);
+    window->setEventlistDelegate(m_eventListOpener.get());
     window->setArrayController(candidates);
     window->runModal();
     if (m_eventListWindowController == window)
@@ -263,7 +288,8 @@ bool PCGroupTileViewController::removeEventGroup(const QVariantMap& selection)
         showEventsBusy();
         return false;
     }
-    PCMediaOperation::sharedPCMediaOperation()->removingGalleryGroup(groups, answer == eventAnswerKeep);
+    PCMediaOperation::sharedPCMediaOperation()->removingGalleryGroup(libraryGroupRecords(groups),
+                                                                     answer == eventAnswerKeep);
     if (!OBLEventManager::sharedOBLEventManager()->removeEvents(eventIDs))
         PCLogControl::outputLog("events not removed:%s", qPrintable(eventIDs.join(u',')));
     return true;

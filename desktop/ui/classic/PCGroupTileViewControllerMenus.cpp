@@ -23,6 +23,7 @@
 #include "VLPredicate.h"
 
 #include <QAction>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -74,6 +75,38 @@ QString tileMediaIDOf(const PCMediaFile& file)
 }
 
 } // namespace
+
+QVariantList PCGroupTileViewController::libraryGroupRecords(const QVariantList& records)
+{
+    static const QHash<qint64, int> libraryTypes = {
+        {PCGroupContent::TypeGalleryAlbum, 0}, {PCGroupContent::TypeGalleryEvent, 1},
+        {PCGroupContent::TypePlaylist, 3},     {PCGroupContent::TypeMusicAlbum, 1},
+        {PCGroupContent::TypeGenre, 4},        {PCGroupContent::TypeArtist, 0},
+    };
+    QVariantList converted;
+    for (const QVariant& entry : records) {
+        QVariantMap record = entry.toMap();
+        const qint64 type = record.value(QStringLiteral("PC_Group_Type")).toLongLong();
+        if (libraryTypes.contains(type))
+            record.insert(QStringLiteral("PC_Group_Type"), libraryTypes.value(type));
+        converted.append(record);
+    }
+    return converted;
+}
+
+int PCGroupTileViewController::libraryMusicGroupType(qint64 type)
+{
+    switch (type) {
+    case PCGroupContent::TypeMusicAlbum:
+        return 1;
+    case PCGroupContent::TypeGenre:
+        return 4;
+    case PCGroupContent::TypeArtist:
+        return 0;
+    default:
+        return int(type);
+    }
+}
 
 // --- Menus -------------------------------------------------------------------
 
@@ -225,7 +258,7 @@ std::unique_ptr<QMenu> PCGroupTileViewController::phoneMenu()
 
 void PCGroupTileViewController::playGroup()
 {
-    PCMediaOperation::sharedPCMediaOperation()->playMusicGroup(selectedGroupArray(), true);
+    PCMediaOperation::sharedPCMediaOperation()->playMusicGroup(libraryGroupRecords(selectedGroupArray()), true);
 }
 
 void PCGroupTileViewController::getInfo()
@@ -299,7 +332,7 @@ void PCGroupTileViewController::removeSelection()
     bool removed = false;
     switch (type) {
     case PCGroupContent::TypeGalleryAlbum:
-        removed = operation->removeGalleryGroup(records);
+        removed = operation->removeGalleryGroup(libraryGroupRecords(records));
         break;
     case PCGroupContent::TypeGalleryEvent:
         // Events go with their items: the key and the menu both.
@@ -312,7 +345,7 @@ void PCGroupTileViewController::removeSelection()
     case PCGroupContent::TypeGenre:
     case PCGroupContent::TypeArtist:
     case PCGroupContent::TypeGenreAlbum:
-        removed = operation->removeMusicGroup(records, int(type));
+        removed = operation->removeMusicGroup(libraryGroupRecords(records), libraryMusicGroupType(type));
         break;
     default:
         break;
@@ -548,7 +581,8 @@ void PCGroupTileViewController::tileViewPlay(PCTileViewItem* item, QMouseEvent*)
         // The first recently played group is the one playing: playing it
         // again does not make it recent again.
         const bool addRecent = !(type == PCGroupContent::TypeRecentMusic && row == 0);
-        PCMediaOperation::sharedPCMediaOperation()->playMusicGroup(selectedGroupArray(), addRecent);
+        PCMediaOperation::sharedPCMediaOperation()->playMusicGroup(libraryGroupRecords(selectedGroupArray()),
+                                                                   addRecent);
     }
     if (type == PCGroupContent::TypeRecentMusic)
         refreshGroups();
