@@ -9,8 +9,17 @@
 #include "OBLScriptedPresenter.h"
 #include "OBLTemporaryHome.h"
 #include "PCGroupTileViewController.h"
+#include "PCCoreDataMgr.h"
+#include "PCMediaCollection.h"
+#include "PCMediaDatabase.h"
+#include "PCMediaFile.h"
 #include "PCMediaSelectionCenter.h"
 #include "QVThumbnailCache.h"
+#include "VLPredicate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -46,6 +55,31 @@ inline PCGroupContentPtr makeGroup(qint64 type, const QString& name, const QStri
     group->setGroupContensCount(count);
     group->setGroupMapStatus(mapStatus);
     return group;
+}
+
+// A library photo with a real file at that path; its record.
+inline PCMediaFilePtr addPhoto(const QString& id, const QString& path, const QDateTime& taken = {})
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    EXPECT_TRUE(image.save(path, "JPEG"));
+    PCMediaFields fields;
+    fields.mediaID = id;
+    fields.mediaClass = QStringLiteral("object.item.imageItem.photo");
+    fields.mediaPath = path;
+    fields.mediaName = QFileInfo(path).completeBaseName();
+    fields.mediaSize = QFileInfo(path).size();
+    if (taken.isValid())
+        fields.mediaOriginalDate = taken;
+    fields.mediaRootID = PCMediaDatabase::defaultRootID;
+    fields.mediaParentID = PCMediaDatabase::defaultRootID;
+    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+    EXPECT_TRUE(store->insertNewObject(fields));
+    EXPECT_TRUE(store->save(nullptr, nullptr));
+    const auto found = store->fetchMediaFiles(store->getManagedObjectContextForCurrentThread(),
+                                              VLPredicate::equal(QStringLiteral("mediaID"), id));
+    return found.isEmpty() ? nullptr : found.first();
 }
 
 // Every notification of these names, in order, with its object.
@@ -89,6 +123,7 @@ protected:
             return image;
         });
         PCMediaSelectionCenter::sharedPCMediaSelectionCenter()->clearSelection();
+        clearCollections();
         page = OBLViewController::make<PCGroupTileViewController>();
         page->view()->show();
     }
@@ -100,7 +135,15 @@ protected:
         cache->terminateLoadThumbnailOperations();
         cache->waitForWrites();
         setImageNamedSource({});
+        clearCollections();
         OBLHomeTest::TearDown();
+    }
+    // The library's cached item lists outlive a case's home.
+    static void clearCollections()
+    {
+        const auto collection = PCMediaCollection::sharedPCMediaCollection();
+        collection->clearMediaCollection(0);
+        collection->clearMediaCollection(1);
     }
 
     // The groups as a reload leaves them: the type's cache and the content.
