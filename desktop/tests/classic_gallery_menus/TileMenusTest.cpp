@@ -8,6 +8,7 @@
 #include "OBLSingleton.h"
 #include "OBLTaskQueue.h"
 #include "PCCoreDataMgr.h"
+#include "PCMediaCollection.h"
 #include "PCMediaDatabase.h"
 #include "PCMediaFile.h"
 #include "PCMusicContent.h"
@@ -18,6 +19,13 @@
 #include <mutex>
 
 using namespace tilemenustest;
+
+void clearLibraryCollections()
+{
+    const auto collection = PCMediaCollection::sharedPCMediaCollection();
+    collection->clearMediaCollection(0);
+    collection->clearMediaCollection(1);
+}
 
 namespace {
 

@@ -2,6 +2,7 @@
 // What the tile page's menu and action tests share: a temporary home with
 // the real library stores, the scripted presenter, a tile page shown
 // offscreen with groups of one type, and readers of the menus it builds.
+#include "LibraryCollections.h"
 #include "NSImage_Utility.h"
 #include "OBLLocalization.h"
 #include "OBLNotification.h"
@@ -10,7 +11,6 @@
 #include "OBLTemporaryHome.h"
 #include "PCGroupTileViewController.h"
 #include "PCCoreDataMgr.h"
-#include "PCMediaCollection.h"
 #include "PCMediaDatabase.h"
 #include "PCMediaFile.h"
 #include "PCMediaSelectionCenter.h"
@@ -138,13 +138,7 @@ protected:
         clearCollections();
         OBLHomeTest::TearDown();
     }
-    // The library's cached item lists outlive a case's home.
-    static void clearCollections()
-    {
-        const auto collection = PCMediaCollection::sharedPCMediaCollection();
-        collection->clearMediaCollection(0);
-        collection->clearMediaCollection(1);
-    }
+    static void clearCollections() { clearLibraryCollections(); }
 
     // The groups as a reload leaves them: the type's cache and the content.
     void show(qint64 type, const PCGroupContentList& groups)
