@@ -10,6 +10,8 @@
 #include "OBLEventEditGate.h"
 #include "OBLEventManager.h"
 #include "OBLManualEvent.h"
+#include "OBLUserDefaults.h"
+#include "OBLEventDBManager.h"
 #include "PCEventListWindowController.h"
 #include "PCStdButton.h"
 
@@ -267,4 +269,34 @@ TEST_F(classicTileEvents, deletingGalleryAlbumsRemovesTheirPhotosWithOrWithoutTh
     EXPECT_TRUE(store->fetchMediaFiles(store->getManagedObjectContextForCurrentThread(),
                                        VLPredicate::equal(QStringLiteral("mediaID"), QStringLiteral("photo-2")))
                     .isEmpty());
+}
+
+TEST_F(classicTileEvents, anEventMirroredOnAPhoneChangesOnlyAfterTheWarningUnlessItIsSwitchedOff)
+{
+    ASSERT_TRUE(OBLEventDBManager::sharedOBLEventDBManager()->addLocalEvent(events[2], QStringLiteral("snapshot"), QStringLiteral("PHONE-1"),
+                                                                           QStringLiteral("REMOTE-1")));
+    const QString warning = text("Apply_change_event");
+    Posted posted({QStringLiteral("PC_NOTIFICATION_MERGE_EVENT"), QStringLiteral("PC_NOTIFICATION_RENAME_EVENT")});
+    select({0});
+    presenter->answer(warning, 0);
+    page->mergeMediaToEvent(events[2], false);
+    EXPECT_TRUE(posted.entries.isEmpty());
+    EXPECT_EQ(shownKeys(), QStringList{warning});
+    select({2});
+    page->eventRename(); // cancelled before the name window
+    EXPECT_EQ(shownKeys(), (QStringList{warning, warning}));
+
+    select({0});
+    presenter->answer(warning, 1);
+    page->mergeMediaToEvent(events[2], false);
+    EXPECT_EQ(posted.names(), QStringList{"PC_NOTIFICATION_MERGE_EVENT"});
+
+    // Switched off: no warning at all.
+    OBLUserDefaults::setObject(QStringLiteral("Event_SaveMessage"), 1);
+    select({1});
+    page->mergeMediaToEvent(events[2], false);
+    EXPECT_EQ(shownKeys().size(), 3);
+    EXPECT_EQ(posted.names().size(), 2);
+    EXPECT_EQ(event(events[2])->itemCount(), 4);
+    OBLUserDefaults::removeObject(QStringLiteral("Event_SaveMessage"));
 }
