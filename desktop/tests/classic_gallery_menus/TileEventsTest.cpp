@@ -252,8 +252,8 @@ TEST_F(classicTileEvents, deletingGalleryAlbumsRemovesTheirPhotosWithOrWithoutTh
 
     presenter->answer(text("DELETE_FILE_WARN"), 1);
     select({0});
-    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    page->collectionViewKeyDown(&del);
+    // The key as the grid hands it on.
+    QTest::keyClick(page->tileCollectionView(), Qt::Key_Delete);
     EXPECT_FALSE(QFile::exists(path1));
     EXPECT_EQ(shownNames(), QStringList{"Peaks"});
     EXPECT_EQ(page->groupCount(), 1);

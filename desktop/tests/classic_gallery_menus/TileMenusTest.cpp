@@ -12,6 +12,7 @@
 #include "PCMediaDatabase.h"
 #include "PCMediaFile.h"
 #include "PCMusicContent.h"
+#include "OBLUserDefaults.h"
 #include "PCNavigationCenter.h"
 
 #include <QKeyEvent>
@@ -278,4 +279,19 @@ TEST_F(classicTileMenus, playWithNothingSelectedPlaysEveryGroupInArrangedOrder)
     page->playMedia();
     ASSERT_EQ(posted.entries.size(), 1);
     EXPECT_EQ(played(), (QStringList{"s-1", "s-3"}));
+}
+
+TEST_F(classicTileMenus, sendingAnEventFromItsIndicatorFirstShowsTheCopyNoticeUnlessSwitchedOff)
+{
+    show(PCGroupContent::TypeGalleryEvent, {makeGroup(PCGroupContent::TypeGalleryEvent, QStringLiteral("Rome"), "E-1",
+                                                      1, PCGroupContent::MapNotOnPhone)});
+    ASSERT_TRUE(until([&] { return page->tileAt(0) != nullptr; }));
+    const QString notice = text("Gallery_Event_Copy_Body");
+    presenter->answer(notice, 1);
+    page->tileViewItemAddToDevice(page->tileAt(0));
+    EXPECT_EQ(shownKeys(), QStringList{notice});
+    OBLUserDefaults::setObject(QStringLiteral("Event_SENDTOPHONE"), 1);
+    page->tileViewItemAddToDevice(page->tileAt(0));
+    EXPECT_EQ(shownKeys(), QStringList{notice});
+    OBLUserDefaults::removeObject(QStringLiteral("Event_SENDTOPHONE"));
 }
