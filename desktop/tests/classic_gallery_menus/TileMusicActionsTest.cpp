@@ -22,9 +22,10 @@ public:
     QList<QList<int>> updates;
 };
 
-PCMediaFilePtr addSong(const QString& home, const QString& id, const QString& album, const QString& genre)
+PCMediaFilePtr addSong(const QString& home, const QString& id, const QString& album, const QString& genre,
+                       const QString& extension = QStringLiteral("mp3"))
 {
-    const QString path = home + QStringLiteral("/Music/") + id + QStringLiteral(".mp3");
+    const QString path = home + QStringLiteral("/Music/") + id + u'.' + extension;
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -177,4 +178,46 @@ TEST_F(classicTileMusic, aPhoneStillConnectingGetsItsBoxAndNothingIsSent)
     page->tileArrayController()->selectedObjects().first()->setGroupMapStatus(PCGroupContent::MapOnPhone);
     EXPECT_EQ(describe(page->phoneMenu().get()), QStringList{"(Pocket)"});
     PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({});
+}
+
+TEST_F(classicTileMusic, songInformationIsOffForGroupsOfAacFilesOnly)
+{
+    addSong(homePath(), QStringLiteral("s-1"), QStringLiteral("Blue"), QStringLiteral("Jazz"), QStringLiteral("aac"));
+    addSong(homePath(), QStringLiteral("s-2"), QStringLiteral("Red"), QStringLiteral("Jazz"), QStringLiteral("aac"));
+    addSong(homePath(), QStringLiteral("s-3"), QStringLiteral("Red"), QStringLiteral("Jazz"));
+    const QString info = text("RightMenu_GetSongInformation");
+    struct Case
+    {
+        qint64 type;
+        const char* group;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {PCGroupContent::TypeMusicAlbum, "Blue", false},
+        {PCGroupContent::TypeMusicAlbum, "Red", true},
+        {PCGroupContent::TypeGenre, "Jazz", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        show(c.type, {makeGroup(c.type, QString::fromLatin1(c.group), {}, 1)});
+        ASSERT_TRUE(until([&] { return page->tileAt(0) != nullptr; }));
+        page->tileViewRightClicked(page->tileAt(0), nullptr);
+        ASSERT_TRUE(page->lastContextMenu());
+        EXPECT_EQ(item(page->lastContextMenu(), info)->isEnabled(), c.enabled);
+    }
+}
+
+TEST_F(classicTileMusic, showFileRevealsAGalleryAlbumsFolder)
+{
+    QList<QUrl> revealed;
+    const auto previous = PCMediaOperation::setFileRevealer([&](const QList<QUrl>& urls) { revealed = urls; });
+    const QString folder = homePath() + QStringLiteral("/Pictures/Lakes");
+    ASSERT_TRUE(PCMediaDatabase::sharedPCMediaDatabase()->createPhotoAlbum(QStringLiteral("Lakes"),
+                                                                           QStringLiteral("A-1"), 0, folder));
+    show(PCGroupContent::TypeGalleryAlbum, {makeGroup(PCGroupContent::TypeGalleryAlbum, QStringLiteral("Lakes"), "A-1", 1)});
+    select({0});
+    item(page->contextMenu().get(), text("Mac_Menu_ShowFile"))->trigger();
+    PCMediaOperation::setFileRevealer(previous);
+    ASSERT_EQ(revealed.size(), 1);
+    EXPECT_EQ(revealed.first().toLocalFile(), folder + u'/');
 }

@@ -7,6 +7,7 @@
 #include "PCUpdateMedia.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QThreadPool>
 
 #include <QMenu>
@@ -396,7 +397,7 @@ void PCGroupTileViewController::tileViewExpand(PCTileViewItem* item, QMouseEvent
 void PCGroupTileViewController::tileViewRightClicked(PCTileViewItem* item, QMouseEvent* event)
 {
     const int row = rowOf(item);
-    if (row < 0)
+    if (row < 0 || QGuiApplication::applicationState() != Qt::ApplicationActive)
         return;
     // A right click on a tile outside the selection selects it alone; the
     // menu then acts on what is selected.
@@ -404,7 +405,7 @@ void PCGroupTileViewController::tileViewRightClicked(PCTileViewItem* item, QMous
     if (!selection->isRowSelected(row))
         selection->select(m_tileArrayController->index(row, 0),
                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    checkGroupAACMusic(selectedGroupArray());
+    checkGroupAACMusic(fileCheckGroupRecords(selectedGroupArray()));
     m_lastContextMenu = contextMenu();
     if (event)
         m_lastContextMenu->popup(event->globalPosition().toPoint());

@@ -203,6 +203,11 @@ private:
     // album folder, 1 album or event, 3 playlist, 4 genre): the page's
     // records and types as it reads them.
     static QVariantList libraryGroupRecords(const QVariantList& records);
+    // The file check matches music groups by their identifier as the album,
+    // genre or artist name.
+    static QVariantList fileCheckGroupRecords(const QVariantList& records);
+    // The file reveal reads the page's numbers, except for albums.
+    static QVariantList revealGroupRecords(const QVariantList& records);
     static int libraryMusicGroupType(qint64 type);
     void removeBackSteps();
     // The selected groups leave the grid (and the type's cache, for the

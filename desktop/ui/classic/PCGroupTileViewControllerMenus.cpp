@@ -94,6 +94,31 @@ QVariantList PCGroupTileViewController::libraryGroupRecords(const QVariantList& 
     return converted;
 }
 
+QVariantList PCGroupTileViewController::fileCheckGroupRecords(const QVariantList& records)
+{
+    QVariantList converted;
+    for (const QVariant& entry : libraryGroupRecords(records)) {
+        QVariantMap record = entry.toMap();
+        const int type = record.value(QStringLiteral("PC_Group_Type")).toInt();
+        if (type == 0 || type == 1 || type == 4 || type == PCGroupContent::TypeGenreAlbum)
+            record.insert(QStringLiteral("PC_Group_ID"), record.value(QStringLiteral("PC_Group_Name")));
+        converted.append(record);
+    }
+    return converted;
+}
+
+QVariantList PCGroupTileViewController::revealGroupRecords(const QVariantList& records)
+{
+    QVariantList converted;
+    for (const QVariant& entry : records) {
+        QVariantMap record = entry.toMap();
+        if (record.value(QStringLiteral("PC_Group_Type")).toLongLong() == PCGroupContent::TypeGalleryAlbum)
+            record.insert(QStringLiteral("PC_Group_Type"), 0);
+        converted.append(record);
+    }
+    return converted;
+}
+
 int PCGroupTileViewController::libraryMusicGroupType(qint64 type)
 {
     switch (type) {
@@ -274,7 +299,7 @@ void PCGroupTileViewController::getInfo()
 
 void PCGroupTileViewController::showFile()
 {
-    PCMediaOperation::sharedPCMediaOperation()->showGroupFiles(selectedGroupArray());
+    PCMediaOperation::sharedPCMediaOperation()->showGroupFiles(revealGroupRecords(selectedGroupArray()));
 }
 
 void PCGroupTileViewController::addToPlaylist(const QAction* item)
