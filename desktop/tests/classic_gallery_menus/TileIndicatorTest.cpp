@@ -19,7 +19,9 @@
 #include "VLResultSet.h"
 
 #include <QDirIterator>
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 
 #include <chrono>
 #include <thread>
@@ -176,4 +178,44 @@ TEST_F(classicTileIndicator, theIndicatorSendsWhatThePhoneLacksThenTakesTheAlbum
     EXPECT_TRUE(onPhone(QStringLiteral("p2.jpg")).isEmpty());
     EXPECT_TRUE(onPhone(QStringLiteral("p1.jpg")).isEmpty());
     EXPECT_FALSE(localFilePaths().contains(p2));
+}
+
+TEST_F(classicTileIndicator, aPlaylistHandsOnAllItsSongsAnAlbumOnlyThoseNotOnThePhone)
+{
+    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+    for (const char* id : {"song-a", "song-b"})
+        store->updateMediaFileWithMediaID(QString::fromLatin1(id), {{QStringLiteral("mediaAlbum"), QStringLiteral("Al1")}});
+    store->save(nullptr, nullptr);
+    auto playlist = std::make_shared<PCGroupContent>();
+    playlist->setGroupType(PCGroupContent::TypePlaylist);
+    playlist->setGroupUUID(playlistID);
+    auto album = std::make_shared<PCGroupContent>();
+    album->setGroupType(PCGroupContent::TypeMusicAlbum);
+    album->setGroupName(QStringLiteral("Al1"));
+    auto ids = [](const PCMediaOperation::UserData& items) {
+        QStringList list;
+        for (const auto& item : items)
+            list.append(std::get<std::shared_ptr<PCMediaFile>>(item)->mediaID().value_or(QString()));
+        list.sort();
+        return list;
+    };
+    EXPECT_EQ(ids(page->getUpdateArray({playlist}, PCGroupContent::MapNotOnPhone)), (QStringList{"song-a", "song-b"}));
+    EXPECT_EQ(ids(page->getUpdateArray({album}, PCGroupContent::MapNotOnPhone)), QStringList{"song-b"});
+    EXPECT_EQ(ids(page->getUpdateArray({album}, PCGroupContent::MapOnPhone)), QStringList{"song-a"});
+}
+
+TEST_F(classicTileIndicator, thePhoneMenuSendsTheSelectedAlbumToThatPhone)
+{
+    phone->setDeviceName(QStringLiteral("Pool phone"));
+    page->tileArrayController()->setSelectedObjects(page->tileArrayController()->arrangedObjects());
+    auto menu = page->phoneMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().size(), 1);
+    QAction* pool = menu->actions().first();
+    EXPECT_EQ(pool->text(), QStringLiteral("Pool phone"));
+    ASSERT_TRUE(pool->isEnabled());
+    pool->trigger();
+    ASSERT_TRUE(drain());
+    EXPECT_EQ(onPhone(QStringLiteral("p2.jpg")).size(), 1);
+    EXPECT_TRUE(localFilePaths().contains(photo2->mediaPath().value()));
 }

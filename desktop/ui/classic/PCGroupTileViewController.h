@@ -215,7 +215,7 @@ private:
     QList<int> removeSelectedGroups(bool fromCache);
     // One removal path for the Delete key and the menu.
     void removeSelection();
-    void sendSelection(const QString& deviceUUID, bool fromMenu);
+    void sendSelection(const QString& deviceUUID);
     void sendFromIndicator(PCTileViewItem* item, bool send);
     // The warning before changing an event mirrored on a phone; NO when the
     // user cancelled it.

@@ -427,7 +427,7 @@ void PCGroupTileViewController::sendToActiveDevice()
         ShowMessageBox(tileMenuText("CONNECTION"), 1, tileMenuText("DEVICE_CONNECTING_WARN"));
         return;
     case 3:
-        sendSelection(phone->deviceUUID(), false);
+        sendSelection(phone->deviceUUID());
         return;
     default:
         return;
@@ -449,14 +449,14 @@ void PCGroupTileViewController::moveToPhone(const QAction* item)
         return;
     case 3:
         // Events go to the phone found, the other groups to the item's.
-        sendSelection(groupType() == PCGroupContent::TypeGalleryEvent ? phone->deviceUUID() : deviceUUID, true);
+        sendSelection(groupType() == PCGroupContent::TypeGalleryEvent ? phone->deviceUUID() : deviceUUID);
         return;
     default:
         return;
     }
 }
 
-void PCGroupTileViewController::sendSelection(const QString& deviceUUID, bool)
+void PCGroupTileViewController::sendSelection(const QString& deviceUUID)
 {
     const auto operation = PCMediaOperation::sharedPCMediaOperation();
     const qint64 type = groupType();
