@@ -150,6 +150,10 @@ public:
     void addGalleryToAlbum(const QVariantList& galleryArray, const QString& albumID, const QString& albumName);
     void addGalleryToNewAlbum(const QVariantList& galleryArray, const QString& albumID, const QString& albumName);
     void addGalleryGroupToAlbum(const QVariantList& groups, const QString& albumID, const QString& albumName);
+    // The same, named by the album the media database holds under that ID
+    // (a null name, which the task logs and ignores, for an unknown ID).
+    void addGalleryToAlbum(const QVariantList& galleryArray, const QString& albumID);
+    void addGalleryGroupToAlbum(const QVariantList& groups, const QString& albumID);
     void addGalleryGroupToNewAlbum(const QVariantList& groups, const QString& albumID, const QString& albumName);
     // Timeline events (event objects or group descriptions naming them by
     // "PC_Group_ID") become the descriptions of their gallery items, a burst

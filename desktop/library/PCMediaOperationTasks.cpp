@@ -5,6 +5,7 @@
 #include "MediaOp.h"
 #include "OBLTaskQueue.h"
 #include "PCLogControl.h"
+#include "PCMediaDatabase.h"
 #include "PCMediaMonitor.h"
 #include "PCOpUpdateSongInfomation.h"
 
@@ -90,6 +91,28 @@ void PCMediaOperation::addGalleryGroupToAlbum(const QVariantList& groups, const 
                                               const QString& albumName)
 {
     queueMediaOp(MediaOp::GalleryGroupToAlbum, albumParameters("galleryGroupArray", groups, albumID, albumName));
+}
+
+namespace {
+
+QString albumNameOf(const QString& albumID)
+{
+    if (albumID.isEmpty())
+        return {};
+    const std::optional<PCPhotoAlbum> album = PCMediaDatabase::sharedPCMediaDatabase()->fetchPhotoAlbumWithAlbumID(albumID);
+    return album ? album->albumName() : QString();
+}
+
+} // namespace
+
+void PCMediaOperation::addGalleryToAlbum(const QVariantList& galleryArray, const QString& albumID)
+{
+    addGalleryToAlbum(galleryArray, albumID, albumNameOf(albumID));
+}
+
+void PCMediaOperation::addGalleryGroupToAlbum(const QVariantList& groups, const QString& albumID)
+{
+    addGalleryGroupToAlbum(groups, albumID, albumNameOf(albumID));
 }
 
 void PCMediaOperation::addGalleryGroupToNewAlbum(const QVariantList& groups, const QString& albumID,

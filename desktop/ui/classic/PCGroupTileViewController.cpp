@@ -2,12 +2,15 @@
 
 #include "PCMediaDatabase.h"
 #include "PCMediaSelectionCenter.h"
+#include "PCNavigationCenter.h"
 #include "PCMusicContent.h"
 #include "PCUpdateMedia.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QThreadPool>
 
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -67,12 +70,16 @@ PCGroupTileViewController::PCGroupTileViewController()
 
 PCGroupTileViewController::~PCGroupTileViewController()
 {
+    removeBackSteps();
+    m_lastContextMenu.reset();
     for (const OBLNotificationCenter::ObserverId id : std::as_const(m_observers))
         OBLNotificationCenter::defaultCenter()->removeObserver(id);
     m_keyString.clear();
     m_groupTileViewDelegate = nullptr;
-    if (m_tileCollectionView)
+    if (m_tileCollectionView) {
         m_tileCollectionView->setCollectionDelegate(nullptr);
+        m_tileCollectionView->setViewCtrl(nullptr);
+    }
     m_tileArrayController->selectionModel()->disconnect(this);
     m_tileArrayController->disconnect(this);
     m_tileArrayController->emptyGroups();
@@ -85,6 +92,7 @@ std::unique_ptr<QWidget> PCGroupTileViewController::loadView()
     m_tileCollectionView = new DCCollectionView(view.get());
     m_tileCollectionView->setStyleSheet(QStringLiteral("background: white"));
     m_tileCollectionView->setCollectionDelegate(this);
+    m_tileCollectionView->setViewCtrl(this);
     m_tileCollectionView->setScrollView(m_tileCollectionView);
     m_tileCollectionView->setGeometry(view->rect());
     arrangedObjectsChanged();
@@ -223,7 +231,18 @@ void PCGroupTileViewController::deactivate()
 {
     m_tileArrayController->selectionModel()->clearSelection();
     cancelSearch();
+    removeBackSteps();
     PCMediaViewController::deactivate();
+}
+
+void PCGroupTileViewController::restoreView()
+{
+    removeBackSteps();
+}
+
+void PCGroupTileViewController::removeBackSteps()
+{
+    PCNavigationCenter::sharedPCNavigationCenter()->removeAllActionsWithTarget(this);
 }
 
 void PCGroupTileViewController::updateBackState(int state)
@@ -287,6 +306,41 @@ void PCGroupTileViewController::refreshPlaylist(const QString& playlistUUID)
     m_tileArrayController->refreshPlaylist(playlistUUID);
 }
 
+void PCGroupTileViewController::reloadTimeGroupList(qint64 type)
+{
+    m_tileArrayController->setGroupType(type);
+}
+
+void PCGroupTileViewController::reloadGroupListDelay()
+{
+    reloadGroupList(m_tileArrayController->groupType());
+}
+
+void PCGroupTileViewController::playMedia()
+{
+    const auto operation = PCMediaOperation::sharedPCMediaOperation();
+    const qint64 type = m_tileArrayController->groupType();
+    const QVariantList selected = selectedGroupArray();
+    if (!selected.isEmpty()) {
+        operation->playMusicGroup(libraryGroupRecords(selected), true);
+        if (type == PCGroupContent::TypeRecentMusic)
+            refreshGroups();
+        return;
+    }
+    QVariantList every;
+    for (const PCGroupContentPtr& group : m_tileArrayController->arrangedObjects()) {
+        if (!group)
+            continue;
+        const QString extend = group->groupGenre().isEmpty() ? group->groupUUID() : group->groupGenre();
+        every.append(QVariantMap{{QStringLiteral("PC_Group_Name"), group->groupName()},
+                                 {QStringLiteral("PC_Group_Type"), group->groupType()},
+                                 {QStringLiteral("PC_Group_Extend"), extend},
+                                 {QStringLiteral("PC_Group_ID"), group->groupUUID()}});
+    }
+    // The recently played list is played as it is, not made recent again.
+    operation->playMusicGroup(libraryGroupRecords(every), type != PCGroupContent::TypeRecentMusic);
+}
+
 void PCGroupTileViewController::searchMedia(const QString& text)
 {
     m_keyString = text;
@@ -340,10 +394,10 @@ void PCGroupTileViewController::tileViewExpand(PCTileViewItem* item, QMouseEvent
         m_groupTileViewDelegate->groupTileViewExpand(this, item->representedObject());
 }
 
-void PCGroupTileViewController::tileViewRightClicked(PCTileViewItem* item, QMouseEvent*)
+void PCGroupTileViewController::tileViewRightClicked(PCTileViewItem* item, QMouseEvent* event)
 {
     const int row = rowOf(item);
-    if (row < 0)
+    if (row < 0 || QGuiApplication::applicationState() != Qt::ApplicationActive)
         return;
     // A right click on a tile outside the selection selects it alone; the
     // menu then acts on what is selected.
@@ -351,6 +405,10 @@ void PCGroupTileViewController::tileViewRightClicked(PCTileViewItem* item, QMous
     if (!selection->isRowSelected(row))
         selection->select(m_tileArrayController->index(row, 0),
                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    checkGroupAACMusic(fileCheckGroupRecords(selectedGroupArray()));
+    m_lastContextMenu = contextMenu();
+    if (event)
+        m_lastContextMenu->popup(event->globalPosition().toPoint());
 }
 
 void PCGroupTileViewController::playingMusicChanged(const OBLNotification& notification)
