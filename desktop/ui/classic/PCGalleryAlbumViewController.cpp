@@ -1,5 +1,655 @@
 #include "PCGalleryAlbumViewController.h"
 
-PCGalleryAlbumViewController::PCGalleryAlbumViewController() = default;
+#include "HubrixNotifications.h"
+#include "OBLPresenter.h"
+#include "PCContentsArray.h"
+#include "PCGalleryChildPages.h"
+#include "PCGroupArrayController.h"
+#include "PCGroupTileViewController.h"
+#include "PCMediaCollection.h"
+#include "PCMediaDatabase.h"
+#include "PCMediaEmptyLibraryViewController.h"
+#include "PCMediaFile.h"
+#include "PCNavigationCenter.h"
+#include "PCPhotoAlbum.h"
+#include "PCPhotoAlbumIDs.h"
+#include "QVMessageBox.h"
 
-PCGalleryAlbumViewController::~PCGalleryAlbumViewController() = default;
+#include <QEvent>
+#include <QWidget>
+
+#include <chrono>
+#include <limits>
+
+using namespace PCGalleryChildPages;
+
+namespace {
+
+std::shared_ptr<PCNavigationCenter> navigation()
+{
+    return PCNavigationCenter::sharedPCNavigationCenter();
+}
+
+// The second half of a switch waits for the event loop, as the pages expect.
+constexpr std::chrono::milliseconds switchDelay(10);
+
+class PageView : public QWidget
+{
+public:
+    explicit PageView(std::function<void()> relayout) : m_relayout(std::move(relayout)) {}
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        m_relayout();
+    }
+
+private:
+    std::function<void()> m_relayout;
+};
+
+} // namespace
+
+PCGalleryAlbumViewController::PCGalleryAlbumViewController()
+{
+    const auto center = OBLNotificationCenter::defaultCenter();
+    for (const char* name : {PC_NOTIFICATION_CREATEALBUM, PC_NOTIFICATION_REMOVEALBUM})
+        m_observers << center->addObserver(
+            QString::fromLatin1(name), [this](const OBLNotification&) { galleryAlbumUpdated(); },
+            OBLNotificationCenter::Delivery::MainThread);
+    m_observers << center->addObserver(
+        QString::fromLatin1(PC_NOTIFICATION_GALLERYDIRTY),
+        [this](const OBLNotification& notification) { setDirty(notification); },
+        OBLNotificationCenter::Delivery::MainThread);
+}
+
+PCGalleryAlbumViewController::~PCGalleryAlbumViewController()
+{
+    const auto center = OBLNotificationCenter::defaultCenter();
+    for (const OBLNotificationCenter::ObserverId id : std::as_const(m_observers))
+        center->removeObserver(id);
+    navigation()->removeAllActionsWithTarget(this);
+    m_activeViewController = nullptr;
+    m_lastSelectGroupArray.clear();
+}
+
+std::unique_ptr<QWidget> PCGalleryAlbumViewController::loadView()
+{
+    auto page = std::make_unique<PageView>([this] {
+        if (!isViewLoaded())
+            return;
+        const QRect bounds(QPoint(0, 0), view()->size());
+        for (PCMediaViewController* child : {static_cast<PCMediaViewController*>(m_albumGroupViewController.get()),
+                                             m_contentsViewController.get(), m_photoViewController.get(),
+                                             static_cast<PCMediaViewController*>(m_noAlbumViewController.get())})
+            if (child && child->isViewLoaded())
+                child->view()->setGeometry(bounds);
+    });
+    page->setObjectName(nibName());
+    page->resize(800, 500);
+    return page;
+}
+
+PCContentsViewController* PCGalleryAlbumViewController::contents() const
+{
+    return qobject_cast<PCContentsViewController*>(m_contentsViewController.get());
+}
+
+PCGalleryPhotoController* PCGalleryAlbumViewController::photo() const
+{
+    return qobject_cast<PCGalleryPhotoController*>(m_photoViewController.get());
+}
+
+PCGalleryVideoController* PCGalleryAlbumViewController::video() const
+{
+    return qobject_cast<PCGalleryVideoController*>(m_videoViewController.get());
+}
+
+// ---- notifications ----
+
+void PCGalleryAlbumViewController::galleryAlbumUpdated()
+{
+    if (isActive())
+        updateAlbum();
+}
+
+void PCGalleryAlbumViewController::setDirty(const OBLNotification& notification)
+{
+    const std::optional<qint64> type = numberOf(notification);
+    if (!type)
+        return;
+    if (PCContentsViewController* page = contents(); page && page->contentType() != 0 && page->contentType() != 1)
+        page->setContentType(int(*type));
+    if (PCGalleryPhotoController* page = photo(); page && page->contentType() != 0 && page->contentType() != 1)
+        page->setContentType(int(*type));
+}
+
+// ---- page life ----
+
+void PCGalleryAlbumViewController::activate()
+{
+    m_hasLevelStack = true;
+    const int status = activateStatus();
+    PCMediaViewController* groups = m_albumGroupViewController.get();
+    if ((groups && m_activeViewController == groups) || status == 0) {
+        PCMediaViewController::activate();
+        if (status == 0 && m_activeViewController)
+            m_activeViewController->cancelSearch();
+    }
+
+    if (groups) {
+        if (PCGroupTileViewController* tiles = m_albumGroupViewController->tileViewController())
+            tiles->reloadGroupList(tiles->tileArrayController()->groupType());
+        updateAlbum();
+        if (status == 0) {
+            m_lastSelectGroupArray.append(LevelGroups);
+            m_activeViewController = groups;
+            groups->activate();
+            hideView(m_contentsViewController.get());
+            hideView(m_photoViewController.get());
+            hideView(m_videoViewController.get());
+        } else if (status == 1 && !m_lastSelectGroupArray.isEmpty()) {
+            m_lastSelectedGroupType = m_lastSelectGroupArray.takeLast();
+            if (m_lastSelectedGroupType == LevelPhoto && m_photoViewController)
+                m_activeViewController = m_photoViewController.get();
+            else if (m_lastSelectedGroupType == LevelContents && m_contentsViewController)
+                m_activeViewController = m_contentsViewController.get();
+            else if (m_lastSelectedGroupType == LevelGroups)
+                m_activeViewController = groups;
+        }
+        if (m_activeViewController != groups)
+            hideView(groups);
+        if (m_activeViewController != m_contentsViewController.get())
+            hideView(m_contentsViewController.get());
+        // The child now on show may have been hidden by an earlier switch.
+        if (m_activeViewController && m_activeViewController != m_videoViewController.get()
+            && !(m_activeViewController == groups && m_noAlbumViewController && m_noAlbumViewController->isActive()))
+            showView(m_activeViewController);
+        if (m_activeViewController)
+            m_activeViewController->setActivateStatus(status);
+        PCContentsViewController* contentsPage = contents();
+        PCGalleryPhotoController* photoPage = photo();
+        if (contentsPage && photoPage && m_activeViewController == photoPage && photoPage->contentType() == 1) {
+            contentsPage->loadGroupContents();
+            photoPage->setGroupContent(contentsPage->groupContent());
+            photoPage->updateContents(contentsPage->contentsArray());
+        }
+        if (m_activeViewController)
+            m_activeViewController->activate();
+        hideView(m_videoViewController.get());
+        // A video is never resumed.
+        if (m_videoViewController && m_activeViewController == m_videoViewController.get() && navigation()->canUndo())
+            backOnceLater();
+        return;
+    }
+
+    m_albumGroupViewController = OBLViewController::make<PCGalleryAlbumGroupViewController>();
+    m_albumGroupViewController->setGroupDelegate(this);
+    m_albumGroupViewController->setMediaViewDelegate(this);
+    m_albumGroupViewController->setGroupType(PCGroupContent::TypeGalleryAlbum);
+    QWidget* groupsView = m_albumGroupViewController->view();
+    groupsView->setParent(view());
+    groupsView->setGeometry(QRect(QPoint(0, 0), view()->size()));
+    hideView(m_contentsViewController.get());
+    m_albumGroupViewController->reloadGroupView(PCGroupContent::TypeGalleryAlbum);
+    m_albumGroupViewController->setActivateStatus(status);
+    m_albumGroupViewController->activate();
+    if (m_activeViewController != m_albumGroupViewController.get())
+        hideView(m_activeViewController);
+    m_activeViewController = m_albumGroupViewController.get();
+    groupsView->show();
+    setFocus();
+    updateAlbum();
+    m_lastSelectGroupArray.append(LevelGroups);
+}
+
+void PCGalleryAlbumViewController::backOnceLater()
+{
+    // Back from inside an activation would run inside the Back that is
+    // activating the page: the stack refuses that, so it waits for the loop.
+    if (m_backPending)
+        return;
+    m_backPending = true;
+    const QPointer<PCGalleryAlbumViewController> page(this);
+    OBLPresenter::shared()->performAfterDelay(
+        std::chrono::milliseconds(0),
+        [page] {
+            if (!page)
+                return;
+            page->m_backPending = false;
+            if (page->m_videoViewController && page->m_activeViewController == page->m_videoViewController.get()
+                && navigation()->canUndo())
+                navigation()->undo();
+        },
+        this);
+}
+
+void PCGalleryAlbumViewController::deactivate()
+{
+    PCMediaViewController::deactivate();
+    if (!m_lastSelectGroupArray.isEmpty() && activateStatus() == 1 && !m_isBackView)
+        m_lastSelectGroupArray.removeLast();
+    if (activateStatus() == 0)
+        m_lastSelectGroupArray.append(m_lastSelectedGroupType);
+    navigation()->removeAllActionsWithTarget(this);
+}
+
+void PCGalleryAlbumViewController::updateBackState(int state)
+{
+    m_isBackView = activateStatus() == 1;
+    setActivateStatus(state);
+    if (m_activeViewController)
+        m_activeViewController->updateBackState(state);
+    if (m_photoViewController)
+        m_photoViewController->updateBackState(state);
+}
+
+void PCGalleryAlbumViewController::setFocus()
+{
+    if (m_activeViewController)
+        m_activeViewController->setFocus();
+}
+
+void PCGalleryAlbumViewController::restore()
+{
+    hideView(m_contentsViewController.get());
+    hideView(m_photoViewController.get());
+    hideView(m_videoViewController.get());
+    if (m_videoViewController && m_activeViewController == m_videoViewController.get())
+        m_videoViewController->stopPlayMedia();
+    navigation()->removeAllActionsWithTarget(this);
+    if (!m_albumGroupViewController)
+        return;
+    m_activeViewController = m_albumGroupViewController.get();
+    showView(m_albumGroupViewController.get());
+    m_albumGroupViewController->activate();
+}
+
+void PCGalleryAlbumViewController::reloadContentsAfterDirty()
+{
+    updateAlbum();
+    if (m_activeViewController)
+        m_activeViewController->activate();
+}
+
+// ---- what the gallery page asks ----
+
+void PCGalleryAlbumViewController::setDisplayMode(qint64 mode)
+{
+    if (m_albumGroupViewController)
+        m_albumGroupViewController->setDisplayMode(mode);
+}
+
+void PCGalleryAlbumViewController::slideshow()
+{
+    if (PCGalleryPhotoController* page = photo(); page && m_activeViewController == page)
+        page->slideshow();
+    else if (PCContentsViewController* page = contents(); page && m_activeViewController == page)
+        page->slideshow();
+}
+
+void PCGalleryAlbumViewController::edit()
+{
+    PCContentsViewController* page = contents();
+    if (!page || m_activeViewController != page)
+        return;
+    const PCGalleryContentList photos = filtered(page->selectedContents(), 1);
+    if (photos.isEmpty())
+        return;
+    createPhotoViewController();
+    showViewController(m_photoViewController.get(), m_activeViewController);
+    photo()->loadContents(photos, 0);
+    photo()->setGroupContent(nullptr);
+}
+
+void PCGalleryAlbumViewController::stopPlayMedia()
+{
+    if (m_videoViewController && m_activeViewController == m_videoViewController.get())
+        m_videoViewController->stopPlayMedia();
+}
+
+void PCGalleryAlbumViewController::updateContentType(int type)
+{
+    if (PCContentsViewController* page = contents())
+        page->updateContentType(type);
+}
+
+void PCGalleryAlbumViewController::updateMedia(const QVariantList& added, const QVariantList& removed,
+                                               const QVariantList& updated)
+{
+    if (m_activeViewController)
+        m_activeViewController->updateMedia(added, removed, updated);
+    updateAlbum();
+}
+
+void PCGalleryAlbumViewController::updateMapStatus(const QVariant& info)
+{
+    if (m_activeViewController && !isViewHidden(m_activeViewController))
+        m_activeViewController->updateMapStatus(info);
+}
+
+void PCGalleryAlbumViewController::updateWholeMapStatus()
+{
+    if (m_activeViewController && !isViewHidden(m_activeViewController))
+        m_activeViewController->updateWholeMapStatus();
+}
+
+void PCGalleryAlbumViewController::searchMedia(const QString& text)
+{
+    if (m_activeViewController)
+        m_activeViewController->searchMedia(text);
+}
+
+bool PCGalleryAlbumViewController::cancelSearch()
+{
+    if (m_activeViewController)
+        m_activeViewController->cancelSearch();
+    return true;
+}
+
+void PCGalleryAlbumViewController::cancelSearchDefault()
+{
+    if (m_albumGroupViewController)
+        m_albumGroupViewController->cancelSearchDefault();
+}
+
+// ---- switching children ----
+
+void PCGalleryAlbumViewController::showViewController(PCMediaViewController* show, PCMediaViewController* hidden)
+{
+    if (show == m_activeViewController)
+        return;
+    hideView(hidden);
+    if (hidden && hidden == m_photoViewController.get())
+        OBLNotificationCenter::defaultCenter()->post(QString::fromLatin1(PC_NOTIFICATION_QUOVA_BUTTON));
+    PCMediaViewController* groups = m_albumGroupViewController.get();
+    const QList<PCMediaViewController*> alsoHidden =
+        show && show == groups                        ? QList<PCMediaViewController*>{m_photoViewController.get(),
+                                                               m_contentsViewController.get()}
+        : show && show == m_contentsViewController.get() ? QList<PCMediaViewController*>{m_photoViewController.get(), groups}
+        : show && show == m_photoViewController.get() ? QList<PCMediaViewController*>{m_contentsViewController.get(), groups}
+                                                      : QList<PCMediaViewController*>{};
+    if (!alsoHidden.isEmpty())
+        hideView(m_noAlbumViewController.get());
+    for (PCMediaViewController* page : alsoHidden)
+        hideView(page);
+
+    const QPointer<PCGalleryAlbumViewController> self(this);
+    const QPointer<PCMediaViewController> shown(show);
+    const QPointer<PCMediaViewController> left(hidden);
+    if (show)
+        OBLPresenter::shared()->performAfterDelay(
+            switchDelay,
+            [self, shown] {
+                if (self && shown)
+                    self->showViewController(shown.data());
+            },
+            this);
+    m_activeViewController = show;
+    navigation()->registerUndo(this, [self, shown, left] {
+        if (self)
+            self->showViewController(left.data(), shown.data());
+    });
+}
+
+void PCGalleryAlbumViewController::showViewController(PCMediaViewController* show)
+{
+    if (!show)
+        return;
+    if (show == m_contentsViewController.get())
+        hideView(m_albumGroupViewController.get());
+    else if (show == m_albumGroupViewController.get())
+        hideView(m_contentsViewController.get());
+    show->setActivateStatus(activateStatus());
+    show->activate();
+    showView(show);
+}
+
+void PCGalleryAlbumViewController::showViewGroupController()
+{
+    if (!m_albumGroupViewController)
+        return;
+    showView(m_albumGroupViewController.get());
+    m_albumGroupViewController->activate();
+    m_activeViewController = m_albumGroupViewController.get();
+    hideView(m_photoViewController.get());
+    hideView(m_contentsViewController.get());
+    hideView(m_videoViewController.get());
+}
+
+void PCGalleryAlbumViewController::createPhotoViewController()
+{
+    if (m_photoViewController) {
+        m_photoViewController->deactivate();
+        if (m_activeViewController == m_photoViewController.get())
+            m_activeViewController = nullptr;
+        m_photoViewController.reset();
+    }
+    auto page = OBLViewController::make<PCGalleryPhotoController>();
+    page->setSuperClassName(QStringLiteral("PCGalleryAlbumViewController"));
+    QWidget* photoView = page->view();
+    photoView->setParent(view());
+    photoView->setGeometry(QRect(QPoint(0, 0), view()->size()));
+    photoView->hide();
+    page->setMediaViewDelegate(this);
+    page->setPhotoDelegate(this);
+    m_photoViewController = std::move(page);
+}
+
+// ---- the album groups page ----
+
+void PCGalleryAlbumViewController::groupBrowserViewExpand(PCMediaViewController*, const PCGroupContentPtr& group)
+{
+    m_lastSelectGroupArray.append(LevelContents);
+    if (m_contentsViewController) {
+        m_contentsViewController->deactivate();
+        if (m_activeViewController == m_contentsViewController.get())
+            m_activeViewController = nullptr;
+        m_contentsViewController.reset();
+    }
+    auto page = OBLViewController::make<PCContentsViewController>();
+    QWidget* contentsView = page->view();
+    contentsView->setParent(view());
+    contentsView->setGeometry(QRect(QPoint(0, 0), view()->size()));
+    contentsView->hide();
+    page->setContentsDelegate(this);
+    page->setMediaViewDelegate(this);
+    page->setGroupContent(group);
+    m_contentsViewController = page;
+    setActivateStatus(0);
+    showViewController(page.get(), m_activeViewController);
+}
+
+void PCGalleryAlbumViewController::groupListViewExpand(PCMediaViewController*, const PCGroupContentPtr& group)
+{
+    navigation()->removeAllActionsWithTarget(this);
+    if (m_contentsViewController) {
+        m_contentsViewController->deactivate();
+        if (m_activeViewController == m_contentsViewController.get())
+            m_activeViewController = nullptr;
+        m_contentsViewController.reset();
+    }
+    auto page = OBLViewController::make<PCContentsViewController>();
+    QWidget* contentsView = page->view();
+    contentsView->setParent(view());
+    contentsView->setGeometry(QRect(QPoint(0, 0), view()->size()));
+    contentsView->hide();
+    page->setContentsDelegate(this);
+    page->setMediaViewDelegate(this);
+    page->setGroupContent(group);
+    m_contentsViewController = page;
+    setActivateStatus(0);
+    page->loadGroupContents();
+    showViewController(page.get(), m_activeViewController);
+}
+
+void PCGalleryAlbumViewController::openGroupItem(PCMediaViewController*, const PCGroupContentPtr& group,
+                                                 const PCGalleryContentPtr& item)
+{
+    if (!item)
+        return;
+    const bool isAlbum = group && group->groupType() == PCGroupContent::TypeGalleryAlbum;
+    if (item->galleryType() == 1) {
+        createPhotoViewController();
+        PCGalleryContentList photos;
+        qsizetype index = -1;
+        if (isAlbum) {
+            photos = PCContentsArray::galleryGroupAlbum(group->groupUUID(), std::numeric_limits<quint32>::max(), true);
+            index = indexOfID(photos, item->gallaryID());
+        }
+        photo()->loadContents(photos, index);
+        photo()->setGroupContent(group);
+        showViewController(m_photoViewController.get(), m_activeViewController);
+        return;
+    }
+    if (item->galleryType() != 2)
+        return;
+    PCGalleryContentList videos;
+    if (isAlbum) {
+        const auto collection = PCMediaCollection::sharedPCMediaCollection();
+        for (const PCPhotoAlbumIDs& member :
+             PCMediaDatabase::sharedPCMediaDatabase()->fetchPhotoAlbumIDsOrderByName(group->groupUUID())) {
+            const PCMediaFilePtr media = collection->getMediaFromCollection(member.photoID(), 1);
+            if (!media)
+                continue;
+            auto entry = std::make_shared<PCGalleryContent>();
+            entry->setGalleryType(2);
+            entry->setGalleryPath(media->mediaPath().value_or(QString()));
+            entry->setGalleryName(media->mediaName().value_or(QString()));
+            entry->setGallaryID(media->mediaID().value_or(QString()));
+            videos.append(entry);
+        }
+    }
+    const qsizetype index = indexOfID(videos, item->gallaryID());
+    if (index < 0) {
+        // Nothing of the album to play: said as for a file that cannot be.
+        ShowMessageBox(text("Video_Resolution_Not_Support_Title"), 1, text("IDS_MediaPlayFailed"));
+        return;
+    }
+    openVideo(videos, index, false);
+}
+
+bool PCGalleryAlbumViewController::openVideo(const PCGalleryContentList& videos, qsizetype index, bool centred)
+{
+    QSize naturalSize;
+    if (!checkMovie(videos.at(index)->galleryPath(), true, &naturalSize))
+        return false;
+    if (!m_videoViewController) {
+        auto page = OBLViewController::make<PCGalleryVideoController>();
+        page->view()->setParent(view());
+        page->view()->hide();
+        page->setMediaViewDelegate(this);
+        page->setVideoControllerDelegate(this);
+        m_videoViewController = std::move(page);
+    }
+    const QSize pageSize = view()->size();
+    m_videoViewController->view()->setGeometry(centred ? videoFrame(pageSize, naturalSize)
+                                                       : QRect(QPoint(0, 0), pageSize));
+    showViewController(m_videoViewController.get(), m_activeViewController);
+    if (PCGalleryVideoController* page = video())
+        page->loadContents(videos, index);
+    return true;
+}
+
+void PCGalleryAlbumViewController::updateAlbum()
+{
+    if (!m_noAlbumViewController) {
+        m_noAlbumViewController = OBLViewController::make<PCMediaEmptyLibraryViewController>();
+        m_noAlbumViewController->setShowEmptyWizard(true);
+        m_noAlbumViewController->setEmptyDescriptor(text("NoData_GelleryLibrary"));
+        m_noAlbumViewController->setEmptyTotor(text("IMPORTSETTING_GALLERY"));
+        m_noAlbumViewController->setEmptyWizard(text("ADDPHOTOBTNTEXT"));
+        m_noAlbumViewController->setImportDelegate(this);
+    }
+    const auto database = PCMediaDatabase::sharedPCMediaDatabase();
+    bool hasPhoto = false;
+    for (const PCPhotoAlbum& album : database->fetchAllPhotoAlbums())
+        if (database->queryPhotoCountWithAlbumID(album.albumID()) > 0) {
+            hasPhoto = true;
+            break;
+        }
+    PCMediaViewController* groups = m_albumGroupViewController.get();
+    const bool groupsActive = groups && m_activeViewController == groups;
+    if (hasPhoto) {
+        if (groupsActive)
+            showView(groups);
+        m_noAlbumViewController->releaseViewFromParent();
+        m_noAlbumViewController->deactivate();
+        return;
+    }
+    if (groupsActive)
+        hideView(groups);
+    QWidget* placeholder = m_noAlbumViewController->view();
+    placeholder->setParent(view());
+    placeholder->setGeometry(QRect(QPoint(0, 0), view()->size()));
+    placeholder->raise();
+    m_noAlbumViewController->activate();
+    placeholder->setVisible(groupsActive);
+}
+
+void PCGalleryAlbumViewController::grid_list(int mode)
+{
+    if (m_galleryAlbumDelegate)
+        m_galleryAlbumDelegate->grid_list(mode);
+}
+
+void PCGalleryAlbumViewController::customSetHidden()
+{
+    if (m_galleryAlbumDelegate)
+        m_galleryAlbumDelegate->customSetHidden();
+}
+
+// ---- the contents page ----
+
+void PCGalleryAlbumViewController::contentsBrowserViewExpand(PCContentsViewController* page,
+                                                             const PCGalleryContentList& items, qsizetype index)
+{
+    if (index < 0 || index >= items.size() || !items.at(index))
+        return;
+    const PCGalleryContentPtr item = items.at(index);
+    if (item->galleryType() == 1) {
+        m_lastSelectGroupArray.append(LevelPhoto);
+        createPhotoViewController();
+        const PCGalleryContentList photos = filtered(items, 1);
+        postEditState(*item);
+        photo()->loadContents(photos, indexOf(photos, item));
+        photo()->setGroupContent(page ? page->groupContent() : nullptr);
+        showViewController(m_photoViewController.get(), m_activeViewController);
+        return;
+    }
+    if (item->galleryType() == 2) {
+        const PCGalleryContentList videos = filtered(items, 2);
+        openVideo(videos, indexOf(videos, item), true);
+    }
+}
+
+void PCGalleryAlbumViewController::UpdateState(int state)
+{
+    setActivateStatus(state);
+}
+
+void PCGalleryAlbumViewController::videoFinishPlaying(PCGalleryVideoController*)
+{
+    setActivateStatus(1);
+    navigation()->undo();
+    if (isViewLoaded() && view()->window())
+        view()->window()->raise();
+}
+
+void PCGalleryAlbumViewController::importSetting()
+{
+    OBLNotificationCenter::defaultCenter()->post(QString::fromLatin1(PC_NOTIFICATIONENTERGALLERYSETTINGS));
+}
+
+void PCGalleryAlbumViewController::mediaViewControllerActivate(PCMediaViewController* page)
+{
+    if (PCMediaViewControllerDelegate* delegate = mediaViewDelegate())
+        delegate->mediaViewControllerActivate(page);
+}
+
+void PCGalleryAlbumViewController::mediaViewControllerDeactivate(PCMediaViewController* page)
+{
+    if (PCMediaViewControllerDelegate* delegate = mediaViewDelegate())
+        delegate->mediaViewControllerDeactivate(page);
+}
