@@ -21,35 +21,7 @@
 #include <chrono>
 #include <limits>
 
-using namespace PCGalleryChildPages;
-
-namespace {
-
-std::shared_ptr<PCNavigationCenter> navigation()
-{
-    return PCNavigationCenter::sharedPCNavigationCenter();
-}
-
-// The second half of a switch waits for the event loop, as the pages expect.
-constexpr std::chrono::milliseconds switchDelay(10);
-
-class PageView : public QWidget
-{
-public:
-    explicit PageView(std::function<void()> relayout) : m_relayout(std::move(relayout)) {}
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        m_relayout();
-    }
-
-private:
-    std::function<void()> m_relayout;
-};
-
-} // namespace
+namespace pages = PCGalleryChildPages;
 
 PCGalleryAlbumViewController::PCGalleryAlbumViewController()
 {
@@ -69,14 +41,14 @@ PCGalleryAlbumViewController::~PCGalleryAlbumViewController()
     const auto center = OBLNotificationCenter::defaultCenter();
     for (const OBLNotificationCenter::ObserverId id : std::as_const(m_observers))
         center->removeObserver(id);
-    navigation()->removeAllActionsWithTarget(this);
+    pages::backStack()->removeAllActionsWithTarget(this);
     m_activeViewController = nullptr;
     m_lastSelectGroupArray.clear();
 }
 
 std::unique_ptr<QWidget> PCGalleryAlbumViewController::loadView()
 {
-    auto page = std::make_unique<PageView>([this] {
+    auto page = std::make_unique<pages::PageView>([this] {
         if (!isViewLoaded())
             return;
         const QRect bounds(QPoint(0, 0), view()->size());
@@ -116,7 +88,7 @@ void PCGalleryAlbumViewController::galleryAlbumUpdated()
 
 void PCGalleryAlbumViewController::setDirty(const OBLNotification& notification)
 {
-    const std::optional<qint64> type = numberOf(notification);
+    const std::optional<qint64> type = pages::numberOf(notification);
     if (!type)
         return;
     if (PCContentsViewController* page = contents(); page && page->contentType() != 0 && page->contentType() != 1)
@@ -146,9 +118,9 @@ void PCGalleryAlbumViewController::activate()
             m_lastSelectGroupArray.append(LevelGroups);
             m_activeViewController = groups;
             groups->activate();
-            hideView(m_contentsViewController.get());
-            hideView(m_photoViewController.get());
-            hideView(m_videoViewController.get());
+            pages::hideView(m_contentsViewController.get());
+            pages::hideView(m_photoViewController.get());
+            pages::hideView(m_videoViewController.get());
         } else if (status == 1 && !m_lastSelectGroupArray.isEmpty()) {
             m_lastSelectedGroupType = m_lastSelectGroupArray.takeLast();
             if (m_lastSelectedGroupType == LevelPhoto && m_photoViewController)
@@ -159,13 +131,13 @@ void PCGalleryAlbumViewController::activate()
                 m_activeViewController = groups;
         }
         if (m_activeViewController != groups)
-            hideView(groups);
+            pages::hideView(groups);
         if (m_activeViewController != m_contentsViewController.get())
-            hideView(m_contentsViewController.get());
+            pages::hideView(m_contentsViewController.get());
         // The child now on show may have been hidden by an earlier switch.
         if (m_activeViewController && m_activeViewController != m_videoViewController.get()
             && !(m_activeViewController == groups && m_noAlbumViewController && m_noAlbumViewController->isActive()))
-            showView(m_activeViewController);
+            pages::showView(m_activeViewController);
         if (m_activeViewController)
             m_activeViewController->setActivateStatus(status);
         PCContentsViewController* contentsPage = contents();
@@ -177,9 +149,9 @@ void PCGalleryAlbumViewController::activate()
         }
         if (m_activeViewController)
             m_activeViewController->activate();
-        hideView(m_videoViewController.get());
+        pages::hideView(m_videoViewController.get());
         // A video is never resumed.
-        if (m_videoViewController && m_activeViewController == m_videoViewController.get() && navigation()->canUndo())
+        if (m_videoViewController && m_activeViewController == m_videoViewController.get() && pages::backStack()->canUndo())
             backOnceLater();
         return;
     }
@@ -191,12 +163,12 @@ void PCGalleryAlbumViewController::activate()
     QWidget* groupsView = m_albumGroupViewController->view();
     groupsView->setParent(view());
     groupsView->setGeometry(QRect(QPoint(0, 0), view()->size()));
-    hideView(m_contentsViewController.get());
+    pages::hideView(m_contentsViewController.get());
     m_albumGroupViewController->reloadGroupView(PCGroupContent::TypeGalleryAlbum);
     m_albumGroupViewController->setActivateStatus(status);
     m_albumGroupViewController->activate();
     if (m_activeViewController != m_albumGroupViewController.get())
-        hideView(m_activeViewController);
+        pages::hideView(m_activeViewController);
     m_activeViewController = m_albumGroupViewController.get();
     groupsView->show();
     setFocus();
@@ -219,8 +191,8 @@ void PCGalleryAlbumViewController::backOnceLater()
                 return;
             page->m_backPending = false;
             if (page->m_videoViewController && page->m_activeViewController == page->m_videoViewController.get()
-                && navigation()->canUndo())
-                navigation()->undo();
+                && pages::backStack()->canUndo())
+                pages::backStack()->undo();
         },
         this);
 }
@@ -232,7 +204,7 @@ void PCGalleryAlbumViewController::deactivate()
         m_lastSelectGroupArray.removeLast();
     if (activateStatus() == 0)
         m_lastSelectGroupArray.append(m_lastSelectedGroupType);
-    navigation()->removeAllActionsWithTarget(this);
+    pages::backStack()->removeAllActionsWithTarget(this);
 }
 
 void PCGalleryAlbumViewController::updateBackState(int state)
@@ -253,16 +225,16 @@ void PCGalleryAlbumViewController::setFocus()
 
 void PCGalleryAlbumViewController::restore()
 {
-    hideView(m_contentsViewController.get());
-    hideView(m_photoViewController.get());
-    hideView(m_videoViewController.get());
+    pages::hideView(m_contentsViewController.get());
+    pages::hideView(m_photoViewController.get());
+    pages::hideView(m_videoViewController.get());
     if (m_videoViewController && m_activeViewController == m_videoViewController.get())
         m_videoViewController->stopPlayMedia();
-    navigation()->removeAllActionsWithTarget(this);
+    pages::backStack()->removeAllActionsWithTarget(this);
     if (!m_albumGroupViewController)
         return;
     m_activeViewController = m_albumGroupViewController.get();
-    showView(m_albumGroupViewController.get());
+    pages::showView(m_albumGroupViewController.get());
     m_albumGroupViewController->activate();
 }
 
@@ -294,7 +266,7 @@ void PCGalleryAlbumViewController::edit()
     PCContentsViewController* page = contents();
     if (!page || m_activeViewController != page)
         return;
-    const PCGalleryContentList photos = filtered(page->selectedContents(), 1);
+    const PCGalleryContentList photos = pages::filtered(page->selectedContents(), 1);
     if (photos.isEmpty())
         return;
     createPhotoViewController();
@@ -325,13 +297,13 @@ void PCGalleryAlbumViewController::updateMedia(const QVariantList& added, const 
 
 void PCGalleryAlbumViewController::updateMapStatus(const QVariant& info)
 {
-    if (m_activeViewController && !isViewHidden(m_activeViewController))
+    if (m_activeViewController && !pages::isViewHidden(m_activeViewController))
         m_activeViewController->updateMapStatus(info);
 }
 
 void PCGalleryAlbumViewController::updateWholeMapStatus()
 {
-    if (m_activeViewController && !isViewHidden(m_activeViewController))
+    if (m_activeViewController && !pages::isViewHidden(m_activeViewController))
         m_activeViewController->updateWholeMapStatus();
 }
 
@@ -360,7 +332,7 @@ void PCGalleryAlbumViewController::showViewController(PCMediaViewController* sho
 {
     if (show == m_activeViewController)
         return;
-    hideView(hidden);
+    pages::hideView(hidden);
     if (hidden && hidden == m_photoViewController.get())
         OBLNotificationCenter::defaultCenter()->post(QString::fromLatin1(PC_NOTIFICATION_QUOVA_BUTTON));
     PCMediaViewController* groups = m_albumGroupViewController.get();
@@ -371,23 +343,23 @@ void PCGalleryAlbumViewController::showViewController(PCMediaViewController* sho
         : show && show == m_photoViewController.get() ? QList<PCMediaViewController*>{m_contentsViewController.get(), groups}
                                                       : QList<PCMediaViewController*>{};
     if (!alsoHidden.isEmpty())
-        hideView(m_noAlbumViewController.get());
+        pages::hideView(m_noAlbumViewController.get());
     for (PCMediaViewController* page : alsoHidden)
-        hideView(page);
+        pages::hideView(page);
 
     const QPointer<PCGalleryAlbumViewController> self(this);
     const QPointer<PCMediaViewController> shown(show);
     const QPointer<PCMediaViewController> left(hidden);
     if (show)
         OBLPresenter::shared()->performAfterDelay(
-            switchDelay,
+            pages::switchDelay,
             [self, shown] {
                 if (self && shown)
                     self->showViewController(shown.data());
             },
             this);
     m_activeViewController = show;
-    navigation()->registerUndo(this, [self, shown, left] {
+    pages::backStack()->registerUndo(this, [self, shown, left] {
         if (self)
             self->showViewController(left.data(), shown.data());
     });
@@ -398,24 +370,24 @@ void PCGalleryAlbumViewController::showViewController(PCMediaViewController* sho
     if (!show)
         return;
     if (show == m_contentsViewController.get())
-        hideView(m_albumGroupViewController.get());
+        pages::hideView(m_albumGroupViewController.get());
     else if (show == m_albumGroupViewController.get())
-        hideView(m_contentsViewController.get());
+        pages::hideView(m_contentsViewController.get());
     show->setActivateStatus(activateStatus());
     show->activate();
-    showView(show);
+    pages::showView(show);
 }
 
 void PCGalleryAlbumViewController::showViewGroupController()
 {
     if (!m_albumGroupViewController)
         return;
-    showView(m_albumGroupViewController.get());
+    pages::showView(m_albumGroupViewController.get());
     m_albumGroupViewController->activate();
     m_activeViewController = m_albumGroupViewController.get();
-    hideView(m_photoViewController.get());
-    hideView(m_contentsViewController.get());
-    hideView(m_videoViewController.get());
+    pages::hideView(m_photoViewController.get());
+    pages::hideView(m_contentsViewController.get());
+    pages::hideView(m_videoViewController.get());
 }
 
 void PCGalleryAlbumViewController::createPhotoViewController()
@@ -463,7 +435,7 @@ void PCGalleryAlbumViewController::groupBrowserViewExpand(PCMediaViewController*
 
 void PCGalleryAlbumViewController::groupListViewExpand(PCMediaViewController*, const PCGroupContentPtr& group)
 {
-    navigation()->removeAllActionsWithTarget(this);
+    pages::backStack()->removeAllActionsWithTarget(this);
     if (m_contentsViewController) {
         m_contentsViewController->deactivate();
         if (m_activeViewController == m_contentsViewController.get())
@@ -496,7 +468,7 @@ void PCGalleryAlbumViewController::openGroupItem(PCMediaViewController*, const P
         qsizetype index = -1;
         if (isAlbum) {
             photos = PCContentsArray::galleryGroupAlbum(group->groupUUID(), std::numeric_limits<quint32>::max(), true);
-            index = indexOfID(photos, item->gallaryID());
+            index = pages::indexOfID(photos, item->gallaryID());
         }
         photo()->loadContents(photos, index);
         photo()->setGroupContent(group);
@@ -521,10 +493,10 @@ void PCGalleryAlbumViewController::openGroupItem(PCMediaViewController*, const P
             videos.append(entry);
         }
     }
-    const qsizetype index = indexOfID(videos, item->gallaryID());
+    const qsizetype index = pages::indexOfID(videos, item->gallaryID());
     if (index < 0) {
         // Nothing of the album to play: said as for a file that cannot be.
-        ShowMessageBox(text("Video_Resolution_Not_Support_Title"), 1, text("IDS_MediaPlayFailed"));
+        ShowMessageBox(pages::text("Video_Resolution_Not_Support_Title"), 1, pages::text("IDS_MediaPlayFailed"));
         return;
     }
     openVideo(videos, index, false);
@@ -533,7 +505,7 @@ void PCGalleryAlbumViewController::openGroupItem(PCMediaViewController*, const P
 bool PCGalleryAlbumViewController::openVideo(const PCGalleryContentList& videos, qsizetype index, bool centred)
 {
     QSize naturalSize;
-    if (!checkMovie(videos.at(index)->galleryPath(), true, &naturalSize))
+    if (!pages::checkMovie(videos.at(index)->galleryPath(), true, &naturalSize))
         return false;
     if (!m_videoViewController) {
         auto page = OBLViewController::make<PCGalleryVideoController>();
@@ -544,7 +516,7 @@ bool PCGalleryAlbumViewController::openVideo(const PCGalleryContentList& videos,
         m_videoViewController = std::move(page);
     }
     const QSize pageSize = view()->size();
-    m_videoViewController->view()->setGeometry(centred ? videoFrame(pageSize, naturalSize)
+    m_videoViewController->view()->setGeometry(centred ? pages::videoFrame(pageSize, naturalSize)
                                                        : QRect(QPoint(0, 0), pageSize));
     showViewController(m_videoViewController.get(), m_activeViewController);
     if (PCGalleryVideoController* page = video())
@@ -557,9 +529,9 @@ void PCGalleryAlbumViewController::updateAlbum()
     if (!m_noAlbumViewController) {
         m_noAlbumViewController = OBLViewController::make<PCMediaEmptyLibraryViewController>();
         m_noAlbumViewController->setShowEmptyWizard(true);
-        m_noAlbumViewController->setEmptyDescriptor(text("NoData_GelleryLibrary"));
-        m_noAlbumViewController->setEmptyTotor(text("IMPORTSETTING_GALLERY"));
-        m_noAlbumViewController->setEmptyWizard(text("ADDPHOTOBTNTEXT"));
+        m_noAlbumViewController->setEmptyDescriptor(pages::text("NoData_GelleryLibrary"));
+        m_noAlbumViewController->setEmptyTotor(pages::text("IMPORTSETTING_GALLERY"));
+        m_noAlbumViewController->setEmptyWizard(pages::text("ADDPHOTOBTNTEXT"));
         m_noAlbumViewController->setImportDelegate(this);
     }
     const auto database = PCMediaDatabase::sharedPCMediaDatabase();
@@ -573,13 +545,13 @@ void PCGalleryAlbumViewController::updateAlbum()
     const bool groupsActive = groups && m_activeViewController == groups;
     if (hasPhoto) {
         if (groupsActive)
-            showView(groups);
+            pages::showView(groups);
         m_noAlbumViewController->releaseViewFromParent();
         m_noAlbumViewController->deactivate();
         return;
     }
     if (groupsActive)
-        hideView(groups);
+        pages::hideView(groups);
     QWidget* placeholder = m_noAlbumViewController->view();
     placeholder->setParent(view());
     placeholder->setGeometry(QRect(QPoint(0, 0), view()->size()));
@@ -611,16 +583,16 @@ void PCGalleryAlbumViewController::contentsBrowserViewExpand(PCContentsViewContr
     if (item->galleryType() == 1) {
         m_lastSelectGroupArray.append(LevelPhoto);
         createPhotoViewController();
-        const PCGalleryContentList photos = filtered(items, 1);
-        postEditState(*item);
-        photo()->loadContents(photos, indexOf(photos, item));
+        const PCGalleryContentList photos = pages::filtered(items, 1);
+        pages::postEditState(*item);
+        photo()->loadContents(photos, pages::indexOf(photos, item));
         photo()->setGroupContent(page ? page->groupContent() : nullptr);
         showViewController(m_photoViewController.get(), m_activeViewController);
         return;
     }
     if (item->galleryType() == 2) {
-        const PCGalleryContentList videos = filtered(items, 2);
-        openVideo(videos, indexOf(videos, item), true);
+        const PCGalleryContentList videos = pages::filtered(items, 2);
+        openVideo(videos, pages::indexOf(videos, item), true);
     }
 }
 
@@ -632,7 +604,7 @@ void PCGalleryAlbumViewController::UpdateState(int state)
 void PCGalleryAlbumViewController::videoFinishPlaying(PCGalleryVideoController*)
 {
     setActivateStatus(1);
-    navigation()->undo();
+    pages::backStack()->undo();
     if (isViewLoaded() && view()->window())
         view()->window()->raise();
 }

@@ -5,12 +5,19 @@
 #include "OBLNotificationCenter.h"
 #include "PCMediaViewController.h"
 #include "PCMovieParser.h"
+#include "PCNavigationCenter.h"
 #include "PCQUOVAExtractor.h"
 #include "QVMessageBox.h"
 
 #include <QWidget>
 
 namespace PCGalleryChildPages {
+
+void PageView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_relayout();
+}
 
 void hideView(PCMediaViewController* page)
 {
@@ -27,6 +34,11 @@ void showView(PCMediaViewController* page)
 bool isViewHidden(PCMediaViewController* page)
 {
     return !page || !page->isViewLoaded() || page->view()->isHidden();
+}
+
+std::shared_ptr<PCNavigationCenter> backStack()
+{
+    return PCNavigationCenter::sharedPCNavigationCenter();
 }
 
 QString text(const char* key)

@@ -6,13 +6,32 @@
 
 #include <QRect>
 #include <QString>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+#include <memory>
 
 #include <optional>
 
 class OBLNotification;
 class PCMediaViewController;
+class PCNavigationCenter;
 
 namespace PCGalleryChildPages {
+
+// A stacking page's own view: its children follow its size.
+class PageView : public QWidget
+{
+public:
+    explicit PageView(std::function<void()> relayout) : m_relayout(std::move(relayout)) {}
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::function<void()> m_relayout;
+};
 
 // Nothing for a child that is missing or whose view was never made.
 void hideView(PCMediaViewController* page);
@@ -20,6 +39,11 @@ void showView(PCMediaViewController* page);
 bool isViewHidden(PCMediaViewController* page);
 
 QString text(const char* key);
+
+// The tree's Back stack.
+std::shared_ptr<PCNavigationCenter> backStack();
+// The second half of a switch waits for the event loop, as the pages expect.
+constexpr std::chrono::milliseconds switchDelay(10);
 
 // The number a notification carries as its object.
 std::optional<qint64> numberOf(const OBLNotification& notification);
