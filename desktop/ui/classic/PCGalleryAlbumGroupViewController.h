@@ -1,49 +1,64 @@
 #pragma once
 // The gallery's album groups page: the library's photo albums as tiles or
-// as a list, in one of three orders, with the album count above them.
-#include "PCGalleryContent.h"
-#include "PCGroupContent.h"
-#include "PCMediaViewController.h"
+// as a list, in one of three orders chosen from the sort pop-up, with the
+// album count above them. Pictures added to an album refresh that album's
+// tile.
+//
+// Main thread only.
+#include "OBLNotificationCenter.h"
+#include "PCGroupViewController.h"
 
+#include <QList>
 #include <QPointer>
 
-class PCGroupListViewController;
-class PCGroupTileViewController;
+class QAction;
+class QMenu;
 
-class PCGroupViewControllerDelegate
-{
-public:
-    virtual ~PCGroupViewControllerDelegate() = default;
-    virtual void groupBrowserViewExpand(PCMediaViewController*, const PCGroupContentPtr&) {}
-    virtual void groupListViewExpand(PCMediaViewController*, const PCGroupContentPtr&) {}
-    virtual void openGroupItem(PCMediaViewController*, const PCGroupContentPtr&, const PCGalleryContentPtr&) {}
-    virtual void updateAlbum() {}
-    virtual void updateGalleryLibrary() {}
-    virtual void grid_list(int) {}
-};
-
-class PCGalleryAlbumGroupViewController : public PCMediaViewController
+class PCGalleryAlbumGroupViewController : public PCGroupViewController
 {
     Q_OBJECT
 public:
+    // The orders of the pop-up, in the order it lists them.
+    static constexpr qint64 OrderAlbumName = 6;
+    static constexpr qint64 OrderLastUpdate = 7;
+    static constexpr qint64 OrderPhotosCount = 4;
+    static constexpr qint64 albumOrders[] = {OrderAlbumName, OrderLastUpdate, OrderPhotosCount};
+
     PCGalleryAlbumGroupViewController();
     ~PCGalleryAlbumGroupViewController() override;
 
-    PCGroupViewControllerDelegate* groupDelegate() const { return m_groupDelegate; }
-    void setGroupDelegate(PCGroupViewControllerDelegate* delegate) { m_groupDelegate = delegate; }
-    qint64 groupType() const { return m_groupType; }
-    void setGroupType(qint64 type) { m_groupType = type; }
-    PCGroupTileViewController* tileViewController() const { return m_tileViewController.get(); }
-    PCGroupListViewController* listViewController() const { return nullptr; }
-    void reloadGroupView(qint64 type);
-    void setDisplayMode(qint64) {}
+    void activate() override;
+    void deactivate() override;
+    void setFocus() override;
+
+    // The descriptor shows the count of albums listed.
+    void updateGroupDescriptor(qint64 count);
+    void updateMedia(const QVariantList& added, const QVariantList& removed, const QVariantList& updated) override;
+    void updateMapStatus(const QVariant& info) override;
+    void updateWholeMapStatus() override;
+    void searchMedia(const QString& text) override;
+    bool cancelSearch() override;
     void cancelSearchDefault();
+
+    // "PC_NOTIFICATIONADDGALLERYTOALBUM": the album that received pictures.
+    void addGalleryToAlbum(const OBLNotification& notification);
+
+    // The localised title of an album order; null for other order types.
+    static QString sortDescriptor(qint64 orderType);
+    void setOrderTitle(const QString& title);
+    void orderAlbumAction(qint64 orderType);
+    // A pop-up item: its order type is its data.
+    void orderAlbum(QAction* item);
+    // The pop-up as the last activation built it.
+    QMenu* orderMenu() const;
 
 protected:
     std::unique_ptr<QWidget> loadView() override;
 
 private:
-    PCGroupViewControllerDelegate* m_groupDelegate = nullptr;
-    qint64 m_groupType = 0;
-    std::shared_ptr<PCGroupTileViewController> m_tileViewController;
+    void viewDidLoad();
+    void arrangedCountChanged();
+
+    QList<OBLNotificationCenter::ObserverId> m_observers;
+    qint64 m_observedCount = -1;
 };

@@ -5,6 +5,8 @@
 #include "PCContentsArray.h"
 #include "PCGalleryChildPages.h"
 #include "PCGroupArrayController.h"
+#include "PCGalleryGroupViewController.h"
+#include "PCGalleryListViewController.h"
 #include "PCGroupTileViewController.h"
 #include "PCMediaCollection.h"
 #include "PCMediaDatabase.h"
@@ -111,7 +113,7 @@ void PCGalleryAlbumViewController::activate()
     }
 
     if (groups) {
-        if (PCGroupTileViewController* tiles = m_albumGroupViewController->tileViewController())
+        if (PCGroupTileViewController* tiles = m_albumGroupViewController->tileViewController().get())
             tiles->reloadGroupList(tiles->tileArrayController()->groupType());
         updateAlbum();
         if (status == 0) {
@@ -411,7 +413,7 @@ void PCGalleryAlbumViewController::createPhotoViewController()
 
 // ---- the album groups page ----
 
-void PCGalleryAlbumViewController::groupBrowserViewExpand(PCMediaViewController*, const PCGroupContentPtr& group)
+void PCGalleryAlbumViewController::groupBrowserViewExpand(PCGroupViewController*, const PCGroupContentPtr& group)
 {
     m_lastSelectGroupArray.append(LevelContents);
     if (m_contentsViewController) {
@@ -433,7 +435,7 @@ void PCGalleryAlbumViewController::groupBrowserViewExpand(PCMediaViewController*
     showViewController(page.get(), m_activeViewController);
 }
 
-void PCGalleryAlbumViewController::groupListViewExpand(PCMediaViewController*, const PCGroupContentPtr& group)
+void PCGalleryAlbumViewController::groupListViewExpand(PCGroupViewController*, const PCGroupContentPtr& group)
 {
     pages::backStack()->removeAllActionsWithTarget(this);
     if (m_contentsViewController) {
@@ -456,7 +458,7 @@ void PCGalleryAlbumViewController::groupListViewExpand(PCMediaViewController*, c
     showViewController(page.get(), m_activeViewController);
 }
 
-void PCGalleryAlbumViewController::openGroupItem(PCMediaViewController*, const PCGroupContentPtr& group,
+void PCGalleryAlbumViewController::openGroupItem(PCGroupViewController*, const PCGroupContentPtr& group,
                                                  const PCGalleryContentPtr& item)
 {
     if (!item)
@@ -560,7 +562,7 @@ void PCGalleryAlbumViewController::updateAlbum()
     placeholder->setVisible(groupsActive);
 }
 
-void PCGalleryAlbumViewController::grid_list(int mode)
+void PCGalleryAlbumViewController::grid_list(qint64 mode)
 {
     if (m_galleryAlbumDelegate)
         m_galleryAlbumDelegate->grid_list(mode);

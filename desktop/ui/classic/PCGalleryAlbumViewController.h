@@ -24,7 +24,7 @@ class PCGalleryAlbumViewControllerDelegate
 {
 public:
     virtual ~PCGalleryAlbumViewControllerDelegate() = default;
-    virtual void grid_list(int) {}
+    virtual void grid_list(qint64) {}
     virtual void customSetHidden() {}
 };
 
@@ -97,13 +97,14 @@ public:
     void createPhotoViewController();
 
     // PCGroupViewControllerDelegate
-    void groupBrowserViewExpand(PCMediaViewController* page, const PCGroupContentPtr& group) override;
-    void groupListViewExpand(PCMediaViewController* page, const PCGroupContentPtr& group) override;
-    void openGroupItem(PCMediaViewController* page, const PCGroupContentPtr& group,
+    void groupBrowserViewExpand(PCGroupViewController* page, const PCGroupContentPtr& group) override;
+    void groupListViewExpand(PCGroupViewController* page, const PCGroupContentPtr& group) override;
+    void openGroupItem(PCGroupViewController* page, const PCGroupContentPtr& group,
                        const PCGalleryContentPtr& item) override;
     // Shows the placeholder while no album holds a photo.
     void updateAlbum() override;
-    void grid_list(int mode) override;
+    void grid_list(qint64 mode) override;
+    bool answersGridList() const override { return true; }
     void customSetHidden();
 
     // PCContentsViewControllerDelegate

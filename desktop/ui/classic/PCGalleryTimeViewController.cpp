@@ -11,6 +11,8 @@
 #include "PCGroupArrayController.h"
 #include "PCGroupContainerView.h"
 #include "PCGroupListViewController.h"
+#include "PCGalleryGroupViewController.h"
+#include "PCGalleryListViewController.h"
 #include "PCGroupTileViewController.h"
 #include "PCLogControl.h"
 #include "PCMediaEmptyLibraryViewController.h"
@@ -130,7 +132,7 @@ void PCGalleryTimeViewController::activate()
         }
         if (m_activeViewController)
             m_activeViewController->activate();
-        if (PCGroupTileViewController* tiles = groups->tileViewController())
+        if (PCGroupTileViewController* tiles = groups->tileViewController().get())
             tiles->reloadGroupList(tiles->groupType());
         updateGalleryLibrary();
         pages::hideView(m_videoViewController.get());
@@ -423,17 +425,17 @@ void PCGalleryTimeViewController::openContents(const PCGroupContentPtr& group, b
     showViewController(page.get(), m_activeViewController);
 }
 
-void PCGalleryTimeViewController::groupBrowserViewExpand(PCMediaViewController*, const PCGroupContentPtr& group)
+void PCGalleryTimeViewController::groupBrowserViewExpand(PCGroupViewController*, const PCGroupContentPtr& group)
 {
     openContents(group, false);
 }
 
-void PCGalleryTimeViewController::groupListViewExpand(PCMediaViewController*, const PCGroupContentPtr& group)
+void PCGalleryTimeViewController::groupListViewExpand(PCGroupViewController*, const PCGroupContentPtr& group)
 {
     openContents(group, true);
 }
 
-void PCGalleryTimeViewController::openGroupItem(PCMediaViewController*, const PCGroupContentPtr& group,
+void PCGalleryTimeViewController::openGroupItem(PCGroupViewController*, const PCGroupContentPtr& group,
                                                 const PCGalleryContentPtr& item)
 {
     if (!item)
@@ -533,9 +535,9 @@ void PCGalleryTimeViewController::updateGalleryLibrary()
         groups->setEmptyMark(true);
     if (groupsActive) {
         pages::hideView(groups);
-        if (PCGroupTileViewController* tiles = groups->tileViewController())
+        if (PCGroupTileViewController* tiles = groups->tileViewController().get())
             tiles->tileArrayController()->emptyGroups();
-        if (PCGroupListViewController* list = groups->listViewController())
+        if (PCGroupListViewController* list = groups->listViewController().get())
             if (PCGroupArrayController* controller = list->groupsArrayController())
                 controller->emptyGroups();
     }
@@ -553,7 +555,7 @@ void PCGalleryTimeViewController::updateGalleryLibrary()
     placeholder->setVisible(groupsActive);
 }
 
-void PCGalleryTimeViewController::grid_list(int mode)
+void PCGalleryTimeViewController::grid_list(qint64 mode)
 {
     if (m_galleryTimeDelegate)
         m_galleryTimeDelegate->grid_list(mode);

@@ -23,7 +23,7 @@ class PCGalleryTimeViewControllerDelegate
 {
 public:
     virtual ~PCGalleryTimeViewControllerDelegate() = default;
-    virtual void grid_list(int) {}
+    virtual void grid_list(qint64) {}
     virtual void customSetHidden() {}
 };
 
@@ -92,13 +92,14 @@ public:
     void createPhotoViewController();
 
     // PCGroupViewControllerDelegate
-    void groupBrowserViewExpand(PCMediaViewController* page, const PCGroupContentPtr& group) override;
-    void groupListViewExpand(PCMediaViewController* page, const PCGroupContentPtr& group) override;
-    void openGroupItem(PCMediaViewController* page, const PCGroupContentPtr& group,
+    void groupBrowserViewExpand(PCGroupViewController* page, const PCGroupContentPtr& group) override;
+    void groupListViewExpand(PCGroupViewController* page, const PCGroupContentPtr& group) override;
+    void openGroupItem(PCGroupViewController* page, const PCGroupContentPtr& group,
                        const PCGalleryContentPtr& item) override;
     // Shows the placeholder while the event store holds no event.
     void updateGalleryLibrary() override;
-    void grid_list(int mode) override;
+    void grid_list(qint64 mode) override;
+    bool answersGridList() const override { return true; }
     void customSetHidden();
 
     // PCContentsViewControllerDelegate
