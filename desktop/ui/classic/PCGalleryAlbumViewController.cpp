@@ -153,7 +153,7 @@ void PCGalleryAlbumViewController::activate()
             m_activeViewController->activate();
         pages::hideView(m_videoViewController.get());
         // A video is never resumed.
-        if (m_videoViewController && m_activeViewController == m_videoViewController.get() && pages::backStack()->canUndo())
+        if (m_videoViewController && m_activeViewController == m_videoViewController.get())
             backOnceLater();
         return;
     }
@@ -192,11 +192,31 @@ void PCGalleryAlbumViewController::backOnceLater()
             if (!page)
                 return;
             page->m_backPending = false;
-            if (page->m_videoViewController && page->m_activeViewController == page->m_videoViewController.get()
-                && pages::backStack()->canUndo())
-                pages::backStack()->undo();
+            if (page->m_videoViewController && page->m_activeViewController == page->m_videoViewController.get())
+                page->leaveVideo();
         },
         this);
+}
+
+void PCGalleryAlbumViewController::leaveVideo()
+{
+    // The page's own step back from the video, when it is still the last
+    // one; a page that was left has dropped its steps, and Back would then
+    // leave the gallery instead: it returns to the child shown before.
+    const auto back = pages::backStack();
+    if (back->canUndo() && back->undoActionName() == QLatin1String(metaObject()->className())) {
+        back->undo();
+        return;
+    }
+    m_videoViewController->stopPlayMedia();
+    pages::hideView(m_videoViewController.get());
+    PCMediaViewController* before = m_beforeVideo ? m_beforeVideo.data() : m_albumGroupViewController.get();
+    m_activeViewController = before;
+    if (before) {
+        before->setActivateStatus(activateStatus());
+        before->activate();
+        pages::showView(before);
+    }
 }
 
 void PCGalleryAlbumViewController::deactivate()
@@ -520,6 +540,8 @@ bool PCGalleryAlbumViewController::openVideo(const PCGalleryContentList& videos,
     const QSize pageSize = view()->size();
     m_videoViewController->view()->setGeometry(centred ? pages::videoFrame(pageSize, naturalSize)
                                                        : QRect(QPoint(0, 0), pageSize));
+    if (m_activeViewController != m_videoViewController.get())
+        m_beforeVideo = m_activeViewController;
     showViewController(m_videoViewController.get(), m_activeViewController);
     if (PCGalleryVideoController* page = video())
         page->loadContents(videos, index);

@@ -133,6 +133,7 @@ private:
     // A movie that can be played: opens, has no error and, here, a length.
     bool openVideo(const PCGalleryContentList& videos, qsizetype index, bool centred);
     void backOnceLater();
+    void leaveVideo();
 
     PCGalleryAlbumViewControllerDelegate* m_galleryAlbumDelegate = nullptr;
     std::shared_ptr<PCGalleryAlbumGroupViewController> m_albumGroupViewController;
@@ -146,5 +147,6 @@ private:
     bool m_isBackView = false;
     int m_lastSelectedGroupType = 0;
     bool m_backPending = false;
+    QPointer<PCMediaViewController> m_beforeVideo;
     QList<OBLNotificationCenter::ObserverId> m_observers;
 };

@@ -136,7 +136,7 @@ void PCGalleryTimeViewController::activate()
             tiles->reloadGroupList(tiles->groupType());
         updateGalleryLibrary();
         pages::hideView(m_videoViewController.get());
-        if (m_videoViewController && m_activeViewController == m_videoViewController.get() && pages::backStack()->canUndo())
+        if (m_videoViewController && m_activeViewController == m_videoViewController.get())
             backOnceLater();
         if (m_activeViewController != groups)
             pages::hideView(groups);
@@ -181,11 +181,31 @@ void PCGalleryTimeViewController::backOnceLater()
             if (!page)
                 return;
             page->m_backPending = false;
-            if (page->m_videoViewController && page->m_activeViewController == page->m_videoViewController.get()
-                && pages::backStack()->canUndo())
-                pages::backStack()->undo();
+            if (page->m_videoViewController && page->m_activeViewController == page->m_videoViewController.get())
+                page->leaveVideo();
         },
         this);
+}
+
+void PCGalleryTimeViewController::leaveVideo()
+{
+    // The page's own step back from the video, when it is still the last
+    // one; a page that was left has dropped its steps, and Back would then
+    // leave the gallery instead: it returns to the child shown before.
+    const auto back = pages::backStack();
+    if (back->canUndo() && back->undoActionName() == QLatin1String(metaObject()->className())) {
+        back->undo();
+        return;
+    }
+    m_videoViewController->stopPlayMedia();
+    pages::hideView(m_videoViewController.get());
+    PCMediaViewController* before = m_beforeVideo ? m_beforeVideo.data() : m_timeGroupViewController.get();
+    m_activeViewController = before;
+    if (before) {
+        before->setActivateStatus(activateStatus());
+        before->activate();
+        pages::showView(before);
+    }
 }
 
 void PCGalleryTimeViewController::dropChild(std::shared_ptr<PCMediaViewController>& child)
@@ -502,6 +522,8 @@ bool PCGalleryTimeViewController::openVideo(const PCGalleryContentList& videos, 
     const QSize pageSize = view()->size();
     m_videoViewController->view()->setGeometry(centred ? pages::videoFrame(pageSize, naturalSize)
                                                        : QRect(QPoint(0, 0), pageSize));
+    if (m_activeViewController != m_videoViewController.get())
+        m_beforeVideo = m_activeViewController;
     showViewController(m_videoViewController.get(), m_activeViewController);
     if (PCGalleryVideoController* page = video())
         page->loadContents(videos, index);

@@ -129,6 +129,7 @@ private:
     bool openVideo(const PCGalleryContentList& videos, qsizetype index, bool centred);
     void dropChild(std::shared_ptr<PCMediaViewController>& child);
     void backOnceLater();
+    void leaveVideo();
 
     PCGalleryTimeViewControllerDelegate* m_galleryTimeDelegate = nullptr;
     std::shared_ptr<PCGalleryTimeGroupViewController> m_timeGroupViewController;
@@ -138,5 +139,6 @@ private:
     std::shared_ptr<PCMediaEmptyLibraryViewController> m_noGalleryViewController;
     QPointer<PCMediaViewController> m_activeViewController;
     bool m_backPending = false;
+    QPointer<PCMediaViewController> m_beforeVideo;
     QList<OBLNotificationCenter::ObserverId> m_observers;
 };
