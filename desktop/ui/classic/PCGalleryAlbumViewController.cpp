@@ -358,12 +358,15 @@ void PCGalleryAlbumViewController::showViewController(PCMediaViewController* sho
     if (hidden && hidden == m_photoViewController.get())
         OBLNotificationCenter::defaultCenter()->post(QString::fromLatin1(PC_NOTIFICATION_QUOVA_BUTTON));
     PCMediaViewController* groups = m_albumGroupViewController.get();
-    const QList<PCMediaViewController*> alsoHidden =
-        show && show == groups                        ? QList<PCMediaViewController*>{m_photoViewController.get(),
-                                                               m_contentsViewController.get()}
-        : show && show == m_contentsViewController.get() ? QList<PCMediaViewController*>{m_photoViewController.get(), groups}
-        : show && show == m_photoViewController.get() ? QList<PCMediaViewController*>{m_contentsViewController.get(), groups}
-                                                      : QList<PCMediaViewController*>{};
+    // A page of the stack hides the placeholder and the other two; the video
+    // lies over them.
+    QList<PCMediaViewController*> alsoHidden;
+    if (show && show == groups)
+        alsoHidden = {m_photoViewController.get(), m_contentsViewController.get()};
+    else if (show && show == m_contentsViewController.get())
+        alsoHidden = {m_photoViewController.get(), groups};
+    else if (show && show == m_photoViewController.get())
+        alsoHidden = {m_contentsViewController.get(), groups};
     if (!alsoHidden.isEmpty())
         pages::hideView(m_noAlbumViewController.get());
     for (PCMediaViewController* page : alsoHidden)
