@@ -103,7 +103,6 @@ void PCGalleryAlbumViewController::setDirty(const OBLNotification& notification)
 
 void PCGalleryAlbumViewController::activate()
 {
-    m_hasLevelStack = true;
     const int status = activateStatus();
     PCMediaViewController* groups = m_albumGroupViewController.get();
     if ((groups && m_activeViewController == groups) || status == 0) {
@@ -136,9 +135,11 @@ void PCGalleryAlbumViewController::activate()
             pages::hideView(groups);
         if (m_activeViewController != m_contentsViewController.get())
             pages::hideView(m_contentsViewController.get());
-        // The child now on show may have been hidden by an earlier switch.
-        if (m_activeViewController && m_activeViewController != m_videoViewController.get()
-            && !(m_activeViewController == groups && m_noAlbumViewController && m_noAlbumViewController->isActive()))
+        // The child now on show may have been hidden by an earlier switch;
+        // the placeholder stands in for empty album tiles.
+        if (m_activeViewController == groups && m_noAlbumViewController && m_noAlbumViewController->isActive())
+            pages::showView(m_noAlbumViewController.get());
+        else if (m_activeViewController && m_activeViewController != m_videoViewController.get())
             pages::showView(m_activeViewController);
         if (m_activeViewController)
             m_activeViewController->setActivateStatus(status);
