@@ -261,7 +261,7 @@ TEST_F(GalleryAlbumPageTest, aVideoOfTheAlbumListNotAmongItsMembersIsRefused)
     EXPECT_EQ(page->activeViewController(), groups());
 }
 
-TEST_F(GalleryAlbumPageTest, leavingTheGalleryDropsThePageBackStepsAndComingBackByBackKeepsTheLevel)
+TEST_F(GalleryAlbumPageTest, leavingOrRestoringDropsThePageBackStepsAndComingBackByBackKeepsTheLevel)
 {
     addThreeAlbums();
     open();
@@ -281,4 +281,14 @@ TEST_F(GalleryAlbumPageTest, leavingTheGalleryDropsThePageBackStepsAndComingBack
     EXPECT_EQ(page->activeViewController(), contents());
     EXPECT_TRUE(shown(contents()));
     EXPECT_FALSE(shown(groups()));
+
+    // Restored to the album tiles: no step leads back into the album.
+    openAlbum(QStringLiteral("Alps"));
+    ASSERT_TRUE(navigation()->canUndo());
+    page->restore();
+    settle();
+    EXPECT_EQ(page->activeViewController(), groups());
+    EXPECT_TRUE(shown(groups()));
+    EXPECT_FALSE(shown(contents()));
+    EXPECT_FALSE(navigation()->canUndo());
 }
