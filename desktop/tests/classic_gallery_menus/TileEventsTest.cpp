@@ -291,11 +291,17 @@ TEST_F(classicTileEvents, anEventMirroredOnAPhoneChangesOnlyAfterTheWarningUnles
     page->mergeMediaToEvent(events[2], false);
     EXPECT_EQ(posted.names(), QStringList{"PC_NOTIFICATION_MERGE_EVENT"});
 
-    // Switched off: no warning at all.
-    OBLUserDefaults::setObject(QStringLiteral("Event_SaveMessage"), 1);
+    // Ticked once, even on Cancel, the warning is switched off.
+    presenter->tickKeys = {warning};
+    presenter->answer(warning, 0);
     select({1});
     page->mergeMediaToEvent(events[2], false);
-    EXPECT_EQ(shownKeys().size(), 3);
+    EXPECT_EQ(OBLUserDefaults::objectForKey(QStringLiteral("Event_SaveMessage")).toInt(), 1);
+    EXPECT_EQ(posted.names().size(), 1);
+    presenter->tickKeys.clear();
+    select({1});
+    page->mergeMediaToEvent(events[2], false);
+    EXPECT_EQ(shownKeys().size(), 4);
     EXPECT_EQ(posted.names().size(), 2);
     EXPECT_EQ(event(events[2])->itemCount(), 4);
     OBLUserDefaults::removeObject(QStringLiteral("Event_SaveMessage"));

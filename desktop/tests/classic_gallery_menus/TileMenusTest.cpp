@@ -290,8 +290,12 @@ TEST_F(classicTileMenus, sendingAnEventFromItsIndicatorFirstShowsTheCopyNoticeUn
     presenter->answer(notice, 1);
     page->tileViewItemAddToDevice(page->tileAt(0));
     EXPECT_EQ(shownKeys(), QStringList{notice});
-    OBLUserDefaults::setObject(QStringLiteral("Event_SENDTOPHONE"), 1);
+    EXPECT_FALSE(OBLUserDefaults::objectForKey(QStringLiteral("Event_SENDTOPHONE")).isValid());
+    // Ticked once, the notice stays away.
+    presenter->tickKeys = {notice};
     page->tileViewItemAddToDevice(page->tileAt(0));
-    EXPECT_EQ(shownKeys(), QStringList{notice});
+    EXPECT_EQ(OBLUserDefaults::objectForKey(QStringLiteral("Event_SENDTOPHONE")).toInt(), 1);
+    page->tileViewItemAddToDevice(page->tileAt(0));
+    EXPECT_EQ(shownKeys(), (QStringList{notice, notice}));
     OBLUserDefaults::removeObject(QStringLiteral("Event_SENDTOPHONE"));
 }

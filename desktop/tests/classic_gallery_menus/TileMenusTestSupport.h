@@ -2,6 +2,7 @@
 // What the tile page's menu and action tests share: a temporary home with
 // the real library stores, the scripted presenter, a tile page shown
 // offscreen with groups of one type, and readers of the menus it builds.
+#include "TickingPresenter.h"
 #include "LibraryCollections.h"
 #include "NSImage_Utility.h"
 #include "OBLLocalization.h"
@@ -116,7 +117,8 @@ protected:
     void SetUp() override
     {
         OBLHomeTest::SetUp();
-        presenter = OBLScriptedPresenter::install();
+        presenter = std::make_shared<TickingPresenter>();
+        OBLSingleton<OBLPresenter>::replace(presenter);
         setImageNamedSource([](const QString&) {
             QImage image(20, 20, QImage::Format_ARGB32);
             image.fill(Qt::gray);
@@ -200,7 +202,7 @@ protected:
         return nullptr;
     }
 
-    std::shared_ptr<OBLScriptedPresenter> presenter;
+    std::shared_ptr<TickingPresenter> presenter;
     std::shared_ptr<PCGroupTileViewController> page;
 };
 

@@ -14,6 +14,7 @@
 #include "QVMessageViewController.h"
 #include "QVTimelineCVDataSource.h"
 #include "TemporaryEventStore.h"
+#include "TickingPresenter.h"
 #include "VLPredicate.h"
 
 #include <QCheckBox>
@@ -29,25 +30,6 @@ QString text(const char* key)
 {
     return OBLLocalization::localizedString(QString::fromLatin1(key), {}, QLatin1String(""));
 }
-
-// The scripted presenter that also ticks the check box of the boxes of
-// given keys before answering them.
-class TickingPresenter : public OBLScriptedPresenter
-{
-public:
-    QStringList tickKeys;
-
-protected:
-    int presentMessageBox(const MessageBox& box) override
-    {
-        if (tickKeys.contains(box.key) && box.window) {
-            const std::unique_ptr<QDialog> window = box.window();
-            if (auto* check = window ? window->findChild<QCheckBox*>(QStringLiteral("checkButn")) : nullptr)
-                check->setChecked(true);
-        }
-        return OBLScriptedPresenter::presentMessageBox(box);
-    }
-};
 
 } // namespace
 

@@ -173,8 +173,8 @@ bool PCGroupTileViewController::confirmLinkedEventChange(const QStringList& even
 {
     if (skipsEventLinkWarning() || !isEventLink(eventIDs))
         return true;
-    return ShowMessageBoxWithCheckBox(tileEventText("Save_to_event"), 3, 1, tileEventText("Apply_change_event"), true,
-                                      tileEventText("Donot_show_message"))
+    return ShowMessageBoxRememberingCheckBox(tileEventText("Save_to_event"), 3, tileEventText("Apply_change_event"),
+                                             tileEventText("Donot_show_message"), QStringLiteral("Event_SaveMessage"))
            == eventAnswerOK;
 }
 

@@ -554,8 +554,8 @@ PCMediaOperation::UserData PCGroupTileViewController::getUpdateArray(const PCGro
 
 void PCGroupTileViewController::showMessage_mainThread()
 {
-    ShowMessageBoxWithCheckBox(tileMenuText("Gallery_Event_Copy"), 1, 1, tileMenuText("Gallery_Event_Copy_Body"), true,
-                               tileMenuText("Donot_show_message"));
+    ShowMessageBoxRememberingCheckBox(tileMenuText("Gallery_Event_Copy"), 1, tileMenuText("Gallery_Event_Copy_Body"),
+                                      tileMenuText("Donot_show_message"), QStringLiteral("Event_SENDTOPHONE"));
 }
 
 // --- Keys ------------------------------------------------------------------------

@@ -536,8 +536,8 @@ void PCGroupViewItem::contentViewItemAddToDevice(PCContentViewItem* item)
     const bool isEvent = m_representedObject && m_representedObject->groupType() == PCGroupContent::TypeGalleryEvent;
     if (isEvent && !MessageBody::isDeviceVeldraVersionGreaterthan5()
         && OBLUserDefaults::objectForKey(QStringLiteral("Event_SENDTOPHONE")).toInt() == 0)
-        ShowMessageBoxWithCheckBox(groupRowText("Gallery_Event_Copy"), 1, 0, groupRowText("Gallery_Event_Copy_Body"), true,
-                                   groupRowText("Donot_show_message"));
+        ShowMessageBoxRememberingCheckBox(groupRowText("Gallery_Event_Copy"), 1, groupRowText("Gallery_Event_Copy_Body"),
+                                          groupRowText("Donot_show_message"), QStringLiteral("Event_SENDTOPHONE"));
     if (!item || !item->representedObject())
         return;
     m_hoverGalleryContent = item->representedObject();

@@ -3,6 +3,7 @@
 #include "HubrixAppDelegate.h"
 #include "OBLMainThread.h"
 #include "OBLSingleton.h"
+#include "OBLUserDefaults.h"
 #include "QVConflictViewController.h"
 #include "QVMessageViewController.h"
 #include "QVModalWindowController.h"
@@ -61,10 +62,14 @@ int QVMessageBox::messageBoxOkButnTitle(const QString& title, int style, const Q
 }
 
 int QVMessageBox::messageBoxShowCheckBox(const QString& title, int style, const QString& message, bool showCheckBox,
-                                         const QString& checkBoxTitle, const QString& windowIdKey)
+                                         const QString& checkBoxTitle, const QString& windowIdKey, bool* checked)
 {
-    return show(QVMessageViewController::initWithTitleShowCheckBox(title, style, message, showCheckBox, checkBoxTitle),
-                windowIdKey, {});
+    const auto dialog =
+        QVMessageViewController::initWithTitleShowCheckBox(title, style, message, showCheckBox, checkBoxTitle);
+    const int answer = show(dialog, windowIdKey, {});
+    if (checked)
+        *checked = showCheckBox && dialog->isYesToAll();
+    return answer;
 }
 
 int QVMessageBox::messageBoxToolTip(const QString& title, int style, const QString& message,
@@ -202,10 +207,22 @@ int ShowMessageBoxWithToolTip(const QString& title, int style, int, const QStrin
 }
 
 int ShowMessageBoxWithCheckBox(const QString& title, int style, int, const QString& message, bool showCheckBox,
-                               const QString& checkBoxTitle)
+                               const QString& checkBoxTitle, bool* checked)
 {
     return QVMessageBox::sharedQVMessageBox()->messageBoxShowCheckBox(title, style, message, showCheckBox,
-                                                                      checkBoxTitle, message);
+                                                                      checkBoxTitle, message, checked);
+}
+
+int ShowMessageBoxRememberingCheckBox(const QString& title, int style, const QString& message,
+                                      const QString& checkBoxTitle, const QString& settingKey)
+{
+    bool ticked = false;
+    const int answer = ShowMessageBoxWithCheckBox(title, style, 1, message, true, checkBoxTitle, &ticked);
+    if (ticked) {
+        OBLUserDefaults::setObject(settingKey, 1);
+        OBLUserDefaults::synchronize();
+    }
+    return answer;
 }
 
 int ShowConflictMessageBox(const QString& title, const QString& message)

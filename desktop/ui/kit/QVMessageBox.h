@@ -44,9 +44,10 @@ public:
     // With its own title on the OK button.
     int messageBoxOkButnTitle(const QString& title, int style, const QString& message, const QString& okButnTitle,
                               const QString& windowIdKey);
-    // With a check box of the caller's title (shown when showCheckBox).
+    // With a check box of the caller's title (shown when showCheckBox);
+    // `checked`, when given, tells whether the user ticked it.
     int messageBoxShowCheckBox(const QString& title, int style, const QString& message, bool showCheckBox,
-                               const QString& checkBoxTitle, const QString& windowIdKey);
+                               const QString& checkBoxTitle, const QString& windowIdKey, bool* checked = nullptr);
     // With a tool tip on the title (shown when showToolTip).
     int messageBoxToolTip(const QString& title, int style, const QString& message, const QString& okButnTitle,
                           const QString& toolTip, bool showToolTip, const QString& windowIdKey);
@@ -95,8 +96,13 @@ int ShowMessageBoxWithOKTitle(const QString& title, int style, int ignored, cons
                               const QString& okButnTitle);
 int ShowMessageBoxWithToolTip(const QString& title, int style, int ignored, const QString& message,
                               const QString& okButnTitle, const QString& toolTip, bool showToolTip);
+// `checked`, when given, tells whether the user ticked the check box.
 int ShowMessageBoxWithCheckBox(const QString& title, int style, int ignored, const QString& message,
-                               bool showCheckBox, const QString& checkBoxTitle);
+                               bool showCheckBox, const QString& checkBoxTitle, bool* checked = nullptr);
+// A box whose "don't show again" check box, when ticked, sets the setting of
+// `settingKey` to 1 (its callers skip the box while it is set).
+int ShowMessageBoxRememberingCheckBox(const QString& title, int style, const QString& message,
+                                      const QString& checkBoxTitle, const QString& settingKey);
 // The file-conflict dialog: 512 Replace, 256 Keep both, 2 Stop, -1 closed.
 int ShowConflictMessageBox(const QString& title, const QString& message);
 // Modeless: -1 at once.
