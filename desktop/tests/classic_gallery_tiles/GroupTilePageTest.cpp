@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLayout>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -219,4 +220,14 @@ TEST_F(GroupTilePageTest, aStatusUpdateSelectsTheHoveredGroupAlone)
     ASSERT_EQ(center->selectedMedia().size(), 1);
     EXPECT_EQ(center->selectedMedia().first().toMap().value(QStringLiteral("PC_Group_ID")).toString(),
               hovered->groupUUID());
+}
+
+TEST_F(GroupTilePageTest, theGridFillsThePageAsItsContainerResizesIt)
+{
+    for (const QSize size : {QSize(900, 500), QSize(420, 300)}) {
+        page->view()->resize(size);
+        QCoreApplication::sendPostedEvents();
+        page->view()->layout()->activate();
+        EXPECT_EQ(page->tileCollectionView()->geometry(), QRect(QPoint(0, 0), size));
+    }
 }

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QThreadPool>
+#include <QVBoxLayout>
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -94,7 +95,10 @@ std::unique_ptr<QWidget> PCGroupTileViewController::loadView()
     m_tileCollectionView->setCollectionDelegate(this);
     m_tileCollectionView->setViewCtrl(this);
     m_tileCollectionView->setScrollView(m_tileCollectionView);
-    m_tileCollectionView->setGeometry(view->rect());
+    // The grid fills the page whatever size its container gives it.
+    auto* layout = new QVBoxLayout(view.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_tileCollectionView);
     arrangedObjectsChanged();
     return view;
 }
