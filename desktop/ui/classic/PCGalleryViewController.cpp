@@ -246,9 +246,10 @@ void PCGalleryViewController::activate()
 {
     PCMediaViewController::activate();
     ensureHeader();
-    if (!m_timeViewController) {
+    if (!m_wasActivated) {
         // The first activation always opens the events, whatever was chosen
         // before.
+        m_wasActivated = true;
         showSearchField(true);
         m_searchField->clear();
         PCMediaViewController* time = ensureModePage(eventsType, false);

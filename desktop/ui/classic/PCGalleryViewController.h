@@ -257,7 +257,7 @@ private:
     qint64 m_lastSelectedGalleryType = 0;
     QVariantList m_quovaArr;
     QList<quint64> m_observers;
-    bool m_undoScheduled = false;
+    bool m_wasActivated = false;
     std::unique_ptr<PCSearchFieldDelegate> m_searchDelegate;
     std::shared_ptr<PCBackgroundViewDelegate> m_backgroundDelegate;
 };
