@@ -1,0 +1,215 @@
+// The gallery page's New album menu on a real media store in the test's
+// home: the list leaves out the album shown, a drag over the button opens
+// it (only while something is selected), and choosing an album moves the
+// selected pictures into it through the library's queued album add.
+#include "GalleryPageTestSupport.h"
+
+#include "HubrixConstants.h"
+#include "OBLLocalization.h"
+#include "OBLTaskQueue.h"
+#include "PCCoreDataMgr.h"
+#include "PCFileFilter.h"
+#include "PCMediaDatabase.h"
+#include "PCMediaFields.h"
+#include "PCMenuItem.h"
+#include "PCMesssageTransition.h"
+#include "PCPhotoAlbumIDs.h"
+#include "PCToolbarButton.h"
+
+#include <QColor>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QMimeData>
+
+using namespace gallerypage;
+
+namespace {
+
+class NewAlbumMenuTest : public GalleryPageTest
+{
+protected:
+    void SetUp() override
+    {
+        GalleryPageTest::SetUp();
+        root = HubrixConstants::galleryAlbumPath();
+        for (const char* name : {"Trip", "Beach", "Home"})
+            ids.append(makeAlbum(QString::fromLatin1(name)));
+    }
+
+    static std::shared_ptr<PCMediaDatabase> media() { return PCMediaDatabase::sharedPCMediaDatabase(); }
+
+    QString makeAlbum(const QString& name)
+    {
+        const QString folder = QDir(root).filePath(name);
+        QDir().mkpath(folder);
+        const QString id = QStringLiteral("ALBUM-") + name;
+        EXPECT_TRUE(media()->createPhotoAlbum(name, id, 0, folder));
+        return id;
+    }
+
+    // A picture drawn here, in a folder of its own, with its record: its
+    // selection record.
+    QVariantMap addPicture(const QString& id, int hue)
+    {
+        const QString folder = QDir(home.path()).filePath(QStringLiteral("Pictures"));
+        QDir().mkpath(folder);
+        const QString path = QDir(folder).filePath(id + QStringLiteral(".jpg"));
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(hue, 200, 220));
+        EXPECT_TRUE(image.save(path, "JPEG"));
+        PCMediaFields fields;
+        fields.mediaID = id;
+        fields.mediaClass = PCFileFilter::photoClass;
+        fields.mediaPath = path;
+        fields.mediaName = id;
+        fields.mediaSize = QFileInfo(path).size();
+        fields.mediaRootID = PCMediaDatabase::defaultRootID;
+        fields.mediaParentID = PCMediaDatabase::defaultRootID;
+        const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+        EXPECT_TRUE(store->insertNewObject(fields));
+        EXPECT_TRUE(store->save(nullptr, nullptr));
+        return {{QStringLiteral("PC_Media_ID"), id}, {QStringLiteral("PC_Media_Path"), path},
+                {QStringLiteral("PC_Media_Type"), 1}};
+    }
+
+    static QStringList members(const QString& albumID)
+    {
+        QStringList found;
+        for (const auto& row : media()->fetchPhotoAlbumIDsWithAlbumID(albumID))
+            found.append(row.photoID());
+        found.sort();
+        return found;
+    }
+
+    // The album mode showing the contents of the Beach album.
+    void showBeach()
+    {
+        activateWithStandIns();
+        page->galleryAlbumMode();
+        settle();
+        auto beach = std::make_shared<PCGroupContent>();
+        beach->setGroupUUID(ids.at(1));
+        album->contents->group = beach;
+        album->open(album->contents.get());
+    }
+
+    static void select(const QVariantList& records)
+    {
+        const auto selection = PCMediaSelectionCenter::sharedPCMediaSelectionCenter();
+        selection->setSelectedMedia(records);
+        selection->setIsGroup(false);
+        selection->setSelectedMediaType(PCMediaSelectionCenter::TypeGalleryPhoto);
+        selection->setIsMediaSelected(true);
+    }
+
+    // A drag of gallery items entering the New album button.
+    static void dragOver(PCToolbarButton* button)
+    {
+        QMimeData items;
+        items.setData(QStringLiteral("PC_GalleryFiles_PboardType"), QByteArray("[]"));
+        QDragEnterEvent enter(QPoint(4, 4), Qt::CopyAction, &items, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(button, &enter);
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(button, &leave);
+    }
+
+    QStringList entries() const
+    {
+        QStringList listed;
+        for (const auto& entry : page->menuViewController()->menuItems())
+            listed.append(QStringLiteral("%1 %2").arg(entry->tag()).arg(entry->menuTitle()));
+        return listed;
+    }
+
+    QString root;
+    QStringList ids;
+};
+
+TEST_F(NewAlbumMenuTest, aDragOpensTheListWithoutTheAlbumShownAndAnAlbumChosenGetsThePictures)
+{
+    showBeach();
+    PCToolbarButton* button = page->newAlbumButn();
+    ASSERT_TRUE(shown(button));
+
+    // Nothing selected: the button is off and a drag opens nothing.
+    page->observeValueForKeyPath();
+    EXPECT_FALSE(button->isEnabled());
+    dragOver(button);
+    EXPECT_FALSE(page->popupWindow());
+    EXPECT_EQ(page->menuPopupState(), 0);
+
+    const QVariantList pictures{addPicture(QStringLiteral("pic-1"), 20), addPicture(QStringLiteral("pic-2"), 200)};
+    select(pictures);
+    page->observeValueForKeyPath();
+    ASSERT_TRUE(button->isEnabled());
+    dragOver(button);
+    ASSERT_TRUE(page->popupWindow());
+    EXPECT_EQ(page->menuPopupState(), 1);
+    // Beach, shown, keeps its number unused.
+    const QString newAlbum = OBLLocalization::localizedString(QStringLiteral("GALLERY_NEW_ALBUM"));
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("3000 ") + newAlbum, QStringLiteral("3001 Trip"),
+                                      QStringLiteral("3003 Home")}));
+    // More enter events while the list is shown change nothing.
+    const QPointer<PCPopupWindow> opened = page->popupWindow();
+    dragOver(button);
+    EXPECT_EQ(page->popupWindow(), opened.data());
+
+    const QString report = PCMesssageTransition::messageTransition(
+        OBLLocalization::localizedString(QStringLiteral("MOVEALBUM_RESULTS"), {}, QLatin1String("")),
+        {{QStringLiteral("[NUMBER]"), QStringLiteral("2")}, {QStringLiteral("[NAME]"), QStringLiteral("Home")}});
+    presenter->answer(report, 1);
+    const auto home = page->menuViewController()->menuItems().at(2);
+    page->menuItemDidSelected(*home);
+    settle();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(page->menuPopupState(), 0);
+    // The command comes 0.2 s later and only queues the move.
+    clock->advance(std::chrono::milliseconds(200));
+    settle();
+    QElapsedTimer limit;
+    limit.start();
+    while ((!OBLTaskQueue::sharedOBLTaskQueue()->operations().empty() || presenter->requests().empty())
+           && limit.elapsed() < 120000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        OBLMainThread::runPending();
+        // The task's own steps wait on the clock in force.
+        clock->advance(std::chrono::milliseconds(10));
+    }
+    ASSERT_FALSE(presenter->requests().empty());
+    EXPECT_EQ(presenter->requests().back().key, report);
+    EXPECT_EQ(members(ids.at(2)), (QStringList{QStringLiteral("pic-1"), QStringLiteral("pic-2")}));
+    EXPECT_TRUE(QFileInfo::exists(QDir(QDir(root).filePath(QStringLiteral("Home"))).filePath(QStringLiteral("pic-1.jpg"))));
+    EXPECT_TRUE(members(ids.at(0)).isEmpty());
+}
+
+TEST_F(NewAlbumMenuTest, theEventsOfferEveryAlbumAndOnlyAlbumTagsCarryACommand)
+{
+    activateWithStandIns();
+    page->newAlbum(page->newAlbumButn());
+    EXPECT_EQ(entries().size(), 4);
+    for (const auto& entry : page->menuViewController()->menuItems()) {
+        EXPECT_EQ(entry->dragDropType(), (QStringList{QStringLiteral("PC_GalleryFiles_PboardType"),
+                                                      QStringLiteral("PC_MediaGroup_PboardType")}));
+        EXPECT_TRUE(entry->isEnableDragDrop());
+    }
+    // An entry past the album numbers does nothing, with or without a
+    // selection.
+    select({addPicture(QStringLiteral("pic-3"), 90)});
+    PCMenuItem stray;
+    stray.setTag(4000);
+    stray.setRepresentedObject(ids.at(0));
+    page->menuCommand(stray);
+    settle();
+    EXPECT_TRUE(OBLTaskQueue::sharedOBLTaskQueue()->operations().empty());
+    EXPECT_TRUE(members(ids.at(0)).isEmpty());
+    // The end of the drag closes the list.
+    page->draggingEnded(page->newAlbumButn(), nullptr);
+    settle();
+    EXPECT_FALSE(page->popupWindow());
+    EXPECT_EQ(page->menuPopupState(), 0);
+}
+
+} // namespace
