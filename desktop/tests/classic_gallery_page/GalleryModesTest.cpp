@@ -207,6 +207,27 @@ TEST_F(GalleryModesTest, anEventsContentsLeftForAnotherModeResumeTheFolderMonito
     EXPECT_TRUE(time->group->monitorArr().isEmpty());
 }
 
+TEST_F(GalleryModesTest, backOntoAnEventShowingAVideoGoesOneStepFurther)
+{
+    activateWithStandIns();
+    auto video = std::make_shared<PCGalleryVideoController>();
+    video->view()->setParent(time->view());
+    time->setVideoViewController(video);
+    time->open(video.get());
+    int furtherSteps = 0;
+    navigation()->registerUndo(page.get(), [&] { ++furtherSteps; });
+    settle();
+
+    // The window shows the page again by a Back step.
+    page->setActivateStatus(1);
+    page->activate();
+    EXPECT_FALSE(shown(video.get()));
+    EXPECT_EQ(furtherSteps, 0);
+    settle();
+    EXPECT_EQ(furtherSteps, 1);
+    EXPECT_FALSE(navigation()->canUndo());
+}
+
 } // namespace
 
 // The stand-ins of the shared header are moc-ed once, here.
