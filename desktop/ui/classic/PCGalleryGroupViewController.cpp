@@ -1,0 +1,5 @@
+#include "PCGalleryGroupViewController.h"
+
+PCGalleryGroupViewController::PCGalleryGroupViewController() = default;
+
+PCGalleryGroupViewController::~PCGalleryGroupViewController() = default;

@@ -1,0 +1,5 @@
+#include "PCGalleryListViewController.h"
+
+PCGalleryListViewController::PCGalleryListViewController() = default;
+
+PCGalleryListViewController::~PCGalleryListViewController() = default;
