@@ -5,7 +5,13 @@
 
 #include "HubrixNotifications.h"
 #include "OBLNotificationCenter.h"
+#include "PCContentsViewController.h"
+#include "PCGalleryAlbumGroupViewController.h"
+#include "PCGalleryListViewController.h"
+#include "PCGalleryPhotoController.h"
 #include "PCGallerySettingsViewController.h"
+#include "PCGalleryTimeGroupViewController.h"
+#include "PCGalleryVideoController.h"
 
 #include <QDir>
 #include <QImage>
@@ -42,13 +48,13 @@ TEST_F(GalleryHeaderTest, eachSubPageArrangesTheHeaderAndTheToolbar)
         int toolbarMode; // 0: not told
     };
     const Case cases[] = {
-        {"photo", [] { return std::make_shared<PCGalleryPhotoController>(); }, 5, "---xxx", false, 6},
-        {"video", [] { return std::make_shared<PCGalleryVideoController>(); }, 6, "-----x", false, 7},
-        {"album items", [] { return std::make_shared<PCContentsViewController>(); }, 5, "-xx--x", true, 4},
-        {"event items", [] { return std::make_shared<PCContentsViewController>(); }, 6, "--x--x", true, 4},
-        {"event groups", [] { return std::make_shared<::PCGalleryTimeGroupViewController>(); }, 6, "x----x", true, 3},
-        {"album groups", [] { return std::make_shared<PCGalleryAlbumGroupViewController>(); }, 5, "xx---x", true, 5},
-        {"settings", [] { return std::make_shared<PCGallerySettingsViewController>(); }, 7, "------", true, -1},
+        {"photo", [] { return OBLViewController::make<PCGalleryPhotoController>(); }, 5, "---xxx", false, 6},
+        {"video", [] { return OBLViewController::make<PCGalleryVideoController>(); }, 6, "-----x", false, 7},
+        {"album items", [] { return OBLViewController::make<PCContentsViewController>(); }, 5, "-xx--x", true, 4},
+        {"event items", [] { return OBLViewController::make<PCContentsViewController>(); }, 6, "--x--x", true, 4},
+        {"event groups", [] { return OBLViewController::make<PCGalleryTimeGroupViewController>(); }, 6, "x----x", true, 3},
+        {"album groups", [] { return OBLViewController::make<PCGalleryAlbumGroupViewController>(); }, 5, "xx---x", true, 5},
+        {"settings", [] { return OBLViewController::make<PCGallerySettingsViewController>(); }, 7, "------", true, -1},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -72,23 +78,27 @@ TEST_F(GalleryHeaderTest, eachSubPageArrangesTheHeaderAndTheToolbar)
 
 TEST_F(GalleryHeaderTest, groupPagesChooseTheBoxesFromTheirDisplay)
 {
-    auto groups = std::make_shared<PCGalleryAlbumGroupViewController>();
-    groups->shown = groups->listDisplay.get();
+    auto groups = OBLViewController::make<PCGalleryAlbumGroupViewController>();
+    groups->view();
+    groups->setDisplayMode(0);
+    settle();
     page->mediaViewControllerActivate(groups.get());
     EXPECT_EQ(checks(), QStringLiteral("10"));
-    groups->shown = groups->tileDisplay.get();
+    groups->setDisplayMode(1);
+    settle();
     page->mediaViewControllerActivate(groups.get());
     EXPECT_EQ(checks(), QStringLiteral("01"));
     // The list display reporting by the user's navigation chooses list and
     // leaves New album disabled until the next selection.
-    page->mediaViewControllerActivate(groups->listDisplay.get());
+    auto list = OBLViewController::make<PCGalleryListViewController>();
+    page->mediaViewControllerActivate(list.get());
     EXPECT_EQ(checks(), QStringLiteral("10"));
     EXPECT_FALSE(page->newAlbumButn()->isEnabled());
 }
 
 TEST_F(GalleryHeaderTest, toolClicksPostForTheModeShownAndCropHoldsTheTools)
 {
-    activateWithStandIns();
+    activate();
     QStringList posted;
     const auto center = OBLNotificationCenter::defaultCenter();
     QList<OBLNotificationCenter::ObserverId> ids;
@@ -97,8 +107,7 @@ TEST_F(GalleryHeaderTest, toolClicksPostForTheModeShownAndCropHoldsTheTools)
             const QString* object = std::any_cast<QString>(&n.object());
             posted.append(n.name() + QLatin1Char(':') + (object ? *object : QString()));
         }));
-    page->mediaViewControllerActivate(time->contents.get());
-    auto photo = std::make_shared<PCGalleryPhotoController>();
+    auto photo = OBLViewController::make<PCGalleryPhotoController>();
     page->mediaViewControllerActivate(photo.get());
 
     page->deleteButton()->click();
@@ -121,7 +130,7 @@ TEST_F(GalleryHeaderTest, toolClicksPostForTheModeShownAndCropHoldsTheTools)
 
 TEST_F(GalleryHeaderTest, aHighlightItemShowsSaveFrameDisabledUntilItIsEnabled)
 {
-    auto photo = std::make_shared<PCGalleryPhotoController>();
+    auto photo = OBLViewController::make<PCGalleryPhotoController>();
     page->mediaViewControllerActivate(photo.get());
     const auto center = OBLNotificationCenter::defaultCenter();
     PCToolbarButton* saveFrame = page->quovaButton();
@@ -181,7 +190,7 @@ TEST_F(GalleryHeaderTest, editFollowsAPhotoSelectionAndNewAlbumAnySelection)
 
 TEST_F(GalleryHeaderTest, theHeaderIsDrawnWhiteWithItsModeTitles)
 {
-    activateWithStandIns();
+    activate();
     QWidget* view = page->view();
     view->resize(900, 500);
     const QImage shot = view->grab().toImage();

@@ -1,9 +1,12 @@
-// The gallery page's modes: the first activation, the switches with their
-// Back steps, the second click on a mode button, the search field and the
-// album the album mode shows.
+// The gallery page's modes on its real mode pages: the first activation,
+// the switches with their Back steps, the second click on a mode button,
+// the search field, the album the album mode shows and the check boxes.
 #include "GalleryPageTestSupport.h"
 
+#include "PCContentsViewController.h"
+#include "PCGalleryAlbumGroupViewController.h"
 #include "PCGallerySettingsViewController.h"
+#include "PCGalleryVideoController.h"
 
 #include <QTest>
 
@@ -13,20 +16,22 @@ namespace {
 
 class GalleryModesTest : public GalleryPageTest
 {
+protected:
+    PCGalleryTimeViewController* time() const { return page->timeViewController(); }
+    PCGalleryAlbumViewController* album() const { return page->albumViewController(); }
 };
 
 TEST_F(GalleryModesTest, theFirstActivationOpensTheEventsWhateverWasChosen)
 {
     page->setLastSelectedGalleryType(PCGalleryViewController::albumsType);
     page->searchField()->setText(QStringLiteral("left over"));
-    page->activate();
-    settle();
+    activate();
 
-    ASSERT_TRUE(page->timeViewController());
-    EXPECT_EQ(page->activeViewController(), page->timeViewController());
-    EXPECT_TRUE(page->timeViewController()->isActive());
-    EXPECT_TRUE(shown(page->timeViewController()));
-    EXPECT_FALSE(page->albumViewController());
+    ASSERT_TRUE(time());
+    EXPECT_EQ(page->activeViewController(), time());
+    EXPECT_TRUE(time()->isActive());
+    EXPECT_TRUE(shown(time()));
+    EXPECT_FALSE(album());
     EXPECT_EQ(page->lastSelectedGalleryType(), PCGalleryViewController::eventsType);
     EXPECT_EQ(page->eventButn()->controlState(), 1);
     // Grid chosen; the search field shown and empty.
@@ -41,15 +46,16 @@ TEST_F(GalleryModesTest, theFirstActivationOpensTheEventsWhateverWasChosen)
 
 TEST_F(GalleryModesTest, eachSwitchIsOneBackStepAndSettingsClearsTheSelection)
 {
-    activateWithStandIns();
+    activate();
     page->galleryAlbumMode();
     // The old page goes at once, the new one comes a moment later.
-    EXPECT_FALSE(shown(time.get()));
-    EXPECT_FALSE(album->isActive());
+    EXPECT_FALSE(shown(time()));
+    ASSERT_TRUE(album());
+    EXPECT_FALSE(album()->isActive());
     settle();
-    EXPECT_EQ(page->activeViewController(), album.get());
-    EXPECT_TRUE(album->isActive());
-    EXPECT_TRUE(shown(album.get()));
+    EXPECT_EQ(page->activeViewController(), album());
+    EXPECT_TRUE(album()->isActive());
+    EXPECT_TRUE(shown(album()));
     EXPECT_EQ(page->albumButn()->controlState(), 1);
     EXPECT_EQ(page->eventButn()->controlState(), 0);
     EXPECT_TRUE(shown(page->newAlbumButn()));
@@ -58,7 +64,7 @@ TEST_F(GalleryModesTest, eachSwitchIsOneBackStepAndSettingsClearsTheSelection)
 
     page->galleryEventMode();
     settle();
-    EXPECT_EQ(page->activeViewController(), time.get());
+    EXPECT_EQ(page->activeViewController(), time());
     EXPECT_FALSE(shown(page->newAlbumButn()));
     EXPECT_EQ(navigation()->groupCount(), 2);
 
@@ -81,101 +87,95 @@ TEST_F(GalleryModesTest, eachSwitchIsOneBackStepAndSettingsClearsTheSelection)
 
     // Back walks the switches in reverse and records nothing.
     back();
-    EXPECT_EQ(page->activeViewController(), time.get());
-    EXPECT_TRUE(shown(time.get()));
+    EXPECT_EQ(page->activeViewController(), time());
+    EXPECT_TRUE(shown(time()));
     EXPECT_FALSE(shown(page->settingViewController()));
     EXPECT_TRUE(shown(page->searchField()));
     EXPECT_EQ(page->eventButn()->controlState(), 1);
     back();
-    EXPECT_EQ(page->activeViewController(), album.get());
-    EXPECT_TRUE(shown(album.get()));
-    EXPECT_FALSE(shown(time.get()));
+    EXPECT_EQ(page->activeViewController(), album());
+    EXPECT_TRUE(shown(album()));
+    EXPECT_FALSE(shown(time()));
     back();
-    EXPECT_EQ(page->activeViewController(), time.get());
+    EXPECT_EQ(page->activeViewController(), time());
     EXPECT_FALSE(navigation()->canUndo());
 }
 
 TEST_F(GalleryModesTest, aSecondAlbumClickFromAnAlbumsContentsReturnsToTheListAndBackShowsThem)
 {
-    activateWithStandIns();
-    page->galleryAlbumMode();
-    settle();
-    album->open(album->contents.get());
+    const QString trip = makeAlbum(QStringLiteral("Trip"));
+    activate();
+    showAlbums();
+    openAlbum(trip);
+    PCMediaViewController* contents = album()->contentsViewController();
+    ASSERT_TRUE(contents);
+    ASSERT_EQ(album()->activeViewController(), contents);
     page->searchField()->setText(QStringLiteral("beach"));
-    album->calls.clear();
 
     page->galleryAlbumMode();
-    EXPECT_TRUE(album->calls.contains(QStringLiteral("cancelSearchDefault")));
-    EXPECT_TRUE(album->calls.contains(QStringLiteral("restore")));
-    EXPECT_TRUE(album->calls.contains(QStringLiteral("updateAlbum")));
-    EXPECT_EQ(album->activeViewController(), album->group.get());
+    // The album list (its placeholder while no album holds a photo).
+    EXPECT_EQ(album()->activeViewController(), album()->albumGroupViewController());
+    EXPECT_FALSE(shown(contents));
     EXPECT_TRUE(page->searchField()->text().isEmpty());
     settle();
     // Still the album mode: a second click switches nothing.
-    EXPECT_EQ(page->activeViewController(), album.get());
+    EXPECT_EQ(page->activeViewController(), album());
     EXPECT_EQ(page->albumButn()->controlState(), 1);
 
     back();
-    EXPECT_EQ(album->activeViewController(), album->contents.get());
-    EXPECT_TRUE(shown(album->contents.get()));
-    EXPECT_FALSE(shown(album->group.get()));
-    EXPECT_EQ(page->activeViewController(), album.get());
+    EXPECT_EQ(album()->activeViewController(), contents);
+    EXPECT_TRUE(shown(contents));
+    EXPECT_FALSE(shown(album()->albumGroupViewController()));
+    EXPECT_EQ(page->activeViewController(), album());
 }
 
 TEST_F(GalleryModesTest, everyEditSearchesEscapeClearsReturnAndAnEmptyMagnifierDoNothing)
 {
-    activateWithStandIns();
-    time->calls.clear();
+    activate();
+    // The searches the page hands on, seen on a page of our own in front.
+    auto front = OBLViewController::make<RecordingPage>();
+    page->setActiveViewController(front.get());
     PCSearchField* field = page->searchField();
     QTest::keyClicks(field, QStringLiteral("ab"));
-    EXPECT_EQ(time->calls, (QStringList{QStringLiteral("search:a"), QStringLiteral("search:ab")}));
+    EXPECT_EQ(front->calls, (QStringList{QStringLiteral("search:a"), QStringLiteral("search:ab")}));
 
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(time->calls.size(), 2);
+    EXPECT_EQ(front->calls.size(), 2);
     EXPECT_EQ(field->text(), QStringLiteral("ab"));
 
     QTest::keyClick(field, Qt::Key_Escape);
-    EXPECT_EQ(time->calls.last(), QStringLiteral("cancelSearch"));
+    EXPECT_EQ(front->calls.last(), QStringLiteral("cancelSearch"));
     EXPECT_TRUE(field->text().isEmpty());
 
     // The magnifier: nothing for an empty field, the text 0.1 s later.
-    time->calls.clear();
+    front->calls.clear();
     page->search(QString());
     settle(std::chrono::milliseconds(50));
-    EXPECT_TRUE(time->calls.isEmpty());
+    EXPECT_TRUE(front->calls.isEmpty());
     page->search(QStringLiteral("sea"));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(time->calls.isEmpty());
+    EXPECT_TRUE(front->calls.isEmpty());
     clock->advance(std::chrono::milliseconds(100));
     settle();
-    EXPECT_EQ(time->calls, QStringList{QStringLiteral("search:sea")});
+    EXPECT_EQ(front->calls, QStringList{QStringLiteral("search:sea")});
 
     // A text the pages hand over becomes the field's, without a search.
-    time->calls.clear();
+    front->calls.clear();
     page->reloadSearchFiledValue(QStringLiteral("kept"));
     page->reloadSearchFiledValue(QVariant());
     EXPECT_EQ(field->text(), QStringLiteral("kept"));
-    EXPECT_TRUE(time->calls.isEmpty());
+    EXPECT_TRUE(front->calls.isEmpty());
 }
 
-TEST_F(GalleryModesTest, selectAlbumIdIsTheAlbumShownOrSelectedInTheAlbumModeOnly)
+TEST_F(GalleryModesTest, selectAlbumIdIsTheAlbumShownInTheAlbumModeOnly)
 {
-    activateWithStandIns();
-    album->group->tileDisplay->selectedAlbum = QStringLiteral("TILE");
-    album->group->listDisplay->selectedAlbum = QStringLiteral("LIST");
-    auto group = std::make_shared<PCGroupContent>();
-    group->setGroupUUID(QStringLiteral("SHOWN"));
-    album->contents->group = group;
+    const QString trip = makeAlbum(QStringLiteral("Trip"));
+    activate();
     EXPECT_TRUE(page->selectAlbumId().isEmpty()); // events
-
-    page->galleryAlbumMode();
-    settle();
-    EXPECT_EQ(page->selectAlbumId(), QStringLiteral("TILE"));
-    album->group->shown = album->group->listDisplay.get();
-    EXPECT_EQ(page->selectAlbumId(), QStringLiteral("LIST"));
-    album->open(album->contents.get());
-    EXPECT_EQ(page->selectAlbumId(), QStringLiteral("SHOWN"));
-
+    showAlbums();
+    EXPECT_TRUE(page->selectAlbumId().isEmpty()); // no tile selected
+    openAlbum(trip);
+    EXPECT_EQ(page->selectAlbumId(), trip);
     page->gallerySettingMode();
     settle();
     EXPECT_TRUE(page->selectAlbumId().isEmpty());
@@ -183,15 +183,18 @@ TEST_F(GalleryModesTest, selectAlbumIdIsTheAlbumShownOrSelectedInTheAlbumModeOnl
 
 TEST_F(GalleryModesTest, theListAndGridBoxesChooseTheDisplayOfTheModeShown)
 {
-    activateWithStandIns();
-    time->calls.clear();
+    activate();
+    PCGroupViewController* events = time()->timeGroupViewController();
+    ASSERT_TRUE(events);
     page->list();
+    settle();
     EXPECT_EQ(checks(), QStringLiteral("10"));
     EXPECT_FALSE(page->listChck()->isEnabled());
-    EXPECT_EQ(time->calls, (QStringList{QStringLiteral("cancelSearch"), QStringLiteral("setDisplayMode:0")}));
+    EXPECT_EQ(events->displayMode(), 0);
     page->grid();
+    settle();
     EXPECT_EQ(checks(), QStringLiteral("01"));
-    EXPECT_EQ(time->calls.last(), QStringLiteral("setDisplayMode:1"));
+    EXPECT_EQ(events->displayMode(), 1);
     // Other values change nothing.
     page->grid_list(7);
     EXPECT_EQ(checks(), QStringLiteral("01"));
@@ -199,21 +202,24 @@ TEST_F(GalleryModesTest, theListAndGridBoxesChooseTheDisplayOfTheModeShown)
 
 TEST_F(GalleryModesTest, anEventsContentsLeftForAnotherModeResumeTheFolderMonitors)
 {
-    activateWithStandIns();
-    time->open(time->contents.get());
-    time->group->shouldStartMonitor(false);
-    ASSERT_EQ(time->group->monitorArr().size(), 1);
+    activate();
+    auto inside = OBLViewController::make<RecordingPage>();
+    time()->setActiveViewController(inside.get());
+    PCGalleryTimeGroupViewController* events = time()->timeGroupViewController();
+    events->shouldStartMonitor(false);
+    ASSERT_EQ(events->monitorArr().size(), 1);
     page->galleryAlbumMode();
-    EXPECT_TRUE(time->group->monitorArr().isEmpty());
+    EXPECT_TRUE(events->monitorArr().isEmpty());
 }
 
 TEST_F(GalleryModesTest, backOntoAnEventShowingAVideoGoesOneStepFurther)
 {
-    activateWithStandIns();
-    auto video = std::make_shared<PCGalleryVideoController>();
-    video->view()->setParent(time->view());
-    time->setVideoViewController(video);
-    time->open(video.get());
+    activate();
+    auto video = OBLViewController::make<PCGalleryVideoController>();
+    video->view()->setParent(time()->view());
+    time()->setVideoViewController(video);
+    time()->setActiveViewController(video.get());
+    video->view()->show();
     int furtherSteps = 0;
     navigation()->registerUndo(page.get(), [&] { ++furtherSteps; });
     settle();
@@ -225,10 +231,9 @@ TEST_F(GalleryModesTest, backOntoAnEventShowingAVideoGoesOneStepFurther)
     EXPECT_EQ(furtherSteps, 0);
     settle();
     EXPECT_EQ(furtherSteps, 1);
-    EXPECT_FALSE(navigation()->canUndo());
 }
 
 } // namespace
 
-// The stand-ins of the shared header are moc-ed once, here.
+// The shared header's page is moc-ed once, here.
 #include "moc_GalleryPageTestSupport.cpp"

@@ -1,27 +1,33 @@
 #pragma once
-// What the gallery page's tests share: the page in a temporary home with
-// the scripted presenter and a manual clock, and stand-ins for the mode
-// pages' sub-pages (named as the classes they stand for, so that the page
-// recognises them) with the operations the page asks of them.
+// What the gallery page's tests share: the page with its real mode pages in
+// a temporary home (the media store and database, the event store) with
+// the scripted presenter and a manual clock, and a page that records the
+// searches it is handed.
 #include "OBLClock.h"
+#include "OBLEventDBManager.h"
+#include "OBLEventManager.h"
 #include "OBLMainThread.h"
 #include "OBLManualClock.h"
 #include "OBLScriptedPresenter.h"
 #include "OBLSingleton.h"
 #include "OBLTemporaryHome.h"
+#include "HubrixConstants.h"
 #include "PCCheckBox.h"
 #include "PCGalleryAlbumViewController.h"
 #include "PCGalleryTimeGroupViewController.h"
 #include "PCGalleryTimeViewController.h"
 #include "PCGalleryViewController.h"
 #include "PCGroupContent.h"
+#include "PCMediaDatabase.h"
 #include "PCMediaSelectionCenter.h"
 #include "PCMediaToolbarViewController.h"
 #include "PCNavigationCenter.h"
 #include "PCSearchField.h"
 #include "PCTitleButton.h"
+#include "QVThumbnailCache.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QPointer>
 #include <QStringList>
 
@@ -53,147 +59,6 @@ public:
     QStringList calls;
 };
 
-class PCGalleryPhotoController : public RecordingPage
-{
-    Q_OBJECT
-};
-
-class PCGalleryVideoController : public RecordingPage
-{
-    Q_OBJECT
-};
-
-class PCContentsViewController : public RecordingPage
-{
-    Q_OBJECT
-public:
-    Q_INVOKABLE PCGroupContentPtr groupContent() const { return group; }
-    PCGroupContentPtr group;
-};
-
-class PCGalleryListViewController : public RecordingPage
-{
-    Q_OBJECT
-public:
-    Q_INVOKABLE QString selectAlbumId() const { return selectedAlbum; }
-    QString selectedAlbum;
-};
-
-class PCGalleryGroupViewController : public RecordingPage
-{
-    Q_OBJECT
-public:
-    Q_INVOKABLE QString selectAlbumId() const { return selectedAlbum; }
-    QString selectedAlbum;
-};
-
-// The album's group view switcher: a list and a tile display.
-class PCGalleryAlbumGroupViewController : public RecordingPage
-{
-    Q_OBJECT
-public:
-    PCGalleryAlbumGroupViewController()
-    {
-        listDisplay = std::make_shared<PCGalleryListViewController>();
-        tileDisplay = std::make_shared<PCGalleryGroupViewController>();
-        shown = tileDisplay.get();
-    }
-    Q_INVOKABLE PCMediaViewController* listViewController() const { return listDisplay.get(); }
-    Q_INVOKABLE PCMediaViewController* tileViewController() const { return tileDisplay.get(); }
-    Q_INVOKABLE PCMediaViewController* activeViewController() const { return shown; }
-    Q_INVOKABLE qint64 displayMode() const { return shown == listDisplay.get() ? 0 : 1; }
-    std::shared_ptr<PCGalleryListViewController> listDisplay;
-    std::shared_ptr<PCGalleryGroupViewController> tileDisplay;
-    PCMediaViewController* shown = nullptr;
-};
-
-// The mode pages as the album and time pages will be, with what the gallery
-// page asks of them recorded. Sub-pages report their activation through the
-// mode page to the gallery page, as the real pages pass them on.
-template<class Base, class GroupPage>
-class ModePage : public Base, public PCMediaViewControllerDelegate
-{
-public:
-    ModePage()
-    {
-        group = std::make_shared<GroupPage>();
-        contents = std::make_shared<PCContentsViewController>();
-        for (PCMediaViewController* page : subPages()) {
-            page->setMediaViewDelegate(this);
-            page->view()->setParent(Base::view());
-        }
-        Base::setContentsViewController(contents);
-        Base::setActiveViewController(group.get());
-    }
-    QList<PCMediaViewController*> subPages() const { return {group.get(), contents.get()}; }
-    void mediaViewControllerActivate(PCMediaViewController* page) override
-    {
-        if (Base::mediaViewDelegate())
-            Base::mediaViewDelegate()->mediaViewControllerActivate(page);
-    }
-    void searchMedia(const QString& text) override { calls.append(QStringLiteral("search:") + text); }
-    bool cancelSearch() override
-    {
-        calls.append(QStringLiteral("cancelSearch"));
-        return true;
-    }
-    // Opens a sub-page as a user's click inside the mode page would.
-    void open(PCMediaViewController* page)
-    {
-        for (PCMediaViewController* sub : subPages())
-            if (sub != page && sub->isViewLoaded())
-                sub->view()->hide();
-        page->view()->setParent(Base::view());
-        page->view()->show();
-        Base::setActiveViewController(page);
-        page->activate();
-    }
-    void restorePage()
-    {
-        calls.append(QStringLiteral("restore"));
-        open(group.get());
-    }
-    void showPage(PCMediaViewController* shown, PCMediaViewController*)
-    {
-        calls.append(QStringLiteral("showViewController"));
-        if (shown)
-            open(shown);
-    }
-    std::shared_ptr<GroupPage> group;
-    std::shared_ptr<PCContentsViewController> contents;
-    QStringList calls;
-};
-
-class PCGalleryAlbumViewController : public ModePage<::PCGalleryAlbumViewController, PCGalleryAlbumGroupViewController>
-{
-    Q_OBJECT
-public:
-    Q_INVOKABLE PCMediaViewController* albumGroupViewController() const { return group.get(); }
-    Q_INVOKABLE void reloadContentsAfterDirty() { calls.append(QStringLiteral("reloadContentsAfterDirty")); }
-    Q_INVOKABLE void restore() { restorePage(); }
-    Q_INVOKABLE void updateAlbum() { calls.append(QStringLiteral("updateAlbum")); }
-    Q_INVOKABLE void cancelSearchDefault() { calls.append(QStringLiteral("cancelSearchDefault")); }
-    Q_INVOKABLE void setDisplayMode(qint64 mode) { calls.append(QStringLiteral("setDisplayMode:%1").arg(mode)); }
-    Q_INVOKABLE void showViewController(PCMediaViewController* shown, PCMediaViewController* hidden)
-    {
-        showPage(shown, hidden);
-    }
-};
-
-class PCGalleryTimeViewController : public ModePage<::PCGalleryTimeViewController, ::PCGalleryTimeGroupViewController>
-{
-    Q_OBJECT
-public:
-    PCGalleryTimeViewController() { setTimeGroupViewController(group); }
-    Q_INVOKABLE void reloadContentsAfterDirty() { calls.append(QStringLiteral("reloadContentsAfterDirty")); }
-    Q_INVOKABLE void restore() { restorePage(); }
-    Q_INVOKABLE void setDisplayMode(qint64 mode) { calls.append(QStringLiteral("setDisplayMode:%1").arg(mode)); }
-    Q_INVOKABLE void showViewController(PCMediaViewController* shown, PCMediaViewController* hidden)
-    {
-        showPage(shown, hidden);
-    }
-};
-
 class GalleryPageTest : public ::testing::Test
 {
 protected:
@@ -201,6 +66,8 @@ protected:
     {
         presenter = OBLScriptedPresenter::install();
         OBLSingleton<OBLClock>::replace(clock);
+        navigation()->removeAllActions();
+        PCMediaSelectionCenter::sharedPCMediaSelectionCenter()->clearSelection();
         page = OBLViewController::make<PCGalleryViewController>();
         page->setToolbarViewController(toolbar);
         page->view()->resize(1000, 600);
@@ -209,6 +76,12 @@ protected:
     {
         page.reset();
         settle();
+        navigation()->removeAllActions();
+        const auto cache = QVThumbnailCache::sharedQVThumbnailCache();
+        cache->terminateLoadThumbnailOperations();
+        cache->waitForWrites();
+        OBLEventManager::sharedOBLEventManager()->close();
+        OBLEventDBManager::sharedOBLEventDBManager()->close();
     }
 
     // The event loop and the manual clock, a few passes: Back groups close
@@ -224,12 +97,34 @@ protected:
         OBLMainThread::runPending();
     }
 
-    // The first activation with stand-in mode pages in place.
-    void activateWithStandIns()
+    // The first activation: the events.
+    void activate()
     {
-        page->setTimeViewController(time);
-        page->setAlbumViewController(album);
         page->activate();
+        settle();
+    }
+    void showAlbums()
+    {
+        page->galleryAlbumMode();
+        settle();
+    }
+
+    // A library album with its folder; its ID.
+    static QString makeAlbum(const QString& name)
+    {
+        const QString folder = QDir(HubrixConstants::galleryAlbumPath()).filePath(name);
+        QDir().mkpath(folder);
+        const QString id = QStringLiteral("ALBUM-") + name;
+        EXPECT_TRUE(PCMediaDatabase::sharedPCMediaDatabase()->createPhotoAlbum(name, id, 0, folder));
+        return id;
+    }
+    // The album page opens an album's contents, as a click on its tile does.
+    void openAlbum(const QString& albumID)
+    {
+        auto group = std::make_shared<PCGroupContent>();
+        group->setGroupType(5);
+        group->setGroupUUID(albumID);
+        page->albumViewController()->groupBrowserViewExpand(nullptr, group);
         settle();
     }
 
@@ -254,8 +149,6 @@ protected:
     std::shared_ptr<OBLScriptedPresenter> presenter;
     std::shared_ptr<OBLManualClock> clock = std::make_shared<OBLManualClock>();
     std::shared_ptr<PCMediaToolbarViewController> toolbar = OBLViewController::make<PCMediaToolbarViewController>();
-    std::shared_ptr<PCGalleryTimeViewController> time = OBLViewController::make<PCGalleryTimeViewController>();
-    std::shared_ptr<PCGalleryAlbumViewController> album = OBLViewController::make<PCGalleryAlbumViewController>();
     std::shared_ptr<PCGalleryViewController> page;
 };
 

@@ -41,15 +41,6 @@ protected:
 
     static std::shared_ptr<PCMediaDatabase> media() { return PCMediaDatabase::sharedPCMediaDatabase(); }
 
-    QString makeAlbum(const QString& name)
-    {
-        const QString folder = QDir(root).filePath(name);
-        QDir().mkpath(folder);
-        const QString id = QStringLiteral("ALBUM-") + name;
-        EXPECT_TRUE(media()->createPhotoAlbum(name, id, 0, folder));
-        return id;
-    }
-
     // A picture drawn here, in a folder of its own, with its record: its
     // selection record.
     QVariantMap addPicture(const QString& id, int hue)
@@ -87,13 +78,9 @@ protected:
     // The album mode showing the contents of the Beach album.
     void showBeach()
     {
-        activateWithStandIns();
-        page->galleryAlbumMode();
-        settle();
-        auto beach = std::make_shared<PCGroupContent>();
-        beach->setGroupUUID(ids.at(1));
-        album->contents->group = beach;
-        album->open(album->contents.get());
+        activate();
+        showAlbums();
+        openAlbum(ids.at(1));
     }
 
     static void select(const QVariantList& records)
@@ -187,7 +174,7 @@ TEST_F(NewAlbumMenuTest, aDragOpensTheListWithoutTheAlbumShownAndAnAlbumChosenGe
 
 TEST_F(NewAlbumMenuTest, theEventsOfferEveryAlbumAndOnlyAlbumTagsCarryACommand)
 {
-    activateWithStandIns();
+    activate();
     page->newAlbum(page->newAlbumButn());
     EXPECT_EQ(entries().size(), 4);
     for (const auto& entry : page->menuViewController()->menuItems()) {

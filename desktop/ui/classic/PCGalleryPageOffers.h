@@ -1,12 +1,12 @@
 #pragma once
-// How the gallery page reaches operations of its mode pages and their
-// sub-pages that those pages' classes offer by making them invokable (a
-// slot or Q_INVOKABLE): by name, with the arguments converted to the
-// operation's own parameter types. A page that does not offer one is
-// simply not asked, as a delegate that does not answer a method.
+// How the gallery page reaches an operation that a sub-page's class may
+// offer by making it invokable (a slot or Q_INVOKABLE) but does not declare
+// today: by name, with the arguments converted to the operation's own
+// parameter types. A page that does not offer one is simply not asked, as a
+// delegate that does not answer a method.
 //
-// The classes of the sub-pages are recognised by name too: the name a page
-// reports is its class name without a namespace.
+// The sub-pages report by class name: the name a page reports is its class
+// name without a namespace.
 #include <QMetaMethod>
 #include <QMetaObject>
 #include <QObject>
@@ -26,38 +26,6 @@ inline QString className(const QObject* page)
     const QString name = QString::fromLatin1(page->metaObject()->className());
     const qsizetype colons = name.lastIndexOf(QLatin1String("::"));
     return colons < 0 ? name : name.mid(colons + 2);
-}
-
-inline bool isClass(const QObject* page, const char* name)
-{
-    return page && className(page) == QLatin1String(name);
-}
-
-// Whether the page's class is, or derives from, one named so.
-inline bool isKindOf(const QObject* page, const char* name)
-{
-    for (const QMetaObject* meta = page ? page->metaObject() : nullptr; meta; meta = meta->superClass()) {
-        QString own = QString::fromLatin1(meta->className());
-        const qsizetype colons = own.lastIndexOf(QLatin1String("::"));
-        if (colons >= 0)
-            own = own.mid(colons + 2);
-        if (own == QLatin1String(name))
-            return true;
-    }
-    return false;
-}
-
-inline bool offers(const QObject* page, const char* name, int argumentCount = -1)
-{
-    if (!page)
-        return false;
-    const QMetaObject* meta = page->metaObject();
-    for (int i = 0; i < meta->methodCount(); ++i) {
-        const QMetaMethod method = meta->method(i);
-        if (method.name() == name && (argumentCount < 0 || method.parameterCount() == argumentCount))
-            return true;
-    }
-    return false;
 }
 
 // The operation's answer (invalid for none, or when not offered).
@@ -117,11 +85,6 @@ template<class T = QObject>
 T* callForObject(QObject* page, const char* name)
 {
     return objectOf<T>(call(page, name));
-}
-
-inline QVariant pointerArgument(QObject* object)
-{
-    return QVariant::fromValue(object);
 }
 
 } // namespace PCGalleryPageOffers

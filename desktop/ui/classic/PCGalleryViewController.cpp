@@ -6,13 +6,18 @@
 #include "OBLNotificationCenter.h"
 #include "OBLPresenter.h"
 #include "PCCheckBox.h"
+#include "PCContentsViewController.h"
+#include "PCGalleryAlbumGroupViewController.h"
 #include "PCGalleryAlbumViewController.h"
 #include "PCGalleryPageOffers.h"
 #include "PCGallerySettingsViewController.h"
 #include "PCGalleryTimeGroupViewController.h"
 #include "PCGalleryTimeViewController.h"
 #include "PCGroupContent.h"
-#include "PCGroupListViewController.h"
+#include "PCGalleryGroupViewController.h"
+#include "PCGalleryListViewController.h"
+#include "PCGalleryPhotoController.h"
+#include "PCGroupViewController.h"
 #include "PCLogControl.h"
 #include "PCMediaSelectionCenter.h"
 #include "PCMediaTaskQueue.h"
@@ -65,12 +70,13 @@ void postNamed(const char* name, const QString& object = {})
         center->post(OBLNotification::make(QString::fromLatin1(name), object));
 }
 
-// The album page's group page; the event page's is in its class.
-PCMediaViewController* groupPageOf(PCMediaViewController* modePage)
+PCGroupViewController* groupPageOf(PCMediaViewController* modePage)
 {
     if (auto* time = qobject_cast<PCGalleryTimeViewController*>(modePage))
         return time->timeGroupViewController();
-    return callForObject<PCMediaViewController>(modePage, "albumGroupViewController");
+    if (auto* album = qobject_cast<PCGalleryAlbumViewController*>(modePage))
+        return album->albumGroupViewController();
+    return nullptr;
 }
 
 PCMediaViewController* currentSubPageOf(PCMediaViewController* modePage)
@@ -91,17 +97,31 @@ PCMediaViewController* photoPageOf(PCMediaViewController* modePage)
     return nullptr;
 }
 
-// A group view switcher shows its list display.
-bool showsListDisplay(PCMediaViewController* groupPage)
+// The same operation on the album or the event page, whichever it is.
+template<class Operation>
+void onModePage(PCMediaViewController* modePage, Operation operation)
 {
-    auto* listDisplay = callForObject<PCMediaViewController>(groupPage, "listViewController");
-    return listDisplay && isViewShown(listDisplay);
+    if (auto* time = qobject_cast<PCGalleryTimeViewController*>(modePage))
+        operation(*time);
+    else if (auto* album = qobject_cast<PCGalleryAlbumViewController*>(modePage))
+        operation(*album);
 }
 
-bool isListDisplayCurrent(PCMediaViewController* groupPage)
+// A group view switcher shows its list display.
+bool showsListDisplay(PCGroupViewController* groupPage)
 {
-    auto* listDisplay = callForObject<PCMediaViewController>(groupPage, "listViewController");
-    return listDisplay && callForObject<PCMediaViewController>(groupPage, "activeViewController") == listDisplay;
+    return groupPage && isViewShown(groupPage->listViewController().get());
+}
+
+bool isListDisplayCurrent(PCGroupViewController* groupPage)
+{
+    return groupPage && groupPage->listViewController()
+           && groupPage->activeViewController() == groupPage->listViewController();
+}
+
+bool isContentsOrPhoto(PCMediaViewController* page)
+{
+    return qobject_cast<PCContentsViewController*>(page) || qobject_cast<PCGalleryPhotoController*>(page);
 }
 
 } // namespace
@@ -163,6 +183,10 @@ PCGalleryViewController::~PCGalleryViewController()
         m_searchField->setSearchDelegate(nullptr);
     if (m_groupView)
         m_groupView->setBackgroundDelegate(nullptr);
+    if (m_albumViewController)
+        m_albumViewController->setGalleryAlbumDelegate(nullptr);
+    if (m_timeViewController)
+        m_timeViewController->setGalleryTimeDelegate(nullptr);
     // The mode pages' views sit in this page's view: they go first, so the
     // view does not delete widgets the pages still own.
     for (PCMediaViewController* page : {static_cast<PCMediaViewController*>(m_albumViewController.get()),
@@ -188,15 +212,19 @@ void PCGalleryViewController::adoptModePage(Page& page)
 void PCGalleryViewController::setTimeViewController(std::shared_ptr<PCGalleryTimeViewController> page)
 {
     m_timeViewController = std::move(page);
-    if (m_timeViewController)
+    if (m_timeViewController) {
         adoptModePage(*m_timeViewController);
+        m_timeViewController->setGalleryTimeDelegate(this);
+    }
 }
 
 void PCGalleryViewController::setAlbumViewController(std::shared_ptr<PCGalleryAlbumViewController> page)
 {
     m_albumViewController = std::move(page);
-    if (m_albumViewController)
+    if (m_albumViewController) {
         adoptModePage(*m_albumViewController);
+        m_albumViewController->setGalleryAlbumDelegate(this);
+    }
 }
 
 void PCGalleryViewController::setSettingViewController(std::shared_ptr<PCGallerySettingsViewController> page)
@@ -273,10 +301,10 @@ void PCGalleryViewController::activate()
     if (!isAlbum && active != m_timeViewController.get())
         return;
 
-    call(active, "reloadContentsAfterDirty");
+    onModePage(active, [](auto& modePage) { modePage.reloadContentsAfterDirty(); });
     showView(active);
     PCMediaViewController* sub = currentSubPageOf(active);
-    PCMediaViewController* groupPage = groupPageOf(active);
+    PCGroupViewController* groupPage = groupPageOf(active);
     PCMediaViewController* video = isAlbum ? nullptr : m_timeViewController->videoViewController();
     if (sub && sub == video) {
         hideView(video);
@@ -289,7 +317,7 @@ void PCGalleryViewController::activate()
         showView(sub);
     }
     const int quova = isAlbum ? m_isAlbumQuova : m_isTimeQuova;
-    if (isClass(sub, "PCGalleryPhotoController") && quova == 1)
+    if (qobject_cast<PCGalleryPhotoController*>(sub) && quova == 1)
         postNamed(PC_NOTIFICATION_SHOWQUOVA,
                   QString::fromLatin1(isAlbum ? "PCGalleryAlbumViewController" : "PCGalleryTimeViewController"));
     if (sub)
@@ -388,7 +416,7 @@ void PCGalleryViewController::showViewController(const QList<QPointer<PCMediaVie
             setChecksAndNewAlbum(false, false);
         }
     } else if (shown == album || shown == time) {
-        PCMediaViewController* groupPage = groupPageOf(shown);
+        PCGroupViewController* groupPage = groupPageOf(shown);
         if (groupPage && currentSubPageOf(shown) == groupPage && isListDisplayCurrent(groupPage))
             grid_list(2);
     }
@@ -412,23 +440,26 @@ void PCGalleryViewController::galleryAlbumMode(const QVariant&)
     showSearchField(true);
     setActivateStatus(0);
     updateBackState(0);
-    PCMediaViewController* album = m_albumViewController.get();
+    PCGalleryAlbumViewController* album = m_albumViewController.get();
     if (album && m_activeViewController == album) {
         if (m_isAlbumQuova == 1)
             postNamed(PC_NOTIFICATION_QUOVA_BUTTON);
         m_searchField->clear();
-        call(album, "cancelSearchDefault");
-        PCMediaViewController* sub = currentSubPageOf(album);
-        if (isKindOf(sub, "PCContentsViewController") || isKindOf(sub, "PCGalleryPhotoController")) {
-            const QPointer<PCMediaViewController> albumPage(album);
+        album->cancelSearchDefault();
+        PCMediaViewController* sub = album->activeViewController();
+        if (isContentsOrPhoto(sub)) {
+            const QPointer<PCGalleryAlbumViewController> albumPage(album);
             const QPointer<PCMediaViewController> subPage(sub);
-            const QPointer<PCMediaViewController> groupPage(groupPageOf(album));
-            navigation()->registerUndo(album, [albumPage, subPage, groupPage] {
-                call(albumPage, "showViewController", {pointerArgument(subPage), pointerArgument(groupPage)});
+            const QPointer<PCMediaViewController> groupPage(album->albumGroupViewController());
+            // The step is the gallery page's: the album page drops its own
+            // steps when it is restored, which comes next.
+            navigation()->registerUndo(this, [albumPage, subPage, groupPage] {
+                if (albumPage)
+                    albumPage->showViewController(subPage.data(), groupPage.data());
             });
         }
-        call(album, "restore");
-        call(album, "updateAlbum");
+        album->restore();
+        album->updateAlbum();
         updateToolbar();
     } else {
         m_albumButn->setState(0);
@@ -448,19 +479,20 @@ void PCGalleryViewController::galleryEventMode(const QVariant&)
         if (m_isTimeQuova == 1)
             postNamed(PC_NOTIFICATION_QUOVA_BUTTON);
         m_searchField->clear();
-        call(time, "cancelSearchDefault");
+        time->cancelSearchDefault();
         PCMediaViewController* sub = time->activeViewController();
-        if (isKindOf(sub, "PCContentsViewController") || isKindOf(sub, "PCGalleryPhotoController")) {
-            const QPointer<PCMediaViewController> timePage(time);
+        if (isContentsOrPhoto(sub)) {
+            const QPointer<PCGalleryTimeViewController> timePage(time);
             const QPointer<PCMediaViewController> subPage(sub);
             const QPointer<PCMediaViewController> groupPage(time->timeGroupViewController());
-            navigation()->registerUndo(time, [timePage, subPage, groupPage] {
-                call(timePage, "showViewController", {pointerArgument(subPage), pointerArgument(groupPage)});
+            navigation()->registerUndo(this, [timePage, subPage, groupPage] {
+                if (timePage)
+                    timePage->showViewController(subPage.data(), groupPage.data());
             });
         }
         if (sub)
             sub->cancelSearch();
-        call(time, "restore");
+        time->restore();
         updateToolbar();
     } else {
         if (time) {
@@ -514,7 +546,7 @@ void PCGalleryViewController::list(const QVariant&)
     active->setActivateStatus(0);
     if (active == m_albumViewController.get() || active == m_timeViewController.get()) {
         active->cancelSearch();
-        call(active, "setDisplayMode", {0});
+        onModePage(active, [](auto& modePage) { modePage.setDisplayMode(0); });
     }
 }
 
@@ -527,7 +559,7 @@ void PCGalleryViewController::grid(const QVariant&)
     active->setActivateStatus(0);
     if (active == m_albumViewController.get() || active == m_timeViewController.get()) {
         active->cancelSearch();
-        call(active, "setDisplayMode", {1});
+        onModePage(active, [](auto& modePage) { modePage.setDisplayMode(1); });
     }
 }
 
@@ -535,12 +567,12 @@ void PCGalleryViewController::slideshow(const QVariant&)
 {
     PCMediaViewController* active = m_activeViewController;
     if (active && (active == m_albumViewController.get() || active == m_timeViewController.get()))
-        call(active, "slideshow");
+        onModePage(active, [](auto& modePage) { modePage.slideshow(); });
 }
 
-void PCGalleryViewController::grid_list(int choice)
+void PCGalleryViewController::grid_list(qint64 choice)
 {
-    PCLogControl::outputLog("grid_list:%d", choice);
+    PCLogControl::outputLog("grid_list:%d", int(choice));
     ensureHeader();
     if (choice == 2) {
         m_gridChck->setState(0);
@@ -732,26 +764,18 @@ QString PCGalleryViewController::selectAlbumId() const
     PCMediaViewController* sub = album->activeViewController();
     if (!sub)
         return {};
-    PCMediaViewController* groupPage = groupPageOf(album);
-    if (sub == groupPage) {
-        auto* shownDisplay = callForObject<PCMediaViewController>(groupPage, "activeViewController");
-        auto* tileDisplay = callForObject<PCMediaViewController>(groupPage, "tileViewController");
-        auto* listDisplay = callForObject<PCMediaViewController>(groupPage, "listViewController");
-        if (tileDisplay && shownDisplay == tileDisplay)
-            return call(tileDisplay, "selectAlbumId").toString();
-        if (listDisplay && shownDisplay == listDisplay) {
-            if (auto* list = qobject_cast<PCGroupListViewController*>(listDisplay))
-                return list->selectAlbumId().value_or(QString());
-            return call(listDisplay, "selectAlbumId").toString();
-        }
+    PCGroupViewController* groupPage = album->albumGroupViewController();
+    if (groupPage && sub == groupPage) {
+        PCMediaViewController* shownDisplay = groupPage->activeViewController().get();
+        if (shownDisplay && shownDisplay == groupPage->tileViewController().get())
+            return call(shownDisplay, "selectAlbumId").toString();
+        if (shownDisplay && shownDisplay == groupPage->listViewController().get())
+            return groupPage->listViewController()->selectAlbumId().value_or(QString());
         return {};
     }
-    if (sub == album->contentsViewController()) {
-        const QVariant group = call(sub, "groupContent");
-        if (group.canConvert<PCGroupContentPtr>())
-            if (const PCGroupContentPtr content = group.value<PCGroupContentPtr>())
-                return content->groupUUID();
-    }
+    if (auto* contents = qobject_cast<PCContentsViewController*>(sub); contents && sub == album->contentsViewController())
+        if (const PCGroupContentPtr& group = contents->groupContent())
+            return group->groupUUID();
     return {};
 }
 

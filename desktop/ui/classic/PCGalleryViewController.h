@@ -8,10 +8,12 @@
 // one shown 0.01 s later (the presenter's delayed call), and every switch
 // made by the user's own navigation leaves one Back step.
 //
-// Operations of the mode pages and their sub-pages that the pages' own
-// classes do not declare are reached by name: a page offers one by making
-// it invokable. Main thread only.
+// The tile display's selected album and the video page's player controls,
+// which their classes do not declare yet, are asked for by name
+// (PCGalleryPageOffers). Main thread only.
 #include "PCBackgroundView.h"
+#include "PCGalleryAlbumViewController.h"
+#include "PCGalleryTimeViewController.h"
 #include "PCMediaViewController.h"
 #include "PCMenuViewController.h"
 #include "PCPopupWindow.h"
@@ -26,9 +28,7 @@
 #include <memory>
 
 class PCCheckBox;
-class PCGalleryAlbumViewController;
 class PCGallerySettingsViewController;
-class PCGalleryTimeViewController;
 class PCMediaSelectionCenter;
 class PCMediaToolbarViewController;
 class PCMenuItem;
@@ -40,7 +40,9 @@ class PCGalleryViewController : public PCMediaViewController,
                                 public PCMediaViewControllerDelegate,
                                 public PCToolbarDragDropDelegate,
                                 public PCMenuViewControllerDeleagte,
-                                public PCPopupWindowDelegate
+                                public PCPopupWindowDelegate,
+                                public PCGalleryAlbumViewControllerDelegate,
+                                public PCGalleryTimeViewControllerDelegate
 {
     Q_OBJECT
 public:
@@ -88,7 +90,7 @@ public:
     void grid(const QVariant& sender = {});
     void slideshow(const QVariant& sender = {});
     // 2 list chosen, 1 grid chosen; other values change nothing.
-    void grid_list(int choice);
+    void grid_list(qint64 choice) override;
 
     // Inner navigation.
     void switchGroup(qint64 type);
@@ -96,7 +98,7 @@ public:
     void showViewController(const QList<QPointer<PCMediaViewController>>& pages);
     void activateLastSelectedViewController() override;
     void updateToolbar();
-    void customSetHidden();
+    void customSetHidden() override;
     void shouldResetMonitor();
     void undoDelay();
     void toolBarBackUndo(qint64 type);

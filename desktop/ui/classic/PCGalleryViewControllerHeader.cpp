@@ -11,6 +11,7 @@
 #include "PCCheckBox.h"
 #include "PCDeviceMgr.h"
 #include "PCGalleryAlbumViewController.h"
+#include "PCGroupViewController.h"
 #include "PCGalleryPageOffers.h"
 #include "PCGallerySettingsViewController.h"
 #include "PCGalleryTimeViewController.h"
@@ -395,8 +396,10 @@ void PCGalleryViewController::onIndicatorAction(const QVariant&)
 void PCGalleryViewController::editPhoto()
 {
     PCMediaViewController* active = m_activeViewController;
-    if (active && (active == m_albumViewController.get() || active == m_timeViewController.get()))
-        call(active, "edit");
+    if (active && active == m_timeViewController.get())
+        m_timeViewController->edit();
+    else if (active && active == m_albumViewController.get())
+        m_albumViewController->edit();
 }
 
 void PCGalleryViewController::hidePhotoTools()
@@ -420,8 +423,8 @@ void PCGalleryViewController::mediaViewControllerActivate(PCMediaViewController*
             m_toolbarViewController->showToolsView(0, mode);
     };
     auto chooseFromDisplayMode = [this](PCMediaViewController* groupPage) {
-        const QVariant mode = call(groupPage, "displayMode");
-        grid_list(mode.isValid() && mode.toLongLong() == 0 ? 2 : 1);
+        auto* switcher = qobject_cast<PCGroupViewController*>(groupPage);
+        grid_list(switcher && switcher->displayMode() == 0 ? 2 : 1);
     };
     if (name == QLatin1String("PCGalleryTimeViewController")) {
         m_albumButn->setState(0);
