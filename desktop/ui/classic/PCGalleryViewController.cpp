@@ -119,6 +119,20 @@ bool isListDisplayCurrent(PCGroupViewController* groupPage)
            && groupPage->activeViewController() == groupPage->listViewController();
 }
 
+// The tile display's selected album: its own operation where its class has
+// one, else asked for by name.
+template<class Tiles>
+auto tileSelectAlbumId(Tiles& tiles, int) -> decltype(QString(tiles.selectAlbumId()))
+{
+    return tiles.selectAlbumId();
+}
+
+template<class Tiles>
+QString tileSelectAlbumId(Tiles& tiles, long)
+{
+    return call(&tiles, "selectAlbumId").toString();
+}
+
 bool isContentsOrPhoto(PCMediaViewController* page)
 {
     return qobject_cast<PCContentsViewController*>(page) || qobject_cast<PCGalleryPhotoController*>(page);
@@ -768,7 +782,7 @@ QString PCGalleryViewController::selectAlbumId() const
     if (groupPage && sub == groupPage) {
         PCMediaViewController* shownDisplay = groupPage->activeViewController().get();
         if (shownDisplay && shownDisplay == groupPage->tileViewController().get())
-            return call(shownDisplay, "selectAlbumId").toString();
+            return tileSelectAlbumId(*groupPage->tileViewController(), 0);
         if (shownDisplay && shownDisplay == groupPage->listViewController().get())
             return groupPage->listViewController()->selectAlbumId().value_or(QString());
         return {};

@@ -38,18 +38,34 @@ std::shared_ptr<PCMenuItem> makeEntry(const QString& title, qint64 tag)
     return entry;
 }
 
-// The queued add into an album known by its ID; the album's name comes from
-// the media database.
-void addSelectionToAlbum(PCMediaSelectionCenter& selection, const QString& albumID)
+// The queued add into an album known by its ID: the library's own form
+// where it has one, else the form that takes the name too, the name read
+// from the media database.
+template<class Operation>
+auto addToAlbum(Operation& operation, bool groups, const QVariantList& selected, const QString& albumID, int)
+    -> decltype(operation.addGalleryToAlbum(selected, albumID), void())
+{
+    if (groups)
+        operation.addGalleryGroupToAlbum(selected, albumID);
+    else
+        operation.addGalleryToAlbum(selected, albumID);
+}
+
+template<class Operation>
+void addToAlbum(Operation& operation, bool groups, const QVariantList& selected, const QString& albumID, long)
 {
     const std::optional<PCPhotoAlbum> album = PCMediaDatabase::sharedPCMediaDatabase()->fetchPhotoAlbumWithAlbumID(albumID);
     if (!album)
         return;
-    const auto operation = PCMediaOperation::sharedPCMediaOperation();
-    if (selection.isGroup())
-        operation->addGalleryGroupToAlbum(selection.selectedMedia(), albumID, album->albumName());
+    if (groups)
+        operation.addGalleryGroupToAlbum(selected, albumID, album->albumName());
     else
-        operation->addGalleryToAlbum(selection.selectedMedia(), albumID, album->albumName());
+        operation.addGalleryToAlbum(selected, albumID, album->albumName());
+}
+
+void addSelectionToAlbum(PCMediaSelectionCenter& selection, const QString& albumID)
+{
+    addToAlbum(*PCMediaOperation::sharedPCMediaOperation(), selection.isGroup(), selection.selectedMedia(), albumID, 0);
 }
 
 } // namespace
