@@ -128,6 +128,47 @@ TEST_F(GalleryAlbumPageTest, anAlbumThenAPhotoThenBackTwiceReturnsStepByStep)
     EXPECT_FALSE(navigation()->canUndo());
 }
 
+TEST_F(GalleryAlbumPageTest, aPhotoOpenedFromTheContentsTellsWhetherItIsABurstOrAHighlight)
+{
+    addThreeAlbums();
+    open();
+    openAlbum(QStringLiteral("Zoo"));
+    const QString stillVideo = homePath() + QStringLiteral("/still.mp4"); // no frames table
+    struct Case
+    {
+        const char* name;
+        bool burst;
+        bool highlight;
+        const char* notification;
+        QVariant object;
+    };
+    const Case cases[] = {
+        {"plain", false, false, "PC_NOTIFICATION_QUOVA_EDIT_STATE", QVariantList{false, false}},
+        {"highlight without frames", false, true, "PC_NOTIFICATION_QUOVA_EDIT_STATE", QVariantList{true, false}},
+        {"burst", true, false, "PC_NOTIFICATION_BURST_EDIT_STATE", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PCGalleryContentPtr photo = content(QStringLiteral("photo-%1").arg(QLatin1String(c.name)), 1, {});
+        if (c.burst)
+            photo->setBurstFiles(PCGalleryContentList{content(QStringLiteral("shot-2"), 1, {})});
+        if (c.highlight)
+            photo->setQuovaFiles(PCGalleryContentList{content(QStringLiteral("clip"), 2, stillVideo)});
+        const PCGalleryContentList items{content(QStringLiteral("first"), 1, {}), photo};
+        notes.clear();
+        page->contentsBrowserViewExpand(contents(), items, 1);
+        settle();
+        EXPECT_EQ(lastObject(QString::fromLatin1(c.notification)), c.object);
+        auto* viewer = qobject_cast<PCGalleryPhotoController*>(page->photoViewController());
+        ASSERT_TRUE(viewer);
+        EXPECT_EQ(viewer->index(), 1);
+        EXPECT_EQ(page->activeViewController(), viewer);
+        navigation()->undo();
+        settle();
+        EXPECT_EQ(page->activeViewController(), contents());
+    }
+}
+
 TEST_F(GalleryAlbumPageTest, everyAlbumEmptyShowsThePlaceholderWhoseButtonOpensTheSettings)
 {
     addAlbum(QStringLiteral("Empty"), QStringLiteral("album-empty"), 0);
@@ -220,7 +261,7 @@ TEST_F(GalleryAlbumPageTest, aVideoOfTheAlbumListNotAmongItsMembersIsRefused)
     EXPECT_EQ(page->activeViewController(), groups());
 }
 
-TEST_F(GalleryAlbumPageTest, leavingTheGalleryDropsThePageBackStepsAndComingBackByBackKeepsTheLevel)
+TEST_F(GalleryAlbumPageTest, leavingOrRestoringDropsThePageBackStepsAndComingBackByBackKeepsTheLevel)
 {
     addThreeAlbums();
     open();
@@ -240,4 +281,14 @@ TEST_F(GalleryAlbumPageTest, leavingTheGalleryDropsThePageBackStepsAndComingBack
     EXPECT_EQ(page->activeViewController(), contents());
     EXPECT_TRUE(shown(contents()));
     EXPECT_FALSE(shown(groups()));
+
+    // Restored to the album tiles: no step leads back into the album.
+    openAlbum(QStringLiteral("Alps"));
+    ASSERT_TRUE(navigation()->canUndo());
+    page->restore();
+    settle();
+    EXPECT_EQ(page->activeViewController(), groups());
+    EXPECT_TRUE(shown(groups()));
+    EXPECT_FALSE(shown(contents()));
+    EXPECT_FALSE(navigation()->canUndo());
 }

@@ -186,8 +186,9 @@ TEST_F(GalleryGroupPagesTest, theEventDescriptorShowsTheMonthsAndFollowsARename)
     ASSERT_TRUE(picnic);
     openEvents();
     // One event: its month alone.
-    EXPECT_EQ(times->groupDescriptorField()->text(), month(QDateTime::fromSecsSinceEpoch(
-                                                         tiles(times.get())->arrangedObjects().first()->groupCreateDate())));
+    const qint64 created = tiles(times.get())->arrangedObjects().first()->groupCreateDate();
+    ASSERT_FALSE(month(QDateTime::fromSecsSinceEpoch(created)).isEmpty());
+    EXPECT_EQ(times->groupDescriptorField()->text(), month(QDateTime::fromSecsSinceEpoch(created)));
     const int libraryUpdates = delegate.libraryUpdates;
 
     // Two: from the newest event's month to the oldest's.

@@ -43,12 +43,17 @@ protected:
         const auto center = OBLNotificationCenter::defaultCenter();
         // Every name, heard on the main thread: workers post too.
         m_observer = center->addObserver(
-            {}, [this](const OBLNotification& notification) { posted.append(notification.name()); },
+            {},
+            [this](const OBLNotification& notification) {
+                posted.append(notification.name());
+                notes.append(notification);
+            },
             OBLNotificationCenter::Delivery::MainThread);
     }
     void TearDown() override
     {
         OBLNotificationCenter::defaultCenter()->removeObserver(m_observer);
+        notes.clear();
         OBLUserDefaults::removeObject(QStringLiteral("kConflictMessageBody"));
         OBLEventManager::sharedOBLEventManager()->close();
         OBLEventDBManager::sharedOBLEventDBManager()->close();
@@ -114,8 +119,20 @@ protected:
         return page && page->isViewLoaded() && page->view()->isVisibleTo(page->view()->parentWidget());
     }
     qsizetype countOf(const QString& name) const { return posted.count(name); }
+    // The object of the last post of that name; empty when none came.
+    QVariant lastObject(const QString& name) const
+    {
+        for (auto note = notes.crbegin(); note != notes.crend(); ++note)
+            if (note->name() == name) {
+                if (const QVariant* value = std::any_cast<QVariant>(&note->object()))
+                    return *value;
+                return QStringLiteral("not a variant");
+            }
+        return {};
+    }
 
     QStringList posted;
+    QList<OBLNotification> notes;
     std::unique_ptr<QWidget> window;
 
 private:

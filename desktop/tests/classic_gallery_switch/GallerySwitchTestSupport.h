@@ -2,7 +2,9 @@
 // What the switcher and gallery list tests share: a temporary home whose
 // media store and media database hold albums of QImage-made photos, the
 // scripted presenter, a manual clock for the switcher's deferred half, and
-// a settle that closes Back groups and runs what the clock made due.
+// a settle that closes Back groups and runs what the clock made due. (The
+// device framework's headers and PCMediaCollection.h do not mix: each test
+// includes what it needs.)
 #include "classic_groups/ClassicGroupsTestSupport.h"
 
 #include "OBLClock.h"
@@ -10,7 +12,6 @@
 #include "OBLManualClock.h"
 #include "OBLScriptedPresenter.h"
 #include "OBLSingleton.h"
-#include "PCMediaCollection.h"
 #include "PCMediaSelectionCenter.h"
 #include "PCNavigationCenter.h"
 
@@ -43,7 +44,6 @@ protected:
         presenter = OBLScriptedPresenter::install();
         OBLSingleton<OBLClock>::replace(clock);
         navigation()->removeAllActions();
-        PCMediaCollection::sharedPCMediaCollection()->clearMediaCollection(1);
         PCMediaSelectionCenter::sharedPCMediaSelectionCenter()->clearSelection();
     }
     void TearDown() override

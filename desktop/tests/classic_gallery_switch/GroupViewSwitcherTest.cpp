@@ -9,6 +9,7 @@
 #include "PCGroupArrayController.h"
 #include "PCGroupContainerView.h"
 #include "PCGroupViewController.h"
+#include "PCMediaCollection.h"
 #include "PCSelectedView.h"
 
 #include <QLabel>
@@ -67,6 +68,7 @@ protected:
     void SetUp() override
     {
         GallerySwitchTest::SetUp();
+        PCMediaCollection::sharedPCMediaCollection()->clearMediaCollection(1);
         addAlbum(QStringLiteral("zoo"), QStringLiteral("album-zoo"), 2);
         addAlbum(QStringLiteral("Beach"), QStringLiteral("album-beach"), 3);
         addAlbum(QStringLiteral("Home"), QStringLiteral("album-home"), 1);

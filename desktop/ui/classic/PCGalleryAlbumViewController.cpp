@@ -103,7 +103,6 @@ void PCGalleryAlbumViewController::setDirty(const OBLNotification& notification)
 
 void PCGalleryAlbumViewController::activate()
 {
-    m_hasLevelStack = true;
     const int status = activateStatus();
     PCMediaViewController* groups = m_albumGroupViewController.get();
     if ((groups && m_activeViewController == groups) || status == 0) {
@@ -136,9 +135,11 @@ void PCGalleryAlbumViewController::activate()
             pages::hideView(groups);
         if (m_activeViewController != m_contentsViewController.get())
             pages::hideView(m_contentsViewController.get());
-        // The child now on show may have been hidden by an earlier switch.
-        if (m_activeViewController && m_activeViewController != m_videoViewController.get()
-            && !(m_activeViewController == groups && m_noAlbumViewController && m_noAlbumViewController->isActive()))
+        // The child now on show may have been hidden by an earlier switch;
+        // the placeholder stands in for empty album tiles.
+        if (m_activeViewController == groups && m_noAlbumViewController && m_noAlbumViewController->isActive())
+            pages::showView(m_noAlbumViewController.get());
+        else if (m_activeViewController && m_activeViewController != m_videoViewController.get())
             pages::showView(m_activeViewController);
         if (m_activeViewController)
             m_activeViewController->setActivateStatus(status);
@@ -358,12 +359,15 @@ void PCGalleryAlbumViewController::showViewController(PCMediaViewController* sho
     if (hidden && hidden == m_photoViewController.get())
         OBLNotificationCenter::defaultCenter()->post(QString::fromLatin1(PC_NOTIFICATION_QUOVA_BUTTON));
     PCMediaViewController* groups = m_albumGroupViewController.get();
-    const QList<PCMediaViewController*> alsoHidden =
-        show && show == groups                        ? QList<PCMediaViewController*>{m_photoViewController.get(),
-                                                               m_contentsViewController.get()}
-        : show && show == m_contentsViewController.get() ? QList<PCMediaViewController*>{m_photoViewController.get(), groups}
-        : show && show == m_photoViewController.get() ? QList<PCMediaViewController*>{m_contentsViewController.get(), groups}
-                                                      : QList<PCMediaViewController*>{};
+    // A page of the stack hides the placeholder and the other two; the video
+    // lies over them.
+    QList<PCMediaViewController*> alsoHidden;
+    if (show && show == groups)
+        alsoHidden = {m_photoViewController.get(), m_contentsViewController.get()};
+    else if (show && show == m_contentsViewController.get())
+        alsoHidden = {m_photoViewController.get(), groups};
+    else if (show && show == m_photoViewController.get())
+        alsoHidden = {m_contentsViewController.get(), groups};
     if (!alsoHidden.isEmpty())
         pages::hideView(m_noAlbumViewController.get());
     for (PCMediaViewController* page : alsoHidden)

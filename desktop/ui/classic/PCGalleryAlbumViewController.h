@@ -143,7 +143,6 @@ private:
     std::shared_ptr<PCMediaEmptyLibraryViewController> m_noAlbumViewController;
     QPointer<PCMediaViewController> m_activeViewController;
     QList<int> m_lastSelectGroupArray;
-    bool m_hasLevelStack = false;
     bool m_isBackView = false;
     int m_lastSelectedGroupType = 0;
     bool m_backPending = false;

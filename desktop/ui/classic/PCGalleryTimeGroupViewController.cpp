@@ -54,7 +54,8 @@ PCGalleryTimeGroupViewController::PCGalleryTimeGroupViewController()
     const auto center = OBLNotificationCenter::defaultCenter();
     for (const char* name : {PC_NOTIFICATION_MERGE_EVENT, PC_NOTIFICATION_RENAME_EVENT})
         m_observers << center->addObserver(
-            QString::fromLatin1(name), [this](const OBLNotification& notification) { renameOrMergeEvent(notification); },
+            QString::fromLatin1(name),
+            [this](const OBLNotification& notification) { renameOrMergeEvent(notification); },
             OBLNotificationCenter::Delivery::MainThread);
     setOrderType(OrderDate);
 }

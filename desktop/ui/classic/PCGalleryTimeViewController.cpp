@@ -486,8 +486,9 @@ void PCGalleryTimeViewController::openGroupItem(PCGroupViewController*, const PC
         const VLPredicate predicate = VLPredicate::andOf(
             {VLPredicate::equal(QStringLiteral("mediaClass"), QStringLiteral("object.item.videoItem.movie")),
              VLPredicate::equal(QStringLiteral("mediaMonthYearDate"), group->groupName())});
-        for (const PCMediaFilePtr& media : store->fetchMediaFiles(store->getManagedObjectContextForCurrentThread(),
-                                                                  predicate, {VLSortDescriptor{QStringLiteral("mediaDate"), true}})) {
+        const QList<VLSortDescriptor> byDate{VLSortDescriptor{QStringLiteral("mediaDate"), true}};
+        for (const PCMediaFilePtr& media :
+             store->fetchMediaFiles(store->getManagedObjectContextForCurrentThread(), predicate, byDate)) {
             auto entry = std::make_shared<PCGalleryContent>();
             entry->setGalleryType(2);
             entry->setGalleryPath(media->mediaPath().value_or(QString()));

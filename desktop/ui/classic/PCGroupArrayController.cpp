@@ -21,6 +21,21 @@
 
 namespace {
 
+// The filter's [cd]: "Cafe" finds "Café", "CAFÉ" finds "café".
+QString foldedForSearch(const QString& text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString folded;
+    folded.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        const QChar::Category category = c.category();
+        if (category != QChar::Mark_NonSpacing && category != QChar::Mark_SpacingCombining
+            && category != QChar::Mark_Enclosing)
+            folded.append(c);
+    }
+    return folded.toCaseFolded();
+}
+
 const QString kGroupSongClass = QStringLiteral("object.item.audioItem.musicTrack");
 
 // Keeps the library's media tasks paused for a rebuild, resumed however it
@@ -298,7 +313,7 @@ bool PCGroupArrayController::filterAcceptsRow(int sourceRow, const QModelIndex&)
         return true;
     const PCGroupContentList& groups = m_model.groups();
     return sourceRow < groups.size() && !m_filterText->isEmpty()
-           && QVMusicUniversalDataSource::matchesFilter(groups.at(sourceRow)->groupName(), *m_filterText);
+           && foldedForSearch(groups.at(sourceRow)->groupName()).contains(foldedForSearch(*m_filterText));
 }
 
 bool PCGroupArrayController::lessThan(const QModelIndex& left, const QModelIndex& right) const
