@@ -5,6 +5,8 @@
 #include "GalleryPageTestSupport.h"
 
 #include "HubrixConstants.h"
+#include "HubrixNotifications.h"
+#include "OBLNotificationCenter.h"
 #include "OBLLocalization.h"
 #include "OBLTaskQueue.h"
 #include "PCCoreDataMgr.h"
@@ -17,11 +19,14 @@
 #include "PCToolbarButton.h"
 
 #include <QColor>
+#include <QDialog>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMimeData>
 
 using namespace gallerypage;
@@ -92,11 +97,12 @@ protected:
         selection->setIsMediaSelected(true);
     }
 
-    // A drag of gallery items entering the New album button.
-    static void dragOver(PCToolbarButton* button)
+    // A drag of gallery items (or of another kind) entering the New album
+    // button.
+    static void dragOver(PCToolbarButton* button, const QString& type = QStringLiteral("PC_GalleryFiles_PboardType"))
     {
         QMimeData items;
-        items.setData(QStringLiteral("PC_GalleryFiles_PboardType"), QByteArray("[]"));
+        items.setData(type, QByteArray("[]"));
         QDragEnterEvent enter(QPoint(4, 4), Qt::CopyAction, &items, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(button, &enter);
         QDragLeaveEvent leave;
@@ -109,6 +115,28 @@ protected:
         for (const auto& entry : page->menuViewController()->menuItems())
             listed.append(QStringLiteral("%1 %2").arg(entry->tag()).arg(entry->menuTitle()));
         return listed;
+    }
+
+    // Waits for the queued album task to end and its report to be asked.
+    void waitForTheReport()
+    {
+        QElapsedTimer limit;
+        limit.start();
+        while ((!OBLTaskQueue::sharedOBLTaskQueue()->operations().empty() || presenter->requests().empty())
+               && limit.elapsed() < 120000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            OBLMainThread::runPending();
+            // The task's own steps wait on the clock in force.
+            clock->advance(std::chrono::milliseconds(10));
+        }
+    }
+
+    static QString report(int moved, const QString& album)
+    {
+        return PCMesssageTransition::messageTransition(
+            OBLLocalization::localizedString(QString::fromLatin1(moved <= 1 ? "MOVEALBUM_RESULT" : "MOVEALBUM_RESULTS"),
+                                             {}, QLatin1String("")),
+            {{QStringLiteral("[NUMBER]"), QString::number(moved)}, {QStringLiteral("[NAME]"), album}});
     }
 
     QString root;
@@ -132,6 +160,9 @@ TEST_F(NewAlbumMenuTest, aDragOpensTheListWithoutTheAlbumShownAndAnAlbumChosenGe
     select(pictures);
     page->observeValueForKeyPath();
     ASSERT_TRUE(button->isEnabled());
+    // Songs are not for albums.
+    dragOver(button, QStringLiteral("PC_MusicFiles_PboardType"));
+    EXPECT_FALSE(page->popupWindow());
     dragOver(button);
     ASSERT_TRUE(page->popupWindow());
     EXPECT_EQ(page->menuPopupState(), 1);
@@ -144,10 +175,8 @@ TEST_F(NewAlbumMenuTest, aDragOpensTheListWithoutTheAlbumShownAndAnAlbumChosenGe
     dragOver(button);
     EXPECT_EQ(page->popupWindow(), opened.data());
 
-    const QString report = PCMesssageTransition::messageTransition(
-        OBLLocalization::localizedString(QStringLiteral("MOVEALBUM_RESULTS"), {}, QLatin1String("")),
-        {{QStringLiteral("[NUMBER]"), QStringLiteral("2")}, {QStringLiteral("[NAME]"), QStringLiteral("Home")}});
-    presenter->answer(report, 1);
+    const QString moved = report(2, QStringLiteral("Home"));
+    presenter->answer(moved, 1);
     const auto home = page->menuViewController()->menuItems().at(2);
     page->menuItemDidSelected(*home);
     settle();
@@ -156,17 +185,9 @@ TEST_F(NewAlbumMenuTest, aDragOpensTheListWithoutTheAlbumShownAndAnAlbumChosenGe
     // The command comes 0.2 s later and only queues the move.
     clock->advance(std::chrono::milliseconds(200));
     settle();
-    QElapsedTimer limit;
-    limit.start();
-    while ((!OBLTaskQueue::sharedOBLTaskQueue()->operations().empty() || presenter->requests().empty())
-           && limit.elapsed() < 120000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        OBLMainThread::runPending();
-        // The task's own steps wait on the clock in force.
-        clock->advance(std::chrono::milliseconds(10));
-    }
+    waitForTheReport();
     ASSERT_FALSE(presenter->requests().empty());
-    EXPECT_EQ(presenter->requests().back().key, report);
+    EXPECT_EQ(presenter->requests().back().key, moved);
     EXPECT_EQ(members(ids.at(2)), (QStringList{QStringLiteral("pic-1"), QStringLiteral("pic-2")}));
     EXPECT_TRUE(QFileInfo::exists(QDir(QDir(root).filePath(QStringLiteral("Home"))).filePath(QStringLiteral("pic-1.jpg"))));
     EXPECT_TRUE(members(ids.at(0)).isEmpty());
@@ -197,6 +218,49 @@ TEST_F(NewAlbumMenuTest, theEventsOfferEveryAlbumAndOnlyAlbumTagsCarryACommand)
     settle();
     EXPECT_FALSE(page->popupWindow());
     EXPECT_EQ(page->menuPopupState(), 0);
+}
+
+TEST_F(NewAlbumMenuTest, aNewAlbumTakesTheSelectionAndIsAnnouncedUnlessTheNameIsCancelled)
+{
+    activate();
+    page->newAlbum(page->newAlbumButn());
+    const auto entry = page->menuViewController()->menuItems().at(0);
+    ASSERT_EQ(entry->tag(), PCGalleryViewController::newAlbumTag);
+    QStringList created;
+    const auto center = OBLNotificationCenter::defaultCenter();
+    const auto id = center->addObserver(QString::fromLatin1(PC_NOTIFICATION_CREATEALBUM), [&](const OBLNotification& n) {
+        const QString* album = std::any_cast<QString>(&n.object());
+        created.append(album ? *album : QString());
+    });
+    const int albumsBefore = int(media()->fetchAllPhotoAlbums().size());
+
+    // Cancelled: no album, nothing announced.
+    presenter->answerWindow(QStringLiteral("NEW_MEDIA_ALBUM"), [](QDialog&) { return 0; });
+    page->menuCommand(*entry);
+    EXPECT_TRUE(created.isEmpty());
+    EXPECT_EQ(int(media()->fetchAllPhotoAlbums().size()), albumsBefore);
+
+    // Named: the album is made, the selection goes into it, and it is
+    // announced with its ID.
+    select({addPicture(QStringLiteral("pic-4"), 300)});
+    presenter->answerWindow(QStringLiteral("NEW_MEDIA_ALBUM"), [](QDialog& window) {
+        auto* edit = window.findChild<QLineEdit*>(QStringLiteral("inputName"));
+        auto* ok = window.findChild<QPushButton*>(QStringLiteral("ok"));
+        if (!edit || !ok)
+            return 0;
+        edit->setText(QStringLiteral("Fresh"));
+        ok->click();
+        return window.result();
+    });
+    presenter->answer(report(1, QStringLiteral("Fresh")), 1);
+    page->menuCommand(*entry);
+    ASSERT_EQ(created.size(), 1);
+    waitForTheReport();
+    EXPECT_EQ(members(created.first()), QStringList{QStringLiteral("pic-4")});
+    const auto made = media()->fetchPhotoAlbumWithAlbumID(created.first());
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->albumName(), QStringLiteral("Fresh"));
+    center->removeObserver(id);
 }
 
 } // namespace

@@ -173,8 +173,6 @@ std::unique_ptr<QWidget> PCGalleryViewController::loadView()
     m_newAlbumButn = new PCToolbarButton(m_groupView);
     m_newAlbumButn->setTitle(text("RightMenu_MoveToAlbum"), toolFont);
     m_newAlbumButn->setDragDropDelegate(this);
-    m_newAlbumButn->setProperty("dragTypes", QStringList{QStringLiteral("PC_GalleryFiles_PboardType"),
-                                                         QStringLiteral("PC_MediaGroup_PboardType")});
     setupButton(m_newAlbumButn, "MiniToAlbum_normal", "MiniToAlbum_hover", "MiniToAlbum_hover", "MiniToAlbum_disable");
     bindButton(m_newAlbumButn);
     m_newAlbumButn->resize(toolSize, toolSize);

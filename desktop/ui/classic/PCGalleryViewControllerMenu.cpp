@@ -16,14 +16,24 @@
 #include "PCPhotoAlbum.h"
 
 #include <QFontDatabase>
+#include <QMimeData>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
 
 constexpr std::chrono::milliseconds menuCommandDelay(200);
 constexpr std::chrono::milliseconds closeDelay(10);
+
+// What New album and its entries take: gallery items and groups.
+const QStringList& galleryDragTypes()
+{
+    static const QStringList types{QStringLiteral("PC_GalleryFiles_PboardType"),
+                                   QStringLiteral("PC_MediaGroup_PboardType")};
+    return types;
+}
 
 std::shared_ptr<PCMenuItem> makeEntry(const QString& title, qint64 tag)
 {
@@ -33,7 +43,7 @@ std::shared_ptr<PCMenuItem> makeEntry(const QString& title, qint64 tag)
                         QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     entry->setMenuColor(Qt::white, Qt::white);
     entry->enableDragDrop(true);
-    entry->setDragDropType({QStringLiteral("PC_GalleryFiles_PboardType"), QStringLiteral("PC_MediaGroup_PboardType")});
+    entry->setDragDropType(galleryDragTypes());
     entry->setTag(tag);
     return entry;
 }
@@ -208,10 +218,14 @@ bool PCGalleryViewController::answers(PCToolbarDragDropDelegate::Method) const
     return true;
 }
 
-Qt::DropAction PCGalleryViewController::draggingEntered(PCToolbarButton* button, const QMimeData*)
+Qt::DropAction PCGalleryViewController::draggingEntered(PCToolbarButton* button, const QMimeData* sender)
 {
     if (button != m_newAlbumButn || m_menuPopupState == 1)
         return Qt::CopyAction;
+    // The button is registered for gallery drags only.
+    const QStringList& types = galleryDragTypes();
+    if (!sender || std::none_of(types.cbegin(), types.cend(), [sender](const QString& type) { return sender->hasFormat(type); }))
+        return Qt::IgnoreAction;
     newAlbum(button);
     return Qt::CopyAction;
 }
