@@ -206,6 +206,13 @@ TEST_F(GalleryHeaderTest, theHeaderIsDrawnWhiteWithItsModeTitles)
         for (int x = albumTitle.left(); x <= albumTitle.right(); ++x)
             dark += shot.pixelColor(x, y).lightness() < 128;
     EXPECT_GT(dark, 10);
+    // The mode buttons: at least 100 wide, 20 apart, in a row.
+    const QRect events = page->eventButn()->geometry();
+    const QRect settings = page->settingButn()->geometry();
+    EXPECT_GE(albumTitle.width(), 100);
+    EXPECT_EQ(events.x(), albumTitle.x() + albumTitle.width() + 20);
+    EXPECT_EQ(settings.x(), events.x() + events.width() + 20);
+    EXPECT_EQ(events.y(), albumTitle.y());
 }
 
 } // namespace
