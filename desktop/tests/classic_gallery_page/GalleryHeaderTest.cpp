@@ -170,20 +170,18 @@ TEST_F(GalleryHeaderTest, aHighlightItemShowsSaveFrameDisabledUntilItIsEnabled)
 
 TEST_F(GalleryHeaderTest, editFollowsAPhotoSelectionAndNewAlbumAnySelection)
 {
+    // The centre's changes reach the buttons by its notifier.
     const auto selection = PCMediaSelectionCenter::sharedPCMediaSelectionCenter();
     page->observeValueForKeyPath();
     EXPECT_FALSE(page->editButn()->isEnabled());
     EXPECT_FALSE(page->newAlbumButn()->isEnabled());
     selection->setIsMediaSelected(true);
     selection->setSelectedMediaType(PCMediaSelectionCenter::TypeGalleryVideo);
-    page->observeValueForKeyPath();
     EXPECT_FALSE(page->editButn()->isEnabled());
     EXPECT_TRUE(page->newAlbumButn()->isEnabled());
     selection->setSelectedMediaType(PCMediaSelectionCenter::TypeGalleryPhoto);
-    page->observeValueForKeyPath();
     EXPECT_TRUE(page->editButn()->isEnabled());
     selection->clearSelection();
-    page->observeValueForKeyPath();
     EXPECT_FALSE(page->editButn()->isEnabled());
     EXPECT_FALSE(page->newAlbumButn()->isEnabled());
 }

@@ -4,6 +4,8 @@
 #include "PCGalleryContent.h"
 #include "PCMediaViewController.h"
 
+#include <QPointer>
+
 class PCGalleryVideoController;
 class QObject;
 
@@ -35,6 +37,9 @@ public:
     const PCGalleryContentList& contents() const { return m_contents; }
     qsizetype index() const { return m_index; }
     void stopPlayMedia() override {}
+    // The player's controls the window's toolbar shows in video mode; none
+    // until the page has a player.
+    OBLViewController* videoControlViewController() const { return m_videoControlViewController; }
 
 protected:
     std::unique_ptr<QWidget> loadView() override;
@@ -43,4 +48,5 @@ private:
     PCGalleryVideoControllerDelegate* m_videoControllerDelegate = nullptr;
     PCGalleryContentList m_contents;
     qsizetype m_index = -1;
+    QPointer<OBLViewController> m_videoControlViewController;
 };

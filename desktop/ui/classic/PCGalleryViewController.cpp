@@ -9,7 +9,6 @@
 #include "PCContentsViewController.h"
 #include "PCGalleryAlbumGroupViewController.h"
 #include "PCGalleryAlbumViewController.h"
-#include "PCGalleryPageOffers.h"
 #include "PCGallerySettingsViewController.h"
 #include "PCGalleryTimeGroupViewController.h"
 #include "PCGalleryTimeViewController.h"
@@ -32,7 +31,6 @@
 
 #include <chrono>
 
-using namespace PCGalleryPageOffers;
 
 namespace {
 
@@ -117,20 +115,6 @@ bool isListDisplayCurrent(PCGroupViewController* groupPage)
 {
     return groupPage && groupPage->listViewController()
            && groupPage->activeViewController() == groupPage->listViewController();
-}
-
-// The tile display's selected album: its own operation where its class has
-// one, else asked for by name.
-template<class Tiles>
-auto tileSelectAlbumId(Tiles& tiles, int) -> decltype(QString(tiles.selectAlbumId()))
-{
-    return tiles.selectAlbumId();
-}
-
-template<class Tiles>
-QString tileSelectAlbumId(Tiles& tiles, long)
-{
-    return call(&tiles, "selectAlbumId").toString();
 }
 
 bool isContentsOrPhoto(PCMediaViewController* page)
@@ -782,7 +766,7 @@ QString PCGalleryViewController::selectAlbumId() const
     if (groupPage && sub == groupPage) {
         PCMediaViewController* shownDisplay = groupPage->activeViewController().get();
         if (shownDisplay && shownDisplay == groupPage->tileViewController().get())
-            return tileSelectAlbumId(*groupPage->tileViewController(), 0);
+            return groupPage->tileViewController()->selectAlbumId();
         if (shownDisplay && shownDisplay == groupPage->listViewController().get())
             return groupPage->listViewController()->selectAlbumId().value_or(QString());
         return {};

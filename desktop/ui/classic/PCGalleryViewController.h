@@ -7,10 +7,7 @@
 // Mode switches go in two halves: the old page is hidden at once, the new
 // one shown 0.01 s later (the presenter's delayed call), and every switch
 // made by the user's own navigation leaves one Back step.
-//
-// The tile display's selected album and the video page's player controls,
-// which their classes do not declare yet, are asked for by name
-// (PCGalleryPageOffers). Main thread only.
+// Main thread only.
 #include "PCBackgroundView.h"
 #include "PCGalleryAlbumViewController.h"
 #include "PCGalleryTimeViewController.h"
@@ -248,7 +245,6 @@ private:
     PCToolbarButton* m_deleteButton = nullptr;
     PCToolbarButton* m_quovaButton = nullptr;
     QList<PCToolbarButton*> m_boundButtons;
-    QTimer* m_selectionMirror = nullptr;
 
     std::shared_ptr<PCMediaSelectionCenter> m_selectionCenter;
     std::unique_ptr<PCMenuViewController> m_menuViewController;

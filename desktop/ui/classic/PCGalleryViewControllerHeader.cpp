@@ -12,8 +12,8 @@
 #include "PCDeviceMgr.h"
 #include "PCGalleryAlbumViewController.h"
 #include "PCGroupViewController.h"
-#include "PCGalleryPageOffers.h"
 #include "PCGallerySettingsViewController.h"
+#include "PCGalleryVideoController.h"
 #include "PCGalleryTimeViewController.h"
 #include "PCMediaSelectionCenter.h"
 #include "PCMediaToolbarViewController.h"
@@ -27,9 +27,14 @@
 
 #include <optional>
 
-using namespace PCGalleryPageOffers;
 
 namespace {
+
+// The name a page reports itself by: its class's.
+QString className(const QObject* page)
+{
+    return page ? QString::fromLatin1(page->metaObject()->className()) : QString();
+}
 
 constexpr int headerHeight = 50;
 constexpr int toolSize = 28;
@@ -162,12 +167,8 @@ std::unique_ptr<QWidget> PCGalleryViewController::loadView()
     m_slideshowSegCtrl = new QWidget(m_groupView);
     m_slideshowSegCtrl->hide();
 
-    // The selection centre tells nobody when it changes: its flag is
-    // mirrored here, as a binding would.
-    m_selectionMirror = new QTimer(this);
-    m_selectionMirror->setInterval(100);
-    connect(m_selectionMirror, &QTimer::timeout, this, [this] { observeValueForKeyPath(); });
-    m_selectionMirror->start();
+    connect(m_selectionCenter->notifier(), &PCMediaSelectionNotifier::selectionChanged, this,
+            [this] { observeValueForKeyPath(); });
 
     const QFont toolFont = systemFont(10);
     m_newAlbumButn = new PCToolbarButton(m_groupView);
@@ -463,12 +464,10 @@ void PCGalleryViewController::mediaViewControllerActivate(PCMediaViewController*
             tool->hide();
         m_searchField->setEnabled(false);
         if (m_toolbarViewController) {
-            QObject* controls = callForObject(page, "videoControlViewController");
             QWidget* controlsView = nullptr;
-            if (auto* controller = qobject_cast<OBLViewController*>(controls))
-                controlsView = controller->view();
-            else
-                controlsView = qobject_cast<QWidget*>(controls);
+            if (auto* video = qobject_cast<PCGalleryVideoController*>(page))
+                if (OBLViewController* controls = video->videoControlViewController())
+                    controlsView = controls->view();
             m_toolbarViewController->enterVideoMode(controlsView);
         }
         showTools(7);

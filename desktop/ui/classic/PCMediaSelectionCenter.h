@@ -9,9 +9,13 @@
 //
 // The lists are guarded by the centre's own recursive lock; a caller that
 // reads or changes several values as one step does so inside doAction. The
-// flags are atomic and read without the lock.
+// flags are atomic and read without the lock; a change of the selected flag
+// or of the selected type is signalled by the centre's notifier, on the
+// thread that made it (views connect with their own context, so it reaches
+// them on the main thread).
 #include "PCGalleryContent.h"
 
+#include <QObject>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -20,6 +24,13 @@
 #include <memory>
 #include <mutex>
 #include <set>
+
+class PCMediaSelectionNotifier : public QObject
+{
+    Q_OBJECT
+signals:
+    void selectionChanged();
+};
 
 class PCMediaSelectionCenter
 {
@@ -59,7 +70,11 @@ public:
     bool isSelectOne() const { return m_isSelectOne.load(); }
     void setIsSelectOne(bool value) { m_isSelectOne.store(value); }
     bool isMediaSelected() const { return m_isMediaSelected.load(); }
-    void setIsMediaSelected(bool value) { m_isMediaSelected.store(value); }
+    void setIsMediaSelected(bool value)
+    {
+        if (m_isMediaSelected.exchange(value) != value)
+            emit m_notifier->selectionChanged();
+    }
     qint64 firstMediaIndex() const { return m_firstMediaIndex.load(); }
     void setFirstMediaIndex(qint64 value) { m_firstMediaIndex.store(value); }
     bool isGroup() const { return m_isGroup.load(); }
@@ -67,7 +82,12 @@ public:
     qint64 selectedMediaCount() const { return m_selectedMediaCount.load(); }
     void setSelectedMediaCount(qint64 value) { m_selectedMediaCount.store(value); }
     qint64 selectedMediaType() const { return m_selectedMediaType.load(); }
-    void setSelectedMediaType(qint64 value) { m_selectedMediaType.store(value); }
+    void setSelectedMediaType(qint64 value)
+    {
+        if (m_selectedMediaType.exchange(value) != value)
+            emit m_notifier->selectionChanged();
+    }
+    PCMediaSelectionNotifier* notifier() const { return m_notifier.get(); }
 
 private:
     mutable std::recursive_mutex m_lock;
@@ -79,4 +99,5 @@ private:
     std::atomic<bool> m_isGroup{false};
     std::atomic<qint64> m_selectedMediaCount{0};
     std::atomic<qint64> m_selectedMediaType{0};
+    const std::unique_ptr<PCMediaSelectionNotifier> m_notifier = std::make_unique<PCMediaSelectionNotifier>();
 };
