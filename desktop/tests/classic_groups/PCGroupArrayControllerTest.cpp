@@ -2,6 +2,7 @@
 // groups from one pass of the songs, the search while building and by
 // searchMedia, the sort of every order type, the content states moved by
 // the dirty notifications, and the gallery's albums and events.
+#include "OBLAutoEvent.h"
 #include "ClassicGroupsTestSupport.h"
 
 #include "HubrixNotifications.h"
@@ -245,6 +246,32 @@ TEST_F(classicGroupArray, anEmptyAlbumIsDroppedAndAnEmptyEventKept)
     // Of two UUIDs only one is cached: that one goes, the other is ignored.
     controller.removeGroup({QStringLiteral("event-unknown"), QStringLiteral("event-empty")});
     EXPECT_TRUE(controller.galleryTimeArray().isEmpty());
+    OBLEventManager::sharedOBLEventManager()->close();
+}
+
+namespace {
+// The live timeline's grouping of a month's pictures, kept in the same store.
+class MonthEvent : public OBLAutoEvent
+{
+public:
+    MonthEvent() { setType(OBLEvent::Month); }
+};
+} // namespace
+
+TEST_F(classicGroupArray, theTimelinesDayMonthAndYearGroupingsAreNotListedAsEvents)
+{
+    TemporaryEventStore events;
+    ASSERT_TRUE(events.addEvent(QStringLiteral("event-auto"), {}, QStringLiteral("Harbour")));
+    ASSERT_TRUE(events.addEvent<MonthEvent>(QStringLiteral("event-month"), {}, QStringLiteral("October")));
+
+    PCGroupArrayController controller;
+    controller.reloadGroup(PCGroupContent::TypeGalleryEvent);
+    ASSERT_EQ(controller.content().size(), 1);
+    EXPECT_EQ(controller.content().first()->groupUUID(), QStringLiteral("event-auto"));
+    // Nor does a new one join the list.
+    controller.addGroup(QStringLiteral("event-month"));
+    for (const PCGroupContentPtr& group : controller.content())
+        EXPECT_NE(group->groupUUID(), QStringLiteral("event-month"));
     OBLEventManager::sharedOBLEventManager()->close();
 }
 

@@ -22,6 +22,14 @@
 namespace {
 
 // The filter's [cd]: "Cafe" finds "Café", "CAFÉ" finds "café".
+// The event store also keeps the live timeline's day, month and year
+// groupings of the same pictures; the older window lists the events
+// themselves, so each picture shows once.
+bool isListedEvent(const OBLEvent& event)
+{
+    return (event.type() & (OBLEvent::Day | OBLEvent::Month | OBLEvent::Year)) == 0;
+}
+
 QString foldedForSearch(const QString& text)
 {
     const QString decomposed = text.normalized(QString::NormalizationForm_D);
@@ -471,7 +479,7 @@ void PCGroupArrayController::refreshGroups()
             PCLogControl::outputLog("PCGroupArrayController refreshGroups gallery event");
             OBLEventManager::sharedOBLEventManager()->enumerateEventWithOrder(
                 0, [&](const std::shared_ptr<OBLEvent>& event, bool&) {
-                    if (!event)
+                    if (!event || !isListedEvent(*event))
                         return;
                     auto group = std::make_shared<PCGroupContent>();
                     group->setGroupType(PCGroupContent::TypeGalleryEvent);
@@ -728,7 +736,8 @@ void PCGroupArrayController::addGroup(const QString& eventUUID)
     TypeSlot& events = *slot(PCGroupContent::TypeGalleryEvent);
     PCGroupContentList cache = events.cache.value_or(PCGroupContentList());
     cache.removeIf([](const PCGroupContentPtr& group) { return group->groupContensCount() < 1; });
-    if (const auto event = OBLEventManager::sharedOBLEventManager()->queryEventByUUID(eventUUID)) {
+    const auto event = OBLEventManager::sharedOBLEventManager()->queryEventByUUID(eventUUID);
+    if (event && isListedEvent(*event)) {
         auto group = std::make_shared<PCGroupContent>();
         group->setGroupType(PCGroupContent::TypeGalleryEvent);
         group->setGroupUUID(eventUUID);
