@@ -74,3 +74,8 @@ void PCGroupContainerView::setVisible(bool visible)
     }
     PCBackgroundView::setVisible(visible);
 }
+
+DCCollectionView* PCGroupContainerView::collectionView() const
+{
+    return m_collectionView;
+}

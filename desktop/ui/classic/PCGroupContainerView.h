@@ -26,7 +26,7 @@ public:
 
     PCEventDelegate* eventDelegate() const { return m_eventDelegate; }
     void setEventDelegate(PCEventDelegate* delegate) { m_eventDelegate = delegate; }
-    DCCollectionView* collectionView() const { return m_collectionView; }
+    DCCollectionView* collectionView() const;
     void setCollectionView(DCCollectionView* view);
     // The scroll view whose vertical scroller narrows the items; the grid's
     // own when none is set.
