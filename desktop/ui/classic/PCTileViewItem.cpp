@@ -311,9 +311,15 @@ void PCTileViewItem::updateBindings()
     const qint64 status = group ? group->groupMapStatus() : PCGroupContent::MapNoStatus;
     m_phoneView->setVisible(group && !m_bNeedHidePhoneView && status == PCGroupContent::MapOnPhone);
     m_indicatorImageView->setVisible(group && !m_bNeedHideIndicatorView && status >= 0);
-    m_indicatorImageView->setPixmap(QPixmap::fromImage(imageNamed_2(
-        status == PCGroupContent::MapOnPhone ? QStringLiteral("icon_remove_from_phone")
-                                             : QStringLiteral("icon_send_to_phone"))));
+    const bool onPhone = status == PCGroupContent::MapOnPhone;
+    std::optional<QPixmap>& picture = onPhone ? m_removeFromPhonePixmap : m_sendToPhonePixmap;
+    if (!picture)
+        picture = QPixmap::fromImage(imageNamed_2(onPhone ? QStringLiteral("icon_remove_from_phone")
+                                                          : QStringLiteral("icon_send_to_phone")));
+    if (m_shownIndicatorPixmap != &picture) {
+        m_indicatorImageView->setPixmap(*picture);
+        m_shownIndicatorPixmap = &picture;
+    }
 }
 
 void PCTileViewItem::play()

@@ -18,7 +18,10 @@
 #include "PCGroupContent.h"
 
 #include <QMetaObject>
+#include <QPixmap>
 #include <QPointer>
+
+#include <optional>
 
 class PCMultiImageView;
 class PCSelectedView;
@@ -145,4 +148,9 @@ private:
     QWidget* m_playView = nullptr;
     QAbstractButton* m_playButn = nullptr;
     QAbstractButton* m_phoneIndicatorButn = nullptr;
+    // The indicator's two pictures, read once per tile: a grid binds its
+    // tiles again at every scroll step.
+    std::optional<QPixmap> m_sendToPhonePixmap;
+    std::optional<QPixmap> m_removeFromPhonePixmap;
+    const std::optional<QPixmap>* m_shownIndicatorPixmap = nullptr;
 };
