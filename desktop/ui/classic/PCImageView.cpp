@@ -87,6 +87,13 @@ QImage shadowOfPath(const QPainterPath& path, const QPoint& origin, const QSize&
             shadowPainter.fillPath(path, Qt::black);
         }
         blurAlpha(shadow, kShadowBoxRadius);
+        // At half opacity once here rather than at every paint: an opacity
+        // on the painter sends each draw through a slower blend.
+        auto* bits = reinterpret_cast<QRgb*>(shadow.bits());
+        const qsizetype count = shadow.sizeInBytes() / qsizetype(sizeof(QRgb));
+        const int opacity = qRound(kShadowOpacity * 256);
+        for (qsizetype i = 0; i < count; ++i)
+            bits[i] = qRgba(0, 0, 0, (qAlpha(bits[i]) * opacity) >> 8);
         return shadow;
     };
     const QRectF bounds = path.boundingRect();
@@ -161,10 +168,7 @@ void PCImageView::fillWithShadow(QPainter& painter, const QPainterPath& path)
     const QPoint origin = (bounds.topLeft() - QPointF(margin, margin)).toPoint();
     const QSize size = (bounds.size() + QSizeF(2 * margin + 1, 2 * margin + 1)).toSize();
     const QImage shadow = shadowOfPath(path, origin, size);
-    painter.save();
-    painter.setOpacity(kShadowOpacity);
     painter.drawImage(QPointF(origin) + kShadowOffset, shadow);
-    painter.restore();
     painter.save();
     painter.fillPath(path, Qt::black);
     painter.restore();
