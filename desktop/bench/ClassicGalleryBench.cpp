@@ -274,6 +274,8 @@ void runType(benchmark::State& state, qint64 type, int count)
     state.counters["reload_ms"] = page.reload * 1e3;
     state.counters["base_reload_ms"] = bare.reload * 1e3;
     state.counters["scroll_ms"] = page.scroll * 1e3;
+    state.counters["scroll_cpu_ms"] = page.scrollCpu * 1e3;
+    state.counters["base_scroll_cpu_ms"] = bare.scrollCpu * 1e3;
     state.counters["base_scroll_ms"] = bare.scroll * 1e3;
     state.counters["steps"] = page.steps;
     state.counters["base_steps"] = bare.steps;
