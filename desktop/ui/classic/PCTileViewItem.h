@@ -123,6 +123,10 @@ protected:
     std::unique_ptr<QWidget> loadView() override;
 
 private:
+    // The represented group into the loaded views, as a tile given its
+    // group before loading shows it.
+    void bindRepresentedObject();
+    void placeFrameAndMarks();
     void layoutByGroupType();
     void groupThumbnailsChanged();
     void observe();
