@@ -110,6 +110,10 @@ qreal PCEditViewController::calcFontSizeToFitRect(const QString& text, const QRe
     const float limit = float(rect.height());
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setBold(m_boldFont);
+    const QString fontKey = font.key();
+    if (m_lastFittedSize && m_lastFittedSize->text == text && m_lastFittedSize->height == rect.height()
+        && m_lastFittedSize->fontKey == fontKey)
+        return m_lastFittedSize->size;
     int size = smallestTriedSize;
     for (; size <= largestTriedSize; ++size) {
         font.setPixelSize(size);
@@ -119,6 +123,7 @@ qreal PCEditViewController::calcFontSizeToFitRect(const QString& text, const QRe
             break;
     }
     // One below the largest size that fits.
+    m_lastFittedSize = FittedSize{text, rect.height(), fontKey, qreal(size - 2)};
     return size - 2;
 }
 
