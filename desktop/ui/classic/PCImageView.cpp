@@ -186,7 +186,25 @@ void PCImageView::drawImage(QPainter& painter, const QImage& image, const QRectF
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setOpacity(1.0);
-    painter.drawImage(rect, image, square);
+    // Qt hands a blend of 96 lines or more to its pool threads; for a
+    // thumbnail the hand-over costs more than the lines, so tall pictures
+    // are drawn in bands below that.
+    // Bands on whole pixels only, so that no line is blended twice.
+    constexpr int band = 64;
+    const QRectF device = painter.transform().mapRect(rect);
+    const bool onGrid = painter.transform().type() <= QTransform::TxTranslate && QRectF(device.toRect()) == device;
+    if (!onGrid || device.height() < 96) {
+        painter.drawImage(rect, image, square);
+    } else {
+        const QRect whole = rect.toRect();
+        for (int top = whole.top(); top <= whole.bottom(); top += band) {
+            painter.save();
+            painter.setClipRect(QRect(whole.left(), top, whole.width(), std::min(band, whole.bottom() + 1 - top)),
+                                Qt::IntersectClip);
+            painter.drawImage(rect, image, square);
+            painter.restore();
+        }
+    }
     painter.restore();
 }
 
