@@ -14,9 +14,11 @@
 // - stall: the longest gap between two fires of a 1-ms timer on the main
 //   thread during the scroll (the event loop's longest absence), with the
 //   main thread's CPU time within it.
-// Counters: reload_ratio and scroll_ratio (page / baseline by wall time;
-// goal <= 2), *_cpu_ratio (by the main thread's CPU time, which a loaded
-// machine disturbs less), stall_ms and each side's figures.
+// Each side runs three times, alternately; the best of each figure counts.
+// Counters: reload_ratio and scroll_ratio (page / baseline by the process's
+// CPU time, which other work on a loaded machine disturbs less than wall
+// time; goal <= 2), wall_reload_ratio and wall_scroll_ratio beside, stall_ms
+// (the page's; base_stall_ms the baseline's) and each side's figures.
 #include "BenchWindow.h"
 #include "OBLMainThread.h"
 #include "OBLSingleton.h"
@@ -39,6 +41,8 @@
 #include <functional>
 #include <memory>
 
+#include <time.h>
+
 #include "BenchTiming.h"
 
 namespace {
@@ -55,6 +59,15 @@ constexpr int kPictures = 24;
 double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// CPU seconds of every thread of the process: Qt hands large fills to its
+// pool threads.
+double processSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 // Square pictures as the thumbnail cache hands them out, a few distinct
@@ -173,17 +186,17 @@ void reloadAndScroll(QAbstractItemView* view, const std::function<void()>& fill,
 {
     PaintWatch watch(view, true);
     const Clock::time_point reloaded = Clock::now();
-    const double reloadedCpu = threadSeconds();
+    const double reloadedCpu = processSeconds();
     fill();
     spinUntil([&] { return watch.paints > 0; });
     figures.reload = secondsSince(reloaded);
-    figures.reloadCpu = threadSeconds() - reloadedCpu;
+    figures.reloadCpu = processSeconds() - reloadedCpu;
 
     StallMeter stall;
     stall.start();
     QScrollBar* bar = view->verticalScrollBar();
     const Clock::time_point scrolled = Clock::now();
-    const double scrolledCpu = threadSeconds();
+    const double scrolledCpu = processSeconds();
     while (bar->value() < bar->maximum()) {
         const int paints = watch.paints;
         bar->setValue(std::min(bar->maximum(), bar->value() + view->viewport()->height()));
@@ -191,7 +204,7 @@ void reloadAndScroll(QAbstractItemView* view, const std::function<void()>& fill,
         ++figures.steps;
     }
     figures.scroll = secondsSince(scrolled);
-    figures.scrollCpu = threadSeconds() - scrolledCpu;
+    figures.scrollCpu = processSeconds() - scrolledCpu;
     figures.stall = stall.stop();
     figures.rows = view->model()->rowCount();
 }
@@ -253,29 +266,50 @@ Figures runBaseline(const PCGroupContentList& groups)
     return figures;
 }
 
+// The best of each figure over the runs so far.
+void keepBest(Figures& best, const Figures& run, bool first)
+{
+    if (first) {
+        best = run;
+        return;
+    }
+    best.reload = std::min(best.reload, run.reload);
+    best.reloadCpu = std::min(best.reloadCpu, run.reloadCpu);
+    best.scroll = std::min(best.scroll, run.scroll);
+    best.scrollCpu = std::min(best.scrollCpu, run.scrollCpu);
+    if (run.stall.wallMs < best.stall.wallMs)
+        best.stall = run.stall;
+}
+
 void runType(benchmark::State& state, qint64 type, int count)
 {
     const PCGroupContentList groups = makeGroups(type, count);
     Figures page, bare;
+    bool first = true;
     for (auto _ : state) {
-        bare = runBaseline(groups);
-        page = runPage(type, groups);
-        if (page.rows != count || bare.rows != count)
+        const Figures bareRun = runBaseline(groups);
+        const Figures pageRun = runPage(type, groups);
+        if (pageRun.rows != count || bareRun.rows != count)
             state.SkipWithError("the sides show different groups");
+        keepBest(bare, bareRun, first);
+        keepBest(page, pageRun, first);
+        first = false;
     }
     state.counters["groups"] = count;
-    state.counters["reload_ratio"] = page.reload / bare.reload;
-    state.counters["scroll_ratio"] = page.scroll / bare.scroll;
-    state.counters["reload_cpu_ratio"] = page.reloadCpu / bare.reloadCpu;
-    state.counters["scroll_cpu_ratio"] = page.scrollCpu / bare.scrollCpu;
+    state.counters["reload_ratio"] = page.reloadCpu / bare.reloadCpu;
+    state.counters["scroll_ratio"] = page.scrollCpu / bare.scrollCpu;
+    state.counters["wall_reload_ratio"] = page.reload / bare.reload;
+    state.counters["wall_scroll_ratio"] = page.scroll / bare.scroll;
     state.counters["stall_ms"] = page.stall.wallMs;
     state.counters["stall_cpu_ms"] = page.stall.cpuMs;
     state.counters["base_stall_ms"] = bare.stall.wallMs;
+    state.counters["reload_cpu_ms"] = page.reloadCpu * 1e3;
+    state.counters["base_reload_cpu_ms"] = bare.reloadCpu * 1e3;
+    state.counters["scroll_cpu_ms"] = page.scrollCpu * 1e3;
+    state.counters["base_scroll_cpu_ms"] = bare.scrollCpu * 1e3;
     state.counters["reload_ms"] = page.reload * 1e3;
     state.counters["base_reload_ms"] = bare.reload * 1e3;
     state.counters["scroll_ms"] = page.scroll * 1e3;
-    state.counters["scroll_cpu_ms"] = page.scrollCpu * 1e3;
-    state.counters["base_scroll_cpu_ms"] = bare.scrollCpu * 1e3;
     state.counters["base_scroll_ms"] = bare.scroll * 1e3;
     state.counters["steps"] = page.steps;
     state.counters["base_steps"] = bare.steps;
@@ -284,8 +318,8 @@ void runType(benchmark::State& state, qint64 type, int count)
 void BM_TilePageAlbums(benchmark::State& state) { runType(state, PCGroupContent::TypeGalleryAlbum, 2'000); }
 void BM_TilePageEvents(benchmark::State& state) { runType(state, PCGroupContent::TypeGalleryEvent, 5'000); }
 
-BENCHMARK(BM_TilePageAlbums)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TilePageEvents)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TilePageAlbums)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TilePageEvents)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
