@@ -32,6 +32,32 @@ constexpr int kShadowBoxRadius = 1;
 constexpr QPointF kShadowOffset{3.0, 3.0};
 constexpr qreal kShadowOpacity = 0.5;
 
+// Qt hands a blend of 96 lines or more to its pool threads and waits for
+// them all; for a thumbnail the hand-over costs more than the lines, and on
+// a busy machine the wait for every pool thread far more. A picture's
+// drawing is done in bands below that instead: the same pixels, each
+// blended once, as the bands lie on whole pixels and do not overlap.
+template<class Paint>
+void paintInBands(QPainter& painter, const QRectF& area, const Paint& paint)
+{
+    constexpr int band = 64;
+    const QTransform& transform = painter.transform();
+    const bool onGrid = transform.type() <= QTransform::TxTranslate && transform.dx() == std::round(transform.dx())
+                        && transform.dy() == std::round(transform.dy());
+    const QRect whole = area.toAlignedRect();
+    if (!onGrid || whole.height() < 96) {
+        paint();
+        return;
+    }
+    for (int top = whole.top(); top <= whole.bottom(); top += band) {
+        painter.save();
+        painter.setClipRect(QRect(whole.left(), top, whole.width(), std::min(band, whole.bottom() + 1 - top)),
+                            Qt::IntersectClip);
+        paint();
+        painter.restore();
+    }
+}
+
 // Three box passes come close to a Gaussian's soft edge; the shadow is
 // black, so only alpha is blurred. The image is walked through its bits:
 // a pixel accessor per pixel would check for sharing on every call.
@@ -168,9 +194,10 @@ void PCImageView::fillWithShadow(QPainter& painter, const QPainterPath& path)
     const QPoint origin = (bounds.topLeft() - QPointF(margin, margin)).toPoint();
     const QSize size = (bounds.size() + QSizeF(2 * margin + 1, 2 * margin + 1)).toSize();
     const QImage shadow = shadowOfPath(path, origin, size);
-    painter.drawImage(QPointF(origin) + kShadowOffset, shadow);
+    const QPointF at = QPointF(origin) + kShadowOffset;
+    paintInBands(painter, QRectF(at, QSizeF(shadow.size())), [&] { painter.drawImage(at, shadow); });
     painter.save();
-    painter.fillPath(path, Qt::black);
+    paintInBands(painter, bounds, [&] { painter.fillPath(path, Qt::black); });
     painter.restore();
 }
 
@@ -186,25 +213,7 @@ void PCImageView::drawImage(QPainter& painter, const QImage& image, const QRectF
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setOpacity(1.0);
-    // Qt hands a blend of 96 lines or more to its pool threads; for a
-    // thumbnail the hand-over costs more than the lines, so tall pictures
-    // are drawn in bands below that.
-    // Bands on whole pixels only, so that no line is blended twice.
-    constexpr int band = 64;
-    const QRectF device = painter.transform().mapRect(rect);
-    const bool onGrid = painter.transform().type() <= QTransform::TxTranslate && QRectF(device.toRect()) == device;
-    if (!onGrid || device.height() < 96) {
-        painter.drawImage(rect, image, square);
-    } else {
-        const QRect whole = rect.toRect();
-        for (int top = whole.top(); top <= whole.bottom(); top += band) {
-            painter.save();
-            painter.setClipRect(QRect(whole.left(), top, whole.width(), std::min(band, whole.bottom() + 1 - top)),
-                                Qt::IntersectClip);
-            painter.drawImage(rect, image, square);
-            painter.restore();
-        }
-    }
+    paintInBands(painter, rect, [&] { painter.drawImage(rect, image, square); });
     painter.restore();
 }
 
