@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QListView>
 #include <QPainter>
+#include <QPalette>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -218,9 +219,12 @@ Figures runPage(qint64 type, const PCGroupContentList& groups)
     QWidget* view = page->view();
     window.layout()->addWidget(view);
     spinUntil([&] { return view->isVisible() && view->size() == kWindow; });
-    // The grid fills the page, as the page's host lays it out.
+    // The grid fills the page, as the page's host lays it out. A list view
+    // lays itself out again a tenth of a second after a resize; that is done
+    // now, so that the reload does not wait for it.
     DCCollectionView* grid = page->tileCollectionView();
     grid->setGeometry(view->rect());
+    grid->doItemsLayout();
     QCoreApplication::processEvents();
     reloadAndScroll(grid, [&] { page->tileArrayController()->setContent(groups); }, figures);
     if (page->tileArrayController()->arrangedObjects().size() != groups.size())
@@ -244,10 +248,14 @@ Figures runBaseline(const PCGroupContentList& groups)
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->setFrameShape(QFrame::NoFrame);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list->setStyleSheet(QStringLiteral("background: white"));
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    list->setPalette(palette);
     list->setModel(&model);
     window.layout()->addWidget(list);
     spinUntil([&] { return list->isVisible() && list->size() == kWindow; });
+    list->doItemsLayout();
+    QCoreApplication::processEvents();
     reloadAndScroll(
         list,
         [&] {
