@@ -14,9 +14,11 @@
 #include "PCContentViewItem.h"
 #include "PCGroupContent.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 
+#include <optional>
 #include <set>
 
 class QLabel;
