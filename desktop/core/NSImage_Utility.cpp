@@ -1,5 +1,6 @@
 #include "NSImage_Utility.h"
 
+#include <QHash>
 #include <QMutex>
 
 #include <QColor>
@@ -290,7 +291,20 @@ QImage imageNamed_2(const QString& name)
     }
     if (source)
         return name.isEmpty() ? QImage() : source(name);
-    return resourceImageNamed(name);
+    // The artwork is compiled in and never changes, and views ask for the
+    // same few pictures every time they bind a row or a tile: each name is
+    // read once (a name without a picture too).
+    static QMutex decodedLock;
+    static QHash<QString, QImage> decoded;
+    {
+        QMutexLocker lock(&decodedLock);
+        if (const auto found = decoded.constFind(name); found != decoded.constEnd())
+            return *found;
+    }
+    const QImage image = resourceImageNamed(name);
+    QMutexLocker lock(&decodedLock);
+    decoded.insert(name, image);
+    return image;
 }
 
 void setImageNamedSource(OBLImageSource source)

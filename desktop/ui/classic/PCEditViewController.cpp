@@ -110,15 +110,26 @@ qreal PCEditViewController::calcFontSizeToFitRect(const QString& text, const QRe
     const float limit = float(rect.height());
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setBold(m_boldFont);
-    int size = smallestTriedSize;
-    for (; size <= largestTriedSize; ++size) {
+    const QString fontKey = font.key();
+    const bool sameField =
+        m_lastFittedSize && m_lastFittedSize->height == rect.height() && m_lastFittedSize->fontKey == fontKey;
+    if (sameField && m_lastFittedSize->text == text)
+        return m_lastFittedSize->size;
+    const auto tooTall = [&](int size) {
         font.setPixelSize(size);
-        const QFontMetricsF metrics(font);
-        const qreal height = metrics.boundingRect(QRectF(), Qt::TextSingleLine, text).height();
-        if (height > limit)
-            break;
+        return QFontMetricsF(font).boundingRect(QRectF(), Qt::TextSingleLine, text).height() > limit;
+    };
+    // The first size whose line is taller than the field. The names one
+    // field shows nearly always share it, and a line grows with its size,
+    // so the last one found settles it when its smaller neighbour fits.
+    int size = sameField ? int(m_lastFittedSize->size) + 2 : 0;
+    if (size <= smallestTriedSize || size > largestTriedSize || !tooTall(size) || tooTall(size - 1)) {
+        size = smallestTriedSize;
+        while (size <= largestTriedSize && !tooTall(size))
+            ++size;
     }
     // One below the largest size that fits.
+    m_lastFittedSize = FittedSize{text, rect.height(), fontKey, qreal(size - 2)};
     return size - 2;
 }
 

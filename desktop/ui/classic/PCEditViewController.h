@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class PCEditViewController;
 
@@ -106,4 +107,15 @@ private:
     bool m_boldFont = false;
     bool m_registObserver = false;
     bool m_editing = false;
+    // The last size worked out: setting a name asks for it several times
+    // over (both fields, their tool tips, the view shown), each a run of
+    // text layouts.
+    struct FittedSize
+    {
+        QString text;
+        qreal height = 0;
+        QString fontKey;
+        qreal size = 0;
+    };
+    mutable std::optional<FittedSize> m_lastFittedSize;
 };

@@ -13,6 +13,7 @@
 
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QScrollBar>
 
 namespace {
@@ -91,7 +92,12 @@ std::unique_ptr<QWidget> PCGroupTileViewController::loadView()
     auto view = std::make_unique<QWidget>();
     view->resize(4 * tileSide + 20, 2 * tileSide + 20);
     m_tileCollectionView = new DCCollectionView(view.get());
-    m_tileCollectionView->setStyleSheet(QStringLiteral("background: white"));
+    // White behind the tiles through the palette: a style sheet here would
+    // reach every plain view inside the tiles as well and paint them white
+    // over the pictures and names.
+    QPalette palette = m_tileCollectionView->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    m_tileCollectionView->setPalette(palette);
     m_tileCollectionView->setCollectionDelegate(this);
     m_tileCollectionView->setViewCtrl(this);
     m_tileCollectionView->setScrollView(m_tileCollectionView);

@@ -18,11 +18,17 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFont>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -120,6 +126,8 @@ std::unique_ptr<QWidget> PCGroupViewItem::loadView()
     m_contentsCollectionView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_contentsCollectionView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_contentsCollectionView->setCollectionDelegate(this);
+    m_contentsCollectionView->setDraggingSourceOperationMask(Qt::CopyAction);
+    m_contentsCollectionView->viewport()->installEventFilter(this);
     view->installEventFilter(this);
 
     if (m_representedObject)
@@ -131,6 +139,14 @@ std::unique_ptr<QWidget> PCGroupViewItem::loadView()
 
 bool PCGroupViewItem::eventFilter(QObject* watched, QEvent* event)
 {
+    if (auto* content = qobject_cast<PCContentView*>(watched))
+        return dragGesture(content, event);
+    // Moves of a press held on a content item climb to the strip, which
+    // never saw that press and would sweep a selection band from a stale
+    // point; the gesture is the row's.
+    if (m_dragPressPosition && event->type() == QEvent::MouseMove && m_contentsCollectionView
+        && watched == m_contentsCollectionView->viewport())
+        return true;
     if (event->type() == QEvent::Resize && watched == view() && m_contentsCollectionView) {
         m_viewAllButn->move(view()->width() - 110, 4);
         layoutCollectionView();
@@ -327,6 +343,102 @@ void PCGroupViewItem::collectionViewWillShowItem(DCCollectionView*, OBLViewContr
     item->setRepresentedObject(m_contents.at(index));
     item->view();
     item->setSelected(selectionIndexes().count(index));
+    // Installing again changes nothing: a reused item is watched once.
+    if (PCContentView* content = item->contentView())
+        content->installEventFilter(this);
+}
+
+bool PCGroupViewItem::dragGesture(QWidget* contentView, QEvent* event)
+{
+    if (!m_contentsCollectionView)
+        return false;
+    QWidget* viewport = m_contentsCollectionView->viewport();
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPointF scrolled(m_contentsCollectionView->horizontalScrollBar()->value(),
+                           m_contentsCollectionView->verticalScrollBar()->value());
+    const auto inContent = [&] { return QPointF(contentView->mapTo(viewport, mouse->position().toPoint())) + scrolled; };
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (mouse->button() == Qt::LeftButton)
+            m_dragPressPosition = inContent();
+        else
+            m_dragPressPosition.reset();
+        break;
+    case QEvent::MouseButtonRelease:
+        m_dragPressPosition.reset();
+        break;
+    case QEvent::MouseMove: {
+        if (!m_dragPressPosition || !(mouse->buttons() & Qt::LeftButton))
+            break;
+        if ((inContent() - *m_dragPressPosition).manhattanLength() < QApplication::startDragDistance())
+            break;
+        // The drag carries what lies under the press, as the strip's own
+        // press would have started it.
+        const QPointF press = *m_dragPressPosition - scrolled;
+        m_dragPressPosition.reset();
+        const QMouseEvent start(QEvent::MouseButtonPress, press, viewport->mapToGlobal(press), Qt::LeftButton,
+                                Qt::LeftButton, mouse->modifiers());
+        m_contentsCollectionView->initiateDraggingSessionWithEvent(&start);
+        return true;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+QStringList PCGroupViewItem::dragFilePaths(const QList<int>& indexes) const
+{
+    QList<int> ordered = indexes;
+    std::sort(ordered.begin(), ordered.end());
+    ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
+    QStringList paths;
+    const auto addFile = [&paths](const PCGalleryContentPtr& content) {
+        if (!content || content->galleryPath().isEmpty())
+            return;
+        // Only real files travel: a destination given a name that is gone
+        // would report a copy that never happened.
+        const QFileInfo file(content->galleryPath());
+        if (file.isFile() && !paths.contains(file.absoluteFilePath()))
+            paths.append(file.absoluteFilePath());
+    };
+    for (int index : ordered) {
+        if (index < 0 || index >= m_contents.size())
+            continue;
+        const PCGalleryContentPtr& content = m_contents.at(index);
+        if (!content)
+            continue;
+        const auto& members = content->burstFiles() ? content->burstFiles() : content->quovaFiles();
+        if (members) {
+            for (const PCGalleryContentPtr& member : *members)
+                addFile(member);
+        } else {
+            addFile(content);
+        }
+    }
+    return paths;
+}
+
+bool PCGroupViewItem::collectionViewWriteItems(DCCollectionView*, const QList<int>& indexes, QMimeData* pasteboard)
+{
+    if (!pasteboard)
+        return false;
+    const QStringList paths = dragFilePaths(indexes);
+    if (paths.isEmpty())
+        return false;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    pasteboard->setUrls(urls);
+    return true;
+}
+
+QPixmap PCGroupViewItem::collectionViewDragImage(DCCollectionView*, const QList<int>&, OBLViewController* controller)
+{
+    // The item under the pointer, as it shows.
+    if (!controller || !controller->isViewLoaded())
+        return {};
+    return controller->view()->grab();
 }
 
 PCContentViewItem* PCGroupViewItem::contentItemAt(int index) const

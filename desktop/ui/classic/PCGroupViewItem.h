@@ -14,9 +14,11 @@
 #include "PCContentViewItem.h"
 #include "PCGroupContent.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 
+#include <optional>
 #include <set>
 
 class QLabel;
@@ -101,6 +103,18 @@ public:
     std::shared_ptr<OBLViewController> collectionViewNewItemViewController(DCCollectionView*) override;
     void collectionViewWillShowItem(DCCollectionView*, OBLViewController* controller, int index) override;
     void collectionViewSelectionChanged(DCCollectionView*) override;
+    // Dragging out: the strip offers only the copy operation, and its data
+    // names the items' own files, so a destination outside the application
+    // copies them and nothing leaves the library.
+    bool answersDragImage() const override { return true; }
+    QPixmap collectionViewDragImage(DCCollectionView*, const QList<int>& indexes,
+                                    OBLViewController* controller) override;
+    bool answersWriteItems() const override { return true; }
+    bool collectionViewWriteItems(DCCollectionView*, const QList<int>& indexes, QMimeData* pasteboard) override;
+    // The files a drag of these strip indexes carries, in strip order: a
+    // burst's shots, a highlight set's files, else the item's own file;
+    // files no longer on disk are left out.
+    QStringList dragFilePaths(const QList<int>& indexes) const;
 
     // The outlets, once the view is loaded.
     DCCollectionView* contentsCollectionView() const { return m_contentsCollectionView; }
@@ -124,6 +138,9 @@ private:
     void contentsCollectionSelectionChanged();
     void syncVisibleSelection();
     int windowWidth() const;
+    // The content items take the clicks, so the strip never sees a press:
+    // the row watches them and hands a drag gesture to the strip.
+    bool dragGesture(QWidget* contentView, QEvent* event);
     // State 3 sends the selection not yet on the phone; 0 and 1 refuse.
     void sendToPhoneInState(qint32 state, const QString& deviceUUID);
     // Gallery IDs and contents of a phone send or removal.
@@ -137,6 +154,9 @@ private:
     qint64 m_itemBeforeShiftIndex = 0;
     int m_windowWidthForTesting = 0;
     bool m_isRegistObserver = false;
+    // Where the left button went down on a content item, in the strip's
+    // content coordinates; none while the button is up or a drag runs.
+    std::optional<QPointF> m_dragPressPosition;
     std::vector<quint64> m_observers;
 
     QPointer<DCCollectionView> m_contentsCollectionView;

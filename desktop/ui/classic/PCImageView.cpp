@@ -16,7 +16,9 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -30,28 +32,58 @@ constexpr int kShadowBoxRadius = 1;
 constexpr QPointF kShadowOffset{3.0, 3.0};
 constexpr qreal kShadowOpacity = 0.5;
 
+// Qt hands a blend of 96 lines or more to its pool threads and waits for
+// them all; for a thumbnail the hand-over costs more than the lines, and on
+// a busy machine the wait for every pool thread far more. A picture's
+// drawing is done in bands below that instead: the same pixels, each
+// blended once, as the bands lie on whole pixels and do not overlap.
+template<class Paint>
+void paintInBands(QPainter& painter, const QRectF& area, const Paint& paint)
+{
+    constexpr int band = 64;
+    const QTransform& transform = painter.transform();
+    const bool onGrid = transform.type() <= QTransform::TxTranslate && transform.dx() == std::round(transform.dx())
+                        && transform.dy() == std::round(transform.dy());
+    const QRect whole = area.toAlignedRect();
+    if (!onGrid || whole.height() < 96) {
+        paint();
+        return;
+    }
+    for (int top = whole.top(); top <= whole.bottom(); top += band) {
+        painter.save();
+        painter.setClipRect(QRect(whole.left(), top, whole.width(), std::min(band, whole.bottom() + 1 - top)),
+                            Qt::IntersectClip);
+        paint();
+        painter.restore();
+    }
+}
+
 // Three box passes come close to a Gaussian's soft edge; the shadow is
-// black, so only alpha is blurred.
+// black, so only alpha is blurred. The image is walked through its bits:
+// a pixel accessor per pixel would check for sharing on every call.
 void blurAlpha(QImage& image, int radius)
 {
     const int w = image.width();
     const int h = image.height();
+    if (w == 0 || h == 0)
+        return;
+    auto* bits = reinterpret_cast<QRgb*>(image.bits());
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
     std::vector<int> line(static_cast<size_t>(std::max(w, h)));
     const auto pass = [&](bool horizontal) {
         const int length = horizontal ? w : h;
         const int lines = horizontal ? h : w;
+        const qsizetype step = horizontal ? 1 : stride;
         for (int l = 0; l < lines; ++l) {
-            const auto pixel = [&](int i) -> QRgb& {
-                return reinterpret_cast<QRgb*>(image.scanLine(horizontal ? l : i))[horizontal ? i : l];
-            };
+            QRgb* first = horizontal ? bits + l * stride : bits + l;
             for (int i = 0; i < length; ++i)
-                line[static_cast<size_t>(i)] = qAlpha(pixel(i));
+                line[static_cast<size_t>(i)] = qAlpha(first[i * step]);
             int sum = 0;
             for (int i = -radius; i <= radius; ++i)
                 sum += (i >= 0 && i < length) ? line[static_cast<size_t>(i)] : 0;
             for (int i = 0; i < length; ++i) {
                 const int alpha = sum / (2 * radius + 1);
-                pixel(i) = qRgba(0, 0, 0, alpha);
+                first[i * step] = qRgba(0, 0, 0, alpha);
                 const int out = i - radius;
                 const int in = i + radius + 1;
                 sum -= (out >= 0) ? line[static_cast<size_t>(out)] : 0;
@@ -63,6 +95,50 @@ void blurAlpha(QImage& image, int radius)
         pass(true);
         pass(false);
     }
+}
+
+// The blurred shadow of a path, drawn from origin. A grid repaints the same
+// few picture frames over and over, so the shadows of rectangles are kept
+// by size and by where they fall within a pixel (main thread only, as all
+// painting is).
+QImage shadowOfPath(const QPainterPath& path, const QPoint& origin, const QSize& size)
+{
+    const auto render = [&] {
+        QImage shadow(size, QImage::Format_ARGB32_Premultiplied);
+        shadow.fill(Qt::transparent);
+        {
+            QPainter shadowPainter(&shadow);
+            shadowPainter.setRenderHint(QPainter::Antialiasing);
+            shadowPainter.translate(-origin);
+            shadowPainter.fillPath(path, Qt::black);
+        }
+        blurAlpha(shadow, kShadowBoxRadius);
+        // At half opacity once here rather than at every paint: an opacity
+        // on the painter sends each draw through a slower blend.
+        auto* bits = reinterpret_cast<QRgb*>(shadow.bits());
+        const qsizetype count = shadow.sizeInBytes() / qsizetype(sizeof(QRgb));
+        const int opacity = qRound(kShadowOpacity * 256);
+        for (qsizetype i = 0; i < count; ++i)
+            bits[i] = qRgba(0, 0, 0, (qAlpha(bits[i]) * opacity) >> 8);
+        return shadow;
+    };
+    const QRectF bounds = path.boundingRect();
+    QPainterPath asRect;
+    asRect.addRect(bounds);
+    if (path != asRect)
+        return render();
+    // Frames are laid out on whole or half points: an 64th of a pixel tells
+    // every placement apart.
+    const auto sixtyFourths = [](qreal v) { return qRound64(v * 64); };
+    const QPointF within = bounds.topLeft() - QPointF(origin);
+    const std::array<qint64, 4> key{sixtyFourths(within.x()), sixtyFourths(within.y()), sixtyFourths(bounds.width()),
+                                    sixtyFourths(bounds.height())};
+    static std::map<std::array<qint64, 4>, QImage> kept;
+    if (const auto found = kept.find(key); found != kept.end() && found->second.size() == size)
+        return found->second;
+    if (kept.size() >= 64)
+        kept.clear();
+    return kept[key] = render();
 }
 
 bool isPictureExtension(const QString& suffix)
@@ -117,21 +193,11 @@ void PCImageView::fillWithShadow(QPainter& painter, const QPainterPath& path)
         return;
     const QPoint origin = (bounds.topLeft() - QPointF(margin, margin)).toPoint();
     const QSize size = (bounds.size() + QSizeF(2 * margin + 1, 2 * margin + 1)).toSize();
-    QImage shadow(size, QImage::Format_ARGB32_Premultiplied);
-    shadow.fill(Qt::transparent);
-    {
-        QPainter shadowPainter(&shadow);
-        shadowPainter.setRenderHint(QPainter::Antialiasing);
-        shadowPainter.translate(-origin);
-        shadowPainter.fillPath(path, Qt::black);
-    }
-    blurAlpha(shadow, kShadowBoxRadius);
+    const QImage shadow = shadowOfPath(path, origin, size);
+    const QPointF at = QPointF(origin) + kShadowOffset;
+    paintInBands(painter, QRectF(at, QSizeF(shadow.size())), [&] { painter.drawImage(at, shadow); });
     painter.save();
-    painter.setOpacity(kShadowOpacity);
-    painter.drawImage(QPointF(origin) + kShadowOffset, shadow);
-    painter.restore();
-    painter.save();
-    painter.fillPath(path, Qt::black);
+    paintInBands(painter, bounds, [&] { painter.fillPath(path, Qt::black); });
     painter.restore();
 }
 
@@ -147,7 +213,7 @@ void PCImageView::drawImage(QPainter& painter, const QImage& image, const QRectF
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setOpacity(1.0);
-    painter.drawImage(rect, image, square);
+    paintInBands(painter, rect, [&] { painter.drawImage(rect, image, square); });
     painter.restore();
 }
 

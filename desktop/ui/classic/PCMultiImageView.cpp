@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace {
 
 QRectF inset(const QRectF& rect, qreal by)
@@ -55,10 +57,39 @@ void PCMultiImageView::paintEvent(QPaintEvent*)
     }
     case Stack: {
         // Back to front: each picture further back is smaller and higher.
+        QList<QRectF> pictures;
+        for (qsizetype i = 0; i < m_images.size(); ++i)
+            pictures.append(inset(inset(inset(rect(), 4), 4.0 * i).translated(0, -8.0 * i), 6));
+        // Each picture's frame is filled opaquely over whatever lies behind
+        // it, and a picture further back is narrower, lower-ending and
+        // higher-starting than the one before it: outside that frame it
+        // shows only in a band above it (picture and shadow) and in the
+        // shadow's strip to its right. Drawing just there gives the same
+        // pixels for a fraction of the scaling. Frames off the pixel grid
+        // are drawn whole.
+        const bool onGrid = std::all_of(pictures.cbegin(), pictures.cend(),
+                                        [](const QRectF& r) { return QRectF(r.toRect()) == r; });
+        const QRect bounds = rect();
         for (qsizetype i = m_images.size() - 1; i >= 0; --i) {
-            const QRectF r = inset(inset(rect(), 4), 4.0 * i).translated(0, -8.0 * i);
-            shadowed(inset(r, 6));
-            drawImage(painter, m_images.at(i), inset(r, 6));
+            if (!onGrid || i == 0) {
+                painter.setClipping(false);
+                shadowed(pictures.at(i));
+                drawImage(painter, m_images.at(i), pictures.at(i));
+                continue;
+            }
+            const QRect front = pictures.at(i - 1).toRect();
+            const QRect above(bounds.left(), bounds.top(), bounds.width(), front.top() - bounds.top());
+            const QRect right(front.right() + 1, front.top(), bounds.right() - front.right(),
+                              bounds.bottom() - front.top() + 1);
+            if (!above.isEmpty()) {
+                painter.setClipRect(above);
+                shadowed(pictures.at(i));
+                drawImage(painter, m_images.at(i), pictures.at(i));
+            }
+            if (!right.isEmpty()) {
+                painter.setClipRect(right);
+                shadowed(pictures.at(i));
+            }
         }
         break;
     }

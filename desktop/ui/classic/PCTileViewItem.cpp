@@ -119,49 +119,62 @@ std::unique_ptr<QWidget> PCTileViewItem::loadView()
     connect(playButton, &QPushButton::clicked, this, [this] { play(); });
     m_playButn = playButton;
 
-    if (!m_representedObject)
-        return view;
-
-    m_editViewController = std::make_unique<PCEditViewController>();
-    QWidget* editorView = m_editViewController->view();
-    editorView->setParent(m_editView);
-    editorView->setGeometry(m_editView->rect());
-    editorView->show();
-    m_editViewController->setEditable(false);
-    m_editViewController->setEditDelegate(this);
-    m_editViewController->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    m_editViewController->setStringValue(m_representedObject->groupName());
-
-    QPalette palette = m_descField->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    m_descField->setPalette(palette);
-    m_descField->setText(m_representedObject->groupDescription());
-    if (showToolTip(m_representedObject->groupDescription()))
-        m_descField->setToolTip(m_representedObject->groupDescription());
-
-    m_thumbnailView->setImages(m_representedObject->groupThumbnails());
-    layoutByGroupType();
-    observe();
-    m_selectionView->setIsSelected(m_isSelected);
-    view->setIsSelected(m_isSelected);
-
-    if (m_thumbnailView->drawMode() == PCMultiImageView::Stack) {
-        // The stacked pictures sit lower and narrower: the frame hugs them,
-        // the phone marks go into its top right corner.
-        const QRect frame = m_selectionView->geometry().adjusted(7, 0, -7, -6);
-        m_selectionView->setGeometry(frame);
-        for (QWidget* mark : {static_cast<QWidget*>(m_phoneView), static_cast<QWidget*>(m_indicatorImageView)})
-            mark->move(frame.x() + frame.width() - mark->width() - 4, frame.y() + 4);
-    }
-    m_bNeedHidePhoneView = false;
-    m_bNeedHideIndicatorView = true;
     m_playView->raise();
     m_playButn->raise();
     m_phoneView->raise();
     m_indicatorImageView->raise();
+    if (!m_representedObject)
+        return view;
+    bindRepresentedObject();
+    m_bNeedHidePhoneView = false;
+    m_bNeedHideIndicatorView = true;
     m_isHover = false;
     updateShowState();
     return view;
+}
+
+void PCTileViewItem::bindRepresentedObject()
+{
+    // A grid loads its tiles before it gives them a group, so the name
+    // editor comes with the first group, whenever that arrives.
+    if (!m_editViewController) {
+        m_editViewController = std::make_unique<PCEditViewController>();
+        QWidget* editorView = m_editViewController->view();
+        editorView->setParent(m_editView);
+        editorView->setGeometry(m_editView->rect());
+        editorView->show();
+        m_editViewController->setEditable(false);
+        m_editViewController->setEditDelegate(this);
+        m_editViewController->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        QPalette palette = m_descField->palette();
+        palette.setColor(QPalette::WindowText, Qt::black);
+        m_descField->setPalette(palette);
+    }
+    m_editViewController->setStringValue(m_representedObject->groupName());
+    const QString& description = m_representedObject->groupDescription();
+    m_descField->setText(description);
+    m_descField->setToolTip(showToolTip(description) ? description : QString());
+    m_thumbnailView->setImages(m_representedObject->groupThumbnails());
+    layoutByGroupType();
+    placeFrameAndMarks();
+    observe();
+    m_selectionView->setIsSelected(m_isSelected);
+    m_contentView->setIsSelected(m_isSelected);
+}
+
+void PCTileViewItem::placeFrameAndMarks()
+{
+    QRect frame(8, 34, 144, 126);
+    QPoint mark(132, 40);
+    if (m_thumbnailView->drawMode() == PCMultiImageView::Stack) {
+        // The stacked pictures sit lower and narrower: the frame hugs them,
+        // the phone marks go into its top right corner.
+        frame.adjust(7, 0, -7, -6);
+        mark = QPoint(frame.x() + frame.width() - m_phoneView->width() - 4, frame.y() + 4);
+    }
+    m_selectionView->setGeometry(frame);
+    m_phoneView->move(mark);
+    m_indicatorImageView->move(mark);
 }
 
 void PCTileViewItem::layoutByGroupType()
@@ -222,15 +235,7 @@ void PCTileViewItem::setRepresentedObject(PCGroupContentPtr group)
     m_representedObject = std::move(group);
     if (!isViewLoaded() || !m_representedObject)
         return;
-    if (m_editViewController)
-        m_editViewController->setStringValue(m_representedObject->groupName());
-    m_descField->setText(m_representedObject->groupDescription());
-    m_descField->setToolTip(showToolTip(m_representedObject->groupDescription())
-                                ? m_representedObject->groupDescription()
-                                : QString());
-    m_thumbnailView->setImages(m_representedObject->groupThumbnails());
-    layoutByGroupType();
-    observe();
+    bindRepresentedObject();
     updateShowState();
 }
 
@@ -311,9 +316,15 @@ void PCTileViewItem::updateBindings()
     const qint64 status = group ? group->groupMapStatus() : PCGroupContent::MapNoStatus;
     m_phoneView->setVisible(group && !m_bNeedHidePhoneView && status == PCGroupContent::MapOnPhone);
     m_indicatorImageView->setVisible(group && !m_bNeedHideIndicatorView && status >= 0);
-    m_indicatorImageView->setPixmap(QPixmap::fromImage(imageNamed_2(
-        status == PCGroupContent::MapOnPhone ? QStringLiteral("icon_remove_from_phone")
-                                             : QStringLiteral("icon_send_to_phone"))));
+    const bool onPhone = status == PCGroupContent::MapOnPhone;
+    std::optional<QPixmap>& picture = onPhone ? m_removeFromPhonePixmap : m_sendToPhonePixmap;
+    if (!picture)
+        picture = QPixmap::fromImage(imageNamed_2(onPhone ? QStringLiteral("icon_remove_from_phone")
+                                                          : QStringLiteral("icon_send_to_phone")));
+    if (m_shownIndicatorPixmap != &picture) {
+        m_indicatorImageView->setPixmap(*picture);
+        m_shownIndicatorPixmap = &picture;
+    }
 }
 
 void PCTileViewItem::play()

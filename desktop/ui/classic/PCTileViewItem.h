@@ -18,7 +18,10 @@
 #include "PCGroupContent.h"
 
 #include <QMetaObject>
+#include <QPixmap>
 #include <QPointer>
+
+#include <optional>
 
 class PCMultiImageView;
 class PCSelectedView;
@@ -120,6 +123,10 @@ protected:
     std::unique_ptr<QWidget> loadView() override;
 
 private:
+    // The represented group into the loaded views, as a tile given its
+    // group before loading shows it.
+    void bindRepresentedObject();
+    void placeFrameAndMarks();
     void layoutByGroupType();
     void groupThumbnailsChanged();
     void observe();
@@ -145,4 +152,9 @@ private:
     QWidget* m_playView = nullptr;
     QAbstractButton* m_playButn = nullptr;
     QAbstractButton* m_phoneIndicatorButn = nullptr;
+    // The indicator's two pictures, read once per tile: a grid binds its
+    // tiles again at every scroll step.
+    std::optional<QPixmap> m_sendToPhonePixmap;
+    std::optional<QPixmap> m_removeFromPhonePixmap;
+    const std::optional<QPixmap>* m_shownIndicatorPixmap = nullptr;
 };

@@ -453,7 +453,9 @@ void DCCollectionView::initiateDraggingSessionWithEvent(const QMouseEvent* event
         drag->setPixmap(image);
         drag->setHotSpot((at - imageTopLeft).toPoint());
     }
-    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    const Qt::DropAction proposed = m_draggingSourceOperationMask.testFlag(Qt::CopyAction) ? Qt::CopyAction
+                                                                                         : Qt::IgnoreAction;
+    drag->exec(m_draggingSourceOperationMask, proposed);
 }
 
 void DCCollectionView::startDrag(Qt::DropActions)

@@ -136,6 +136,11 @@ public:
     QPixmap delegateDragImageForRowsWithIndexes(const QList<int>& indexes, OBLViewController* viewController);
     bool delegateWriteIndexes(const QList<int>& indexes, QMimeData* pasteboard);
     void initiateDraggingSessionWithEvent(const QMouseEvent* event);
+    // The operations a drag out of the view offers its destination; copy
+    // and move unless a page narrows them. The drag proposes copy whenever
+    // it is offered.
+    Qt::DropActions draggingSourceOperationMask() const { return m_draggingSourceOperationMask; }
+    void setDraggingSourceOperationMask(Qt::DropActions mask) { m_draggingSourceOperationMask = mask; }
 
     void registerForDraggedTypes(const QStringList& types);
     const QStringList& registeredDraggedTypes() const { return m_draggedTypes; }
@@ -180,5 +185,6 @@ private:
     QPointF m_pressPosition;
     QHash<int, std::shared_ptr<OBLViewController>> m_visibleControllers;
     bool m_keepsShownItems = false;
+    Qt::DropActions m_draggingSourceOperationMask = Qt::CopyAction | Qt::MoveAction;
     std::vector<std::shared_ptr<OBLViewController>> m_reusePool;
 };
