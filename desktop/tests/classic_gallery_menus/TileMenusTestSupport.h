@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,9 @@ protected:
         clearCollections();
         page = OBLViewController::make<PCGroupTileViewController>();
         page->view()->show();
+        // Right clicks count only in the active application.
+        page->view()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page->view()));
     }
     void TearDown() override
     {
