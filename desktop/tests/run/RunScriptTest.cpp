@@ -2661,3 +2661,93 @@ TEST_F(desktopRunScript, theClassicWindowOpensOnTheDemoPhone)
     }
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
+
+// The older window's Gallery tab on the demo library, as a new user meets
+// it: the events first, then the album "Harbour Walk" as a tile with its
+// pictures, selected by a click and opened by a double click; Back shows
+// the tile again.
+TEST_F(desktopRunScript, theClassicGalleryShowsTheDemoAlbumAsATileAndOpensIt)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (scripts/install-deps)";
+    const QString socket = socketName("classicgallery");
+    const QString folder = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // Where the window lays the Gallery tab, its mode buttons and the first
+    // tile (the group pages start below the header).
+    const QPoint galleryTab(kWindow.left() + 348, kWindow.top() + 72);
+    const QPoint albumButton(kWindow.left() + 48, kWindow.top() + 178);
+    const QPoint eventsButton(kWindow.left() + 170, kWindow.top() + 178);
+    const QRect firstTile(kWindow.left() + 10, kWindow.top() + 230, 160, 160);
+    const QRgb selectionBlue = qRgb(40, 175, 225) & 0xffffff;
+
+    // Pixels of a rectangle: those of a picture (far from grey), and those
+    // of the selection colour.
+    const auto pictureInk = [](const QImage& image, const QRect& area) {
+        int ink = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor pixel(image.pixel(x, y));
+                const int spread = std::max({pixel.red(), pixel.green(), pixel.blue()})
+                                   - std::min({pixel.red(), pixel.green(), pixel.blue()});
+                ink += spread > 60 && (pixel.rgb() & 0xffffff) != selectionBlue;
+            }
+        return ink;
+    };
+    const auto colourCount = [](const QImage& image, const QRect& area, QRgb colour) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += (image.pixel(x, y) & 0xffffff) == colour;
+        return count;
+    };
+    // The mode button shown in the selection colour: its title's pixels.
+    const auto modeLit = [&](const QImage& image, QPoint button) {
+        return colourCount(image, QRect(button - QPoint(30, 10), QSize(60, 20)), selectionBlue) > 20;
+    };
+
+    Script run(environment());
+    ASSERT_TRUE(run.start({"--no-build", "--socket", socket, "--classic"}));
+    ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
+    ASSERT_TRUE(run.waitFor("PCMainWindow awakeFromNib", 60000)) << run.tail();
+    ASSERT_TRUE(run.waitFor("PCMediaToolbarViewController deviceMounted name[Zelto Z5]", 120000)) << run.tail();
+
+    bool shown = false;
+    ASSERT_TRUE(clickAt(galleryTab));
+    QImage screen = waitForScreen(
+        [&](const QImage& image) { return modeLit(image, eventsButton) && pictureInk(image, firstTile) > 2000; },
+        60000, &shown);
+    EXPECT_TRUE(screen.save(folder + "/classic-gallery-events.png"));
+    ASSERT_TRUE(shown) << "events lit " << modeLit(screen, eventsButton) << ", picture ink "
+                       << pictureInk(screen, firstTile);
+
+    ASSERT_TRUE(clickAt(albumButton));
+    screen = waitForScreen(
+        [&](const QImage& image) { return modeLit(image, albumButton) && pictureInk(image, firstTile) > 2000; },
+        60000, &shown);
+    ASSERT_TRUE(shown) << "album lit " << modeLit(screen, albumButton) << ", picture ink "
+                       << pictureInk(screen, firstTile);
+    // A click selects the album: its frame in the selection colour.
+    ASSERT_TRUE(clickAt(firstTile.center()));
+    screen = waitForScreen([&](const QImage& image) { return colourCount(image, firstTile, selectionBlue) > 300; },
+                           30000, &shown);
+    EXPECT_TRUE(screen.save(folder + "/classic-gallery-albums.png"));
+    ASSERT_TRUE(shown) << "selection pixels " << colourCount(screen, firstTile, selectionBlue);
+
+    // A double click opens it: the tiles give way to its contents page.
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(firstTile.center().x()), QString::number(firstTile.center().y()),
+                         "click", "--repeat", "2", "--delay", "80", "1"}));
+    screen = waitForScreen([&](const QImage& image) { return pictureInk(image, firstTile) < 50; }, 30000, &shown);
+    EXPECT_TRUE(screen.save(folder + "/classic-gallery-album-open.png"));
+    ASSERT_TRUE(shown) << "picture ink " << pictureInk(screen, firstTile);
+    // Back: the album list again.
+    ASSERT_TRUE(clickAt(QPoint(kWindow.left() + 28, kWindow.top() + 72)));
+    screen = waitForScreen([&](const QImage& image) { return pictureInk(image, firstTile) > 2000; }, 30000, &shown);
+    EXPECT_TRUE(shown) << "picture ink after Back " << pictureInk(screen, firstTile);
+
+    run.interrupt();
+    EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}
