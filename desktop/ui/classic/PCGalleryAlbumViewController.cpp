@@ -65,38 +65,12 @@ std::unique_ptr<QWidget> PCGalleryAlbumViewController::loadView()
     return page;
 }
 
-PCContentsViewController* PCGalleryAlbumViewController::contents() const
-{
-    return qobject_cast<PCContentsViewController*>(m_contentsViewController.get());
-}
-
-PCGalleryPhotoController* PCGalleryAlbumViewController::photo() const
-{
-    return qobject_cast<PCGalleryPhotoController*>(m_photoViewController.get());
-}
-
-PCGalleryVideoController* PCGalleryAlbumViewController::video() const
-{
-    return qobject_cast<PCGalleryVideoController*>(m_videoViewController.get());
-}
-
 // ---- notifications ----
 
 void PCGalleryAlbumViewController::galleryAlbumUpdated()
 {
     if (isActive())
         updateAlbum();
-}
-
-void PCGalleryAlbumViewController::setDirty(const OBLNotification& notification)
-{
-    const std::optional<qint64> type = pages::numberOf(notification);
-    if (!type)
-        return;
-    if (PCContentsViewController* page = contents(); page && page->contentType() != 0 && page->contentType() != 1)
-        page->setContentType(int(*type));
-    if (PCGalleryPhotoController* page = photo(); page && page->contentType() != 0 && page->contentType() != 1)
-        page->setContentType(int(*type));
 }
 
 // ---- page life ----
@@ -179,47 +153,6 @@ void PCGalleryAlbumViewController::activate()
     m_lastSelectGroupArray.append(LevelGroups);
 }
 
-void PCGalleryAlbumViewController::backOnceLater()
-{
-    // Back from inside an activation would run inside the Back that is
-    // activating the page: the stack refuses that, so it waits for the loop.
-    if (m_backPending)
-        return;
-    m_backPending = true;
-    const QPointer<PCGalleryAlbumViewController> page(this);
-    OBLPresenter::shared()->performAfterDelay(
-        std::chrono::milliseconds(0),
-        [page] {
-            if (!page)
-                return;
-            page->m_backPending = false;
-            if (page->m_videoViewController && page->m_activeViewController == page->m_videoViewController.get())
-                page->leaveVideo();
-        },
-        this);
-}
-
-void PCGalleryAlbumViewController::leaveVideo()
-{
-    // The page's own step back from the video, when it is still the last
-    // one; a page that was left has dropped its steps, and Back would then
-    // leave the gallery instead: it returns to the child shown before.
-    const auto back = pages::backStack();
-    if (back->canUndo() && back->undoActionName() == QLatin1String(metaObject()->className())) {
-        back->undo();
-        return;
-    }
-    m_videoViewController->stopPlayMedia();
-    pages::hideView(m_videoViewController.get());
-    PCMediaViewController* before = m_beforeVideo ? m_beforeVideo.data() : m_albumGroupViewController.get();
-    m_activeViewController = before;
-    if (before) {
-        before->setActivateStatus(activateStatus());
-        before->activate();
-        pages::showView(before);
-    }
-}
-
 void PCGalleryAlbumViewController::deactivate()
 {
     PCMediaViewController::deactivate();
@@ -270,20 +203,6 @@ void PCGalleryAlbumViewController::reloadContentsAfterDirty()
 
 // ---- what the gallery page asks ----
 
-void PCGalleryAlbumViewController::setDisplayMode(qint64 mode)
-{
-    if (m_albumGroupViewController)
-        m_albumGroupViewController->setDisplayMode(mode);
-}
-
-void PCGalleryAlbumViewController::slideshow()
-{
-    if (PCGalleryPhotoController* page = photo(); page && m_activeViewController == page)
-        page->slideshow();
-    else if (PCContentsViewController* page = contents(); page && m_activeViewController == page)
-        page->slideshow();
-}
-
 void PCGalleryAlbumViewController::edit()
 {
     PCContentsViewController* page = contents();
@@ -298,49 +217,12 @@ void PCGalleryAlbumViewController::edit()
     photo()->setGroupContent(nullptr);
 }
 
-void PCGalleryAlbumViewController::stopPlayMedia()
-{
-    if (m_videoViewController && m_activeViewController == m_videoViewController.get())
-        m_videoViewController->stopPlayMedia();
-}
-
-void PCGalleryAlbumViewController::updateContentType(int type)
-{
-    if (PCContentsViewController* page = contents())
-        page->updateContentType(type);
-}
-
 void PCGalleryAlbumViewController::updateMedia(const QVariantList& added, const QVariantList& removed,
                                                const QVariantList& updated)
 {
     if (m_activeViewController)
         m_activeViewController->updateMedia(added, removed, updated);
     updateAlbum();
-}
-
-void PCGalleryAlbumViewController::updateMapStatus(const QVariant& info)
-{
-    if (m_activeViewController && !pages::isViewHidden(m_activeViewController))
-        m_activeViewController->updateMapStatus(info);
-}
-
-void PCGalleryAlbumViewController::updateWholeMapStatus()
-{
-    if (m_activeViewController && !pages::isViewHidden(m_activeViewController))
-        m_activeViewController->updateWholeMapStatus();
-}
-
-void PCGalleryAlbumViewController::searchMedia(const QString& text)
-{
-    if (m_activeViewController)
-        m_activeViewController->searchMedia(text);
-}
-
-bool PCGalleryAlbumViewController::cancelSearch()
-{
-    if (m_activeViewController)
-        m_activeViewController->cancelSearch();
-    return true;
 }
 
 void PCGalleryAlbumViewController::cancelSearchDefault()
@@ -402,18 +284,6 @@ void PCGalleryAlbumViewController::showViewController(PCMediaViewController* sho
     show->setActivateStatus(activateStatus());
     show->activate();
     pages::showView(show);
-}
-
-void PCGalleryAlbumViewController::showViewGroupController()
-{
-    if (!m_albumGroupViewController)
-        return;
-    pages::showView(m_albumGroupViewController.get());
-    m_albumGroupViewController->activate();
-    m_activeViewController = m_albumGroupViewController.get();
-    pages::hideView(m_photoViewController.get());
-    pages::hideView(m_contentsViewController.get());
-    pages::hideView(m_videoViewController.get());
 }
 
 void PCGalleryAlbumViewController::createPhotoViewController()
@@ -624,11 +494,6 @@ void PCGalleryAlbumViewController::contentsBrowserViewExpand(PCContentsViewContr
     }
 }
 
-void PCGalleryAlbumViewController::UpdateState(int state)
-{
-    setActivateStatus(state);
-}
-
 void PCGalleryAlbumViewController::videoFinishPlaying(PCGalleryVideoController*)
 {
     setActivateStatus(1);
@@ -637,19 +502,3 @@ void PCGalleryAlbumViewController::videoFinishPlaying(PCGalleryVideoController*)
         view()->window()->raise();
 }
 
-void PCGalleryAlbumViewController::importSetting()
-{
-    OBLNotificationCenter::defaultCenter()->post(QString::fromLatin1(PC_NOTIFICATIONENTERGALLERYSETTINGS));
-}
-
-void PCGalleryAlbumViewController::mediaViewControllerActivate(PCMediaViewController* page)
-{
-    if (PCMediaViewControllerDelegate* delegate = mediaViewDelegate())
-        delegate->mediaViewControllerActivate(page);
-}
-
-void PCGalleryAlbumViewController::mediaViewControllerDeactivate(PCMediaViewController* page)
-{
-    if (PCMediaViewControllerDelegate* delegate = mediaViewDelegate())
-        delegate->mediaViewControllerDeactivate(page);
-}

@@ -4,13 +4,9 @@
 // placeholder, one of them on show; every switch is one Back step, and a
 // stack of levels tells it which child to show again when the user comes
 // back to the gallery with Back.
-#include "PCContentsViewController.h"
-#include "PCGalleryAlbumGroupViewController.h"
-#include "PCGalleryPhotoController.h"
-#include "PCGalleryVideoController.h"
-#include "PCMediaEmptyViewController.h"
-#include "PCMediaViewController.h"
 #include "OBLNotificationCenter.h"
+#include "PCGalleryAlbumGroupViewController.h"
+#include "PCGalleryStackViewController.h"
 
 #include <QList>
 #include <QPointer>
@@ -28,13 +24,7 @@ public:
     virtual void customSetHidden() {}
 };
 
-class PCGalleryAlbumViewController : public PCMediaViewController,
-                                     public PCGroupViewControllerDelegate,
-                                     public PCContentsViewControllerDelegate,
-                                     public PCGalleryPhotoControllerDelegate,
-                                     public PCGalleryVideoControllerDelegate,
-                                     public PCMediaImportDelegate,
-                                     public PCMediaViewControllerDelegate
+class PCGalleryAlbumViewController : public PCGalleryStackViewController
 {
     Q_OBJECT
 public:
@@ -51,18 +41,7 @@ public:
     PCGalleryAlbumViewControllerDelegate* galleryAlbumDelegate() const { return m_galleryAlbumDelegate; }
     void setGalleryAlbumDelegate(PCGalleryAlbumViewControllerDelegate* delegate) { m_galleryAlbumDelegate = delegate; }
 
-    PCMediaViewController* activeViewController() const { return m_activeViewController; }
-    void setActiveViewController(PCMediaViewController* page) { m_activeViewController = page; }
     PCGalleryAlbumGroupViewController* albumGroupViewController() const { return m_albumGroupViewController.get(); }
-    PCMediaViewController* videoViewController() const { return m_videoViewController.get(); }
-    void setVideoViewController(std::shared_ptr<PCMediaViewController> page) { m_videoViewController = std::move(page); }
-    PCMediaViewController* contentsViewController() const { return m_contentsViewController.get(); }
-    void setContentsViewController(std::shared_ptr<PCMediaViewController> page)
-    {
-        m_contentsViewController = std::move(page);
-    }
-    PCMediaViewController* photoViewController() const { return m_photoViewController.get(); }
-    void setPhotoViewController(std::shared_ptr<PCMediaViewController> page) { m_photoViewController = std::move(page); }
     PCMediaEmptyLibraryViewController* noAlbumViewController() const { return m_noAlbumViewController.get(); }
     const QList<int>& lastSelectGroupArray() const { return m_lastSelectGroupArray; }
     int lastSelectedGroupType() const { return m_lastSelectedGroupType; }
@@ -75,19 +54,10 @@ public:
     void setFocus() override;
     void restore();
     void reloadContentsAfterDirty();
-    void setDirty(const OBLNotification& notification);
 
     // What the gallery page asks.
-    void setDisplayMode(qint64 mode);
-    void slideshow();
     void edit();
-    void stopPlayMedia() override;
-    void updateContentType(int type);
     void updateMedia(const QVariantList& added, const QVariantList& removed, const QVariantList& updated) override;
-    void updateMapStatus(const QVariant& info) override;
-    void updateWholeMapStatus() override;
-    void searchMedia(const QString& text) override;
-    bool cancelSearch() override;
     void cancelSearchDefault();
     void galleryAlbumUpdated();
 
@@ -110,42 +80,23 @@ public:
     // PCContentsViewControllerDelegate
     void contentsBrowserViewExpand(PCContentsViewController* page, const PCGalleryContentList& contents,
                                    qsizetype index) override;
-    void showViewGroupController() override;
-    void UpdateState(int state) override;
 
     // PCGalleryVideoControllerDelegate
     void videoFinishPlaying(PCGalleryVideoController* page) override;
 
-    // PCMediaImportDelegate: the placeholder's button.
-    void importSetting() override;
-
-    // PCMediaViewControllerDelegate
-    void mediaViewControllerActivate(PCMediaViewController* page) override;
-    void mediaViewControllerDeactivate(PCMediaViewController* page) override;
-
 protected:
     std::unique_ptr<QWidget> loadView() override;
+    PCGroupViewController* groupPage() const override { return m_albumGroupViewController.get(); }
 
 private:
-    PCContentsViewController* contents() const;
-    PCGalleryPhotoController* photo() const;
-    PCGalleryVideoController* video() const;
     // A movie that can be played: opens, has no error and, here, a length.
     bool openVideo(const PCGalleryContentList& videos, qsizetype index, bool centred);
-    void backOnceLater();
-    void leaveVideo();
 
     PCGalleryAlbumViewControllerDelegate* m_galleryAlbumDelegate = nullptr;
     std::shared_ptr<PCGalleryAlbumGroupViewController> m_albumGroupViewController;
-    std::shared_ptr<PCMediaViewController> m_contentsViewController;
-    std::shared_ptr<PCMediaViewController> m_photoViewController;
-    std::shared_ptr<PCMediaViewController> m_videoViewController;
     std::shared_ptr<PCMediaEmptyLibraryViewController> m_noAlbumViewController;
-    QPointer<PCMediaViewController> m_activeViewController;
     QList<int> m_lastSelectGroupArray;
     bool m_isBackView = false;
     int m_lastSelectedGroupType = 0;
-    bool m_backPending = false;
-    QPointer<PCMediaViewController> m_beforeVideo;
     QList<OBLNotificationCenter::ObserverId> m_observers;
 };

@@ -62,32 +62,6 @@ std::unique_ptr<QWidget> PCGalleryTimeViewController::loadView()
     return page;
 }
 
-PCContentsViewController* PCGalleryTimeViewController::contents() const
-{
-    return qobject_cast<PCContentsViewController*>(m_contentsViewController.get());
-}
-
-PCGalleryPhotoController* PCGalleryTimeViewController::photo() const
-{
-    return qobject_cast<PCGalleryPhotoController*>(m_photoViewController.get());
-}
-
-PCGalleryVideoController* PCGalleryTimeViewController::video() const
-{
-    return qobject_cast<PCGalleryVideoController*>(m_videoViewController.get());
-}
-
-void PCGalleryTimeViewController::setDirty(const OBLNotification& notification)
-{
-    const std::optional<qint64> type = pages::numberOf(notification);
-    if (!type)
-        return;
-    if (PCContentsViewController* page = contents(); page && page->contentType() != 0 && page->contentType() != 1)
-        page->setContentType(int(*type));
-    if (PCGalleryPhotoController* page = photo(); page && page->contentType() != 0 && page->contentType() != 1)
-        page->setContentType(int(*type));
-}
-
 // ---- page life ----
 
 void PCGalleryTimeViewController::activate()
@@ -167,47 +141,6 @@ void PCGalleryTimeViewController::activate()
     updateGalleryLibrary();
 }
 
-void PCGalleryTimeViewController::backOnceLater()
-{
-    // Back from inside an activation would run inside the Back that is
-    // activating the page: the stack refuses that, so it waits for the loop.
-    if (m_backPending)
-        return;
-    m_backPending = true;
-    const QPointer<PCGalleryTimeViewController> page(this);
-    OBLPresenter::shared()->performAfterDelay(
-        std::chrono::milliseconds(0),
-        [page] {
-            if (!page)
-                return;
-            page->m_backPending = false;
-            if (page->m_videoViewController && page->m_activeViewController == page->m_videoViewController.get())
-                page->leaveVideo();
-        },
-        this);
-}
-
-void PCGalleryTimeViewController::leaveVideo()
-{
-    // The page's own step back from the video, when it is still the last
-    // one; a page that was left has dropped its steps, and Back would then
-    // leave the gallery instead: it returns to the child shown before.
-    const auto back = pages::backStack();
-    if (back->canUndo() && back->undoActionName() == QLatin1String(metaObject()->className())) {
-        back->undo();
-        return;
-    }
-    m_videoViewController->stopPlayMedia();
-    pages::hideView(m_videoViewController.get());
-    PCMediaViewController* before = m_beforeVideo ? m_beforeVideo.data() : m_timeGroupViewController.get();
-    m_activeViewController = before;
-    if (before) {
-        before->setActivateStatus(activateStatus());
-        before->activate();
-        pages::showView(before);
-    }
-}
-
 void PCGalleryTimeViewController::dropChild(std::shared_ptr<PCMediaViewController>& child)
 {
     if (!child)
@@ -265,20 +198,6 @@ void PCGalleryTimeViewController::reloadContentsAfterDirty()
 
 // ---- what the gallery page asks ----
 
-void PCGalleryTimeViewController::setDisplayMode(qint64 mode)
-{
-    if (m_timeGroupViewController)
-        m_timeGroupViewController->setDisplayMode(mode);
-}
-
-void PCGalleryTimeViewController::slideshow()
-{
-    if (PCGalleryPhotoController* page = photo(); page && m_activeViewController == page)
-        page->slideshow();
-    else if (PCContentsViewController* page = contents(); page && m_activeViewController == page)
-        page->slideshow();
-}
-
 void PCGalleryTimeViewController::edit()
 {
     PCContentsViewController* page = contents();
@@ -292,18 +211,6 @@ void PCGalleryTimeViewController::edit()
     showViewController(m_photoViewController.get(), m_activeViewController);
     photo()->loadContents(photos, 0);
     photo()->setGroupContent(nullptr);
-}
-
-void PCGalleryTimeViewController::stopPlayMedia()
-{
-    if (m_videoViewController && m_activeViewController == m_videoViewController.get())
-        m_videoViewController->stopPlayMedia();
-}
-
-void PCGalleryTimeViewController::updateContentType(int type)
-{
-    if (PCContentsViewController* page = contents())
-        page->updateContentType(type);
 }
 
 void PCGalleryTimeViewController::updateEventMedia(const QVariantList& added, const QVariantList& removed,
@@ -323,31 +230,6 @@ void PCGalleryTimeViewController::updateMedia(const QVariantList& added, const Q
     if (m_activeViewController)
         m_activeViewController->updateMedia(added, removed, updated);
     updateGalleryLibrary();
-}
-
-void PCGalleryTimeViewController::updateMapStatus(const QVariant& info)
-{
-    if (m_activeViewController && !pages::isViewHidden(m_activeViewController))
-        m_activeViewController->updateMapStatus(info);
-}
-
-void PCGalleryTimeViewController::updateWholeMapStatus()
-{
-    if (m_activeViewController && !pages::isViewHidden(m_activeViewController))
-        m_activeViewController->updateWholeMapStatus();
-}
-
-void PCGalleryTimeViewController::searchMedia(const QString& text)
-{
-    if (m_activeViewController)
-        m_activeViewController->searchMedia(text);
-}
-
-bool PCGalleryTimeViewController::cancelSearch()
-{
-    if (m_activeViewController)
-        m_activeViewController->cancelSearch();
-    return true;
 }
 
 void PCGalleryTimeViewController::cancelSearchDefault()
@@ -394,18 +276,6 @@ void PCGalleryTimeViewController::showViewController(PCMediaViewController* show
     show->setActivateStatus(activateStatus());
     show->activate();
     pages::showView(show);
-}
-
-void PCGalleryTimeViewController::showViewGroupController()
-{
-    if (!m_timeGroupViewController)
-        return;
-    pages::showView(m_timeGroupViewController.get());
-    m_timeGroupViewController->activate();
-    m_activeViewController = m_timeGroupViewController.get();
-    pages::hideView(m_photoViewController.get());
-    pages::hideView(m_contentsViewController.get());
-    pages::hideView(m_videoViewController.get());
 }
 
 void PCGalleryTimeViewController::createPhotoViewController()
@@ -618,30 +488,9 @@ void PCGalleryTimeViewController::contentsBrowserViewExpand(PCContentsViewContro
     }
 }
 
-void PCGalleryTimeViewController::UpdateState(int state)
-{
-    setActivateStatus(state);
-}
-
 void PCGalleryTimeViewController::videoFinishPlaying(PCGalleryVideoController*)
 {
     setActivateStatus(1);
     pages::backStack()->undo();
 }
 
-void PCGalleryTimeViewController::importSetting()
-{
-    OBLNotificationCenter::defaultCenter()->post(QString::fromLatin1(PC_NOTIFICATIONENTERGALLERYSETTINGS));
-}
-
-void PCGalleryTimeViewController::mediaViewControllerActivate(PCMediaViewController* page)
-{
-    if (PCMediaViewControllerDelegate* delegate = mediaViewDelegate())
-        delegate->mediaViewControllerActivate(page);
-}
-
-void PCGalleryTimeViewController::mediaViewControllerDeactivate(PCMediaViewController* page)
-{
-    if (PCMediaViewControllerDelegate* delegate = mediaViewDelegate())
-        delegate->mediaViewControllerDeactivate(page);
-}

@@ -4,13 +4,9 @@
 // empty-library placeholder, one of them on show; every switch is one Back
 // step. It keeps no levels: leaving the page drops every child, and the next
 // visit starts again at the event list.
-#include "PCContentsViewController.h"
-#include "PCGalleryPhotoController.h"
-#include "PCGalleryTimeGroupViewController.h"
-#include "PCGalleryVideoController.h"
-#include "PCMediaEmptyViewController.h"
-#include "PCMediaViewController.h"
 #include "OBLNotificationCenter.h"
+#include "PCGalleryStackViewController.h"
+#include "PCGalleryTimeGroupViewController.h"
 
 #include <QPointer>
 
@@ -27,13 +23,7 @@ public:
     virtual void customSetHidden() {}
 };
 
-class PCGalleryTimeViewController : public PCMediaViewController,
-                                    public PCGroupViewControllerDelegate,
-                                    public PCContentsViewControllerDelegate,
-                                    public PCGalleryPhotoControllerDelegate,
-                                    public PCGalleryVideoControllerDelegate,
-                                    public PCMediaImportDelegate,
-                                    public PCMediaViewControllerDelegate
+class PCGalleryTimeViewController : public PCGalleryStackViewController
 {
     Q_OBJECT
 public:
@@ -46,17 +36,6 @@ public:
     PCGalleryTimeViewControllerDelegate* galleryTimeDelegate() const { return m_galleryTimeDelegate; }
     void setGalleryTimeDelegate(PCGalleryTimeViewControllerDelegate* delegate) { m_galleryTimeDelegate = delegate; }
 
-    PCMediaViewController* activeViewController() const { return m_activeViewController; }
-    void setActiveViewController(PCMediaViewController* page) { m_activeViewController = page; }
-    PCMediaViewController* videoViewController() const { return m_videoViewController.get(); }
-    void setVideoViewController(std::shared_ptr<PCMediaViewController> page) { m_videoViewController = std::move(page); }
-    PCMediaViewController* contentsViewController() const { return m_contentsViewController.get(); }
-    void setContentsViewController(std::shared_ptr<PCMediaViewController> page)
-    {
-        m_contentsViewController = std::move(page);
-    }
-    PCMediaViewController* photoViewController() const { return m_photoViewController.get(); }
-    void setPhotoViewController(std::shared_ptr<PCMediaViewController> page) { m_photoViewController = std::move(page); }
     PCGalleryTimeGroupViewController* timeGroupViewController() const { return m_timeGroupViewController.get(); }
     void setTimeGroupViewController(std::shared_ptr<PCGalleryTimeGroupViewController> page)
     {
@@ -70,20 +49,11 @@ public:
     void updateBackState(int state) override;
     void restore();
     void reloadContentsAfterDirty();
-    void setDirty(const OBLNotification& notification);
 
     // What the gallery page asks.
-    void setDisplayMode(qint64 mode);
-    void slideshow();
     void edit();
-    void stopPlayMedia() override;
-    void updateContentType(int type);
     void updateEventMedia(const QVariantList& added, const QVariantList& removed, const QVariantList& updated) override;
     void updateMedia(const QVariantList& added, const QVariantList& removed, const QVariantList& updated) override;
-    void updateMapStatus(const QVariant& info) override;
-    void updateWholeMapStatus() override;
-    void searchMedia(const QString& text) override;
-    bool cancelSearch() override;
     void cancelSearchDefault();
 
     // Switching children: with a Back step, and its delayed half.
@@ -105,40 +75,21 @@ public:
     // PCContentsViewControllerDelegate
     void contentsBrowserViewExpand(PCContentsViewController* page, const PCGalleryContentList& contents,
                                    qsizetype index) override;
-    void showViewGroupController() override;
-    void UpdateState(int state) override;
 
     // PCGalleryVideoControllerDelegate
     void videoFinishPlaying(PCGalleryVideoController* page) override;
 
-    // PCMediaImportDelegate: the placeholder's button.
-    void importSetting() override;
-
-    // PCMediaViewControllerDelegate
-    void mediaViewControllerActivate(PCMediaViewController* page) override;
-    void mediaViewControllerDeactivate(PCMediaViewController* page) override;
-
 protected:
     std::unique_ptr<QWidget> loadView() override;
+    PCGroupViewController* groupPage() const override { return m_timeGroupViewController.get(); }
 
 private:
-    PCContentsViewController* contents() const;
-    PCGalleryPhotoController* photo() const;
-    PCGalleryVideoController* video() const;
     void openContents(const PCGroupContentPtr& group, bool load);
     bool openVideo(const PCGalleryContentList& videos, qsizetype index, bool centred);
     void dropChild(std::shared_ptr<PCMediaViewController>& child);
-    void backOnceLater();
-    void leaveVideo();
 
     PCGalleryTimeViewControllerDelegate* m_galleryTimeDelegate = nullptr;
     std::shared_ptr<PCGalleryTimeGroupViewController> m_timeGroupViewController;
-    std::shared_ptr<PCMediaViewController> m_contentsViewController;
-    std::shared_ptr<PCMediaViewController> m_photoViewController;
-    std::shared_ptr<PCMediaViewController> m_videoViewController;
     std::shared_ptr<PCMediaEmptyLibraryViewController> m_noGalleryViewController;
-    QPointer<PCMediaViewController> m_activeViewController;
-    bool m_backPending = false;
-    QPointer<PCMediaViewController> m_beforeVideo;
     QList<OBLNotificationCenter::ObserverId> m_observers;
 };
