@@ -2664,8 +2664,9 @@ TEST_F(desktopRunScript, theClassicWindowOpensOnTheDemoPhone)
 
 // The older window's Gallery tab on the demo library, as a new user meets
 // it: the events first, then the album "Harbour Walk" as a tile with its
-// pictures, selected by a click and opened by a double click; Back shows
-// the tile again.
+// pictures, selected by a click, shown as a row of its pictures by the list
+// switch and as a tile again by the grid switch, and opened by a double
+// click; Back shows the tile again.
 TEST_F(desktopRunScript, theClassicGalleryShowsTheDemoAlbumAsATileAndOpensIt)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -2735,6 +2736,19 @@ TEST_F(desktopRunScript, theClassicGalleryShowsTheDemoAlbumAsATileAndOpensIt)
                            30000, &shown);
     EXPECT_TRUE(screen.save(folder + "/classic-gallery-albums.png"));
     ASSERT_TRUE(shown) << "selection pixels " << colourCount(screen, firstTile, selectionBlue);
+
+    // The list switch: the album as a row of its pictures; the grid switch
+    // brings the tile back.
+    const QPoint listSwitch(kWindow.left() + 1034, kWindow.top() + 178);
+    const QPoint gridSwitch(kWindow.left() + 1068, kWindow.top() + 178);
+    const QRect firstRow(kWindow.left() + 10, kWindow.top() + 270, 950, 112);
+    ASSERT_TRUE(clickAt(listSwitch));
+    screen = waitForScreen([&](const QImage& image) { return pictureInk(image, firstRow) > 20000; }, 30000, &shown);
+    EXPECT_TRUE(screen.save(folder + "/classic-gallery-album-rows.png"));
+    ASSERT_TRUE(shown) << "row picture ink " << pictureInk(screen, firstRow);
+    ASSERT_TRUE(clickAt(gridSwitch));
+    screen = waitForScreen([&](const QImage& image) { return pictureInk(image, firstTile) > 2000; }, 30000, &shown);
+    ASSERT_TRUE(shown) << "picture ink back in tiles " << pictureInk(screen, firstTile);
 
     // A double click opens it: the tiles give way to its contents page.
     ASSERT_TRUE(xdotool({"mousemove", QString::number(firstTile.center().x()), QString::number(firstTile.center().y()),

@@ -177,7 +177,13 @@ void PCEventListWindowController::windowDidLoad()
         tiles->setUniformItemSizes(true);
         tiles->setSpacing(0);
         tiles->setItemDelegate(new listEventTile(tiles)); // owned by the list
-        tiles->setStyleSheet(QStringLiteral("background: white;"));
+        // White behind the items through the palette: a style sheet would reach
+        // the plain views inside every item and paint them over its pictures.
+        {
+            QPalette palette = tiles->palette();
+            palette.setColor(QPalette::Base, Qt::white);
+            tiles->setPalette(palette);
+        }
         list->show();
     }
 

@@ -34,7 +34,13 @@ std::unique_ptr<QWidget> PCGroupListViewController::loadView()
     auto* layout = new QVBoxLayout(container.get());
     layout->setContentsMargins(0, 0, 0, 0);
     m_groupsCollectionView = new DCCollectionView(container.get());
-    m_groupsCollectionView->setStyleSheet(QStringLiteral("background: white"));
+    // White behind the items through the palette: a style sheet would reach
+    // the plain views inside every item and paint them over its pictures.
+    {
+        QPalette palette = m_groupsCollectionView->palette();
+        palette.setColor(QPalette::Base, Qt::white);
+        m_groupsCollectionView->setPalette(palette);
+    }
     m_groupsCollectionView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_groupsCollectionView->setCollectionDelegate(this);
     m_groupsCollectionView->setScrollView(m_groupsCollectionView);

@@ -122,7 +122,13 @@ std::unique_ptr<QWidget> PCGroupViewItem::loadView()
 
     m_contentsCollectionView = new DCCollectionView(view.get());
     m_contentsCollectionView->setGeometry(0, 28, view->width(), ItemSide + 2);
-    m_contentsCollectionView->setStyleSheet(QStringLiteral("background: white"));
+    // White behind the items through the palette: a style sheet would reach
+    // the plain views inside every item and paint them over its pictures.
+    {
+        QPalette palette = m_contentsCollectionView->palette();
+        palette.setColor(QPalette::Base, Qt::white);
+        m_contentsCollectionView->setPalette(palette);
+    }
     m_contentsCollectionView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_contentsCollectionView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_contentsCollectionView->setCollectionDelegate(this);
