@@ -60,7 +60,8 @@ PCMouseDownTextField* PCEditViewController::stringField()
 
 PCFocusTextField* PCEditViewController::editField()
 {
-    view();
+    if (view() && !m_editField)
+        makeEditField();
     return m_editField;
 }
 
@@ -83,18 +84,29 @@ void PCEditViewController::loadView()
     m_stringField->setStyleSheet(QStringLiteral("background: transparent;"));
     m_stringField->setMouseDelegate(this);
 
+    m_registObserver = true;
+    // The label keeps its start in sight and cuts off the tail.
+    m_stringField->setCursorPosition(0);
+    editSetTextColor(m_stringField, m_textColor);
+    updateFont();
+}
+
+// A grid shows hundreds of names and edits one at a time: the edit field
+// is made when it is first asked for, with what the label was given.
+void PCEditViewController::makeEditField()
+{
     m_editField = new PCFocusTextField(m_view);
     m_editField->setObjectName(QStringLiteral("editField"));
     m_editField->setFocusDelegate(this);
     m_editField->installEventFilter(this);
     m_editField->hide();
-
-    m_registObserver = true;
-    // The label keeps its start in sight and cuts off the tail.
-    m_stringField->setCursorPosition(0);
-    editSetTextColor(m_stringField, Qt::black);
-    editSetTextColor(m_editField, Qt::black);
-    updateFont();
+    editSetTextColor(m_editField, m_textColor);
+    if (m_alignment)
+        m_editField->setAlignment(*m_alignment);
+    m_editField->setText(m_editText);
+    m_editField->setToolTip(toolTipFor(m_editText));
+    m_editField->setGeometry(m_view->rect());
+    updateFont(m_editField);
 }
 
 QFont PCEditViewController::fittedFont(const QString& text, const QRectF& rect) const
@@ -160,22 +172,38 @@ bool PCEditViewController::showToolTip(const QString& text)
     return HubrixConstants::widthOfString(text, &font) >= m_stringField->width();
 }
 
+QString PCEditViewController::toolTipFor(const QString& text)
+{
+    // A reused tile gets the same name again and again: its tip is known
+    // while the label keeps its width.
+    if (!m_lastTip || m_lastTip->text != text || m_lastTip->width != m_stringField->width())
+        m_lastTip = ToolTip{text, m_stringField->width(), showToolTip(text) ? text : QString()};
+    return m_lastTip->tip;
+}
+
 void PCEditViewController::setStringFiledValue(const QString& text)
 {
     if (!stringField())
         return;
-    m_stringField->setText(text);
-    m_stringField->setCursorPosition(0);
+    if (m_stringField->text() != text)
+        m_stringField->setText(text);
+    if (m_stringField->cursorPosition() != 0)
+        m_stringField->setCursorPosition(0);
     // A shorter name must not keep showing the old one as its tip.
-    m_stringField->setToolTip(showToolTip(text) ? text : QString());
+    const QString tip = toolTipFor(text);
+    if (m_stringField->toolTip() != tip)
+        m_stringField->setToolTip(tip);
 }
 
 void PCEditViewController::setEditFieldValue(const QString& text)
 {
-    if (!editField())
+    if (!view())
+        return;
+    m_editText = text;
+    if (!m_editField)
         return;
     m_editField->setText(text);
-    m_editField->setToolTip(showToolTip(text) ? text : QString());
+    m_editField->setToolTip(toolTipFor(text));
 }
 
 void PCEditViewController::setStringValue(const QString& text)
@@ -188,16 +216,20 @@ void PCEditViewController::setAlignment(Qt::Alignment alignment)
 {
     if (!view())
         return;
-    m_stringField->setAlignment(alignment | Qt::AlignVCenter);
-    m_editField->setAlignment(alignment | Qt::AlignVCenter);
+    m_alignment = alignment | Qt::AlignVCenter;
+    m_stringField->setAlignment(*m_alignment);
+    if (m_editField)
+        m_editField->setAlignment(*m_alignment);
 }
 
 void PCEditViewController::setTextColor(const QColor& color)
 {
     if (!view())
         return;
+    m_textColor = color;
     editSetTextColor(m_stringField, color);
-    editSetTextColor(m_editField, color);
+    if (m_editField)
+        editSetTextColor(m_editField, color);
 }
 
 void PCEditViewController::mouseDown(PCMouseDownTextField* field)
@@ -205,6 +237,8 @@ void PCEditViewController::mouseDown(PCMouseDownTextField* field)
     (void)field;
     if (!m_editable || m_editing || !view())
         return;
+    if (!m_editField)
+        makeEditField();
     m_editing = true;
     m_stringField->hide();
     m_editField->setText(m_stringField->text());
@@ -255,7 +289,7 @@ void PCEditViewController::controlTextDidEndEditing()
     if (taken)
         setStringFiledValue(typed);
     else
-        m_editField->setText(m_stringField->text());
+        setEditFieldValue(m_stringField->text());
 }
 
 bool PCEditViewController::eventFilter(QObject* watched, QEvent* event)
