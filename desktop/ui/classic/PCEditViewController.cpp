@@ -81,7 +81,12 @@ void PCEditViewController::loadView()
     m_stringField->setFrame(false);
     m_stringField->setFocusPolicy(Qt::NoFocus);
     m_stringField->setAttribute(Qt::WA_TranslucentBackground);
-    m_stringField->setStyleSheet(QStringLiteral("background: transparent;"));
+    // The label's panel is see-through. A palette says so without a style
+    // sheet, whose style every label of a grid would be polished and drawn
+    // through.
+    QPalette clear = m_stringField->palette();
+    clear.setBrush(QPalette::Base, Qt::transparent);
+    m_stringField->setPalette(clear);
     m_stringField->setMouseDelegate(this);
 
     m_registObserver = true;
