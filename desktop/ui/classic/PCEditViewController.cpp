@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
@@ -122,16 +123,66 @@ QFont PCEditViewController::fittedFont(const QString& text, const QRectF& rect) 
     return font;
 }
 
+namespace {
+
+// What the editors of a grid have worked out so far, shared by all of them
+// (main thread only): each tile has its own editor, and a new one would
+// otherwise try its sizes from the smallest up.
+struct FittedSize
+{
+    QString text;
+    qreal height = 0;
+    QString fontKey;
+    int size = 0;
+};
+
+std::optional<FittedSize>& lastFittedSize()
+{
+    static std::optional<FittedSize> last;
+    return last;
+}
+
+// A single line of glyphs all from the font's own face is as tall as the
+// face's ascent and descent, whatever the text: a size found for one such
+// text holds for every other in the same field. Keyed by font and height.
+QHash<QString, int>& ownFaceSizes()
+{
+    static QHash<QString, int> sizes;
+    return sizes;
+}
+
+bool allInOwnFace(const QFont& font, const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    const QFontMetricsF metrics(font);
+    for (const char32_t c : text.toUcs4()) {
+        if (!metrics.inFontUcs4(c))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 qreal PCEditViewController::calcFontSizeToFitRect(const QString& text, const QRectF& rect) const
 {
     const float limit = float(rect.height());
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setBold(m_boldFont);
     const QString fontKey = font.key();
-    const bool sameField =
-        m_lastFittedSize && m_lastFittedSize->height == rect.height() && m_lastFittedSize->fontKey == fontKey;
-    if (sameField && m_lastFittedSize->text == text)
-        return m_lastFittedSize->size;
+    std::optional<FittedSize>& last = lastFittedSize();
+    const bool sameField = last && last->height == rect.height() && last->fontKey == fontKey;
+    if (sameField && last->text == text)
+        return last->size;
+    const QString faceKey = fontKey + QLatin1Char('@') + QString::number(rect.height());
+    const bool ownFace = allInOwnFace(font, text);
+    if (ownFace) {
+        if (const auto found = ownFaceSizes().constFind(faceKey); found != ownFaceSizes().cend()) {
+            last = FittedSize{text, rect.height(), fontKey, *found};
+            return *found;
+        }
+    }
     const auto tooTall = [&](int size) {
         font.setPixelSize(size);
         return QFontMetricsF(font).boundingRect(QRectF(), Qt::TextSingleLine, text).height() > limit;
@@ -139,14 +190,16 @@ qreal PCEditViewController::calcFontSizeToFitRect(const QString& text, const QRe
     // The first size whose line is taller than the field. The names one
     // field shows nearly always share it, and a line grows with its size,
     // so the last one found settles it when its smaller neighbour fits.
-    int size = sameField ? int(m_lastFittedSize->size) + 2 : 0;
+    int size = sameField ? last->size + 2 : 0;
     if (size <= smallestTriedSize || size > largestTriedSize || !tooTall(size) || tooTall(size - 1)) {
         size = smallestTriedSize;
         while (size <= largestTriedSize && !tooTall(size))
             ++size;
     }
     // One below the largest size that fits.
-    m_lastFittedSize = FittedSize{text, rect.height(), fontKey, qreal(size - 2)};
+    last = FittedSize{text, rect.height(), fontKey, size - 2};
+    if (ownFace)
+        ownFaceSizes().insert(faceKey, size - 2);
     return size - 2;
 }
 

@@ -121,15 +121,4 @@ private:
         QString tip;
     };
     std::optional<ToolTip> m_lastTip;
-    // The last size worked out: setting a name asks for it several times
-    // over (both fields, their tool tips, the view shown), each a run of
-    // text layouts.
-    struct FittedSize
-    {
-        QString text;
-        qreal height = 0;
-        QString fontKey;
-        qreal size = 0;
-    };
-    mutable std::optional<FittedSize> m_lastFittedSize;
 };
