@@ -207,7 +207,11 @@ void PCEditViewController::updateFont(QLineEdit* field)
 {
     if (!field)
         return;
-    field->setFont(fittedFont(field->text(), field->rect()));
+    // Asked again on every show and resize of a tile's editor; a font set
+    // anew lays the field's text out again.
+    const QFont font = fittedFont(field->text(), field->rect());
+    if (field->font() != font)
+        field->setFont(font);
 }
 
 void PCEditViewController::updateFont()
@@ -217,7 +221,8 @@ void PCEditViewController::updateFont()
     for (QLineEdit* field : {static_cast<QLineEdit*>(m_stringField.data()), static_cast<QLineEdit*>(m_editField.data())}) {
         if (!field)
             continue;
-        field->setGeometry(m_view->rect());
+        if (field->geometry() != m_view->rect())
+            field->setGeometry(m_view->rect());
         updateFont(field);
     }
 }

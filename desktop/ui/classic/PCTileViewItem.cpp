@@ -127,6 +127,9 @@ std::unique_ptr<QWidget> PCTileViewItem::loadView()
     m_playView = new QWidget(view.get());
     m_playView->setGeometry(22, 40, 116, 116);
     m_playView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // It only places the play button and draws nothing: hidden, it costs
+    // a grid nothing when its tiles are shown.
+    m_playView->hide();
     auto* playButton = new QPushButton(view.get());
     playButton->setFlat(true);
     playButton->setIcon(tilePicture(QStringLiteral("icon_video_play")));
