@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
@@ -60,7 +61,8 @@ PCMouseDownTextField* PCEditViewController::stringField()
 
 PCFocusTextField* PCEditViewController::editField()
 {
-    view();
+    if (view() && !m_editField)
+        makeEditField();
     return m_editField;
 }
 
@@ -80,21 +82,37 @@ void PCEditViewController::loadView()
     m_stringField->setFrame(false);
     m_stringField->setFocusPolicy(Qt::NoFocus);
     m_stringField->setAttribute(Qt::WA_TranslucentBackground);
-    m_stringField->setStyleSheet(QStringLiteral("background: transparent;"));
+    // The label's panel is see-through. A palette says so without a style
+    // sheet, whose style every label of a grid would be polished and drawn
+    // through.
+    QPalette clear = m_stringField->palette();
+    clear.setBrush(QPalette::Base, Qt::transparent);
+    m_stringField->setPalette(clear);
     m_stringField->setMouseDelegate(this);
 
+    m_registObserver = true;
+    // The label keeps its start in sight and cuts off the tail.
+    m_stringField->setCursorPosition(0);
+    editSetTextColor(m_stringField, m_textColor);
+    updateFont();
+}
+
+// A grid shows hundreds of names and edits one at a time: the edit field
+// is made when it is first asked for, with what the label was given.
+void PCEditViewController::makeEditField()
+{
     m_editField = new PCFocusTextField(m_view);
     m_editField->setObjectName(QStringLiteral("editField"));
     m_editField->setFocusDelegate(this);
     m_editField->installEventFilter(this);
     m_editField->hide();
-
-    m_registObserver = true;
-    // The label keeps its start in sight and cuts off the tail.
-    m_stringField->setCursorPosition(0);
-    editSetTextColor(m_stringField, Qt::black);
-    editSetTextColor(m_editField, Qt::black);
-    updateFont();
+    editSetTextColor(m_editField, m_textColor);
+    if (m_alignment)
+        m_editField->setAlignment(*m_alignment);
+    m_editField->setText(m_editText);
+    m_editField->setToolTip(toolTipFor(m_editText));
+    m_editField->setGeometry(m_view->rect());
+    updateFont(m_editField);
 }
 
 QFont PCEditViewController::fittedFont(const QString& text, const QRectF& rect) const
@@ -105,16 +123,66 @@ QFont PCEditViewController::fittedFont(const QString& text, const QRectF& rect) 
     return font;
 }
 
+namespace {
+
+// What the editors of a grid have worked out so far, shared by all of them
+// (main thread only): each tile has its own editor, and a new one would
+// otherwise try its sizes from the smallest up.
+struct FittedSize
+{
+    QString text;
+    qreal height = 0;
+    QString fontKey;
+    int size = 0;
+};
+
+std::optional<FittedSize>& lastFittedSize()
+{
+    static std::optional<FittedSize> last;
+    return last;
+}
+
+// A single line of glyphs all from the font's own face is as tall as the
+// face's ascent and descent, whatever the text: a size found for one such
+// text holds for every other in the same field. Keyed by font and height.
+QHash<QString, int>& ownFaceSizes()
+{
+    static QHash<QString, int> sizes;
+    return sizes;
+}
+
+bool allInOwnFace(const QFont& font, const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    const QFontMetricsF metrics(font);
+    for (const char32_t c : text.toUcs4()) {
+        if (!metrics.inFontUcs4(c))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 qreal PCEditViewController::calcFontSizeToFitRect(const QString& text, const QRectF& rect) const
 {
     const float limit = float(rect.height());
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setBold(m_boldFont);
     const QString fontKey = font.key();
-    const bool sameField =
-        m_lastFittedSize && m_lastFittedSize->height == rect.height() && m_lastFittedSize->fontKey == fontKey;
-    if (sameField && m_lastFittedSize->text == text)
-        return m_lastFittedSize->size;
+    std::optional<FittedSize>& last = lastFittedSize();
+    const bool sameField = last && last->height == rect.height() && last->fontKey == fontKey;
+    if (sameField && last->text == text)
+        return last->size;
+    const QString faceKey = fontKey + QLatin1Char('@') + QString::number(rect.height());
+    const bool ownFace = allInOwnFace(font, text);
+    if (ownFace) {
+        if (const auto found = ownFaceSizes().constFind(faceKey); found != ownFaceSizes().cend()) {
+            last = FittedSize{text, rect.height(), fontKey, *found};
+            return *found;
+        }
+    }
     const auto tooTall = [&](int size) {
         font.setPixelSize(size);
         return QFontMetricsF(font).boundingRect(QRectF(), Qt::TextSingleLine, text).height() > limit;
@@ -122,14 +190,16 @@ qreal PCEditViewController::calcFontSizeToFitRect(const QString& text, const QRe
     // The first size whose line is taller than the field. The names one
     // field shows nearly always share it, and a line grows with its size,
     // so the last one found settles it when its smaller neighbour fits.
-    int size = sameField ? int(m_lastFittedSize->size) + 2 : 0;
+    int size = sameField ? last->size + 2 : 0;
     if (size <= smallestTriedSize || size > largestTriedSize || !tooTall(size) || tooTall(size - 1)) {
         size = smallestTriedSize;
         while (size <= largestTriedSize && !tooTall(size))
             ++size;
     }
     // One below the largest size that fits.
-    m_lastFittedSize = FittedSize{text, rect.height(), fontKey, qreal(size - 2)};
+    last = FittedSize{text, rect.height(), fontKey, size - 2};
+    if (ownFace)
+        ownFaceSizes().insert(faceKey, size - 2);
     return size - 2;
 }
 
@@ -137,7 +207,11 @@ void PCEditViewController::updateFont(QLineEdit* field)
 {
     if (!field)
         return;
-    field->setFont(fittedFont(field->text(), field->rect()));
+    // Asked again on every show and resize of a tile's editor; a font set
+    // anew lays the field's text out again.
+    const QFont font = fittedFont(field->text(), field->rect());
+    if (field->font() != font)
+        field->setFont(font);
 }
 
 void PCEditViewController::updateFont()
@@ -147,7 +221,8 @@ void PCEditViewController::updateFont()
     for (QLineEdit* field : {static_cast<QLineEdit*>(m_stringField.data()), static_cast<QLineEdit*>(m_editField.data())}) {
         if (!field)
             continue;
-        field->setGeometry(m_view->rect());
+        if (field->geometry() != m_view->rect())
+            field->setGeometry(m_view->rect());
         updateFont(field);
     }
 }
@@ -160,22 +235,38 @@ bool PCEditViewController::showToolTip(const QString& text)
     return HubrixConstants::widthOfString(text, &font) >= m_stringField->width();
 }
 
+QString PCEditViewController::toolTipFor(const QString& text)
+{
+    // A reused tile gets the same name again and again: its tip is known
+    // while the label keeps its width.
+    if (!m_lastTip || m_lastTip->text != text || m_lastTip->width != m_stringField->width())
+        m_lastTip = ToolTip{text, m_stringField->width(), showToolTip(text) ? text : QString()};
+    return m_lastTip->tip;
+}
+
 void PCEditViewController::setStringFiledValue(const QString& text)
 {
     if (!stringField())
         return;
-    m_stringField->setText(text);
-    m_stringField->setCursorPosition(0);
+    if (m_stringField->text() != text)
+        m_stringField->setText(text);
+    if (m_stringField->cursorPosition() != 0)
+        m_stringField->setCursorPosition(0);
     // A shorter name must not keep showing the old one as its tip.
-    m_stringField->setToolTip(showToolTip(text) ? text : QString());
+    const QString tip = toolTipFor(text);
+    if (m_stringField->toolTip() != tip)
+        m_stringField->setToolTip(tip);
 }
 
 void PCEditViewController::setEditFieldValue(const QString& text)
 {
-    if (!editField())
+    if (!view())
+        return;
+    m_editText = text;
+    if (!m_editField)
         return;
     m_editField->setText(text);
-    m_editField->setToolTip(showToolTip(text) ? text : QString());
+    m_editField->setToolTip(toolTipFor(text));
 }
 
 void PCEditViewController::setStringValue(const QString& text)
@@ -188,16 +279,20 @@ void PCEditViewController::setAlignment(Qt::Alignment alignment)
 {
     if (!view())
         return;
-    m_stringField->setAlignment(alignment | Qt::AlignVCenter);
-    m_editField->setAlignment(alignment | Qt::AlignVCenter);
+    m_alignment = alignment | Qt::AlignVCenter;
+    m_stringField->setAlignment(*m_alignment);
+    if (m_editField)
+        m_editField->setAlignment(*m_alignment);
 }
 
 void PCEditViewController::setTextColor(const QColor& color)
 {
     if (!view())
         return;
+    m_textColor = color;
     editSetTextColor(m_stringField, color);
-    editSetTextColor(m_editField, color);
+    if (m_editField)
+        editSetTextColor(m_editField, color);
 }
 
 void PCEditViewController::mouseDown(PCMouseDownTextField* field)
@@ -205,6 +300,8 @@ void PCEditViewController::mouseDown(PCMouseDownTextField* field)
     (void)field;
     if (!m_editable || m_editing || !view())
         return;
+    if (!m_editField)
+        makeEditField();
     m_editing = true;
     m_stringField->hide();
     m_editField->setText(m_stringField->text());
@@ -255,7 +352,7 @@ void PCEditViewController::controlTextDidEndEditing()
     if (taken)
         setStringFiledValue(typed);
     else
-        m_editField->setText(m_stringField->text());
+        setEditFieldValue(m_stringField->text());
 }
 
 bool PCEditViewController::eventFilter(QObject* watched, QEvent* event)

@@ -51,8 +51,9 @@ public:
     // A new editor with the same delegate, font weight and editability.
     std::unique_ptr<PCEditViewController> copy() const;
 
-    // The view holding both fields, made on first use; owned by the editor
-    // until a parent takes it.
+    // The view holding the label, made on first use; owned by the editor
+    // until a parent takes it. The edit field is made when editing begins
+    // or when it is asked for.
     QWidget* view();
 
     qreal calcFontSizeToFitRect(const QString& text, const QRectF& rect) const;
@@ -97,6 +98,8 @@ private:
     void loadView();
     QFont fittedFont(const QString& text, const QRectF& rect) const;
     void showLabel();
+    void makeEditField();
+    QString toolTipFor(const QString& text);
 
     std::unique_ptr<QWidget> m_ownedView;
     QPointer<QWidget> m_view;
@@ -107,15 +110,15 @@ private:
     bool m_boldFont = false;
     bool m_registObserver = false;
     bool m_editing = false;
-    // The last size worked out: setting a name asks for it several times
-    // over (both fields, their tool tips, the view shown), each a run of
-    // text layouts.
-    struct FittedSize
+    // What the edit field takes once it is made.
+    QString m_editText;
+    QColor m_textColor = Qt::black;
+    std::optional<Qt::Alignment> m_alignment;
+    struct ToolTip
     {
         QString text;
-        qreal height = 0;
-        QString fontKey;
-        qreal size = 0;
+        int width = 0;
+        QString tip;
     };
-    mutable std::optional<FittedSize> m_lastFittedSize;
+    std::optional<ToolTip> m_lastTip;
 };

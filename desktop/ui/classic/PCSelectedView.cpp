@@ -33,6 +33,9 @@ std::unique_ptr<PCSelectedView> PCSelectedView::copy() const
 
 void PCSelectedView::paintEvent(QPaintEvent*)
 {
+    // Most tiles of a grid are neither selected nor coloured: no painter.
+    if (!m_backgroundColor.isValid() && !m_isSelected)
+        return;
     QPainter painter(this);
     if (m_backgroundColor.isValid())
         painter.fillRect(rect(), m_backgroundColor);

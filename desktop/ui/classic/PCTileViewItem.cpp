@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QPushButton>
 
 namespace {
@@ -22,10 +23,24 @@ QString tileText(const char* key)
     return OBLLocalization::localizedString(QString::fromLatin1(key));
 }
 
+// The tile's pictures, converted once for all tiles while the artwork
+// stays the same picture: a grid makes a screenful of tiles at each reload.
+QPixmap tilePicture(const QString& name)
+{
+    const QImage image = imageNamed_2(name);
+    const QString key = QStringLiteral("PCTileViewItem/%1").arg(image.cacheKey());
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap::fromImage(image);
+        QPixmapCache::insert(key, picture);
+    }
+    return picture;
+}
+
 QLabel* badge(QWidget* parent, const char* image, const QRect& frame)
 {
     auto* label = new QLabel(parent);
-    label->setPixmap(QPixmap::fromImage(imageNamed_2(QString::fromLatin1(image))));
+    label->setPixmap(tilePicture(QString::fromLatin1(image)));
     label->setScaledContents(true);
     label->setGeometry(frame);
     return label;
@@ -112,9 +127,12 @@ std::unique_ptr<QWidget> PCTileViewItem::loadView()
     m_playView = new QWidget(view.get());
     m_playView->setGeometry(22, 40, 116, 116);
     m_playView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // It only places the play button and draws nothing: hidden, it costs
+    // a grid nothing when its tiles are shown.
+    m_playView->hide();
     auto* playButton = new QPushButton(view.get());
     playButton->setFlat(true);
-    playButton->setIcon(QPixmap::fromImage(imageNamed_2(QStringLiteral("icon_video_play"))));
+    playButton->setIcon(tilePicture(QStringLiteral("icon_video_play")));
     playButton->setGeometry(62, 80, 36, 36);
     connect(playButton, &QPushButton::clicked, this, [this] { play(); });
     m_playButn = playButton;
@@ -151,9 +169,16 @@ void PCTileViewItem::bindRepresentedObject()
         m_descField->setPalette(palette);
     }
     m_editViewController->setStringValue(m_representedObject->groupName());
+    // A reused tile is bound at every scroll step, often to the same
+    // description ("12 items"): its text and tip are set only when they
+    // change.
     const QString& description = m_representedObject->groupDescription();
-    m_descField->setText(description);
-    m_descField->setToolTip(showToolTip(description) ? description : QString());
+    if (m_descField->text() != description) {
+        m_descField->setText(description);
+        const QString tip = showToolTip(description) ? description : QString();
+        if (m_descField->toolTip() != tip)
+            m_descField->setToolTip(tip);
+    }
     m_thumbnailView->setImages(m_representedObject->groupThumbnails());
     layoutByGroupType();
     placeFrameAndMarks();
@@ -319,8 +344,7 @@ void PCTileViewItem::updateBindings()
     const bool onPhone = status == PCGroupContent::MapOnPhone;
     std::optional<QPixmap>& picture = onPhone ? m_removeFromPhonePixmap : m_sendToPhonePixmap;
     if (!picture)
-        picture = QPixmap::fromImage(imageNamed_2(onPhone ? QStringLiteral("icon_remove_from_phone")
-                                                          : QStringLiteral("icon_send_to_phone")));
+        picture = tilePicture(onPhone ? QStringLiteral("icon_remove_from_phone") : QStringLiteral("icon_send_to_phone"));
     if (m_shownIndicatorPixmap != &picture) {
         m_indicatorImageView->setPixmap(*picture);
         m_shownIndicatorPixmap = &picture;
