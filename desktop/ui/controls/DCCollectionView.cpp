@@ -298,16 +298,23 @@ void DCCollectionView::tileVisibleItems()
         if (item >= 0 && place.intersects(visible))
             shown.insert(item, place);
     }
-    // Those that left give their controllers back first, for those that came.
+    // Those that left give their controllers back first, for those that
+    // came. A scroll step swaps most of the shown items: a controller that
+    // goes straight to another item stays on screen and is only moved and
+    // bound again; only those left over are hidden into the pool.
+    std::vector<std::shared_ptr<OBLViewController>> leaving;
     const QList<int> before = m_visibleControllers.keys();
     for (int item : before) {
         if (!shown.contains(item))
-            hideItemController(item);
+            leaving.push_back(releaseItemController(item));
     }
     for (auto at = shown.cbegin(); at != shown.cend(); ++at) {
         std::shared_ptr<OBLViewController> controller = m_visibleControllers.value(at.key());
         if (!controller) {
-            if (!m_reusePool.empty()) {
+            if (!leaving.empty()) {
+                controller = std::move(leaving.back());
+                leaving.pop_back();
+            } else if (!m_reusePool.empty()) {
                 controller = std::move(m_reusePool.back());
                 m_reusePool.pop_back();
             } else {
@@ -316,13 +323,30 @@ void DCCollectionView::tileVisibleItems()
             if (!controller)
                 continue;
             m_visibleControllers.insert(at.key(), controller);
-            controller->view()->setParent(viewport());
+            if (controller->view()->parentWidget() != viewport())
+                controller->view()->setParent(viewport());
             m_delegate->collectionViewWillShowItem(this, controller.get(), at.key());
         }
         QWidget* itemView = controller->view();
-        itemView->setGeometry(at.value());
-        itemView->show();
+        if (itemView->geometry() != at.value())
+            itemView->setGeometry(at.value());
+        if (itemView->isHidden())
+            itemView->show();
     }
+    for (std::shared_ptr<OBLViewController>& controller : leaving) {
+        controller->view()->hide();
+        m_reusePool.push_back(std::move(controller));
+    }
+}
+
+// The controller leaves its item; its view stays where it is, shown, for
+// the caller to hide or to give another item.
+std::shared_ptr<OBLViewController> DCCollectionView::releaseItemController(int index)
+{
+    std::shared_ptr<OBLViewController> controller = m_visibleControllers.take(index);
+    if (controller && m_delegate)
+        m_delegate->collectionViewDidHideItem(this, controller.get(), index);
+    return controller;
 }
 
 void DCCollectionView::hideItemController(int index)

@@ -173,6 +173,7 @@ protected:
 private:
     bool carriesRegisteredType(const QMimeData* data) const;
     void hideItemController(int index);
+    std::shared_ptr<OBLViewController> releaseItemController(int index);
     void emptyCaches();
     ScrollGeometry scrollGeometry() const;
     void applyOrigin(QPointF origin);
