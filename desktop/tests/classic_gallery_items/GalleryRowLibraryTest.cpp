@@ -20,33 +20,12 @@ using namespace classicgroups;
 class GalleryRowLibraryTest : public GroupsHomeTest
 {
 protected:
-    // A drawn photo in the album's folder, in the store and in the album.
-    void addAlbumPhoto(const QString& albumID, const QString& folder, int number)
-    {
-        QDir().mkpath(folder);
-        const QString name = QStringLiteral("photo%1.jpg").arg(number, 2, 10, QLatin1Char('0'));
-        QImage image(64, 48, QImage::Format_RGB32);
-        image.fill(QColor::fromHsv((number * 29) % 360, 200, 200));
-        ASSERT_TRUE(image.save(folder + u'/' + name, "JPG"));
-        const QString id = albumID + QStringLiteral("-p%1").arg(number);
-        PCMediaFields fields;
-        fields.mediaID = id;
-        fields.mediaParentID = PCMediaDatabase::defaultRootID;
-        fields.mediaRootID = PCMediaDatabase::defaultRootID;
-        fields.mediaClass = kPhotoClass;
-        fields.mediaName = name;
-        fields.mediaPath = folder + u'/' + name;
-        fields.mediaType = 2;
-        fields.mediaDate = QDateTime::fromSecsSinceEpoch(1'600'000'000 + number, Qt::UTC);
-        ASSERT_TRUE(PCCoreDataMgr::sharedPCCoreDataMgr()->insertNewObject(fields));
-        ASSERT_TRUE(PCMediaDatabase::sharedPCMediaDatabase()->insertPhotoAlbumIDs(id, name, albumID));
-    }
     void addAlbum(const QString& name, const QString& albumID, int photos)
     {
         const QString folder = homePath() + u'/' + name;
         ASSERT_TRUE(PCMediaDatabase::sharedPCMediaDatabase()->createPhotoAlbum(name, albumID, 0, folder));
         for (int i = 1; i <= photos; ++i)
-            addAlbumPhoto(albumID, folder, i);
+            addAlbumPhoto(albumID, folder, QStringLiteral("photo%1.jpg").arg(i, 2, 10, QLatin1Char('0')), i, 29);
     }
 };
 

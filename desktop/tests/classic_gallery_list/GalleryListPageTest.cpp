@@ -79,25 +79,8 @@ protected:
     {
         const QString folder = homePath() + u'/' + name;
         ASSERT_TRUE(PCMediaDatabase::sharedPCMediaDatabase()->createPhotoAlbum(name, albumID, 0, folder));
-        QDir().mkpath(folder);
-        for (int number = 1; number <= photos; ++number) {
-            const QString file = QStringLiteral("photo%1.jpg").arg(number);
-            QImage image(64, 48, QImage::Format_RGB32);
-            image.fill(QColor::fromHsv((number * 53) % 360, 200, 200));
-            ASSERT_TRUE(image.save(folder + u'/' + file, "JPG"));
-            const QString id = albumID + QStringLiteral("-p%1").arg(number);
-            PCMediaFields fields;
-            fields.mediaID = id;
-            fields.mediaParentID = PCMediaDatabase::defaultRootID;
-            fields.mediaRootID = PCMediaDatabase::defaultRootID;
-            fields.mediaClass = kPhotoClass;
-            fields.mediaName = file;
-            fields.mediaPath = folder + u'/' + file;
-            fields.mediaType = 2;
-            fields.mediaDate = QDateTime::fromSecsSinceEpoch(1'600'000'000 + number, Qt::UTC);
-            ASSERT_TRUE(PCCoreDataMgr::sharedPCCoreDataMgr()->insertNewObject(fields));
-            ASSERT_TRUE(PCMediaDatabase::sharedPCMediaDatabase()->insertPhotoAlbumIDs(id, file, albumID));
-        }
+        for (int number = 1; number <= photos; ++number)
+            addAlbumPhoto(albumID, folder, QStringLiteral("photo%1.jpg").arg(number), number, 53);
     }
 
     PCGroupViewItem* row(int index)

@@ -8,7 +8,11 @@
 #include "PCMediaFields.h"
 #include "QVThumbnailCache.h"
 
+#include <QColor>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -65,6 +69,32 @@ inline void addPhoto(const QString& id, const QString& name)
     fields.mediaType = 2;
     fields.mediaDate = QDateTime::fromSecsSinceEpoch(1'600'000'000, Qt::UTC);
     ASSERT_TRUE(PCCoreDataMgr::sharedPCCoreDataMgr()->insertNewObject(fields));
+}
+
+// A photo drawn in its own colour (hue number × hueStep), saved as a JPEG
+// in the album's folder, filed in the store and in the album: its ID is
+// "<albumID>-p<number>", its date 1,600,000,000 s + number.
+inline void addAlbumPhoto(const QString& albumID, const QString& folder, const QString& fileName, int number,
+                          int hueStep)
+{
+    QDir().mkpath(folder);
+    const QString path = folder + u'/' + fileName;
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv((number * hueStep) % 360, 200, 200));
+    ASSERT_TRUE(image.save(path, "JPG"));
+    const QString id = albumID + QStringLiteral("-p%1").arg(number);
+    PCMediaFields fields;
+    fields.mediaID = id;
+    fields.mediaParentID = PCMediaDatabase::defaultRootID;
+    fields.mediaRootID = PCMediaDatabase::defaultRootID;
+    fields.mediaClass = kPhotoClass;
+    fields.mediaName = fileName;
+    fields.mediaPath = path;
+    fields.mediaSize = QFileInfo(path).size();
+    fields.mediaType = 2;
+    fields.mediaDate = QDateTime::fromSecsSinceEpoch(1'600'000'000 + number, Qt::UTC);
+    ASSERT_TRUE(PCCoreDataMgr::sharedPCCoreDataMgr()->insertNewObject(fields));
+    ASSERT_TRUE(PCMediaDatabase::sharedPCMediaDatabase()->insertPhotoAlbumIDs(id, fileName, albumID));
 }
 
 inline void save()
