@@ -2,11 +2,14 @@
 // clock: it starts at the index asked, moves on every slideshow duration
 // (one second when none is stored) and starts again after the last picture;
 // a second start replaces the items and the index; no items show nothing;
-// Escape closes it.
+// Escape closes it. The photo page starts it from its photo, the contents
+// page with its photos only.
 #include "OBLManualClock.h"
 #include "OBLSingleton.h"
 #include "OBLSlideshow.h"
 #include "OBLTemporaryHome.h"
+#include "PCContentsViewController.h"
+#include "PCGalleryPhotoController.h"
 #include "PCGallerySlideshow.h"
 #include "PCSettings.h"
 
@@ -169,5 +172,34 @@ TEST_F(classicVideoSlideshow, noItemsShowNothingAndEscapeOrTheItemsGoingEndIt)
     settle();
     ASSERT_TRUE(shared()->isRunning());
     slideshow.reset();
+    EXPECT_FALSE(shared()->isRunning());
+}
+
+TEST_F(classicVideoSlideshow, thePagesStartItOverTheirItems)
+{
+    auto photoPage = OBLViewController::make<PCGalleryPhotoController>();
+    photoPage->loadContents(photos, 2);
+    photoPage->slideshow();
+    settle();
+    ASSERT_TRUE(shared()->isRunning());
+    EXPECT_EQ(shared()->dataSource()->numberOfSlideshowItems(), 3);
+    EXPECT_EQ(shared()->indexOfCurrentSlideshowItem(), 2);
+    EXPECT_EQ(centre(), QColor(Qt::blue));
+    // Its one slideshow again, from where the page is now.
+    const OBLSlideshowDataSource* first = shared()->dataSource();
+    photoPage->loadContents(photos, 0);
+    photoPage->slideshow();
+    settle();
+    EXPECT_EQ(shared()->dataSource(), first);
+    EXPECT_EQ(shared()->indexOfCurrentSlideshowItem(), 0);
+    photoPage.reset();
+    EXPECT_FALSE(shared()->isRunning());
+
+    // A contents page that holds nothing (yet) has no photos to show.
+    auto contentsPage = OBLViewController::make<PCContentsViewController>();
+    contentsPage->slideshow();
+    settle();
+    ASSERT_NE(shared()->dataSource(), nullptr);
+    EXPECT_EQ(shared()->dataSource()->numberOfSlideshowItems(), 0);
     EXPECT_FALSE(shared()->isRunning());
 }
