@@ -4,9 +4,11 @@
 // the end, the movie's end, and a file that fails to load retried by the
 // synchronous path, which either plays a real video or says so in a box.
 #include "FakeMoviePlayerPort.h"
+#include "HubrixNotifications.h"
 #include "MediaFixtures.h"
 #include "OBLLocalization.h"
 #include "OBLManualClock.h"
+#include "OBLNotificationCenter.h"
 #include "OBLScriptedPresenter.h"
 #include "OBLSingleton.h"
 #include "OBLTemporaryHome.h"
@@ -334,7 +336,7 @@ TEST_F(classicVideoControlBar, aLoadFailureIsTriedAgainSynchronouslyAndSaidWhenT
     EXPECT_EQ(delegate.finished, 2);
 }
 
-TEST_F(classicVideoControlBar, playModeSwapsExpandAndCollapseWhichAskTheDelegate)
+TEST_F(classicVideoControlBar, playModeSwapsExpandAndCollapseAndTheNotificationsReachTheBar)
 {
     bar->setVideoPlayMode(false);
     EXPECT_FALSE(bar->expandButn()->isHidden());
@@ -347,11 +349,21 @@ TEST_F(classicVideoControlBar, playModeSwapsExpandAndCollapseWhichAskTheDelegate
     QTest::mouseClick(bar->collapseButn(), Qt::LeftButton);
     EXPECT_EQ(delegate.exited, 1);
 
-    // The aspect follows the setting on its notification.
+    // The aspect follows the setting on its notification; the pause
+    // notification pauses a movie that plays.
+    const auto center = OBLNotificationCenter::defaultCenter();
     PCSettings::setVideoPlaybackRatio(1);
-    bar->changeVideoAspect();
+    center->post(QString::fromLatin1(PC_NOTIFICATIONCHANGEVIDEOASPECT));
     EXPECT_FALSE(movieView->preservesAspectRatio());
     PCSettings::setVideoPlaybackRatio(0);
-    bar->changeVideoAspect();
+    center->post(QString::fromLatin1(PC_NOTIFICATIONCHANGEVIDEOASPECT));
     EXPECT_TRUE(movieView->preservesAspectRatio());
+
+    FakeMoviePlayerPort* movie = playLoaded(60.0);
+    ASSERT_NE(movie, nullptr);
+    ASSERT_TRUE(movie->isPlaying());
+    center->post(QString::fromLatin1(PC_NOTIFICATIONPAUSEVIDEO));
+    EXPECT_FALSE(movie->isPlaying());
+    EXPECT_FALSE(bar->playButn()->isHidden());
+    EXPECT_TRUE(bar->pauseButn()->isHidden());
 }
