@@ -18,6 +18,7 @@ constexpr char PHOTO_SLIDESHOWDURATION[] = "PC_SETTINGS_PHOTO_SLIDESHOWDURATION"
 constexpr char VIDEO_FULLSCREEN[] = "PC_SETTINGS_VIDEO_FULLSCREEN";
 constexpr char VIDEO_RATIO[] = "PC_SETTINGS_VIDEO_RATIO";
 constexpr char USEGRACENOTEDATABASE[] = "PC_SETTINGS_USEGRACENOTEDATABASE";
+constexpr char GRACENOTE_WEBPAGE[] = "PC_SETTINGS_GRACENOTE_WEBPAGE";
 constexpr char IMPORT_CREATEMETHOD[] = "PC_SETTINGS_IMPORT_CREATEMETHOD";
 constexpr char IMPORT_GALLERYPATH[] = "PC_SETTINGS_IMPORT_GALLERYPATH";
 constexpr char IMPORT_MUSICPATH[] = "PC_SETTINGS_IMPORT_MUSICPATH";
@@ -95,6 +96,8 @@ int PCSettings::videoPlaybackRatio() { return intOr(VIDEO_RATIO, 0); }
 void PCSettings::setVideoPlaybackRatio(int mode) { store(VIDEO_RATIO, mode); }
 bool PCSettings::useGracenoteDatabase() { return boolOr(USEGRACENOTEDATABASE, true); }
 void PCSettings::setUseGracenoteDatabase(bool value) { store(USEGRACENOTEDATABASE, value); }
+QString PCSettings::gracenoteWebPage() { return stored(GRACENOTE_WEBPAGE).toString(); }
+void PCSettings::setGracenoteWebPage(const QString& address) { store(GRACENOTE_WEBPAGE, address); }
 int PCSettings::importCreateMethod() { return intOr(IMPORT_CREATEMETHOD, 0); }
 void PCSettings::setImportCreateMethod(int method) { store(IMPORT_CREATEMETHOD, method); }
 QString PCSettings::galleryImportPath() { return folderOr(IMPORT_GALLERYPATH, QStandardPaths::PicturesLocation); }

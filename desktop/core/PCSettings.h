@@ -32,6 +32,10 @@ public:
     static void setVideoPlaybackRatio(int mode);
     static bool useGracenoteDatabase();
     static void setUseGracenoteDatabase(bool value);
+    // The music-identification service's web page the audio settings open;
+    // empty when none is known (the maker's address is not ours to guess).
+    static QString gracenoteWebPage();
+    static void setGracenoteWebPage(const QString& address);
     static int importCreateMethod();
     static void setImportCreateMethod(int method);
     // The stored folder when it exists, else the user's Pictures folder.

@@ -44,6 +44,18 @@ public:
         emit playingChanged(false);
     }
     bool isPlaying() const override { return m_playing; }
+    double rate() const override { return m_playing ? m_rate : 0.0; }
+    void setRate(double rate) override
+    {
+        calls << QStringLiteral("rate %1").arg(rate);
+        if (rate <= 0) {
+            pause();
+            return;
+        }
+        m_rate = rate;
+        if (!m_playing)
+            play();
+    }
     bool isMuted() const override { return m_muted; }
     void setMuted(bool muted) override { m_muted = muted; }
     double volume() const override { return m_volume; }
@@ -79,6 +91,7 @@ private:
     double m_duration = 0;
     double m_position = 0;
     bool m_playing = false;
+    double m_rate = 1;
     bool m_muted = false;
     double m_volume = 1;
 };

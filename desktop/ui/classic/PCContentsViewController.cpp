@@ -1,5 +1,7 @@
 #include "PCContentsViewController.h"
 
+#include "PCGallerySlideshow.h"
+
 #include "PCContentsArray.h"
 
 #include <QWidget>
@@ -36,4 +38,16 @@ void PCContentsViewController::activate()
         loadGroupContents();
     m_contentType = 2;
     PCMediaViewController::activate();
+}
+
+void PCContentsViewController::slideshow()
+{
+    // The photos of the album or event, from the first; its videos stay out.
+    PCGalleryContentList photos;
+    for (const PCGalleryContentPtr& item : std::as_const(m_contentsArray))
+        if (item && item->galleryType() == 1)
+            photos.append(item);
+    if (!m_slideshow)
+        m_slideshow = std::make_unique<PCGallerySlideshow>();
+    m_slideshow->startSlideshow(std::move(photos), 0);
 }

@@ -6,6 +6,10 @@
 #include "PCGroupContent.h"
 #include "PCMediaViewController.h"
 
+#include <memory>
+
+class PCGallerySlideshow;
+
 class PCContentsViewController;
 
 // Every call is optional. Not retained by the page.
@@ -44,7 +48,8 @@ public:
     // Reads the group's items again: an album's or an event's members.
     void loadGroupContents();
     void activate() override;
-    void slideshow() {}
+    // The shared slideshow over the page's photos.
+    void slideshow();
 
 protected:
     std::unique_ptr<QWidget> loadView() override;
@@ -55,4 +60,5 @@ private:
     PCGalleryContentList m_contentsArray;
     PCGalleryContentList m_selectedContents;
     int m_contentType = 0;
+    std::unique_ptr<PCGallerySlideshow> m_slideshow;
 };

@@ -1,5 +1,7 @@
 #include "PCGalleryPhotoController.h"
 
+#include "PCGallerySlideshow.h"
+
 #include <QWidget>
 
 PCGalleryPhotoController::PCGalleryPhotoController() = default;
@@ -18,4 +20,12 @@ void PCGalleryPhotoController::loadContents(PCGalleryContentList contents, qsize
     m_contents = std::move(contents);
     m_index = index;
     m_contentType = 2;
+}
+
+void PCGalleryPhotoController::slideshow()
+{
+    // Every item of the strip, from the one shown.
+    if (!m_slideshow)
+        m_slideshow = std::make_unique<PCGallerySlideshow>();
+    m_slideshow->startSlideshow(m_contents, m_index < 0 ? 0 : m_index);
 }

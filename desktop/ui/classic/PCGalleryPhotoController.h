@@ -5,6 +5,10 @@
 #include "PCGroupContent.h"
 #include "PCMediaViewController.h"
 
+#include <memory>
+
+class PCGallerySlideshow;
+
 // The photo viewer's calls to its owner; none yet. Not retained.
 class PCGalleryPhotoControllerDelegate
 {
@@ -35,7 +39,8 @@ public:
     // As the contents page's: below 2 not loaded, 2 loaded, 3 states stale.
     int contentType() const { return m_contentType; }
     void setContentType(int type) { m_contentType = type; }
-    void slideshow() {}
+    // The shared slideshow over the page's photos.
+    void slideshow();
 
 protected:
     std::unique_ptr<QWidget> loadView() override;
@@ -47,4 +52,5 @@ private:
     qsizetype m_index = -1;
     PCGroupContentPtr m_groupContent;
     int m_contentType = 0;
+    std::unique_ptr<PCGallerySlideshow> m_slideshow;
 };

@@ -35,6 +35,16 @@ public:
     virtual void play() = 0;
     virtual void pause() = 0;
     virtual bool isPlaying() const = 0;
+    // The playing speed: 0 while not playing, 1 normal. A positive rate
+    // plays at it, 0 pauses. A port without speeds plays at 1.
+    virtual double rate() const { return isPlaying() ? 1.0 : 0.0; }
+    virtual void setRate(double rate)
+    {
+        if (rate > 0)
+            play();
+        else
+            pause();
+    }
     virtual bool isMuted() const = 0;
     virtual void setMuted(bool muted) = 0;
     // 0 to 1.

@@ -139,6 +139,22 @@ bool QVQtMoviePlayerPort::isPlaying() const
     return m_player->playbackState() == QMediaPlayer::PlayingState;
 }
 
+double QVQtMoviePlayerPort::rate() const
+{
+    return isPlaying() ? m_player->playbackRate() : 0.0;
+}
+
+void QVQtMoviePlayerPort::setRate(double rate)
+{
+    if (rate <= 0) {
+        m_player->pause();
+        return;
+    }
+    m_player->setPlaybackRate(rate);
+    if (!isPlaying())
+        m_player->play();
+}
+
 bool QVQtMoviePlayerPort::isMuted() const
 {
     return m_audio->isMuted();

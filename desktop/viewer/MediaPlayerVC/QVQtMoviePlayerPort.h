@@ -28,6 +28,8 @@ public:
     void play() override;
     void pause() override;
     bool isPlaying() const override;
+    double rate() const override;
+    void setRate(double rate) override;
     bool isMuted() const override;
     void setMuted(bool muted) override;
     double volume() const override;
