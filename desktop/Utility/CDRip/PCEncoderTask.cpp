@@ -32,6 +32,14 @@ void PCEncoderTask::run()
     m_thread = std::thread([this] { runInThread(); });
 }
 
+void PCEncoderTask::stop()
+{
+    if (!started() || stopped())
+        setStopped(true);
+    else
+        setShouldStop(true);
+}
+
 void PCEncoderTask::runInThread()
 {
     {
@@ -76,7 +84,8 @@ void PCEncoderTask::setCompleted(bool completed)
     PCCDTask::setCompleted(completed);
     // Called from inside the encoder's own encodeFile: the encoder goes when
     // the thread ends, the tags go in now that the file is closed.
-    encoderMetaData();
+    if (!encoderMetaData())
+        qWarning().noquote() << "Unable to write the tags of" << m_outputFile;
     finish(true);
 }
 

@@ -29,6 +29,9 @@ public:
     ~PCEncoderTask() override;
 
     void run();
+    // Not yet running, or already stopped: ends as stopped at once (its
+    // delegate hears of it); running: the encoder stops at its next check.
+    void stop() override;
     void setTaskDelegate(PCEncoderTaskDelegate* delegate) { m_delegate = delegate; }
     // Writes the track's texts and cover into the output file.
     bool encoderMetaData();
