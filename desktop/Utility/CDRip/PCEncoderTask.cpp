@@ -29,6 +29,8 @@ void PCEncoderTask::run()
     if (m_thread.joinable())
         return;
     PCCDTask::setStarted(true);
+    if (m_track)
+        m_tags = std::make_shared<const PCCDTrack>(m_track->copy());
     m_thread = std::thread([this] { runInThread(); });
 }
 
@@ -110,31 +112,41 @@ void PCEncoderTask::finish(bool completed)
     });
 }
 
+int PCEncoderTask::leadingInteger(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    qsizetype digits = 0;
+    while (digits < trimmed.size() && digits < 9 && trimmed.at(digits).isDigit())
+        ++digits;
+    return digits ? trimmed.left(digits).toInt() : 0;
+}
+
 bool PCEncoderTask::encoderMetaData()
 {
-    if (!m_track)
+    const std::shared_ptr<const PCCDTrack> track = m_tags ? m_tags : m_track;
+    if (!track)
         return false;
     const QByteArray path = QFile::encodeName(m_outputFile);
     QByteArray cover;
-    if (!m_track->_trackAlbumart().isNull()) {
+    if (!track->_trackAlbumart().isNull()) {
         QBuffer png(&cover);
         png.open(QIODevice::WriteOnly);
-        m_track->_trackAlbumart().save(&png, "PNG");
+        track->_trackAlbumart().save(&png, "PNG");
     }
-    auto fill = [this](TagLib::Tag* tag) {
+    auto fill = [&track](TagLib::Tag* tag) {
         auto text = [](const QString& value) { return TagLib::String(value.toUtf8().constData(), TagLib::String::UTF8); };
-        if (!m_track->_title().isEmpty())
-            tag->setTitle(text(m_track->_title()));
-        if (!m_track->_genre().isEmpty())
-            tag->setGenre(text(m_track->_genre()));
-        if (!m_track->_artist().isEmpty())
-            tag->setArtist(text(m_track->_artist()));
-        if (!m_track->_date().isEmpty())
-            tag->setYear(m_track->_date().toUInt());
-        if (!m_track->_album().isEmpty())
-            tag->setAlbum(text(m_track->_album()));
-        if (m_track->_trackNumber().isValid())
-            tag->setTrack(m_track->_trackNumber().toUInt());
+        if (!track->_title().isEmpty())
+            tag->setTitle(text(track->_title()));
+        if (!track->_genre().isEmpty())
+            tag->setGenre(text(track->_genre()));
+        if (!track->_artist().isEmpty())
+            tag->setArtist(text(track->_artist()));
+        if (!track->_date().isEmpty())
+            tag->setYear(unsigned(leadingInteger(track->_date())));
+        if (!track->_album().isEmpty())
+            tag->setAlbum(text(track->_album()));
+        if (track->_trackNumber().isValid())
+            tag->setTrack(unsigned(leadingInteger(track->_trackNumber().toString())));
     };
     if (m_encoderType == 0) {
         TagLib::MP4::File file(path.constData());

@@ -35,6 +35,8 @@ public:
     void setTaskDelegate(PCEncoderTaskDelegate* delegate) { m_delegate = delegate; }
     // Writes the track's texts and cover into the output file.
     bool encoderMetaData();
+    // The integer a text starts with ("1999-05-01" → 1999), 0 for none.
+    static int leadingInteger(const QString& text);
 
     void setStopped(bool stopped) override;
     void setCompleted(bool completed) override;
@@ -60,6 +62,9 @@ private:
     void finish(bool completed);
 
     std::shared_ptr<PCCDTrack> m_track;
+    // The tags as they were when the encode began: the page may change the
+    // track on the main thread while the encoder thread writes them.
+    std::shared_ptr<const PCCDTrack> m_tags;
     QString m_inputFile;
     QString m_outputFile;
     QString m_encoderClassName;

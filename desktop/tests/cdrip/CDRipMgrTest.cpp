@@ -154,6 +154,7 @@ TEST_F(CDRipMgr, tracksThreeAndOneBecomeTaggedMp3sInTheOutputFolderAndTheLibrary
     track(3)->set_title(QStringLiteral("Third/Song"));
     track(3)->set_artist(QStringLiteral("Ödön"));
     track(3)->set_trackAlbumart(cover());
+    track(3)->set_date(QStringLiteral("1999-05-01"));
     track(1)->set_title(QStringLiteral("Opening"));
     track(1)->set_artist(QStringLiteral("Ödön"));
     ASSERT_TRUE(manager->importCD(disc, {track(3), track(1)}));
@@ -215,6 +216,7 @@ TEST_F(CDRipMgr, tracksThreeAndOneBecomeTaggedMp3sInTheOutputFolderAndTheLibrary
         EXPECT_EQ(tag->title(), TagLib::String("Third/Song"));
         EXPECT_EQ(tag->artist(), TagLib::String("Ödön", TagLib::String::UTF8));
         EXPECT_EQ(tag->track(), 3u);
+        EXPECT_EQ(tag->year(), 1999u);
         const TagLib::ID3v2::FrameList pictures = tag->frameList("APIC");
         ASSERT_EQ(pictures.size(), 1u);
         const auto* picture = dynamic_cast<const TagLib::ID3v2::AttachedPictureFrame*>(pictures.front());
@@ -229,8 +231,9 @@ TEST_F(CDRipMgr, tracksThreeAndOneBecomeTaggedMp3sInTheOutputFolderAndTheLibrary
         ASSERT_TRUE(first.isValid() && first.ID3v2Tag());
         EXPECT_EQ(first.ID3v2Tag()->title(), TagLib::String("Opening"));
         EXPECT_EQ(first.ID3v2Tag()->track(), 1u);
-        // No cover given, none written.
+        // No cover or year given, none written.
         EXPECT_TRUE(first.ID3v2Tag()->frameList("APIC").isEmpty());
+        EXPECT_TRUE(first.ID3v2Tag()->frameList("TDRC").isEmpty());
     }
 
     // The import is over and gone; its songs are in the library.
