@@ -241,6 +241,19 @@ TEST_F(CDRipMgr, tracksThreeAndOneBecomeTaggedMp3sInTheOutputFolderAndTheLibrary
     ASSERT_TRUE(drainLibrary());
     for (const QString& file : files)
         EXPECT_TRUE(LibraryScanSupport::recordAt(file)) << file.toStdString();
+
+    // A later import into the same folder, now one of the library's, adds
+    // its song beside them, each song once.
+    page.finished = 0;
+    ASSERT_TRUE(manager->importCD(disc, {track(2)}));
+    ASSERT_TRUE(waitForImport());
+    ASSERT_TRUE(drainLibrary());
+    const QString second = output + QStringLiteral("/02 02.mp3");
+    EXPECT_TRUE(LibraryScanSupport::recordAt(second));
+    int songs = 0;
+    for (const PCMediaFilePtr& record : LibraryScanSupport::storedRecords())
+        songs += record->mediaPath().value_or(QString()).startsWith(output + QLatin1Char('/')) ? 1 : 0;
+    EXPECT_EQ(songs, 3);
 }
 
 TEST_F(CDRipMgr, aStopWhileReadingEndsThatTrackAsStoppedAndStartsTheNext)
