@@ -8,8 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QUuid>
+
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -42,6 +43,7 @@ PCCDRipTask::~PCCDRipTask()
     // A ripper still at work is refused from here on and ends at its next
     // call; the encoder task stops and joins its thread as it goes.
     closeConnection();
+    stopAnimation();
     if (m_encoderTask)
         m_encoderTask->setTaskDelegate(nullptr);
 }
@@ -117,26 +119,33 @@ void PCCDRipTask::setStarted(bool started)
     if (!started || m_finished)
         return;
     // Each start shows the animation from its first picture.
+    stopAnimation();
     m_ripImageIndex = 0;
     showImage(ripImages().first());
-    m_ripTimer = std::make_unique<QTimer>();
-    m_ripTimer->setInterval(ripTimerInterval);
-    QObject::connect(m_ripTimer.get(), &QTimer::timeout, [this] { ripTimer(); });
-    m_ripTimer->start();
+    std::weak_ptr<PCCDTask> self = weak_from_this();
+    m_ripClock = OBLClock::current();
+    m_ripTimer = m_ripClock->startTimer(
+        ripTimerInterval, OBLClock::TimerThread::Main,
+        [self] {
+            if (const std::shared_ptr<PCCDTask> task = self.lock())
+                static_cast<PCCDRipTask&>(*task).ripTimer();
+        },
+        ripTimerInterval);
 }
 
 void PCCDRipTask::ripTimer()
 {
+    if (!m_ripTimer)
+        return;
     m_ripImageIndex = (m_ripImageIndex + 1) % ripImages().size();
     showImage(ripImages().at(m_ripImageIndex));
 }
 
 void PCCDRipTask::stopAnimation()
 {
-    if (m_ripTimer) {
-        m_ripTimer->stop();
-        m_ripTimer.reset();
-    }
+    if (m_ripTimer)
+        m_ripClock->stopTimer(std::exchange(m_ripTimer, 0));
+    m_ripClock.reset();
 }
 
 void PCCDRipTask::showImage(const QString& name)

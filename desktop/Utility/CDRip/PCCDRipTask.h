@@ -8,14 +8,16 @@
 #include "PCCDTrack.h"
 #include "PCEncoderTask.h"
 
+#include "OBLClock.h"
+
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 
 class PCCDRipConnection;
 class PCCDRipTask;
-class QTimer;
 
 class PCCDRipTaskDelegate
 {
@@ -35,7 +37,7 @@ public:
     static inline const QString rippedImage = QStringLiteral("icon_cdriped");
     static inline const QString stoppedImage = QStringLiteral("icon_cdripstopped");
     static QStringList ripImages();
-    static constexpr int ripTimerInterval = 200; // ms
+    static constexpr std::chrono::milliseconds ripTimerInterval{200};
 
     // Owned through a shared pointer: the connection finds the task by it.
     PCCDRipTask(const std::shared_ptr<PCCDTrack>& track, const QString& deviceName);
@@ -99,7 +101,9 @@ private:
     std::shared_ptr<PCEncoderTask> m_encoderTask;
     std::shared_ptr<PCCDRipConnection> m_connection;
     uint64_t m_generation = 0;
-    std::unique_ptr<QTimer> m_ripTimer;
+    // On the desktop's clock, firing on the main thread; 0 when none runs.
+    OBLClock::TimerId m_ripTimer = 0;
+    std::shared_ptr<OBLClock> m_ripClock;
     int64_t m_ripImageIndex = 0;
     bool m_finished = false;
 };

@@ -44,19 +44,27 @@ void PCEncoderTask::stop()
 
 void PCEncoderTask::runInThread()
 {
-    {
-        std::lock_guard lock(m_encoderLock);
-        m_encoder = PCEncoder::encoderNamed(m_encoderClassName);
-    }
-    if (!m_encoder) {
+    std::unique_ptr<PCEncoder> encoder = PCEncoder::encoderNamed(m_encoderClassName);
+    if (!encoder) {
         setFailed(QStringLiteral("No encoder named %1").arg(m_encoderClassName));
         return;
     }
-    m_encoder->setDelegate(this);
+    encoderReady(std::move(encoder));
+}
+
+void PCEncoderTask::encoderReady(std::unique_ptr<PCEncoder> encoder)
+{
+    PCEncoder* running = nullptr;
+    {
+        std::lock_guard lock(m_encoderLock);
+        m_encoder = std::move(encoder);
+        running = m_encoder.get();
+    }
+    running->setDelegate(this);
     // The encoders end a stop or a failure by throwing; neither may leave
     // this thread.
     try {
-        m_encoder->encodeFile(m_inputFile, m_outputFile, int(m_encoderBitrate));
+        running->encodeFile(m_inputFile, m_outputFile, int(m_encoderBitrate));
     } catch (const PCStopException&) {
         setStopped(true);
     } catch (const std::exception& error) {

@@ -33,6 +33,9 @@ public:
     // delegate hears of it); running: the encoder stops at its next check.
     void stop() override;
     void setTaskDelegate(PCEncoderTaskDelegate* delegate) { m_delegate = delegate; }
+    // On the encoder thread: keeps the encoder and has it encode the input
+    // into the output at the task's bit rate.
+    void encoderReady(std::unique_ptr<PCEncoder> encoder);
     // Writes the track's texts and cover into the output file.
     bool encoderMetaData();
     // The integer a text starts with ("1999-05-01" → 1999), 0 for none.

@@ -4,6 +4,7 @@
 // or while waiting; a disc imported twice; a disc whose drive will not open.
 #include "CDImageFixture.h"
 #include "LibraryScanTestSupport.h"
+#include "OBLManualClock.h"
 #include "OBLSpinUntil.h"
 #include "OBLTaskQueue.h"
 #include "PCCDDevice.h"
@@ -24,6 +25,7 @@
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 
@@ -83,8 +85,11 @@ protected:
         image.sectorFile = homePath() + QStringLiteral("/disc.raw");
         cdimage::writeSectors(image.sectorFile, 450);
         image.onRead = [this](uint32_t start, uint32_t) {
-            const std::scoped_lock lock(readsLock);
+            std::unique_lock lock(readsLock);
             reads.append(start);
+            inRead = true;
+            readsChanged.notify_all();
+            readsChanged.wait(lock, [this] { return !held; });
         };
         PCCDImageBackend::addImage(QStringLiteral("sr0"), image);
         disc = std::make_shared<PCCDDevice>();
@@ -104,6 +109,8 @@ protected:
 
     void TearDown() override
     {
+        release();
+        OBLSingleton<OBLClock>::reset();
         manager.reset();
         PCCDRipConnection::closeAllAndWait();
         EXPECT_TRUE(drainLibrary());
@@ -136,6 +143,22 @@ protected:
         return reads;
     }
 
+    // Lets a ripper held in its reads go on.
+    void release()
+    {
+        {
+            const std::scoped_lock lock(readsLock);
+            held = false;
+        }
+        readsChanged.notify_all();
+    }
+
+    bool ripperInRead()
+    {
+        const std::scoped_lock lock(readsLock);
+        return inRead;
+    }
+
     QStringList cacheEntries() const
     {
         return QDir(PCCDRipTask::taskCacheDirectory()).entryList(QDir::Files);
@@ -146,7 +169,11 @@ protected:
     RecordingPage page;
     QString output;
     std::mutex readsLock;
+    std::condition_variable readsChanged;
     QList<uint32_t> reads;
+    // While held, the ripper waits in its read.
+    bool held = false;
+    bool inRead = false;
 };
 
 TEST_F(CDRipMgr, tracksThreeAndOneBecomeTaggedMp3sInTheOutputFolderAndTheLibrary)
@@ -254,6 +281,35 @@ TEST_F(CDRipMgr, tracksThreeAndOneBecomeTaggedMp3sInTheOutputFolderAndTheLibrary
     for (const PCMediaFilePtr& record : LibraryScanSupport::storedRecords())
         songs += record->mediaPath().value_or(QString()).startsWith(output + QLatin1Char('/')) ? 1 : 0;
     EXPECT_EQ(songs, 3);
+}
+
+TEST_F(CDRipMgr, theRipAnimationStepsEveryFifthOfASecondUntilTheTrackEnds)
+{
+    auto clock = std::make_shared<OBLManualClock>();
+    OBLSingleton<OBLClock>::replace(clock);
+    {
+        const std::scoped_lock lock(readsLock);
+        held = true;
+    }
+    ASSERT_TRUE(manager->importCD(disc, {track(1)}));
+    const QStringList frames = PCCDRipTask::ripImages();
+    ASSERT_EQ(frames.size(), 7);
+    EXPECT_EQ(frames.first(), QStringLiteral("icon_cdriping1"));
+    ASSERT_TRUE(obltest::spinUntil([&] { return ripperInRead() && track(1)->trackImageName() == frames.first(); }));
+    // Through the seven pictures and round to the first.
+    for (int step = 1; step <= 7; ++step) {
+        clock->advance(PCCDRipTask::ripTimerInterval);
+        OBLMainThread::runPending();
+        EXPECT_EQ(track(1)->trackImageName(), frames.at(step % 7)) << step;
+    }
+    OBLSingleton<OBLClock>::reset();
+    release();
+    ASSERT_TRUE(waitForImport());
+    EXPECT_EQ(track(1)->trackImageName(), PCCDRipTask::rippedImage);
+    // The animation ended with the track.
+    clock->advance(PCCDRipTask::ripTimerInterval);
+    OBLMainThread::runPending();
+    EXPECT_EQ(track(1)->trackImageName(), PCCDRipTask::rippedImage);
 }
 
 TEST_F(CDRipMgr, aStopWhileReadingEndsThatTrackAsStoppedAndStartsTheNext)
