@@ -189,6 +189,12 @@ TEST_F(CDRipMgr, tracksThreeAndOneBecomeTaggedMp3sInTheOutputFolderAndTheLibrary
     const std::shared_ptr<PCCDImportTask> import = manager->importTasksArray().first();
     EXPECT_EQ(import->encoderBitrate(), 128);
     EXPECT_EQ(import->encoderType(), 1);
+    EXPECT_EQ(import->ripperTracks(), (QList<std::shared_ptr<PCCDTrack>>{track(3), track(1)}));
+    ASSERT_EQ(import->ripperTasks().size(), 2);
+    EXPECT_EQ(import->ripperTasks().at(0)->tag(), 0);
+    EXPECT_EQ(import->ripperTasks().at(0)->_track(), track(3));
+    EXPECT_EQ(import->ripperTasks().at(1)->tag(), 1);
+    EXPECT_EQ(import->ripperTasks().at(1)->encoderBitrate(), 128);
     EXPECT_EQ(disc->deviceState(), 1);
     EXPECT_EQ(disc->deviceDesc(), QStringLiteral("0%"));
     EXPECT_EQ(track(1)->trackImageName(), PCCDRipTask::waitingImage);
