@@ -34,6 +34,13 @@ public:
     int firstTrack() const { return m_cdTracks.isEmpty() ? 0 : int(m_cdTracks.first()->number()); }
     int lastTrack() const { return m_cdTracks.isEmpty() ? 0 : int(m_cdTracks.last()->number()); }
 
+    // The text shown under the disc in the device list: its progress while
+    // an import runs, its name otherwise.
+    QString deviceDesc() const { return m_deviceDesc; }
+    void setDeviceDesc(const QString& text) { m_deviceDesc = text; }
+    // The disc's name, or its drive's name when it has none.
+    QString displayName() const { return m_cdName.isEmpty() ? m_cdBSDName : m_cdName; }
+
     // 0 idle, 1 while an import of this disc runs.
     int deviceState() const { return m_deviceState; }
     void setDeviceState(int state) { m_deviceState = state; }
@@ -47,6 +54,7 @@ private:
     QString m_cdBSDName;
     QString m_cdVolumePath;
     QString m_deviceUUID;
+    QString m_deviceDesc;
     std::unique_ptr<PCCompactDisc> m_compactDisc;
     QList<std::shared_ptr<PCCDTrack>> m_cdTracks;
     int m_deviceState = 0;

@@ -1,6 +1,8 @@
 #pragma once
 // Imports tracks of one disc: one rip task per track, at most one of them in
-// work per drive at a time, in the order given.
+// work per drive at a time, in the order given. The song of each track that
+// completed moves from the rip cache into the output folder as
+// "<track> <title>.<ext>"; importedFiles lists where they went.
 #include "PCCDRipTask.h"
 
 #include <QList>
@@ -34,6 +36,17 @@ public:
     // Stops the track in work and drops the ones waiting.
     void stop();
 
+    // Tracks stopped before their turn came, dropped without being read.
+    int64_t droppedTasks() const { return m_droppedTasks; }
+    int64_t totalTask() const { return m_totalTask; }
+    QList<std::shared_ptr<PCCDRipTask>> ripperTasks() const { return m_ripperTasks; }
+    bool isFinished() const { return m_finished; }
+
+    // A file name for a song in a folder: "<track> <title>.<extension>" with
+    // no path separators or control characters, never "." or "..", and not
+    // yet taken there ("… 2", "… 3" otherwise).
+    static QString songFileName(const QString& folder, const PCCDTrack& track, const QString& extension);
+
     void ripTaskDidComplete(PCCDRipTask& task) override;
     void ripTaskDidStop(PCCDRipTask& task) override;
     void ripTaskDidProcessed(PCCDRipTask& task) override;
@@ -54,7 +67,9 @@ public:
 
 private:
     void taskEnded(PCCDRipTask& task);
+    void dropStoppedTasks();
     void finishImport();
+    QString moveToTarget(const PCCDRipTask& task);
 
     std::shared_ptr<PCCDDevice> m_device;
     std::unique_ptr<PCCDDrive> m_drive;
@@ -63,6 +78,8 @@ private:
     QList<std::shared_ptr<PCCDRipTask>> m_endedTasks;
     QList<std::shared_ptr<PCCDTrack>> m_ripperTracks;
     int64_t m_totalTask = 0;
+    int64_t m_droppedTasks = 0;
+    bool m_finished = false;
     int64_t m_encoderBitrate = 128;
     int64_t m_encoderType = 0;
     PCCDImportTaskDelegate* m_taskDelegate = nullptr;

@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 PCCDRipper::PCCDRipper(const QList<PCCDSectorRange>& sectors, const QString& deviceName)
@@ -26,6 +27,9 @@ void PCCDRipper::connectWithTask(PCTaskMethods* task)
         PCCDRipper ripper(task->sectors(), task->deviceName());
         ripper.set_delegate(task);
         task->ripperReady(ripper);
+        // The task named the file from its own thread: written here.
+        if (!ripper.m_pendingFile.isEmpty())
+            ripper.rip(std::exchange(ripper.m_pendingFile, QString()));
     } catch (const std::exception& error) {
         // Escaping here would end the program; the task hears of it instead.
         task->setFailed(QString::fromLocal8Bit(error.what()));
@@ -36,6 +40,15 @@ void PCCDRipper::connectWithTask(PCTaskMethods* task)
 
 void PCCDRipper::ripToFile(const QString& path)
 {
+    if (std::this_thread::get_id() != m_thread) {
+        m_pendingFile = path;
+        return;
+    }
+    rip(path);
+}
+
+void PCCDRipper::rip(const QString& path)
+{
     m_delegate->setStarted(true);
     m_delegate->updateProgress(0);
     if (!QFile::exists(path))
@@ -43,20 +56,33 @@ void PCCDRipper::ripToFile(const QString& path)
     PCCAFWriter file;
     if (!file.open(path))
         throw PCException::assertion(QStringLiteral("The call to AudioFileInitialize failed."));
+    bool stopRequested = false;
+    QString failure;
     try {
         for (const PCCDSectorRange& range : m_sectors) {
             ripSectorRange(range, file);
             m_sectorsRead += range.length();
         }
     } catch (const PCException& error) {
-        if (error.name() != QLatin1String("StopException"))
-            PCCDDrive::logMessage(error.reason());
-        m_delegate->setStopped(true);
+        if (error.name() == QLatin1String("StopException")) {
+            stopRequested = true;
+        } else {
+            failure = error.reason();
+            PCCDDrive::logMessage(failure);
+        }
     }
-    if (!file.close())
-        PCCDDrive::logMessage(QStringLiteral("OBL:CoreAudioException"));
+    const bool closed = file.close();
     m_drive->closeDevice();
-    m_delegate->setCompleted(true);
+    // One final report: a stopped or failed read is never a completed one,
+    // so its partial file is never taken for the track.
+    if (stopRequested)
+        m_delegate->setStopped(true);
+    else if (!failure.isEmpty())
+        m_delegate->setFailed(failure);
+    else if (!closed)
+        m_delegate->setFailed(QStringLiteral("The call to ExtAudioFileDispose failed."));
+    else
+        m_delegate->setCompleted(true);
 }
 
 void PCCDRipper::ripSectorRange(const PCCDSectorRange& range, PCCAFWriter& file)

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <thread>
 
 class PCCAFWriter;
 class PCCDDrive;
@@ -24,9 +25,15 @@ public:
     ~PCCDRipper();
 
     // The body of a ripping thread: makes a ripper for the task's job and
-    // hands it over. Nothing thrown leaves it: a failure is reported to the task.
+    // hands it over (ripperReady). Nothing thrown leaves it: a failure is
+    // reported to the task.
     static void connectWithTask(PCTaskMethods* task);
 
+    // One-way: called from another thread (the task's answer to
+    // ripperReady), it only names the file, which the ripper's own thread
+    // then writes once that call has returned; on the ripper's thread it
+    // writes at once. Ends with exactly one final report to the delegate:
+    // stopped, failed or completed.
     void ripToFile(const QString& path);
 
     QList<PCCDSectorRange> sectors() const { return m_sectors; }
@@ -36,6 +43,7 @@ public:
 
 private:
     void ripSectorRange(const PCCDSectorRange& range, PCCAFWriter& file);
+    void rip(const QString& path);
 
     QList<PCCDSectorRange> m_sectors;
     QString m_deviceName;
@@ -43,4 +51,6 @@ private:
     int64_t m_sectorsRead = 0;
     int64_t m_grandTotalSectors = 0;
     PCTaskMethods* m_delegate = nullptr;
+    std::thread::id m_thread = std::this_thread::get_id();
+    QString m_pendingFile;
 };

@@ -26,6 +26,14 @@ public:
     void set_trackNumber(const QVariant& value) { m_trackNumber = value; }
     void set_trackAlbumart(const QImage& value) { m_trackAlbumart = value; }
     void set_trackImage(const QImage& value) { m_trackImage = value; }
+    // The status pictures are resources named "icon_cdrip…": the name says
+    // which one the track shows.
+    QString trackImageName() const { return m_trackImageName; }
+    void setTrackImageNamed(const QString& name)
+    {
+        m_trackImageName = name;
+        m_trackImage = QImage(QStringLiteral(":/Images/%1.png").arg(name));
+    }
 
     uint32_t number() const { return m_number; }
     uint32_t firstSector() const { return m_firstSector; }
@@ -50,6 +58,7 @@ private:
     QVariant m_trackNumber;
     QImage m_trackAlbumart;
     QImage m_trackImage;
+    QString m_trackImageName;
     uint32_t m_number = 0;
     uint32_t m_firstSector = 0;
     uint32_t m_lastSector = 0;

@@ -29,24 +29,42 @@ void PCEncoderTask::run()
     if (m_thread.joinable())
         return;
     PCCDTask::setStarted(true);
+    if (m_track)
+        m_tags = std::make_shared<const PCCDTrack>(m_track->copy());
     m_thread = std::thread([this] { runInThread(); });
+}
+
+void PCEncoderTask::stop()
+{
+    if (!started() || stopped())
+        setStopped(true);
+    else
+        setShouldStop(true);
 }
 
 void PCEncoderTask::runInThread()
 {
-    {
-        std::lock_guard lock(m_encoderLock);
-        m_encoder = PCEncoder::encoderNamed(m_encoderClassName);
-    }
-    if (!m_encoder) {
+    std::unique_ptr<PCEncoder> encoder = PCEncoder::encoderNamed(m_encoderClassName);
+    if (!encoder) {
         setFailed(QStringLiteral("No encoder named %1").arg(m_encoderClassName));
         return;
     }
-    m_encoder->setDelegate(this);
+    encoderReady(std::move(encoder));
+}
+
+void PCEncoderTask::encoderReady(std::unique_ptr<PCEncoder> encoder)
+{
+    PCEncoder* running = nullptr;
+    {
+        std::lock_guard lock(m_encoderLock);
+        m_encoder = std::move(encoder);
+        running = m_encoder.get();
+    }
+    running->setDelegate(this);
     // The encoders end a stop or a failure by throwing; neither may leave
     // this thread.
     try {
-        m_encoder->encodeFile(m_inputFile, m_outputFile, int(m_encoderBitrate));
+        running->encodeFile(m_inputFile, m_outputFile, int(m_encoderBitrate));
     } catch (const PCStopException&) {
         setStopped(true);
     } catch (const std::exception& error) {
@@ -76,7 +94,8 @@ void PCEncoderTask::setCompleted(bool completed)
     PCCDTask::setCompleted(completed);
     // Called from inside the encoder's own encodeFile: the encoder goes when
     // the thread ends, the tags go in now that the file is closed.
-    encoderMetaData();
+    if (!encoderMetaData())
+        qWarning().noquote() << "Unable to write the tags of" << m_outputFile;
     finish(true);
 }
 
@@ -101,31 +120,41 @@ void PCEncoderTask::finish(bool completed)
     });
 }
 
+int PCEncoderTask::leadingInteger(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    qsizetype digits = 0;
+    while (digits < trimmed.size() && digits < 9 && trimmed.at(digits).isDigit())
+        ++digits;
+    return digits ? trimmed.left(digits).toInt() : 0;
+}
+
 bool PCEncoderTask::encoderMetaData()
 {
-    if (!m_track)
+    const std::shared_ptr<const PCCDTrack> track = m_tags ? m_tags : m_track;
+    if (!track)
         return false;
     const QByteArray path = QFile::encodeName(m_outputFile);
     QByteArray cover;
-    if (!m_track->_trackAlbumart().isNull()) {
+    if (!track->_trackAlbumart().isNull()) {
         QBuffer png(&cover);
         png.open(QIODevice::WriteOnly);
-        m_track->_trackAlbumart().save(&png, "PNG");
+        track->_trackAlbumart().save(&png, "PNG");
     }
-    auto fill = [this](TagLib::Tag* tag) {
+    auto fill = [&track](TagLib::Tag* tag) {
         auto text = [](const QString& value) { return TagLib::String(value.toUtf8().constData(), TagLib::String::UTF8); };
-        if (!m_track->_title().isEmpty())
-            tag->setTitle(text(m_track->_title()));
-        if (!m_track->_genre().isEmpty())
-            tag->setGenre(text(m_track->_genre()));
-        if (!m_track->_artist().isEmpty())
-            tag->setArtist(text(m_track->_artist()));
-        if (!m_track->_date().isEmpty())
-            tag->setYear(m_track->_date().toUInt());
-        if (!m_track->_album().isEmpty())
-            tag->setAlbum(text(m_track->_album()));
-        if (m_track->_trackNumber().isValid())
-            tag->setTrack(m_track->_trackNumber().toUInt());
+        if (!track->_title().isEmpty())
+            tag->setTitle(text(track->_title()));
+        if (!track->_genre().isEmpty())
+            tag->setGenre(text(track->_genre()));
+        if (!track->_artist().isEmpty())
+            tag->setArtist(text(track->_artist()));
+        if (!track->_date().isEmpty())
+            tag->setYear(unsigned(leadingInteger(track->_date())));
+        if (!track->_album().isEmpty())
+            tag->setAlbum(text(track->_album()));
+        if (track->_trackNumber().isValid())
+            tag->setTrack(unsigned(leadingInteger(track->_trackNumber().toString())));
     };
     if (m_encoderType == 0) {
         TagLib::MP4::File file(path.constData());

@@ -29,9 +29,17 @@ public:
     ~PCEncoderTask() override;
 
     void run();
+    // Not yet running, or already stopped: ends as stopped at once (its
+    // delegate hears of it); running: the encoder stops at its next check.
+    void stop() override;
     void setTaskDelegate(PCEncoderTaskDelegate* delegate) { m_delegate = delegate; }
+    // On the encoder thread: keeps the encoder and has it encode the input
+    // into the output at the task's bit rate.
+    void encoderReady(std::unique_ptr<PCEncoder> encoder);
     // Writes the track's texts and cover into the output file.
     bool encoderMetaData();
+    // The integer a text starts with ("1999-05-01" → 1999), 0 for none.
+    static int leadingInteger(const QString& text);
 
     void setStopped(bool stopped) override;
     void setCompleted(bool completed) override;
@@ -57,6 +65,9 @@ private:
     void finish(bool completed);
 
     std::shared_ptr<PCCDTrack> m_track;
+    // The tags as they were when the encode began: the page may change the
+    // track on the main thread while the encoder thread writes them.
+    std::shared_ptr<const PCCDTrack> m_tags;
     QString m_inputFile;
     QString m_outputFile;
     QString m_encoderClassName;

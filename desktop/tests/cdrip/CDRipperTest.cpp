@@ -99,12 +99,13 @@ TEST_F(CDRipper, progressCountsSectorsOverAllRanges)
     EXPECT_FLOAT_EQ(task.progress.last(), 100.f);
 }
 
-TEST_F(CDRipper, stopInFirstChunkWritesItThenReportsStoppedAndCompleted)
+TEST_F(CDRipper, stopInFirstChunkWritesItThenReportsOnlyStopped)
 {
     task.ranges = {PCCDSectorRange::sectorRangeWithSectorCount(0, 4000)};
     task.stopRequested = true;
     PCCDRipper::connectWithTask(&task);
-    EXPECT_EQ(task.events, QStringList({"started", "stopped", "completed"}));
+    // One final report: a stopped read never also reports completion.
+    EXPECT_EQ(task.events, QStringList({"started", "stopped"}));
     EXPECT_EQ(reads.size(), 1);
     const QByteArray pcm = cdimage::run(QStringLiteral("ffmpeg"),
                                         {"-v", "error", "-i", task.output, "-f", "s16le", "-"});
