@@ -3,6 +3,7 @@
 // the checkerboard under transparent pixels, and the supersampled
 // reduction against the quick linear one.
 #include "PPBitmapImage.h"
+#include "PPColorGL.h"
 
 #include <QDir>
 #include <QOffscreenSurface>
@@ -59,7 +60,7 @@ protected:
         m_gl->glOrtho(0, size.width(), size.height(), 0, -1, 1);
         m_gl->glMatrixMode(GL_MODELVIEW);
         m_gl->glLoadIdentity();
-        m_gl->glClearColor(float(clear.redF()), float(clear.greenF()), float(clear.blueF()), 1);
+        PPColorGL::glSetForClear(m_gl, clear);
         m_gl->glClear(GL_COLOR_BUFFER_BIT);
     }
 
@@ -112,6 +113,28 @@ TEST_F(PPTileImageDrawingTest, aTurnedImageIsDrawnAsItIsExported)
     EXPECT_EQ(frame.pixel(25, 45), qRgb(0, 0, 255));
     EXPECT_EQ(frame.pixel(5, 30), qRgb(0, 0, 0));
     EXPECT_EQ(frame.pixel(45, 30), qRgb(0, 0, 0));
+}
+
+TEST_F(PPTileImageDrawingTest, coloursReachTheFixedPipeline)
+{
+    beginFrame({8, 8}, QColor(10, 20, 30));
+    const QImage cleared = endFrame(QStringLiteral("viewer-clear"));
+    EXPECT_EQ(cleared.pixel(4, 4), qRgb(10, 20, 30));
+
+    beginFrame({8, 8}, Qt::black);
+    PPColorGL::glSet(m_gl, QColor(200, 100, 50));
+    m_gl->glRectf(0, 0, 4, 8);
+    m_gl->glEnable(GL_BLEND);
+    m_gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // The frame buffer stays opaque, as the read-back takes it premultiplied.
+    m_gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    PPColorGL::glSetWithAlpha(m_gl, Qt::white, 0.5f);
+    m_gl->glRectf(4, 0, 8, 8);
+    m_gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    m_gl->glDisable(GL_BLEND);
+    const QImage drawn = endFrame(QStringLiteral("viewer-colours"));
+    EXPECT_EQ(drawn.pixel(1, 4), qRgb(200, 100, 50));
+    EXPECT_NEAR(qRed(drawn.pixel(6, 4)), 128, 2);
 }
 
 TEST_F(PPTileImageDrawingTest, transparentPixelsShowACheckerboardOfTheBackground)

@@ -5,10 +5,11 @@
 
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 namespace {
 
-struct TypeCode
+struct PPBitmapTypeCode
 {
     int alphaType;
     int bitsPerComponent;
@@ -16,22 +17,22 @@ struct TypeCode
     int flags;
 };
 
-TypeCode decode(int type)
+PPBitmapTypeCode decodeBitmapType(int type)
 {
     return {type & 0x1f, (type >> 5) & 0xff, (type >> 13) & 0x1f, type >> 18};
 }
 
-int componentCount(int mode, int alphaType)
+int bitmapComponentCount(int mode, int alphaType)
 {
     return (mode == 0 ? 1 : 3) + (alphaType != PPBitmapImage::None ? 1 : 0);
 }
 
-qint64 rowBytes(qint64 width, qint64 bitsPerPixel)
+qint64 bitmapRowBytes(qint64 width, qint64 bitsPerPixel)
 {
     return ((width * bitsPerPixel / 8) + 3) / 4 * 4;
 }
 
-std::optional<unsigned> pixelTypeForComponent(int bitsPerComponent, int flags)
+std::optional<unsigned> glPixelTypeForComponent(int bitsPerComponent, int flags)
 {
     if (flags & 1) {
         if (bitsPerComponent == 32)
@@ -46,13 +47,13 @@ std::optional<unsigned> pixelTypeForComponent(int bitsPerComponent, int flags)
     }
 }
 
-bool alphaLast(int alphaType)
+bool isAlphaLastType(int alphaType)
 {
     return alphaType == PPBitmapImage::PremultipliedLast || alphaType == PPBitmapImage::Last
            || alphaType == PPBitmapImage::NoneSkipLast;
 }
 
-bool alphaFirst(int alphaType)
+bool isAlphaFirstType(int alphaType)
 {
     return alphaType == PPBitmapImage::PremultipliedFirst || alphaType == PPBitmapImage::First
            || alphaType == PPBitmapImage::NoneSkipFirst;
@@ -72,22 +73,22 @@ std::optional<PPTextureFormat> PPBitmapImage::textureFormatForLayout(int mode, i
 {
     if (mode != 0 && mode != 1)
         return std::nullopt;
-    if (alphaFirst(alphaType)) {
+    if (isAlphaFirstType(alphaType)) {
         // Gray with alpha first needs a packed 8_8 type that only Apple's
         // OpenGL has; 16- and 32-bit components have no packed type at all.
         if (mode == 0 || bitsPerComponent != 8 || (flags & 1))
             return std::nullopt;
         return PPTextureFormat{GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
     }
-    const auto type = pixelTypeForComponent(bitsPerComponent, flags);
+    const auto type = glPixelTypeForComponent(bitsPerComponent, flags);
     if (!type)
         return std::nullopt;
     if (mode == 1) {
-        if (alphaLast(alphaType))
+        if (isAlphaLastType(alphaType))
             return PPTextureFormat{GL_RGBA8, GL_RGBA, *type};
         return PPTextureFormat{GL_RGB, GL_RGB, *type};
     }
-    if (alphaLast(alphaType))
+    if (isAlphaLastType(alphaType))
         return PPTextureFormat{GL_LUMINANCE8_ALPHA8, GL_LUMINANCE_ALPHA, *type};
     return PPTextureFormat{GL_LUMINANCE8, GL_LUMINANCE, *type};
 }
@@ -143,7 +144,7 @@ bool PPBitmapImage::fitsLimits(qint64 width, qint64 height, qint64 bitsPerPixel)
         return false;
     if (width > kMaxPixels || height > kMaxPixels || width * height > kMaxPixels)
         return false;
-    const qint64 row = rowBytes(width, bitsPerPixel);
+    const qint64 row = bitmapRowBytes(width, bitsPerPixel);
     return row <= std::numeric_limits<int>::max() && row * height <= kMaxBytes;
 }
 
@@ -154,7 +155,7 @@ bool PPBitmapImage::setData(unsigned char* data, bool freeData, int width, int h
         return false;
     if (bitsPerPixel % 8 != 0 || alphaType < 0 || alphaType > 6)
         return false;
-    if (bitsPerPixel != bitsPerComponent * componentCount(mode, alphaType))
+    if (bitsPerPixel != bitsPerComponent * bitmapComponentCount(mode, alphaType))
         return false;
     if (qint64(bytesPerRow) < qint64(bitsPerPixel / 8) * width)
         return false;
@@ -175,25 +176,26 @@ bool PPBitmapImage::setData(unsigned char* data, bool freeData, int width, int h
 
 bool PPBitmapImage::allocWithType(int type, int width, int height)
 {
-    const TypeCode code = decode(type);
+    const PPBitmapTypeCode code = decodeBitmapType(type);
     if (code.mode != 0 && code.mode != 1)
         return false;
-    const int bitsPerPixel = code.bitsPerComponent * componentCount(code.mode, code.alphaType);
+    const int bitsPerPixel = code.bitsPerComponent * bitmapComponentCount(code.mode, code.alphaType);
     if (!fitsLimits(width, height, bitsPerPixel))
         return false;
-    const qint64 bytesPerRow = rowBytes(width, bitsPerPixel);
+    const qint64 bytesPerRow = bitmapRowBytes(width, bitsPerPixel);
     const QImage::Format format = imageFormatForLayout(code.mode, code.alphaType, code.bitsPerComponent, code.flags);
     if (format != QImage::Format_Invalid) {
         QImage bitmap(width, height, format);
         if (bitmap.isNull() || bitmap.bytesPerLine() != bytesPerRow)
             return false;
         bitmap.fill(0);
+        // The old pixels stay until the new ones are taken: a refused
+        // layout leaves the image as it was.
+        if (!setData(bitmap.bits(), false, width, height, bitsPerPixel, code.bitsPerComponent, int(bytesPerRow),
+                     code.mode, code.alphaType, code.flags))
+            return false;
         m_bitmap = std::move(bitmap);
-        if (setData(m_bitmap.bits(), false, width, height, bitsPerPixel, code.bitsPerComponent, int(bytesPerRow),
-                    code.mode, code.alphaType, code.flags))
-            return true;
-        m_bitmap = QImage();
-        return false;
+        return true;
     }
     auto* data = static_cast<unsigned char*>(std::calloc(std::size_t(bytesPerRow) * std::size_t(height), 1));
     if (!data)
@@ -215,11 +217,11 @@ std::unique_ptr<PPBitmapImage> PPBitmapImage::initWithType(int type, int width, 
 
 std::unique_ptr<PPBitmapImage> PPBitmapImage::initWithImage(int type, QImage picture)
 {
-    const TypeCode code = decode(type);
+    const PPBitmapTypeCode code = decodeBitmapType(type);
     const QImage::Format format = imageFormatForLayout(code.mode, code.alphaType, code.bitsPerComponent, code.flags);
     if (format == QImage::Format_Invalid || picture.isNull())
         return nullptr;
-    const int bitsPerPixel = code.bitsPerComponent * componentCount(code.mode, code.alphaType);
+    const int bitsPerPixel = code.bitsPerComponent * bitmapComponentCount(code.mode, code.alphaType);
     if (!fitsLimits(picture.width(), picture.height(), bitsPerPixel))
         return nullptr;
     auto image = std::make_unique<PPBitmapImage>();

@@ -5,6 +5,8 @@
 #include <QImageIOHandler>
 #include <QImageReader>
 
+#include <algorithm>
+
 PPImageIOImage::PPImageIOImage(const QString& filename)
     : PPMultiImage(filename)
 {

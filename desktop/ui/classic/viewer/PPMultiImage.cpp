@@ -1,5 +1,7 @@
 #include "PPMultiImage.h"
 
+#include <algorithm>
+
 PPMultiImage::PPMultiImage(const QString& filename)
     : PPImage(filename)
 {

@@ -13,7 +13,7 @@
 
 namespace {
 
-class PlatformRandom final : public PPSampleRandom
+class PPPlatformSampleRandom final : public PPSampleRandom
 {
 public:
     long random() override { return ::random(); }
@@ -21,7 +21,7 @@ public:
 };
 
 // sin(2 pi v) / (2 v), whose limit at 0 is pi.
-double sincFactor(double v)
+double sincFilterFactor(double v)
 {
     if (v == 0)
         return std::numbers::pi;
@@ -32,7 +32,7 @@ double sincFactor(double v)
 
 PPSampleRandom& PPSampleRandom::platform()
 {
-    static PlatformRandom random;
+    static PPPlatformSampleRandom random;
     return random;
 }
 
@@ -91,7 +91,7 @@ float PPSampleSet::boxFilter(float x, float y)
 
 float PPSampleSet::sincFilter(float x, float y)
 {
-    return float(sincFactor(double(x)) * sincFactor(double(y)));
+    return float(sincFilterFactor(double(x)) * sincFilterFactor(double(y)));
 }
 
 float PPSampleSet::unitRandom(PPSampleRandom& random)

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kLargestTile = 512;
+constexpr int kLargestTileSide = 512;
 
 } // namespace
 
@@ -149,7 +149,7 @@ int PPTileImage::magFilter() const
 std::vector<QRect> PPTileImage::rectangleTileRects(int width, int height, int maxSize)
 {
     std::vector<QRect> rects;
-    const int size = std::min(maxSize, kLargestTile);
+    const int size = std::min(maxSize, kLargestTileSide);
     if (size <= 0 || width <= 0 || height <= 0)
         return rects;
     for (int y = 0; y < height; y += size)
@@ -162,7 +162,7 @@ std::vector<QRect> PPTileImage::powerOfTwoTileRects(int width, int height, int m
 {
     std::vector<QRect> rects;
     int largest = 1;
-    while (largest * 2 <= std::min(maxSize, kLargestTile))
+    while (largest * 2 <= std::min(maxSize, kLargestTileSide))
         largest *= 2;
     int rowHeight = largest;
     for (int y = 0; y < height; y += rowHeight) {
@@ -231,7 +231,7 @@ QImage PPTileImage::createCGImage()
 
 void PPTileImage::allocTexturesRect()
 {
-    GLint limit = kLargestTile;
+    GLint limit = kLargestTileSide;
     m_gl->glGetIntegerv(GL_MAX_RECTANGLE_TEXTURE_SIZE_EXT, &limit);
     m_textarget = GL_TEXTURE_RECTANGLE_EXT;
     for (const QRect& r : rectangleTileRects(rawWidth(), rawHeight(), limit)) {
@@ -243,7 +243,7 @@ void PPTileImage::allocTexturesRect()
 
 void PPTileImage::allocTextures2D()
 {
-    GLint limit = kLargestTile;
+    GLint limit = kLargestTileSide;
     m_gl->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
     m_textarget = GL_TEXTURE_2D;
     for (const QRect& r : powerOfTwoTileRects(rawWidth(), rawHeight(), limit)) {
@@ -329,6 +329,10 @@ void PPTileImage::drawSampleSet(const PPSampleSet& set, float xScale, float ySca
     GLint units = 1;
     m_gl->glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
     units = std::max(units, 1);
+    // That renderer claims eight units and combines only seven correctly.
+    const auto* renderer = reinterpret_cast<const char*>(m_gl->glGetString(GL_RENDERER));
+    if (units == 8 && renderer && qstrcmp(renderer, "Intel GMA 950 OpenGL Engine") == 0)
+        units = 7;
     // Each pass is mixed in with weight (its weights) / (all weights so far),
     // which leaves the weighted mean of every sample in the frame buffer.
     m_gl->glEnable(GL_BLEND);
