@@ -379,8 +379,7 @@ void PCTileViewItem::paintFace(QPainter& painter) const
     const int lineHeight = metrics.height();
     const QRect lineRect(kNameFrame.x() + 2, kNameFrame.y() + (kNameFrame.height() - lineHeight + 1) / 2,
                          kNameFrame.width() - 4, lineHeight);
-    const int widthUsed = qRound(line.naturalTextWidth()) + 1 + std::max(0, -metrics.minLeftBearing())
-                          + std::max(0, -metrics.minRightBearing());
+    const int widthUsed = qRound(line.naturalTextWidth()) + 1;
     const int scroll = widthUsed <= lineRect.width() ? (widthUsed - lineRect.width()) / 2 : 0;
     painter.save();
     painter.setClipRect(kNameFrame);
