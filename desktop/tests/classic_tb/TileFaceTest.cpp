@@ -112,7 +112,8 @@ TEST_F(TileFaceTest, thePaintedNameAndDescriptionLookAsTheirWidgetsDo)
     };
     const Case cases[] = {
         {"short name", QStringLiteral("Album 7"), QStringLiteral("12 items"), PCGroupContent::TypeGalleryAlbum, false},
-        {"name wider than the tile", kLongName, QStringLiteral("3 items"), PCGroupContent::TypeGalleryEvent, false},
+        {"name and description wider than the tile", kLongName,
+         QStringLiteral("Pictures from the whole of a long summer by the sea"), PCGroupContent::TypeGalleryEvent, false},
         {"accents, selected", QStringLiteral("Été à Kyoto"), QStringLiteral("1 item"), PCGroupContent::TypeGalleryAlbum,
          true},
         {"no description, single picture", QStringLiteral("Blue"), QString(), PCGroupContent::TypeMusicAlbum, false},

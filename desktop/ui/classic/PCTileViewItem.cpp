@@ -59,6 +59,49 @@ QLabel* badge(QWidget* parent, const char* image, const QRect& frame)
     return label;
 }
 
+// A description laid out as QPainter::drawText lays out one line centred
+// in its field, kept for the next tile that shows the same text: a grid's
+// groups share few descriptions ("12 items"), and shaping one again at
+// every paint costs more than drawing it. Texts drawText would rewrite
+// first (controls, line breaks) are left to it.
+struct CentredLine
+{
+    QTextLayout layout;
+    QPointF origin;
+};
+
+const CentredLine* centredDescription(const QString& text, const QFont& font, const QRect& field)
+{
+    static QHash<QString, std::shared_ptr<CentredLine>> laidOut;
+    static QFont laidOutFont;
+    if (font != laidOutFont || laidOut.size() > 256) {
+        laidOut.clear();
+        laidOutFont = font;
+    }
+    if (const auto found = laidOut.constFind(text); found != laidOut.cend())
+        return found->get();
+    if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c < QLatin1Char(' '); }))
+        return nullptr;
+    auto line = std::make_shared<CentredLine>();
+    line->layout.setText(text);
+    line->layout.setFont(font);
+    line->layout.setCacheEnabled(true);
+    QTextOption option;
+    option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    line->layout.setTextOption(option);
+    line->layout.beginLayout();
+    QTextLine first = line->layout.createLine();
+    first.setLineWidth(0x01000000);
+    first.setPosition(QPointF(0, 0));
+    line->layout.endLayout();
+    const qreal height = first.ascent() + first.descent();
+    line->origin = QPointF(field.x() + (field.width() - first.horizontalAdvance()) / 2,
+                           field.y() + (field.height() - height) / 2);
+    return laidOut.insert(text, std::move(line))->get();
+}
+
 // The draw mode a group type's pictures are drawn in; -1 keeps the current.
 qint64 drawModeOfType(qint64 type)
 {
@@ -367,8 +410,15 @@ void PCTileViewItem::paintFace(QPainter& painter) const
     if (!m_descField && !m_description.isEmpty()) {
         painter.setPen(Qt::black);
         painter.setFont(m_contentView->font());
-        const int direction = m_description.isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight;
-        painter.drawText(kDescriptionFrame, Qt::AlignCenter | direction, m_description);
+        if (const CentredLine* line = centredDescription(m_description, painter.font(), kDescriptionFrame)) {
+            painter.save();
+            painter.setClipRect(kDescriptionFrame, Qt::IntersectClip);
+            line->layout.draw(&painter, line->origin);
+            painter.restore();
+        } else {
+            const int direction = m_description.isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight;
+            painter.drawText(kDescriptionFrame, Qt::AlignCenter | direction, m_description);
+        }
     }
     if (!m_nameLayout || m_editViewController || m_nameLayout->lineCount() == 0)
         return;
@@ -522,13 +572,16 @@ bool PCTileViewItem::showToolTip(const QString& text) const
     // Descriptions repeat across a grid's groups ("12 items"): each is
     // measured once.
     static QHash<QString, bool> measured;
-    if (const auto found = measured.constFind(text); found != measured.cend())
-        return *found;
+    static QFont measuredFont;
     QFont font;
     font.setPixelSize(13);
-    const bool tip = QFontMetrics(font).horizontalAdvance(text) >= kDescriptionFrame.width();
-    if (measured.size() > 1024)
+    if (font != measuredFont || measured.size() > 1024) {
         measured.clear();
+        measuredFont = font;
+    }
+    if (const auto found = measured.constFind(text); found != measured.cend())
+        return *found;
+    const bool tip = QFontMetrics(font).horizontalAdvance(text) >= kDescriptionFrame.width();
     measured.insert(text, tip);
     return tip;
 }
