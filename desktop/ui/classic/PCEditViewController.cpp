@@ -117,9 +117,14 @@ void PCEditViewController::makeEditField()
 
 QFont PCEditViewController::fittedFont(const QString& text, const QRectF& rect) const
 {
+    return labelFont(text, rect, m_boldFont);
+}
+
+QFont PCEditViewController::labelFont(const QString& text, const QRectF& rect, bool bold)
+{
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setBold(m_boldFont);
-    font.setPixelSize(qRound(calcFontSizeToFitRect(text, rect)));
+    font.setBold(bold);
+    font.setPixelSize(qRound(fontSizeToFitRect(text, rect, bold)));
     return font;
 }
 
@@ -167,9 +172,14 @@ bool allInOwnFace(const QFont& font, const QString& text)
 
 qreal PCEditViewController::calcFontSizeToFitRect(const QString& text, const QRectF& rect) const
 {
+    return fontSizeToFitRect(text, rect, m_boldFont);
+}
+
+qreal PCEditViewController::fontSizeToFitRect(const QString& text, const QRectF& rect, bool bold)
+{
     const float limit = float(rect.height());
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setBold(m_boldFont);
+    font.setBold(bold);
     const QString fontKey = font.key();
     std::optional<FittedSize>& last = lastFittedSize();
     const bool sameField = last && last->height == rect.height() && last->fontKey == fontKey;

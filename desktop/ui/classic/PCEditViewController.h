@@ -10,6 +10,7 @@
 #include "PCMouseDownTextField.h"
 
 #include <QColor>
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
@@ -57,6 +58,11 @@ public:
     QWidget* view();
 
     qreal calcFontSizeToFitRect(const QString& text, const QRectF& rect) const;
+    // The label's font for a text in a field of that size, as an editor of
+    // that weight fits it: for views that draw a name the way the label
+    // would before any editor is made.
+    static qreal fontSizeToFitRect(const QString& text, const QRectF& rect, bool bold);
+    static QFont labelFont(const QString& text, const QRectF& rect, bool bold);
     void updateFont(QLineEdit* field);
     void updateFont();
 

@@ -5,6 +5,14 @@
 // tile hands clicks, the play button, name edits and indicator clicks to its
 // tile delegate (the group tile page, or the event list window).
 //
+// A grid binds and paints a screenful of tiles at every scroll step, so the
+// tile's own view paints the name and the description, and the widgets a
+// tile needs only once it is used are made then: the name editor at the
+// first press on the name (which it then takes), the indicator's button when
+// the indicator first shows, the play button when a group can be played.
+// Every outlet's accessor makes its widget on demand; a made name editor or
+// description field shows its text from then on instead of the painting.
+//
 // The tile never shows or hides its phone view and indicator directly: it
 // keeps two hide flags and the hover flag, and updateBindings() ties the
 // views to them, as the interface file's bindings did. Changes of the
@@ -20,15 +28,22 @@
 #include <QMetaObject>
 #include <QPixmap>
 #include <QPointer>
+#include <QRect>
+#include <QString>
 
+#include <memory>
 #include <optional>
 
 class PCMultiImageView;
 class PCSelectedView;
+class PCTileFaceView;
 class PCTileViewItem;
 class QAbstractButton;
+class QHelpEvent;
 class QLabel;
 class QMouseEvent;
+class QPainter;
+class QTextLayout;
 
 // Every call is optional; the defaults do nothing. Not retained by the tile.
 class PCTileViewItemDelegate
@@ -90,18 +105,19 @@ public:
     void indicatorAction();
     void indicatorAction_Thread();
 
-    // The outlets, once the view is loaded.
+    // The outlets, once the view is loaded (none before). The name editor
+    // comes with the first group.
     PCContentView* contentView() const { return m_contentView; }
-    PCEditViewController* editViewController() const { return m_editViewController.get(); }
-    QWidget* editView() const { return m_editView; }
+    PCEditViewController* editViewController() const;
+    QWidget* editView() const;
     PCMultiImageView* thumbnailView() const { return m_thumbnailView; }
     PCSelectedView* selectionView() const { return m_selectionView; }
-    QLabel* descField() const { return m_descField; }
+    QLabel* descField() const;
     QLabel* phoneView() const { return m_phoneView; }
     QLabel* indicatorImageView() const { return m_indicatorImageView; }
-    QWidget* playView() const { return m_playView; }
-    QAbstractButton* playButn() const { return m_playButn; }
-    QAbstractButton* phoneIndicatorButn() const { return m_phoneIndicatorButn; }
+    QWidget* playView() const;
+    QAbstractButton* playButn() const;
+    QAbstractButton* phoneIndicatorButn() const;
 
     // PCContentViewDeleagte
     void contentViewClickWithShift(PCContentView* view, QMouseEvent* event) override;
@@ -123,9 +139,26 @@ protected:
     std::unique_ptr<QWidget> loadView() override;
 
 private:
+    friend class PCTileFaceView;
+
     // The represented group into the loaded views, as a tile given its
     // group before loading shows it.
     void bindRepresentedObject();
+    // The widgets made when first needed; each answers whether it exists.
+    bool makeEditor();
+    bool makeDescField();
+    bool makePlayView();
+    bool makePlayButton();
+    bool makeIndicatorButton();
+    void placePlayButton();
+    // The name as the editor's label would show it, laid out once per name.
+    void layOutName(const QString& name);
+    // What the tile's view paints itself, under its children.
+    void paintFace(QPainter& painter) const;
+    bool paintsFace() const;
+    // A press on the painted name makes the editor, which takes the press.
+    bool passPressToName(QMouseEvent* event);
+    bool showFaceToolTip(QHelpEvent* event) const;
     void placeFrameAndMarks();
     void layoutByGroupType();
     void groupThumbnailsChanged();
@@ -144,6 +177,13 @@ private:
 
     QPointer<PCContentView> m_contentView;
     QWidget* m_editView = nullptr;
+    // The painted name and description while no widget shows them.
+    std::unique_ptr<QTextLayout> m_nameLayout;
+    QString m_nameTip;
+    QString m_description;
+    QString m_descriptionTip;
+    bool m_playHidden = false;
+    QRect m_playFrame{22, 40, 116, 116};
     PCMultiImageView* m_thumbnailView = nullptr;
     PCSelectedView* m_selectionView = nullptr;
     QLabel* m_descField = nullptr;
