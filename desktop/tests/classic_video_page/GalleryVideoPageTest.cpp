@@ -424,3 +424,44 @@ TEST_F(classicGalleryVideoPage, thePageMayGoWhileItsMovieLoadsOrFullScreenWaits)
             EXPECT_TRUE(!top->isVisible() || top == window.get()) << top->objectName().toStdString();
     }
 }
+
+TEST_F(classicGalleryVideoPage, theOtherStartsPlayInThePageOrGoFullScreenFirst)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> start;
+        bool fullScreen;
+    };
+    const Case cases[] = {
+        {"a path", [this] { EXPECT_TRUE(page->openVideo(items.at(0)->galleryPath())); }, false},
+        {"a movie", [this] { page->openMovie(items.at(0), QVMoviePlayerPort::create()); }, false},
+        {"a movie, full screen", [this] { page->openMovieFullScreen(items.at(0), QVMoviePlayerPort::create()); },
+         true},
+        {"the list, full screen", [this] { page->loadContentsFullScreen(items, 0); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->activate();
+        const int before = ports->made;
+        c.start();
+        ASSERT_EQ(ports->made, before + 1);
+        FakeMoviePlayerPort* movie = ports->last;
+        // A movie opened by hand is opened by whoever made it.
+        if (movie->path().isEmpty())
+            movie->open(items.at(0)->galleryPath());
+        movie->finishLoading(QVMoviePlayerPort::BufferedMedia, 30.0);
+        EXPECT_EQ(movieView()->movie(), movie);
+        EXPECT_TRUE(movie->isPlaying());
+        EXPECT_EQ(page->isInFullScreen(), c.fullScreen);
+        if (c.fullScreen) {
+            ASSERT_NE(page->fullVideoWindowController(), nullptr);
+            EXPECT_EQ(movieView()->window(), page->fullVideoWindowController()->window());
+            page->stopPlayMedia();
+            settle();
+            expectBackInThePage();
+        }
+        page->deactivate();
+        EXPECT_EQ(movieView()->movie(), nullptr);
+    }
+}
