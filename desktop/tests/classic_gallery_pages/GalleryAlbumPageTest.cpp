@@ -234,6 +234,10 @@ TEST_F(GalleryAlbumPageTest, aVideoIsRefusedUnlessItPlaysAndIsShownAtItsSizeOthe
     EXPECT_EQ(video->index(), 1);
     EXPECT_EQ(video->contents().size(), 2);
     EXPECT_EQ(presenter->requests().size(), 1u);
+    // The page plays it.
+    ASSERT_NE(moviePorts->last, nullptr);
+    EXPECT_EQ(moviePorts->last->path(), clip);
+    EXPECT_EQ(video->videoView()->movie(), moviePorts->last);
 
     // The gallery is left on the video and comes back to the page by Back:
     // the page steps off the video once more, after its activation, to the

@@ -3,8 +3,11 @@
 // QImage-made photos in the real media store and media database, the
 // scripted presenter, the manual clock, settle), events made through the
 // event manager on the home's event store, photos and videos of a date of
-// their own, and a page shown offscreen at a fixed size.
+// their own, and a page shown offscreen at a fixed size. Videos play on
+// scripted movie ports: the real one is kept out of sanitizer runs.
 #include "classic_gallery_switch/GallerySwitchTestSupport.h"
+
+#include "FakeMoviePlayerPort.h"
 
 #include "OBLEventDBManager.h"
 #include "OBLLocalization.h"
@@ -18,6 +21,8 @@
 #include "VLPredicate.h"
 
 #include <QWidget>
+
+#include <optional>
 
 namespace gallerypages {
 
@@ -39,6 +44,7 @@ protected:
     void SetUp() override
     {
         GallerySwitchTest::SetUp();
+        moviePorts.emplace();
         OBLUserDefaults::removeObject(QStringLiteral("kConflictMessageBody"));
         const auto center = OBLNotificationCenter::defaultCenter();
         // Every name, heard on the main thread: workers post too.
@@ -57,6 +63,7 @@ protected:
         OBLUserDefaults::removeObject(QStringLiteral("kConflictMessageBody"));
         OBLEventManager::sharedOBLEventManager()->close();
         OBLEventDBManager::sharedOBLEventDBManager()->close();
+        moviePorts.reset();
         GallerySwitchTest::TearDown();
     }
 
@@ -134,6 +141,7 @@ protected:
     QStringList posted;
     QList<OBLNotification> notes;
     std::unique_ptr<QWidget> window;
+    std::optional<FakeMoviePlayerPorts> moviePorts;
 
 private:
     OBLNotificationCenter::ObserverId m_observer = 0;

@@ -1,0 +1,7 @@
+#include "PCMovieDownloadItem.h"
+
+PCMovieDownloadItem::PCMovieDownloadItem(QObject* parent)
+    : QStyledItemDelegate(parent)
+{
+    setObjectName(nibName());
+}
