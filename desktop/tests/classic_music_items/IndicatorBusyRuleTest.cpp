@@ -7,6 +7,7 @@
 
 #include "OBLUserDefaults.h"
 #include "PCMusicListViewItem.h"
+#include "PCMusicSongListItem.h"
 
 #include <optional>
 
@@ -31,6 +32,15 @@ struct RowCounter : PCMusicListViewItemDelegate
     void listViewItemRemoveFromDevice(PCMusicListViewItem*) override { ++*removes; }
 };
 
+struct SongCounter : PCMusicSongListItemDeleagte
+{
+    int* adds;
+    int* removes;
+    SongCounter(int& a, int& r) : adds(&a), removes(&r) {}
+    void listViewItemAddToDevice(PCMusicSongListItem*) override { ++*adds; }
+    void listViewItemRemoveFromDevice(PCMusicSongListItem*) override { ++*removes; }
+};
+
 PCMusicContentPtr song(int status)
 {
     auto made = std::make_shared<PCMusicContent>();
@@ -51,6 +61,15 @@ std::vector<IndicatorItem> indicatorItems()
              row->setRepresentedObject(song(status));
              row->view();
              row->indicatorAction();
+         }},
+        {"song list item",
+         [](int status, int& adds, int& removes) {
+             SongCounter counter(adds, removes);
+             auto item = OBLViewController::make<PCMusicSongListItem>();
+             item->setListItemDelegate(&counter);
+             item->setRepresentedObject(song(status));
+             item->view();
+             item->indicatorAction();
          }},
     };
 }

@@ -282,6 +282,13 @@ void PCMusicListViewItem::setSelected(bool flag)
 
 void PCMusicListViewItem::observeValueForKeyPath(const QString& keyPath)
 {
+    // The interface file's bound views follow these of the song.
+    if (keyPath == QLatin1String("representedObject.musicKeyword")
+        || keyPath == QLatin1String("representedObject.musicPlayingImage")
+        || keyPath == QLatin1String("representedObject.musicThumbnail")) {
+        updateBindings();
+        return;
+    }
     if (keyPath != QLatin1String("representedObject.musicMapStatus") || !hasSong())
         return;
     const int songStatus = m_representedObject->musicMapStatus();

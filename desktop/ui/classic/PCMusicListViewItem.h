@@ -69,8 +69,10 @@ public:
     bool isSelected() const { return m_isSelected; }
     void setSelected(bool flag);
 
-    // "representedObject.musicMapStatus": the song's status changed in
-    // place. Other key paths are not the row's.
+    // The song changed in place under that key path:
+    // "representedObject.musicMapStatus" sets the status again;
+    // "...musicKeyword" and "...musicPlayingImage" show the new text and
+    // marker. Other key paths are not the row's.
     void observeValueForKeyPath(const QString& keyPath);
     // Writes the song's status and tells the row.
     void setMusicMapStatus(int status);
