@@ -6,6 +6,7 @@
 #include "MusicItemsTestSupport.h"
 
 #include "OBLUserDefaults.h"
+#include "PCMusicAlbumItem.h"
 #include "PCMusicListViewItem.h"
 #include "PCMusicSongListItem.h"
 
@@ -41,6 +42,15 @@ struct SongCounter : PCMusicSongListItemDeleagte
     void listViewItemRemoveFromDevice(PCMusicSongListItem*) override { ++*removes; }
 };
 
+struct AlbumCounter : PCMusicAlbumItemDeleagte
+{
+    int* adds;
+    int* removes;
+    AlbumCounter(int& a, int& r) : adds(&a), removes(&r) {}
+    void albumViewItemAddToDevice(PCMusicAlbumItem*) override { ++*adds; }
+    void albumViewItemRemoveFromDevice(PCMusicAlbumItem*) override { ++*removes; }
+};
+
 PCMusicContentPtr song(int status)
 {
     auto made = std::make_shared<PCMusicContent>();
@@ -70,6 +80,19 @@ std::vector<IndicatorItem> indicatorItems()
              item->setRepresentedObject(song(status));
              item->view();
              item->indicatorAction();
+         }},
+        {"album tile",
+         [](int status, int& adds, int& removes) {
+             AlbumCounter counter(adds, removes);
+             auto album = std::make_shared<PCGroupContent>();
+             album->setGroupType(PCGroupContent::TypeMusicAlbum);
+             album->setGroupName(QStringLiteral("A"));
+             album->setGroupMapStatus(status);
+             auto tile = OBLViewController::make<PCMusicAlbumItem>();
+             tile->setAlbumItemDelegate(&counter);
+             tile->setRepresentedObject(album);
+             tile->view();
+             tile->indicatorAction();
          }},
     };
 }
