@@ -4,7 +4,9 @@
 // albums.
 #include "MusicItemsTestSupport.h"
 
+#include "LibraryCollections.h"
 #include "PCCheckBox.h"
+#include "PCMediaCollection.h"
 #include "PCHoverButton.h"
 #include "PCImageView.h"
 #include "PCMouseDownTextField.h"
@@ -16,6 +18,13 @@
 #include <QTest>
 
 using namespace musicitemstest;
+
+void clearLibraryCollections()
+{
+    const auto collection = PCMediaCollection::sharedPCMediaCollection();
+    collection->clearMediaCollection(0);
+    collection->clearMediaCollection(1);
+}
 
 namespace {
 
