@@ -10,6 +10,10 @@
 #include "PCMouseDownTextField.h"
 #include "PCMusicListViewItem.h"
 #include "PCRightMouseDownView.h"
+#include "PCSelectedView.h"
+
+#include <QCoreApplication>
+#include <QDir>
 
 #include <QEnterEvent>
 #include <QMouseEvent>
@@ -261,4 +265,30 @@ TEST_F(classicSongRow, theTitleEditorsCommitGoesToThePage)
     auto copy = row->copy();
     EXPECT_EQ(copy->listItemDelegate(), &delegate);
     EXPECT_EQ(copy->status(), 1);
+}
+
+TEST_F(classicSongRow, aReusedRowShowsItsNewSongAndASelectedRowDrawsItsBar)
+{
+    auto row = OBLViewController::make<PCMusicListViewItem>();
+    row->setRepresentedObject(makeSong(0, QStringLiteral("First"), 2));
+    QWidget* view = row->view();
+    view->show();
+    // A list hands the row another song, on the phone.
+    auto second = makeSong(1, QStringLiteral("Second"), 9);
+    second->setMusicUUID(QStringLiteral("S-2"));
+    row->setRepresentedObject(second);
+    EXPECT_EQ(row->musicTitleController()->stringField()->text(), QStringLiteral("Second"));
+    EXPECT_EQ(row->trackField()->text(), QStringLiteral("9"));
+    EXPECT_EQ(row->status(), 1);
+    EXPECT_EQ(pictureName(row->phoneView()), QStringLiteral("phone-white"));
+
+    row->setSelected(true);
+    const QImage shot = view->grab().toImage();
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    shot.save(folder + QStringLiteral("/classic_music_song_row_selected.png"));
+    // The selection bar beside the track number, the indicator's picture
+    // over the phone area.
+    EXPECT_EQ(QColor(shot.pixel(2, 2)), PCSelectedView::selectionColor());
+    EXPECT_EQ(shot.pixel(row->phoneIndicatorButn()->geometry().center()) | 0xff000000u, qRgb(0, 200, 0));
 }
