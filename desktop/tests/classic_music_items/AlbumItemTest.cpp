@@ -164,3 +164,12 @@ TEST_F(classicAlbumTile, ratingStarClicks)
     for (int position = 1; position <= PCMusicRatingViewController::starCount; ++position)
         EXPECT_EQ(control->ratingCheck(position)->state(), 0);
 }
+
+TEST_F(classicAlbumTile, theItemsPicturesShipWithTheProgram)
+{
+    setImageNamedSource({});
+    for (const auto& [name, colour] : kPictures) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(imageNamed_2(QString::fromLatin1(name)).isNull());
+    }
+}
