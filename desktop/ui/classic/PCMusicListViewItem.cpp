@@ -24,31 +24,12 @@ QString rowText(const char* key)
     return OBLLocalization::localizedString(QString::fromLatin1(key));
 }
 
-QImage transformedImage(const char* transformer, qint64 value)
-{
-    static const auto statusPictures = QVStatusTransformers::transformerNamed(QStringLiteral("StatusTransformer"));
-    static const auto listPictures = QVStatusTransformers::transformerNamed(QStringLiteral("ListIndicatorTransformer"));
-    const auto& transform = qstrcmp(transformer, "StatusTransformer") == 0 ? statusPictures : listPictures;
-    return transform ? transform(QVariant(value)).value<QImage>() : QImage();
-}
-
 void setBlack(QWidget* widget)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     palette.setColor(QPalette::Text, Qt::black);
     widget->setPalette(palette);
-}
-
-// A label shows a picture again only when it is another one: a list binds
-// its rows again at every scroll step.
-void showPicture(QLabel* label, const QImage& image)
-{
-    const QString key = image.isNull() ? QString() : QString::number(image.cacheKey());
-    if (label->property("pictureKey").toString() == key && (!key.isEmpty() || label->pixmap().isNull()))
-        return;
-    label->setProperty("pictureKey", key);
-    label->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
 }
 
 } // namespace
@@ -81,12 +62,15 @@ std::shared_ptr<PCMusicListViewItem> PCMusicListViewItem::copy() const
 
 QImage PCMusicListViewItem::indicatorImage(qint64 status)
 {
-    return transformedImage("ListIndicatorTransformer", status);
+    static const auto pictures = QVStatusTransformers::transformerNamed(QStringLiteral("ListIndicatorTransformer"));
+    return pictures(QVariant(status)).value<QImage>();
 }
 
 QImage PCMusicListViewItem::phoneImage(int musicMapStatus)
 {
-    return musicMapStatus == 1 ? transformedImage("StatusTransformer", 1) : QImage();
+    // The sheet's picture of a song on the phone; the row shows no other.
+    static const auto pictures = QVStatusTransformers::transformerNamed(QStringLiteral("StatusTransformer"));
+    return musicMapStatus == 1 ? pictures(QVariant(qint64(1))).value<QImage>() : QImage();
 }
 
 bool PCMusicListViewItem::mayStartPhoneTransfer(bool send)
@@ -319,13 +303,21 @@ void PCMusicListViewItem::updateBindings()
     if (m_descField->text() != keyword)
         m_descField->setText(keyword);
     const bool playing = song && !song->musicPlayingImageName().isEmpty();
-    showPicture(m_playingImageView, playing ? song->musicPlayingImage() : QImage());
-    showPicture(m_phoneView, song ? phoneImage(song->musicMapStatus()) : QImage());
+    showPicture(m_playingImageView, playing ? song->musicPlayingImage() : QImage(), m_shownPlayingKey);
+    showPicture(m_phoneView, song ? phoneImage(song->musicMapStatus()) : QImage(), m_shownPhoneKey);
     const QImage indicator = indicatorImage(m_status);
     if (indicator.cacheKey() != m_phoneIndicatorButn->image().cacheKey()) {
         m_phoneIndicatorButn->setNormalImage(indicator);
         m_phoneIndicatorButn->setImage(indicator);
     }
+}
+
+void PCMusicListViewItem::showPicture(QLabel* label, const QImage& image, qint64& shownKey)
+{
+    if (image.cacheKey() == shownKey)
+        return;
+    shownKey = image.cacheKey();
+    label->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
 }
 
 bool PCMusicListViewItem::showToolTip(const QString& text) const

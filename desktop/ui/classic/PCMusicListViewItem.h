@@ -144,6 +144,9 @@ private:
     void applyIndicatorVisibility(bool selected);
     void layoutRow();
     void blackTexts();
+    // A label shows a picture again only when it is another one (by image
+    // key): a list binds its rows again at every scroll step.
+    static void showPicture(QLabel* label, const QImage& image, qint64& shownKey);
 
     PCMusicContentPtr m_representedObject;
     PCMusicListViewItemDelegate* m_listItemDelegate = nullptr;
@@ -153,6 +156,8 @@ private:
     bool m_isHover = false;
     bool m_isSelected = false;
     OBLNotificationCenter::ObserverId m_trackObserver = 0;
+    qint64 m_shownPlayingKey = -1;
+    qint64 m_shownPhoneKey = -1;
 
     QPointer<PCMusicListView> m_contentView;
     QWidget* m_musicTitleView = nullptr;

@@ -241,8 +241,8 @@ void PCMusicSongListItem::updateBindings()
         m_thumbnailView->setPixmap(cover.isNull() ? QPixmap() : QPixmap::fromImage(cover));
     }
     const QImage phone = song ? PCMusicListViewItem::phoneImage(song->musicMapStatus()) : QImage();
-    if (phone.cacheKey() != m_phoneView->property("pictureKey").toLongLong() || m_phoneView->property("pictureKey").isNull()) {
-        m_phoneView->setProperty("pictureKey", phone.cacheKey());
+    if (phone.cacheKey() != m_shownPhoneKey) {
+        m_shownPhoneKey = phone.cacheKey();
         m_phoneView->setPixmap(phone.isNull() ? QPixmap() : QPixmap::fromImage(phone));
     }
     const QImage indicator = PCMusicListViewItem::indicatorImage(m_status);

@@ -121,7 +121,10 @@ private:
     bool m_isHover = false;
     bool m_isSelected = false;
     qint64 m_status = -1;
+    // What the picture views show, by image key: a list binds its rows
+    // again at every scroll step.
     qint64 m_shownThumbnailKey = -1;
+    qint64 m_shownPhoneKey = -1;
 
     QPointer<PCMusicListView> m_contentView;
     QLabel* m_thumbnailView = nullptr;
