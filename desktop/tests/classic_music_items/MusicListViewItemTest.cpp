@@ -224,6 +224,10 @@ TEST_F(classicSongRow, trackNumberKeywordAndTitleToolTip)
     song->setMusicTrackNumber(7);
     OBLNotificationCenter::defaultCenter()->post(QStringLiteral("Message_RefreshTrackField"));
     EXPECT_EQ(row->trackField()->text(), QStringLiteral("7"));
+    // A renamed song: the title follows it.
+    song->setMusicName(QStringLiteral("Renamed"));
+    row->observeValueForKeyPath(QStringLiteral("representedObject.musicName"));
+    EXPECT_EQ(row->musicTitleController()->stringField()->text(), QStringLiteral("Renamed"));
 
     const QString longTitle = QStringLiteral("A title far too long to be shown whole in the title field of one row of the list");
     auto longRow = OBLViewController::make<PCMusicListViewItem>();

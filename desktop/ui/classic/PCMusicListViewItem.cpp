@@ -273,6 +273,15 @@ void PCMusicListViewItem::observeValueForKeyPath(const QString& keyPath)
         updateBindings();
         return;
     }
+    // The title field's value is bound to the song's name.
+    if (keyPath == QLatin1String("representedObject.musicName")) {
+        if (m_musicTitleController && m_representedObject) {
+            const QString& name = m_representedObject->musicName();
+            m_musicTitleController->setStringValue(name);
+            m_musicTitleController->stringField()->setToolTip(showToolTip(name) ? name : QString());
+        }
+        return;
+    }
     if (keyPath != QLatin1String("representedObject.musicMapStatus") || !hasSong())
         return;
     const int songStatus = m_representedObject->musicMapStatus();

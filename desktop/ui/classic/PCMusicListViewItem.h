@@ -71,8 +71,8 @@ public:
 
     // The song changed in place under that key path:
     // "representedObject.musicMapStatus" sets the status again;
-    // "...musicKeyword" and "...musicPlayingImage" show the new text and
-    // marker. Other key paths are not the row's.
+    // "...musicName", "...musicKeyword" and "...musicPlayingImage" show the
+    // new title, text and marker. Other key paths are not the row's.
     void observeValueForKeyPath(const QString& keyPath);
     // Writes the song's status and tells the row.
     void setMusicMapStatus(int status);

@@ -215,6 +215,12 @@ void PCMusicSongListItem::observeValueForKeyPath(const QString& keyPath)
             showDescription();
         return;
     }
+    // The title field's value is bound to the song's name.
+    if (keyPath == QLatin1String("representedObject.musicName")) {
+        if (m_nameEditViewController && m_representedObject)
+            m_nameEditViewController->setStringValue(m_representedObject->musicName());
+        return;
+    }
     if (keyPath != QLatin1String("representedObject.musicMapStatus") || !hasSong())
         return;
     const int songStatus = m_representedObject->musicMapStatus();

@@ -10,7 +10,8 @@
 // artist or on-phone status in place tells the rows that show it through
 // observeValueForKeyPath() with "representedObject.musicAlbum",
 // "representedObject.musicArtist" or "representedObject.musicMapStatus";
-// "...musicKeyword" and "...musicThumbnail" show the new keyword and cover.
+// "...musicName", "...musicKeyword" and "...musicThumbnail" show the new
+// title, keyword and cover.
 //
 // Main thread only.
 #include "OBLViewController.h"
