@@ -5,10 +5,19 @@
 // stops it with nothing handed over afterwards.
 #include "ContentsTestSupport.h"
 
+#include "../classic_gallery_menus/LibraryCollections.h"
 #include "PCMediaCollection.h"
 #include "PCUpdateMedia.h"
 
 using namespace contentstest;
+
+// For the phone cases, whose device framework headers cannot meet the
+// collection's.
+void clearLibraryCollections()
+{
+    for (const int kind : {0, 1})
+        PCMediaCollection::sharedPCMediaCollection()->clearMediaCollection(kind);
+}
 
 namespace {
 
