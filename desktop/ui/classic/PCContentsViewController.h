@@ -222,4 +222,7 @@ private:
     PCGalleryContentList m_shownItems;
     std::unique_ptr<QMenu> m_lastContextMenu;
     bool m_syncingSelection = false;
+    // While a move ends: the media IDs it moved. Selected items it left in
+    // the shown event (already in the target) stay in the grid.
+    std::optional<QStringList> m_movedMediaIDs;
 };

@@ -25,6 +25,7 @@
 #include "QVMessageBox.h"
 #include "VLPredicate.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -290,7 +291,9 @@ void PCContentsViewController::splitToEvent(const QString& targetEventID, bool i
         showEventsBusy();
         return;
     }
+    m_movedMediaIDs = mediaIDs;
     refreshUIWhenFinishSplit(result);
+    m_movedMediaIDs.reset();
     const QVariantMap notice{{QStringLiteral("EventOpType"), 1},
                              {QStringLiteral("EventName"), targetName},
                              {QStringLiteral("filesCount"), count}};
@@ -308,7 +311,17 @@ void PCContentsViewController::refreshUIWhenFinishSplit(const std::shared_ptr<OB
 
 void PCContentsViewController::refreshEventContentsView()
 {
-    m_contentsArrayController->removeObjects(m_contentsArrayController->selectedObjects());
+    PCGalleryContentList leaving = m_contentsArrayController->selectedObjects();
+    if (m_movedMediaIDs)
+        leaving.removeIf([&](const PCGalleryContentPtr& item) {
+            const auto& members = item->quovaFiles() ? item->quovaFiles() : item->burstFiles();
+            if (!members)
+                return !m_movedMediaIDs->contains(item->gallaryID());
+            return std::none_of(members->cbegin(), members->cend(), [&](const PCGalleryContentPtr& member) {
+                return member && m_movedMediaIDs->contains(member->gallaryID());
+            });
+        });
+    m_contentsArrayController->removeObjects(leaving);
     if (isEventPage())
         adjustFrame();
     if (isActive() && isEventPage() && m_contentsArrayController->content().isEmpty()) {
