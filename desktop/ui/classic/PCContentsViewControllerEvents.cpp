@@ -107,7 +107,9 @@ PCGroupContentList PCContentsViewController::eventMenuArr()
     if (!m_contentsArrayController->selectionIndexes().empty()) {
         OBLEventManager::sharedOBLEventManager()->enumerateEventWithOrder(
             0, [&](const std::shared_ptr<OBLEvent>& event, bool&) {
-                if (!event)
+                // The live timeline's day, month and year groupings share the
+                // store; the older window lists the events themselves.
+                if (!event || (event->type() & (OBLEvent::Day | OBLEvent::Month | OBLEvent::Year)) != 0)
                     return;
                 names.append(event->displayName());
                 if (event->uuid() == shownID)
