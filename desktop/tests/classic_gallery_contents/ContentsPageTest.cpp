@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QTest>
 
 using namespace contentstest;
 
@@ -235,4 +236,28 @@ TEST_F(classicContentsPage, aLibraryChangeAddingAShownItemDoesNotDuplicateIt)
     EXPECT_EQ(page->mediaCountLabel()->text(), QStringLiteral("(0)"));
     EXPECT_EQ(owner.states, QList<int>{1});
     EXPECT_EQ(owner.groupPageShown, 1);
+}
+
+TEST_F(classicContentsPage, clicksSelectShiftClicksExtendAndADoubleClickOpens)
+{
+    openTrip();
+    const auto click = [&](int index, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        PCContentViewItem* item = page->itemAt(index);
+        ASSERT_TRUE(item && item->contentView());
+        QTest::mouseClick(item->contentView(), Qt::LeftButton, modifiers, QPoint(20, 20));
+    };
+    click(0);
+    EXPECT_EQ(controller()->selectionIndexes(), (std::set<qint64>{0}));
+    EXPECT_TRUE(page->itemAt(0)->isSelected());
+    click(2, Qt::ShiftModifier);
+    EXPECT_EQ(controller()->selectionIndexes(), (std::set<qint64>{0, 1, 2}));
+    EXPECT_TRUE(page->itemAt(1)->isSelected());
+    EXPECT_EQ(PCMediaSelectionCenter::sharedPCMediaSelectionCenter()->selectedMedia().size(), 3);
+    click(1);
+    EXPECT_EQ(controller()->selectionIndexes(), (std::set<qint64>{1}));
+    EXPECT_FALSE(page->itemAt(0)->isSelected());
+
+    PCContentViewItem* item = page->itemAt(2);
+    QTest::mouseDClick(item->contentView(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    EXPECT_EQ(owner.opened, QStringList{"c.jpg"});
 }
