@@ -13,7 +13,10 @@
 #include "OBLInstantClock.h"
 #include "OBLLocalization.h"
 #include "OBLSingleton.h"
+#include "OBLEventManager.h"
+#include "OBLManualEvent.h"
 #include "OBLTaskQueue.h"
+#include "OBLUserDefaults.h"
 #include "PCContentsViewController.h"
 #include "PCMediaSelectionCenter.h"
 #include "PCNavigationCenter.h"
@@ -218,4 +221,35 @@ TEST_F(classicContentsPhone, theSendListLeavesOutWhatIsOnThePhoneAndThePhoneStat
     menu->actions().first()->trigger();
     ASSERT_TRUE(drain());
     EXPECT_EQ(onPhone(QStringLiteral("p2.jpg")).size(), 1);
+}
+
+TEST_F(classicContentsPhone, anEventsHoverSendTellsOfTheCopyFirstAndStillSends)
+{
+    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+    store->updateMediaFileWithMediaID(QStringLiteral("photo-2"),
+                                      {{QStringLiteral("mediaOriginalDate"), QDateTime::fromSecsSinceEpoch(1'600'000'000, Qt::UTC)}});
+    store->save(nullptr, nullptr);
+    const auto record = store->fetchMediaFiles(store->getManagedObjectContextForCurrentThread(),
+                                               VLPredicate::equal(QStringLiteral("mediaID"), QStringLiteral("photo-2")));
+    ASSERT_EQ(record.size(), 1);
+    const auto trip = OBLEventManager::sharedOBLEventManager()->createNewManualEventWithName(QStringLiteral("Trip"), record);
+    ASSERT_TRUE(trip);
+    auto group = std::make_shared<PCGroupContent>();
+    group->setGroupType(PCGroupContent::TypeGalleryEvent);
+    group->setGroupUUID(trip->uuid());
+    group->setGroupName(QStringLiteral("Trip"));
+    page = OBLViewController::make<PCContentsViewController>();
+    page->setGroupContent(group);
+    page->view()->show();
+    page->activate();
+    ASSERT_EQ(page->contentsArray().size(), 1);
+
+    OBLUserDefaults::removeObject(QStringLiteral("Event_SENDTOPHONE"));
+    presenter->answer(text("Gallery_Event_Copy_Body"), 1);
+    page->contentViewItemAddToDevice(item(0));
+    ASSERT_TRUE(drain());
+    ASSERT_FALSE(presenter->requests().empty());
+    EXPECT_EQ(presenter->requests().front().title, text("Gallery_Event_Copy"));
+    EXPECT_EQ(onPhone(QStringLiteral("p2.jpg")).size(), 1);
+    OBLEventManager::sharedOBLEventManager()->close();
 }
