@@ -264,6 +264,7 @@ void PCContentsViewController::activate()
     cancelSearch();
     if (m_contentType == 3) {
         m_contentsArrayController->refreshGalleryMapStatus();
+        showMapStatus();
         m_contentType = 2;
     } else if (unsigned(m_contentType) <= 1) {
         loadGroupContents();
@@ -476,14 +477,20 @@ void PCContentsViewController::updateEventMedia(const QVariantList&, const QVari
     }
 }
 
+void PCContentsViewController::showMapStatus()
+{
+    // The items' badges follow their contents' states through the item views.
+    for (int i = 0; i < m_shownItems.size(); ++i)
+        if (PCContentViewItem* shown = itemAt(i))
+            shown->setGalleryMapStatus(m_shownItems.at(i)->galleryMapStatus());
+}
+
 void PCContentsViewController::updateMapStatus(const QVariant& info)
 {
     if (!m_contentsArrayController || info.toMap().value(QStringLiteral("updateArray")).toList().isEmpty())
         return;
     m_contentsArrayController->refreshGalleryMapStatus();
-    for (const PCGalleryContentPtr& item : m_shownItems)
-        if (PCContentViewItem* shown = itemAt(int(m_shownItems.indexOf(item))))
-            shown->setGalleryMapStatus(item->galleryMapStatus());
+    showMapStatus();
     if (!m_hoverGalleryContent)
         return;
     const PCGalleryContentList arranged = m_contentsArrayController->arrangedObjects();
@@ -511,9 +518,7 @@ void PCContentsViewController::updateWholeMapStatus()
         searchMedia(m_keyString);
     m_contentsArrayController->clearSelection();
     m_contentsArrayController->setSelectionIndexes(indexes);
-    for (int i = 0; i < m_shownItems.size(); ++i)
-        if (PCContentViewItem* shown = itemAt(i))
-            shown->setGalleryMapStatus(m_shownItems.at(i)->galleryMapStatus());
+    showMapStatus();
     if (m_contentsCollectionView)
         m_contentsCollectionView->verticalScrollBar()->setValue(scrolled);
 }

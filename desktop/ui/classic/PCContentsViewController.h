@@ -194,6 +194,7 @@ private:
     void selectionIndexesChanged();
     void syncItemSelection();
     void thumbnailUpdated(const PCGalleryContentPtr& item);
+    void showMapStatus();
     int rowOf(const PCContentViewItem* item) const;
     bool isEventPage() const;
     bool isAlbumPage() const;
