@@ -253,3 +253,39 @@ TEST_F(classicContentsPhone, anEventsHoverSendTellsOfTheCopyFirstAndStillSends)
     EXPECT_EQ(onPhone(QStringLiteral("p2.jpg")).size(), 1);
     OBLEventManager::sharedOBLEventManager()->close();
 }
+
+TEST_F(classicContentsPhone, theHoverSendOfASelectedBurstSendsEverySelectedItemNotOnThePhoneWithTheShots)
+{
+    const QString burstFolder = photoFolder + QStringLiteral("/burst");
+    addRecord(QStringLiteral("shot-1"), kPhoto, writeFile(burstFolder, QStringLiteral("IMAG0001_BURST001.jpg"), 600));
+    addRecord(QStringLiteral("shot-2"), kPhoto,
+              writeFile(burstFolder, QStringLiteral("IMAG0001_BURST002_COVER.jpg"), 700));
+    const auto media = PCMediaDatabase::sharedPCMediaDatabase();
+    for (const char* id : {"shot-1", "shot-2"})
+        media->insertPhotoAlbumIDs(QString::fromLatin1(id), QString::fromLatin1(id), QStringLiteral("A-1"));
+    clearLibraryCollections();
+    pool()->updateAllMediasMapStatus();
+    NotificationLog::settle();
+    page->deactivate();
+    page->setContentType(1);
+    page->activate();
+    page->contentsArrayController()->refreshGalleryMapStatus();
+    const PCGalleryContentList shown = page->contentsArray();
+    ASSERT_EQ(shown.size(), 3);
+    int burst = -1;
+    for (int i = 0; i < shown.size(); ++i)
+        if (shown.at(i)->burstFiles())
+            burst = i;
+    ASSERT_GE(burst, 0);
+    ASSERT_EQ(shown.at(burst)->burstFiles()->size(), 2);
+    EXPECT_EQ(shown.at(burst)->galleryMapStatus(), 0);
+
+    // Everything selected: photo-1 is on the phone and stays out.
+    select({0, 1, 2});
+    page->contentViewItemAddToDevice(item(burst));
+    ASSERT_TRUE(drain());
+    EXPECT_EQ(onPhone(QStringLiteral("IMAG0001_BURST001.jpg")).size(), 1);
+    EXPECT_EQ(onPhone(QStringLiteral("IMAG0001_BURST002_COVER.jpg")).size(), 1);
+    EXPECT_EQ(onPhone(QStringLiteral("p2.jpg")).size(), 1);
+    EXPECT_EQ(onPhone(QStringLiteral("p1.jpg")).size(), 1);
+}
