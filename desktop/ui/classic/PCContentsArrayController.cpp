@@ -10,8 +10,6 @@
 #include "QVThumbnailCache.h"
 #include "VLPredicate.h"
 
-#include <QMetaObject>
-
 #include <algorithm>
 #include <limits>
 
@@ -424,15 +422,11 @@ void PCContentsArrayController::updateThumbnail(const QList<PendingThumbnail>& i
         if (picture.isNull())
             picture = fallback;
         // Bound to the controller: a picture still queued when the
-        // controller goes is dropped with it. The controller's end waits
-        // for this thread, so it cannot go while the call is being queued.
-        QMetaObject::invokeMethod(
-            this,
-            [this, item = pending.item, picture = std::move(picture)] {
-                item->setGalleryThumbnail(picture);
-                emit thumbnailUpdated(item);
-            },
-            Qt::QueuedConnection);
+        // controller goes is dropped with it.
+        m_hops.onMainThread([this, item = pending.item, picture = std::move(picture)] {
+            item->setGalleryThumbnail(picture);
+            emit thumbnailUpdated(item);
+        });
     }
     const std::scoped_lock lock(m_conditionLock);
     m_isLoading = false;

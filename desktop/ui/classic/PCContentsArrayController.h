@@ -14,6 +14,7 @@
 // the controller: once the controller is gone, nothing more is set.
 //
 // Main thread only, but for the loader.
+#include "OBLMainThread.h"
 #include "PCGalleryContent.h"
 #include "PCGroupContent.h"
 
@@ -154,4 +155,5 @@ private:
     std::condition_variable m_condition;
     bool m_isLoading = false;
     std::thread m_loader;
+    OBLMainThreadHops m_hops;
 };
