@@ -113,7 +113,7 @@ TEST_F(GalleryModesTest, aSecondAlbumClickFromAnAlbumsContentsReturnsToTheListAn
     page->searchField()->setText(QStringLiteral("beach"));
 
     page->galleryAlbumMode();
-    // The album list (its placeholder while no album holds a photo).
+    // The album list.
     EXPECT_EQ(album()->activeViewController(), album()->albumGroupViewController());
     EXPECT_FALSE(shown(contents));
     EXPECT_TRUE(page->searchField()->text().isEmpty());

@@ -18,7 +18,9 @@
 #include "PCGalleryTimeViewController.h"
 #include "PCGalleryViewController.h"
 #include "PCGroupContent.h"
+#include "PCCoreDataMgr.h"
 #include "PCMediaDatabase.h"
+#include "PCMediaFields.h"
 #include "PCMediaSelectionCenter.h"
 #include "PCMediaToolbarViewController.h"
 #include "PCNavigationCenter.h"
@@ -119,8 +121,22 @@ protected:
         return id;
     }
     // The album page opens an album's contents, as a click on its tile does.
+    // The album holds a photo: the contents of an empty one return to the
+    // album list at once.
     void openAlbum(const QString& albumID)
     {
+        PCMediaFields fields;
+        fields.mediaID = albumID + QStringLiteral("-photo");
+        fields.mediaClass = QStringLiteral("object.item.imageItem.photo");
+        fields.mediaName = fields.mediaID;
+        fields.mediaPath = QDir(HubrixConstants::galleryAlbumPath()).filePath(*fields.mediaID + QStringLiteral(".jpg"));
+        fields.mediaRootID = PCMediaDatabase::defaultRootID;
+        fields.mediaParentID = PCMediaDatabase::defaultRootID;
+        const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+        EXPECT_TRUE(store->insertNewObject(fields));
+        EXPECT_TRUE(store->save(nullptr, nullptr));
+        EXPECT_TRUE(PCMediaDatabase::sharedPCMediaDatabase()->insertPhotoAlbumIDs(*fields.mediaID, *fields.mediaName,
+                                                                                  albumID));
         auto group = std::make_shared<PCGroupContent>();
         group->setGroupType(5);
         group->setGroupUUID(albumID);
