@@ -2750,16 +2750,22 @@ TEST_F(desktopRunScript, theClassicGalleryShowsTheDemoAlbumAsATileAndOpensIt)
     screen = waitForScreen([&](const QImage& image) { return pictureInk(image, firstTile) > 2000; }, 30000, &shown);
     ASSERT_TRUE(shown) << "picture ink back in tiles " << pictureInk(screen, firstTile);
 
-    // A double click opens it: the tiles give way to its contents page.
+    // A double click opens it: the tiles give way to its contents page,
+    // the album's six photos side by side (the sixth where the tile page
+    // shows nothing).
+    const QRect sixthPhoto(kWindow.left() + 825, kWindow.top() + 243, 110, 110);
     ASSERT_TRUE(xdotool({"mousemove", QString::number(firstTile.center().x()), QString::number(firstTile.center().y()),
                          "click", "--repeat", "2", "--delay", "80", "1"}));
-    screen = waitForScreen([&](const QImage& image) { return pictureInk(image, firstTile) < 50; }, 30000, &shown);
+    screen = waitForScreen([&](const QImage& image) { return pictureInk(image, sixthPhoto) > 2000; }, 30000, &shown);
     EXPECT_TRUE(screen.save(folder + "/classic-gallery-album-open.png"));
-    ASSERT_TRUE(shown) << "picture ink " << pictureInk(screen, firstTile);
+    ASSERT_TRUE(shown) << "sixth photo's ink " << pictureInk(screen, sixthPhoto);
     // Back: the album list again.
     ASSERT_TRUE(clickAt(QPoint(kWindow.left() + 28, kWindow.top() + 72)));
-    screen = waitForScreen([&](const QImage& image) { return pictureInk(image, firstTile) > 2000; }, 30000, &shown);
-    EXPECT_TRUE(shown) << "picture ink after Back " << pictureInk(screen, firstTile);
+    screen = waitForScreen([&](const QImage& image) {
+        return pictureInk(image, firstTile) > 2000 && pictureInk(image, sixthPhoto) < 50;
+    }, 30000, &shown);
+    EXPECT_TRUE(shown) << "picture ink after Back " << pictureInk(screen, firstTile) << ", "
+                       << pictureInk(screen, sixthPhoto);
 
     run.interrupt();
     EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
