@@ -8,6 +8,7 @@
 #include "NSImage_Utility.h"
 #include "OBLLocalization.h"
 #include "OBLSpinUntil.h"
+#include "PCBackgroundView.h"
 #include "PCCDRipMgr.h"
 #include "PCCDRipTask.h"
 #include "PCCDRipViewController.h"
@@ -20,6 +21,7 @@
 #include "gnsdk_script.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -111,6 +113,16 @@ TEST_F(classicCDRipPage, aCatalogueResultForTrackThreeFillsItAndTheHeaderAndIsAs
     EXPECT_EQ(page->yearField()->text(), text("Music_Detail_ReleaseDate") + QStringLiteral("2001"));
     EXPECT_EQ(page->sheetTableView()->selectionModel()->selectedRows().size(), 1);
     EXPECT_TRUE(toolbar->importButton()->isEnabled());
+
+    // As drawn: the cover in the white header, the track table below it.
+    page->view()->show();
+    QCoreApplication::processEvents();
+    const QImage shot = page->view()->grab().toImage();
+    const QPoint cover = page->albumView()->mapTo(page->view(), page->albumView()->rect().center());
+    EXPECT_EQ(shot.pixelColor(cover), QColor(Qt::red));
+    const QPoint headerCorner = page->titleView()->mapTo(page->view(), QPoint(page->titleView()->width() - 3, 3));
+    EXPECT_EQ(shot.pixelColor(headerCorner), QColor(Qt::white));
+    EXPECT_GT(page->sheetTableView()->mapTo(page->view(), QPoint(0, 0)).y(), cover.y());
 
     // Shown again: nothing listed twice, nothing asked again.
     page->deactivate();
