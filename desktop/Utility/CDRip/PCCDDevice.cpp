@@ -37,5 +37,5 @@ bool PCCDDevice::openDevice()
 
 QImage PCCDDevice::deviceImage() const
 {
-    return QImage(QStringLiteral(":/Images/icon_cd.png"));
+    return QImage(QStringLiteral(":/images/icon_cd.png"));
 }

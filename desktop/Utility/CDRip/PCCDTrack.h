@@ -32,7 +32,7 @@ public:
     void setTrackImageNamed(const QString& name)
     {
         m_trackImageName = name;
-        m_trackImage = QImage(QStringLiteral(":/Images/%1.png").arg(name));
+        m_trackImage = QImage(QStringLiteral(":/images/%1.png").arg(name));
     }
 
     uint32_t number() const { return m_number; }

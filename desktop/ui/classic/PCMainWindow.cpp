@@ -10,6 +10,7 @@
 #include "OBLTextMeasure.h"
 #include "OBLUserDefaults.h"
 #include "PCAPPUpdateManager.h"
+#include "PCCDRipViewController.h"
 #include "PCCoreDataMgr.h"
 #include "PCDeviceMgr.h"
 #include "PCDeviceViewController.h"
@@ -151,7 +152,7 @@ PCMainWindow::~PCMainWindow()
          std::initializer_list<PCMediaViewController*>{m_homeViewController.get(), m_musicViewController.get(),
                                                        m_galleryViewController.get(), m_filesViewController.get(),
                                                        m_moreViewController.get(), m_settingViewController.get(),
-                                                       m_deviceViewController.get()})
+                                                       m_deviceViewController.get(), m_cdripViewController.get()})
         if (page && page->isViewLoaded())
             page->releaseViewFromParent();
     if (m_toolbarViewController && m_toolbarViewController->isViewLoaded())
@@ -372,6 +373,10 @@ void PCMainWindow::awakeFromNib()
     devices->setFilesDelegate(this);
     devices->setMediaDelegate(this);
     devices->setDeviceDelegate(m_toolbarViewController.get());
+    // Discs are watched on this thread's event loop, those already in a
+    // drive reported at once: the toolbar hears of them here.
+    if (QVMainViewController::monitorsDevicesOnLoad())
+        devices->startCDMonitoring();
     m_fotaDeviceMgr = FOTADeviceMgr::sharedFOTADeviceMgr();
     m_fotaDeviceMgr->setFotaDeviceMgrDelegate(this);
     FOTAManager::sharedFOTAManager()->resetTask(QString(), {}, this);

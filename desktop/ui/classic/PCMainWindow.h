@@ -50,6 +50,8 @@ class PCFirmwareWindowController;
 class PCProgressWindowControllerDeleagte;
 class PCSummaryViewController;
 class PCAPPUpdateManager;
+class PCCDDevice;
+class PCCDRipViewController;
 class PCDeviceViewController;
 class PCFilesViewController;
 class PCGalleryViewController;
@@ -215,6 +217,17 @@ public:
     void shouldResetMonitor();
     void enterDevice(const PCSyncDevicePtr& device);
     void enterSetting(int item);
+
+    // ---- audio discs and the CD page (PCMainWindowCDRip.cpp) ----
+
+    // A disc (device type 2): the CD page shows it, made on first use.
+    void enterDevice(const std::shared_ptr<PCCDDevice>& disc);
+    const std::shared_ptr<PCCDRipViewController>& cdripViewController() const { return m_cdripViewController; }
+    // The discs the device manager reported, in the order they came; they
+    // follow the phones in the device list.
+    const QList<std::shared_ptr<PCCDDevice>>& audioDiscs() const { return m_audioDiscs; }
+    void audioDiscDetected(const std::shared_ptr<PCCDDevice>& disc) override;
+    void audioDisappeared(const std::shared_ptr<PCCDDevice>& disc) override;
     void showWizard();
     void exitNewDeviceSetting() {}
 
@@ -442,6 +455,8 @@ private:
     std::shared_ptr<PCMoreViewController> m_moreViewController;
     std::shared_ptr<PCSettingViewController> m_settingViewController;
     std::shared_ptr<PCDeviceViewController> m_deviceViewController;
+    std::shared_ptr<PCCDRipViewController> m_cdripViewController;
+    QList<std::shared_ptr<PCCDDevice>> m_audioDiscs;
     std::shared_ptr<PCMediaToolbarViewController> m_toolbarViewController;
     std::shared_ptr<PCAPPUpdateManager> m_appUpdateMgr;
     QList<PCSyncDevicePtr> m_connectedDevices;

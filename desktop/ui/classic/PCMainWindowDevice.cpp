@@ -18,6 +18,7 @@
 #include "OBLTaskQueue.h"
 #include "OBLUserDefaults.h"
 #include "PCDevice.h"
+#include "PCCDRipViewController.h"
 #include "PCDeviceMgr.h"
 #include "PCDeviceViewController.h"
 #include "PCFOTAError.h"
@@ -102,7 +103,8 @@ void PCMainWindow::updateDeviceButn()
     // The title row lays the buttons out by their fixed widths.
     const auto widen = [this](int by) { m_deviceButn->setFixedWidth(m_deviceButn->width() + by); };
     const bool arrowShown = !m_deviceIconButn->isHidden();
-    const qsizetype count = m_connectedDevices.size();
+    // Discs stand in the device list after the phones.
+    const qsizetype count = m_connectedDevices.size() + m_audioDiscs.size();
     if (count >= 2) {
         if (!arrowShown) {
             widen(-kDeviceArrowWidth);
@@ -680,6 +682,10 @@ void PCMainWindow::mediaViewControllerActivate(PCMediaViewController* page)
 {
     if (!page)
         return;
+    // The toolbar's Import is the CD page's: the pages shown over it (never
+    // deactivated) leave it off.
+    if (m_toolbarViewController && page != static_cast<PCMediaViewController*>(m_cdripViewController.get()))
+        m_toolbarViewController->enableCDRip(false);
     struct Mode
     {
         PCMainTitleButton* tab;

@@ -8,6 +8,7 @@
 #include "OBLMainThread.h"
 #include "OBLPresenter.h"
 #include "OBLUserDefaults.h"
+#include "PCCDDevice.h"
 #include "PCDevice.h"
 #include "PCDeviceMgr.h"
 #include "PCDeviceTask.h"
@@ -57,6 +58,12 @@ QFont menuFont(int pixels)
     QFont font = QApplication::font();
     font.setPixelSize(pixels);
     return font;
+}
+
+// A disc's row: its progress while imported, else its name.
+QString discListTitle(const PCCDDevice& disc)
+{
+    return disc.deviceDesc().isEmpty() ? disc.displayName() : disc.deviceDesc();
 }
 
 const QColor kMenuNormalTitle = QColor::fromRgbF(48 / 255.0, 48 / 255.0, 48 / 255.0, 1);
@@ -132,11 +139,12 @@ void PCMainWindow::settingMenu(QWidget* sender)
 
 void PCMainWindow::deviceList(QWidget*)
 {
-    if (m_connectedDevices.size() == 1) {
+    const qsizetype count = m_connectedDevices.size() + m_audioDiscs.size();
+    if (count == 1) {
         device(nullptr);
         return;
     }
-    if (m_connectedDevices.size() < 2)
+    if (count < 2)
         return;
     createMenu();
     QList<std::shared_ptr<PCMenuItem>> items;
@@ -147,14 +155,25 @@ void PCMainWindow::deviceList(QWidget*)
         item->setRepresentedObject(QVariant::fromValue(phone));
         items.append(item);
     }
+    for (qsizetype index = 0; index < m_audioDiscs.size(); ++index) {
+        const std::shared_ptr<PCCDDevice>& disc = m_audioDiscs.at(index);
+        auto item = menuCommonItem(discListTitle(*disc), DeviceCommand + m_connectedDevices.size() + index, 14);
+        item->setMenuIcon(disc->deviceImage(), {});
+        item->setRepresentedObject(QVariant::fromValue(disc));
+        items.append(item);
+    }
     m_menuViewController->setMenuItems(items);
     deviceListPopupRef() = popupMenu(m_deviceIconButn, m_menuViewController->view());
 }
 
 void PCMainWindow::device(QWidget*)
 {
-    if (m_activedDeviceUUID.isEmpty())
+    if (m_activedDeviceUUID.isEmpty()) {
+        // No phone: the disc, when there is one.
+        if (!m_audioDiscs.isEmpty())
+            enterDevice(m_audioDiscs.first());
         return;
+    }
     for (const PCSyncDevicePtr& phone : std::as_const(m_connectedDevices)) {
         if (phone && phone->deviceUUID() == m_activedDeviceUUID) {
             enterDevice(phone);
@@ -235,6 +254,15 @@ void PCMainWindow::menuCommand(PCMenuItem& item)
     }
     if (tag < DeviceCommand)
         return;
+    if (item.representedObject().metaType() == QMetaType::fromType<std::shared_ptr<PCCDDevice>>()) {
+        const auto disc = item.representedObject().value<std::shared_ptr<PCCDDevice>>();
+        // Only a disc still in its drive.
+        if (!disc || !m_audioDiscs.contains(disc))
+            return;
+        OBLPresenter::shared()->performAfterDelay(std::chrono::milliseconds(0), [this, disc] { enterDevice(disc); },
+                                                  this);
+        return;
+    }
     const PCSyncDevicePtr listed = item.representedObject().value<PCSyncDevicePtr>();
     if (!listed || listed->deviceUUID().isEmpty())
         return;

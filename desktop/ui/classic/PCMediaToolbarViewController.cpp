@@ -1,8 +1,12 @@
 #include "PCMediaToolbarViewController.h"
 
 #include "OBLError.h"
+#include "OBLLocalization.h"
+#include "OBLNotificationCenter.h"
+#include "PCCDDevice.h"
 #include "PCLogControl.h"
 #include "PCMusicPlayerControl.h"
+#include "PCStdButton.h"
 #include "PCSyncDevice.h"
 
 #include <QHBoxLayout>
@@ -20,7 +24,27 @@ std::unique_ptr<QWidget> PCMediaToolbarViewController::loadView()
     m_musicPlayerArea = new QWidget(view.get());
     m_musicPlayerArea->setObjectName(QStringLiteral("musicPlayerArea"));
     layout->addWidget(m_musicPlayerArea);
+    m_importButton = new PCStdButton(view.get());
+    m_importButton->setObjectName(QStringLiteral("importButn"));
+    m_importButton->setIsAutoResize(true);
+    m_importButton->setTitle(OBLLocalization::localizedString(QStringLiteral("CD_IMPORT")));
+    m_importButton->setEnabled(false);
+    connect(m_importButton, &QAbstractButton::clicked, this, [this] { importCD(); });
+    layout->addWidget(m_importButton);
     return view;
+}
+
+void PCMediaToolbarViewController::enableCDRip(bool enabled)
+{
+    view();
+    if (m_importButton)
+        m_importButton->setEnabled(enabled);
+}
+
+void PCMediaToolbarViewController::importCD()
+{
+    OBLNotificationCenter::defaultCenter()->post(
+        OBLNotification::make(QStringLiteral("PC_NOTIFICATIONIMPORTCD"), QVariant()));
 }
 
 void PCMediaToolbarViewController::enterVideoMode(QWidget* playerControls)
@@ -73,7 +97,8 @@ void PCMediaToolbarViewController::deviceVanished_userUnplug(const std::shared_p
 bool PCMediaToolbarViewController::answers(Method method) const
 {
     return method == Method::deviceMounted || method == Method::deviceConnectFailed
-           || method == Method::deviceConnectRefused;
+           || method == Method::deviceConnectRefused || method == Method::audioDiscDetected
+           || method == Method::audioDisappeared;
 }
 
 void PCMediaToolbarViewController::deviceMounted(const PCSyncDevicePtr& device)
@@ -98,4 +123,20 @@ void PCMediaToolbarViewController::deviceConnectRefused(const OBLError& error)
 {
     if (m_mainDelegate)
         m_mainDelegate->mediaConnectRefused(error);
+}
+
+void PCMediaToolbarViewController::audioDiscDetected(const std::shared_ptr<PCCDDevice>& disc)
+{
+    m_discHops.onMainThread([this, disc] {
+        if (disc && m_mainDelegate)
+            m_mainDelegate->audioDiscDetected(disc);
+    });
+}
+
+void PCMediaToolbarViewController::audioDisappeared(const std::shared_ptr<PCCDDevice>& disc)
+{
+    m_discHops.onMainThread([this, disc] {
+        if (disc && m_mainDelegate)
+            m_mainDelegate->audioDisappeared(disc);
+    });
 }

@@ -4,6 +4,7 @@
 // for the page kind shown. It is the device manager's device delegate in
 // the older window tree and tells its main delegate (the window) when a
 // phone mounted or failed to connect.
+#include "OBLMainThread.h"
 #include "OBLViewController.h"
 #include "PCDeviceDelegate.h"
 
@@ -12,7 +13,9 @@
 #include <memory>
 
 class OBLError;
+class PCCDDevice;
 class PCMusicPlayerControl;
+class PCStdButton;
 class PCSyncDevice;
 
 class PCMainWindowDelegate
@@ -25,6 +28,9 @@ public:
         (void)device, (void)error;
     }
     virtual void mediaConnectRefused(const OBLError& error) { (void)error; }
+    // An audio disc arrived or is about to leave, on the main thread.
+    virtual void audioDiscDetected(const std::shared_ptr<PCCDDevice>& disc) { (void)disc; }
+    virtual void audioDisappeared(const std::shared_ptr<PCCDDevice>& disc) { (void)disc; }
 };
 
 class PCToolbarControllerDelegate
@@ -63,11 +69,20 @@ public:
     const QList<std::shared_ptr<PCSyncDevice>>& connectedDevices() const { return m_connectedDevices; }
     const std::shared_ptr<PCSyncDevice>& activeDevice() const { return m_activeDevice; }
 
-    // PCDeviceDelegate: the connection's outcome goes on to the window.
+    // The control that imports the CD page's selected tracks: it posts
+    // "PC_NOTIFICATIONIMPORTCD". Disabled until a CD page enables it.
+    PCStdButton* importButton() const { return m_importButton; }
+    void enableCDRip(bool enabled);
+    void importCD();
+
+    // PCDeviceDelegate: the connection's outcome and the audio discs go on
+    // to the window.
     bool answers(Method method) const override;
     void deviceMounted(const PCSyncDevicePtr& device) override;
     void deviceConnectFailed(const PCSyncDevicePtr& device, const OBLError& error) override;
     void deviceConnectRefused(const OBLError& error) override;
+    void audioDiscDetected(const std::shared_ptr<PCCDDevice>& disc) override;
+    void audioDisappeared(const std::shared_ptr<PCCDDevice>& disc) override;
 
 protected:
     std::unique_ptr<QWidget> loadView() override;
@@ -78,8 +93,11 @@ private:
     std::shared_ptr<PCMusicPlayerControl> m_representedObject;
     QPointer<QWidget> m_musicPlayerArea;
     QPointer<QWidget> m_videoControls;
+    PCStdButton* m_importButton = nullptr;
     int m_viewMode = 0;
     int m_subViewMode = 0;
     QList<std::shared_ptr<PCSyncDevice>> m_connectedDevices;
     std::shared_ptr<PCSyncDevice> m_activeDevice;
+    // The disc reports, from the thread the disc watch runs on.
+    OBLMainThreadHops m_discHops;
 };
