@@ -11,6 +11,7 @@
 #include "PPMoveTool.h"
 
 #include <QStringList>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,7 @@ TEST_F(PPImageViewTest, turningAFittedImageKeepsItFitted)
 {
     auto view = viewOfSize(800, 500);
     view->setImage(sizedImage(4000, 3000));
+    view->image()->setCorrectOrientation(1);
     view->zoomToFit();
     EXPECT_EQ(view->imageRect(), QRect(66, 0, 667, 500));
 
@@ -148,6 +150,26 @@ TEST_F(PPImageViewTest, holdingAnArrowScrollsFifteenHundredPointsASecondOnTheClo
         EXPECT_TRUE(view->isScrolling());
         key(*view, QEvent::KeyRelease, Qt::Key_Left);
         EXPECT_EQ(QPoint(view->model().x, view->model().y), QPoint(0, 0));
+    }
+}
+
+TEST_F(PPImageViewTest, aWheelNotchScrollsTwentyFourPoints)
+{
+    auto view = viewOfSize(400, 300);
+    view->setImage(sizedImage(4000, 3000));
+    view->zoomToActual();
+    view->setFocus(QPointF(1000, 1000));
+    ASSERT_EQ(QPoint(view->model().x, view->model().y), QPoint(800, 850));
+    struct Case { QPoint angleDelta; QPoint position; };
+    // Up a notch goes towards the top; a left tilt towards the left edge.
+    const Case cases[] = {{{0, 120}, {800, 826}}, {{0, -240}, {800, 874}}, {{120, 0}, {776, 874}},
+                          {{0, 60}, {776, 862}}};
+    for (const Case& c : cases) {
+        QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(), c.angleDelta, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view.get(), &event);
+        EXPECT_EQ(QPoint(view->model().x, view->model().y), c.position)
+            << c.angleDelta.x() << "," << c.angleDelta.y();
     }
 }
 
