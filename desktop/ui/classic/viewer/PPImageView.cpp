@@ -73,8 +73,8 @@ PPImageView::PPImageView(QWidget* parent)
     // Keys reach the view only when its page forwards them.
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
-    m_model.width = QOpenGLWidget::width();
-    m_model.height = QOpenGLWidget::height();
+    m_model.width = width();
+    m_model.height = height();
 }
 
 PPImageView::~PPImageView()
