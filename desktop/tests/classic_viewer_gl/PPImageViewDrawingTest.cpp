@@ -1,0 +1,108 @@
+// The image view drawn by OpenGL in a window on an X server with Mesa's
+// software renderer: a photo centred on the page's white background, the
+// crop tool's dimmed bands over exactly the image outside its rectangle,
+// its outline, and the resize grip.
+#include "PPCropTool.h"
+#include "PPImageIOImage.h"
+#include "PPImageView.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+int shadeAt(const QImage& frame, int x, int y)
+{
+    return qGreen(frame.pixel(x, y));
+}
+
+TEST(PPImageViewDrawingTest, cropBandsDimTheImageOutsideTheRectangle)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage picture(160, 120, QImage::Format_RGB32);
+    picture.fill(QColor(200, 200, 200));
+    const QString path = dir.filePath(QStringLiteral("grey.png"));
+    ASSERT_TRUE(picture.save(path));
+
+    PPImageView view;
+    view.resize(240, 160);
+    view.setBackgroundColor(Qt::white);
+    view.setDrawResizeCorner(true);
+    std::shared_ptr<PPImage> image = PPImageIOImage::initWithFile(path);
+    ASSERT_EQ(image->width(), 160);
+    view.setImage(image);
+    view.zoomToActual();
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 60000));
+    if (!view.gl())
+        GTEST_SKIP() << "no OpenGL 2.1 context can be made here";
+
+    // 2:2, the largest square: image pixels (20, 0) ... (140, 120), in the
+    // view (60, 20) ... (180, 140), the image at (40, 20).
+    auto tool = PPEditingTool::toolForView<PPCropTool>(&view);
+    view.setTool(tool);
+    tool->setCrop(2, 2);
+    ASSERT_EQ(tool->croppingRect(), QRect(20, 0, 120, 120));
+    ASSERT_EQ(view.imageRect(), QRect(40, 20, 160, 120));
+
+    const QImage frame = view.copyGLtoQuartz().convertToFormat(QImage::Format_RGB32);
+#ifdef ORBILO_VIEWER_SCREENSHOTS
+    QDir().mkpath(QStringLiteral(ORBILO_VIEWER_SCREENSHOTS));
+    frame.save(QStringLiteral(ORBILO_VIEWER_SCREENSHOTS "/viewer-crop-bands.png"));
+#endif
+    ASSERT_EQ(frame.size(), QSize(240, 160));
+
+    struct Probe { QPoint point; int least, most; const char* what; };
+    const Probe probes[] = {
+        {{100, 60}, 198, 202, "inside the rectangle"},
+        {{150, 110}, 198, 202, "inside the rectangle"},
+        {{45, 40}, 97, 103, "left band"},
+        {{55, 130}, 97, 103, "left band"},
+        {{190, 40}, 97, 103, "right band"},
+        {{195, 135}, 97, 103, "right band"},
+        {{20, 80}, 255, 255, "background left of the image"},
+        {{120, 10}, 255, 255, "background above the image"},
+        {{120, 150}, 255, 255, "background below the image"},
+        {{220, 80}, 255, 255, "background right of the image"},
+    };
+    for (const Probe& p : probes) {
+        const int shade = shadeAt(frame, p.point.x(), p.point.y());
+        EXPECT_GE(shade, p.least) << p.what << " at " << p.point.x() << "," << p.point.y();
+        EXPECT_LE(shade, p.most) << p.what << " at " << p.point.x() << "," << p.point.y();
+    }
+    // The bands stop exactly at the image's edges and the rectangle's.
+    EXPECT_EQ(shadeAt(frame, 39, 60), 255);
+    EXPECT_NEAR(shadeAt(frame, 40, 60), 100, 3);
+    EXPECT_NEAR(shadeAt(frame, 199, 60), 100, 3);
+    EXPECT_EQ(shadeAt(frame, 200, 60), 255);
+    EXPECT_NEAR(shadeAt(frame, 57, 60), 100, 3);
+    EXPECT_NEAR(shadeAt(frame, 62, 60), 200, 2);
+    // The outline in the tool's green, two points wide: along the left
+    // edge both columns; along the top only the lower row, the upper one
+    // lying outside the image, where nothing is drawn.
+    for (const QPoint point : {QPoint(59, 60), QPoint(60, 60), QPoint(100, 20)}) {
+        const QRgb outline = frame.pixel(point);
+        EXPECT_NEAR(qRed(outline), 148, 3) << point.x() << "," << point.y();
+        EXPECT_NEAR(qGreen(outline), 201, 3) << point.x() << "," << point.y();
+        EXPECT_NEAR(qBlue(outline), 77, 3) << point.x() << "," << point.y();
+    }
+    EXPECT_EQ(shadeAt(frame, 100, 19), 255);
+    // The grip's ridges darken the bottom-right corner only.
+    int darkInCorner = 0;
+    for (int y = 144; y < 160; ++y)
+        for (int x = 224; x < 240; ++x)
+            darkInCorner += shadeAt(frame, x, y) < 200;
+    EXPECT_GT(darkInCorner, 10);
+    EXPECT_EQ(shadeAt(frame, 226, 146), 255);
+
+    view.setTool(nullptr);
+}
+
+} // namespace
