@@ -460,6 +460,10 @@ void OBLClock::startTimerThread()
 
 void OBLClock::stopTimer(TimerId id)
 {
+    // 0 is what `running` holds while no callback runs: waiting for it to
+    // change would wait for some other timer's callback, or for ever.
+    if (id == 0)
+        return;
     TimerCore& core = *d->timers;
     std::unique_lock lock(core.mutex);
     const auto it = core.timers.find(id);

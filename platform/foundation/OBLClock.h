@@ -72,7 +72,8 @@ public:
     TimerId startTimer(Duration delay, TimerThread thread, std::function<void()> callback,
                        Duration interval = Duration::zero());
     // After this returns the callback does not start again, and a worker
-    // callback of this timer running on another thread has returned.
+    // callback of this timer running on another thread has returned. Id 0
+    // (no timer, as callers keep it before they start one) does nothing.
     void stopTimer(TimerId id);
 
     // Ends every sleep and wait on this clock now and from now on; timers stop.

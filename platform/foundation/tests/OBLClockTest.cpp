@@ -118,6 +118,9 @@ TEST(foundationOBLClock, timersFireAsTheManualClockPassesThem)
     const OBLClock::TimerId stopped =
         clock->startTimer(1s, OBLClock::TimerThread::Main, [&] { record(QStringLiteral("stopped")); });
     clock->stopTimer(stopped);
+    // Id 0 names no timer (what a caller holds before it starts one): it
+    // returns while no callback runs and stops nothing.
+    clock->stopTimer(0);
 
     clock->advance(6s); // on the main thread: main-thread timers run at their step
     EXPECT_EQ(fired, (std::vector<QString>{QStringLiteral("every2"), QStringLiteral("main@3"), QStringLiteral("every2"),
