@@ -400,36 +400,32 @@ void PCMusicListViewItem::listViewMouseMove(PCMusicListView* view, QMouseEvent*)
 {
     if (!hasSong() || !view)
         return;
-    view->setIsHover(true);
-    view->update();
-    if (view->isSelected())
-        return;
-    m_phoneView->hide();
-    m_phoneIndicatorButn->show();
-    const int songStatus = m_representedObject->musicMapStatus();
-    if (songStatus >= 0) {
-        // Every move over the row lands here: the offset is taken from the
-        // song's own status, never added twice.
-        m_isHover = true;
-        m_status = songStatus + 2;
-    }
-    updateBindings();
+    if (PCMusicListViewItem::followPointer(view, true, m_phoneView, m_phoneIndicatorButn,
+                                           m_representedObject->musicMapStatus(), m_isHover, m_status))
+        updateBindings();
 }
 
 void PCMusicListViewItem::listViewMouseExit(PCMusicListView* view, QMouseEvent*)
 {
     if (!hasSong() || !view)
         return;
-    view->setIsHover(false);
+    if (PCMusicListViewItem::followPointer(view, false, m_phoneView, m_phoneIndicatorButn,
+                                           m_representedObject->musicMapStatus(), m_isHover, m_status))
+        updateBindings();
+}
+
+bool PCMusicListViewItem::followPointer(PCMusicListView* view, bool entered, QWidget* phoneView, QWidget* indicator,
+                                        int songStatus, bool& isHover, qint64& status)
+{
+    view->setIsHover(entered);
     view->update();
     if (view->isSelected())
-        return;
-    m_phoneView->show();
-    m_phoneIndicatorButn->hide();
-    const int songStatus = m_representedObject->musicMapStatus();
+        return false;
+    phoneView->setVisible(!entered);
+    indicator->setVisible(entered);
     if (songStatus >= 0) {
-        m_isHover = false;
-        m_status = songStatus;
+        isHover = entered;
+        status = entered ? songStatus + 2 : songStatus;
     }
-    updateBindings();
+    return true;
 }

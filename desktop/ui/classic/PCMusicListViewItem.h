@@ -132,6 +132,14 @@ public:
     // and false; otherwise the transfer's name goes into
     // "kConflictMessageBody" and true.
     static bool mayStartPhoneTransfer(bool send);
+    // The pointer entering or leaving a music row (the detail lists' and the
+    // songs list's): the row view's hover mark, and for an unselected row
+    // the indicator in place of the phone picture while the pointer rests
+    // on it, the status offset by 2 from the song's own status (every move
+    // over the row lands here, so the offset is never added twice). False
+    // for a selected row, whose bindings stay as they are.
+    static bool followPointer(PCMusicListView* view, bool entered, QWidget* phoneView, QWidget* indicator,
+                              int songStatus, bool& isHover, qint64& status);
 
 protected:
     std::unique_ptr<QWidget> loadView() override;

@@ -315,34 +315,16 @@ void PCMusicSongListItem::listViewMouseMove(PCMusicListView* view, QMouseEvent*)
 {
     if (!hasSong() || !view)
         return;
-    view->setIsHover(true);
-    view->update();
-    if (view->isSelected())
-        return;
-    m_phoneView->hide();
-    m_phoneIndicatorButn->show();
-    const int songStatus = m_representedObject->musicMapStatus();
-    if (songStatus >= 0) {
-        m_isHover = true;
-        m_status = songStatus + 2;
-    }
-    updateBindings();
+    if (PCMusicListViewItem::followPointer(view, true, m_phoneView, m_phoneIndicatorButn,
+                                           m_representedObject->musicMapStatus(), m_isHover, m_status))
+        updateBindings();
 }
 
 void PCMusicSongListItem::listViewMouseExit(PCMusicListView* view, QMouseEvent*)
 {
     if (!hasSong() || !view)
         return;
-    view->setIsHover(false);
-    view->update();
-    if (view->isSelected())
-        return;
-    m_phoneView->show();
-    m_phoneIndicatorButn->hide();
-    const int songStatus = m_representedObject->musicMapStatus();
-    if (songStatus >= 0) {
-        m_isHover = false;
-        m_status = songStatus;
-    }
-    updateBindings();
+    if (PCMusicListViewItem::followPointer(view, false, m_phoneView, m_phoneIndicatorButn,
+                                           m_representedObject->musicMapStatus(), m_isHover, m_status))
+        updateBindings();
 }
