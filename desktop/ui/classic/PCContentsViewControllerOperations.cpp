@@ -11,6 +11,7 @@
 #include "OBLNotificationCenter.h"
 #include "OBLUserDefaults.h"
 #include "PCDeviceMgr.h"
+#include "PCGroupTileViewController.h"
 #include "PCMediaDatabase.h"
 #include "PCMediaDatabaseLoops.h"
 #include "PCMediaOperation.h"
@@ -213,19 +214,8 @@ void PCContentsViewController::showMessage_mainThread()
 
 void PCContentsViewController::contentViewItemAddToDevice(PCContentViewItem* item)
 {
-    if (isEventPage() && !MessageBody::isDeviceVeldraVersionGreaterthan5()
-        && OBLUserDefaults::objectForKey(QStringLiteral("Event_SENDTOPHONE")).toInt() == 0) {
-        // The notice only informs: the send goes on whatever the answer.
-        if (OBLMainThread::isMainThread()) {
-            showMessage_mainThread();
-        } else {
-            const QPointer<PCContentsViewController> page(this);
-            OBLMainThread::sync([page] {
-                if (page)
-                    page->showMessage_mainThread();
-            });
-        }
-    }
+    if (isEventPage())
+        PCGroupTileViewController::noticeEventCopy();
     sendFromIndicator(item, true);
 }
 

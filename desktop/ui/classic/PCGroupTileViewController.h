@@ -147,6 +147,11 @@ public:
     PCMediaOperation::UserData getUpdateArray(const PCGroupContentList& groups, qint64 status) const;
     // The event copy notice.
     void showMessage_mainThread();
+    // Before an indicator sends an event's items: on a phone that does not
+    // take events, the notice that they arrive as plain photos (until its
+    // check box is ticked), shown on the main thread whichever thread asks.
+    // It only informs: the send goes on whatever the answer.
+    static void noticeEventCopy();
     // The genre variant's own list follows removed albums of a genre; the
     // rows are the ones the removed groups had.
     virtual void updateGenreContents(const QList<int>& removedRows) { (void)removedRows; }

@@ -558,6 +558,22 @@ void PCGroupTileViewController::showMessage_mainThread()
                                       tileMenuText("Donot_show_message"), QStringLiteral("Event_SENDTOPHONE"));
 }
 
+void PCGroupTileViewController::noticeEventCopy()
+{
+    if (MessageBody::isDeviceVeldraVersionGreaterthan5()
+        || OBLUserDefaults::objectForKey(QStringLiteral("Event_SENDTOPHONE")).toInt() != 0)
+        return;
+    const auto show = [] {
+        ShowMessageBoxRememberingCheckBox(tileMenuText("Gallery_Event_Copy"), 1,
+                                          tileMenuText("Gallery_Event_Copy_Body"),
+                                          tileMenuText("Donot_show_message"), QStringLiteral("Event_SENDTOPHONE"));
+    };
+    if (OBLMainThread::isMainThread())
+        show();
+    else
+        OBLMainThread::sync(show);
+}
+
 // --- Keys ------------------------------------------------------------------------
 
 bool PCGroupTileViewController::interpretKeyEvents(const QList<QKeyEvent*>& events)
@@ -640,19 +656,8 @@ bool PCGroupTileViewController::tileViewEndEdit(PCTileViewItem* item, const QStr
 
 void PCGroupTileViewController::tileViewItemAddToDevice(PCTileViewItem* item)
 {
-    if (groupType() == PCGroupContent::TypeGalleryEvent && !MessageBody::isDeviceVeldraVersionGreaterthan5()
-        && OBLUserDefaults::objectForKey(QStringLiteral("Event_SENDTOPHONE")).toInt() == 0) {
-        // The notice only informs: the send goes on whatever the answer.
-        if (OBLMainThread::isMainThread()) {
-            showMessage_mainThread();
-        } else {
-            const QPointer<PCGroupTileViewController> page(this);
-            OBLMainThread::sync([page] {
-                if (page)
-                    page->showMessage_mainThread();
-            });
-        }
-    }
+    if (groupType() == PCGroupContent::TypeGalleryEvent)
+        noticeEventCopy();
     sendFromIndicator(item, true);
 }
 
