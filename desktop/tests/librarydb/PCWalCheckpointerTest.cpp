@@ -55,6 +55,21 @@ TEST(PCWalCheckpointerTest, logStaysBoundedWhileCommitsGoOnAndNothingIsLost)
         ASSERT_TRUE(db.commit());
         largestLog = std::max(largestLog, QFileInfo(path + QStringLiteral("-wal")).size());
     }
+    // The thread's rounds: on a loaded machine it may not have been
+    // scheduled between a round's start and the bound, where the committing
+    // connection checkpoints itself; further commits, each leaving it a
+    // moment, give it rounds until one is done (the bound guards a hang only).
+    int extraCommits = 0;
+    while (checkpointer->backgroundCheckpoints() == 0 && extraCommits < 5000) {
+        ASSERT_TRUE(db.beginImmediateTransaction());
+        for (int row = 0; row < 5; ++row)
+            ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO rows VALUES (?, ?)"),
+                                         {QStringLiteral("extra%1-%2").arg(extraCommits).arg(row), body}));
+        ASSERT_TRUE(db.commit());
+        largestLog = std::max(largestLog, QFileInfo(path + QStringLiteral("-wal")).size());
+        ++extraCommits;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     EXPECT_GT(checkpointer->backgroundCheckpoints(), 0);
     // The log starts over: without checkpoints every commit would leave at
     // least two pages in it (the table's and the key index's). At twice the
@@ -67,7 +82,7 @@ TEST(PCWalCheckpointerTest, logStaysBoundedWhileCommitsGoOnAndNothingIsLost)
     // Another connection sees every row, in a sound file.
     VLDatabase reader;
     ASSERT_TRUE(reader.open(path));
-    EXPECT_EQ(rowCount(reader), 5 * commits);
+    EXPECT_EQ(rowCount(reader), 5 * (commits + extraCommits));
     auto check = reader.executeQuery(QStringLiteral("PRAGMA integrity_check"));
     ASSERT_TRUE(check && check->next());
     EXPECT_EQ(check->stringForColumnIndex(0), QStringLiteral("ok"));
