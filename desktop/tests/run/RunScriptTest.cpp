@@ -549,6 +549,11 @@ const QPoint kMusicTab = kWindow.topLeft() + QPoint(226, 72);
 const QPoint kGroupButton = kWindow.topLeft() + QPoint(360, 135);
 const QPoint kSongsItem = kWindow.topLeft() + QPoint(344, 201);
 const QRect kContent(kWindow.left() + 280, kWindow.top() + 160, kWindow.width() - 290, kWindow.height() - 170);
+// Where a grid's tiles are counted: the content above the player bar, whose
+// one-pixel top line is drawn in the tiles' placeholder grey (counted as a
+// wide "tile", it made the albums grid seem shown before its tile was, and
+// the double click meant for the tile landed on the bar).
+const QRect kTileArea(kContent.left(), kContent.top(), kContent.width(), kWindow.top() + 640 - kContent.top());
 const QRect kIndicatorColumn(kWindow.left() + 376, kWindow.top() + 196, 24, 300);
 const QRect kTitleColumn(kWindow.left() + 476, kWindow.top() + 196, 90, 300);
 constexpr int kSongRowPitch = 30;
@@ -559,8 +564,8 @@ int tilesShown(const QImage& image)
 {
     const QRgb placeholder = qRgb(220, 220, 220);
     QHash<int, int> perRow;
-    for (int y = kContent.top(); y <= kContent.bottom(); ++y) {
-        for (int x = kContent.left(); x <= kContent.right(); ++x)
+    for (int y = kTileArea.top(); y <= kTileArea.bottom(); ++y) {
+        for (int x = kTileArea.left(); x <= kTileArea.right(); ++x)
             perRow[y] += (image.pixel(x, y) & 0xffffff) == (placeholder & 0xffffff);
     }
     int middle = -1;
@@ -572,7 +577,7 @@ int tilesShown(const QImage& image)
         return 0;
     int runs = 0;
     bool inside = false;
-    for (int x = kContent.left(); x <= kContent.right(); ++x) {
+    for (int x = kTileArea.left(); x <= kTileArea.right(); ++x) {
         const bool grey = (image.pixel(x, middle) & 0xffffff) == (placeholder & 0xffffff);
         runs += grey && !inside;
         inside = grey;
@@ -857,8 +862,8 @@ QRect tilesBounds(const QImage& image)
 {
     const QRgb placeholder = qRgb(220, 220, 220) & 0xffffff;
     QRect bounds;
-    for (int y = kContent.top(); y <= kContent.bottom(); ++y) {
-        for (int x = kContent.left(); x <= kContent.right(); ++x) {
+    for (int y = kTileArea.top(); y <= kTileArea.bottom(); ++y) {
+        for (int x = kTileArea.left(); x <= kTileArea.right(); ++x) {
             if ((image.pixel(x, y) & 0xffffff) == placeholder)
                 bounds |= QRect(x, y, 1, 1);
         }
