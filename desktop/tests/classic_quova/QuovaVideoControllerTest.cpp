@@ -191,6 +191,10 @@ TEST_F(classicQuovaPlayer, playsFromTheStartAndRestsOnTheCoverShotAfterTheEnd)
     EXPECT_EQ(controller->movieIndex(), 2);
     EXPECT_FALSE(movie->isPlaying());
     EXPECT_EQ(times(), (QStringList{QStringLiteral("00:01"), QStringLiteral("-00:02")}));
+    // A movie without pictures leaves the view its black fill.
+    const QImage shown = controller->view()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(320, 240), QColor(Qt::black));
+    EXPECT_EQ(shown.pixelColor(5, 475), QColor(Qt::black));
     clock->advance(2s);
     EXPECT_TRUE(recorded.posts.size() == 1) << recorded.posts.join(QLatin1Char('|')).toStdString();
 }
