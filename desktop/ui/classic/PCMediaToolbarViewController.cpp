@@ -1,20 +1,37 @@
 #include "PCMediaToolbarViewController.h"
 
+#include "HubrixNotifications.h"
 #include "OBLError.h"
 #include "OBLLocalization.h"
 #include "OBLNotificationCenter.h"
 #include "PCCDDevice.h"
 #include "PCLogControl.h"
 #include "PCMusicPlayerControl.h"
+#include "PCQuovaVideoController.h"
 #include "PCStdButton.h"
 #include "PCSyncDevice.h"
 
 #include <QHBoxLayout>
 #include <QWidget>
 
-PCMediaToolbarViewController::PCMediaToolbarViewController() = default;
+PCMediaToolbarViewController::PCMediaToolbarViewController()
+{
+    const auto center = OBLNotificationCenter::defaultCenter();
+    m_quovaObservers.append(center->addObserver(
+        QString::fromLatin1(PC_NOTIFICATION_ENTER_QUOVAMODE),
+        [this](const OBLNotification& notification) { enterQuovaMode(notification); },
+        OBLNotificationCenter::Delivery::MainThread));
+    m_quovaObservers.append(center->addObserver(
+        QString::fromLatin1(PC_NOTIFICATION_EXIT_QUOVAMODE), [this](const OBLNotification&) { exitQuovaMode(); },
+        OBLNotificationCenter::Delivery::MainThread));
+}
 
-PCMediaToolbarViewController::~PCMediaToolbarViewController() = default;
+PCMediaToolbarViewController::~PCMediaToolbarViewController()
+{
+    const auto center = OBLNotificationCenter::defaultCenter();
+    for (const quint64 id : std::as_const(m_quovaObservers))
+        center->removeObserver(id);
+}
 
 std::unique_ptr<QWidget> PCMediaToolbarViewController::loadView()
 {
@@ -77,6 +94,33 @@ void PCMediaToolbarViewController::exitVideoMode()
     }
     if (m_musicPlayerArea)
         m_musicPlayerArea->show();
+}
+
+void PCMediaToolbarViewController::enterQuovaMode(const OBLNotification& notification)
+{
+    PCQuovaVideoController* controller = nullptr;
+    if (const auto* raw = std::any_cast<PCQuovaVideoController*>(&notification.object()))
+        controller = *raw;
+    else if (const auto* shared = std::any_cast<std::shared_ptr<PCQuovaVideoController>>(&notification.object()))
+        controller = shared->get();
+    if (!controller)
+        return;
+    QWidget* bar = controller->toolbarViewController()->view();
+    enterVideoMode(bar);
+    m_quovaControls = bar;
+    m_isQuovaMode = true;
+}
+
+void PCMediaToolbarViewController::exitQuovaMode()
+{
+    if (!m_isQuovaMode)
+        return;
+    m_isQuovaMode = false;
+    // The highlight bar leaves (or is gone with its controller); a video
+    // page's controls shown since stay theirs.
+    if (!m_videoControls || m_videoControls == m_quovaControls)
+        exitVideoMode();
+    m_quovaControls.clear();
 }
 
 void PCMediaToolbarViewController::showToolsView(int viewMode, int subViewMode)

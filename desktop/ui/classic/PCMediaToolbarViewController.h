@@ -13,6 +13,7 @@
 #include <memory>
 
 class OBLError;
+class OBLNotification;
 class PCCDDevice;
 class PCMusicPlayerControl;
 class PCStdButton;
@@ -58,6 +59,11 @@ public:
     void enterVideoMode(QWidget* playerControls);
     void exitVideoMode();
     bool isVideoMode() const { return !m_videoControls.isNull(); }
+    // Highlight mode ("PC_NOTIFICATION_ENTER_QUOVAMODE", whose object is the
+    // highlight-video controller, raw or shared): that controller's bar in
+    // the music player's place, until "PC_NOTIFICATION_EXIT_QUOVAMODE".
+    void enterQuovaMode(const OBLNotification& notification);
+    void exitQuovaMode();
     // Records and shows the view mode; the sub-view mode is the page kind
     // (3 event groups, 4 item grid, 5 album groups, 6 photo, 7 video, -1
     // settings).
@@ -93,6 +99,10 @@ private:
     std::shared_ptr<PCMusicPlayerControl> m_representedObject;
     QPointer<QWidget> m_musicPlayerArea;
     QPointer<QWidget> m_videoControls;
+    // The highlight bar shown, a kind of video controls.
+    QPointer<QWidget> m_quovaControls;
+    bool m_isQuovaMode = false;
+    QList<quint64> m_quovaObservers;
     PCStdButton* m_importButton = nullptr;
     int m_viewMode = 0;
     int m_subViewMode = 0;

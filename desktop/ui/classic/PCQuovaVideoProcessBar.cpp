@@ -1,0 +1,6 @@
+#include "PCQuovaVideoProcessBar.h"
+
+PCQuovaVideoProcessBar::PCQuovaVideoProcessBar(QWidget* parent)
+    : PCProgressIndicator(parent)
+{
+}
