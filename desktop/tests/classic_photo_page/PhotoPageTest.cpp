@@ -447,6 +447,61 @@ TEST_F(PhotoPageTest, aWriteThatCannotFinishShowsTheBoxAndKeepsTheOriginal)
     EXPECT_TRUE(boxShown);
 }
 
+namespace {
+
+struct RecordingOwner : PCGalleryPhotoControllerDelegate
+{
+    void UpdateState(int state) override { calls.append(QStringLiteral("UpdateState:%1").arg(state)); }
+    void showViewGroupController() override { calls.append(QStringLiteral("showViewGroupController")); }
+    QStringList calls;
+};
+
+QVariantList changesOf(const PCGalleryContentList& items, qint64 kind = 3)
+{
+    QVariantList changes;
+    for (const PCGalleryContentPtr& item : items)
+        changes.append(QVariant::fromValue(std::make_shared<PCUpdateMedia>(item->gallaryID(), kind)));
+    return changes;
+}
+
+} // namespace
+
+TEST_F(PhotoPageTest, libraryChangesKeepTheSelectionOrFallBackToTheFirstPhoto)
+{
+    RecordingOwner owner;
+    page->setPhotoDelegate(&owner);
+    open(3);
+    ASSERT_EQ(page->selectPicIndexPath(), path(3));
+
+    // Songs and the like are not the page's; an update keeps the photo.
+    page->updateMedia({}, changesOf({items.at(3)}, 0), {});
+    page->updateMedia({}, {}, changesOf({items.at(3)}));
+    settle();
+    EXPECT_EQ(page->index(), 3);
+    EXPECT_EQ(page->arrangedObjects().size(), 5);
+
+    // Another photo goes: the shown one stays, one place earlier.
+    page->updateMedia({}, changesOf({items.at(0)}), {});
+    settle();
+    EXPECT_EQ(page->arrangedObjects().size(), 4);
+    EXPECT_EQ(page->backArray().size(), 4);
+    EXPECT_EQ(page->index(), 2);
+    EXPECT_EQ(page->selectPicIndexPath(), path(3));
+
+    // The shown one goes: the first left is shown.
+    page->updateMedia({}, changesOf({items.at(3)}), {});
+    settle();
+    EXPECT_EQ(page->index(), 0);
+    EXPECT_EQ(page->selectPicIndexPath(), path(1));
+    EXPECT_TRUE(owner.calls.isEmpty());
+
+    // Nothing left: back to the owner's groups.
+    page->updateMedia({}, changesOf(items), {});
+    settle();
+    EXPECT_TRUE(page->arrangedObjects().isEmpty());
+    EXPECT_EQ(owner.calls, (QStringList{QStringLiteral("UpdateState:1"), QStringLiteral("showViewGroupController")}));
+}
+
 TEST_F(PhotoPageTest, thePageGoesWhileItsThumbnailsLoad)
 {
     for (int round = 0; round < 20; ++round) {

@@ -3,6 +3,7 @@
 #include "DCImageUtility.h"
 #include "HubrixNotifications.h"
 #include "NSImage_Utility.h"
+#include "OBLEventMapPool.h"
 #include "OBLError.h"
 #include "OBLLocalization.h"
 #include "OBLPhotoMetadata.h"
@@ -14,6 +15,8 @@
 #include "PCGallerySlideshow.h"
 #include "PCHoverButton.h"
 #include "PCLogControl.h"
+#include "PCMapPool.h"
+#include "PCContentsArray.h"
 #include "PCMediaFile.h"
 #include "PCMediaMonitor.h"
 #include "PCMediaResult.h"
@@ -25,6 +28,7 @@
 #include "PPImageIOImage.h"
 #include "QVMessageBox.h"
 #include "QVThumbnailCache.h"
+#include "VLPredicate.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -36,23 +40,24 @@
 #include <QLabel>
 #include <QLocale>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int stripItemSide = 80;
-constexpr qint64 photoType = 1;
-constexpr qint64 galleryChangeKind = 3;
-constexpr int bigSquareThumbnail = 1;
+constexpr int photoStripItemSide = 80;
+constexpr qint64 photoGalleryType = 1;
+constexpr qint64 photoChangeKind = 3;
+constexpr int photoStripThumbnail = 1;
 
 QString photoText(const char* key)
 {
     return OBLLocalization::localizedString(QString::fromLatin1(key));
 }
 
-const QColor detailGrey(168, 168, 168);
+const QColor photoDetailGrey(168, 168, 168);
 
-QLabel* detailLine(QWidget* parent, QVBoxLayout* layout, const QColor& colour)
+QLabel* photoDetailLine(QWidget* parent, QVBoxLayout* layout, const QColor& colour)
 {
     auto* line = new QLabel(parent);
     QPalette palette = line->palette();
@@ -62,7 +67,7 @@ QLabel* detailLine(QWidget* parent, QVBoxLayout* layout, const QColor& colour)
     return line;
 }
 
-PCHoverButton* arrowButton(QWidget* parent, const QString& side)
+PCHoverButton* photoArrowButton(QWidget* parent, const QString& side)
 {
     auto* button = new PCHoverButton(parent);
     button->setHoverImage(imageNamed_2(QStringLiteral("icon_%1_hover").arg(side)));
@@ -76,7 +81,7 @@ PCHoverButton* arrowButton(QWidget* parent, const QString& side)
 
 // The writer's name for a photo's own format: what its bytes are, else what
 // its name says. Empty for a format no writer here can produce.
-QByteArray ownFormatOf(const QString& path)
+QByteArray photoOwnFormatOf(const QString& path)
 {
     QByteArray format = QImageReader::imageFormat(path);
     if (format.isEmpty())
@@ -84,6 +89,41 @@ QByteArray ownFormatOf(const QString& path)
     if (format == "jpg")
         format = "jpeg";
     return QImageWriter::supportedImageFormats().contains(format) ? format : QByteArray();
+}
+
+// The gallery records of change records, read back from the store where
+// the merge needs their fields; a record gone from the store keeps its ID.
+QList<PCMediaFilePtr> photoGalleryRecordsOf(const QVariantList& changes, bool readBack)
+{
+    QList<PCMediaFilePtr> records;
+    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+    for (const QVariant& value : changes) {
+        const auto change = value.value<PCUpdateMediaPtr>();
+        if (!change || change->mediaType() != photoChangeKind)
+            continue;
+        PCMediaFilePtr record;
+        if (readBack) {
+            const auto found = store->fetchMediaFiles(store->getManagedObjectContextForCurrentThread(),
+                                                      VLPredicate::equal(QStringLiteral("mediaID"), change->mediaID()));
+            if (!found.isEmpty())
+                record = found.first();
+        }
+        if (!record) {
+            record = std::make_shared<PCMediaFile>();
+            record->setMediaID(change->mediaID());
+        }
+        records.append(record);
+    }
+    return records;
+}
+
+void photoRemoveAt(PCGalleryContentList& items, const QSet<qsizetype>& indexes)
+{
+    QList<qsizetype> rows(indexes.cbegin(), indexes.cend());
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    for (const qsizetype row : rows)
+        if (row >= 0 && row < items.size())
+            items.removeAt(row);
 }
 
 } // namespace
@@ -236,8 +276,8 @@ std::unique_ptr<QWidget> PCGalleryPhotoController::loadView()
     m_editingImageView->setBackgroundColor(Qt::white);
     m_editingImageView->setContextMenuDelegate(this);
 
-    m_perviousButn = arrowButton(view.get(), QStringLiteral("left"));
-    m_nextButn = arrowButton(view.get(), QStringLiteral("right"));
+    m_perviousButn = photoArrowButton(view.get(), QStringLiteral("left"));
+    m_nextButn = photoArrowButton(view.get(), QStringLiteral("right"));
     connect(m_perviousButn, &QAbstractButton::clicked, this, [this] { previous(); });
     connect(m_nextButn, &QAbstractButton::clicked, this, [this] { next(); });
 
@@ -260,24 +300,28 @@ std::unique_ptr<QWidget> PCGalleryPhotoController::loadView()
     m_imageCollectionView->setScrollView(m_imageCollectionView);
     m_imageCollectionView->setFlow(QListView::LeftToRight);
     m_imageCollectionView->setWrapping(false);
-    m_imageCollectionView->setFixedHeight(stripItemSide + 4);
+    m_imageCollectionView->setFixedHeight(photoStripItemSide + 4);
 
     // The detail and crop panels float over the viewer's right side.
     m_detailView = new QWidget(view.get());
     m_detailView->setAutoFillBackground(true);
     auto* details = new QVBoxLayout(m_detailView);
-    auto* detailTitle = detailLine(m_detailView, details, Qt::black);
+    auto* detailTitle = photoDetailLine(m_detailView, details, Qt::black);
     detailTitle->setText(photoText("CONCTROL_DETAILVIEW_TITLE_DETAIL"));
-    m_detailDateField = detailLine(m_detailView, details, detailGrey);
-    m_detailNameField = detailLine(m_detailView, details, detailGrey);
-    m_detailResField = detailLine(m_detailView, details, detailGrey);
-    m_detailSizeField = detailLine(m_detailView, details, detailGrey);
-    m_detailFormatField = detailLine(m_detailView, details, detailGrey);
+    m_detailDateField = photoDetailLine(m_detailView, details, photoDetailGrey);
+    m_detailNameField = photoDetailLine(m_detailView, details, photoDetailGrey);
+    m_detailResField = photoDetailLine(m_detailView, details, photoDetailGrey);
+    m_detailSizeField = photoDetailLine(m_detailView, details, photoDetailGrey);
+    m_detailFormatField = photoDetailLine(m_detailView, details, photoDetailGrey);
+    auto* closeDetailButton = new PCStdButton(m_detailView);
+    closeDetailButton->setText(photoText("Done"));
+    connect(closeDetailButton, &QAbstractButton::clicked, this, [this] { closeDetail(); });
+    details->addWidget(closeDetailButton);
 
     m_cropView = new QWidget(view.get());
     m_cropView->setAutoFillBackground(true);
     auto* crop = new QVBoxLayout(m_cropView);
-    detailLine(m_cropView, crop, Qt::black)->setText(photoText("RightMenu_Crop"));
+    photoDetailLine(m_cropView, crop, Qt::black)->setText(photoText("RightMenu_Crop"));
     m_cropRatioCombo = new PCComboButton(m_cropView);
     m_cropRatioCombo->addItemWithObjectValue(photoText("IDS_EditPhoto_Custom"));
     for (const char* ratio : {"2 X 2", "2 X 3", "3 X 5", "4 X 3", "5 X 7", "8 X 10", "A4", "16 X 9"})
@@ -358,9 +402,18 @@ void PCGalleryPhotoController::loadContentsInternal(const PCGalleryContentList& 
     scrollStripTo(index);
     updateButn(index);
 
+    startLoader();
+    m_hops.later([this, index] { selectIndex(index); });
+}
+
+void PCGalleryPhotoController::startLoader()
+{
+    if (isLoading())
+        stopQueryThread();
+    joinLoader();
     QList<std::pair<QString, PCGalleryContentPtr>> pending;
     for (const PCGalleryContentPtr& item : arrangedObjects())
-        if (item)
+        if (item && item->galleryThumbnail().isNull())
             pending.append({item->gallaryID(), item});
     m_stopLoading.store(false);
     {
@@ -368,7 +421,6 @@ void PCGalleryPhotoController::loadContentsInternal(const PCGalleryContentList& 
         m_isLoading = true;
     }
     m_loader = std::thread([this, pending = std::move(pending)] { updateThumbnail(pending); });
-    m_hops.later([this, index] { selectIndex(index); });
 }
 
 PCGalleryContentList PCGalleryPhotoController::arrangedObjects() const
@@ -427,7 +479,7 @@ void PCGalleryPhotoController::syncStripSelection()
 void PCGalleryPhotoController::scrollStripTo(qint64 index)
 {
     if (m_imageCollectionView && index >= 0 && index < m_shownItems.size())
-        m_imageCollectionView->scrollToPointPosition(QPointF(stripItemSide * index, 0));
+        m_imageCollectionView->scrollToPointPosition(QPointF(photoStripItemSide * index, 0));
 }
 
 std::shared_ptr<OBLViewController> PCGalleryPhotoController::collectionViewNewItemViewController(DCCollectionView*)
@@ -540,7 +592,7 @@ void PCGalleryPhotoController::selectionIndexesChanged()
     // saves or drops the edit of the photo still in the viewer.
     checkDirtyImage();
     center->updateSelectedMedia(items, indexes);
-    if (item->galleryType() != photoType)
+    if (item->galleryType() != photoGalleryType)
         return;
     if (m_editingImageView && m_editingImageView->tool())
         cancelCrop();
@@ -677,7 +729,7 @@ void PCGalleryPhotoController::updateThumbnail(const QList<std::pair<QString, PC
         for (const auto& [mediaID, item] : items) {
             if (m_stopLoading.load())
                 break;
-            QImage picture = cache->queryThumbnailByMediaUUID(mediaID, bigSquareThumbnail, 0, nullptr, {});
+            QImage picture = cache->queryThumbnailByMediaUUID(mediaID, photoStripThumbnail, 0, nullptr, {});
             if (picture.isNull())
                 continue;
             // Bound to the page: a picture still queued when it goes is
@@ -925,7 +977,7 @@ void PCGalleryPhotoController::checkDirtyImage()
 
 bool PCGalleryPhotoController::writePhoto(const QImage& picture, const QString& path)
 {
-    const QByteArray format = ownFormatOf(path);
+    const QByteArray format = photoOwnFormatOf(path);
     if (picture.isNull() || format.isEmpty()) {
         PCLogControl::outputLog("PCGalleryPhotoController saveImage no picture or no writer for %s",
                                 qUtf8Printable(path));
@@ -1004,9 +1056,144 @@ bool PCGalleryPhotoController::saveImage(PPImage* image)
         if (database)
             database->updateLocalDevice(date, mediaID);
     auto result = std::make_shared<PCMediaResult>();
-    result->updatedArray().append(std::make_shared<PCUpdateMedia>(mediaID, galleryChangeKind));
+    result->updatedArray().append(std::make_shared<PCUpdateMedia>(mediaID, photoChangeKind));
     OBLNotificationCenter::defaultCenter()->post(
         OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_GALLERYREFRESHED), result));
     return true;
 }
 
+
+// --- Library changes and phone states ---------------------------------------------
+
+void PCGalleryPhotoController::updateMedia(const QVariantList& added, const QVariantList& removed,
+                                           const QVariantList& updated)
+{
+    const QList<PCMediaFilePtr> addedRecords = photoGalleryRecordsOf(added, true);
+    const QList<PCMediaFilePtr> removedRecords = photoGalleryRecordsOf(removed, false);
+    const QList<PCMediaFilePtr> updatedRecords = photoGalleryRecordsOf(updated, true);
+    if (addedRecords.isEmpty() && removedRecords.isEmpty() && updatedRecords.isEmpty())
+        return;
+    if (isLoading())
+        stopQueryThread();
+    joinLoader();
+    m_disableSelectionTrack = true;
+    const qsizetype selected = index();
+    const PCGalleryContentList before = arrangedObjects();
+    const QString selectedID = selected >= 0 && selected < before.size() ? before.at(selected)->gallaryID() : QString();
+    const qint64 type = m_groupContent ? m_groupContent->groupType() : -1;
+    const QString groupID = m_groupContent ? m_groupContent->groupUUID() : QString();
+
+    PCGalleryContentList strip = m_imageArrayController->content();
+    if (!removedRecords.isEmpty()) {
+        photoRemoveAt(strip, PCContentsArray::getRemovedMedia(removedRecords, strip));
+        photoRemoveAt(m_backArray, PCContentsArray::getRemovedMedia(removedRecords, m_backArray));
+    }
+    bool isUpdated = false;
+    if (!updatedRecords.isEmpty()) {
+        if (type == PCGroupContent::TypeGalleryEvent) {
+            photoRemoveAt(m_backArray, PCContentsArray::updateUpdatedMediaForAlbumTime(updatedRecords, m_backArray,
+                                                                                      groupID, true, &isUpdated));
+            photoRemoveAt(strip, PCContentsArray::updateUpdatedMediaForAlbumTime(updatedRecords, strip, groupID,
+                                                                                false, &isUpdated));
+        } else {
+            PCContentsArray::updateUpdatedMedia(updatedRecords, strip, &isUpdated);
+        }
+    }
+    if (!addedRecords.isEmpty() && m_groupContent) {
+        bool isAdded = false;
+        if (type == PCGroupContent::TypeGalleryEvent) {
+            const QString groupName = m_groupContent->groupName();
+            PCContentsArray::updateAddedMediaForAlbumTime(addedRecords, m_backArray, groupName, &isAdded, true);
+            PCContentsArray::updateAddedMediaForAlbumTime(addedRecords, strip, groupName, &isAdded, true);
+        } else if (type == PCGroupContent::TypeGalleryAlbum) {
+            PCContentsArray::updateAddedMedia(addedRecords, m_backArray, groupID, &isAdded, true);
+            PCContentsArray::updateAddedMedia(addedRecords, strip, groupID, &isAdded, true);
+        }
+    }
+    m_imageArrayController->setContent(strip);
+    reloadStrip();
+    m_disableSelectionTrack = false;
+
+    const PCGalleryContentList after = arrangedObjects();
+    const auto center = PCMediaSelectionCenter::sharedPCMediaSelectionCenter();
+    if (selectedID.isEmpty()) {
+        if (!after.isEmpty())
+            setSelectionIndexes({0});
+    } else {
+        const auto found = std::find_if(after.cbegin(), after.cend(),
+                                        [&](const PCGalleryContentPtr& item) { return item->gallaryID() == selectedID; });
+        const qsizetype at = found == after.cend() ? -1 : qsizetype(found - after.cbegin());
+        m_disableSelectionTrack = true;
+        m_imageArrayController->clearSelection();
+        if (at >= 0)
+            (*found)->refreshGallery(true);
+        if (at == selected) {
+            m_imageArrayController->setSelectionIndexes({at});
+            m_disableSelectionTrack = false;
+        } else {
+            center->setFirstMediaIndex(-1);
+            m_disableSelectionTrack = false;
+            if (!after.isEmpty())
+                setSelectionIndexes({at >= 0 ? at : 0});
+        }
+    }
+
+    if (!after.isEmpty()) {
+        startLoader();
+        return;
+    }
+    m_isImageDirty = false;
+    if (isActive() && m_photoDelegate) {
+        m_photoDelegate->UpdateState(1);
+        undo();
+    }
+}
+
+void PCGalleryPhotoController::updateMapStatus(const QVariant&)
+{
+    if (m_imageCollectionView)
+        updateWholeMapStatus();
+}
+
+void PCGalleryPhotoController::updateWholeMapStatus()
+{
+    const bool inEvent = m_groupContent && m_groupContent->groupType() == PCGroupContent::TypeGalleryEvent;
+    const QString eventID = m_groupContent ? m_groupContent->groupUUID() : QString();
+    const auto statusOf = [&](const PCGalleryContent& one) {
+        if (inEvent)
+            return OBLEventMapPool::sharedOBLEventMapPool()->fetchMediaMapStatus(one.gallaryID(), eventID);
+        return PCMapPool::sharedPCMapPool()->fetchGalleryMapStatus(one.gallaryID());
+    };
+    const qsizetype selected = index();
+    const qsizetype shown = m_selectPicIndex != selected && m_isShowSaveChange ? m_selectPicIndex : selected;
+    for (const PCGalleryContentPtr& item : m_backArray) {
+        if (!item)
+            continue;
+        const std::optional<PCGalleryContentList>& members =
+            item->burstFiles() && !item->burstFiles()->isEmpty() ? item->burstFiles() : item->quovaFiles();
+        if (!members || members->isEmpty()) {
+            item->setGalleryMapStatus(statusOf(*item));
+            continue;
+        }
+        QList<int> statuses;
+        for (const PCGalleryContentPtr& member : *members)
+            if (member) {
+                member->setGalleryMapStatus(statusOf(*member));
+                statuses.append(member->galleryMapStatus());
+            }
+        item->setGalleryMapStatus(PCContentsArrayController::combinedMapStatus(statuses));
+    }
+    const QPointF origin = m_imageCollectionView
+        ? QPointF(m_imageCollectionView->horizontalScrollBar()->value(), m_imageCollectionView->verticalScrollBar()->value())
+        : QPointF();
+    for (const PCGalleryContentPtr& item : m_shownItems)
+        thumbnailUpdated(item);
+    if (!m_isShowSaveChange && shown >= 0) {
+        m_disableSelectionTrack = true;
+        m_imageArrayController->clearSelection();
+        m_disableSelectionTrack = false;
+        selectIndex(shown);
+    }
+    if (m_imageCollectionView)
+        m_imageCollectionView->scrollToPointPosition(origin);
+}

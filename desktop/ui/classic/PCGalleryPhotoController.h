@@ -134,6 +134,12 @@ public:
     // shown) when the file or the store could not be updated.
     bool saveImage(PPImage* image);
 
+    // Library changes (PCUpdateMedia records) merged into the strip and the
+    // kept list; the selected item stays selected where it is still shown.
+    void updateMedia(const QVariantList& added, const QVariantList& removed, const QVariantList& updated) override;
+    void updateMapStatus(const QVariant& info) override;
+    void updateWholeMapStatus() override;
+
     void activate() override;
     void deactivate() override;
     void updateBackState(int state) override;
@@ -182,6 +188,7 @@ private:
     void startCrop();
     void rotate(bool left);
     // The loader's body, on its own thread.
+    void startLoader();
     void updateThumbnail(const QList<std::pair<QString, PCGalleryContentPtr>>& items);
     void joinLoader();
     void thumbnailUpdated(const PCGalleryContentPtr& item);
