@@ -275,6 +275,7 @@ std::unique_ptr<QWidget> PCGalleryPhotoController::loadView()
     m_editingImageView = new PPImageView(view.get());
     m_editingImageView->setBackgroundColor(Qt::white);
     m_editingImageView->setContextMenuDelegate(this);
+    m_editingImageView->installEventFilter(this);
 
     m_perviousButn = photoArrowButton(view.get(), QStringLiteral("left"));
     m_nextButn = photoArrowButton(view.get(), QStringLiteral("right"));
@@ -840,6 +841,26 @@ void PCGalleryPhotoController::updateDetail()
         m_detailFormatField->clear();
     else
         m_detailFormatField->setText(QStringLiteral("%1 %2").arg(photoText("CONCTROL_DETAILVIEW_FORMAT"), *match));
+}
+
+bool PCGalleryPhotoController::eventFilter(QObject* watched, QEvent* event)
+{
+    // A new frame of the viewer fits the photo to it.
+    if (watched == m_editingImageView && event->type() == QEvent::Resize && m_editingImageView->image())
+        m_editingImageView->zoomToFit();
+    return PCMediaViewController::eventFilter(watched, event);
+}
+
+void PCGalleryPhotoController::ShowView()
+{
+    if (m_userTryDirty && activateStatus() == 1 && !m_selectPicIndexPath.isEmpty())
+        updateImage(m_selectPicIndexPath);
+}
+
+void PCGalleryPhotoController::ViewWillHidden()
+{
+    if (m_detailView && m_detailView->isVisibleTo(view()))
+        closeDetail();
 }
 
 void PCGalleryPhotoController::detailAction()

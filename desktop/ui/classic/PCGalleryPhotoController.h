@@ -129,7 +129,10 @@ public:
     void applyCrop();
     void cancelCrop();
     void checkDirtyImage();
+    // The photo background view shown or about to hide.
     void photoCheckDirtyImage() { checkDirtyImage(); }
+    void ShowView();
+    void ViewWillHidden();
     // The photo written over its file in its own format; false (logged and
     // shown) when the file or the store could not be updated.
     bool saveImage(PPImage* image);
@@ -175,6 +178,7 @@ public:
 
 protected:
     std::unique_ptr<QWidget> loadView() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void observeNotifications();
