@@ -39,6 +39,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QOpenGLContext>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -124,6 +125,19 @@ void photoRemoveAt(PCGalleryContentList& items, const QSet<qsizetype>& indexes)
     for (const qsizetype row : rows)
         if (row >= 0 && row < items.size())
             items.removeAt(row);
+}
+
+} // namespace
+
+namespace {
+
+bool photoViewerCanDraw()
+{
+    static const bool canDraw = [] {
+        QOpenGLContext context;
+        return context.create();
+    }();
+    return canDraw;
 }
 
 } // namespace
@@ -272,7 +286,15 @@ std::unique_ptr<QWidget> PCGalleryPhotoController::loadView()
     view->setObjectName(nibName());
     view->resize(800, 600);
 
-    m_editingImageView = new PPImageView(view.get());
+    // Without OpenGL (the offscreen platform) a shown viewer would take the
+    // whole window down at its first flush: the viewer then lives outside
+    // the window, still holding, turning and cropping the photo.
+    if (photoViewerCanDraw()) {
+        m_editingImageView = new PPImageView(view.get());
+    } else {
+        m_detachedImageView = std::make_unique<PPImageView>();
+        m_editingImageView = m_detachedImageView.get();
+    }
     m_editingImageView->setBackgroundColor(Qt::white);
     m_editingImageView->setContextMenuDelegate(this);
     m_editingImageView->installEventFilter(this);
@@ -345,7 +367,10 @@ std::unique_ptr<QWidget> PCGalleryPhotoController::loadView()
 
     auto* row = new QHBoxLayout;
     row->addWidget(m_perviousButn);
-    row->addWidget(m_editingImageView, 1);
+    if (m_detachedImageView)
+        row->addStretch(1);
+    else
+        row->addWidget(m_editingImageView, 1);
     row->addWidget(m_nextButn);
     auto* strip = new QHBoxLayout;
     strip->addWidget(m_burstButton);
@@ -607,7 +632,7 @@ void PCGalleryPhotoController::selectionIndexesChanged()
 
 void PCGalleryPhotoController::selectIndex(qint64 index)
 {
-    if (m_editingImageView)
+    if (m_editingImageView && !m_detachedImageView)
         m_editingImageView->show();
     const PCGalleryContentList items = arrangedObjects();
     if (items.isEmpty() || index < 0 || index >= items.size())

@@ -219,6 +219,8 @@ private:
     int m_contentType = 0;
 
     PPImageView* m_editingImageView = nullptr;
+    // The viewer when nothing can draw it (see loadView).
+    std::unique_ptr<PPImageView> m_detachedImageView;
     DCCollectionView* m_imageCollectionView = nullptr;
     PCHoverButton* m_nextButn = nullptr;
     PCHoverButton* m_perviousButn = nullptr;
