@@ -502,6 +502,39 @@ TEST_F(PhotoPageTest, libraryChangesKeepTheSelectionOrFallBackToTheFirstPhoto)
     EXPECT_EQ(owner.calls, (QStringList{QStringLiteral("UpdateState:1"), QStringLiteral("showViewGroupController")}));
 }
 
+TEST_F(PhotoPageTest, shownAgainByBackItReloadsWhatTheOwnerGaveIt)
+{
+    RecordingOwner owner;
+    page->setPhotoDelegate(&owner);
+    open(1);
+
+    // Reached through a tab: nothing is reloaded.
+    page->updateContents({items.at(3), items.at(4)});
+    page->setContentType(1);
+    page->setActivateStatus(0);
+    page->activate();
+    settle();
+    EXPECT_EQ(page->arrangedObjects().size(), 5);
+    EXPECT_EQ(page->contentType(), 2);
+
+    // Shown again by Back: the new list, at the index it had.
+    page->setContentType(1);
+    page->setActivateStatus(1);
+    page->activate();
+    settle();
+    EXPECT_EQ(page->arrangedObjects(), (PCGalleryContentList{items.at(3), items.at(4)}));
+    EXPECT_EQ(page->index(), 1);
+    EXPECT_EQ(page->selectPicIndexPath(), path(4));
+
+    // Nothing left to show: back to the groups.
+    page->updateContents({});
+    page->setContentType(0);
+    page->activate();
+    settle();
+    EXPECT_EQ(owner.calls, (QStringList{QStringLiteral("UpdateState:1"), QStringLiteral("showViewGroupController")}));
+    EXPECT_EQ(page->contentType(), 2);
+}
+
 TEST_F(PhotoPageTest, thePageGoesWhileItsThumbnailsLoad)
 {
     for (int round = 0; round < 20; ++round) {
