@@ -366,16 +366,17 @@ std::unique_ptr<QWidget> PCGalleryPhotoController::loadView()
     m_detailView->hide();
 
     auto* row = new QHBoxLayout;
-    row->addWidget(m_perviousButn);
+    // Aligned, so that the buttons' fixed size does not cap the row's height.
+    row->addWidget(m_perviousButn, 0, Qt::AlignVCenter);
     if (m_detachedImageView)
         row->addStretch(1);
     else
         row->addWidget(m_editingImageView, 1);
-    row->addWidget(m_nextButn);
+    row->addWidget(m_nextButn, 0, Qt::AlignVCenter);
     auto* strip = new QHBoxLayout;
-    strip->addWidget(m_burstButton);
+    strip->addWidget(m_burstButton, 0, Qt::AlignVCenter);
     strip->addWidget(m_imageCollectionView, 1);
-    strip->addWidget(m_closeButton);
+    strip->addWidget(m_closeButton, 0, Qt::AlignVCenter);
     auto* layout = new QVBoxLayout(view.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(row, 1);
