@@ -568,7 +568,7 @@ TEST_F(GalleryItemsTest, selectingAPreviewTellsThePhotoPageAndABurstAlsoItsEditS
                                                      [&](const OBLNotification&) { ++previewPosts; });
     const auto burstObserver = center->addObserver(QStringLiteral("PC_NOTIFICATION_BURST_EDIT_STATE"),
                                                    [&](const OBLNotification& n) {
-                                                       if (std::any_cast<bool>(n.object()))
+                                                       if (std::any_cast<QVariant>(n.object()).toBool())
                                                            ++burstPosts;
                                                    });
     for (const Case& c : cases) {

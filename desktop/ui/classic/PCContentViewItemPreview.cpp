@@ -33,7 +33,7 @@ void PCContentViewItemPreview::setSelected(bool flag)
     const PCGalleryContentPtr content = representedObject();
     center->post(OBLNotification::make(QStringLiteral("PC_NOTIFICATION_GALLERY_PREVIEWITEM_SELECTED"), content));
     if (!content || content->burstFiles())
-        center->post(OBLNotification::make(QStringLiteral("PC_NOTIFICATION_BURST_EDIT_STATE"), true));
+        center->post(OBLNotification::make(QStringLiteral("PC_NOTIFICATION_BURST_EDIT_STATE"), QVariant(true)));
 }
 
 void PCContentViewItemPreview::askAddToDevice()

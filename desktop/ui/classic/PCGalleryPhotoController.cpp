@@ -1,31 +1,1246 @@
 #include "PCGalleryPhotoController.h"
 
+#include "DCImageUtility.h"
+#include "HubrixNotifications.h"
+#include "NSImage_Utility.h"
+#include "OBLEventMapPool.h"
+#include "OBLError.h"
+#include "OBLLocalization.h"
+#include "OBLPhotoMetadata.h"
+#include "PCComboButton.h"
+#include "PCContentsArrayController.h"
+#include "PCCoreDataMgr.h"
+#include "PCDeviceSyncDatabase.h"
+#include "PCDeviceSyncDatabaseMgr.h"
 #include "PCGallerySlideshow.h"
+#include "PCHoverButton.h"
+#include "PCLogControl.h"
+#include "PCMapPool.h"
+#include "PCContentsArray.h"
+#include "PCMediaFile.h"
+#include "PCMediaMonitor.h"
+#include "PCMediaResult.h"
+#include "PCMediaSelectionCenter.h"
+#include "PCStdButton.h"
+#include "PCUpdateMedia.h"
+#include "PPCropTool.h"
+#include "PPImage.h"
+#include "PPImageIOImage.h"
+#include "QVMessageBox.h"
+#include "QVThumbnailCache.h"
+#include "VLPredicate.h"
 
-#include <QWidget>
+#include <QBuffer>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QOpenGLContext>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QVBoxLayout>
 
-PCGalleryPhotoController::PCGalleryPhotoController() = default;
+namespace {
 
-PCGalleryPhotoController::~PCGalleryPhotoController() = default;
+constexpr int photoStripItemSide = 80;
+constexpr qint64 photoGalleryType = 1;
+constexpr qint64 photoChangeKind = 3;
+constexpr int photoStripThumbnail = 1;
+
+QString photoText(const char* key)
+{
+    return OBLLocalization::localizedString(QString::fromLatin1(key));
+}
+
+const QColor photoDetailGrey(168, 168, 168);
+
+QLabel* photoDetailLine(QWidget* parent, QVBoxLayout* layout, const QColor& colour)
+{
+    auto* line = new QLabel(parent);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    line->setPalette(palette);
+    layout->addWidget(line);
+    return line;
+}
+
+PCHoverButton* photoArrowButton(QWidget* parent, const QString& side)
+{
+    auto* button = new PCHoverButton(parent);
+    button->setHoverImage(imageNamed_2(QStringLiteral("icon_%1_hover").arg(side)));
+    button->setNormalImage(imageNamed_2(QStringLiteral("icon_%1_normal").arg(side)));
+    button->setDownImage(imageNamed_2(QStringLiteral("icon_%1_push").arg(side)));
+    button->setDisableImage(imageNamed_2(QStringLiteral("icon_%1_disable").arg(side)));
+    button->setImage(button->normalImage());
+    button->setFixedSize(40, 40);
+    return button;
+}
+
+// The writer's name for a photo's own format: what its bytes are, else what
+// its name says. Empty for a format no writer here can produce.
+QByteArray photoOwnFormatOf(const QString& path)
+{
+    QByteArray format = QImageReader::imageFormat(path);
+    if (format.isEmpty())
+        format = QFileInfo(path).suffix().toLower().toLatin1();
+    if (format == "jpg")
+        format = "jpeg";
+    return QImageWriter::supportedImageFormats().contains(format) ? format : QByteArray();
+}
+
+// The gallery records of change records, read back from the store where
+// the merge needs their fields; a record gone from the store keeps its ID.
+QList<PCMediaFilePtr> photoGalleryRecordsOf(const QVariantList& changes, bool readBack)
+{
+    QList<PCMediaFilePtr> records;
+    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+    for (const QVariant& value : changes) {
+        const auto change = value.value<PCUpdateMediaPtr>();
+        if (!change || change->mediaType() != photoChangeKind)
+            continue;
+        PCMediaFilePtr record;
+        if (readBack) {
+            const auto found = store->fetchMediaFiles(store->getManagedObjectContextForCurrentThread(),
+                                                      VLPredicate::equal(QStringLiteral("mediaID"), change->mediaID()));
+            if (!found.isEmpty())
+                record = found.first();
+        }
+        if (!record) {
+            record = std::make_shared<PCMediaFile>();
+            record->setMediaID(change->mediaID());
+        }
+        records.append(record);
+    }
+    return records;
+}
+
+void photoRemoveAt(PCGalleryContentList& items, const QSet<qsizetype>& indexes)
+{
+    QList<qsizetype> rows(indexes.cbegin(), indexes.cend());
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    for (const qsizetype row : rows)
+        if (row >= 0 && row < items.size())
+            items.removeAt(row);
+}
+
+} // namespace
+
+namespace {
+
+bool photoViewerCanDraw()
+{
+    static const bool canDraw = [] {
+        QOpenGLContext context;
+        return context.create();
+    }();
+    return canDraw;
+}
+
+} // namespace
+
+// --- Tables -----------------------------------------------------------------------
+
+const QStringList& PCGalleryPhotoController::photoFormatTable()
+{
+    static const QStringList table{QStringLiteral("BMP"), QStringLiteral("GIF"), QStringLiteral("JPEG"),
+                                   QStringLiteral("JPG"), QStringLiteral("PNG")};
+    return table;
+}
+
+const QList<PCGalleryPhotoController::CropRatio>& PCGalleryPhotoController::cropRatioTable()
+{
+    static const QList<CropRatio> table{{0, 0}, {2, 2},  {2, 3},     {3, 5}, {4, 3},
+                                        {5, 7}, {8, 10}, {210, 297}, {16, 9}};
+    return table;
+}
+
+QString PCGalleryPhotoController::sizeText(qint64 bytes)
+{
+    if (bytes > 1'048'575)
+        return QString::asprintf("%.2f MB", double(bytes) / 1'048'576.0);
+    if (bytes > 1'023)
+        return QString::asprintf("%.2f KB", double(bytes) / 1'024.0);
+    return QString::asprintf("%lld bytes", static_cast<long long>(bytes));
+}
+
+// --- Life cycle -------------------------------------------------------------------
+
+PCGalleryPhotoController::PCGalleryPhotoController()
+    : m_imageArrayController(std::make_unique<PCContentsArrayController>())
+{
+    observeNotifications();
+    connect(m_imageArrayController->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { selectionIndexesChanged(); });
+}
+
+PCGalleryPhotoController::~PCGalleryPhotoController()
+{
+    clearObject();
+    joinLoader();
+}
+
+void PCGalleryPhotoController::observeAimed(const char* name, void (PCGalleryPhotoController::*handler)())
+{
+    const auto center = OBLNotificationCenter::defaultCenter();
+    m_observers.append(center->addObserver(
+        QString::fromLatin1(name),
+        [this, handler](const OBLNotification& notification) {
+            const auto* owner = std::any_cast<QString>(&notification.object());
+            if (owner && !m_superClassName.isEmpty() && *owner == m_superClassName)
+                (this->*handler)();
+        },
+        OBLNotificationCenter::Delivery::MainThread));
+}
+
+void PCGalleryPhotoController::observeNotifications()
+{
+    observeAimed(PC_NOTIFICATIONROTATELEFT, &PCGalleryPhotoController::rotateLeftAction);
+    observeAimed(PC_NOTIFICATIONROTATERIGHT, &PCGalleryPhotoController::rotateRightAction);
+    observeAimed(PC_NOTIFICATIONDETAIL, &PCGalleryPhotoController::detailAction);
+    observeAimed(PC_NOTIFICATIONCROP, &PCGalleryPhotoController::startCrop);
+    const auto center = OBLNotificationCenter::defaultCenter();
+    m_observers.append(center->addObserver(
+        QStringLiteral("PC_NOTIFICATION_GALLERY_PREVIEWITEM_SELECTED"),
+        [this](const OBLNotification& notification) {
+            const auto* content = std::any_cast<PCGalleryContentPtr>(&notification.object());
+            if (!content || !m_shownItems.contains(*content))
+                return;
+            m_selectedContent = *content;
+            OBLNotificationCenter::defaultCenter()->post(OBLNotification::make(
+                QString::fromLatin1(PC_NOTIFICATION_GALLERY_INDICATOR_STATE),
+                QVariant(m_selectedContent->galleryMapStatus() == 1 ? 1 : 0)));
+        },
+        OBLNotificationCenter::Delivery::MainThread));
+    m_observers.append(center->addObserver(
+        QString::fromLatin1(PC_NOTIFICATION_QUOVA_DELETESTATE),
+        [this](const OBLNotification& notification) {
+            if (const auto* value = std::any_cast<QVariant>(&notification.object()))
+                m_isQuovaPlaying = value->toInt();
+        },
+        OBLNotificationCenter::Delivery::MainThread));
+}
+
+void PCGalleryPhotoController::clearObject()
+{
+    const auto center = OBLNotificationCenter::defaultCenter();
+    for (const OBLNotificationCenter::ObserverId id : std::exchange(m_observers, {}))
+        center->removeObserver(id);
+    m_gallerySlideshow.reset();
+    m_superClassName.clear();
+    m_selectPicIndexPath.clear();
+    if (isLoading())
+        stopQueryThread();
+    m_groupContent.reset();
+    m_backArray.clear();
+    m_selectedContent.reset();
+}
+
+void PCGalleryPhotoController::deactivate()
+{
+    clearObject();
+    PCMediaViewController::deactivate();
+}
+
+void PCGalleryPhotoController::updateBackState(int state)
+{
+    PCMediaViewController::updateBackState(state);
+}
+
+void PCGalleryPhotoController::activate()
+{
+    PCMediaViewController::activate();
+    if (m_imageCollectionView)
+        m_imageCollectionView->setFocus();
+    if (m_contentType == 3) {
+        updateWholeMapStatus();
+    } else if (m_contentType == 0 || m_contentType == 1) {
+        if (activateStatus() == 1) {
+            qsizetype shown = index();
+            if (shown < 0 || shown >= m_backArray.size())
+                shown = 0;
+            if (!m_backArray.isEmpty()) {
+                loadContents(m_backArray, shown);
+            } else {
+                m_isImageDirty = false;
+                if (m_photoDelegate) {
+                    m_photoDelegate->UpdateState(1);
+                    undo();
+                }
+            }
+        }
+    } else {
+        return;
+    }
+    m_contentType = 2;
+}
+
+// --- Set-up -----------------------------------------------------------------------
 
 std::unique_ptr<QWidget> PCGalleryPhotoController::loadView()
 {
     auto view = std::make_unique<QWidget>();
     view->setObjectName(nibName());
+    view->resize(800, 600);
+
+    // Without OpenGL (the offscreen platform) a shown viewer would take the
+    // whole window down at its first flush: the viewer then lives outside
+    // the window, still holding, turning and cropping the photo.
+    if (photoViewerCanDraw()) {
+        m_editingImageView = new PPImageView(view.get());
+    } else {
+        m_detachedImageView = std::make_unique<PPImageView>();
+        m_editingImageView = m_detachedImageView.get();
+    }
+    m_editingImageView->setBackgroundColor(Qt::white);
+    m_editingImageView->setContextMenuDelegate(this);
+    m_editingImageView->installEventFilter(this);
+
+    m_perviousButn = photoArrowButton(view.get(), QStringLiteral("left"));
+    m_nextButn = photoArrowButton(view.get(), QStringLiteral("right"));
+    connect(m_perviousButn, &QAbstractButton::clicked, this, [this] { previous(); });
+    connect(m_nextButn, &QAbstractButton::clicked, this, [this] { next(); });
+
+    m_burstButton = new PCHoverButton(view.get());
+    m_burstButton->setHoverImage(imageNamed_2(QStringLiteral("burst-ico_hover")));
+    m_burstButton->setNormalImage(imageNamed_2(QStringLiteral("burst-icon")));
+    m_burstButton->setImage(m_burstButton->normalImage());
+    m_burstButton->setToolTip(photoText("Tips_For_Entercontinuousshot"));
+    m_burstButton->setFixedSize(30, 30);
+    auto* close = new PCStdButton(view.get());
+    close->setText(photoText("Done"));
+    m_closeButton = close;
+
+    m_imageCollectionView = new DCCollectionView(view.get());
+    QPalette palette = m_imageCollectionView->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    m_imageCollectionView->setPalette(palette);
+    m_imageCollectionView->setCollectionDelegate(this);
+    m_imageCollectionView->setViewCtrl(this);
+    m_imageCollectionView->setScrollView(m_imageCollectionView);
+    m_imageCollectionView->setFlow(QListView::LeftToRight);
+    m_imageCollectionView->setWrapping(false);
+    m_imageCollectionView->setFixedHeight(photoStripItemSide + 4);
+
+    // The detail and crop panels float over the viewer's right side.
+    m_detailView = new QWidget(view.get());
+    m_detailView->setAutoFillBackground(true);
+    auto* details = new QVBoxLayout(m_detailView);
+    auto* detailTitle = photoDetailLine(m_detailView, details, Qt::black);
+    detailTitle->setText(photoText("CONCTROL_DETAILVIEW_TITLE_DETAIL"));
+    m_detailDateField = photoDetailLine(m_detailView, details, photoDetailGrey);
+    m_detailNameField = photoDetailLine(m_detailView, details, photoDetailGrey);
+    m_detailResField = photoDetailLine(m_detailView, details, photoDetailGrey);
+    m_detailSizeField = photoDetailLine(m_detailView, details, photoDetailGrey);
+    m_detailFormatField = photoDetailLine(m_detailView, details, photoDetailGrey);
+    auto* closeDetailButton = new PCStdButton(m_detailView);
+    closeDetailButton->setText(photoText("Done"));
+    connect(closeDetailButton, &QAbstractButton::clicked, this, [this] { closeDetail(); });
+    details->addWidget(closeDetailButton);
+
+    m_cropView = new QWidget(view.get());
+    m_cropView->setAutoFillBackground(true);
+    auto* crop = new QVBoxLayout(m_cropView);
+    photoDetailLine(m_cropView, crop, Qt::black)->setText(photoText("RightMenu_Crop"));
+    m_cropRatioCombo = new PCComboButton(m_cropView);
+    m_cropRatioCombo->addItemWithObjectValue(photoText("IDS_EditPhoto_Custom"));
+    for (const char* ratio : {"2 X 2", "2 X 3", "3 X 5", "4 X 3", "5 X 7", "8 X 10", "A4", "16 X 9"})
+        m_cropRatioCombo->addItemWithObjectValue(QString::fromLatin1(ratio));
+    m_cropRatioCombo->selectItemAtIndex(0);
+    m_cropRatioCombo->setAction([this](PCComboButton*) { cropRatio(); }, this);
+    crop->addWidget(m_cropRatioCombo);
+    auto* cropButtons = new QHBoxLayout;
+    m_applyCropButn = new PCStdButton(m_cropView);
+    m_applyCropButn->setText(photoText("OK"));
+    m_cancelCropButn = new PCStdButton(m_cropView);
+    m_cancelCropButn->setText(photoText("Cancel"));
+    cropButtons->addWidget(m_applyCropButn);
+    cropButtons->addWidget(m_cancelCropButn);
+    crop->addLayout(cropButtons);
+    connect(m_applyCropButn, &QAbstractButton::clicked, this, [this] { applyCrop(); });
+    connect(m_cancelCropButn, &QAbstractButton::clicked, this, [this] { cancelCrop(); });
+    m_cropView->hide();
+    m_detailView->hide();
+
+    auto* row = new QHBoxLayout;
+    // Aligned, so that the buttons' fixed size does not cap the row's height.
+    row->addWidget(m_perviousButn, 0, Qt::AlignVCenter);
+    if (m_detachedImageView)
+        row->addStretch(1);
+    else
+        row->addWidget(m_editingImageView, 1);
+    row->addWidget(m_nextButn, 0, Qt::AlignVCenter);
+    auto* strip = new QHBoxLayout;
+    strip->addWidget(m_burstButton, 0, Qt::AlignVCenter);
+    strip->addWidget(m_imageCollectionView, 1);
+    strip->addWidget(m_closeButton, 0, Qt::AlignVCenter);
+    auto* layout = new QVBoxLayout(view.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(row, 1);
+    layout->addLayout(strip);
+    m_detailView->setGeometry(560, 20, 220, 170);
+    m_cropView->setGeometry(560, 20, 220, 110);
+    m_detailView->raise();
+    m_cropView->raise();
+
+    reloadStrip();
+    updateButn(index() < 0 ? 0 : index());
     return view;
 }
 
+// --- Loading and the strip --------------------------------------------------------
+
 void PCGalleryPhotoController::loadContents(PCGalleryContentList contents, qsizetype index)
 {
-    m_contents = std::move(contents);
-    m_index = index;
-    m_contentType = 2;
+    PCLogControl::outputLog("PCGalleryPhotoController loadContents index:%d", int(index));
+    m_isBurstFiles = false;
+    m_backArray = std::move(contents);
+    if (index == -1)
+        index = 0;
+    loadContentsInternal(m_backArray, index);
+    if (index >= 0 && index < m_backArray.size())
+        updateImage(m_backArray.at(index)->galleryPath());
+    OBLNotificationCenter::defaultCenter()->post(
+        OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_GALLERY_THUMB_STATE), QVariant(false)));
+}
+
+void PCGalleryPhotoController::updateContents(PCGalleryContentList contents)
+{
+    m_backArray = std::move(contents);
+}
+
+void PCGalleryPhotoController::loadContentsInternal(const PCGalleryContentList& contents, qsizetype index)
+{
+    PCLogControl::outputLog("PCGalleryPhotoController loadContentsInternal index:%d", int(index));
+    // The strip's items change under the loader: it ends first.
+    if (isLoading())
+        stopQueryThread();
+    joinLoader();
+    m_imageArrayController->setFilterPredicate(std::nullopt);
+    m_disableSelectionTrack = true;
+    m_imageArrayController->setContent(contents);
+    m_disableSelectionTrack = false;
+    reloadStrip();
+    if (selectionIndexes() != std::set<qint64>{index})
+        setSelectionIndexes({index});
+    scrollStripTo(index);
+    updateButn(index);
+
+    startLoader();
+    m_hops.later([this, index] { selectIndex(index); });
+}
+
+void PCGalleryPhotoController::startLoader()
+{
+    if (isLoading())
+        stopQueryThread();
+    joinLoader();
+    QList<std::pair<QString, PCGalleryContentPtr>> pending;
+    for (const PCGalleryContentPtr& item : arrangedObjects())
+        if (item && item->galleryThumbnail().isNull())
+            pending.append({item->gallaryID(), item});
+    m_stopLoading.store(false);
+    {
+        const std::scoped_lock lock(m_conditionLock);
+        m_isLoading = true;
+    }
+    m_loader = std::thread([this, pending = std::move(pending)] { updateThumbnail(pending); });
+}
+
+PCGalleryContentList PCGalleryPhotoController::arrangedObjects() const
+{
+    return m_imageArrayController->arrangedObjects();
+}
+
+std::set<qint64> PCGalleryPhotoController::selectionIndexes() const
+{
+    return m_imageArrayController->selectionIndexes();
+}
+
+void PCGalleryPhotoController::setSelectionIndexes(const std::set<qint64>& indexes)
+{
+    m_imageArrayController->setSelectionIndexes(indexes);
+    // Avoids an empty selection, as the strip's controller does.
+    if (m_imageArrayController->selectionIndexes().empty() && m_imageArrayController->rowCount() > 0)
+        m_imageArrayController->setSelectionIndexes({0});
+}
+
+qsizetype PCGalleryPhotoController::index() const
+{
+    const std::set<qint64> indexes = selectionIndexes();
+    return indexes.empty() ? -1 : qsizetype(*indexes.begin());
+}
+
+void PCGalleryPhotoController::reloadStrip()
+{
+    m_shownItems = arrangedObjects();
+    if (!m_imageCollectionView)
+        return;
+    QVariantList items;
+    for (qsizetype i = 0; i < m_shownItems.size(); ++i)
+        items.append(QVariant::fromValue(i));
+    m_syncingStrip = true;
+    m_imageCollectionView->reloadDataWithItems(items, {}, false);
+    m_syncingStrip = false;
+    syncStripSelection();
+}
+
+void PCGalleryPhotoController::syncStripSelection()
+{
+    if (!m_imageCollectionView)
+        return;
+    const std::set<qint64> indexes = selectionIndexes();
+    m_syncingStrip = true;
+    m_imageCollectionView->selectItemsAtIndexes(QList<int>(indexes.cbegin(), indexes.cend()));
+    for (int i = 0; i < m_shownItems.size(); ++i) {
+        auto* item = qobject_cast<PCContentViewItem*>(m_imageCollectionView->viewControllerForItem(i));
+        if (item && item->isSelected() != bool(indexes.count(i)))
+            item->setSelected(indexes.count(i));
+    }
+    m_syncingStrip = false;
+}
+
+void PCGalleryPhotoController::scrollStripTo(qint64 index)
+{
+    if (m_imageCollectionView && index >= 0 && index < m_shownItems.size())
+        m_imageCollectionView->scrollToPointPosition(QPointF(photoStripItemSide * index, 0));
+}
+
+std::shared_ptr<OBLViewController> PCGalleryPhotoController::collectionViewNewItemViewController(DCCollectionView*)
+{
+    auto item = OBLViewController::make<PCContentViewItemPreview>();
+    item->setContentViewPreviewItemDelegate(this);
+    return item;
+}
+
+void PCGalleryPhotoController::collectionViewWillShowItem(DCCollectionView*, OBLViewController* controller, int index)
+{
+    auto* item = qobject_cast<PCContentViewItemPreview*>(controller);
+    if (!item || index < 0 || index >= m_shownItems.size())
+        return;
+    item->setContentViewPreviewItemDelegate(this);
+    item->setRepresentedObject(m_shownItems.at(index));
+    item->view();
+    const bool selected = m_imageArrayController->selectionModel()->isRowSelected(index);
+    if (item->isSelected() != selected) {
+        m_syncingStrip = true;
+        item->setSelected(selected);
+        m_syncingStrip = false;
+    }
+}
+
+void PCGalleryPhotoController::collectionViewSelectionChanged(DCCollectionView*)
+{
+    if (m_syncingStrip || !m_imageCollectionView)
+        return;
+    std::set<qint64> indexes;
+    for (const int row : m_imageCollectionView->selectionIndexes())
+        indexes.insert(row);
+    if (!indexes.empty())
+        setSelectionIndexes(indexes);
+}
+
+bool PCGalleryPhotoController::interpretKeyEvents(const QList<QKeyEvent*>& events)
+{
+    bool handled = false;
+    for (QKeyEvent* event : events)
+        if (event && collectionViewKeyDown(*event)) {
+            // The strip must not move the selection a second time.
+            event->setAccepted(true);
+            handled = true;
+        }
+    return handled;
+}
+
+bool PCGalleryPhotoController::collectionViewKeyDown(const QKeyEvent& event)
+{
+    const std::set<qint64> indexes = selectionIndexes();
+    const qint64 count = m_imageArrayController->rowCount();
+    if (indexes.empty() || count == 0)
+        return false;
+    switch (event.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        if (*indexes.begin() == 0) {
+            setSelectionIndexes({count - 1});
+            return true;
+        }
+        return false;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        if (*indexes.rbegin() == count - 1) {
+            setSelectionIndexes({0});
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void PCGalleryPhotoController::selectionIndexesChanged()
+{
+    syncStripSelection();
+    if (m_disableSelectionTrack)
+        return;
+    const PCGalleryContentList items = arrangedObjects();
+    const std::set<qint64> indexes = selectionIndexes();
+    const auto center = PCMediaSelectionCenter::sharedPCMediaSelectionCenter();
+    if (indexes.empty()) {
+        if (isActive() && center->count() > 0 && center->firstMediaIndex() >= 0
+            && center->firstMediaIndex() < items.size())
+            setSelectionIndexes({center->firstMediaIndex()});
+        else
+            center->clearSelection();
+        updateDetail();
+        return;
+    }
+    qint64 selected = *indexes.begin();
+    if (selected < 0 || selected >= items.size())
+        selected = 0;
+    if (items.isEmpty())
+        return;
+    const PCGalleryContentPtr item = items.at(selected);
+    const bool burst = item->burstFiles().has_value() && !item->burstFiles()->isEmpty();
+    PCLogControl::outputLog("PCGalleryPhotoController selection mediaID:%s mediaPath:%s isBurst:%s",
+                            qUtf8Printable(item->gallaryID()), qUtf8Printable(item->galleryPath()),
+                            burst ? "YES" : "NO");
+    if (m_isQuovaPlaying == 0 && item->galleryPath() == m_selectPicIndexPath)
+        return;
+    if (m_selectPicIndex == selected && item->galleryPath() == m_selectPicIndexPath && burst == m_isBurstSelected) {
+        PCLogControl::outputLog("PCGalleryPhotoController observe imageArrayController.selectionIndexes returned");
+        return;
+    }
+    selectIndex(selected);
+    // Asked before the new photo replaces the edited one: the question
+    // saves or drops the edit of the photo still in the viewer.
+    checkDirtyImage();
+    center->updateSelectedMedia(items, indexes);
+    if (item->galleryType() != photoGalleryType)
+        return;
+    if (m_editingImageView && m_editingImageView->tool())
+        cancelCrop();
+    m_selectPicIndexPath = item->galleryPath();
+    m_selectPicIndex = int(selected);
+    m_isBurstSelected = burst;
+    updateImage(item->galleryPath());
+    updateButn(selected);
+    updateDetail();
+}
+
+void PCGalleryPhotoController::selectIndex(qint64 index)
+{
+    if (m_editingImageView && !m_detachedImageView)
+        m_editingImageView->show();
+    const PCGalleryContentList items = arrangedObjects();
+    if (items.isEmpty() || index < 0 || index >= items.size())
+        return;
+    if (selectionIndexes() != std::set<qint64>{index})
+        setSelectionIndexes({index});
+    m_selectedContent = items.at(index);
+    const auto center = OBLNotificationCenter::defaultCenter();
+    center->post(OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_GALLERY_INDICATOR_STATE),
+                                       QVariant(m_selectedContent->galleryMapStatus() == 1 ? 1 : 0)));
+    scrollStripTo(index);
+    center->post(OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_QUOVA), m_superClassName + QStringLiteral("-0")));
+    center->post(OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_QUOVA_DELETESTATE), QVariant(1)));
+    center->post(QString::fromLatin1(PC_NOTIFICATION_SELECT_NONQUOVA));
+}
+
+void PCGalleryPhotoController::next()
+{
+    const std::set<qint64> indexes = selectionIndexes();
+    PCLogControl::outputLog("PCGalleryPhotoController next index:%d", indexes.empty() ? -1 : int(*indexes.begin()));
+    if (indexes.empty())
+        return;
+    const qint64 current = *indexes.begin();
+    const qint64 count = m_imageArrayController->rowCount();
+    if (current < count - 1) {
+        setSelectionIndexes({current + 1});
+        scrollStripTo(current + 1);
+        return;
+    }
+    if (count == 1)
+        checkDirtyImage();
+    setSelectionIndexes({0});
+    scrollStripTo(0);
+}
+
+void PCGalleryPhotoController::previous()
+{
+    const std::set<qint64> indexes = selectionIndexes();
+    PCLogControl::outputLog("PCGalleryPhotoController previous index:%d",
+                            indexes.empty() ? -1 : int(*indexes.begin()));
+    if (indexes.empty())
+        return;
+    const qint64 current = *indexes.begin();
+    const qint64 count = m_imageArrayController->rowCount();
+    if (current == 0) {
+        if (count == 1)
+            checkDirtyImage();
+        setSelectionIndexes({count - 1});
+        scrollStripTo(count - 1);
+        return;
+    }
+    setSelectionIndexes({current - 1});
+    scrollStripTo(current - 1);
+}
+
+void PCGalleryPhotoController::updateButn(qint64 index)
+{
+    if (!m_nextButn)
+        return;
+    const PCGalleryContentList items = arrangedObjects();
+    const bool single = items.size() == 1;
+    m_nextButn->setVisible(!single);
+    m_perviousButn->setVisible(!single);
+    if (items.isEmpty()) {
+        m_burstButton->hide();
+        m_closeButton->hide();
+        return;
+    }
+    if (m_isBurstFiles) {
+        m_burstButton->hide();
+        m_closeButton->show();
+        return;
+    }
+    const PCGalleryContentPtr item = index >= 0 && index < items.size() ? items.at(index) : nullptr;
+    m_burstButton->setVisible(item && item->burstFiles().has_value() && !item->burstFiles()->isEmpty());
+    m_closeButton->hide();
+}
+
+void PCGalleryPhotoController::undo()
+{
+    if (m_photoDelegate)
+        m_photoDelegate->showViewGroupController();
 }
 
 void PCGalleryPhotoController::slideshow()
 {
     // Every item of the strip, from the one shown.
-    if (!m_slideshow)
-        m_slideshow = std::make_unique<PCGallerySlideshow>();
-    m_slideshow->startSlideshow(m_contents, m_index < 0 ? 0 : m_index);
+    if (!m_gallerySlideshow)
+        m_gallerySlideshow = std::make_unique<PCGallerySlideshow>();
+    const qsizetype shown = index();
+    m_gallerySlideshow->startSlideshow(arrangedObjects(), shown < 0 ? 0 : shown);
+}
+
+// --- Thumbnails -------------------------------------------------------------------
+
+bool PCGalleryPhotoController::isLoading() const
+{
+    const std::scoped_lock lock(m_conditionLock);
+    return m_isLoading;
+}
+
+void PCGalleryPhotoController::stopQueryThread()
+{
+    m_stopLoading.store(true);
+    std::unique_lock lock(m_conditionLock);
+    m_condition.wait(lock, [this] { return !m_isLoading; });
+}
+
+void PCGalleryPhotoController::joinLoader()
+{
+    if (m_loader.joinable())
+        m_loader.join();
+}
+
+void PCGalleryPhotoController::updateThumbnail(const QList<std::pair<QString, PCGalleryContentPtr>>& items)
+{
+    PCLogControl::outputLog("PCGalleryPhotoController updateTumbnail enter");
+    try {
+        const auto cache = QVThumbnailCache::sharedQVThumbnailCache();
+        for (const auto& [mediaID, item] : items) {
+            if (m_stopLoading.load())
+                break;
+            QImage picture = cache->queryThumbnailByMediaUUID(mediaID, photoStripThumbnail, 0, nullptr, {});
+            if (picture.isNull())
+                continue;
+            // Bound to the page: a picture still queued when it goes is
+            // dropped with it.
+            m_hops.onMainThread([this, item, picture = std::move(picture)] {
+                if (!item->galleryThumbnail().isNull())
+                    return;
+                item->setGalleryThumbnail(picture);
+                thumbnailUpdated(item);
+            });
+        }
+    } catch (const std::exception& exception) {
+        PCLogControl::outputLog("Update Thumbnail Exception:%s", exception.what());
+    }
+    {
+        const std::scoped_lock lock(m_conditionLock);
+        m_isLoading = false;
+        m_condition.notify_all();
+    }
+    PCLogControl::outputLog("PCGalleryPhotoController updateTumbnail exit");
+}
+
+void PCGalleryPhotoController::thumbnailUpdated(const PCGalleryContentPtr& item)
+{
+    if (!m_imageCollectionView)
+        return;
+    const qsizetype row = m_shownItems.indexOf(item);
+    if (row < 0)
+        return;
+    auto* shown = qobject_cast<PCContentViewItem*>(m_imageCollectionView->viewControllerForItem(int(row)));
+    if (shown && shown->representedObject() == item)
+        shown->setRepresentedObject(item);
+}
+
+// --- The viewer and the details ---------------------------------------------------
+
+void PCGalleryPhotoController::setImage(std::shared_ptr<PPImage> image)
+{
+    if (!m_editingImageView)
+        return;
+    if (image)
+        image->setFrame(0);
+    m_editingImageView->setTool(nullptr);
+    m_editingImageView->setImage(std::move(image));
+    m_editingImageView->zoomToFit();
+}
+
+void PCGalleryPhotoController::updateImage(const QString& path)
+{
+    PCLogControl::outputLog("PCGalleryPhotoController updateImage");
+    std::shared_ptr<PPImage> image = PPImageIOImage::initWithFile(path);
+    // A file that gives no picture leaves the viewer empty.
+    if (image && image->width() <= 0)
+        image.reset();
+    setImage(std::move(image));
+    updateRes();
+    m_isImageDirty = false;
+}
+
+void PCGalleryPhotoController::updateRes()
+{
+    if (!m_detailResField)
+        return;
+    PPImage* image = m_editingImageView ? m_editingImageView->image() : nullptr;
+    if (!image) {
+        m_detailResField->clear();
+        return;
+    }
+    m_detailResField->setText(QStringLiteral("%1 %2 X %3")
+                                  .arg(photoText("CONCTROL_DETAILVIEW_RESOLUTION"))
+                                  .arg(image->width())
+                                  .arg(image->height()));
+}
+
+void PCGalleryPhotoController::updateSize(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!m_detailSizeField || !info.exists())
+        return;
+    m_detailSizeField->setText(QStringLiteral("%1 %2").arg(photoText("CONCTROL_DETAILVIEW_SIZE"), sizeText(info.size())));
+}
+
+void PCGalleryPhotoController::updateDetail()
+{
+    if (!m_detailDateField)
+        return;
+    const PCGalleryContentList items = arrangedObjects();
+    const qsizetype selected = index();
+    if (selected < 0 || selected >= items.size()) {
+        for (QLabel* line : {m_detailDateField, m_detailNameField, m_detailResField, m_detailSizeField,
+                             m_detailFormatField})
+            line->clear();
+        return;
+    }
+    const PCGalleryContentPtr& item = items.at(selected);
+    const QDate date = QDateTime::fromSecsSinceEpoch(qint64(item->galleryDate())).date();
+    m_detailDateField->setText(QLocale().toString(date, QLocale::LongFormat));
+    m_detailNameField->setText(item->galleryName());
+    updateSize(item->galleryPath());
+    const QString extension = QFileInfo(item->galleryPath()).suffix();
+    const QStringList& formats = photoFormatTable();
+    const auto match = std::find_if(formats.cbegin(), formats.cend(), [&](const QString& name) {
+        return name.compare(extension, Qt::CaseInsensitive) == 0;
+    });
+    // A format the table does not know clears the line: the previous
+    // photo's format would otherwise stand beside this photo's name.
+    if (match == formats.cend())
+        m_detailFormatField->clear();
+    else
+        m_detailFormatField->setText(QStringLiteral("%1 %2").arg(photoText("CONCTROL_DETAILVIEW_FORMAT"), *match));
+}
+
+bool PCGalleryPhotoController::eventFilter(QObject* watched, QEvent* event)
+{
+    // A new frame of the viewer fits the photo to it.
+    if (watched == m_editingImageView && event->type() == QEvent::Resize && m_editingImageView->image())
+        m_editingImageView->zoomToFit();
+    return PCMediaViewController::eventFilter(watched, event);
+}
+
+void PCGalleryPhotoController::ShowView()
+{
+    if (m_userTryDirty && activateStatus() == 1 && !m_selectPicIndexPath.isEmpty())
+        updateImage(m_selectPicIndexPath);
+}
+
+void PCGalleryPhotoController::ViewWillHidden()
+{
+    if (m_detailView && m_detailView->isVisibleTo(view()))
+        closeDetail();
+}
+
+void PCGalleryPhotoController::detailAction()
+{
+    if (m_detailView)
+        m_detailView->show();
+}
+
+void PCGalleryPhotoController::closeDetail()
+{
+    PCLogControl::outputLog("PCGalleryPhotoController closeDetail");
+    if (m_detailView)
+        m_detailView->hide();
+}
+
+// --- Editing ----------------------------------------------------------------------
+
+void PCGalleryPhotoController::rotate(bool left)
+{
+    if (!m_editingImageView || !m_editingImageView->image())
+        return;
+    if (left)
+        m_editingImageView->rotateLeft();
+    else
+        m_editingImageView->rotateRight();
+    updateRes();
+    m_isImageDirty = true;
+}
+
+void PCGalleryPhotoController::rotateLeftAction()
+{
+    rotate(true);
+}
+
+void PCGalleryPhotoController::rotateRightAction()
+{
+    rotate(false);
+}
+
+void PCGalleryPhotoController::startCrop()
+{
+    if (!m_editingImageView)
+        return;
+    if (m_detailView && m_detailView->isVisible())
+        m_detailView->hide();
+    m_nextButn->hide();
+    m_perviousButn->hide();
+    m_cropView->show();
+    m_cropView->raise();
+    auto tool = std::make_shared<PPCropTool>(m_editingImageView);
+    m_editingImageView->setTool(tool);
+    tool->setCrop(0, 0);
+}
+
+void PCGalleryPhotoController::cropAction()
+{
+    startCrop();
+    // Without an object: this page's own observer leaves it to the toolbar.
+    OBLNotificationCenter::defaultCenter()->post(QString::fromLatin1(PC_NOTIFICATIONCROP));
+}
+
+void PCGalleryPhotoController::cropRatio()
+{
+    PCLogControl::outputLog("PCGalleryPhotoController cropRatio");
+    auto* tool = m_editingImageView ? dynamic_cast<PPCropTool*>(m_editingImageView->tool()) : nullptr;
+    const qint64 item = m_cropRatioCombo->indexOfSelectedItem();
+    if (!tool || item < 0 || item >= cropRatioTable().size())
+        return;
+    const CropRatio& ratio = cropRatioTable().at(item);
+    tool->setCrop(ratio.mul, ratio.div);
+}
+
+void PCGalleryPhotoController::applyCrop()
+{
+    PCLogControl::outputLog("PCGalleryPhotoController applyCrop");
+    auto* tool = m_editingImageView ? dynamic_cast<PPCropTool*>(m_editingImageView->tool()) : nullptr;
+    if (!tool)
+        return;
+    PPImage* image = m_editingImageView->image();
+    if (image) {
+        const QRectF current = image->croppingRect();
+        image->setCroppingRect(QRectF(tool->croppingRect()).translated(current.topLeft()));
+        if (image->isCropped()) {
+            auto cropped = std::make_shared<PPImageIOImage>(image->filename());
+            cropped->loadImage(image->createCGImage());
+            m_editingImageView->setImage(nullptr);
+            m_editingImageView->setTool(nullptr);
+            setImage(std::move(cropped));
+            updateRes();
+            m_isImageDirty = true;
+        }
+    }
+    m_cropView->hide();
+    m_cropRatioCombo->selectItemAtIndex(0);
+    m_editingImageView->setTool(nullptr);
+    updateButn(0);
+    OBLNotificationCenter::defaultCenter()->post(QString::fromLatin1(PC_NOTIFICATIONENDCROP));
+}
+
+void PCGalleryPhotoController::cancelCrop()
+{
+    PCLogControl::outputLog("PCGalleryPhotoController cancelCrop");
+    if (m_cropView)
+        m_cropView->hide();
+    if (m_editingImageView)
+        m_editingImageView->setTool(nullptr);
+    if (m_cropRatioCombo)
+        m_cropRatioCombo->selectItemAtIndex(0);
+    updateButn(0);
+    OBLNotificationCenter::defaultCenter()->post(QString::fromLatin1(PC_NOTIFICATIONENDCROP));
+}
+
+void PCGalleryPhotoController::checkDirtyImage()
+{
+    if (!m_isImageDirty || !m_editingImageView || !m_editingImageView->image() || m_isShowSaveChange)
+        return;
+    m_isShowSaveChange = true;
+    const int answer = QVMessageBox::sharedQVMessageBox()->messageBox(
+        photoText("DIALOGTITLE_SAVEPHOTO"), QVMessageBox::StyleOK | QVMessageBox::StyleCancel,
+        photoText("PHOTO_EDITED_WARN"), QStringLiteral("PHOTO_EDITED_WARN"));
+    if (answer == 1) {
+        m_isImageDirty = false;
+        saveImage(m_editingImageView->image());
+    } else {
+        const PCGalleryContentList items = arrangedObjects();
+        if (m_selectPicIndex >= 0 && m_selectPicIndex < items.size())
+            updateImage(items.at(m_selectPicIndex)->galleryPath());
+        m_userTryDirty = true;
+    }
+    m_isShowSaveChange = false;
+    m_isImageDirty = false;
+}
+
+// --- Saving -----------------------------------------------------------------------
+
+bool PCGalleryPhotoController::writePhoto(const QImage& picture, const QString& path)
+{
+    const QByteArray format = photoOwnFormatOf(path);
+    if (picture.isNull() || format.isEmpty()) {
+        PCLogControl::outputLog("PCGalleryPhotoController saveImage no picture or no writer for %s",
+                                qUtf8Printable(path));
+        return false;
+    }
+    QByteArray encoded;
+    {
+        QBuffer buffer(&encoded);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format);
+        if (format == "jpeg")
+            writer.setQuality(95);
+        if (!writer.write(picture)) {
+            PCLogControl::outputLog("PCGalleryPhotoController saveImage encode failed: %s",
+                                    qUtf8Printable(writer.errorString()));
+            return false;
+        }
+    }
+    // The capture date, the place and the camera's notes go with the new
+    // pixels; the pixels are upright, so the orientation becomes 1.
+    OBLError error;
+    OBLPhotoMetadata metadata;
+    if (!metadata.readFromFile(path, &error) || !metadata.writeInto(encoded, picture.size(), &error)) {
+        PCLogControl::outputLog("PCGalleryPhotoController saveImage metadata of %s: %s", qUtf8Printable(path),
+                                qUtf8Printable(error.localizedDescription()));
+        return false;
+    }
+    // A temporary file beside the photo, synced and renamed over it: a
+    // failure on the way leaves the photo as it was.
+    if (!DCImageUtility::writeContentsToFile(path, encoded, &error)) {
+        PCLogControl::outputLog("PCGalleryPhotoController saveImage cannot write %s: %s", qUtf8Printable(path),
+                                qUtf8Printable(error.localizedDescription()));
+        return false;
+    }
+    return true;
+}
+
+bool PCGalleryPhotoController::saveImage(PPImage* image)
+{
+    PCLogControl::outputLog("PCGalleryPhotoController saveImage");
+    if (!image)
+        return false;
+    const auto monitor = PCMediaMonitor::sharedPCMediaMonitor();
+    for (const int task : {1, 0})
+        if (const auto held = monitor->mediaMonitorTask(task))
+            held->stopMonitor();
+    const QString path = image->filename();
+    const auto release = qScopeGuard([&] {
+        monitor->folderUpdatedByOBL(QFileInfo(path).absolutePath());
+        for (const int task : {1, 0})
+            if (const auto held = monitor->mediaMonitorTask(task))
+                held->resumeMonitor();
+    });
+    const auto failed = [] {
+        QVMessageBox::sharedQVMessageBox()->messageBox(photoText("DIALOGTITLE_SAVEPHOTO"), QVMessageBox::StyleOK,
+                                                       photoText("IDS_Save_Photo_Failed"),
+                                                       QStringLiteral("IDS_Save_Photo_Failed"));
+        return false;
+    };
+    if (!writePhoto(image->createCGImage(), path))
+        return failed();
+
+    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+    const PCContextPtr context = store->getManagedObjectContextForCurrentThread();
+    const PCMediaFilePtr record = store->updateMediaFile(context, path, true);
+    OBLError error;
+    if (!record || !store->save(context, &error)) {
+        PCLogControl::outputLog("PCGalleryPhotoController saveImage CoreData save error. %s",
+                                qUtf8Printable(error.localizedDescription()));
+        return failed();
+    }
+    const QString mediaID = record->mediaID().value_or(QString());
+    const double date = double(record->mediaDate().value_or(QDateTime()).toSecsSinceEpoch());
+    for (const PCDeviceSyncDatabasePtr& database :
+         PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr()->deviceDBArray())
+        if (database)
+            database->updateLocalDevice(date, mediaID);
+    auto result = std::make_shared<PCMediaResult>();
+    result->updatedArray().append(std::make_shared<PCUpdateMedia>(mediaID, photoChangeKind));
+    OBLNotificationCenter::defaultCenter()->post(
+        OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_GALLERYREFRESHED), result));
+    return true;
+}
+
+
+// --- Library changes and phone states ---------------------------------------------
+
+void PCGalleryPhotoController::updateMedia(const QVariantList& added, const QVariantList& removed,
+                                           const QVariantList& updated)
+{
+    const QList<PCMediaFilePtr> addedRecords = photoGalleryRecordsOf(added, true);
+    const QList<PCMediaFilePtr> removedRecords = photoGalleryRecordsOf(removed, false);
+    const QList<PCMediaFilePtr> updatedRecords = photoGalleryRecordsOf(updated, true);
+    if (addedRecords.isEmpty() && removedRecords.isEmpty() && updatedRecords.isEmpty())
+        return;
+    if (isLoading())
+        stopQueryThread();
+    joinLoader();
+    m_disableSelectionTrack = true;
+    const qsizetype selected = index();
+    const PCGalleryContentList before = arrangedObjects();
+    const QString selectedID = selected >= 0 && selected < before.size() ? before.at(selected)->gallaryID() : QString();
+    const qint64 type = m_groupContent ? m_groupContent->groupType() : -1;
+    const QString groupID = m_groupContent ? m_groupContent->groupUUID() : QString();
+
+    PCGalleryContentList strip = m_imageArrayController->content();
+    if (!removedRecords.isEmpty()) {
+        photoRemoveAt(strip, PCContentsArray::getRemovedMedia(removedRecords, strip));
+        photoRemoveAt(m_backArray, PCContentsArray::getRemovedMedia(removedRecords, m_backArray));
+    }
+    bool isUpdated = false;
+    if (!updatedRecords.isEmpty()) {
+        if (type == PCGroupContent::TypeGalleryEvent) {
+            photoRemoveAt(m_backArray, PCContentsArray::updateUpdatedMediaForAlbumTime(updatedRecords, m_backArray,
+                                                                                      groupID, true, &isUpdated));
+            photoRemoveAt(strip, PCContentsArray::updateUpdatedMediaForAlbumTime(updatedRecords, strip, groupID,
+                                                                                false, &isUpdated));
+        } else {
+            PCContentsArray::updateUpdatedMedia(updatedRecords, strip, &isUpdated);
+        }
+    }
+    if (!addedRecords.isEmpty() && m_groupContent) {
+        bool isAdded = false;
+        if (type == PCGroupContent::TypeGalleryEvent) {
+            const QString groupName = m_groupContent->groupName();
+            PCContentsArray::updateAddedMediaForAlbumTime(addedRecords, m_backArray, groupName, &isAdded, true);
+            PCContentsArray::updateAddedMediaForAlbumTime(addedRecords, strip, groupName, &isAdded, true);
+        } else if (type == PCGroupContent::TypeGalleryAlbum) {
+            PCContentsArray::updateAddedMedia(addedRecords, m_backArray, groupID, &isAdded, true);
+            PCContentsArray::updateAddedMedia(addedRecords, strip, groupID, &isAdded, true);
+        }
+    }
+    m_imageArrayController->setContent(strip);
+    reloadStrip();
+    m_disableSelectionTrack = false;
+
+    const PCGalleryContentList after = arrangedObjects();
+    const auto center = PCMediaSelectionCenter::sharedPCMediaSelectionCenter();
+    if (selectedID.isEmpty()) {
+        if (!after.isEmpty())
+            setSelectionIndexes({0});
+    } else {
+        const auto found = std::find_if(after.cbegin(), after.cend(),
+                                        [&](const PCGalleryContentPtr& item) { return item->gallaryID() == selectedID; });
+        const qsizetype at = found == after.cend() ? -1 : qsizetype(found - after.cbegin());
+        m_disableSelectionTrack = true;
+        m_imageArrayController->clearSelection();
+        if (at >= 0)
+            (*found)->refreshGallery(true);
+        if (at == selected) {
+            m_imageArrayController->setSelectionIndexes({at});
+            m_disableSelectionTrack = false;
+        } else {
+            center->setFirstMediaIndex(-1);
+            m_disableSelectionTrack = false;
+            if (!after.isEmpty())
+                setSelectionIndexes({at >= 0 ? at : 0});
+        }
+    }
+
+    if (!after.isEmpty()) {
+        startLoader();
+        return;
+    }
+    m_isImageDirty = false;
+    if (isActive() && m_photoDelegate) {
+        m_photoDelegate->UpdateState(1);
+        undo();
+    }
+}
+
+void PCGalleryPhotoController::updateMapStatus(const QVariant&)
+{
+    if (m_imageCollectionView)
+        updateWholeMapStatus();
+}
+
+void PCGalleryPhotoController::updateWholeMapStatus()
+{
+    const bool inEvent = m_groupContent && m_groupContent->groupType() == PCGroupContent::TypeGalleryEvent;
+    const QString eventID = m_groupContent ? m_groupContent->groupUUID() : QString();
+    const auto statusOf = [&](const PCGalleryContent& one) {
+        if (inEvent)
+            return OBLEventMapPool::sharedOBLEventMapPool()->fetchMediaMapStatus(one.gallaryID(), eventID);
+        return PCMapPool::sharedPCMapPool()->fetchGalleryMapStatus(one.gallaryID());
+    };
+    const qsizetype selected = index();
+    const qsizetype shown = m_selectPicIndex != selected && m_isShowSaveChange ? m_selectPicIndex : selected;
+    for (const PCGalleryContentPtr& item : m_backArray) {
+        if (!item)
+            continue;
+        const std::optional<PCGalleryContentList>& members =
+            item->burstFiles() && !item->burstFiles()->isEmpty() ? item->burstFiles() : item->quovaFiles();
+        if (!members || members->isEmpty()) {
+            item->setGalleryMapStatus(statusOf(*item));
+            continue;
+        }
+        QList<int> statuses;
+        for (const PCGalleryContentPtr& member : *members)
+            if (member) {
+                member->setGalleryMapStatus(statusOf(*member));
+                statuses.append(member->galleryMapStatus());
+            }
+        item->setGalleryMapStatus(PCContentsArrayController::combinedMapStatus(statuses));
+    }
+    const QPointF origin = m_imageCollectionView
+        ? QPointF(m_imageCollectionView->horizontalScrollBar()->value(), m_imageCollectionView->verticalScrollBar()->value())
+        : QPointF();
+    for (const PCGalleryContentPtr& item : m_shownItems)
+        thumbnailUpdated(item);
+    if (!m_isShowSaveChange && shown >= 0) {
+        m_disableSelectionTrack = true;
+        m_imageArrayController->clearSelection();
+        m_disableSelectionTrack = false;
+        selectIndex(shown);
+    }
+    if (m_imageCollectionView)
+        m_imageCollectionView->scrollToPointPosition(origin);
 }

@@ -1,25 +1,73 @@
 #pragma once
-// The older window tree's photo viewer page: one photo of a list with its
-// neighbours. The album and time pages hand it the list and the group.
+// The older window tree's photo page: one photo of a list in the tiled
+// viewer, a one-row strip of the list under it, previous and next, a detail
+// panel and a crop panel. The album and time pages make one per opening and
+// drive it with notifications naming their own class; a page ignores those
+// naming another owner, so the album's and the time page's can live side by
+// side.
+//
+// Thumbnails of the strip come from a loader thread the page owns, one per
+// load; every reload and the teardown stop it first and wait for it. Each
+// picture is handed to the main thread bound to the page, so none is set
+// once the page is gone.
+//
+// Main thread only, but for the loader.
+#include "DCCollectionView.h"
+#include "OBLMainThread.h"
+#include "OBLNotificationCenter.h"
+#include "PCContentViewItemPreview.h"
 #include "PCGalleryContent.h"
 #include "PCGroupContent.h"
 #include "PCMediaViewController.h"
+#include "PPImageView.h"
 
+#include <QImage>
+
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
 
+class PCComboButton;
+class PCContentsArrayController;
 class PCGallerySlideshow;
+class PCHoverButton;
+class PCStdButton;
+class PPImage;
+class QAbstractButton;
+class QLabel;
 
-// The photo viewer's calls to its owner; none yet. Not retained.
+// The photo page's calls to its owner; each optional. Not retained.
 class PCGalleryPhotoControllerDelegate
 {
 public:
     virtual ~PCGalleryPhotoControllerDelegate() = default;
+    virtual void UpdateState(int) {}
+    virtual void showViewGroupController() {}
 };
 
-class PCGalleryPhotoController : public PCMediaViewController
+class PCGalleryPhotoController : public PCMediaViewController,
+                                 public PPImageViewContextMenuDelegate,
+                                 public DCCollectionViewDelegate,
+                                 public DCCollectionViewOwner,
+                                 public PCContentViewPreviewItemDelegate
 {
     Q_OBJECT
 public:
+    // The detail panel's format names, first match of the extension wins.
+    static const QStringList& photoFormatTable();
+    // The crop ratio list: multiplier and divisor per item (0:0 is free).
+    struct CropRatio
+    {
+        float mul;
+        float div;
+    };
+    static const QList<CropRatio>& cropRatioTable();
+    // The size line's number: bytes, KB or MB.
+    static QString sizeText(qint64 bytes);
+
     PCGalleryPhotoController();
     ~PCGalleryPhotoController() override;
 
@@ -29,28 +77,174 @@ public:
     void setSuperClassName(QString name) { m_superClassName = std::move(name); }
     PCGalleryPhotoControllerDelegate* photoDelegate() const { return m_photoDelegate; }
     void setPhotoDelegate(PCGalleryPhotoControllerDelegate* delegate) { m_photoDelegate = delegate; }
-
-    void loadContents(PCGalleryContentList contents, qsizetype index);
-    void updateContents(PCGalleryContentList contents) { m_contents = std::move(contents); }
-    const PCGalleryContentList& contents() const { return m_contents; }
-    qsizetype index() const { return m_index; }
     const PCGroupContentPtr& groupContent() const { return m_groupContent; }
     void setGroupContent(PCGroupContentPtr group) { m_groupContent = std::move(group); }
-    // As the contents page's: below 2 not loaded, 2 loaded, 3 states stale.
+    // Work due at the next activation: 0 or 1 reload, 3 map states, 2 none.
     int contentType() const { return m_contentType; }
     void setContentType(int type) { m_contentType = type; }
-    // The shared slideshow over the page's photos.
+    const PCGalleryContentPtr& selectedContent() const { return m_selectedContent; }
+    const QString& selectPicIndexPath() const { return m_selectPicIndexPath; }
+    int selectPicIndex() const { return m_selectPicIndex; }
+    bool isImageDirty() const { return m_isImageDirty; }
+    bool userTryDirty() const { return m_userTryDirty; }
+    bool isLoading() const;
+    bool stopLoading() const { return m_stopLoading.load(); }
+
+    // --- Loading and the strip ----------------------------------------------------
+    // -1 shows item 0.
+    void loadContents(PCGalleryContentList contents, qsizetype index);
+    void updateContents(PCGalleryContentList contents);
+    // The kept list (the one the page was opened with).
+    const PCGalleryContentList& contents() const { return m_backArray; }
+    const PCGalleryContentList& backArray() const { return m_backArray; }
+    // The strip's items and its selection.
+    PCGalleryContentList arrangedObjects() const;
+    std::set<qint64> selectionIndexes() const;
+    void setSelectionIndexes(const std::set<qint64>& indexes);
+    qsizetype index() const;
+    void selectIndex(qint64 index);
+    void next();
+    void previous();
+    // The strip's keys; true when the page took the key.
+    bool collectionViewKeyDown(const QKeyEvent& event);
+    void updateButn(qint64 index);
+    void stopQueryThread();
     void slideshow();
+    void undo();
+
+    // --- The viewer and the details -----------------------------------------------
+    void setImage(std::shared_ptr<PPImage> image);
+    void updateImage(const QString& path);
+    void updateRes();
+    void updateSize(const QString& path);
+    void updateDetail();
+    void detailAction();
+    void closeDetail();
+
+    // --- Editing and saving --------------------------------------------------------
+    void rotateLeftAction();
+    void rotateRightAction();
+    void cropAction();
+    void cropRatio();
+    void applyCrop();
+    void cancelCrop();
+    void checkDirtyImage();
+    // The photo background view shown or about to hide.
+    void photoCheckDirtyImage() { checkDirtyImage(); }
+    void ShowView();
+    void ViewWillHidden();
+    // The photo written over its file in its own format; false (logged and
+    // shown) when the file or the store could not be updated.
+    bool saveImage(PPImage* image);
+
+    // Library changes (PCUpdateMedia records) merged into the strip and the
+    // kept list; the selected item stays selected where it is still shown.
+    void updateMedia(const QVariantList& added, const QVariantList& removed, const QVariantList& updated) override;
+    void updateMapStatus(const QVariant& info) override;
+    void updateWholeMapStatus() override;
+
+    void activate() override;
+    void deactivate() override;
+    void updateBackState(int state) override;
+
+    // Controls, for the owner and for tests.
+    PPImageView* editingImageView() const { return m_editingImageView; }
+    DCCollectionView* imageCollectionView() const { return m_imageCollectionView; }
+    PCHoverButton* nextButn() const { return m_nextButn; }
+    PCHoverButton* perviousButn() const { return m_perviousButn; }
+    PCHoverButton* burstButton() const { return m_burstButton; }
+    QAbstractButton* closeButton() const { return m_closeButton; }
+    QWidget* detailView() const { return m_detailView; }
+    QWidget* cropView() const { return m_cropView; }
+    PCComboButton* cropRatioCombo() const { return m_cropRatioCombo; }
+    PCStdButton* applyCropButn() const { return m_applyCropButn; }
+    PCStdButton* cancelCropButn() const { return m_cancelCropButn; }
+    QLabel* detailDateField() const { return m_detailDateField; }
+    QLabel* detailNameField() const { return m_detailNameField; }
+    QLabel* detailResField() const { return m_detailResField; }
+    QLabel* detailSizeField() const { return m_detailSizeField; }
+    QLabel* detailFormatField() const { return m_detailFormatField; }
+
+    // PPImageViewContextMenuDelegate: the menu is another page's matter.
+    void contextMenu(PPImageView*, QMouseEvent*) override {}
+    // DCCollectionViewDelegate
+    QSize collectionViewItemSize(DCCollectionView*) override { return {80, 80}; }
+    std::shared_ptr<OBLViewController> collectionViewNewItemViewController(DCCollectionView*) override;
+    void collectionViewWillShowItem(DCCollectionView*, OBLViewController* controller, int index) override;
+    void collectionViewSelectionChanged(DCCollectionView*) override;
+    // DCCollectionViewOwner
+    bool answersInterpretKeyEvents() const override { return true; }
+    bool interpretKeyEvents(const QList<QKeyEvent*>& events) override;
 
 protected:
     std::unique_ptr<QWidget> loadView() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void observeNotifications();
+    void observeAimed(const char* name, void (PCGalleryPhotoController::*handler)());
+    void clearObject();
+    void loadContentsInternal(const PCGalleryContentList& contents, qsizetype index);
+    void selectionIndexesChanged();
+    void reloadStrip();
+    void syncStripSelection();
+    void scrollStripTo(qint64 index);
+    void startCrop();
+    void rotate(bool left);
+    // The loader's body, on its own thread.
+    void startLoader();
+    void updateThumbnail(const QList<std::pair<QString, PCGalleryContentPtr>>& items);
+    void joinLoader();
+    void thumbnailUpdated(const PCGalleryContentPtr& item);
+    bool writePhoto(const QImage& picture, const QString& path);
+
     QString m_superClassName;
     PCGalleryPhotoControllerDelegate* m_photoDelegate = nullptr;
-    PCGalleryContentList m_contents;
-    qsizetype m_index = -1;
     PCGroupContentPtr m_groupContent;
+    bool m_disableSelectionTrack = false;
+    bool m_isBurstFiles = false;
+    PCGalleryContentList m_backArray;
+    quint64 m_backIndex = 0;
+    std::unique_ptr<PCContentsArrayController> m_imageArrayController;
+    bool m_syncingStrip = false;
+    bool m_isImageDirty = false;
+    std::unique_ptr<PCGallerySlideshow> m_gallerySlideshow;
+    PCGalleryContentPtr m_selectedContent;
+    QString m_selectPicIndexPath;
+    int m_selectPicIndex = -1;
+    bool m_isBurstSelected = false;
+    bool m_userTryDirty = false;
+    bool m_isShowSaveChange = false;
+    int m_isQuovaPlaying = 0;
     int m_contentType = 0;
-    std::unique_ptr<PCGallerySlideshow> m_slideshow;
+
+    PPImageView* m_editingImageView = nullptr;
+    // The viewer when nothing can draw it (see loadView).
+    std::unique_ptr<PPImageView> m_detachedImageView;
+    DCCollectionView* m_imageCollectionView = nullptr;
+    PCHoverButton* m_nextButn = nullptr;
+    PCHoverButton* m_perviousButn = nullptr;
+    PCHoverButton* m_burstButton = nullptr;
+    QAbstractButton* m_closeButton = nullptr;
+    QWidget* m_detailView = nullptr;
+    QLabel* m_detailDateField = nullptr;
+    QLabel* m_detailNameField = nullptr;
+    QLabel* m_detailResField = nullptr;
+    QLabel* m_detailSizeField = nullptr;
+    QLabel* m_detailFormatField = nullptr;
+    QWidget* m_cropView = nullptr;
+    PCComboButton* m_cropRatioCombo = nullptr;
+    PCStdButton* m_applyCropButn = nullptr;
+    PCStdButton* m_cancelCropButn = nullptr;
+    PCGalleryContentList m_shownItems;
+
+    QList<OBLNotificationCenter::ObserverId> m_observers;
+
+    std::atomic<bool> m_stopLoading{false};
+    mutable std::mutex m_conditionLock;
+    std::condition_variable m_condition;
+    bool m_isLoading = false;
+    std::thread m_loader;
+    // Declared last: gone first, so no hop outlives what it touches.
+    OBLMainThreadHops m_hops;
 };
