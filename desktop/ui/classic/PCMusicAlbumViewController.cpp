@@ -841,6 +841,11 @@ void PCMusicAlbumViewController::tileVisiblePart()
     }
 }
 
+QScrollArea* PCMusicAlbumViewController::albumScrollView() const
+{
+    return m_albumScrollView;
+}
+
 PCMusicAlbumItem* PCMusicAlbumViewController::tileAt(int album) const
 {
     const auto found = m_albumControllerArray.constFind(album);

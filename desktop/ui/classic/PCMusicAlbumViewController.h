@@ -156,7 +156,7 @@ public:
     QRectF widgetRect(const QRectF& documentFrame) const;
 
     // The widgets of the visible part.
-    QScrollArea* albumScrollView() const { return m_albumScrollView; }
+    QScrollArea* albumScrollView() const;
     QWidget* documentView() const { return m_documentView; }
     QWidget* albumView() const { return m_albumView; }
     // The tile of an arranged album and the row of a row index while they
