@@ -11,6 +11,10 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
+
+#include "PCCoreDataMgr.h"
+#include "PCMusicListView.h"
 
 using namespace musicalbumtest;
 
@@ -210,6 +214,57 @@ TEST_F(classicMusicAlbumView, selectionPublishesSongRecordsAndPlaceholdersClearI
     page->setSelectionIndexes({3, 4});
     EXPECT_TRUE(center->selectedMedia().isEmpty());
     EXPECT_FALSE(center->isMediaSelected());
+}
+
+TEST_F(classicMusicAlbumView, clicksOnRowsSelectExtendAndToggle)
+{
+    const auto page = makePage<PCMusicAlbumViewController>({620, 300});
+    page->activate();
+    const auto click = [&](int row, Qt::KeyboardModifiers modifiers) {
+        PCMusicListViewItem* item = page->rowItemAt(row);
+        ASSERT_NE(item, nullptr) << row;
+        QTest::mouseClick(item->contentView(), Qt::LeftButton, modifiers, QPoint(40, 15));
+    };
+    const struct
+    {
+        int row;
+        Qt::KeyboardModifiers modifiers;
+        QList<int> selection;
+    } steps[] = {
+        {1, Qt::NoModifier, {1}},
+        {7, Qt::ShiftModifier, {1, 2, 3, 4, 5, 6, 7}},
+        {0, Qt::ControlModifier, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {2, Qt::ControlModifier, {0, 1, 3, 4, 5, 6, 7}},
+        {6, Qt::NoModifier, {6}},
+    };
+    for (const auto& step : steps) {
+        click(step.row, step.modifiers);
+        EXPECT_EQ(page->selectionIndexes(), step.selection) << step.row;
+    }
+    EXPECT_EQ(PCMediaSelectionCenter::sharedPCMediaSelectionCenter()->selectedMediaCount(), 1);
+}
+
+TEST_F(classicMusicAlbumView, playingMarkFollowsTheSongAndPlayCountOrderSortsAgain)
+{
+    const auto page = makePage<PCMusicAlbumViewController>({620, 300});
+    page->activate();
+    page->order(PCMusicContent::SortPlayCount);
+    PCCoreDataMgr::sharedPCCoreDataMgr()->updateMediaFileWithMediaID(QStringLiteral("b5"),
+                                                                      {{QStringLiteral("mediaPlayFrequency"), 7}});
+    classicgroups::save();
+    auto playing = std::make_shared<PCMusicContent>();
+    playing->setMusicUUID(QStringLiteral("b5"));
+    OBLNotificationCenter::defaultCenter()->post(
+        OBLNotification::make(QStringLiteral("PC_NOTIFICATION_MUSICPLAYING"), playing));
+    ASSERT_TRUE(until([&] { return !page->arrangedSongs().isEmpty() && page->arrangedSongs().first()->musicUUID() == "b5"; }));
+    for (const PCMusicContentPtr& row : page->rows())
+        EXPECT_EQ(row->musicPlayingImageName().isEmpty(), row->musicUUID() != "b5") << row->musicUUID().toStdString();
+    EXPECT_EQ(page->rows().first()->musicUUID(), QStringLiteral("b5"));
+
+    // No song playing: no mark.
+    OBLNotificationCenter::defaultCenter()->post(
+        OBLNotification::make(QStringLiteral("PC_NOTIFICATION_MUSICPLAYING"), PCMusicContentPtr()));
+    EXPECT_TRUE(until([&] { return page->rows().first()->musicPlayingImageName().isEmpty(); }));
 }
 
 TEST_F(classicMusicAlbumView, libraryUpdatesAddRemoveAndKeepTheSearch)

@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPixmap>
@@ -685,6 +686,31 @@ void PCMusicAlbumViewController::setSelectionIndexes(QList<int> indexes)
     for (auto it = m_rowItems.cbegin(); it != m_rowItems.cend(); ++it)
         it.value()->setSelected(m_selection.contains(it.key()));
     selectionIndexesChanged();
+}
+
+void PCMusicAlbumViewController::selectWithShift(PCMusicListViewItem* item, QMouseEvent* event)
+{
+    int clicked = -1;
+    for (auto it = m_rowItems.cbegin(); it != m_rowItems.cend(); ++it) {
+        if (it.value().get() == item)
+            clicked = it.key();
+    }
+    if (clicked < 0)
+        return;
+    const Qt::KeyboardModifiers modifiers = event ? event->modifiers() : Qt::NoModifier;
+    if (modifiers & Qt::ShiftModifier) {
+        setSelectionIndexes(shiftClickSelection(m_selection, m_anchor, clicked));
+        return;
+    }
+    m_anchor = clicked;
+    if (modifiers & Qt::ControlModifier) {
+        QList<int> selection = m_selection;
+        if (!selection.removeOne(clicked))
+            selection.append(clicked);
+        setSelectionIndexes(selection);
+        return;
+    }
+    setSelectionIndexes({clicked});
 }
 
 void PCMusicAlbumViewController::selectionIndexesChanged()

@@ -167,6 +167,10 @@ public:
     int shownTileCount() const { return int(m_albumControllerArray.size()); }
     int shownRowCount() const { return int(m_rowItems.size()); }
 
+    // PCMusicListViewItemDelegate: a left click on a row is the list's own
+    // selection (Shift extends from the anchor, Ctrl toggles).
+    void selectWithShift(PCMusicListViewItem* item, QMouseEvent* event) override;
+
     // PCMusicAlbumItemDeleagte: the tile transfers belong to the page's
     // phone actions, which are not part of this page yet.
     void albumViewItemAddToDevice(PCMusicAlbumItem*) override {}
@@ -229,6 +233,7 @@ private:
     PCMusicContentList m_rows;
     PCGroupContentList m_albums;
     QList<int> m_selection;
+    int m_anchor = 0;
     PCMusicRunList m_songContents;
     PCGroupContentList m_albumContents;
     PCMusicRunList m_filterSongContents;
