@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "NSImage_Utility.h"
 #include "PCCoreDataMgr.h"
 #include "PCMusicListView.h"
 
@@ -77,6 +78,25 @@ TEST_F(classicMusicAlbumView, albumOrderGivesFifteenRowsBesideTilesOf180And270)
     EXPECT_EQ(page->rowItemAt(14)->representedObject()->musicName(), QStringLiteral("Été"));
     EXPECT_EQ(page->rowItemAt(14)->view()->geometry().top(), 14 * 30);
     EXPECT_EQ(page->rowItemAt(0), nullptr);
+}
+
+TEST_F(classicMusicAlbumView, screenShowsSeparatorsUnderTilesAndGreyPlaceholderRows)
+{
+    setImageNamedSource([](const QString& name) {
+        QImage image(8, 2, QImage::Format_ARGB32);
+        image.fill(name == QLatin1String("bg_content_divide") ? QColor(200, 0, 0) : QColor(0, 0, 0, 0));
+        return image;
+    });
+    const auto page = makePage<PCMusicAlbumViewController>({620, 300});
+    page->activate();
+    const QImage shot = page->view()->grab().toImage();
+    setImageNamedSource({});
+    // A's line lies one point below its 180-point tile, across the page.
+    for (const int x : {30, 300, 590})
+        EXPECT_EQ(QColor(shot.pixel(x, 179)), QColor(200, 0, 0)) << x;
+    // Rows alternate white and light grey; a placeholder row is background.
+    EXPECT_EQ(QColor(shot.pixel(400, 3 * 30 + 15)), QColor(240, 240, 240));
+    EXPECT_EQ(QColor(shot.pixel(400, 4 * 30 + 15)), QColor(255, 255, 255));
 }
 
 TEST_F(classicMusicAlbumView, shortListTakesTheScrollViewsHeightWithTilesAtTheTop)
@@ -149,7 +169,7 @@ TEST_F(classicMusicAlbumView, searchBuildsOnlyTheFilterListsAndCancelRestoresThe
     page->cancelSearch();
     EXPECT_TRUE(page->rows().isEmpty());
     page->order(PCMusicContent::SortArtistAndAlbum);
-    EXPECT_TRUE(page->rows().isEmpty()); // the songs went with deactivate
+    EXPECT_EQ(page->rows().size(), 15);
 }
 
 TEST(classicMusicAlbumStatus, albumStatusRuleOverTheRunsSongs)

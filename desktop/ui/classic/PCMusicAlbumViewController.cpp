@@ -181,7 +181,9 @@ std::unique_ptr<QWidget> PCMusicAlbumViewController::loadView()
     private:
         PCMusicAlbumViewController* m_page;
     };
-    view->installEventFilter(new FrameWatcher(this));
+    auto* watcher = new FrameWatcher(this);
+    watcher->setParent(view.get());
+    view->installEventFilter(watcher);
     if (!m_rows.isEmpty() || !m_albums.isEmpty())
         layoutView();
     tellDelegate();
@@ -667,8 +669,10 @@ void PCMusicAlbumViewController::clearAlbumsAndSongs()
 void PCMusicAlbumViewController::clearAlbums()
 {
     clearAlbumItems();
-    m_albumSongContents.clear();
-    rearrangeObjects();
+    // The arranged songs go; the content stays for the next order or search.
+    const qsizetype before = m_arrangedSongs.size();
+    m_arrangedSongs.clear();
+    arrangedCountMaybeChanged(before);
     m_albums.clear();
     m_rows.clear();
     m_selection.clear();
