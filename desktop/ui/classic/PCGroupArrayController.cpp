@@ -843,6 +843,16 @@ void PCGroupArrayController::markDirty(const std::initializer_list<qint64>& type
     }
 }
 
+QString PCGroupArrayController::searchFolded(const QString& text)
+{
+    return foldedForSearch(text);
+}
+
+std::optional<qint64> PCGroupArrayController::dirtyStateOf(const OBLNotification& notification)
+{
+    return stateOf(notification);
+}
+
 void PCGroupArrayController::setMusicDirty(const OBLNotification& notification)
 {
     markDirty({PCGroupContent::TypeMusicAlbum, PCGroupContent::TypeArtist, PCGroupContent::TypeGenre,

@@ -114,6 +114,11 @@ public:
     int contentState(qint64 type) const;
     void setContentState(qint64 type, int state);
     static bool isCachedType(qint64 type);
+    // The search folding of the group and song lists (case and accents
+    // ignored), and the number a dirty notification carries (nullopt for
+    // none), for the music pages that filter and mark dirty the same way.
+    static QString searchFolded(const QString& text);
+    static std::optional<qint64> dirtyStateOf(const OBLNotification& notification);
 
     PCGroupContentList galleryAlbumArray() const { return groupCache(PCGroupContent::TypeGalleryAlbum); }
     PCGroupContentList galleryTimeArray() const { return groupCache(PCGroupContent::TypeGalleryEvent); }

@@ -1,0 +1,257 @@
+#pragma once
+// The older window tree's album view of the music library: the songs as one
+// column of 30-point rows cut into album runs (consecutive songs of one
+// album, each run padded to six rows), with the album's tile beside each
+// run and a separator line under it. The songs page shows it for its
+// artist-and-album order; the artist album page is a subclass.
+//
+// Frames are computed in the document's own coordinates, y up from the
+// bottom of the document as the page has always measured them, and turned
+// into widget coordinates in one place (widgetRect). Only the rows, tiles
+// and lines inside the visible part of the document have widgets: a
+// library of thousands of albums lays out as numbers.
+//
+// Main thread only.
+#include "OBLNotificationCenter.h"
+#include "PCGroupContent.h"
+#include "PCMediaViewController.h"
+#include "PCMusicAlbumItem.h"
+#include "PCMusicContent.h"
+#include "PCMusicListViewItem.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QRectF>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class PCMusicAlbumViewController;
+class QLabel;
+class QScrollArea;
+class QWidget;
+
+using PCMusicRunList = QList<PCMusicContentList>;
+
+// Optional. Not retained by the page.
+class PCMusicAlbumViewDelegate
+{
+public:
+    virtual ~PCMusicAlbumViewDelegate() = default;
+    // The real songs under the current order and search.
+    virtual void musicAlbumViewContentUpdated(PCMusicAlbumViewController*, const PCMusicContentList&) {}
+};
+
+class PCMusicAlbumViewController : public PCMediaViewController,
+                                   public PCMusicAlbumItemDeleagte,
+                                   public PCMusicListViewItemDelegate
+{
+    Q_OBJECT
+public:
+    static constexpr int rowHeight = 30;
+    // Every run shows at least this many rows, so that its tile fits.
+    static constexpr int minimumRunRows = 6;
+    static constexpr int shortRunTileHeight = 180;
+    static constexpr int albumColumnWidth = 200;
+
+    // Content states read on activate.
+    enum ContentState : int {
+        ContentNeverLoaded = 0,
+        ContentLibraryChanged = 1,
+        ContentCurrent = 2,
+        ContentMapStatusStale = 3,
+        ContentWithoutSearch = 4,
+    };
+
+    PCMusicAlbumViewController();
+    ~PCMusicAlbumViewController() override;
+
+    static QString nibName() { return QStringLiteral("PCMusicAlbumViewController"); }
+
+    // --- Properties ----------------------------------------------------------
+    PCMusicAlbumViewDelegate* albumViewDelegate() const { return m_albumViewDelegate; }
+    void setAlbumViewDelegate(PCMusicAlbumViewDelegate* delegate) { m_albumViewDelegate = delegate; }
+    qint64 orderType() const { return m_orderType; }
+    // Stores only; order() applies.
+    void setOrderType(qint64 value) { m_orderType = value; }
+    const QString& keyString() const { return m_keyString; }
+    void setKeyString(QString value) { m_keyString = std::move(value); }
+    bool keepKeyString() const { return m_keepKeyString; }
+    void setKeepKeyString(bool value) { m_keepKeyString = value; }
+    int contentType() const { return m_contentType; }
+    virtual qint64 groupType() const { return PCGroupContent::TypeMusicAlbum; }
+
+    // --- Page life -----------------------------------------------------------
+    void activate() override;
+    void deactivate() override;
+    void updateBackState(int state) override { setActivateStatus(state); }
+    // The dirty notification's number becomes the state only while the page
+    // is current or later; a pending reload is never replaced.
+    void setDirty(qint64 state);
+
+    // --- Loading, order and runs ---------------------------------------------
+    virtual void loadSongs();
+    void reloadSongs();
+    void order(qint64 orderType);
+    // The runs for any order but 13: each album recomputes itself from the
+    // store.
+    virtual void loadAlbumContents();
+    // The runs for order 13: the albums are summed up while walking.
+    virtual void loadAlbumContents_new();
+    void reloadSongsWithoutSearch();
+
+    // --- Search --------------------------------------------------------------
+    void searchMedia(const QString& text) override;
+    bool cancelSearch() override;
+    // The search as a filter text over the song names (the key-value
+    // predicate's stand-in); nullopt for none.
+    const std::optional<QString>& searchPredicate() const { return m_filterText; }
+    void setSearchPredicate(const std::optional<QString>& predicate);
+
+    // --- Library and phone -----------------------------------------------------
+    // PCUpdateMedia records; only music changes count.
+    void updateMedia(const QVariantList& added, const QVariantList& removed, const QVariantList& updated) override;
+    // Every shown album's on-phone state again from the map pool.
+    virtual void refreshMapStatus();
+    // The album status rule over a run's fresh song states: start with 1; a
+    // negative state replaces the value, any other state multiplies it.
+    static qint64 albumStatusRule(const QList<int>& states);
+
+    // --- Playing mark ----------------------------------------------------------
+    void playingMusicChanged(const PCMusicContentPtr& playing);
+
+    // --- Clearing ----------------------------------------------------------------
+    void clearAlbumItems();
+    void clearAlbumsAndSongs();
+    void clearAlbums();
+
+    // --- Selection ---------------------------------------------------------------
+    // Indexes into the rows; the selection centre follows.
+    const QList<int>& selectionIndexes() const { return m_selection; }
+    void setSelectionIndexes(QList<int> indexes);
+
+    // --- What is shown -----------------------------------------------------------
+    // songArrayController's rows (songs and placeholders, run after run) and
+    // albumArrayController's albums, one per run.
+    const PCMusicContentList& rows() const { return m_rows; }
+    const PCGroupContentList& albums() const { return m_albums; }
+    // albumSongsArrayController: its content and the songs arranged by the
+    // order and the search.
+    const PCMusicContentList& albumSongContents() const { return m_albumSongContents; }
+    const PCMusicContentList& arrangedSongs() const { return m_arrangedSongs; }
+    const PCMusicRunList& songContents() const { return m_songContents; }
+    const PCGroupContentList& albumContents() const { return m_albumContents; }
+    const PCMusicRunList& filterSongContents() const { return m_filterSongContents; }
+    const PCGroupContentList& filterAlbumContents() const { return m_filterAlbumContents; }
+
+    // The layout, in document coordinates (y up): the document's height and
+    // each album's tile and line frames, index for index with albums().
+    qreal documentHeight() const { return m_documentHeight; }
+    const QList<QRectF>& tileFrames() const { return m_tileFrames; }
+    const QList<QRectF>& lineFrames() const { return m_lineFrames; }
+    // A document frame in the document widget's coordinates (y down).
+    QRectF widgetRect(const QRectF& documentFrame) const;
+
+    // The widgets of the visible part.
+    QScrollArea* albumScrollView() const;
+    QWidget* documentView() const { return m_documentView; }
+    QWidget* albumView() const { return m_albumView; }
+    // The tile of an arranged album and the row of a row index while they
+    // are visible, else null.
+    PCMusicAlbumItem* tileAt(int album) const;
+    QLabel* lineAt(int album) const;
+    PCMusicListViewItem* rowItemAt(int row) const;
+    int shownTileCount() const { return int(m_albumControllerArray.size()); }
+    int shownRowCount() const { return int(m_rowItems.size()); }
+
+    // PCMusicListViewItemDelegate: a left click on a row is the list's own
+    // selection (Shift extends from the anchor, Ctrl toggles).
+    void selectWithShift(PCMusicListViewItem* item, QMouseEvent* event) override;
+
+    // PCMusicAlbumItemDeleagte: the tile transfers belong to the page's
+    // phone actions, which are not part of this page yet.
+    void albumViewItemAddToDevice(PCMusicAlbumItem*) override {}
+    void albumViewItemRemoveFromDevice(PCMusicAlbumItem*) override {}
+
+protected:
+    std::unique_ptr<QWidget> loadView() override;
+
+    // The lists a build writes into: unfiltered without a search text, the
+    // filter lists with one. The artist page keeps lists of its own.
+    virtual PCMusicRunList& runList(bool filtered) { return filtered ? m_filterSongContents : m_songContents; }
+    virtual PCGroupContentList& albumList(bool filtered)
+    {
+        return filtered ? m_filterAlbumContents : m_albumContents;
+    }
+    virtual bool logsDurations() const { return true; }
+    // Library updates: which added songs the page takes, the keyword type
+    // they start with, and whether an update makes the page current.
+    virtual bool takesAddedSong(const PCMediaFile&) const { return true; }
+    virtual qint64 addedKeywordType() const { return PCMusicContent::SortName; }
+    virtual bool updateMakesCurrent() const { return true; }
+    bool hasKeyString() const { return !m_keyString.isEmpty(); }
+
+    // albumSongsArrayController.
+    void setSongContent(PCMusicContentList songs);
+    void addSong(PCMusicContentPtr song);
+    void removeArrangedSongsAt(QList<int> indexes);
+    void setFilterText(std::optional<QString> text);
+    void rearrangeObjects();
+
+    // Rows and albums of the given runs back on show, then laid out.
+    void showRuns(const PCMusicRunList& runs, const PCGroupContentList& albums);
+    void layoutView();
+    void relayout();
+    void tellDelegate();
+    PCMusicContentPtr playingSong() const;
+
+    int m_contentType = ContentNeverLoaded;
+    PCMusicContentList m_albumSongContents;
+
+private:
+    void buildRuns(bool albumOrder);
+    PCGroupContentPtr startAlbum(const PCMusicContentPtr& song, bool albumOrder, PCMusicContentList& current);
+    void finishOneAlbum(PCMusicContentList& current, PCGroupContentList& albums, PCMusicContentList& rows,
+                        bool albumOrder);
+    void selectionIndexesChanged();
+    void arrangedCountMaybeChanged(qsizetype before);
+    void tileVisiblePart();
+    void hideAllWidgets();
+
+    // Fields.
+    qint64 m_orderType = PCMusicContent::SortArtistAndAlbum;
+    qint64 m_sortOrder = 0;
+    PCMusicAlbumViewDelegate* m_albumViewDelegate = nullptr;
+    QString m_keyString;
+    bool m_keepKeyString = false;
+    std::optional<QString> m_filterText;
+
+    PCMusicContentList m_arrangedSongs;
+    PCMusicContentList m_rows;
+    PCGroupContentList m_albums;
+    QList<int> m_selection;
+    int m_anchor = 0;
+    PCMusicRunList m_songContents;
+    PCGroupContentList m_albumContents;
+    PCMusicRunList m_filterSongContents;
+    PCGroupContentList m_filterAlbumContents;
+
+    qreal m_documentHeight = 0;
+    QList<QRectF> m_tileFrames;
+    QList<QRectF> m_lineFrames;
+
+    QPointer<QScrollArea> m_albumScrollView;
+    QPointer<QWidget> m_documentView;
+    QPointer<QWidget> m_songList;
+    QPointer<QWidget> m_albumView;
+    // albumControllerArray and lineArray, for the visible albums only.
+    QHash<int, std::shared_ptr<PCMusicAlbumItem>> m_albumControllerArray;
+    QHash<int, QLabel*> m_lineArray;
+    QHash<int, std::shared_ptr<PCMusicListViewItem>> m_rowItems;
+    std::vector<std::shared_ptr<PCMusicListViewItem>> m_rowPool;
+
+    QList<OBLNotificationCenter::ObserverId> m_observers;
+};
