@@ -11,6 +11,7 @@
 #include "OBLSpinUntil.h"
 #include "OBLViewController.h"
 #include "PCMusicContent.h"
+#include "QVDeviceIndicatorHelper.h"
 #include "QVMainTabBarViewController.h"
 #include "QVMainViewController.h"
 #include "QVMediaSelectionCenter.h"
@@ -147,6 +148,10 @@ protected:
         if (window)
             window->close();
         window.reset();
+        // The indicators' status questions run on a queue of their own and
+        // read the phone list: they end here, before the singletons they
+        // read are reset for the next test.
+        QVDeviceIndicatorHelper::sharedQVDeviceIndicatorHelper()->terminateQueryStatusOperations();
         MediaSendTest::TearDown();
         QVMainViewController::setMonitorsDevicesOnLoad(true);
     }
