@@ -1,0 +1,5 @@
+#include "PCBookmarkSyncSettingViewController.h"
+
+PCBookmarkSyncSettingViewController::PCBookmarkSyncSettingViewController() = default;
+
+PCBookmarkSyncSettingViewController::~PCBookmarkSyncSettingViewController() = default;

@@ -1,0 +1,5 @@
+#include "PCCalendarSyncSettingViewController.h"
+
+PCCalendarSyncSettingViewController::PCCalendarSyncSettingViewController() = default;
+
+PCCalendarSyncSettingViewController::~PCCalendarSyncSettingViewController() = default;

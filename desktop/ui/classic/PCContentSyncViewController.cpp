@@ -1,0 +1,5 @@
+#include "PCContentSyncViewController.h"
+
+PCContentSyncViewController::PCContentSyncViewController() = default;
+
+PCContentSyncViewController::~PCContentSyncViewController() = default;

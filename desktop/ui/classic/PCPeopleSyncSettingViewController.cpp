@@ -1,0 +1,5 @@
+#include "PCPeopleSyncSettingViewController.h"
+
+PCPeopleSyncSettingViewController::PCPeopleSyncSettingViewController() = default;
+
+PCPeopleSyncSettingViewController::~PCPeopleSyncSettingViewController() = default;

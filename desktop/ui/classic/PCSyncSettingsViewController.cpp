@@ -1,0 +1,5 @@
+#include "PCSyncSettingsViewController.h"
+
+PCSyncSettingsViewController::PCSyncSettingsViewController() = default;
+
+PCSyncSettingsViewController::~PCSyncSettingsViewController() = default;

@@ -1,0 +1,5 @@
+#include "PCTransferViewController.h"
+
+PCTransferViewController::PCTransferViewController() = default;
+
+PCTransferViewController::~PCTransferViewController() = default;
