@@ -1,0 +1,5 @@
+#include "PCMusicSheetViewController.h"
+
+PCMusicSheetViewController::PCMusicSheetViewController() = default;
+
+PCMusicSheetViewController::~PCMusicSheetViewController() = default;

@@ -1,0 +1,5 @@
+#include "PCMusicSongsVisualViewController.h"
+
+PCMusicSongsVisualViewController::PCMusicSongsVisualViewController() = default;
+
+PCMusicSongsVisualViewController::~PCMusicSongsVisualViewController() = default;
