@@ -3,6 +3,7 @@
 // drawImage of a canvas-sized pixmap into the same target, in the same run.
 // Counters: drag_us and bare_us (the median of 15 runs of 40 events each,
 // per event) and ratio (goal: at most 2).
+#include "BenchPhoto.h"
 #include "DCEditableImage.h"
 #include "DCImageCropTool.h"
 #include "DCImageEditViewController.h"
@@ -30,12 +31,6 @@ const QSize kCanvas(1000, 700);
 
 using Clock = std::chrono::steady_clock;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 void sendMouse(QWidget* canvas, QEvent::Type type, const QPoint& at)
 {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
@@ -44,24 +39,10 @@ void sendMouse(QWidget* canvas, QEvent::Type type, const QPoint& at)
     QApplication::sendEvent(canvas, &event);
 }
 
-// A photo with detail everywhere, so that scaling it is real work.
-QString makePhoto(const QTemporaryDir& folder)
-{
-    QImage photo(kPhoto, QImage::Format_RGB32);
-    for (int y = 0; y < photo.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
-        for (int x = 0; x < photo.width(); ++x)
-            line[x] = qRgb((x * 7) & 255, (y * 5) & 255, ((x + y) * 3) & 255);
-    }
-    const QString path = folder.filePath(QStringLiteral("photo.jpg"));
-    photo.save(path, "JPEG", 90);
-    return path;
-}
-
 void BM_CropDragPaint(benchmark::State& state)
 {
     QTemporaryDir folder;
-    const auto image = DCEditableImage::initWithURL(QUrl::fromLocalFile(makePhoto(folder)));
+    const auto image = DCEditableImage::initWithURL(QUrl::fromLocalFile(benchphoto::makePhoto(folder, kPhoto)));
     if (!image) {
         state.SkipWithError("the photo does not load");
         return;
@@ -109,8 +90,8 @@ void BM_CropDragPaint(benchmark::State& state)
             benchmark::DoNotOptimize(target.constBits());
         }
     }
-    const double drag = median(dragRuns);
-    const double bare = median(bareRuns);
+    const double drag = benchphoto::median(dragRuns);
+    const double bare = benchphoto::median(bareRuns);
     state.counters["drag_us"] = drag;
     state.counters["bare_us"] = bare;
     state.counters["ratio"] = bare > 0 ? drag / bare : 0;

@@ -7,11 +7,10 @@
 // Counters: viewer_ms and bare_ms (medians of the runs), ratio (goal: at
 // most 5), and the peak resident memory each side adds, over the pixel
 // bytes of the photo: viewer_peak_x (goal: at most 2.5) and bare_peak_x.
-#include "OBLSingleton.h"
+#include "BenchPhoto.h"
 #include "PPImageIOImage.h"
 #include "PPImageView.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -33,26 +32,6 @@ const QSize kPhoto(6000, 4000);
 const QSize kView(1000, 700);
 
 using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// A photo with detail everywhere, so that decoding and reducing it is real work.
-QString makePhoto(const QTemporaryDir& folder)
-{
-    QImage photo(kPhoto, QImage::Format_RGB32);
-    for (int y = 0; y < photo.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
-        for (int x = 0; x < photo.width(); ++x)
-            line[x] = qRgb((x * 7) & 255, (y * 5) & 255, ((x + y) * 3) & 255);
-    }
-    const QString path = folder.filePath(QStringLiteral("photo.jpg"));
-    photo.save(path, "JPEG", 90);
-    return path;
-}
 
 // Kilobytes of a line of /proc/self/status ("VmRSS", "VmHWM").
 long statusKilobytes(const std::string& key)
@@ -91,7 +70,7 @@ Measured measure(Work&& work)
 void BM_PhotoViewerFirstFrame(benchmark::State& state)
 {
     QTemporaryDir folder;
-    const QString path = makePhoto(folder);
+    const QString path = benchphoto::makePhoto(folder, kPhoto);
     PPImageView view;
     view.resize(kView);
     view.setBackgroundColor(Qt::white);
@@ -147,8 +126,8 @@ void BM_PhotoViewerFirstFrame(benchmark::State& state)
         return;
     }
     const double pixelBytes = double(kPhoto.width()) * kPhoto.height() * 4;
-    const double viewerMs = median(viewerRuns);
-    const double bareMs = median(bareRuns);
+    const double viewerMs = benchphoto::median(viewerRuns);
+    const double bareMs = benchphoto::median(bareRuns);
     state.counters["viewer_ms"] = viewerMs;
     state.counters["bare_ms"] = bareMs;
     state.counters["ratio"] = bareMs > 0 ? viewerMs / bareMs : 0;
@@ -159,13 +138,3 @@ void BM_PhotoViewerFirstFrame(benchmark::State& state)
 BENCHMARK(BM_PhotoViewerFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    OBLSingletons::destroyAll();
-    return 0;
-}
