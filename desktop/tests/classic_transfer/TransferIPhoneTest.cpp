@@ -95,6 +95,19 @@ TEST_F(TransferIPhone, eachAnswerLeadsToTheStepThatFits)
         EXPECT_EQ(shownSteps(), QStringList{QStringLiteral("detail")});
         page->cancelDetail(*page->detailViewController());
         EXPECT_EQ(shownSteps(), QStringList{QStringLiteral("list")});
+        // Closing from inside the detail view's own handling leaves it alive
+        // until that handling has returned.
+        list->okAction();
+        const QPointer<PCTransferDetailViewController> detail(page->detailViewController());
+        ASSERT_TRUE(detail);
+        page->closeDetail(*detail);
+        EXPECT_TRUE(detail);
+        EXPECT_FALSE(page->detailViewController());
+        EXPECT_FALSE(page->introduceWindow());
+    });
+    EXPECT_EQ(QVBaseWindowController::openModalWindowCount(), modalBefore);
+    openWindow([&] {
+        EXPECT_EQ(shownSteps(), QStringList{QStringLiteral("list")});
         page->cancel(*page->tableViewController());
         EXPECT_FALSE(page->tableViewController());
         EXPECT_FALSE(page->introduceWindow());
