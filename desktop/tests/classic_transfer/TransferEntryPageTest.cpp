@@ -138,3 +138,45 @@ TEST_F(TransferEntryPage, aPasswordChangeThatNamesNoBackupTouchesNothing)
     for (const QString& line : lines)
         EXPECT_FALSE(line.contains(kPassword)) << qPrintable(line);
 }
+
+TEST_F(TransferEntryPage, theRestoreWindowStoresNoOverwriteForANewPhone)
+{
+    connectFolderPhone();
+    const QString key = kPhoneUUID + QStringLiteral("VaultraOverWrite");
+    ASSERT_FALSE(OBLUserDefaults::contains(key));
+    int opened = -1;
+    bool restoreEnabled = true;
+    presenter->answerWindow(QString::fromLatin1(PCRestoreWindowController::nibName), [&](QDialog& window) {
+        opened = child<PCStdCheckBox>(window, "overwriteCheck")->state();
+        restoreEnabled = child<QWidget>(window, "restoreButn")->isEnabled();
+        return 0;
+    });
+    PCRestoreWindowController restore;
+    restore.runModal();
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(OBLUserDefaults::contains(key));
+    EXPECT_FALSE(OBLUserDefaults::objectForKey(key).toBool());
+    // No backup on disk: nothing to restore.
+    EXPECT_FALSE(restoreEnabled);
+}
+
+TEST_F(TransferEntryPage, theBackupGroupsTitleIsDrawnInBlack)
+{
+    connectFolderPhone();
+    makePage();
+    QWidget* view = page->view();
+    view->resize(760, 400);
+    const QImage shot = view->grab().toImage();
+    QLabel* title = view->findChild<QLabel*>(QStringLiteral("vaultraField"));
+    ASSERT_TRUE(title);
+    const QRect area(title->mapTo(view, QPoint(0, 0)), title->size());
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= std::min(area.right(), area.left() + 200); ++x) {
+            const QColor pixel = shot.pixelColor(x * shot.width() / view->width(), y * shot.height() / view->height());
+            if (pixel.red() < 60 && pixel.green() < 60 && pixel.blue() < 60)
+                ++dark;
+        }
+    }
+    EXPECT_GT(dark, 20);
+}
