@@ -3,7 +3,7 @@
 namespace {
 
 // What both of the older window's assistants do otherwise.
-FOTAWindowTraits classic(FOTAWindowTraits traits, const QString& windowKey)
+FOTAWindowTraits olderWindowTraits(FOTAWindowTraits traits, const QString& windowKey)
 {
     // An up-to-date phone may be started: the check-in tells what it finds.
     traits.upToDateStartBox = false;
@@ -21,9 +21,9 @@ FOTAWindowTraits classic(FOTAWindowTraits traits, const QString& windowKey)
     return traits;
 }
 
-FOTAWindowTraits makeRepair()
+FOTAWindowTraits makeOlderRepair()
 {
-    FOTAWindowTraits traits = classic(FOTAWindowTraits::repair(), QStringLiteral("PCRepairWindowController"));
+    FOTAWindowTraits traits = olderWindowTraits(FOTAWindowTraits::repair(), QStringLiteral("PCRepairWindowController"));
     // The repair presses its button through the upgrade's steps: the network
     // first, then the connected, picked and idle phone, whatever is offered.
     traits.repairStartChecks = false;
@@ -40,13 +40,13 @@ namespace PCFirmwareWindowTraits {
 const FOTAWindowTraits& upgrade()
 {
     static const FOTAWindowTraits traits =
-        classic(FOTAWindowTraits::upgrade(), QStringLiteral("PCUpgradeWindowController"));
+        olderWindowTraits(FOTAWindowTraits::upgrade(), QStringLiteral("PCUpgradeWindowController"));
     return traits;
 }
 
 const FOTAWindowTraits& repair()
 {
-    static const FOTAWindowTraits traits = makeRepair();
+    static const FOTAWindowTraits traits = makeOlderRepair();
     return traits;
 }
 
