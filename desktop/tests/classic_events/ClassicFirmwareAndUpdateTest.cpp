@@ -93,7 +93,7 @@ TEST_F(ClassicEventsTest, acceptingThePromptOpensTheUpgradeWindowWhichSilencesFu
     presenter->answer(prompt, 1);
     FOTADeviceMgr::sharedFOTADeviceMgr()->setOsModeType(FOTADeviceMgr::OsModeNormal);
     bool shown = false;
-    presenter->answerWindow(QStringLiteral("QVUpgradeViewController"), [&](QDialog&) {
+    presenter->answerWindow(QStringLiteral("PCUpgradeWindowController"), [&](QDialog&) {
         shown = true;
         // While the window shows, a status change refreshes it and asks nothing.
         window->fotaStatusChange(statusChanged(QStringLiteral("SN1"), 20));

@@ -2776,3 +2776,85 @@ TEST_F(desktopRunScript, theClassicGalleryShowsTheDemoAlbumAsATileAndOpensIt)
     EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
+
+// A box of the older window's firmware run: mostly light, with dark text.
+bool classicFotaBoxShown(const QImage& image, const QRect& box)
+{
+    int light = 0;
+    int dark = 0;
+    for (int y = box.top(); y < box.bottom(); y += 4) {
+        for (int x = box.left(); x < box.right(); x += 4) {
+            const int grey = qGray(image.pixel(x, y));
+            light += grey > 225;
+            dark += grey < 60;
+        }
+    }
+    const int samples = (box.width() / 4) * (box.height() / 4);
+    return light > samples * 6 / 10 && dark > 20;
+}
+
+// The older window's firmware windows as a new user meets them under
+// "scripts/run --classic --fota-demo": the carrier demo phone is checked in
+// with the offer as it connects, the older window puts its upgrade prompt
+// over itself, and the prompt's Upgrade opens the older window's upgrade
+// window (kept in a screenshot), whose Upgrade takes the phone through the
+// download and the flash to the completion box.
+TEST_F(desktopRunScript, theClassicPromptOpensTheOlderUpgradeWindowWhichUpgradesTheDemoPhone)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (scripts/install-deps)";
+    const QString socket = socketName("classicfota");
+    const QString folder = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        Script run(environment());
+        ASSERT_TRUE(run.start({"--no-build", "--fota-demo", "--socket", socket, "--classic"}));
+        ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
+        ASSERT_TRUE(run.waitFor("PCMainWindow awakeFromNib", 60000)) << run.tail();
+        const qsizetype checkedIn = waitForAfter(run, "checkin status code 200", 0, 120000);
+        ASSERT_GE(checkedIn, 0) << run.linesWith({"wqphone", "checkin", "FOTA", "awakeFromNib", "deviceMounted"});
+        const qsizetype offered = waitForAfter(run, "iStatusTmp:20,status:20", checkedIn, 60000);
+        ASSERT_GE(offered, 0) << run.tail();
+
+        // The older window's own prompt (it heard the offer): a light box
+        // with dark text.
+        ASSERT_GE(waitForAfter(run, "vvvvv StatusChangedDelegate serialNumber:", checkedIn, 60000), 0) << run.tail();
+        ASSERT_GE(waitForAfter(run, "should add BlurredView:(YES) in QVModalWindowController", offered, 60000), 0)
+            << run.tail();
+        bool shown = false;
+        QImage screen = waitForScreen([](const QImage& image) { return classicFotaBoxShown(image, kPromptBox); }, 60000,
+                                      &shown);
+        EXPECT_TRUE(screen.save(folder + "/classic-fota-prompt.png"));
+        ASSERT_TRUE(shown) << "no prompt; kept in " << (folder + "/classic-fota-prompt.png").toStdString();
+
+        // Its Upgrade: the upgrade window in the registry's update mode, its
+        // device table on white.
+        const qsizetype prompted = run.outputSize();
+        ASSERT_TRUE(clickAt(kPromptUpgrade));
+        ASSERT_GE(waitForAfter(run, "FOTA setWorkMode is Update:1", prompted, 60000), 0) << run.tail();
+        screen = waitForScreen(
+            [](const QImage& image) {
+                return qGray(image.pixel(kUpgradeWindowTable.topLeft())) > 245
+                       && qGray(image.pixel(kUpgradeWindowTable.bottomRight())) > 245;
+            },
+            60000, &shown);
+        EXPECT_TRUE(screen.save(folder + "/classic-fota-window.png"));
+        ASSERT_TRUE(shown) << "no upgrade window; kept in " << (folder + "/classic-fota-window.png").toStdString();
+
+        const qsizetype opened = run.outputSize();
+        ASSERT_TRUE(clickAt(kWindowUpgrade));
+        const qsizetype flashed = waitForAfter(run, "iStatusTmp:23,status:23", opened, 300000);
+        ASSERT_GE(flashed, 0) << run.tail();
+        EXPECT_GT(run.output().indexOf(QStringLiteral("iStatusTmp:22,status:22"), opened), 0) << run.tail();
+        screen = waitForScreen([](const QImage& image) { return classicFotaBoxShown(image, kCompleteBox); }, 60000,
+                               &shown);
+        EXPECT_TRUE(screen.save(folder + "/classic-fota-upgraded.png"));
+        EXPECT_TRUE(shown) << "no completion box; kept in " << (folder + "/classic-fota-upgraded.png").toStdString();
+
+        run.interrupt();
+        EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    }
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}

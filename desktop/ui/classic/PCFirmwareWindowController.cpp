@@ -1,8 +1,12 @@
 #include "PCFirmwareWindowController.h"
 
+#include "HubrixAppDelegate.h"
+#include "QVBaseWindowController.h"
 #include "QVFOTAWindowViewController.h"
 
 #include <QItemSelectionModel>
+
+#include <utility>
 
 PCFirmwareWindowController::PCFirmwareWindowController(std::shared_ptr<QVFOTAWindowViewController> window)
     : m_window(std::move(window))
@@ -15,12 +19,27 @@ int PCFirmwareWindowController::runModal()
 {
     // Keep the window alive through its run even if its owner drops it.
     const auto window = m_window;
-    return QVFOTAWindowViewController::runModal(window, {});
+    // The window registry counts the windows it runs; one the presenter runs
+    // alone is counted here.
+    m_counted = !HubrixAppDelegate::appDelegate();
+    if (m_counted)
+        QVBaseWindowController::countModalWindow(true);
+    const int result = QVFOTAWindowViewController::runModal(window, {});
+    // A run that ended without closeWindow (quit, a scripted answer).
+    uncount();
+    return result;
 }
 
 void PCFirmwareWindowController::closeWindow()
 {
+    uncount();
     m_window->closeWindow();
+}
+
+void PCFirmwareWindowController::uncount()
+{
+    if (std::exchange(m_counted, false))
+        QVBaseWindowController::countModalWindow(false);
 }
 
 bool PCFirmwareWindowController::isShow() const

@@ -1,8 +1,10 @@
 #pragma once
 // What the older window's upgrade and repair windows share: each wraps the
 // live firmware window of its kind (the engine's own upgrade or repair
-// window) and hands the older window the calls it makes, under the names it
-// uses. The live window keeps every decision; this only relays. Main thread.
+// window), made with the older window's traits (PCFirmwareWindowTraits), and
+// hands the older window the calls it makes, under the names it uses. The
+// live window keeps every decision; this relays, and counts the window among
+// the open modal windows while it runs. Main thread.
 #include <QString>
 
 #include <memory>
@@ -20,7 +22,8 @@ public:
     // The live window shown.
     QVFOTAWindowViewController& viewController() const { return *m_window; }
 
-    // Shows the window modally; returns once it closed.
+    // Shows the window modally; returns once it closed. The open modal
+    // windows' count is one higher until closeWindow or the run's end.
     int runModal();
     void closeWindow();
     bool isShow() const;
@@ -41,5 +44,8 @@ protected:
     explicit PCFirmwareWindowController(std::shared_ptr<QVFOTAWindowViewController> window);
 
 private:
+    void uncount();
+
     std::shared_ptr<QVFOTAWindowViewController> m_window;
+    bool m_counted = false;
 };

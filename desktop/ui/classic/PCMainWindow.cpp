@@ -1,6 +1,7 @@
 #include "PCMainWindow.h"
 
 #include "Basilo.h"
+#include "FOTAClient.h"
 #include "FOTADeviceMgr.h"
 #include "FOTAManager.h"
 #include "HubrixNotifications.h"
@@ -516,7 +517,13 @@ void PCMainWindow::refreshBoundDeviceTitle()
 void PCMainWindow::deviceMonitorThread()
 {
     PCDeviceMgr::launchOBLMonitor(false);
-    PCDeviceMgr::sharedPCDeviceMgr()->startDeivceMonitoring();
+    const auto devices = PCDeviceMgr::sharedPCDeviceMgr();
+    // The carrier registry's connector announces itself to the scanners that
+    // exist (so after the device manager's, before the first phone): without
+    // it no carrier phone is detected or checked in, and the firmware windows
+    // have nothing to show.
+    FOTADeviceMgr::sharedFOTADeviceMgr()->attachRegistry(FOTAClient::sharedFOTAClient());
+    devices->startDeivceMonitoring();
 }
 
 void PCMainWindow::setFail()

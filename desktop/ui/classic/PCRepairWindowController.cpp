@@ -1,9 +1,11 @@
 #include "PCRepairWindowController.h"
 
 #include "OBLViewController.h"
+#include "PCFirmwareWindowTraits.h"
 
 PCRepairWindowController::PCRepairWindowController()
-    : PCRepairWindowController(OBLViewController::make<QVRepairViewController>())
+    : PCRepairWindowController(
+          OBLViewController::make<QVRepairViewController>(PCFirmwareWindowTraits::repair()))
 {
 }
 

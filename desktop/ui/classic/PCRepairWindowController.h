@@ -1,6 +1,8 @@
 #pragma once
 // The older window's firmware repair window, made from the live repair
-// window. Its delegate hears when the user closed it. Main thread.
+// window with the older window's traits and shown under the name
+// "PCRepairWindowController". Its delegate hears when the user closed it.
+// Main thread.
 #include "PCFirmwareWindowController.h"
 #include "PCFirmwareWindowDelegates.h"
 #include "QVRepairViewController.h"

@@ -1,9 +1,11 @@
 #include "PCUpgradeWindowController.h"
 
 #include "OBLViewController.h"
+#include "PCFirmwareWindowTraits.h"
 
 PCUpgradeWindowController::PCUpgradeWindowController()
-    : PCUpgradeWindowController(OBLViewController::make<QVUpgradeViewController>())
+    : PCUpgradeWindowController(
+          OBLViewController::make<QVUpgradeViewController>(PCFirmwareWindowTraits::upgrade()))
 {
 }
 

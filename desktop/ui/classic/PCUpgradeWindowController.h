@@ -1,6 +1,8 @@
 #pragma once
 // The older window's firmware upgrade window, made from the live upgrade
-// window. Its delegate hears when the user closed it. Main thread.
+// window with the older window's traits and shown under the name
+// "PCUpgradeWindowController". Its delegate hears when the user closed it.
+// Main thread.
 #include "PCFirmwareWindowController.h"
 #include "PCFirmwareWindowDelegates.h"
 #include "QVUpgradeViewController.h"

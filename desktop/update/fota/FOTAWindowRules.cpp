@@ -67,6 +67,8 @@ FOTAWindowTraits makeRepair()
     traits.bootModeIsConnected = true;
     traits.spaceBoxSilencesFailure = false;
     traits.startsUpToDate = true;
+    traits.repairStartChecks = true;
+    traits.closeEndsMessageWindow = false;
     return traits;
 }
 

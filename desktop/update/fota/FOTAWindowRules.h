@@ -46,6 +46,28 @@ struct FOTAWindowTraits
     bool spaceBoxSilencesFailure = true;
     // A phone that is up to date may still be started (a repair re-installs).
     bool startsUpToDate = false;
+    // Pressing the action button runs the repair's own checks (no network
+    // check first; a phone offered nothing is refused with a box) rather
+    // than the upgrade's.
+    bool repairStartChecks = false;
+    // The upgrade's checks refuse a phone that is up to date with a box.
+    bool upToDateStartBox = true;
+    // A completed flash writes the offered version into the registry.
+    bool completionStoresVersion = true;
+    // A flash that lost its phone tells the main view the phone vanished and
+    // the Home page that the flash failed.
+    bool flashLossTellsMainView = true;
+    // The end of a flash is posted through the main thread's queue once the
+    // flashing state went; otherwise at once, while it still stands.
+    bool flashEndPostedLater = false;
+    // Closing the window also closes the modeless message window.
+    bool closeEndsMessageWindow = true;
+    // The boxes of the step's error reports are queued to the main thread and
+    // the step goes on at once; otherwise the step waits for their answer.
+    bool errorBoxesQueued = false;
+    // The window's name with the presenter and the window registry; empty:
+    // the window class's own.
+    QString windowKey;
 
     static const FOTAWindowTraits& upgrade();
     static const FOTAWindowTraits& repair();

@@ -12,6 +12,7 @@
 #include "NSImage_Utility.h"
 #include "OBLError.h"
 #include "OBLLocalization.h"
+#include "OBLMainThread.h"
 #include "OBLNotification.h"
 #include "OBLNotificationCenter.h"
 #include "OBLPresenter.h"
@@ -668,9 +669,16 @@ void QVFOTAWindowViewController::refreshTableView(const QString& serialNumber, i
 
 void QVFOTAWindowViewController::endOfFlashing()
 {
-    // Posted before the flashing state goes, as the Home page expects it.
-    OBLNotificationCenter::defaultCenter()->post(
-        OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_REFRESHVIEW_IN_FLASH), true));
+    const auto post = [] {
+        OBLNotificationCenter::defaultCenter()->post(
+            OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_REFRESHVIEW_IN_FLASH), true));
+    };
+    // The live Home page reads the flashing state when it hears this; the
+    // older window's summary refreshes after the window let the phone go.
+    if (m_traits.flashEndPostedLater)
+        OBLMainThread::async(post);
+    else
+        post();
     m_flashSerialNumber.clear();
     m_flashPid = 0;
     refershUpgradeWindow();
@@ -765,7 +773,7 @@ void QVFOTAWindowViewController::refreshDeviceImage(const QString& serialNumber,
             refershUpgradeWindow();
         }
         const QVariantMap stored = registryRow(serialNumber);
-        if (!stored.isEmpty())
+        if (m_traits.completionStoresVersion && !stored.isEmpty())
             facade->set2Version(stored.value(QStringLiteral("AvailableVersion")).toString(), serialNumber);
     } else if (status == FOTADeviceMgr::StatusUpgradeFailed || status == FOTADeviceMgr::StatusRepairFailed) {
         m_controls.closeEnabled = true;
@@ -782,17 +790,19 @@ void QVFOTAWindowViewController::refreshDeviceImage(const QString& serialNumber,
             return;
         }
         if (error->code() == 1) {
-            std::function<void()> vanished;
-            {
-                const std::scoped_lock lock(hooks().mutex);
-                vanished = hooks().phoneVanished;
+            if (m_traits.flashLossTellsMainView) {
+                std::function<void()> vanished;
+                {
+                    const std::scoped_lock lock(hooks().mutex);
+                    vanished = hooks().phoneVanished;
+                }
+                if (vanished)
+                    vanished();
+                else
+                    QVMainViewController::sharedQVMainViewController()->deviceVanished_userUnplug(nullptr);
+                OBLNotificationCenter::defaultCenter()->post(
+                    OBLNotification(QString::fromLatin1(PC_NOTIFICATION_REFRESH_HOMEVIEW_FLASHFAILED)));
             }
-            if (vanished)
-                vanished();
-            else
-                QVMainViewController::sharedQVMainViewController()->deviceVanished_userUnplug(nullptr);
-            OBLNotificationCenter::defaultCenter()->post(
-                OBLNotification(QString::fromLatin1(PC_NOTIFICATION_REFRESH_HOMEVIEW_FLASHFAILED)));
             m_selection->clearSelection();
             showOutcome(fotaText(QStringLiteral("Unplug_Device_Title")), fotaText(m_traits.unplugBodyKey));
         } else {
@@ -818,16 +828,24 @@ bool QVFOTAWindowViewController::canGoOnWithError(const QString& serialNumber, i
                                                          QStringLiteral("%1 of free disk space are needed."))
                                                     .arg(FOTAWindowRules::sizeText(needed.toULongLong()))
                                               : PCFOTAError::errorTransferFromCode(error);
-        QVMessageBox::sharedQVMessageBox()->messageBox(fotaText(QStringLiteral("Low_disk_space")), QVMessageBox::StyleOK,
-                                                       body, noSpaceBoxKey);
+        // Set before the box: the download failure that follows may reach
+        // the main thread before the box does.
         if (m_traits.spaceBoxSilencesFailure)
             m_isNospace = true;
+        reportError(fotaText(QStringLiteral("Low_disk_space")), body, noSpaceBoxKey);
     } else if (error == PCFOTAError::LowBattery) {
-        QVMessageBox::sharedQVMessageBox()->messageBox(
-            fotaText(QStringLiteral("Low_battery_power")), QVMessageBox::StyleOK,
-            fotaText(m_traits.lowBatteryBodyKey, PCFOTAError::errorTransferFromCode(error)), lowBatteryBoxKey);
+        reportError(fotaText(QStringLiteral("Low_battery_power")),
+                    fotaText(m_traits.lowBatteryBodyKey, PCFOTAError::errorTransferFromCode(error)), lowBatteryBoxKey);
     }
     return false;
+}
+
+void QVFOTAWindowViewController::reportError(const QString& title, const QString& body, const QString& boxKey)
+{
+    if (m_traits.errorBoxesQueued)
+        MessageBody::sharedMessageBody()->loadMessageBox(1, title, body, 1);
+    else
+        QVMessageBox::sharedQVMessageBox()->messageBox(title, QVMessageBox::StyleOK, body, boxKey);
 }
 
 bool QVFOTAWindowViewController::canGoOnWithoutOtherProcess(const QString& serialNumber)
@@ -859,7 +877,7 @@ void QVFOTAWindowViewController::flashProgress(const QString& serialNumber, unsi
 
 void QVFOTAWindowViewController::startAction()
 {
-    if (m_traits.workMode == FOTADeviceMgr::WorkModeRepair)
+    if (m_traits.repairStartChecks)
         startRepair();
     else
         startUpgrade();
@@ -878,7 +896,7 @@ void QVFOTAWindowViewController::startUpgrade()
     FOTAManager::sharedFOTAManager()->cancel();
     m_currentSerialNumber = facade->getCurrentSerialNumber();
     const int status = facade->getStatus(m_currentSerialNumber);
-    if (status == FOTADeviceMgr::StatusUpToDate) {
+    if (m_traits.upToDateStartBox && status == FOTADeviceMgr::StatusUpToDate) {
         ShowMessageBox(fotaText(QStringLiteral("Software_Upgrade_Assistant")), 1,
                        fotaText(QStringLiteral("No_firmware_avaliable")));
         return;
@@ -992,7 +1010,7 @@ void QVFOTAWindowViewController::closeAction()
     m_downloadingSerialNumber.clear();
     m_flashSerialNumber.clear();
     m_flashPid = 0;
-    if (m_traits.workMode == FOTADeviceMgr::WorkModeUpdate)
+    if (m_traits.closeEndsMessageWindow)
         PCMessageWindowController::closeMessage();
     FOTAManager::sharedFOTAManager()->cancel();
     m_isShow = false;

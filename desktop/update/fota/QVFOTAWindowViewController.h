@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -166,6 +167,8 @@ private:
     void endOfFlashing();
     void showOutcome(const QString& title, const QString& body);
     void showStatusOutcome(int status);
+    // A box of the step's error reports (on the step's thread).
+    void reportError(const QString& title, const QString& body, const QString& boxKey);
     void selectionIndexesChanged();
     void userPickedRow(int row);
     void setConnectionPicture(bool connected);
@@ -190,7 +193,8 @@ private:
     qint64 m_flashPid = 0;
     bool m_isForloadDeviceDataIndexChange = false;
     bool m_isForSelectChangeNone = false;
-    bool m_isNospace = false;
+    // Set on the step's thread, read on the main thread.
+    std::atomic<bool> m_isNospace = false;
     QString m_linkStr;
     FOTAWindowControls m_controls;
     int m_deviceImageMode = 0;

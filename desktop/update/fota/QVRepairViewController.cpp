@@ -1,6 +1,8 @@
 #include "QVRepairViewController.h"
 
-QVRepairViewController::QVRepairViewController() : QVFOTAWindowViewController(FOTAWindowTraits::repair()) {}
+QVRepairViewController::QVRepairViewController() : QVRepairViewController(FOTAWindowTraits::repair()) {}
+
+QVRepairViewController::QVRepairViewController(const FOTAWindowTraits& traits) : QVFOTAWindowViewController(traits) {}
 
 bool QVRepairViewController::tellDelegateClosed()
 {

@@ -18,8 +18,13 @@ class QVRepairViewController : public QVFOTAWindowViewController
     Q_OBJECT
 public:
     QVRepairViewController();
+    // A window of this kind that behaves by other traits (the older window's).
+    explicit QVRepairViewController(const FOTAWindowTraits& traits);
 
-    QString presenterKey() const override { return QStringLiteral("QVRepairViewController"); }
+    QString presenterKey() const override
+    {
+        return traits().windowKey.isEmpty() ? QStringLiteral("QVRepairViewController") : traits().windowKey;
+    }
     // Not owned.
     QVRepairViewControllerDeleagte* repairDelegate() const { return m_repairDelegate; }
     void setRepairDelegate(QVRepairViewControllerDeleagte* delegate) { m_repairDelegate = delegate; }

@@ -1,6 +1,8 @@
 #include "QVUpgradeViewController.h"
 
-QVUpgradeViewController::QVUpgradeViewController() : QVFOTAWindowViewController(FOTAWindowTraits::upgrade()) {}
+QVUpgradeViewController::QVUpgradeViewController() : QVUpgradeViewController(FOTAWindowTraits::upgrade()) {}
+
+QVUpgradeViewController::QVUpgradeViewController(const FOTAWindowTraits& traits) : QVFOTAWindowViewController(traits) {}
 
 bool QVUpgradeViewController::tellDelegateClosed()
 {

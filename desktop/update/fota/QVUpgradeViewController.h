@@ -18,8 +18,13 @@ class QVUpgradeViewController : public QVFOTAWindowViewController
     Q_OBJECT
 public:
     QVUpgradeViewController();
+    // A window of this kind that behaves by other traits (the older window's).
+    explicit QVUpgradeViewController(const FOTAWindowTraits& traits);
 
-    QString presenterKey() const override { return QStringLiteral("QVUpgradeViewController"); }
+    QString presenterKey() const override
+    {
+        return traits().windowKey.isEmpty() ? QStringLiteral("QVUpgradeViewController") : traits().windowKey;
+    }
     // Not owned.
     QVUpgradeViewControllerDeleagte* upgradeDelegate() const { return m_upgradeDelegate; }
     void setUpgradeDelegate(QVUpgradeViewControllerDeleagte* delegate) { m_upgradeDelegate = delegate; }
