@@ -7,11 +7,14 @@
 // to the older toolbar and taken back.
 #include "classic_gallery_pages/GalleryPagesTestSupport.h"
 
+#include "../classic_gallery_menus/LibraryCollections.h"
+
 #include "HighlightVideoWriter.h"
 #include "HubrixNotifications.h"
 #include "MediaFixtures.h"
 #include "PCGalleryPhotoController.h"
 #include "PCHoverButton.h"
+#include "PCMediaCollection.h"
 #include "PCMediaResult.h"
 #include "PCMediaToolbarViewController.h"
 #include "PCQUOVAExtractor.h"
@@ -26,6 +29,14 @@
 #include <QMouseEvent>
 
 using namespace gallerypages;
+
+// For the phone cases of this program, whose device headers keep the
+// library's collection header out.
+void clearLibraryCollections()
+{
+    for (const int kind : {0, 1})
+        PCMediaCollection::sharedPCMediaCollection()->clearMediaCollection(kind);
+}
 
 namespace {
 
