@@ -461,3 +461,35 @@ TEST_F(PhotoPageItemsTest, aHighlightItemHandsItsPlayerToTheToolbarAndTakesItBac
     EXPECT_EQ(countOf(QString::fromLatin1(PC_NOTIFICATION_ENTER_QUOVAMODE)), 0);
     EXPECT_EQ(page->quovaButtonAlpha(), 0);
 }
+
+TEST_F(PhotoPageItemsTest, anEventItemWhoseFileIsGoneIsReportedAndMayBeTakenOut)
+{
+    // The event's photos have records but no files.
+    const auto event = addEvent(QStringLiteral("Trip"), QDateTime::fromSecsSinceEpoch(1'600'000'000, Qt::UTC), 2);
+    ASSERT_TRUE(event);
+    auto group = std::make_shared<PCGroupContent>();
+    group->setGroupType(PCGroupContent::TypeGalleryEvent);
+    group->setGroupUUID(event->uuid());
+    group->setGroupName(QStringLiteral("Trip"));
+    page->setGroupContent(group);
+    PCGalleryContentList shown;
+    for (const char* id : {"Trip-p1", "Trip-p2"})
+        shown.append(content(QString::fromLatin1(id), 1, homePath() + u'/' + QString::fromLatin1(id) + QStringLiteral(".jpg")));
+
+    presenter->answer(QStringLiteral("IDS_Unexist_File"), 2);
+    open(shown, 0);
+    EXPECT_TRUE(asked(QStringLiteral("IDS_Unexist_File")));
+    EXPECT_EQ(page->arrangedObjects().size(), 2);
+    EXPECT_TRUE(owner.calls.isEmpty());
+
+    // OK takes the item out of the library and the event.
+    presenter->answer(QStringLiteral("IDS_Unexist_File"), 1);
+    page->setSelectionIndexes({1});
+    settle();
+    EXPECT_EQ(page->arrangedObjects(), PCGalleryContentList{shown.first()});
+    EXPECT_EQ(owner.calls, QStringList{QStringLiteral("updateContentType:1")});
+    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+    EXPECT_TRUE(store->fetchMediaFiles(store->getManagedObjectContextForCurrentThread(),
+                                       VLPredicate::equal(QStringLiteral("mediaID"), QStringLiteral("Trip-p2")))
+                    .isEmpty());
+}
