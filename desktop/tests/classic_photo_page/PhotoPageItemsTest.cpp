@@ -4,7 +4,7 @@
 // cover and closes back to the kept list after the save question; best shot
 // and cover rename and trash the shots' files; deleting reselects the
 // neighbour; the context menu's enable table; the highlight player handed
-// to the older toolbar and taken back.
+// to the older toolbar and taken back, and a frame of it saved.
 #include "classic_gallery_pages/GalleryPagesTestSupport.h"
 
 #include "../classic_gallery_menus/LibraryCollections.h"
@@ -192,7 +192,11 @@ TEST_F(PhotoPageItemsTest, aBurstOpensAtItsCoverAndClosesBackToTheKeptListAfterT
 {
     const QString album = QStringLiteral("bursts");
     const PCGalleryContentPtr shots = burst(album);
+    // Shown, so that the strip makes its items.
+    showPage(page->view());
     open({photo(album, QStringLiteral("plain1.jpg"), 1), shots, photo(album, QStringLiteral("plain2.jpg"), 2)}, 1);
+    ASSERT_TRUE(page->imageCollectionView()->viewControllerForItem(0));
+    EXPECT_FALSE(qobject_cast<PCContentViewItemBurstPreview*>(page->imageCollectionView()->viewControllerForItem(0)));
     EXPECT_TRUE(page->burstButton()->isVisibleTo(page->view()));
     EXPECT_FALSE(page->closeButton()->isVisibleTo(page->view()));
 
@@ -208,6 +212,8 @@ TEST_F(PhotoPageItemsTest, aBurstOpensAtItsCoverAndClosesBackToTheKeptListAfterT
     EXPECT_TRUE(page->closeButton()->isVisibleTo(page->view()));
     EXPECT_EQ(lastObject(QString::fromLatin1(PC_NOTIFICATION_GALLERY_THUMB_STATE)), QVariant(true));
     EXPECT_TRUE(page->backArray() == items);
+    // The strip shows the shots as burst shots.
+    EXPECT_TRUE(qobject_cast<PCContentViewItemBurstPreview*>(page->imageCollectionView()->viewControllerForItem(0)));
 
     // An edit of a shot is asked about before the kept list comes back.
     presenter->answer(QStringLiteral("PHOTO_EDITED_WARN"), 2);
@@ -223,6 +229,7 @@ TEST_F(PhotoPageItemsTest, aBurstOpensAtItsCoverAndClosesBackToTheKeptListAfterT
     EXPECT_TRUE(page->burstButton()->isVisibleTo(page->view()));
     EXPECT_FALSE(page->closeButton()->isVisibleTo(page->view()));
     EXPECT_EQ(lastObject(QString::fromLatin1(PC_NOTIFICATION_GALLERY_THUMB_STATE)), QVariant(false));
+    EXPECT_FALSE(qobject_cast<PCContentViewItemBurstPreview*>(page->imageCollectionView()->viewControllerForItem(0)));
 }
 
 TEST_F(PhotoPageItemsTest, bestShotAndCoverChangeTheShotsFiles)
@@ -430,6 +437,17 @@ TEST_F(PhotoPageItemsTest, aHighlightItemHandsItsPlayerToTheToolbarAndTakesItBac
     page->showQuovaButton();
     EXPECT_EQ(page->quovaButtonAlpha(), 1);
     EXPECT_FALSE(page->quovaButtonWindow()->isHidden());
+
+    // The frame under the bar's progress is saved beside the video; aimed at
+    // the other owner nothing is saved.
+    presenter->answer(QStringLiteral("Save_Frame_Success_Body"), 1);
+    const auto filesBefore = QDir(homePath() + u'/' + album).entryList(QDir::Files).size();
+    post(PC_NOTIFICATION_SAVE_CURRENT_QUOVAFILE, QStringLiteral("PCGalleryTimeViewController"));
+    EXPECT_FALSE(asked(QStringLiteral("Save_Frame_Success_Body")));
+    post(PC_NOTIFICATION_SAVE_CURRENT_QUOVAFILE);
+    EXPECT_TRUE(asked(QStringLiteral("Save_Frame_Success_Body")));
+    EXPECT_TRUE(QFileInfo::exists(homePath() + u'/' + album + QStringLiteral("/IMAG0002_1.jpg")));
+    EXPECT_EQ(QDir(homePath() + u'/' + album).entryList(QDir::Files).size(), filesBefore + 1);
 
     // Leaving the highlight mode gives the toolbar back; the player stays.
     post(PC_NOTIFICATION_QUOVA_BUTTON, {});

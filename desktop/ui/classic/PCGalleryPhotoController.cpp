@@ -1446,10 +1446,10 @@ void PCGalleryPhotoController::loadContentsBurstFiles(PCGalleryContentList shots
     m_isBurstFiles = true;
     if (index < 0 || index >= shots.size())
         index = 0;
-    // The strip's items are made anew as burst shots.
+    // The strip's items are made anew as burst shots: the pooled plain ones go.
     m_shownItems.clear();
     if (m_imageCollectionView)
-        m_imageCollectionView->reloadDataWithItems({}, {}, false);
+        m_imageCollectionView->reloadDataWithItems({}, {}, true);
     loadContentsInternal(shots, index);
     OBLNotificationCenter::defaultCenter()->post(
         OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_GALLERY_THUMB_STATE), QVariant(true)));
@@ -1471,7 +1471,7 @@ void PCGalleryPhotoController::closeBurstFiles()
     checkDirtyImage();
     m_shownItems.clear();
     if (m_imageCollectionView)
-        m_imageCollectionView->reloadDataWithItems({}, {}, false);
+        m_imageCollectionView->reloadDataWithItems({}, {}, true);
     loadContents(m_backArray, qsizetype(m_backIndex));
 }
 
