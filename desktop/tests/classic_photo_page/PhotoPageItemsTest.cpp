@@ -511,3 +511,52 @@ TEST_F(PhotoPageItemsTest, anEventItemWhoseFileIsGoneIsReportedAndMayBeTakenOut)
                                        VLPredicate::equal(QStringLiteral("mediaID"), QStringLiteral("Trip-p2")))
                     .isEmpty());
 }
+
+TEST_F(PhotoPageItemsTest, aSavedShotKeepsTheBurstsDatesInStep)
+{
+    const QString album = QStringLiteral("dates");
+    const PCGalleryContentPtr shots = burst(album);
+    const QDateTime old = QDateTime::fromSecsSinceEpoch(1'500'000'000, Qt::UTC);
+    for (const PCGalleryContentPtr& shot : *shots->burstFiles()) {
+        QFile file(shot->galleryPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly) && file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    const auto modified = [&](int shot) {
+        return QFileInfo(shots->burstFiles()->at(shot)->galleryPath()).lastModified().toSecsSinceEpoch();
+    };
+    presenter->answer(QStringLiteral("PHOTO_EDITED_WARN"), 1);
+    open({shots}, 0);
+    page->onBurstAction();
+    settle();
+
+    // A shot that is not the cover keeps its date.
+    page->setSelectionIndexes({1});
+    settle();
+    post(PC_NOTIFICATIONROTATELEFT);
+    notes.clear();
+    page->checkDirtyImage();
+    settle();
+    ASSERT_EQ(refreshes().size(), 1);
+    EXPECT_EQ(refreshes().first()->updatedArray().size(), 1);
+    EXPECT_EQ(modified(1), old.toSecsSinceEpoch());
+
+    // The cover gives the others its new date, and the library hears of all.
+    page->setSelectionIndexes({3});
+    settle();
+    post(PC_NOTIFICATIONROTATELEFT);
+    notes.clear();
+    page->checkDirtyImage();
+    settle();
+    const qint64 coverDate = modified(3);
+    EXPECT_GT(coverDate, old.toSecsSinceEpoch());
+    for (int shot = 0; shot < 3; ++shot)
+        EXPECT_EQ(modified(shot), coverDate) << shot;
+    ASSERT_EQ(refreshes().size(), 1);
+    EXPECT_EQ(refreshes().first()->updatedArray().size(), 4);
+    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+    const auto record = store->fetchMediaFiles(store->getManagedObjectContextForCurrentThread(),
+                                               VLPredicate::equal(QStringLiteral("mediaID"),
+                                                                  shots->burstFiles()->at(0)->gallaryID()));
+    ASSERT_EQ(record.size(), 1);
+    EXPECT_EQ(record.first()->mediaDate().value_or(QDateTime()).toSecsSinceEpoch(), coverDate);
+}

@@ -1226,9 +1226,14 @@ bool PCGalleryPhotoController::saveImage(PPImage* image)
                                                        QStringLiteral("IDS_Save_Photo_Failed"));
         return false;
     };
+    std::optional<QDateTime> oldDate;
+    if (m_isBurstFiles)
+        oldDate = QFileInfo(path).lastModified();
     if (!writePhoto(image->createCGImage(), path))
         return failed();
 
+    auto result = std::make_shared<PCMediaResult>();
+    processModifyBurst(path, result->updatedArray(), oldDate);
     const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
     const PCContextPtr context = store->getManagedObjectContextForCurrentThread();
     const PCMediaFilePtr record = store->updateMediaFile(context, path, true);
@@ -1244,13 +1249,81 @@ bool PCGalleryPhotoController::saveImage(PPImage* image)
          PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr()->deviceDBArray())
         if (database)
             database->updateLocalDevice(date, mediaID);
-    auto result = std::make_shared<PCMediaResult>();
     result->updatedArray().append(std::make_shared<PCUpdateMedia>(mediaID, photoChangeKind));
     OBLNotificationCenter::defaultCenter()->post(
         OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_GALLERYREFRESHED), result));
     return true;
 }
 
+namespace {
+
+bool photoSetModificationDate(const QString& path, const QDateTime& date)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.setFileTime(date, QFileDevice::FileModificationTime);
+}
+
+} // namespace
+
+void PCGalleryPhotoController::processModifyBurst(const QString& path, QList<PCUpdateMediaPtr>& updatedArray,
+                                                  const std::optional<QDateTime>& oldDate)
+{
+    if (!m_isBurstFiles)
+        return;
+    QStringList otherPaths;
+    bool savedIsCover = false;
+    for (const PCGalleryContentPtr& shot : arrangedObjects()) {
+        if (!shot)
+            continue;
+        if (shot->galleryPath().compare(path, Qt::CaseInsensitive) != 0)
+            otherPaths.append(shot->galleryPath());
+        else
+            savedIsCover = shot->isCover();
+    }
+    if (!savedIsCover) {
+        if (oldDate && oldDate->isValid())
+            photoSetModificationDate(path, *oldDate);
+        return;
+    }
+    const QDateTime coverDate = QFileInfo(path).lastModified();
+    if (!coverDate.isValid())
+        return;
+    for (const QString& other : std::as_const(otherPaths))
+        photoSetModificationDate(other, coverDate);
+    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+    const PCContextPtr context = store->getManagedObjectContextForCurrentThread();
+    const QList<PCDeviceSyncDatabasePtr> databases =
+        PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr()->deviceDBArray();
+    for (const QString& other : std::as_const(otherPaths)) {
+        const QList<PCMediaFilePtr> found =
+            store->fetchMediaFiles(context, VLPredicate::equal(QStringLiteral("mediaPath"), other));
+        if (found.isEmpty())
+            continue;
+        const QFileInfo shotFile(other);
+        if (!shotFile.exists()) {
+            PCLogControl::outputLog("processModifyBurst attributesOfItemAtPath:%s error:%s", qUtf8Printable(other),
+                                    "no such file");
+            break;
+        }
+        // The shot is read again, then dated as its file now is.
+        PCMediaFilePtr record = store->updateMediaFile(context, other);
+        if (!record)
+            record = found.first();
+        const QDateTime date = shotFile.lastModified();
+        record->setMediaDate(date);
+        record->setMediaMonthYearDate(QLocale(QLocale::English).toString(date, QStringLiteral("MMMM, yyyy")));
+        const PCMediaFilePtr updated = store->updateMediaFile(record);
+        const PCMediaFilePtr written = updated ? updated : record;
+        const QString mediaID = written->mediaID().value_or(QString());
+        for (const PCDeviceSyncDatabasePtr& database : databases)
+            if (database)
+                database->updateLocalDevice(double(date.toSecsSinceEpoch()), mediaID);
+        updatedArray.append(std::make_shared<PCUpdateMedia>(mediaID, photoChangeKind));
+    }
+    OBLError error;
+    if (!store->save(context, &error))
+        PCLogControl::outputLog("processModifyBurst CoreData save error. %s", qUtf8Printable(error.localizedDescription()));
+}
 
 // --- Library changes and phone states ---------------------------------------------
 

@@ -29,6 +29,7 @@
 #include "PCQuovaVideoViewController.h"
 #include "PPImageView.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QPointer>
 #include <QVariantMap>
@@ -37,6 +38,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -46,6 +48,7 @@ class PCGallerySlideshow;
 class PCHoverButton;
 class PCQUOVAExtractor;
 class PCQuovaVideoController;
+class PCUpdateMedia;
 class PCStdButton;
 class PPImage;
 class QAbstractButton;
@@ -153,6 +156,11 @@ public:
     // The photo written over its file in its own format; false (logged and
     // shown) when the file or the store could not be updated.
     bool saveImage(PPImage* image);
+    // In burst mode: a saved cover gives the other shots its new date, a
+    // saved shot that is not the cover gets its old date back. Update
+    // records of the shots changed are added to updatedArray.
+    void processModifyBurst(const QString& path, QList<std::shared_ptr<PCUpdateMedia>>& updatedArray,
+                            const std::optional<QDateTime>& oldDate);
 
     // Library changes (PCUpdateMedia records) merged into the strip and the
     // kept list; the selected item stays selected where it is still shown.
