@@ -434,9 +434,17 @@ TEST_F(PhotoPageItemsTest, aHighlightItemHandsItsPlayerToTheToolbarAndTakesItBac
     // Placed, not shown, until the player asks for it.
     EXPECT_EQ(page->quovaButtonAlpha(), 0);
     EXPECT_TRUE(page->quovaButtonWindow()->isHidden());
+    // Hidden, a resized window leaves it where it is; shown, it follows.
+    const QPoint placed = page->quovaButtonWindow()->pos();
+    page->view()->resize(kPageSize + QSize(0, 100));
+    page->windowDidResize();
+    EXPECT_EQ(page->quovaButtonWindow()->pos(), placed);
     page->showQuovaButton();
     EXPECT_EQ(page->quovaButtonAlpha(), 1);
     EXPECT_FALSE(page->quovaButtonWindow()->isHidden());
+    page->windowDidResize();
+    // 70 points above the viewer's bottom edge, the window 100 taller.
+    EXPECT_EQ(page->quovaButtonWindow()->pos(), placed + QPoint(0, 100));
 
     // The frame under the bar's progress is saved beside the video; aimed at
     // the other owner nothing is saved.
