@@ -115,8 +115,15 @@ protected:
             shots.append(photo(albumID,
                                QStringLiteral("IMAG0001_BURST00%1%2.jpg").arg(shot).arg(shot == 4 ? "_COVER" : ""),
                                10 + shot));
+        // Named as the contents array names them.
+        for (const PCGalleryContentPtr& shot : shots) {
+            shot->setBurstName(QStringLiteral("IMAG0001"));
+            shot->setBurstType(1);
+        }
         shots.last()->setIsCover(true);
         auto item = content(shots.last()->gallaryID(), 1, shots.last()->galleryPath());
+        item->setBurstName(QStringLiteral("IMAG0001"));
+        item->setBurstType(1);
         item->setBurstFiles(shots);
         item->setBurstCoverIndex(3);
         return item;
@@ -567,4 +574,21 @@ TEST_F(PhotoPageItemsTest, aSavedShotKeepsTheBurstsDatesInStep)
                                                                   shots->burstFiles()->at(0)->gallaryID()));
     ASSERT_EQ(record.size(), 1);
     EXPECT_EQ(record.first()->mediaDate().value_or(QDateTime()).toSecsSinceEpoch(), coverDate);
+}
+
+TEST_F(PhotoPageItemsTest, aBurstThatLosesItsCoverMakesItsFirstShotTheCover)
+{
+    const QString album = QStringLiteral("lost-cover");
+    const PCGalleryContentPtr shots = burst(album);
+    open({shots}, 0);
+    page->onBurstAction();
+    settle();
+    // The cover leaves the library (as another page's removal reports it).
+    page->updateMedia({}, changesOf({std::make_shared<PCUpdateMedia>(shots->burstFiles()->at(3)->gallaryID(), 3)}),
+                      {});
+    settle();
+    EXPECT_TRUE(page->isBurstFiles());
+    EXPECT_EQ(page->arrangedObjects().size(), 3);
+    EXPECT_TRUE(filesOf(album).contains(QStringLiteral("IMAG0001_BURST001_COVER.jpg")));
+    EXPECT_TRUE(page->arrangedObjects().first()->isCover());
 }

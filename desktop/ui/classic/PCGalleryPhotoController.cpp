@@ -1425,7 +1425,10 @@ void PCGalleryPhotoController::updateMedia(const QVariantList& added, const QVar
                 if (cover != after.cend())
                     doBurstChangeCover(-1);
                 closeBurstFiles();
-            } else if (cover == after.cend()) {
+            } else if (cover == after.cend() && after.first() && after.first()->gallaryID() != m_autoCoverID) {
+                // Once per shot: a rename that fails reports the shot again
+                // without a cover, and would ask again without end.
+                m_autoCoverID = after.first()->gallaryID();
                 doBurstChangeCover(0);
             }
         }
@@ -1517,6 +1520,7 @@ void PCGalleryPhotoController::expandBurstFiles()
 void PCGalleryPhotoController::loadContentsBurstFiles(PCGalleryContentList shots, qsizetype index)
 {
     m_isBurstFiles = true;
+    m_autoCoverID.clear();
     if (index < 0 || index >= shots.size())
         index = 0;
     // The strip's items are made anew as burst shots: the pooled plain ones go.

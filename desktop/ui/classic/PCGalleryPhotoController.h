@@ -323,6 +323,8 @@ private:
     int m_isQuovaPlaying = 0;
     int m_contentType = 0;
     bool m_fileNotFound = false;
+    // The shot last made the cover because its burst had none.
+    QString m_autoCoverID;
 
     std::shared_ptr<PCQuovaVideoController> m_quovaVideoController;
     std::shared_ptr<PCQUOVAExtractor> m_quovaExtractor;
