@@ -109,7 +109,10 @@ TEST_F(GalleryAlbumPageTest, anAlbumThenAPhotoThenBackTwiceReturnsStepByStep)
     EXPECT_EQ(photo->contents().size(), 4);
     EXPECT_EQ(photo->index(), 2);
     EXPECT_EQ(photo->groupContent(), contents()->groupContent());
-    EXPECT_EQ(countOf(QStringLiteral("PC_NOTIFICATION_QUOVA_EDIT_STATE")), 1);
+    // Told by the album page as the photo opens, and by the photo page for
+    // each selection of its strip: no highlight either way.
+    EXPECT_GE(countOf(QStringLiteral("PC_NOTIFICATION_QUOVA_EDIT_STATE")), 1);
+    EXPECT_EQ(lastObject(QStringLiteral("PC_NOTIFICATION_QUOVA_EDIT_STATE")), QVariant(QVariantList{false, false}));
     EXPECT_EQ(page->lastSelectGroupArray(), (QList<int>{1, 2, 3}));
 
     posted.clear();

@@ -45,6 +45,9 @@ protected:
     {
         GallerySwitchTest::SetUp();
         moviePorts.emplace();
+        // The events' photos here are records without files: the photo page
+        // reports each one it shows; the cases that mean it answer otherwise.
+        presenter->answer(QStringLiteral("IDS_Unexist_File"), 2);
         OBLUserDefaults::removeObject(QStringLiteral("kConflictMessageBody"));
         const auto center = OBLNotificationCenter::defaultCenter();
         // Every name, heard on the main thread: workers post too.

@@ -2800,6 +2800,54 @@ bool classicFotaBoxShown(const QImage& image, const QRect& box)
 // window (kept in a screenshot), whose Upgrade takes the phone through the
 // download and the flash to the completion box.
 TEST_F(desktopRunScript, theClassicPromptOpensTheOlderUpgradeWindowWhichUpgradesTheDemoPhone)
+// The older window's photo page as a new user reaches it: Gallery, Album,
+// the album "Harbour Walk" opened by a double click, its second photo
+// opened by another; the photo fills the viewer (its colour bars in the
+// middle of the page) and the strip under it frames the shown photo in the
+// selection colour (kept in a screenshot).
+namespace {
+
+// Pixels of that colour in the rectangle.
+int classicPhotoColourCount(const QImage& image, const QRect& area, QRgb colour)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
+    return count;
+}
+
+// Pixels near one of the bars' pure colours (the strip's and the grid's
+// thumbnails are small; the viewer's picture gives thousands).
+int classicPhotoBarInk(const QImage& image, const QRect& area, QRgb colour)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 2)
+        for (int x = area.left(); x <= area.right(); x += 2) {
+            const QRgb pixel = image.pixel(x, y);
+            count += std::abs(qRed(pixel) - qRed(colour)) < 30 && std::abs(qGreen(pixel) - qGreen(colour)) < 30
+                     && std::abs(qBlue(pixel) - qBlue(colour)) < 30;
+        }
+    return count;
+}
+
+// Pixels of a picture (far from grey) that are not the selection colour.
+int classicPhotoPictureInk(const QImage& image, const QRect& area)
+{
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel(image.pixel(x, y));
+            const int spread = std::max({pixel.red(), pixel.green(), pixel.blue()})
+                               - std::min({pixel.red(), pixel.green(), pixel.blue()});
+            ink += spread > 60 && (pixel.rgb() & 0xffffff) != (qRgb(40, 175, 225) & 0xffffff);
+        }
+    return ink;
+}
+
+} // namespace
+
+TEST_F(desktopRunScript, theClassicGalleryOpensAnAlbumsPhotoOnThePhotoPage)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
@@ -2856,5 +2904,70 @@ TEST_F(desktopRunScript, theClassicPromptOpensTheOlderUpgradeWindowWhichUpgrades
         run.interrupt();
         EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
     }
+    const QString socket = socketName("classicphoto");
+    const QString folder = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QPoint galleryTab(kWindow.left() + 348, kWindow.top() + 72);
+    const QPoint albumButton(kWindow.left() + 48, kWindow.top() + 178);
+    const QRect firstTile(kWindow.left() + 10, kWindow.top() + 230, 160, 160);
+    // The album's second photo in its contents grid, and the sixth (shown
+    // only once the grid is up).
+    const QPoint secondPhoto(kWindow.left() + 240, kWindow.top() + 298);
+    const QRect sixthPhoto(kWindow.left() + 825, kWindow.top() + 243, 110, 110);
+    const QRgb selectionBlue = qRgb(40, 175, 225);
+    // The photo page under the header: the viewer, and the strip along the
+    // window's bottom.
+    const QRect viewer(kWindow.left() + 150, kWindow.top() + 260, 800, 300);
+    const QRect strip(kWindow.left(), kWindow.bottom() - 110, kWindow.width(), 110);
+
+    Script run(environment());
+    ASSERT_TRUE(run.start({"--no-build", "--socket", socket, "--classic"}));
+    ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
+    ASSERT_TRUE(run.waitFor("PCMainWindow awakeFromNib", 60000)) << run.tail();
+    ASSERT_TRUE(run.waitFor("PCMediaToolbarViewController deviceMounted name[Zelto Z5]", 120000)) << run.tail();
+
+    bool shown = false;
+    ASSERT_TRUE(clickAt(galleryTab));
+    QImage screen = waitForScreen(
+        [&](const QImage& image) { return classicPhotoPictureInk(image, firstTile) > 2000; }, 60000, &shown);
+    ASSERT_TRUE(shown) << "no group tile on the Gallery tab";
+    ASSERT_TRUE(clickAt(albumButton));
+    screen = waitForScreen(
+        [&](const QImage& image) {
+            return classicPhotoColourCount(image, QRect(albumButton - QPoint(30, 10), QSize(60, 20)), selectionBlue)
+                       > 20
+                   && classicPhotoPictureInk(image, firstTile) > 2000;
+        },
+        60000, &shown);
+    ASSERT_TRUE(shown) << "the Album button is not lit";
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(firstTile.center().x()), QString::number(firstTile.center().y()),
+                         "click", "--repeat", "2", "--delay", "80", "1"}));
+    screen = waitForScreen([&](const QImage& image) { return classicPhotoPictureInk(image, sixthPhoto) > 2000; },
+                           30000, &shown);
+    ASSERT_TRUE(shown) << "the album's contents did not open";
+
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(secondPhoto.x()), QString::number(secondPhoto.y()), "click",
+                         "--repeat", "2", "--delay", "80", "1"}));
+    const auto probe = [&](const QImage& image) {
+        return QList<int>{classicPhotoBarInk(image, viewer, qRgb(255, 255, 0)),
+                          classicPhotoBarInk(image, viewer, qRgb(0, 0, 255)),
+                          classicPhotoColourCount(image, strip, selectionBlue)};
+    };
+    QList<int> last;
+    screen = waitForScreen(
+        [&](const QImage& image) {
+            last = probe(image);
+            // The bars large in the viewer, the strip's frame around the
+            // shown photo; the grid gone.
+            return last.at(0) > 2000 && last.at(1) > 2000 && last.at(2) > 100
+                   && classicPhotoPictureInk(image, sixthPhoto) < 2000;
+        },
+        60000, &shown);
+    EXPECT_TRUE(screen.save(folder + "/classic-gallery-photo-page.png"));
+    EXPECT_TRUE(shown) << "yellow " << last.value(0) << ", blue " << last.value(1) << ", strip frame "
+                       << last.value(2) << "; kept in " << qPrintable(folder) << "/classic-gallery-photo-page.png";
+
+    run.interrupt();
+    EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }

@@ -28,6 +28,7 @@ class PCContentsViewController;
 class PCEventListWindowController;
 class PCMediaFile;
 class PCPopupMenuButton;
+class PCSyncDevice;
 class QAction;
 class QKeyEvent;
 class QLabel;
@@ -144,6 +145,13 @@ public:
     void addToAlbum(const QAction* item);
     void showFile();
     void removeFromDisk();
+    // Shared with the photo page. Whether a phone of that state takes a send
+    // from a menu: a phone still connecting or just removed gets the box,
+    // the others (not mounted, syncing) nothing.
+    static bool phoneTakesSends(const PCSyncDevice& phone);
+    // What a send or removal of one item moves: its burst shots, else its
+    // highlight files; null for a plain item.
+    static const PCGalleryContentList* membersOf(const PCGalleryContent& item);
 
     // --- Moving to another event (PCContentsViewControllerEvents.cpp) ------------
     void openEventlist();

@@ -46,7 +46,9 @@ QVariant menuObjectOf(const QAction* item)
     return item ? item->data().toMap().value(QStringLiteral("object")) : QVariant();
 }
 
-const PCGalleryContentList* membersOf(const PCGalleryContent& item)
+} // namespace
+
+const PCGalleryContentList* PCContentsViewController::membersOf(const PCGalleryContent& item)
 {
     if (item.burstFiles())
         return &*item.burstFiles();
@@ -55,9 +57,7 @@ const PCGalleryContentList* membersOf(const PCGalleryContent& item)
     return nullptr;
 }
 
-// Whether a phone of that state may be sent to: a phone still connecting
-// or just removed gets the box, the others (not mounted, syncing) nothing.
-bool phoneTakesSends(const PCSyncDevice& phone)
+bool PCContentsViewController::phoneTakesSends(const PCSyncDevice& phone)
 {
     switch (phone.deviceState()) {
     case 0:
@@ -72,8 +72,6 @@ bool phoneTakesSends(const PCSyncDevice& phone)
         return false;
     }
 }
-
-} // namespace
 
 // --- Menus -------------------------------------------------------------------
 

@@ -13,8 +13,21 @@
 #include "PCDeviceSyncDatabase.h"
 #include "PCDeviceSyncDatabaseMgr.h"
 #include "PCGallerySlideshow.h"
+#include "MessageBody.h"
+#include "OBLPresenter.h"
+#include "OBLUserDefaults.h"
+#include "OBLViewFrame.h"
+#include "PCContentsViewController.h"
+#include "PCDeviceMgr.h"
+#include "PCGroupTileViewController.h"
 #include "PCHoverButton.h"
 #include "PCLogControl.h"
+#include "PCMediaOperation.h"
+#include "PCPopupMenu.h"
+#include "PCQUOVAExtractor.h"
+#include "PCQuovaToolbarViewController.h"
+#include "PCQuovaVideoController.h"
+#include "PCSyncDevice.h"
 #include "PCMapPool.h"
 #include "PCContentsArray.h"
 #include "PCMediaFile.h"
@@ -30,7 +43,11 @@
 #include "QVThumbnailCache.h"
 #include "VLPredicate.h"
 
+#include <QAction>
 #include <QBuffer>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -50,6 +67,58 @@ constexpr int photoStripItemSide = 80;
 constexpr qint64 photoGalleryType = 1;
 constexpr qint64 photoChangeKind = 3;
 constexpr int photoStripThumbnail = 1;
+constexpr qint64 photoVideoType = 2;
+constexpr int photoQuovaButtonSide = 29;
+constexpr std::chrono::milliseconds photoStepDelay(10);
+constexpr std::chrono::milliseconds photoQuovaStartDelay(200);
+
+bool photoHasBurst(const PCGalleryContent& item)
+{
+    return item.burstFiles().has_value() && !item.burstFiles()->isEmpty();
+}
+
+bool photoHasQuova(const PCGalleryContent& item)
+{
+    return item.quovaFiles().has_value() && !item.quovaFiles()->isEmpty();
+}
+
+// The first highlight file that is a video with a path; null when none is.
+PCGalleryContentPtr photoQuovaVideoOf(const PCGalleryContent& item)
+{
+    if (!item.quovaFiles())
+        return nullptr;
+    for (const PCGalleryContentPtr& file : *item.quovaFiles())
+        if (file && file->galleryType() == photoVideoType && !file->galleryPath().isEmpty())
+            return file;
+    return nullptr;
+}
+
+QVariantMap photoShotEntry(const PCGalleryContent& shot)
+{
+    return {{QStringLiteral("PC_Media_ID"), shot.gallaryID()}, {QStringLiteral("PC_Media_Path"), shot.galleryPath()}};
+}
+
+// The number a notification carries: the player posts plain ints, the
+// pages numbers in variants.
+std::optional<int> photoNumberOf(const std::any& object)
+{
+    if (const auto* value = std::any_cast<int>(&object))
+        return *value;
+    if (const auto* value = std::any_cast<QVariant>(&object)) {
+        bool ok = false;
+        const int number = value->toInt(&ok);
+        if (ok)
+            return number;
+    }
+    return std::nullopt;
+}
+
+int photoMessageBox(const char* title, int style, const char* body)
+{
+    return QVMessageBox::sharedQVMessageBox()->messageBox(
+        OBLLocalization::localizedString(QString::fromLatin1(title)), style,
+        OBLLocalization::localizedString(QString::fromLatin1(body)), QString::fromLatin1(body));
+}
 
 QString photoText(const char* key)
 {
@@ -202,7 +271,19 @@ void PCGalleryPhotoController::observeNotifications()
     observeAimed(PC_NOTIFICATIONROTATERIGHT, &PCGalleryPhotoController::rotateRightAction);
     observeAimed(PC_NOTIFICATIONDETAIL, &PCGalleryPhotoController::detailAction);
     observeAimed(PC_NOTIFICATIONCROP, &PCGalleryPhotoController::startCrop);
+    observeAimed(PC_NOTIFICATIONDELETE, &PCGalleryPhotoController::fileDeleteAction);
+    observeAimed(PC_NOTIFICATION_SHOWQUOVA, &PCGalleryPhotoController::quovaVideoReplay);
+    observeAimed(PC_NOTIFICATION_SAVE_CURRENT_QUOVAFILE, &PCGalleryPhotoController::saveCurrentQuovaFile);
     const auto center = OBLNotificationCenter::defaultCenter();
+    const auto plain = [&](const char* name, void (PCGalleryPhotoController::*handler)()) {
+        m_observers.append(center->addObserver(
+            QString::fromLatin1(name), [this, handler](const OBLNotification&) { (this->*handler)(); },
+            OBLNotificationCenter::Delivery::MainThread));
+    };
+    plain(PC_NOTIFICATION_THUMB, &PCGalleryPhotoController::bestShot);
+    plain(PC_NOTIFICATION_CHANGE_COVER, &PCGalleryPhotoController::changeCover);
+    plain(PC_NOTIFICATION_GALLERY_INDICATOR_ACTION, &PCGalleryPhotoController::indicatorAction);
+    plain(PC_NOTIFICATION_QUOVA_BUTTON, &PCGalleryPhotoController::exitQuova);
     m_observers.append(center->addObserver(
         QStringLiteral("PC_NOTIFICATION_GALLERY_PREVIEWITEM_SELECTED"),
         [this](const OBLNotification& notification) {
@@ -218,8 +299,8 @@ void PCGalleryPhotoController::observeNotifications()
     m_observers.append(center->addObserver(
         QString::fromLatin1(PC_NOTIFICATION_QUOVA_DELETESTATE),
         [this](const OBLNotification& notification) {
-            if (const auto* value = std::any_cast<QVariant>(&notification.object()))
-                m_isQuovaPlaying = value->toInt();
+            if (const std::optional<int> value = photoNumberOf(notification.object()))
+                m_isQuovaPlaying = *value;
         },
         OBLNotificationCenter::Delivery::MainThread));
 }
@@ -234,9 +315,15 @@ void PCGalleryPhotoController::clearObject()
     m_selectPicIndexPath.clear();
     if (isLoading())
         stopQueryThread();
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
+    m_watchedWindow = nullptr;
+    delete m_quovaButtonWindow.data();
+    hideQuovaVideoView();
     m_groupContent.reset();
     m_backArray.clear();
     m_selectedContent.reset();
+    m_lastContextMenu.reset();
 }
 
 void PCGalleryPhotoController::deactivate()
@@ -255,6 +342,10 @@ void PCGalleryPhotoController::activate()
     PCMediaViewController::activate();
     if (m_imageCollectionView)
         m_imageCollectionView->setFocus();
+    if (m_selectedContent && photoHasQuova(*m_selectedContent)) {
+        setQuovaButtonWindow();
+        OBLNotificationCenter::defaultCenter()->post(QString::fromLatin1(PC_NOTIFICATION_QUOVA_ACTIVE));
+    }
     if (m_contentType == 3) {
         updateWholeMapStatus();
     } else if (m_contentType == 0 || m_contentType == 1) {
@@ -262,7 +353,10 @@ void PCGalleryPhotoController::activate()
             qsizetype shown = index();
             if (shown < 0 || shown >= m_backArray.size())
                 shown = 0;
-            if (!m_backArray.isEmpty()) {
+            if (m_isBurstFiles && m_backIndex < quint64(m_backArray.size())
+                && photoHasBurst(*m_backArray.at(qsizetype(m_backIndex)))) {
+                loadContentsBurstFiles(*m_backArray.at(qsizetype(m_backIndex))->burstFiles(), index() < 0 ? 0 : index());
+            } else if (!m_backArray.isEmpty()) {
                 loadContents(m_backArray, shown);
             } else {
                 m_isImageDirty = false;
@@ -313,6 +407,22 @@ std::unique_ptr<QWidget> PCGalleryPhotoController::loadView()
     auto* close = new PCStdButton(view.get());
     close->setText(photoText("Done"));
     m_closeButton = close;
+    connect(m_burstButton, &QAbstractButton::clicked, this, [this] { onBurstAction(); });
+    connect(m_closeButton, &QAbstractButton::clicked, this, [this] { onCloseAction(); });
+
+    // The highlight button floats over the viewer's corner; placed but
+    // invisible (alpha 0) until the player asks for it.
+    m_quovaButtonWindow = new QWidget(view.get());
+    m_quovaButtonWindow->setObjectName(QStringLiteral("quovaButtonWindow"));
+    m_quovaButtonWindow->setAttribute(Qt::WA_TranslucentBackground);
+    m_quovaButtonWindow->resize(photoQuovaButtonSide, photoQuovaButtonSide);
+    auto* quovaButton = new PCHoverButton(m_quovaButtonWindow);
+    quovaButton->setHoverImage(imageNamed_2(QStringLiteral("quova_hover")));
+    quovaButton->setNormalImage(imageNamed_2(QStringLiteral("quova_normal")));
+    quovaButton->setImage(quovaButton->normalImage());
+    quovaButton->setGeometry(0, 0, photoQuovaButtonSide, photoQuovaButtonSide);
+    connect(quovaButton, &QAbstractButton::clicked, this, [this] { quovaVideoReplay(); });
+    m_quovaButtonWindow->hide();
 
     m_imageCollectionView = new DCCollectionView(view.get());
     QPalette palette = m_imageCollectionView->palette();
@@ -397,7 +507,8 @@ void PCGalleryPhotoController::loadContents(PCGalleryContentList contents, qsize
 {
     PCLogControl::outputLog("PCGalleryPhotoController loadContents index:%d", int(index));
     m_isBurstFiles = false;
-    m_backArray = std::move(contents);
+    if (contents != m_backArray)
+        m_backArray = std::move(contents);
     if (index == -1)
         index = 0;
     loadContentsInternal(m_backArray, index);
@@ -511,7 +622,12 @@ void PCGalleryPhotoController::scrollStripTo(qint64 index)
 
 std::shared_ptr<OBLViewController> PCGalleryPhotoController::collectionViewNewItemViewController(DCCollectionView*)
 {
-    auto item = OBLViewController::make<PCContentViewItemPreview>();
+    // The shots of a burst are items of their own kind.
+    std::shared_ptr<PCContentViewItemPreview> item;
+    if (m_isBurstFiles)
+        item = OBLViewController::make<PCContentViewItemBurstPreview>();
+    else
+        item = OBLViewController::make<PCContentViewItemPreview>();
     item->setContentViewPreviewItemDelegate(this);
     return item;
 }
@@ -614,7 +730,12 @@ void PCGalleryPhotoController::selectionIndexesChanged()
         PCLogControl::outputLog("PCGalleryPhotoController observe imageArrayController.selectionIndexes returned");
         return;
     }
+    hideQuovaVideoView();
+    if (m_editingImageView && !m_detachedImageView)
+        m_editingImageView->show();
     selectIndex(selected);
+    if (!m_fileNotFound && isEventGroup())
+        later([this, selected] { foundMeidaInFinder(selected); });
     // Asked before the new photo replaces the edited one: the question
     // saves or drops the edit of the photo still in the viewer.
     checkDirtyImage();
@@ -642,10 +763,27 @@ void PCGalleryPhotoController::selectIndex(qint64 index)
         setSelectionIndexes({index});
     m_selectedContent = items.at(index);
     const auto center = OBLNotificationCenter::defaultCenter();
+    setQuovaButtonAlpha(0);
+    const PCGalleryContentPtr item = items.at(index);
+    m_selectedContent = item;
     center->post(OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_GALLERY_INDICATOR_STATE),
-                                       QVariant(m_selectedContent->galleryMapStatus() == 1 ? 1 : 0)));
+                                       QVariant(item->galleryMapStatus() == 1 ? 1 : 0)));
+    if (!photoHasBurst(*item)) {
+        const PCGalleryContentPtr video = photoQuovaVideoOf(*item);
+        const bool hasFrames = video && PCQUOVAExtractor(video->galleryPath()).frameCount() > 0;
+        center->post(OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_QUOVA_EDIT_STATE),
+                                           QVariant(QVariantList{photoHasQuova(*item), hasFrames})));
+    }
     scrollStripTo(index);
+    if (photoHasQuova(*item)) {
+        setQuovaButtonWindow();
+        center->post(OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_QUOVA), m_superClassName + QStringLiteral("-1")));
+        quovaVideoReplay();
+        return;
+    }
     center->post(OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_QUOVA), m_superClassName + QStringLiteral("-0")));
+    setQuovaButtonAlpha(0);
+    hideQuovaVideoView();
     center->post(OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_QUOVA_DELETESTATE), QVariant(1)));
     center->post(QString::fromLatin1(PC_NOTIFICATION_SELECT_NONQUOVA));
 }
@@ -871,6 +1009,8 @@ void PCGalleryPhotoController::updateDetail()
 
 bool PCGalleryPhotoController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_watchedWindow && event->type() == QEvent::Resize)
+        windowDidResize();
     // A new frame of the viewer fits the photo to it.
     if (watched == m_editingImageView && event->type() == QEvent::Resize && m_editingImageView->image())
         m_editingImageView->zoomToFit();
@@ -887,6 +1027,8 @@ void PCGalleryPhotoController::ViewWillHidden()
 {
     if (m_detailView && m_detailView->isVisibleTo(view()))
         closeDetail();
+    disQuovaViewController();
+    disQuovaTimer();
 }
 
 void PCGalleryPhotoController::detailAction()
@@ -1084,9 +1226,14 @@ bool PCGalleryPhotoController::saveImage(PPImage* image)
                                                        QStringLiteral("IDS_Save_Photo_Failed"));
         return false;
     };
+    std::optional<QDateTime> oldDate;
+    if (m_isBurstFiles)
+        oldDate = QFileInfo(path).lastModified();
     if (!writePhoto(image->createCGImage(), path))
         return failed();
 
+    auto result = std::make_shared<PCMediaResult>();
+    processModifyBurst(path, result->updatedArray(), oldDate);
     const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
     const PCContextPtr context = store->getManagedObjectContextForCurrentThread();
     const PCMediaFilePtr record = store->updateMediaFile(context, path, true);
@@ -1102,13 +1249,81 @@ bool PCGalleryPhotoController::saveImage(PPImage* image)
          PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr()->deviceDBArray())
         if (database)
             database->updateLocalDevice(date, mediaID);
-    auto result = std::make_shared<PCMediaResult>();
     result->updatedArray().append(std::make_shared<PCUpdateMedia>(mediaID, photoChangeKind));
     OBLNotificationCenter::defaultCenter()->post(
         OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_GALLERYREFRESHED), result));
     return true;
 }
 
+namespace {
+
+bool photoSetModificationDate(const QString& path, const QDateTime& date)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.setFileTime(date, QFileDevice::FileModificationTime);
+}
+
+} // namespace
+
+void PCGalleryPhotoController::processModifyBurst(const QString& path, QList<PCUpdateMediaPtr>& updatedArray,
+                                                  const std::optional<QDateTime>& oldDate)
+{
+    if (!m_isBurstFiles)
+        return;
+    QStringList otherPaths;
+    bool savedIsCover = false;
+    for (const PCGalleryContentPtr& shot : arrangedObjects()) {
+        if (!shot)
+            continue;
+        if (shot->galleryPath().compare(path, Qt::CaseInsensitive) != 0)
+            otherPaths.append(shot->galleryPath());
+        else
+            savedIsCover = shot->isCover();
+    }
+    if (!savedIsCover) {
+        if (oldDate && oldDate->isValid())
+            photoSetModificationDate(path, *oldDate);
+        return;
+    }
+    const QDateTime coverDate = QFileInfo(path).lastModified();
+    if (!coverDate.isValid())
+        return;
+    for (const QString& other : std::as_const(otherPaths))
+        photoSetModificationDate(other, coverDate);
+    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+    const PCContextPtr context = store->getManagedObjectContextForCurrentThread();
+    const QList<PCDeviceSyncDatabasePtr> databases =
+        PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr()->deviceDBArray();
+    for (const QString& other : std::as_const(otherPaths)) {
+        const QList<PCMediaFilePtr> found =
+            store->fetchMediaFiles(context, VLPredicate::equal(QStringLiteral("mediaPath"), other));
+        if (found.isEmpty())
+            continue;
+        const QFileInfo shotFile(other);
+        if (!shotFile.exists()) {
+            PCLogControl::outputLog("processModifyBurst attributesOfItemAtPath:%s error:%s", qUtf8Printable(other),
+                                    "no such file");
+            break;
+        }
+        // The shot is read again, then dated as its file now is.
+        PCMediaFilePtr record = store->updateMediaFile(context, other);
+        if (!record)
+            record = found.first();
+        const QDateTime date = shotFile.lastModified();
+        record->setMediaDate(date);
+        record->setMediaMonthYearDate(QLocale(QLocale::English).toString(date, QStringLiteral("MMMM, yyyy")));
+        const PCMediaFilePtr updated = store->updateMediaFile(record);
+        const PCMediaFilePtr written = updated ? updated : record;
+        const QString mediaID = written->mediaID().value_or(QString());
+        for (const PCDeviceSyncDatabasePtr& database : databases)
+            if (database)
+                database->updateLocalDevice(double(date.toSecsSinceEpoch()), mediaID);
+        updatedArray.append(std::make_shared<PCUpdateMedia>(mediaID, photoChangeKind));
+    }
+    OBLError error;
+    if (!store->save(context, &error))
+        PCLogControl::outputLog("processModifyBurst CoreData save error. %s", qUtf8Printable(error.localizedDescription()));
+}
 
 // --- Library changes and phone states ---------------------------------------------
 
@@ -1143,18 +1358,32 @@ void PCGalleryPhotoController::updateMedia(const QVariantList& added, const QVar
             photoRemoveAt(strip, PCContentsArray::updateUpdatedMediaForAlbumTime(updatedRecords, strip, groupID,
                                                                                 false, &isUpdated));
         } else {
-            PCContentsArray::updateUpdatedMedia(updatedRecords, strip, &isUpdated);
+            PCContentsArray::updateUpdatedMedia(updatedRecords, m_isBurstFiles ? m_backArray : strip, &isUpdated);
         }
     }
+    // In burst mode the strip shows the kept burst's shots as the kept list
+    // now has them.
+    const auto burstShotsInStrip = [&] {
+        if (m_backIndex < quint64(m_backArray.size()) && photoHasBurst(*m_backArray.at(qsizetype(m_backIndex))))
+            strip = *m_backArray.at(qsizetype(m_backIndex))->burstFiles();
+    };
     if (!addedRecords.isEmpty() && m_groupContent) {
         bool isAdded = false;
         if (type == PCGroupContent::TypeGalleryEvent) {
-            const QString groupName = m_groupContent->groupName();
-            PCContentsArray::updateAddedMediaForAlbumTime(addedRecords, m_backArray, groupName, &isAdded, true);
-            PCContentsArray::updateAddedMediaForAlbumTime(addedRecords, strip, groupName, &isAdded, true);
+            if (m_isBurstFiles) {
+                PCContentsArray::updateAddedMediaForAlbumTime(addedRecords, m_backArray, groupID, &isAdded, true);
+                burstShotsInStrip();
+            } else {
+                const QString groupName = m_groupContent->groupName();
+                PCContentsArray::updateAddedMediaForAlbumTime(addedRecords, m_backArray, groupName, &isAdded, true);
+                PCContentsArray::updateAddedMediaForAlbumTime(addedRecords, strip, groupName, &isAdded, true);
+            }
         } else if (type == PCGroupContent::TypeGalleryAlbum) {
             PCContentsArray::updateAddedMedia(addedRecords, m_backArray, groupID, &isAdded, true);
-            PCContentsArray::updateAddedMedia(addedRecords, strip, groupID, &isAdded, true);
+            if (m_isBurstFiles)
+                burstShotsInStrip();
+            else
+                PCContentsArray::updateAddedMedia(addedRecords, strip, groupID, &isAdded, true);
         }
     }
     m_imageArrayController->setContent(strip);
@@ -1187,6 +1416,22 @@ void PCGalleryPhotoController::updateMedia(const QVariantList& added, const QVar
 
     if (!after.isEmpty()) {
         startLoader();
+        if (m_isBurstFiles) {
+            const auto cover = std::find_if(after.cbegin(), after.cend(),
+                                            [](const PCGalleryContentPtr& shot) { return shot && shot->isCover(); });
+            // A burst of one shot is a burst no more; one without a cover
+            // gets its first shot as cover.
+            if (after.size() == 1) {
+                if (cover != after.cend())
+                    doBurstChangeCover(-1);
+                closeBurstFiles();
+            } else if (cover == after.cend() && after.first() && after.first()->gallaryID() != m_autoCoverID) {
+                // Once per shot: a rename that fails reports the shot again
+                // without a cover, and would ask again without end.
+                m_autoCoverID = after.first()->gallaryID();
+                doBurstChangeCover(0);
+            }
+        }
         return;
     }
     m_isImageDirty = false;
@@ -1243,4 +1488,667 @@ void PCGalleryPhotoController::updateWholeMapStatus()
     }
     if (m_imageCollectionView)
         m_imageCollectionView->scrollToPointPosition(origin);
+}
+
+// --- Bursts -----------------------------------------------------------------------
+
+void PCGalleryPhotoController::later(std::function<void()> call)
+{
+    OBLPresenter::shared()->performAfterDelay(photoStepDelay, std::move(call), this);
+}
+
+void PCGalleryPhotoController::onBurstAction()
+{
+    PCLogControl::outputLog("PCGalleryPhotoController onBurstAction");
+    expandBurstFiles();
+    m_closeButton->show();
+    m_burstButton->hide();
+    m_burstButton->setImage(m_burstButton->normalImage());
+}
+
+void PCGalleryPhotoController::expandBurstFiles()
+{
+    const qsizetype selected = index();
+    const PCGalleryContentList items = arrangedObjects();
+    if (selected < 0 || selected >= items.size() || !photoHasBurst(*items.at(selected)))
+        return;
+    const PCGalleryContentPtr burst = items.at(selected);
+    m_backIndex = quint64(selected);
+    loadContentsBurstFiles(*burst->burstFiles(), burst->burstCoverIndex());
+}
+
+void PCGalleryPhotoController::loadContentsBurstFiles(PCGalleryContentList shots, qsizetype index)
+{
+    m_isBurstFiles = true;
+    m_autoCoverID.clear();
+    if (index < 0 || index >= shots.size())
+        index = 0;
+    // The strip's items are made anew as burst shots: the pooled plain ones go.
+    m_shownItems.clear();
+    if (m_imageCollectionView)
+        m_imageCollectionView->reloadDataWithItems({}, {}, true);
+    loadContentsInternal(shots, index);
+    OBLNotificationCenter::defaultCenter()->post(
+        OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_GALLERY_THUMB_STATE), QVariant(true)));
+}
+
+void PCGalleryPhotoController::onCloseAction()
+{
+    PCLogControl::outputLog("PCGalleryPhotoController onCloseAction");
+    if (m_isBurstFiles)
+        closeBurstFiles();
+    m_burstButton->show();
+    m_closeButton->hide();
+    if (m_detailView && m_detailView->isVisibleTo(view()))
+        closeDetail();
+}
+
+void PCGalleryPhotoController::closeBurstFiles()
+{
+    checkDirtyImage();
+    m_shownItems.clear();
+    if (m_imageCollectionView)
+        m_imageCollectionView->reloadDataWithItems({}, {}, true);
+    loadContents(m_backArray, qsizetype(m_backIndex));
+}
+
+void PCGalleryPhotoController::bestShot()
+{
+    PCLogControl::outputLog("PCGalleryPhotoController bestShot");
+    if (!m_isBurstFiles) {
+        PCLogControl::outputLog("PCGalleryPhotoController bestShot not burst page");
+        return;
+    }
+    checkDirtyImage();
+    const qsizetype selected = index();
+    if (selected < 0 || selected >= arrangedObjects().size()) {
+        PCLogControl::outputLog("PCGalleryPhotoController bestShot selection out of range");
+        return;
+    }
+    later([this, selected] { doBurstBestShot(selected); });
+}
+
+void PCGalleryPhotoController::doBurstBestShot(qint64 index)
+{
+    PCLogControl::outputLog("PCGalleryPhotoController doBurstBestShot");
+    if (photoMessageBox("DIALOGTITLE_REMOVEITEMS", QVMessageBox::StyleOK | QVMessageBox::StyleCancel,
+                        "Selecting_Ok_burst")
+        != 1)
+        return;
+    QVariantList shots;
+    for (const PCGalleryContentPtr& shot : arrangedObjects())
+        if (shot)
+            shots.append(photoShotEntry(*shot));
+    PCMediaOperation::sharedPCMediaOperation()->bestShot(shots, int(index));
+}
+
+void PCGalleryPhotoController::changeCover()
+{
+    PCLogControl::outputLog("PCGalleryPhotoController changeCover");
+    if (!m_isBurstFiles) {
+        PCLogControl::outputLog("PCGalleryPhotoController changeCover not burst page");
+        return;
+    }
+    checkDirtyImage();
+    const qsizetype selected = index();
+    if (selected < 0) {
+        PCLogControl::outputLog("PCGalleryPhotoController changeCover no selection");
+        return;
+    }
+    doBurstChangeCover(selected);
+}
+
+void PCGalleryPhotoController::doBurstChangeCover(qint64 index)
+{
+    PCLogControl::outputLog("PCGalleryPhotoController doBurstChangeCover");
+    const PCGalleryContentList shots = arrangedObjects();
+    if (index >= shots.size()) {
+        PCLogControl::outputLog("PCGalleryPhotoController selection output range");
+        return;
+    }
+    QVariantMap request;
+    if (index >= 0 && shots.at(index))
+        request.insert(QStringLiteral("newCover"), photoShotEntry(*shots.at(index)));
+    const auto oldCover =
+        std::find_if(shots.cbegin(), shots.cend(), [](const PCGalleryContentPtr& shot) { return shot && shot->isCover(); });
+    if (oldCover != shots.cend())
+        request.insert(QStringLiteral("oldCover"), photoShotEntry(**oldCover));
+    const auto pathOf = [&](const char* key) {
+        return request.value(QString::fromLatin1(key)).toMap().value(QStringLiteral("PC_Media_Path")).toString();
+    };
+    PCLogControl::outputLog("PCGalleryPhotoController doBurstChangeCover oldCover:%s newCover:%s",
+                            qUtf8Printable(pathOf("oldCover")), qUtf8Printable(pathOf("newCover")));
+    later([this, request] { changeCoverThread(request); });
+}
+
+void PCGalleryPhotoController::changeCoverThread(const QVariantMap& request)
+{
+    PCMediaOperation::sharedPCMediaOperation()->changeCover(request.value(QStringLiteral("oldCover")).toMap(),
+                                                            request.value(QStringLiteral("newCover")).toMap());
+}
+
+// --- Highlight (Quova) videos -----------------------------------------------------
+
+void PCGalleryPhotoController::setQuovaButtonAlpha(double alpha)
+{
+    m_quovaButtonAlpha = alpha;
+    if (!m_quovaButtonWindow)
+        return;
+    m_quovaButtonWindow->setVisible(alpha == 1);
+    if (alpha == 1)
+        m_quovaButtonWindow->raise();
+}
+
+QRectF PCGalleryPhotoController::quovaButtonFrame()
+{
+    QWidget* host = m_quovaButtonWindow ? m_quovaButtonWindow->parentWidget() : nullptr;
+    if (!host || !m_editingImageView)
+        return {};
+    // Within its host the window's own origin is 0; the viewer's superview
+    // is the page's view, wherever the host holds it.
+    QRectF superviewFrame;
+    QRectF viewerFrame = OBLViewFrame::frame(m_editingImageView);
+    if (QWidget* superview = m_editingImageView->parentWidget(); superview && superview != host) {
+        superviewFrame = OBLViewFrame::fromQt(QRect(superview->mapTo(host, QPoint(0, 0)), superview->size()),
+                                              host->height());
+    } else if (!m_editingImageView->parentWidget() && view()) {
+        // A viewer that cannot draw lives outside the window: its place is
+        // the page's view.
+        viewerFrame = QRectF();
+        superviewFrame = OBLViewFrame::fromQt(QRect(view()->mapTo(host, QPoint(0, 0)), view()->size()), host->height());
+    }
+    return QRectF(viewerFrame.x() + superviewFrame.x(), viewerFrame.y() + superviewFrame.y() + 70,
+                  photoQuovaButtonSide, photoQuovaButtonSide);
+}
+
+void PCGalleryPhotoController::setQuovaButtonWindow()
+{
+    if (!m_quovaButtonWindow || !isViewLoaded())
+        return;
+    QWidget* host = view()->window();
+    if (m_quovaButtonWindow->parentWidget() != host) {
+        m_quovaButtonWindow->setParent(host);
+        m_quovaButtonWindow->resize(photoQuovaButtonSide, photoQuovaButtonSide);
+    }
+    if (m_watchedWindow != host) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = host;
+        host->installEventFilter(this);
+    }
+    OBLViewFrame::setFrame(m_quovaButtonWindow, quovaButtonFrame());
+    setQuovaButtonAlpha(0);
+}
+
+void PCGalleryPhotoController::showQuovaButton()
+{
+    if (!m_quovaButtonWindow)
+        return;
+    if (isViewLoaded() && m_quovaButtonWindow->parentWidget() != view()->window())
+        setQuovaButtonWindow();
+    setQuovaButtonAlpha(1);
+}
+
+void PCGalleryPhotoController::windowDidResize()
+{
+    if (!m_selectedContent || !photoHasQuova(*m_selectedContent) || !m_quovaButtonWindow || m_quovaButtonAlpha != 1)
+        return;
+    OBLViewFrame::setFrame(m_quovaButtonWindow, quovaButtonFrame());
+    m_quovaButtonWindow->raise();
+}
+
+void PCGalleryPhotoController::quovaVideoReplay()
+{
+    hideEditView();
+    OBLNotificationCenter::defaultCenter()->post(QString::fromLatin1(PC_NOTIFICATION_SELECT_QUOVA));
+    if (m_quovaVideoController && m_quovaVideoController->movie())
+        m_quovaVideoController->clearMovie();
+    disQuovaTimer();
+    m_quovaTimerClock = OBLClock::current();
+    m_quovaTimer = m_quovaTimerClock->startTimer(photoQuovaStartDelay, OBLClock::TimerThread::Main,
+                                                 [self = QPointer<PCGalleryPhotoController>(this)] {
+                                                     if (!self)
+                                                         return;
+                                                     // One shot: forgotten before it plays.
+                                                     self->m_quovaTimer = 0;
+                                                     self->m_quovaTimerClock.reset();
+                                                     self->quovaVideoPlay();
+                                                 });
+}
+
+void PCGalleryPhotoController::quovaVideoPlay()
+{
+    if (!m_selectedContent)
+        return;
+    if (const PCGalleryContentPtr video = photoQuovaVideoOf(*m_selectedContent))
+        enterQuovaModel(video);
+}
+
+void PCGalleryPhotoController::enterQuovaModel(const PCGalleryContentPtr& video)
+{
+    if (!video || !isViewLoaded())
+        return;
+    const QString path = video->galleryPath();
+    m_quovaExtractor = std::make_shared<PCQUOVAExtractor>(path);
+    const QRect viewerFrame = m_editingImageView && m_editingImageView->parentWidget() == view()
+        ? m_editingImageView->geometry()
+        : QRect(QPoint(0, 0), view()->size());
+    if (!m_quovaVideoController) {
+        m_quovaVideoController = OBLViewController::make<PCQuovaVideoController>();
+        m_quovaVideoController->view()->setGeometry(viewerFrame);
+    }
+    m_quovaVideoController->setQuovaExtractor(m_quovaExtractor);
+    QWidget* player = m_quovaVideoController->view();
+    if (player->parentWidget() != view()) {
+        player->setParent(view());
+        player->setGeometry(viewerFrame);
+    }
+    player->show();
+    player->raise();
+    m_quovaVideoController->activate();
+    m_quovaVideoController->loadContents(m_quovaExtractor, 0);
+    OBLNotificationCenter::defaultCenter()->post(
+        OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_ENTER_QUOVAMODE), m_quovaVideoController));
+    if (m_quovaVideoController->openMovie(path)) {
+        hideEditView();
+        return;
+    }
+    if (m_editingImageView && !m_detachedImageView)
+        m_editingImageView->show();
+    disQuovaTimer();
+    photoMessageBox("Video_Resolution_Not_Support_Title", QVMessageBox::StyleOK, "Video_Resolution_Not_Support");
+}
+
+void PCGalleryPhotoController::exitQuova()
+{
+    setQuovaButtonAlpha(0);
+    if (m_quovaVideoController)
+        m_quovaVideoController->clearMovie();
+    disQuovaTimer();
+    cancelCrop();
+    OBLNotificationCenter::defaultCenter()->post(QString::fromLatin1(PC_NOTIFICATION_EXIT_QUOVAMODE));
+}
+
+void PCGalleryPhotoController::disQuovaViewController()
+{
+    if (!m_quovaVideoController)
+        return;
+    m_quovaVideoController->clearMovie();
+    if (m_quovaVideoController->isViewLoaded()) {
+        m_quovaVideoController->view()->hide();
+        m_quovaVideoController->view()->setParent(nullptr);
+    }
+    m_quovaVideoController.reset();
+}
+
+void PCGalleryPhotoController::disQuovaTimer()
+{
+    if (m_quovaTimerClock && m_quovaTimer)
+        m_quovaTimerClock->stopTimer(m_quovaTimer);
+    m_quovaTimer = 0;
+    m_quovaTimerClock.reset();
+}
+
+void PCGalleryPhotoController::hideQuovaVideoView()
+{
+    disQuovaViewController();
+    disQuovaTimer();
+}
+
+void PCGalleryPhotoController::hideEditView()
+{
+    if (m_editingImageView && !m_detachedImageView)
+        m_editingImageView->hide();
+}
+
+void PCGalleryPhotoController::saveCurrentQuovaFile()
+{
+    later([this] { quovaSaveFile(); });
+}
+
+void PCGalleryPhotoController::quovaSaveFile()
+{
+    if (!m_quovaVideoController || !m_quovaExtractor)
+        return;
+    PCQuovaToolbarViewController* bar = m_quovaVideoController->toolbarViewController();
+    const qint64 frame = bar->currentIndex(bar->progress());
+    PCLogControl::outputLog("save current quovaFile,index:(%i)", int(frame));
+    if (m_quovaExtractor->saveToFile(long(frame)))
+        photoMessageBox("Save_Frame_Success_Title", QVMessageBox::StyleOK, "Save_Frame_Success_Body");
+    else
+        photoMessageBox("Save_Frame_Failed_Title", QVMessageBox::StyleOK, "Save_Frame_Failed_Body");
+}
+
+void PCGalleryPhotoController::quovaVideoViewRightClick(PCQuovaMovieView*, QMouseEvent* event)
+{
+    if (QGuiApplication::applicationState() == Qt::ApplicationActive)
+        popUpContextMenu(event);
+}
+
+// --- Deleting ---------------------------------------------------------------------
+
+bool PCGalleryPhotoController::isEventGroup() const
+{
+    return m_groupContent && m_groupContent->groupType() == PCGroupContent::TypeGalleryEvent;
+}
+
+void PCGalleryPhotoController::fileDeleteAction()
+{
+    later([this] { doFileDelete(); });
+}
+
+QVariantMap PCGalleryPhotoController::selectedEventContentsArray() const
+{
+    QStringList mediaIDs;
+    const PCGalleryContentList items = arrangedObjects();
+    for (const qint64 row : selectionIndexes()) {
+        if (row < 0 || row >= items.size() || !items.at(row))
+            continue;
+        const PCGalleryContent& item = *items.at(row);
+        const std::optional<PCGalleryContentList>& members = photoHasQuova(item) ? item.quovaFiles() : item.burstFiles();
+        if (members && !members->isEmpty()) {
+            for (const PCGalleryContentPtr& member : *members)
+                if (member)
+                    mediaIDs.append(member->gallaryID());
+        } else {
+            mediaIDs.append(item.gallaryID());
+        }
+    }
+    return {{QStringLiteral("mediaUUIDSArray"), mediaIDs}};
+}
+
+void PCGalleryPhotoController::doFileDelete()
+{
+    const bool wasDirty = std::exchange(m_isImageDirty, false);
+    const qint64 selected = index();
+    const auto operation = PCMediaOperation::sharedPCMediaOperation();
+    const QVariantList media = PCMediaSelectionCenter::sharedPCMediaSelectionCenter()->selectedMedia();
+    bool removed = false;
+    if (isEventGroup()) {
+        removed = operation->removeEvent(
+            media, selectedEventContentsArray().value(QStringLiteral("mediaUUIDSArray")).toStringList(),
+            m_groupContent->groupUUID());
+    } else {
+        QStringList ids;
+        for (const QVariant& entry : media)
+            ids.append(entry.toMap().value(QStringLiteral("PC_Media_ID")).toString());
+        PCLogControl::outputLog("PCGalleryPhotoController removeGallery:%s", qUtf8Printable(ids.join(u',')));
+        removed = operation->removeGallery(media);
+    }
+    if (!removed) {
+        m_isImageDirty = wasDirty;
+        return;
+    }
+    refreshUI_doneDelect(selected);
+}
+
+void PCGalleryPhotoController::doFileDelete_inFinderOperation()
+{
+    const bool wasDirty = std::exchange(m_isImageDirty, false);
+    const qint64 selected = index();
+    const bool removed = PCMediaOperation::sharedPCMediaOperation()->removeEvent_inFinderOperation(
+        PCMediaSelectionCenter::sharedPCMediaSelectionCenter()->selectedMedia(),
+        selectedEventContentsArray().value(QStringLiteral("mediaUUIDSArray")).toStringList(),
+        m_groupContent ? m_groupContent->groupUUID() : QString());
+    if (removed)
+        refreshUI_doneDelect(selected);
+    else
+        m_isImageDirty = wasDirty;
+}
+
+void PCGalleryPhotoController::refreshUI_doneDelect(qint64 index)
+{
+    const QPointF origin = m_imageCollectionView ? QPointF(m_imageCollectionView->horizontalScrollBar()->value(),
+                                                           m_imageCollectionView->verticalScrollBar()->value())
+                                                 : QPointF();
+    if (m_photoDelegate)
+        m_photoDelegate->updateContentType(1);
+    OBLNotificationCenter::defaultCenter()->post(
+        OBLNotification::make(QStringLiteral("PC_NOTIFICATION_GALLERYDIRTY"), 1));
+    const qint64 count = m_imageArrayController->rowCount();
+    if (count == 0) {
+        m_imageArrayController->clearSelection();
+    } else if (index >= 0) {
+        // The item after the removed one took its place; the last one went
+        // when the index is past the end.
+        if (index < count - 1)
+            setSelectionIndexes({index});
+        else if (index == count)
+            setSelectionIndexes({count - 1});
+    }
+    if (m_imageCollectionView)
+        m_imageCollectionView->scrollToPointPosition(origin);
+    if (count == 0)
+        exitQuova();
+}
+
+void PCGalleryPhotoController::foundMeidaInFinder(qint64 index)
+{
+    if (!isEventGroup())
+        return;
+    const PCGalleryContentList items = arrangedObjects();
+    if (index < 0 || index >= items.size() || !items.at(index))
+        return;
+    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+    const QList<PCMediaFilePtr> found =
+        store->fetchMediaFiles(store->getManagedObjectContextForCurrentThread(),
+                               VLPredicate::equal(QStringLiteral("mediaID"), items.at(index)->gallaryID()));
+    const QString path = found.isEmpty() ? QString() : found.first()->mediaPath().value_or(QString());
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        return;
+    later([this] { showMessageWhenFileNotFound(); });
+}
+
+void PCGalleryPhotoController::showMessageWhenFileNotFound()
+{
+    if (m_fileNotFound)
+        return;
+    m_fileNotFound = true;
+    const int answer =
+        photoMessageBox("INVALID_PATH_TITLE", QVMessageBox::StyleOK | QVMessageBox::StyleCancel, "IDS_Unexist_File");
+    m_fileNotFound = false;
+    if (answer == 1)
+        doFileDelete_inFinderOperation();
+}
+
+// --- Menus ------------------------------------------------------------------------
+
+std::unique_ptr<QMenu> PCGalleryPhotoController::contextMenu()
+{
+    auto menu = std::make_unique<PCPopupMenu>();
+    const QPointer<PCGalleryPhotoController> page(this);
+    const PCGalleryContentPtr item = m_selectedContent;
+    const bool burst = item && photoHasBurst(*item);
+    const bool quova = item && photoHasQuova(*item);
+    struct Entry
+    {
+        const char* key;
+        void (PCGalleryPhotoController::*action)();
+        bool enabled;
+    };
+    const Entry entries[] = {
+        {"RightMenu_Detail", &PCGalleryPhotoController::detailAction, !burst},
+        {"RightMenu_RotateLeft", &PCGalleryPhotoController::rotateLeftAction, !burst && !quova},
+        {"RightMenu_RotateRight", &PCGalleryPhotoController::rotateRightAction, !burst && !quova},
+        {"RightMenu_Crop", &PCGalleryPhotoController::cropAction, !burst && !quova},
+        {"RightMenu_Delete", &PCGalleryPhotoController::fileDeleteAction, !(quova && m_isQuovaPlaying == 0)},
+    };
+    for (const Entry& entry : entries) {
+        QAction* action = menu->addAction(photoText(entry.key));
+        action->setObjectName(QString::fromLatin1(entry.key));
+        // An item without its action shows disabled.
+        action->setEnabled(entry.enabled);
+        if (entry.enabled)
+            connect(action, &QAction::triggered, menu.get(), [page, handler = entry.action] {
+                if (page)
+                    (page.data()->*handler)();
+            });
+    }
+    return menu;
+}
+
+void PCGalleryPhotoController::popUpContextMenu(QMouseEvent* event)
+{
+    m_lastContextMenu = contextMenu();
+    if (event)
+        m_lastContextMenu->popup(event->globalPosition().toPoint());
+}
+
+void PCGalleryPhotoController::contextMenu(PPImageView*, QMouseEvent* event)
+{
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+        return;
+    if (m_editingImageView && m_editingImageView->tool())
+        return;
+    popUpContextMenu(event);
+}
+
+std::unique_ptr<QMenu> PCGalleryPhotoController::phoneMenu()
+{
+    const QList<PCSyncDevicePtr> phones = PCDeviceMgr::sharedPCDeviceMgr()->storagePhoneDevice();
+    if (phones.isEmpty())
+        return nullptr;
+    auto menu = std::make_unique<PCPopupMenu>();
+    const QPointer<PCGalleryPhotoController> page(this);
+    for (const PCSyncDevicePtr& phone : phones) {
+        if (!phone)
+            continue;
+        QAction* item = menu->addAction(phone->deviceName());
+        item->setData(phone->deviceUUID());
+        connect(item, &QAction::triggered, menu.get(), [page, item] {
+            if (page)
+                page->moveToPhoneAction(item);
+        });
+    }
+    return menu;
+}
+
+void PCGalleryPhotoController::moveToPhoneAction(const QAction* item)
+{
+    const QString deviceUUID = item ? item->data().toString() : QString();
+    const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->queryPhoneDevice(deviceUUID);
+    if (!phone || !PCContentsViewController::phoneTakesSends(*phone))
+        return;
+    PCMediaOperation::sharedPCMediaOperation()->sendGalleryToDevice(
+        PCMediaSelectionCenter::sharedPCMediaSelectionCenter()->selectedMedia(), deviceUUID);
+}
+
+void PCGalleryPhotoController::sendToActiveDevice()
+{
+    const QList<PCSyncDevicePtr> phones = PCDeviceMgr::sharedPCDeviceMgr()->storagePhoneDevice();
+    if (phones.isEmpty() || !phones.last())
+        return;
+    const PCSyncDevicePtr phone = phones.last();
+    if (!PCContentsViewController::phoneTakesSends(*phone))
+        return;
+    PCMediaOperation::sharedPCMediaOperation()->sendGalleryToDevice(
+        PCMediaSelectionCenter::sharedPCMediaSelectionCenter()->selectedMedia(), phone->deviceUUID());
+}
+
+// --- The phone --------------------------------------------------------------------
+
+void PCGalleryPhotoController::phoneListsOf(const PCGalleryContentPtr& item, QStringList& mediaIDs,
+                                            QList<PCGalleryContentPtr>& items) const
+{
+    if (!item)
+        return;
+    if (const PCGalleryContentList* members = PCContentsViewController::membersOf(*item)) {
+        for (const PCGalleryContentPtr& member : *members)
+            if (member) {
+                mediaIDs.append(member->gallaryID());
+                items.append(member);
+            }
+        return;
+    }
+    mediaIDs.append(item->gallaryID());
+    items.append(item);
+}
+
+void PCGalleryPhotoController::sendSelected(const QStringList& mediaIDs, const QList<PCGalleryContentPtr>& items)
+{
+    OBLUserDefaults::setObject(QStringLiteral("kConflictMessageBody"), photoText("RightMenu_SendToDevice"));
+    OBLUserDefaults::synchronize();
+    PCMediaOperation::UserData userData(items.cbegin(), items.cend());
+    const QStringList eventIDs = isEventGroup() ? QStringList{m_groupContent->groupUUID()} : QStringList();
+    PCMediaOperation::sharedPCMediaOperation()->sendMediaToDevice(mediaIDs, PCMediaOperation::MediaTypeGallery,
+                                                                 QString(), userData, eventIDs);
+}
+
+void PCGalleryPhotoController::removeSelected(const QStringList& mediaIDs, const QList<PCGalleryContentPtr>& items)
+{
+    PCMediaOperation::UserData userData(items.cbegin(), items.cend());
+    const QStringList eventIDs = isEventGroup() ? QStringList{m_groupContent->groupUUID()} : QStringList();
+    PCMediaOperation::sharedPCMediaOperation()->removeMediaFromDevice(mediaIDs, QString(), userData, eventIDs);
+}
+
+void PCGalleryPhotoController::indicatorAction()
+{
+    if (!m_selectedContent)
+        return;
+    QStringList mediaIDs;
+    QList<PCGalleryContentPtr> items;
+    phoneListsOf(m_selectedContent, mediaIDs, items);
+    const auto body = MessageBody::sharedMessageBody();
+    const bool mayRun = !body->isTaskRun() || MessageBody::allowMultTaskRunPool();
+    switch (m_selectedContent->galleryMapStatus()) {
+    case 1:
+        if (!mayRun) {
+            body->loadMessageBox(1, photoText("Unable_remove_from_phone"), body->loadingMessageBodyFromTask(), 0);
+            return;
+        }
+        OBLUserDefaults::setObject(QStringLiteral("kConflictMessageBody"), photoText("Tips_For_Removefromphone"));
+        OBLUserDefaults::synchronize();
+        removeSelected(mediaIDs, items);
+        return;
+    case 0:
+        showEventMessage();
+        if (!mayRun) {
+            ShowMessageBox(photoText("Unable_send_to_phone"), 1, body->loadingMessageBodyFromTask());
+            return;
+        }
+        sendSelected(mediaIDs, items);
+        return;
+    default:
+        return;
+    }
+}
+
+void PCGalleryPhotoController::selectStripItem(const PCGalleryContentPtr& item)
+{
+    const qsizetype row = arrangedObjects().indexOf(item);
+    if (row >= 0)
+        setSelectionIndexes({row});
+}
+
+void PCGalleryPhotoController::contentViewItemAddToDevice(PCContentViewItemPreview* preview)
+{
+    showEventMessage();
+    const PCGalleryContentPtr item = preview ? preview->representedObject() : nullptr;
+    if (!item)
+        return;
+    QStringList mediaIDs;
+    QList<PCGalleryContentPtr> items;
+    phoneListsOf(item, mediaIDs, items);
+    selectStripItem(item);
+    sendSelected(mediaIDs, items);
+}
+
+void PCGalleryPhotoController::contentViewItemRemoveFromDevice(PCContentViewItemPreview* preview)
+{
+    const PCGalleryContentPtr item = preview ? preview->representedObject() : nullptr;
+    if (!item)
+        return;
+    QStringList mediaIDs;
+    QList<PCGalleryContentPtr> items;
+    phoneListsOf(item, mediaIDs, items);
+    selectStripItem(item);
+    removeSelected(mediaIDs, items);
+}
+
+void PCGalleryPhotoController::showEventMessage()
+{
+    // The notice itself (phone version, the "don't show again" setting, the
+    // hop to the main thread) is the group pages' own.
+    if (isEventGroup())
+        PCGroupTileViewController::noticeEventCopy();
 }

@@ -11,6 +11,13 @@
 // picture is handed to the main thread bound to the page, so none is set
 // once the page is gone.
 //
+// A burst opens into the strip at its cover; its best shot and its cover
+// change the files through the media operations, and the page follows the
+// library's report. A highlight (Quova) item plays its video over the
+// viewer in the page's player, handed to the older toolbar while it plays.
+// Deleting, the viewer's context menu and the phone actions go through the
+// shared media operations too.
+//
 // Main thread only, but for the loader.
 #include "DCCollectionView.h"
 #include "OBLMainThread.h"
@@ -19,14 +26,19 @@
 #include "PCGalleryContent.h"
 #include "PCGroupContent.h"
 #include "PCMediaViewController.h"
+#include "PCQuovaVideoViewController.h"
 #include "PPImageView.h"
 
+#include <QDateTime>
 #include <QImage>
+#include <QPointer>
+#include <QVariantMap>
 
 #include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -34,10 +46,15 @@ class PCComboButton;
 class PCContentsArrayController;
 class PCGallerySlideshow;
 class PCHoverButton;
+class PCQUOVAExtractor;
+class PCQuovaVideoController;
+class PCUpdateMedia;
 class PCStdButton;
 class PPImage;
 class QAbstractButton;
+class QAction;
 class QLabel;
+class QMenu;
 
 // The photo page's calls to its owner; each optional. Not retained.
 class PCGalleryPhotoControllerDelegate
@@ -46,13 +63,16 @@ public:
     virtual ~PCGalleryPhotoControllerDelegate() = default;
     virtual void UpdateState(int) {}
     virtual void showViewGroupController() {}
+    // 1: the owner's contents page reloads at its next activation.
+    virtual void updateContentType(int) {}
 };
 
 class PCGalleryPhotoController : public PCMediaViewController,
                                  public PPImageViewContextMenuDelegate,
                                  public DCCollectionViewDelegate,
                                  public DCCollectionViewOwner,
-                                 public PCContentViewPreviewItemDelegate
+                                 public PCContentViewPreviewItemDelegate,
+                                 public PCQuovaVideoViewControllerDelegate
 {
     Q_OBJECT
 public:
@@ -136,6 +156,11 @@ public:
     // The photo written over its file in its own format; false (logged and
     // shown) when the file or the store could not be updated.
     bool saveImage(PPImage* image);
+    // In burst mode: a saved cover gives the other shots its new date, a
+    // saved shot that is not the cover gets its old date back. Update
+    // records of the shots changed are added to updatedArray.
+    void processModifyBurst(const QString& path, QList<std::shared_ptr<PCUpdateMedia>>& updatedArray,
+                            const std::optional<QDateTime>& oldDate);
 
     // Library changes (PCUpdateMedia records) merged into the strip and the
     // kept list; the selected item stays selected where it is still shown.
@@ -146,6 +171,74 @@ public:
     void activate() override;
     void deactivate() override;
     void updateBackState(int state) override;
+
+    // --- Bursts ----------------------------------------------------------------------
+    bool isBurstFiles() const { return m_isBurstFiles; }
+    quint64 backIndex() const { return m_backIndex; }
+    void onBurstAction();
+    void onCloseAction();
+    void expandBurstFiles();
+    void closeBurstFiles();
+    // The shots of one burst in the strip; the kept list stays.
+    void loadContentsBurstFiles(PCGalleryContentList shots, qsizetype index);
+    void bestShot();
+    void doBurstBestShot(qint64 index);
+    void changeCover();
+    // -1: no new cover.
+    void doBurstChangeCover(qint64 index);
+    // "oldCover" and "newCover", each "PC_Media_ID" and "PC_Media_Path".
+    void changeCoverThread(const QVariantMap& request);
+
+    // --- Highlight (Quova) videos ---------------------------------------------------
+    int isQuovaPlaying() const { return m_isQuovaPlaying; }
+    PCQuovaVideoController* quovaVideoController() const { return m_quovaVideoController.get(); }
+    const std::shared_ptr<PCQUOVAExtractor>& quovaExtractor() const { return m_quovaExtractor; }
+    bool hasQuovaTimer() const { return m_quovaTimer != 0; }
+    QWidget* quovaButtonWindow() const { return m_quovaButtonWindow; }
+    // 0 hidden, 1 shown.
+    double quovaButtonAlpha() const { return m_quovaButtonAlpha; }
+    void exitQuova();
+    void setQuovaButtonWindow();
+    void windowDidResize();
+    void quovaVideoReplay();
+    void quovaVideoPlay();
+    void enterQuovaModel(const PCGalleryContentPtr& video);
+    void disQuovaTimer();
+    void disQuovaViewController();
+    void hideQuovaVideoView();
+    void saveCurrentQuovaFile();
+    void quovaSaveFile();
+    // PCQuovaVideoViewControllerDelegate
+    void hideEditView() override;
+    void showQuovaButton() override;
+    void quovaVideoViewRightClick(PCQuovaMovieView* view, QMouseEvent* event) override;
+
+    // --- Deleting, menus and the phone ------------------------------------------------
+    void fileDeleteAction();
+    void doFileDelete();
+    void doFileDelete_inFinderOperation();
+    // The selection index before the removal (-1 for none).
+    void refreshUI_doneDelect(qint64 index);
+    // "mediaUUIDSArray": the selected items' highlight files, else burst
+    // shots, else the items themselves.
+    QVariantMap selectedEventContentsArray() const;
+    // A new menu each time, owned by the caller; a disabled item acts on
+    // nothing.
+    std::unique_ptr<QMenu> contextMenu();
+    QMenu* lastContextMenu() const { return m_lastContextMenu.get(); }
+    // Null without a phone that has a storage.
+    std::unique_ptr<QMenu> phoneMenu();
+    void moveToPhoneAction(const QAction* item);
+    void sendToActiveDevice();
+    void indicatorAction();
+    void showEventMessage();
+    // Event groups: a selected item whose file is gone is reported (once at
+    // a time) and may be taken out of the library.
+    void foundMeidaInFinder(qint64 index);
+    void showMessageWhenFileNotFound();
+    // PCContentViewPreviewItemDelegate
+    void contentViewItemAddToDevice(PCContentViewItemPreview* item) override;
+    void contentViewItemRemoveFromDevice(PCContentViewItemPreview* item) override;
 
     // Controls, for the owner and for tests.
     PPImageView* editingImageView() const { return m_editingImageView; }
@@ -165,8 +258,8 @@ public:
     QLabel* detailSizeField() const { return m_detailSizeField; }
     QLabel* detailFormatField() const { return m_detailFormatField; }
 
-    // PPImageViewContextMenuDelegate: the menu is another page's matter.
-    void contextMenu(PPImageView*, QMouseEvent*) override {}
+    // PPImageViewContextMenuDelegate: not while cropping.
+    void contextMenu(PPImageView* view, QMouseEvent* event) override;
     // DCCollectionViewDelegate
     QSize collectionViewItemSize(DCCollectionView*) override { return {80, 80}; }
     std::shared_ptr<OBLViewController> collectionViewNewItemViewController(DCCollectionView*) override;
@@ -197,6 +290,18 @@ private:
     void joinLoader();
     void thumbnailUpdated(const PCGalleryContentPtr& item);
     bool writePhoto(const QImage& picture, const QString& path);
+    void popUpContextMenu(QMouseEvent* event);
+    // The send and remove lists of one item: its shots, else its highlight
+    // files, else itself.
+    void phoneListsOf(const PCGalleryContentPtr& item, QStringList& mediaIDs, QList<PCGalleryContentPtr>& items) const;
+    void sendSelected(const QStringList& mediaIDs, const QList<PCGalleryContentPtr>& items);
+    void removeSelected(const QStringList& mediaIDs, const QList<PCGalleryContentPtr>& items);
+    bool isEventGroup() const;
+    void selectStripItem(const PCGalleryContentPtr& item);
+    void later(std::function<void()> call);
+    void setQuovaButtonAlpha(double alpha);
+    // The button's y-up frame in its host window.
+    QRectF quovaButtonFrame();
 
     QString m_superClassName;
     PCGalleryPhotoControllerDelegate* m_photoDelegate = nullptr;
@@ -217,6 +322,18 @@ private:
     bool m_isShowSaveChange = false;
     int m_isQuovaPlaying = 0;
     int m_contentType = 0;
+    bool m_fileNotFound = false;
+    // The shot last made the cover because its burst had none.
+    QString m_autoCoverID;
+
+    std::shared_ptr<PCQuovaVideoController> m_quovaVideoController;
+    std::shared_ptr<PCQUOVAExtractor> m_quovaExtractor;
+    std::shared_ptr<OBLClock> m_quovaTimerClock;
+    OBLClock::TimerId m_quovaTimer = 0;
+    QPointer<QWidget> m_quovaButtonWindow;
+    double m_quovaButtonAlpha = 0;
+    QPointer<QWidget> m_watchedWindow;
+    std::unique_ptr<QMenu> m_lastContextMenu;
 
     PPImageView* m_editingImageView = nullptr;
     // The viewer when nothing can draw it (see loadView).
