@@ -2800,54 +2800,6 @@ bool classicFotaBoxShown(const QImage& image, const QRect& box)
 // window (kept in a screenshot), whose Upgrade takes the phone through the
 // download and the flash to the completion box.
 TEST_F(desktopRunScript, theClassicPromptOpensTheOlderUpgradeWindowWhichUpgradesTheDemoPhone)
-// The older window's photo page as a new user reaches it: Gallery, Album,
-// the album "Harbour Walk" opened by a double click, its second photo
-// opened by another; the photo fills the viewer (its colour bars in the
-// middle of the page) and the strip under it frames the shown photo in the
-// selection colour (kept in a screenshot).
-namespace {
-
-// Pixels of that colour in the rectangle.
-int classicPhotoColourCount(const QImage& image, const QRect& area, QRgb colour)
-{
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            count += (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
-    return count;
-}
-
-// Pixels near one of the bars' pure colours (the strip's and the grid's
-// thumbnails are small; the viewer's picture gives thousands).
-int classicPhotoBarInk(const QImage& image, const QRect& area, QRgb colour)
-{
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); y += 2)
-        for (int x = area.left(); x <= area.right(); x += 2) {
-            const QRgb pixel = image.pixel(x, y);
-            count += std::abs(qRed(pixel) - qRed(colour)) < 30 && std::abs(qGreen(pixel) - qGreen(colour)) < 30
-                     && std::abs(qBlue(pixel) - qBlue(colour)) < 30;
-        }
-    return count;
-}
-
-// Pixels of a picture (far from grey) that are not the selection colour.
-int classicPhotoPictureInk(const QImage& image, const QRect& area)
-{
-    int ink = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor pixel(image.pixel(x, y));
-            const int spread = std::max({pixel.red(), pixel.green(), pixel.blue()})
-                               - std::min({pixel.red(), pixel.green(), pixel.blue()});
-            ink += spread > 60 && (pixel.rgb() & 0xffffff) != (qRgb(40, 175, 225) & 0xffffff);
-        }
-    return ink;
-}
-
-} // namespace
-
-TEST_F(desktopRunScript, theClassicGalleryOpensAnAlbumsPhotoOnThePhotoPage)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
@@ -2904,6 +2856,62 @@ TEST_F(desktopRunScript, theClassicGalleryOpensAnAlbumsPhotoOnThePhotoPage)
         run.interrupt();
         EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
     }
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}
+
+// The older window's photo page as a new user reaches it: Gallery, Album,
+// the album "Harbour Walk" opened by a double click, its second photo
+// opened by another; the photo fills the viewer (its colour bars in the
+// middle of the page) and the strip under it frames the shown photo in the
+// selection colour (kept in a screenshot).
+namespace {
+
+// Pixels of that colour in the rectangle.
+int classicPhotoColourCount(const QImage& image, const QRect& area, QRgb colour)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
+    return count;
+}
+
+// Pixels near one of the bars' pure colours (the strip's and the grid's
+// thumbnails are small; the viewer's picture gives thousands).
+int classicPhotoBarInk(const QImage& image, const QRect& area, QRgb colour)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 2)
+        for (int x = area.left(); x <= area.right(); x += 2) {
+            const QRgb pixel = image.pixel(x, y);
+            count += std::abs(qRed(pixel) - qRed(colour)) < 30 && std::abs(qGreen(pixel) - qGreen(colour)) < 30
+                     && std::abs(qBlue(pixel) - qBlue(colour)) < 30;
+        }
+    return count;
+}
+
+// Pixels of a picture (far from grey) that are not the selection colour.
+int classicPhotoPictureInk(const QImage& image, const QRect& area)
+{
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel(image.pixel(x, y));
+            const int spread = std::max({pixel.red(), pixel.green(), pixel.blue()})
+                               - std::min({pixel.red(), pixel.green(), pixel.blue()});
+            ink += spread > 60 && (pixel.rgb() & 0xffffff) != (qRgb(40, 175, 225) & 0xffffff);
+        }
+    return ink;
+}
+
+} // namespace
+
+TEST_F(desktopRunScript, theClassicGalleryOpensAnAlbumsPhotoOnThePhotoPage)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (scripts/install-deps)";
     const QString socket = socketName("classicphoto");
     const QString folder = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path();
     ASSERT_TRUE(QDir().mkpath(folder));
