@@ -8,6 +8,8 @@
 #include "PCStdCheckBox.h"
 #include "PCSyncSettingsViewController.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -188,4 +190,27 @@ TEST_F(syncSettingsPage, aRunningSyncOrSendGreysTheStorageAndTheBox)
         EXPECT_EQ(shown.storageCombo()->isEnabled(), c.usable) << c.state << "/" << c.sendState;
         EXPECT_EQ(shown.syncConnectButn()->isEnabled(), c.usable) << c.state << "/" << c.sendState;
     }
+}
+
+TEST_F(syncSettingsPage, theCategoryRowsAlternateWhiteAndGreyInAScreenshot)
+{
+    connectTwoStoragePhone(externalStorageKey);
+    auto& shown = open();
+    shown.view()->resize(640, 420);
+    shown.view()->show();
+    QCoreApplication::processEvents();
+    const QImage shot = shown.view()->grab().toImage();
+    QListWidget* list = shown.deviceMediaCollectionView();
+    ASSERT_EQ(list->count(), 3);
+    const QColor expected[] = {Qt::white, QColor(240, 240, 240), Qt::white};
+    for (int index = 0; index < 3; ++index) {
+        const QRect rect = list->visualItemRect(list->item(index));
+        EXPECT_EQ(rect.height(), PCSyncSettingsViewController::itemHeight) << index;
+        // Beside the row's texts, where the list's own row colour shows.
+        const QPoint probe = list->viewport()->mapTo(shown.view(), QPoint(rect.center().x(), rect.top() + 3));
+        EXPECT_EQ(QColor(shot.pixel(probe)).rgb(), expected[index].rgb()) << index;
+    }
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    shot.save(folder + QStringLiteral("/classic_sync_settings_page.png"));
 }
