@@ -14,7 +14,6 @@
 #include "QVMessageBox.h"
 
 #include <QApplication>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -51,37 +50,35 @@ std::unique_ptr<QWidget> PCDeviceSettingsViewController::loadView()
 {
     auto view = std::make_unique<QWidget>();
     view->setObjectName(QString::fromLatin1(nibName));
-    auto* layout = new QGridLayout(view.get());
     m_image = new QLabel(view.get());
     m_image->setObjectName(QStringLiteral("image"));
+    m_image->setGeometry(20, 20, 96, 96);
+    m_image->setScaledContents(true);
     m_nameField = blackField(settingText("DEVICE_NAME"), view.get(), "nameField");
+    m_nameField->setGeometry(130, 20, 120, 24);
     m_nameInputField = new QLineEdit(view.get());
     m_nameInputField->setObjectName(QStringLiteral("nameInputField"));
+    m_nameInputField->setGeometry(250, 20, 300, 24);
     m_storageField = blackField(settingText("DEVICE_STORAGE"), view.get(), "storageField");
+    m_storageField->setGeometry(130, 56, 120, 24);
     m_storageCombo = new PCComboButton(view.get());
     m_storageCombo->setObjectName(QStringLiteral("storageCombo"));
+    m_storageCombo->setGeometry(250, 55, 200, 26);
     m_storageCombo->setAction([this](PCComboButton*) { storage(); }, this);
     m_syncChck = new PCStdCheckBox(view.get());
     m_syncChck->setObjectName(QStringLiteral("syncChck"));
     m_syncChck->setTitle(settingText("DEVICE_SYNC_CONNECT"), QApplication::font());
+    m_syncChck->setGeometry(130, 92, 420, 24);
     connect(m_syncChck, &QAbstractButton::clicked, this, [this] {
         m_syncChck->mouseDown_SetState();
         sync();
     });
     m_okButn = new PCStdButton(view.get());
     m_okButn->setObjectName(QStringLiteral("okButn"));
+    m_okButn->setGeometry(saveFrame);
     m_okButn->setTitle(settingText("Save"));
     connect(m_okButn, &QAbstractButton::clicked, this, [this] { ok(); });
-
-    layout->addWidget(m_image, 0, 0, 4, 1, Qt::AlignTop);
-    layout->addWidget(m_nameField, 0, 1);
-    layout->addWidget(m_nameInputField, 0, 2);
-    layout->addWidget(m_storageField, 1, 1);
-    layout->addWidget(m_storageCombo, 1, 2, Qt::AlignLeft);
-    layout->addWidget(m_syncChck, 2, 1, 1, 2);
-    layout->addWidget(m_okButn, 3, 2, Qt::AlignRight);
-    layout->setRowStretch(4, 1);
-    layout->setColumnStretch(2, 1);
+    view->setMinimumSize(saveFrame.right() + 20, saveFrame.bottom() + 20);
     return view;
 }
 

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRect>
 
 class PCDeviceSettingsViewControllerDelegate
 {
@@ -27,6 +28,8 @@ class PCDeviceSettingsViewController : public PCMediaViewController
     Q_OBJECT
 public:
     static constexpr const char* nibName = "PCDeviceSettingsViewController";
+    // Where Save stands in the page.
+    static constexpr QRect saveFrame{470, 130, 80, 28};
 
     PCDeviceSettingsViewController();
     ~PCDeviceSettingsViewController() override;

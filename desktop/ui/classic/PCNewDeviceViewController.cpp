@@ -26,9 +26,9 @@ std::unique_ptr<QWidget> PCNewDeviceViewController::loadView()
     m_groupView->setObjectName(QStringLiteral("groupView"));
     m_groupView->setBackgroundColor(QColor::fromRgbF(1, 1, 1, 1));
     layout->addWidget(m_groupView);
-    auto* group = new QVBoxLayout(m_groupView);
     m_titleButn = new PCTitleButton(m_groupView);
     m_titleButn->setObjectName(QStringLiteral("titleButn"));
+    m_titleButn->setGeometry(titleFrame);
     QFont bold = QApplication::font();
     bold.setBold(true);
     bold.setPointSizeF(12);
@@ -39,7 +39,8 @@ std::unique_ptr<QWidget> PCNewDeviceViewController::loadView()
     m_deviceView->setObjectName(QStringLiteral("deviceView"));
     auto* fill = new QVBoxLayout(m_deviceView);
     fill->setContentsMargins(0, 0, 0, 0);
-    group->addWidget(m_titleButn, 0, Qt::AlignLeft);
+    auto* group = new QVBoxLayout(m_groupView);
+    group->setContentsMargins(0, deviceViewTop, 0, 0);
     group->addWidget(m_deviceView, 1);
     return view;
 }

@@ -9,6 +9,7 @@
 #include "PCTitleButton.h"
 
 #include <QPointer>
+#include <QRect>
 
 #include <memory>
 
@@ -19,6 +20,9 @@ class PCNewDeviceViewController : public PCMediaViewController, public PCDeviceS
     Q_OBJECT
 public:
     static constexpr const char* nibName = "PCNewDeviceViewController";
+    // The title's place in the page, and the settings page's top.
+    static constexpr QRect titleFrame{20, 10, 300, 24};
+    static constexpr int deviceViewTop = 44;
 
     PCNewDeviceViewController();
     ~PCNewDeviceViewController() override;
