@@ -1,12 +1,17 @@
 // The older window's sync settings page on a folder phone and its real sync
-// database: the storage choice, sync at connection, the PIM category rows
-// and their host, and greying while a sync runs.
+// database: the storage choice (also on a mass-storage phone with a volume
+// unmounted), sync at connection, the PIM category rows and their host,
+// and greying while a sync runs.
 #include "ClassicSyncSettingsTestSupport.h"
 
+#include "FolderVolumeService.h"
 #include "PCComboButton.h"
 #include "PCMoreMediaItem.h"
 #include "PCStdCheckBox.h"
 #include "PCSyncSettingsViewController.h"
+#include "UMSDevice.h"
+#include "UMSDeviceStorageInfo.h"
+#include "WSFileService_VolumeEx.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -213,4 +218,56 @@ TEST_F(syncSettingsPage, theCategoryRowsAlternateWhiteAndGreyInAScreenshot)
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
     QDir().mkpath(folder);
     shot.save(folder + QStringLiteral("/classic_sync_settings_page.png"));
+}
+
+namespace {
+
+// A mass-storage phone whose own volume is not mounted: its first storage
+// has no volume path, so only the card has an item.
+class UnmountedInternalPhone : public UMSDevice
+{
+public:
+    UnmountedInternalPhone()
+        : UMSDevice(kPhoneUUID, 0x02140000, 1.0, std::make_shared<FolderVolumeService>())
+    {
+        setDeviceUUID(kPhoneUUID);
+        setAvailable(true);
+        const WSFileService_VolumeEx volume;
+        internal = std::make_shared<UMSDeviceStorageInfo>(volume, internalStorageKey);
+        external = std::make_shared<UMSDeviceStorageInfo>(volume, externalStorageKey);
+        external->setVolumePath(QStringLiteral("/media/zelto-sd"));
+        setInternalStorage(internal);
+        setExternalStorage(external);
+    }
+    std::optional<QList<PCDeviceStorageInfoPtr>> deviceStorageInfos() override
+    {
+        return QList<PCDeviceStorageInfoPtr>{internal, external};
+    }
+    std::shared_ptr<UMSDeviceStorageInfo> internal;
+    std::shared_ptr<UMSDeviceStorageInfo> external;
+};
+
+} // namespace
+
+TEST_F(syncSettingsPage, anUnmountedVolumeHasNoItemAndTheCardsItemStaysTheCard)
+{
+    const auto volumes = std::make_shared<UnmountedInternalPhone>();
+    phone = std::make_shared<PCSyncDevice>(volumes);
+    phone->setDeviceUUID(kPhoneUUID);
+    database = PCDeviceSyncDatabaseMgr::openDeviceDBForDevice(kPhoneUUID);
+    ASSERT_TRUE(database);
+    ASSERT_TRUE(database->insertDeviceSyncTable(*phone));
+    phone->setDeviceStorage(externalStorageKey);
+    phone->setDeviceState(3);
+    PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({phone});
+
+    auto& shown = open();
+    EXPECT_EQ(shown.storageCombo()->comboItems(), QStringList{sdCard()});
+    EXPECT_EQ(shown.storageCombo()->indexOfSelectedItem(), 0);
+    EXPECT_FALSE(shown.storageCombo()->isEnabled());
+    // Saving item 0 keeps the card: the item is the card's, not the list's
+    // first storage.
+    shown.syncConnect();
+    EXPECT_EQ(phone->deviceStorage(), externalStorageKey);
+    EXPECT_EQ(storedRow().first, externalStorageKey);
 }
