@@ -2979,3 +2979,83 @@ TEST_F(desktopRunScript, theClassicGalleryOpensAnAlbumsPhotoOnThePhotoPage)
     EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
+
+// The classic window on the demo phone, which the test's fresh home has
+// never seen: its settings page stands over the module area under the
+// highlighted "NEW_DEVICE" title until Save, which gives the module pages
+// back a tenth of a second later.
+namespace {
+
+// Pixels of the title highlight colour in a rectangle.
+int newDeviceTitleInk(const QImage& image, const QRect& area)
+{
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            ink += std::abs(qRed(pixel) - 40) + std::abs(qGreen(pixel) - 175) + std::abs(qBlue(pixel) - 225) <= 60;
+        }
+    return ink;
+}
+
+// The top of the new-device page: the first of ten white rows down the
+// window's middle, below the tab strip; -1 when there is none.
+int newDevicePageTop(const QImage& image)
+{
+    const int x = kWindow.left() + 600;
+    for (int y = kWindow.top() + 110; y < kWindow.bottom() - 10; ++y) {
+        bool white = true;
+        for (int row = y; white && row < y + 10; ++row)
+            white = (image.pixel(x, row) & 0xffffff) == 0xffffff;
+        if (white)
+            return y;
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST_F(desktopRunScript, theClassicWindowShowsANewPhonesSettingsUntilSave)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (scripts/install-deps)";
+    const QString socket = socketName("classicnewdevice");
+    const QString folder = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // The page's frames: its title at (20, 10, 300 x 24), the settings page
+    // 44 points down, its Save at (470, 130, 80 x 28) within it.
+    const auto titleArea = [](int top) { return QRect(kWindow.left() + 20, top + 10, 300, 24); };
+    const auto saveCentre = [](int top) { return QPoint(kWindow.left() + 510, top + 44 + 144); };
+
+    Script run(environment());
+    ASSERT_TRUE(run.start({"--no-build", "--socket", socket, "--classic"}));
+    ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
+    ASSERT_TRUE(run.waitFor("PCMainWindow:enterNewDeviceSetting", 180000)) << run.tail();
+
+    bool shown = false;
+    int top = -1;
+    QImage screen = waitForScreen(
+        [&](const QImage& image) {
+            top = newDevicePageTop(image);
+            return top >= 0 && newDeviceTitleInk(image, titleArea(top)) > 40;
+        },
+        60000, &shown);
+    EXPECT_TRUE(screen.save(folder + "/classic-new-device.png"));
+    ASSERT_TRUE(shown) << "page top " << top << ", title ink " << (top >= 0 ? newDeviceTitleInk(screen, titleArea(top)) : 0);
+    // White below the settings, where the module page's grey would be.
+    EXPECT_EQ(screen.pixel(kWindow.center().x(), kWindow.bottom() - 40) & 0xffffff, 0xffffffu);
+
+    closeFirstRunTip();
+    ASSERT_TRUE(clickAt(saveCentre(top)));
+    ASSERT_TRUE(run.waitFor("PCMainWindow:exitNewDeviceSetting", 30000)) << run.tail();
+    screen = waitForScreen([&](const QImage& image) { return newDeviceTitleInk(image, titleArea(top)) < 10; }, 30000,
+                           &shown);
+    EXPECT_TRUE(screen.save(folder + "/classic-new-device-saved.png"));
+    EXPECT_TRUE(shown) << "title ink after Save " << newDeviceTitleInk(screen, titleArea(top));
+
+    run.interrupt();
+    EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}

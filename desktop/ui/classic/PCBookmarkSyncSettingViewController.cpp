@@ -1,5 +1,5 @@
 #include "PCBookmarkSyncSettingViewController.h"
 
-PCBookmarkSyncSettingViewController::PCBookmarkSyncSettingViewController() = default;
+PCBookmarkSyncSettingViewController::PCBookmarkSyncSettingViewController() : PCPIMSyncSettingViewController(Kind::Bookmarks) {}
 
 PCBookmarkSyncSettingViewController::~PCBookmarkSyncSettingViewController() = default;

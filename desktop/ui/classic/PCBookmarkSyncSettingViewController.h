@@ -1,8 +1,9 @@
 #pragma once
-// The bookmarks sync settings of the connected phone.
-#include "PCContentSyncViewController.h"
+// The bookmarks sync settings of the connected phone: the browser its
+// bookmarks are synchronised with.
+#include "PCPIMSyncSettingViewController.h"
 
-class PCBookmarkSyncSettingViewController : public PCContentSyncViewController
+class PCBookmarkSyncSettingViewController : public PCPIMSyncSettingViewController
 {
     Q_OBJECT
 public:

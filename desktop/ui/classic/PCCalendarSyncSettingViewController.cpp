@@ -1,5 +1,5 @@
 #include "PCCalendarSyncSettingViewController.h"
 
-PCCalendarSyncSettingViewController::PCCalendarSyncSettingViewController() = default;
+PCCalendarSyncSettingViewController::PCCalendarSyncSettingViewController() : PCPIMSyncSettingViewController(Kind::Calendar) {}
 
 PCCalendarSyncSettingViewController::~PCCalendarSyncSettingViewController() = default;

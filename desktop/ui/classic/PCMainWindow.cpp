@@ -448,7 +448,7 @@ void PCMainWindow::registerSecondObservers()
 void PCMainWindow::update()
 {
     if (m_backButn)
-        m_backButn->setEnabled(PCNavigationCenter::sharedPCNavigationCenter()->canUndo());
+        m_backButn->setEnabled(!isNewDeviceSetting() && PCNavigationCenter::sharedPCNavigationCenter()->canUndo());
 }
 
 QString PCMainWindow::currentLanguage()

@@ -60,6 +60,7 @@ class PCHoverButton;
 class PCMainTitleButton;
 class PCMenuItem;
 class PCMoreViewController;
+class PCNewDeviceViewController;
 class PCMusicViewController;
 class PCProgressBarWindowController;
 class PCProgressWindowController;
@@ -229,7 +230,21 @@ public:
     void audioDiscDetected(const std::shared_ptr<PCCDDevice>& disc) override;
     void audioDisappeared(const std::shared_ptr<PCCDDevice>& disc) override;
     void showWizard();
-    void exitNewDeviceSetting() {}
+
+    // ---- new-device mode (PCMainWindowNewDevice.cpp) ----
+
+    // A phone connected for the first time is mounted: its settings page
+    // is shown over the module area until its Save. Meanwhile the window
+    // ignores module-page activations and keeps Back disabled.
+    void enterNewDeviceSetting();
+    // Leaves the mode (nothing outside it): the page goes, the current
+    // module page shows again with its tab.
+    void exitNewDeviceSetting();
+    bool isNewDeviceSetting() const { return m_newDeviceViewController != nullptr; }
+    const std::shared_ptr<PCNewDeviceViewController>& newDeviceViewController() const
+    {
+        return m_newDeviceViewController;
+    }
 
     // ---- library refresh, identification, drops (PCMainWindowLibrary.cpp) ----
 
@@ -475,6 +490,11 @@ private:
 
     int m_actStatus = 0;
     bool m_isTurnToTransferView = false;
+    // ---- new-device mode (PCMainWindowNewDevice.cpp) ----
+    std::shared_ptr<PCNewDeviceViewController> m_newDeviceViewController;
+    // The phone whose files were ready as a new phone; its mount enters the
+    // new-device mode.
+    QString m_newDeviceUUID;
     bool m_enableHomeCaption = false;
     bool m_enableFilesBrowser = false;
     std::shared_ptr<PCWizardWindowController> m_wizardWindowController;

@@ -553,6 +553,7 @@ void PCMainWindow::filesReady(const PCSyncDevicePtr& device)
     if (device->newDevice()) {
         PCLogControl::outputLog("Device is new and turn to TransferView");
         device->setNewDevice(false);
+        m_newDeviceUUID = device->deviceUUID();
         m_isTurnToTransferView = true;
         if (firmwareFacade()->getHomeInfo().value(QStringLiteral("WQPhone")).toString() != QLatin1String("TRUE"))
             home();
@@ -664,6 +665,10 @@ void PCMainWindow::mediaMounted(const PCSyncDevicePtr& device)
     if (active && ((m_galleryViewController && active == m_galleryViewController.get())
                    || (m_musicViewController && active == m_musicViewController.get())))
         active->setActivateStatus(0);
+    if (device->newDevice() || (!m_newDeviceUUID.isEmpty() && m_newDeviceUUID == device->deviceUUID())) {
+        m_newDeviceUUID.clear();
+        enterNewDeviceSetting();
+    }
 }
 
 void PCMainWindow::mediaConnectFailed(const PCSyncDevicePtr&, const OBLError&)
@@ -680,7 +685,7 @@ void PCMainWindow::mediaConnectRefused(const OBLError&)
 
 void PCMainWindow::mediaViewControllerActivate(PCMediaViewController* page)
 {
-    if (!page)
+    if (!page || isNewDeviceSetting())
         return;
     // The toolbar's Import is the CD page's: the pages shown over it (never
     // deactivated) leave it off.

@@ -1,5 +1,5 @@
 #include "PCPeopleSyncSettingViewController.h"
 
-PCPeopleSyncSettingViewController::PCPeopleSyncSettingViewController() = default;
+PCPeopleSyncSettingViewController::PCPeopleSyncSettingViewController() : PCPIMSyncSettingViewController(Kind::Contacts) {}
 
 PCPeopleSyncSettingViewController::~PCPeopleSyncSettingViewController() = default;

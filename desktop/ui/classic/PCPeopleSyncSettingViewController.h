@@ -1,8 +1,10 @@
 #pragma once
-// The contacts sync settings of the connected phone.
-#include "PCContentSyncViewController.h"
+// The contacts sync settings of the connected phone: the address book or
+// Outlook, and which side wins a conflict. Without a source to offer the
+// conflict rule is hidden.
+#include "PCPIMSyncSettingViewController.h"
 
-class PCPeopleSyncSettingViewController : public PCContentSyncViewController
+class PCPeopleSyncSettingViewController : public PCPIMSyncSettingViewController
 {
     Q_OBJECT
 public:
