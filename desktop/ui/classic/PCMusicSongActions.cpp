@@ -198,24 +198,33 @@ void sendToActiveDevice(bool missingPhoneWaits, const std::function<void(const Q
     moveToPhone(phones.last()->deviceUUID(), missingPhoneWaits, send);
 }
 
-void indicatorTransfer(bool send, const PCMusicContentPtr& clicked, const PCMusicContentList& selected,
-                       const std::function<bool(const PCMusicContent&)>& takes)
+PCMusicContentList indicatorSongs(const PCMusicContentPtr& clicked, const PCMusicContentList& selected,
+                                  const std::function<bool(const PCMusicContent&)>& takes)
 {
     if (!clicked)
-        return;
-    QStringList ids;
-    PCMediaOperation::UserData songs;
+        return {};
+    PCMusicContentList songs;
     bool clickedAmong = false;
     for (const PCMusicContentPtr& song : selected) {
         if (!song || song->musicUUID().isEmpty() || !takes(*song))
             continue;
-        ids.append(song->musicUUID());
         songs.append(song);
         clickedAmong = clickedAmong || song == clicked;
     }
-    if (!clickedAmong) {
-        ids = QStringList{clicked->musicUUID()};
-        songs = PCMediaOperation::UserData{clicked};
+    return clickedAmong ? songs : PCMusicContentList{clicked};
+}
+
+void indicatorTransfer(bool send, const PCMusicContentPtr& clicked, const PCMusicContentList& selected,
+                       const std::function<bool(const PCMusicContent&)>& takes)
+{
+    const PCMusicContentList chosen = indicatorSongs(clicked, selected, takes);
+    if (chosen.isEmpty())
+        return;
+    QStringList ids;
+    PCMediaOperation::UserData songs;
+    for (const PCMusicContentPtr& song : chosen) {
+        ids.append(song->musicUUID());
+        songs.append(song);
     }
     const auto operation = PCMediaOperation::sharedPCMediaOperation();
     if (send)

@@ -67,6 +67,9 @@ void sendToActiveDevice(bool missingPhoneWaits, const std::function<void(const Q
 // The row indicator's transfer: the selected songs that are not on the
 // phone (send) or are (remove), or the clicked song alone when it is not
 // among them, to the media operations with the songs as user data.
+// The songs such a transfer takes.
+PCMusicContentList indicatorSongs(const PCMusicContentPtr& clicked, const PCMusicContentList& selected,
+                                  const std::function<bool(const PCMusicContent&)>& takes);
 void indicatorTransfer(bool send, const PCMusicContentPtr& clicked, const PCMusicContentList& selected,
                        const std::function<bool(const PCMusicContent&)>& takes);
 

@@ -306,7 +306,11 @@ void PCMusicSongsVisualViewController::makeListView()
     collection->setSelectionModel(m_songsArrayController->selectionModel());
     collection->setKeyboradDelegate(this);
     collection->setItemDelegate(new BlankRowDelegate(collection));
-    collection->setGridSize(QSize(0, itemHeight));
+    // Every row is itemHeight high and the list scrolls by points, so that a
+    // row's frame follows from its number.
+    collection->setGridSize(QSize());
+    collection->setSpacing(0);
+    collection->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     collection->setSelectionMode(QAbstractItemView::ExtendedSelection);
     collection->setStyleSheet(QStringLiteral("background: white;"));
     connect(collection->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { tileVisibleRows(); });
@@ -652,14 +656,12 @@ void PCMusicSongsVisualViewController::tileVisibleRows()
     PCCollectionView* collection = m_songsListViewController->collectionView();
     QWidget* viewport = collection->viewport();
     const PCMusicContentList& arranged = m_songsArrayController->arrangedObjects();
+    const int top = collection->verticalScrollBar()->value();
     int first = 0;
     int last = -1;
     if (!arranged.isEmpty() && collection->isVisible()) {
-        const QModelIndex top = collection->indexAt(QPoint(1, 0));
-        first = top.isValid() ? top.row() : 0;
-        const QModelIndex bottom = collection->indexAt(QPoint(1, viewport->height() - 1));
-        last = bottom.isValid() ? bottom.row() : int(arranged.size()) - 1;
-        last = std::min<int>(last, first + viewport->height() / itemHeight + 1);
+        first = std::max(0, top / itemHeight);
+        last = std::min<int>(int(arranged.size()) - 1, (top + viewport->height()) / itemHeight);
     }
     const QList<int> selected = m_songsArrayController->selectionIndexes();
     for (auto it = m_rowItems.begin(); it != m_rowItems.end();) {
@@ -688,8 +690,7 @@ void PCMusicSongsVisualViewController::tileVisibleRows()
             m_rowItems.insert(row, item);
         }
         item->setSelected(selected.contains(row));
-        const QRect frame = collection->visualRect(m_songsArrayController->index(row, 0));
-        item->view()->setGeometry(0, frame.top(), viewport->width(), itemHeight);
+        item->view()->setGeometry(0, row * itemHeight - top, viewport->width(), itemHeight);
         item->view()->show();
     }
 }
@@ -876,6 +877,11 @@ std::unique_ptr<QMenu> PCMusicSongsVisualViewController::contextMenu()
     return menu;
 }
 
+QMenu* PCMusicSongsVisualViewController::shownContextMenu() const
+{
+    return m_shownMenu;
+}
+
 void PCMusicSongsVisualViewController::popUp(std::unique_ptr<QMenu> menu, const QPoint& at)
 {
     QMenu* shown = menu.release();
@@ -1038,8 +1044,9 @@ void PCMusicSongsVisualViewController::listViewItemWasDoubleClicked(PCMusicSongL
         return;
     OBLNotificationCenter::defaultCenter()->post(OBLNotification::make(
         QString::fromLatin1(PC_NOTIFICATION_PLAYMUSIC),
-        QVariantMap{{QStringLiteral("MusicPlaylist"), QVariant::fromValue(m_songsArrayController->arrangedObjects())},
-                    {QStringLiteral("MusicIndex"), row}}));
+        QVariant(QVariantMap{{QStringLiteral("MusicPlaylist"),
+                              QVariant::fromValue(m_songsArrayController->arrangedObjects())},
+                             {QStringLiteral("MusicIndex"), row}})));
 }
 
 void PCMusicSongsVisualViewController::listViewItemWasRightClicked(PCMusicSongListItem* item, QMouseEvent* event)

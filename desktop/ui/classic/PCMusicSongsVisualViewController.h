@@ -155,7 +155,7 @@ public:
     // The row item of an arranged row while it is in sight, else null.
     PCMusicSongListItem* rowItemAt(int row) const;
     // The last menu contextMenu popped up, while it is open.
-    QMenu* shownContextMenu() const { return m_shownMenu; }
+    QMenu* shownContextMenu() const;
 
 protected:
     std::unique_ptr<QWidget> loadView() override;
