@@ -193,11 +193,12 @@ Figures runSongsList()
     const int shownBefore = paints.count;
     const Clock::time_point started = Clock::now();
     stalls.measure([&] { page->order(PCMusicContent::SortName); });
-    spinUntil([&] { return paints.count > shownBefore && page->rowItemAt(0) != nullptr; });
+    QScrollBar* bar = page->songsListViewController()->collectionView()->verticalScrollBar();
+    // Shown: the first rows painted, the list laid out to its full length.
+    spinUntil([&] { return paints.count > shownBefore && page->rowItemAt(0) != nullptr && bar->maximum() > 0; });
     figures.shownMs = msSince(started);
     const int before = paints.count;
     const Clock::time_point jumped = Clock::now();
-    QScrollBar* bar = page->songsListViewController()->collectionView()->verticalScrollBar();
     bar->setValue(bar->maximum());
     const int last = int(page->songsArrayController()->arrangedObjects().size()) - 1;
     spinUntil([&] { return paints.count > before && page->rowItemAt(last) != nullptr; });

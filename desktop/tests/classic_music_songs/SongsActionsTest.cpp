@@ -24,6 +24,7 @@ protected:
         auto page = makePage<PCMusicSongsVisualViewController>({700, 500});
         page->activate();
         page->order(PCMusicContent::SortName);
+        EXPECT_TRUE(until([&] { return !page->isLoadingSongs(); }));
         return page;
     }
     static PCMusicContentPtr song(const QString& id, int status)

@@ -35,6 +35,7 @@ protected:
         page->setMusicSongsViewDelegate(&delegate);
         page->activate();
         page->order(order);
+        EXPECT_TRUE(until([&] { return !page->isLoadingSongs(); }));
         return page;
     }
     void TearDown() override
@@ -99,6 +100,8 @@ TEST_F(classicMusicSongsPage, theSameOrderIsIgnoredUntilBackSetsItUpAgain)
     EXPECT_FALSE(names(page->songsArrayController()->arrangedObjects()).contains("renamed"));
     page->updateBackState(1);
     page->order(PCMusicContent::SortName);
+    EXPECT_TRUE(page->isLoadingSongs());
+    ASSERT_TRUE(until([&] { return !page->isLoadingSongs(); }));
     EXPECT_TRUE(names(page->songsArrayController()->arrangedObjects()).contains("renamed"));
     EXPECT_EQ(page->contentType(), 2);
 }

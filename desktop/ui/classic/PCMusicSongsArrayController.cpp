@@ -184,7 +184,9 @@ void PCMusicSongsArrayController::rearrangeObjects()
     } else {
         arranged = m_content;
     }
-    if (m_less)
+    // A list handed in already in order (a load sorts on its worker) costs
+    // one look instead of a sort.
+    if (m_less && !std::is_sorted(arranged.cbegin(), arranged.cend(), m_less))
         std::stable_sort(arranged.begin(), arranged.end(), m_less);
     publishArranged(std::move(arranged), selectedObjects());
 }

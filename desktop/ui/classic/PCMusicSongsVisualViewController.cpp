@@ -151,6 +151,7 @@ PCMusicSongsVisualViewController::~PCMusicSongsVisualViewController()
 {
     for (const OBLNotificationCenter::ObserverId id : std::as_const(m_observers))
         OBLNotificationCenter::defaultCenter()->removeObserver(id);
+    stopLoader();
     stopQueryThread();
     for (const auto& item : std::as_const(m_rowItems))
         item->setListItemDelegate(nullptr);
@@ -235,6 +236,7 @@ void PCMusicSongsVisualViewController::activate()
 
 void PCMusicSongsVisualViewController::deactivate()
 {
+    stopLoader();
     if (isLoading())
         stopQueryThread();
     if (m_songAlbumViewController)
@@ -247,6 +249,7 @@ void PCMusicSongsVisualViewController::clearAlbums()
 {
     if (m_songAlbumViewController)
         m_songAlbumViewController->clearAlbums();
+    stopLoader();
     if (isLoading())
         stopQueryThread();
     m_songsArrayController->setFilterPredicate({});
@@ -366,29 +369,82 @@ void PCMusicSongsVisualViewController::loadSongs()
     }
 }
 
+void PCMusicSongsVisualViewController::stopLoader()
+{
+    ++m_loadGeneration;
+    // A dropped load leaves the page to load again at its next chance.
+    if (m_loadingSongs && m_contentType >= ContentCurrent)
+        m_contentType = ContentLibraryChanged;
+    m_loadingSongs = false;
+    if (m_loaderThread.joinable())
+        m_loaderThread.join();
+}
+
 void PCMusicSongsVisualViewController::loadSongsData()
 {
+    stopLoader();
     m_songsArrayController->removeAllObjects();
     m_songContents.clear();
-    // Pages of records in key order with only the fields a song takes: a
-    // large library is never held as records all at once.
-    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
-    const VLPredicate songs =
-        PCCoreDataMgr::getMediaFileCoumpoundPredicate(VLPredicate::equal(QStringLiteral("mediaClass"), kSongClass));
-    qint64 lastKey = 0;
-    for (;;) {
-        const QList<PCMediaFilePtr> files = store->fetchMediaFilesAfterKey(
-            songs, lastKey, QVMusicUniversalDataSource::musicPageSize, lastKey, PCMusicContent::mediaFileKeys());
-        for (const PCMediaFilePtr& file : files) {
-            PCMusicContentPtr song = PCMusicContent::initWithMediaFile_2(*file);
-            song->generateMusicKeyword(m_orderType);
-            m_songContents.append(std::move(song));
+    const quint64 generation = ++m_loadGeneration;
+    m_loadingSongs = true;
+    const qint64 orderType = m_orderType;
+    const QPointer<PCMusicSongsVisualViewController> page(this);
+    m_loaderThread = std::thread([this, page, generation, orderType] {
+        // Pages of records in key order with only the fields a song takes:
+        // a large library is never held as records all at once.
+        const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+        const VLPredicate songs = PCCoreDataMgr::getMediaFileCoumpoundPredicate(
+            VLPredicate::equal(QStringLiteral("mediaClass"), kSongClass));
+        PCMusicContentList loaded;
+        qint64 lastKey = 0;
+        for (;;) {
+            if (m_loadGeneration.load() != generation)
+                return;
+            const QList<PCMediaFilePtr> files = store->fetchMediaFilesAfterKey(
+                songs, lastKey, QVMusicUniversalDataSource::musicPageSize, lastKey, PCMusicContent::mediaFileKeys());
+            for (const PCMediaFilePtr& file : files) {
+                PCMusicContentPtr song = PCMusicContent::initWithMediaFile_2(*file);
+                song->generateMusicKeyword(orderType);
+                loaded.append(std::move(song));
+            }
+            if (files.size() < QVMusicUniversalDataSource::musicPageSize)
+                break;
         }
-        if (files.size() < QVMusicUniversalDataSource::musicPageSize)
-            break;
-    }
+        // Sorted here, while no other thread knows the songs: the main
+        // thread then only checks the order.
+        if (const auto less = sortDescriptorsOf(orderType))
+            std::stable_sort(loaded.begin(), loaded.end(), less);
+        QMetaObject::invokeMethod(
+            page.data(),
+            [page, generation, loaded = std::move(loaded)]() mutable {
+                if (page)
+                    page->songsLoaded(generation, std::move(loaded));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PCMusicSongsVisualViewController::songsLoaded(quint64 generation, PCMusicContentList songs)
+{
+    if (generation != m_loadGeneration.load())
+        return;
+    if (m_loaderThread.joinable())
+        m_loaderThread.join();
+    m_loadingSongs = false;
+    m_songContents = std::move(songs);
+    // The songs come sorted and with their keywords: setting the order's
+    // descriptors first makes showing them the one rearrangement.
+    if (!isAlbumMode())
+        applySortDescriptors();
     m_songsArrayController->setContent(m_songContents);
     m_songsArrayController->setSelectionIndexes({});
+    if (isAlbumMode())
+        return;
+    if (m_keyString)
+        OBLNotificationCenter::defaultCenter()->post(
+            OBLNotification::make(QStringLiteral("PCMusicSearchFieldNotification"), *m_keyString));
+    updateThumbnail();
+    tileVisibleRows();
 }
 
 void PCMusicSongsVisualViewController::reloadSongsWithoutSearch()
@@ -468,6 +524,12 @@ void PCMusicSongsVisualViewController::updateMedia(const QVariantList& added, co
     const QStringList updatedIDs = musicChangeIDs(updated);
     if (addedIDs.isEmpty() && removedIDs.isEmpty() && updatedIDs.isEmpty())
         return;
+    if (m_loadingSongs) {
+        // The running load may have read the library before the change.
+        loadSongsData();
+        m_contentType = ContentCurrent;
+        return;
+    }
     if (isLoading())
         stopQueryThread();
     if (!removedIDs.isEmpty()) {

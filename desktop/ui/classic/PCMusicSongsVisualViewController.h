@@ -89,7 +89,13 @@ public:
     qint64 orderType() const { return m_orderType; }
     virtual void clearAlbums();
     void loadSongs();
+    // Reads the library's songs on a loader thread of the page's own, in
+    // key-ordered pages, builds and sorts them there, and hands the list to
+    // the main thread, which shows it: a large library never holds the
+    // window. A later load, deactivate, clearAlbums and the destructor
+    // drop a running one.
     void loadSongsData();
+    bool isLoadingSongs() const { return m_loadingSongs; }
     void reloadSongsWithoutSearch();
     void sortSongs();
     void searchMedia(const QString& text) override;
@@ -172,6 +178,8 @@ private:
     void playFrom(const PCMusicContentList& songs, int index);
     int rowOfItem(const PCMusicSongListItem* item) const;
     void deliverThumbnails(const std::vector<std::pair<QString, QImage>>& covers);
+    void stopLoader();
+    void songsLoaded(quint64 generation, PCMusicContentList songs);
     void reselect();
     void popUp(std::unique_ptr<QMenu> menu, const QPoint& at);
 
@@ -195,6 +203,11 @@ private:
     std::condition_variable m_condition;
     bool m_isLoading = false;
     std::thread m_thumbnailThread;
+    // The loader: a load whose number is no longer the current one stops at
+    // its next page and hands nothing over.
+    std::thread m_loaderThread;
+    std::atomic<quint64> m_loadGeneration{0};
+    bool m_loadingSongs = false;
     qint64 m_thumbnailsDelivered = 0;
 
     QHash<int, std::shared_ptr<PCMusicSongListItem>> m_rowItems;
