@@ -9,6 +9,9 @@
 #include "PCHoverTableView.h"
 #include "PCManagedObjectContext.h"
 #include "PCMusicSheetViewController.h"
+#include "PCMusicPlayerControl.h"
+
+#include <QHeaderView>
 #include "PCMusicSongsArrayController.h"
 #include "VLDatabase.h"
 #include "VLPredicate.h"
@@ -180,6 +183,26 @@ TEST_F(classicMusicSheet, aStoreThatRefusesTheRemovalGivesTheBoxAndKeepsTheSong)
     EXPECT_TRUE(inStore("b2"));
     EXPECT_EQ(rowNamed(*page, "b2"), missing);
     EXPECT_EQ(played.count, 0);
+}
+
+TEST_F(classicMusicSheet, thePlayingSongIsMarkedAndMovesUnderThePlayCountColumn)
+{
+    const auto page = sheet();
+    PCHoverTableView* table = page->sheetTableView();
+    table->horizontalHeader()->setSortIndicator(PCMusicSongsArrayController::ColumnPlayCount, Qt::DescendingOrder);
+    const PCMusicContentPtr song = page->songsArrayController()->arrangedObjects().last();
+    ASSERT_GT(page->songsArrayController()->arrangedObjects().size(), 1);
+    PCCoreDataMgr::sharedPCCoreDataMgr()->updateMediaPlayFrequency(song->musicUUID());
+    classicgroups::save();
+    const auto player = PCMusicPlayerControl::sharedPCMusicPlayerControl();
+    player->setPlayingMusic(song->copy());
+    page->updatePlayingSong();
+    EXPECT_EQ(page->songsArrayController()->arrangedObjects().first(), song);
+    EXPECT_EQ(song->musicPlayingImageName(), QStringLiteral("icon_playing_selected"));
+    EXPECT_TRUE(page->songsArrayController()->arrangedObjects().at(1)->musicPlayingImageName().isEmpty());
+    // The player's next song (none here) takes the mark away.
+    player->setPlayingMusic(nullptr);
+    ASSERT_TRUE(until([&] { return song->musicPlayingImageName().isEmpty(); }));
 }
 
 TEST_F(classicMusicSheet, theFirstColumnStaysInPlace)

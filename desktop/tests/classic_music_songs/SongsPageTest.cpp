@@ -10,6 +10,7 @@
 #include "PCMusicSongsArrayController.h"
 #include "PCMusicSongsVisualViewController.h"
 #include "QVMusicUniversalDataSource.h"
+#include "PCCoreDataMgr.h"
 
 using namespace songstest;
 
@@ -176,6 +177,63 @@ TEST_F(classicMusicSongsPage, aThumbnailPassStoppedAndStartedAgainGivesEverySong
     EXPECT_EQ(page->thumbnailsDelivered(), delivered);
     page->deactivate();
     EXPECT_FALSE(page->isLoading());
+}
+
+TEST_F(classicMusicSongsPage, underThePlayCountOrderAPlayingSongMovesToItsPlace)
+{
+    const auto page = listPage(PCMusicContent::SortPlayCount);
+    const PCMusicContentList before = page->songsArrayController()->arrangedObjects();
+    ASSERT_EQ(before.size(), 12);
+    const PCMusicContentPtr last = before.last();
+    ASSERT_NE(last->musicName(), before.first()->musicName());
+    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+    for (int play = 0; play < 3; ++play)
+        store->updateMediaPlayFrequency(last->musicUUID());
+    classicgroups::save();
+    OBLNotificationCenter::defaultCenter()->post(
+        OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_MUSICPLAYING), last->copy()));
+    ASSERT_TRUE(until([&] { return page->songsArrayController()->arrangedObjects().first() == last; }));
+    EXPECT_EQ(last->musicPlayCount().value_or(0), 3);
+}
+
+TEST_F(classicMusicSongsPage, aLibraryChangeDuringALoadLoadsAgain)
+{
+    const auto page = makePage<PCMusicSongsVisualViewController>({700, 500});
+    page->activate();
+    page->order(PCMusicContent::SortName);
+    ASSERT_TRUE(page->isLoadingSongs());
+    classicgroups::Song song;
+    song.id = QStringLiteral("late");
+    song.album = QStringLiteral("C");
+    classicgroups::addSong(song);
+    classicgroups::save();
+    page->updateMedia(changes({"late"}), {}, {});
+    ASSERT_TRUE(until([&] { return !page->isLoadingSongs(); }));
+    EXPECT_EQ(page->songsArrayController()->arrangedObjects().size(), 13);
+    EXPECT_TRUE(names(page->songsArrayController()->arrangedObjects()).contains("late"));
+    // Leaving the page drops a running load; the next visit loads again.
+    page->loadSongsData();
+    page->deactivate();
+    EXPECT_FALSE(page->isLoadingSongs());
+    EXPECT_EQ(page->contentType(), PCMusicSongsVisualViewController::ContentLibraryChanged);
+}
+
+TEST_F(classicMusicSongsPage, theIndicatorsSongIsSelectedWhenItsStateComesBack)
+{
+    const auto page = listPage();
+    PCMusicSongsArrayController* rows = page->songsArrayController();
+    rows->setSelectionIndexes({0});
+    ASSERT_TRUE(until([&] { return page->rowItemAt(2) != nullptr; }));
+    // No phone: the media operations send nothing, the song is remembered.
+    page->listViewItemAddToDevice(page->rowItemAt(2));
+    EXPECT_EQ(page->hoverMusicContent(), rows->arrangedObjects().at(2));
+    page->updateMapStatus(QVariantMap{{QStringLiteral("updateArray"),
+                                       QVariantList{QVariant::fromValue(rows->arrangedObjects().at(2))}}});
+    EXPECT_EQ(rows->selectionIndexes(), (QList<int>{2}));
+    EXPECT_EQ(page->hoverMusicContent(), nullptr);
+    // An empty change list changes nothing.
+    page->updateMapStatus(QVariantMap{{QStringLiteral("updateArray"), QVariantList()}});
+    EXPECT_EQ(rows->selectionIndexes(), (QList<int>{2}));
 }
 
 TEST_F(classicMusicSongsPage, theSelectionGoesToTheCentreAsSongRecords)
