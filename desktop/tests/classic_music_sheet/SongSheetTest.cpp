@@ -3,6 +3,7 @@
 // missing song removed before playing, a store that refuses the removal,
 // and the column rules.
 #include "../classic_music_songs/SongsTestSupport.h"
+#include "../classic_music_items/MusicItemsTestSupport.h"
 
 #include "HubrixNotifications.h"
 #include "PCCoreDataMgr.h"
@@ -203,6 +204,23 @@ TEST_F(classicMusicSheet, thePlayingSongIsMarkedAndMovesUnderThePlayCountColumn)
     // The player's next song (none here) takes the mark away.
     player->setPlayingMusic(nullptr);
     ASSERT_TRUE(until([&] { return song->musicPlayingImageName().isEmpty(); }));
+}
+
+TEST_F(classicMusicSheet, theIndicatorColumnShowsTheCodesPicture)
+{
+    setImageNamedSource(musicitemstest::paintedPicture);
+    const auto page = sheet();
+    PCMusicSongsArrayController* rows = page->songsArrayController();
+    rows->arrangedObjects().at(0)->setMusicMapStatus(0);
+    rows->arrangedObjects().at(1)->setMusicMapStatus(1);
+    rows->setSelectionIndexes({0});
+    PCHoverTableView* table = page->sheetTableView();
+    const QRect selected = table->visualRect(rows->index(0, PCMusicSongsArrayController::ColumnIndicator));
+    const QRect onPhone = table->visualRect(rows->index(1, PCMusicSongsArrayController::ColumnIndicator));
+    const QImage shot = table->viewport()->grab().toImage();
+    setImageNamedSource({});
+    EXPECT_EQ(musicitemstest::pictureName(shot.copy(selected)), QStringLiteral("addPhone-selected"));
+    EXPECT_EQ(musicitemstest::pictureName(shot.copy(onPhone)), QStringLiteral("phone-white"));
 }
 
 TEST_F(classicMusicSheet, theFirstColumnStaysInPlace)

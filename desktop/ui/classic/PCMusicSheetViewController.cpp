@@ -4,6 +4,7 @@
 #include "OBLNotification.h"
 #include "PCCoreDataMgr.h"
 #include "PCGroupArrayController.h"
+#include "PCBackgroundView.h"
 #include "PCHoverTableView.h"
 #include "PCLogControl.h"
 #include "PCMapPool.h"
@@ -15,6 +16,9 @@
 #include "PCMusicPlayerControl.h"
 #include "PCMusicSongActions.h"
 #include "PCMusicSongsArrayController.h"
+#include "PCSheetTableHeaderCell.h"
+#include "PCTableHeaderView.h"
+#include "PCTextFieldCell.h"
 #include "PCUpdateMedia.h"
 #include "QVMessageBox.h"
 #include "QVMusicUniversalDataSource.h"
@@ -26,6 +30,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QScrollBar>
 #include <QSet>
 
@@ -104,6 +110,24 @@ PCMusicSongsArrayController::Less columnOrder(int column, Qt::SortOrder order)
     return less;
 }
 
+// The two picture columns draw their picture as it is, centred: the
+// indicator's own pictures mark the selection, so the cell never tints it.
+class PictureCell : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QImage picture = index.data(Qt::DecorationRole).value<QImage>();
+        if (picture.isNull())
+            return;
+        const QSize size = picture.size().scaled(option.rect.size().boundedTo(QSize(20, 20)), Qt::KeepAspectRatio);
+        QRect target(QPoint(), size);
+        target.moveCenter(option.rect.center());
+        painter->drawImage(target, picture);
+    }
+};
+
 } // namespace
 
 PCMusicSheetViewController::PCMusicSheetViewController()
@@ -150,7 +174,25 @@ std::unique_ptr<QWidget> PCMusicSheetViewController::loadView()
     table->verticalHeader()->setDefaultSectionSize(rowHeight);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->setStyleSheet(QStringLiteral("QTableView { background: white; color: black; }"));
-    QHeaderView* header = table->horizontalHeader();
+    auto* header = new PCTableHeaderView(table);
+    table->setHorizontalHeader(header);
+    static const char* const titleKeys[PCMusicSongsArrayController::ColumnCount] = {
+        "", "", "Music_Sort_Name", "Music_Sort_AlbumName", "Music_Sort_ArtistName", "Music_Sort_PlayCount",
+        "Music_Sort_SongLength",
+    };
+    for (int column = 0; column < PCMusicSongsArrayController::ColumnCount; ++column)
+        header->setHeaderCell(column, std::make_unique<PCSheetTableHeaderCell>(
+                                          *titleKeys[column] ? localized(titleKeys[column]) : QString()));
+    // One text cell, black and cut at the tail, for every text column.
+    auto* textCell = new PCTextFieldCell(table);
+    textCell->setTextColor(Qt::black);
+    for (int column = PCMusicSongsArrayController::ColumnName; column < PCMusicSongsArrayController::ColumnCount;
+         ++column)
+        table->setItemDelegateForColumn(column, textCell);
+    auto* pictureCell = new PictureCell(table);
+    table->setItemDelegateForColumn(PCMusicSongsArrayController::ColumnPlayingImage, pictureCell);
+    table->setItemDelegateForColumn(PCMusicSongsArrayController::ColumnIndicator, pictureCell);
+    table->setCornerWidget(new PCBackgroundView());
     header->setFixedHeight(headerHeight);
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(true);
