@@ -30,6 +30,7 @@ protected:
     {
         auto page = makePage<PCMusicSheetViewController>({760, 500});
         page->activate();
+        EXPECT_TRUE(until([&] { return !page->isLoadingSongs(); }));
         return page;
     }
     static QList<int> codes(const PCMusicContentList& songs)
@@ -116,6 +117,7 @@ TEST_F(classicMusicSheet, everyLibrarySizeIsSearchedFoldedOverNameAlbumAndArtist
         }
         classicgroups::save();
         page->loadSongsData();
+        ASSERT_TRUE(until([&] { return !page->isLoadingSongs(); }));
         ASSERT_EQ(page->songContents().size(), size);
         for (const auto& [typed, count] : {std::pair{"ZOE", size - 12}, std::pair{"pieces", size - 12},
                                            std::pair{"ÉTÉ", 1}, std::pair{"ann", 12}}) {

@@ -41,8 +41,6 @@ namespace {
 
 using PCMusicSongActions::localized;
 
-const QString kSheetSongClass = QStringLiteral("object.item.audioItem.musicTrack");
-
 QStringList sheetMusicChangeIDs(const QVariantList& changes)
 {
     QStringList ids;
@@ -153,6 +151,7 @@ PCMusicSheetViewController::~PCMusicSheetViewController()
 {
     for (const OBLNotificationCenter::ObserverId id : std::as_const(m_observers))
         OBLNotificationCenter::defaultCenter()->removeObserver(id);
+    m_loader.cancel();
     if (m_sheetTableView) {
         m_sheetTableView->setTableDelegate(nullptr);
         m_sheetTableView->setModel(nullptr);
@@ -276,6 +275,10 @@ void PCMusicSheetViewController::loadSongs()
         refreshMapStatus();
         break;
     case 0:
+        // The view's own load may still run: it reads the same library.
+        if (!m_loader.isLoading())
+            loadSongsData();
+        break;
     case 1:
         loadSongsData();
         break;
@@ -288,34 +291,29 @@ void PCMusicSheetViewController::loadSongs()
 void PCMusicSheetViewController::loadSongsData()
 {
     const PCMusicContentPtr playing = PCMusicPlayerControl::sharedPCMusicPlayerControl()->playingMusic();
+    const QString playingID = playing ? playing->musicUUID() : QString();
     m_songsArrayController->setSelectionIndexes({});
     m_songsArrayController->setFilterPredicate({});
     m_songContents.clear();
     m_oldSelected.clear();
+    m_songsArrayController->removeAllObjects();
     PCLogControl::outputLog("BeginSongs:%s", qPrintable(QDateTime::currentDateTime().toString(Qt::ISODate)));
-    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
-    const VLPredicate songs = PCCoreDataMgr::getMediaFileCoumpoundPredicate(
-        VLPredicate::equal(QStringLiteral("mediaClass"), kSheetSongClass));
-    qint64 lastKey = 0;
-    PCMusicContentList loaded;
-    for (;;) {
-        const QList<PCMediaFilePtr> files = store->fetchMediaFilesAfterKey(
-            songs, lastKey, QVMusicUniversalDataSource::musicPageSize, lastKey, PCMusicContent::mediaFileKeys());
-        for (const PCMediaFilePtr& file : files) {
-            PCMusicContentPtr song = PCMusicContent::initWithMediaFile_2(*file);
-            song->generateMusicKeyword(PCMusicContent::SortSongLength);
-            if (playing && playing->musicUUID() == song->musicUUID())
-                song->updateMusicPlayingImage(true, false);
-            loaded.append(std::move(song));
-        }
-        if (files.size() < QVMusicUniversalDataSource::musicPageSize)
-            break;
-    }
     // The initial order is by name, as the fetch used to sort.
-    std::stable_sort(loaded.begin(), loaded.end(), byNameCaseInsensitive);
-    m_songContents = loaded;
-    m_songsArrayController->setContent(std::move(loaded));
-    PCLogControl::outputLog("EndLoadSongs:%s", qPrintable(QDateTime::currentDateTime().toString(Qt::ISODate)));
+    m_loader.load(
+        this,
+        [playingID](PCMusicContent& song) {
+            song.generateMusicKeyword(PCMusicContent::SortSongLength);
+            if (!playingID.isEmpty() && playingID == song.musicUUID())
+                song.updateMusicPlayingImage(true, false);
+        },
+        byNameCaseInsensitive,
+        [this](PCMusicContentList loaded) {
+            m_songContents = loaded;
+            if (m_keyString && !m_keyString->isEmpty())
+                applySearch(*m_keyString);
+            m_songsArrayController->setContent(std::move(loaded));
+            PCLogControl::outputLog("EndLoadSongs:%s", qPrintable(QDateTime::currentDateTime().toString(Qt::ISODate)));
+        });
 }
 
 void PCMusicSheetViewController::reloadSongsWithoutSearch()
@@ -368,6 +366,12 @@ void PCMusicSheetViewController::updateMedia(const QVariantList& added, const QV
     const QStringList updatedIDs = sheetMusicChangeIDs(updated);
     if (addedIDs.isEmpty() && removedIDs.isEmpty() && updatedIDs.isEmpty())
         return;
+    if (m_loader.isLoading()) {
+        // The running load may have read the library before the change.
+        loadSongsData();
+        m_contentType = 2;
+        return;
+    }
     if (!removedIDs.isEmpty()) {
         const QSet<QString> gone(removedIDs.cbegin(), removedIDs.cend());
         PCMusicContentList leaving;

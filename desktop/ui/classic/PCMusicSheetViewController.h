@@ -12,6 +12,7 @@
 #include "OBLNotificationCenter.h"
 #include "PCMediaViewController.h"
 #include "PCMusicContent.h"
+#include "PCMusicSongsLoader.h"
 #include "PCSheetTableViewDelegate.h"
 
 #include <QPointer>
@@ -58,7 +59,10 @@ public:
     void activate() override;
     void deactivate() override;
     void loadSongs();
+    // On the songs loader's thread; the table shows the songs once they
+    // are read (isLoadingSongs).
     void loadSongsData();
+    bool isLoadingSongs() const { return m_loader.isLoading(); }
     void reloadSongsWithoutSearch();
     // Always the name, album and artist, folded as the music pages fold
     // names (case and diacritics).
@@ -144,5 +148,6 @@ private:
     PCMusicContentList m_songContents;
     int m_contentType = 0;
     QPointer<QMenu> m_shownMenu;
+    PCMusicSongsLoader m_loader;
     QList<OBLNotificationCenter::ObserverId> m_observers;
 };

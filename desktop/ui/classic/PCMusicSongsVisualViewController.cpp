@@ -32,7 +32,6 @@ namespace {
 
 using PCMusicSongActions::localized;
 
-const QString kSongClass = QStringLiteral("object.item.audioItem.musicTrack");
 // Covers go back to the main thread this many at a time.
 constexpr std::size_t kCoversPerHop = 32;
 
@@ -371,13 +370,9 @@ void PCMusicSongsVisualViewController::loadSongs()
 
 void PCMusicSongsVisualViewController::stopLoader()
 {
-    ++m_loadGeneration;
     // A dropped load leaves the page to load again at its next chance.
-    if (m_loadingSongs && m_contentType >= ContentCurrent)
+    if (m_loader.cancel() && m_contentType >= ContentCurrent)
         m_contentType = ContentLibraryChanged;
-    m_loadingSongs = false;
-    if (m_loaderThread.joinable())
-        m_loaderThread.join();
 }
 
 void PCMusicSongsVisualViewController::loadSongsData()
@@ -385,52 +380,14 @@ void PCMusicSongsVisualViewController::loadSongsData()
     stopLoader();
     m_songsArrayController->removeAllObjects();
     m_songContents.clear();
-    const quint64 generation = ++m_loadGeneration;
-    m_loadingSongs = true;
     const qint64 orderType = m_orderType;
-    const QPointer<PCMusicSongsVisualViewController> page(this);
-    m_loaderThread = std::thread([this, page, generation, orderType] {
-        // Pages of records in key order with only the fields a song takes:
-        // a large library is never held as records all at once.
-        const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
-        const VLPredicate songs = PCCoreDataMgr::getMediaFileCoumpoundPredicate(
-            VLPredicate::equal(QStringLiteral("mediaClass"), kSongClass));
-        PCMusicContentList loaded;
-        qint64 lastKey = 0;
-        for (;;) {
-            if (m_loadGeneration.load() != generation)
-                return;
-            const QList<PCMediaFilePtr> files = store->fetchMediaFilesAfterKey(
-                songs, lastKey, QVMusicUniversalDataSource::musicPageSize, lastKey, PCMusicContent::mediaFileKeys());
-            for (const PCMediaFilePtr& file : files) {
-                PCMusicContentPtr song = PCMusicContent::initWithMediaFile_2(*file);
-                song->generateMusicKeyword(orderType);
-                loaded.append(std::move(song));
-            }
-            if (files.size() < QVMusicUniversalDataSource::musicPageSize)
-                break;
-        }
-        // Sorted here, while no other thread knows the songs: the main
-        // thread then only checks the order.
-        if (const auto less = sortDescriptorsOf(orderType))
-            std::stable_sort(loaded.begin(), loaded.end(), less);
-        QMetaObject::invokeMethod(
-            page.data(),
-            [page, generation, loaded = std::move(loaded)]() mutable {
-                if (page)
-                    page->songsLoaded(generation, std::move(loaded));
-            },
-            Qt::QueuedConnection);
-    });
+    m_loader.load(
+        this, [orderType](PCMusicContent& song) { song.generateMusicKeyword(orderType); },
+        sortDescriptorsOf(orderType), [this](PCMusicContentList songs) { songsLoaded(std::move(songs)); });
 }
 
-void PCMusicSongsVisualViewController::songsLoaded(quint64 generation, PCMusicContentList songs)
+void PCMusicSongsVisualViewController::songsLoaded(PCMusicContentList songs)
 {
-    if (generation != m_loadGeneration.load())
-        return;
-    if (m_loaderThread.joinable())
-        m_loaderThread.join();
-    m_loadingSongs = false;
     m_songContents = std::move(songs);
     // The songs come sorted and with their keywords: setting the order's
     // descriptors first makes showing them the one rearrangement.
@@ -524,7 +481,7 @@ void PCMusicSongsVisualViewController::updateMedia(const QVariantList& added, co
     const QStringList updatedIDs = musicChangeIDs(updated);
     if (addedIDs.isEmpty() && removedIDs.isEmpty() && updatedIDs.isEmpty())
         return;
-    if (m_loadingSongs) {
+    if (m_loader.isLoading()) {
         // The running load may have read the library before the change.
         loadSongsData();
         m_contentType = ContentCurrent;

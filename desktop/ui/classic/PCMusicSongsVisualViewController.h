@@ -21,6 +21,7 @@
 #include "PCMusicAlbumViewController.h"
 #include "PCMusicContent.h"
 #include "PCMusicSongListItem.h"
+#include "PCMusicSongsLoader.h"
 
 #include <QHash>
 #include <QPointer>
@@ -95,7 +96,7 @@ public:
     // window. A later load, deactivate, clearAlbums and the destructor
     // drop a running one.
     void loadSongsData();
-    bool isLoadingSongs() const { return m_loadingSongs; }
+    bool isLoadingSongs() const { return m_loader.isLoading(); }
     void reloadSongsWithoutSearch();
     void sortSongs();
     void searchMedia(const QString& text) override;
@@ -179,7 +180,7 @@ private:
     int rowOfItem(const PCMusicSongListItem* item) const;
     void deliverThumbnails(const std::vector<std::pair<QString, QImage>>& covers);
     void stopLoader();
-    void songsLoaded(quint64 generation, PCMusicContentList songs);
+    void songsLoaded(PCMusicContentList songs);
     void reselect();
     void popUp(std::unique_ptr<QMenu> menu, const QPoint& at);
 
@@ -203,11 +204,7 @@ private:
     std::condition_variable m_condition;
     bool m_isLoading = false;
     std::thread m_thumbnailThread;
-    // The loader: a load whose number is no longer the current one stops at
-    // its next page and hands nothing over.
-    std::thread m_loaderThread;
-    std::atomic<quint64> m_loadGeneration{0};
-    bool m_loadingSongs = false;
+    PCMusicSongsLoader m_loader;
     qint64 m_thumbnailsDelivered = 0;
 
     QHash<int, std::shared_ptr<PCMusicSongListItem>> m_rowItems;
