@@ -264,6 +264,9 @@ void PCMusicLibraryViewController::musicGroupAction(qint64 type)
         list->activate();
         m_lastSelectedOrderType = sortByName;
         list->orderGroupList(sortByName);
+        // The list reports its groups only when their number changes: two
+        // albums and then two artists would leave "Albums" on the button.
+        groupTileViewContentUpdated(list, list->tileArrayController()->arrangedObjects());
         m_activeViewController = list;
         removeDetailViewContrller();
         const QPointer<PCMediaViewController> shown(list);
@@ -346,6 +349,11 @@ void PCMusicLibraryViewController::groupTileViewExpand(PCGroupTileViewController
 void PCMusicLibraryViewController::showViewController(PCMediaViewController* shown, PCMediaViewController* hidden)
 {
     browseHideView(m_songsGroupViewController.get());
+    // A detail covers the tiles: the songs view must not stay visible under
+    // it (a Back step recorded from the songs names the group list as the
+    // page to hide), or searches and plays would still go to the songs.
+    if (shown && shown != m_songsVisualViewController.get())
+        browseHideView(m_songsVisualViewController.get());
     if (shown && shown == m_activeViewController) {
         browseShowView(shown);
         return;
