@@ -1,0 +1,259 @@
+#include "PCMusicSongActions.h"
+
+#include "HubrixNotifications.h"
+#include "OBLLocalization.h"
+#include "OBLNotification.h"
+#include "OBLNotificationCenter.h"
+#include "PCCoreDataMgr.h"
+#include "PCDeviceMgr.h"
+#include "PCLogControl.h"
+#include "PCMediaCollection.h"
+#include "PCMediaDatabase.h"
+#include "PCMediaDatabaseLoops.h"
+#include "PCMediaFile.h"
+#include "PCMediaOperation.h"
+#include "PCMediaSelectionCenter.h"
+#include "PCSyncDevice.h"
+#include "QVMessageBox.h"
+#include "VLPredicate.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace PCMusicSongActions {
+
+QString localized(const char* key)
+{
+    return OBLLocalization::localizedString(QString::fromLatin1(key));
+}
+
+QVariantMap songRecord(const PCMusicContent& song)
+{
+    return {
+        {QStringLiteral("PC_Media_ID"), song.musicUUID()},
+        {QStringLiteral("PC_Media_Path"), song.musicPath()},
+        {QStringLiteral("PC_Media_Type"), 0},
+        {QStringLiteral("PC_Media_Map_Status"), song.musicMapStatus()},
+    };
+}
+
+void publishSelection(const PCMusicContentList& selected, int firstRow)
+{
+    const auto center = PCMediaSelectionCenter::sharedPCMediaSelectionCenter();
+    if (selected.isEmpty()) {
+        center->clearSelection();
+        return;
+    }
+    QVariantList records;
+    records.reserve(selected.size());
+    for (const PCMusicContentPtr& song : selected)
+        records.append(songRecord(*song));
+    // One step under the centre's lock: a reader never sees the flags of
+    // one selection beside the records of another.
+    center->doAction([&] {
+        center->setSelectedMedia({});
+        center->setFirstMediaIndex(firstRow);
+        center->setIsGroup(false);
+        center->setSelectedMediaType(PCMediaSelectionCenter::TypeMusic);
+        center->setSelectedMediaCount(records.size());
+        center->setIsMediaSelected(true);
+        center->setSelectedMedia(records);
+        return true;
+    });
+}
+
+PCMusicContentPtr playEntry(const PCMusicContent& song)
+{
+    auto entry = std::make_shared<PCMusicContent>();
+    entry->setMusicUUID(QString(song.musicUUID().constData(), song.musicUUID().size()));
+    entry->setMusicPath(QString(song.musicPath().constData(), song.musicPath().size()));
+    entry->setMusicDuration(song.musicDuration());
+    return entry;
+}
+
+PCMusicContentList playEntries(const PCMusicContentList& songs)
+{
+    PCMusicContentList entries;
+    entries.reserve(songs.size());
+    for (const PCMusicContentPtr& song : songs)
+        entries.append(playEntry(*song));
+    return entries;
+}
+
+namespace {
+
+QVariant menuItemData(int tag, const QVariant& object = {})
+{
+    return QVariantMap{{QStringLiteral("tag"), tag}, {QStringLiteral("object"), object}};
+}
+
+} // namespace
+
+int menuTagOf(const QAction* item)
+{
+    return item ? item->data().toMap().value(QStringLiteral("tag")).toInt() : 0;
+}
+
+QVariant menuObjectOf(const QAction* item)
+{
+    return item ? item->data().toMap().value(QStringLiteral("object")) : QVariant();
+}
+
+std::unique_ptr<QMenu> playlistMenu(const ItemAction& addToPlaylist)
+{
+    auto menu = std::make_unique<QMenu>();
+    QMenu* into = menu.get();
+    auto add = [&](const QString& title, int tag, const QVariant& object) {
+        QAction* item = into->addAction(title);
+        item->setData(menuItemData(tag, object));
+        QObject::connect(item, &QAction::triggered, into, [addToPlaylist, item] { addToPlaylist(item); });
+    };
+    add(localized("RightMenu_AddPlayList"), newItemTag, {});
+    int tag = newItemTag;
+    PCMediaDatabaseLoops::loopMusicPlaylist(*PCMediaDatabase::sharedPCMediaDatabase(),
+                                            [&](const QString& playlistID, const QString&, const QString& name,
+                                                qint32, qint32, bool&) {
+                                                if (tag == newItemTag)
+                                                    into->addSeparator();
+                                                add(name, ++tag, playlistID);
+                                            });
+    return menu;
+}
+
+std::unique_ptr<QMenu> phoneMenu(bool enabled, const ItemAction& moveToPhone)
+{
+    const QList<PCSyncDevicePtr> phones = PCDeviceMgr::sharedPCDeviceMgr()->storagePhoneDevice();
+    if (phones.isEmpty())
+        return nullptr;
+    auto menu = std::make_unique<QMenu>();
+    for (const PCSyncDevicePtr& phone : phones) {
+        if (!phone)
+            continue;
+        QAction* item = menu->addAction(phone->deviceName());
+        item->setData(menuItemData(0, phone->deviceUUID()));
+        item->setEnabled(enabled);
+        if (enabled)
+            QObject::connect(item, &QAction::triggered, menu.get(), [moveToPhone, item] { moveToPhone(item); });
+    }
+    return menu;
+}
+
+bool addToPlaylist(const QAction* item)
+{
+    const auto operation = PCMediaOperation::sharedPCMediaOperation();
+    const auto center = PCMediaSelectionCenter::sharedPCMediaSelectionCenter();
+    if (menuTagOf(item) == newItemTag) {
+        const QString created = operation->createMusicPlaylistID();
+        if (created.isEmpty() || !center->isMediaSelected())
+            return false;
+        operation->addMusicToPlaylist(center->selectedMedia(), created);
+        OBLNotificationCenter::defaultCenter()->post(
+            OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_CREATEPLAYLIST), created));
+        return true;
+    }
+    const QString playlistID = menuObjectOf(item).toString();
+    if (playlistID.isEmpty() || !center->isMediaSelected())
+        return false;
+    operation->addMusicToPlaylist(center->selectedMedia(), playlistID);
+    return true;
+}
+
+std::optional<QVariantList> selectMedia()
+{
+    const auto center = PCMediaSelectionCenter::sharedPCMediaSelectionCenter();
+    if (!center->isMediaSelected())
+        return std::nullopt;
+    QVariantList kept = center->selectedMedia();
+    kept.removeIf([](const QVariant& record) {
+        return record.toMap().value(QStringLiteral("PC_Media_Map_Status")).toInt() > 0;
+    });
+    return kept;
+}
+
+void moveToPhone(const QString& deviceUUID, bool missingPhoneWaits, const std::function<void(const QString&)>& send)
+{
+    const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->queryPhoneDevice(deviceUUID);
+    if (!phone && !missingPhoneWaits)
+        return;
+    switch (phone ? phone->deviceState() : 0) {
+    case 0:
+        ShowMessageBox(localized("DeviceRemoved"), 1, localized("DEVICE_CONNECTING_WARN"));
+        return;
+    case 1:
+        ShowMessageBox(localized("CONNECTION"), 1, localized("DEVICE_CONNECTING_WARN"));
+        return;
+    case 3:
+        send(deviceUUID);
+        return;
+    default:
+        return;
+    }
+}
+
+void sendToActiveDevice(bool missingPhoneWaits, const std::function<void(const QString&)>& send)
+{
+    const QList<PCSyncDevicePtr> phones = PCDeviceMgr::sharedPCDeviceMgr()->storagePhoneDevice();
+    if (phones.isEmpty() || !phones.last())
+        return;
+    moveToPhone(phones.last()->deviceUUID(), missingPhoneWaits, send);
+}
+
+PCMusicContentList indicatorSongs(const PCMusicContentPtr& clicked, const PCMusicContentList& selected,
+                                  const std::function<bool(const PCMusicContent&)>& takes)
+{
+    if (!clicked)
+        return {};
+    PCMusicContentList songs;
+    bool clickedAmong = false;
+    for (const PCMusicContentPtr& song : selected) {
+        if (!song || song->musicUUID().isEmpty() || !takes(*song))
+            continue;
+        songs.append(song);
+        clickedAmong = clickedAmong || song == clicked;
+    }
+    return clickedAmong ? songs : PCMusicContentList{clicked};
+}
+
+void indicatorTransfer(bool send, const PCMusicContentPtr& clicked, const PCMusicContentList& selected,
+                       const std::function<bool(const PCMusicContent&)>& takes)
+{
+    const PCMusicContentList chosen = indicatorSongs(clicked, selected, takes);
+    if (chosen.isEmpty())
+        return;
+    QStringList ids;
+    PCMediaOperation::UserData songs;
+    for (const PCMusicContentPtr& song : chosen) {
+        ids.append(song->musicUUID());
+        songs.append(song);
+    }
+    const auto operation = PCMediaOperation::sharedPCMediaOperation();
+    if (send)
+        operation->sendMediaToDevice(ids, PCMediaOperation::MediaTypeMusic, QString(), songs);
+    else
+        operation->removeMediaFromDevice(ids, QString(), songs);
+}
+
+bool softDeleteMissingSong(const QString& mediaID, bool& hadRecord)
+{
+    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+    const auto context = store->getManagedObjectContextForCurrentThread();
+    const VLPredicate byID = VLPredicate::equal(QStringLiteral("mediaID"), mediaID);
+    const QList<PCMediaFilePtr> found = store->fetchMediaFiles(context, byID, {}, 1);
+    hadRecord = !found.isEmpty();
+    if (!hadRecord)
+        return false;
+    store->deleteMediaFile(context, found.first(), true);
+    OBLError error;
+    // A write the store refused shows as a save that left the record in
+    // place: either way the library still holds the song.
+    const bool saved = store->save(context, &error);
+    if (saved && store->fetchMediaFiles(context, byID, {}, 1).isEmpty()) {
+        PCMediaCollection::sharedPCMediaCollection()->clearMediaCollection(0);
+        return true;
+    }
+    PCLogControl::outputLog("CoreData save error.");
+    ShowMessageBox(localized("INVALID_PATH_TITLE"), 1, localized("CoreData save error."));
+    return false;
+}
+
+} // namespace PCMusicSongActions

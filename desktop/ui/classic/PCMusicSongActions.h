@@ -1,0 +1,81 @@
+#pragma once
+// What the songs page and the song table do alike with songs: the records
+// they publish to the selection centre, play entries, the playlist and
+// phone menus, the playlist additions, the phone menu's send and the row
+// indicator's transfers. Each page keeps its own rows and selection and
+// hands them in.
+//
+// Main thread only.
+#include "PCMusicContent.h"
+
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+
+namespace PCMusicSongActions {
+
+// The tag of the playlist submenu's first item, which makes a new playlist;
+// existing playlists follow from newItemTag + 1.
+constexpr int newItemTag = 1000;
+
+// "PC_Media_ID", "PC_Media_Path", "PC_Media_Type" 0, "PC_Media_Map_Status".
+QVariantMap songRecord(const PCMusicContent& song);
+// The selected songs (ascending rows, the first at firstRow) become the
+// centre's selection; none clears it.
+void publishSelection(const PCMusicContentList& selected, int firstRow);
+
+// A play entry carries a copy of the song's ID and path and its length
+// only: the player never holds the songs the pages show.
+PCMusicContentPtr playEntry(const PCMusicContent& song);
+PCMusicContentList playEntries(const PCMusicContentList& songs);
+
+// A menu item's tag and represented object, as the menus here set them.
+int menuTagOf(const QAction* item);
+QVariant menuObjectOf(const QAction* item);
+QString localized(const char* key);
+
+using ItemAction = std::function<void(const QAction*)>;
+// "RightMenu_AddPlayList" (tag 1000), a separator, then one item per
+// library playlist (tags 1001, ..., the playlist's ID as object).
+std::unique_ptr<QMenu> playlistMenu(const ItemAction& addToPlaylist);
+// One item per phone with a storage in use (its UUID as object), acting
+// only when enabled; null without such a phone.
+std::unique_ptr<QMenu> phoneMenu(bool enabled, const ItemAction& moveToPhone);
+
+// The playlist item's work on the selection centre's songs: a new playlist
+// is made by name (nothing when cancelled) and posted by its ID. Answers
+// whether songs were handed on.
+bool addToPlaylist(const QAction* item);
+
+// The centre's songs without those already on the phone; nullopt without a
+// selection.
+std::optional<QVariantList> selectMedia();
+
+// The phone menu's send: by the state of the phone the device manager
+// answers, the waiting and connecting boxes, or send() with the UUID once
+// the phone is mounted. missingPhoneWaits: no phone reads as state 0.
+void moveToPhone(const QString& deviceUUID, bool missingPhoneWaits, const std::function<void(const QString&)>& send);
+// The same for the last phone with a storage in use; nothing without one.
+void sendToActiveDevice(bool missingPhoneWaits, const std::function<void(const QString&)>& send);
+
+// The row indicator's transfer: the selected songs that are not on the
+// phone (send) or are (remove), or the clicked song alone when it is not
+// among them, to the media operations with the songs as user data.
+// The songs such a transfer takes.
+PCMusicContentList indicatorSongs(const PCMusicContentPtr& clicked, const PCMusicContentList& selected,
+                                  const std::function<bool(const PCMusicContent&)>& takes);
+void indicatorTransfer(bool send, const PCMusicContentPtr& clicked, const PCMusicContentList& selected,
+                       const std::function<bool(const PCMusicContent&)>& takes);
+
+// A soft delete of the song's library record, saved: whether the record is
+// gone from the library afterwards. A failure is logged ("CoreData save
+// error.") and reported by the box; the caller keeps the song.
+bool softDeleteMissingSong(const QString& mediaID, bool& hadRecord);
+
+} // namespace PCMusicSongActions

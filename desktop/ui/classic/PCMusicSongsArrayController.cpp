@@ -1,0 +1,288 @@
+#include "PCMusicSongsArrayController.h"
+
+#include "OBLLocalization.h"
+#include "PCHoverTableView.h"
+#include "PCMusicSheetViewController.h"
+#include "QVStatusTransformers.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QImage>
+#include <QSet>
+
+#include <algorithm>
+
+// The arranged songs as table rows.
+class PCMusicSongsTableModel : public QAbstractTableModel
+{
+public:
+    const PCMusicContentList* rows = nullptr;
+
+    int rowCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() || !rows ? 0 : int(rows->size());
+    }
+    int columnCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() ? 0 : PCMusicSongsArrayController::ColumnCount;
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!rows || index.row() < 0 || index.row() >= rows->size())
+            return {};
+        const PCMusicContentPtr& song = rows->at(index.row());
+        if (role == PCMusicSongsArrayController::songRole)
+            return QVariant::fromValue(song);
+        if (role == Qt::DecorationRole) {
+            if (index.column() == PCMusicSongsArrayController::ColumnPlayingImage) {
+                const QImage playing = song->musicPlayingImage();
+                return playing.isNull() ? QVariant() : QVariant(playing);
+            }
+            if (index.column() == PCMusicSongsArrayController::ColumnIndicator) {
+                static const auto pictures = QVStatusTransformers::transformerNamed(QStringLiteral("StatusTransformer"));
+                return pictures ? pictures(QVariant(qint64(song->musicMapStatus()))) : QVariant();
+            }
+            return {};
+        }
+        if (role == Qt::ToolTipRole) {
+            if (index.column() != PCMusicSongsArrayController::ColumnIndicator)
+                return {};
+            const QString tip = PCMusicSheetViewController::indicatorToolTip(song->musicMapStatus());
+            return tip.isEmpty() ? QVariant() : QVariant(tip);
+        }
+        if (role != Qt::DisplayRole)
+            return {};
+        switch (index.column()) {
+        case PCMusicSongsArrayController::ColumnName:
+            return song->musicName();
+        case PCMusicSongsArrayController::ColumnAlbum:
+            return song->musicAlbum();
+        case PCMusicSongsArrayController::ColumnArtist:
+            return song->musicArtist();
+        case PCMusicSongsArrayController::ColumnPlayCount:
+            return song->musicPlayCount().value_or(0);
+        case PCMusicSongsArrayController::ColumnLength: {
+            const qint64 seconds = song->musicDuration() / 1000;
+            return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+        }
+        default:
+            return {};
+        }
+    }
+
+    void reset(const std::function<void()>& change)
+    {
+        beginResetModel();
+        change();
+        endResetModel();
+    }
+    void rowChanged(int row)
+    {
+        emit dataChanged(index(row, 0), index(row, PCMusicSongsArrayController::ColumnCount - 1));
+    }
+    void allChanged()
+    {
+        if (rows && !rows->isEmpty())
+            emit dataChanged(index(0, 0), index(int(rows->size()) - 1, PCMusicSongsArrayController::ColumnCount - 1));
+    }
+};
+
+PCMusicSongsArrayController::PCMusicSongsArrayController(QObject* parent)
+    : QSortFilterProxyModel(parent)
+    , m_table(std::make_unique<PCMusicSongsTableModel>())
+{
+    m_table->rows = &m_arranged;
+    // The rows come arranged: the proxy passes them through.
+    setDynamicSortFilter(false);
+    setSourceModel(m_table.get());
+    m_selection = std::make_unique<QItemSelectionModel>(this);
+    connect(m_selection.get(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_quietSelection)
+            emit selectionIndexesChanged();
+    });
+}
+
+PCMusicSongsArrayController::~PCMusicSongsArrayController()
+{
+    m_selection.reset();
+    setSourceModel(nullptr);
+}
+
+QVariant PCMusicSongsArrayController::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return QSortFilterProxyModel::headerData(section, orientation, role);
+    if (role == PCHoverTableView::columnIdentifierRole) {
+        if (section == ColumnPlayingImage)
+            return QStringLiteral("PlayingImage");
+        if (section == ColumnIndicator)
+            return QStringLiteral("Indicator");
+        return {};
+    }
+    if (role != Qt::DisplayRole)
+        return {};
+    static const char* const titles[ColumnCount] = {
+        "", "", "Music_Sort_Name", "Music_Sort_AlbumName", "Music_Sort_ArtistName", "Music_Sort_PlayCount",
+        "Music_Sort_SongLength",
+    };
+    if (section < 0 || section >= ColumnCount || !*titles[section])
+        return QString();
+    return OBLLocalization::localizedString(QString::fromLatin1(titles[section]));
+}
+
+// --- Content ---------------------------------------------------------------------
+
+void PCMusicSongsArrayController::setContent(PCMusicContentList songs)
+{
+    m_content = std::move(songs);
+    rearrangeObjects();
+}
+
+void PCMusicSongsArrayController::addObject(PCMusicContentPtr song)
+{
+    m_content.append(std::move(song));
+    rearrangeObjects();
+}
+
+void PCMusicSongsArrayController::removeObjects(const PCMusicContentList& songs)
+{
+    if (songs.isEmpty())
+        return;
+    QSet<const PCMusicContent*> gone;
+    for (const PCMusicContentPtr& song : songs)
+        gone.insert(song.get());
+    const auto isGone = [&gone](const PCMusicContentPtr& song) { return gone.contains(song.get()); };
+    m_content.removeIf(isGone);
+    PCMusicContentList arranged = m_arranged;
+    arranged.removeIf(isGone);
+    PCMusicContentList kept = selectedObjects();
+    kept.removeIf(isGone);
+    publishArranged(std::move(arranged), kept);
+}
+
+void PCMusicSongsArrayController::removeAllObjects()
+{
+    m_content.clear();
+    publishArranged({}, {});
+}
+
+void PCMusicSongsArrayController::setFilterPredicate(Filter filter)
+{
+    m_filter = std::move(filter);
+    rearrangeObjects();
+}
+
+void PCMusicSongsArrayController::rearrangeObjects()
+{
+    PCMusicContentList arranged;
+    if (m_filter) {
+        arranged.reserve(m_content.size());
+        for (const PCMusicContentPtr& song : std::as_const(m_content)) {
+            if (m_filter(*song))
+                arranged.append(song);
+        }
+    } else {
+        arranged = m_content;
+    }
+    if (m_less)
+        std::stable_sort(arranged.begin(), arranged.end(), m_less);
+    publishArranged(std::move(arranged), selectedObjects());
+}
+
+void PCMusicSongsArrayController::publishArranged(PCMusicContentList arranged, const PCMusicContentList& keepSelected)
+{
+    const QList<int> before = selectionIndexes();
+    m_quietSelection = true;
+    m_table->reset([&] { m_arranged = std::move(arranged); });
+    m_quietSelection = false;
+    setSelectedObjects(keepSelected);
+    emit arrangedObjectsChanged();
+    // A reset drops the selection without a selection signal.
+    if (selectionIndexes() != before || (!before.isEmpty() && keepSelected.isEmpty()))
+        emit selectionIndexesChanged();
+}
+
+// --- Selection ----------------------------------------------------------------------
+
+QList<int> PCMusicSongsArrayController::selectionIndexes() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : m_selection->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void PCMusicSongsArrayController::setSelectionIndexes(const QList<int>& rows)
+{
+    QList<int> sorted = rows;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    QItemSelection selection;
+    const int last = columnCount() - 1;
+    for (qsizetype i = 0; i < sorted.size();) {
+        const int first = sorted.at(i);
+        if (first < 0 || first >= rowCount()) {
+            ++i;
+            continue;
+        }
+        int end = first;
+        while (i + 1 < sorted.size() && sorted.at(i + 1) == end + 1 && end + 1 < rowCount()) {
+            ++end;
+            ++i;
+        }
+        ++i;
+        selection.select(index(first, 0), index(end, last));
+    }
+    const QList<int> before = selectionIndexes();
+    m_quietSelection = true;
+    m_selection->select(selection, QItemSelectionModel::ClearAndSelect);
+    m_quietSelection = false;
+    if (selectionIndexes() != before)
+        emit selectionIndexesChanged();
+}
+
+PCMusicContentList PCMusicSongsArrayController::selectedObjects() const
+{
+    PCMusicContentList songs;
+    for (const int row : selectionIndexes())
+        songs.append(m_arranged.at(row));
+    return songs;
+}
+
+void PCMusicSongsArrayController::setSelectedObjects(const PCMusicContentList& songs)
+{
+    if (songs.isEmpty()) {
+        setSelectionIndexes({});
+        return;
+    }
+    QSet<const PCMusicContent*> wanted;
+    for (const PCMusicContentPtr& song : songs)
+        wanted.insert(song.get());
+    QList<int> rows;
+    for (qsizetype i = 0; i < m_arranged.size(); ++i) {
+        if (wanted.contains(m_arranged.at(i).get()))
+            rows.append(int(i));
+    }
+    setSelectionIndexes(rows);
+}
+
+int PCMusicSongsArrayController::rowOf(const PCMusicContent* song) const
+{
+    for (qsizetype i = 0; i < m_arranged.size(); ++i) {
+        if (m_arranged.at(i).get() == song)
+            return int(i);
+    }
+    return -1;
+}
+
+void PCMusicSongsArrayController::songChanged(const PCMusicContent* song)
+{
+    if (const int row = rowOf(song); row >= 0)
+        m_table->rowChanged(row);
+}
+
+void PCMusicSongsArrayController::allSongsChanged()
+{
+    m_table->allChanged();
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The songs page's and the song table's array controller: the content (a
+// list of songs of its own, beside the page's master list), a sort order and
+// a filter, the arranged songs they give, and the selection over them. The
+// arranged songs are the rows of one table model (name, album, artist, play
+// count and length, the playing mark and the phone indicator); the
+// controller is the sorting, filtering proxy a list or table view shows,
+// passing the rows through as arranged.
+//
+// Sorting and filtering run here, over the songs themselves, once per
+// rearrangeObjects: the views never compare rows.
+//
+// Main thread only.
+#include "PCMusicContent.h"
+
+#include <QItemSelectionModel>
+#include <QSortFilterProxyModel>
+
+#include <functional>
+#include <memory>
+
+class PCMusicSongsTableModel;
+
+class PCMusicSongsArrayController : public QSortFilterProxyModel
+{
+    Q_OBJECT
+public:
+    // The table's columns, in the table's order.
+    enum Column : int {
+        ColumnPlayingImage = 0,
+        ColumnIndicator = 1,
+        ColumnName = 2,
+        ColumnAlbum = 3,
+        ColumnArtist = 4,
+        ColumnPlayCount = 5,
+        ColumnLength = 6,
+        ColumnCount = 7,
+    };
+    // A row's song under this role.
+    static constexpr int songRole = Qt::UserRole + 0x5300;
+
+    using Less = std::function<bool(const PCMusicContentPtr&, const PCMusicContentPtr&)>;
+    using Filter = std::function<bool(const PCMusicContent&)>;
+
+    explicit PCMusicSongsArrayController(QObject* parent = nullptr);
+    ~PCMusicSongsArrayController() override;
+
+    // --- Content -------------------------------------------------------------
+    const PCMusicContentList& content() const { return m_content; }
+    void setContent(PCMusicContentList songs);
+    void addObject(PCMusicContentPtr song);
+    // Removes those songs (by object) from the content and the rows.
+    void removeObjects(const PCMusicContentList& songs);
+    // Every row, and the content with them.
+    void removeAllObjects();
+
+    // --- Order and filter ------------------------------------------------------
+    // An empty order keeps the content's order; an empty filter keeps every
+    // song. Neither applies until rearrangeObjects.
+    void setSortDescriptors(Less less) { m_less = std::move(less); }
+    bool hasSortDescriptors() const { return bool(m_less); }
+    void setFilterPredicate(Filter filter);
+    bool hasFilterPredicate() const { return bool(m_filter); }
+    // Arranges the content again; the selected songs stay selected.
+    void rearrangeObjects();
+    const PCMusicContentList& arrangedObjects() const { return m_arranged; }
+
+    // --- Selection ---------------------------------------------------------------
+    QItemSelectionModel* selectionModel() const { return m_selection.get(); }
+    // Ascending arranged rows.
+    QList<int> selectionIndexes() const;
+    void setSelectionIndexes(const QList<int>& rows);
+    PCMusicContentList selectedObjects() const;
+    // Selects the rows of those songs (by object) that are arranged.
+    void setSelectedObjects(const PCMusicContentList& songs);
+    // The first arranged row of the song, -1 when it is not shown.
+    int rowOf(const PCMusicContent* song) const;
+
+    // A song shown changed in place: its row is drawn again.
+    void songChanged(const PCMusicContent* song);
+    void allSongsChanged();
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+signals:
+    // After every change of the selected rows, also when rows went with a
+    // rearrangement.
+    void selectionIndexesChanged();
+    // After every rearrangement or change of the rows.
+    void arrangedObjectsChanged();
+
+private:
+    void publishArranged(PCMusicContentList arranged, const PCMusicContentList& keepSelected);
+
+    PCMusicContentList m_content;
+    PCMusicContentList m_arranged;
+    Less m_less;
+    Filter m_filter;
+    std::unique_ptr<PCMusicSongsTableModel> m_table;
+    std::unique_ptr<QItemSelectionModel> m_selection;
+    bool m_quietSelection = false;
+};
