@@ -12,6 +12,9 @@
 #include "PCMusicArtistDetailViewController.h"
 #include "PCMusicGenreViewController.h"
 #include "PCMusicLibraryViewController.h"
+// The sheet's header reads its table through a guarded pointer: the
+// table's class must be complete where it is used.
+#include "PCHoverTableView.h"
 #include "PCMusicSheetViewController.h"
 #include "PCNavigationCenter.h"
 #include "VLPredicate.h"

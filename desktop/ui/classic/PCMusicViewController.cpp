@@ -15,6 +15,9 @@
 #include "PCMusicLibraryViewController.h"
 #include "PCMusicPlaylistsViewController.h"
 #include "PCMusicSettingsViewController.h"
+// The sheet's header reads its table through a guarded pointer: the
+// table's class must be complete where it is used.
+#include "PCHoverTableView.h"
 #include "PCMusicSheetViewController.h"
 #include "PCNavigationCenter.h"
 #include "PCSearchField.h"

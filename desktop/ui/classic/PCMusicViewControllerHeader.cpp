@@ -11,6 +11,9 @@
 #include "PCMediaToolbarViewController.h"
 #include "PCMusicLibraryDisplayViewController.h"
 #include "PCMusicSettingsViewController.h"
+// The sheet's header reads its table through a guarded pointer: the
+// table's class must be complete where it is used.
+#include "PCHoverTableView.h"
 #include "PCMusicSheetViewController.h"
 #include "PCSearchField.h"
 #include "PCSyncDevice.h"
