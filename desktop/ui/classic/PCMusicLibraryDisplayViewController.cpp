@@ -309,7 +309,18 @@ void PCMusicLibraryDisplayViewController::updateMusicLibrary()
             m_noMusicViewController->releaseViewFromParent();
         if (m_noMusicViewController->isActive())
             m_noMusicViewController->deactivate();
+        if (m_hiddenUnderPlaceholder) {
+            m_hiddenUnderPlaceholder = false;
+            displayShowView(m_activeViewController);
+        }
         return;
+    }
+    // The placeholder is see-through: the page under it goes while it
+    // covers the library.
+    if (m_activeViewController && m_activeViewController->isViewLoaded()
+        && !m_activeViewController->view()->isHidden()) {
+        m_activeViewController->view()->hide();
+        m_hiddenUnderPlaceholder = true;
     }
     QWidget* placeholder = m_noMusicViewController->view();
     placeholder->setParent(view());

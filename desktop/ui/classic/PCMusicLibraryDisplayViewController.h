@@ -77,4 +77,5 @@ private:
     QPointer<PCMediaViewController> m_activeViewController;
     qint64 m_lastMusicLibraryViewSelectGroupType = sheetMode;
     quint64 m_emptyObserver = 0;
+    bool m_hiddenUnderPlaceholder = false;
 };
