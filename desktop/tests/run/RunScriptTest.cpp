@@ -3059,3 +3059,79 @@ TEST_F(desktopRunScript, theClassicWindowShowsANewPhonesSettingsUntilSave)
     EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
+
+// The older window's Music tab on the demo library, as a new user meets
+// it: the library's songs grouped by album, the album "Home Shelf" as a run
+// of its three songs beside its cover tile, closed by the runs' separator.
+TEST_F(desktopRunScript, theClassicMusicTabShowsTheDemoLibraryAsAlbumRuns)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (scripts/install-deps)";
+    const QString socket = socketName("classicmusic");
+    const QString shot = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path() + "/classic-music-tab.png";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(shot).path()));
+    // The Music tab sits left of the Gallery tab, by the two titles' widths.
+    const QPoint musicTab(kWindow.left() + 252, kWindow.top() + 72);
+    // The demo songs carry no picture: the tile shows the default cover.
+    const QRgb cover = shippedColour("dt_Music");
+    const QRgb separator = shippedColour("bg_content_divide");
+    ASSERT_NE(cover, 0u);
+    ASSERT_NE(separator, 0u);
+    // Below the window's toolbar, the page's header and its menu buttons.
+    const QRect runs(kWindow.left(), kWindow.top() + 150, kWindow.width(), kWindow.height() - 250);
+
+    struct Probe
+    {
+        int coverPixels = 0;
+        int separatorRows = 0;
+        int separatorY = -1;
+        int coverBottom = -1;
+    };
+    const auto probe = [&](const QImage& image) {
+        Probe found;
+        for (int y = runs.top(); y <= runs.bottom(); ++y) {
+            int line = 0;
+            for (int x = runs.left(); x <= runs.right(); ++x) {
+                const QRgb pixel = image.pixel(x, y) & 0xffffff;
+                if (pixel == cover && x < runs.left() + 260) {
+                    ++found.coverPixels;
+                    found.coverBottom = y;
+                }
+                line += pixel == separator;
+            }
+            if (line > runs.width() / 2) {
+                ++found.separatorRows;
+                if (found.separatorY < 0)
+                    found.separatorY = y;
+            }
+        }
+        return found;
+    };
+
+    Script run(environment());
+    ASSERT_TRUE(run.start({"--no-build", "--socket", socket, "--classic"}));
+    ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
+    ASSERT_TRUE(run.waitFor("PCMainWindow awakeFromNib", 60000)) << run.tail();
+    ASSERT_TRUE(run.waitFor("PCMediaToolbarViewController deviceMounted name[Zelto Z5]", 120000)) << run.tail();
+
+    ASSERT_TRUE(clickAt(musicTab));
+    ASSERT_TRUE(run.waitFor("LoadMusicLibrary:End:", 60000)) << run.tail();
+    bool shown = false;
+    Probe last;
+    const QImage screen = waitForScreen(
+        [&](const QImage& image) {
+            last = probe(image);
+            // The cover, and the separator under it.
+            return last.coverPixels > 1500 && last.separatorRows >= 1 && last.separatorY >= last.coverBottom - 2;
+        },
+        60000, &shown);
+    EXPECT_TRUE(screen.save(shot));
+    EXPECT_TRUE(shown) << "cover pixels " << last.coverPixels << " down to " << last.coverBottom << ", separator rows "
+                       << last.separatorRows << " from " << last.separatorY << "; kept in " << shot.toStdString();
+
+    run.interrupt();
+    EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}

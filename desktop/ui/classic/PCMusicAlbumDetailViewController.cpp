@@ -1,0 +1,5 @@
+#include "PCMusicAlbumDetailViewController.h"
+
+PCMusicAlbumDetailViewController::PCMusicAlbumDetailViewController() = default;
+
+PCMusicAlbumDetailViewController::~PCMusicAlbumDetailViewController() = default;

@@ -1,0 +1,5 @@
+#include "PCMusicArtistDetailViewController.h"
+
+PCMusicArtistDetailViewController::PCMusicArtistDetailViewController() = default;
+
+PCMusicArtistDetailViewController::~PCMusicArtistDetailViewController() = default;

@@ -1,0 +1,5 @@
+#include "PCMusicGenreViewController.h"
+
+PCMusicGenreViewController::PCMusicGenreViewController() = default;
+
+PCMusicGenreViewController::~PCMusicGenreViewController() = default;

@@ -1,0 +1,5 @@
+#include "PCMusicPlaylistsViewController.h"
+
+PCMusicPlaylistsViewController::PCMusicPlaylistsViewController() = default;
+
+PCMusicPlaylistsViewController::~PCMusicPlaylistsViewController() = default;

@@ -1,0 +1,5 @@
+#include "PCMusicSettingsViewController.h"
+
+PCMusicSettingsViewController::PCMusicSettingsViewController() = default;
+
+PCMusicSettingsViewController::~PCMusicSettingsViewController() = default;
