@@ -157,24 +157,24 @@ PCSummaryViewController::~PCSummaryViewController()
 std::unique_ptr<QWidget> PCSummaryViewController::loadView()
 {
     auto view = std::make_unique<QWidget>();
-    view->resize(1000, 590);
-    m_backgroundView = summaryPanel(view.get(), "backgroundView", QRectF(0, 0, 1000, 590));
+    view->resize(1000, 510);
+    m_backgroundView = summaryPanel(view.get(), "backgroundView", QRectF(0, 0, 1000, 510));
     m_deviceIconImage = new QLabel(m_backgroundView);
     m_deviceIconImage->setObjectName(QStringLiteral("deviceIconImage"));
-    OBLViewFrame::setFrame(m_deviceIconImage, QRectF(60, 150, 240, 360));
+    OBLViewFrame::setFrame(m_deviceIconImage, QRectF(60, 100, 240, 360));
     m_deviceIconImage->setScaledContents(true);
 
-    m_nodeviceView = summaryPanel(m_backgroundView, "nodeviceView", QRectF(340, 300, 620, 200));
+    m_nodeviceView = summaryPanel(m_backgroundView, "nodeviceView", QRectF(340, 250, 620, 200));
     m_deviceTitle = summaryField(m_nodeviceView, "deviceTitle", QRectF(0, 160, 620, 30), 20);
     m_discriptionField = summaryField(m_nodeviceView, "discriptionField", QRectF(0, 60, 600, 90));
     m_discriptionField->setWordWrap(true);
 
-    m_connectView = summaryPanel(m_backgroundView, "connectView", QRectF(340, 300, 620, 200));
+    m_connectView = summaryPanel(m_backgroundView, "connectView", QRectF(340, 250, 620, 200));
     m_connectDeviceName = summaryField(m_connectView, "connectDeviceName", QRectF(0, 160, 620, 30), 20);
     m_connectField = summaryField(m_connectView, "connectField", QRectF(0, 120, 620, 22));
 
     // The details rows, stacked downwards from the phone's name.
-    m_deviceView = summaryPanel(m_backgroundView, "deviceView", QRectF(340, 300, 620, 200));
+    m_deviceView = summaryPanel(m_backgroundView, "deviceView", QRectF(340, 250, 620, 200));
     m_deviceName = summaryField(m_deviceView, "deviceName", QRectF(0, 160, 620, 30), 20);
     const struct
     {
@@ -192,7 +192,7 @@ std::unique_ptr<QWidget> PCSummaryViewController::loadView()
         *row.value = summaryField(m_deviceView, row.valueName, QRectF(152, row.y, 400, 17));
     }
 
-    m_wequoraWirelessView = summaryPanel(m_backgroundView, "wequoraWirelessView", QRectF(340, 150, 620, 130));
+    m_wequoraWirelessView = summaryPanel(m_backgroundView, "wequoraWirelessView", QRectF(340, 110, 620, 130));
     m_assistantTitle = summaryField(m_wequoraWirelessView, "assistantTitle", QRectF(0, 100, 620, 22), 15);
     m_assistantDiscription = summaryField(m_wequoraWirelessView, "assistantDiscription", QRectF(0, 50, 620, 44));
     m_assistantDiscription->setWordWrap(true);
@@ -207,7 +207,7 @@ std::unique_ptr<QWidget> PCSummaryViewController::loadView()
 
     m_openOBL = new PCCheckBox(m_backgroundView);
     m_openOBL->setObjectName(QStringLiteral("openOBL"));
-    OBLViewFrame::setFrame(m_openOBL, QRectF(340, 60, 620, 22));
+    OBLViewFrame::setFrame(m_openOBL, QRectF(340, 40, 620, 22));
     connect(m_openOBL, &QAbstractButton::clicked, this, [this] { openOBLAction(m_openOBL->state() >= 1 ? 0 : 1); });
     return view;
 }
@@ -313,6 +313,9 @@ void PCSummaryViewController::activate()
         m_zeltoVeldraVersonNumber->setText(value("ZeltoVeldraVersion"));
         m_softwareVersonNumber->setText(value("SoftwareNumber"));
         m_syncDate->setText(changeLastSyncDateToLocalizable());
+        PCLogControl::outputLog("PCSummaryViewController: DeviceName:%s, AndroidVersion:%s, SoftwareNumber:%s",
+                                qPrintable(m_deviceName->text()), qPrintable(m_androidVersonNumber->text()),
+                                qPrintable(m_softwareVersonNumber->text()));
         return;
     }
     if (mode != FOTADeviceMgr::OsModeNone && !m_deviceDetectedInfo.isEmpty()) {
