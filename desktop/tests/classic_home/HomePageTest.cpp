@@ -361,3 +361,28 @@ TEST_F(HomePageTest, rowButtonsAreAtLeastAHundredPointsWideAndTwentyApart)
     EXPECT_FALSE(page->syncSettingButn()->isEnabled());
     EXPECT_FALSE(page->acceptDrop());
 }
+
+TEST_F(HomePageTest, theShownChildsRowButtonIsDrawnInTheHighlightColour)
+{
+    connectPhone();
+    const auto page = open();
+    page->deviceTransfer();
+    settle();
+    const QImage shot = page->view()->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    const QRgb highlight = PCTitleButton::defaultHighlightColor().rgb() & 0xffffff;
+    const auto highlightPixels = [&](const PCTitleButton* button) {
+        int count = 0;
+        const QRect area = button->geometry().translated(page->groupView()->pos());
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += (shot.pixel(x, y) & 0xffffff) == highlight;
+        return count;
+    };
+    EXPECT_GT(highlightPixels(page->transferButn()), 10);
+    EXPECT_EQ(highlightPixels(page->summaryButn()), 0);
+    EXPECT_EQ(highlightPixels(page->syncSettingButn()), 0);
+    // The strip behind the buttons is white.
+    const QPoint strip = page->groupView()->geometry().topRight() + QPoint(-5, 5);
+    EXPECT_EQ(shot.pixel(strip) & 0xffffff, 0xffffffu);
+}

@@ -623,6 +623,8 @@ void PCMainWindow::mediaVanished(const PCSyncDevicePtr& device)
         m_homeViewController->enableCapitalButn(false);
     }
     devicePost(PC_NOTIFICATION_GREY_SYNC_SETTINGS);
+    if (m_fotaDeviceMgr)
+        m_fotaDeviceMgr->deviceGone(device ? device->deviceUUID() : QString());
     PCLogControl::outputLog("mapPool clear:begin...");
     OBLEventMapPool::sharedOBLEventMapPool()->clear();
     PCMapPool::sharedPCMapPool()->clear();
@@ -664,6 +666,10 @@ void PCMainWindow::mediaMounted(const PCSyncDevicePtr& device)
     if (active && ((m_galleryViewController && active == m_galleryViewController.get())
                    || (m_musicViewController && active == m_musicViewController.get())))
         active->setActivateStatus(0);
+    // The firmware facade finishes the mount: the phone runs its system, and
+    // its home information reaches the summary through devicePlugged.
+    if (m_fotaDeviceMgr)
+        m_fotaDeviceMgr->deviceMounted();
 }
 
 void PCMainWindow::mediaConnectFailed(const PCSyncDevicePtr&, const OBLError&)
