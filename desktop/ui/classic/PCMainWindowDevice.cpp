@@ -652,6 +652,10 @@ void PCMainWindow::mediaMounted(const PCSyncDevicePtr& device)
         return;
     devicePost(PC_NOTIFICATION_START_SYNC_SETTINGS, device->deviceUUID());
     PCLogControl::outputLog("PCMainWindow:mediaMounted:%s", qPrintable(deviceNow()));
+    // The firmware facade finishes the mount: the phone runs its system, and
+    // its home information reaches the summary through devicePlugged.
+    if (m_fotaDeviceMgr)
+        m_fotaDeviceMgr->deviceMounted();
     const PCDevicePtr phoneDevice = device->device();
     if (phoneDevice && phoneDevice->available()) {
         if (m_filesButn)
@@ -666,10 +670,6 @@ void PCMainWindow::mediaMounted(const PCSyncDevicePtr& device)
     if (active && ((m_galleryViewController && active == m_galleryViewController.get())
                    || (m_musicViewController && active == m_musicViewController.get())))
         active->setActivateStatus(0);
-    // The firmware facade finishes the mount: the phone runs its system, and
-    // its home information reaches the summary through devicePlugged.
-    if (m_fotaDeviceMgr)
-        m_fotaDeviceMgr->deviceMounted();
 }
 
 void PCMainWindow::mediaConnectFailed(const PCSyncDevicePtr&, const OBLError&)
