@@ -179,6 +179,8 @@ public:
     void backupAndRetoreEnd(bool cancelled, bool isFullDisk, const QList<qint32>& result) override;
     // The end handler's failure path.
     void backupAndRetoreFailed(bool isFullDisk);
+    // Posts one of the backup notifications with the run's dictionary.
+    void postBackupNotification(const char* name, qint32 progress) const;
     // The engine's refusal of a restore, which follows its start report and
     // is the run's only end: handled as a failed run, so that the run stops
     // working and its bar goes.

@@ -77,6 +77,17 @@ const QString restoreResultKey = QStringLiteral("QVBackupResultViewController_Re
 
 } // namespace
 
+// The run's start, progress and end for every page and the older window's
+// toolbar: which phone, 1 backup or 2 restore, and the percentage.
+void PCDeviceOperation::postBackupNotification(const char* name, qint32 progress) const
+{
+    const auto task = vaultraOp();
+    const QVariantMap report{{QStringLiteral("BackUp_DeviceUUID"), m_syncDevice ? m_syncDevice->deviceUUID() : QString()},
+                             {QStringLiteral("BackUp_Type"), !task || task->isBackup() ? 1 : 2},
+                             {QStringLiteral("BackUp_Progress"), progress}};
+    OBLNotificationCenter::defaultCenter()->post(OBLNotification::make(QString::fromLatin1(name), report));
+}
+
 // ---- queuing ---------------------------------------------------------------------
 
 void PCDeviceOperation::backup()
@@ -144,6 +155,7 @@ bool PCDeviceOperation::answers(BARManagerDelegate::Method method) const
 void PCDeviceOperation::backupAndRetoreStart(bool)
 {
     m_isVaultraWorking.store(true);
+    postBackupNotification(PC_NOTIFICATION_BACKUP_SATRT, 1);
     const auto task = vaultraOp();
     if (!task)
         return;
@@ -159,6 +171,7 @@ void PCDeviceOperation::backupAndRetoreStart(bool)
 
 void PCDeviceOperation::backupAndRetoreProgress(qint32 progress)
 {
+    postBackupNotification(PC_NOTIFICATION_BACKUP_PROCESSING, std::clamp(progress, 1, 100));
     const auto task = vaultraOp();
     const auto bar = task ? task->procBarVC() : nullptr;
     if (!bar)
@@ -198,6 +211,7 @@ void PCDeviceOperation::backupAndRetoreEnd(bool cancelled, bool isFullDisk, cons
     }
     if (PCDeviceOperationBackupDelegate* listener = delegate2())
         listener->backupFinished();
+    postBackupNotification(PC_NOTIFICATION_BACKUP_FINISHED, 100);
     const QString deviceName = currentDeviceModelName();
     const bool isBackup = !task || task->isBackup();
     if (isBackup) {
@@ -265,6 +279,7 @@ void PCDeviceOperation::backupAndRetoreFailed(bool isFullDisk)
         if (PCDeviceOperationBackupDelegate* listener = delegate2())
             listener->backupFailed();
     }
+    postBackupNotification(PC_NOTIFICATION_BACKUP_FAILED, 0);
     PCMessageWindowController::closeMessage();
     if (!isFullDisk && !(task && task->isCancelled())) {
         const bool isBackup = !task || task->isBackup();

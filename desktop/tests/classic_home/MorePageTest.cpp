@@ -12,10 +12,13 @@
 #include "PCDeviceMediaData.h"
 #include "PCHomeViewController.h"
 #include "PCMoreViewController.h"
+#include "PCStdButton.h"
 #include "PCSyncSettingsViewController.h"
+#include "PCTransferEnterViewController.h"
 #include "PCTitleButton.h"
 #include "PCTransferViewController.h"
 
+#include <QDialog>
 #include <QThread>
 #include <QWidget>
 
@@ -248,4 +251,23 @@ TEST_F(MorePageTest, aMountPostedOffTheMainThreadIsHandledOnIt)
     settle();
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(onMain);
+}
+
+TEST_F(MorePageTest, theTransferEntryPageFollowsTheMountAndTheVanish)
+{
+    const auto page = open(true);
+    auto* transfer = qobject_cast<PCTransferViewController*>(page->activeDeviceViewController());
+    ASSERT_TRUE(transfer);
+    ASSERT_TRUE(transfer->transferEnterViewController());
+    PCTransferEnterViewController& entry = *transfer->transferEnterViewController();
+    ASSERT_TRUE(entry.iPhoneTransferButn());
+    EXPECT_FALSE(entry.iPhoneTransferButn()->isEnabled());
+    connectPhone();
+    postMounted(kPhoneUUID);
+    settle();
+    EXPECT_TRUE(entry.iPhoneTransferButn()->isEnabled());
+    disconnectPhone();
+    OBLNotificationCenter::defaultCenter()->post(QString::fromLatin1(PC_NOTIFICATION_GREY_SYNC_SETTINGS));
+    settle();
+    EXPECT_FALSE(entry.iPhoneTransferButn()->isEnabled());
 }

@@ -17,6 +17,7 @@
 #include "PCSummaryViewController.h"
 #include "PCSyncDevice.h"
 #include "PCSyncSettingsViewController.h"
+#include "PCTransferEnterViewController.h"
 #include "PCTransferViewController.h"
 #include "QVMessageBox.h"
 
@@ -340,7 +341,8 @@ void PCModuleContainer::deviceMounted(const QString& deviceUUID)
 {
     if (PCSyncSettingsViewController* settings = syncSettings())
         settings->updateDeviceMediaInfo();
-    startAutomaticSync(deviceUUID);
+    if (startAutomaticSync(deviceUUID))
+        updateTransferInfo();
 }
 
 void PCModuleContainer::mediaVanished()
@@ -349,6 +351,14 @@ void PCModuleContainer::mediaVanished()
         settings->updateDeviceMediaInfo();
     if (hasPIMPage() && !isShown(Transfer))
         m_host.updateToolbar();
+    updateTransferInfo();
+}
+
+void PCModuleContainer::updateTransferInfo()
+{
+    if (auto* transfer = childAs<PCTransferViewController>(Transfer))
+        if (const auto& entry = transfer->transferEnterViewController())
+            entry->updateTransferInfo();
 }
 
 void PCModuleContainer::enableAssociatedWithSync()

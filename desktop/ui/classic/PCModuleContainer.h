@@ -93,8 +93,8 @@ public:
     using EngineSyncTest = std::function<int(PCSyncDevice& phone)>;
     static void setEngineSyncTest(EngineSyncTest test);
     // A mounted phone set to sync when connected starts its synchronisation
-    // unless it is already syncing; false when the mount's handling stops
-    // here (not set to sync, busy, or refused).
+    // unless it is already syncing; false when its engine refused (no space
+    // on the phone, or not ready), which ends the mount's handling.
     static bool startAutomaticSync(const QString& deviceUUID);
 
 private:
@@ -106,6 +106,8 @@ private:
     void observePhoneEvents();
     void deviceMounted(const QString& deviceUUID);
     void mediaVanished();
+    // The transfer child's entry page reads the phone again.
+    void updateTransferInfo();
     void enableAssociatedWithSync();
     void disableAssociatedWithSync();
 
