@@ -3135,3 +3135,55 @@ TEST_F(desktopRunScript, theClassicMusicTabShowsTheDemoLibraryAsAlbumRuns)
     EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
+
+// The older window's Home tab on the demo phone, as a new user meets it:
+// its Summary row shows the phone's name and versions, the Summary button
+// lit in the selection colour (kept in classic-home.png).
+TEST_F(desktopRunScript, theClassicHomeShowsTheDemoPhonesNameAndVersions)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (scripts/install-deps)";
+    const QString socket = socketName("classichome");
+    const QString shot = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path() + "/classic-home.png";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(shot).path()));
+    // Where the window lays the Home tab, and the Home page its Summary row
+    // button (the page starts below the toolbar) and the phone's details.
+    const QPoint homeTab(kWindow.left() + 108, kWindow.top() + 72);
+    const QPoint summaryRow(kWindow.left() + 50, kWindow.top() + 178);
+    const QRect summaryTitle(kWindow.left() + 20, kWindow.top() + 163, 100, 30);
+    const QRect details(kWindow.left() + 340, kWindow.top() + 250, 620, 200);
+    const QRgb selectionBlue = qRgb(40, 175, 225) & 0xffffff;
+    const auto lit = [&](const QImage& image) {
+        int count = 0;
+        for (int y = summaryTitle.top(); y <= summaryTitle.bottom(); ++y)
+            for (int x = summaryTitle.left(); x <= summaryTitle.right(); ++x)
+                count += (image.pixel(x, y) & 0xffffff) == selectionBlue;
+        return count;
+    };
+
+    Script run(environment());
+    ASSERT_TRUE(run.start({"--no-build", "--socket", socket, "--classic"}));
+    ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
+    ASSERT_TRUE(run.waitFor("PCMainWindow awakeFromNib", 60000)) << run.tail();
+    ASSERT_TRUE(run.waitFor("PCMediaToolbarViewController deviceMounted name[Zelto Z5]", 120000)) << run.tail();
+
+    const qsizetype before = run.outputSize();
+    ASSERT_TRUE(clickAt(homeTab));
+    QTest::qWait(500);
+    ASSERT_TRUE(clickAt(summaryRow));
+    ASSERT_GE(waitForAfter(run, "PCSummaryViewController: DeviceName:Zelto Z5, AndroidVersion:4.1.2", before, 60000), 0)
+        << run.tail();
+    // The name and the version rows: bands of ink in the details panel.
+    bool shown = false;
+    const QImage screen = waitForScreen(
+        [&](const QImage& image) { return lit(image) > 20 && inkBands(image, details).size() >= 4; }, 60000, &shown);
+    EXPECT_TRUE(screen.save(shot));
+    EXPECT_TRUE(shown) << "Summary lit " << lit(screen) << ", detail bands " << inkBands(screen, details).size()
+                       << "; kept in " << shot.toStdString();
+
+    run.interrupt();
+    EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}

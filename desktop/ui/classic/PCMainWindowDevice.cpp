@@ -624,6 +624,8 @@ void PCMainWindow::mediaVanished(const PCSyncDevicePtr& device)
         m_homeViewController->enableCapitalButn(false);
     }
     devicePost(PC_NOTIFICATION_GREY_SYNC_SETTINGS);
+    if (m_fotaDeviceMgr)
+        m_fotaDeviceMgr->deviceGone(device ? device->deviceUUID() : QString());
     PCLogControl::outputLog("mapPool clear:begin...");
     OBLEventMapPool::sharedOBLEventMapPool()->clear();
     PCMapPool::sharedPCMapPool()->clear();
@@ -651,6 +653,10 @@ void PCMainWindow::mediaMounted(const PCSyncDevicePtr& device)
         return;
     devicePost(PC_NOTIFICATION_START_SYNC_SETTINGS, device->deviceUUID());
     PCLogControl::outputLog("PCMainWindow:mediaMounted:%s", qPrintable(deviceNow()));
+    // The firmware facade finishes the mount: the phone runs its system, and
+    // its home information reaches the summary through devicePlugged.
+    if (m_fotaDeviceMgr)
+        m_fotaDeviceMgr->deviceMounted();
     const PCDevicePtr phoneDevice = device->device();
     if (phoneDevice && phoneDevice->available()) {
         if (m_filesButn)
