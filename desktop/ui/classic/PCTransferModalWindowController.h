@@ -3,13 +3,12 @@
 // the presenter under the window's interface-file name, counted in the
 // process-wide count of open modal windows from the start of the run until
 // the window closes, whichever way it closes. Main thread.
+#include <QDialog>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <memory>
-
-class QDialog;
 
 class PCTransferModalWindowController : public QObject
 {
