@@ -2594,6 +2594,69 @@ TEST_F(desktopRunScript, theMonitorStartsOrbiloWhenThePhoneIsPluggedIn)
 // phone: the window's background, its title strip with the tab titles, and
 // a picture in the phone's place once the phone mounted (kept in a
 // screenshot); Ctrl-C ends it and everything the script started.
+namespace {
+
+// Pixels of the title highlight colour in a rectangle.
+int newDeviceTitleInk(const QImage& image, const QRect& area)
+{
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            ink += std::abs(qRed(pixel) - 40) + std::abs(qGreen(pixel) - 175) + std::abs(qBlue(pixel) - 225) <= 60;
+        }
+    return ink;
+}
+
+// The top of the new-device page: the first of ten white rows down the
+// window's middle, below the tab strip; -1 when there is none.
+int newDevicePageTop(const QImage& image)
+{
+    const int x = kWindow.left() + 600;
+    for (int y = kWindow.top() + 110; y < kWindow.bottom() - 10; ++y) {
+        bool white = true;
+        for (int row = y; white && row < y + 10; ++row)
+            white = (image.pixel(x, row) & 0xffffff) == 0xffffff;
+        if (white)
+            return y;
+    }
+    return -1;
+}
+
+// The page's frames: its title at (20, 10, 300 x 24), the settings page
+// 44 points down, its Save at (470, 130, 80 x 28) within it.
+QRect newDeviceTitleArea(int top)
+{
+    return QRect(kWindow.left() + 20, top + 10, 300, 24);
+}
+
+QPoint newDeviceSaveCentre(int top)
+{
+    return QPoint(kWindow.left() + 510, top + 44 + 144);
+}
+
+// Every run's demo phone is new to its profile, so the window first lays
+// the new-device page over its modules; a new user presses Save.
+bool saveNewDeviceSettings(Script& run)
+{
+    if (!run.waitFor("PCMainWindow:enterNewDeviceSetting", 180000))
+        return false;
+    bool shown = false;
+    int top = -1;
+    waitForScreen(
+        [&](const QImage& image) {
+            top = newDevicePageTop(image);
+            return top >= 0 && newDeviceTitleInk(image, newDeviceTitleArea(top)) > 40;
+        },
+        60000, &shown);
+    if (!shown)
+        return false;
+    closeFirstRunTip();
+    return clickAt(newDeviceSaveCentre(top)) && run.waitFor("PCMainWindow:exitNewDeviceSetting", 30000);
+}
+
+} // namespace
+
 TEST_F(desktopRunScript, theClassicWindowOpensOnTheDemoPhone)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -2612,6 +2675,7 @@ TEST_F(desktopRunScript, theClassicWindowOpensOnTheDemoPhone)
         ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
         ASSERT_TRUE(run.waitFor("PCMainWindow awakeFromNib", 60000)) << run.tail();
         ASSERT_TRUE(run.waitFor("PCMediaToolbarViewController deviceMounted name[Zelto Z5]", 120000)) << run.tail();
+        ASSERT_TRUE(saveNewDeviceSettings(run)) << run.tail();
 
         // The rows of the window in the title bar's colour, and within them
         // the tabs' light text and the phone's picture at the right.
@@ -2984,37 +3048,6 @@ TEST_F(desktopRunScript, theClassicGalleryOpensAnAlbumsPhotoOnThePhotoPage)
 // never seen: its settings page stands over the module area under the
 // highlighted "NEW_DEVICE" title until Save, which gives the module pages
 // back a tenth of a second later.
-namespace {
-
-// Pixels of the title highlight colour in a rectangle.
-int newDeviceTitleInk(const QImage& image, const QRect& area)
-{
-    int ink = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            ink += std::abs(qRed(pixel) - 40) + std::abs(qGreen(pixel) - 175) + std::abs(qBlue(pixel) - 225) <= 60;
-        }
-    return ink;
-}
-
-// The top of the new-device page: the first of ten white rows down the
-// window's middle, below the tab strip; -1 when there is none.
-int newDevicePageTop(const QImage& image)
-{
-    const int x = kWindow.left() + 600;
-    for (int y = kWindow.top() + 110; y < kWindow.bottom() - 10; ++y) {
-        bool white = true;
-        for (int row = y; white && row < y + 10; ++row)
-            white = (image.pixel(x, row) & 0xffffff) == 0xffffff;
-        if (white)
-            return y;
-    }
-    return -1;
-}
-
-} // namespace
-
 TEST_F(desktopRunScript, theClassicWindowShowsANewPhonesSettingsUntilSave)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -3024,10 +3057,6 @@ TEST_F(desktopRunScript, theClassicWindowShowsANewPhonesSettingsUntilSave)
     const QString socket = socketName("classicnewdevice");
     const QString folder = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path();
     ASSERT_TRUE(QDir().mkpath(folder));
-    // The page's frames: its title at (20, 10, 300 x 24), the settings page
-    // 44 points down, its Save at (470, 130, 80 x 28) within it.
-    const auto titleArea = [](int top) { return QRect(kWindow.left() + 20, top + 10, 300, 24); };
-    const auto saveCentre = [](int top) { return QPoint(kWindow.left() + 510, top + 44 + 144); };
 
     Script run(environment());
     ASSERT_TRUE(run.start({"--no-build", "--socket", socket, "--classic"}));
@@ -3039,21 +3068,24 @@ TEST_F(desktopRunScript, theClassicWindowShowsANewPhonesSettingsUntilSave)
     QImage screen = waitForScreen(
         [&](const QImage& image) {
             top = newDevicePageTop(image);
-            return top >= 0 && newDeviceTitleInk(image, titleArea(top)) > 40;
+            return top >= 0 && newDeviceTitleInk(image, newDeviceTitleArea(top)) > 40;
         },
         60000, &shown);
     EXPECT_TRUE(screen.save(folder + "/classic-new-device.png"));
-    ASSERT_TRUE(shown) << "page top " << top << ", title ink " << (top >= 0 ? newDeviceTitleInk(screen, titleArea(top)) : 0);
+    ASSERT_TRUE(shown) << "page top " << top << ", title ink "
+                       << (top >= 0 ? newDeviceTitleInk(screen, newDeviceTitleArea(top)) : 0);
     // White below the settings, where the module page's grey would be.
     EXPECT_EQ(screen.pixel(kWindow.center().x(), kWindow.bottom() - 40) & 0xffffff, 0xffffffu);
 
     closeFirstRunTip();
-    ASSERT_TRUE(clickAt(saveCentre(top)));
+    ASSERT_TRUE(clickAt(newDeviceSaveCentre(top)));
     ASSERT_TRUE(run.waitFor("PCMainWindow:exitNewDeviceSetting", 30000)) << run.tail();
-    screen = waitForScreen([&](const QImage& image) { return newDeviceTitleInk(image, titleArea(top)) < 10; }, 30000,
+    // The module page's grey where the settings page's white was.
+    const QPoint below(kWindow.center().x(), kWindow.bottom() - 40);
+    screen = waitForScreen([&](const QImage& image) { return (image.pixel(below) & 0xffffff) != 0xffffffu; }, 30000,
                            &shown);
     EXPECT_TRUE(screen.save(folder + "/classic-new-device-saved.png"));
-    EXPECT_TRUE(shown) << "title ink after Save " << newDeviceTitleInk(screen, titleArea(top));
+    EXPECT_TRUE(shown) << "still white below the settings after Save";
 
     run.interrupt();
     EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
@@ -3168,6 +3200,7 @@ TEST_F(desktopRunScript, theClassicHomeShowsTheDemoPhonesNameAndVersions)
     ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
     ASSERT_TRUE(run.waitFor("PCMainWindow awakeFromNib", 60000)) << run.tail();
     ASSERT_TRUE(run.waitFor("PCMediaToolbarViewController deviceMounted name[Zelto Z5]", 120000)) << run.tail();
+    ASSERT_TRUE(saveNewDeviceSettings(run)) << run.tail();
 
     const qsizetype before = run.outputSize();
     ASSERT_TRUE(clickAt(homeTab));
