@@ -122,7 +122,7 @@ TEST_F(deviceSettingsPage, theNewDevicePageEmbedsTheSettingsAndPassesSaveOn)
     const auto page = OBLViewController::make<PCNewDeviceViewController>();
     page->setSettingsDelegate(&host);
     page->activate();
-    EXPECT_EQ(page->titleButn()->text(), QStringLiteral("NEW_DEVICE"));
+    EXPECT_EQ(page->titleButn()->text(), OBLLocalization::localizedString(QStringLiteral("NEW_DEVICE")));
     EXPECT_EQ(page->titleButn()->controlState(), 1);
     page->title();
     EXPECT_EQ(page->titleButn()->controlState(), 1);
