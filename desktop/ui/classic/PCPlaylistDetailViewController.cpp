@@ -1,0 +1,5 @@
+#include "PCPlaylistDetailViewController.h"
+
+PCPlaylistDetailViewController::PCPlaylistDetailViewController() = default;
+
+PCPlaylistDetailViewController::~PCPlaylistDetailViewController() = default;
