@@ -30,7 +30,11 @@
 #include <vector>
 
 class PCMusicAlbumViewController;
+class PCSyncDevice;
+class QAction;
+class QKeyEvent;
 class QLabel;
+class QMenu;
 class QScrollArea;
 class QWidget;
 
@@ -171,10 +175,56 @@ public:
     // selection (Shift extends from the anchor, Ctrl toggles).
     void selectWithShift(PCMusicListViewItem* item, QMouseEvent* event) override;
 
-    // PCMusicAlbumItemDeleagte: the tile transfers belong to the page's
-    // phone actions, which are not part of this page yet.
-    void albumViewItemAddToDevice(PCMusicAlbumItem*) override {}
-    void albumViewItemRemoveFromDevice(PCMusicAlbumItem*) override {}
+    // --- Actions (PCMusicAlbumViewControllerActions.cpp) -------------------------
+    // Plays the list from the index after a look at its probe song: a
+    // missing file may be dropped from the library first.
+    void checkMusic(PCMusicContentList songs, int index);
+    void playMedia() override;
+    // The menus' actions; an item carries its tag and represented object.
+    void play();
+    void addToPlaylist(const QAction* item);
+    void getInfo();
+    void showFile();
+    void removeFromDisk();
+    void moveToPhone(const QAction* item);
+    void sendToActiveDevice();
+    void renameMusicAlbum() {}
+    void removeFromLibrary() {}
+    std::unique_ptr<QMenu> contextMenu();
+    std::unique_ptr<QMenu> playlistMenu();
+    // Null when no phone has a storage in use.
+    std::unique_ptr<QMenu> phoneMenu();
+    // The menu a right click opened last, while it lives.
+    QMenu* shownContextMenu() const { return m_shownContextMenu.get(); }
+    // The song list's keys: true when the page took the key.
+    bool collectionViewKeyDown(const QKeyEvent* event);
+    // The selected song records not on the phone; nullopt without a
+    // selection.
+    std::optional<QVariantList> selectMedia() const;
+    bool graySendToPhone() const;
+
+    // --- On-phone indicators -------------------------------------------------------
+    // The changed songs' states again (library records or songs), their
+    // albums recomputed; the rows stay.
+    void refreshMapStatus(const QVariantList& changed);
+    // The album of the last tile transfer only.
+    void refreshGroupMapStatus();
+    void updateWholeMapStatus() override;
+    // {"updateArray": changed items, "relatedUpdateArray": more of them}.
+    void updateMapStatus(const QVariant& info) override;
+
+    // PCMusicListViewItemDelegate
+    void listViewItemWasDoubleClicked(PCMusicListViewItem* item, QMouseEvent* event) override;
+    void listViewItemWasRightClicked(PCMusicListViewItem* item, QMouseEvent* event) override;
+    void listViewItemAddToDevice(PCMusicListViewItem* item) override;
+    void listViewItemRemoveFromDevice(PCMusicListViewItem* item) override;
+    void listViewItemBeginEdit(PCMusicListViewItem* item) override;
+    bool answersListViewItemCommitEdit() const override { return true; }
+    bool listViewItemCommitEdit(PCMusicListViewItem* item, const QString& title) override;
+
+    // PCMusicAlbumItemDeleagte: the album's run to or from the phone.
+    void albumViewItemAddToDevice(PCMusicAlbumItem* item) override;
+    void albumViewItemRemoveFromDevice(PCMusicAlbumItem* item) override;
 
 protected:
     std::unique_ptr<QWidget> loadView() override;
@@ -212,6 +262,19 @@ protected:
     PCMusicContentList m_albumSongContents;
 
 private:
+    int rowIndexOf(const PCMusicListViewItem* item) const;
+    // The selection set to none and back, so the selection centre is
+    // rebuilt.
+    void reselect(const QList<int>& indexes);
+    void sendRowsFromIndicator(PCMusicListViewItem* item, bool send);
+    void sendAlbumFromIndicator(PCMusicAlbumItem* item, bool send);
+    // The run of an album among the shown lists (filter lists while
+    // searching); empty when none matches.
+    PCMusicContentList runOfAlbum(const PCGroupContent& album) const;
+    void sendToPhone(const std::shared_ptr<PCSyncDevice>& phone, const QString& deviceUUID);
+    void restoreScroll(int position);
+    int scrollPosition() const;
+
     void buildRuns(bool albumOrder);
     PCGroupContentPtr startAlbum(const PCMusicContentPtr& song, bool albumOrder, PCMusicContentList& current);
     void finishOneAlbum(PCMusicContentList& current, PCGroupContentList& albums, PCMusicContentList& rows,
@@ -254,4 +317,11 @@ private:
     std::vector<std::shared_ptr<PCMusicListViewItem>> m_rowPool;
 
     QList<OBLNotificationCenter::ObserverId> m_observers;
+
+    // The last indicator transfer: a tile's (bClickAlbum) with its album,
+    // or a row's with its song.
+    bool m_bClickAlbum = false;
+    PCGroupContentPtr m_selectedGroupContent;
+    PCMusicContentPtr m_hoverMusicContent;
+    std::unique_ptr<QMenu> m_shownContextMenu;
 };
