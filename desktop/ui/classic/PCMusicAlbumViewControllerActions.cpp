@@ -100,7 +100,7 @@ void PCMusicAlbumViewController::checkMusic(PCMusicContentList songs, int index)
 {
     if (songs.isEmpty())
         return;
-    const int probeAt = m_selection.size() == 1 && index >= 0 && index < songs.size() ? index : 0;
+    const int probeAt = shownSelection().size() == 1 && index >= 0 && index < songs.size() ? index : 0;
     const PCMusicContentPtr probe = songs.at(probeAt);
     bool deleted = false;
     if (probe && !probe->isEmpty() && !QFileInfo::exists(probe->musicPath())
@@ -142,7 +142,7 @@ void PCMusicAlbumViewController::checkMusic(PCMusicContentList songs, int index)
 
 void PCMusicAlbumViewController::play()
 {
-    const QList<int> selection = m_selection;
+    const QList<int> selection = shownSelection();
     if (selection.isEmpty())
         return;
     PCMusicContentList songs;
@@ -171,12 +171,12 @@ void PCMusicAlbumViewController::play()
 
 void PCMusicAlbumViewController::playMedia()
 {
-    if (m_selection.size() <= 1) {
-        checkMusic(m_rows, m_selection.size() == 1 ? m_selection.first() : 0);
+    if (shownSelection().size() <= 1) {
+        checkMusic(m_rows, shownSelection().size() == 1 ? shownSelection().first() : 0);
         return;
     }
     PCMusicContentList songs;
-    for (const int index : std::as_const(m_selection)) {
+    for (const int index : shownSelection()) {
         if (!m_rows.at(index)->isEmpty())
             songs.append(playEntryOf(*m_rows.at(index)));
     }
@@ -185,7 +185,7 @@ void PCMusicAlbumViewController::playMedia()
 
 void PCMusicAlbumViewController::listViewItemWasDoubleClicked(PCMusicListViewItem*, QMouseEvent*)
 {
-    const QList<int> selection = m_selection;
+    const QList<int> selection = shownSelection();
     PCMusicContentList songs;
     int start = 0;
     if (selection.size() == 1) {
@@ -223,7 +223,7 @@ bool PCMusicAlbumViewController::collectionViewKeyDown(const QKeyEvent* event)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter: {
-        if (m_selection.isEmpty())
+        if (shownSelection().isEmpty())
             return true;
         PCMusicContentList songs;
         int start = -1;
@@ -280,7 +280,7 @@ void PCMusicAlbumViewController::listViewItemWasRightClicked(PCMusicListViewItem
     if (!m_selection.contains(row))
         setSelectionIndexes({row});
     PCMusicContentList selected;
-    for (const int index : std::as_const(m_selection))
+    for (const int index : shownSelection())
         selected.append(m_rows.at(index));
     checkAACMusic(selected);
     m_shownContextMenu = contextMenu();
@@ -309,7 +309,7 @@ std::unique_ptr<QMenu> PCMusicAlbumViewController::contextMenu()
     submenu->setParent(menu.get(), submenu->windowFlags());
     playlists->setMenu(submenu.release());
     add("RightMenu_GetSongInformation", &PCMusicAlbumViewController::getInfo, !isAllAACMusicFile());
-    add("Mac_Menu_ShowFile", &PCMusicAlbumViewController::showFile, m_selection.size() == 1);
+    add("Mac_Menu_ShowFile", &PCMusicAlbumViewController::showFile, shownSelection().size() == 1);
     add("RightMenu_Delete", &PCMusicAlbumViewController::removeFromDisk, true);
     return menu;
 }
@@ -438,7 +438,8 @@ std::optional<QVariantList> PCMusicAlbumViewController::selectMedia() const
 
 bool PCMusicAlbumViewController::graySendToPhone() const
 {
-    return std::any_of(m_selection.cbegin(), m_selection.cend(),
+    const QList<int> selection = shownSelection();
+    return std::any_of(selection.cbegin(), selection.cend(),
                        [this](int index) { return m_rows.at(index)->musicMapStatus() == 0; });
 }
 
@@ -497,7 +498,7 @@ void PCMusicAlbumViewController::sendRowsFromIndicator(PCMusicListViewItem* item
     QStringList ids;
     PCMediaOperation::UserData songs;
     bool clickedAmong = false;
-    for (const int index : std::as_const(m_selection)) {
+    for (const int index : shownSelection()) {
         const PCMusicContentPtr& row = m_rows.at(index);
         if (row->isEmpty() || (send ? row->musicMapStatus() >= 1 : row->musicMapStatus() <= 0))
             continue;
@@ -549,6 +550,7 @@ void PCMusicAlbumViewController::sendAlbumFromIndicator(PCMusicAlbumItem* item, 
     m_selectedGroupContent = item ? item->representedObject() : nullptr;
     if (!m_selectedGroupContent)
         return;
+    finishBuild();
     PCMediaOperation::UserData songs;
     for (const PCMusicContentPtr& row : runOfAlbum(*m_selectedGroupContent)) {
         if (!row->isEmpty())
@@ -568,6 +570,7 @@ void PCMusicAlbumViewController::refreshMapStatus(const QVariantList& changed)
 {
     if (changed.isEmpty())
         return;
+    finishBuild();
     clearAlbumItems();
     m_albums.clear();
     const bool filtered = hasKeyString();
@@ -600,6 +603,7 @@ void PCMusicAlbumViewController::refreshGroupMapStatus()
 {
     if (!m_selectedGroupContent)
         return;
+    finishBuild();
     clearAlbumItems();
     m_albums.clear();
     const bool filtered = hasKeyString();
@@ -645,7 +649,7 @@ void PCMusicAlbumViewController::updateWholeMapStatus()
     if (!isViewLoaded())
         return;
     const int scrolled = scrollPosition();
-    const QList<int> selection = m_selection;
+    const QList<int> selection = shownSelection();
     refreshMapStatus();
     if (hasKeyString())
         searchMedia(m_keyString);
@@ -664,7 +668,7 @@ void PCMusicAlbumViewController::updateMapStatus(const QVariant& info)
         if (m_bClickAlbum) {
             if (hasKeyString())
                 searchMedia(m_keyString);
-            const QList<int> selection = m_selection;
+            const QList<int> selection = shownSelection();
             refreshGroupMapStatus();
             reselect(selection);
         } else {
@@ -674,7 +678,7 @@ void PCMusicAlbumViewController::updateMapStatus(const QVariant& info)
                 refreshMapStatus(related);
             if (m_hoverMusicContent) {
                 const int hoverRow = int(m_rows.indexOf(m_hoverMusicContent));
-                const QList<int> selection = m_selection;
+                const QList<int> selection = shownSelection();
                 bool clickedSelected = false;
                 for (const int index : selection)
                     clickedSelected = clickedSelected || m_rows.at(index) == m_hoverMusicContent;
