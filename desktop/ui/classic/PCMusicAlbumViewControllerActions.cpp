@@ -112,12 +112,17 @@ void PCMusicAlbumViewController::checkMusic(PCMusicContentList songs, int index)
         if (!found.isEmpty()) {
             store->deleteMediaFile(context, found.first(), true);
             OBLError error;
-            if (store->save(context, &error)) {
+            const bool saved = store->save(context, &error);
+            // A store that could not take the change (locked, read-only)
+            // may report nothing to save: the record itself tells.
+            const QList<PCMediaFilePtr> after = store->fetchMediaFiles(
+                context, VLPredicate::equal(QStringLiteral("mediaID"), probe->musicUUID()), {}, 1);
+            if (saved && (after.isEmpty() || PCCoreDataMgr::isMediaFileSoftDeleted(after.first()))) {
                 songs.removeAt(probeAt);
                 deleted = true;
             } else {
-                // The store rolled the removal back: the song stays in the
-                // library and in the list, and the user is told.
+                // Nothing was removed: the song stays in the library and in
+                // the list, and the user is told.
                 PCLogControl::outputLog("CoreData save error. %s", qPrintable(error.localizedDescription()));
                 ShowMessageBox(albumPageText("INVALID_PATH_TITLE"), 1,
                                albumPageText("IDS_RemoveMusicFromLibraryFailed"));
