@@ -2,6 +2,7 @@
 // every song's file is missing): the play requests' lists and start
 // positions, the missing song's removal (answered OK, Cancel, or refused by
 // a locked store), the keys, the menus and the selection sent to a phone.
+#include "AlbumLibraryCollections.h"
 #include "MusicAlbumTestSupport.h"
 
 #include "HubrixNotifications.h"
@@ -9,6 +10,7 @@
 #include "OBLNotificationCenter.h"
 #include "OBLScriptedPresenter.h"
 #include "PCCoreDataMgr.h"
+#include "PCMediaCollection.h"
 #include "PCMediaDatabase.h"
 #include "PCMediaFile.h"
 #include "PCMediaResult.h"
@@ -22,6 +24,13 @@
 #include <QTest>
 
 using namespace musicalbumtest;
+
+void clearAlbumLibraryCollections()
+{
+    const auto collection = PCMediaCollection::sharedPCMediaCollection();
+    collection->clearMediaCollection(0);
+    collection->clearMediaCollection(1);
+}
 
 namespace {
 

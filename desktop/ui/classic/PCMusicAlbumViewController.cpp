@@ -620,6 +620,9 @@ void PCMusicAlbumViewController::finishOneAlbum(PCMusicContentList& current, con
     if (current.isEmpty() || !album)
         return;
     if (albumOrder) {
+        // The state from the whole run: taken when the album started, it
+        // was its first song's alone.
+        album->refreshGroupMapStatus(current);
         album->setGroupAlbums(1);
         QList<QImage> covers;
         // The cached cover, or the cache's default picture while it loads.
