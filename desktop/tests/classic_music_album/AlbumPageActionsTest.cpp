@@ -21,6 +21,8 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace musicalbumtest;
@@ -246,8 +248,10 @@ TEST_F(classicMusicAlbumActions, keysDeleteAskPlayAndMoveOverPlaceholders)
     // extends back over them.
     ASSERT_NE(page->rowItemAt(2), nullptr);
     QTest::mouseClick(page->rowItemAt(2)->contentView(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 15));
-    EXPECT_TRUE(press(Qt::Key_Down));
+    // The key reaches the page through its song list, which has the focus.
+    QTest::keyClick(page->albumScrollView(), Qt::Key_Down);
     EXPECT_EQ(page->selectionIndexes(), QList<int>{6});
+    EXPECT_EQ(page->albumScrollView()->verticalScrollBar()->value(), 0);
     EXPECT_TRUE(press(Qt::Key_Up, Qt::ShiftModifier));
     EXPECT_EQ(page->selectionIndexes(), (QList<int>{2, 3, 4, 5, 6}));
 

@@ -15,6 +15,7 @@
 #include "VLPredicate.h"
 
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMetaObject>
@@ -219,15 +220,18 @@ std::unique_ptr<QWidget> PCMusicAlbumViewController::loadView()
     connect(m_albumScrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { tileVisiblePart(); });
 
     // The scroll view follows the page's size; each change lays out again.
+    // Keys on the song list go to the page first: what it takes, the
+    // scroll view never sees.
     class FrameWatcher : public QObject
     {
     public:
         explicit FrameWatcher(PCMusicAlbumViewController* page) : m_page(page) {}
         bool eventFilter(QObject*, QEvent* event) override
         {
-            if (event->type() == QEvent::Resize) {
+            if (event->type() == QEvent::Resize)
                 m_page->relayout();
-            }
+            if (event->type() == QEvent::KeyPress)
+                return m_page->collectionViewKeyDown(static_cast<QKeyEvent*>(event));
             return false;
         }
 
@@ -237,6 +241,8 @@ std::unique_ptr<QWidget> PCMusicAlbumViewController::loadView()
     auto* watcher = new FrameWatcher(this);
     watcher->setParent(view.get());
     view->installEventFilter(watcher);
+    m_albumScrollView->setFocusPolicy(Qt::StrongFocus);
+    m_albumScrollView->installEventFilter(watcher);
     if (!m_rows.isEmpty() || !m_albums.isEmpty())
         layoutView();
     tellDelegate();
@@ -975,6 +981,9 @@ void PCMusicAlbumViewController::setSelectionIndexes(QList<int> indexes)
 
 void PCMusicAlbumViewController::selectWithShift(PCMusicListViewItem* item, QMouseEvent* event)
 {
+    // The keys follow the click.
+    if (m_albumScrollView)
+        m_albumScrollView->setFocus(Qt::MouseFocusReason);
     int clicked = -1;
     for (auto it = m_rowItems.cbegin(); it != m_rowItems.cend(); ++it) {
         if (it.value().get() == item)
