@@ -660,7 +660,8 @@ void PCMusicAlbumViewController::updateWholeMapStatus()
         searchMedia(m_keyString);
     reselect(selection);
     restoreScroll(scrolled);
-    if (m_contentType == ContentMapStatusStale)
+    // The artist page keeps its state.
+    if (m_contentType == ContentMapStatusStale && updateMakesCurrent())
         m_contentType = ContentCurrent;
 }
 
@@ -698,6 +699,7 @@ void PCMusicAlbumViewController::updateMapStatus(const QVariant& info)
         }
         restoreScroll(scrolled);
     }
-    if (m_contentType == ContentMapStatusStale)
+    // The artist page keeps its state.
+    if (m_contentType == ContentMapStatusStale && updateMakesCurrent())
         m_contentType = ContentCurrent;
 }
