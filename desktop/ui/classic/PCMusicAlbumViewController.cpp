@@ -612,8 +612,8 @@ PCGroupContentPtr PCMusicAlbumViewController::startAlbum(const PCMusicContentPtr
         album->setGroupModifyDate(song->musicImportDate());
         album->setGroupYear(song->musicYear());
         album->setGroupGenre(song->musicGenre());
+        // Its on-phone state comes with the whole run (finishOneAlbum).
         album->setLatestImportDateMediaID(song->musicUUID());
-        album->refreshGroupMapStatus(current);
     } else {
         album->refreshGroup_3();
     }
@@ -626,8 +626,8 @@ void PCMusicAlbumViewController::finishOneAlbum(PCMusicContentList& current, con
     if (current.isEmpty() || !album)
         return;
     if (albumOrder) {
-        // The state from the whole run: taken when the album started, it
-        // was its first song's alone.
+        // From the whole run: taken when the album started, as it used to
+        // be, it was the first song's alone.
         album->refreshGroupMapStatus(current);
         album->setGroupAlbums(1);
         QList<QImage> covers;
