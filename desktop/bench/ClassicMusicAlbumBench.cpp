@@ -2,17 +2,20 @@
 // 2,000 albums beside a bare list of the same rows, in the same run,
 // offscreen.
 //
-// Ours: the album page shown in a window, activate loading the songs,
-// sorting them and building the runs and their tiles. The baseline: one
+// Ours: the album page shown in a window, activate starting the load: the
+// page's worker reads and sorts the songs, the main thread builds the runs
+// and their visible tiles a thousand songs per turn. The baseline: one
 // SELECT of the same rows (title and album) into a QStandardItemModel in a
 // bare QListView of 30-point rows.
 //
 // Measured on each side: from the start (activate, or the SELECT) to the
-// first paint of the scrolled viewport, and from a jump to the end of the
-// list to the next paint. The longest stretch the main thread spent without
+// first paint showing rows, ours also to the load's end (loadFinished), and
+// from a jump to the end of the complete list to the next paint. The longest stretch the main thread spent without
 // returning to its event loop is taken from a 1 ms timer's gaps.
-// Counters: ratio = ours / bare over shown + end (goal <= 2), and each
-// side's figures.
+// Five rounds alternate the sides; counters are medians: ratio = ours /
+// bare over shown + end (goal <= 2), ratio_loaded the same with ours to the
+// load's end, each side's figures, and max_stall_ms the longest stall of
+// any round (goal <= 50 ms).
 #include "BenchWindow.h"
 #include "MusicBenchLibrary.h"
 #include "OBLMainThread.h"
@@ -20,6 +23,7 @@
 #include "PCMusicAlbumViewController.h"
 
 #include <QApplication>
+#include <QList>
 #include <QListView>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -105,6 +109,8 @@ struct Figures
 {
     double shownMs = 0;
     double endMs = 0;
+    // Ours: from activate to the last run built and laid out.
+    double loadedMs = 0;
     double stallMs = 0;
     double rows = 0;
 };
@@ -184,11 +190,21 @@ Figures runAlbumRuns()
     window.layout()->addWidget(page->view());
     Paints paints(page->view());
     spinUntil([&] { return paints.count > 0; });
-    const int shownBefore = paints.count;
+    bool loaded = false;
+    QObject::connect(page.get(), &PCMusicAlbumViewController::loadFinished, [&loaded] { loaded = true; });
+    // The first paint that shows song rows: the page paints its empty
+    // document while the worker reads.
+    int shownBefore = -1;
     const Clock::time_point started = Clock::now();
     stalls.measure([&] { page->activate(); });
-    spinUntil([&] { return paints.count > shownBefore; });
+    spinUntil([&] {
+        if (shownBefore < 0 && page->shownRowCount() > 0)
+            shownBefore = paints.count;
+        return shownBefore >= 0 && paints.count > shownBefore;
+    });
     figures.shownMs = msSince(started);
+    spinUntil([&] { return loaded; });
+    figures.loadedMs = msSince(started);
     const int before = paints.count;
     const Clock::time_point jumped = Clock::now();
     QScrollBar* bar = page->albumScrollView()->verticalScrollBar();
@@ -201,20 +217,51 @@ Figures runAlbumRuns()
     return figures;
 }
 
+// The median of each figure over the rounds.
+Figures medians(QList<Figures> rounds)
+{
+    const auto median = [&rounds](double Figures::*field) {
+        QList<double> values;
+        for (const Figures& round : rounds)
+            values.append(round.*field);
+        std::sort(values.begin(), values.end());
+        return values.at(values.size() / 2);
+    };
+    Figures middle;
+    for (double Figures::*field :
+         {&Figures::shownMs, &Figures::endMs, &Figures::loadedMs, &Figures::stallMs, &Figures::rows})
+        middle.*field = median(field);
+    return middle;
+}
+
 void BM_ClassicAlbumRuns(benchmark::State& state)
 {
     static Library library;
-    Figures ours, bare;
+    // Rounds alternate the two sides, so a busy moment of a shared machine
+    // weighs on both; the medians are reported, the stall as its maximum.
+    constexpr int rounds = 5;
+    QList<Figures> oursRounds, bareRounds;
     for (auto _ : state) {
-        bare = runBaseline(PCCoreDataMgr::sharedPCCoreDataMgr()->storePath());
-        ours = runAlbumRuns();
+        for (int round = 0; round < rounds; ++round) {
+            bareRounds.append(runBaseline(PCCoreDataMgr::sharedPCCoreDataMgr()->storePath()));
+            oursRounds.append(runAlbumRuns());
+        }
     }
+    const Figures ours = medians(oursRounds);
+    const Figures bare = medians(bareRounds);
+    double longestStall = 0;
+    for (const Figures& round : oursRounds)
+        longestStall = std::max(longestStall, round.stallMs);
     state.counters["ratio"] = (ours.shownMs + ours.endMs) / (bare.shownMs + bare.endMs);
+    // The whole load against the bare list's complete SELECT.
+    state.counters["ratio_loaded"] = (ours.loadedMs + ours.endMs) / (bare.shownMs + bare.endMs);
+    state.counters["loaded_ms"] = ours.loadedMs;
     state.counters["shown_ms"] = ours.shownMs;
     state.counters["base_shown_ms"] = bare.shownMs;
     state.counters["end_ms"] = ours.endMs;
     state.counters["base_end_ms"] = bare.endMs;
     state.counters["stall_ms"] = ours.stallMs;
+    state.counters["max_stall_ms"] = longestStall;
     state.counters["base_stall_ms"] = bare.stallMs;
     state.counters["rows"] = ours.rows;
     state.counters["base_rows"] = bare.rows;

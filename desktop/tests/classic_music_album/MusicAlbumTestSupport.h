@@ -45,6 +45,18 @@ inline bool until(const std::function<bool()>& done)
     return done();
 }
 
+// Activates the page and waits for its load's end: the songs are read on
+// the page's worker and the runs built over turns of the event loop.
+inline void activateAndLoad(PCMusicAlbumViewController& page)
+{
+    bool finished = false;
+    const QMetaObject::Connection seen =
+        QObject::connect(&page, &PCMusicAlbumViewController::loadFinished, [&finished] { finished = true; });
+    page.activate();
+    EXPECT_TRUE(until([&] { return finished || !page.isLoading(); }));
+    QObject::disconnect(seen);
+}
+
 inline QVariantList changes(const QStringList& ids)
 {
     QVariantList list;

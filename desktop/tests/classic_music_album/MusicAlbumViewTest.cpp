@@ -37,7 +37,7 @@ TEST_F(classicMusicAlbumView, albumOrderGivesFifteenRowsBesideTilesOf180And270)
 {
     // A scroll view lower than the document: the rule D = 30 rows.
     const auto page = makePage<PCMusicAlbumViewController>({620, 300});
-    page->activate();
+    activateAndLoad(*page);
 
     EXPECT_EQ(rowNames(page->rows()),
               (QStringList{"Aube", "ardeur", "Ávila", "-", "-", "-", "b1", "b2", "b3", "b4", "b5", "b6", "b7", "b8",
@@ -88,7 +88,7 @@ TEST_F(classicMusicAlbumView, screenShowsSeparatorsUnderTilesAndGreyPlaceholderR
         return image;
     });
     const auto page = makePage<PCMusicAlbumViewController>({620, 300});
-    page->activate();
+    activateAndLoad(*page);
     const QImage shot = page->view()->grab().toImage();
     setImageNamedSource({});
     // A's line lies one point below its 180-point tile, across the page.
@@ -102,7 +102,7 @@ TEST_F(classicMusicAlbumView, screenShowsSeparatorsUnderTilesAndGreyPlaceholderR
 TEST_F(classicMusicAlbumView, shortListTakesTheScrollViewsHeightWithTilesAtTheTop)
 {
     const auto page = makePage<PCMusicAlbumViewController>({620, 700});
-    page->activate();
+    activateAndLoad(*page);
     EXPECT_EQ(page->documentHeight(), 700);
     EXPECT_EQ(page->tileFrames(), (QList<QRectF>{{0, 520, 200, 180}, {0, 250, 200, 270}}));
     ASSERT_NE(page->tileAt(0), nullptr);
@@ -119,7 +119,7 @@ TEST_F(classicMusicAlbumNameOrder, alternatingAlbumsGiveOneRunPerSong)
     addAlbum(QStringLiteral("Y"), {QStringLiteral("Banana"), QStringLiteral("date")}, QStringLiteral("Bo"));
     classicgroups::save();
     const auto page = makePage<PCMusicAlbumViewController>({620, 300});
-    page->activate();
+    activateAndLoad(*page);
     page->order(PCMusicContent::SortName);
 
     EXPECT_EQ(rowNames(page->rows()), (QStringList{"apple", "-", "-", "-", "-", "-", "Banana", "-", "-", "-", "-", "-",
@@ -138,7 +138,7 @@ TEST_F(classicMusicAlbumNameOrder, alternatingAlbumsGiveOneRunPerSong)
 TEST_F(classicMusicAlbumView, searchBuildsOnlyTheFilterListsAndCancelRestoresTheOldRuns)
 {
     const auto page = makePage<PCMusicAlbumViewController>({620, 300});
-    page->activate();
+    activateAndLoad(*page);
     const PCMusicRunList runs = page->songContents();
     const PCGroupContentList albums = page->albumContents();
     ASSERT_EQ(runs.size(), 2);
@@ -188,7 +188,7 @@ TEST(classicMusicAlbumStatus, albumStatusRuleOverTheRunsSongs)
 TEST_F(classicMusicAlbumView, dirtyNotificationsNeverReplaceAPendingReload)
 {
     const auto page = makePage<PCMusicAlbumViewController>({620, 300});
-    page->activate();
+    activateAndLoad(*page);
     ASSERT_EQ(page->contentType(), PCMusicAlbumViewController::ContentCurrent);
     const auto post = [](int state) {
         OBLNotificationCenter::defaultCenter()->post(
@@ -207,7 +207,7 @@ TEST_F(classicMusicAlbumView, dirtyNotificationsNeverReplaceAPendingReload)
     // The pending reload runs on the next activation and finds a new song.
     addAlbum(QStringLiteral("B"), {QStringLiteral("b10")});
     classicgroups::save();
-    page->activate();
+    activateAndLoad(*page);
     EXPECT_EQ(page->contentType(), PCMusicAlbumViewController::ContentCurrent);
     EXPECT_EQ(page->arrangedSongs().size(), 13);
 }
@@ -215,7 +215,7 @@ TEST_F(classicMusicAlbumView, dirtyNotificationsNeverReplaceAPendingReload)
 TEST_F(classicMusicAlbumView, selectionPublishesSongRecordsAndPlaceholdersClearIt)
 {
     const auto page = makePage<PCMusicAlbumViewController>({620, 300});
-    page->activate();
+    activateAndLoad(*page);
     const auto center = PCMediaSelectionCenter::sharedPCMediaSelectionCenter();
 
     page->setSelectionIndexes({6, 0, 3});
@@ -239,7 +239,7 @@ TEST_F(classicMusicAlbumView, selectionPublishesSongRecordsAndPlaceholdersClearI
 TEST_F(classicMusicAlbumView, clicksOnRowsSelectExtendAndToggle)
 {
     const auto page = makePage<PCMusicAlbumViewController>({620, 300});
-    page->activate();
+    activateAndLoad(*page);
     const auto click = [&](int row, Qt::KeyboardModifiers modifiers) {
         PCMusicListViewItem* item = page->rowItemAt(row);
         ASSERT_NE(item, nullptr) << row;
@@ -267,7 +267,7 @@ TEST_F(classicMusicAlbumView, clicksOnRowsSelectExtendAndToggle)
 TEST_F(classicMusicAlbumView, playingMarkFollowsTheSongAndPlayCountOrderSortsAgain)
 {
     const auto page = makePage<PCMusicAlbumViewController>({620, 300});
-    page->activate();
+    activateAndLoad(*page);
     page->order(PCMusicContent::SortPlayCount);
     PCCoreDataMgr::sharedPCCoreDataMgr()->updateMediaFileWithMediaID(QStringLiteral("b5"),
                                                                       {{QStringLiteral("mediaPlayFrequency"), 7}});
@@ -290,7 +290,7 @@ TEST_F(classicMusicAlbumView, playingMarkFollowsTheSongAndPlayCountOrderSortsAga
 TEST_F(classicMusicAlbumView, libraryUpdatesAddRemoveAndKeepTheSearch)
 {
     const auto page = makePage<PCMusicAlbumViewController>({620, 300});
-    page->activate();
+    activateAndLoad(*page);
     addAlbum(QStringLiteral("A"), {QStringLiteral("Ancre")});
     classicgroups::save();
     page->updateMedia(changes({QStringLiteral("Ancre")}), changes({QStringLiteral("b1")}), {});

@@ -7,6 +7,7 @@
 #include "PCLogControl.h"
 #include "PCMapPool.h"
 #include "PCMediaCollection.h"
+#include "PCMediaFile.h"
 #include "PCMediaSelectionCenter.h"
 #include "PCMusicPlayerControl.h"
 #include "PCUpdateMedia.h"
@@ -14,16 +15,27 @@
 #include "VLPredicate.h"
 
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <iterator>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -47,6 +59,18 @@ protected:
     }
 };
 
+// Album names of one load share their text (see the load), so most
+// comparisons of a song's album with its neighbour's end at the pointer.
+bool sameText(const QString& a, const QString& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+int compareText(const QString& a, const QString& b)
+{
+    return a.constData() == b.constData() && a.size() == b.size() ? 0 : a.compare(b);
+}
+
 // The stable order of each order type; other types keep the order set.
 std::function<bool(const PCMusicContentPtr&, const PCMusicContentPtr&)> sortOf(qint64 orderType)
 {
@@ -59,7 +83,7 @@ std::function<bool(const PCMusicContentPtr&, const PCMusicContentPtr&)> sortOf(q
         return byName;
     case PCMusicContent::SortArtistAndAlbum:
         return Less([byName](const PCMusicContentPtr& a, const PCMusicContentPtr& b) {
-            if (const int album = a->musicAlbum().compare(b->musicAlbum()); album != 0)
+            if (const int album = compareText(a->musicAlbum(), b->musicAlbum()); album != 0)
                 return album < 0;
             if (a->musicTrackNumber() != b->musicTrackNumber())
                 return a->musicTrackNumber() < b->musicTrackNumber();
@@ -87,6 +111,34 @@ std::function<bool(const PCMusicContentPtr&, const PCMusicContentPtr&)> sortOf(q
 bool isSortedType(qint64 orderType)
 {
     return bool(sortOf(orderType));
+}
+
+// The songs a search lets through (case and accents ignored), in the
+// order's stable order. It only reads the songs: the load's worker arranges
+// its fresh songs with it.
+PCMusicContentList arrangedOf(const PCMusicContentList& songs, qint64 sortOrder, const std::optional<QString>& filter)
+{
+    PCMusicContentList arranged;
+    arranged.reserve(songs.size());
+    const QString folded = filter ? PCGroupArrayController::searchFolded(*filter) : QString();
+    for (const PCMusicContentPtr& song : songs) {
+        if (!filter || PCGroupArrayController::searchFolded(song->musicName()).contains(folded))
+            arranged.append(song);
+    }
+    if (const auto less = sortOf(sortOrder))
+        std::stable_sort(arranged.begin(), arranged.end(), less);
+    return arranged;
+}
+
+// Milliseconds on one monotonic clock, for the build's duration log.
+qint64 monotonicMs()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.elapsed();
 }
 
 QVariantMap songRecord(const PCMusicContent& song)
@@ -144,6 +196,8 @@ PCMusicAlbumViewController::PCMusicAlbumViewController()
 
 PCMusicAlbumViewController::~PCMusicAlbumViewController()
 {
+    cancelLoad();
+    m_build.reset();
     for (const OBLNotificationCenter::ObserverId id : std::as_const(m_observers))
         OBLNotificationCenter::defaultCenter()->removeObserver(id);
     m_albumViewDelegate = nullptr;
@@ -166,15 +220,18 @@ std::unique_ptr<QWidget> PCMusicAlbumViewController::loadView()
     connect(m_albumScrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { tileVisiblePart(); });
 
     // The scroll view follows the page's size; each change lays out again.
+    // Keys on the song list go to the page first: what it takes, the
+    // scroll view never sees.
     class FrameWatcher : public QObject
     {
     public:
         explicit FrameWatcher(PCMusicAlbumViewController* page) : m_page(page) {}
         bool eventFilter(QObject*, QEvent* event) override
         {
-            if (event->type() == QEvent::Resize) {
+            if (event->type() == QEvent::Resize)
                 m_page->relayout();
-            }
+            if (event->type() == QEvent::KeyPress)
+                return m_page->collectionViewKeyDown(static_cast<QKeyEvent*>(event));
             return false;
         }
 
@@ -184,6 +241,8 @@ std::unique_ptr<QWidget> PCMusicAlbumViewController::loadView()
     auto* watcher = new FrameWatcher(this);
     watcher->setParent(view.get());
     view->installEventFilter(watcher);
+    m_albumScrollView->setFocusPolicy(Qt::StrongFocus);
+    m_albumScrollView->installEventFilter(watcher);
     if (!m_rows.isEmpty() || !m_albums.isEmpty())
         layoutView();
     tellDelegate();
@@ -223,6 +282,13 @@ void PCMusicAlbumViewController::activate()
 
 void PCMusicAlbumViewController::deactivate()
 {
+    // A load or build cut short leaves lists the next activation must not
+    // trust: it reads the library again.
+    if (isLoading()) {
+        cancelLoad();
+        m_build.reset();
+        m_contentType = ContentLibraryChanged;
+    }
     clearAlbums();
     PCMediaViewController::deactivate();
 }
@@ -240,43 +306,214 @@ PCMusicContentPtr PCMusicAlbumViewController::playingSong() const
     return PCMusicPlayerControl::sharedPCMusicPlayerControl()->playingMusic();
 }
 
+// What the load's two workers share: the reader hands pages of records to
+// the sorter, which turns them into songs and merges them in while the next
+// page is read.
+struct PCMusicAlbumViewController::LoadPipe
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    QList<QList<PCMediaFilePtr>> pages;
+    bool ended = false;
+    std::atomic<bool> cancelled = false;
+};
+
+void PCMusicAlbumViewController::cancelLoad()
+{
+    if (m_loadPipe) {
+        {
+            const std::scoped_lock locked(m_loadPipe->lock);
+            m_loadPipe->cancelled.store(true);
+        }
+        m_loadPipe->changed.notify_all();
+    }
+    if (m_loader.joinable())
+        m_loader.join();
+    m_loadPipe.reset();
+    m_loading = false;
+}
+
+namespace {
+
+using SongLess = std::function<bool(const PCMusicContentPtr&, const PCMusicContentPtr&)>;
+
+// Adds a sorted run; runs of like sizes are merged as they come, as a
+// binary counter counts, so every song takes part in few merges. With
+// collapse, everything is merged into one run.
+void pushSortedRun(PCMusicRunList& runs, PCMusicContentList run, const SongLess& less, bool collapse)
+{
+    runs.append(std::move(run));
+    while (runs.size() >= 2 && (collapse || runs.at(runs.size() - 2).size() <= runs.last().size())) {
+        const PCMusicContentList later = runs.takeLast();
+        const PCMusicContentList earlier = runs.takeLast();
+        PCMusicContentList merged;
+        merged.reserve(earlier.size() + later.size());
+        // Equal songs are taken from the earlier run first: stable.
+        std::merge(earlier.cbegin(), earlier.cend(), later.cbegin(), later.cend(), std::back_inserter(merged), less);
+        runs.append(std::move(merged));
+    }
+}
+
+void readSongPages(PCMusicAlbumViewController::LoadPipe& pipe);
+
+} // namespace
+
 void PCMusicAlbumViewController::loadSongs()
 {
-    QElapsedTimer spent;
-    spent.start();
-    const PCMusicContentPtr playing = playingSong();
-    // Read a page of records at a time with only the fields a song takes,
-    // so that a large library never holds every record at once.
+    cancelLoad();
+    m_loading = true;
+    m_loadStartedMs = monotonicMs();
+    const auto pipe = std::make_shared<LoadPipe>();
+    m_loadPipe = pipe;
+    // The order and search the runs will be built for, as order() would set
+    // them: each page is arranged under them as it arrives.
+    const qint64 sortOrder = isSortedType(m_orderType) ? m_orderType : m_sortOrder;
+    const std::optional<QString> filter = m_filterText;
+    m_loadSortOrder = sortOrder;
+    m_loadFilter = filter;
+    const QPointer<PCMusicAlbumViewController> page(this);
+    m_loader = std::thread([page, pipe, sortOrder, filter] {
+        std::thread reader([pipe] { readSongPages(*pipe); });
+        // The pages come in key order. Each is sorted on its own and sorted
+        // pages are merged stably, so the content is what one stable sort by
+        // album of all the songs gives, and the arranged list what the
+        // order's stable sort of that content gives: its ties are broken by
+        // album before the page. Nobody else sees these songs yet.
+        const SongLess byAlbum = [](const PCMusicContentPtr& a, const PCMusicContentPtr& b) {
+            return compareText(a->musicAlbum(), b->musicAlbum()) < 0;
+        };
+        const SongLess less = sortOf(sortOrder);
+        const SongLess arrangedLess = [less, byAlbum](const PCMusicContentPtr& a, const PCMusicContentPtr& b) {
+            if (less) {
+                if (less(a, b))
+                    return true;
+                if (less(b, a))
+                    return false;
+            }
+            return byAlbum(a, b);
+        };
+        PCMusicRunList content;
+        PCMusicRunList arranged;
+        QSet<QString> albumNames;
+        for (;;) {
+            QList<PCMediaFilePtr> files;
+            bool last = false;
+            {
+                std::unique_lock locked(pipe->lock);
+                pipe->changed.wait(locked, [&pipe] {
+                    return pipe->cancelled.load() || pipe->ended || !pipe->pages.isEmpty();
+                });
+                if (pipe->cancelled.load())
+                    break;
+                if (!pipe->pages.isEmpty())
+                    files = pipe->pages.takeFirst();
+                last = pipe->pages.isEmpty() && pipe->ended;
+            }
+            PCMusicContentList songs;
+            songs.reserve(files.size());
+            for (const PCMediaFilePtr& file : std::as_const(files)) {
+                PCMusicContentPtr song = PCMusicContent::initWithMediaFile_2(*file);
+                song->generateMusicKeyword(PCMusicContent::SortName);
+                const auto known = albumNames.constFind(song->musicAlbum());
+                if (known != albumNames.cend())
+                    song->setMusicAlbum(*known);
+                else
+                    albumNames.insert(song->musicAlbum());
+                songs.append(std::move(song));
+            }
+            std::stable_sort(songs.begin(), songs.end(), byAlbum);
+            PCMusicContentList shown = arrangedOf(songs, -1, filter);
+            std::stable_sort(shown.begin(), shown.end(), arrangedLess);
+            if (!last) {
+                pushSortedRun(content, std::move(songs), byAlbum, false);
+                pushSortedRun(arranged, std::move(shown), arrangedLess, false);
+                continue;
+            }
+            // The two last merges are the largest: side by side.
+            std::thread contentMerge([&content, &songs, &byAlbum] {
+                pushSortedRun(content, std::move(songs), byAlbum, true);
+            });
+            pushSortedRun(arranged, std::move(shown), arrangedLess, true);
+            contentMerge.join();
+            break;
+        }
+        reader.join();
+        if (pipe->cancelled.load())
+            return;
+        QMetaObject::invokeMethod(
+            page.data(),
+            [page, pipe, loaded = content.value(0), shown = arranged.value(0)]() mutable {
+                if (page && page->m_loadPipe == pipe)
+                    page->songsLoaded(std::move(loaded), std::move(shown));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+namespace {
+
+void readSongPages(PCMusicAlbumViewController::LoadPipe& pipe)
+{
+    // A page of records at a time with only the fields a song takes, the
+    // class bound as a value.
     const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
     const VLPredicate songs =
         PCCoreDataMgr::getMediaFileCoumpoundPredicate(VLPredicate::equal(QStringLiteral("mediaClass"), kSongClass));
-    PCMusicContentList loaded;
     qint64 lastKey = 0;
-    for (;;) {
-        const QList<PCMediaFilePtr> files = store->fetchMediaFilesAfterKey(
+    bool last = false;
+    while (!last && !pipe.cancelled.load()) {
+        QList<PCMediaFilePtr> files = store->fetchMediaFilesAfterKey(
             songs, lastKey, QVMusicUniversalDataSource::musicPageSize, lastKey, PCMusicContent::mediaFileKeys());
-        for (const PCMediaFilePtr& file : files) {
-            PCMusicContentPtr song = PCMusicContent::initWithMediaFile_2(*file);
-            song->generateMusicKeyword(PCMusicContent::SortName);
-            if (playing && playing->musicUUID() == song->musicUUID())
-                song->updateMusicPlayingImage(true, false);
-            loaded.append(std::move(song));
+        last = files.size() < QVMusicUniversalDataSource::musicPageSize;
+        {
+            const std::scoped_lock locked(pipe.lock);
+            pipe.pages.append(std::move(files));
         }
-        if (files.size() < QVMusicUniversalDataSource::musicPageSize)
-            break;
+        pipe.changed.notify_all();
     }
-    std::stable_sort(loaded.begin(), loaded.end(), [](const PCMusicContentPtr& a, const PCMusicContentPtr& b) {
-        return a->musicAlbum() < b->musicAlbum();
-    });
-    setSongContent(std::move(loaded));
+    {
+        const std::scoped_lock locked(pipe.lock);
+        pipe.ended = true;
+    }
+    pipe.changed.notify_all();
+}
+
+} // namespace
+
+void PCMusicAlbumViewController::songsLoaded(PCMusicContentList loaded, PCMusicContentList arranged)
+{
+    if (m_loader.joinable())
+        m_loader.join();
+    m_loadPipe.reset();
+    m_loading = false;
+    if (const PCMusicContentPtr playing = playingSong()) {
+        for (const PCMusicContentPtr& song : std::as_const(loaded)) {
+            if (song->musicUUID() == playing->musicUUID())
+                song->updateMusicPlayingImage(true, false);
+        }
+    }
+    PCLogControl::outputLog("MusicAlbumView loadSongs cost:%f", (monotonicMs() - m_loadStartedMs) / 1000.0);
+    if (m_loadSortOrder != (isSortedType(m_orderType) ? m_orderType : m_sortOrder) || m_loadFilter != m_filterText) {
+        // The order or the search changed while the songs were read.
+        setSongContent(std::move(loaded));
+        setSelectionIndexes({});
+        order(m_orderType);
+        return;
+    }
+    const qsizetype before = m_arrangedSongs.size();
+    m_albumSongContents = std::move(loaded);
+    m_arrangedSongs = std::move(arranged);
+    m_sortOrder = m_loadSortOrder;
+    arrangedCountMaybeChanged(before);
     setSelectionIndexes({});
-    PCLogControl::outputLog("MusicAlbumView loadSongs cost:%f", spent.elapsed() / 1000.0);
+    runsFor(m_orderType);
 }
 
 void PCMusicAlbumViewController::reloadSongs()
 {
     loadSongs();
-    order(m_orderType);
+    if (!m_loading)
+        order(m_orderType);
 }
 
 // --- albumSongsArrayController ------------------------------------------------------
@@ -315,16 +552,7 @@ void PCMusicAlbumViewController::setFilterText(std::optional<QString> text)
 void PCMusicAlbumViewController::rearrangeObjects()
 {
     const qsizetype before = m_arrangedSongs.size();
-    PCMusicContentList arranged;
-    arranged.reserve(m_albumSongContents.size());
-    const QString folded = m_filterText ? PCGroupArrayController::searchFolded(*m_filterText) : QString();
-    for (const PCMusicContentPtr& song : std::as_const(m_albumSongContents)) {
-        if (!m_filterText || PCGroupArrayController::searchFolded(song->musicName()).contains(folded))
-            arranged.append(song);
-    }
-    if (const auto less = sortOf(m_sortOrder))
-        std::stable_sort(arranged.begin(), arranged.end(), less);
-    m_arrangedSongs = std::move(arranged);
+    m_arrangedSongs = arrangedOf(m_albumSongContents, m_sortOrder, m_filterText);
     arrangedCountMaybeChanged(before);
 }
 
@@ -348,6 +576,11 @@ void PCMusicAlbumViewController::order(qint64 orderType)
     if (isSortedType(orderType))
         m_sortOrder = orderType;
     rearrangeObjects();
+    runsFor(orderType);
+}
+
+void PCMusicAlbumViewController::runsFor(qint64 orderType)
+{
     if (orderType == PCMusicContent::SortArtistAndAlbum)
         loadAlbumContents_new();
     else
@@ -379,21 +612,23 @@ PCGroupContentPtr PCMusicAlbumViewController::startAlbum(const PCMusicContentPtr
         album->setGroupModifyDate(song->musicImportDate());
         album->setGroupYear(song->musicYear());
         album->setGroupGenre(song->musicGenre());
+        // Its on-phone state comes with the whole run (finishOneAlbum).
         album->setLatestImportDateMediaID(song->musicUUID());
-        album->refreshGroupMapStatus(current);
     } else {
         album->refreshGroup_3();
     }
     return album;
 }
 
-void PCMusicAlbumViewController::finishOneAlbum(PCMusicContentList& current, PCGroupContentList& albums,
-                                                PCMusicContentList& rows, bool albumOrder)
+void PCMusicAlbumViewController::finishOneAlbum(PCMusicContentList& current, const PCGroupContentPtr& album,
+                                                bool albumOrder)
 {
-    if (current.isEmpty())
+    if (current.isEmpty() || !album)
         return;
-    if (albumOrder && !albums.isEmpty()) {
-        const PCGroupContentPtr& album = albums.last();
+    if (albumOrder) {
+        // From the whole run: taken when the album started, as it used to
+        // be, it was the first song's alone.
+        album->refreshGroupMapStatus(current);
         album->setGroupAlbums(1);
         QList<QImage> covers;
         // The cached cover, or the cache's default picture while it loads.
@@ -408,37 +643,55 @@ void PCMusicAlbumViewController::finishOneAlbum(PCMusicContentList& current, PCG
     }
     while (current.size() < minimumRunRows)
         current.append(std::make_shared<PCMusicContent>());
-    rows.append(current);
-    runList(hasKeyString()).append(current);
+    const bool filtered = m_build ? m_build->filtered : hasKeyString();
+    m_rows.append(current);
+    m_albums.append(album);
+    runList(filtered).append(current);
+    albumList(filtered).append(album);
     current.clear();
 }
 
 void PCMusicAlbumViewController::buildRuns(bool albumOrder)
 {
-    const char* const name = albumOrder ? "loadAlbumContents_new" : "loadAlbumContents";
-    QElapsedTimer spent;
-    spent.start();
+    // A build still spread over turns ends first: the lists it fills are
+    // the ones a search's cancel shows again.
+    finishBuild();
     if (logsDurations())
-        PCLogControl::outputLog("MusicAlbumView %s load data", name);
-    for (const PCMusicContentPtr& song : std::as_const(m_arrangedSongs))
-        song->generateMusicKeyword(m_orderType);
+        PCLogControl::outputLog("MusicAlbumView %s load data",
+                                albumOrder ? "loadAlbumContents_new" : "loadAlbumContents");
     clearAlbumItems();
     const bool filtered = hasKeyString();
     runList(filtered).clear();
     albumList(filtered).clear();
     m_rows.clear();
     m_albums.clear();
+    RunBuild build;
+    build.albumOrder = albumOrder;
+    build.filtered = filtered;
+    build.generation = ++m_buildGeneration;
+    build.songs = m_arrangedSongs;
+    build.startedMs = monotonicMs();
+    m_build = std::move(build);
+    layoutView();
+    if (buildSlice())
+        scheduleBuildSlice();
+}
 
-    PCMusicContentList current;
-    PCMusicContentList rows;
-    PCGroupContentList albums;
-    for (const PCMusicContentPtr& song : std::as_const(m_arrangedSongs)) {
-        if (current.isEmpty()) {
-            albums.append(startAlbum(song, albumOrder, current));
-        } else if (song->musicAlbum() == current.last()->musicAlbum()) {
-            current.append(song);
-            if (albumOrder) {
-                const PCGroupContentPtr& album = albums.last();
+bool PCMusicAlbumViewController::buildSlice()
+{
+    if (!m_build)
+        return false;
+    RunBuild& build = *m_build;
+    const qsizetype end = std::min<qsizetype>(build.songs.size(), build.next + buildSliceSongs);
+    for (; build.next < end; ++build.next) {
+        const PCMusicContentPtr& song = build.songs.at(build.next);
+        song->generateMusicKeyword(m_orderType);
+        if (build.current.isEmpty()) {
+            build.album = startAlbum(song, build.albumOrder, build.current);
+        } else if (sameText(song->musicAlbum(), build.current.last()->musicAlbum())) {
+            build.current.append(song);
+            if (build.albumOrder) {
+                const PCGroupContentPtr& album = build.album;
                 album->setGroupContensCount(album->groupContensCount() + 1);
                 album->setGroupPlayCounts(album->groupPlayCounts() + song->musicPlayCount().value_or(0));
                 // A tie keeps the earlier song.
@@ -450,24 +703,54 @@ void PCMusicAlbumViewController::buildRuns(bool albumOrder)
                 }
             }
         } else {
-            finishOneAlbum(current, albums, rows, albumOrder);
-            albums.append(startAlbum(song, albumOrder, current));
+            finishOneAlbum(build.current, build.album, build.albumOrder);
+            build.album = startAlbum(song, build.albumOrder, build.current);
         }
     }
-    finishOneAlbum(current, albums, rows, albumOrder);
-    m_rows = std::move(rows);
-    albumList(filtered).append(albums);
-    m_albums = std::move(albums);
+    const bool done = build.next >= build.songs.size();
+    if (done)
+        finishOneAlbum(build.current, build.album, build.albumOrder);
+    // Rows and tiles appear as their runs are built; the scroll position
+    // stays where the user has it.
+    relayout();
+    if (done)
+        endBuild();
+    return !done;
+}
+
+void PCMusicAlbumViewController::scheduleBuildSlice()
+{
+    const quint64 generation = m_build ? m_build->generation : 0;
+    // A zero timer, not a posted call: the event loop goes round between
+    // slices, so paints and input are not held behind the whole build.
+    QTimer::singleShot(0, this, [this, generation] {
+        if (m_build && m_build->generation == generation && buildSlice())
+            scheduleBuildSlice();
+    });
+}
+
+void PCMusicAlbumViewController::finishBuild()
+{
+    while (buildSlice()) {
+    }
+}
+
+void PCMusicAlbumViewController::endBuild()
+{
+    const bool albumOrder = m_build->albumOrder;
+    const qint64 startedMs = m_build->startedMs;
+    m_build.reset();
     if (logsDurations())
-        PCLogControl::outputLog("MusicAlbumView %s load data cost:%f", name, spent.elapsed() / 1000.0);
-    spent.restart();
-    layoutView();
-    if (logsDurations())
-        PCLogControl::outputLog("MusicAlbumView %s layoutView cost:%f", name, spent.elapsed() / 1000.0);
+        PCLogControl::outputLog("MusicAlbumView %s load data cost:%f",
+                                albumOrder ? "loadAlbumContents_new" : "loadAlbumContents",
+                                (monotonicMs() - startedMs) / 1000.0);
+    if (!m_loading)
+        Q_EMIT loadFinished();
 }
 
 void PCMusicAlbumViewController::showRuns(const PCMusicRunList& runs, const PCGroupContentList& albums)
 {
+    finishBuild();
     clearAlbumsAndSongs();
     m_rows = flattened(runs);
     m_albums = albums;
@@ -493,6 +776,7 @@ void PCMusicAlbumViewController::searchMedia(const QString& text)
 
 bool PCMusicAlbumViewController::cancelSearch()
 {
+    finishBuild();
     if (m_keyString.isEmpty())
         return true;
     m_keyString.clear();
@@ -573,6 +857,7 @@ qint64 PCMusicAlbumViewController::albumStatusRule(const QList<int>& states)
 
 void PCMusicAlbumViewController::refreshMapStatus()
 {
+    finishBuild();
     const auto pool = PCMapPool::sharedPCMapPool();
     const auto refreshAll = [&pool](const PCMusicRunList& runs, const PCGroupContentList& albums) {
         for (qsizetype k = 0; k < albums.size() && k < runs.size(); ++k) {
@@ -611,7 +896,7 @@ void PCMusicAlbumViewController::playingMusicChanged(const PCMusicContentPtr& pl
             continue;
         row->refreshMusicPlayCount();
         bool selected = false;
-        for (const int index : std::as_const(m_selection))
+        for (const int index : shownSelection())
             selected = selected || m_rows.at(index)->musicUUID() == playing->musicUUID();
         row->updateMusicPlayingImage(true, selected);
         if (m_orderType == PCMusicContent::SortPlayCount) {
@@ -659,6 +944,7 @@ void PCMusicAlbumViewController::clearAlbumItems()
 
 void PCMusicAlbumViewController::clearAlbumsAndSongs()
 {
+    finishBuild();
     clearAlbumItems();
     m_albums.clear();
     m_rows.clear();
@@ -668,6 +954,7 @@ void PCMusicAlbumViewController::clearAlbumsAndSongs()
 
 void PCMusicAlbumViewController::clearAlbums()
 {
+    finishBuild();
     clearAlbumItems();
     // The arranged songs go; the content stays for the next order or search.
     const qsizetype before = m_arrangedSongs.size();
@@ -694,6 +981,9 @@ void PCMusicAlbumViewController::setSelectionIndexes(QList<int> indexes)
 
 void PCMusicAlbumViewController::selectWithShift(PCMusicListViewItem* item, QMouseEvent* event)
 {
+    // The keys follow the click.
+    if (m_albumScrollView)
+        m_albumScrollView->setFocus(Qt::MouseFocusReason);
     int clicked = -1;
     for (auto it = m_rowItems.cbegin(); it != m_rowItems.cend(); ++it) {
         if (it.value().get() == item)
@@ -717,11 +1007,18 @@ void PCMusicAlbumViewController::selectWithShift(PCMusicListViewItem* item, QMou
     setSelectionIndexes({clicked});
 }
 
+QList<int> PCMusicAlbumViewController::shownSelection() const
+{
+    QList<int> shown = m_selection;
+    shown.removeIf([this](int index) { return index >= m_rows.size(); });
+    return shown;
+}
+
 void PCMusicAlbumViewController::selectionIndexesChanged()
 {
     const auto center = PCMediaSelectionCenter::sharedPCMediaSelectionCenter();
     QVariantList records;
-    for (const int index : std::as_const(m_selection)) {
+    for (const int index : shownSelection()) {
         const PCMusicContentPtr& row = m_rows.at(index);
         if (!row->isEmpty())
             records.append(songRecord(*row));
@@ -750,6 +1047,10 @@ void PCMusicAlbumViewController::layoutView()
     clearAlbumItems();
     if (m_albumScrollView)
         m_albumScrollView->verticalScrollBar()->setValue(0);
+    // The song list paints by its geometry alone: a build that only adds
+    // runs below need not repaint what is shown.
+    if (m_songList)
+        m_songList->update();
     relayout();
 }
 
@@ -769,7 +1070,7 @@ void PCMusicAlbumViewController::relayout()
     qsizetype j = 0;
     for (const PCGroupContentPtr& album : std::as_const(m_albums)) {
         qsizetype runRows = 0;
-        while (j < n && (m_rows.at(j)->isEmpty() || m_rows.at(j)->musicAlbum() == album->groupName())) {
+        while (j < n && (m_rows.at(j)->isEmpty() || sameText(m_rows.at(j)->musicAlbum(), album->groupName()))) {
             ++j;
             ++runRows;
         }
@@ -784,7 +1085,6 @@ void PCMusicAlbumViewController::relayout()
     // The rows start at the top of the document, beside the first tile.
     m_songList->setGeometry(0, 0, int(W), int(m_documentHeight));
     m_albumView->setGeometry(0, 0, albumColumnWidth, int(m_documentHeight));
-    m_songList->update();
     tileVisiblePart();
 }
 

@@ -5,6 +5,14 @@
 // run and a separator line under it. The songs page shows it for its
 // artist-and-album order; the artist album page is a subclass.
 //
+// A load reads the library's songs on worker threads of the page: a reader
+// fetches pages of 1,000 records with bound queries while a sorter turns
+// the page before into songs, sorts it and merges it in. The main thread
+// takes the sorted list and builds the runs a thousand songs per turn of
+// the event loop, laying out after each, so a large library shows its first
+// rows early and never stalls the window. loadFinished tells when the last
+// run is built.
+//
 // Frames are computed in the document's own coordinates, y up from the
 // bottom of the document as the page has always measured them, and turned
 // into widget coordinates in one place (widgetRect). Only the rows, tiles
@@ -27,10 +35,15 @@
 
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 class PCMusicAlbumViewController;
+class PCSyncDevice;
+class QAction;
+class QKeyEvent;
 class QLabel;
+class QMenu;
 class QScrollArea;
 class QWidget;
 
@@ -93,9 +106,20 @@ public:
     void setDirty(qint64 state);
 
     // --- Loading, order and runs ---------------------------------------------
+    // Starts reading the songs (the album page) and returns; the order is
+    // applied when they arrive.
     virtual void loadSongs();
     void reloadSongs();
+    // Builds the runs of that order: small lists at once, large ones over
+    // several turns of the event loop.
     void order(qint64 orderType);
+    // From the start of a load, or of a build spread over several turns,
+    // until loadFinished.
+    bool isLoading() const { return m_loading || m_build.has_value(); }
+    // The pending build at once, on the calling turn.
+    void finishBuild();
+    // Songs built into runs per turn of the event loop.
+    static constexpr int buildSliceSongs = 1000;
     // The runs for any order but 13: each album recomputes itself from the
     // store.
     virtual void loadAlbumContents();
@@ -171,10 +195,63 @@ public:
     // selection (Shift extends from the anchor, Ctrl toggles).
     void selectWithShift(PCMusicListViewItem* item, QMouseEvent* event) override;
 
-    // PCMusicAlbumItemDeleagte: the tile transfers belong to the page's
-    // phone actions, which are not part of this page yet.
-    void albumViewItemAddToDevice(PCMusicAlbumItem*) override {}
-    void albumViewItemRemoveFromDevice(PCMusicAlbumItem*) override {}
+    // --- Actions (PCMusicAlbumViewControllerActions.cpp) -------------------------
+    // Plays the list from the index after a look at its probe song: a
+    // missing file may be dropped from the library first.
+    void checkMusic(PCMusicContentList songs, int index);
+    void playMedia() override;
+    // The menus' actions; an item carries its tag and represented object.
+    void play();
+    void addToPlaylist(const QAction* item);
+    void getInfo();
+    void showFile();
+    void removeFromDisk();
+    void moveToPhone(const QAction* item);
+    void sendToActiveDevice();
+    void renameMusicAlbum() {}
+    void removeFromLibrary() {}
+    std::unique_ptr<QMenu> contextMenu();
+    std::unique_ptr<QMenu> playlistMenu();
+    // Null when no phone has a storage in use.
+    std::unique_ptr<QMenu> phoneMenu();
+    // The menu a right click opened last, while it lives.
+    QMenu* shownContextMenu() const { return m_shownContextMenu.get(); }
+    // The song list's keys: true when the page took the key.
+    bool collectionViewKeyDown(const QKeyEvent* event);
+    // The selected song records not on the phone; nullopt without a
+    // selection.
+    std::optional<QVariantList> selectMedia() const;
+    bool graySendToPhone() const;
+
+    // --- On-phone indicators -------------------------------------------------------
+    // The changed songs' states again (library records or songs), their
+    // albums recomputed; the rows stay.
+    void refreshMapStatus(const QVariantList& changed);
+    // The album of the last tile transfer only.
+    void refreshGroupMapStatus();
+    void updateWholeMapStatus() override;
+    // {"updateArray": changed items, "relatedUpdateArray": more of them}.
+    void updateMapStatus(const QVariant& info) override;
+
+    // PCMusicListViewItemDelegate
+    void listViewItemWasDoubleClicked(PCMusicListViewItem* item, QMouseEvent* event) override;
+    void listViewItemWasRightClicked(PCMusicListViewItem* item, QMouseEvent* event) override;
+    void listViewItemAddToDevice(PCMusicListViewItem* item) override;
+    void listViewItemRemoveFromDevice(PCMusicListViewItem* item) override;
+    void listViewItemBeginEdit(PCMusicListViewItem* item) override;
+    bool answersListViewItemCommitEdit() const override { return true; }
+    bool listViewItemCommitEdit(PCMusicListViewItem* item, const QString& title) override;
+
+    // PCMusicAlbumItemDeleagte: the album's run to or from the phone.
+    void albumViewItemAddToDevice(PCMusicAlbumItem* item) override;
+    void albumViewItemRemoveFromDevice(PCMusicAlbumItem* item) override;
+
+    // Shared by the load's workers and the page.
+    struct LoadPipe;
+
+Q_SIGNALS:
+    // The last run of a load or of a spread build is built and laid out.
+    void loadFinished();
 
 protected:
     std::unique_ptr<QWidget> loadView() override;
@@ -212,10 +289,31 @@ protected:
     PCMusicContentList m_albumSongContents;
 
 private:
+    int rowIndexOf(const PCMusicListViewItem* item) const;
+    // The selected indexes among the rows built so far.
+    QList<int> shownSelection() const;
+    // The selection set to none and back, so the selection centre is
+    // rebuilt.
+    void reselect(const QList<int>& indexes);
+    void sendRowsFromIndicator(PCMusicListViewItem* item, bool send);
+    void sendAlbumFromIndicator(PCMusicAlbumItem* item, bool send);
+    // The run of an album among the shown lists (filter lists while
+    // searching); empty when none matches.
+    PCMusicContentList runOfAlbum(const PCGroupContent& album) const;
+    void sendToPhone(const std::shared_ptr<PCSyncDevice>& phone, const QString& deviceUUID);
+    void restoreScroll(int position);
+    int scrollPosition() const;
+
     void buildRuns(bool albumOrder);
+    // One turn's share of the pending build; false once it is done.
+    bool buildSlice();
+    void scheduleBuildSlice();
+    void endBuild();
+    void cancelLoad();
+    void songsLoaded(PCMusicContentList loaded, PCMusicContentList arranged);
+    void runsFor(qint64 orderType);
     PCGroupContentPtr startAlbum(const PCMusicContentPtr& song, bool albumOrder, PCMusicContentList& current);
-    void finishOneAlbum(PCMusicContentList& current, PCGroupContentList& albums, PCMusicContentList& rows,
-                        bool albumOrder);
+    void finishOneAlbum(PCMusicContentList& current, const PCGroupContentPtr& album, bool albumOrder);
     void selectionIndexesChanged();
     void arrangedCountMaybeChanged(qsizetype before);
     void tileVisiblePart();
@@ -254,4 +352,35 @@ private:
     std::vector<std::shared_ptr<PCMusicListViewItem>> m_rowPool;
 
     QList<OBLNotificationCenter::ObserverId> m_observers;
+
+    // The last indicator transfer: a tile's (bClickAlbum) with its album,
+    // or a row's with its song.
+    bool m_bClickAlbum = false;
+    PCGroupContentPtr m_selectedGroupContent;
+    PCMusicContentPtr m_hoverMusicContent;
+    std::unique_ptr<QMenu> m_shownContextMenu;
+
+    // The load's sorter, which owns the reader; a new load, a deactivation
+    // and the page's end stop and join it.
+    std::thread m_loader;
+    std::shared_ptr<LoadPipe> m_loadPipe;
+    bool m_loading = false;
+    qint64 m_loadStartedMs = 0;
+    // The order and search the load arranges its songs for.
+    qint64 m_loadSortOrder = 0;
+    std::optional<QString> m_loadFilter;
+    // A build spread over turns: the arranged songs it walks and where.
+    struct RunBuild
+    {
+        bool albumOrder = false;
+        bool filtered = false;
+        quint64 generation = 0;
+        qsizetype next = 0;
+        PCMusicContentList songs;
+        PCMusicContentList current;
+        PCGroupContentPtr album;
+        qint64 startedMs = 0;
+    };
+    std::optional<RunBuild> m_build;
+    quint64 m_buildGeneration = 0;
 };
