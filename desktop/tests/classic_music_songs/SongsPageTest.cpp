@@ -58,6 +58,7 @@ TEST_F(classicMusicSongsPage, creatingClearsTheCentreAndTheFirstActivationShowsT
     page->setMusicSongsViewDelegate(&delegate);
     page->activate();
     ASSERT_NE(page->songAlbumViewController(), nullptr);
+    ASSERT_TRUE(musicalbumtest::until([&] { return !page->songAlbumViewController()->isLoading(); }));
     EXPECT_TRUE(page->songAlbumViewController()->view()->isVisible());
     EXPECT_EQ(page->songsListViewController(), nullptr);
     EXPECT_TRUE(page->songContents().isEmpty());

@@ -23,6 +23,7 @@
 // table's class must be complete where it is used.
 #include "PCHoverTableView.h"
 #include "PCMusicSheetViewController.h"
+#include "PCMusicSongsVisualViewController.h"
 #include "PCMusicViewController.h"
 #include "PCNavigationCenter.h"
 #include "PCSearchField.h"
@@ -86,7 +87,9 @@ protected:
     }
 
     // The event loop and the manual clock, a few passes: Back groups close
-    // on the loop, delayed halves run as the clock passes them.
+    // on the loop, delayed halves run as the clock passes them; then the
+    // songs view's album page, which loads on its own threads, to the end
+    // of its load (its end resets the selection).
     void settle(std::chrono::milliseconds step = std::chrono::milliseconds(11))
     {
         for (int pass = 0; pass < 4; ++pass) {
@@ -96,6 +99,17 @@ protected:
         }
         QCoreApplication::processEvents();
         OBLMainThread::runPending();
+        EXPECT_TRUE(musicalbumtest::until([this] {
+            PCMusicAlbumViewController* albums = songsAlbumPage();
+            return !albums || !albums->isLoading();
+        }));
+    }
+
+    PCMusicAlbumViewController* songsAlbumPage() const
+    {
+        PCMusicLibraryViewController* library = page ? browse() : nullptr;
+        PCMusicSongsVisualViewController* songs = library ? library->songsVisualViewController() : nullptr;
+        return songs ? songs->songAlbumViewController() : nullptr;
     }
 
     // Back, as the window performs it: the page takes status 1 first.
