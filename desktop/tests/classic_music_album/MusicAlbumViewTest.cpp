@@ -306,4 +306,20 @@ TEST_F(classicMusicAlbumView, libraryUpdatesAddRemoveAndKeepTheSearch)
     EXPECT_EQ(page->arrangedSongs().size(), 12);
 }
 
+TEST_F(classicMusicAlbumView, aLibraryChangeDuringTheLoadIsInTheSongsItShows)
+{
+    const auto page = makePage<PCMusicAlbumViewController>({620, 300});
+    bool finished = false;
+    QObject::connect(page.get(), &PCMusicAlbumViewController::loadFinished, [&finished] { finished = true; });
+    page->activate();
+    // A song imported while the page reads the library: its report comes
+    // before the songs read, which may not hold it.
+    addAlbum(QStringLiteral("A"), {QStringLiteral("Ancre")});
+    classicgroups::save();
+    page->updateMedia(changes({QStringLiteral("Ancre")}), {}, {});
+    ASSERT_TRUE(until([&] { return finished && !page->isLoading(); }));
+    EXPECT_EQ(page->arrangedSongs().size(), 13);
+    EXPECT_EQ(page->albums().at(0)->groupContensCount(), 4);
+}
+
 } // namespace

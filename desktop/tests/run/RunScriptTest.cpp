@@ -3161,7 +3161,8 @@ TEST_F(desktopRunScript, theClassicMusicTabShowsTheDemoLibraryAsAlbumRuns)
         60000, &shown);
     EXPECT_TRUE(screen.save(shot));
     EXPECT_TRUE(shown) << "cover pixels " << last.coverPixels << " down to " << last.coverBottom << ", separator rows "
-                       << last.separatorRows << " from " << last.separatorY << "; kept in " << shot.toStdString();
+                       << last.separatorRows << " from " << last.separatorY << "; kept in " << shot.toStdString()
+                       << "\n" << run.tail();
 
     run.interrupt();
     EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();

@@ -814,6 +814,13 @@ void PCMusicAlbumViewController::updateMedia(const QVariantList& added, const QV
     const QStringList updatedIDs = musicChangeIDs(updated);
     if (addedIDs.isEmpty() && removedIDs.isEmpty() && updatedIDs.isEmpty())
         return;
+    if (isLoading()) {
+        // The songs being read or built may predate the change, and the
+        // lists it would edit are replaced when they arrive: read again.
+        m_build.reset();
+        loadSongs();
+        return;
+    }
     const auto firstArranged = [this](const QString& id) -> qsizetype {
         for (qsizetype i = 0; i < m_arrangedSongs.size(); ++i) {
             if (m_arrangedSongs.at(i)->musicUUID() == id)
