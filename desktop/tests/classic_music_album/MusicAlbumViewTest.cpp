@@ -322,4 +322,17 @@ TEST_F(classicMusicAlbumView, aLibraryChangeDuringTheLoadIsInTheSongsItShows)
     EXPECT_EQ(page->albums().at(0)->groupContensCount(), 4);
 }
 
+TEST_F(classicMusicAlbumView, rowsLaidOutBeforeTheWindowWidenedFollowItsWidth)
+{
+    const auto page = makePage<PCMusicAlbumViewController>({300, 300});
+    activateAndLoad(*page);
+    ASSERT_NE(page->rowItemAt(0), nullptr);
+    page->view()->resize(900, 300);
+    QCoreApplication::processEvents();
+    const int wide = page->albumScrollView()->width() - 200;
+    EXPECT_GT(wide, 500);
+    for (const int row : {0, 1, 2})
+        EXPECT_EQ(page->rowItemAt(row)->view()->geometry(), QRect(200, row * 30, wide, 30)) << row;
+}
+
 } // namespace

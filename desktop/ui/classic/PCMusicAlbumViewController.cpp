@@ -1157,10 +1157,18 @@ void PCMusicAlbumViewController::tileVisiblePart()
         m_rowPool.push_back(it.value());
         it = m_rowItems.erase(it);
     }
+    const auto rowRect = [this](int i) {
+        return QRect(albumColumnWidth, i * rowHeight, m_songList->width() - albumColumnWidth, rowHeight);
+    };
     for (int i = first; i <= last; ++i) {
         const PCMusicContentPtr& song = m_rows.at(i);
-        if (song->isEmpty() || m_rowItems.contains(i))
+        if (song->isEmpty())
             continue;
+        // A row kept from an earlier pass follows the list's new width.
+        if (const auto kept = m_rowItems.constFind(i); kept != m_rowItems.cend()) {
+            kept.value()->view()->setGeometry(rowRect(i));
+            continue;
+        }
         std::shared_ptr<PCMusicListViewItem> item;
         if (!m_rowPool.empty()) {
             item = std::move(m_rowPool.back());
@@ -1172,7 +1180,7 @@ void PCMusicAlbumViewController::tileVisiblePart()
         item->setListItemDelegate(this);
         item->setRepresentedObject(song);
         item->setSelected(m_selection.contains(i));
-        item->view()->setGeometry(albumColumnWidth, i * rowHeight, m_songList->width() - albumColumnWidth, rowHeight);
+        item->view()->setGeometry(rowRect(i));
         item->view()->show();
         m_rowItems.insert(i, item);
     }
