@@ -3221,3 +3221,72 @@ TEST_F(desktopRunScript, theClassicHomeShowsTheDemoPhonesNameAndVersions)
     EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
+
+// The older window's More tab as a new user meets it after saving the new
+// phone's settings: Transfer, then Backup, writes a backup of the demo
+// phone into the backup root.
+TEST_F(desktopRunScript, theClassicMoreTabBacksTheDemoPhoneUp)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (scripts/install-deps)";
+    const QString socket = socketName("classicbackup");
+    const QString shot = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path() + "/classic-more-backup.png";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(shot).path()));
+    const QString backupRoot = homePath() + "/.local/share/Orbilo/demo/data/Orbilo/OBLBackup";
+    // Where the window lays its More tab, the More page its Transfer row
+    // button, the entry page its Back Up Now, and the backup window its OK.
+    const QPoint moreTab(kWindow.left() + 565, kWindow.top() + 72);
+    const QPoint transferRow(kWindow.left() + 177, kWindow.top() + 178);
+    const QRect transferTitle(kWindow.left() + 140, kWindow.top() + 163, 80, 30);
+    const QPoint backUpNow(kWindow.left() + 74, kWindow.top() + 506);
+    const QPoint createBackupOk(kWindow.left() + 692, kWindow.top() + 400);
+    const QRgb selectionBlue = qRgb(40, 175, 225) & 0xffffff;
+    const auto lit = [&](const QImage& image) {
+        int count = 0;
+        for (int y = transferTitle.top(); y <= transferTitle.bottom(); ++y)
+            for (int x = transferTitle.left(); x <= transferTitle.right(); ++x)
+                count += (image.pixel(x, y) & 0xffffff) == selectionBlue;
+        return count;
+    };
+    const auto backedUp = [&] {
+        const QStringList phones = QDir(backupRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        return phones.size() == 1 && QFileInfo::exists(backupRoot + u'/' + phones.first() + "/mobileInfo.plist");
+    };
+
+    Script run(environment());
+    ASSERT_TRUE(run.start({"--no-build", "--socket", socket, "--classic"}));
+    ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
+    ASSERT_TRUE(run.waitFor("PCMediaToolbarViewController deviceMounted name[Zelto Z5]", 120000)) << run.tail();
+    ASSERT_TRUE(saveNewDeviceSettings(run)) << run.tail();
+    ASSERT_TRUE(clickAt(moreTab));
+    bool shown = false;
+    waitForScreen([&](const QImage& image) { return isHighlighted(image, moreTab + QPoint(0, 16)); }, 30000, &shown);
+    ASSERT_TRUE(shown) << "the More tab is not lit";
+    ASSERT_TRUE(clickAt(transferRow));
+    const QImage entry = waitForScreen([&](const QImage& image) { return lit(image) > 20; }, 30000, &shown);
+    EXPECT_TRUE(entry.save(shot));
+    ASSERT_TRUE(shown) << "Transfer lit " << lit(entry) << "; kept in " << shot.toStdString();
+
+    qsizetype after = run.outputSize();
+    ASSERT_TRUE(clickAt(backUpNow));
+    // The first backup asks whether to protect it; OK backs up without.
+    const QRect okArea(createBackupOk - QPoint(30, 8), QSize(60, 16));
+    waitForScreen([&](const QImage& image) { return differs(entry, image, okArea); }, 30000, &shown);
+    ASSERT_TRUE(shown) << "no backup window";
+    ASSERT_TRUE(clickAt(createBackupOk));
+    ASSERT_GE(waitForAfter(run, "password:(empty) protected:(0)", after, 60000), 0) << run.tail();
+    QElapsedTimer guard;
+    guard.start();
+    while (!backedUp() && guard.elapsed() < 300000)
+        QTest::qWait(200);
+    ASSERT_TRUE(backedUp()) << run.tail();
+    const QStringList phones = QDir(backupRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    EXPECT_EQ(QDir(backupRoot + u'/' + phones.first() + "/Contact").entryList({QStringLiteral("*.xml")}, QDir::Files).size(),
+              5);
+
+    run.interrupt();
+    EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}

@@ -303,6 +303,8 @@ void PCTransferEnterViewController::updateTransferInfo()
 {
     if (!m_backupView)
         return;
+    // A phone mounted after the page showed brings its backup half with it.
+    m_backupView->setHidden(!PCDeviceMgr::sharedPCDeviceMgr()->canVaultraByDeviceUUID(tePhoneUUID()));
     if (tePhoneUUID().isEmpty()) {
         m_iPhoneTransferButn->setEnabled(false);
         for (PCStdCheckBox* box : {m_includeButn.data(), m_backupConnectButn.data()}) {
