@@ -3164,6 +3164,22 @@ TEST_F(desktopRunScript, theClassicMusicTabShowsTheDemoLibraryAsAlbumRuns)
                        << last.separatorRows << " from " << last.separatorY << "; kept in " << shot.toStdString()
                        << "\n" << run.tail();
 
+    // The list box shows the song table, a row for each song; the pointer
+    // over a row's indicator cell shows its send-to-phone picture.
+    const QString sheetShot = QFileInfo(shot).path() + "/classic-music-sheet.png";
+    const QRect names(kWindow.left() + 55, kWindow.top() + 242, 200, 90);
+    const QPoint indicator(kWindow.left() + 41, kWindow.top() + 255);
+    const auto bluish = [](QRgb pixel) { return qBlue(pixel) > qRed(pixel) + 60; };
+    ASSERT_TRUE(clickAt(QPoint(kWindow.left() + 933, kWindow.top() + 177)));
+    QImage sheet = waitForScreen([&](const QImage& image) { return inkBands(image, names).size() == 3; }, 30000, &shown);
+    ASSERT_TRUE(shown) << "song rows " << inkBands(sheet, names).size();
+    EXPECT_FALSE(bluish(sheet.pixel(indicator)));
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(indicator.x() - 16),
+                         QString::number(indicator.y())}));
+    sheet = waitForScreen([&](const QImage& image) { return bluish(image.pixel(indicator)); }, 30000, &shown);
+    EXPECT_TRUE(sheet.save(sheetShot));
+    EXPECT_TRUE(shown) << "no indicator under the pointer; kept in " << sheetShot.toStdString();
+
     run.interrupt();
     EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
