@@ -276,3 +276,39 @@ TEST_F(classicMusicPlaylists, thePageDropsItsBackStepsWhenItGoes)
 }
 
 } // namespace
+
+namespace {
+
+// Dark pixels of a grab within an area: the ink of black text.
+int inkIn(const QImage& image, const QRect& area)
+{
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ink += qGray(image.pixel(x, y)) < 80;
+    return ink;
+}
+
+TEST_F(classicMusicPlaylists, theGrabShowsTheCountLineInBlackUntilThePlaceholderCoversIt)
+{
+    addThreePlaylists();
+    PCMusicPlaylistsViewController* list = openPlaylists();
+    const QRect countArea = list->descField()->geometry();
+    const QImage withPlaylists = list->view()->grab().toImage();
+    EXPECT_GT(inkIn(withPlaylists, countArea), 20);
+
+    for (const QString& id : {jazz, mix, zen}) {
+        media()->removeMusicPlaylistIDsWithPlaylistID(id);
+        media()->removeMusicPlaylistWithID(id);
+    }
+    post(PC_NOTIFICATION_REMOVEPLAYLIST);
+    settle();
+    ASSERT_TRUE(shown(list->noPlaylistViewController()));
+    const QImage empty = list->view()->grab().toImage();
+    EXPECT_EQ(inkIn(empty, countArea), 0);
+    EXPECT_EQ(inkIn(empty, list->orderButn()->geometry()), 0);
+    // Its own line says why the page is empty.
+    EXPECT_GT(inkIn(empty, list->view()->rect()), 20);
+}
+
+} // namespace

@@ -452,6 +452,9 @@ void PCMusicPlaylistsViewController::updatePlaylist()
         return;
     }
     QWidget* placeholder = m_noPlaylistViewController->view();
+    // The placeholder's own view is see-through; over this page it hides the
+    // count line and the sort button as well.
+    placeholder->setAutoFillBackground(true);
     placeholder->setParent(view());
     placeholder->setGeometry(view()->rect());
     placeholder->raise();
