@@ -3306,3 +3306,91 @@ TEST_F(desktopRunScript, theClassicMoreTabBacksTheDemoPhoneUp)
     EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
+
+// The older window's Music tab in its playlists mode, as a new user meets
+// it: the placeholder of a library without playlists, a playlist made with
+// New playlist showing as a tile under the count line, and a double click
+// on the tile opening its detail page in place of the tiles (the tiles kept
+// in classic-music-playlists.png, the opened playlist in
+// classic-music-playlist-open.png).
+int classicPlaylistsInk(const QImage& image, const QRect& area, int below)
+{
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ink += qGray(image.pixel(x, y)) < below;
+    return ink;
+}
+
+TEST_F(desktopRunScript, theClassicMusicPlaylistsShowANewPlaylistAsATileAndOpenIt)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (scripts/install-deps)";
+    const QString socket = socketName("classicplaylists");
+    const QString folder = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path();
+    const QString tilesShot = folder + "/classic-music-playlists.png";
+    const QString openShot = folder + "/classic-music-playlist-open.png";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // The Music tab, its Playlists button and, left of the hidden list and
+    // grid boxes, its New playlist button.
+    const QPoint musicTab(kWindow.left() + 252, kWindow.top() + 72);
+    const QPoint playlistsButton(kWindow.left() + 177, kWindow.top() + 178);
+    const QPoint newPlaylistButton(kWindow.left() + 898, kWindow.top() + 178);
+    // The placeholder's line in the middle of the page; the count line above
+    // the tiles; the first tile's picture.
+    const QRect placeholderLine(kWindow.left() + 400, kWindow.top() + 440, 300, 24);
+    const QRect countLine(kWindow.left() + 15, kWindow.top() + 210, 150, 20);
+    const QRect firstTile(kWindow.left() + 30, kWindow.top() + 287, 100, 100);
+    const QPoint firstTileCentre = firstTile.center();
+
+    Script run(environment());
+    ASSERT_TRUE(run.start({"--no-build", "--socket", socket, "--classic"}));
+    ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
+    ASSERT_TRUE(run.waitFor("PCMainWindow awakeFromNib", 60000)) << run.tail();
+    ASSERT_TRUE(run.waitFor("PCMediaToolbarViewController deviceMounted name[Zelto Z5]", 120000)) << run.tail();
+    ASSERT_TRUE(saveNewDeviceSettings(run)) << run.tail();
+
+    ASSERT_TRUE(clickAt(musicTab));
+    ASSERT_TRUE(run.waitFor("LoadMusicLibrary:End:", 60000)) << run.tail();
+    ASSERT_TRUE(clickAt(playlistsButton));
+    ASSERT_TRUE(run.waitFor("PCMusicPlaylistsViewController:activate:reloadGroupList:end:", 60000)) << run.tail();
+    // No playlist yet: the placeholder's line, nothing of the count line.
+    bool shown = false;
+    QImage screen = waitForScreen(
+        [&](const QImage& image) {
+            return classicPlaylistsInk(image, placeholderLine, 80) > 30 && classicPlaylistsInk(image, countLine, 80) == 0;
+        },
+        60000, &shown);
+    EXPECT_TRUE(shown) << "placeholder ink " << classicPlaylistsInk(screen, placeholderLine, 80) << ", count line ink "
+                       << classicPlaylistsInk(screen, countLine, 80);
+
+    // A new playlist through the name dialog: its tile under "Playlists (1)".
+    ASSERT_TRUE(clickAt(newPlaylistButton));
+    QTest::qWait(1500);
+    ASSERT_TRUE(xdotool({"type", "Road trip"}));
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    screen = waitForScreen(
+        [&](const QImage& image) {
+            return classicPlaylistsInk(image, countLine, 80) > 20 && classicPlaylistsInk(image, firstTile, 200) > 300
+                   && classicPlaylistsInk(image, placeholderLine, 80) == 0;
+        },
+        60000, &shown);
+    EXPECT_TRUE(screen.save(tilesShot));
+    ASSERT_TRUE(shown) << "count line ink " << classicPlaylistsInk(screen, countLine, 80) << ", tile ink "
+                       << classicPlaylistsInk(screen, firstTile, 200) << "; kept in " << tilesShot.toStdString();
+
+    // Opened: the detail page stands where the tiles were.
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(firstTileCentre.x()), QString::number(firstTileCentre.y()),
+                         "click", "--repeat", "2", "--delay", "80", "1"}));
+    screen = waitForScreen([&](const QImage& image) { return classicPlaylistsInk(image, firstTile, 200) == 0; }, 60000,
+                           &shown);
+    EXPECT_TRUE(screen.save(openShot));
+    EXPECT_TRUE(shown) << "tile ink " << classicPlaylistsInk(screen, firstTile, 200) << "; kept in "
+                       << openShot.toStdString();
+
+    run.interrupt();
+    EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}
