@@ -505,7 +505,9 @@ void PCFilesViewController::initStorageState()
 
 void PCFilesViewController::adjustFrameOnToolbarView()
 {
-    view();
+    // Also called while the view loads.
+    if (!m_phoneButn)
+        return;
     const QFont font = switchFont();
     const auto widthOf = [&font](PCTitleButton* button) {
         return int(std::max<qreal>(100, HubrixConstants::widthOfString(button->normalString().text, &font) + 20));
