@@ -384,3 +384,34 @@ TEST_F(ClassicFilesPage, promisedFilesLandOnlyInsideTheDropFolder)
     ASSERT_NO_FATAL_FAILURE(waitForRequest(updates, -1));
     EXPECT_TRUE(pumpUntil([&] { return QFile::exists(computer.filePath("a.txt")); }));
 }
+
+TEST_F(ClassicFilesPage, computerFilesHandedToThePageTakeFreeNamesInTheShownFolder)
+{
+    QTemporaryDir computer;
+    QFile file(computer.filePath(QStringLiteral("a.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("new");
+    file.close();
+    filesengine::ViewUpdates updates;
+    showFiles();
+    EXPECT_TRUE(page->acceptDrop());
+    page->addDirectoryToBrowser({file.fileName(), computer.filePath(QStringLiteral("gone.txt"))});
+    ASSERT_NO_FATAL_FAILURE(waitForRequest(updates, 0));
+    EXPECT_EQ(bytesAt(internal, "a 1.txt"), QByteArray("new"));
+    EXPECT_EQ(bytesAt(internal, "a.txt"), QByteArray("aaa"));
+}
+
+TEST_F(ClassicFilesPage, theFreeNameSearchEndsWithABoxWhenEveryNameIsTaken)
+{
+    addFile(internal, InMemoryMtpSession::root, QStringLiteral("x.txt"));
+    for (int i = 1; i <= PCFilesBrowserViewController::maxFreeNameTries; ++i)
+        addFile(internal, InMemoryMtpSession::root, QStringLiteral("x %1.txt").arg(i));
+    showFiles();
+    const QString message = QStringLiteral("There is no free name left for x.txt.");
+    presenter->answer(message, 1);
+    EXPECT_FALSE(browser()->getNewNodePath(QStringLiteral("/"), QStringLiteral("x.txt"), false));
+    ASSERT_FALSE(presenter->requests().empty());
+    EXPECT_EQ(presenter->requests().back().text, message);
+    // Other names are still found.
+    EXPECT_EQ(browser()->getNewNodePath(QStringLiteral("/"), QStringLiteral("y.txt"), false), "/y.txt");
+}

@@ -296,6 +296,10 @@ void PCFilesViewController::updateBackState(int state)
 
 bool PCFilesViewController::acceptDrop()
 {
+    // The browser refuses the window's library drops, but computer files
+    // dropped on the window go to it (addDirectoryToBrowser).
+    if (m_browserViewController && m_activeViewController == m_browserViewController.get())
+        return true;
     return m_activeViewController && m_activeViewController->acceptDrop();
 }
 
