@@ -12,6 +12,7 @@
 #include "PCDeviceMgr.h"
 #include "PCFilesViewController.h"
 #include "PCLogControl.h"
+#include "PCMessageWindowController.h"
 #include "PCNavigationCenter.h"
 #include "PCSyncDevice.h"
 #include "PCTableHeaderView.h"
@@ -197,6 +198,7 @@ void PCFilesBrowserViewController::deactivate()
     clearOwnClipboard();
     if (m_menu)
         m_menu->hide();
+    PCMessageWindowController::closeMessage();
     PCMediaViewController::deactivate();
 }
 

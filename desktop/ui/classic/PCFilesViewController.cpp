@@ -20,6 +20,7 @@
 #include "UMSDevice.h"
 
 #include <QFontDatabase>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -46,6 +47,26 @@ QFont switchFont()
     font.setPointSizeF(12);
     font.setBold(true);
     return font;
+}
+
+// The add-folder artwork, drawn when the named picture is not shipped: a
+// folder with a plus in the colour of the state.
+QImage addFolderImage(const char* name, const QColor& colour)
+{
+    QImage image = imageNamed_2(QString::fromLatin1(name));
+    if (!image.isNull())
+        return image;
+    image = QImage(toolButtonSize, toolButtonSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 1.5));
+    painter.drawRoundedRect(QRectF(2.5, 6.5, 19, 14), 2, 2);
+    painter.drawLine(QPointF(3, 6.5), QPointF(9, 6.5));
+    painter.drawLine(QPointF(9, 6.5), QPointF(11, 4.5));
+    painter.drawLine(QPointF(12, 10), QPointF(12, 18));
+    painter.drawLine(QPointF(8, 14), QPointF(16, 14));
+    return image;
 }
 
 PCFilesViewController::PageMaker& syncSettingPageMaker()
@@ -135,22 +156,22 @@ std::unique_ptr<QWidget> PCFilesViewController::loadView()
 
     m_addFolderButton = new PCHoverButton(row);
     m_addFolderButton->setObjectName(QStringLiteral("addFolderButton"));
-    m_addFolderButton->setHoverImage(imageNamed_2(QStringLiteral("AddFolder_hover")));
-    m_addFolderButton->setNormalImage(imageNamed_2(QStringLiteral("AddFolder_normal")));
-    m_addFolderButton->setDisableImage(imageNamed_2(QStringLiteral("AddFolder_disable")));
+    m_addFolderButton->setHoverImage(addFolderImage("AddFolder_hover", QColor(40, 175, 225)));
+    m_addFolderButton->setNormalImage(addFolderImage("AddFolder_normal", QColor(48, 48, 48)));
+    m_addFolderButton->setDisableImage(addFolderImage("AddFolder_disable", QColor(180, 180, 180)));
     m_addFolderButton->setImage(m_addFolderButton->normalImage());
     m_addFolderButton->setToolTip(pageText("Tips_For_Addnewfolder"));
     m_backButton = new PCHoverButton(row);
     m_backButton->setObjectName(QStringLiteral("backButton"));
+    m_backButton->setNormalImage(imageNamed_2(QStringLiteral("icon_back_normal")));
+    m_backButton->setHoverImage(imageNamed_2(QStringLiteral("icon_back_hover")));
+    m_backButton->setImage(m_backButton->normalImage());
     m_backButton->setToolTip(pageText("Tips_For_Previouspage"));
     m_backButton->setEnabled(false);
     connect(m_addFolderButton, &QAbstractButton::clicked, this, [this] { onAddFolderAction(); });
     connect(m_backButton, &QAbstractButton::clicked, this, [this] { onBackAction(); });
-    const int rightEdge = page->width() - switchGap;
-    m_addFolderButton->setGeometry(rightEdge - toolButtonSize, (switchRowHeight - toolButtonSize) / 2, toolButtonSize,
-                                   toolButtonSize);
-    m_backButton->setGeometry(rightEdge - 2 * toolButtonSize - 10, (switchRowHeight - toolButtonSize) / 2,
-                              toolButtonSize, toolButtonSize);
+    for (PCHoverButton* button : {m_backButton.data(), m_addFolderButton.data()})
+        button->resize(toolButtonSize, toolButtonSize);
     adjustFrameOnToolbarView();
 
     m_progressViewIsLoading = MessageBody::sharedMessageBody()->isTaskRun();
@@ -525,6 +546,10 @@ void PCFilesViewController::adjustFrameOnToolbarView()
     if (!m_SDButn->isHidden())
         m_syncSettingButn->setGeometry(m_SDButn->geometry().right() + 1 + switchGap, m_syncSettingButn->y(),
                                        widthOf(m_syncSettingButn), m_syncSettingButn->height());
+    // The browser's controls follow the switches.
+    const int toolY = (switchRowHeight - toolButtonSize) / 2;
+    m_backButton->move(m_syncSettingButn->geometry().right() + 1 + 2 * switchGap, toolY);
+    m_addFolderButton->move(m_backButton->geometry().right() + 1 + switchGap, toolY);
 }
 
 // --- toolbar
