@@ -415,3 +415,19 @@ TEST_F(ClassicFilesPage, theFreeNameSearchEndsWithABoxWhenEveryNameIsTaken)
     // Other names are still found.
     EXPECT_EQ(browser()->getNewNodePath(QStringLiteral("/"), QStringLiteral("y.txt"), false), "/y.txt");
 }
+
+TEST_F(ClassicFilesPage, anOperationRefusedAsBusyByTheEngineIsShownAndOthersOnlyLogged)
+{
+    showFiles();
+    engine->setIsRunning(true);
+    const QString busy = QStringLiteral("Please wait until the current file operation ends.");
+    presenter->answer(busy, 1);
+    select({"a.txt"});
+    browser()->copyAction();
+    browser()->pasteAction();
+    ASSERT_FALSE(presenter->requests().empty());
+    EXPECT_EQ(presenter->requests().back().text, busy);
+    EXPECT_EQ(presenter->requests().back().title, tr("Unable_file_operation"));
+    engine->setIsRunning(false);
+    EXPECT_FALSE(exists(internal, "a 1.txt"));
+}

@@ -141,7 +141,10 @@ void PCFilesBrowserViewController::startOperation(int operation, const QList<Fil
     // Another file operation is still under way: the user is told, as for
     // any running task.
     if (answer == PCMTPFileManager::ProcessBusy) {
-        const QString busy = messageBody->loadingMessageBodyFromTask();
+        QString busy = messageBody->loadingMessageBodyFromTask();
+        // The engine's own run may be ending with nothing left queued.
+        if (busy.isEmpty())
+            busy = opsText("Files_OperationRunning", "Please wait until the current file operation ends.");
         QVMessageBox::sharedQVMessageBox()->messageBox(opsText("Unable_file_operation"), QVMessageBox::StyleOK, busy,
                                                        busy);
     }
