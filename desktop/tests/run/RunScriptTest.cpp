@@ -3394,3 +3394,60 @@ TEST_F(desktopRunScript, theClassicMusicPlaylistsShowANewPlaylistAsATileAndOpenI
     EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
+
+// The older window's Files tab on the emulated MTP phone, as a new user
+// meets it: after Save on the new phone's page, the Files tab shows the
+// phone storage's switch lit and the browser lists the phone's folders, one
+// per row, on white.
+TEST_F(desktopRunScript, theClassicFilesTabListsTheMtpPhonesFolders)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (scripts/install-deps)";
+    const QString socket = socketName("classicfiles");
+    const QString shot = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path() + "/classic-files.png";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(shot).path()));
+    // The Files tab (the fourth, 120 apart), and the browser's name column
+    // below the switch row and the list's header.
+    const QPoint filesTab(kWindow.left() + 468, kWindow.top() + 72);
+    const QRect names(kWindow.left() + 2, kWindow.top() + 238, 250, 400);
+    const QRect switchRow(kWindow.left() + 15, kWindow.top() + 160, 130, 40);
+    const QRgb lit = qRgb(40, 175, 225) & 0xffffff;
+    const auto switchLit = [&](const QImage& image) {
+        int count = 0;
+        for (int y = switchRow.top(); y <= switchRow.bottom(); ++y)
+            for (int x = switchRow.left(); x <= switchRow.right(); ++x)
+                count += (image.pixel(x, y) & 0xffffff) == lit;
+        return count;
+    };
+
+    Script run(environment());
+    ASSERT_TRUE(run.start({"--no-build", "--mtp", "--socket", socket, "--classic"}));
+    ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
+    ASSERT_TRUE(run.waitFor("PCMainWindow awakeFromNib", 60000)) << run.tail();
+    ASSERT_TRUE(run.waitFor("deviceMounted name[Zelto Z5]", 120000)) << run.tail();
+    ASSERT_TRUE(saveNewDeviceSettings(run)) << run.tail();
+
+    // The tab lets the user in once the phone's files are ready.
+    bool shown = false;
+    QImage screen;
+    const QDeadlineTimer listed(120000); // guards against a hang only
+    const auto folders = [&](const QImage& image) { return inkBands(image, names).size() >= 3 && switchLit(image) > 20; };
+    while (!shown && !listed.hasExpired()) {
+        ASSERT_TRUE(clickAt(filesTab));
+        screen = waitForScreen(folders, 2000, &shown);
+    }
+    EXPECT_TRUE(screen.save(shot));
+    ASSERT_TRUE(shown) << "rows " << inkBands(screen, names).size() << ", switch lit " << switchLit(screen)
+                       << "; kept in " << shot.toStdString();
+    const auto bands = inkBands(screen, names);
+    EXPECT_NEAR(bands.at(1).first - bands.at(0).first, 30, 2) << "one folder a row; kept in " << shot.toStdString();
+    // Beside the names the rows are white.
+    const QRgb row = screen.pixel(names.right() + 200, (bands.at(0).first + bands.at(0).second) / 2);
+    EXPECT_GE(std::min({qRed(row), qGreen(row), qBlue(row)}), 245) << "kept in " << shot.toStdString();
+
+    run.interrupt();
+    EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}

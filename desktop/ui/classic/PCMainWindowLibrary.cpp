@@ -14,6 +14,7 @@
 #include "OBLUserDefaults.h"
 #include "PCDatabaseOperation.h"
 #include "PCDeviceMgr.h"
+#include "PCFilesViewController.h"
 #include "PCGalleryTimeGroupViewController.h"
 #include "PCGalleryTimeViewController.h"
 #include "PCGalleryViewController.h"
@@ -641,6 +642,11 @@ bool PCMainWindow::performDragOperation(const QMimeData* data)
 {
     if (QVBaseWindowController::openModalWindowCount() > 0)
         return false;
+    // Computer files dropped while Files shows go to the phone's browser.
+    if (m_filesViewController && getActiveController() == m_filesViewController.get()) {
+        m_filesViewController->addDirectoryToBrowser(data ? QVMusicPasteboard::droppedFilePaths(*data) : QStringList());
+        return true;
+    }
     const QStringList import = dropImportPaths(data ? QVMusicPasteboard::droppedFilePaths(*data) : QStringList());
     if (!import.isEmpty())
         OBLPresenter::shared()->performAfterDelay(kWindowDropImportDelay, [this, import] { processDragOperation(import); },

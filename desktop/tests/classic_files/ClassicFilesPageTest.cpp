@@ -1,0 +1,433 @@
+// The older window's Files page and browser on the in-memory MTP phone:
+// navigation and its button states, keys, new folder, paste in place,
+// rename refusals, delete questions, drops, the clipboard of other programs,
+// storage switches and observers that follow activation.
+#include "ClassicFilesTestSupport.h"
+
+#include "OBLUserDefaults.h"
+#include "PCHoverButton.h"
+#include "PCTitleButton.h"
+
+#include <QDropEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+
+using namespace classicfiles;
+
+namespace {
+
+bool clipboardHoldsOurItems()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasFormat(QStringLiteral("myNodesPBoardType"));
+}
+
+class ClassicFilesPage : public ClassicFilesTest
+{
+protected:
+    void SetUp() override
+    {
+        ClassicFilesTest::SetUp();
+        folderA = session->addFolder(internal, InMemoryMtpSession::root, QStringLiteral("A"));
+        session->addFolder(internal, folderA, QStringLiteral("B"));
+        addFile(internal, InMemoryMtpSession::root, QStringLiteral("a.txt"), "aaa");
+        addFile(internal, InMemoryMtpSession::root, QStringLiteral("c.txt"), "c");
+        addFile(external, InMemoryMtpSession::root, QStringLiteral("card.txt"), "card");
+    }
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
+    {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        browser()->keyDown(outline(), &event);
+    }
+
+    quint32 folderA = 0;
+};
+
+} // namespace
+
+TEST_F(ClassicFilesPage, openingBackAndForwardPostTheButtonStatesAndDriveTheBackButton)
+{
+    ButtonStates states;
+    showFiles();
+    EXPECT_EQ(names(), (QStringList{"A", "a.txt", "c.txt"}));
+    EXPECT_EQ(states.take(), (QList<int>{1, 3}));
+    EXPECT_FALSE(page->backButton()->isEnabled());
+
+    browser()->openAction(itemNamed("A"));
+    EXPECT_EQ(states.take(), (QList<int>{0, 3}));
+    EXPECT_EQ(names(), QStringList{"B"});
+    EXPECT_TRUE(page->backButton()->isEnabled());
+    browser()->openAction(itemNamed("B"));
+    EXPECT_EQ(states.take(), QList<int>{3});
+    EXPECT_TRUE(names().isEmpty());
+
+    page->onBackAction();
+    EXPECT_EQ(states.take(), QList<int>{2});
+    EXPECT_EQ(browser()->rootPath(), "/A");
+    page->onBackAction();
+    EXPECT_EQ(states.take(), QList<int>{1});
+    EXPECT_EQ(browser()->rootPath(), "/");
+    EXPECT_FALSE(page->backButton()->isEnabled());
+    browser()->forward();
+    EXPECT_EQ(states.take(), QList<int>{0});
+    EXPECT_EQ(browser()->rootPath(), "/A");
+    browser()->forward();
+    EXPECT_EQ(states.take(), QList<int>{3});
+    EXPECT_EQ(browser()->rootPath(), "/A/B");
+
+    // A file does not open; opening after Back clears the forward history.
+    page->onBackAction();
+    states.take();
+    browser()->openAction(itemNamed("B"));
+    EXPECT_EQ(states.take(), QList<int>{3});
+    EXPECT_EQ(browser()->forwardStack().count(), 0u);
+}
+
+TEST_F(ClassicFilesPage, arrowsWrapAroundOneSelectedRowOnly)
+{
+    showFiles();
+    const int last = int(names().size()) - 1;
+    struct Case
+    {
+        QList<int> selected;
+        int key;
+        QList<int> expected;
+    };
+    const QList<Case> cases{
+        {{last}, Qt::Key_Down, {0}},
+        {{0}, Qt::Key_Up, {last}},
+        {{1}, Qt::Key_Down, {2}},
+        {{0, 1}, Qt::Key_Down, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        outline()->selectRowIndexes(c.selected, false);
+        press(c.key);
+        EXPECT_EQ(outline()->selectedRowIndexes(), c.expected) << c.key << " from " << c.selected.first();
+    }
+    outline()->selectRowIndexes({0}, false);
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(outline()->selectedRowIndexes(), QList<int>{0});
+}
+
+TEST_F(ClassicFilesPage, aNewFolderTakesTheFirstFreeNumberAndOpensForEditing)
+{
+    const QString name = tr("Files_Menu_NewFolderName");
+    session->addFolder(internal, InMemoryMtpSession::root, name);
+    session->addFolder(internal, InMemoryMtpSession::root, name + " 1");
+    showFiles();
+    page->onAddFolderAction();
+    EXPECT_TRUE(exists(internal, name + " 2"));
+    ASSERT_EQ(outline()->allSelectedItems().size(), 1);
+    EXPECT_EQ(outline()->allSelectedItems().first()->name(), name + " 2");
+    EXPECT_TRUE(outline()->isEditing());
+    outline()->endEditing();
+}
+
+TEST_F(ClassicFilesPage, copyAndPasteInPlaceNumbersEachPaste)
+{
+    filesengine::ViewUpdates updates;
+    showFiles();
+    select({"a.txt"});
+    browser()->copyAction();
+    EXPECT_FALSE(browser()->isCutAction());
+    browser()->pasteAction();
+    ASSERT_NO_FATAL_FAILURE(waitForRequest(updates, 0));
+    EXPECT_EQ(bytesAt(internal, "a 1.txt"), QByteArray("aaa"));
+    // The refreshed list selects what the operation wrote.
+    ASSERT_EQ(outline()->allSelectedItems().size(), 1);
+    EXPECT_EQ(outline()->allSelectedItems().first()->name(), "a 1.txt");
+
+    browser()->pasteAction();
+    ASSERT_NO_FATAL_FAILURE(waitForRequest(updates, 1));
+    EXPECT_TRUE(exists(internal, "a 2.txt"));
+    EXPECT_EQ(OBLUserDefaults::objectForKey(QString::fromLatin1(kConflictMessageBody)).toString(), tr("Files"));
+}
+
+TEST_F(ClassicFilesPage, cutThenPasteMovesOnceAndEmptiesOurClipboard)
+{
+    filesengine::ViewUpdates updates;
+    showFiles();
+    select({"c.txt"});
+    browser()->cutAction();
+    browser()->openAction(itemNamed("A"));
+    browser()->pasteAction();
+    ASSERT_NO_FATAL_FAILURE(waitForRequest(updates, 0));
+    EXPECT_TRUE(exists(internal, "A/c.txt"));
+    EXPECT_FALSE(exists(internal, "c.txt"));
+    EXPECT_FALSE(browser()->isCutAction());
+    EXPECT_FALSE(clipboardHoldsOurItems());
+}
+
+TEST_F(ClassicFilesPage, renamesToForbiddenNamesAreRefusedWithABox)
+{
+    showFiles();
+    struct Case
+    {
+        QString item;
+        QString name;
+        QString title;
+        QString message;
+    };
+    const QString fileTitle = tr("Unable_RenameFile_Title");
+    const QString folderTitle = tr("Unable_RenameFolder_Title");
+    const QString taken = tr("IDS_RenameExistName").replace(QStringLiteral("%@"), QStringLiteral("a.txt"));
+    const QList<Case> cases{
+        {"a.txt", "x:y.txt", fileTitle, tr("Dialog_CannotContain")},
+        {"A", ".", folderTitle, tr("FolderName_CannotContain_Special")},
+        {"A", "..", folderTitle, tr("FolderName_CannotContain_Special")},
+        {"A", "x|y", folderTitle, tr("FolderName_CannotContain_Special")},
+        {"c.txt", "a.txt", fileTitle, taken},
+    };
+    EXPECT_EQ(fileTitle, "Unable to rename file");
+    for (const Case& c : cases) {
+        presenter->answer(c.message, 1);
+        const size_t before = presenter->requests().size();
+        browser()->setObjectValue(c.name, QStringLiteral("name"), itemNamed(c.item));
+        ASSERT_EQ(presenter->requests().size(), before + 1) << c.name.toStdString();
+        EXPECT_EQ(presenter->requests().back().title, c.title) << c.name.toStdString();
+        EXPECT_EQ(presenter->requests().back().text, c.message) << c.name.toStdString();
+        EXPECT_TRUE(itemNamed(c.item)) << c.name.toStdString();
+    }
+    // A hyphen and a space are fine.
+    browser()->setObjectValue(QStringLiteral("my-notes 1.txt"), QStringLiteral("name"), itemNamed("c.txt"));
+    EXPECT_TRUE(exists(internal, "my-notes 1.txt"));
+    EXPECT_TRUE(itemNamed("my-notes 1.txt"));
+}
+
+TEST_F(ClassicFilesPage, deleteAsksByKindsAndCancelDeletesNothing)
+{
+    showFiles();
+    struct Case
+    {
+        QStringList chosen;
+        QString message;
+    };
+    EXPECT_EQ(tr("DELETE_ITEMS_FROM_PHONE"), "Do you want to delete these items from your phone?");
+    const QList<Case> cases{
+        {{"A", "a.txt"}, tr("DELETE_ITEMS_FROM_PHONE")},
+        {{"a.txt", "c.txt"}, tr("DELETE_FILES_FROM_PHONE")},
+        {{"A"}, tr("DELETE_FOLDER_FROM_PHONE")},
+    };
+    for (const Case& c : cases) {
+        presenter->answer(c.message, 0);
+        select(c.chosen);
+        press(Qt::Key_Backspace);
+        ASSERT_FALSE(presenter->requests().empty());
+        EXPECT_EQ(presenter->requests().back().text, c.message);
+    }
+    EXPECT_EQ(presenter->requests().front().title, tr("DIALOGTITLE_DELETEITEMS"));
+    EXPECT_FALSE(engine->fileTaskOp());
+    EXPECT_TRUE(exists(internal, "A"));
+    EXPECT_TRUE(exists(internal, "a.txt"));
+
+    // Forward delete, answered Yes.
+    filesengine::ViewUpdates updates;
+    presenter->answer(tr("DELETE_FILE_FROM_PHONE"), 1);
+    select({"c.txt"});
+    press(Qt::Key_Delete);
+    ASSERT_NO_FATAL_FAILURE(waitForRequest(updates, 0));
+    EXPECT_FALSE(exists(internal, "c.txt"));
+    EXPECT_EQ(names(), (QStringList{"A", "a.txt"}));
+}
+
+TEST_F(ClassicFilesPage, aDropOfTwoComputerFilesBetweenRowsCopiesThemIntoTheShownFolder)
+{
+    QTemporaryDir computer;
+    QStringList paths;
+    QList<QUrl> urls;
+    for (const char* name : {"one.txt", "two.txt"}) {
+        QFile file(computer.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(name);
+        urls.append(QUrl::fromLocalFile(file.fileName()));
+    }
+    filesengine::ViewUpdates updates;
+    showFiles();
+    browser()->openAction(itemNamed("A"));
+    QMimeData data;
+    data.setUrls(urls);
+    // Below the only row: no row under the drop.
+    const QPoint below(20, outline()->viewport()->height() - 5);
+    QDropEvent drop(below, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(below, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(outline()->viewport(), &enter);
+    QDragMoveEvent move(below, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(outline()->viewport(), &move);
+    EXPECT_TRUE(move.isAccepted());
+    QCoreApplication::sendEvent(outline()->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    ASSERT_NO_FATAL_FAILURE(waitForRequest(updates, 0));
+    EXPECT_EQ(bytesAt(internal, "A/one.txt"), QByteArray("one.txt"));
+    EXPECT_EQ(bytesAt(internal, "A/two.txt"), QByteArray("two.txt"));
+    EXPECT_EQ(outline()->allSelectedItems().size(), 2);
+}
+
+TEST_F(ClassicFilesPage, aDropOntoAFileRowIsRefused)
+{
+    showFiles();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/etc/hostname"))});
+    const FilesOutlineView::DropTarget target = browser()->validateDrop(&data, rowOf("a.txt"), false);
+    EXPECT_EQ(target.action, Qt::IgnoreAction);
+    EXPECT_FALSE(browser()->acceptDrop(&data, rowOf("a.txt"), false));
+    EXPECT_EQ(browser()->validateDrop(&data, rowOf("A"), false).action, Qt::CopyAction);
+}
+
+TEST_F(ClassicFilesPage, anotherProgramsClipboardTextSurvivesTheBrowser)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("from another program"));
+    showFiles();
+    select({"a.txt"});
+    press(Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+    EXPECT_TRUE(clipboardHoldsOurItems());
+    page->deactivate();
+    // Our own items go; nothing else is touched.
+    EXPECT_FALSE(clipboardHoldsOurItems());
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("from another program"));
+    page->activate();
+    page->deactivate();
+    browser()->pasteAction();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("from another program"));
+}
+
+TEST_F(ClassicFilesPage, aStorageSwitchStoresTheChoiceWithOneBackStep)
+{
+    showFiles();
+    const auto back = PCNavigationCenter::sharedPCNavigationCenter();
+    const QString key = phone->deviceUUID() + QStringLiteral("DefaultPage_InFiles");
+    EXPECT_EQ(PCFilesViewController::storageChoiceKey(), key);
+    EXPECT_TRUE(page->hasPhoneStorage());
+    EXPECT_TRUE(page->hasSDStorage());
+    page->phoneAction();
+    back->endUndoGrouping();
+    EXPECT_EQ(OBLUserDefaults::objectForKey(key).toInt(), 1);
+    const int steps = back->groupCount();
+
+    page->SDAction();
+    back->endUndoGrouping();
+    EXPECT_EQ(OBLUserDefaults::objectForKey(key).toInt(), 2);
+    EXPECT_EQ(back->groupCount(), steps + 1);
+    EXPECT_EQ(names(), QStringList{"card.txt"});
+    EXPECT_EQ(page->SDButn()->attributedTitle().text, page->SDButn()->checkedString().text);
+    // The same switch again records nothing.
+    page->SDAction();
+    back->endUndoGrouping();
+    EXPECT_EQ(back->groupCount(), steps + 1);
+
+    back->undo();
+    EXPECT_EQ(OBLUserDefaults::objectForKey(key).toInt(), 1);
+    EXPECT_EQ(names(), (QStringList{"A", "a.txt", "c.txt"}));
+}
+
+TEST_F(ClassicFilesPage, switchingOffBrowsingShowsTheSyncSettingsAndBackReturns)
+{
+    showFiles();
+    page->switchGroup(PCFilesViewController::SyncSettingsGroup);
+    EXPECT_EQ(page->activeViewController(), page->syncSettingViewController());
+    EXPECT_FALSE(page->toolbarControlsShown());
+    PCNavigationCenter::sharedPCNavigationCenter()->endUndoGrouping();
+    PCNavigationCenter::sharedPCNavigationCenter()->undo();
+    EXPECT_EQ(page->activeViewController(), page->browserViewController());
+    EXPECT_TRUE(page->toolbarControlsShown());
+
+    page->enableFilesBrowser(false);
+    EXPECT_FALSE(page->browserViewController());
+    EXPECT_EQ(page->activeViewController(), page->syncSettingViewController());
+    EXPECT_FALSE(page->phoneButn()->isEnabled());
+    page->enableFilesBrowser(true);
+    EXPECT_TRUE(page->phoneButn()->isEnabled());
+    EXPECT_EQ(page->activeViewController(), page->syncSettingViewController());
+}
+
+TEST_F(ClassicFilesPage, progressAndSyncReachThePageWhileItIsShownOnly)
+{
+    showFiles();
+    OBLUserDefaults::setObject(QString::fromLatin1(kConflictMessageBody), tr("Files"));
+    const auto centre = OBLNotificationCenter::defaultCenter();
+    centre->post(QStringLiteral("PCDeviceSyncStartNotification"));
+    OBLMainThread::runPending();
+    EXPECT_TRUE(browser()->isCovered());
+    EXPECT_FALSE(page->toolbarControlsShown());
+    centre->post(QStringLiteral("PCDeviceSyncFinishedNotification"));
+    OBLMainThread::runPending();
+    EXPECT_FALSE(browser()->isCovered());
+
+    page->deactivate();
+    centre->post(QStringLiteral("PCDeviceSyncStartNotification"));
+    OBLMainThread::runPending();
+    EXPECT_FALSE(browser()->isCovered());
+    // Shown again, it hears them again.
+    page->activate();
+    centre->post(QStringLiteral("PCDeviceSyncStartNotification"));
+    OBLMainThread::runPending();
+    EXPECT_TRUE(browser()->isCovered());
+}
+
+TEST_F(ClassicFilesPage, promisedFilesLandOnlyInsideTheDropFolder)
+{
+    showFiles();
+    QTemporaryDir computer;
+    auto evil = std::make_shared<FilesTreeItem>();
+    evil->setName(QStringLiteral(".."));
+    evil->setNodePath(QStringLiteral("/.."));
+    auto slash = std::make_shared<FilesTreeItem>();
+    slash->setName(QStringLiteral("x/../../y"));
+    slash->setNodePath(QStringLiteral("/x"));
+    const QStringList named =
+        browser()->namesOfPromisedFilesDroppedAtDestination(computer.path(), {evil, slash, itemNamed("a.txt")});
+    EXPECT_EQ(named, QStringList{"a.txt"});
+    filesengine::ViewUpdates updates;
+    ASSERT_NO_FATAL_FAILURE(waitForRequest(updates, -1));
+    EXPECT_TRUE(pumpUntil([&] { return QFile::exists(computer.filePath("a.txt")); }));
+}
+
+TEST_F(ClassicFilesPage, computerFilesHandedToThePageTakeFreeNamesInTheShownFolder)
+{
+    QTemporaryDir computer;
+    QFile file(computer.filePath(QStringLiteral("a.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("new");
+    file.close();
+    filesengine::ViewUpdates updates;
+    showFiles();
+    EXPECT_TRUE(page->acceptDrop());
+    page->addDirectoryToBrowser({file.fileName(), computer.filePath(QStringLiteral("gone.txt"))});
+    ASSERT_NO_FATAL_FAILURE(waitForRequest(updates, 0));
+    EXPECT_EQ(bytesAt(internal, "a 1.txt"), QByteArray("new"));
+    EXPECT_EQ(bytesAt(internal, "a.txt"), QByteArray("aaa"));
+}
+
+TEST_F(ClassicFilesPage, theFreeNameSearchEndsWithABoxWhenEveryNameIsTaken)
+{
+    addFile(internal, InMemoryMtpSession::root, QStringLiteral("x.txt"));
+    for (int i = 1; i <= PCFilesBrowserViewController::maxFreeNameTries; ++i)
+        addFile(internal, InMemoryMtpSession::root, QStringLiteral("x %1.txt").arg(i));
+    showFiles();
+    const QString message = QStringLiteral("There is no free name left for x.txt.");
+    presenter->answer(message, 1);
+    EXPECT_FALSE(browser()->getNewNodePath(QStringLiteral("/"), QStringLiteral("x.txt"), false));
+    ASSERT_FALSE(presenter->requests().empty());
+    EXPECT_EQ(presenter->requests().back().text, message);
+    // Other names are still found.
+    EXPECT_EQ(browser()->getNewNodePath(QStringLiteral("/"), QStringLiteral("y.txt"), false), "/y.txt");
+}
+
+TEST_F(ClassicFilesPage, anOperationRefusedAsBusyByTheEngineIsShownAndOthersOnlyLogged)
+{
+    showFiles();
+    engine->setIsRunning(true);
+    const QString busy = QStringLiteral("Please wait until the current file operation ends.");
+    presenter->answer(busy, 1);
+    select({"a.txt"});
+    browser()->copyAction();
+    browser()->pasteAction();
+    ASSERT_FALSE(presenter->requests().empty());
+    EXPECT_EQ(presenter->requests().back().text, busy);
+    EXPECT_EQ(presenter->requests().back().title, tr("Unable_file_operation"));
+    engine->setIsRunning(false);
+    EXPECT_FALSE(exists(internal, "a 1.txt"));
+}

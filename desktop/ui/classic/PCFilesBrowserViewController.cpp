@@ -1,0 +1,504 @@
+#include "PCFilesBrowserViewController.h"
+
+#include "FileProcessInfo.h"
+#include "FilesOutlineModel.h"
+#include "FilesPasteboard.h"
+#include "FilesTableHeaderCell.h"
+#include "HubrixNotifications.h"
+#include "MessageBody.h"
+#include "OBLLocalization.h"
+#include "OBLUserDefaults.h"
+#include "PCBackgroundView.h"
+#include "PCDeviceMgr.h"
+#include "PCFilesViewController.h"
+#include "PCLogControl.h"
+#include "PCMessageWindowController.h"
+#include "PCNavigationCenter.h"
+#include "PCSyncDevice.h"
+#include "PCTableHeaderView.h"
+#include "QVClearView.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QString browserText(const char* key, const char* defaultText = nullptr)
+{
+    return OBLLocalization::localizedString(QString::fromLatin1(key), {},
+                                            defaultText ? QString::fromUtf8(defaultText) : QString());
+}
+
+// Names without case, dates and sizes as values; ties keep the phone's order.
+void sortItems(FilesTreeItemList& items, const QString& key, bool ascending)
+{
+    const auto less = [&key](const FilesTreeItemPtr& a, const FilesTreeItemPtr& b) {
+        if (key == QLatin1String("modifiedDate"))
+            return a->modifiedDate() < b->modifiedDate();
+        if (key == QLatin1String("size"))
+            return a->size() < b->size();
+        return a->name().compare(b->name(), Qt::CaseInsensitive) < 0;
+    };
+    if (ascending)
+        std::stable_sort(items.begin(), items.end(), less);
+    else
+        std::stable_sort(items.begin(), items.end(),
+                         [&less](const FilesTreeItemPtr& a, const FilesTreeItemPtr& b) { return less(b, a); });
+}
+
+} // namespace
+
+PCFilesBrowserViewController::PCFilesBrowserViewController()
+    : m_illegalCharactorArray{QStringLiteral("\\"), QStringLiteral("/"), QStringLiteral("*"), QStringLiteral("?"),
+                              QStringLiteral("\""), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral(":"),
+                              QStringLiteral("|")}
+{
+}
+
+PCFilesBrowserViewController::~PCFilesBrowserViewController()
+{
+    if (m_viewUpdateObserver)
+        OBLNotificationCenter::defaultCenter()->removeObserver(m_viewUpdateObserver);
+}
+
+const QStringList& PCFilesBrowserViewController::columnTitles()
+{
+    static const QStringList titles{browserText("Music_Sort_Name"), browserText("Files_LastModified"),
+                                    browserText("LiveUpdate_Size"), QString()};
+    return titles;
+}
+
+const FilesTreeItemList& PCFilesBrowserViewController::rootArray() const
+{
+    static const FilesTreeItemList none;
+    return m_rootItem && m_rootItem->subNodes() ? *m_rootItem->subNodes() : none;
+}
+
+FilesOutlineView* PCFilesBrowserViewController::deviceFilesOutlineView()
+{
+    view();
+    return m_deviceFilesOutlineView;
+}
+
+std::unique_ptr<QWidget> PCFilesBrowserViewController::loadView()
+{
+    auto page = std::make_unique<QWidget>();
+    page->setObjectName(QStringLiteral("PCFilesBrowserViewController"));
+    page->setAutoFillBackground(true);
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    page->setPalette(palette);
+    auto* layout = new QVBoxLayout(page.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_deviceFilesOutlineView = new FilesOutlineView(page.get());
+    m_deviceFilesOutlineView->setObjectName(QStringLiteral("deviceFilesOutlineView"));
+    m_filesScrollView = m_deviceFilesOutlineView;
+    layout->addWidget(m_deviceFilesOutlineView, 1);
+
+    m_menu = new QMenu(page.get());
+    const auto command = [this](const char* key, std::function<void()> run) {
+        QAction* action = m_menu->addAction(browserText(key));
+        action->setEnabled(false);
+        connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+        return action;
+    };
+    m_openItem = command("Files_Menu_Open", [this] { openAction(); });
+    m_deleteItem = command("RightMenu_Delete", [this] { deleteAction(); });
+    m_cutItem = command("Mac_Menu_Cut", [this] { cutAction(); });
+    m_copyItem = command("Mac_Menu_Copy", [this] { copyAction(); });
+    m_pasteItem = command("Mac_Menu_Paste", [this] { pasteAction(); });
+
+    FilesOutlineView* outline = m_deviceFilesOutlineView;
+    outline->setOutlineDelegate(this);
+    FilesOutlineModel* model = outline->filesModel();
+    model->setHeaderTitles(columnTitles());
+    model->setSetValue([this](const QString& value, const QString& column, const FilesTreeItemPtr& item) {
+        setObjectValue(value, column, item);
+    });
+    model->setWriteItems([this](const FilesTreeItemList& items) { return writeItems(items); });
+    outline->setDropHandlers(
+        [this](const QMimeData* data, int row, bool inside) { return validateDrop(data, row, inside); },
+        [this](const QMimeData* data, int row, bool inside) { return acceptDrop(data, row, inside); });
+    outline->setStageDragOut([this](const FilesTreeItemList& items, QMimeData* data) -> std::function<void()> {
+        const QString folder = stageDragOut(items, data);
+        return [folder] { stagingEnded(folder); };
+    });
+    connect(outline, &FilesOutlineView::doubleClickedRow, this, [this] { fovDoubleClick(); });
+    connect(outline, &FilesOutlineView::selectionDidChange, this, [this] { outlineViewSelectionDidChange(); });
+
+    PCTableHeaderView* header = outline->filesHeader();
+    for (int column = 0; column < FilesOutlineModel::ColumnCount; ++column) {
+        auto cell = std::make_unique<FilesTableHeaderCell>(columnTitles().value(column));
+        if (column == FilesOutlineModel::SizeColumn)
+            cell->setTag(2);
+        header->setHeaderCell(column, std::move(cell));
+    }
+    header->resizeSection(FilesOutlineModel::NameColumn, 360);
+    header->resizeSection(FilesOutlineModel::DateColumn, 220);
+    header->resizeSection(FilesOutlineModel::SizeColumn, 120);
+    header->setMinimumSectionSize(0);
+    header->resizeSection(FilesOutlineModel::EmptyColumn, 0);
+    header->setSectionResizeMode(FilesOutlineModel::EmptyColumn, QHeaderView::Fixed);
+    header->setSortIndicator(FilesOutlineModel::NameColumn, Qt::AscendingOrder);
+    connect(header, &QHeaderView::sortIndicatorChanged, this,
+            [this](int column, Qt::SortOrder order) { sortDescriptorsDidChange(column, order); });
+    outline->setCornerWidget(new QVClearView(outline));
+
+    m_progressLoadingView = new PCBackgroundView(page.get());
+    m_progressLoadingView->setObjectName(QStringLiteral("progressLoadingView"));
+    m_progressLoadingView->hide();
+    m_loadingField = new QLabel(
+        browserText("Unable_Browser_Files_InUseDevice", "Unable to browse files while the phone is in use"),
+        m_progressLoadingView);
+    m_loadingField->setObjectName(QStringLiteral("loadingField"));
+    m_loadingField->setStyleSheet(QStringLiteral("color: black;"));
+    m_loadingField->setAlignment(Qt::AlignCenter);
+    auto* coverLayout = new QVBoxLayout(m_progressLoadingView);
+    coverLayout->addWidget(m_loadingField);
+
+    m_isCutAction = false;
+    m_backStack.clear();
+    m_forwardStack.clear();
+    return page;
+}
+
+// --- activation
+
+void PCFilesBrowserViewController::activate()
+{
+    view();
+    PCMediaViewController::activate();
+    setDeviceRootItem();
+    m_backStack.clear();
+    postButtonState(BackNotPossible);
+    m_forwardStack.clear();
+    postButtonState(ForwardNotPossible);
+    if (!m_viewUpdateObserver)
+        m_viewUpdateObserver = OBLNotificationCenter::defaultCenter()->addObserver(
+            QString::fromLatin1(PC_NOTIFICATION_FILES_VIEW_UPDATE),
+            [this](const OBLNotification& notification) { updateFilesBrowser(notification); },
+            OBLNotificationCenter::Delivery::MainThread);
+    m_progressViewIsLoading = MessageBody::sharedMessageBody()->isTaskRun();
+    updateNoAvailableView(m_progressViewIsLoading && PCFilesViewController::blockingTaskTestPasses());
+}
+
+void PCFilesBrowserViewController::deactivate()
+{
+    clearOwnClipboard();
+    if (m_menu)
+        m_menu->hide();
+    PCMessageWindowController::closeMessage();
+    PCMediaViewController::deactivate();
+}
+
+void PCFilesBrowserViewController::restore()
+{
+    deactivate();
+    setActivateStatus(0);
+    activate();
+    PCFilesViewController::navigation()->removeAllActionsWithTarget(this);
+}
+
+void PCFilesBrowserViewController::clearOwnClipboard()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard->mimeData();
+    // Data of our own type was put there by this program: clearing takes
+    // only that away. Anything else belongs to another program.
+    if (data && data->hasFormat(FilesPasteboard::nodesType))
+        clipboard->clear();
+}
+
+void PCFilesBrowserViewController::postButtonState(int state)
+{
+    OBLNotificationCenter::defaultCenter()->post(
+        OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_FILES_BUTTON_STATE), state));
+}
+
+// --- listing
+
+void PCFilesBrowserViewController::setDeviceRootItem()
+{
+    auto root = std::make_shared<FilesTreeItem>();
+    root->setName(QString());
+    root->setNodePath(QStringLiteral("/"));
+    root->setIsFolder(true);
+    const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
+    if (phone && !phone->deviceStorage().isEmpty())
+        root->setStorageType(PCFilesViewController::storedStorageChoice(phone->deviceStorage()));
+    setRootItem(root);
+}
+
+void PCFilesBrowserViewController::setRootItem(const FilesTreeItemPtr& item)
+{
+    view();
+    m_deviceFilesOutlineView->endEditing();
+    m_rootItem = item;
+    if (!m_rootItem->getNodes())
+        PCLogControl::outputLog("Cannot open subnodes. getNodes failed.");
+    rearrangeItems();
+    m_deviceFilesOutlineView->filesModel()->setItems(&rootArray());
+    m_deviceFilesOutlineView->clearSelection();
+}
+
+void PCFilesBrowserViewController::refreshRootItem(const FilesTreeItemPtr& item)
+{
+    if (!item)
+        return;
+    auto fresh = std::make_shared<FilesTreeItem>();
+    fresh->setName(item->name());
+    fresh->setNodePath(item->nodePath());
+    fresh->setIsFolder(true);
+    setRootItem(fresh);
+}
+
+void PCFilesBrowserViewController::rearrangeItems()
+{
+    if (m_rootItem && m_rootItem->subNodes())
+        sortItems(*m_rootItem->subNodes(), m_sortKey, m_sortAscending);
+}
+
+void PCFilesBrowserViewController::sortDescriptorsDidChange(int column, Qt::SortOrder order)
+{
+    const QString key = FilesOutlineModel::identifier(column);
+    if (key.isEmpty())
+        return;
+    m_sortKey = key;
+    m_sortAscending = order == Qt::AscendingOrder;
+    rearrangeItems();
+    m_deviceFilesOutlineView->filesModel()->reload();
+}
+
+// --- navigation
+
+void PCFilesBrowserViewController::fovDoubleClick()
+{
+    const int row = m_deviceFilesOutlineView->clickedRow();
+    if (row >= 0)
+        openAction(m_deviceFilesOutlineView->filesModel()->itemAtRow(row));
+}
+
+void PCFilesBrowserViewController::openAction(const FilesTreeItemPtr& given)
+{
+    FilesTreeItemPtr item = given;
+    if (!item) {
+        const FilesTreeItemList selected = deviceFilesOutlineView()->allSelectedItems();
+        if (selected.isEmpty())
+            return;
+        item = selected.first();
+    }
+    if (!item->isFolder())
+        return;
+    if (m_backStack.count() == 0)
+        postButtonState(BackPossible);
+    m_backStack.push(m_rootItem);
+    m_forwardStack.clear();
+    postButtonState(ForwardNotPossible);
+    refreshRootItem(item);
+}
+
+void PCFilesBrowserViewController::back()
+{
+    if (m_backStack.count() > 0) {
+        if (const FilesTreeItemPtr folder = m_backStack.pop()) {
+            m_forwardStack.push(m_rootItem);
+            refreshRootItem(folder);
+        }
+    }
+    if (m_backStack.count() == 0)
+        postButtonState(BackNotPossible);
+    if (m_forwardStack.count() == 1)
+        postButtonState(ForwardPossible);
+}
+
+void PCFilesBrowserViewController::forward()
+{
+    if (m_forwardStack.count() > 0) {
+        if (const FilesTreeItemPtr folder = m_forwardStack.pop()) {
+            m_backStack.push(m_rootItem);
+            refreshRootItem(folder);
+        }
+    }
+    if (m_forwardStack.count() == 0)
+        postButtonState(ForwardNotPossible);
+    if (m_backStack.count() == 1)
+        postButtonState(BackPossible);
+}
+
+// --- refresh and covers
+
+void PCFilesBrowserViewController::updateCurrentItem()
+{
+    view();
+    if (!m_rootItem)
+        return;
+    QScrollBar* bar = m_deviceFilesOutlineView->verticalScrollBar();
+    const int offset = bar->value();
+    refreshRootItem(m_rootItem);
+    bar->setValue(std::min(offset, bar->maximum()));
+}
+
+void PCFilesBrowserViewController::updateFilesBrowser(const OBLNotification& notification)
+{
+    view();
+    updateCurrentItem();
+    QList<std::shared_ptr<FileProcessInfo>> records;
+    if (const auto* list = std::any_cast<QList<std::shared_ptr<FileProcessInfo>>>(&notification.object()))
+        records = *list;
+    // The engine reports destinations with the storage's mount point.
+    const QString mount = mountPoint();
+    QList<int> rows;
+    for (const auto& record : std::as_const(records)) {
+        if (!record)
+            continue;
+        QString destination = record->dstPath();
+        if (!mount.isEmpty() && destination.startsWith(mount + u'/'))
+            destination = destination.mid(mount.size());
+        for (int row = 0; row < rootArray().size(); ++row) {
+            if (rootArray().at(row)->nodePath() == destination && !rows.contains(row))
+                rows.append(row);
+        }
+    }
+    if (!rows.isEmpty()) {
+        m_deviceFilesOutlineView->selectRowIndexes(rows, false);
+        m_deviceFilesOutlineView->scrollTo(m_deviceFilesOutlineView->filesModel()->index(rows.last(), 0));
+    }
+    m_deviceFilesOutlineView->setFocus();
+}
+
+void PCFilesBrowserViewController::updateNoAvailableView(bool cover)
+{
+    view();
+    if (cover) {
+        m_filesScrollView->hide();
+        m_progressLoadingView->setGeometry(m_filesScrollView->geometry());
+        m_progressLoadingView->show();
+        m_progressLoadingView->raise();
+    } else {
+        m_filesScrollView->show();
+        m_progressLoadingView->hide();
+    }
+}
+
+bool PCFilesBrowserViewController::isCovered() const
+{
+    return m_progressLoadingView && m_progressLoadingView->isVisibleTo(m_progressLoadingView->parentWidget());
+}
+
+void PCFilesBrowserViewController::progressBarStart()
+{
+    m_progressViewIsLoading = true;
+    updateNoAvailableView(true);
+}
+
+void PCFilesBrowserViewController::progressBarFinished()
+{
+    m_progressViewIsLoading = false;
+    updateNoAvailableView(false);
+}
+
+// --- selection, menu and keys
+
+void PCFilesBrowserViewController::outlineViewSelectionDidChange()
+{
+    const FilesTreeItemList selected = m_deviceFilesOutlineView->allSelectedItems();
+    const bool any = !selected.isEmpty();
+    m_openItem->setEnabled(selected.size() == 1 && selected.first()->isFolder());
+    m_cutItem->setEnabled(any);
+    m_copyItem->setEnabled(any);
+    m_deleteItem->setEnabled(any);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data && data->hasFormat(FilesPasteboard::nodesType))
+        m_pasteItem->setEnabled(!data->data(FilesPasteboard::nodesType).isEmpty());
+    if (!FilesPasteboard::fileNames(data).isEmpty())
+        m_pasteItem->setEnabled(true);
+    m_deviceFilesOutlineView->viewport()->update();
+}
+
+QMenu* PCFilesBrowserViewController::contextMenu(FilesOutlineView* outline, int row)
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const bool offered = (data && !data->data(FilesPasteboard::nodesType).isEmpty())
+                         || !FilesPasteboard::fileNames(data).isEmpty();
+    const FilesTreeItemPtr item = outline->filesModel()->itemAtRow(row);
+    m_pasteItem->setEnabled(offered && (!item || item->isFolder()));
+    return m_menu;
+}
+
+bool PCFilesBrowserViewController::keyDown(FilesOutlineView* outline, QKeyEvent* event)
+{
+    const QString text = event->text();
+    const int key = event->key();
+    const bool command = event->modifiers() & Qt::ControlModifier;
+    // Keys that carry no text stand for the characters they had.
+    const bool deleteKey = key == Qt::Key_Backspace || key == Qt::Key_Delete;
+    const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down;
+    if (text.isEmpty() && !deleteKey && !arrow && !command)
+        return true;
+    const QChar first = text.isEmpty() ? QChar() : text.at(0).toLower();
+    const QChar letter = command && key >= Qt::Key_A && key <= Qt::Key_Z ? QChar(u'a' + (key - Qt::Key_A)) : first;
+    const QList<int> rows = outline->selectedRowIndexes();
+    if (!rows.isEmpty()) {
+        if (deleteKey || (command && letter == u'd')) {
+            filesOutlineViewDeleteKeyPressedOnRows();
+            return true;
+        }
+        if (arrow) {
+            if (rows.size() == 1 && !(event->modifiers() & Qt::ShiftModifier)) {
+                const int count = int(rootArray().size());
+                int row = rows.first() + (key == Qt::Key_Up ? -1 : 1);
+                if (row < 0)
+                    row = count - 1;
+                else if (row >= count)
+                    row = 0;
+                outline->selectRowIndexes({row}, false);
+                outline->scrollTo(outline->filesModel()->index(row, 0));
+            }
+            return true;
+        }
+    }
+    if (command && (letter == u'c' || letter == u'o' || letter == u'v' || letter == u'x'))
+        filesOutlineViewMenuShortcutKeyPressedOnRows(letter);
+    else if ((event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) && letter == u'n')
+        filesOutlineViewMenuShortcutKeyPressedOnRows(letter);
+    return true;
+}
+
+void PCFilesBrowserViewController::filesOutlineViewDeleteKeyPressedOnRows()
+{
+    if (m_deleteItem->isEnabled())
+        deleteAction();
+}
+
+void PCFilesBrowserViewController::filesOutlineViewMenuShortcutKeyPressedOnRows(QChar character)
+{
+    if (character == u'c') {
+        if (m_copyItem->isEnabled())
+            copyAction();
+    } else if (character == u'o') {
+        if (m_openItem->isEnabled())
+            openAction();
+    } else if (character == u'x') {
+        if (m_cutItem->isEnabled())
+            cutAction();
+    } else if (character == u'v') {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        if (!FilesPasteboard::fileNames(data).isEmpty() || FilesPasteboard::hasNodes(data)) {
+            m_pasteItem->setEnabled(true);
+            pasteAction();
+        } else {
+            m_pasteItem->setEnabled(false);
+        }
+    }
+}

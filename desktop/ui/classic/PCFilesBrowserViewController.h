@@ -1,0 +1,177 @@
+#pragma once
+// The older window's files browser: one folder of the connected phone's
+// chosen storage at a time, in the Files engine's flat outline, with a Back
+// and forward history of the folders opened and the file operations (new
+// folder, rename, delete, cut, copy, paste, drags in and out) prepared here
+// and carried out by the engine. The files page owns it as a child page.
+// Main thread only.
+#include "FilesOutlineView.h"
+#include "FilesOutlineViewDelegate.h"
+#include "FilesTreeItem.h"
+#include "OBLNotificationCenter.h"
+#include "PCBackgroundView.h"
+#include "PCMediaViewController.h"
+
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class FileProcessInfo;
+class QAction;
+class QLabel;
+class QMenu;
+class QMimeData;
+
+// The browser's folder history.
+class RootStack
+{
+public:
+    void push(const FilesTreeItemPtr& item)
+    {
+        m_stackArray.append(item);
+        m_count = quint64(m_stackArray.size());
+    }
+    // The last folder pushed, taken off; none when empty.
+    FilesTreeItemPtr pop()
+    {
+        if (m_stackArray.isEmpty())
+            return nullptr;
+        FilesTreeItemPtr item = m_stackArray.takeLast();
+        m_count = quint64(m_stackArray.size());
+        return item;
+    }
+    void clear()
+    {
+        m_stackArray.clear();
+        m_count = 0;
+    }
+    quint64 count() const { return m_count; }
+    const FilesTreeItemList& stackArray() const { return m_stackArray; }
+
+private:
+    FilesTreeItemList m_stackArray;
+    quint64 m_count = 0;
+};
+
+class PCFilesBrowserViewController : public PCMediaViewController, public FilesOutlineViewDelegate
+{
+    Q_OBJECT
+public:
+    // The button states posted with "PC_NOTIFICATION_FILES_BUTTON_STATE".
+    enum ButtonState : int { BackPossible = 0, BackNotPossible = 1, ForwardPossible = 2, ForwardNotPossible = 3 };
+    // A free-name search gives up after this many names taken.
+    static constexpr int maxFreeNameTries = 10000;
+
+    PCFilesBrowserViewController();
+    ~PCFilesBrowserViewController() override;
+
+    void activate() override;
+    void deactivate() override;
+    void restore();
+    void updateBackState(int state) override { setActivateStatus(state); }
+    // Library items dropped on the window are not for the phone's files.
+    bool acceptDrop() override { return false; }
+
+    void setDeviceRootItem();
+    void setRootItem(const FilesTreeItemPtr& item);
+    void refreshRootItem(const FilesTreeItemPtr& item);
+    QString rootPath() const { return m_rootItem ? m_rootItem->nodePath() : QString(); }
+    void rearrangeItems();
+    void sortDescriptorsDidChange(int column, Qt::SortOrder order);
+
+    // Navigation; openAction opens the item given, else the first selected.
+    void openAction(const FilesTreeItemPtr& item = nullptr);
+    void fovDoubleClick();
+    void back();
+    void forward();
+
+    void updateCurrentItem();
+    void updateFilesBrowser(const OBLNotification& notification);
+    void updateNoAvailableView(bool cover);
+    void progressBarStart();
+    void progressBarFinished();
+    bool isCovered() const;
+
+    void outlineViewSelectionDidChange();
+    // FilesOutlineViewDelegate
+    bool keyDown(FilesOutlineView* outline, QKeyEvent* event) override;
+    QMenu* contextMenu(FilesOutlineView* outline, int row) override;
+    void filesOutlineViewDeleteKeyPressedOnRows();
+    void filesOutlineViewMenuShortcutKeyPressedOnRows(QChar character);
+
+    // The file operations.
+    bool checkFileNameAvailable(const QString& name) const;
+    std::optional<QString> getNewNodePath(const QString& folderPath, const std::optional<QString>& name, bool isFolder);
+    void addNewFolderAction();
+    void setObjectValue(const QString& value, const QString& columnIdentifier, const FilesTreeItemPtr& item);
+    void deleteAction();
+    void removeItemsNode(const FilesTreeItemList& items);
+    void cutAction();
+    void copyAction();
+    void pasteAction();
+    QMimeData* writeItems(const FilesTreeItemList& items);
+    // A drag out to other programs: the dragged files copied into a staging
+    // folder and named by text/uri-list; the answer is that folder, for
+    // stagingEnded once the drag is over.
+    QString stageDragOut(const FilesTreeItemList& items, QMimeData* data);
+    static void stagingEnded(const QString& stagingFolder);
+    QStringList namesOfPromisedFilesDroppedAtDestination(const QString& dropFolder, const FilesTreeItemList& items);
+    FilesOutlineView::DropTarget validateDrop(const QMimeData* data, int row, bool fromThisList) const;
+    bool acceptDrop(const QMimeData* data, int row, bool fromThisList);
+    void addNodesDraggedFormPC(const QStringList& paths);
+
+    // The parts, for the files page and the tests.
+    FilesTreeItemPtr rootItem() const { return m_rootItem; }
+    const FilesTreeItemList& rootArray() const;
+    FilesOutlineView* deviceFilesOutlineView();
+    PCBackgroundView* progressLoadingView() const { return m_progressLoadingView; }
+    QAction* openItem() const { return m_openItem; }
+    QAction* deleteItem() const { return m_deleteItem; }
+    QAction* cutItem() const { return m_cutItem; }
+    QAction* copyItem() const { return m_copyItem; }
+    QAction* pasteItem() const { return m_pasteItem; }
+    bool isCutAction() const { return m_isCutAction; }
+    const RootStack& backStack() const { return m_backStack; }
+    const RootStack& forwardStack() const { return m_forwardStack; }
+    const QStringList& illegalCharactorArray() const { return m_illegalCharactorArray; }
+    bool progressViewIsLoading() const { return m_progressViewIsLoading; }
+    static const QStringList& columnTitles();
+
+    // Removes the browser's own items from the clipboard, leaving whatever
+    // another program put there.
+    static void clearOwnClipboard();
+
+protected:
+    std::unique_ptr<QWidget> loadView() override;
+
+private:
+    void postButtonState(int state);
+    void startOperation(int operation, const QList<std::shared_ptr<FileProcessInfo>>& files);
+    std::optional<QString> destinationFor(const FilesTreeItemPtr& item, const QString& folderPath);
+    QString mountPoint() const;
+    int shownStorage() const;
+    void showRenameBox(bool isFolder, const QString& message);
+    void copyOrCut(bool cut);
+
+    QPointer<QWidget> m_filesScrollView;
+    QPointer<FilesOutlineView> m_deviceFilesOutlineView;
+    QPointer<PCBackgroundView> m_progressLoadingView;
+    QPointer<QLabel> m_loadingField;
+    QPointer<QMenu> m_menu;
+    QPointer<QAction> m_openItem;
+    QPointer<QAction> m_deleteItem;
+    QPointer<QAction> m_cutItem;
+    QPointer<QAction> m_copyItem;
+    QPointer<QAction> m_pasteItem;
+    FilesTreeItemPtr m_rootItem;
+    RootStack m_backStack;
+    RootStack m_forwardStack;
+    QString m_sortKey = QStringLiteral("name");
+    bool m_sortAscending = true;
+    bool m_isCutAction = false;
+    bool m_progressViewIsLoading = false;
+    QStringList m_illegalCharactorArray;
+    OBLNotificationCenter::ObserverId m_viewUpdateObserver = 0;
+};
