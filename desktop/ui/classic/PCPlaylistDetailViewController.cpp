@@ -436,14 +436,15 @@ void PCPlaylistDetailViewController::setDirty(qint64 state)
 void PCPlaylistDetailViewController::applySearch(const QString& text)
 {
     const QString folded = PCGroupArrayController::searchFolded(text);
-    // Folding a name costs more than the test: each name is folded once per
-    // name it has, not once per rearrangement.
-    auto names = m_foldedNames;
-    m_musicArrayController->setFilterPredicate([folded, names](const PCMusicContent& song) {
-        auto it = names->find(song.musicName());
-        if (it == names->end())
-            it = names->insert(song.musicName(), PCGroupArrayController::searchFolded(song.musicName()));
-        return it.value().contains(folded);
+    // Folding a name costs far more than the test: each song is tested once
+    // per search, not once per rearrangement (a reorder arranges again).
+    // Renames and library changes search afresh.
+    auto matches = std::make_shared<QHash<const PCMusicContent*, bool>>();
+    m_musicArrayController->setFilterPredicate([folded, matches](const PCMusicContent& song) {
+        auto it = matches->find(&song);
+        if (it == matches->end())
+            it = matches->insert(&song, PCGroupArrayController::searchFolded(song.musicName()).contains(folded));
+        return it.value();
     });
 }
 
@@ -1031,27 +1032,34 @@ bool PCPlaylistDetailViewController::moveSongs(const QStringList& uuids, int row
     if (filtered)
         target = shownTarget >= 1 ? int(songs.indexOf(arranged.at(shownTarget - 1))) + 1 : 0;
     // The dragged songs by ID, as they stand now: a song that left the
-    // list since the drag began is no longer moved.
+    // list since the drag began is no longer moved. They land as one block,
+    // in their former order, before the song that stood at the target: the
+    // others keep their order around them (one pass, not a take and insert
+    // per row).
     const QSet<QString> dragged(uuids.cbegin(), uuids.cend());
-    QList<int> rows;
-    QStringList before;
-    before.reserve(songs.size());
+    const PCMusicContentList shownBefore = songs;
+    PCMusicContentList others, moved;
+    others.reserve(songs.size());
+    qsizetype othersAboveTarget = 0;
     for (qsizetype i = 0; i < songs.size(); ++i) {
-        before.append(songs.at(i)->musicUUID());
-        if (dragged.contains(before.last()))
-            rows.append(int(i));
+        const PCMusicContentPtr& song = songs.at(i);
+        if (dragged.contains(song->musicUUID())) {
+            moved.append(song);
+        } else {
+            others.append(song);
+            if (i < target)
+                ++othersAboveTarget;
+        }
     }
-    if (rows.isEmpty())
+    if (moved.isEmpty())
         return false;
-    QVMusicListTVUILogic::moveObjectsInArrangedObjectsFromIndexes(songs, rows, target);
+    songs = others.mid(0, othersAboveTarget) + moved + others.mid(othersAboveTarget);
     QStringList after;
     after.reserve(songs.size());
-    PCMusicContentList moved;
-    for (const PCMusicContentPtr& song : std::as_const(songs)) {
+    for (const PCMusicContentPtr& song : std::as_const(songs))
         after.append(song->musicUUID());
-        if (dragged.contains(after.last()))
-            moved.append(song);
-    }
+    // Cleared first: the content's own keeping of the selection would
+    // select the same songs row by row.
     m_musicArrayController->setSelectionIndexes({});
     m_musicArrayController->setContent(songs);
     m_musicArrayController->setSelectedObjects(moved);
@@ -1059,9 +1067,23 @@ bool PCPlaylistDetailViewController::moveSongs(const QStringList& uuids, int row
     // does not know keep their places.
     const auto collection = PCPlaylistCollection::sharedPCPlaylistCollection();
     const QString playlistID = m_groupContent->groupUUID();
-    if (const auto members =
-            QVMusicListTVUILogic::reorderedMembers(collection->fetchMusicsFromPlaylistCollection(playlistID), before, after))
-        collection->updateMusicArrayWithPlaylistCollection(playlistID, *members);
+    const QStringList members = collection->fetchMusicsFromPlaylistCollection(playlistID);
+    // Every member known to the library: the merge is the new order.
+    const bool allKnown = members.size() == shownBefore.size()
+                          && std::equal(members.cbegin(), members.cend(), shownBefore.cbegin(),
+                                        [](const QString& id, const PCMusicContentPtr& song) {
+                                            return id == song->musicUUID();
+                                        });
+    QStringList before;
+    if (!allKnown) {
+        before.reserve(shownBefore.size());
+        for (const PCMusicContentPtr& song : shownBefore)
+            before.append(song->musicUUID());
+    }
+    if (allKnown)
+        collection->updateMusicArrayWithPlaylistCollection(playlistID, after);
+    else if (const auto merged = QVMusicListTVUILogic::reorderedMembers(members, before, after))
+        collection->updateMusicArrayWithPlaylistCollection(playlistID, *merged);
     else
         PCLogControl::outputLog("playlist %s changed while reordering, order not saved", qPrintable(playlistID));
     return true;

@@ -193,8 +193,6 @@ private:
     bool m_isSelected = false;
     PCMusicContentPtr m_hoverMusicContent;
     std::optional<QString> m_keyString;
-    // Song name -> its folded form, for the search.
-    std::shared_ptr<QHash<QString, QString>> m_foldedNames = std::make_shared<QHash<QString, QString>>();
     int m_contentType = 0;
     // The songs whose rows were selected when the codes were last written.
     PCMusicContentList m_oldSelected;
