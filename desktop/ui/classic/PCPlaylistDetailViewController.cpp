@@ -367,7 +367,7 @@ void PCPlaylistDetailViewController::loadGroupContents(const PCGroupContentPtr& 
 
 QString PCPlaylistDetailViewController::descriptionLine(qint64 count, qint64 durationMs)
 {
-    const QString songs = localized(count < 2 ? "Song" : "Songs").arg(count);
+    const QString songs = PCGroupContent::songsCountText(count);
     return QStringLiteral("%1 - %2 %3")
         .arg(songs)
         .arg(durationMs / 60000)
