@@ -505,10 +505,15 @@ void PCPlaylistDetailViewController::restoreSelectedSongs(const QStringList& uui
 
 void PCPlaylistDetailViewController::selectionChanged()
 {
-    tableViewSelectionDidChange();
+    // The selection model answers its rows slowly: asked once per change.
     const QList<int> rows = m_musicArrayController->selectionIndexes();
+    PCMusicContentList selected;
+    selected.reserve(rows.size());
+    for (const int row : rows)
+        selected.append(m_musicArrayController->arrangedObjects().at(row));
+    markSelection(rows, selected);
     m_isSelected = !rows.isEmpty();
-    PCMusicSongActions::publishSelection(m_musicArrayController->selectedObjects(), rows.isEmpty() ? 0 : rows.first());
+    PCMusicSongActions::publishSelection(selected, rows.isEmpty() ? 0 : rows.first());
 }
 
 void PCPlaylistDetailViewController::reselect()
@@ -790,9 +795,16 @@ PCMusicContentList PCPlaylistDetailViewController::getUpdateArray(qint64 status)
 void PCPlaylistDetailViewController::tableViewSelectionDidChange()
 {
     const QList<int> rows = m_musicArrayController->selectionIndexes();
+    PCMusicContentList selected;
+    for (const int row : rows)
+        selected.append(m_musicArrayController->arrangedObjects().at(row));
+    markSelection(rows, selected);
+}
+
+void PCPlaylistDetailViewController::markSelection(const QList<int>& rows, const PCMusicContentList& selected)
+{
     if (m_playlistTableView && rows.contains(m_playlistTableView->hoverRowIndex()))
         m_playlistTableView->setHoverRowIndex(-1);
-    const PCMusicContentList selected = m_musicArrayController->selectedObjects();
     if (selected == m_oldSelected)
         return;
     // The songs carry the codes, so a row that now shows another song (a
@@ -1036,14 +1048,30 @@ bool PCPlaylistDetailViewController::moveSongs(const QStringList& uuids, int row
     // in their former order, before the song that stood at the target: the
     // others keep their order around them (one pass, not a take and insert
     // per row).
-    const QSet<QString> dragged(uuids.cbegin(), uuids.cend());
+    // The songs are found among the shown rows first (they were dragged
+    // from there), among the hidden ones only when some are not shown.
+    const QSet<QString> draggedIDs(uuids.cbegin(), uuids.cend());
+    QSet<const PCMusicContent*> dragged;
+    QSet<QString> found;
+    for (const PCMusicContentPtr& song : arranged) {
+        if (draggedIDs.contains(song->musicUUID())) {
+            dragged.insert(song.get());
+            found.insert(song->musicUUID());
+        }
+    }
+    if (found.size() < draggedIDs.size()) {
+        for (const PCMusicContentPtr& song : std::as_const(songs)) {
+            if (draggedIDs.contains(song->musicUUID()))
+                dragged.insert(song.get());
+        }
+    }
     const PCMusicContentList shownBefore = songs;
     PCMusicContentList others, moved;
     others.reserve(songs.size());
     qsizetype othersAboveTarget = 0;
     for (qsizetype i = 0; i < songs.size(); ++i) {
         const PCMusicContentPtr& song = songs.at(i);
-        if (dragged.contains(song->musicUUID())) {
+        if (dragged.contains(song.get())) {
             moved.append(song);
         } else {
             others.append(song);

@@ -166,6 +166,7 @@ protected:
 private:
     void applySearch(const QString& text);
     void selectionChanged();
+    void markSelection(const QList<int>& rows, const PCMusicContentList& selected);
     void reselect();
     void redraw();
     bool rowExists(int row) const;
