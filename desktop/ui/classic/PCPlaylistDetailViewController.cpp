@@ -43,6 +43,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyledItemDelegate>
@@ -505,6 +506,8 @@ void PCPlaylistDetailViewController::restoreSelectedSongs(const QStringList& uui
 
 void PCPlaylistDetailViewController::selectionChanged()
 {
+    if (m_quietSelection)
+        return;
     // The selection model answers its rows slowly: asked once per change.
     const QList<int> rows = m_musicArrayController->selectionIndexes();
     PCMusicContentList selected;
@@ -1087,10 +1090,15 @@ bool PCPlaylistDetailViewController::moveSongs(const QStringList& uuids, int row
     for (const PCMusicContentPtr& song : std::as_const(songs))
         after.append(song->musicUUID());
     // Cleared first: the content's own keeping of the selection would
-    // select the same songs row by row.
-    m_musicArrayController->setSelectionIndexes({});
-    m_musicArrayController->setContent(songs);
-    m_musicArrayController->setSelectedObjects(moved);
+    // select the same songs row by row. The steps between are not
+    // published: the selection centre and the codes hear the end state.
+    {
+        const QScopedValueRollback<bool> quiet(m_quietSelection, true);
+        m_musicArrayController->setSelectionIndexes({});
+        m_musicArrayController->setContent(songs);
+        m_musicArrayController->setSelectedObjects(moved);
+    }
+    selectionChanged();
     // The new order goes into the whole member list: members the library
     // does not know keep their places.
     const auto collection = PCPlaylistCollection::sharedPCPlaylistCollection();

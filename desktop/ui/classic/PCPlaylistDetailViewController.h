@@ -197,6 +197,7 @@ private:
     int m_contentType = 0;
     // The songs whose rows were selected when the codes were last written.
     PCMusicContentList m_oldSelected;
+    bool m_quietSelection = false;
     int m_oldHoverRow = -1;
     qint64 m_mouseDownIndex = -1;
     QPointer<QMenu> m_shownMenu;
