@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 
@@ -219,4 +220,45 @@ TEST_F(classicPlaylistDetail, theDragImageIsTheFirstCoverFadedWithARedCountBadge
     page->playlistTableView()->setPlaylistTableDelegate(nullptr);
     EXPECT_TRUE(page->playlistTableView()->dragImageForRowsWithIndexes({0, 2}, {}, nullptr, offset).isNull());
     page->playlistTableView()->setPlaylistTableDelegate(page.get());
+}
+
+TEST_F(classicPlaylistDetail, keysAndThePlayingMarkFollowTheSelectionAndThePlayer)
+{
+    const QString id = playlist(QStringLiteral("PL-P"), QStringLiteral("Play"), songs({"K", "L", "M"}));
+    open(id, QStringLiteral("Play"));
+    page->activate();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QKeyEvent remove(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    // Nothing selected: Return is taken and does nothing, Delete is not.
+    EXPECT_TRUE(page->keyDown(page->playlistTableView(), &enter));
+    EXPECT_FALSE(page->keyDown(page->playlistTableView(), &remove));
+    EXPECT_FALSE(page->isSelected());
+    rows()->setSelectionIndexes({1});
+    EXPECT_TRUE(page->isSelected());
+    EXPECT_EQ(PCMediaSelectionCenter::sharedPCMediaSelectionCenter()->selectedMedia().size(), 1);
+
+    // The player's song gets the mark, the others lose it.
+    const PCMusicContentPtr playing = rows()->arrangedObjects().at(2);
+    OBLNotificationCenter::defaultCenter()->post(
+        OBLNotification::make(QStringLiteral("PC_NOTIFICATION_MUSICPLAYING"), PCMusicContentPtr(playing)));
+    mappooltest::NotificationLog::settle();
+    EXPECT_FALSE(playing->musicPlayingImage().isNull());
+    EXPECT_TRUE(rows()->arrangedObjects().at(0)->musicPlayingImage().isNull());
+
+    // A search folds case and accents; cancelling it shows every song.
+    page->searchMedia(QStringLiteral("m"));
+    EXPECT_EQ(shown(), QStringList{"M"});
+    page->cancelSearch();
+    EXPECT_EQ(shown(), (QStringList{"K", "L", "M"}));
+    page->deactivate();
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(page->playlistMusicContents().size(), 3);
+}
+
+TEST_F(classicPlaylistDetail, theSearchIgnoresCaseAndAccents)
+{
+    const QString id = playlist(QStringLiteral("PL-A"), QStringLiteral("Accents"), songs({"abe", "Bébé", "Cid"}));
+    open(id, QStringLiteral("Accents"));
+    page->searchMedia(QStringLiteral("BE"));
+    EXPECT_EQ(shown(), (QStringList{"abe", "Bébé"}));
 }

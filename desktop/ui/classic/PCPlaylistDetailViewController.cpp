@@ -157,11 +157,15 @@ PCPlaylistDetailViewController::PCPlaylistDetailViewController()
     observe(PC_NOTIFICATIONRENAMETITLE, [this](const OBLNotification& notification) {
         if (!isActive())
             return;
-        const QVariant* list = std::any_cast<QVariant>(&notification.object());
-        if (!list)
+        QVariantList entries;
+        if (const QVariant* list = std::any_cast<QVariant>(&notification.object()))
+            entries = list->toList();
+        else if (const QVariantList* plain = std::any_cast<QVariantList>(&notification.object()))
+            entries = *plain;
+        if (entries.isEmpty())
             return;
         QSet<QString> ids;
-        for (const QVariant& entry : list->toList())
+        for (const QVariant& entry : std::as_const(entries))
             ids.insert(entry.toMap().value(QStringLiteral("PC_Media_ID")).toString());
         for (const PCMusicContentPtr& song : m_musicArrayController->arrangedObjects()) {
             if (ids.contains(song->musicUUID()))
