@@ -185,7 +185,7 @@ void PCMusicSettingsViewController::fitSettingView(bool withPhone)
 {
     // Qt keeps children at their distance from the top, so a shorter
     // content keeps the library sections where they are.
-    const int pageHeight = std::max(1, view()->height());
+    const int pageHeight = std::max(1, m_backgroundScrollView->parentWidget()->height());
     m_settingView->setFixedHeight(withPhone ? settingHeightWithPhone : std::min(pageHeight, settingHeightWithPhone));
     m_backgroundScrollView->verticalScrollBar()->setValue(0);
 }
