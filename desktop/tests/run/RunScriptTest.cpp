@@ -3451,3 +3451,47 @@ TEST_F(desktopRunScript, theClassicFilesTabListsTheMtpPhonesFolders)
     EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
+
+// The older window's Music tab in its settings mode, as a new user meets it
+// on the demo phone: the library's watched folder listed under the page's
+// title, its buttons, and the phone's music sync section below (kept in
+// classic-music-settings.png).
+TEST_F(desktopRunScript, theClassicMusicSettingsListTheDemoFolderAndThePhonesSync)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (scripts/install-deps)";
+    const QString socket = socketName("classicmusicsettings");
+    const QString shot = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path() + "/classic-music-settings.png";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(shot).path()));
+    // The Music tab, then the header's third mode button: Library and
+    // Playlists are each 100 wide (their titles are short), 20 apart.
+    const QPoint musicTab(kWindow.left() + 252, kWindow.top() + 72);
+    const QPoint settingsMode(kWindow.left() + 310, kWindow.top() + 178);
+    // The settings page below the header: title, description, the folder
+    // list, the buttons and the sync section are bands of ink.
+    const QRect page(kWindow.left() + 10, kWindow.top() + 205, 620, 560);
+
+    Script run(environment());
+    ASSERT_TRUE(run.start({"--no-build", "--socket", socket, "--classic"}));
+    ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
+    ASSERT_TRUE(run.waitFor("PCMainWindow awakeFromNib", 60000)) << run.tail();
+    ASSERT_TRUE(run.waitFor("PCMediaToolbarViewController deviceMounted name[Zelto Z5]", 120000)) << run.tail();
+    ASSERT_TRUE(saveNewDeviceSettings(run)) << run.tail();
+
+    ASSERT_TRUE(clickAt(musicTab));
+    ASSERT_TRUE(run.waitFor("LoadMusicLibrary:End:", 60000)) << run.tail();
+    const qsizetype before = run.outputSize();
+    ASSERT_TRUE(clickAt(settingsMode));
+    ASSERT_GE(waitForAfter(run, "********************loadSyncSection finished[", before, 60000), 0) << run.tail();
+    bool shown = false;
+    const QImage screen = waitForScreen([&](const QImage& image) { return inkBands(image, page).size() >= 6; }, 60000,
+                                        &shown);
+    EXPECT_TRUE(screen.save(shot));
+    EXPECT_TRUE(shown) << "ink bands " << inkBands(screen, page).size() << "; kept in " << shot.toStdString();
+
+    run.interrupt();
+    EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}
