@@ -2,6 +2,7 @@
 
 #include "HubrixNotifications.h"
 #include "NSImage_Utility.h"
+#include "OBLMainThread.h"
 #include "PCCoreDataMgr.h"
 #include "PCGroupArrayController.h"
 #include "PCLogControl.h"
@@ -440,13 +441,10 @@ void PCMusicAlbumViewController::loadSongs()
         reader.join();
         if (pipe->cancelled.load())
             return;
-        QMetaObject::invokeMethod(
-            page.data(),
-            [page, pipe, loaded = content.value(0), shown = arranged.value(0)]() mutable {
-                if (page && page->m_loadPipe == pipe)
-                    page->songsLoaded(std::move(loaded), std::move(shown));
-            },
-            Qt::QueuedConnection);
+        OBLMainThread::async([page, pipe, loaded = content.value(0), shown = arranged.value(0)]() mutable {
+            if (page && page->m_loadPipe == pipe)
+                page->songsLoaded(std::move(loaded), std::move(shown));
+        });
     });
 }
 

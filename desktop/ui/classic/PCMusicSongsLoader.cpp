@@ -1,5 +1,6 @@
 #include "PCMusicSongsLoader.h"
 
+#include "OBLMainThread.h"
 #include "PCCoreDataMgr.h"
 #include "PCMediaFile.h"
 #include "QVMusicUniversalDataSource.h"
@@ -46,18 +47,15 @@ void PCMusicSongsLoader::load(QObject* context, Prepare prepare, Less less, Done
         }
         if (less)
             std::stable_sort(loaded.begin(), loaded.end(), less);
-        QMetaObject::invokeMethod(
-            receiver.data(),
-            [this, receiver, generation, done, loaded = std::move(loaded)]() mutable {
-                // A load dropped after it posted hands nothing over; the
-                // loader lives as long as its context's owner.
-                if (!receiver || m_generation.load() != generation)
-                    return;
-                if (m_thread.joinable())
-                    m_thread.join();
-                m_loading = false;
-                done(std::move(loaded));
-            },
-            Qt::QueuedConnection);
+        OBLMainThread::async([this, receiver, generation, done, loaded = std::move(loaded)]() mutable {
+            // A load dropped after it posted hands nothing over; the
+            // loader lives as long as its context's owner.
+            if (!receiver || m_generation.load() != generation)
+                return;
+            if (m_thread.joinable())
+                m_thread.join();
+            m_loading = false;
+            done(std::move(loaded));
+        });
     });
 }

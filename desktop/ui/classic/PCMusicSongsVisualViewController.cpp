@@ -1,6 +1,7 @@
 #include "PCMusicSongsVisualViewController.h"
 
 #include "HubrixNotifications.h"
+#include "OBLMainThread.h"
 #include "OBLNotification.h"
 #include "PCCoreDataMgr.h"
 #include "PCGroupArrayController.h"
@@ -771,13 +772,10 @@ void PCMusicSongsVisualViewController::updateThumbnail()
             if (covers.empty())
                 return;
             // Queued to the page: a page that is gone takes nothing.
-            QMetaObject::invokeMethod(
-                page.data(),
-                [page, covers = std::move(covers)] {
-                    if (page)
-                        page->deliverThumbnails(covers);
-                },
-                Qt::QueuedConnection);
+            OBLMainThread::async([page, covers = std::move(covers)] {
+                if (page)
+                    page->deliverThumbnails(covers);
+            });
             covers.clear();
         };
         for (const auto& [uuid, hasThumbnail] : pairs) {
