@@ -12,6 +12,7 @@
 #include "PCMediaCollection.h"
 #include "PCMusicAlbumDetailViewController.h"
 #include "PCMusicArtistDetailViewController.h"
+#include "PCMusicArtistListItem.h"
 #include "PCMusicGenreAlbumDetailViewController.h"
 #include "PCMusicGenreViewController.h"
 #include "PCMusicSongsArrayController.h"
@@ -342,6 +343,49 @@ TEST_F(classicMusicDetails, theArtistHeaderCountsAlbumsAndSongsOfTheEmbeddedPage
         EXPECT_EQ(page->descriptorText(), albums + QStringLiteral("- ") + songs) << qPrintable(artist);
         EXPECT_TRUE(page->phoneIndicatorButn()->isHidden());
     }
+}
+
+TEST_F(classicMusicDetails, anArtistAlbumItemSortsByItsGroupsKeywordAndPlaysFromTheClickedSong)
+{
+    addSongs(QStringLiteral("E"), {}, {{"e-b", 1}, {"e-a", 4}, {"e-c", 1}});
+    for (const auto& [id, size] : {std::pair{"e-b", 300}, std::pair{"e-a", 300}, std::pair{"e-c", 100}})
+        PCCoreDataMgr::sharedPCCoreDataMgr()->updateMediaFileWithMediaID(QString::fromLatin1(id),
+                                                                        {{QStringLiteral("mediaSize"), size}});
+    classicgroups::save();
+    auto album = group(PCGroupContent::TypeArtistAlbum, QStringLiteral("E"));
+    album->setGroupKeyword(PCMusicContent::SortName);
+    auto item = OBLViewController::make<PCMusicArtistListItem>();
+    item->setRepresentedObject(album);
+    item->view()->show();
+    PCMusicSongsArrayController* songs = item->musicArrayController();
+    EXPECT_EQ(names(songs->arrangedObjects()), (QStringList{"e-b", "e-a", "e-c"}));
+
+    const struct
+    {
+        qint64 keyword;
+        QStringList order;
+    } cases[] = {
+        {PCMusicContent::SortPlayCount, {"e-a", "e-b", "e-c"}},
+        {PCMusicContent::SortFileSize, {"e-c", "e-a", "e-b"}},
+        {PCMusicContent::SortName, {"e-a", "e-b", "e-c"}},
+    };
+    for (const auto& sorted : cases) {
+        album->setGroupKeyword(sorted.keyword);
+        item->groupKeywordChanged();
+        EXPECT_EQ(names(songs->arrangedObjects()), sorted.order) << sorted.keyword;
+    }
+    album->setGroupKeyword(PCMusicContent::SortPlayCount);
+    item->groupKeywordChanged();
+    EXPECT_TRUE(songs->arrangedObjects().first()->musicKeyword().contains(QLatin1Char('4')));
+
+    Posts played(QString::fromLatin1(PC_NOTIFICATION_PLAYMUSIC));
+    songs->setSelectionIndexes({1});
+    item->doubleClick(1);
+    ASSERT_EQ(played.count, 1);
+    const QVariantMap request = std::any_cast<QVariant>(played.last).toMap();
+    EXPECT_EQ(request.value("MusicPlaylist").value<PCMusicContentList>().size(), 3);
+    EXPECT_EQ(request.value("MusicIndex").toInt(), 1);
+    EXPECT_EQ(item->contextMenu(item->listTableView(), 1), nullptr);
 }
 
 } // namespace
