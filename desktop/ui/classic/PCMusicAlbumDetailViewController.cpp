@@ -169,6 +169,12 @@ void PCMusicAlbumDetailViewController::clearSelection()
     m_musicArrayController->setSelectionIndexes({});
 }
 
+void PCMusicAlbumDetailViewController::setFocus()
+{
+    if (m_musicTableView)
+        m_musicTableView->setFocus(Qt::OtherFocusReason);
+}
+
 void PCMusicAlbumDetailViewController::setDirty(qint64 state)
 {
     if (m_contentType > 1)

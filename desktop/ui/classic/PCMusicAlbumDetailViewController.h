@@ -33,6 +33,8 @@ public:
     void activate() override;
     void updateBackState(int state) override { setActivateStatus(state); }
     void clearSelection() override;
+    // The keyboard goes to the song list.
+    void setFocus() override;
     // The dirty notification's number replaces the state only from 2 on:
     // a pending reload is never downgraded.
     void setDirty(qint64 state);
