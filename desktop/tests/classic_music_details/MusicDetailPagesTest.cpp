@@ -4,6 +4,7 @@
 // the album, the file check before playing, the genre page's tiles, album
 // and Back steps, and the artist page's header.
 #include "../classic_music_songs/SongsTestSupport.h"
+#include "../classic_music_items/MusicItemsTestSupport.h"
 
 #include "HubrixNotifications.h"
 #include "PCCoreDataMgr.h"
@@ -253,15 +254,39 @@ TEST_F(classicMusicDetails, theGroupIndicatorTakesTheSongsOfOneStateFromTheGroup
     EXPECT_TRUE(page->getUpdateArray(0).isEmpty());
 }
 
+TEST_F(classicMusicDetails, whileABackupRunsTheGroupIndicatorShowsTheBoxAndQueuesNothing)
+{
+    const auto page = albumPage(QStringLiteral("A"));
+    page->groupContent()->setGroupMapStatus(PCGroupContent::MapNotOnPhone);
+    musicitemstest::QueueHolder backup(QVOBLTask::TaskTypeBackup, *presenter);
+    const auto before = presenter->requests().size();
+    page->phoneIndicatorButn()->setEnabled(true);
+    page->phoneIndicatorButn()->click();
+    const auto requests = presenter->requests();
+    ASSERT_EQ(requests.size(), before + 1);
+    EXPECT_EQ(requests.back().title, text("Unable_send_to_phone"));
+    EXPECT_EQ(OBLTaskQueue::sharedOBLTaskQueue()->operationCount(), 1);
+}
+
 TEST_F(classicMusicDetails, aGenreShowsItsAlbumsAndAnAlbumOfItOnlyItsOwnSongs)
 {
     addSongs(QStringLiteral("Mix"), QStringLiteral("Rock"), {{"m-rock-1", 1}, {"m-rock-2", 0}});
     addSongs(QStringLiteral("Mix"), QStringLiteral("Jazz"), {{"m-jazz", 0}});
     addSongs(QStringLiteral("Solo"), QStringLiteral("Rock"), {{"s-rock", 0}});
     auto genre = makePage<PCMusicGenreViewController>({1000, 560});
+    // A dirty mark before the first load changes nothing.
+    const auto dirty = [](int state) {
+        OBLNotificationCenter::defaultCenter()->post(
+            OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_MUSICDIRTY), state));
+        QCoreApplication::processEvents();
+    };
+    dirty(1);
+    EXPECT_EQ(genre->contentType(), 0);
     int* backs = backStep();
     genre->loadGroup(group(PCGroupContent::TypeGenre, QStringLiteral("Rock")));
     EXPECT_EQ(genre->genreField()->text(), QStringLiteral("Rock"));
+    dirty(3);
+    EXPECT_EQ(genre->contentType(), 3);
     PCGenreGroupTileViewController* tiles = genre->albumGroupViewController();
     ASSERT_NE(tiles, nullptr);
     QStringList albums;
