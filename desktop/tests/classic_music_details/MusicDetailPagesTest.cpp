@@ -334,8 +334,6 @@ TEST_F(classicMusicDetails, aGenreEmptiedWhileItsTilesShowGoesBackOneStep)
     auto genre = makePage<PCMusicGenreViewController>({1000, 560});
     genre->loadGroup(group(PCGroupContent::TypeGenre, QStringLiteral("Rock")));
     int* backs = backStep();
-    int* earlier = &m_backs;
-    (void)earlier;
     retag("s-rock", QStringLiteral("mediaGenre"), QStringLiteral("Jazz"));
     genre->updateMedia({}, {}, changes({"s-rock"}));
     ASSERT_TRUE(until([&] { return *backs == 1; }));
@@ -349,9 +347,8 @@ TEST_F(classicMusicDetails, aGenreEmptiedWhileItsTilesShowGoesBackOneStep)
 TEST_F(classicMusicDetails, theArtistHeaderCountsAlbumsAndSongsOfTheEmbeddedPage)
 {
     addSongs(QStringLiteral("One"), {}, {{"only", 0}});
-    for (const auto& [artist, expected] :
-         {std::pair{QStringLiteral("Cy"), QString("%1- %2")}, std::pair{QStringLiteral("Ann"), QString("%1- %2")}}) {
-        (void)expected;
+    // Cy has one album of one song, Ann two albums of twelve songs.
+    for (const QString& artist : {QStringLiteral("Cy"), QStringLiteral("Ann")}) {
         auto page = makePage<PCMusicArtistDetailViewController>({1000, 560});
         auto artistGroup = std::make_shared<PCGroupContent>();
         artistGroup->setGroupType(PCGroupContent::TypeArtist);
