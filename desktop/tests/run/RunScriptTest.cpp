@@ -3495,3 +3495,85 @@ TEST_F(desktopRunScript, theClassicMusicSettingsListTheDemoFolderAndThePhonesSyn
     EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
+
+// The older window's album detail page on the demo library, as a new user
+// reaches it: Music, the library page's group menu set to albums, a double
+// click on the first album tile. The page shows the album's default cover
+// in its header and the songs as rows below it (kept in
+// classic-music-album-detail.png).
+TEST_F(desktopRunScript, theClassicMusicAlbumOpensOnItsDetailPage)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (scripts/install-deps)";
+    const QString socket = socketName("classicalbumdetail");
+    const QString folder = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path();
+    const QString shot = folder + "/classic-music-album-detail.png";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QPoint musicTab(kWindow.left() + 252, kWindow.top() + 72);
+    // The library page's group button, and its second entry (albums) in the
+    // menu that opens under it, 24 points a row.
+    const QPoint groupButton(kWindow.left() + 40, kWindow.top() + 220);
+    const QPoint albumsEntry(kWindow.left() + 60, kWindow.top() + 232 + 24 + 12);
+    const QPoint firstTile(kWindow.left() + 90, kWindow.top() + 330);
+    const QRgb alternateRow = qRgb(240, 240, 240) & 0xffffff;
+    // The detail page covers the library page below the Music tab's header:
+    // the cover in its header, white beside it where the album runs would
+    // show rows, and the song rows under the header.
+    const QRect header(kWindow.left() + 20, kWindow.top() + 217, 120, 120);
+    const QRect beside(kWindow.left() + 210, kWindow.top() + 242, 800, 100);
+    const QRect rows(kWindow.left(), kWindow.top() + 352, kWindow.width(), 150);
+    const auto coverPixels = [&](const QImage& image) {
+        int count = 0;
+        for (int y = header.top(); y <= header.bottom(); ++y)
+            for (int x = header.left(); x <= header.right(); ++x)
+                count += qGray(image.pixel(x, y)) > 60 && qGray(image.pixel(x, y)) < 250;
+        return count;
+    };
+    const auto alternateLines = [&](const QImage& image, const QRect& area) {
+        int lines = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            int grey = 0;
+            for (int x = area.left(); x <= area.right(); x += 2)
+                grey += (image.pixel(x, y) & 0xffffff) == alternateRow;
+            lines += grey > area.width() / 4;
+        }
+        return lines;
+    };
+
+    Script run(environment());
+    ASSERT_TRUE(run.start({"--no-build", "--socket", socket, "--classic"}));
+    ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
+    ASSERT_TRUE(run.waitFor("PCMainWindow awakeFromNib", 60000)) << run.tail();
+    ASSERT_TRUE(run.waitFor("PCMediaToolbarViewController deviceMounted name[Zelto Z5]", 120000)) << run.tail();
+    ASSERT_TRUE(saveNewDeviceSettings(run)) << run.tail();
+
+    ASSERT_TRUE(clickAt(musicTab));
+    ASSERT_TRUE(run.waitFor("LoadMusicLibrary:End:", 60000)) << run.tail();
+    QTest::qWait(1000);
+    ASSERT_TRUE(clickAt(groupButton));
+    QTest::qWait(1000);
+    ASSERT_TRUE(clickAt(albumsEntry));
+    QTest::qWait(1500);
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(firstTile.x()), QString::number(firstTile.y()), "click",
+                         "--repeat", "2", "--delay", "80", "1"}));
+    const auto detailShown = [&](const QImage& image) {
+        return coverPixels(image) > 8000 && alternateLines(image, beside) == 0 && alternateLines(image, rows) >= 20;
+    };
+    bool shown = false;
+    QImage screen = waitForScreen(detailShown, 5000, &shown);
+    if (!shown) {
+        // The tile is selected by now: Return opens it as well.
+        ASSERT_TRUE(xdotool({"key", "Return"}));
+        screen = waitForScreen(detailShown, 60000, &shown);
+    }
+    EXPECT_TRUE(screen.save(shot));
+    EXPECT_TRUE(shown) << "cover pixels " << coverPixels(screen) << ", grey lines beside the cover "
+                       << alternateLines(screen, beside) << ", row lines " << alternateLines(screen, rows)
+                       << "; kept in " << shot.toStdString();
+
+    run.interrupt();
+    EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}
