@@ -279,15 +279,15 @@ void PCDocumentSyncSettingViewController::openPanelDidEnd(const QStringList& cho
     if (!inserted)
         return;
     // The save follows the import's end, as the modal window would have it.
-    m_saveAfterImport = true;
-    if (!importDocumentDirectory({PCLibraryFolder::createLibraryFolder(path, documentFolderType, 0)})) {
-        m_saveAfterImport = false;
+    if (importDocumentDirectory({PCLibraryFolder::createLibraryFolder(path, documentFolderType, 0)}))
+        m_saveAfterImport = true;
+    else
         adjustedSave();
-    }
 }
 
 void PCDocumentSyncSettingViewController::stopImport()
 {
+    m_saveAfterImport = false;
     if (m_isCancel)
         m_isCancel->store(true);
     if (m_documentSearchQuery) {
@@ -336,8 +336,8 @@ bool PCDocumentSyncSettingViewController::importDocumentDirectory(const QList<st
         const qsizetype total = found.size();
         for (qsizetype index = 0; index < total && !cancel->load(); ++index) {
             const PCMediaQuery::Result& file = found.at(index);
-            OBLMainThread::async([page, index, total, path = file.path] {
-                if (page)
+            OBLMainThread::async([page, cancel, index, total, path = file.path] {
+                if (page && !cancel->load())
                     page->importProgress(index, total, path);
             });
             if (!isDocument(file))
@@ -355,8 +355,10 @@ bool PCDocumentSyncSettingViewController::importDocumentDirectory(const QList<st
                                     {DCCommonUtility::createUUID(), parentID, file.path, file.modificationDate,
                                      QString(""), 0.0, 1});
         }
-        OBLMainThread::async([page, paths] {
-            if (page)
+        // A stopped import's end is not this page's any more: the page has
+        // closed its window, and a later import may be running.
+        OBLMainThread::async([page, cancel, paths] {
+            if (page && !cancel->load())
                 page->importFinished(paths);
         });
     });
