@@ -5,6 +5,9 @@
 
 #include "HubrixNotifications.h"
 #include "NSImage_Utility.h"
+#include "OBLTaskQueue.h"
+#include "OBLTestGate.h"
+#include "QVOBLTask.h"
 #include "OBLNotification.h"
 #include "OBLNotificationCenter.h"
 #include "PCDeviceDetailViewController.h"
@@ -18,6 +21,17 @@
 using namespace devicetab;
 
 namespace {
+
+// A task that holds the application task queue until it is let go.
+class HeldTask : public QVOBLTask
+{
+public:
+    HeldTask() : QVOBLTask(TaskTypeGeneral) {}
+    OBLTestGate gate;
+
+protected:
+    void main() override { gate.pass(); }
+};
 
 class classicDeviceDetail : public DeviceTabTest
 {
@@ -144,6 +158,14 @@ TEST_F(classicDeviceDetail, theBarPaintsEachPartInItsColourAndRoundsTheFirstTwoP
         {std::make_shared<PCDarwPart>(Qt::red, 0.5)}, QRectF(0, 0, 202, 20));
     ASSERT_EQ(lone.size(), 1);
     EXPECT_DOUBLE_EQ(lone.first().width(), 102.0);
+    // Shares of more than the whole storage stop at the bar's end.
+    const QList<QRectF> over = PCMultiPartSlideView::partFrames(
+        {std::make_shared<PCDarwPart>(Qt::red, 0.75), std::make_shared<PCDarwPart>(Qt::green, 0.75),
+         std::make_shared<PCDarwPart>(Qt::blue, 0.75)},
+        QRectF(0, 0, 202, 20));
+    ASSERT_EQ(over.size(), 2);
+    EXPECT_DOUBLE_EQ(over.at(1).left(), 151.0);
+    EXPECT_DOUBLE_EQ(over.at(1).right(), 201.0);
 }
 
 TEST_F(classicDeviceDetail, syncAndStopFollowThePhoneState)
@@ -248,6 +270,27 @@ TEST_F(classicDeviceDetail, syncIsRefusedWhileAnotherPhoneSyncs)
     presenter->answer(later, 1);
     page->sync();
     EXPECT_EQ(boxKeys(), QStringList{later});
+    EXPECT_EQ(phone->deviceState(), 3);
+}
+
+TEST_F(classicDeviceDetail, syncIsRefusedWhileATaskRunsWithItsOwnTextsAsKeys)
+{
+    connectPhone(8 * GiB, 4 * GiB);
+    const auto page = open();
+    const auto queue = OBLTaskQueue::sharedOBLTaskQueue();
+    auto held = std::make_shared<HeldTask>();
+    queue->addOperation(held);
+    held->gate.waitEntered();
+    const QString wait = OBLLocalization::localizedString(QStringLiteral("Please wait ..."), {},
+                                                          QStringLiteral("Please wait ..."));
+    EXPECT_EQ(wait, QStringLiteral("Please wait ..."));
+    presenter->answer(wait, 1);
+    page->sync();
+    held->gate.open();
+    queue->waitUntilAllOperationsAreFinished();
+    EXPECT_EQ(boxKeys(), QStringList{wait});
+    ASSERT_FALSE(presenter->requests().empty());
+    EXPECT_EQ(presenter->requests().front().title, QStringLiteral("Unable to sync"));
     EXPECT_EQ(phone->deviceState(), 3);
 }
 

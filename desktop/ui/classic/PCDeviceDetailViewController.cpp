@@ -212,17 +212,19 @@ std::unique_ptr<QWidget> PCDeviceDetailViewController::loadView()
     setGrey(m_devicePrepareSyncField);
     m_devicePrepareSyncField->hide();
 
+    // Name with Sync and Stop and the progress on one line, the categories
+    // under it, then the bar and its text.
+    auto* syncRow = new QHBoxLayout;
+    syncRow->addWidget(m_deviceNameField);
+    syncRow->addStretch(1);
+    syncRow->addWidget(m_devicePrepareSyncField);
+    syncRow->addWidget(m_deviceSyncProressField);
+    syncRow->addWidget(buttons);
     layout->addWidget(m_deviceImageView, 0, 0, 2, 1, Qt::AlignTop);
-    layout->addWidget(m_deviceNameField, 0, 1);
+    layout->addLayout(syncRow, 0, 1);
     layout->addWidget(m_deviceMediaCollectionView, 1, 1);
     layout->addWidget(m_deviceMediaStorgaeView, 2, 1);
     layout->addWidget(m_deviceStorageField, 3, 1);
-    auto* syncRow = new QHBoxLayout;
-    syncRow->addWidget(m_devicePrepareSyncField);
-    syncRow->addWidget(m_deviceSyncProressField);
-    syncRow->addStretch(1);
-    syncRow->addWidget(buttons);
-    layout->addLayout(syncRow, 4, 1);
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(1, 1);
     return view;

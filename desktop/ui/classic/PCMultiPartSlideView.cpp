@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 PCMultiPartSlideView::PCMultiPartSlideView(QWidget* parent)
@@ -27,11 +28,12 @@ QList<QRectF> PCMultiPartSlideView::partFrames(const QList<PCDarwPartPtr>& parts
         if (!part || !std::isfinite(part->drawLength) || part->drawLength <= 0)
             continue;
         const double width = part->drawLength * inner.width();
-        if (cursor == inner.left())
-            frames.append(QRectF(cursor, inner.top(), width + 2, inner.height()));
-        else
-            frames.append(QRectF(cursor, inner.top(), width, inner.height()));
+        QRectF frame(cursor, inner.top(), cursor == inner.left() ? width + 2 : width, inner.height());
         cursor += width;
+        // Shares that add up to more than the storage stop at the bar's end.
+        frame.setRight(std::min(frame.right(), inner.right()));
+        if (frame.width() > 0)
+            frames.append(frame);
     }
     return frames;
 }
@@ -53,6 +55,8 @@ void PCMultiPartSlideView::paintEvent(QPaintEvent*)
     for (const PCDarwPartPtr& part : m_drawPartArray) {
         if (!part || !std::isfinite(part->drawLength) || part->drawLength <= 0)
             continue;
+        if (frame >= frames.size())
+            break;
         const QRectF& fill = frames.at(frame);
         if (frame == 0) {
             QPainterPath rounded;

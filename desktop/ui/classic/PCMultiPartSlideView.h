@@ -36,7 +36,7 @@ public:
     QImage bgRightImage() const { return m_bgRightImage; }
 
     // The rectangles the parts fill, in drawing order (rounded first one
-    // included), for the bounds given.
+    // included), for the bounds given; none reaches past the bar's end.
     static QList<QRectF> partFrames(const QList<PCDarwPartPtr>& parts, const QRectF& bounds);
 
 protected:
