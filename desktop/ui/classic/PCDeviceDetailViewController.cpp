@@ -198,6 +198,9 @@ std::unique_ptr<QWidget> PCDeviceDetailViewController::loadView()
     m_syncButn = new PCStdButton(buttons);
     m_syncButn->setObjectName(QStringLiteral("syncButn"));
     m_syncButn->setTitle(detailText("DEVICE_SYNC"));
+    // Placed by layout: the buttons give no size of their own.
+    m_syncButn->setMinimumSize(buttonSize);
+    m_stopSyncingButn->setMinimumSize(buttonSize);
     buttonPlace->addWidget(m_stopSyncingButn, 0, 0);
     buttonPlace->addWidget(m_syncButn, 0, 0);
     connect(m_syncButn, &QAbstractButton::clicked, this, [this] { sync(); });

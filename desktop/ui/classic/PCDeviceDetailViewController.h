@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QList>
 #include <QPointer>
+#include <QSize>
 
 #include <memory>
 
@@ -36,6 +37,7 @@ class PCDeviceDetailViewController : public PCMediaViewController, public PCDevi
 public:
     static constexpr const char* nibName = "PCDeviceDetailViewController";
     static constexpr int itemHeight = 48;
+    static constexpr QSize buttonSize{100, 28};
     // Phones of this size or less cannot take documents, nor music or
     // gallery in their all or selected modes.
     static constexpr quint64 smallPhoneSize = 52428800;

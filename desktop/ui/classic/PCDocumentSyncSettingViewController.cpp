@@ -58,6 +58,7 @@ PCStdButton* button(const char* key, QWidget* parent, const char* name)
     auto* made = new PCStdButton(parent);
     made->setObjectName(QString::fromLatin1(name));
     made->setTitle(documentText(key));
+    made->setMinimumSize(100, 28);
     return made;
 }
 

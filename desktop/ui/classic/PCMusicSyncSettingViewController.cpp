@@ -112,6 +112,7 @@ std::unique_ptr<QWidget> PCLibrarySyncSettingViewController::loadView()
     m_okButn = new PCStdButton(view.get());
     m_okButn->setObjectName(QStringLiteral("okButn"));
     m_okButn->setTitle(pageText("Done"));
+    m_okButn->setMinimumSize(100, 28);
 
     connect(m_importChck, &QAbstractButton::clicked, this, [this] { import(); });
     connect(m_syncChck, &QAbstractButton::clicked, this, [this] { sync(); });
