@@ -1,5 +1,7 @@
 #include "PCDocumentSyncSettingViewController.h"
 
+#include "PCDocumentSyncSettingShared.h"
+
 #include "DCCommonUtility.h"
 #include "HubrixNotifications.h"
 #include "OBLLocalization.h"
@@ -33,10 +35,11 @@
 
 #include <algorithm>
 
+using namespace PCDocumentSyncSetting;
+
 namespace {
 
 constexpr int kDocumentStorageType = 5;
-constexpr int kDocumentMonitorTask = 2;
 
 QString documentText(const char* key)
 {
@@ -74,68 +77,6 @@ PCDeviceMediaDataPtr documentRow(const PCSyncDevice& phone)
             return row;
     }
     return nullptr;
-}
-
-// The folder's key without trailing separators, so "/a/b/" and "/a/b"
-// name one folder.
-QString folderKey(const QString& folder)
-{
-    QString key = PCMediaFile::pathKey(folder);
-    while (key.size() > 1 && key.endsWith(QLatin1Char('/')))
-        key.chop(1);
-    return key;
-}
-
-// Whether path lies inside folder: a prefix of whole names on the keys, so
-// a watched /a/b holds /a/b/c but not /x/a/b/c nor /a/bc.
-bool isInside(const QString& path, const QString& folder)
-{
-    return PCMediaFile::pathKey(path).startsWith(folderKey(folder) + QLatin1Char('/'));
-}
-
-bool isSameFolder(const QString& a, const QString& b)
-{
-    return folderKey(a) == folderKey(b);
-}
-
-// A file the phone takes as a document: found by the document search, not
-// invisible, and of a media type of the object class.
-bool isDocument(const PCMediaQuery::Result& found)
-{
-    if (found.invisible)
-        return false;
-    const PCMimeEntry* type = PCMime::getMimeType(QFileInfo(found.path).suffix());
-    return type && type->mediaClass.startsWith(QLatin1String("object.item."));
-}
-
-// The id of the stored folder with the path's key; empty when none.
-QString folderID(PCDeviceSyncDatabase& db, const QString& path)
-{
-    QString id;
-    auto rows = db.executeQuery(QStringLiteral("SELECT id, documentPath FROM deviceDocument"));
-    while (rows && rows->next()) {
-        if (isSameFolder(rows->stringForColumn(QStringLiteral("documentPath")), path)) {
-            id = rows->stringForColumn(QStringLiteral("id"));
-            break;
-        }
-    }
-    if (rows)
-        rows.close();
-    return id;
-}
-
-bool insertFolder(PCDeviceSyncDatabase& db, const QString& id, const QString& path)
-{
-    return db.executeUpdate(QStringLiteral("INSERT INTO deviceDocument (id,documentName,documentPath) VALUES(?,?,?)"),
-                            {id, path, path});
-}
-
-void restartDocumentMonitor()
-{
-    if (const auto task = PCMediaMonitor::sharedPCMediaMonitor()->mediaMonitorTask(kDocumentMonitorTask)) {
-        task->restartMonitor();
-        task->resumeMonitor();
-    }
 }
 
 } // namespace
