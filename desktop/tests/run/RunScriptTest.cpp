@@ -3577,3 +3577,131 @@ TEST_F(desktopRunScript, theClassicMusicAlbumOpensOnItsDetailPage)
     EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
+
+// The older window's Device tab, reached as a user would: the phone's
+// picture in the strip opens the device panel on its Sync tab, whose detail
+// page shows the phone's categories and the storage bar. The demo phone's
+// storage is the host's disk, so its categories' shares are slivers: the
+// bar is found by its background, and of its parts the first drawn
+// (gallery, rounded and two points wider than its share) by its colour.
+TEST_F(desktopRunScript, theClassicDeviceTabShowsTheStorageBar)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (scripts/install-deps)";
+    const QString socket = socketName("classicdevice");
+    const QString shot = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path() + "/classic-device.png";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(shot).path()));
+    const QRgb strip = shippedColour("bg_titlebar");
+    const QRgb phonePicture = shippedColour("icon_zelto_phone");
+    const QRgb barMiddle = shippedColour("bg_player_progress_middle");
+    ASSERT_NE(phonePicture, 0u);
+    ASSERT_NE(barMiddle, 0u);
+    const QRgb tabLit = qRgb(40, 175, 225) & 0xffffff;
+    // The categories' swatch colours (music, gallery, documents, bookmarks;
+    // contacts and calendar are plain yellow and blue).
+    const QList<QRgb> swatches{QColor::fromRgbF(0.1f, 0.5f, 0.0f).rgb() & 0xffffff,
+                               QColor::fromRgbF(0.98f, 0.07f, 0.0f).rgb() & 0xffffff,
+                               QColor(Qt::yellow).rgb() & 0xffffff, QColor(Qt::blue).rgb() & 0xffffff,
+                               QColor::fromRgbF(0.99f, 0.65f, 0.01f).rgb() & 0xffffff,
+                               QColor::fromRgbF(0.5f, 0.0f, 0.5f).rgb() & 0xffffff};
+    const auto count = [](const QImage& image, const QRect& area, const std::function<bool(QRgb)>& matches) {
+        int found = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                found += matches(image.pixel(x, y) & 0xffffff);
+        return found;
+    };
+    // The phone's picture in the strip: the middle of its pixels.
+    const auto pictureCentre = [&](const QImage& image) {
+        qint64 sumX = 0, sumY = 0, pixels = 0;
+        for (int y = kWindow.top(); y < kWindow.top() + 120; ++y)
+            for (int x = kWindow.right() - 220; x <= kWindow.right(); ++x)
+                if ((image.pixel(x, y) & 0xffffff) == phonePicture) {
+                    sumX += x;
+                    sumY += y;
+                    ++pixels;
+                }
+        return pixels < 100 ? QPoint() : QPoint(int(sumX / pixels), int(sumY / pixels));
+    };
+    struct Probe
+    {
+        int barPixels = 0;
+        int tabPixels = 0;
+        QList<int> swatchPixels;
+        int galleryInBar = 0;
+        int textInk = 0;
+    };
+    const auto probe = [&](const QImage& image) {
+        Probe found;
+        found.barPixels = count(image, kWindow, [&](QRgb pixel) { return pixel == barMiddle; });
+        found.tabPixels = count(image, kWindow, [&](QRgb pixel) { return pixel == tabLit; });
+        for (const QRgb swatch : swatches)
+            found.swatchPixels.append(count(image, kWindow, [&](QRgb pixel) { return pixel == swatch; }));
+        // In the bar's rows (a run of its background or of a part), the
+        // gallery's part drawn first: reddish pixels.
+        const auto galleryRed = [](QRgb rgb) {
+            const QColor pixel(rgb);
+            return pixel.red() > 180 && pixel.green() < 110 && pixel.blue() < 110;
+        };
+        int barBottom = -1;
+        for (int y = kWindow.top() + 150; y <= kWindow.bottom(); ++y) {
+            int barInRow = 0, redInRow = 0;
+            for (int x = kWindow.left(); x <= kWindow.right(); ++x) {
+                barInRow += (image.pixel(x, y) & 0xffffff) == barMiddle;
+                redInRow += galleryRed(image.pixel(x, y));
+            }
+            if (barInRow + redInRow < 300)
+                continue;
+            found.galleryInBar += redInRow;
+            barBottom = y;
+        }
+        if (barBottom >= 0)
+            found.textInk = count(image, QRect(kWindow.left(), barBottom + 4, 400, 20),
+                                  [](QRgb pixel) { return qGray(pixel) < 100; });
+        return found;
+    };
+
+    Script run(environment());
+    ASSERT_TRUE(run.start({"--no-build", "--socket", socket, "--classic"}));
+    ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
+    ASSERT_TRUE(run.waitFor("PCMainWindow awakeFromNib", 60000)) << run.tail();
+    ASSERT_TRUE(run.waitFor("PCMediaToolbarViewController deviceMounted name[Zelto Z5]", 120000)) << run.tail();
+    ASSERT_TRUE(saveNewDeviceSettings(run)) << run.tail();
+
+    bool shown = false;
+    QPoint picture;
+    QImage screen = waitForScreen(
+        [&](const QImage& image) {
+            picture = pictureCentre(image);
+            return !picture.isNull() && count(image, QRect(kWindow.topLeft(), QSize(kWindow.width(), 60)),
+                                              [&](QRgb pixel) { return pixel == strip; }) > 1000;
+        },
+        60000, &shown);
+    ASSERT_TRUE(shown) << "no phone picture in the strip";
+    ASSERT_TRUE(clickAt(picture));
+    ASSERT_TRUE(run.waitFor("FinishEnterDeviceSetting:@", 60000)) << run.tail();
+    Probe last;
+    screen = waitForScreen(
+        [&](const QImage& image) {
+            last = probe(image);
+            int swatchesShown = 0;
+            for (const int pixels : last.swatchPixels)
+                swatchesShown += pixels >= 60;
+            return last.galleryInBar >= 2 && last.tabPixels >= 20 && swatchesShown == 6;
+        },
+        60000, &shown);
+    EXPECT_TRUE(screen.save(shot));
+    EXPECT_TRUE(shown) << "gallery in the bar " << last.galleryInBar << ", lit tab " << last.tabPixels << ", swatches "
+                       << last.swatchPixels.size();
+    for (qsizetype index = 0; index < last.swatchPixels.size(); ++index)
+        EXPECT_GE(last.swatchPixels.at(index), 60) << "swatch of category " << index + 1;
+    EXPECT_GE(last.galleryInBar, 2) << "the gallery's part in the bar";
+    // The storage text: dark ink just below the bar's rows.
+    EXPECT_GT(last.textInk, 40) << "the used and total gigabytes";
+
+    run.interrupt();
+    EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}
