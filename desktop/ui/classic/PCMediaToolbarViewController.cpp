@@ -4,8 +4,10 @@
 #include "OBLError.h"
 #include "OBLLocalization.h"
 #include "OBLNotificationCenter.h"
+#include "OBLOperationQueue.h"
 #include "PCCDDevice.h"
 #include "PCDeviceMgr.h"
+#include "PCDeviceOperation.h"
 #include "PCDeviceTitleButton.h"
 #include "PCLogControl.h"
 #include "PCMenuViewController.h"
@@ -33,11 +35,14 @@ PCMediaToolbarViewController::PCMediaToolbarViewController()
         QString::fromLatin1(PC_NOTIFICATION_EXIT_QUOVAMODE), [this](const OBLNotification&) { exitQuovaMode(); },
         OBLNotificationCenter::Delivery::MainThread));
     observeNotifications();
+    // The end of a backup or restore is told by this strip in this tree.
+    PCDeviceOperation::setBackupMessagesShownElsewhere(true);
 }
 
 PCMediaToolbarViewController::~PCMediaToolbarViewController()
 {
     stopMonitoringAutoImport();
+    PCDeviceOperation::setBackupMessagesShownElsewhere(false);
     const auto center = OBLNotificationCenter::defaultCenter();
     for (const quint64 id : std::as_const(m_quovaObservers))
         center->removeObserver(id);
