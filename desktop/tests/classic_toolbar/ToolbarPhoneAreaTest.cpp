@@ -73,6 +73,20 @@ TEST_F(ToolbarPhoneAreaTest, aMountShowsTheStorageFiguresAndReachesTheWindow)
     EXPECT_EQ(window.mounted, QStringList{QStringLiteral("PHONE-A")});
 }
 
+TEST_F(ToolbarPhoneAreaTest, aPhoneThatLearnsItsUUIDWhenReadyStaysTheActiveOne)
+{
+    const auto phone = makePhone(QStringLiteral("PHONE-A"));
+    phone->setDeviceUUID(QString());
+    toolbar->deviceDetected(phone);
+    phone->setDeviceUUID(QStringLiteral("PHONE-A"));
+    toolbar->deviceReady(phone);
+    toolbar->deviceMounted(phone);
+    toolbar->waitForMountWork();
+    settle();
+    EXPECT_EQ(toolbar->activedDeviceUUID(), QStringLiteral("PHONE-A"));
+    EXPECT_EQ(window.mounted, QStringList{QStringLiteral("PHONE-A")});
+}
+
 TEST_F(ToolbarPhoneAreaTest, refusalsByCode)
 {
     const QString connectionKey = QStringLiteral("PCMediaToolbarViewController_Connection");

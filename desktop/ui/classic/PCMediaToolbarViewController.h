@@ -162,7 +162,7 @@ public:
 
     // ---- the phone area ------------------------------------------------------
     QString activedDeviceUUID() const { return m_activedDeviceUUID; }
-    void setActivedDeviceUUID(const QString& uuid) { m_activedDeviceUUID = uuid; }
+    void setActivedDeviceUUID(const QString& uuid);
     // The fresh look of the phone area.
     void restoredToInitialState();
     // With no phone listed: "NO_DEVICE" and the disabled no-phone picture.
@@ -267,6 +267,7 @@ private:
     void deviceMounted_New(const PCSyncDevicePtr& device);
     // The phone that goes: the first remaining one becomes active.
     void forgetDevice(const PCSyncDevicePtr& device);
+    bool isActive(const PCSyncDevicePtr& device) const;
     void setDeviceNameTitle(const QString& title);
     void setDeviceStorageTitle(const QString& title);
     void setProgressText(const QString& text);
@@ -320,6 +321,9 @@ private:
     QString m_deviceNameTitle;
     QString m_deviceStorageTitle;
     QString m_activedDeviceUUID;
+    // The phone of activedDeviceUUID: a phone learns its UUID only when it
+    // is ready, after its detection made it the active one.
+    PCSyncDevicePtr m_activePhone;
     PCSyncDevicePtr m_boundDevice;
     std::shared_ptr<PCMenuViewController> m_menuViewController;
     QPointer<PCPopupMouseEnteredWindow> m_menuWindow;

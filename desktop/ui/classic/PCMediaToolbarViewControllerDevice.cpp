@@ -160,10 +160,26 @@ std::unique_ptr<QWidget> PCMediaToolbarViewController::loadDeviceView(QWidget* p
 
 PCSyncDevicePtr PCMediaToolbarViewController::activeDevice() const
 {
+    if (m_activePhone && m_activePhone->deviceUUID() == m_activedDeviceUUID)
+        return m_activePhone;
     for (const PCSyncDevicePtr& listed : m_connectedDevices)
         if (listed && listed->deviceUUID() == m_activedDeviceUUID)
             return listed;
     return nullptr;
+}
+
+void PCMediaToolbarViewController::setActivedDeviceUUID(const QString& uuid)
+{
+    m_activedDeviceUUID = uuid;
+    if (m_activePhone && m_activePhone->deviceUUID() != uuid)
+        m_activePhone.reset();
+}
+
+bool PCMediaToolbarViewController::isActive(const PCSyncDevicePtr& device) const
+{
+    if (!device)
+        return false;
+    return device == m_activePhone || (!m_activedDeviceUUID.isEmpty() && device->deviceUUID() == m_activedDeviceUUID);
 }
 
 void PCMediaToolbarViewController::setDeviceNameTitle(const QString& title)
@@ -222,6 +238,7 @@ void PCMediaToolbarViewController::deviceDetected(const PCSyncDevicePtr& device)
         m_connectedDevices.append(device);
     updateDeviceButn();
     m_activedDeviceUUID = device->deviceUUID();
+    m_activePhone = device;
     updateDeviceButn(device);
 }
 
@@ -274,6 +291,8 @@ void PCMediaToolbarViewController::deviceReady(const PCSyncDevicePtr& device)
     view();
     if (device)
         m_deviceNameButton->setToolTip(device->deviceDesc());
+    if (device && device == m_activePhone)
+        m_activedDeviceUUID = device->deviceUUID();
     updateDeviceMediaInfo();
     m_isShowToolTip = true;
 }
@@ -312,7 +331,7 @@ void PCMediaToolbarViewController::deviceMounted(const PCSyncDevicePtr& device)
 {
     PCLogControl::outputLog("PCMediaToolbarViewController deviceMounted name[%s]",
                             device ? qPrintable(device->deviceDesc()) : "");
-    if (!device || device->deviceUUID() != m_activedDeviceUUID)
+    if (!isActive(device))
         return;
     if (!m_mountQueue)
         m_mountQueue = std::make_unique<OBLOperationQueue>(QStringLiteral("PCMediaToolbarViewController mount"));
@@ -334,9 +353,10 @@ void PCMediaToolbarViewController::deviceMounted_New(const PCSyncDevicePtr& devi
 {
     if (!device)
         return;
-    if (device->deviceUUID() == m_activedDeviceUUID) {
+    if (isActive(device)) {
         updateDeviceButn();
         m_activedDeviceUUID = device->deviceUUID();
+        m_activePhone = device;
         updateDeviceMediaInfo();
         updateSyncState();
         if (!device->deviceStorage().isEmpty())
@@ -373,12 +393,13 @@ void PCMediaToolbarViewController::deviceMountInterrupted(const PCSyncDevicePtr&
 
 void PCMediaToolbarViewController::forgetDevice(const PCSyncDevicePtr& device)
 {
-    const bool wasActive = device && device->deviceUUID() == m_activedDeviceUUID;
+    const bool wasActive = isActive(device);
     m_connectedDevices.removeAll(device);
     if (wasActive) {
         const PCSyncDevicePtr next = m_connectedDevices.isEmpty() ? nullptr : m_connectedDevices.first();
         updateDeviceButn(next);
         m_activedDeviceUUID = next ? next->deviceUUID() : QString();
+        m_activePhone = next;
     }
     updateDeviceButn();
 }

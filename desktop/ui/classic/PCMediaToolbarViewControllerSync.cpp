@@ -268,7 +268,7 @@ void PCMediaToolbarViewController::syncStarted(const QString& deviceUUID)
             OBLUserDefaults::synchronize();
         }
     }
-    m_activedDeviceUUID = deviceUUID;
+    setActivedDeviceUUID(deviceUUID);
     if (deviceUUID.isEmpty())
         return;
     m_stopSyncingButn->show();
@@ -376,7 +376,7 @@ void PCMediaToolbarViewController::backupStarted(const QVariantMap& report)
     m_showBARMessage = false;
     m_isVaultraSuccessed = false;
     post(PC_NOTIFICATION_BACKGROUNDUPDATETHUMBNAIL_FINISHED);
-    m_activedDeviceUUID = report.value(QStringLiteral("BackUp_DeviceUUID")).toString();
+    setActivedDeviceUUID(report.value(QStringLiteral("BackUp_DeviceUUID")).toString());
     m_backupType = report.value(QStringLiteral("BackUp_Type")).toInt();
     const bool restore = m_backupType == 2;
     m_stopSyncingButn->show();
