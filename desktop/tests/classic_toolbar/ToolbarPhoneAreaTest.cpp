@@ -11,6 +11,7 @@
 #include "QVMessageBox.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QToolButton>
 
@@ -175,4 +176,26 @@ TEST_F(ToolbarPhoneAreaTest, aPhoneHomeOrMoreStartedSyncingIsNotStartedAgain)
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(window.mounted, QStringList{QStringLiteral("PHONE-A")});
     EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(ToolbarPhoneAreaTest, theStorageMenuOpensOnHoverAfterTheMountAndClosesOnLeave)
+{
+    const auto phone = makePhone(QStringLiteral("PHONE-A"), 64424509440ULL, 21474836480ULL);
+    QEvent enter(QEvent::Enter);
+    QEvent leave(QEvent::Leave);
+    toolbar->deviceDetected(phone);
+    QCoreApplication::sendEvent(toolbar->deviceStorageButton(), &enter);
+    EXPECT_FALSE(toolbar->hasStorageMenu()) << "no menu before the mount";
+    toolbar->deviceMounted(phone);
+    toolbar->waitForMountWork();
+    settle();
+    QCoreApplication::sendEvent(toolbar->deviceStorageButton(), &enter);
+    EXPECT_TRUE(toolbar->hasStorageMenu());
+    QCoreApplication::sendEvent(toolbar->deviceStorageButton(), &leave);
+    settle();
+    EXPECT_FALSE(toolbar->hasStorageMenu());
+    QCoreApplication::sendEvent(toolbar->deviceStorageButton(), &enter);
+    toolbar->deviceVanished(phone);
+    settle();
+    EXPECT_FALSE(toolbar->hasStorageMenu());
 }

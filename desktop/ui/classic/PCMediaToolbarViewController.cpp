@@ -167,10 +167,13 @@ void PCMediaToolbarViewController::enterVideoMode(QWidget* playerControls)
 {
     if (!playerControls)
         return;
+    const bool wasPlaying = m_representedObject && m_representedObject->isPlaying();
     if (m_representedObject)
         m_representedObject->pause();
     exitVideoMode();
     QWidget* host = view();
+    if (wasPlaying)
+        showPlayButton(true);
     m_videoControls = playerControls;
     playerControls->setParent(host);
     if (auto* layout = host->layout())

@@ -257,6 +257,8 @@ public:
 
 protected:
     std::unique_ptr<QWidget> loadView() override;
+    // The storage button's hover opens and closes the storage menu.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::unique_ptr<QWidget> loadMusicView(QWidget* parent);

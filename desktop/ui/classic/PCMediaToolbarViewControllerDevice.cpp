@@ -27,6 +27,7 @@
 #include "QVMessageBox.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -41,7 +42,6 @@ const QString productName = QStringLiteral("Orbilo");
 // detection or by a refusal's end.
 const QString noModalKey = QStringLiteral("PCMediaToolbarViewController_Connection");
 constexpr qint32 syncAtConnection = 1;
-constexpr int nameButtonMountedY = 29;
 
 QString deviceText(const char* key, const char* defaultText = "")
 {
@@ -108,16 +108,20 @@ std::unique_ptr<QWidget> PCMediaToolbarViewController::loadDeviceView(QWidget* p
     grid->addWidget(m_deviceImageButn, 0, 0, 2, 1);
     m_deviceNameButton = new PCDeviceTitleButton(area.get());
     m_deviceNameButton->setObjectName(QStringLiteral("deviceNameButton"));
+    m_deviceNameButton->setFixedSize(160, 20);
     grid->addWidget(m_deviceNameButton, 0, 1);
     m_deviceStorageButton = new PCDeviceTitleButton(area.get());
     m_deviceStorageButton->setObjectName(QStringLiteral("deviceStorageButton"));
+    m_deviceStorageButton->setFixedSize(160, 20);
     m_deviceStorageButton->installEventFilter(this);
     grid->addWidget(m_deviceStorageButton, 1, 1);
     m_deviceSyncProressField = new QLabel(area.get());
     m_deviceSyncProressField->setObjectName(QStringLiteral("deviceSyncProressField"));
+    m_deviceSyncProressField->setFixedWidth(160);
     grid->addWidget(m_deviceSyncProressField, 1, 1);
     m_sendButn = new PCDeviceTitleButton(area.get());
     m_sendButn->setObjectName(QStringLiteral("sendButn"));
+    m_sendButn->setFixedSize(110, 20);
     m_sendButn->setTitle(deviceText("RightMenu_SendToDevice"));
     m_sendButn->hide();
     connect(m_sendButn, &QAbstractButton::clicked, this, [this] { sendMedia(); });
@@ -318,13 +322,11 @@ void PCMediaToolbarViewController::updateDeviceMediaInfo()
             break;
         }
     }
-    // The name moves up to make room for the storage figures.
-    QRect frame = m_deviceNameButton->geometry();
-    frame.moveTop(nameButtonMountedY);
-    m_deviceNameButton->setGeometry(frame);
     m_totalSize = float(double(phone->deviceTotalSize()) / double(1ULL << 30));
     m_availableSize = float(double(phone->deviceFreeSize()) / double(1ULL << 30));
     setDeviceStorageTitle(storageFigures(m_availableSize, m_totalSize));
+    PCLogControl::outputLog("PCMediaToolbarViewController storage[%s] name[%s]", qPrintable(m_deviceStorageTitle),
+                            qPrintable(m_deviceNameTitle));
 }
 
 void PCMediaToolbarViewController::deviceMounted(const PCSyncDevicePtr& device)
@@ -568,6 +570,17 @@ void PCMediaToolbarViewController::deviceConnectRefused(const OBLError& error)
 }
 
 // ---- the storage hover menu --------------------------------------------------------
+
+bool PCMediaToolbarViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_deviceStorageButton && m_deviceStorageButton) {
+        if (event->type() == QEvent::Enter)
+            mouseEntered();
+        else if (event->type() == QEvent::Leave)
+            mouseExited();
+    }
+    return OBLViewController::eventFilter(watched, event);
+}
 
 void PCMediaToolbarViewController::showDeviceStorageView()
 {
