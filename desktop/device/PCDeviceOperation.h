@@ -168,6 +168,11 @@ public:
     void backup();
     void restore(const QString& backupUUID, bool overWrite);
     void showBARChangePasswordType(qint32 type);
+    // While the older window's toolbar lives it shows the progress and the
+    // end messages of backups and restores itself: the engine then only
+    // posts its start, progress and end notifications.
+    static void setBackupMessagesShownElsewhere(bool elsewhere);
+    static bool backupMessagesShownElsewhere();
     qint32 barType() const { return m_barType.load(); }
     qint32 backUpType() const { return m_backUpType.load(); }
     std::shared_ptr<VaultraOp> vaultraOp() const;

@@ -26,6 +26,7 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -71,6 +72,8 @@ void showBox(const QString& title, const QString& message, const QString& window
 {
     QVMessageBox::sharedQVMessageBox()->messageBox(title, 1, message, windowKey);
 }
+
+std::atomic<bool> backupMessagesElsewhere{false};
 
 const QString backupResultKey = QStringLiteral("QVBackupResultViewController_Backup");
 const QString restoreResultKey = QStringLiteral("QVBackupResultViewController_Restore");
@@ -136,6 +139,16 @@ void PCDeviceOperation::showBARChangePasswordType(qint32 type)
     m_barType.store(type);
 }
 
+void PCDeviceOperation::setBackupMessagesShownElsewhere(bool elsewhere)
+{
+    backupMessagesElsewhere.store(elsewhere);
+}
+
+bool PCDeviceOperation::backupMessagesShownElsewhere()
+{
+    return backupMessagesElsewhere.load();
+}
+
 // ---- the engine's reports (main thread) ------------------------------------------
 
 bool PCDeviceOperation::answers(BARManagerDelegate::Method method) const
@@ -157,7 +170,7 @@ void PCDeviceOperation::backupAndRetoreStart(bool)
     m_isVaultraWorking.store(true);
     postBackupNotification(PC_NOTIFICATION_BACKUP_SATRT, 1);
     const auto task = vaultraOp();
-    if (!task)
+    if (!task || backupMessagesShownElsewhere())
         return;
     const auto bar = QVProcBarViewController::sharedQVProcBarViewController()->showProBarVC(
         QVBaseProcBarViewController::CommonBar, task->isBackup() ? 3 : 4, task->uuid());
@@ -214,7 +227,9 @@ void PCDeviceOperation::backupAndRetoreEnd(bool cancelled, bool isFullDisk, cons
     postBackupNotification(PC_NOTIFICATION_BACKUP_FINISHED, 100);
     const QString deviceName = currentDeviceModelName();
     const bool isBackup = !task || task->isBackup();
-    if (isBackup) {
+    if (backupMessagesShownElsewhere()) {
+        // The toolbar that heard the notification tells the user.
+    } else if (isBackup) {
         static const struct {
             qint32 barType;
             const char* title;
@@ -281,7 +296,7 @@ void PCDeviceOperation::backupAndRetoreFailed(bool isFullDisk)
     }
     postBackupNotification(PC_NOTIFICATION_BACKUP_FAILED, 0);
     PCMessageWindowController::closeMessage();
-    if (!isFullDisk && !(task && task->isCancelled())) {
+    if (!isFullDisk && !(task && task->isCancelled()) && !backupMessagesShownElsewhere()) {
         const bool isBackup = !task || task->isBackup();
         if (!isBackup) {
             if (available) {

@@ -3705,3 +3705,67 @@ TEST_F(desktopRunScript, theClassicDeviceTabShowsTheStorageBar)
     EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
+
+// The older window's toolbar as a new user meets it on the emulated MTP
+// phone: the strip shows the phone's name and its storage figures at its
+// right, with the sync button (kept in a screenshot).
+TEST_F(desktopRunScript, theClassicToolbarShowsTheMtpPhoneAndItsStorage)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    const QString socket = socketName("classic-toolbar");
+    const QString shot = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path() + "/classic-toolbar.png";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(shot).path()));
+    const QRgb strip = shippedColour("bg_titlebar");
+    ASSERT_NE(strip, 0u);
+    {
+        Script run(environment());
+        ASSERT_TRUE(run.start({"--no-build", "--socket", socket, "--classic", "--mtp"}));
+        ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
+        ASSERT_TRUE(run.waitFor("PCMainWindow awakeFromNib", 60000)) << run.tail();
+        ASSERT_TRUE(run.waitFor("PCMediaToolbarViewController deviceMounted name[Zelto Z5]", 120000)) << run.tail();
+        ASSERT_TRUE(saveNewDeviceSettings(run)) << run.tail();
+        ASSERT_TRUE(run.waitFor("PCMediaToolbarViewController storage[", 60000)) << run.tail();
+        static const QRegularExpression figures(
+            QStringLiteral("PCMediaToolbarViewController storage\\[(\\d+\\.\\d\\d)/(\\d+\\.\\d\\d) GB\\] name\\[([^\\]]*)\\]"));
+        const QRegularExpressionMatch logged = figures.match(run.output());
+        ASSERT_TRUE(logged.hasMatch()) << run.tail();
+        EXPECT_GT(logged.captured(2).toDouble(), 0.0);
+        EXPECT_LE(logged.captured(1).toDouble(), logged.captured(2).toDouble());
+        EXPECT_FALSE(logged.captured(3).isEmpty());
+
+        // The toolbar lies under the title strip: dark text (the phone's
+        // name and figures) in its right part, none of it the strip's colour.
+        const auto stripBottom = [&](const QImage& image) {
+            int bottom = -1;
+            for (int y = kWindow.top(); y <= kWindow.bottom(); ++y) {
+                int inStrip = 0;
+                for (int x = kWindow.left(); x <= kWindow.right(); x += 4)
+                    inStrip += (image.pixel(x, y) & 0xffffff) == strip;
+                if (inStrip * 4 > kWindow.width() / 2)
+                    bottom = y;
+                else if (bottom >= 0)
+                    break;
+            }
+            return bottom;
+        };
+        const auto phoneInk = [&](const QImage& image) {
+            const int top = stripBottom(image);
+            if (top < 0)
+                return 0;
+            int ink = 0;
+            for (int y = top + 1; y <= top + 48 && y <= kWindow.bottom(); ++y)
+                for (int x = kWindow.right() - 400; x <= kWindow.right(); ++x)
+                    ink += qGray(image.pixel(x, y)) < 110;
+            return ink;
+        };
+        bool shown = false;
+        const QImage screen = waitForScreen([&](const QImage& image) { return phoneInk(image) >= 60; }, 60000, &shown);
+        EXPECT_TRUE(screen.save(shot));
+        EXPECT_TRUE(shown) << "toolbar ink " << phoneInk(screen) << "; kept in " << shot.toStdString();
+
+        run.interrupt();
+        EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    }
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}

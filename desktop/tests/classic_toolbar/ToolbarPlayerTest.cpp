@@ -1,0 +1,134 @@
+// The toolbar's player half over the scripted track and the real store:
+// the remaining-time texts, the finish reset, repeat, volume while muted
+// and Play with nothing to play.
+#include "player_bar/PlayerBarTestSupport.h"
+
+#include "HubrixNotifications.h"
+#include "OBLLocalization.h"
+#include "OBLMainThread.h"
+#include "PCHoverButton.h"
+#include "PCMediaToolbarViewController.h"
+#include "PCSettings.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QSlider>
+#include <QToolButton>
+
+namespace {
+
+using namespace playerbartest;
+
+class ToolbarPlayerTest : public PlayerTest
+{
+protected:
+    void SetUp() override
+    {
+        PlayerTest::SetUp();
+        toolbar = OBLViewController::make<PCMediaToolbarViewController>();
+        toolbar->setRepresentedObject(engine);
+        toolbar->view()->resize(1000, 48);
+        toolbar->view()->show();
+    }
+    void TearDown() override
+    {
+        toolbar.reset();
+        PlayerTest::TearDown();
+    }
+    static void settle()
+    {
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+        OBLMainThread::runPending();
+    }
+    // A stored song of the length given, started as the engine reports it.
+    void start(const QString& id, qint64 milliseconds)
+    {
+        PCMediaFields fields = record(id);
+        fields.mediaDuration = milliseconds;
+        store({fields});
+        toolbar->playingMusicChanged(song(id, true, milliseconds));
+    }
+
+    std::shared_ptr<PCMediaToolbarViewController> toolbar;
+};
+
+TEST_F(ToolbarPlayerTest, theRemainingFieldShowsTheWholeLengthInWholeSeconds)
+{
+    const struct
+    {
+        qint64 milliseconds;
+        const char* shown;
+    } cases[] = {{3600000, "- 1:00:00"}, {3599000, "- 59:59"}, {5430000, "- 1:30:30"}, {119600, "- 2:00"}};
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.milliseconds);
+        start(QStringLiteral("s%1").arg(index++), c.milliseconds);
+        EXPECT_EQ(toolbar->songTotalDurationField()->text(), QLatin1String(c.shown));
+        EXPECT_TRUE(toolbar->pauseButn()->isVisibleTo(toolbar->view()));
+        EXPECT_FALSE(toolbar->playButn()->isVisibleTo(toolbar->view()));
+    }
+}
+
+TEST_F(ToolbarPlayerTest, progressAndFinish)
+{
+    start(QStringLiteral("s"), 200000);
+    const QVariantMap atEnd{{QStringLiteral("CurrentTime"), 200.0}, {QStringLiteral("TotalTime"), 200.0}};
+    toolbar->playingMusicProgressChanged(atEnd);
+    // At the end the total shows, not zero.
+    EXPECT_EQ(toolbar->songTotalDurationField()->text(), QStringLiteral("- 3:20"));
+    EXPECT_EQ(toolbar->songSeekDurationField()->text(), QStringLiteral("3:20"));
+    toolbar->playingMusicFinished();
+    EXPECT_EQ(toolbar->songSeekDurationField()->text(), QStringLiteral("0:00"));
+    EXPECT_EQ(toolbar->songProgress()->value(), 0);
+    EXPECT_TRUE(toolbar->playButn()->isVisibleTo(toolbar->view()));
+
+    const QVariantMap hourLong{{QStringLiteral("CurrentTime"), 3723.0}, {QStringLiteral("TotalTime"), 4000.0}};
+    toolbar->playingMusicProgressChanged(hourLong);
+    EXPECT_EQ(toolbar->songSeekDurationField()->text(), QStringLiteral("1:02:03"));
+    toolbar->playingMusicFinished();
+    EXPECT_EQ(toolbar->songSeekDurationField()->text(), QStringLiteral("0:00:00"));
+}
+
+TEST_F(ToolbarPlayerTest, repeatFivePressesEndAtRepeatOne)
+{
+    engine->setLoopMode(0);
+    QList<int> modes;
+    for (int press = 0; press < 5; ++press) {
+        toolbar->repeat();
+        modes.append(engine->loopMode());
+    }
+    EXPECT_EQ(modes, (QList<int>{1, 2, 0, 1, 2}));
+    EXPECT_EQ(toolbar->repeatButn()->toolTip(), OBLLocalization::localizedString(QStringLiteral("Tips_For_Repeatone")));
+}
+
+TEST_F(ToolbarPlayerTest, movingTheVolumeWhileMutedUnmutes)
+{
+    toolbar->mute();
+    ASSERT_TRUE(engine->mute());
+    ASSERT_TRUE(PCSettings::isAudioMute());
+    EXPECT_EQ(toolbar->volumeSlider()->value(), 0);
+    toolbar->volume(0.4);
+    EXPECT_FALSE(engine->mute());
+    EXPECT_FALSE(PCSettings::isAudioMute());
+    EXPECT_FALSE(toolbar->muteButn()->isChecked());
+    EXPECT_DOUBLE_EQ(engine->volume(), 0.4);
+    EXPECT_FLOAT_EQ(PCSettings::audioVolume(), 0.4f);
+}
+
+TEST_F(ToolbarPlayerTest, playWithAnEmptyListOnlyPosts)
+{
+    int posts = 0;
+    const auto id = OBLNotificationCenter::defaultCenter()->addObserver(
+        QString::fromLatin1(PC_NOTIFICATIONPLAYMUSICS), [&](const OBLNotification&) { ++posts; });
+    engine->clearPlaylist();
+    const bool playShown = toolbar->playButn()->isVisibleTo(toolbar->view());
+    toolbar->play();
+    settle();
+    OBLNotificationCenter::defaultCenter()->removeObserver(id);
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(toolbar->playButn()->isVisibleTo(toolbar->view()), playShown);
+    EXPECT_FALSE(engine->isPlaying());
+}
+
+} // namespace
