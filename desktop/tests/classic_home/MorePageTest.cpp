@@ -187,9 +187,11 @@ TEST_F(MorePageTest, aMountWithHomeAndMoreAliveStartsExactlyOneSync)
         while (ends == 0 && std::chrono::steady_clock::now() < limit)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         EXPECT_EQ(ends, 1);
-        // Its task lets the engine go only after its last question to the
-        // main thread: then the phone takes the engine, and its threads, along.
+        // Its task lets the engine go only after its pause on the test's
+        // clock and its last question to the main thread: then the phone
+        // takes the engine, and its threads, along.
         while (phone->deviceOperation().use_count() > 1 && std::chrono::steady_clock::now() < limit) {
+            clock->advance(std::chrono::milliseconds(10));
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             OBLMainThread::runPending();
         }
