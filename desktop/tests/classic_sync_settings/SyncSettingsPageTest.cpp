@@ -271,3 +271,23 @@ TEST_F(syncSettingsPage, anUnmountedVolumeHasNoItemAndTheCardsItemStaysTheCard)
     EXPECT_EQ(phone->deviceStorage(), externalStorageKey);
     EXPECT_EQ(storedRow().first, externalStorageKey);
 }
+
+TEST_F(syncSettingsPage, aPhoneThatKeptItsVolumesListsEveryStorage)
+{
+    // Its files go through the phone service: no volume is mounted.
+    const auto volumes = std::make_shared<UnmountedInternalPhone>();
+    volumes->external->setVolumePath(QString());
+    phone = std::make_shared<PCSyncDevice>(volumes);
+    phone->setDeviceUUID(kPhoneUUID);
+    database = PCDeviceSyncDatabaseMgr::openDeviceDBForDevice(kPhoneUUID);
+    ASSERT_TRUE(database);
+    ASSERT_TRUE(database->insertDeviceSyncTable(*phone));
+    phone->setDeviceStorage(externalStorageKey);
+    phone->setDeviceState(3);
+    PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({phone});
+
+    auto& shown = open();
+    EXPECT_EQ(shown.storageCombo()->comboItems().size(), 2);
+    EXPECT_EQ(shown.storageCombo()->indexOfSelectedItem(), 1);
+    EXPECT_TRUE(shown.storageCombo()->isEnabled());
+}

@@ -30,6 +30,9 @@ qint64 PCStorageChoice::fill(PCComboButton& combo, const PCSyncDevice& phone, bo
     const QList<PCDeviceStorageInfoPtr> storages =
         device->deviceStorageInfos().value_or(QList<PCDeviceStorageInfoPtr>{});
     const auto* volumes = mountedOnly ? dynamic_cast<const UMSDevice*>(device.get()) : nullptr;
+    // A phone that kept its volumes (its files go through the phone
+    // service) mounts none, and every storage it lists stands.
+    const bool mountsVolumes = volumes && (!volumes->getStoragePath(1).isEmpty() || !volumes->getStoragePath(2).isEmpty());
     qint64 selected = -1;
     for (const PCDeviceStorageInfoPtr& storage : storages) {
         if (!storage)
@@ -38,7 +41,7 @@ qint64 PCStorageChoice::fill(PCComboButton& combo, const PCSyncDevice& phone, bo
         const QString title = itemTitle(type);
         if (title.isNull())
             continue;
-        if (volumes && volumes->getStoragePath(type == internalStorageKey ? 1 : 2).isEmpty())
+        if (mountsVolumes && volumes->getStoragePath(type == internalStorageKey ? 1 : 2).isEmpty())
             continue;
         combo.addItemWithObjectValue(title);
         m_types.append(type);
