@@ -686,7 +686,9 @@ TEST_F(desktopRunScript, theDemoPhoneShowsItsStoragesAndComesBackAfterAReplugOnT
     ASSERT_TRUE(run.waitUntil([&](const QByteArray& output) { return mounted(output) == 2; }, 90000)) << run.tail();
     EXPECT_LE(steady_clock::now() - replugged, remountLimit)
         << duration_cast<milliseconds>(steady_clock::now() - replugged).count() << " ms";
-    EXPECT_EQ(run.output().count("7890 does not answer"), 1) << run.tail();
+    // Said once an episode at most: a replug the channel never saw fail
+    // (a loaded machine may plug it back before) says nothing.
+    EXPECT_LE(run.output().count("7890 does not answer"), 1) << run.tail();
 
     run.interrupt();
     EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
