@@ -2,6 +2,7 @@
 // database's commit and the media store's save, leaves a library that the
 // next scan brings back to one record per file and no membership without
 // its record.
+#include "../ChildTempFolder.h"
 #include "ChildProgram.h"
 #include "LibraryScanTestSupport.h"
 #include "PCMediaDatabase.h"
@@ -21,6 +22,8 @@ using namespace std::chrono_literals;
 class ScanKilledTest : public LibraryScanTest
 {
 protected:
+    ChildTempFolder childTemp;
+
     QString gallery() const { return mediaRoot() + QStringLiteral("/Killed"); }
 
     ChildProgram child(const QStringList& extra = {}) const

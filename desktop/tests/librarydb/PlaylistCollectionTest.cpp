@@ -1,6 +1,7 @@
 // The playlist collection: loading with and without a clean quit, the edits
 // and database mirror, the archive file and its timer, and a process killed
 // while it archives.
+#include "../ChildTempFolder.h"
 #include "LibraryDBTestSupport.h"
 
 #include "OBLClock.h"
@@ -261,6 +262,7 @@ TEST_F(desktopPlaylistCollection, aFailedArchiveKeepsTheOldFileAndTriesAgain)
 class desktopPlaylistArchiveKilled : public LibraryDBTest
 {
 protected:
+    ChildTempFolder childTemp;
     void killChildAt(const char* mode, const char* marker, const char* archived, const char* loaded)
     {
         insertRows(QStringLiteral("P"), L("A,B"));
