@@ -264,26 +264,31 @@ TEST_F(HomePageTest, theWeeklyCheckRunsAfterSevenDaysWithoutACarrierPhone)
 
 TEST_F(HomePageTest, aWorkingFirmwareManagerQueuesNothingButTheBoxStillShows)
 {
-    OBLTestGate gate;
+    // The step ends on the manager's thread after the test let it go: it
+    // shares the gate, which lives until the step is done with it.
+    const auto gate = std::make_shared<OBLTestGate>();
     const auto firmware = FOTAManager::sharedFOTAManager();
     class HeldStep : public FOTAOperation
     {
     public:
-        HeldStep(const QString& serial, int step, OBLTestGate& gate) : FOTAOperation(serial, step), m_gate(gate) {}
+        HeldStep(const QString& serial, int step, std::shared_ptr<OBLTestGate> gate)
+            : FOTAOperation(serial, step), m_gate(std::move(gate))
+        {
+        }
 
     protected:
-        void main() override { m_gate.pass(); }
+        void main() override { m_gate->pass(); }
 
     private:
-        OBLTestGate& m_gate;
+        std::shared_ptr<OBLTestGate> m_gate;
     };
-    firmware->setOperationFactory([&gate](const QString& serial, int step, const QVariantMap&) {
+    firmware->setOperationFactory([gate](const QString& serial, int step, const QVariantMap&) {
         return std::make_shared<HeldStep>(serial, step, gate);
     });
     firmware->resetTask({}, {}, nullptr);
     firmware->addSession(QStringLiteral("BUSY"), FOTAManager::StepCheckIn);
     ASSERT_TRUE(firmware->start());
-    gate.waitEntered();
+    gate->waitEntered();
 
     FOTADeviceMgr::sharedFOTADeviceMgr()->setWQDeviceList({carrier(QStringLiteral("SN1"), QStringLiteral("Pavo"), 20)});
     const QDateTime stored = clock->wallTime().addDays(-8);
@@ -295,7 +300,7 @@ TEST_F(HomePageTest, aWorkingFirmwareManagerQueuesNothingButTheBoxStillShows)
     EXPECT_EQ(OBLUserDefaults::objectForKey(lastCheckKey).toDateTime(), stored);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes().front().key, upgradeMessage(QStringLiteral("Pavo")));
-    gate.open();
+    gate->open();
 }
 
 TEST_F(HomePageTest, namesReachingTheCutShowThreeDotsAndTheFullListAsToolTip)
