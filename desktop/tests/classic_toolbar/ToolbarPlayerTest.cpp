@@ -1,14 +1,16 @@
 // The toolbar's player half over the scripted track and the real store:
-// the remaining-time texts, the finish reset, repeat, volume while muted
-// and Play with nothing to play.
+// the remaining-time texts, the finish reset, repeat, volume while muted,
+// Play with nothing to play and the library's updates of the song playing.
 #include "player_bar/PlayerBarTestSupport.h"
 
 #include "HubrixNotifications.h"
 #include "OBLLocalization.h"
 #include "OBLMainThread.h"
 #include "PCHoverButton.h"
+#include "PCMediaCollection.h"
 #include "PCMediaToolbarViewController.h"
 #include "PCSettings.h"
+#include "PCUpdateMedia.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -129,6 +131,59 @@ TEST_F(ToolbarPlayerTest, playWithAnEmptyListOnlyPosts)
     EXPECT_EQ(posts, 1);
     EXPECT_EQ(toolbar->playButn()->isVisibleTo(toolbar->view()), playShown);
     EXPECT_FALSE(engine->isPlaying());
+}
+
+TEST_F(ToolbarPlayerTest, aLibraryUpdateOfTheSongPlayingShowsItAgain)
+{
+    const struct
+    {
+        const char* name;
+        const char* changedID;
+        qint64 changedType;
+        bool listed;
+        bool refreshed;
+    } cases[] = {
+        {"the song playing retitled", "playing", 0, true, true},
+        {"another song retitled", "other", 0, true, false},
+        {"a gallery item of the same ID", "playing", 3, true, false},
+        {"nothing in the play list", "playing", 0, false, false},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString id = QStringLiteral("playing%1").arg(index);
+        const QString other = QStringLiteral("other%1").arg(index++);
+        PCMediaFields playing = record(id, QStringLiteral("Old album"));
+        playing.mediaDuration = 125000;
+        store({playing, record(other)});
+        const auto started = song(id, true, 125000);
+        engine->setPlaylist({started});
+        ASSERT_TRUE(engine->play(0));
+        toolbar->playingMusicChanged(started);
+        ASSERT_EQ(toolbar->songNameField()->text(), QStringLiteral("Stored ") + id);
+        if (!c.listed)
+            engine->setPlaylist({});
+
+        const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+        const QString retitled = QStringLiteral("Retitled ") + id;
+        for (const QString& changed : {id, other})
+            store->updateMediaFileWithMediaID(changed, {{QStringLiteral("mediaName"), retitled},
+                                                        {QStringLiteral("mediaAlbum"), QStringLiteral("New album")},
+                                                        {QStringLiteral("mediaDuration"), qint64(3600000)}});
+        ASSERT_TRUE(store->save(store->contextForCurrentThread(), nullptr));
+        // The library forgets its cached songs when it changes them.
+        PCMediaCollection::sharedPCMediaCollection()->clearMediaCollection(0);
+
+        const QString changedID = QString::fromLatin1(c.changedID) == QLatin1String("playing") ? id : other;
+        const QVariantList updated{QVariant::fromValue(std::make_shared<PCUpdateMedia>(changedID, c.changedType))};
+        toolbar->updateMedia({}, {}, updated);
+        const QString title = c.refreshed ? retitled : QStringLiteral("Stored ") + id;
+        EXPECT_EQ(toolbar->songNameField()->text(), title);
+        EXPECT_EQ(toolbar->songNameField()->toolTip(), title);
+        EXPECT_EQ(toolbar->songDescField()->text(), c.refreshed ? QStringLiteral("New album") : QStringLiteral("Old album"));
+        EXPECT_EQ(toolbar->songTotalDurationField()->text(), c.refreshed ? QStringLiteral("- 1:00:00") : QStringLiteral("- 2:05"));
+        engine->pause();
+    }
 }
 
 } // namespace

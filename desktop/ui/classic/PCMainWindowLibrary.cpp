@@ -27,6 +27,7 @@
 #include "PCMediaMonitor.h"
 #include "PCMediaOperation.h"
 #include "PCMediaResult.h"
+#include "PCMediaToolbarViewController.h"
 #include "PCMusicViewController.h"
 #include "PCSyncDevice.h"
 #include "PCSyncedMedia.h"
@@ -179,6 +180,8 @@ void PCMainWindow::mediaRefreshed(const OBLNotification& notification)
         postDirty(PC_NOTIFICATION_GALLERYDIRTY);
         m_galleryViewController->updateMedia(added, removed, updated);
     }
+    if (m_toolbarViewController)
+        m_toolbarViewController->updateMedia(added, removed, updated);
 }
 
 void PCMainWindow::musicRefreshed(const OBLNotification& notification)
@@ -192,6 +195,9 @@ void PCMainWindow::musicRefreshed(const OBLNotification& notification)
     if (m_musicViewController)
         m_musicViewController->updateMedia(changeList(result->addedArray()), changeList(result->removedArray()),
                                            changeList(result->updatedArray()));
+    if (m_toolbarViewController)
+        m_toolbarViewController->updateMedia(changeList(result->addedArray()), changeList(result->removedArray()),
+                                             changeList(result->updatedArray()));
 }
 
 void PCMainWindow::galleryRefreshed(const OBLNotification& notification)

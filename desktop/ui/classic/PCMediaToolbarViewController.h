@@ -135,6 +135,9 @@ public:
     // Media dictionaries with "PC_Media_ID".
     void musicTitleChanged(const QVariantList& renamed);
     void musicAlbumChanged(const QString& albumName);
+    // The library's change records (PCUpdateMediaPtr): a retitled or
+    // re-tagged song that plays is shown again from the library.
+    void updateMedia(const QVariantList& added, const QVariantList& removed, const QVariantList& updated);
     void previous();
     void next();
     void play();

@@ -9,11 +9,13 @@
 #include "OBLNotificationCenter.h"
 #include "PCCoreDataMgr.h"
 #include "PCHoverButton.h"
+#include "PCMediaCollection.h"
 #include "PCMediaFile.h"
 #include "PCMediaOperation.h"
 #include "PCMusicContent.h"
 #include "PCMusicPlayerControl.h"
 #include "PCSettings.h"
+#include "PCUpdateMedia.h"
 #include "QVMediaPlayerViewController.h"
 #include "VLPredicate.h"
 
@@ -299,6 +301,26 @@ void PCMediaToolbarViewController::musicAlbumChanged(const QString& albumName)
     const auto record = songRecord(song->musicUUID());
     if (record && record->mediaAlbum().value_or(QString()) == albumName)
         m_songDescField->setText(albumName);
+}
+
+void PCMediaToolbarViewController::updateMedia(const QVariantList&, const QVariantList&, const QVariantList& updated)
+{
+    view();
+    QStringList updatedMusic;
+    for (const QVariant& value : updated) {
+        const auto change = value.value<PCUpdateMediaPtr>();
+        if (change && change->mediaType() == 0)
+            updatedMusic.append(change->mediaID());
+    }
+    if (updatedMusic.isEmpty())
+        return;
+    const auto song = currentSong(*player());
+    if (!song || !updatedMusic.contains(song->musicUUID()))
+        return;
+    const auto file = PCMediaCollection::sharedPCMediaCollection()->getMediaFromCollection(song->musicUUID(), 0);
+    if (!file)
+        return;
+    showSong(*PCMusicContent::initWithMediaFile(*file));
 }
 
 void PCMediaToolbarViewController::previous()
