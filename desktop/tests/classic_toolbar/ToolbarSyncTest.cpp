@@ -9,7 +9,9 @@
 #include "PCDeviceTitleButton.h"
 #include "PCHoverButton.h"
 #include "PCMediaSelectionCenter.h"
+#include "NSImage_Utility.h"
 
+#include <QImage>
 #include <QLabel>
 
 using namespace classictoolbar;
@@ -94,6 +96,59 @@ TEST_F(ToolbarSyncTest, theSyncButtonRule)
         toolbar->deviceVanished(phone);
     }
     EXPECT_FALSE(toolbar->isShowingToolTip()) << "updateSyncState never shows the hint";
+}
+
+// What the strip draws in the sync and stop buttons' place: the button of
+// the work state, in the picture of its rule's outcome.
+TEST_F(ToolbarSyncTest, theSyncPlaceShowsTheButtonOfItsStateInItsLook)
+{
+    enum Work { Idle, Syncing, SyncEnded };
+    const struct
+    {
+        const char* name;
+        bool nothingToSync;
+        Work work;
+        bool syncShown;
+        bool enabled;
+        const char* picture;
+    } cases[] = {
+        {"a new phone: its photos imported by default", false, Idle, true, true, "sync_btn"},
+        {"nothing to sync", true, Idle, true, false, "sync_btn_disable"},
+        {"a sync running", false, Syncing, false, false, "sync_btn_stop"},
+        {"the sync ended", false, SyncEnded, true, true, "sync_btn"},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage picture = imageNamed_2(QString::fromLatin1(c.picture));
+        ASSERT_FALSE(picture.isNull()) << "the artwork holds " << c.picture;
+        const auto phone = makePhone(QStringLiteral("LOOK-%1").arg(index++));
+        phones = {phone};
+        PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray(phones);
+        if (c.nothingToSync) {
+            OBLUserDefaults::setObject(phone->deviceUUID() + QStringLiteral("ImportAllPhotos"), false);
+            setRow(phone, 0, 0, 0);
+            setRow(phone, 4, 0);
+        }
+        connect(phone);
+        if (c.work != Idle)
+            toolbar->syncStarted(phone->deviceUUID());
+        if (c.work == SyncEnded)
+            toolbar->syncFinished(phone->deviceUUID());
+
+        PCHoverButton* sync = toolbar->syncButn();
+        PCHoverButton* stop = toolbar->stopSyncingButn();
+        EXPECT_EQ(sync->isVisibleTo(toolbar->view()), c.syncShown);
+        EXPECT_EQ(stop->isVisibleTo(toolbar->view()), !c.syncShown);
+        if (c.syncShown) {
+            EXPECT_EQ(sync->isEnabled(), c.enabled);
+        }
+        QWidget* shown = c.syncShown ? static_cast<QWidget*>(sync) : stop;
+        const QImage strip = toolbar->view()->grab().toImage();
+        const QPoint middle = shown->mapTo(toolbar->view(), shown->rect().center());
+        EXPECT_EQ(strip.pixel(middle) & 0xffffff, picture.pixel(picture.width() / 2, picture.height() / 2) & 0xffffff);
+        toolbar->deviceVanished(phone);
+    }
 }
 
 TEST_F(ToolbarSyncTest, syncProgressAndEnd)

@@ -278,6 +278,8 @@ private:
     void setProgressText(const QString& text);
     // The buttons of the idle look after a sync or backup of the active phone.
     void restoreIdleButtons();
+    // The sync button's normal image, in its disabled look while disabled.
+    void showSyncButtonImage();
     void syncEnded(const QString& deviceUUID, bool finished);
     void closeNoModalMessage();
     void monitorAutoImport();

@@ -157,8 +157,9 @@ std::unique_ptr<QWidget> PCMediaToolbarViewController::loadDeviceView(QWidget* p
     m_syncButn->setHoverImage(imageNamed_2(QStringLiteral("sync_btn_hover")));
     m_syncButn->setDownImage(imageNamed_2(QStringLiteral("sync_btn_hover")));
     m_syncButn->setDisableImage(imageNamed_2(QStringLiteral("sync_btn_disable")));
-    m_syncButn->setImage(m_syncButn->normalImage());
     m_syncButn->setEnabled(false);
+    m_syncButn->installEventFilter(this);
+    showSyncButtonImage();
     return area;
 }
 
@@ -212,7 +213,7 @@ void PCMediaToolbarViewController::restoredToInitialState()
     m_deviceSyncProressField->hide();
     m_syncButn->setEnabled(false);
     m_syncButn->show();
-    m_syncButn->setImage(m_syncButn->normalImage());
+    showSyncButtonImage();
     m_stopSyncingButn->setEnabled(true);
     m_stopSyncingButn->hide();
     m_stopSyncingButn->setImage(m_stopSyncingButn->normalImage());
@@ -571,8 +572,17 @@ void PCMediaToolbarViewController::deviceConnectRefused(const OBLError& error)
 
 // ---- the storage hover menu --------------------------------------------------------
 
+void PCMediaToolbarViewController::showSyncButtonImage()
+{
+    // The button draws only the image it is given: a disabled one keeps its
+    // disabled picture, as the rule's outcome must be seen.
+    m_syncButn->setImage(m_syncButn->isEnabled() ? m_syncButn->normalImage() : m_syncButn->disableImage());
+}
+
 bool PCMediaToolbarViewController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_syncButn && m_syncButn && event->type() == QEvent::EnabledChange)
+        showSyncButtonImage();
     if (watched == m_deviceStorageButton && m_deviceStorageButton) {
         if (event->type() == QEvent::Enter)
             mouseEntered();

@@ -216,7 +216,7 @@ void PCMediaToolbarViewController::sync()
             }
         }
     }
-    m_syncButn->setImage(m_syncButn->normalImage());
+    showSyncButtonImage();
 }
 
 void PCMediaToolbarViewController::stopSync()
@@ -307,7 +307,7 @@ void PCMediaToolbarViewController::restoreIdleButtons()
     m_syncButn->show();
     m_deviceStorageButton->show();
     m_deviceNameButton->show();
-    m_syncButn->setImage(m_syncButn->normalImage());
+    showSyncButtonImage();
 }
 
 void PCMediaToolbarViewController::syncEnded(const QString& deviceUUID, bool finished)
