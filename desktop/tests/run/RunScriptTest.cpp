@@ -3775,10 +3775,26 @@ TEST_F(desktopRunScript, theClassicToolbarShowsTheMtpPhoneAndItsStorage)
                     ink += qGray(image.pixel(x, y)) < 110;
             return ink;
         };
+        // Beside them the Sync button, enabled: a new phone's photos are
+        // imported by default, which is enough for its rule.
+        const QRgb syncArt = shippedColour("sync_btn");
+        ASSERT_NE(syncArt, 0u);
+        const auto syncPixels = [&](const QImage& image) {
+            const int top = stripBottom(image);
+            if (top < 0)
+                return 0;
+            int pixels = 0;
+            for (int y = top + 1; y <= top + 48 && y <= kWindow.bottom(); ++y)
+                for (int x = kWindow.right() - 400; x <= kWindow.right(); ++x)
+                    pixels += (image.pixel(x, y) & 0xffffff) == syncArt;
+            return pixels;
+        };
         bool shown = false;
-        const QImage screen = waitForScreen([&](const QImage& image) { return phoneInk(image) >= 60; }, 60000, &shown);
+        const QImage screen = waitForScreen(
+            [&](const QImage& image) { return phoneInk(image) >= 60 && syncPixels(image) >= 400; }, 60000, &shown);
         EXPECT_TRUE(screen.save(shot));
-        EXPECT_TRUE(shown) << "toolbar ink " << phoneInk(screen) << "; kept in " << shot.toStdString();
+        EXPECT_TRUE(shown) << "toolbar ink " << phoneInk(screen) << ", sync button pixels " << syncPixels(screen)
+                           << "; kept in " << shot.toStdString();
 
         run.interrupt();
         EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
