@@ -4,8 +4,11 @@
 #include "OBLNotificationCenter.h"
 #include "PCDevice.h"
 #include "PCDeviceImage.h"
+#include "PCDeviceMediaStorageInfo.h"
 #include "PCLogControl.h"
 #include "PCSyncDeviceRecord.h"
+
+#include <array>
 
 namespace {
 
@@ -175,6 +178,7 @@ void PCSyncDevice::updateStorageInfomation()
         return;
     const quint64 freeSize = deviceFreeSize();
     const quint64 totalSize = deviceTotalSize();
+    const std::array<quint64, 7> measured = measuredCategorySizes();
     for (const PCDeviceMediaDataPtr& row : m_deviceMediaDataArray) {
         const qint32 type = row->storageType();
         if (isPimRow(type)) {
@@ -198,7 +202,7 @@ void PCSyncDevice::updateStorageInfomation()
             }
             if (!deviceAvailable())
                 return;
-            row->setStorageSize(storage->storageSize());
+            row->setStorageSize(measured[size_t(type)]);
             row->refreshSyncDateDescriptor();
             if (type == 1) {
                 row->setSyncEnabled(deviceM3U());
@@ -209,6 +213,22 @@ void PCSyncDevice::updateStorageInfomation()
             }
         }
     }
+}
+
+std::array<quint64, 7> PCSyncDevice::measuredCategorySizes() const
+{
+    // What each category's files take on the storage in use, as the phone
+    // reports them: giving every category the whole storage's size would
+    // read several times more used than the phone holds.
+    std::array<quint64, 7> sizes{};
+    const PCDevicePtr phoneDevice = device();
+    if (!phoneDevice || !phoneDevice->available())
+        return sizes;
+    for (const PCDeviceMediaStorageInfoPtr& info : phoneDevice->deviceMediaInfos(deviceStorage())) {
+        if (info && info->storageType() >= 1 && info->storageType() <= 6)
+            sizes[size_t(info->storageType())] = info->storageSize();
+    }
+    return sizes;
 }
 
 void PCSyncDevice::updateDeviceStorage()
@@ -226,10 +246,11 @@ void PCSyncDevice::updateDeviceStorage()
     for (const PCDeviceMediaDataPtr& row : m_deviceMediaDataArray) {
         if (!phoneDevice->available())
             return;
+        // Music, gallery and documents keep what was measured at mount (or
+        // by the detail page since): walking the phone around every send
+        // would cost more than the figures are worth.
         if (isPimRow(row->storageType()))
             row->setStorageSize(deviceFreeSize() >= kRoomyFreeSize ? kPimRowSize : kPimRowSizeSmall);
-        else if (isMediaRow(row->storageType()))
-            row->setStorageSize(storage->storageSize());
     }
 }
 

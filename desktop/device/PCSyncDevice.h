@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantMap>
+#include <array>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -227,6 +228,8 @@ public:
 
 private:
     void syncEnded(const QString& notificationName, const std::shared_ptr<PCSyncDeviceRecord>& record);
+    // By storage type 1 to 6 (index 0 unused); all 0 without a usable device.
+    std::array<quint64, 7> measuredCategorySizes() const;
     bool deviceAvailable() const;
 
     mutable std::mutex m_lock;

@@ -5,6 +5,7 @@
 
 #include "HubrixNotifications.h"
 #include "NSImage_Utility.h"
+#include "OBLInstantClock.h"
 #include "OBLTaskQueue.h"
 #include "OBLTestGate.h"
 #include "QVOBLTask.h"
@@ -17,6 +18,9 @@
 #include "PCSyncDeviceRecord.h"
 
 #include <QImage>
+
+#include <optional>
+#include <thread>
 
 using namespace devicetab;
 
@@ -31,6 +35,54 @@ public:
 
 protected:
     void main() override { gate.pass(); }
+};
+
+// A PIM bundle that finishes its category at once and holds the sync's
+// thread when told to stop, while the phone's progress reads 100.
+class HoldingPimora : public IPimora
+{
+public:
+    OBLTestGate stopGate;
+    void initWithID(const std::shared_ptr<PCDevice>&, const QString&, bool) override {}
+    void exitSync() override {}
+    void setDelegate(PimoraDelegate*) override {}
+    void setSyncPeriod(const std::optional<QDateTime>&, const std::optional<QDateTime>&) override {}
+    void setSyncRules(int, int) override {}
+    bool startSync(int) override { return true; }
+    void stopSync(int) override { stopGate.pass(); }
+    int getSyncProcess(int) override { return 100; }
+    int getSyncStatus(int) override { return Running; }
+};
+
+// The phone's contacts step run on a thread of its own up to the bundle's
+// stop, where the phone's progress stands at 100 until this goes.
+class ProgressAtOneHundred
+{
+public:
+    explicit ProgressAtOneHundred(const PCSyncDevicePtr& phone) : m_phone(phone)
+    {
+        // The step's pauses pass at once.
+        OBLSingleton<OBLClock>::replace(std::make_shared<OBLInstantClock>());
+        phone->deviceOperation()->setPimInterface(m_pim);
+        const PCDeviceMediaDataPtr contacts = phone->deviceMediaDataArray().at(2);
+        m_step = std::thread([this, contacts] {
+            m_phone->deviceOperation()->syncDevicePIMStep(contacts, std::make_shared<PCSyncDeviceRecord>());
+        });
+        m_pim->stopGate.waitEntered();
+    }
+    ~ProgressAtOneHundred()
+    {
+        m_pim->stopGate.open();
+        m_step.join();
+        m_phone->deviceOperation()->setPimInterface(nullptr);
+    }
+    ProgressAtOneHundred(const ProgressAtOneHundred&) = delete;
+    ProgressAtOneHundred& operator=(const ProgressAtOneHundred&) = delete;
+
+private:
+    PCSyncDevicePtr m_phone;
+    std::shared_ptr<HoldingPimora> m_pim = std::make_shared<HoldingPimora>();
+    std::thread m_step;
 };
 
 class classicDeviceDetail : public DeviceTabTest
@@ -80,6 +132,47 @@ TEST_F(classicDeviceDetail, anEightGiBPhoneDividesItsBarAndReadsThreePointZeroTh
     // Documents (no size) draws no part and takes no room.
     EXPECT_EQ(PCMultiPartSlideView::partFrames(bar.drawPartArray(), QRectF(0, 0, 402, 14)).size(), 5);
     EXPECT_EQ(phone->deviceTotalSize(), 8 * GiB);
+}
+
+TEST_F(classicDeviceDetail, theFirstActivationShowsWhatEachCategoryTakesOnThePhone)
+{
+    struct Case
+    {
+        const char* name;
+        std::array<quint64, 6> sizes;
+        const char* shown;
+    };
+    const quint64 pim = 10737418;
+    const Case cases[] = {
+        {"music, gallery and documents", {2 * GiB, GiB, 0, 0, GiB / 2, 0}, "3.53/8.00 GB"},
+        // Nothing in the sync folders yet: only the nominal PIM rows.
+        {"nothing synchronised", {}, "0.03/8.00 GB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        connectPhone(8 * GiB, 4 * GiB, c.sizes);
+        // No sync nor edit since the mount: the rows are the mount's.
+        const auto page = open();
+        const PCMultiPartSlideView& bar = *page->deviceMediaStorgaeView();
+        const auto share = [](quint64 size) { return double(float(size) / float(8 * GiB)); };
+        const QList<double> expected{share(c.sizes[1]), share(c.sizes[0]), share(pim),
+                                     share(pim),        share(c.sizes[4]), share(pim)};
+        ASSERT_EQ(lengths(bar).size(), 6);
+        for (qsizetype index = 0; index < 6; ++index)
+            EXPECT_DOUBLE_EQ(lengths(bar).at(index), expected.at(index)) << index;
+        EXPECT_EQ(colours(bar).at(0), PCDeviceMediaItem::colorOfType(2));
+        EXPECT_EQ(colours(bar).at(1), PCDeviceMediaItem::colorOfType(1));
+        EXPECT_EQ(page->deviceStorageField()->text(), QString::fromLatin1(c.shown));
+        EXPECT_FALSE(bar.isHidden());
+        quint64 used = 0;
+        for (const PCDeviceMediaDataPtr& entry : phone->deviceMediaDataArray())
+            used += entry->storageSize();
+        EXPECT_LE(used, phone->deviceTotalSize());
+        // A send's size refresh keeps what was measured.
+        phone->updateDeviceStorage();
+        EXPECT_EQ(row(*phone, 1)->storageSize(), c.sizes[0]);
+        EXPECT_EQ(row(*phone, 5)->storageSize(), c.sizes[4]);
+    }
 }
 
 TEST_F(classicDeviceDetail, thePimRowsCountTheSmallSizeUpToFiftyMiBLessOneFree)
@@ -179,6 +272,7 @@ TEST_F(classicDeviceDetail, syncAndStopFollowThePhoneState)
     };
     const Case cases[] = {
         {4, 1, true, true, false, true, true, false, "1%"},
+        {4, 100, true, false, false, true, false, false, ""},
         {2, 0, false, true, true, false, false, true, ""},
         {1, 0, false, true, true, false, false, true, ""},
         {3, 0, false, true, true, true, false, false, ""},
@@ -187,7 +281,17 @@ TEST_F(classicDeviceDetail, syncAndStopFollowThePhoneState)
     const auto page = open();
     for (const Case& c : cases) {
         phone->setDeviceState(c.state);
+        std::optional<ProgressAtOneHundred> held;
+        if (c.progress == 100) {
+            // A field left over from an earlier report is emptied.
+            page->deviceSyncProressField()->setText(QStringLiteral("99%"));
+            held.emplace(phone);
+            ASSERT_EQ(phone->syncProgress(), 100);
+        }
         page->updateDevice(phone);
+        if (c.progress == 100) {
+            EXPECT_TRUE(page->deviceSyncProressField()->text().isEmpty());
+        }
         EXPECT_EQ(!page->stopSyncingButn()->isHidden(), c.stopShown) << c.state << "/" << c.progress;
         EXPECT_EQ(page->stopSyncingButn()->isEnabled(), c.stopEnabled) << c.state << "/" << c.progress;
         EXPECT_EQ(!page->syncButn()->isHidden(), c.syncShown) << c.state;
@@ -231,6 +335,23 @@ TEST_F(classicDeviceDetail, theSyncNotificationsOfThisPhoneSwapSyncAndStop)
     EXPECT_TRUE(page->stopSyncingButn()->isEnabled());
     EXPECT_FALSE(page->syncButn()->isHidden());
     EXPECT_TRUE(page->deviceSyncProressField()->isHidden());
+}
+
+TEST_F(classicDeviceDetail, aReportOfOneHundredShowsItAndDisablesStopWhileItStaysShown)
+{
+    connectPhone(8 * GiB, 4 * GiB);
+    const auto page = open();
+    OBLNotificationCenter::defaultCenter()->post(OBLNotification::make(PCDeviceSyncStartNotification, kPhoneUUID));
+    phone->setDeviceState(4);
+    const ProgressAtOneHundred held(phone);
+    // The engine's own report of 100 reaches the page on the main thread.
+    settleUntil([&] { return page->deviceSyncProressField()->text() == QStringLiteral("100%"); });
+    EXPECT_FALSE(page->deviceSyncProressField()->isHidden());
+    EXPECT_FALSE(page->stopSyncingButn()->isHidden());
+    EXPECT_FALSE(page->stopSyncingButn()->isEnabled());
+    EXPECT_TRUE(page->syncButn()->isHidden());
+    EXPECT_EQ(phone->deviceDesc(), text("SYNCING_PERCENT").replace(QStringLiteral("%d"), QStringLiteral("100"))
+                                       .replace(QStringLiteral("%%"), QStringLiteral("%")));
 }
 
 TEST_F(classicDeviceDetail, aPhoneOfFiftyMiBMaySwitchOnOnlyTheBasicCategories)

@@ -5,6 +5,7 @@
 #include "ClassicFilesTestSupport.h"
 
 #include "OBLUserDefaults.h"
+#include "PCFilesSyncSettingViewController.h"
 #include "PCHoverButton.h"
 #include "PCTitleButton.h"
 
@@ -341,6 +342,39 @@ TEST_F(ClassicFilesPage, switchingOffBrowsingShowsTheSyncSettingsAndBackReturns)
     page->enableFilesBrowser(true);
     EXPECT_TRUE(page->phoneButn()->isEnabled());
     EXPECT_EQ(page->activeViewController(), page->syncSettingViewController());
+}
+
+TEST_F(ClassicFilesPage, theSettingsSwitchShowsTheFilesSyncSettingsPageWhichHearsTheSync)
+{
+    showFiles();
+    page->syncSettingButn()->click();
+    auto* settings = dynamic_cast<PCFilesSyncSettingViewController*>(page->activeViewController());
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(page->syncSettingViewController(), settings);
+    EXPECT_TRUE(settings->view()->isVisible());
+    EXPECT_TRUE(settings->syncCheckButn()->isEnabled());
+
+    // A sync greys the phone's switch and its end gives it back.
+    const auto centre = OBLNotificationCenter::defaultCenter();
+    centre->post(QStringLiteral("PCDeviceSyncStartNotification"));
+    OBLMainThread::runPending();
+    EXPECT_FALSE(settings->syncCheckButn()->isEnabled());
+    centre->post(QStringLiteral("PCDeviceSyncFinishedNotification"));
+    OBLMainThread::runPending();
+    EXPECT_TRUE(settings->syncCheckButn()->isEnabled());
+
+    // The switch pressed again restores the page: its own Back steps go, and
+    // Back returns to the browser.
+    const auto back = PCNavigationCenter::sharedPCNavigationCenter();
+    back->endUndoGrouping();
+    bool ownStepRan = false;
+    back->registerUndo(settings, [&ownStepRan] { ownStepRan = true; });
+    back->endUndoGrouping();
+    page->syncSettingButn()->click();
+    EXPECT_EQ(page->activeViewController(), settings);
+    back->undo();
+    EXPECT_FALSE(ownStepRan);
+    EXPECT_EQ(page->activeViewController(), page->browserViewController());
 }
 
 TEST_F(ClassicFilesPage, progressAndSyncReachThePageWhileItIsShownOnly)

@@ -3647,6 +3647,7 @@ TEST_F(desktopRunScript, theClassicDeviceTabShowsTheStorageBar)
         int tabPixels = 0;
         QList<int> swatchPixels;
         int galleryInBar = 0;
+        int backgroundInBar = 0;
         int textInk = 0;
     };
     const auto probe = [&](const QImage& image) {
@@ -3671,6 +3672,7 @@ TEST_F(desktopRunScript, theClassicDeviceTabShowsTheStorageBar)
             if (barInRow + redInRow < 300)
                 continue;
             found.galleryInBar += redInRow;
+            found.backgroundInBar += barInRow;
             barBottom = y;
         }
         if (barBottom >= 0)
@@ -3705,15 +3707,26 @@ TEST_F(desktopRunScript, theClassicDeviceTabShowsTheStorageBar)
             int swatchesShown = 0;
             for (const int pixels : last.swatchPixels)
                 swatchesShown += pixels >= 60;
-            return last.galleryInBar >= 2 && last.tabPixels >= 20 && swatchesShown == 6;
+            return last.backgroundInBar > 0 && last.tabPixels >= 20 && swatchesShown == 6;
         },
         60000, &shown);
     EXPECT_TRUE(screen.save(shot));
-    EXPECT_TRUE(shown) << "gallery in the bar " << last.galleryInBar << ", lit tab " << last.tabPixels << ", swatches "
-                       << last.swatchPixels.size();
+    EXPECT_TRUE(shown) << "gallery in the bar " << last.galleryInBar << ", its background " << last.backgroundInBar
+                       << ", lit tab " << last.tabPixels << ", swatches " << last.swatchPixels.size();
     for (qsizetype index = 0; index < last.swatchPixels.size(); ++index)
         EXPECT_GE(last.swatchPixels.at(index), 60) << "swatch of category " << index + 1;
-    EXPECT_GE(last.galleryInBar, 2) << "the gallery's part in the bar";
+    // The bar divides the storage by category: the demo phone's categories
+    // take a sliver of it, so most of the bar is its background, not one
+    // part's colour from end to end.
+    EXPECT_GT(last.backgroundInBar, 2 * last.galleryInBar) << "the gallery's part fills the bar";
+    static const QRegularExpression figures(
+        QStringLiteral("PCDeviceDetailViewController storage\\[(\\d+\\.\\d\\d)/(\\d+\\.\\d\\d) GB\\]"));
+    QRegularExpressionMatch logged;
+    for (QRegularExpressionMatchIterator each = figures.globalMatch(run.output()); each.hasNext();)
+        logged = each.next();
+    ASSERT_TRUE(logged.hasMatch()) << run.tail();
+    EXPECT_GT(logged.captured(2).toDouble(), 0.0);
+    EXPECT_LE(logged.captured(1).toDouble(), logged.captured(2).toDouble()) << "used above total";
     // The storage text: dark ink just below the bar's rows.
     EXPECT_GT(last.textInk, 40) << "the used and total gigabytes";
 

@@ -66,28 +66,30 @@ TEST_F(desktopSyncDeviceRows, storageFiguresGiveTheRowsTheirSizesAndFlags)
         QList<quint64> sizesAfterUpdate;
         qint64 musicModeAtMount;
     };
-    const quint64 m80 = 80 * kMiB, m40 = 40 * kMiB, g1 = 1024 * kMiB;
+    // Music, gallery and documents hold what the phone measures of them
+    // (3, 2 and 1 MiB here), never the whole storage each.
+    const quint64 mu = 3 * kMiB, ga = 2 * kMiB, dc = kMiB;
     const QList<Case> cases{
         {"60 of 80 MiB", 60, 80, true, internalStorageKey,
-         {m80, m80, kPimSizeSmall, kPimSizeSmall, m80, kPimSizeSmall},
+         {mu, ga, kPimSizeSmall, kPimSizeSmall, dc, kPimSizeSmall},
          {true, true, true, true, true, true},
          {1, 1, 1, 1, 1, 1},
-         {m80, m80, kPimSize, kPimSize, m80, kPimSize}, 8},
+         {mu, ga, kPimSize, kPimSize, dc, kPimSize}, 8},
         {"40 MiB in all", 10, 40, true, internalStorageKey,
-         {m40, m40, kPimSizeSmall, kPimSizeSmall, m40, kPimSizeSmall},
+         {mu, ga, kPimSizeSmall, kPimSizeSmall, dc, kPimSizeSmall},
          {true, true, true, true, true, true},
          {1, 1, 1, 1, 0, 1},
-         {m40, m40, kPimSizeSmall, kPimSizeSmall, m40, kPimSizeSmall}, 2},
+         {mu, ga, kPimSizeSmall, kPimSizeSmall, dc, kPimSizeSmall}, 2},
         {"roomy phone", 500, 1024, true, internalStorageKey,
-         {g1, g1, kPimSize, kPimSize, g1, kPimSize},
+         {mu, ga, kPimSize, kPimSize, dc, kPimSize},
          {true, true, true, true, true, true},
          {1, 1, 1, 1, 1, 1},
-         {g1, g1, kPimSize, kPimSize, g1, kPimSize}, 8},
+         {mu, ga, kPimSize, kPimSize, dc, kPimSize}, 8},
         {"playlist file timed out", 500, 1024, false, internalStorageKey,
-         {g1, g1, kPimSize, kPimSize, g1, kPimSize},
+         {mu, ga, kPimSize, kPimSize, dc, kPimSize},
          {false, true, true, true, true, true},
          {0, 1, 1, 1, 1, 1},
-         {g1, g1, kPimSize, kPimSize, g1, kPimSize}, 8},
+         {mu, ga, kPimSize, kPimSize, dc, kPimSize}, 8},
         {"no storage", 0, 0, true, QString(),
          {0, 0, kPimSize, kPimSize, 0, kPimSize},
          {false, false, true, true, false, true},
@@ -96,7 +98,11 @@ TEST_F(desktopSyncDeviceRows, storageFiguresGiveTheRowsTheirSizesAndFlags)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PCSyncDevice phone(phoneWithStorage(c.freeMiB, c.totalMiB));
+        const auto device = phoneWithStorage(c.freeMiB, c.totalMiB);
+        device->musicBytes = mu;
+        device->galleryBytes = ga;
+        device->documentBytes = dc;
+        PCSyncDevice phone(device);
         phone.setDeviceM3U(c.m3u);
         phone.setDeviceStorage(internalStorageKey);
         switchAllOn(phone, 8);

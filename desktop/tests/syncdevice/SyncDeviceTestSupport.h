@@ -1,6 +1,7 @@
 #pragma once
 // What the phone-object tests share: a scripted phone with a product ID
 // and storages given in MiB.
+#include "PCDeviceMediaStorageInfo.h"
 #include "PCDeviceStorageInfo.h"
 #include "ScriptedDevice.h"
 
@@ -15,6 +16,17 @@ class ProductDevice : public ScriptedDevice
 public:
     explicit ProductDevice(quint32 pid) : m_pid(pid) { setDeviceAvailable(true); }
     quint32 pid() const override { return m_pid; }
+    // What music, gallery and documents take on any storage, in bytes.
+    quint64 musicBytes = 0, galleryBytes = 0, documentBytes = 0;
+    QList<PCDeviceMediaStorageInfoPtr> deviceMediaInfos(const QString&) override
+    {
+        QList<PCDeviceMediaStorageInfoPtr> infos;
+        for (int type = 1; type <= 6; ++type) {
+            const quint64 size = type == 1 ? musicBytes : type == 2 ? galleryBytes : type == 5 ? documentBytes : 0;
+            infos.append(std::make_shared<PCDeviceMediaStorageInfo>(type, size));
+        }
+        return infos;
+    }
 
 private:
     const quint32 m_pid;

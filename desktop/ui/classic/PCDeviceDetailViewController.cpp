@@ -307,7 +307,14 @@ void PCDeviceDetailViewController::showStorage(const QList<PCDarwPartPtr>& parts
     m_deviceStorageField->show();
     m_deviceMediaStorgaeView->setDrawPartArray(parts);
     m_deviceMediaStorgaeView->update();
+    setStorageText(used, total);
+}
+
+void PCDeviceDetailViewController::setStorageText(quint64 used, quint64 total)
+{
     m_deviceStorageField->setText(gigabytes(used, total));
+    // The figures a user reads, for whoever follows a run in the log.
+    PCLogControl::outputLog("PCDeviceDetailViewController storage[%s]", qPrintable(m_deviceStorageField->text()));
 }
 
 void PCDeviceDetailViewController::updateDevice()
@@ -360,7 +367,7 @@ void PCDeviceDetailViewController::updateDevice()
         parts.swapItemsAt(0, 1);
     m_deviceMediaStorgaeView->setDrawPartArray(parts);
     m_deviceMediaStorgaeView->update();
-    m_deviceStorageField->setText(gigabytes(used, storageSize));
+    setStorageText(used, storageSize);
 }
 
 void PCDeviceDetailViewController::updateDeviceMediaInfo()

@@ -96,6 +96,7 @@ private:
     void setRows(const QList<std::shared_ptr<PCDeviceMediaData>>& rows);
     void showStorage(const QList<PCDarwPartPtr>& parts, quint64 used, quint64 total);
     void hideStorage();
+    void setStorageText(quint64 used, quint64 total);
     void saveSyncOptions(const PCSyncDevice& phone);
 
     PCDeviceDetailDelegate* m_deviceDetailDelegate = nullptr;

@@ -16,17 +16,11 @@
 #include "PCDeviceSyncDatabaseMgr.h"
 #include "PCLibraryFolder.h"
 #include "PCLogControl.h"
-#include "PCMediaFile.h"
-#include "PCMediaMonitor.h"
-#include "PCMediaQuery.h"
 #include "PCMessageWindowController.h"
-#include "PCMime.h"
 #include "PCProgressWindowController.h"
 #include "PCSyncDevice.h"
-#include "PCVolumeInfo.h"
 #include "QVBaseWindowController.h"
 #include "QVMessageBox.h"
-#include "VLResultSet.h"
 
 #include <QDialog>
 #include <QFileInfo>
@@ -38,8 +32,6 @@
 using namespace PCDocumentSyncSetting;
 
 namespace {
-
-constexpr int kDocumentStorageType = 5;
 
 QString documentText(const char* key)
 {
@@ -65,20 +57,6 @@ PCStdButton* button(const char* key, QWidget* parent, const char* name)
     return made;
 }
 
-PCSyncDevicePtr currentPhone()
-{
-    return PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
-}
-
-PCDeviceMediaDataPtr documentRow(const PCSyncDevice& phone)
-{
-    for (const PCDeviceMediaDataPtr& row : phone.deviceMediaDataArray()) {
-        if (row && row->storageType() == kDocumentStorageType)
-            return row;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 PCDocumentSyncSettingViewController::PCDocumentSyncSettingViewController() = default;
@@ -97,11 +75,8 @@ std::unique_ptr<QWidget> PCDocumentSyncSettingViewController::loadView()
     m_titleField = blackField(documentText("DEVICE_DOCUMENTS_SETTINGS"), view.get(), "titleField");
     m_descField = blackField(documentText("DEVICE_DOCUMENTS_FROM_PC"), view.get(), "descField");
     m_watchedCollectionView = new QListView(view.get());
-    m_watchedCollectionView->setObjectName(QStringLiteral("watchedCollectionView"));
     m_documentArrayController = new QStringListModel(this);
-    m_watchedCollectionView->setModel(m_documentArrayController);
-    m_watchedCollectionView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_watchedCollectionView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUpWatchedList(m_watchedCollectionView, m_documentArrayController);
     m_watchedCollectionView->setUniformItemSizes(true);
     m_watchedCollectionView->setAlternatingRowColors(true);
     QPalette rows = m_watchedCollectionView->palette();
@@ -134,32 +109,13 @@ void PCDocumentSyncSettingViewController::updateRemoveButton()
 
 QStringList PCDocumentSyncSettingViewController::storedFolders() const
 {
-    QStringList folders;
-    if (!m_deviceDB)
-        return folders;
-    m_deviceDB->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
-        auto rows = db.executeQuery(QStringLiteral("SELECT documentPath FROM deviceDocument"));
-        while (rows && rows->next())
-            folders.append(rows->stringForColumn(QStringLiteral("documentPath")));
-    });
-    return folders;
+    return m_deviceDB ? PCDocumentSyncSetting::storedFolders(*m_deviceDB) : QStringList();
 }
 
 void PCDocumentSyncSettingViewController::loadIndexedFolders()
 {
     view();
-    m_documentArrayController->setStringList({});
-    const PCSyncDevicePtr phone = currentPhone();
-    const auto database = phone ? PCDeviceSyncDatabaseMgr::openDeviceDBForDevice(phone->deviceUUID()) : nullptr;
-    if (!database)
-        return;
-    QStringList folders;
-    database->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
-        auto rows = db.executeQuery(QStringLiteral("SELECT documentPath FROM deviceDocument"));
-        while (rows && rows->next())
-            folders.append(rows->stringForColumn(QStringLiteral("documentPath")));
-    });
-    m_documentArrayController->setStringList(folders);
+    m_documentArrayController->setStringList(indexedFoldersOfCurrentPhone());
 }
 
 void PCDocumentSyncSettingViewController::activate()
@@ -182,11 +138,7 @@ void PCDocumentSyncSettingViewController::activate()
 
 void PCDocumentSyncSettingViewController::addWatchFolder()
 {
-    OBLPresenter::Panel panel;
-    panel.key = QString::fromLatin1(addFolderPanelKey);
-    panel.mode = OBLPresenter::PanelMode::OpenFolder;
-    panel.title = documentText("SETTING_LIBRARY_ADD");
-    openPanelDidEnd(OBLPresenter::shared()->runPanel(panel));
+    openPanelDidEnd(chooseFolder(addFolderPanelKey));
 }
 
 void PCDocumentSyncSettingViewController::openPanelDidEnd(const QStringList& chosen)
@@ -194,27 +146,8 @@ void PCDocumentSyncSettingViewController::openPanelDidEnd(const QStringList& cho
     if (chosen.isEmpty())
         return;
     const QString path = chosen.last();
-    if (!m_deviceDB)
+    if (!m_deviceDB || refuseFolder(path, storedFolders()))
         return;
-    // The same folder, or one inside a watched folder, would record its
-    // documents twice; a folder holding a watched one is taken.
-    const QStringList watched = storedFolders();
-    if (std::any_of(watched.cbegin(), watched.cend(), [&](const QString& folder) {
-            return isSameFolder(path, folder) || isInside(path, folder);
-        })) {
-        ShowMessageBox(documentText("ADD_SAME_FOLDERS_TITLE"), QVMessageBox::StyleOK, documentText("ADDSAMEFOLDER_INFO"));
-        return;
-    }
-    const PCVolumeInfo::Facts volume = PCVolumeInfo::factsForPath(path);
-    if (volume.removable || volume.unmountable) {
-        ShowMessageBox(documentText("IDS_Add_Folder_Tolibrary"), QVMessageBox::StyleOK,
-                       documentText("Mac_MessageBox_Removable"));
-        return;
-    }
-    if (volume.ntfs) {
-        ShowMessageBox(documentText("IDS_Add_Folder_Tolibrary"), QVMessageBox::StyleOK, documentText("MessageBox_NTFS"));
-        return;
-    }
     bool inserted = false;
     m_deviceDB->executeSqlIngBlock(
         [&](PCDeviceSyncDatabase& db) { inserted = insertFolder(db, DCCommonUtility::createUUID(), path); });
@@ -262,19 +195,7 @@ bool PCDocumentSyncSettingViewController::importDocumentDirectory(const QList<st
     m_documentSearchQuery->setGatheringFinished([page, cancel, database, paths](PCMediaQuery& query) {
         query.stopQuery();
         const QList<PCMediaQuery::Result> found = query.results();
-        QStringList ids;
-        for (const QString& folder : paths) {
-            QString id;
-            database->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
-                id = folderID(db, folder);
-                if (id.isEmpty()) {
-                    const QString made = DCCommonUtility::createUUID();
-                    if (insertFolder(db, made, folder))
-                        id = made;
-                }
-            });
-            ids.append(id);
-        }
+        const QStringList ids = folderIDsMadeWhenMissing(*database, paths);
         const qsizetype total = found.size();
         for (qsizetype index = 0; index < total && !cancel->load(); ++index) {
             const PCMediaQuery::Result& file = found.at(index);
@@ -284,18 +205,9 @@ bool PCDocumentSyncSettingViewController::importDocumentDirectory(const QList<st
             });
             if (!isDocument(file))
                 continue;
-            const auto folder = std::find_if(paths.cbegin(), paths.cend(),
-                                             [&](const QString& candidate) { return isInside(file.path, candidate); });
-            if (folder == paths.cend())
-                continue;
-            const QString& parentID = ids.at(folder - paths.cbegin());
-            if (parentID.isEmpty())
-                continue;
-            database->executeUpdate(QStringLiteral("INSERT INTO deviceDocumentFile (id,parentID,localFilePath,"
-                                                   "localModificationDate,deviceFilePath,deviceModificationDate,"
-                                                   "localFileState) VALUES(?,?,?,?,?,?,?)"),
-                                    {DCCommonUtility::createUUID(), parentID, file.path, file.modificationDate,
-                                     QString(""), 0.0, 1});
+            const qsizetype place = holdingFolder(file.path, paths);
+            if (place >= 0 && !ids.at(place).isEmpty())
+                recordDocumentFile(*database, ids.at(place), file);
         }
         // A stopped import's end is not this page's any more: the page has
         // closed its window, and a later import may be running.
@@ -381,17 +293,8 @@ void PCDocumentSyncSettingViewController::removeWatchFolder()
               [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     QStringList shown = m_documentArrayController->stringList();
     if (m_deviceDB) {
-        for (const QModelIndex& place : std::as_const(selected)) {
-            const QString path = shown.value(place.row());
-            m_deviceDB->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
-                const QString id = folderID(db, path);
-                if (id.isEmpty())
-                    return;
-                if (db.executeUpdate(QStringLiteral("DELETE FROM deviceDocument WHERE id = ?"), {id}))
-                    db.executeUpdate(QStringLiteral("UPDATE deviceDocumentFile SET localFileState = ? WHERE parentID = ?"),
-                                     {0, id});
-            });
-        }
+        for (const QModelIndex& place : std::as_const(selected))
+            removeStoredFolder(*m_deviceDB, shown.value(place.row()));
     }
     for (auto place = selected.crbegin(); place != selected.crend(); ++place)
         shown.removeAt(place->row());
@@ -423,8 +326,7 @@ void PCDocumentSyncSettingViewController::backup()
         m_syncDeviceStatuschange = false;
     }
     row->setSyncOption(option);
-    if (const auto database = PCDeviceSyncDatabaseMgr::openDeviceDBForDevice(phone->deviceUUID()))
-        database->backupSyncDevice(*phone);
+    saveSyncOptions(*phone);
 }
 
 void PCDocumentSyncSettingViewController::adjustedSave()

@@ -22,7 +22,6 @@
 #include "PCNavigationCenter.h"
 #include "PCProgressBarWindowController.h"
 #include "PCSyncDevice.h"
-#include "PCVolumeInfo.h"
 #include "QVMessageBox.h"
 
 #include <QDateTime>
@@ -35,7 +34,6 @@ using namespace PCDocumentSyncSetting;
 
 namespace {
 
-constexpr int kDocumentStorageType = 5;
 constexpr qint64 kDocumentFolderType = 8;
 constexpr char kPhoneDocumentsFolder[] = "/My Documents/Documents/";
 
@@ -43,20 +41,6 @@ QString filesText(const char* key, const char* defaultText = nullptr)
 {
     return OBLLocalization::localizedString(QString::fromLatin1(key), {},
                                             defaultText ? QString::fromLatin1(defaultText) : QString());
-}
-
-PCSyncDevicePtr currentPhone()
-{
-    return PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
-}
-
-PCDeviceMediaDataPtr documentRow(const PCSyncDevice& phone)
-{
-    for (const PCDeviceMediaDataPtr& row : phone.deviceMediaDataArray()) {
-        if (row && row->storageType() == kDocumentStorageType)
-            return row;
-    }
-    return nullptr;
 }
 
 // Posted on the main thread whichever thread asks.
@@ -196,11 +180,8 @@ std::unique_ptr<QWidget> PCFilesSyncSettingViewController::loadView()
     black.setColor(QPalette::WindowText, Qt::black);
     m_titleField->setPalette(black);
     m_watchedCollectionView = new QListView(view.get());
-    m_watchedCollectionView->setObjectName(QStringLiteral("watchedCollectionView"));
     m_documentArrayController = new QStringListModel(this);
-    m_watchedCollectionView->setModel(m_documentArrayController);
-    m_watchedCollectionView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_watchedCollectionView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUpWatchedList(m_watchedCollectionView, m_documentArrayController);
     m_addButon = new PCGenerallyButton(view.get());
     m_addButon->setObjectName(QStringLiteral("addButon"));
     m_addButon->setTitle(filesText("SETTING_LIBRARY_ADD"));
@@ -236,32 +217,13 @@ void PCFilesSyncSettingViewController::updateRemoveButton()
 
 QStringList PCFilesSyncSettingViewController::storedFolders() const
 {
-    QStringList folders;
-    if (!m_deviceDB)
-        return folders;
-    m_deviceDB->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
-        auto rows = db.executeQuery(QStringLiteral("SELECT documentPath FROM deviceDocument"));
-        while (rows && rows->next())
-            folders.append(rows->stringForColumn(QStringLiteral("documentPath")));
-    });
-    return folders;
+    return m_deviceDB ? PCDocumentSyncSetting::storedFolders(*m_deviceDB) : QStringList();
 }
 
 void PCFilesSyncSettingViewController::loadIndexedFolders()
 {
     view();
-    const PCSyncDevicePtr phone = currentPhone();
-    const auto database = phone ? PCDeviceSyncDatabaseMgr::openDeviceDBForDevice(phone->deviceUUID()) : nullptr;
-    m_documentArrayController->setStringList({});
-    if (!database)
-        return;
-    QStringList folders;
-    database->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
-        auto rows = db.executeQuery(QStringLiteral("SELECT documentPath FROM deviceDocument"));
-        while (rows && rows->next())
-            folders.append(rows->stringForColumn(QStringLiteral("documentPath")));
-    });
-    m_documentArrayController->setStringList(folders);
+    m_documentArrayController->setStringList(indexedFoldersOfCurrentPhone());
 }
 
 void PCFilesSyncSettingViewController::activate()
@@ -297,11 +259,7 @@ void PCFilesSyncSettingViewController::deactivate()
 
 void PCFilesSyncSettingViewController::addWatchFolder()
 {
-    OBLPresenter::Panel panel;
-    panel.key = QString::fromLatin1(addFolderPanelKey);
-    panel.mode = OBLPresenter::PanelMode::OpenFolder;
-    panel.title = filesText("SETTING_LIBRARY_ADD");
-    openPanelDidEnd(OBLPresenter::shared()->runPanel(panel));
+    openPanelDidEnd(chooseFolder(addFolderPanelKey));
 }
 
 void PCFilesSyncSettingViewController::openPanelDidEnd(const QStringList& chosen)
@@ -309,22 +267,8 @@ void PCFilesSyncSettingViewController::openPanelDidEnd(const QStringList& chosen
     if (chosen.isEmpty() || !m_deviceDB)
         return;
     const QString path = chosen.last();
-    const QStringList watched = storedFolders();
-    if (std::any_of(watched.cbegin(), watched.cend(), [&](const QString& folder) {
-            return isSameFolder(path, folder) || isInside(path, folder);
-        })) {
-        ShowMessageBox(filesText("ADD_SAME_FOLDERS_TITLE"), QVMessageBox::StyleOK, filesText("ADDSAMEFOLDER_INFO"));
+    if (refuseFolder(path, storedFolders()))
         return;
-    }
-    const PCVolumeInfo::Facts volume = PCVolumeInfo::factsForPath(path);
-    if (volume.removable || volume.unmountable) {
-        ShowMessageBox(filesText("IDS_Add_Folder_Tolibrary"), QVMessageBox::StyleOK, filesText("Mac_MessageBox_Removable"));
-        return;
-    }
-    if (volume.ntfs) {
-        ShowMessageBox(filesText("IDS_Add_Folder_Tolibrary"), QVMessageBox::StyleOK, filesText("MessageBox_NTFS"));
-        return;
-    }
     const auto busy = MessageBody::sharedMessageBody();
     if (busy->isTaskRun()) {
         ShowMessageBox(filesText("Unable_Import", "Unable to import"), QVMessageBox::StyleOK,
@@ -367,19 +311,7 @@ bool PCFilesSyncSettingViewController::importDocumentDirectory(const QList<std::
     m_documentSearchQuery->setGatheringFinished([page, cancel, database, paths, phoneRoot](PCMediaQuery& query) {
         query.stopQuery();
         const QList<PCMediaQuery::Result> found = query.results();
-        QStringList ids;
-        for (const QString& folder : paths) {
-            QString id;
-            database->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
-                id = folderID(db, folder);
-                if (id.isEmpty()) {
-                    const QString made = DCCommonUtility::createUUID();
-                    if (insertFolder(db, made, folder))
-                        id = made;
-                }
-            });
-            ids.append(id);
-        }
+        const QStringList ids = folderIDsMadeWhenMissing(*database, paths);
         const qsizetype total = found.size();
         for (qsizetype index = 0; index < total; ++index) {
             if (cancel->load())
@@ -389,15 +321,10 @@ bool PCFilesSyncSettingViewController::importDocumentDirectory(const QList<std::
                  progress(index, total, titled("Splash_InitContent", QFileInfo(file.path).fileName())));
             if (!isDocument(file))
                 continue;
-            const auto folder = std::find_if(paths.cbegin(), paths.cend(),
-                                             [&](const QString& candidate) { return isInside(file.path, candidate); });
-            if (folder == paths.cend() || ids.at(folder - paths.cbegin()).isEmpty())
+            const qsizetype place = holdingFolder(file.path, paths);
+            if (place < 0 || ids.at(place).isEmpty())
                 continue;
-            database->executeUpdate(QStringLiteral("INSERT INTO deviceDocumentFile (id,parentID,localFilePath,"
-                                                   "localModificationDate,deviceFilePath,deviceModificationDate,"
-                                                   "localFileState) VALUES(?,?,?,?,?,?,?)"),
-                                    {DCCommonUtility::createUUID(), ids.at(folder - paths.cbegin()), file.path,
-                                     file.modificationDate, QString(""), 0.0, 1});
+            recordDocumentFile(*database, ids.at(place), file);
             if (!phoneRoot.isEmpty()) {
                 const QString relative = file.path.startsWith(QLatin1Char('/')) ? file.path.mid(1) : file.path;
                 const QString phonePath = phoneRoot + QLatin1String(kPhoneDocumentsFolder) + relative;
@@ -471,17 +398,7 @@ void PCFilesSyncSettingViewController::removeWatchFolder()
         for (const QString& folder : folders) {
             if (cancel->load())
                 break;
-            bool found = false;
-            database->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
-                const QString id = folderID(db, folder);
-                if (id.isEmpty())
-                    return;
-                found = true;
-                if (db.executeUpdate(QStringLiteral("DELETE FROM deviceDocument WHERE id = ?"), {id}))
-                    db.executeUpdate(QStringLiteral("UPDATE deviceDocumentFile SET localFileState = ? WHERE parentID = ?"),
-                                     {0, id});
-            });
-            if (found)
+            if (removeStoredFolder(*database, folder))
                 post(PC_NOTIFICATION_PROGRESSBAR_UPDATE, progress(counter++, folders.size(), title));
         }
         PCLogControl::outputLog("OBL:EndRemoveFilesDirectory:%s",
@@ -515,8 +432,7 @@ void PCFilesSyncSettingViewController::backup()
                             long(m_documentArrayController->rowCount()), long(option.syncON()));
     option.setSyncON(m_syncCheckButn->checked() ? 1 : 0);
     row->setSyncOption(option);
-    if (const auto database = PCDeviceSyncDatabaseMgr::openDeviceDBForDevice(phone->deviceUUID()))
-        database->backupSyncDevice(*phone);
+    saveSyncOptions(*phone);
 }
 
 void PCFilesSyncSettingViewController::adjustedSave()

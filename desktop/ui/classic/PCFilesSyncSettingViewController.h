@@ -48,10 +48,12 @@ public:
     void removeWatchFolder();
     void backup();
     void syncCheckAction();
-    void enableAssociatedWithSync();
-    void disableAssociatedWithSync();
+    // The Files tab reaches these three by name, as it does any settings
+    // page it hosts.
+    Q_INVOKABLE void enableAssociatedWithSync();
+    Q_INVOKABLE void disableAssociatedWithSync();
     // Every Back step of this page taken away.
-    void restore();
+    Q_INVOKABLE void restore();
     // The progress strip's Stop: the running import or removal ends before
     // its next file or folder.
     void stopProgress();

@@ -7,11 +7,11 @@
 #include "OBLLocalization.h"
 #include "OBLPresenter.h"
 #include "OBLUserDefaults.h"
-#include "PCContentSyncViewController.h"
 #include "PCDevice.h"
 #include "PCDeviceMgr.h"
 #include "PCDeviceStorageInfo.h"
 #include "PCFilesBrowserViewController.h"
+#include "PCFilesSyncSettingViewController.h"
 #include "PCHoverButton.h"
 #include "PCLogControl.h"
 #include "PCNavigationCenter.h"
@@ -366,7 +366,7 @@ void PCFilesViewController::switchGroup(int group)
     if (group == SyncSettingsGroup) {
         if (!m_syncSettingViewController) {
             const PageMaker& maker = syncSettingPageMaker();
-            m_syncSettingViewController = maker ? maker() : OBLViewController::make<PCContentSyncViewController>();
+            m_syncSettingViewController = maker ? maker() : OBLViewController::make<PCFilesSyncSettingViewController>();
             placeChild(m_syncSettingViewController.get());
         }
         page = m_syncSettingViewController.get();
