@@ -1,4 +1,5 @@
 #include "PCDocumentSyncSettingViewController.h"
+#include "PCSettingsFields.h"
 
 #include "PCDocumentSyncSettingShared.h"
 
@@ -31,21 +32,13 @@
 
 using namespace PCDocumentSyncSetting;
 
+using PCSettingsFields::blackField;
+
 namespace {
 
 QString documentText(const char* key)
 {
     return OBLLocalization::localizedString(QString::fromLatin1(key));
-}
-
-QLabel* blackField(const QString& text, QWidget* parent, const char* name)
-{
-    auto* field = new QLabel(text, parent);
-    field->setObjectName(QString::fromLatin1(name));
-    QPalette colours = field->palette();
-    colours.setColor(QPalette::WindowText, Qt::black);
-    field->setPalette(colours);
-    return field;
 }
 
 PCStdButton* button(const char* key, QWidget* parent, const char* name)

@@ -1,4 +1,5 @@
 #include "PCMusicSyncSettingViewController.h"
+#include "PCSettingsFields.h"
 
 #include "HubrixConstants.h"
 #include "NSImage_Utility.h"
@@ -22,9 +23,11 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
+using PCSettingsFields::blackField;
+
 namespace {
 
-using Kind = PCLibrarySyncSettingViewController::Kind;
+using LibraryKind = PCLibrarySyncSettingViewController::Kind;
 
 struct PageTexts
 {
@@ -36,28 +39,18 @@ struct PageTexts
     int storageType;
 };
 
-const PageTexts& textsOf(Kind kind)
+const PageTexts& textsOf(LibraryKind kind)
 {
     static const PageTexts music{"DEVICE_MUSIC_SETTINGS", "DEVICE_IMPORT_MUSIC", "DEVICE_SYNC_MUSIC",
                                  "DEVICE_ALL_MUSIC", "DEVICE_SELECTED_PLAYLISTS", 1};
     static const PageTexts gallery{"DEVICE_GALLERY_SETTINGS", "DEVICE_COPY_CAMERA", "DEVICE_SYNC_ALBUMS",
                                    "DEVICE_ALL_ALBUMS", "DEVICE_SELECTED_ALBUMS", 2};
-    return kind == Kind::Music ? music : gallery;
+    return kind == LibraryKind::Music ? music : gallery;
 }
 
 QString pageText(const char* key)
 {
     return OBLLocalization::localizedString(QString::fromLatin1(key));
-}
-
-QLabel* blackField(const QString& text, QWidget* parent, const char* name)
-{
-    auto* field = new QLabel(text, parent);
-    field->setObjectName(QString::fromLatin1(name));
-    QPalette colours = field->palette();
-    colours.setColor(QPalette::WindowText, Qt::black);
-    field->setPalette(colours);
-    return field;
 }
 
 PCCheckBox* radioButton(const QString& title, QWidget* parent, const char* name)
@@ -76,7 +69,7 @@ PCCheckBox* radioButton(const QString& title, QWidget* parent, const char* name)
 
 } // namespace
 
-PCLibrarySyncSettingViewController::PCLibrarySyncSettingViewController(Kind kind) : m_kind(kind) {}
+PCLibrarySyncSettingViewController::PCLibrarySyncSettingViewController(LibraryKind kind) : m_kind(kind) {}
 
 PCLibrarySyncSettingViewController::~PCLibrarySyncSettingViewController()
 {
@@ -88,7 +81,7 @@ std::unique_ptr<QWidget> PCLibrarySyncSettingViewController::loadView()
 {
     const PageTexts& texts = textsOf(m_kind);
     auto view = std::make_unique<QWidget>();
-    view->setObjectName(QString::fromLatin1(m_kind == Kind::Music ? PCMusicSyncSettingViewController::nibName
+    view->setObjectName(QString::fromLatin1(m_kind == LibraryKind::Music ? PCMusicSyncSettingViewController::nibName
                                                                    : "PCGallerySyncSettingViewController"));
     auto* layout = new QGridLayout(view.get());
     m_titleField = blackField(pageText(texts.title), view.get(), "titleField");
@@ -100,7 +93,7 @@ std::unique_ptr<QWidget> PCLibrarySyncSettingViewController::loadView()
     m_syncChck->setTitle(pageText(texts.sync), QApplication::font());
     m_allButton = radioButton(pageText(texts.all), view.get(), "allButton");
     m_selectedButton = radioButton(pageText(texts.selected), view.get(), "selectedButton");
-    if (m_kind == Kind::Gallery) {
+    if (m_kind == LibraryKind::Gallery) {
         m_allButton->setEnabled(false);
         m_selectedButton->setEnabled(false);
     }
@@ -127,7 +120,7 @@ std::unique_ptr<QWidget> PCLibrarySyncSettingViewController::loadView()
     layout->addWidget(m_allButton, line++, 0, 1, 2);
     layout->addWidget(m_selectedButton, line++, 0, 1, 2);
     layout->addWidget(m_listView, line++, 0, 1, 2);
-    if (m_kind == Kind::Music) {
+    if (m_kind == LibraryKind::Music) {
         m_syncOptionField = blackField(pageText("DEVICE_WHEN_PLAYLIST"), view.get(), "syncOptionField");
         const QFont font = QApplication::font();
         m_syncOptionField->setFixedWidth(int(HubrixConstants::widthOfString(m_syncOptionField->text(), &font)) + 10);
@@ -154,7 +147,7 @@ std::unique_ptr<QWidget> PCLibrarySyncSettingViewController::loadView()
         QWidget* list = m_listViewController->view();
         listPlace->addWidget(list);
         m_listViewController->setArrayController(m_arrayController);
-        if (m_kind == Kind::Music)
+        if (m_kind == LibraryKind::Music)
             m_listViewController->setAllowsMultipleSelection(false);
         PCCollectionView* rows = m_listViewController->collectionView();
         rows->setAlternatingRowColors(true);
@@ -169,7 +162,7 @@ std::unique_ptr<QWidget> PCLibrarySyncSettingViewController::loadView()
 PCSyncDevicePtr PCLibrarySyncSettingViewController::currentPhone() const
 {
     const auto devices = PCDeviceMgr::sharedPCDeviceMgr();
-    return m_kind == Kind::Music ? devices->currentConnectedDevice() : devices->queryPhoneDevice(devices->deviceUUID());
+    return m_kind == LibraryKind::Music ? devices->currentConnectedDevice() : devices->queryPhoneDevice(devices->deviceUUID());
 }
 
 PCDeviceMediaDataPtr PCLibrarySyncSettingViewController::pageRow(const PCSyncDevice& phone) const
@@ -217,7 +210,7 @@ void PCLibrarySyncSettingViewController::fillGroups(const QVariantList& chosen, 
         group->groupState = chosen.contains(QVariant(identifier));
         groups.append(group);
     };
-    if (m_kind == Kind::Music) {
+    if (m_kind == LibraryKind::Music) {
         for (const PCMusicPlaylist& playlist : media->fetchMusicPlaylists())
             add(playlist.playlistID(), playlist.playlistName());
     } else {
@@ -246,7 +239,7 @@ void PCLibrarySyncSettingViewController::setListSelectable(bool selectable)
     m_listSelectable = selectable;
     if (m_listViewController)
         m_listViewController->collectionView()->setSelectionMode(
-            selectable ? (m_kind == Kind::Music ? QAbstractItemView::SingleSelection
+            selectable ? (m_kind == LibraryKind::Music ? QAbstractItemView::SingleSelection
                                                 : QAbstractItemView::ExtendedSelection)
                        : QAbstractItemView::NoSelection);
 }
@@ -351,7 +344,7 @@ void PCLibrarySyncSettingViewController::sync()
     view();
     // Music checks the space before it takes the box's state; the gallery
     // takes it first. Either way a refused box ends off.
-    if (m_kind == Kind::Music) {
+    if (m_kind == LibraryKind::Music) {
         if (refusedForSpace())
             return;
         m_isAdjusted = true;
@@ -378,7 +371,7 @@ void PCLibrarySyncSettingViewController::all()
     m_selectedButton->setState(0);
     setListSelectable(false);
     setGroupsEnabled(false);
-    if (m_kind == Kind::Music)
+    if (m_kind == LibraryKind::Music)
         m_isAdjusted = true;
     else
         adjustedSave();
@@ -391,7 +384,7 @@ void PCLibrarySyncSettingViewController::selected()
     m_allButton->setState(0);
     setListSelectable(true);
     setGroupsEnabled(true);
-    if (m_kind == Kind::Music)
+    if (m_kind == LibraryKind::Music)
         m_isAdjusted = true;
     else
         adjustedSave();

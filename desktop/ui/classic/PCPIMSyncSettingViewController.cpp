@@ -1,4 +1,5 @@
 #include "PCPIMSyncSettingViewController.h"
+#include "PCSettingsFields.h"
 
 #include "IPimora.h"
 #include "OBLLocalization.h"
@@ -19,9 +20,11 @@
 
 #include <array>
 
+using PCSettingsFields::blackField;
+
 namespace {
 
-using Kind = PCPIMSyncSettingViewController::Kind;
+using PIMKind = PCPIMSyncSettingViewController::Kind;
 
 // One source the page may offer: its module, its name (null: the
 // computer's own application, named by the version object) and the log
@@ -48,7 +51,7 @@ struct PageTable
     bool fallbackStoresModule;
 };
 
-const PageTable& pageTable(Kind kind)
+const PageTable& pageTable(PIMKind kind)
 {
     static const std::array<PageTable, 3> tables{{
         {3, "DEVICE_PEOPLE_SETTINGS", "DEVICE_PEOPLE_SYNC_FROM",
@@ -87,16 +90,6 @@ QString pimText(const char* key)
     return OBLLocalization::localizedString(QString::fromLatin1(key));
 }
 
-QLabel* blackField(const QString& text, QWidget* parent, const char* name)
-{
-    auto* field = new QLabel(text, parent);
-    field->setObjectName(QString::fromLatin1(name));
-    QPalette colours = field->palette();
-    colours.setColor(QPalette::WindowText, Qt::black);
-    field->setPalette(colours);
-    return field;
-}
-
 PCComboButton* combo(QWidget* parent, const char* name)
 {
     auto* button = new PCComboButton(parent);
@@ -128,7 +121,7 @@ PCSyncDevicePtr connectedPhone()
 
 } // namespace
 
-PCPIMSyncSettingViewController::PCPIMSyncSettingViewController(Kind kind) : m_kind(kind) {}
+PCPIMSyncSettingViewController::PCPIMSyncSettingViewController(PIMKind kind) : m_kind(kind) {}
 
 PCPIMSyncSettingViewController::~PCPIMSyncSettingViewController() = default;
 
@@ -145,7 +138,7 @@ std::unique_ptr<QWidget> PCPIMSyncSettingViewController::loadView()
     auto* layout = new QGridLayout(view.get());
     m_titleField = blackField(pimText(page.title), view.get(), "titleField");
     QString appTitle = pimText(page.appTitle);
-    if (m_kind == Kind::Bookmarks)
+    if (m_kind == PIMKind::Bookmarks)
         appTitle.replace(QLatin1String("%@"), QLatin1String("../Zelto bookmarks"));
     m_titleAppField = blackField(appTitle, view.get(), "titleAppField");
     m_syncAppCombo = combo(view.get(), "syncAppCombo");
@@ -172,7 +165,7 @@ std::unique_ptr<QWidget> PCPIMSyncSettingViewController::loadView()
         layout->addWidget(m_titleOptionField, line, 0);
         layout->addWidget(m_syncOptionCombo, line++, 1, Qt::AlignLeft);
     }
-    if (m_kind == Kind::Bookmarks) {
+    if (m_kind == PIMKind::Bookmarks) {
         m_noticeField = blackField(QString(), view.get(), "noticeField");
         m_noticeField->hide();
         layout->addWidget(m_noticeField, line++, 0, 1, 2);
@@ -202,16 +195,16 @@ std::shared_ptr<PCDeviceMediaData> PCPIMSyncSettingViewController::pageRow(const
 void PCPIMSyncSettingViewController::activate()
 {
     view();
-    if (m_kind == Kind::Calendar)
+    if (m_kind == PIMKind::Calendar)
         m_version = std::make_unique<VersionNumber>();
     PCContentSyncViewController::activate();
     m_isAdjusted = false;
-    if (m_kind == Kind::Contacts)
+    if (m_kind == PIMKind::Contacts)
         m_version = std::make_unique<VersionNumber>();
     const PCSyncDevicePtr phone = connectedPhone();
     const PCDeviceMediaDataPtr row = phone ? pageRow(*phone) : nullptr;
     if (!row) {
-        if (m_kind == Kind::Bookmarks)
+        if (m_kind == PIMKind::Bookmarks)
             showNotice();
         return;
     }
@@ -227,7 +220,7 @@ void PCPIMSyncSettingViewController::activate()
         if (rule >= 0)
             m_syncOptionCombo->selectItemAtIndex(rule);
     }
-    if (m_kind == Kind::Bookmarks)
+    if (m_kind == PIMKind::Bookmarks)
         showNotice();
 }
 
@@ -236,7 +229,7 @@ void PCPIMSyncSettingViewController::fillSources(PCDeviceMediaData& row)
     const PageTable& page = pageTable(m_kind);
     m_syncAppCombo->removeAllItems();
     m_sourceModules.clear();
-    if (m_kind == Kind::Contacts)
+    if (m_kind == PIMKind::Contacts)
         m_syncAppCombo->show();
     const std::shared_ptr<IPimora> pim = PCPIMOperation::sharedPCPIMOperation()->pimInterface();
     for (int index = 0; index < page.sourceCount; ++index) {
@@ -248,13 +241,13 @@ void PCPIMSyncSettingViewController::fillSources(PCDeviceMediaData& row)
         }
         QString name = source.name ? QString::fromLatin1(source.name) : QString();
         if (!source.name && m_version)
-            name = m_kind == Kind::Contacts ? m_version->displayAddressbook() : m_version->displayiCal();
+            name = m_kind == PIMKind::Contacts ? m_version->displayAddressbook() : m_version->displayiCal();
         m_syncAppCombo->addItemWithObjectValue(name);
         m_sourceModules.append(source.module);
     }
     const bool offered = !m_sourceModules.isEmpty();
     m_syncAppCombo->setEnabled(offered);
-    if (m_kind == Kind::Contacts) {
+    if (m_kind == PIMKind::Contacts) {
         m_titleOptionField->setVisible(offered);
         m_syncOptionCombo->setVisible(offered);
     }
@@ -311,7 +304,7 @@ void PCPIMSyncSettingViewController::changed(bool noticeLast)
     m_isAdjusted = true;
     backup();
     m_isAdjusted = false;
-    if (m_kind == Kind::Contacts)
+    if (m_kind == PIMKind::Contacts)
         updateSyncButtonState();
     else
         ok();
@@ -321,7 +314,7 @@ void PCPIMSyncSettingViewController::changed(bool noticeLast)
 
 void PCPIMSyncSettingViewController::syncApp()
 {
-    changed(m_kind == Kind::Bookmarks);
+    changed(m_kind == PIMKind::Bookmarks);
 }
 
 void PCPIMSyncSettingViewController::syncOption()
@@ -342,7 +335,7 @@ void PCPIMSyncSettingViewController::conflict()
 void PCPIMSyncSettingViewController::ok()
 {
     backup();
-    if (m_kind == Kind::Contacts)
+    if (m_kind == PIMKind::Contacts)
         m_isAdjusted = false;
     tellSettingFinished();
 }

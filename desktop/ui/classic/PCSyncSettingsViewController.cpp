@@ -1,4 +1,5 @@
 #include "PCSyncSettingsViewController.h"
+#include "PCSettingsFields.h"
 
 #include "HubrixNotifications.h"
 #include "OBLLocalization.h"
@@ -23,21 +24,13 @@
 
 #include <chrono>
 
+using PCSettingsFields::blackField;
+
 namespace {
 
 QString settingsText(const char* key)
 {
     return OBLLocalization::localizedString(QString::fromLatin1(key));
-}
-
-QLabel* blackField(const QString& text, QWidget* parent, const char* name)
-{
-    auto* field = new QLabel(text, parent);
-    field->setObjectName(QString::fromLatin1(name));
-    QPalette colours = field->palette();
-    colours.setColor(QPalette::WindowText, Qt::black);
-    field->setPalette(colours);
-    return field;
 }
 
 QByteArray now()
