@@ -747,6 +747,13 @@ void PCMusicSongsVisualViewController::stopQueryThread()
     }
     if (m_thumbnailThread.joinable())
         m_thumbnailThread.join();
+    releaseCoverIndex();
+}
+
+void PCMusicSongsVisualViewController::releaseCoverIndex()
+{
+    m_coverIndexContent.clear();
+    m_coverIndex.clear();
 }
 
 void PCMusicSongsVisualViewController::updateThumbnail()
@@ -790,8 +797,14 @@ void PCMusicSongsVisualViewController::updateThumbnail()
             if (covers.size() >= kCoversPerHop)
                 handBack();
         }
-        if (!m_stopLoading.load())
+        if (!m_stopLoading.load()) {
             handBack();
+            // The last batch is in: the index lets the content's songs go.
+            OBLMainThread::async([page] {
+                if (page)
+                    page->releaseCoverIndex();
+            });
+        }
         {
             const std::scoped_lock lock(m_conditionLock);
             m_isLoading = false;
@@ -802,14 +815,24 @@ void PCMusicSongsVisualViewController::updateThumbnail()
 
 void PCMusicSongsVisualViewController::deliverThumbnails(const std::vector<std::pair<QString, QImage>>& covers)
 {
+    if (m_coverIndexContent.constData() != m_songContents.constData()
+        || m_coverIndexContent.size() != m_songContents.size()) {
+        m_coverIndexContent = m_songContents;
+        m_coverIndex.clear();
+        for (qsizetype at = 0; at < m_coverIndexContent.size(); ++at)
+            m_coverIndex[m_coverIndexContent.at(at)->musicUUID()].append(at);
+    }
+    // A UUID twice in a batch: its last cover, as one pass over the songs
+    // with the batch by UUID gave.
     QHash<QString, const QImage*> byID;
     for (const auto& [uuid, cover] : covers)
         byID.insert(uuid, &cover);
-    for (const PCMusicContentPtr& song : std::as_const(m_songContents)) {
-        if (song->hasThumbnail())
-            continue;
-        if (const QImage* cover = byID.value(song->musicUUID())) {
-            song->setMusicThumbnail(*cover);
+    for (auto cover = byID.cbegin(); cover != byID.cend(); ++cover) {
+        for (const qsizetype at : m_coverIndex.value(cover.key())) {
+            const PCMusicContentPtr& song = m_coverIndexContent.at(at);
+            if (song->hasThumbnail())
+                continue;
+            song->setMusicThumbnail(*cover.value());
             ++m_thumbnailsDelivered;
         }
     }
