@@ -754,6 +754,7 @@ void PCMusicSongsVisualViewController::releaseCoverIndex()
 {
     m_coverIndexContent.clear();
     m_coverIndex.clear();
+    m_coverIndexNext.clear();
 }
 
 void PCMusicSongsVisualViewController::updateThumbnail()
@@ -819,8 +820,19 @@ void PCMusicSongsVisualViewController::deliverThumbnails(const std::vector<std::
         || m_coverIndexContent.size() != m_songContents.size()) {
         m_coverIndexContent = m_songContents;
         m_coverIndex.clear();
-        for (qsizetype at = 0; at < m_coverIndexContent.size(); ++at)
-            m_coverIndex[m_coverIndexContent.at(at)->musicUUID()].append(at);
+        m_coverIndex.reserve(m_coverIndexContent.size());
+        m_coverIndexNext.assign(std::size_t(m_coverIndexContent.size()), -1);
+        // From the end, so that each UUID's chain runs in content order.
+        for (qsizetype at = m_coverIndexContent.size() - 1; at >= 0; --at) {
+            const QString& uuid = m_coverIndexContent.at(at)->musicUUID();
+            const auto known = m_coverIndex.find(uuid);
+            if (known == m_coverIndex.end()) {
+                m_coverIndex.insert(uuid, at);
+            } else {
+                m_coverIndexNext[std::size_t(at)] = *known;
+                *known = at;
+            }
+        }
     }
     // A UUID twice in a batch: its last cover, as one pass over the songs
     // with the batch by UUID gave.
@@ -828,7 +840,10 @@ void PCMusicSongsVisualViewController::deliverThumbnails(const std::vector<std::
     for (const auto& [uuid, cover] : covers)
         byID.insert(uuid, &cover);
     for (auto cover = byID.cbegin(); cover != byID.cend(); ++cover) {
-        for (const qsizetype at : m_coverIndex.value(cover.key())) {
+        const auto first = m_coverIndex.constFind(cover.key());
+        if (first == m_coverIndex.cend())
+            continue;
+        for (qsizetype at = *first; at >= 0; at = m_coverIndexNext[std::size_t(at)]) {
             const PCMusicContentPtr& song = m_coverIndexContent.at(at);
             if (song->hasThumbnail())
                 continue;

@@ -210,9 +210,12 @@ private:
     // Where each song of the content is, by UUID, for the pass's covers: a
     // batch finds its songs without reading the whole content. The indexed
     // list shares the content's data, so any change to the content leaves
-    // it (the content detaches) and the next batch indexes it again.
+    // it (the content detaches) and the next batch indexes it again. A
+    // UUID's first song, and from each song the next one of its UUID (-1
+    // after the last): no list per song.
     PCMusicContentList m_coverIndexContent;
-    QHash<QString, QList<qsizetype>> m_coverIndex;
+    QHash<QString, qsizetype> m_coverIndex;
+    std::vector<qsizetype> m_coverIndexNext;
 
     QHash<int, std::shared_ptr<PCMusicSongListItem>> m_rowItems;
     std::vector<std::shared_ptr<PCMusicSongListItem>> m_rowPool;
