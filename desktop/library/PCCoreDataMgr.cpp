@@ -995,8 +995,9 @@ QList<PCMediaFilePtr> PCCoreDataMgr::fetchMediaFilesAfterKey(const VLPredicate& 
     auto rows = db->executeQuery(sql, arguments);
     while (rows && rows->next()) {
         lastKey = rows->longLongIntForColumnIndex(0);
-        files.append(PCMediaFile::initByDBFields(everyField ? PCDBFile::readRow(*rows)
-                                                            : PCDBFile::readRow(*rows, columns)));
+        files.append(PCMediaFile::initByDBFields(everyField
+                                                     ? PCDBFile::readRow(*rows, PCDBFile::Dates::Instants)
+                                                     : PCDBFile::readRow(*rows, columns, PCDBFile::Dates::Instants)));
     }
     return files;
 }

@@ -176,7 +176,9 @@ public:
     // by key keeps every page in order and never skips or repeats a record
     // when others are added or removed between pages. With keys, only those
     // fields are read (the others stay absent): a list of every song reads
-    // half the columns.
+    // half the columns. Dates come as their instants in UTC (the lists take
+    // an import date as seconds): a page shows one through
+    // OBLLocalTime::toLocalTime.
     QList<PCMediaFilePtr> fetchMediaFilesAfterKey(const VLPredicate& predicate, qint64 afterKey, int limit,
                                                   qint64& lastKey, const QStringList& keys = {});
     // The original date of each of the IDs whose record is not soft-deleted

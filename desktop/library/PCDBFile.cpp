@@ -11,29 +11,33 @@
 
 namespace {
 
-void readColumn(const VLResultSet& rows, int index, std::optional<QString>& field)
+void readColumn(const VLResultSet& rows, int index, std::optional<QString>& field, PCDBFile::Dates)
 {
     field = rows.columnIsNull(index) ? std::nullopt : std::optional(rows.stringForColumnIndex(index));
 }
-void readColumn(const VLResultSet& rows, int index, std::optional<qint64>& field)
+void readColumn(const VLResultSet& rows, int index, std::optional<qint64>& field, PCDBFile::Dates)
 {
     field = rows.columnIsNull(index) ? std::nullopt : std::optional(rows.longLongIntForColumnIndex(index));
 }
-void readColumn(const VLResultSet& rows, int index, std::optional<qint32>& field)
+void readColumn(const VLResultSet& rows, int index, std::optional<qint32>& field, PCDBFile::Dates)
 {
     field = rows.columnIsNull(index) ? std::nullopt : std::optional(rows.intForColumnIndex(index));
 }
-void readColumn(const VLResultSet& rows, int index, std::optional<double>& field)
+void readColumn(const VLResultSet& rows, int index, std::optional<double>& field, PCDBFile::Dates)
 {
     field = rows.columnIsNull(index) ? std::nullopt : std::optional(rows.doubleForColumnIndex(index));
 }
 // Real seconds since 1970 to the millisecond, as the result set reads a
 // date, made a local date without the C library's zone set-up per date.
-void readColumn(const VLResultSet& rows, int index, std::optional<QDateTime>& field)
+void readColumn(const VLResultSet& rows, int index, std::optional<QDateTime>& field, PCDBFile::Dates dates)
 {
-    field = rows.columnIsNull(index)
-        ? std::nullopt
-        : std::optional(OBLLocalTime::fromMSecsSinceEpoch(std::llround(rows.doubleForColumnIndex(index) * 1000.0)));
+    if (rows.columnIsNull(index)) {
+        field = std::nullopt;
+        return;
+    }
+    const qint64 msecs = std::llround(rows.doubleForColumnIndex(index) * 1000.0);
+    field = dates == PCDBFile::Dates::Instants ? QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC)
+                                               : OBLLocalTime::fromMSecsSinceEpoch(msecs);
 }
 
 QVariant pathKeyOf(const PCMediaFields& fields)
@@ -77,11 +81,11 @@ const QString& PCDBFile::selectColumns()
     return columns;
 }
 
-PCMediaFields PCDBFile::readRow(const VLResultSet& rows)
+PCMediaFields PCDBFile::readRow(const VLResultSet& rows, Dates dates)
 {
     PCMediaFields fields;
     int index = 1;
-    PCMediaFields::forEach(fields, [&](const char*, auto& field) { readColumn(rows, index++, field); });
+    PCMediaFields::forEach(fields, [&](const char*, auto& field) { readColumn(rows, index++, field, dates); });
     return fields;
 }
 
@@ -95,14 +99,14 @@ QList<int> PCDBFile::columnsOfFields(const QStringList& names)
     return columns;
 }
 
-PCMediaFields PCDBFile::readRow(const VLResultSet& rows, const QList<int>& columnsOfFields)
+PCMediaFields PCDBFile::readRow(const VLResultSet& rows, const QList<int>& columnsOfFields, Dates dates)
 {
     PCMediaFields fields;
     int field = 0;
     PCMediaFields::forEach(fields, [&](const char*, auto& value) {
         const int column = columnsOfFields.value(field++, -1);
         if (column > 0)
-            readColumn(rows, column, value);
+            readColumn(rows, column, value, dates);
     });
     return fields;
 }

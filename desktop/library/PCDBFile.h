@@ -55,12 +55,18 @@ public:
     static const QString& pathKeyColumn();
     // "id", the 28 fields and the path key, as the SELECTs of the store list them.
     static const QString& selectColumns();
+    // How a row's dates are made: local dates (the store's dates as shown),
+    // or the same instants in UTC for a reader that only takes the instant.
+    // A local date in a zone is an allocation and a zone lookup each; a UTC
+    // date is neither, which a list of every song reads 20,000 times.
+    enum class Dates { Local, Instants };
     // The fields of the current row of a SELECT of selectColumns().
-    static PCMediaFields readRow(const VLResultSet& rows);
+    static PCMediaFields readRow(const VLResultSet& rows, Dates dates = Dates::Local);
     // For a SELECT of "id" and some fields only: where each field's column
     // is (-1 for a field not selected), and the row's fields by it.
     static QList<int> columnsOfFields(const QStringList& names);
-    static PCMediaFields readRow(const VLResultSet& rows, const QList<int>& columnsOfFields);
+    static PCMediaFields readRow(const VLResultSet& rows, const QList<int>& columnsOfFields,
+                                 Dates dates = Dates::Local);
     // The values an INSERT or UPDATE of the 28 fields and the path key binds.
     static QVariantList boundValues(const PCMediaFields& fields);
     // The same values, bound straight into a statement.

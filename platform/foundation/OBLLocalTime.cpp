@@ -41,6 +41,10 @@ struct ZoneOfThread
     bool tzSet = false;
     QByteArray tz;
     std::optional<QTimeZone> zone;
+    // A date already in the zone: a copy moved to another instant looks the
+    // zone up once, where making a date in a zone looks it up twice (once
+    // for the zone's epoch, once for the instant).
+    std::optional<QDateTime> dateInZone;
 
     const QTimeZone* current()
     {
@@ -50,16 +54,28 @@ struct ZoneOfThread
             tzSet = value != nullptr;
             tz = value;
             zone.reset();
+            dateInZone.reset();
             // Qt finds the system zone's name through state of its own that
             // two threads must not read at once (a name read from
             // /etc/localtime, shared by every thread): one thread at a time.
             static std::mutex systemZoneLock;
             const std::scoped_lock lock(systemZoneLock);
             QTimeZone system = QTimeZone::systemTimeZone();
-            if (system.isValid() && agreesWithLocalTime(system))
+            if (system.isValid() && agreesWithLocalTime(system)) {
                 zone = std::move(system);
+                dateInZone = QDateTime::fromMSecsSinceEpoch(0, *zone);
+            }
         }
         return zone ? &*zone : nullptr;
+    }
+
+    QDateTime dateAt(qint64 msecs)
+    {
+        if (!current())
+            return QDateTime::fromMSecsSinceEpoch(msecs);
+        QDateTime date = *dateInZone;
+        date.setMSecsSinceEpoch(msecs);
+        return date;
     }
 };
 
@@ -74,8 +90,7 @@ const QTimeZone* OBLLocalTime::systemTimeZone()
 
 QDateTime OBLLocalTime::fromMSecsSinceEpoch(qint64 msecs)
 {
-    const QTimeZone* zone = systemTimeZone();
-    return zone ? QDateTime::fromMSecsSinceEpoch(msecs, *zone) : QDateTime::fromMSecsSinceEpoch(msecs);
+    return t_zone.dateAt(msecs);
 }
 
 QDateTime OBLLocalTime::currentDateTime()

@@ -747,6 +747,14 @@ void PCMusicSongsVisualViewController::stopQueryThread()
     }
     if (m_thumbnailThread.joinable())
         m_thumbnailThread.join();
+    releaseCoverIndex();
+}
+
+void PCMusicSongsVisualViewController::releaseCoverIndex()
+{
+    m_coverIndexContent.clear();
+    m_coverIndex.clear();
+    m_coverIndexNext.clear();
 }
 
 void PCMusicSongsVisualViewController::updateThumbnail()
@@ -790,8 +798,14 @@ void PCMusicSongsVisualViewController::updateThumbnail()
             if (covers.size() >= kCoversPerHop)
                 handBack();
         }
-        if (!m_stopLoading.load())
+        if (!m_stopLoading.load()) {
             handBack();
+            // The last batch is in: the index lets the content's songs go.
+            OBLMainThread::async([page] {
+                if (page)
+                    page->releaseCoverIndex();
+            });
+        }
         {
             const std::scoped_lock lock(m_conditionLock);
             m_isLoading = false;
@@ -802,14 +816,38 @@ void PCMusicSongsVisualViewController::updateThumbnail()
 
 void PCMusicSongsVisualViewController::deliverThumbnails(const std::vector<std::pair<QString, QImage>>& covers)
 {
+    if (m_coverIndexContent.constData() != m_songContents.constData()
+        || m_coverIndexContent.size() != m_songContents.size()) {
+        m_coverIndexContent = m_songContents;
+        m_coverIndex.clear();
+        m_coverIndex.reserve(m_coverIndexContent.size());
+        m_coverIndexNext.assign(std::size_t(m_coverIndexContent.size()), -1);
+        // From the end, so that each UUID's chain runs in content order.
+        for (qsizetype at = m_coverIndexContent.size() - 1; at >= 0; --at) {
+            const QString& uuid = m_coverIndexContent.at(at)->musicUUID();
+            const auto known = m_coverIndex.find(uuid);
+            if (known == m_coverIndex.end()) {
+                m_coverIndex.insert(uuid, at);
+            } else {
+                m_coverIndexNext[std::size_t(at)] = *known;
+                *known = at;
+            }
+        }
+    }
+    // A UUID twice in a batch: its last cover, as one pass over the songs
+    // with the batch by UUID gave.
     QHash<QString, const QImage*> byID;
     for (const auto& [uuid, cover] : covers)
         byID.insert(uuid, &cover);
-    for (const PCMusicContentPtr& song : std::as_const(m_songContents)) {
-        if (song->hasThumbnail())
+    for (auto cover = byID.cbegin(); cover != byID.cend(); ++cover) {
+        const auto first = m_coverIndex.constFind(cover.key());
+        if (first == m_coverIndex.cend())
             continue;
-        if (const QImage* cover = byID.value(song->musicUUID())) {
-            song->setMusicThumbnail(*cover);
+        for (qsizetype at = *first; at >= 0; at = m_coverIndexNext[std::size_t(at)]) {
+            const PCMusicContentPtr& song = m_coverIndexContent.at(at);
+            if (song->hasThumbnail())
+                continue;
+            song->setMusicThumbnail(*cover.value());
             ++m_thumbnailsDelivered;
         }
     }

@@ -179,6 +179,7 @@ private:
     void playFrom(const PCMusicContentList& songs, int index);
     int rowOfItem(const PCMusicSongListItem* item) const;
     void deliverThumbnails(const std::vector<std::pair<QString, QImage>>& covers);
+    void releaseCoverIndex();
     void stopLoader();
     void songsLoaded(PCMusicContentList songs);
     void reselect();
@@ -206,6 +207,15 @@ private:
     std::thread m_thumbnailThread;
     PCMusicSongsLoader m_loader;
     qint64 m_thumbnailsDelivered = 0;
+    // Where each song of the content is, by UUID, for the pass's covers: a
+    // batch finds its songs without reading the whole content. The indexed
+    // list shares the content's data, so any change to the content leaves
+    // it (the content detaches) and the next batch indexes it again. A
+    // UUID's first song, and from each song the next one of its UUID (-1
+    // after the last): no list per song.
+    PCMusicContentList m_coverIndexContent;
+    QHash<QString, qsizetype> m_coverIndex;
+    std::vector<qsizetype> m_coverIndexNext;
 
     QHash<int, std::shared_ptr<PCMusicSongListItem>> m_rowItems;
     std::vector<std::shared_ptr<PCMusicSongListItem>> m_rowPool;
