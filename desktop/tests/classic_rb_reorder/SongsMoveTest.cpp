@@ -1,11 +1,15 @@
 // The song table's move of marked songs as one block: the list move itself,
 // the array controller's move (rows, selection, signals) checked against an
 // arrangement made afresh, the selection read off whole-row ranges, and the
-// playlist collection's edit in place.
+// playlist collection's edit in place. The song pages' shared indicator
+// codes and context menu.
 #include "PCMusicContent.h"
+#include "PCMusicSongActions.h"
 #include "PCMusicSongsArrayController.h"
 #include "PCPlaylistCollection.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -212,4 +216,82 @@ TEST(classicRbSongsMove, theCollectionEditsAListWhereItStands)
     bool called = false;
     collection.editMusicArrayInPlaylistCollection(QString(), [&called](QStringList&) { return called = true; });
     EXPECT_FALSE(called);
+}
+
+TEST(classicRbSongsMove, theIndicatorCodesFollowSelectionHoverAndPress)
+{
+    using namespace PCMusicSongActions;
+    struct Case
+    {
+        int code;
+        int hovered;   // after setHoverCode(true)
+        int unhovered; // after setHoverCode(false) from code
+        int selected;  // after markSelectedCodes({}, {song})
+        int released;  // after markSelectedCodes({song}, {}) from selected
+        std::optional<bool> press;
+    };
+    const Case cases[] = {
+        {CodeOnPhone, CodeOnPhoneHover, CodeOnPhone, CodeOnPhoneSelected, CodeOnPhone, std::nullopt},
+        {CodeNotOnPhone, CodeNotOnPhoneHover, CodeNotOnPhone, CodeNotOnPhoneSelected, CodeNotOnPhone, std::nullopt},
+        {CodeOnPhoneHover, CodeOnPhoneHover, CodeOnPhone, CodeOnPhoneSelected, CodeOnPhone, false},
+        {CodeNotOnPhoneHover, CodeNotOnPhoneHover, CodeNotOnPhone, CodeNotOnPhoneSelected, CodeNotOnPhone, true},
+        {CodeOnPhoneSelected, CodeOnPhoneSelected, CodeOnPhoneSelected, CodeOnPhoneSelected, CodeOnPhone, false},
+        {CodeNotOnPhoneSelected, CodeNotOnPhoneSelected, CodeNotOnPhoneSelected, CodeNotOnPhoneSelected,
+         CodeNotOnPhone, true},
+        {5, 5, 5, 5, 5, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        auto song = std::make_shared<PCMusicContent>();
+        song->setMusicMapStatus(c.code);
+        setHoverCode(*song, true);
+        EXPECT_EQ(song->musicMapStatus(), c.hovered);
+        song->setMusicMapStatus(c.code);
+        setHoverCode(*song, false);
+        EXPECT_EQ(song->musicMapStatus(), c.unhovered);
+        song->setMusicMapStatus(c.code);
+        markSelectedCodes({}, {song});
+        EXPECT_EQ(song->musicMapStatus(), c.selected);
+        markSelectedCodes({song}, {});
+        EXPECT_EQ(song->musicMapStatus(), c.released);
+        EXPECT_EQ(indicatorPressSends(c.code), c.press);
+        EXPECT_EQ(indicatorToolTip(c.code).isEmpty(), !c.press.has_value());
+    }
+}
+
+TEST(classicRbSongsMove, theSongMenuListsItsItemsAndActsOnlyWhileThePageLives)
+{
+    QStringList ran;
+    auto page = std::make_unique<QObject>();
+    PCMusicSongActions::SongMenuActions actions;
+    actions.play = [&ran] { ran.append(QStringLiteral("play")); };
+    actions.getInfo = [&ran] { ran.append(QStringLiteral("info")); };
+    actions.showFile = [&ran] { ran.append(QStringLiteral("show")); };
+    actions.removeFromDisk = [&ran] { ran.append(QStringLiteral("delete")); };
+    actions.canGetInfo = false;
+    actions.canShowFile = true;
+    const auto texts = [](const QMenu& menu) {
+        QStringList out;
+        for (const QAction* item : menu.actions())
+            out.append(item->text() + (item->isEnabled() ? QString() : QStringLiteral(" (off)")));
+        return out;
+    };
+    const auto key = [](const char* k) { return PCMusicSongActions::localized(k); };
+    std::unique_ptr<QMenu> menu = PCMusicSongActions::songContextMenu(page.get(), std::make_unique<QMenu>(), actions);
+    EXPECT_EQ(texts(*menu), (QStringList{key("RightMenu_Play"), key("RightMenu_AddToPlayList"),
+                                         key("RightMenu_GetSongInformation") + QStringLiteral(" (off)"),
+                                         key("Mac_Menu_ShowFile"), key("RightMenu_Delete")}));
+    ASSERT_NE(menu->actions().at(1)->menu(), nullptr);
+    for (QAction* item : menu->actions())
+        item->trigger();
+    EXPECT_EQ(ran, (QStringList{"play", "show", "delete"}));
+
+    actions.removeFromPlaylist = [&ran] { ran.append(QStringLiteral("out")); };
+    menu = PCMusicSongActions::songContextMenu(page.get(), nullptr, actions);
+    EXPECT_EQ(menu->actions().at(4)->text(), key("RightMenu_RemoveFromPlayList"));
+    page.reset();
+    ran.clear();
+    for (QAction* item : menu->actions())
+        item->trigger();
+    EXPECT_TRUE(ran.isEmpty());
 }

@@ -14,9 +14,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
+class QObject;
 
 namespace PCMusicSongActions {
 
@@ -72,6 +74,79 @@ PCMusicContentList indicatorSongs(const PCMusicContentPtr& clicked, const PCMusi
                                   const std::function<bool(const PCMusicContent&)>& takes);
 void indicatorTransfer(bool send, const PCMusicContentPtr& clicked, const PCMusicContentList& selected,
                        const std::function<bool(const PCMusicContent&)>& takes);
+
+// --- The song tables' row indicator -------------------------------------------
+// A song's on-phone code in the song tables: 1 / 0 plain, 126 / -126 under
+// the mouse, 127 / -127 selected.
+enum IndicatorCode : int {
+    CodeOnPhone = 1,
+    CodeNotOnPhone = 0,
+    CodeOnPhoneHover = 126,
+    CodeNotOnPhoneHover = -126,
+    CodeOnPhoneSelected = 127,
+    CodeNotOnPhoneSelected = -127,
+};
+// The songs no longer selected go back to their plain codes, the selected
+// ones (plain or under the mouse) take the selected codes. The songs carry
+// the codes, so a row that shows another song never keeps a stale one.
+void markSelectedCodes(const PCMusicContentList& before, const PCMusicContentList& selected);
+// A plain code takes the hover code, or a hover code goes back to plain.
+void setHoverCode(PCMusicContent& song, bool hover);
+// What a press on an indicator of that code does: send (true), remove
+// (false), or nothing for a plain code.
+std::optional<bool> indicatorPressSends(int code);
+// "Tips_For_Removefromphone" / "Tips_For_Sendtophone" for the hover and
+// selected codes, nothing for the plain ones.
+QString indicatorToolTip(int code);
+
+// --- On-phone changes -----------------------------------------------------------
+// The ID of an on-phone change item: a library record or a song in a map
+// item, a song, or an ID.
+QString mapItemID(const QVariant& value);
+// The IDs of a map pool change's "updateArray" and "relatedUpdateArray".
+QStringList mapChangeIDs(const QVariantMap& change, const QString& key);
+// The listed songs take their codes from the map pool.
+void refreshMapStatus(const PCMusicContentList& songs, const QStringList& uuids);
+
+// --- The song table's context menu ---------------------------------------------------
+struct SongMenuActions
+{
+    std::function<void()> play;
+    std::function<void()> getInfo;
+    std::function<void()> showFile;
+    // Only on a page that has one.
+    std::function<void()> removeFromPlaylist;
+    std::function<void()> removeFromDisk;
+    bool canGetInfo = true;
+    bool canShowFile = false;
+};
+// "RightMenu_Play", "RightMenu_AddToPlayList" over the playlist submenu,
+// "RightMenu_GetSongInformation", "Mac_Menu_ShowFile", then
+// "RightMenu_RemoveFromPlayList" where the page has it and
+// "RightMenu_Delete". The items act only while the page lives.
+std::unique_ptr<QMenu> songContextMenu(QObject* page, std::unique_ptr<QMenu> playlists,
+                                       const SongMenuActions& actions);
+// The same for a page with play, getInfo, showFile, removeFromDisk and its
+// own playlistMenu, and removeFromPlaylist where it is given.
+template <typename Page>
+std::unique_ptr<QMenu> songContextMenuOf(Page* page, bool canGetInfo, bool canShowFile,
+                                         void (Page::*removeFromPlaylist)() = nullptr)
+{
+    SongMenuActions actions;
+    actions.play = [page] { page->play(); };
+    actions.getInfo = [page] { page->getInfo(); };
+    actions.showFile = [page] { page->showFile(); };
+    if (removeFromPlaylist)
+        actions.removeFromPlaylist = [page, removeFromPlaylist] { (page->*removeFromPlaylist)(); };
+    actions.removeFromDisk = [page] { page->removeFromDisk(); };
+    actions.canGetInfo = canGetInfo;
+    actions.canShowFile = canShowFile;
+    return songContextMenu(page, page->playlistMenu(), actions);
+}
+// The library's playlist submenu and the phone submenu of a page, whose
+// items act only while the page lives.
+std::unique_ptr<QMenu> playlistMenu(QObject* page, const ItemAction& addToPlaylist);
+std::unique_ptr<QMenu> phoneMenu(QObject* page, bool enabled, const ItemAction& moveToPhone);
 
 // A soft delete of the song's library record, saved: whether the record is
 // gone from the library afterwards. A failure is logged ("CoreData save

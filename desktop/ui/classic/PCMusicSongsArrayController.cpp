@@ -87,6 +87,60 @@ public:
     }
 };
 
+namespace {
+
+template <typename T>
+void moveMarked(QList<T>& items, const QList<bool>& marked, qsizetype before)
+{
+    const qsizetype count = items.size();
+    if (marked.size() != count)
+        return;
+    before = std::clamp<qsizetype>(before, 0, count);
+    T* const data = items.data();
+    QList<T> block;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (marked.at(i))
+            block.append(std::move(data[i]));
+    }
+    // The others above close up towards the top, the others below towards
+    // the end; the gap between takes the block.
+    qsizetype top = 0;
+    for (qsizetype i = 0; i < before; ++i) {
+        if (!marked.at(i)) {
+            if (top != i)
+                data[top] = std::move(data[i]);
+            ++top;
+        }
+    }
+    qsizetype bottom = count;
+    for (qsizetype i = count - 1; i >= before; --i) {
+        if (!marked.at(i)) {
+            --bottom;
+            if (bottom != i)
+                data[bottom] = std::move(data[i]);
+        }
+    }
+    for (qsizetype k = 0; k < block.size(); ++k)
+        data[top + k] = std::move(block[k]);
+}
+
+} // namespace
+
+void PCMusicSongsArrayController::moveMarkedItems(PCMusicContentList& items, const QList<bool>& marked, qsizetype before)
+{
+    moveMarked(items, marked, before);
+}
+
+void PCMusicSongsArrayController::moveMarkedItems(QStringList& items, const QList<bool>& marked, qsizetype before)
+{
+    moveMarked(items, marked, before);
+}
+
+void PCMusicSongsArrayController::moveMarkedItems(QList<bool>& items, const QList<bool>& marked, qsizetype before)
+{
+    moveMarked(items, marked, before);
+}
+
 PCMusicSongsArrayController::PCMusicSongsArrayController(QObject* parent)
     : QSortFilterProxyModel(parent)
     , m_table(std::make_unique<PCMusicSongsTableModel>())

@@ -16,7 +16,6 @@
 #include <QItemSelectionModel>
 #include <QSortFilterProxyModel>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -61,10 +60,11 @@ public:
     // stand, not which songs they show: the rows follow the content
     // without a new filter pass.
     void moveObjects(const QList<bool>& marked, qsizetype before);
-    // The move above on any list beside the content, in place: the items
-    // are moved, not copied.
-    template <typename T>
-    static void moveMarkedItems(QList<T>& items, const QList<bool>& marked, qsizetype before);
+    // The move above on a list beside the content, in place: the items are
+    // moved, not copied.
+    static void moveMarkedItems(PCMusicContentList& items, const QList<bool>& marked, qsizetype before);
+    static void moveMarkedItems(QStringList& items, const QList<bool>& marked, qsizetype before);
+    static void moveMarkedItems(QList<bool>& items, const QList<bool>& marked, qsizetype before);
 
     // --- Order and filter ------------------------------------------------------
     // An empty order keeps the content's order; an empty filter keeps every
@@ -112,38 +112,3 @@ private:
     std::unique_ptr<QItemSelectionModel> m_selection;
     bool m_quietSelection = false;
 };
-
-template <typename T>
-void PCMusicSongsArrayController::moveMarkedItems(QList<T>& items, const QList<bool>& marked, qsizetype before)
-{
-    const qsizetype count = items.size();
-    if (marked.size() != count)
-        return;
-    before = std::clamp<qsizetype>(before, 0, count);
-    T* const data = items.data();
-    QList<T> block;
-    for (qsizetype i = 0; i < count; ++i) {
-        if (marked.at(i))
-            block.append(std::move(data[i]));
-    }
-    // The others above close up towards the top, the others below towards
-    // the end; the gap between takes the block.
-    qsizetype top = 0;
-    for (qsizetype i = 0; i < before; ++i) {
-        if (!marked.at(i)) {
-            if (top != i)
-                data[top] = std::move(data[i]);
-            ++top;
-        }
-    }
-    qsizetype bottom = count;
-    for (qsizetype i = count - 1; i >= before; --i) {
-        if (!marked.at(i)) {
-            --bottom;
-            if (bottom != i)
-                data[bottom] = std::move(data[i]);
-        }
-    }
-    for (qsizetype k = 0; k < block.size(); ++k)
-        data[top + k] = std::move(block[k]);
-}

@@ -816,19 +816,7 @@ void PCPlaylistDetailViewController::markSelection(const QList<int>& rows, const
         return;
     // The songs carry the codes, so a row that now shows another song (a
     // reorder, a search) never keeps a stale code.
-    for (const PCMusicContentPtr& song : std::as_const(m_oldSelected)) {
-        if (song->musicMapStatus() == CodeOnPhoneSelected)
-            song->setMusicMapStatus(CodeOnPhone);
-        else if (song->musicMapStatus() == CodeNotOnPhoneSelected)
-            song->setMusicMapStatus(CodeNotOnPhone);
-    }
-    for (const PCMusicContentPtr& song : selected) {
-        const int code = song->musicMapStatus();
-        if (code == CodeOnPhone || code == CodeOnPhoneHover)
-            song->setMusicMapStatus(CodeOnPhoneSelected);
-        else if (code == CodeNotOnPhone || code == CodeNotOnPhoneHover)
-            song->setMusicMapStatus(CodeNotOnPhoneSelected);
-    }
+    PCMusicSongActions::markSelectedCodes(m_oldSelected, selected);
     m_oldSelected = selected;
     redraw();
 }
@@ -844,29 +832,18 @@ void PCPlaylistDetailViewController::tableViewMouseMove(QAbstractItemView*, int 
         const PCMusicContentPtr old = songAt(m_oldHoverRow);
         if (!old)
             return;
-        if (old->musicMapStatus() == CodeOnPhoneHover)
-            old->setMusicMapStatus(CodeOnPhone);
-        else if (old->musicMapStatus() == CodeNotOnPhoneHover)
-            old->setMusicMapStatus(CodeNotOnPhone);
+        PCMusicSongActions::setHoverCode(*old, false);
     }
-    if (const PCMusicContentPtr song = songAt(row)) {
-        if (song->musicMapStatus() == CodeOnPhone)
-            song->setMusicMapStatus(CodeOnPhoneHover);
-        else if (song->musicMapStatus() == CodeNotOnPhone)
-            song->setMusicMapStatus(CodeNotOnPhoneHover);
-    }
+    if (const PCMusicContentPtr song = songAt(row))
+        PCMusicSongActions::setHoverCode(*song, true);
     m_oldHoverRow = row;
     redraw();
 }
 
 void PCPlaylistDetailViewController::tableViewMouseExit(QAbstractItemView*, int row, const QEvent*)
 {
-    if (const PCMusicContentPtr song = songAt(row)) {
-        if (song->musicMapStatus() == CodeOnPhoneHover)
-            song->setMusicMapStatus(CodeOnPhone);
-        else if (song->musicMapStatus() == CodeNotOnPhoneHover)
-            song->setMusicMapStatus(CodeNotOnPhone);
-    }
+    if (const PCMusicContentPtr song = songAt(row))
+        PCMusicSongActions::setHoverCode(*song, false);
     m_oldHoverRow = -1;
     redraw();
 }
@@ -877,20 +854,13 @@ void PCPlaylistDetailViewController::tableViewMouseDown(QAbstractItemView*, int 
     const PCMusicContentPtr song = songAt(row);
     if (!song)
         return;
-    const int code = song->musicMapStatus();
-    if (code == CodeNotOnPhoneSelected || code == CodeNotOnPhoneHover)
-        addToDevice(song);
-    else if (code == CodeOnPhoneSelected || code == CodeOnPhoneHover)
-        removeFromDevice(song);
+    if (const std::optional<bool> sends = PCMusicSongActions::indicatorPressSends(song->musicMapStatus()))
+        *sends ? addToDevice(song) : removeFromDevice(song);
 }
 
 QString PCPlaylistDetailViewController::indicatorToolTip(int code)
 {
-    if (code == CodeOnPhoneHover || code == CodeOnPhoneSelected)
-        return localized("Tips_For_Removefromphone");
-    if (code == CodeNotOnPhoneHover || code == CodeNotOnPhoneSelected)
-        return localized("Tips_For_Sendtophone");
-    return {};
+    return PCMusicSongActions::indicatorToolTip(code);
 }
 
 // --- Phone transfers ------------------------------------------------------------------------------
@@ -989,11 +959,7 @@ void PCPlaylistDetailViewController::sendToActiveDevice()
 
 std::unique_ptr<QMenu> PCPlaylistDetailViewController::phoneMenu()
 {
-    const QPointer<PCPlaylistDetailViewController> page(this);
-    return PCMusicSongActions::phoneMenu(graySendToPhone(), [page](const QAction* item) {
-        if (page)
-            page->moveToPhone(item);
-    });
+    return PCMusicSongActions::phoneMenu(this, graySendToPhone(), [this](const QAction* item) { moveToPhone(item); });
 }
 
 void PCPlaylistDetailViewController::moveToPhone(const QAction* item)
@@ -1178,29 +1144,7 @@ QMenu* PCPlaylistDetailViewController::contextMenu(QAbstractItemView*, int row)
 
 std::unique_ptr<QMenu> PCPlaylistDetailViewController::contextMenu()
 {
-    auto menu = std::make_unique<QMenu>();
-    const QPointer<PCPlaylistDetailViewController> page(this);
-    auto add = [&](const char* key, void (PCPlaylistDetailViewController::*action)(), bool enabled) {
-        QAction* item = menu->addAction(localized(key));
-        item->setEnabled(enabled);
-        if (enabled && action)
-            connect(item, &QAction::triggered, menu.get(), [page, action] {
-                if (page)
-                    (page.data()->*action)();
-            });
-        return item;
-    };
-    add("RightMenu_Play", &PCPlaylistDetailViewController::play, true);
-    QAction* playlists = add("RightMenu_AddToPlayList", nullptr, true);
-    std::unique_ptr<QMenu> submenu = playlistMenu();
-    submenu->setParent(menu.get(), submenu->windowFlags());
-    playlists->setMenu(submenu.release());
-    add("RightMenu_GetSongInformation", &PCPlaylistDetailViewController::getInfo, !isAllAACMusicFile());
-    add("Mac_Menu_ShowFile", &PCPlaylistDetailViewController::showFile,
-        m_musicArrayController->selectionIndexes().size() == 1);
-    add("RightMenu_RemoveFromPlayList", &PCPlaylistDetailViewController::removeFromPlaylist, true);
-    add("RightMenu_Delete", &PCPlaylistDetailViewController::removeFromDisk, true);
-    return menu;
+    return PCMusicSongActions::songContextMenuOf(this, !isAllAACMusicFile(), m_musicArrayController->selectionIndexes().size() == 1, &PCPlaylistDetailViewController::removeFromPlaylist);
 }
 
 std::unique_ptr<QMenu> PCPlaylistDetailViewController::playlistMenu()
