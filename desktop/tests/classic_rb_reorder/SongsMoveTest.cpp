@@ -295,3 +295,33 @@ TEST(classicRbSongsMove, theSongMenuListsItsItemsAndActsOnlyWhileThePageLives)
         item->trigger();
     EXPECT_TRUE(ran.isEmpty());
 }
+
+TEST(classicRbSongsMove, rowsAreFoundByIDAndTheHoverMovesBetweenThem)
+{
+    PCMusicSongsArrayController controller;
+    PCMusicContentList songs = makeSongs(letters("ABCA"));
+    controller.setContent(songs);
+    const QStringList wanted{QStringLiteral("ID-A"), QStringLiteral("ID-C"), QStringLiteral("ID-Z")};
+    EXPECT_EQ(controller.rowsOfUUIDs(wanted), (QList<int>{0, 2, 3}));
+    EXPECT_EQ(controller.firstRowsOfUUIDs({QStringLiteral("ID-C"), QStringLiteral("ID-A")}), (QList<int>{0, 2}));
+    controller.setSelectionIndexes({1, 3});
+    EXPECT_EQ(controller.selectedUUIDs(), (QStringList{"ID-B", "ID-A"}));
+
+    using namespace PCMusicSongActions;
+    for (const PCMusicContentPtr& song : songs)
+        song->setMusicMapStatus(CodeOnPhone);
+    // From nowhere onto row 0, then on to row 2: row 0 goes back.
+    EXPECT_TRUE(moveHoverCode(controller, -1, 0));
+    EXPECT_EQ(songs.at(0)->musicMapStatus(), CodeOnPhoneHover);
+    EXPECT_TRUE(moveHoverCode(controller, 0, 2));
+    EXPECT_EQ(songs.at(0)->musicMapStatus(), CodeOnPhone);
+    EXPECT_EQ(songs.at(2)->musicMapStatus(), CodeOnPhoneHover);
+    // A selected row keeps its code when the hover leaves it.
+    songs.at(1)->setMusicMapStatus(CodeOnPhoneHover);
+    EXPECT_TRUE(moveHoverCode(controller, 1, 9));
+    EXPECT_EQ(songs.at(1)->musicMapStatus(), CodeOnPhoneHover);
+    // A row that shows no song stops the move.
+    songs.at(0)->setMusicMapStatus(CodeOnPhone);
+    EXPECT_FALSE(moveHoverCode(controller, 7, 0));
+    EXPECT_EQ(songs.at(0)->musicMapStatus(), CodeOnPhone);
+}

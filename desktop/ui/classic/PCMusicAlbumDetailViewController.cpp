@@ -564,28 +564,14 @@ void PCMusicAlbumDetailViewController::updateSelection()
 
 QStringList PCMusicAlbumDetailViewController::selectedSongsArray() const
 {
-    QStringList uuids;
-    for (const PCMusicContentPtr& song : m_musicArrayController->selectedObjects())
-        uuids.append(song->musicUUID());
-    return uuids;
+    return m_musicArrayController->selectedUUIDs();
 }
 
 void PCMusicAlbumDetailViewController::restoreSelectedSongs(const QStringList& uuids)
 {
     m_musicArrayController->setSelectionIndexes({});
-    QList<int> rows;
-    const PCMusicContentList& arranged = m_musicArrayController->arrangedObjects();
-    for (const QString& uuid : uuids) {
-        for (qsizetype i = 0; i < arranged.size(); ++i)
-            if (arranged.at(i)->musicUUID() == uuid) {
-                rows.append(int(i));
-                break;
-            }
-    }
-    if (!rows.isEmpty()) {
-        std::sort(rows.begin(), rows.end());
+    if (const QList<int> rows = m_musicArrayController->firstRowsOfUUIDs(uuids); !rows.isEmpty())
         m_musicArrayController->setSelectionIndexes(rows);
-    }
 }
 
 void PCMusicAlbumDetailViewController::reselect()

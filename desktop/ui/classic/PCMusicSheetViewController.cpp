@@ -555,14 +555,8 @@ void PCMusicSheetViewController::tableViewMouseMove(QAbstractItemView*, int row,
         if (!global.isNull() && !view()->rect().contains(view()->mapFromGlobal(global.toPoint())))
             return;
     }
-    if (m_oldHoverRow >= 0 && !m_songsArrayController->selectionIndexes().contains(m_oldHoverRow)) {
-        const PCMusicContentPtr old = songAt(m_oldHoverRow);
-        if (!old)
-            return;
-        PCMusicSongActions::setHoverCode(*old, false);
-    }
-    if (const PCMusicContentPtr song = songAt(row))
-        PCMusicSongActions::setHoverCode(*song, true);
+    if (!PCMusicSongActions::moveHoverCode(*m_songsArrayController, m_oldHoverRow, row))
+        return;
     m_oldHoverRow = row;
     redraw();
 }
@@ -761,23 +755,13 @@ void PCMusicSheetViewController::addToPlaylist(const QAction* item)
 
 QStringList PCMusicSheetViewController::selectedSongsArray() const
 {
-    QStringList uuids;
-    for (const PCMusicContentPtr& song : m_songsArrayController->selectedObjects())
-        uuids.append(song->musicUUID());
-    return uuids;
+    return m_songsArrayController->selectedUUIDs();
 }
 
 void PCMusicSheetViewController::restoreSelectedSongs(const QStringList& uuids)
 {
     m_songsArrayController->setSelectionIndexes({});
-    const QSet<QString> wanted(uuids.cbegin(), uuids.cend());
-    QList<int> rows;
-    const PCMusicContentList& arranged = m_songsArrayController->arrangedObjects();
-    for (qsizetype i = 0; i < arranged.size(); ++i) {
-        if (wanted.contains(arranged.at(i)->musicUUID()))
-            rows.append(int(i));
-    }
-    m_songsArrayController->setSelectionIndexes(rows);
+    m_songsArrayController->setSelectionIndexes(m_songsArrayController->rowsOfUUIDs(uuids));
 }
 
 void PCMusicSheetViewController::getInfo()

@@ -14,6 +14,7 @@
 #include "PCMediaFile.h"
 #include "PCMediaOperation.h"
 #include "PCMediaSelectionCenter.h"
+#include "PCMusicSongsArrayController.h"
 #include "PCSyncDevice.h"
 #include "QVMessageBox.h"
 #include "VLPredicate.h"
@@ -226,6 +227,23 @@ void setHoverCode(PCMusicContent& song, bool hover)
         else if (code == CodeNotOnPhoneHover)
             song.setMusicMapStatus(CodeNotOnPhone);
     }
+}
+
+bool moveHoverCode(const PCMusicSongsArrayController& rows, int fromRow, int toRow)
+{
+    const PCMusicContentList& arranged = rows.arrangedObjects();
+    const auto songAt = [&arranged](int row) {
+        return row >= 0 && row < arranged.size() ? arranged.at(row) : PCMusicContentPtr();
+    };
+    if (fromRow >= 0 && !rows.selectionIndexes().contains(fromRow)) {
+        const PCMusicContentPtr old = songAt(fromRow);
+        if (!old)
+            return false;
+        setHoverCode(*old, false);
+    }
+    if (const PCMusicContentPtr song = songAt(toRow))
+        setHoverCode(*song, true);
+    return true;
 }
 
 std::optional<bool> indicatorPressSends(int code)

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+class PCMusicSongsArrayController;
 class QAction;
 class QMenu;
 class QObject;
@@ -92,6 +93,11 @@ enum IndicatorCode : int {
 void markSelectedCodes(const PCMusicContentList& before, const PCMusicContentList& selected);
 // A plain code takes the hover code, or a hover code goes back to plain.
 void setHoverCode(PCMusicContent& song, bool hover);
+// The hover leaving the table's row fromRow (-1: none) for toRow: the song
+// it left goes back to plain unless its row is selected, the song under the
+// mouse takes its hover code. NO, with nothing changed, when the row it
+// left shows no song.
+bool moveHoverCode(const PCMusicSongsArrayController& rows, int fromRow, int toRow);
 // What a press on an indicator of that code does: send (true), remove
 // (false), or nothing for a plain code.
 std::optional<bool> indicatorPressSends(int code);

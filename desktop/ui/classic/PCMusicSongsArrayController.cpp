@@ -433,6 +433,40 @@ int PCMusicSongsArrayController::rowOf(const PCMusicContent* song) const
     return -1;
 }
 
+QStringList PCMusicSongsArrayController::selectedUUIDs() const
+{
+    QStringList uuids;
+    for (const PCMusicContentPtr& song : selectedObjects())
+        uuids.append(song->musicUUID());
+    return uuids;
+}
+
+QList<int> PCMusicSongsArrayController::rowsOfUUIDs(const QStringList& uuids) const
+{
+    const QSet<QString> wanted(uuids.cbegin(), uuids.cend());
+    QList<int> rows;
+    for (qsizetype i = 0; i < m_arranged.size(); ++i) {
+        if (wanted.contains(m_arranged.at(i)->musicUUID()))
+            rows.append(int(i));
+    }
+    return rows;
+}
+
+QList<int> PCMusicSongsArrayController::firstRowsOfUUIDs(const QStringList& uuids) const
+{
+    QList<int> rows;
+    for (const QString& uuid : uuids) {
+        for (qsizetype i = 0; i < m_arranged.size(); ++i) {
+            if (m_arranged.at(i)->musicUUID() == uuid) {
+                rows.append(int(i));
+                break;
+            }
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 void PCMusicSongsArrayController::songChanged(const PCMusicContent* song)
 {
     if (const int row = rowOf(song); row >= 0)

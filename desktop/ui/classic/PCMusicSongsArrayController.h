@@ -87,6 +87,12 @@ public:
     void setSelectedObjects(const PCMusicContentList& songs);
     // The first arranged row of the song, -1 when it is not shown.
     int rowOf(const PCMusicContent* song) const;
+    // The selected songs' IDs, in row order.
+    QStringList selectedUUIDs() const;
+    // The arranged rows, ascending, of every song with one of those IDs, or
+    // of the first song with each.
+    QList<int> rowsOfUUIDs(const QStringList& uuids) const;
+    QList<int> firstRowsOfUUIDs(const QStringList& uuids) const;
 
     // A song shown changed in place: its row is drawn again.
     void songChanged(const PCMusicContent* song);

@@ -884,23 +884,13 @@ void PCMusicSongsVisualViewController::addToPlaylist(const QAction* item)
 
 QStringList PCMusicSongsVisualViewController::selectedSongsArray() const
 {
-    QStringList uuids;
-    for (const PCMusicContentPtr& song : m_songsArrayController->selectedObjects())
-        uuids.append(song->musicUUID());
-    return uuids;
+    return m_songsArrayController->selectedUUIDs();
 }
 
 void PCMusicSongsVisualViewController::restoreSelectedSongs(const QStringList& uuids)
 {
     m_songsArrayController->setSelectionIndexes({});
-    const QSet<QString> wanted(uuids.cbegin(), uuids.cend());
-    QList<int> rows;
-    const PCMusicContentList& arranged = m_songsArrayController->arrangedObjects();
-    for (qsizetype i = 0; i < arranged.size(); ++i) {
-        if (wanted.contains(arranged.at(i)->musicUUID()))
-            rows.append(int(i));
-    }
-    m_songsArrayController->setSelectionIndexes(rows);
+    m_songsArrayController->setSelectionIndexes(m_songsArrayController->rowsOfUUIDs(uuids));
 }
 
 void PCMusicSongsVisualViewController::getInfo()

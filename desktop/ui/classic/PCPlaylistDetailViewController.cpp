@@ -484,27 +484,13 @@ QVariantList PCPlaylistDetailViewController::selectedSongs() const
 
 QStringList PCPlaylistDetailViewController::selectedSongsArray() const
 {
-    QStringList uuids;
-    for (const PCMusicContentPtr& song : m_musicArrayController->selectedObjects())
-        uuids.append(song->musicUUID());
-    return uuids;
+    return m_musicArrayController->selectedUUIDs();
 }
 
 void PCPlaylistDetailViewController::restoreSelectedSongs(const QStringList& uuids)
 {
     m_musicArrayController->setSelectionIndexes({});
-    QList<int> rows;
-    const PCMusicContentList& arranged = m_musicArrayController->arrangedObjects();
-    for (const QString& uuid : uuids) {
-        for (qsizetype i = 0; i < arranged.size(); ++i) {
-            if (arranged.at(i)->musicUUID() == uuid) {
-                rows.append(int(i));
-                break;
-            }
-        }
-    }
-    std::sort(rows.begin(), rows.end());
-    if (!rows.isEmpty())
+    if (const QList<int> rows = m_musicArrayController->firstRowsOfUUIDs(uuids); !rows.isEmpty())
         m_musicArrayController->setSelectionIndexes(rows);
 }
 
@@ -828,14 +814,8 @@ void PCPlaylistDetailViewController::tableViewMouseMove(QAbstractItemView*, int 
         if (!view()->rect().contains(view()->mapFromGlobal(global.toPoint())))
             return;
     }
-    if (m_oldHoverRow >= 0 && !m_musicArrayController->selectionIndexes().contains(m_oldHoverRow)) {
-        const PCMusicContentPtr old = songAt(m_oldHoverRow);
-        if (!old)
-            return;
-        PCMusicSongActions::setHoverCode(*old, false);
-    }
-    if (const PCMusicContentPtr song = songAt(row))
-        PCMusicSongActions::setHoverCode(*song, true);
+    if (!PCMusicSongActions::moveHoverCode(*m_musicArrayController, m_oldHoverRow, row))
+        return;
     m_oldHoverRow = row;
     redraw();
 }
