@@ -521,14 +521,8 @@ void PCMusicAlbumDetailViewController::refreshMapStatus(const QStringList& uuids
 
 void PCMusicAlbumDetailViewController::updateMapStatus(const QVariant& info)
 {
-    const QVariantMap map = info.toMap();
-    const QStringList changed = PCMusicSongActions::mapChangeIDs(map, QStringLiteral("updateArray"));
-    if (changed.isEmpty())
+    if (!PCMusicSongActions::refreshFromMapChange(info, [this](const QStringList& ids) { refreshMapStatus(ids); }))
         return;
-    refreshMapStatus(changed);
-    const QStringList related = PCMusicSongActions::mapChangeIDs(map, QStringLiteral("relatedUpdateArray"));
-    if (!related.isEmpty())
-        refreshMapStatus(related);
     if (m_hoverMusicContent) {
         const PCMusicContentList selected = m_musicArrayController->selectedObjects();
         if (!m_keyString.isEmpty())

@@ -430,14 +430,8 @@ void PCMusicSheetViewController::refreshMapStatus(const QStringList& uuids)
 
 void PCMusicSheetViewController::updateMapStatus(const QVariant& info)
 {
-    const QVariantMap map = info.toMap();
-    const QStringList changed = PCMusicSongActions::mapChangeIDs(map, QStringLiteral("updateArray"));
-    if (changed.isEmpty())
+    if (!PCMusicSongActions::refreshFromMapChange(info, [this](const QStringList& ids) { refreshMapStatus(ids); }))
         return;
-    refreshMapStatus(changed);
-    const QStringList related = PCMusicSongActions::mapChangeIDs(map, QStringLiteral("relatedUpdateArray"));
-    if (!related.isEmpty())
-        refreshMapStatus(related);
     if (m_hoverMusicContent && !m_songsArrayController->selectedObjects().contains(m_hoverMusicContent)) {
         const int row = m_songsArrayController->rowOf(m_hoverMusicContent.get());
         m_oldSelected.clear();
@@ -746,11 +740,7 @@ QMenu* PCMusicSheetViewController::contextMenu(QAbstractItemView*, int row)
 
 void PCMusicSheetViewController::addToPlaylist(const QAction* item)
 {
-    const PCMusicContentList selected = m_songsArrayController->selectedObjects();
-    if (!PCMusicSongActions::addToPlaylist(item))
-        return;
-    m_songsArrayController->setSelectionIndexes({});
-    m_songsArrayController->setSelectedObjects(selected);
+    PCMusicSongActions::addToPlaylistKeepingSelection(item, *m_songsArrayController);
 }
 
 QStringList PCMusicSheetViewController::selectedSongsArray() const

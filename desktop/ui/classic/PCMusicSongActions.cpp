@@ -289,6 +289,19 @@ QStringList mapChangeIDs(const QVariantMap& change, const QString& key)
     return ids;
 }
 
+bool refreshFromMapChange(const QVariant& info, const std::function<void(const QStringList&)>& refresh)
+{
+    const QVariantMap change = info.toMap();
+    const QStringList changed = mapChangeIDs(change, QStringLiteral("updateArray"));
+    if (changed.isEmpty())
+        return false;
+    refresh(changed);
+    const QStringList related = mapChangeIDs(change, QStringLiteral("relatedUpdateArray"));
+    if (!related.isEmpty())
+        refresh(related);
+    return true;
+}
+
 void refreshMapStatus(const PCMusicContentList& songs, const QStringList& uuids)
 {
     const QSet<QString> ids(uuids.cbegin(), uuids.cend());
@@ -317,6 +330,15 @@ bool addToPlaylist(const QAction* item)
         return false;
     operation->addMusicToPlaylist(center->selectedMedia(), playlistID);
     return true;
+}
+
+void addToPlaylistKeepingSelection(const QAction* item, PCMusicSongsArrayController& rows)
+{
+    const PCMusicContentList selected = rows.selectedObjects();
+    if (!addToPlaylist(item))
+        return;
+    rows.setSelectionIndexes({});
+    rows.setSelectedObjects(selected);
 }
 
 std::optional<QVariantList> selectMedia()

@@ -55,6 +55,9 @@ std::unique_ptr<QMenu> phoneMenu(bool enabled, const ItemAction& moveToPhone);
 // is made by name (nothing when cancelled) and posted by its ID. Answers
 // whether songs were handed on.
 bool addToPlaylist(const QAction* item);
+// The same, and when songs were handed on the table's selected songs are
+// selected again.
+void addToPlaylistKeepingSelection(const QAction* item, PCMusicSongsArrayController& rows);
 
 // The centre's songs without those already on the phone; nullopt without a
 // selection.
@@ -111,6 +114,10 @@ QString indicatorToolTip(int code);
 QString mapItemID(const QVariant& value);
 // The IDs of a map pool change's "updateArray" and "relatedUpdateArray".
 QStringList mapChangeIDs(const QVariantMap& change, const QString& key);
+// A map pool change's "updateArray" IDs, then its "relatedUpdateArray" IDs
+// where it has some, handed to refresh. NO, with nothing refreshed, for a
+// change without an "updateArray".
+bool refreshFromMapChange(const QVariant& info, const std::function<void(const QStringList&)>& refresh);
 // The listed songs take their codes from the map pool.
 void refreshMapStatus(const PCMusicContentList& songs, const QStringList& uuids);
 

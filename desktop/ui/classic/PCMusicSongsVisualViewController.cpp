@@ -875,11 +875,7 @@ void PCMusicSongsVisualViewController::popUp(std::unique_ptr<QMenu> menu, const 
 
 void PCMusicSongsVisualViewController::addToPlaylist(const QAction* item)
 {
-    const PCMusicContentList selected = m_songsArrayController->selectedObjects();
-    if (!PCMusicSongActions::addToPlaylist(item))
-        return;
-    m_songsArrayController->setSelectionIndexes({});
-    m_songsArrayController->setSelectedObjects(selected);
+    PCMusicSongActions::addToPlaylistKeepingSelection(item, *m_songsArrayController);
 }
 
 QStringList PCMusicSongsVisualViewController::selectedSongsArray() const
