@@ -159,6 +159,25 @@ void PCPlaylistCollection::updateMusicArrayWithPlaylistCollection(const QString&
     changed();
 }
 
+void PCPlaylistCollection::editMusicArrayInPlaylistCollection(const QString& playlistID,
+                                                              const std::function<bool(QStringList&)>& editor)
+{
+    if (playlistID.isEmpty())
+        return;
+    const std::scoped_lock lock(m_lock);
+    const auto found = m_collection.find(playlistID);
+    if (found != m_collection.end()) {
+        if (editor(*found))
+            changed();
+        return;
+    }
+    QStringList songs;
+    if (!editor(songs))
+        return;
+    m_collection.insert(playlistID, ownCopy(songs));
+    changed();
+}
+
 void PCPlaylistCollection::addMusicArrayToPlaylistCollection(const QString& playlistID, const QStringList& musicArray)
 {
     if (playlistID.isEmpty() && musicArray.isEmpty())

@@ -50,6 +50,12 @@ public:
     QStringList fetchMusicsFromPlaylistCollection(const QString& playlistID) const;
     // The list becomes the playlist's order; nothing for an empty ID.
     void updateMusicArrayWithPlaylistCollection(const QString& playlistID, const QStringList& musicArray);
+    // The playlist's list edited where it stands, under the collection's
+    // lock, so a reorder moves the IDs instead of copying them: the editor
+    // gets the list (empty for a playlist it does not hold) and answers
+    // whether it changed it. Nothing for an empty ID. The editor must not
+    // call the collection.
+    void editMusicArrayInPlaylistCollection(const QString& playlistID, const std::function<bool(QStringList&)>& editor);
     void addMusicArrayToPlaylistCollection(const QString& playlistID, const QStringList& musicArray) override;
     // Every occurrence; a playlist it does not hold is made, empty.
     void removeMusicArrayFromPlaylistCollection(const QString& playlistID, const QStringList& musicArray) override;

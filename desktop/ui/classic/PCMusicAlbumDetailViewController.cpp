@@ -365,17 +365,7 @@ QStringList PCMusicAlbumDetailViewController::musicChangeIDs(const QVariantList&
 
 QString PCMusicAlbumDetailViewController::mapItemID(const QVariant& value)
 {
-    if (value.canConvert<PCMapItem>()) {
-        const PCMapItem item = value.value<PCMapItem>();
-        if (const auto* file = std::get_if<std::shared_ptr<PCMediaFile>>(&item))
-            return *file ? (*file)->mediaID().value_or(QString()) : QString();
-        if (const auto* song = std::get_if<std::shared_ptr<PCMusicContent>>(&item))
-            return *song ? (*song)->musicUUID() : QString();
-        return {};
-    }
-    if (value.canConvert<PCMusicContentPtr>() && value.value<PCMusicContentPtr>())
-        return value.value<PCMusicContentPtr>()->musicUUID();
-    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+    return PCMusicSongActions::mapItemID(value);
 }
 
 bool PCMusicAlbumDetailViewController::belongsToGroup(const PCMusicContent& song) const
@@ -522,11 +512,7 @@ void PCMusicAlbumDetailViewController::refreshMapStatus()
 
 void PCMusicAlbumDetailViewController::refreshMapStatus(const QStringList& uuids)
 {
-    const QSet<QString> ids(uuids.cbegin(), uuids.cend());
-    const auto pool = PCMapPool::sharedPCMapPool();
-    for (const PCMusicContentPtr& song : std::as_const(songCollection()))
-        if (!song->musicUUID().isEmpty() && ids.contains(song->musicUUID()))
-            song->setMusicMapStatus(pool->fetchMusicMapStatus(song->musicUUID()));
+    PCMusicSongActions::refreshMapStatus(songCollection(), uuids);
     if (m_groupContent)
         m_groupContent->refreshGroupMapStatus(songCollection());
     refreshPhoneIndicator();
@@ -535,20 +521,8 @@ void PCMusicAlbumDetailViewController::refreshMapStatus(const QStringList& uuids
 
 void PCMusicAlbumDetailViewController::updateMapStatus(const QVariant& info)
 {
-    const QVariantMap map = info.toMap();
-    const QVariantList changed = map.value(QStringLiteral("updateArray")).toList();
-    if (changed.isEmpty())
+    if (!PCMusicSongActions::refreshFromMapChange(info, [this](const QStringList& ids) { refreshMapStatus(ids); }))
         return;
-    const auto ids = [](const QVariantList& items) {
-        QStringList list;
-        for (const QVariant& item : items)
-            list.append(mapItemID(item));
-        return list;
-    };
-    refreshMapStatus(ids(changed));
-    const QVariantList related = map.value(QStringLiteral("relatedUpdateArray")).toList();
-    if (!related.isEmpty())
-        refreshMapStatus(ids(related));
     if (m_hoverMusicContent) {
         const PCMusicContentList selected = m_musicArrayController->selectedObjects();
         if (!m_keyString.isEmpty())
@@ -584,28 +558,14 @@ void PCMusicAlbumDetailViewController::updateSelection()
 
 QStringList PCMusicAlbumDetailViewController::selectedSongsArray() const
 {
-    QStringList uuids;
-    for (const PCMusicContentPtr& song : m_musicArrayController->selectedObjects())
-        uuids.append(song->musicUUID());
-    return uuids;
+    return m_musicArrayController->selectedUUIDs();
 }
 
 void PCMusicAlbumDetailViewController::restoreSelectedSongs(const QStringList& uuids)
 {
     m_musicArrayController->setSelectionIndexes({});
-    QList<int> rows;
-    const PCMusicContentList& arranged = m_musicArrayController->arrangedObjects();
-    for (const QString& uuid : uuids) {
-        for (qsizetype i = 0; i < arranged.size(); ++i)
-            if (arranged.at(i)->musicUUID() == uuid) {
-                rows.append(int(i));
-                break;
-            }
-    }
-    if (!rows.isEmpty()) {
-        std::sort(rows.begin(), rows.end());
+    if (const QList<int> rows = m_musicArrayController->firstRowsOfUUIDs(uuids); !rows.isEmpty())
         m_musicArrayController->setSelectionIndexes(rows);
-    }
 }
 
 void PCMusicAlbumDetailViewController::reselect()

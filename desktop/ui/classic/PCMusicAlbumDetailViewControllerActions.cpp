@@ -128,46 +128,17 @@ void PCMusicAlbumDetailViewController::checkMusic(PCMusicContentList songs, int 
 
 std::unique_ptr<QMenu> PCMusicAlbumDetailViewController::playlistMenu()
 {
-    const QPointer<PCMusicAlbumDetailViewController> page(this);
-    return PCMusicSongActions::playlistMenu([page](const QAction* item) {
-        if (page)
-            page->addToPlaylist(item);
-    });
+    return PCMusicSongActions::playlistMenu(this, [this](const QAction* item) { addToPlaylist(item); });
 }
 
 std::unique_ptr<QMenu> PCMusicAlbumDetailViewController::phoneMenu()
 {
-    const QPointer<PCMusicAlbumDetailViewController> page(this);
-    return PCMusicSongActions::phoneMenu(graySendToPhone(), [page](const QAction* item) {
-        if (page)
-            page->moveToPhone(item);
-    });
+    return PCMusicSongActions::phoneMenu(this, graySendToPhone(), [this](const QAction* item) { moveToPhone(item); });
 }
 
 std::unique_ptr<QMenu> PCMusicAlbumDetailViewController::contextMenu()
 {
-    auto menu = std::make_unique<QMenu>();
-    const QPointer<PCMusicAlbumDetailViewController> page(this);
-    auto add = [&](const char* key, void (PCMusicAlbumDetailViewController::*action)(), bool enabled) {
-        QAction* item = menu->addAction(localized(key));
-        item->setEnabled(enabled);
-        if (enabled && action)
-            connect(item, &QAction::triggered, menu.get(), [page, action] {
-                if (page)
-                    (page.data()->*action)();
-            });
-        return item;
-    };
-    add("RightMenu_Play", &PCMusicAlbumDetailViewController::play, true);
-    QAction* playlists = add("RightMenu_AddToPlayList", nullptr, true);
-    std::unique_ptr<QMenu> submenu = playlistMenu();
-    submenu->setParent(menu.get(), submenu->windowFlags());
-    playlists->setMenu(submenu.release());
-    add("RightMenu_GetSongInformation", &PCMusicAlbumDetailViewController::getInfo, !isAllAACMusicFile());
-    add("Mac_Menu_ShowFile", &PCMusicAlbumDetailViewController::showFile,
-        m_musicArrayController->selectionIndexes().size() == 1);
-    add("RightMenu_Delete", &PCMusicAlbumDetailViewController::removeFromDisk, true);
-    return menu;
+    return PCMusicSongActions::songContextMenuOf(this, !isAllAACMusicFile(), m_musicArrayController->selectionIndexes().size() == 1);
 }
 
 QMenu* PCMusicAlbumDetailViewController::contextMenu(QAbstractItemView*, int row)

@@ -52,21 +52,6 @@ QStringList sheetMusicChangeIDs(const QVariantList& changes)
     return ids;
 }
 
-QString sheetMapItemID(const QVariant& value)
-{
-    if (value.canConvert<PCMapItem>()) {
-        const PCMapItem item = value.value<PCMapItem>();
-        if (const auto* file = std::get_if<std::shared_ptr<PCMediaFile>>(&item))
-            return *file ? (*file)->mediaID().value_or(QString()) : QString();
-        if (const auto* song = std::get_if<std::shared_ptr<PCMusicContent>>(&item))
-            return *song ? (*song)->musicUUID() : QString();
-        return {};
-    }
-    if (value.canConvert<PCMusicContentPtr>() && value.value<PCMusicContentPtr>())
-        return value.value<PCMusicContentPtr>()->musicUUID();
-    return value.typeId() == QMetaType::QString ? value.toString() : QString();
-}
-
 bool byNameCaseInsensitive(const PCMusicContentPtr& a, const PCMusicContentPtr& b)
 {
     return QVMusicUniversalDataSource::caseInsensitiveLess(a->musicName(), b->musicName());
@@ -439,31 +424,14 @@ void PCMusicSheetViewController::refreshMapStatus()
 
 void PCMusicSheetViewController::refreshMapStatus(const QStringList& uuids)
 {
-    const QSet<QString> ids(uuids.cbegin(), uuids.cend());
-    const auto pool = PCMapPool::sharedPCMapPool();
-    for (const PCMusicContentPtr& song : std::as_const(m_songContents)) {
-        if (!song->musicUUID().isEmpty() && ids.contains(song->musicUUID()))
-            song->setMusicMapStatus(pool->fetchMusicMapStatus(song->musicUUID()));
-    }
+    PCMusicSongActions::refreshMapStatus(m_songContents, uuids);
     redraw();
 }
 
 void PCMusicSheetViewController::updateMapStatus(const QVariant& info)
 {
-    const QVariantMap map = info.toMap();
-    const QVariantList changed = map.value(QStringLiteral("updateArray")).toList();
-    if (changed.isEmpty())
+    if (!PCMusicSongActions::refreshFromMapChange(info, [this](const QStringList& ids) { refreshMapStatus(ids); }))
         return;
-    const auto ids = [](const QVariantList& items) {
-        QStringList list;
-        for (const QVariant& item : items)
-            list.append(sheetMapItemID(item));
-        return list;
-    };
-    refreshMapStatus(ids(changed));
-    const QVariantList related = map.value(QStringLiteral("relatedUpdateArray")).toList();
-    if (!related.isEmpty())
-        refreshMapStatus(ids(related));
     if (m_hoverMusicContent && !m_songsArrayController->selectedObjects().contains(m_hoverMusicContent)) {
         const int row = m_songsArrayController->rowOf(m_hoverMusicContent.get());
         m_oldSelected.clear();
@@ -567,19 +535,7 @@ void PCMusicSheetViewController::tableViewSelectionDidChange()
         return;
     // The songs, not their rows, carry the codes: a row may show another
     // song after a re-sort.
-    for (const PCMusicContentPtr& song : std::as_const(m_oldSelected)) {
-        if (song->musicMapStatus() == CodeOnPhoneSelected)
-            song->setMusicMapStatus(CodeOnPhone);
-        else if (song->musicMapStatus() == CodeNotOnPhoneSelected)
-            song->setMusicMapStatus(CodeNotOnPhone);
-    }
-    for (const PCMusicContentPtr& song : selected) {
-        const int code = song->musicMapStatus();
-        if (code == CodeOnPhone || code == CodeOnPhoneHover)
-            song->setMusicMapStatus(CodeOnPhoneSelected);
-        else if (code == CodeNotOnPhone || code == CodeNotOnPhoneHover)
-            song->setMusicMapStatus(CodeNotOnPhoneSelected);
-    }
+    PCMusicSongActions::markSelectedCodes(m_oldSelected, selected);
     m_oldSelected = selected;
     redraw();
 }
@@ -593,33 +549,16 @@ void PCMusicSheetViewController::tableViewMouseMove(QAbstractItemView*, int row,
         if (!global.isNull() && !view()->rect().contains(view()->mapFromGlobal(global.toPoint())))
             return;
     }
-    if (m_oldHoverRow >= 0 && !m_songsArrayController->selectionIndexes().contains(m_oldHoverRow)) {
-        const PCMusicContentPtr old = songAt(m_oldHoverRow);
-        if (!old)
-            return;
-        if (old->musicMapStatus() == CodeOnPhoneHover)
-            old->setMusicMapStatus(CodeOnPhone);
-        else if (old->musicMapStatus() == CodeNotOnPhoneHover)
-            old->setMusicMapStatus(CodeNotOnPhone);
-    }
-    if (const PCMusicContentPtr song = songAt(row)) {
-        if (song->musicMapStatus() == CodeOnPhone)
-            song->setMusicMapStatus(CodeOnPhoneHover);
-        else if (song->musicMapStatus() == CodeNotOnPhone)
-            song->setMusicMapStatus(CodeNotOnPhoneHover);
-    }
+    if (!PCMusicSongActions::moveHoverCode(*m_songsArrayController, m_oldHoverRow, row))
+        return;
     m_oldHoverRow = row;
     redraw();
 }
 
 void PCMusicSheetViewController::tableViewMouseExit(QAbstractItemView*, int row, const QEvent*)
 {
-    if (const PCMusicContentPtr song = songAt(row)) {
-        if (song->musicMapStatus() == CodeOnPhoneHover)
-            song->setMusicMapStatus(CodeOnPhone);
-        else if (song->musicMapStatus() == CodeNotOnPhoneHover)
-            song->setMusicMapStatus(CodeNotOnPhone);
-    }
+    if (const PCMusicContentPtr song = songAt(row))
+        PCMusicSongActions::setHoverCode(*song, false);
     m_oldHoverRow = -1;
     redraw();
 }
@@ -630,20 +569,13 @@ void PCMusicSheetViewController::tableViewMouseDown(QAbstractItemView*, int row,
     const PCMusicContentPtr song = songAt(row);
     if (!song)
         return;
-    const int code = song->musicMapStatus();
-    if (code == CodeNotOnPhoneSelected || code == CodeNotOnPhoneHover)
-        addToDevice(song);
-    else if (code == CodeOnPhoneSelected || code == CodeOnPhoneHover)
-        removeFromDevice(song);
+    if (const std::optional<bool> sends = PCMusicSongActions::indicatorPressSends(song->musicMapStatus()))
+        *sends ? addToDevice(song) : removeFromDevice(song);
 }
 
 QString PCMusicSheetViewController::indicatorToolTip(int code)
 {
-    if (code == CodeOnPhoneHover || code == CodeOnPhoneSelected)
-        return localized("Tips_For_Removefromphone");
-    if (code == CodeNotOnPhoneHover || code == CodeNotOnPhoneSelected)
-        return localized("Tips_For_Sendtophone");
-    return {};
+    return PCMusicSongActions::indicatorToolTip(code);
 }
 
 // --- Phone ---------------------------------------------------------------------------------------------
@@ -780,46 +712,17 @@ void PCMusicSheetViewController::checkMusic(PCMusicContentList songs, int index)
 
 std::unique_ptr<QMenu> PCMusicSheetViewController::playlistMenu()
 {
-    const QPointer<PCMusicSheetViewController> page(this);
-    return PCMusicSongActions::playlistMenu([page](const QAction* item) {
-        if (page)
-            page->addToPlaylist(item);
-    });
+    return PCMusicSongActions::playlistMenu(this, [this](const QAction* item) { addToPlaylist(item); });
 }
 
 std::unique_ptr<QMenu> PCMusicSheetViewController::phoneMenu()
 {
-    const QPointer<PCMusicSheetViewController> page(this);
-    return PCMusicSongActions::phoneMenu(graySendToPhone(), [page](const QAction* item) {
-        if (page)
-            page->moveToPhone(item);
-    });
+    return PCMusicSongActions::phoneMenu(this, graySendToPhone(), [this](const QAction* item) { moveToPhone(item); });
 }
 
 std::unique_ptr<QMenu> PCMusicSheetViewController::contextMenu()
 {
-    auto menu = std::make_unique<QMenu>();
-    const QPointer<PCMusicSheetViewController> page(this);
-    auto add = [&](const char* key, void (PCMusicSheetViewController::*action)(), bool enabled) {
-        QAction* item = menu->addAction(localized(key));
-        item->setEnabled(enabled);
-        if (enabled && action)
-            connect(item, &QAction::triggered, menu.get(), [page, action] {
-                if (page)
-                    (page.data()->*action)();
-            });
-        return item;
-    };
-    add("RightMenu_Play", &PCMusicSheetViewController::play, true);
-    QAction* playlists = add("RightMenu_AddToPlayList", nullptr, true);
-    std::unique_ptr<QMenu> submenu = playlistMenu();
-    submenu->setParent(menu.get(), submenu->windowFlags());
-    playlists->setMenu(submenu.release());
-    add("RightMenu_GetSongInformation", &PCMusicSheetViewController::getInfo, !isAllAACMusicFile());
-    add("Mac_Menu_ShowFile", &PCMusicSheetViewController::showFile,
-        m_songsArrayController->selectionIndexes().size() == 1);
-    add("RightMenu_Delete", &PCMusicSheetViewController::removeFromDisk, true);
-    return menu;
+    return PCMusicSongActions::songContextMenuOf(this, !isAllAACMusicFile(), m_songsArrayController->selectionIndexes().size() == 1);
 }
 
 QMenu* PCMusicSheetViewController::contextMenu(QAbstractItemView*, int row)
@@ -837,32 +740,18 @@ QMenu* PCMusicSheetViewController::contextMenu(QAbstractItemView*, int row)
 
 void PCMusicSheetViewController::addToPlaylist(const QAction* item)
 {
-    const PCMusicContentList selected = m_songsArrayController->selectedObjects();
-    if (!PCMusicSongActions::addToPlaylist(item))
-        return;
-    m_songsArrayController->setSelectionIndexes({});
-    m_songsArrayController->setSelectedObjects(selected);
+    PCMusicSongActions::addToPlaylistKeepingSelection(item, *m_songsArrayController);
 }
 
 QStringList PCMusicSheetViewController::selectedSongsArray() const
 {
-    QStringList uuids;
-    for (const PCMusicContentPtr& song : m_songsArrayController->selectedObjects())
-        uuids.append(song->musicUUID());
-    return uuids;
+    return m_songsArrayController->selectedUUIDs();
 }
 
 void PCMusicSheetViewController::restoreSelectedSongs(const QStringList& uuids)
 {
     m_songsArrayController->setSelectionIndexes({});
-    const QSet<QString> wanted(uuids.cbegin(), uuids.cend());
-    QList<int> rows;
-    const PCMusicContentList& arranged = m_songsArrayController->arrangedObjects();
-    for (qsizetype i = 0; i < arranged.size(); ++i) {
-        if (wanted.contains(arranged.at(i)->musicUUID()))
-            rows.append(int(i));
-    }
-    m_songsArrayController->setSelectionIndexes(rows);
+    m_songsArrayController->setSelectionIndexes(m_songsArrayController->rowsOfUUIDs(uuids));
 }
 
 void PCMusicSheetViewController::getInfo()

@@ -12,6 +12,7 @@
 #include "OBLNotificationCenter.h"
 #include "PCMediaViewController.h"
 #include "PCMusicContent.h"
+#include "PCMusicSongActions.h"
 #include "PCMusicSongsLoader.h"
 #include "PCSheetTableViewDelegate.h"
 
@@ -35,14 +36,8 @@ public:
     static constexpr int headerHeight = 37;
 
     // The indicator's display codes.
-    enum StatusCode : int {
-        CodeOnPhone = 1,
-        CodeNotOnPhone = 0,
-        CodeOnPhoneHover = 126,
-        CodeNotOnPhoneHover = -126,
-        CodeOnPhoneSelected = 127,
-        CodeNotOnPhoneSelected = -127,
-    };
+    using StatusCode = PCMusicSongActions::IndicatorCode;
+    using enum PCMusicSongActions::IndicatorCode;
 
     PCMusicSheetViewController();
     ~PCMusicSheetViewController() override;

@@ -7,18 +7,22 @@
 #include "PCCoreDataMgr.h"
 #include "PCDeviceMgr.h"
 #include "PCLogControl.h"
+#include "PCMapPool.h"
 #include "PCMediaCollection.h"
 #include "PCMediaDatabase.h"
 #include "PCMediaDatabaseLoops.h"
 #include "PCMediaFile.h"
 #include "PCMediaOperation.h"
 #include "PCMediaSelectionCenter.h"
+#include "PCMusicSongsArrayController.h"
 #include "PCSyncDevice.h"
 #include "QVMessageBox.h"
 #include "VLPredicate.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
+#include <QSet>
 
 namespace PCMusicSongActions {
 
@@ -138,6 +142,176 @@ std::unique_ptr<QMenu> phoneMenu(bool enabled, const ItemAction& moveToPhone)
     return menu;
 }
 
+namespace {
+
+// The action, run only while the page lives.
+ItemAction whilePageLives(QObject* page, const ItemAction& action)
+{
+    return [guard = QPointer<QObject>(page), action](const QAction* item) {
+        if (guard)
+            action(item);
+    };
+}
+
+} // namespace
+
+std::unique_ptr<QMenu> playlistMenu(QObject* page, const ItemAction& addToPlaylist)
+{
+    return playlistMenu(whilePageLives(page, addToPlaylist));
+}
+
+std::unique_ptr<QMenu> phoneMenu(QObject* page, bool enabled, const ItemAction& moveToPhone)
+{
+    return phoneMenu(enabled, whilePageLives(page, moveToPhone));
+}
+
+std::unique_ptr<QMenu> songContextMenu(QObject* page, std::unique_ptr<QMenu> playlists,
+                                       const SongMenuActions& actions)
+{
+    auto menu = std::make_unique<QMenu>();
+    const QPointer<QObject> guard(page);
+    auto add = [&](const char* key, const std::function<void()>& action, bool enabled) {
+        QAction* item = menu->addAction(localized(key));
+        item->setEnabled(enabled);
+        if (enabled && action)
+            QObject::connect(item, &QAction::triggered, menu.get(), [guard, action] {
+                if (guard)
+                    action();
+            });
+        return item;
+    };
+    add("RightMenu_Play", actions.play, true);
+    QAction* playlistsItem = add("RightMenu_AddToPlayList", {}, true);
+    if (playlists) {
+        playlists->setParent(menu.get(), playlists->windowFlags());
+        playlistsItem->setMenu(playlists.release());
+    }
+    add("RightMenu_GetSongInformation", actions.getInfo, actions.canGetInfo);
+    add("Mac_Menu_ShowFile", actions.showFile, actions.canShowFile);
+    if (actions.removeFromPlaylist)
+        add("RightMenu_RemoveFromPlayList", actions.removeFromPlaylist, true);
+    add("RightMenu_Delete", actions.removeFromDisk, true);
+    return menu;
+}
+
+// --- The row indicator ---------------------------------------------------------------
+
+void markSelectedCodes(const PCMusicContentList& before, const PCMusicContentList& selected)
+{
+    for (const PCMusicContentPtr& song : before) {
+        if (song->musicMapStatus() == CodeOnPhoneSelected)
+            song->setMusicMapStatus(CodeOnPhone);
+        else if (song->musicMapStatus() == CodeNotOnPhoneSelected)
+            song->setMusicMapStatus(CodeNotOnPhone);
+    }
+    for (const PCMusicContentPtr& song : selected) {
+        const int code = song->musicMapStatus();
+        if (code == CodeOnPhone || code == CodeOnPhoneHover)
+            song->setMusicMapStatus(CodeOnPhoneSelected);
+        else if (code == CodeNotOnPhone || code == CodeNotOnPhoneHover)
+            song->setMusicMapStatus(CodeNotOnPhoneSelected);
+    }
+}
+
+void setHoverCode(PCMusicContent& song, bool hover)
+{
+    const int code = song.musicMapStatus();
+    if (hover) {
+        if (code == CodeOnPhone)
+            song.setMusicMapStatus(CodeOnPhoneHover);
+        else if (code == CodeNotOnPhone)
+            song.setMusicMapStatus(CodeNotOnPhoneHover);
+    } else {
+        if (code == CodeOnPhoneHover)
+            song.setMusicMapStatus(CodeOnPhone);
+        else if (code == CodeNotOnPhoneHover)
+            song.setMusicMapStatus(CodeNotOnPhone);
+    }
+}
+
+bool moveHoverCode(const PCMusicSongsArrayController& rows, int fromRow, int toRow)
+{
+    const PCMusicContentList& arranged = rows.arrangedObjects();
+    const auto songAt = [&arranged](int row) {
+        return row >= 0 && row < arranged.size() ? arranged.at(row) : PCMusicContentPtr();
+    };
+    if (fromRow >= 0 && !rows.selectionIndexes().contains(fromRow)) {
+        const PCMusicContentPtr old = songAt(fromRow);
+        if (!old)
+            return false;
+        setHoverCode(*old, false);
+    }
+    if (const PCMusicContentPtr song = songAt(toRow))
+        setHoverCode(*song, true);
+    return true;
+}
+
+std::optional<bool> indicatorPressSends(int code)
+{
+    if (code == CodeNotOnPhoneSelected || code == CodeNotOnPhoneHover)
+        return true;
+    if (code == CodeOnPhoneSelected || code == CodeOnPhoneHover)
+        return false;
+    return std::nullopt;
+}
+
+QString indicatorToolTip(int code)
+{
+    if (code == CodeOnPhoneHover || code == CodeOnPhoneSelected)
+        return localized("Tips_For_Removefromphone");
+    if (code == CodeNotOnPhoneHover || code == CodeNotOnPhoneSelected)
+        return localized("Tips_For_Sendtophone");
+    return {};
+}
+
+// --- On-phone changes ------------------------------------------------------------------
+
+QString mapItemID(const QVariant& value)
+{
+    if (value.canConvert<PCMapItem>()) {
+        const PCMapItem item = value.value<PCMapItem>();
+        if (const auto* file = std::get_if<std::shared_ptr<PCMediaFile>>(&item))
+            return *file ? (*file)->mediaID().value_or(QString()) : QString();
+        if (const auto* song = std::get_if<std::shared_ptr<PCMusicContent>>(&item))
+            return *song ? (*song)->musicUUID() : QString();
+        return {};
+    }
+    if (value.canConvert<PCMusicContentPtr>() && value.value<PCMusicContentPtr>())
+        return value.value<PCMusicContentPtr>()->musicUUID();
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+}
+
+QStringList mapChangeIDs(const QVariantMap& change, const QString& key)
+{
+    QStringList ids;
+    for (const QVariant& item : change.value(key).toList())
+        ids.append(mapItemID(item));
+    return ids;
+}
+
+bool refreshFromMapChange(const QVariant& info, const std::function<void(const QStringList&)>& refresh)
+{
+    const QVariantMap change = info.toMap();
+    const QStringList changed = mapChangeIDs(change, QStringLiteral("updateArray"));
+    if (changed.isEmpty())
+        return false;
+    refresh(changed);
+    const QStringList related = mapChangeIDs(change, QStringLiteral("relatedUpdateArray"));
+    if (!related.isEmpty())
+        refresh(related);
+    return true;
+}
+
+void refreshMapStatus(const PCMusicContentList& songs, const QStringList& uuids)
+{
+    const QSet<QString> ids(uuids.cbegin(), uuids.cend());
+    const auto pool = PCMapPool::sharedPCMapPool();
+    for (const PCMusicContentPtr& song : songs) {
+        if (!song->musicUUID().isEmpty() && ids.contains(song->musicUUID()))
+            song->setMusicMapStatus(pool->fetchMusicMapStatus(song->musicUUID()));
+    }
+}
+
 bool addToPlaylist(const QAction* item)
 {
     const auto operation = PCMediaOperation::sharedPCMediaOperation();
@@ -156,6 +330,15 @@ bool addToPlaylist(const QAction* item)
         return false;
     operation->addMusicToPlaylist(center->selectedMedia(), playlistID);
     return true;
+}
+
+void addToPlaylistKeepingSelection(const QAction* item, PCMusicSongsArrayController& rows)
+{
+    const PCMusicContentList selected = rows.selectedObjects();
+    if (!addToPlaylist(item))
+        return;
+    rows.setSelectionIndexes({});
+    rows.setSelectedObjects(selected);
 }
 
 std::optional<QVariantList> selectMedia()

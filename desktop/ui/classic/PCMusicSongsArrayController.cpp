@@ -87,6 +87,60 @@ public:
     }
 };
 
+namespace {
+
+template <typename T>
+void moveMarked(QList<T>& items, const QList<bool>& marked, qsizetype before)
+{
+    const qsizetype count = items.size();
+    if (marked.size() != count)
+        return;
+    before = std::clamp<qsizetype>(before, 0, count);
+    T* const data = items.data();
+    QList<T> block;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (marked.at(i))
+            block.append(std::move(data[i]));
+    }
+    // The others above close up towards the top, the others below towards
+    // the end; the gap between takes the block.
+    qsizetype top = 0;
+    for (qsizetype i = 0; i < before; ++i) {
+        if (!marked.at(i)) {
+            if (top != i)
+                data[top] = std::move(data[i]);
+            ++top;
+        }
+    }
+    qsizetype bottom = count;
+    for (qsizetype i = count - 1; i >= before; --i) {
+        if (!marked.at(i)) {
+            --bottom;
+            if (bottom != i)
+                data[bottom] = std::move(data[i]);
+        }
+    }
+    for (qsizetype k = 0; k < block.size(); ++k)
+        data[top + k] = std::move(block[k]);
+}
+
+} // namespace
+
+void PCMusicSongsArrayController::moveMarkedItems(PCMusicContentList& items, const QList<bool>& marked, qsizetype before)
+{
+    moveMarked(items, marked, before);
+}
+
+void PCMusicSongsArrayController::moveMarkedItems(QStringList& items, const QList<bool>& marked, qsizetype before)
+{
+    moveMarked(items, marked, before);
+}
+
+void PCMusicSongsArrayController::moveMarkedItems(QList<bool>& items, const QList<bool>& marked, qsizetype before)
+{
+    moveMarked(items, marked, before);
+}
+
 PCMusicSongsArrayController::PCMusicSongsArrayController(QObject* parent)
     : QSortFilterProxyModel(parent)
     , m_table(std::make_unique<PCMusicSongsTableModel>())
@@ -166,6 +220,83 @@ void PCMusicSongsArrayController::removeAllObjects()
     publishArranged({}, {});
 }
 
+void PCMusicSongsArrayController::moveObjects(const QList<bool>& marked, qsizetype before)
+{
+    const qsizetype count = m_content.size();
+    if (marked.size() != count)
+        return;
+    before = std::clamp<qsizetype>(before, 0, count);
+    // Which content songs are shown: without a sort order the rows are the
+    // content filtered, in content order. Rows that are not (a sort order
+    // set since the last arrangement) are arranged afresh.
+    QList<bool> shown;
+    bool follow = !m_less;
+    if (follow && m_filter) {
+        shown.resize(count);
+        qsizetype row = 0;
+        for (qsizetype i = 0; i < count; ++i) {
+            shown[i] = row < m_arranged.size() && m_arranged.at(row).get() == m_content.at(i).get();
+            if (shown.at(i))
+                ++row;
+        }
+        follow = row == m_arranged.size();
+    }
+    if (!follow) {
+        PCMusicContentList moved;
+        for (qsizetype i = 0; i < count; ++i) {
+            if (marked.at(i))
+                moved.append(m_content.at(i));
+        }
+        setSelectionIndexes({});
+        moveMarkedItems(m_content, marked, before);
+        rearrangeObjects();
+        setSelectedObjects(moved);
+        return;
+    }
+    // The moved block starts below the others above the target.
+    qsizetype blockStart = 0;
+    for (qsizetype i = 0; i < before; ++i)
+        blockStart += marked.at(i) ? 0 : 1;
+    qsizetype movedCount = 0;
+    for (const bool isMarked : marked)
+        movedCount += isMarked ? 1 : 0;
+    const QList<int> selectedBefore = selectionIndexes();
+    int firstRow = 0;
+    int selectedRows = 0;
+    m_quietSelection = true;
+    m_table->reset([&] {
+        // The rows let go of the content first, so the move finds it unshared.
+        m_arranged.clear();
+        moveMarkedItems(m_content, marked, before);
+        if (!m_filter) {
+            m_arranged = m_content;
+            firstRow = int(blockStart);
+            selectedRows = int(movedCount);
+            return;
+        }
+        moveMarkedItems(shown, marked, before);
+        m_arranged.reserve(count);
+        for (qsizetype i = 0; i < count; ++i) {
+            if (!shown.at(i))
+                continue;
+            if (i < blockStart)
+                ++firstRow;
+            else if (i < blockStart + movedCount)
+                ++selectedRows;
+            m_arranged.append(m_content.at(i));
+        }
+    });
+    QItemSelection selection;
+    if (selectedRows > 0)
+        selection.select(index(firstRow, 0), index(firstRow + selectedRows - 1, columnCount() - 1));
+    m_selection->select(selection, QItemSelectionModel::ClearAndSelect);
+    m_quietSelection = false;
+    emit arrangedObjectsChanged();
+    // The same rows may hold other songs now: any selection is news.
+    if (!selectedBefore.isEmpty() || selectedRows > 0)
+        emit selectionIndexesChanged();
+}
+
 void PCMusicSongsArrayController::setFilterPredicate(Filter filter)
 {
     m_filter = std::move(filter);
@@ -208,10 +339,34 @@ void PCMusicSongsArrayController::publishArranged(PCMusicContentList arranged, c
 
 QList<int> PCMusicSongsArrayController::selectionIndexes() const
 {
+    // The table selects whole rows, so the rows are read off the ranges:
+    // the selection model's own answer tests every column of every row.
+    // Anything else (a range over some columns) takes the model's answer.
+    const QItemSelection selection = m_selection->selection();
+    const int last = columnCount() - 1;
+    bool wholeRows = true;
+    qsizetype count = 0;
+    for (const QItemSelectionRange& range : selection) {
+        if (range.parent().isValid() || range.left() != 0 || range.right() != last) {
+            wholeRows = false;
+            break;
+        }
+        count += range.height();
+    }
     QList<int> rows;
-    for (const QModelIndex& index : m_selection->selectedRows())
-        rows.append(index.row());
+    if (wholeRows) {
+        rows.reserve(count);
+        for (const QItemSelectionRange& range : selection) {
+            for (int row = range.top(); row <= range.bottom(); ++row)
+                rows.append(row);
+        }
+    } else {
+        for (const QModelIndex& index : m_selection->selectedRows())
+            rows.append(index.row());
+    }
     std::sort(rows.begin(), rows.end());
+    if (selection.size() > 1)
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
@@ -276,6 +431,40 @@ int PCMusicSongsArrayController::rowOf(const PCMusicContent* song) const
             return int(i);
     }
     return -1;
+}
+
+QStringList PCMusicSongsArrayController::selectedUUIDs() const
+{
+    QStringList uuids;
+    for (const PCMusicContentPtr& song : selectedObjects())
+        uuids.append(song->musicUUID());
+    return uuids;
+}
+
+QList<int> PCMusicSongsArrayController::rowsOfUUIDs(const QStringList& uuids) const
+{
+    const QSet<QString> wanted(uuids.cbegin(), uuids.cend());
+    QList<int> rows;
+    for (qsizetype i = 0; i < m_arranged.size(); ++i) {
+        if (wanted.contains(m_arranged.at(i)->musicUUID()))
+            rows.append(int(i));
+    }
+    return rows;
+}
+
+QList<int> PCMusicSongsArrayController::firstRowsOfUUIDs(const QStringList& uuids) const
+{
+    QList<int> rows;
+    for (const QString& uuid : uuids) {
+        for (qsizetype i = 0; i < m_arranged.size(); ++i) {
+            if (m_arranged.at(i)->musicUUID() == uuid) {
+                rows.append(int(i));
+                break;
+            }
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 void PCMusicSongsArrayController::songChanged(const PCMusicContent* song)

@@ -53,6 +53,18 @@ public:
     void removeObjects(const PCMusicContentList& songs);
     // Every row, and the content with them.
     void removeAllObjects();
+    // Moves the marked content songs (a flag per content song) as one
+    // block, in their order, to stand before the content position before;
+    // the others keep their order. The moved songs that are shown become
+    // the selection. Without a sort order a move changes where the rows
+    // stand, not which songs they show: the rows follow the content
+    // without a new filter pass.
+    void moveObjects(const QList<bool>& marked, qsizetype before);
+    // The move above on a list beside the content, in place: the items are
+    // moved, not copied.
+    static void moveMarkedItems(PCMusicContentList& items, const QList<bool>& marked, qsizetype before);
+    static void moveMarkedItems(QStringList& items, const QList<bool>& marked, qsizetype before);
+    static void moveMarkedItems(QList<bool>& items, const QList<bool>& marked, qsizetype before);
 
     // --- Order and filter ------------------------------------------------------
     // An empty order keeps the content's order; an empty filter keeps every
@@ -75,6 +87,12 @@ public:
     void setSelectedObjects(const PCMusicContentList& songs);
     // The first arranged row of the song, -1 when it is not shown.
     int rowOf(const PCMusicContent* song) const;
+    // The selected songs' IDs, in row order.
+    QStringList selectedUUIDs() const;
+    // The arranged rows, ascending, of every song with one of those IDs, or
+    // of the first song with each.
+    QList<int> rowsOfUUIDs(const QStringList& uuids) const;
+    QList<int> firstRowsOfUUIDs(const QStringList& uuids) const;
 
     // A song shown changed in place: its row is drawn again.
     void songChanged(const PCMusicContent* song);

@@ -89,22 +89,14 @@ bool hasSortDescriptors(qint64 orderType)
     return bool(sortDescriptorsOf(orderType));
 }
 
-// The ID of an on-phone change item: a library record, a song, or an ID.
+// The ID of an on-phone change item; here a bare library record, too.
 QString mapItemID(const QVariant& value)
 {
-    if (value.canConvert<PCMapItem>()) {
-        const PCMapItem item = value.value<PCMapItem>();
-        if (const auto* file = std::get_if<std::shared_ptr<PCMediaFile>>(&item))
-            return *file ? (*file)->mediaID().value_or(QString()) : QString();
-        if (const auto* song = std::get_if<std::shared_ptr<PCMusicContent>>(&item))
-            return *song ? (*song)->musicUUID() : QString();
-        return {};
+    if (value.metaType() == QMetaType::fromType<PCMediaFilePtr>()) {
+        const PCMediaFilePtr file = value.value<PCMediaFilePtr>();
+        return file ? file->mediaID().value_or(QString()) : QString();
     }
-    if (value.canConvert<PCMusicContentPtr>() && value.value<PCMusicContentPtr>())
-        return value.value<PCMusicContentPtr>()->musicUUID();
-    if (value.canConvert<PCMediaFilePtr>() && value.value<PCMediaFilePtr>())
-        return value.value<PCMediaFilePtr>()->mediaID().value_or(QString());
-    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+    return PCMusicSongActions::mapItemID(value);
 }
 
 QStringList musicChangeIDs(const QVariantList& changes)
@@ -890,46 +882,17 @@ void PCMusicSongsVisualViewController::play()
 
 std::unique_ptr<QMenu> PCMusicSongsVisualViewController::playlistMenu()
 {
-    const QPointer<PCMusicSongsVisualViewController> page(this);
-    return PCMusicSongActions::playlistMenu([page](const QAction* item) {
-        if (page)
-            page->addToPlaylist(item);
-    });
+    return PCMusicSongActions::playlistMenu(this, [this](const QAction* item) { addToPlaylist(item); });
 }
 
 std::unique_ptr<QMenu> PCMusicSongsVisualViewController::phoneMenu()
 {
-    const QPointer<PCMusicSongsVisualViewController> page(this);
-    return PCMusicSongActions::phoneMenu(graySendToPhone(), [page](const QAction* item) {
-        if (page)
-            page->moveToPhone(item);
-    });
+    return PCMusicSongActions::phoneMenu(this, graySendToPhone(), [this](const QAction* item) { moveToPhone(item); });
 }
 
 std::unique_ptr<QMenu> PCMusicSongsVisualViewController::contextMenu()
 {
-    auto menu = std::make_unique<QMenu>();
-    const QPointer<PCMusicSongsVisualViewController> page(this);
-    auto add = [&](const char* key, void (PCMusicSongsVisualViewController::*action)(), bool enabled) {
-        QAction* item = menu->addAction(localized(key));
-        item->setEnabled(enabled);
-        if (enabled && action)
-            connect(item, &QAction::triggered, menu.get(), [page, action] {
-                if (page)
-                    (page.data()->*action)();
-            });
-        return item;
-    };
-    add("RightMenu_Play", &PCMusicSongsVisualViewController::play, true);
-    QAction* playlists = add("RightMenu_AddToPlayList", nullptr, true);
-    std::unique_ptr<QMenu> submenu = playlistMenu();
-    submenu->setParent(menu.get(), submenu->windowFlags());
-    playlists->setMenu(submenu.release());
-    add("RightMenu_GetSongInformation", &PCMusicSongsVisualViewController::getInfo, true);
-    add("Mac_Menu_ShowFile", &PCMusicSongsVisualViewController::showFile,
-        m_songsArrayController->selectionIndexes().size() == 1);
-    add("RightMenu_Delete", &PCMusicSongsVisualViewController::removeFromDisk, true);
-    return menu;
+    return PCMusicSongActions::songContextMenuOf(this, true, m_songsArrayController->selectionIndexes().size() == 1);
 }
 
 QMenu* PCMusicSongsVisualViewController::shownContextMenu() const
@@ -950,32 +913,18 @@ void PCMusicSongsVisualViewController::popUp(std::unique_ptr<QMenu> menu, const 
 
 void PCMusicSongsVisualViewController::addToPlaylist(const QAction* item)
 {
-    const PCMusicContentList selected = m_songsArrayController->selectedObjects();
-    if (!PCMusicSongActions::addToPlaylist(item))
-        return;
-    m_songsArrayController->setSelectionIndexes({});
-    m_songsArrayController->setSelectedObjects(selected);
+    PCMusicSongActions::addToPlaylistKeepingSelection(item, *m_songsArrayController);
 }
 
 QStringList PCMusicSongsVisualViewController::selectedSongsArray() const
 {
-    QStringList uuids;
-    for (const PCMusicContentPtr& song : m_songsArrayController->selectedObjects())
-        uuids.append(song->musicUUID());
-    return uuids;
+    return m_songsArrayController->selectedUUIDs();
 }
 
 void PCMusicSongsVisualViewController::restoreSelectedSongs(const QStringList& uuids)
 {
     m_songsArrayController->setSelectionIndexes({});
-    const QSet<QString> wanted(uuids.cbegin(), uuids.cend());
-    QList<int> rows;
-    const PCMusicContentList& arranged = m_songsArrayController->arrangedObjects();
-    for (qsizetype i = 0; i < arranged.size(); ++i) {
-        if (wanted.contains(arranged.at(i)->musicUUID()))
-            rows.append(int(i));
-    }
-    m_songsArrayController->setSelectionIndexes(rows);
+    m_songsArrayController->setSelectionIndexes(m_songsArrayController->rowsOfUUIDs(uuids));
 }
 
 void PCMusicSongsVisualViewController::getInfo()

@@ -484,27 +484,13 @@ QVariantList PCPlaylistDetailViewController::selectedSongs() const
 
 QStringList PCPlaylistDetailViewController::selectedSongsArray() const
 {
-    QStringList uuids;
-    for (const PCMusicContentPtr& song : m_musicArrayController->selectedObjects())
-        uuids.append(song->musicUUID());
-    return uuids;
+    return m_musicArrayController->selectedUUIDs();
 }
 
 void PCPlaylistDetailViewController::restoreSelectedSongs(const QStringList& uuids)
 {
     m_musicArrayController->setSelectionIndexes({});
-    QList<int> rows;
-    const PCMusicContentList& arranged = m_musicArrayController->arrangedObjects();
-    for (const QString& uuid : uuids) {
-        for (qsizetype i = 0; i < arranged.size(); ++i) {
-            if (arranged.at(i)->musicUUID() == uuid) {
-                rows.append(int(i));
-                break;
-            }
-        }
-    }
-    std::sort(rows.begin(), rows.end());
-    if (!rows.isEmpty())
+    if (const QList<int> rows = m_musicArrayController->firstRowsOfUUIDs(uuids); !rows.isEmpty())
         m_musicArrayController->setSelectionIndexes(rows);
 }
 
@@ -816,19 +802,7 @@ void PCPlaylistDetailViewController::markSelection(const QList<int>& rows, const
         return;
     // The songs carry the codes, so a row that now shows another song (a
     // reorder, a search) never keeps a stale code.
-    for (const PCMusicContentPtr& song : std::as_const(m_oldSelected)) {
-        if (song->musicMapStatus() == CodeOnPhoneSelected)
-            song->setMusicMapStatus(CodeOnPhone);
-        else if (song->musicMapStatus() == CodeNotOnPhoneSelected)
-            song->setMusicMapStatus(CodeNotOnPhone);
-    }
-    for (const PCMusicContentPtr& song : selected) {
-        const int code = song->musicMapStatus();
-        if (code == CodeOnPhone || code == CodeOnPhoneHover)
-            song->setMusicMapStatus(CodeOnPhoneSelected);
-        else if (code == CodeNotOnPhone || code == CodeNotOnPhoneHover)
-            song->setMusicMapStatus(CodeNotOnPhoneSelected);
-    }
+    PCMusicSongActions::markSelectedCodes(m_oldSelected, selected);
     m_oldSelected = selected;
     redraw();
 }
@@ -840,33 +814,16 @@ void PCPlaylistDetailViewController::tableViewMouseMove(QAbstractItemView*, int 
         if (!view()->rect().contains(view()->mapFromGlobal(global.toPoint())))
             return;
     }
-    if (m_oldHoverRow >= 0 && !m_musicArrayController->selectionIndexes().contains(m_oldHoverRow)) {
-        const PCMusicContentPtr old = songAt(m_oldHoverRow);
-        if (!old)
-            return;
-        if (old->musicMapStatus() == CodeOnPhoneHover)
-            old->setMusicMapStatus(CodeOnPhone);
-        else if (old->musicMapStatus() == CodeNotOnPhoneHover)
-            old->setMusicMapStatus(CodeNotOnPhone);
-    }
-    if (const PCMusicContentPtr song = songAt(row)) {
-        if (song->musicMapStatus() == CodeOnPhone)
-            song->setMusicMapStatus(CodeOnPhoneHover);
-        else if (song->musicMapStatus() == CodeNotOnPhone)
-            song->setMusicMapStatus(CodeNotOnPhoneHover);
-    }
+    if (!PCMusicSongActions::moveHoverCode(*m_musicArrayController, m_oldHoverRow, row))
+        return;
     m_oldHoverRow = row;
     redraw();
 }
 
 void PCPlaylistDetailViewController::tableViewMouseExit(QAbstractItemView*, int row, const QEvent*)
 {
-    if (const PCMusicContentPtr song = songAt(row)) {
-        if (song->musicMapStatus() == CodeOnPhoneHover)
-            song->setMusicMapStatus(CodeOnPhone);
-        else if (song->musicMapStatus() == CodeNotOnPhoneHover)
-            song->setMusicMapStatus(CodeNotOnPhone);
-    }
+    if (const PCMusicContentPtr song = songAt(row))
+        PCMusicSongActions::setHoverCode(*song, false);
     m_oldHoverRow = -1;
     redraw();
 }
@@ -877,20 +834,13 @@ void PCPlaylistDetailViewController::tableViewMouseDown(QAbstractItemView*, int 
     const PCMusicContentPtr song = songAt(row);
     if (!song)
         return;
-    const int code = song->musicMapStatus();
-    if (code == CodeNotOnPhoneSelected || code == CodeNotOnPhoneHover)
-        addToDevice(song);
-    else if (code == CodeOnPhoneSelected || code == CodeOnPhoneHover)
-        removeFromDevice(song);
+    if (const std::optional<bool> sends = PCMusicSongActions::indicatorPressSends(song->musicMapStatus()))
+        *sends ? addToDevice(song) : removeFromDevice(song);
 }
 
 QString PCPlaylistDetailViewController::indicatorToolTip(int code)
 {
-    if (code == CodeOnPhoneHover || code == CodeOnPhoneSelected)
-        return localized("Tips_For_Removefromphone");
-    if (code == CodeNotOnPhoneHover || code == CodeNotOnPhoneSelected)
-        return localized("Tips_For_Sendtophone");
-    return {};
+    return PCMusicSongActions::indicatorToolTip(code);
 }
 
 // --- Phone transfers ------------------------------------------------------------------------------
@@ -989,11 +939,7 @@ void PCPlaylistDetailViewController::sendToActiveDevice()
 
 std::unique_ptr<QMenu> PCPlaylistDetailViewController::phoneMenu()
 {
-    const QPointer<PCPlaylistDetailViewController> page(this);
-    return PCMusicSongActions::phoneMenu(graySendToPhone(), [page](const QAction* item) {
-        if (page)
-            page->moveToPhone(item);
-    });
+    return PCMusicSongActions::phoneMenu(this, graySendToPhone(), [this](const QAction* item) { moveToPhone(item); });
 }
 
 void PCPlaylistDetailViewController::moveToPhone(const QAction* item)
@@ -1035,21 +981,45 @@ bool PCPlaylistDetailViewController::tableViewAcceptDrop(QAbstractItemView* tabl
     return moveSongs(decodeIDs(drop->mimeData()->data(PCPlaylistTableView::movedRowsType)), row);
 }
 
+namespace {
+
+// Whether the members are the songs' IDs, in order. A member equal to its
+// song's ID takes the song's own text: the next reorder's look at it is a
+// comparison of one address, not of the characters.
+bool sameMembers(QStringList& members, const PCMusicContentList& songs)
+{
+    if (members.size() != songs.size())
+        return false;
+    for (qsizetype i = 0; i < members.size(); ++i) {
+        const QString& uuid = songs.at(i)->musicUUID();
+        const QString& member = std::as_const(members).at(i);
+        if (member.constData() == uuid.constData() && member.size() == uuid.size())
+            continue;
+        if (member != uuid)
+            return false;
+        members[i] = uuid;
+    }
+    return true;
+}
+
+} // namespace
+
 bool PCPlaylistDetailViewController::moveSongs(const QStringList& uuids, int row)
 {
     if (!m_groupContent || uuids.isEmpty())
         return false;
     const PCMusicContentList& arranged = m_musicArrayController->arrangedObjects();
+    const PCMusicContentList& songs = m_musicArrayController->content();
+    const qsizetype count = songs.size();
     const int shownTarget = std::clamp(row, 0, int(arranged.size()));
     // The shown rows are the content filtered, in content order: the move
     // runs on the whole content, so a search in force stays in force and
     // hidden songs keep their places. A target under a search lands after
     // the shown song above it, or at the very top.
-    PCMusicContentList songs = m_musicArrayController->content();
     const bool filtered = m_musicArrayController->hasFilterPredicate();
-    int target = shownTarget;
+    qsizetype target = shownTarget;
     if (filtered)
-        target = shownTarget >= 1 ? int(songs.indexOf(arranged.at(shownTarget - 1))) + 1 : 0;
+        target = shownTarget >= 1 ? songs.indexOf(arranged.at(shownTarget - 1)) + 1 : 0;
     // The dragged songs by ID, as they stand now: a song that left the
     // list since the drag began is no longer moved. They land as one block,
     // in their former order, before the song that stood at the target: the
@@ -1058,73 +1028,71 @@ bool PCPlaylistDetailViewController::moveSongs(const QStringList& uuids, int row
     // The songs are found among the shown rows first (they were dragged
     // from there), among the hidden ones only when some are not shown.
     const QSet<QString> draggedIDs(uuids.cbegin(), uuids.cend());
-    QSet<const PCMusicContent*> dragged;
+    QList<bool> marked(count, false);
     QSet<QString> found;
-    for (const PCMusicContentPtr& song : arranged) {
-        if (draggedIDs.contains(song->musicUUID())) {
-            dragged.insert(song.get());
-            found.insert(song->musicUUID());
+    qsizetype shownRow = 0;
+    for (qsizetype i = 0; i < count && shownRow < arranged.size(); ++i) {
+        if (songs.at(i).get() != arranged.at(shownRow).get())
+            continue;
+        const QString& uuid = arranged.at(shownRow++)->musicUUID();
+        if (draggedIDs.contains(uuid)) {
+            marked[i] = true;
+            found.insert(uuid);
         }
     }
-    if (found.size() < draggedIDs.size()) {
-        for (const PCMusicContentPtr& song : std::as_const(songs)) {
-            if (draggedIDs.contains(song->musicUUID()))
+    // Rows that are not the content in order are matched by song.
+    if (shownRow < arranged.size()) {
+        QSet<const PCMusicContent*> dragged;
+        found.clear();
+        for (const PCMusicContentPtr& song : arranged) {
+            if (draggedIDs.contains(song->musicUUID())) {
                 dragged.insert(song.get());
+                found.insert(song->musicUUID());
+            }
         }
+        for (qsizetype i = 0; i < count; ++i)
+            marked[i] = dragged.contains(songs.at(i).get());
     }
-    const PCMusicContentList shownBefore = songs;
-    PCMusicContentList others, moved;
-    others.reserve(songs.size());
-    qsizetype othersAboveTarget = 0;
-    for (qsizetype i = 0; i < songs.size(); ++i) {
-        const PCMusicContentPtr& song = songs.at(i);
-        if (dragged.contains(song.get())) {
-            moved.append(song);
-        } else {
-            others.append(song);
-            if (i < target)
-                ++othersAboveTarget;
-        }
+    // Dragged songs not shown: every song of the content is looked at.
+    if (found.size() < draggedIDs.size()) {
+        for (qsizetype i = 0; i < count; ++i)
+            marked[i] = marked.at(i) || draggedIDs.contains(songs.at(i)->musicUUID());
     }
-    if (moved.isEmpty())
+    if (!marked.contains(true))
         return false;
-    songs = others.mid(0, othersAboveTarget) + moved + others.mid(othersAboveTarget);
-    QStringList after;
-    after.reserve(songs.size());
-    for (const PCMusicContentPtr& song : std::as_const(songs))
-        after.append(song->musicUUID());
-    // Cleared first: the content's own keeping of the selection would
-    // select the same songs row by row. The steps between are not
-    // published: the selection centre and the codes hear the end state.
-    {
-        const QScopedValueRollback<bool> quiet(m_quietSelection, true);
-        m_musicArrayController->setSelectionIndexes({});
-        m_musicArrayController->setContent(songs);
-        m_musicArrayController->setSelectedObjects(moved);
-    }
-    selectionChanged();
     // The new order goes into the whole member list: members the library
-    // does not know keep their places.
+    // does not know keep their places. When the members are the songs, in
+    // order, they move as the songs do, where they stand in the collection.
     const auto collection = PCPlaylistCollection::sharedPCPlaylistCollection();
     const QString playlistID = m_groupContent->groupUUID();
-    const QStringList members = collection->fetchMusicsFromPlaylistCollection(playlistID);
-    // Every member known to the library: the merge is the new order.
-    const bool allKnown = members.size() == shownBefore.size()
-                          && std::equal(members.cbegin(), members.cend(), shownBefore.cbegin(),
-                                        [](const QString& id, const PCMusicContentPtr& song) {
-                                            return id == song->musicUUID();
-                                        });
-    QStringList before;
-    if (!allKnown) {
-        before.reserve(shownBefore.size());
-        for (const PCMusicContentPtr& song : shownBefore)
+    bool saved = false;
+    collection->editMusicArrayInPlaylistCollection(playlistID, [&](QStringList& members) {
+        if (sameMembers(members, songs)) {
+            PCMusicSongsArrayController::moveMarkedItems(members, marked, target);
+            saved = true;
+            return true;
+        }
+        QStringList before;
+        before.reserve(count);
+        for (const PCMusicContentPtr& song : songs)
             before.append(song->musicUUID());
+        QStringList after = before;
+        PCMusicSongsArrayController::moveMarkedItems(after, marked, target);
+        std::optional<QStringList> merged = QVMusicListTVUILogic::reorderedMembers(members, before, after);
+        if (!merged)
+            return false;
+        members = std::move(*merged);
+        saved = true;
+        return true;
+    });
+    // The steps between are not published: the selection centre and the
+    // codes hear the end state.
+    {
+        const QScopedValueRollback<bool> quiet(m_quietSelection, true);
+        m_musicArrayController->moveObjects(marked, target);
     }
-    if (allKnown)
-        collection->updateMusicArrayWithPlaylistCollection(playlistID, after);
-    else if (const auto merged = QVMusicListTVUILogic::reorderedMembers(members, before, after))
-        collection->updateMusicArrayWithPlaylistCollection(playlistID, *merged);
-    else
+    selectionChanged();
+    if (!saved)
         PCLogControl::outputLog("playlist %s changed while reordering, order not saved", qPrintable(playlistID));
     return true;
 }
@@ -1156,29 +1124,7 @@ QMenu* PCPlaylistDetailViewController::contextMenu(QAbstractItemView*, int row)
 
 std::unique_ptr<QMenu> PCPlaylistDetailViewController::contextMenu()
 {
-    auto menu = std::make_unique<QMenu>();
-    const QPointer<PCPlaylistDetailViewController> page(this);
-    auto add = [&](const char* key, void (PCPlaylistDetailViewController::*action)(), bool enabled) {
-        QAction* item = menu->addAction(localized(key));
-        item->setEnabled(enabled);
-        if (enabled && action)
-            connect(item, &QAction::triggered, menu.get(), [page, action] {
-                if (page)
-                    (page.data()->*action)();
-            });
-        return item;
-    };
-    add("RightMenu_Play", &PCPlaylistDetailViewController::play, true);
-    QAction* playlists = add("RightMenu_AddToPlayList", nullptr, true);
-    std::unique_ptr<QMenu> submenu = playlistMenu();
-    submenu->setParent(menu.get(), submenu->windowFlags());
-    playlists->setMenu(submenu.release());
-    add("RightMenu_GetSongInformation", &PCPlaylistDetailViewController::getInfo, !isAllAACMusicFile());
-    add("Mac_Menu_ShowFile", &PCPlaylistDetailViewController::showFile,
-        m_musicArrayController->selectionIndexes().size() == 1);
-    add("RightMenu_RemoveFromPlayList", &PCPlaylistDetailViewController::removeFromPlaylist, true);
-    add("RightMenu_Delete", &PCPlaylistDetailViewController::removeFromDisk, true);
-    return menu;
+    return PCMusicSongActions::songContextMenuOf(this, !isAllAACMusicFile(), m_musicArrayController->selectionIndexes().size() == 1, &PCPlaylistDetailViewController::removeFromPlaylist);
 }
 
 std::unique_ptr<QMenu> PCPlaylistDetailViewController::playlistMenu()

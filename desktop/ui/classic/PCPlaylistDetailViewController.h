@@ -21,6 +21,7 @@
 #include "PCGroupContent.h"
 #include "PCMediaViewController.h"
 #include "PCMusicContent.h"
+#include "PCMusicSongActions.h"
 #include "PCPlaylistTableView.h"
 #include "PCSheetTableViewDelegate.h"
 
@@ -48,14 +49,8 @@ public:
     static constexpr const char* nibName = "PCPlaylistDetailViewController";
     static constexpr int rowHeight = 30;
 
-    enum StatusCode : int {
-        CodeOnPhone = 1,
-        CodeNotOnPhone = 0,
-        CodeOnPhoneHover = 126,
-        CodeNotOnPhoneHover = -126,
-        CodeOnPhoneSelected = 127,
-        CodeNotOnPhoneSelected = -127,
-    };
+    using StatusCode = PCMusicSongActions::IndicatorCode;
+    using enum PCMusicSongActions::IndicatorCode;
 
     PCPlaylistDetailViewController();
     ~PCPlaylistDetailViewController() override;
