@@ -3,8 +3,8 @@
 #include "DCError.h"
 #include "FileProcessInfo.h"
 #include "FilesOutlineModel.h"
+#include "FilesOutlineSetup.h"
 #include "FilesPasteboard.h"
-#include "FilesTableHeaderCell.h"
 #include "HubrixAppDelegate.h"
 #include "HubrixNotifications.h"
 #include "NSTextField_ToolTip.h"
@@ -20,7 +20,6 @@
 #include "PCLogControl.h"
 #include "PCMTPFileManager.h"
 #include "PCSyncDevice.h"
-#include "PCTableHeaderView.h"
 #include "QVClearView.h"
 #include "QVMediaSplitViewController.h"
 #include "QVMessageBox.h"
@@ -56,24 +55,6 @@ QString filesText(const char* key, const char* defaultText = nullptr)
 {
     return OBLLocalization::localizedString(QString::fromLatin1(key), {},
                                             defaultText ? QString::fromUtf8(defaultText) : QString());
-}
-
-// Sorting by a column: names without case, dates and sizes as values; ties
-// keep the phone's order.
-void sortItems(FilesTreeItemList& items, const QString& key, bool ascending)
-{
-    const auto less = [&key](const FilesTreeItemPtr& a, const FilesTreeItemPtr& b) {
-        if (key == QStringLiteral("modifiedDate"))
-            return a->modifiedDate() < b->modifiedDate();
-        if (key == QStringLiteral("size"))
-            return a->size() < b->size();
-        return a->name().compare(b->name(), Qt::CaseInsensitive) < 0;
-    };
-    if (ascending)
-        std::stable_sort(items.begin(), items.end(), less);
-    else
-        std::stable_sort(items.begin(), items.end(),
-                         [&less](const FilesTreeItemPtr& a, const FilesTreeItemPtr& b) { return less(b, a); });
 }
 
 } // namespace
@@ -179,52 +160,14 @@ std::unique_ptr<QWidget> QVFilesViewController::loadView()
     m_pasteItem = command("Mac_Menu_Paste", [this] { pasteAction(); });
 
     FilesOutlineView* outline = m_deviceFilesOutlineView;
-    outline->setOutlineDelegate(this);
-    FilesOutlineModel* model = outline->filesModel();
-    model->setHeaderTitles(columnTitles());
-    model->setSetValue([this](const QString& value, const QString& column, const FilesTreeItemPtr& item) {
-        setObjectValue(value, column, item);
-    });
-    model->setWriteItems([this](const FilesTreeItemList& items) { return writeItems(items); });
-    outline->setDropHandlers(
-        [this](const QMimeData* data, int row, bool inside) { return validateDrop(data, row, inside); },
-        [this](const QMimeData* data, int row, bool inside) { return acceptDrop(data, row, inside); });
-    outline->setStageDragOut([this](const FilesTreeItemList& items, QMimeData* data) -> std::function<void()> {
-        const QString folder = stageDragOut(items, data);
-        return [folder] { stagingEnded(folder); };
-    });
-    connect(outline, &FilesOutlineView::doubleClickedRow, this, [this] { fovDoubleClick(); });
-    connect(outline, &FilesOutlineView::selectionDidChange, this, [this] { outlineViewSelectionDidChange(); });
-
-    PCTableHeaderView* header = outline->filesHeader();
-    for (int column = 0; column < FilesOutlineModel::ColumnCount; ++column) {
-        auto cell = std::make_unique<FilesTableHeaderCell>(columnTitles().value(column));
-        if (column == FilesOutlineModel::SizeColumn)
-            cell->setTag(2);
-        header->setHeaderCell(column, std::move(cell));
-    }
-    header->resizeSection(FilesOutlineModel::NameColumn, 360);
-    header->resizeSection(FilesOutlineModel::DateColumn, 220);
-    header->resizeSection(FilesOutlineModel::SizeColumn, 120);
-    header->setMinimumSectionSize(0);
-    header->resizeSection(FilesOutlineModel::EmptyColumn, 0);
-    header->setSectionResizeMode(FilesOutlineModel::EmptyColumn, QHeaderView::Fixed);
-    header->setSortIndicator(FilesOutlineModel::NameColumn, Qt::AscendingOrder);
-    connect(header, &QHeaderView::sortIndicatorChanged, this,
-            [this](int column, Qt::SortOrder order) { sortDescriptorsDidChange(column, order); });
+    FilesOutlineSetup::wire(*outline, *this);
     outline->setCornerWidget(new QVClearView(outline));
 
     // The busy view, put over the page while the phone works on a task.
-    m_progressLoadingView = new PCBackgroundView(page.get());
-    m_progressLoadingView->setObjectName(QStringLiteral("progressLoadingView"));
-    m_progressLoadingView->hide();
-    m_loadingField = new QLabel(filesText("Unable_Browser_Files_InUseDevice", "Unable to browse files while the phone is in use"),
-                                m_progressLoadingView);
-    m_loadingField->setObjectName(QStringLiteral("loadingField"));
-    m_loadingField->setStyleSheet(QStringLiteral("color: black;"));
-    m_loadingField->setAlignment(Qt::AlignCenter);
-    auto* busyLayout = new QVBoxLayout(m_progressLoadingView);
-    busyLayout->addWidget(m_loadingField);
+    const FilesOutlineSetup::BusyCover cover = FilesOutlineSetup::makeBusyCover(
+        page.get(), filesText("Unable_Browser_Files_InUseDevice", "Unable to browse files while the phone is in use"));
+    m_progressLoadingView = cover.view;
+    m_loadingField = cover.field;
 
     m_isCutAction = false;
     const auto centre = OBLNotificationCenter::defaultCenter();
@@ -370,7 +313,7 @@ void QVFilesViewController::setRootItem(const FilesTreeItemPtr& item)
 void QVFilesViewController::rearrangeItems()
 {
     if (m_rootItem && m_rootItem->subNodes())
-        sortItems(*m_rootItem->subNodes(), m_sortKey, m_sortAscending);
+        FilesOutlineSetup::sortItems(*m_rootItem->subNodes(), m_sortKey, m_sortAscending);
 }
 
 void QVFilesViewController::sortDescriptorsDidChange(int column, Qt::SortOrder order)

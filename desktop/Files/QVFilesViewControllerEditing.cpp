@@ -4,6 +4,7 @@
 
 #include "DCError.h"
 #include "FileProcessInfo.h"
+#include "FilesOperationRecords.h"
 #include "FilesOutlineModel.h"
 #include "FilesPasteboard.h"
 #include "MessageBody.h"
@@ -15,7 +16,6 @@
 #include "PCFileAttr.h"
 #include "PCLogControl.h"
 #include "PCMTPFileManager.h"
-#include "PCPhoneDragOut.h"
 #include "PCSyncDevice.h"
 #include "QVMessageBox.h"
 #include "QVOBLTask.h"
@@ -29,6 +29,13 @@
 
 namespace {
 
+using FilesOperationRecords::computerFileRecords;
+using FilesOperationRecords::fileOpTypeFor;
+using FilesOperationRecords::joinPath;
+using FilesOperationRecords::landsInsideItself;
+using FilesOperationRecords::parentPath;
+using FilesOperationRecords::record;
+
 QByteArray editText(const QString& text)
 {
     return text.toUtf8();
@@ -38,43 +45,6 @@ QString filesText(const char* key, const char* defaultText = nullptr)
 {
     return OBLLocalization::localizedString(QString::fromLatin1(key), {},
                                             defaultText ? QString::fromUtf8(defaultText) : QString());
-}
-
-QString joinPath(const QString& folder, const QString& name)
-{
-    if (folder.endsWith(u'/'))
-        return folder + name;
-    return folder + u'/' + name;
-}
-
-QString parentPath(const QString& path)
-{
-    const qsizetype at = path.lastIndexOf(u'/');
-    if (at <= 0)
-        return QStringLiteral("/");
-    return path.left(at);
-}
-
-// Source and destination kinds of a record: storages 1 and 2, 0 the computer.
-int fileOpTypeFor(int source, int destination)
-{
-    if (source == QVFilesViewController::InternalStorage)
-        return destination == QVFilesViewController::InternalStorage ? 3 : 1;
-    if (source == QVFilesViewController::ExternalStorage)
-        return destination == QVFilesViewController::InternalStorage ? 2 : 4;
-    if (source == 0)
-        return destination == QVFilesViewController::InternalStorage ? 5 : 6;
-    return 0;
-}
-
-// A folder may not go into itself or anywhere below itself.
-bool landsInsideItself(const FilesTreeItemPtr& item, const QString& folderPath)
-{
-    if (!item->isFolder())
-        return false;
-    const QString own = item->nodePath();
-    const QString base = own.endsWith(u'/') ? own : own + u'/';
-    return folderPath == own || folderPath.startsWith(base);
 }
 
 QString mountPointOf(int storage)
@@ -90,30 +60,6 @@ QString mountPointOf(int storage)
             mountPoint = info->mountPoint();
     }
     return mountPoint;
-}
-
-FileProcessInfoPtr record(const QString& source, const QString& destination, bool isDir, int fileOpType)
-{
-    auto info = std::make_shared<FileProcessInfo>(source, destination, isDir);
-    info->setFileOpType(fileOpType);
-    return info;
-}
-
-// The computer's files at these paths sent into a phone folder (its path
-// below the storage's mount point); those gone meanwhile are logged and
-// left out.
-QList<FileProcessInfoPtr> computerFileRecords(const QStringList& paths, const QString& phoneFolder, int fileOpType)
-{
-    QList<FileProcessInfoPtr> files;
-    for (const QString& path : paths) {
-        const QFileInfo info(path);
-        if (!info.exists()) {
-            PCLogControl::outputLog("dropfromPC: %s is not exist!", editText(path).constData());
-            continue;
-        }
-        files.append(record(path, joinPath(phoneFolder, info.fileName()), info.isDir(), fileOpType));
-    }
-    return files;
 }
 
 } // namespace
@@ -274,30 +220,12 @@ void QVFilesViewController::removeItemsNode(const FilesTreeItemList& items)
 {
     const QString mountPoint = getMountPoint();
     QList<FileProcessInfoPtr> files;
-    bool folders = false;
-    bool plainFiles = false;
     for (const FilesTreeItemPtr& item : items) {
         const QString full = mountPoint + item->nodePath();
         PCLogControl::outputLog("Files:removeItemsNode:%s", editText(full).constData());
         files.append(record(full, QString(), item->isFolder(), 0));
-        (item->isFolder() ? folders : plainFiles) = true;
     }
-    const bool one = items.size() == 1;
-    const char* titleKey = one ? "DIALOGTITLE_DELETEITEM" : "DIALOGTITLE_DELETEITEMS";
-    QString message;
-    if (one && folders)
-        message = filesText("DELETE_FOLDER_FROM_PHONE", "Do you want to delete this folder from your phone?");
-    else if (one)
-        message = filesText("DELETE_FILE_FROM_PHONE", "Do you want to delete this file from your phone?");
-    else if (folders && plainFiles)
-        message = filesText("DELETE_ITEMS_FROM_PHONE", "Do you want to delete these items from your phone?");
-    else if (folders)
-        message = filesText("DELETE_FOLDERS_FROM_PHONE", "Do you want to delete these folders from your phone?");
-    else
-        message = filesText("DELETE_FILES_FROM_PHONE", "Do you want to delete these files from your phone?");
-    const int answer = QVMessageBox::sharedQVMessageBox()->messageBoxIsSmaller(
-        filesText(titleKey), QVMessageBox::StyleOK | QVMessageBox::StyleCancel, true, message, message, false, true);
-    if (answer == 1)
+    if (FilesOperationRecords::confirmDeletion(items))
         submit(PCMTPFileManager::FileOpDelete, files);
 }
 
@@ -381,7 +309,7 @@ void QVFilesViewController::pasteAction()
     const QStringList names = FilesPasteboard::fileNames(data);
     if (!names.isEmpty()) {
         const QList<FileProcessInfoPtr> files = computerFileRecords(
-            names, dstMountPoint + m_rootItem->nodePath(), source == 0 ? fileOpTypeFor(0, m_storageType) : 0);
+            names, dstMountPoint, m_rootItem->nodePath(), source == 0 ? fileOpTypeFor(0, m_storageType) : 0);
         clipboard->clear();
         submit(PCMTPFileManager::FileOpSendToDevice, files);
     }
@@ -433,27 +361,12 @@ QStringList QVFilesViewController::namesOfPromisedFilesDroppedAtDestination(cons
 
 QString QVFilesViewController::stageDragOut(const FilesTreeItemList& items, QMimeData* data)
 {
-    const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
-    if (!phone || !data)
-        return {};
-    const QString mountPoint = getMountPoint();
-    QStringList phonePaths;
-    for (const FilesTreeItemPtr& item : items) {
-        if (!item->isFolder())
-            phonePaths.append(mountPoint + item->nodePath());
-    }
-    if (phonePaths.isEmpty())
-        return {};
-    PCPhoneDragOut::DragData staged = PCPhoneDragOut::sharedPCPhoneDragOut()->dragDataOfPhoneMedia(phonePaths, phone);
-    if (staged.mimeData && staged.mimeData->hasUrls())
-        data->setUrls(staged.mimeData->urls());
-    return staged.stagingFolder;
+    return FilesOperationRecords::stageDragOut(items, data, getMountPoint());
 }
 
 void QVFilesViewController::stagingEnded(const QString& stagingFolder)
 {
-    if (!stagingFolder.isEmpty())
-        PCPhoneDragOut::sharedPCPhoneDragOut()->dragEnded(stagingFolder);
+    FilesOperationRecords::stagingEnded(stagingFolder);
 }
 
 FilesOutlineView::DropTarget QVFilesViewController::validateDrop(const QMimeData* data, int row,
@@ -513,7 +426,7 @@ bool QVFilesViewController::acceptDrop(const QMimeData* data, int row, bool from
         if (!target)
             return false;
         const QList<FileProcessInfoPtr> files =
-            computerFileRecords(names, mountPoint + target->nodePath(), fileOpTypeFor(0, m_storageType));
+            computerFileRecords(names, mountPoint, target->nodePath(), fileOpTypeFor(0, m_storageType));
         submit(PCMTPFileManager::FileOpSendToDevice, files);
         return true;
     }

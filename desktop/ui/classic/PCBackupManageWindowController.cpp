@@ -3,15 +3,14 @@
 #include "BARManager.h"
 #include "HubrixConstants.h"
 #include "HubrixNotifications.h"
-#include "MessageBody.h"
 #include "OBLLocalization.h"
 #include "OBLMainThread.h"
 #include "OBLNotification.h"
 #include "OBLNotificationCenter.h"
-#include "OBLUserDefaults.h"
 #include "PCDeviceMgr.h"
 #include "PCProgressBarWindowController.h"
 #include "PCStdButton.h"
+#include "QVBackupManageSteps.h"
 #include "QVBackupTableRows.h"
 #include "QVMessageBox.h"
 #include "SyncDirectory.h"
@@ -176,14 +175,7 @@ void PCBackupManageWindowController::selectArrController()
 
 QList<DeviceInfo> PCBackupManageWindowController::selectedRecords() const
 {
-    QList<DeviceInfo> selection;
-    if (!m_sheetTableView)
-        return selection;
-    for (const int row : QVBackupTableRows::selectedRows(*m_sheetTableView)) {
-        if (row < m_infoArray.size())
-            selection.append(m_infoArray.at(row));
-    }
-    return selection;
+    return QVBackupManageSteps::selectedRecords(m_sheetTableView, m_infoArray);
 }
 
 bool PCBackupManageWindowController::isCurrentDevice() const
@@ -216,13 +208,7 @@ void PCBackupManageWindowController::doEdit(const QList<DeviceInfo>& selection)
 {
     if (selection.isEmpty() || !m_delegate)
         return;
-    const DeviceInfo& record = selection.first();
-    QVariantMap dataInfo{{QStringLiteral("DeviceUUID"), record.deviceUUID()},
-                         {QStringLiteral("DeviceName"), record.deviceModel()},
-                         {QStringLiteral("Require"), record.passwordProtected()}};
-    if (!record.password().isEmpty())
-        dataInfo.insert(QStringLiteral("Password"), record.password());
-    m_delegate->editBackupFiles(*this, dataInfo);
+    m_delegate->editBackupFiles(*this, QVBackupManageSteps::editInfo(selection.first()));
 }
 
 void PCBackupManageWindowController::removeAction()
@@ -238,25 +224,13 @@ void PCBackupManageWindowController::dlDoRemoveAction()
 
 void PCBackupManageWindowController::doRemove(const QList<DeviceInfo>& selection)
 {
-    const auto busy = MessageBody::sharedMessageBody();
-    if (busy->isTaskRun()) {
-        QVMessageBox::sharedQVMessageBox()->messageBox(bmManageText("Unable_Remove_Folder"), 1,
-                                                       busy->loadingMessageBodyFromTask(),
-                                                       QStringLiteral("Unable_Remove_Folder"));
+    if (QVBackupManageSteps::refuseRemovalWhileBusy(bmManageText))
         return;
-    }
     if (m_removing || selection.isEmpty())
         return;
     m_selectionFolders = selection;
-    const QString title = bmManageText("Backup_Remove_Backup_File_Title");
-    QString message = bmManageText("Backup_Remove_Backup_File_Body");
-    message.replace(QLatin1String("%@"), selection.first().deviceModel());
-    if (QVMessageBox::sharedQVMessageBox()->messageBox(title, 3, message,
-                                                       QStringLiteral("Backup_Remove_Backup_File_Title"))
-        != 1)
+    if (!QVBackupManageSteps::confirmRemoval(selection, bmManageText))
         return;
-    OBLUserDefaults::setObject(QStringLiteral("kConflictMessageBody"), title);
-    OBLUserDefaults::synchronize();
     if (m_delegate)
         m_delegate->startRemoveBackupFiles(*this);
     waitForRemoval();

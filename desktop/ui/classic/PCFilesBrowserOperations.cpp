@@ -5,6 +5,7 @@
 
 #include "DCError.h"
 #include "FileProcessInfo.h"
+#include "FilesOperationRecords.h"
 #include "FilesOutlineModel.h"
 #include "FilesPasteboard.h"
 #include "MessageBody.h"
@@ -17,7 +18,6 @@
 #include "PCFileAttr.h"
 #include "PCLogControl.h"
 #include "PCMTPFileManager.h"
-#include "PCPhoneDragOut.h"
 #include "PCSyncDevice.h"
 #include "QVMessageBox.h"
 
@@ -28,6 +28,13 @@
 #include <QMimeData>
 
 namespace {
+
+using FilesOperationRecords::computerFileRecords;
+using FilesOperationRecords::fileOpTypeFor;
+using FilesOperationRecords::joinPath;
+using FilesOperationRecords::landsInsideItself;
+using FilesOperationRecords::parentPath;
+using FilesOperationRecords::record;
 
 QByteArray logText(const QString& text)
 {
@@ -40,33 +47,9 @@ QString opsText(const char* key, const char* defaultText = nullptr)
                                             defaultText ? QString::fromUtf8(defaultText) : QString());
 }
 
-QString joinPath(const QString& folder, const QString& name)
-{
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
-}
-
-QString parentPath(const QString& path)
-{
-    const qsizetype at = path.lastIndexOf(u'/');
-    return at <= 0 ? QStringLiteral("/") : path.left(at);
-}
-
 QString lastComponent(const QString& path)
 {
     return path.section(u'/', -1);
-}
-
-// The engine's room check by source and destination: storages 1 and 2, 0
-// the computer.
-int fileOpTypeFor(int source, int destination)
-{
-    if (source == 1)
-        return destination == 1 ? 3 : 1;
-    if (source == 2)
-        return destination == 1 ? 2 : 4;
-    if (source == 0)
-        return destination == 1 ? 5 : 6;
-    return 0;
 }
 
 QString mountPointOf(int storage)
@@ -81,22 +64,6 @@ QString mountPointOf(int storage)
             return info->mountPoint();
     }
     return {};
-}
-
-FileProcessInfoPtr record(const QString& source, const QString& destination, bool isDir, int fileOpType)
-{
-    auto info = std::make_shared<FileProcessInfo>(source, destination, isDir);
-    info->setFileOpType(fileOpType);
-    return info;
-}
-
-// A folder may not go into itself or below itself.
-bool landsInsideItself(const FilesTreeItemPtr& item, const QString& folderPath)
-{
-    if (!item->isFolder())
-        return false;
-    const QString own = item->nodePath();
-    return folderPath == own || folderPath.startsWith(own.endsWith(u'/') ? own : own + u'/');
 }
 
 bool isPlainName(const QString& name)
@@ -295,28 +262,9 @@ void PCFilesBrowserViewController::removeItemsNode(const FilesTreeItemList& item
         return;
     const QString mount = mountPoint();
     QList<FileProcessInfoPtr> files;
-    bool folders = false;
-    bool plainFiles = false;
-    for (const FilesTreeItemPtr& item : items) {
+    for (const FilesTreeItemPtr& item : items)
         files.append(record(mount + item->nodePath(), QString(), item->isFolder(), 0));
-        (item->isFolder() ? folders : plainFiles) = true;
-    }
-    const bool one = items.size() == 1;
-    QString message;
-    if (one && folders)
-        message = opsText("DELETE_FOLDER_FROM_PHONE", "Do you want to delete this folder from your phone?");
-    else if (one)
-        message = opsText("DELETE_FILE_FROM_PHONE", "Do you want to delete this file from your phone?");
-    else if (folders && plainFiles)
-        message = opsText("DELETE_ITEMS_FROM_PHONE", "Do you want to delete these items from your phone?");
-    else if (folders)
-        message = opsText("DELETE_FOLDERS_FROM_PHONE", "Do you want to delete these folders from your phone?");
-    else
-        message = opsText("DELETE_FILES_FROM_PHONE", "Do you want to delete these files from your phone?");
-    const int answer = QVMessageBox::sharedQVMessageBox()->messageBoxIsSmaller(
-        opsText(one ? "DIALOGTITLE_DELETEITEM" : "DIALOGTITLE_DELETEITEMS"),
-        QVMessageBox::StyleOK | QVMessageBox::StyleCancel, true, message, message, false, true);
-    if (answer == 1)
+    if (FilesOperationRecords::confirmDeletion(items))
         startOperation(PCMTPFileManager::FileOpDelete, files);
 }
 
@@ -391,16 +339,8 @@ void PCFilesBrowserViewController::pasteAction()
     const QStringList names = FilesPasteboard::fileNames(data);
     if (names.isEmpty())
         return;
-    QList<FileProcessInfoPtr> files;
-    for (const QString& path : names) {
-        const QFileInfo info(path);
-        if (!info.exists()) {
-            PCLogControl::outputLog("dropfromPC: %s is not exist!", logText(path).constData());
-            continue;
-        }
-        files.append(record(path, destinationMount + joinPath(m_rootItem->nodePath(), info.fileName()), info.isDir(),
-                            fileOpTypeFor(0, storage)));
-    }
+    const QList<FileProcessInfoPtr> files =
+        computerFileRecords(names, destinationMount, m_rootItem->nodePath(), fileOpTypeFor(0, storage));
     // The computer's file list belongs to the program that put it there: it
     // stays on the clipboard.
     startOperation(PCMTPFileManager::FileOpSendToDevice, files);
@@ -418,29 +358,12 @@ QMimeData* PCFilesBrowserViewController::writeItems(const FilesTreeItemList& ite
 
 QString PCFilesBrowserViewController::stageDragOut(const FilesTreeItemList& items, QMimeData* data)
 {
-    const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
-    if (!phone || !data)
-        return {};
-    const QString mount = mountPoint();
-    QStringList phonePaths;
-    for (const FilesTreeItemPtr& item : items) {
-        if (!item->isFolder())
-            phonePaths.append(mount + item->nodePath());
-    }
-    if (phonePaths.isEmpty())
-        return {};
-    // Other programs take real files: the promised ones, staged on the
-    // computer by the drag-out helper.
-    PCPhoneDragOut::DragData staged = PCPhoneDragOut::sharedPCPhoneDragOut()->dragDataOfPhoneMedia(phonePaths, phone);
-    if (staged.mimeData && staged.mimeData->hasUrls())
-        data->setUrls(staged.mimeData->urls());
-    return staged.stagingFolder;
+    return FilesOperationRecords::stageDragOut(items, data, mountPoint());
 }
 
 void PCFilesBrowserViewController::stagingEnded(const QString& stagingFolder)
 {
-    if (!stagingFolder.isEmpty())
-        PCPhoneDragOut::sharedPCPhoneDragOut()->dragEnded(stagingFolder);
+    FilesOperationRecords::stagingEnded(stagingFolder);
 }
 
 QStringList PCFilesBrowserViewController::namesOfPromisedFilesDroppedAtDestination(const QString& dropFolder,
@@ -510,17 +433,8 @@ bool PCFilesBrowserViewController::acceptDrop(const QMimeData* data, int row, bo
     const FilesTreeItemPtr target = item ? item : m_rootItem;
     if (!target || !target->isFolder())
         return false;
-    const QString mount = mountPoint();
-    QList<FileProcessInfoPtr> files;
-    for (const QString& path : names) {
-        const QFileInfo info(path);
-        if (!info.exists()) {
-            PCLogControl::outputLog("dropfromPC: %s is not exist!", logText(path).constData());
-            continue;
-        }
-        files.append(record(path, mount + joinPath(target->nodePath(), info.fileName()), info.isDir(),
-                            fileOpTypeFor(0, shownStorage())));
-    }
+    const QList<FileProcessInfoPtr> files =
+        computerFileRecords(names, mountPoint(), target->nodePath(), fileOpTypeFor(0, shownStorage()));
     startOperation(PCMTPFileManager::FileOpSendToDevice, files);
     return true;
 }

@@ -22,6 +22,7 @@
 #include "PCMediaTaskQueue.h"
 #include "PCMediaToolbarViewController.h"
 #include "PCNavigationCenter.h"
+#include "PCPageHeader.h"
 #include "PCSearchField.h"
 #include "PCTitleButton.h"
 
@@ -680,10 +681,7 @@ bool PCGalleryViewController::search(const QString& text)
     if (m_activeViewController && !text.isEmpty()) {
         OBLPresenter::shared()->performAfterDelay(
             magnifierDelay,
-            [this, text] {
-                if (PCMediaViewController* active = m_activeViewController)
-                    active->searchMedia(text);
-            },
+            [this, text] { PCPageHeader::searchActive(m_activeViewController, text); },
             this);
     }
     return true;
@@ -691,13 +689,7 @@ bool PCGalleryViewController::search(const QString& text)
 
 void PCGalleryViewController::processSearch(const QString& text)
 {
-    PCMediaViewController* active = m_activeViewController;
-    if (!active)
-        return;
-    if (text.isEmpty())
-        active->cancelSearch();
-    else
-        active->searchMedia(text);
+    PCPageHeader::searchActive(m_activeViewController, text);
 }
 
 bool PCGalleryViewController::control(const QString& command)

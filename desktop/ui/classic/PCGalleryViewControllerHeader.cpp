@@ -3,7 +3,6 @@
 // reports its activation.
 #include "PCGalleryViewController.h"
 
-#include "HubrixConstants.h"
 #include "HubrixNotifications.h"
 #include "NSImage_Utility.h"
 #include "OBLLocalization.h"
@@ -17,13 +16,13 @@
 #include "PCGalleryTimeViewController.h"
 #include "PCMediaSelectionCenter.h"
 #include "PCMediaToolbarViewController.h"
+#include "PCPageHeader.h"
 #include "PCSearchField.h"
 #include "PCSyncDevice.h"
 #include "PCTitleButton.h"
 
-#include <QFontDatabase>
+#include <QFont>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <optional>
 
@@ -45,14 +44,6 @@ constexpr int phoneRowGap = 8;
 QString text(const char* key)
 {
     return OBLLocalization::localizedString(QString::fromLatin1(key));
-}
-
-QFont systemFont(qreal size, bool bold = false)
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSizeF(size);
-    font.setBold(bold);
-    return font;
 }
 
 // The numbers and texts the pages post as objects.
@@ -111,36 +102,22 @@ bool phoneConnected()
 
 std::unique_ptr<QWidget> PCGalleryViewController::loadView()
 {
-    auto view = std::make_unique<QWidget>();
-    view->resize(1000, 640);
-    auto* layout = new QVBoxLayout(view.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_groupView = new PCBackgroundView(view.get());
-    m_groupView->setFixedHeight(headerHeight);
-    m_galleryView = new QWidget(view.get());
-    layout->addWidget(m_groupView);
-    layout->addWidget(m_galleryView, 1);
+    PCPageHeader::PageView page = PCPageHeader::makePageView(headerHeight);
+    m_groupView = page.header;
+    m_galleryView = page.body;
     m_galleryView->installEventFilter(this);
     m_groupView->installEventFilter(this);
 
-    // Mode buttons: as wide as their titles need, 20 points apart.
-    const QFont modeFont = systemFont(12, true);
-    int x = 20;
     for (auto [button, key] : {std::pair{&m_albumButn, "Gallery_ALBUM"}, std::pair{&m_eventButn, "EVENTS_Capital"},
                                std::pair{&m_settingButn, "SETTINGS"}}) {
         *button = new PCTitleButton(m_groupView);
-        const QString title = text(key);
-        (*button)->setTitle(title, modeFont, 0);
-        const int width = int(std::max<qreal>(100, HubrixConstants::widthOfString(title, &modeFont) + 20));
-        (*button)->setGeometry(x, 10, width, 30);
-        x += width + 20;
+        PCPageHeader::fitTitle(*button, text(key));
     }
+    const int x = PCPageHeader::placeInRow({m_albumButn, m_eventButn, m_settingButn});
     connect(m_albumButn, &QAbstractButton::clicked, this, [this] { galleryAlbumMode(); });
     connect(m_eventButn, &QAbstractButton::clicked, this, [this] { galleryEventMode(); });
     connect(m_settingButn, &QAbstractButton::clicked, this, [this] { gallerySettingMode(); });
 
-    m_groupView->setBackgroundColor(QColor::fromRgbF(1, 1, 1, 1));
     m_groupView->setBackgroundDelegate(m_backgroundDelegate);
 
     m_searchField = new PCSearchField(m_groupView);
@@ -170,7 +147,7 @@ std::unique_ptr<QWidget> PCGalleryViewController::loadView()
     connect(m_selectionCenter->notifier(), &PCMediaSelectionNotifier::selectionChanged, this,
             [this] { observeValueForKeyPath(); });
 
-    const QFont toolFont = systemFont(10);
+    const QFont toolFont = PCPageHeader::systemFont(10);
     m_newAlbumButn = new PCToolbarButton(m_groupView);
     m_newAlbumButn->setTitle(text("RightMenu_MoveToAlbum"), toolFont);
     m_newAlbumButn->setDragDropDelegate(this);
@@ -232,10 +209,10 @@ std::unique_ptr<QWidget> PCGalleryViewController::loadView()
         const auto action = tool.action;
         connect(button, &QAbstractButton::clicked, this, [this, action] { (this->*action)({}); });
     }
-    m_groupView->resize(view->width(), headerHeight);
+    m_groupView->resize(page.view->width(), headerHeight);
     layoutHeader();
     grid_list(2);
-    return view;
+    return std::move(page.view);
 }
 
 // The right end of the header: check boxes, then the photo tools leftwards
@@ -628,7 +605,7 @@ void PCGalleryViewController::UpdateIndicatorState(const std::any& object)
         if (onPhone && (*onPhone == 0 || *onPhone == 1)) {
             const bool remove = *onPhone == 1;
             m_indicatorButn->setTitle(text(remove ? "Tips_For_Removefromphone" : "Tips_For_Sendtophone"),
-                                      systemFont(10));
+                                      PCPageHeader::systemFont(10));
             const char* stem = remove ? "removeMiniPhone" : "addMiniPhone";
             const QByteArray normal = QByteArray(stem) + "_normal";
             setupButton(m_indicatorButn, normal.constData(), (QByteArray(stem) + "_hover").constData(),

@@ -13,6 +13,7 @@
 #include "PCMediaOperation.h"
 #include "PCMediaSelectionCenter.h"
 #include "PCMenuItem.h"
+#include "PCPageHeader.h"
 #include "PCPhotoAlbum.h"
 
 #include <QFontDatabase>
@@ -113,37 +114,7 @@ void PCGalleryViewController::newAlbum(QWidget* anchor)
 
 void PCGalleryViewController::popupMenu(QWidget* anchor, QWidget* content)
 {
-    if (!content)
-        return;
-    QWidget* page = view();
-    QWidget* window = page->window();
-    QRect frame = anchor ? anchor->geometry() : QRect();
-    if (anchor && anchor->parentWidget())
-        frame.moveTopLeft(anchor->parentWidget()->mapTo(page, frame.topLeft()));
-    // Below the button's middle; the pop-up places itself in the window's
-    // coordinates.
-    const QPoint point = page->mapTo(window, QPoint(frame.x() + frame.width() / 2, frame.y() + frame.height() + 30));
-    if (m_popupWindow) {
-        m_popupWindow->setPopupWindowDelegate(nullptr);
-        if (content->parentWidget() == m_popupWindow)
-            content->setParent(nullptr);
-        m_popupWindow->close();
-    }
-    auto* popup = new PCPopupWindow(content, point, window, OBLAttachedWindow::SideBottom, 6);
-    content->show();
-    popup->setBorderColor(Qt::white);
-    popup->setBackgroundColor(QColor::fromRgbF(1, 1, 1, 1));
-    popup->setViewMargin(4);
-    popup->setHasShadow(true);
-    popup->setBorderWidth(1);
-    popup->setCornerRadius(5);
-    popup->setHasArrow(true);
-    popup->setArrowBaseWidth(15);
-    popup->setArrowHeight(15);
-    popup->setAlphaValue(0.5);
-    popup->setPopupWindowDelegate(this);
-    m_popupWindow = popup;
-    popup->runModal(window);
+    PCPageHeader::popupMenu(view(), anchor, content, m_popupWindow, this);
 }
 
 void PCGalleryViewController::closeMenu()
@@ -154,13 +125,8 @@ void PCGalleryViewController::closeMenu()
 
 void PCGalleryViewController::popWindowDismissed(PCPopupWindow* window)
 {
-    if (window == m_popupWindow || !m_popupWindow) {
-        // The window deletes itself and its content: the menu's view comes
-        // back to its controller first.
-        if (m_menuViewController && m_menuViewController->isViewLoaded())
-            m_menuViewController->releaseViewFromParent();
+    if (PCPageHeader::menuDismissed(window, m_popupWindow, m_menuViewController.get()))
         m_menuPopupState = 0;
-    }
 }
 
 void PCGalleryViewController::menuItemDidSelected(PCMenuItem& item)

@@ -2,7 +2,6 @@
 
 #include "FOTADeviceMgr.h"
 #include "FOTAManager.h"
-#include "HubrixConstants.h"
 #include "OBLClock.h"
 #include "OBLLocalization.h"
 #include "OBLPresenter.h"
@@ -12,18 +11,15 @@
 #include "PCDeviceMgr.h"
 #include "PCMediaToolbarViewController.h"
 #include "PCMessageWindowController.h"
+#include "PCPageHeader.h"
 #include "PCSummaryViewController.h"
 #include "PCTitleButton.h"
 #include "QVMessageBox.h"
 
-#include <QColor>
 #include <QDateTime>
 #include <QFont>
-#include <QFontDatabase>
-#include <QVBoxLayout>
 #include <QVariantMap>
 
-#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -37,10 +33,6 @@ constexpr std::chrono::milliseconds homePromptDelay(10);
 constexpr int homeBoxStyle = 2;
 
 constexpr int homeGroupHeight = 50;
-constexpr int homeButtonY = 10;
-constexpr int homeButtonHeight = 30;
-constexpr int homeFirstButtonX = 20;
-constexpr int homeButtonGap = 20;
 
 QString homeText(const char* key, const char* defaultText = nullptr)
 {
@@ -48,25 +40,9 @@ QString homeText(const char* key, const char* defaultText = nullptr)
                                             defaultText ? QString::fromUtf8(defaultText) : QString());
 }
 
-QFont homeSystemFont(qreal size, bool bold = false)
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSizeF(size);
-    font.setBold(bold);
-    return font;
-}
-
 QString homeClassName(const QObject* page)
 {
     return page ? QString::fromLatin1(page->metaObject()->className()) : QString();
-}
-
-// A row button titled and as wide as its title needs, at least 100 points.
-void homeTitleButton(PCTitleButton* button, const QString& title)
-{
-    const QFont font = homeSystemFont(12, true);
-    button->setTitle(title, font, 0);
-    button->resize(int(std::max<qreal>(100, HubrixConstants::widthOfString(title, &font) + 20)), button->height());
 }
 
 } // namespace
@@ -98,32 +74,21 @@ PCSummaryViewController* PCHomeViewController::summaryViewcontroller() const
 
 std::unique_ptr<QWidget> PCHomeViewController::loadView()
 {
-    auto view = std::make_unique<QWidget>();
-    view->resize(1000, 640);
-    auto* layout = new QVBoxLayout(view.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_groupView = new PCBackgroundView(view.get());
-    m_groupView->setFixedHeight(homeGroupHeight);
-    m_groupView->setBackgroundColor(QColor::fromRgbF(1, 1, 1, 1));
-    m_homeView = new QWidget(view.get());
-    layout->addWidget(m_groupView);
-    layout->addWidget(m_homeView, 1);
+    PCPageHeader::PageView page = PCPageHeader::makePageView(homeGroupHeight);
+    m_groupView = page.header;
+    m_homeView = page.body;
 
     m_summaryButn = new PCTitleButton(m_groupView);
     m_transferButn = new PCTitleButton(m_groupView);
     m_syncSettingButn = new PCTitleButton(m_groupView);
-    for (PCTitleButton* button : {m_summaryButn, m_transferButn, m_syncSettingButn})
-        button->setGeometry(homeFirstButtonX, homeButtonY, 100, homeButtonHeight);
-    homeTitleButton(m_summaryButn, homeText("SUMMARY", "SUMMARY"));
-    homeTitleButton(m_transferButn, homeText("TRANSFER_And_BACKUP_Capital", ""));
-    homeTitleButton(m_syncSettingButn, homeText("SETTINGS", ""));
-    m_transferButn->move(m_summaryButn->x() + m_summaryButn->width() + homeButtonGap, m_transferButn->y());
-    m_syncSettingButn->move(m_transferButn->x() + m_transferButn->width() + homeButtonGap, m_syncSettingButn->y());
+    PCPageHeader::fitTitle(m_summaryButn, homeText("SUMMARY", "SUMMARY"));
+    PCPageHeader::fitTitle(m_transferButn, homeText("TRANSFER_And_BACKUP_Capital", ""));
+    PCPageHeader::fitTitle(m_syncSettingButn, homeText("SETTINGS", ""));
+    PCPageHeader::placeInRow({m_summaryButn, m_transferButn, m_syncSettingButn});
     connect(m_summaryButn, &QAbstractButton::clicked, this, [this] { summaryAction(); });
     connect(m_transferButn, &QAbstractButton::clicked, this, [this] { deviceTransfer(); });
     connect(m_syncSettingButn, &QAbstractButton::clicked, this, [this] { syncSetting(); });
-    return view;
+    return std::move(page.view);
 }
 
 // ---- lifecycle --------------------------------------------------------------------
@@ -253,7 +218,7 @@ void PCHomeViewController::canShowCapitalButn()
     const QString deviceUUID = devices->deviceUUID();
     const bool ready = !deviceUUID.isEmpty();
     if (ready)
-        homeTitleButton(m_transferButn, devices->canVaultraByDeviceUUID(deviceUUID)
+        PCPageHeader::fitTitle(m_transferButn, devices->canVaultraByDeviceUUID(deviceUUID)
                                         ? homeText("TRANSFER_And_BACKUP_Capital", "")
                                         : homeText("TRANSFER_Capital", ""));
     m_transferButn->setVisible(ready);
@@ -299,7 +264,7 @@ void PCHomeViewController::weeklyCheckDeviceVersion()
 
 std::optional<PCHomeViewController::UpgradePrompt> PCHomeViewController::upgradePrompt(const QVariantList& devices)
 {
-    const QFont font = homeSystemFont(15);
+    const QFont font = PCPageHeader::systemFont(15);
     QStringList allNames;
     QStringList shownNames;
     bool cut = false;

@@ -1,49 +1,23 @@
 #include "PCMoreViewController.h"
 
-#include "HubrixConstants.h"
 #include "OBLLocalization.h"
 #include "PCBackgroundView.h"
 #include "PCMediaToolbarViewController.h"
+#include "PCPageHeader.h"
 #include "PCTitleButton.h"
-
-#include <QColor>
-#include <QFont>
-#include <QFontDatabase>
-#include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
 constexpr int moreGroupHeight = 50;
-constexpr int moreButtonY = 10;
-constexpr int moreButtonHeight = 30;
-constexpr int moreFirstButtonX = 20;
-constexpr int moreButtonGap = 20;
 
 QString moreText(const char* key)
 {
     return OBLLocalization::localizedString(QString::fromLatin1(key));
 }
 
-QFont moreBoldSystemFont(qreal size)
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSizeF(size);
-    font.setBold(true);
-    return font;
-}
-
 QString moreClassName(const QObject* page)
 {
     return page ? QString::fromLatin1(page->metaObject()->className()) : QString();
-}
-
-void moreTitleButton(PCTitleButton* button, const QString& title)
-{
-    const QFont font = moreBoldSystemFont(12);
-    button->setTitle(title, font, 0);
-    button->resize(int(std::max<qreal>(100, HubrixConstants::widthOfString(title, &font) + 20)), button->height());
 }
 
 } // namespace
@@ -70,28 +44,18 @@ PCMoreViewController::~PCMoreViewController()
 
 std::unique_ptr<QWidget> PCMoreViewController::loadView()
 {
-    auto view = std::make_unique<QWidget>();
-    view->resize(1000, 640);
-    auto* layout = new QVBoxLayout(view.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_groupView = new PCBackgroundView(view.get());
-    m_groupView->setFixedHeight(moreGroupHeight);
-    m_groupView->setBackgroundColor(QColor::fromRgbF(1, 1, 1, 1));
-    m_moreView = new QWidget(view.get());
-    layout->addWidget(m_groupView);
-    layout->addWidget(m_moreView, 1);
+    PCPageHeader::PageView page = PCPageHeader::makePageView(moreGroupHeight);
+    m_groupView = page.header;
+    m_moreView = page.body;
 
     m_syncSettingButn = new PCTitleButton(m_groupView);
     m_transferButn = new PCTitleButton(m_groupView);
-    for (PCTitleButton* button : {m_syncSettingButn, m_transferButn})
-        button->setGeometry(moreFirstButtonX, moreButtonY, 100, moreButtonHeight);
-    moreTitleButton(m_syncSettingButn, moreText("SETTINGS"));
-    moreTitleButton(m_transferButn, moreText("TRANSFER_Capital"));
-    m_transferButn->move(m_syncSettingButn->x() + m_syncSettingButn->width() + moreButtonGap, m_transferButn->y());
+    PCPageHeader::fitTitle(m_syncSettingButn, moreText("SETTINGS"));
+    PCPageHeader::fitTitle(m_transferButn, moreText("TRANSFER_Capital"));
+    PCPageHeader::placeInRow({m_syncSettingButn, m_transferButn});
     connect(m_syncSettingButn, &QAbstractButton::clicked, this, [this] { syncSetting(); });
     connect(m_transferButn, &QAbstractButton::clicked, this, [this] { deviceTransfer(); });
-    return view;
+    return std::move(page.view);
 }
 
 void PCMoreViewController::activate()

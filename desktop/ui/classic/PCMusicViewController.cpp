@@ -20,6 +20,7 @@
 #include "PCHoverTableView.h"
 #include "PCMusicSheetViewController.h"
 #include "PCNavigationCenter.h"
+#include "PCPageHeader.h"
 #include "PCSearchField.h"
 #include "PCTitleButton.h"
 
@@ -560,10 +561,7 @@ bool PCMusicViewController::search(const QString& text)
     if (m_activeViewController && !text.isEmpty()) {
         OBLPresenter::shared()->performAfterDelay(
             musicMagnifierDelay,
-            [this, text] {
-                if (PCMediaViewController* active = m_activeViewController)
-                    active->searchMedia(text);
-            },
+            [this, text] { PCPageHeader::searchActive(m_activeViewController, text); },
             this);
     }
     return true;
@@ -571,13 +569,7 @@ bool PCMusicViewController::search(const QString& text)
 
 void PCMusicViewController::processSearch(const QString& text)
 {
-    PCMediaViewController* active = m_activeViewController;
-    if (!active)
-        return;
-    if (text.isEmpty())
-        active->cancelSearch();
-    else
-        active->searchMedia(text);
+    PCPageHeader::searchActive(m_activeViewController, text);
 }
 
 bool PCMusicViewController::control(const QString& command)

@@ -2,7 +2,6 @@
 // the header kept in step with the sub-page that reports its activation.
 #include "PCMusicViewController.h"
 
-#include "HubrixConstants.h"
 #include "NSImage_Utility.h"
 #include "OBLLocalization.h"
 #include "OBLNotificationCenter.h"
@@ -11,6 +10,7 @@
 #include "PCMediaToolbarViewController.h"
 #include "PCMusicLibraryDisplayViewController.h"
 #include "PCMusicSettingsViewController.h"
+#include "PCPageHeader.h"
 // The sheet's header reads its table through a guarded pointer: the
 // table's class must be complete where it is used.
 #include "PCHoverTableView.h"
@@ -19,8 +19,7 @@
 #include "PCSyncDevice.h"
 #include "PCTitleButton.h"
 
-#include <QFontDatabase>
-#include <QVBoxLayout>
+#include <QFont>
 
 namespace {
 
@@ -34,47 +33,24 @@ QString musicHeaderText(const char* key)
     return OBLLocalization::localizedString(QString::fromLatin1(key));
 }
 
-QFont musicSystemFont(qreal size, bool bold = false)
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSizeF(size);
-    font.setBold(bold);
-    return font;
-}
-
 } // namespace
 
 std::unique_ptr<QWidget> PCMusicViewController::loadView()
 {
-    auto view = std::make_unique<QWidget>();
-    view->resize(1000, 640);
-    auto* layout = new QVBoxLayout(view.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_groupView = new PCBackgroundView(view.get());
-    m_groupView->setFixedHeight(musicHeaderHeight);
-    m_musicView = new QWidget(view.get());
-    layout->addWidget(m_groupView);
-    layout->addWidget(m_musicView, 1);
+    PCPageHeader::PageView page = PCPageHeader::makePageView(musicHeaderHeight);
+    m_groupView = page.header;
+    m_musicView = page.body;
     m_musicView->installEventFilter(this);
 
-    // Mode buttons: as wide as their titles need, at least 100, 20 apart.
-    const QFont modeFont = musicSystemFont(12, true);
-    int x = 20;
     for (auto [button, key] : {std::pair{&m_libraryButn, "Music_Library"}, std::pair{&m_playlistButn, "Music_PlayList"},
                                std::pair{&m_settingButn, "SETTINGS"}}) {
         *button = new PCTitleButton(m_groupView);
-        const QString title = musicHeaderText(key);
-        (*button)->setTitle(title, modeFont, 0);
-        const int width = int(std::max<qreal>(100, HubrixConstants::widthOfString(title, &modeFont) + 20));
-        (*button)->setGeometry(x, 10, width, 30);
-        x += width + 20;
+        PCPageHeader::fitTitle(*button, musicHeaderText(key));
     }
+    const int x = PCPageHeader::placeInRow({m_libraryButn, m_playlistButn, m_settingButn});
     connect(m_libraryButn, &QAbstractButton::clicked, this, [this] { musicLibraryMode(); });
     connect(m_playlistButn, &QAbstractButton::clicked, this, [this] { musicPlaylistMode(); });
     connect(m_settingButn, &QAbstractButton::clicked, this, [this] { musicSettingMode(); });
-
-    m_groupView->setBackgroundColor(QColor::fromRgbF(1, 1, 1, 1));
 
     m_listChck = new PCCheckBox(m_groupView);
     m_gridChck = new PCCheckBox(m_groupView);
@@ -101,7 +77,7 @@ std::unique_ptr<QWidget> PCMusicViewController::loadView()
 
     observeNotifications();
 
-    const QFont toolFont = musicSystemFont(10);
+    const QFont toolFont = PCPageHeader::systemFont(10);
     m_addPlaylistButn = new PCToolbarButton(m_groupView);
     m_addPlaylistButn->setTitle(musicHeaderText("Music_AddToPlayList"), toolFont);
     m_addPlaylistButn->setDragDropDelegate(this);
@@ -122,7 +98,7 @@ std::unique_ptr<QWidget> PCMusicViewController::loadView()
     connect(m_newPlaylistButn, &QAbstractButton::clicked, this, [this] { newPlaylist(); });
 
     // The boxes at the right end; Add and New left of them.
-    m_groupView->resize(view->width(), musicHeaderHeight);
+    m_groupView->resize(page.view->width(), musicHeaderHeight);
     const int right = m_groupView->width() - 20;
     const int checkY = (musicHeaderHeight - musicCheckSize) / 2;
     m_gridChck->move(right - musicCheckSize, checkY);
@@ -130,7 +106,7 @@ std::unique_ptr<QWidget> PCMusicViewController::loadView()
     const int toolY = (musicHeaderHeight - musicToolSize) / 2;
     m_newPlaylistButn->move(m_listChck->x() - (musicToolSize + musicCheckGap), toolY);
     m_addPlaylistButn->move(m_newPlaylistButn->pos());
-    return view;
+    return std::move(page.view);
 }
 
 void PCMusicViewController::setupButton(PCToolbarButton* button, const char* normal, const char* hover,

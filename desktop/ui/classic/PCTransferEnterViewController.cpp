@@ -26,7 +26,6 @@
 #include "QVHomeSummaryLanguageTables.h"
 #include "QVMessageBox.h"
 #include "iPhoneMigrationManager.h"
-#include "iTunesDataReader.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -829,11 +828,6 @@ bool PCTransferEnterViewController::iPhoneMigrationRuns()
     return iPhoneMigrationManager::sharediPhoneMigrationManager()->isWorking();
 }
 
-bool PCTransferEnterViewController::pathForbackupIsExist() const
-{
-    return !iTunesDataReader::sharediTunesDataReader().listIPhoneBackupFolders().isEmpty();
-}
-
 void PCTransferEnterViewController::showStepView(PCMediaViewController& shown)
 {
     QWidget* background = m_introduceWindow ? m_introduceWindow->background() : nullptr;
@@ -918,96 +912,16 @@ void PCTransferEnterViewController::releaseStepViews()
     release(m_detailViewController);
 }
 
-void PCTransferEnterViewController::okNoBackup(PCNoBackupIntroduceViewController&)
+int PCTransferEnterViewController::showMigrationBox(const char* titleKey, const char* messageKey,
+                                                    const QString& windowKey)
 {
-    if (pathForbackupIsExist()) {
-        openTableWindow();
-        return;
-    }
-    teShowBox("No_Backup_Found", tePageText("Still_NO_iPhone_Back"), QStringLiteral("No_Backup_Found"));
+    return teShowBox(titleKey, tePageText(messageKey), windowKey);
 }
 
-void PCTransferEnterViewController::cancelNoBackup(PCNoBackupIntroduceViewController&)
+void PCTransferEnterViewController::reloadBackupTable()
 {
-    closeWindow();
-}
-
-void PCTransferEnterViewController::ok(PCTransferTableViewController&)
-{
-    if (!pathForbackupIsExist()) {
-        openNobackupWindow();
-        return;
-    }
-    iTunesDataReader& reader = iTunesDataReader::sharediTunesDataReader();
-    if (reader.isTargetExisted()) {
-        openDetailWindow();
-        return;
-    }
-    if (teShowBox("SelectedBackupNotExistTitle", tePageText("SelectedBackupNotExistBody"),
-                QStringLiteral("SelectedBackupNotExistTitle"))
-        != 1)
-        return;
-    if (reader.isTargetExisted())
-        openDetailWindow();
-    else if (pathForbackupIsExist() && m_tableViewController)
+    if (m_tableViewController)
         m_tableViewController->loadIndexedFolders();
-    else
-        openNobackupWindow();
-}
-
-void PCTransferEnterViewController::cancel(PCTransferTableViewController&)
-{
-    if (pathForbackupIsExist())
-        closeWindow();
-    else
-        openNobackupWindow();
-}
-
-void PCTransferEnterViewController::okDetail(PCTransferDetailViewController&)
-{
-    if (!pathForbackupIsExist()) {
-        teShowBox("No_Backup_Found", tePageText("SelectedBackupNotExistBody"), QStringLiteral("No_Backup_Found"));
-        return;
-    }
-    iTunesDataReader& reader = iTunesDataReader::sharediTunesDataReader();
-    if (reader.isTargetExisted())
-        return;
-    if (teShowBox("SelectedBackupNotExistTitle", tePageText("SelectedBackupNotExistBody"),
-                QStringLiteral("SelectedBackupNotExistTitle"))
-        != 1)
-        return;
-    // The detail view that asked goes on with its Start after this answer:
-    // closing releases it only once that has returned.
-    if (reader.isTargetExisted())
-        closeWindow();
-    else if (pathForbackupIsExist())
-        openTableWindow();
-    else
-        openNobackupWindow();
-}
-
-void PCTransferEnterViewController::cancelDetail(PCTransferDetailViewController&)
-{
-    if (pathForbackupIsExist())
-        openTableWindow();
-    else
-        openNobackupWindow();
-}
-
-void PCTransferEnterViewController::closeDetail(PCTransferDetailViewController&)
-{
-    closeWindow();
-}
-
-void PCTransferEnterViewController::stopImpot_startTransfer(PCTransferDetailViewController&)
-{
-    if (runningImport())
-        stopImport();
-}
-
-void PCTransferEnterViewController::startImpot_finishedTransfer(PCTransferDetailViewController&)
-{
-    startImport();
 }
 
 void PCTransferEnterViewController::startBgGracenote()

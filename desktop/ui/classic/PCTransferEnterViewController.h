@@ -11,12 +11,10 @@
 // Main thread; the notifications it observes hop there.
 #include "PCBackupManageWindowController.h"
 #include "PCMediaViewController.h"
-#include "PCNoBackupIntroduceViewController.h"
 #include "PCPassWordWindowController.h"
 #include "PCRestoreWindowController.h"
-#include "PCTransferDetailViewController.h"
 #include "PCTransferIntroduceWindowController.h"
-#include "PCTransferTableViewController.h"
+#include "QVMigrationStepFlow.h"
 
 #include <QFont>
 #include "PCGenerallyButton.h"
@@ -32,9 +30,7 @@
 
 
 class PCTransferEnterViewController : public PCMediaViewController,
-                                      public PCTransferTableViewControllerDeleagte,
-                                      public PCTransferDetailViewControllerDeleagte,
-                                      public PCNoBackupIntroduceViewControllerDeleagte,
+                                      public QVMigrationStepFlow,
                                       public PCRestoreWindowControllerDeleagte,
                                       public PCBackupManageWindowControllerDeleagte,
                                       public PCPassWordWindowControllerDeleagte
@@ -77,9 +73,9 @@ public:
     void changePassword(const QString& password, bool isProtected, const QString& uuid);
     void restoreThread(const QVariantMap& dataInfo);
 
-    bool runningImport() const;
-    void stopImport();
-    void startImport();
+    bool runningImport() const override;
+    void stopImport() override;
+    void startImport() override;
     bool importStopped() const { return m_stopImport; }
 
     void updateWhenFinishedTask(bool finished);
@@ -90,15 +86,14 @@ public:
     void doCloseManageWindow();
     void doCloseRestoreWindowOnMain();
     void doCloseManageWindowOnMain();
-    void closeWindow();
+    void closeWindow() override;
     static QString changeLastBackupDateToLocalizable(const QString& text);
 
     // iPhone transfer steps.
     void doWindowNext();
-    void openNobackupWindow();
-    void openTableWindow();
-    void openDetailWindow();
-    bool pathForbackupIsExist() const;
+    void openNobackupWindow() override;
+    void openTableWindow() override;
+    void openDetailWindow() override;
 
     // PCRestoreWindowControllerDeleagte
     void startRestore(PCRestoreWindowController& window, const QVariantMap& dataInfo) override;
@@ -113,18 +108,7 @@ public:
     void toOKDelegate(PCPassWordWindowController& window, const QVariantMap& pushData) override;
     void cOKDelegate(PCPassWordWindowController& window, const QVariantMap& pushData) override;
     void ebOKDelegate(PCPassWordWindowController& window, const QVariantMap& pushData) override;
-    // PCNoBackupIntroduceViewControllerDeleagte
-    void okNoBackup(PCNoBackupIntroduceViewController& view) override;
-    void cancelNoBackup(PCNoBackupIntroduceViewController& view) override;
-    // PCTransferTableViewControllerDeleagte
-    void ok(PCTransferTableViewController& view) override;
-    void cancel(PCTransferTableViewController& view) override;
     // PCTransferDetailViewControllerDeleagte
-    void okDetail(PCTransferDetailViewController& view) override;
-    void cancelDetail(PCTransferDetailViewController& view) override;
-    void closeDetail(PCTransferDetailViewController& view) override;
-    void stopImpot_startTransfer(PCTransferDetailViewController& view) override;
-    void startImpot_finishedTransfer(PCTransferDetailViewController& view) override;
     void startBgGracenote() override;
 
     // The windows and views, while held.
@@ -159,6 +143,8 @@ private:
     // means the password is left alone.
     QString passwordWindowUUID() const;
     void afterPasswordChange(const QString& password, bool isProtected, int changeType);
+    int showMigrationBox(const char* titleKey, const char* messageKey, const QString& windowKey) override;
+    void reloadBackupTable() override;
     void showStepView(PCMediaViewController& shown);
     void releaseStepViews();
     // Closing the iPhone transfer gives back an import it paused.

@@ -2,7 +2,6 @@
 
 #include "BARManager.h"
 #include "HubrixNotifications.h"
-#include "MessageBody.h"
 #include "OBLLocalization.h"
 #include "OBLMainThread.h"
 #include "OBLNotification.h"
@@ -11,6 +10,7 @@
 #include "OBLTaskQueue.h"
 #include "OBLUserDefaults.h"
 #include "PCDeviceMgr.h"
+#include "QVBackupManageSteps.h"
 #include "QVBackupTableRows.h"
 #include "QVMessageBox.h"
 #include "SyncDirectory.h"
@@ -172,14 +172,7 @@ bool QVBackupManageViewController::isChanging()
 
 QList<DeviceInfo> QVBackupManageViewController::selectedRecords() const
 {
-    QList<DeviceInfo> selection;
-    if (!m_sheetTableView)
-        return selection;
-    for (const int row : QVBackupTableRows::selectedRows(*m_sheetTableView)) {
-        if (row < m_infoArray.size())
-            selection.append(m_infoArray.at(row));
-    }
-    return selection;
+    return QVBackupManageSteps::selectedRecords(m_sheetTableView, m_infoArray);
 }
 
 void QVBackupManageViewController::editAction()
@@ -197,13 +190,7 @@ void QVBackupManageViewController::doEdit(const QList<DeviceInfo>& selection)
 {
     if (selection.isEmpty() || !m_delegate)
         return;
-    const DeviceInfo& record = selection.first();
-    QVariantMap dataInfo{{QStringLiteral("DeviceUUID"), record.deviceUUID()},
-                         {QStringLiteral("DeviceName"), record.deviceModel()},
-                         {QStringLiteral("Require"), record.passwordProtected()}};
-    if (!record.password().isEmpty())
-        dataInfo.insert(QStringLiteral("Password"), record.password());
-    m_delegate->editBackupFiles(*this, dataInfo);
+    m_delegate->editBackupFiles(*this, QVBackupManageSteps::editInfo(selection.first()));
 }
 
 void QVBackupManageViewController::removeAction()
@@ -219,25 +206,13 @@ void QVBackupManageViewController::dlDoRemoveAction()
 
 void QVBackupManageViewController::doRemove(const QList<DeviceInfo>& selection)
 {
-    const auto busy = MessageBody::sharedMessageBody();
-    if (busy->isTaskRun()) {
-        QVMessageBox::sharedQVMessageBox()->messageBox(manageText("Unable_Remove_Folder"), 1,
-                                                       busy->loadingMessageBodyFromTask(),
-                                                       QStringLiteral("Unable_Remove_Folder"));
+    if (QVBackupManageSteps::refuseRemovalWhileBusy(manageText))
         return;
-    }
     if (m_removal.joinable() || selection.isEmpty())
         return; // one removal at a time
     m_selectionFolders = selection;
-    const QString title = manageText("Backup_Remove_Backup_File_Title");
-    QString message = manageText("Backup_Remove_Backup_File_Body");
-    message.replace(QLatin1String("%@"), selection.first().deviceModel());
-    if (QVMessageBox::sharedQVMessageBox()->messageBox(title, 3, message,
-                                                       QStringLiteral("Backup_Remove_Backup_File_Title"))
-        != 1)
+    if (!QVBackupManageSteps::confirmRemoval(selection, manageText))
         return;
-    OBLUserDefaults::setObject(QStringLiteral("kConflictMessageBody"), title);
-    OBLUserDefaults::synchronize();
     if (m_delegate)
         m_delegate->startRemoveBackupFiles(*this);
     if (m_removeButn)

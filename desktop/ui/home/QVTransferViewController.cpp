@@ -24,7 +24,6 @@
 #include "OBLTaskQueue.h"
 #include "QVOBLTask.h"
 #include "iPhoneMigrationManager.h"
-#include "iTunesDataReader.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -747,11 +746,6 @@ void QVTransferViewController::fromAndroid()
     OBLPresenter::shared()->openUrl(url);
 }
 
-bool QVTransferViewController::pathForbackupIsExist() const
-{
-    return !iTunesDataReader::sharediTunesDataReader().listIPhoneBackupFolders().isEmpty();
-}
-
 void QVTransferViewController::doWindowNext()
 {
     if (!pathForbackupIsExist()) {
@@ -843,94 +837,10 @@ int QVTransferViewController::showMigrationBox(const char* titleKey, const char*
                                                                    pageText(messageKey), windowKey, false, true);
 }
 
-void QVTransferViewController::okNoBackup(PCNoBackupIntroduceViewController&)
+void QVTransferViewController::reloadBackupTable()
 {
-    if (pathForbackupIsExist()) {
-        openTableWindow();
-        return;
-    }
-    showMigrationBox("No_Backup_Found", "Still_NO_iPhone_Back", QStringLiteral("No_Backup_Found"));
-}
-
-void QVTransferViewController::cancelNoBackup(PCNoBackupIntroduceViewController&)
-{
-    closeWindow();
-}
-
-void QVTransferViewController::ok(PCTransferTableViewController&)
-{
-    if (!pathForbackupIsExist()) {
-        openNobackupWindow();
-        return;
-    }
-    iTunesDataReader& reader = iTunesDataReader::sharediTunesDataReader();
-    if (reader.isTargetExisted()) {
-        openDetailWindow();
-        return;
-    }
-    if (showMigrationBox("SelectedBackupNotExistTitle", "SelectedBackupNotExistBody",
-                         QStringLiteral("SelectedBackupNotExistTitle"))
-        != 1)
-        return;
-    if (reader.isTargetExisted())
-        openDetailWindow();
-    else if (pathForbackupIsExist() && m_tableViewController)
+    if (m_tableViewController)
         m_tableViewController->loadIndexedFolders();
-    else
-        openNobackupWindow();
-}
-
-void QVTransferViewController::cancel(PCTransferTableViewController&)
-{
-    if (pathForbackupIsExist())
-        closeWindow();
-    else
-        openNobackupWindow();
-}
-
-void QVTransferViewController::okDetail(PCTransferDetailViewController&)
-{
-    if (!pathForbackupIsExist()) {
-        showMigrationBox("No_Backup_Found", "SelectedBackupNotExistBody", QStringLiteral("No_Backup_Found"));
-        return;
-    }
-    iTunesDataReader& reader = iTunesDataReader::sharediTunesDataReader();
-    if (reader.isTargetExisted())
-        return;
-    if (showMigrationBox("SelectedBackupNotExistTitle", "SelectedBackupNotExistBody",
-                         QStringLiteral("SelectedBackupNotExistTitle"))
-        != 1)
-        return;
-    if (reader.isTargetExisted())
-        closeWindow();
-    else if (pathForbackupIsExist())
-        openTableWindow();
-    else
-        openNobackupWindow();
-}
-
-void QVTransferViewController::cancelDetail(PCTransferDetailViewController&)
-{
-    if (pathForbackupIsExist())
-        openTableWindow();
-    else
-        openNobackupWindow();
-}
-
-void QVTransferViewController::closeDetail(PCTransferDetailViewController&)
-{
-    closeWindow();
-}
-
-void QVTransferViewController::stopImpot_startTransfer(PCTransferDetailViewController&)
-{
-    if (runningImport())
-        stopImport();
-}
-
-void QVTransferViewController::startImpot_finishedTransfer(PCTransferDetailViewController&)
-{
-    startImport();
 }
 
 void QVTransferViewController::startBgGracenote()

@@ -6,10 +6,8 @@
 // page reaches the backup engine only through the phone's PCSyncDevice and
 // the engine's class operations; the runs are tasks of the task queue.
 #include "OBLViewController.h"
-#include "PCNoBackupIntroduceViewController.h"
-#include "PCTransferDetailViewController.h"
-#include "PCTransferTableViewController.h"
 #include "QVBackupManageViewController.h"
+#include "QVMigrationStepFlow.h"
 #include "QVPassWordViewController.h"
 #include "QVRestoreViewController.h"
 #include "QVTransferIntroduceViewController.h"
@@ -30,9 +28,7 @@ class QVTransferViewController : public OBLViewController,
                                  public QVPassWordViewControllerDeleagte,
                                  public QVRestoreViewControllerDeleagte,
                                  public QVBackupManageViewControllerDeleagte,
-                                 public PCNoBackupIntroduceViewControllerDeleagte,
-                                 public PCTransferTableViewControllerDeleagte,
-                                 public PCTransferDetailViewControllerDeleagte
+                                 public QVMigrationStepFlow
 {
     Q_OBJECT
 public:
@@ -54,7 +50,7 @@ public:
     static QString changeLastBackupDateToLocalizable(const QString& text);
     void initBackupButn();
     void enableBackupButn(bool enable);
-    void closeWindow();
+    void closeWindow() override;
 
     // The buttons' actions, each acting a moment after the click.
     void backUpAction();
@@ -107,16 +103,14 @@ public:
     // The introduction window's next step: the no-backup view, or the table
     // of backups.
     void doWindowNext();
-    void openNobackupWindow();
-    void openTableWindow();
-    void openDetailWindow();
-    // iTunes keeps at least one iPhone backup on this computer.
-    bool pathForbackupIsExist() const;
+    void openNobackupWindow() override;
+    void openTableWindow() override;
+    void openDetailWindow() override;
 
     // The library's folder monitoring and imports, paused for a migration.
-    bool runningImport() const;
-    void stopImport();
-    void startImport();
+    bool runningImport() const override;
+    void stopImport() override;
+    void startImport() override;
     bool importStopped() const { return m_stopImport; }
 
     void notifyDeviceVanished(const OBLNotification& notification) override;
@@ -126,18 +120,7 @@ public:
     std::shared_ptr<PCTransferTableViewController> tableViewController() const { return m_tableViewController; }
     std::shared_ptr<PCTransferDetailViewController> detailViewController() const { return m_detailViewController; }
 
-    // PCNoBackupIntroduceViewControllerDeleagte
-    void okNoBackup(PCNoBackupIntroduceViewController& view) override;
-    void cancelNoBackup(PCNoBackupIntroduceViewController& view) override;
-    // PCTransferTableViewControllerDeleagte
-    void ok(PCTransferTableViewController& view) override;
-    void cancel(PCTransferTableViewController& view) override;
     // PCTransferDetailViewControllerDeleagte
-    void okDetail(PCTransferDetailViewController& view) override;
-    void cancelDetail(PCTransferDetailViewController& view) override;
-    void closeDetail(PCTransferDetailViewController& view) override;
-    void stopImpot_startTransfer(PCTransferDetailViewController& view) override;
-    void startImpot_finishedTransfer(PCTransferDetailViewController& view) override;
     void startBgGracenote() override;
 
 protected:
@@ -163,7 +146,8 @@ private:
     void showMigrationView(OBLViewController& shown);
     void releaseMigrationViews();
     // The OK-only box of the migration, closing when the phone goes.
-    static int showMigrationBox(const char* titleKey, const char* messageKey, const QString& windowKey);
+    int showMigrationBox(const char* titleKey, const char* messageKey, const QString& windowKey) override;
+    void reloadBackupTable() override;
 
     quint64 m_progressObserver = 0;
     int m_finished = 0;
