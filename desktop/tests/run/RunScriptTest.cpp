@@ -3514,11 +3514,6 @@ TEST_F(desktopRunScript, theClassicMusicSettingsListTheDemoFolderAndThePhonesSyn
 // classic-music-album-detail.png).
 TEST_F(desktopRunScript, theClassicMusicAlbumOpensOnItsDetailPage)
 {
-    // Opening the detail page makes the music player here, whose sound
-    // devices overrun the mocked USB bus's descriptor table (umockdev's
-    // preload aborts the program): not run until the demo's bus allows it.
-    GTEST_SKIP() << "the demo's mocked USB bus aborts the program when the detail page makes its player";
-
     if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
