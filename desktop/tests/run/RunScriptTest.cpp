@@ -3514,11 +3514,6 @@ TEST_F(desktopRunScript, theClassicMusicSettingsListTheDemoFolderAndThePhonesSyn
 // classic-music-album-detail.png).
 TEST_F(desktopRunScript, theClassicMusicAlbumOpensOnItsDetailPage)
 {
-    // Opening the detail page makes the music player here, whose sound
-    // devices overrun the mocked USB bus's descriptor table (umockdev's
-    // preload aborts the program): not run until the demo's bus allows it.
-    GTEST_SKIP() << "the demo's mocked USB bus aborts the program when the detail page makes its player";
-
     if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
@@ -3812,5 +3807,297 @@ TEST_F(desktopRunScript, theClassicToolbarShowsTheMtpPhoneAndItsStorage)
         run.interrupt();
         EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
     }
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}
+
+// The older window's playlist page as a new user reorders it: a new
+// playlist made on the Playlists page, the demo library's songs put into it
+// from the song table's menu, the playlist opened from its tile, two rows
+// chosen (in the selection colour) and the pointer over the third showing
+// its send-to-phone picture; the two dragged below the third. While the drag
+// runs, its picture (the first song's cover with a red badge of the count)
+// follows the pointer; the rows land in their new place, still chosen, and
+// the new order is what the program keeps (its playlist archive, written as
+// it quits). Kept in classic-music-playlist-indicator.png,
+// classic-music-playlist-drag.png and classic-music-playlist-dropped.png.
+namespace {
+
+// The background of a table row: its colour between the album's and the
+// artist's texts.
+QRgb playlistRowBackground(const QImage& image, int y)
+{
+    return image.pixel(kWindow.left() + 770, y) & 0xffffff;
+}
+
+// A row's title as a mask of its dark pixels (the text is black on white
+// and on the selection colour alike), so that a title is known again on
+// another row.
+QSet<QPoint> playlistTitleMask(const QImage& image, const QRect& cell)
+{
+    QSet<QPoint> mask;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 100)
+                mask.insert(QPoint(x, y) - cell.topLeft());
+    return mask;
+}
+
+// Which of the titles the mask is most like (their shares of common
+// pixels), -1 for an empty mask.
+int playlistLikestTitle(const QSet<QPoint>& mask, const QList<QSet<QPoint>>& titles)
+{
+    int best = -1;
+    double bestShare = 0;
+    for (int title = 0; title < titles.size(); ++title) {
+        const double share = double((mask & titles.at(title)).size())
+                             / double(std::max<qsizetype>(1, std::max(mask.size(), titles.at(title).size())));
+        if (share > bestShare) {
+            best = title;
+            bestShare = share;
+        }
+    }
+    return best;
+}
+
+// Pixels of the drag picture's badge red in a rectangle.
+int playlistBadgeRed(const QImage& image, const QRect& area)
+{
+    int red = 0;
+    for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y)
+        for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            red += qRed(pixel) > 180 && qGreen(pixel) < 90 && qBlue(pixel) < 90;
+        }
+    return red;
+}
+
+// The playlists of the demo profile's archive, read after the program
+// quit: each playlist's songs by their files' names, in its order.
+QStringList archivedPlaylistSongs(const QString& demo)
+{
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {"-c",
+                  "import os, plistlib, sqlite3, sys\n"
+                  "db = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
+                  "names = dict(db.execute('SELECT mediaID, mediaPath FROM MediaFile'))\n"
+                  "with open(sys.argv[2], 'rb') as archive:\n"
+                  "    playlists = plistlib.load(archive)\n"
+                  "for songs in playlists.values():\n"
+                  "    print('|'.join(os.path.basename(names.get(song, song)) for song in songs))\n",
+                  demo + "/data/Orbilo/PCMediaThumbnail.db3", demo + "/data/Orbilo/.playlistTable.xml"});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0)
+        return {QString::fromUtf8(python.readAllStandardError())};
+    return QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+TEST_F(desktopRunScript, theClassicPlaylistKeepsTheOrderOfRowsDraggedToAnotherPlace)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (CTest starts it under xvfb-run)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (scripts/install-deps)";
+    const QString socket = socketName("classicplaylistdrag");
+    const QString folder = QFileInfo(QStringLiteral(ORBILO_RUN_SONGS_SCREENSHOT)).path();
+    const QString dragShot = folder + "/classic-music-playlist-drag.png";
+    const QString droppedShot = folder + "/classic-music-playlist-dropped.png";
+    const QString indicatorShot = folder + "/classic-music-playlist-indicator.png";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QPoint musicTab(kWindow.left() + 252, kWindow.top() + 72);
+    const QPoint playlistsButton(kWindow.left() + 177, kWindow.top() + 178);
+    // The library's list box, and the song table's title column under it.
+    const QPoint libraryButton(kWindow.left() + 52, kWindow.top() + 178);
+    const QPoint newPlaylistButton(kWindow.left() + 898, kWindow.top() + 178);
+    const QPoint listBox(kWindow.left() + 933, kWindow.top() + 177);
+    const QRect sheetTitles(kWindow.left() + 55, kWindow.top() + 242, 200, 90);
+    const QRect firstTile(kWindow.left() + 30, kWindow.top() + 287, 100, 100);
+    // The playlist page's song table below its header and the table's
+    // column titles: the title column (after the playing and indicator
+    // columns, 24 and 30 wide) and the indicator column.
+    const QRect pageTitles(kWindow.left() + 60, kWindow.top() + 355, 200, 200);
+    const int indicatorX = kWindow.left() + 39;
+
+    Script run(environment());
+    ASSERT_TRUE(run.start({"--no-build", "--socket", socket, "--classic"}));
+    ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
+    ASSERT_TRUE(run.waitFor("PCMainWindow awakeFromNib", 60000)) << run.tail();
+    ASSERT_TRUE(run.waitFor("PCMediaToolbarViewController deviceMounted name[Zelto Z5]", 120000)) << run.tail();
+    ASSERT_TRUE(saveNewDeviceSettings(run)) << run.tail();
+
+    // Music, Playlists, and a new playlist through the name dialog: its tile
+    // under the count line.
+    ASSERT_TRUE(clickAt(musicTab));
+    ASSERT_TRUE(run.waitFor("LoadMusicLibrary:End:", 60000)) << run.tail();
+    ASSERT_TRUE(clickAt(playlistsButton));
+    ASSERT_TRUE(run.waitFor("PCMusicPlaylistsViewController:activate:reloadGroupList:end:", 60000)) << run.tail();
+    QTest::qWait(1000);
+    ASSERT_TRUE(clickAt(newPlaylistButton));
+    // The dialog, centred on the window, opens with its proposed name
+    // chosen in its field: typing replaces it.
+    const auto bluish = [](QRgb pixel) { return qBlue(pixel) > qRed(pixel) + 60; };
+    const QRect proposedName(kWindow.center().x() - 100, kWindow.center().y() - 20, 100, 14);
+    const auto chosenName = [&](const QImage& image) {
+        int count = 0;
+        for (int y = proposedName.top(); y <= proposedName.bottom(); ++y)
+            for (int x = proposedName.left(); x <= proposedName.right(); ++x)
+                count += bluish(image.pixel(x, y));
+        return count;
+    };
+    bool shown = false;
+    QImage screen = waitForScreen([&](const QImage& image) { return chosenName(image) > 400; }, 60000, &shown);
+    ASSERT_TRUE(shown) << "no name dialog: " << chosenName(screen);
+    ASSERT_TRUE(xdotool({"type", "Road trip"}));
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    screen = waitForScreen([&](const QImage& image) { return classicPlaylistsInk(image, firstTile, 200) > 300; }, 60000,
+                           &shown);
+    ASSERT_TRUE(shown) << "tile ink " << classicPlaylistsInk(screen, firstTile, 200);
+
+    // The library's song table, every song chosen, and Add to Playlist's
+    // submenu from the table's menu: New Playlist, then the new playlist.
+    ASSERT_TRUE(clickAt(libraryButton));
+    // The list box takes its click once the library page is back.
+    const QDeadlineTimer listed(60000); // guards against a hang only
+    shown = false;
+    while (!shown && !listed.hasExpired()) {
+        ASSERT_TRUE(clickAt(listBox));
+        screen = waitForScreen([&](const QImage& image) { return inkBands(image, sheetTitles).size() == 3; }, 2000,
+                               &shown);
+    }
+    ASSERT_TRUE(shown) << "song rows " << inkBands(screen, sheetTitles).size();
+    const auto sheetRows = inkBands(screen, sheetTitles);
+    const QPoint firstSong(sheetTitles.left() + 40, (sheetRows.at(0).first + sheetRows.at(0).second) / 2);
+    const QPoint lastSong(firstSong.x(), (sheetRows.at(2).first + sheetRows.at(2).second) / 2);
+    ASSERT_TRUE(clickAt(firstSong));
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(lastSong.x()), QString::number(lastSong.y()), "keydown", "shift",
+                         "click", "1", "keyup", "shift"}));
+    screen = waitForScreen([&](const QImage& image) { return bluish(image.pixel(kWindow.left() + 900, lastSong.y())); },
+                           30000, &shown);
+    ASSERT_TRUE(shown) << "the songs are not chosen";
+    const QRect menu = popupAfter([&] { return clickAt(firstSong, 3); }, screen, firstSong, &screen);
+    // Play, Add to Playlist, Get Info, Show in Folder, Delete.
+    ASSERT_GE(menu.height(), 5 * 20);
+    const QPoint addToPlaylist(menu.left() + 40, menu.top() + menu.height() * 3 / 10);
+    const QRect submenu = popupAfter(
+        [&] { return xdotool({"mousemove", QString::number(addToPlaylist.x()), QString::number(addToPlaylist.y())}); },
+        screen, QPoint(menu.right() + 1, menu.top()), &screen);
+    ASSERT_GE(submenu.height(), 40) << "no playlist in the submenu";
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(submenu.center().x()), QString::number(addToPlaylist.y())}));
+    QTest::qWait(300);
+    ASSERT_TRUE(clickAt(QPoint(submenu.center().x(), submenu.bottom() - 10)));
+    // The box that tells the songs were added, centred on the window, and
+    // its OK by the keyboard.
+    const QRect boxMiddle(kWindow.center().x() - 160, kWindow.center().y(), 320, 20);
+    const auto boxShare = [&](const QImage& image) {
+        int grey = 0;
+        for (int y = boxMiddle.top(); y <= boxMiddle.bottom(); ++y)
+            for (int x = boxMiddle.left(); x <= boxMiddle.right(); ++x)
+                grey += (image.pixel(x, y) & 0xffffff) == (qRgb(239, 239, 239) & 0xffffff);
+        return double(grey) / (boxMiddle.width() * boxMiddle.height());
+    };
+    screen = waitForScreen([&](const QImage& image) { return boxShare(image) > 0.8; }, 30000, &shown);
+    ASSERT_TRUE(shown) << "no box after the songs were added: " << boxShare(screen);
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    screen = waitForScreen([&](const QImage& image) { return boxShare(image) < 0.2; }, 30000, &shown);
+    ASSERT_TRUE(shown) << "the box stays: " << boxShare(screen);
+
+    // The playlist's tile on the Playlists page, opened by a double click.
+    // The mode's title turns blue with its page.
+    const auto playlistsLit = [&](const QImage& image) {
+        int count = 0;
+        for (int y = playlistsButton.y() - 8; y <= playlistsButton.y() + 8; ++y)
+            for (int x = playlistsButton.x() - 35; x <= playlistsButton.x() + 35; ++x)
+                count += bluish(image.pixel(x, y));
+        return count;
+    };
+    ASSERT_TRUE(clickAt(playlistsButton));
+    screen = waitForScreen(
+        [&](const QImage& image) { return playlistsLit(image) > 30 && classicPlaylistsInk(image, firstTile, 200) > 300; },
+        60000, &shown);
+    ASSERT_TRUE(shown) << "Playlists lit " << playlistsLit(screen) << ", tile ink "
+                       << classicPlaylistsInk(screen, firstTile, 200);
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(firstTile.center().x()), QString::number(firstTile.center().y()),
+                         "click", "--repeat", "2", "--delay", "80", "1"}));
+    screen = waitForScreen([&](const QImage& image) { return inkBands(image, pageTitles).size() == 3; }, 60000, &shown);
+    ASSERT_TRUE(shown) << "playlist rows " << inkBands(screen, pageTitles).size() << "\n" << run.linesWith({""}, 80);
+    const auto rows = inkBands(screen, pageTitles);
+    const auto rowY = [&](int row) { return (rows.at(row).first + rows.at(row).second) / 2; };
+    const int pitch = rowY(1) - rowY(0);
+    const auto titleCell = [&](int row) {
+        return QRect(pageTitles.left(), rowY(row) - pitch / 2 + 2, pageTitles.width(), pitch - 4);
+    };
+    QList<QSet<QPoint>> titles;
+    for (int row = 0; row < 3; ++row)
+        titles.append(playlistTitleMask(screen, titleCell(row)));
+    const QRgb plainRow = playlistRowBackground(screen, rowY(0));
+
+    // The first two rows chosen: both in the selection colour, the third not.
+    ASSERT_TRUE(clickAt(QPoint(pageTitles.left() + 30, rowY(0))));
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(pageTitles.left() + 30), QString::number(rowY(1)), "keydown",
+                         "shift", "click", "1", "keyup", "shift"}));
+    screen = waitForScreen(
+        [&](const QImage& image) {
+            const QRgb chosen = playlistRowBackground(image, rowY(0));
+            return chosen != plainRow && playlistRowBackground(image, rowY(1)) == chosen
+                   && playlistRowBackground(image, rowY(2)) != chosen;
+        },
+        30000, &shown);
+    ASSERT_TRUE(shown) << "rows " << std::hex << playlistRowBackground(screen, rowY(0)) << " "
+                       << playlistRowBackground(screen, rowY(1)) << " " << playlistRowBackground(screen, rowY(2));
+    const QRgb selection = playlistRowBackground(screen, rowY(0));
+
+    // The pointer over the third row: its indicator cell shows the
+    // send-to-phone picture.
+    const auto indicatorPixels = [&](const QImage& image, int row) {
+        int count = 0;
+        for (int y = rowY(row) - 8; y <= rowY(row) + 8; ++y)
+            for (int x = indicatorX - 8; x <= indicatorX + 8; ++x)
+                count += bluish(image.pixel(x, y));
+        return count;
+    };
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(indicatorX - 20), QString::number(rowY(2))}));
+    screen = waitForScreen([&](const QImage& image) { return indicatorPixels(image, 2) > 20; }, 30000, &shown);
+    EXPECT_TRUE(screen.save(indicatorShot));
+    EXPECT_TRUE(shown) << "indicator pixels " << indicatorPixels(screen, 2) << "; kept in "
+                       << indicatorShot.toStdString();
+
+    // The drag: pressed on the first row, moved down in steps past the
+    // third; its picture with the red badge follows the pointer.
+    const QPoint from(pageTitles.left() + 30, rowY(0));
+    const QPoint to(pageTitles.left() + 30, rowY(2) + pitch);
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"}));
+    QTest::qWait(300);
+    for (int y = from.y() + 4; y <= to.y(); y += 4) {
+        ASSERT_TRUE(xdotool({"mousemove", QString::number(from.x()), QString::number(y)}));
+        QTest::qWait(30);
+    }
+    const QRect underPointer(to.x() - 70, to.y() - 70, 140, 140);
+    screen = waitForScreen([&](const QImage& image) { return playlistBadgeRed(image, underPointer) > 20; }, 30000,
+                           &shown);
+    EXPECT_TRUE(screen.save(dragShot));
+    EXPECT_TRUE(shown) << "badge red " << playlistBadgeRed(screen, underPointer) << "; kept in "
+                       << dragShot.toStdString();
+    ASSERT_TRUE(xdotool({"mouseup", "1"}));
+
+    // Dropped: the third title on top, the two moved ones below it and
+    // still chosen.
+    const auto titleNow = [&](const QImage& image, int row) {
+        return playlistLikestTitle(playlistTitleMask(image, titleCell(row)), titles);
+    };
+    const auto reordered = [&](const QImage& image) {
+        return titleNow(image, 0) == 2 && titleNow(image, 1) == 0 && titleNow(image, 2) == 1
+               && playlistRowBackground(image, rowY(0)) == plainRow && playlistRowBackground(image, rowY(1)) == selection
+               && playlistRowBackground(image, rowY(2)) == selection;
+    };
+    screen = waitForScreen(reordered, 30000, &shown);
+    EXPECT_TRUE(screen.save(droppedShot));
+    EXPECT_TRUE(shown) << "titles now " << titleNow(screen, 0) << " " << titleNow(screen, 1) << " "
+                       << titleNow(screen, 2) << "; kept in " << droppedShot.toStdString();
+
+    run.interrupt();
+    EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    EXPECT_EQ(archivedPlaylistSongs(homePath() + "/.local/share/Orbilo/demo").join('\n').toStdString(),
+              "03 Salt and Cedar.mp3|01 Paper Lanterns.mp3|02 Quiet Orbit.mp3");
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }

@@ -1,5 +1,6 @@
 #include "PCPlaylistTableView.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -49,6 +50,39 @@ int PCPlaylistTableView::dropRowAt(QPoint viewportPoint) const
         return model() ? model()->rowCount() : 0;
     const QRect rect = visualRect(model()->index(row, 0));
     return viewportPoint.y() > rect.center().y() ? row + 1 : row;
+}
+
+// The rows' model does not mark them draggable, so the item view's own
+// handling would take a press on a chosen row and a move for a new
+// selection: the table starts the drag of the chosen rows itself.
+void PCPlaylistTableView::mousePressEvent(QMouseEvent* event)
+{
+    PCHoverTableView::mousePressEvent(event);
+    m_dragStart.reset();
+    const QPoint at = event->position().toPoint();
+    const QModelIndex index = indexAt(at);
+    if (event->button() == Qt::LeftButton && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
+        && index.isValid() && selectionModel() && selectionModel()->isRowSelected(index.row(), index.parent())
+        && columnIdentifier(index.column()) != QLatin1String("Indicator"))
+        m_dragStart = at;
+}
+
+void PCPlaylistTableView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_dragStart && (event->buttons() & Qt::LeftButton)) {
+        if ((event->position().toPoint() - *m_dragStart).manhattanLength() >= QApplication::startDragDistance()) {
+            m_dragStart.reset();
+            startDrag(Qt::MoveAction);
+        }
+        return;
+    }
+    PCHoverTableView::mouseMoveEvent(event);
+}
+
+void PCPlaylistTableView::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_dragStart.reset();
+    PCHoverTableView::mouseReleaseEvent(event);
 }
 
 void PCPlaylistTableView::startDrag(Qt::DropActions)

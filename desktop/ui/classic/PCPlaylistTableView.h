@@ -13,6 +13,8 @@
 #include <QList>
 #include <QPoint>
 
+#include <optional>
+
 class QDropEvent;
 class QMimeData;
 
@@ -60,6 +62,9 @@ public:
     int dropRowAt(QPoint viewportPoint) const;
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -68,4 +73,6 @@ protected:
 private:
     PCPlaylistTableViewDelegate* m_playlistTableDelegate = nullptr;
     PCPlaylistTableDataSource* m_dataSource = nullptr;
+    // Where the pointer went down on a chosen row, until it comes up.
+    std::optional<QPoint> m_dragStart;
 };
