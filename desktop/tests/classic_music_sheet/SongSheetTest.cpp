@@ -13,11 +13,20 @@
 #include "PCMusicPlayerControl.h"
 
 #include <QHeaderView>
+#include "PCMediaDatabase.h"
+#include "PCMediaDatabaseLoops.h"
+#include "PCMusicSongActions.h"
 #include "PCMusicSongsArrayController.h"
 #include "VLDatabase.h"
 #include "VLPredicate.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 
 using namespace songstest;
 
@@ -249,3 +258,56 @@ TEST_F(classicMusicSheet, theIndicatorColumnSendsOnlyWhileNoBlockingTaskRuns)
 }
 
 } // namespace
+
+// An item of the row menu may open a modal window, whose nested loop runs
+// the deletions posted meanwhile (a menu that went as it hid took its own
+// running item with it): the menu outlives its item, and goes when the
+// next one is shown.
+TEST_F(classicMusicSheet, theRowMenuOutlivesANewPlaylistsNameWindow)
+{
+    const auto page = sheet();
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    if (!until([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }))
+        GTEST_SKIP() << "the offscreen platform did not activate the application";
+
+    page->songsArrayController()->setSelectionIndexes({0});
+    const QPointer<QMenu> menu = page->contextMenu(page->sheetTableView(), 0);
+    ASSERT_TRUE(menu);
+    QAction* newPlaylist = nullptr;
+    for (QAction* item : menu->actions()) {
+        if (item->menu() && !item->menu()->actions().isEmpty())
+            newPlaylist = item->menu()->actions().first();
+    }
+    ASSERT_NE(newPlaylist, nullptr);
+    ASSERT_EQ(PCMusicSongActions::menuTagOf(newPlaylist), PCMusicSongActions::newItemTag);
+
+    bool menuLivedThroughTheWindow = false;
+    presenter->answerWindow(QStringLiteral("NEW_MEDIA_PLAYLIST"), [&](QDialog& dialog) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        menuLivedThroughTheWindow = !menu.isNull();
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("inputName"));
+        auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("ok"));
+        if (!edit || !ok)
+            return 0;
+        edit->setText(QStringLiteral("Evening"));
+        ok->click();
+        return dialog.result();
+    });
+    menu->popup(QPoint(0, 0));
+    menu->hide();
+    newPlaylist->trigger();
+    EXPECT_TRUE(menuLivedThroughTheWindow);
+    bool made = false;
+    PCMediaDatabaseLoops::loopMusicPlaylist(*PCMediaDatabase::sharedPCMediaDatabase(),
+                                            [&](const QString&, const QString&, const QString& name, qint32, qint32,
+                                                bool&) { made = made || name == QStringLiteral("Evening"); });
+    EXPECT_TRUE(made);
+
+    // The next menu lets the old one go.
+    ASSERT_TRUE(page->contextMenu(page->sheetTableView(), 0));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(menu.isNull());
+}

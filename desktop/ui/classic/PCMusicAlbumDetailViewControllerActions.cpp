@@ -150,10 +150,7 @@ QMenu* PCMusicAlbumDetailViewController::contextMenu(QAbstractItemView*, int row
         m_musicArrayController->setSelectionIndexes({row});
     updateSelection();
     checkAACMusic(m_musicArrayController->selectedObjects());
-    QMenu* menu = contextMenu().release();
-    connect(menu, &QMenu::aboutToHide, menu, [menu] { menu->deleteLater(); });
-    m_shownMenu = menu;
-    return menu;
+    return PCMusicSongActions::keepAsShownMenu(m_shownMenu, contextMenu());
 }
 
 void PCMusicAlbumDetailViewController::addToPlaylist(const QAction* item)

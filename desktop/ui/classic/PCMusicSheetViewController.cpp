@@ -732,10 +732,7 @@ QMenu* PCMusicSheetViewController::contextMenu(QAbstractItemView*, int row)
     if (!m_songsArrayController->selectionIndexes().contains(row))
         m_songsArrayController->setSelectionIndexes({row});
     checkAACMusic(m_songsArrayController->selectedObjects());
-    QMenu* menu = contextMenu().release();
-    connect(menu, &QMenu::aboutToHide, menu, [menu] { menu->deleteLater(); });
-    m_shownMenu = menu;
-    return menu;
+    return PCMusicSongActions::keepAsShownMenu(m_shownMenu, contextMenu());
 }
 
 void PCMusicSheetViewController::addToPlaylist(const QAction* item)

@@ -155,6 +155,14 @@ ItemAction whilePageLives(QObject* page, const ItemAction& action)
 
 } // namespace
 
+QMenu* keepAsShownMenu(QPointer<QMenu>& shown, std::unique_ptr<QMenu> menu)
+{
+    if (shown)
+        shown->deleteLater();
+    shown = menu.release();
+    return shown;
+}
+
 std::unique_ptr<QMenu> playlistMenu(QObject* page, const ItemAction& addToPlaylist)
 {
     return playlistMenu(whilePageLives(page, addToPlaylist));

@@ -20,6 +20,8 @@ class PCMusicSongsArrayController;
 class QAction;
 class QMenu;
 class QObject;
+template <typename T>
+class QPointer;
 
 namespace PCMusicSongActions {
 
@@ -156,6 +158,11 @@ std::unique_ptr<QMenu> songContextMenuOf(Page* page, bool canGetInfo, bool canSh
     actions.canShowFile = canShowFile;
     return songContextMenu(page, page->playlistMenu(), actions);
 }
+// A page's context menu, kept until the page shows its next one. An item may
+// open a modal window, whose nested loop runs the deletions posted
+// meanwhile: a menu deleted as it hides would go while its own item still
+// runs. The menu shown before is let go here, long after its item ended.
+QMenu* keepAsShownMenu(QPointer<QMenu>& shown, std::unique_ptr<QMenu> menu);
 // The library's playlist submenu and the phone submenu of a page, whose
 // items act only while the page lives.
 std::unique_ptr<QMenu> playlistMenu(QObject* page, const ItemAction& addToPlaylist);

@@ -902,11 +902,7 @@ QMenu* PCMusicSongsVisualViewController::shownContextMenu() const
 
 void PCMusicSongsVisualViewController::popUp(std::unique_ptr<QMenu> menu, const QPoint& at)
 {
-    QMenu* shown = menu.release();
-    shown->setAttribute(Qt::WA_DeleteOnClose);
-    connect(shown, &QMenu::aboutToHide, shown, [shown] { shown->deleteLater(); });
-    m_shownMenu = shown;
-    shown->popup(at);
+    PCMusicSongActions::keepAsShownMenu(m_shownMenu, std::move(menu))->popup(at);
 }
 
 // --- Menu actions ---------------------------------------------------------------------------------------------------

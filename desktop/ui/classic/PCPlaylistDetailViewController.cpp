@@ -1116,10 +1116,7 @@ QMenu* PCPlaylistDetailViewController::contextMenu(QAbstractItemView*, int row)
     if (!m_musicArrayController->selectionIndexes().contains(row))
         m_musicArrayController->setSelectionIndexes({row});
     checkAACMusic(m_musicArrayController->selectedObjects());
-    QMenu* menu = contextMenu().release();
-    connect(menu, &QMenu::aboutToHide, menu, [menu] { menu->deleteLater(); });
-    m_shownMenu = menu;
-    return menu;
+    return PCMusicSongActions::keepAsShownMenu(m_shownMenu, contextMenu());
 }
 
 std::unique_ptr<QMenu> PCPlaylistDetailViewController::contextMenu()
