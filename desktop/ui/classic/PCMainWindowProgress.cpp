@@ -319,11 +319,12 @@ void PCMainWindow::updateEventMapStatus(const OBLNotification& notification)
 
 void PCMainWindow::mediaAddToPlayist(const OBLNotification& notification)
 {
-    const QVariant playlist = notificationObject(notification);
+    // The playlist goes on as the identifier text its readers take.
+    const QString playlistID = notificationObject(notification).toString();
     OBLNotificationCenter::defaultCenter()->post(
-        OBLNotification::make(QString::fromLatin1(PC_NOTIFICATIONREFRESHSINGLEPLAYLIST), playlist));
+        OBLNotification::make(QString::fromLatin1(PC_NOTIFICATIONREFRESHSINGLEPLAYLIST), playlistID));
     if (m_musicViewController && getActiveController() == m_musicViewController.get())
-        m_musicViewController->notifyMediaAddToPlayist(OBLNotification::make(notification.name(), playlist));
+        m_musicViewController->addMediaToPlaylist(playlistID);
 }
 
 void PCMainWindow::showMessageInEvevtOp(const OBLNotification& notification)
