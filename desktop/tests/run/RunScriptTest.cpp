@@ -4017,8 +4017,11 @@ TEST_F(desktopRunScript, theClassicPlaylistKeepsTheOrderOfRowsDraggedToAnotherPl
         60000, &shown);
     ASSERT_TRUE(shown) << "Playlists lit " << playlistsLit(screen) << ", tile ink "
                        << classicPlaylistsInk(screen, firstTile, 200);
-    ASSERT_TRUE(xdotool({"mousemove", QString::number(firstTile.center().x()), QString::number(firstTile.center().y()),
-                         "click", "--repeat", "2", "--delay", "80", "1"}));
+    // Away from the tile's play button, which a playlist with songs shows
+    // in the middle of its cover.
+    const QPoint openAt(firstTile.left() + 15, firstTile.bottom() - 15);
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(openAt.x()), QString::number(openAt.y()), "click", "--repeat",
+                         "2", "--delay", "80", "1"}));
     screen = waitForScreen([&](const QImage& image) { return inkBands(image, pageTitles).size() == 3; }, 60000, &shown);
     ASSERT_TRUE(shown) << "playlist rows " << inkBands(screen, pageTitles).size() << "\n" << run.linesWith({""}, 80);
     const auto rows = inkBands(screen, pageTitles);
