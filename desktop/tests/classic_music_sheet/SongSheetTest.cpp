@@ -13,7 +13,9 @@
 #include "PCMusicPlayerControl.h"
 
 #include <QHeaderView>
+#include "OBLTaskQueue.h"
 #include "PCMediaDatabase.h"
+#include "PCMesssageTransition.h"
 #include "PCMediaDatabaseLoops.h"
 #include "PCMusicSongActions.h"
 #include "PCMusicSongsArrayController.h"
@@ -296,10 +298,17 @@ TEST_F(classicMusicSheet, theRowMenuOutlivesANewPlaylistsNameWindow)
         ok->click();
         return dialog.result();
     });
+    // The box that tells the song went in.
+    presenter->answer(PCMesssageTransition::messageTransition(
+                          text("ADDTOPLATLIST_RESULT"), {{QStringLiteral("[NUMBER]"), QStringLiteral("1")},
+                                                         {QStringLiteral("[PLAYLISTNAME]"), QStringLiteral("Evening")}}),
+                      1);
     menu->popup(QPoint(0, 0));
     menu->hide();
     newPlaylist->trigger();
     EXPECT_TRUE(menuLivedThroughTheWindow);
+    // The songs go into the new playlist on the task queue.
+    EXPECT_TRUE(until([] { return OBLTaskQueue::sharedOBLTaskQueue()->operationCount() == 0; }));
     bool made = false;
     PCMediaDatabaseLoops::loopMusicPlaylist(*PCMediaDatabase::sharedPCMediaDatabase(),
                                             [&](const QString&, const QString&, const QString& name, qint32, qint32,
