@@ -2663,6 +2663,23 @@ bool saveNewDeviceSettings(Script& run)
     return clickAt(newDeviceSaveCentre(top)) && run.waitFor("PCMainWindow:exitNewDeviceSetting", 30000);
 }
 
+// The older window on the demo phone as a new user first meets it: started,
+// the phone mounted, and Save pressed on the new-phone page.
+::testing::AssertionResult startClassicOnTheDemoPhone(Script& run, const QString& socket)
+{
+    if (!run.start({"--no-build", "--socket", socket, "--classic"}))
+        return ::testing::AssertionFailure() << "scripts/run did not start";
+    if (!run.waitFor("Orbilo starts on the demo profile", kSeeding))
+        return ::testing::AssertionFailure() << "the demo profile was not seeded";
+    if (!run.waitFor("PCMainWindow awakeFromNib", 60000))
+        return ::testing::AssertionFailure() << "no older window";
+    if (!run.waitFor("PCMediaToolbarViewController deviceMounted name[Zelto Z5]", 120000))
+        return ::testing::AssertionFailure() << "the demo phone was not mounted";
+    if (!saveNewDeviceSettings(run))
+        return ::testing::AssertionFailure() << "no Save on the new-phone page";
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST_F(desktopRunScript, theClassicWindowOpensOnTheDemoPhone)
@@ -2787,11 +2804,7 @@ TEST_F(desktopRunScript, theClassicGalleryShowsTheDemoAlbumAsATileAndOpensIt)
     };
 
     Script run(environment());
-    ASSERT_TRUE(run.start({"--no-build", "--socket", socket, "--classic"}));
-    ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
-    ASSERT_TRUE(run.waitFor("PCMainWindow awakeFromNib", 60000)) << run.tail();
-    ASSERT_TRUE(run.waitFor("PCMediaToolbarViewController deviceMounted name[Zelto Z5]", 120000)) << run.tail();
-    ASSERT_TRUE(saveNewDeviceSettings(run)) << run.tail();
+    ASSERT_TRUE(startClassicOnTheDemoPhone(run, socket)) << run.tail();
 
     bool shown = false;
     ASSERT_TRUE(clickAt(galleryTab));
@@ -3002,11 +3015,7 @@ TEST_F(desktopRunScript, theClassicGalleryOpensAnAlbumsPhotoOnThePhotoPage)
     const QRect strip(kWindow.left(), kWindow.bottom() - 110, kWindow.width(), 110);
 
     Script run(environment());
-    ASSERT_TRUE(run.start({"--no-build", "--socket", socket, "--classic"}));
-    ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
-    ASSERT_TRUE(run.waitFor("PCMainWindow awakeFromNib", 60000)) << run.tail();
-    ASSERT_TRUE(run.waitFor("PCMediaToolbarViewController deviceMounted name[Zelto Z5]", 120000)) << run.tail();
-    ASSERT_TRUE(saveNewDeviceSettings(run)) << run.tail();
+    ASSERT_TRUE(startClassicOnTheDemoPhone(run, socket)) << run.tail();
 
     bool shown = false;
     ASSERT_TRUE(clickAt(galleryTab));
@@ -3153,11 +3162,7 @@ TEST_F(desktopRunScript, theClassicMusicTabShowsTheDemoLibraryAsAlbumRuns)
     };
 
     Script run(environment());
-    ASSERT_TRUE(run.start({"--no-build", "--socket", socket, "--classic"}));
-    ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
-    ASSERT_TRUE(run.waitFor("PCMainWindow awakeFromNib", 60000)) << run.tail();
-    ASSERT_TRUE(run.waitFor("PCMediaToolbarViewController deviceMounted name[Zelto Z5]", 120000)) << run.tail();
-    ASSERT_TRUE(saveNewDeviceSettings(run)) << run.tail();
+    ASSERT_TRUE(startClassicOnTheDemoPhone(run, socket)) << run.tail();
 
     ASSERT_TRUE(clickAt(musicTab));
     ASSERT_TRUE(run.waitFor("LoadMusicLibrary:End:", 60000)) << run.tail();
@@ -3224,11 +3229,7 @@ TEST_F(desktopRunScript, theClassicHomeShowsTheDemoPhonesNameAndVersions)
     };
 
     Script run(environment());
-    ASSERT_TRUE(run.start({"--no-build", "--socket", socket, "--classic"}));
-    ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
-    ASSERT_TRUE(run.waitFor("PCMainWindow awakeFromNib", 60000)) << run.tail();
-    ASSERT_TRUE(run.waitFor("PCMediaToolbarViewController deviceMounted name[Zelto Z5]", 120000)) << run.tail();
-    ASSERT_TRUE(saveNewDeviceSettings(run)) << run.tail();
+    ASSERT_TRUE(startClassicOnTheDemoPhone(run, socket)) << run.tail();
 
     const qsizetype before = run.outputSize();
     ASSERT_TRUE(clickAt(homeTab));
@@ -3357,11 +3358,7 @@ TEST_F(desktopRunScript, theClassicMusicPlaylistsShowANewPlaylistAsATileAndOpenI
     const QPoint firstTileCentre = firstTile.center();
 
     Script run(environment());
-    ASSERT_TRUE(run.start({"--no-build", "--socket", socket, "--classic"}));
-    ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
-    ASSERT_TRUE(run.waitFor("PCMainWindow awakeFromNib", 60000)) << run.tail();
-    ASSERT_TRUE(run.waitFor("PCMediaToolbarViewController deviceMounted name[Zelto Z5]", 120000)) << run.tail();
-    ASSERT_TRUE(saveNewDeviceSettings(run)) << run.tail();
+    ASSERT_TRUE(startClassicOnTheDemoPhone(run, socket)) << run.tail();
 
     ASSERT_TRUE(clickAt(musicTab));
     ASSERT_TRUE(run.waitFor("LoadMusicLibrary:End:", 60000)) << run.tail();
@@ -3485,11 +3482,7 @@ TEST_F(desktopRunScript, theClassicMusicSettingsListTheDemoFolderAndThePhonesSyn
     const QRect page(kWindow.left() + 10, kWindow.top() + 205, 620, 560);
 
     Script run(environment());
-    ASSERT_TRUE(run.start({"--no-build", "--socket", socket, "--classic"}));
-    ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
-    ASSERT_TRUE(run.waitFor("PCMainWindow awakeFromNib", 60000)) << run.tail();
-    ASSERT_TRUE(run.waitFor("PCMediaToolbarViewController deviceMounted name[Zelto Z5]", 120000)) << run.tail();
-    ASSERT_TRUE(saveNewDeviceSettings(run)) << run.tail();
+    ASSERT_TRUE(startClassicOnTheDemoPhone(run, socket)) << run.tail();
 
     ASSERT_TRUE(clickAt(musicTab));
     ASSERT_TRUE(run.waitFor("LoadMusicLibrary:End:", 60000)) << run.tail();
@@ -3554,11 +3547,7 @@ TEST_F(desktopRunScript, theClassicMusicAlbumOpensOnItsDetailPage)
     };
 
     Script run(environment());
-    ASSERT_TRUE(run.start({"--no-build", "--socket", socket, "--classic"}));
-    ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
-    ASSERT_TRUE(run.waitFor("PCMainWindow awakeFromNib", 60000)) << run.tail();
-    ASSERT_TRUE(run.waitFor("PCMediaToolbarViewController deviceMounted name[Zelto Z5]", 120000)) << run.tail();
-    ASSERT_TRUE(saveNewDeviceSettings(run)) << run.tail();
+    ASSERT_TRUE(startClassicOnTheDemoPhone(run, socket)) << run.tail();
 
     ASSERT_TRUE(clickAt(musicTab));
     ASSERT_TRUE(run.waitFor("LoadMusicLibrary:End:", 60000)) << run.tail();
@@ -3677,11 +3666,7 @@ TEST_F(desktopRunScript, theClassicDeviceTabShowsTheStorageBar)
     };
 
     Script run(environment());
-    ASSERT_TRUE(run.start({"--no-build", "--socket", socket, "--classic"}));
-    ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
-    ASSERT_TRUE(run.waitFor("PCMainWindow awakeFromNib", 60000)) << run.tail();
-    ASSERT_TRUE(run.waitFor("PCMediaToolbarViewController deviceMounted name[Zelto Z5]", 120000)) << run.tail();
-    ASSERT_TRUE(saveNewDeviceSettings(run)) << run.tail();
+    ASSERT_TRUE(startClassicOnTheDemoPhone(run, socket)) << run.tail();
 
     bool shown = false;
     QPoint picture;
@@ -3920,11 +3905,7 @@ TEST_F(desktopRunScript, theClassicPlaylistKeepsTheOrderOfRowsDraggedToAnotherPl
     const int indicatorX = kWindow.left() + 39;
 
     Script run(environment());
-    ASSERT_TRUE(run.start({"--no-build", "--socket", socket, "--classic"}));
-    ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
-    ASSERT_TRUE(run.waitFor("PCMainWindow awakeFromNib", 60000)) << run.tail();
-    ASSERT_TRUE(run.waitFor("PCMediaToolbarViewController deviceMounted name[Zelto Z5]", 120000)) << run.tail();
-    ASSERT_TRUE(saveNewDeviceSettings(run)) << run.tail();
+    ASSERT_TRUE(startClassicOnTheDemoPhone(run, socket)) << run.tail();
 
     // Music, Playlists, and a new playlist through the name dialog: its tile
     // under the count line.
