@@ -167,6 +167,8 @@ TEST_F(classicPlaylistSendOnPhone, theRowIndicatorsSongsLandOnThePhoneAndTheirRo
                                       PCPlaylistDetailViewController::CodeOnPhoneSelected, 0}));
     rows()->setSelectionIndexes({});
     EXPECT_EQ(statuses(), (QList<int>{1, 1, 0}));
+    // The playlist itself is not whole on the phone.
+    EXPECT_EQ(group->groupMapStatus(), 0);
     EXPECT_EQ(page->hoverMusicContent(), nullptr);
 }
 
