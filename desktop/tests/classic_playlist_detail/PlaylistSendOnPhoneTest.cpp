@@ -13,6 +13,7 @@
 #include <QDirIterator>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using namespace playlistdetailtest;
