@@ -79,6 +79,16 @@ protected:
         PCPlaylistCollection::sharedPCPlaylistCollection()->updateMusicArrayWithPlaylistCollection(id, members);
         return id;
     }
+    // A library playlist whose members are the media database's too (the
+    // collection mirrors them), as the state pool weighs a phone's copy by.
+    static QString libraryPlaylist(const QString& id, const QString& name, const QStringList& members)
+    {
+        const auto media = PCMediaDatabase::sharedPCMediaDatabase();
+        media->insertIntoPlaylist(id, name, PCMediaDatabase::defaultRootID, 0, {});
+        for (const QString& member : members)
+            media->addMediaToPlaylist(member, id);
+        return id;
+    }
     static QStringList members(const QString& id)
     {
         return PCPlaylistCollection::sharedPCPlaylistCollection()->fetchMusicsFromPlaylistCollection(id);
