@@ -20,22 +20,6 @@ using namespace playlistdetailtest;
 
 namespace {
 
-// The state pool's folder phone with its playlists read from its own
-// playlist files, as a phone lists what a sync wrote, instead of a list the
-// test sets.
-class PlaylistFilesPhone : public mappooltest::PoolPhone
-{
-public:
-    std::optional<DevicePlaylistList> devicePlaylists(bool reload) override
-    {
-        return FolderDevice::devicePlaylists(reload);
-    }
-    std::optional<DevicePlaylistList> devicePlaylistsForMapping() override
-    {
-        return FolderDevice::devicePlaylistsForMapping();
-    }
-};
-
 class classicPlaylistSendOnPhone : public PlaylistPageFixture<mappooltest::MapPoolTest>
 {
 protected:
@@ -43,19 +27,8 @@ protected:
     {
         PlaylistPageFixture::SetUp();
         OBLSingleton<OBLClock>::replace(std::make_shared<OBLInstantClock>());
-        auto folderPhone = std::make_shared<PlaylistFilesPhone>();
-        folderPhone->setIdentity(mappooltest::kPhoneUUID, QStringLiteral("Z1"), QStringLiteral("Pool phone"));
-        folderPhone->setStorages(
-            {{QStringLiteral("internalStorage"), mappooltest::kMount, phoneFolder, 1u << 30, 1u << 29}});
-        device = folderPhone;
-        phone = std::make_shared<PCSyncDevice>(device);
-        phone->setDeviceUUID(mappooltest::kPhoneUUID);
-        phone->setDeviceState(3);
-        phone->setDeviceStorage(QStringLiteral("internalStorage"));
-        phone->deviceOperation()->setDeviceSyncDatabase(database);
-        PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({phone});
-        ASSERT_TRUE(database->insertDeviceSyncTable(*phone));
-        phone->updateDeviceStorage();
+        // The phone lists the playlists a sync writes to it.
+        device->readPlaylistsFromFiles();
         // The fixture's song whose file is gone stays in the library.
         presenter->answer(text("IDS_Unexist_File"), 0);
         observers << OBLNotificationCenter::defaultCenter()->addObserver(

@@ -83,6 +83,8 @@ public:
     // it meanwhile.
     std::optional<DevicePlaylistList> devicePlaylistsForMapping() override
     {
+        if (m_playlistsFromFiles)
+            return FolderDevice::devicePlaylistsForMapping();
         std::function<void()> hold;
         DevicePlaylistList answer;
         {
@@ -100,11 +102,16 @@ public:
         const std::scoped_lock lock(m_lock);
         playlistsHold = std::move(hold);
     }
-    std::optional<DevicePlaylistList> devicePlaylists(bool) override
+    std::optional<DevicePlaylistList> devicePlaylists(bool reload) override
     {
+        if (m_playlistsFromFiles)
+            return FolderDevice::devicePlaylists(reload);
         const std::scoped_lock lock(m_lock);
         return playlists;
     }
+    // From here on the playlists are read from the phone's own playlist
+    // files, as a phone lists what a sync wrote, not from setPlaylists.
+    void readPlaylistsFromFiles() { m_playlistsFromFiles = true; }
     void setPlaylists(DevicePlaylistList list)
     {
         const std::scoped_lock lock(m_lock);
@@ -145,6 +152,7 @@ private:
     QString holdPath;
     std::function<void()> holdGate;
     std::function<void()> playlistsHold;
+    std::atomic<bool> m_playlistsFromFiles = false;
 };
 
 // Every pool notification, with whether it arrived on the main thread.
