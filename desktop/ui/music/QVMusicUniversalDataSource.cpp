@@ -61,7 +61,29 @@ QVMusicUniversalDataSource::~QVMusicUniversalDataSource()
 
 bool QVMusicUniversalDataSource::caseInsensitiveLess(const QString& a, const QString& b)
 {
-    const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+    // Lists of thousands of songs are sorted by this, and most names start
+    // with, or are, plain ASCII: its case is folded here without the
+    // Unicode tables. From the first other character on, Qt's folding
+    // compares the rest; the prefix before it is equal either way, so the
+    // order is Qt's.
+    const qsizetype common = std::min(a.size(), b.size());
+    const auto* left = reinterpret_cast<const char16_t*>(a.constData());
+    const auto* right = reinterpret_cast<const char16_t*>(b.constData());
+    qsizetype at = 0;
+    for (; at < common; ++at) {
+        char16_t l = left[at];
+        char16_t r = right[at];
+        if ((l | r) >= 0x80)
+            break;
+        if (l == r)
+            continue;
+        l = (l >= u'A' && l <= u'Z') ? char16_t(l + (u'a' - u'A')) : l;
+        r = (r >= u'A' && r <= u'Z') ? char16_t(r + (u'a' - u'A')) : r;
+        if (l != r)
+            return l < r;
+    }
+    const int folded = at == common ? int(a.size() > b.size()) - int(a.size() < b.size())
+                                    : QStringView(a).mid(at).compare(QStringView(b).mid(at), Qt::CaseInsensitive);
     if (folded != 0)
         return folded < 0;
     return QString::compare(a, b, Qt::CaseSensitive) < 0;
