@@ -11,51 +11,70 @@
 #include <algorithm>
 #include <condition_variable>
 #include <iterator>
+#include <limits>
 #include <mutex>
+#include <vector>
 
-// What the load's two threads share: the reader hands pages of records to
-// the builder and takes the built pages' records back to free them itself,
-// so that the two threads never free each other's allocations (which makes
-// them wait on each other in the allocator).
+// What the load's threads share. The readers each read a range of keys and
+// hand their pages to the builder, which takes them range by range, so the
+// songs come in key order; the records of the built pages go back to their
+// reader to be freed there, so that the threads never free each other's
+// allocations (which makes them wait on each other in the allocator).
 struct PCMusicSongsLoader::Pipe
 {
+    struct Range
+    {
+        qint64 afterKey = 0;
+        qint64 upToKey = 0;
+        QList<QList<PCMediaFilePtr>> pages;
+        QList<QList<PCMediaFilePtr>> spent;
+        bool ended = false;
+    };
     std::mutex lock;
     std::condition_variable changed;
-    QList<QList<PCMediaFilePtr>> pages;
-    QList<QList<PCMediaFilePtr>> spent;
-    bool ended = false;
+    QList<Range> ranges;
     bool cancelled = false;
 };
 
 namespace {
 
-void readPages(PCMusicSongsLoader::Pipe& pipe)
+// Reading the store is the longest part of a load: two readers, each on
+// half of the keys; the last range is open, as a single reader's would be.
+constexpr int kReaders = 2;
+
+void readPages(PCMusicSongsLoader::Pipe& pipe, qsizetype rangeIndex)
 {
     const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
     const VLPredicate songs = PCCoreDataMgr::getMediaFileCoumpoundPredicate(
         VLPredicate::equal(QStringLiteral("mediaClass"), QVMusicUniversalDataSource::musicTrackClass));
     qint64 lastKey = 0;
+    qint64 upToKey = 0;
+    {
+        const std::scoped_lock locked(pipe.lock);
+        lastKey = pipe.ranges.at(rangeIndex).afterKey;
+        upToKey = pipe.ranges.at(rangeIndex).upToKey;
+    }
     for (bool last = false; !last;) {
         QList<QList<PCMediaFilePtr>> spent;
         {
             const std::scoped_lock locked(pipe.lock);
             if (pipe.cancelled)
                 break;
-            spent.swap(pipe.spent);
+            spent.swap(pipe.ranges[rangeIndex].spent);
         }
         spent.clear();
-        QList<PCMediaFilePtr> files = store->fetchMediaFilesAfterKey(
-            songs, lastKey, QVMusicUniversalDataSource::musicPageSize, lastKey, PCMusicContent::mediaFileKeys());
+        QList<PCMediaFilePtr> files = store->fetchMediaFilesInKeyRange(
+            songs, lastKey, upToKey, QVMusicUniversalDataSource::musicPageSize, lastKey, PCMusicContent::mediaFileKeys());
         last = files.size() < QVMusicUniversalDataSource::musicPageSize;
         {
             const std::scoped_lock locked(pipe.lock);
-            pipe.pages.append(std::move(files));
+            pipe.ranges[rangeIndex].pages.append(std::move(files));
         }
         pipe.changed.notify_all();
     }
     {
         const std::scoped_lock locked(pipe.lock);
-        pipe.ended = true;
+        pipe.ranges[rangeIndex].ended = true;
     }
     pipe.changed.notify_all();
 }
@@ -103,23 +122,40 @@ void PCMusicSongsLoader::load(QObject* context, Prepare prepare, Less less, Done
     const quint64 generation = ++m_generation;
     m_loading = true;
     const auto pipe = std::make_shared<Pipe>();
+    const qint64 largestKey = PCCoreDataMgr::sharedPCCoreDataMgr()->largestMediaFileKey();
+    for (int reader = 0; reader < kReaders; ++reader) {
+        Pipe::Range range;
+        range.afterKey = largestKey / kReaders * reader;
+        range.upToKey = reader + 1 < kReaders ? largestKey / kReaders * (reader + 1) : std::numeric_limits<qint64>::max();
+        pipe->ranges.append(std::move(range));
+    }
     m_pipe = pipe;
     const QPointer<QObject> receiver(context);
     m_thread = std::thread([this, receiver, generation, pipe, prepare = std::move(prepare), less = std::move(less),
                             done = std::move(done)] {
-        std::thread reader([pipe] { readPages(*pipe); });
+        std::vector<std::thread> readers;
+        for (int reader = 0; reader < kReaders; ++reader)
+            readers.emplace_back([pipe, reader] { readPages(*pipe, reader); });
         QList<PCMusicContentList> runs;
+        qsizetype reading = 0;
         for (;;) {
             QList<PCMediaFilePtr> files;
             bool last = false;
+            const qsizetype from = reading;
             {
                 std::unique_lock locked(pipe->lock);
-                pipe->changed.wait(locked, [&pipe] { return pipe->cancelled || pipe->ended || !pipe->pages.isEmpty(); });
+                pipe->changed.wait(locked, [&pipe, reading] {
+                    const Pipe::Range& range = pipe->ranges.at(reading);
+                    return pipe->cancelled || range.ended || !range.pages.isEmpty();
+                });
                 if (pipe->cancelled)
                     break;
-                if (!pipe->pages.isEmpty())
-                    files = pipe->pages.takeFirst();
-                last = pipe->pages.isEmpty() && pipe->ended;
+                Pipe::Range& range = pipe->ranges[reading];
+                if (!range.pages.isEmpty())
+                    files = range.pages.takeFirst();
+                if (range.pages.isEmpty() && range.ended)
+                    ++reading;
+                last = reading == pipe->ranges.size();
             }
             PCMusicContentList songs;
             songs.reserve(files.size());
@@ -129,9 +165,11 @@ void PCMusicSongsLoader::load(QObject* context, Prepare prepare, Less less, Done
                     prepare(*song);
                 songs.append(std::move(song));
             }
-            if (!last) {
+            {
+                // A reader that ended frees nothing more.
                 const std::scoped_lock locked(pipe->lock);
-                pipe->spent.append(std::move(files));
+                if (!pipe->ranges.at(from).ended)
+                    pipe->ranges[from].spent.append(std::move(files));
             }
             if (less) {
                 std::stable_sort(songs.begin(), songs.end(), less);
@@ -142,7 +180,8 @@ void PCMusicSongsLoader::load(QObject* context, Prepare prepare, Less less, Done
             if (last)
                 break;
         }
-        reader.join();
+        for (std::thread& reader : readers)
+            reader.join();
         if (m_generation.load() != generation)
             return;
         // One run when sorted; the pages in their order when not.
