@@ -15,19 +15,17 @@
 #include <mutex>
 #include <vector>
 
-// What the load's threads share. The readers each read a range of keys and
-// hand their pages to the builder, which takes them range by range, so the
-// songs come in key order; the records of the built pages go back to their
-// reader to be freed there, so that the threads never free each other's
-// allocations (which makes them wait on each other in the allocator).
+// What the load's threads share. The readers each read a range of keys,
+// build and prepare each page's songs and sort the page, so that a page's
+// records are freed by the thread that made them; the builder merges the
+// sorted pages range by range, in key order.
 struct PCMusicSongsLoader::Pipe
 {
     struct Range
     {
         qint64 afterKey = 0;
         qint64 upToKey = 0;
-        QList<QList<PCMediaFilePtr>> pages;
-        QList<QList<PCMediaFilePtr>> spent;
+        QList<PCMusicContentList> pages;
         bool ended = false;
     };
     std::mutex lock;
@@ -42,7 +40,8 @@ namespace {
 // half of the keys; the last range is open, as a single reader's would be.
 constexpr int kReaders = 2;
 
-void readPages(PCMusicSongsLoader::Pipe& pipe, qsizetype rangeIndex)
+void readPages(PCMusicSongsLoader::Pipe& pipe, qsizetype rangeIndex, const PCMusicSongsLoader::Prepare& prepare,
+               const PCMusicSongsLoader::Less& less)
 {
     const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
     const VLPredicate songs = PCCoreDataMgr::getMediaFileCoumpoundPredicate(
@@ -55,20 +54,27 @@ void readPages(PCMusicSongsLoader::Pipe& pipe, qsizetype rangeIndex)
         upToKey = pipe.ranges.at(rangeIndex).upToKey;
     }
     for (bool last = false; !last;) {
-        QList<QList<PCMediaFilePtr>> spent;
         {
             const std::scoped_lock locked(pipe.lock);
             if (pipe.cancelled)
                 break;
-            spent.swap(pipe.ranges[rangeIndex].spent);
         }
-        spent.clear();
-        QList<PCMediaFilePtr> files = store->fetchMediaFilesInKeyRange(
+        const QList<PCMediaFilePtr> files = store->fetchMediaFilesInKeyRange(
             songs, lastKey, upToKey, QVMusicUniversalDataSource::musicPageSize, lastKey, PCMusicContent::mediaFileKeys());
         last = files.size() < QVMusicUniversalDataSource::musicPageSize;
+        PCMusicContentList page;
+        page.reserve(files.size());
+        for (const PCMediaFilePtr& file : files) {
+            PCMusicContentPtr song = PCMusicContent::initWithMediaFile_2(*file);
+            if (prepare)
+                prepare(*song);
+            page.append(std::move(song));
+        }
+        if (less)
+            std::stable_sort(page.begin(), page.end(), less);
         {
             const std::scoped_lock locked(pipe.lock);
-            pipe.ranges[rangeIndex].pages.append(std::move(files));
+            pipe.ranges[rangeIndex].pages.append(std::move(page));
         }
         pipe.changed.notify_all();
     }
@@ -135,13 +141,11 @@ void PCMusicSongsLoader::load(QObject* context, Prepare prepare, Less less, Done
                             done = std::move(done)] {
         std::vector<std::thread> readers;
         for (int reader = 0; reader < kReaders; ++reader)
-            readers.emplace_back([pipe, reader] { readPages(*pipe, reader); });
+            readers.emplace_back([pipe, reader, &prepare, &less] { readPages(*pipe, reader, prepare, less); });
         QList<PCMusicContentList> runs;
         qsizetype reading = 0;
-        for (;;) {
-            QList<PCMediaFilePtr> files;
-            bool last = false;
-            const qsizetype from = reading;
+        for (bool last = false; !last;) {
+            PCMusicContentList page;
             {
                 std::unique_lock locked(pipe->lock);
                 pipe->changed.wait(locked, [&pipe, reading] {
@@ -152,33 +156,15 @@ void PCMusicSongsLoader::load(QObject* context, Prepare prepare, Less less, Done
                     break;
                 Pipe::Range& range = pipe->ranges[reading];
                 if (!range.pages.isEmpty())
-                    files = range.pages.takeFirst();
+                    page = range.pages.takeFirst();
                 if (range.pages.isEmpty() && range.ended)
                     ++reading;
                 last = reading == pipe->ranges.size();
             }
-            PCMusicContentList songs;
-            songs.reserve(files.size());
-            for (const PCMediaFilePtr& file : std::as_const(files)) {
-                PCMusicContentPtr song = PCMusicContent::initWithMediaFile_2(*file);
-                if (prepare)
-                    prepare(*song);
-                songs.append(std::move(song));
-            }
-            {
-                // A reader that ended frees nothing more.
-                const std::scoped_lock locked(pipe->lock);
-                if (!pipe->ranges.at(from).ended)
-                    pipe->ranges[from].spent.append(std::move(files));
-            }
-            if (less) {
-                std::stable_sort(songs.begin(), songs.end(), less);
-                pushSortedRun(runs, std::move(songs), less, last);
-            } else {
-                runs.append(std::move(songs));
-            }
-            if (last)
-                break;
+            if (less)
+                pushSortedRun(runs, std::move(page), less, last);
+            else
+                runs.append(std::move(page));
         }
         for (std::thread& reader : readers)
             reader.join();
