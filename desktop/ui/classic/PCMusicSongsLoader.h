@@ -1,14 +1,13 @@
 #pragma once
 // The songs view's and the song table's reading of every library song, on
-// two threads of the loader's own: one reads the records in key-ordered
-// pages of the music pages' size while the other builds and prepares each
-// page's songs, sorts the page and merges it into what came before, while
-// no other thread knows the songs; the list then goes to the main thread in
-// one hop. A large library never holds the window, and the store's reading
-// is never waiting for the sorting.
+// threads of the loader's own: two readers each read half of the keys in
+// key-ordered pages of the music pages' size, building, preparing and
+// sorting each page's songs, while a third merges the sorted pages in key
+// order; no other thread knows the songs. The list then goes to the main
+// thread in one hop. A large library never holds the window.
 //
 // One load at a time: a new load, cancel and the destructor drop a running
-// one (both threads stop at their next page and hand nothing over) and join
+// one (its threads stop at their next page and hand nothing over) and join
 // its threads.
 #include "PCMusicContent.h"
 
@@ -23,8 +22,10 @@
 class PCMusicSongsLoader
 {
 public:
+    // Called on several of the loader's threads at once.
     using Less = std::function<bool(const PCMusicContentPtr&, const PCMusicContentPtr&)>;
-    // On the loader's thread, for each new song.
+    // On one of the loader's threads, for each new song; on several at
+    // once.
     using Prepare = std::function<void(PCMusicContent&)>;
     // On the main thread, with the sorted songs.
     using Done = std::function<void(PCMusicContentList)>;
