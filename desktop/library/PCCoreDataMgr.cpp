@@ -966,6 +966,26 @@ QList<PCCoreDataMgr::RecordGroup> PCCoreDataMgr::fetchRecordGroups(const VLPredi
 QList<PCMediaFilePtr> PCCoreDataMgr::fetchMediaFilesAfterKey(const VLPredicate& predicate, qint64 afterKey, int limit,
                                                              qint64& lastKey, const QStringList& keys)
 {
+    return fetchMediaFilesInKeyRange(predicate, afterKey, std::numeric_limits<qint64>::max(), limit, lastKey, keys);
+}
+
+qint64 PCCoreDataMgr::largestMediaFileKey()
+{
+    const PCContextPtr context = contextForCurrentThread();
+    if (!context)
+        return 0;
+    const auto lock = context->lock();
+    VLDatabase* db = context->database();
+    if (!db)
+        return 0;
+    auto rows = db->executeQuery(QStringLiteral("SELECT max(id) FROM MediaFile"));
+    return rows && rows->next() ? rows->longLongIntForColumnIndex(0) : 0;
+}
+
+QList<PCMediaFilePtr> PCCoreDataMgr::fetchMediaFilesInKeyRange(const VLPredicate& predicate, qint64 afterKey,
+                                                               qint64 upToKey, int limit, qint64& lastKey,
+                                                               const QStringList& keys)
+{
     QList<PCMediaFilePtr> files;
     const PCContextPtr context = contextForCurrentThread();
     if (!context || limit <= 0)
@@ -985,9 +1005,10 @@ QList<PCMediaFilePtr> PCCoreDataMgr::fetchMediaFilesAfterKey(const VLPredicate& 
     // mediaClass indexes SQLite would read and sort every matching record
     // for each page (a list of n songs cost n * n / limit rows), while the
     // key order stops after the page's rows.
-    const QString sql = QStringLiteral("SELECT %1 FROM MediaFile NOT INDEXED WHERE (%2) AND id > ? ORDER BY id LIMIT ?")
-                            .arg(selected, condition);
-    arguments << afterKey << limit;
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM MediaFile NOT INDEXED WHERE (%2) AND id > ? AND id <= ? ORDER BY id LIMIT ?")
+            .arg(selected, condition);
+    arguments << afterKey << upToKey << limit;
     const auto lock = context->lock();
     VLDatabase* db = context->database();
     if (!db)

@@ -181,6 +181,12 @@ public:
     // OBLLocalTime::toLocalTime.
     QList<PCMediaFilePtr> fetchMediaFilesAfterKey(const VLPredicate& predicate, qint64 afterKey, int limit,
                                                   qint64& lastKey, const QStringList& keys = {});
+    // The same of the records whose key is also at most upToKey: readers
+    // side by side each read their range of one list.
+    QList<PCMediaFilePtr> fetchMediaFilesInKeyRange(const VLPredicate& predicate, qint64 afterKey, qint64 upToKey,
+                                                    int limit, qint64& lastKey, const QStringList& keys = {});
+    // The largest row key of any media record, 0 when there is none.
+    qint64 largestMediaFileKey();
     // The original date of each of the IDs whose record is not soft-deleted
     // (milliseconds since 1970, undatedMedia for none), with nothing else
     // read: enough to put an event's items in the order it shows them, for

@@ -11,6 +11,7 @@
 #include "PCMediaFile.h"
 #include "PCMediaSelectionCenter.h"
 #include "PCMusicPlayerControl.h"
+#include "PCMusicSongsLoader.h"
 #include "PCUpdateMedia.h"
 #include "QVMusicUniversalDataSource.h"
 #include "VLPredicate.h"
@@ -309,12 +310,15 @@ PCMusicContentPtr PCMusicAlbumViewController::playingSong() const
 
 // What the load's two workers share: the reader hands pages of records to
 // the sorter, which turns them into songs and merges them in while the next
-// page is read.
+// page is read, and takes the used pages back to free their records itself:
+// records freed on the other thread make the two wait on each other in the
+// allocator.
 struct PCMusicAlbumViewController::LoadPipe
 {
     std::mutex lock;
     std::condition_variable changed;
     QList<QList<PCMediaFilePtr>> pages;
+    QList<QList<PCMediaFilePtr>> spent;
     bool ended = false;
     std::atomic<bool> cancelled = false;
 };
@@ -337,23 +341,6 @@ void PCMusicAlbumViewController::cancelLoad()
 namespace {
 
 using SongLess = std::function<bool(const PCMusicContentPtr&, const PCMusicContentPtr&)>;
-
-// Adds a sorted run; runs of like sizes are merged as they come, as a
-// binary counter counts, so every song takes part in few merges. With
-// collapse, everything is merged into one run.
-void pushSortedRun(PCMusicRunList& runs, PCMusicContentList run, const SongLess& less, bool collapse)
-{
-    runs.append(std::move(run));
-    while (runs.size() >= 2 && (collapse || runs.at(runs.size() - 2).size() <= runs.last().size())) {
-        const PCMusicContentList later = runs.takeLast();
-        const PCMusicContentList earlier = runs.takeLast();
-        PCMusicContentList merged;
-        merged.reserve(earlier.size() + later.size());
-        // Equal songs are taken from the earlier run first: stable.
-        std::merge(earlier.cbegin(), earlier.cend(), later.cbegin(), later.cend(), std::back_inserter(merged), less);
-        runs.append(std::move(merged));
-    }
-}
 
 void readSongPages(PCMusicAlbumViewController::LoadPipe& pipe);
 
@@ -422,19 +409,23 @@ void PCMusicAlbumViewController::loadSongs()
                     albumNames.insert(song->musicAlbum());
                 songs.append(std::move(song));
             }
+            if (!last) {
+                const std::scoped_lock locked(pipe->lock);
+                pipe->spent.append(std::move(files));
+            }
             std::stable_sort(songs.begin(), songs.end(), byAlbum);
             PCMusicContentList shown = arrangedOf(songs, -1, filter);
             std::stable_sort(shown.begin(), shown.end(), arrangedLess);
             if (!last) {
-                pushSortedRun(content, std::move(songs), byAlbum, false);
-                pushSortedRun(arranged, std::move(shown), arrangedLess, false);
+                PCMusicSongsLoader::pushSortedRun(content, std::move(songs), byAlbum, false);
+                PCMusicSongsLoader::pushSortedRun(arranged, std::move(shown), arrangedLess, false);
                 continue;
             }
             // The two last merges are the largest: side by side.
             std::thread contentMerge([&content, &songs, &byAlbum] {
-                pushSortedRun(content, std::move(songs), byAlbum, true);
+                PCMusicSongsLoader::pushSortedRun(content, std::move(songs), byAlbum, true);
             });
-            pushSortedRun(arranged, std::move(shown), arrangedLess, true);
+            PCMusicSongsLoader::pushSortedRun(arranged, std::move(shown), arrangedLess, true);
             contentMerge.join();
             break;
         }
@@ -460,6 +451,12 @@ void readSongPages(PCMusicAlbumViewController::LoadPipe& pipe)
     qint64 lastKey = 0;
     bool last = false;
     while (!last && !pipe.cancelled.load()) {
+        QList<QList<PCMediaFilePtr>> spent;
+        {
+            const std::scoped_lock locked(pipe.lock);
+            spent.swap(pipe.spent);
+        }
+        spent.clear();
         QList<PCMediaFilePtr> files = store->fetchMediaFilesAfterKey(
             songs, lastKey, QVMusicUniversalDataSource::musicPageSize, lastKey, PCMusicContent::mediaFileKeys());
         last = files.size() < QVMusicUniversalDataSource::musicPageSize;

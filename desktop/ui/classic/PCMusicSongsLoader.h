@@ -1,13 +1,14 @@
 #pragma once
-// The songs view's and the song table's reading of every library song: on a
-// thread of the loader's own, in key-ordered pages of the music pages' size,
-// each song built and prepared there and the list sorted there, while no
-// other thread knows the songs; the list then goes to the main thread in
-// one hop. A large library never holds the window.
+// The songs view's and the song table's reading of every library song, on
+// threads of the loader's own: two readers each read half of the keys in
+// key-ordered pages of the music pages' size, building, preparing and
+// sorting each page's songs, while a third merges the sorted pages in key
+// order; no other thread knows the songs. The list then goes to the main
+// thread in one hop. A large library never holds the window.
 //
 // One load at a time: a new load, cancel and the destructor drop a running
-// one (it stops at its next page and hands nothing over) and join its
-// thread.
+// one (its threads stop at their next page and hand nothing over) and join
+// its threads.
 #include "PCMusicContent.h"
 
 #include <QObject>
@@ -15,13 +16,16 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 
 class PCMusicSongsLoader
 {
 public:
+    // Called on several of the loader's threads at once.
     using Less = std::function<bool(const PCMusicContentPtr&, const PCMusicContentPtr&)>;
-    // On the loader's thread, for each new song.
+    // On one of the loader's threads, for each new song; on several at
+    // once.
     using Prepare = std::function<void(PCMusicContent&)>;
     // On the main thread, with the sorted songs.
     using Done = std::function<void(PCMusicContentList)>;
@@ -38,8 +42,20 @@ public:
     bool cancel();
     bool isLoading() const { return m_loading; }
 
+    // Adds a sorted run to sorted runs of songs; runs of like sizes are
+    // merged as they come, as a binary counter counts, so that every song
+    // takes part in few merges. With collapse everything ends in one run.
+    // Equal songs keep the order of their runs: merging pages sorted
+    // stably, in the order they were read, gives what one stable sort of
+    // all of them gives.
+    static void pushSortedRun(QList<PCMusicContentList>& runs, PCMusicContentList run, const Less& less,
+                              bool collapse);
+
+    struct Pipe;
+
 private:
     std::thread m_thread;
+    std::shared_ptr<Pipe> m_pipe;
     std::atomic<quint64> m_generation{0};
     bool m_loading = false;
 };

@@ -16,6 +16,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -59,9 +60,51 @@ QVMusicUniversalDataSource::~QVMusicUniversalDataSource()
     clearAllContents();
 }
 
+namespace {
+
+// Unicode's simple case folding of the Latin-1 characters, as Qt folds
+// them: A-Z and the accented capitals (not the multiplication sign) to
+// their small letters, the micro sign to the Greek small mu.
+constexpr std::array<char16_t, 256> kLatin1Folded = [] {
+    std::array<char16_t, 256> folded{};
+    for (int c = 0; c < 256; ++c) {
+        const bool capital = (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+        folded[size_t(c)] = c == 0xB5 ? char16_t(0x3BC) : char16_t(capital ? c + 0x20 : c);
+    }
+    return folded;
+}();
+
+} // namespace
+
 bool QVMusicUniversalDataSource::caseInsensitiveLess(const QString& a, const QString& b)
 {
-    const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+    // Lists of thousands of songs are sorted by this, and most names are,
+    // or start with, Latin-1: its case is folded here by a table instead of
+    // Qt's lookup per character. From the first other character on, Qt's
+    // folding compares the rest; the prefix before it is equal either way,
+    // so the order is Qt's.
+    const qsizetype common = std::min(a.size(), b.size());
+    const auto* left = reinterpret_cast<const char16_t*>(a.constData());
+    const auto* right = reinterpret_cast<const char16_t*>(b.constData());
+    qsizetype at = 0;
+    for (; at < common; ++at) {
+        const char16_t l = left[at];
+        const char16_t r = right[at];
+        if (l == r)
+            continue;
+        if ((l | r) >= 0x100)
+            break;
+        const char16_t foldedLeft = kLatin1Folded[l];
+        const char16_t foldedRight = kLatin1Folded[r];
+        if (foldedLeft != foldedRight)
+            return foldedLeft < foldedRight;
+    }
+    // A pair of surrogates folds as one character: Qt's compare starts at
+    // the high half.
+    if (at < common && at > 0 && QChar::isHighSurrogate(left[at - 1]))
+        --at;
+    const int folded = at == common ? int(a.size() > b.size()) - int(a.size() < b.size())
+                                    : QStringView(a).mid(at).compare(QStringView(b).mid(at), Qt::CaseInsensitive);
     if (folded != 0)
         return folded < 0;
     return QString::compare(a, b, Qt::CaseSensitive) < 0;
