@@ -118,7 +118,25 @@ bool PCMusicSongListItem::eventFilter(QObject* watched, QEvent* event)
     return OBLViewController::eventFilter(watched, event);
 }
 
+void PCMusicSongListItem::prepareView()
+{
+    view();
+    makeNameEditor();
+    (void)OBLLocalization::localizedString(QStringLiteral("Music_Song_List_By"));
+    setTextColour(m_keywordField, Qt::black);
+    setTextColour(m_descriptionField, descriptionGrey());
+}
+
 void PCMusicSongListItem::bindRepresentedObject()
+{
+    makeNameEditor();
+    m_nameEditViewController->setEditable(false);
+    m_nameEditViewController->setStringValue(m_representedObject->musicName());
+    showDescription();
+    m_isRegistedObserver = true;
+}
+
+void PCMusicSongListItem::makeNameEditor()
 {
     if (!m_nameEditViewController) {
         m_nameEditViewController = std::make_unique<PCEditViewController>();
@@ -132,10 +150,6 @@ void PCMusicSongListItem::bindRepresentedObject()
         editorView->setAttribute(Qt::WA_TransparentForMouseEvents);
         editorView->show();
     }
-    m_nameEditViewController->setEditable(false);
-    m_nameEditViewController->setStringValue(m_representedObject->musicName());
-    showDescription();
-    m_isRegistedObserver = true;
 }
 
 void PCMusicSongListItem::showDescription()

@@ -59,6 +59,10 @@ public:
     const PCMusicContentPtr& representedObject() const { return m_representedObject; }
     // A loaded row shows the new song at once.
     void setRepresentedObject(PCMusicContentPtr song);
+    // Loads the view and its title editor ahead of a first song, and looks
+    // up once what showing one reads (its texts and colours), so that rows
+    // made while songs load show them at once.
+    void prepareView();
 
     bool isSelected() const { return m_isSelected; }
     void setSelected(bool flag);
@@ -111,6 +115,7 @@ protected:
 private:
     bool hasSong() const { return m_representedObject && !m_representedObject->isEmpty(); }
     void bindRepresentedObject();
+    void makeNameEditor();
     void showDescription();
     void applySelection(bool selected);
     void layoutRow();

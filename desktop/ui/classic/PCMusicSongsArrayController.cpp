@@ -192,6 +192,12 @@ void PCMusicSongsArrayController::setContent(PCMusicContentList songs)
     rearrangeObjects();
 }
 
+void PCMusicSongsArrayController::setSortedContent(PCMusicContentList songs)
+{
+    m_content = std::move(songs);
+    arrange(false);
+}
+
 void PCMusicSongsArrayController::addObject(PCMusicContentPtr song)
 {
     m_content.append(std::move(song));
@@ -305,6 +311,11 @@ void PCMusicSongsArrayController::setFilterPredicate(Filter filter)
 
 void PCMusicSongsArrayController::rearrangeObjects()
 {
+    arrange(true);
+}
+
+void PCMusicSongsArrayController::arrange(bool mayNeedSorting)
+{
     PCMusicContentList arranged;
     if (m_filter) {
         arranged.reserve(m_content.size());
@@ -317,7 +328,7 @@ void PCMusicSongsArrayController::rearrangeObjects()
     }
     // A list handed in already in order (a load sorts on its worker) costs
     // one look instead of a sort.
-    if (m_less && !std::is_sorted(arranged.cbegin(), arranged.cend(), m_less))
+    if (mayNeedSorting && m_less && !std::is_sorted(arranged.cbegin(), arranged.cend(), m_less))
         std::stable_sort(arranged.begin(), arranged.end(), m_less);
     publishArranged(std::move(arranged), selectedObjects());
 }

@@ -48,6 +48,9 @@ public:
     // --- Content -------------------------------------------------------------
     const PCMusicContentList& content() const { return m_content; }
     void setContent(PCMusicContentList songs);
+    // The same for songs already in the order set (a load sorts them on its
+    // threads by that very order): arranged without looking again.
+    void setSortedContent(PCMusicContentList songs);
     void addObject(PCMusicContentPtr song);
     // Removes those songs (by object) from the content and the rows.
     void removeObjects(const PCMusicContentList& songs);
@@ -108,6 +111,8 @@ signals:
     void arrangedObjectsChanged();
 
 private:
+    // Filters and, unless told the content is in order, sorts the rows.
+    void arrange(bool mayNeedSorting);
     void publishArranged(PCMusicContentList arranged, const PCMusicContentList& keepSelected);
 
     PCMusicContentList m_content;

@@ -377,16 +377,36 @@ void PCMusicSongsVisualViewController::loadSongsData()
     m_loader.load(
         this, [orderType](PCMusicContent& song) { song.generateMusicKeyword(orderType); },
         sortDescriptorsOf(orderType), [this](PCMusicContentList songs) { songsLoaded(std::move(songs)); });
+    // The rows in sight are made while the load reads, not after it.
+    fillRowPool();
+}
+
+void PCMusicSongsVisualViewController::fillRowPool()
+{
+    if (!m_songsListViewController || !m_songsListViewController->isViewLoaded())
+        return;
+    QWidget* viewport = m_songsListViewController->collectionView()->viewport();
+    const qsizetype inSight = viewport->height() / itemHeight + 2;
+    while (qsizetype(m_rowPool.size()) + m_rowItems.size() < inSight) {
+        auto item = OBLViewController::make<PCMusicSongListItem>();
+        item->view()->setParent(viewport);
+        item->prepareView();
+        item->view()->hide();
+        m_rowPool.push_back(std::move(item));
+    }
 }
 
 void PCMusicSongsVisualViewController::songsLoaded(PCMusicContentList songs)
 {
     m_songContents = std::move(songs);
-    // The songs come sorted and with their keywords: setting the order's
-    // descriptors first makes showing them the one rearrangement.
-    if (!isAlbumMode())
+    // The songs come sorted by the order's own descriptors and with their
+    // keywords: showing them is the one arrangement, without a sort.
+    if (!isAlbumMode() && hasSortDescriptors(m_orderType)) {
         applySortDescriptors();
-    m_songsArrayController->setContent(m_songContents);
+        m_songsArrayController->setSortedContent(m_songContents);
+    } else {
+        m_songsArrayController->setContent(m_songContents);
+    }
     m_songsArrayController->setSelectionIndexes({});
     if (isAlbumMode())
         return;

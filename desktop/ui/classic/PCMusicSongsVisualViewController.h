@@ -176,6 +176,8 @@ private:
     void selectionChanged();
     void arrangedChanged();
     void tileVisibleRows();
+    // Row items for the rows the list shows at once, ready in the pool.
+    void fillRowPool();
     void playFrom(const PCMusicContentList& songs, int index);
     int rowOfItem(const PCMusicSongListItem* item) const;
     void deliverThumbnails(const std::vector<std::pair<QString, QImage>>& covers);
