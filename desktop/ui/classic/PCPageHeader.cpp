@@ -88,16 +88,7 @@ void PCPageHeader::popupMenu(QWidget* page, QWidget* anchor, QWidget* content, Q
     }
     auto* popup = new PCPopupWindow(content, point, window, OBLAttachedWindow::SideBottom, 6);
     content->show();
-    popup->setBorderColor(Qt::white);
-    popup->setBackgroundColor(QColor::fromRgbF(1, 1, 1, 1));
-    popup->setViewMargin(4);
-    popup->setHasShadow(true);
-    popup->setBorderWidth(1);
-    popup->setCornerRadius(5);
-    popup->setHasArrow(true);
-    popup->setArrowBaseWidth(15);
-    popup->setArrowHeight(15);
-    popup->setAlphaValue(0.5);
+    popup->setMenuLook();
     popup->setPopupWindowDelegate(delegate);
     held = popup;
     popup->runModal(window);

@@ -7,6 +7,20 @@ PCPopupWindow::PCPopupWindow(QWidget* view, QPoint point, QWidget* window, int s
 {
 }
 
+void PCPopupWindow::setMenuLook()
+{
+    setBorderColor(Qt::white);
+    setBackgroundColor(Qt::white);
+    setViewMargin(4);
+    setHasShadow(true);
+    setBorderWidth(1);
+    setCornerRadius(5);
+    setHasArrow(true);
+    setArrowBaseWidth(15);
+    setArrowHeight(15);
+    setAlphaValue(0.5);
+}
+
 void PCPopupWindow::runModal(QWidget* parentWindow)
 {
     showAttached(parentWindow, !m_giveupFocus);

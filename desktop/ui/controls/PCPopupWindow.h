@@ -33,6 +33,10 @@ public:
     PCPopupWindowDelegate* popupWindowDelegate() const { return m_delegate; }
     void setPopupWindowDelegate(PCPopupWindowDelegate* delegate) { m_delegate = delegate; }
 
+    // The look of the tab bar's and the pages' menus: white, rounded, with
+    // a shadow and an arrow.
+    void setMenuLook();
+
     // Main thread: shows the window and returns at once.
     void runModal(QWidget* parentWindow);
     void stopModal() { close(); }

@@ -560,16 +560,7 @@ PCPopupWindow* QVMainTabBarViewController::popupMenu(QWidget* settingButton, QWi
     auto* popup = new PCPopupWindow(menuView, point, window, OBLAttachedWindow::SideBottom, 6);
     // A view taken back from an earlier pop-up was hidden then.
     menuView->show();
-    popup->setBorderColor(Qt::white);
-    popup->setBackgroundColor(Qt::white);
-    popup->setViewMargin(4);
-    popup->setHasShadow(true);
-    popup->setBorderWidth(1);
-    popup->setCornerRadius(5);
-    popup->setHasArrow(true);
-    popup->setArrowBaseWidth(15);
-    popup->setArrowHeight(15);
-    popup->setAlphaValue(0.5);
+    popup->setMenuLook();
     popup->setPopupWindowDelegate(this);
     settingsPopup() = popup;
     popup->runModal(window);
