@@ -93,7 +93,8 @@ std::vector<std::shared_ptr<QVOBLTask>> queuedTasks()
     for (const auto& operation : OBLTaskQueue::sharedOBLTaskQueue()->operations()) {
         if (operation->isFinished())
             continue;
-        if (auto task = std::dynamic_pointer_cast<QVOBLTask>(operation))
+        auto task = std::dynamic_pointer_cast<QVOBLTask>(operation);
+        if (task && !task->workEnded())
             tasks.push_back(std::move(task));
     }
     return tasks;

@@ -53,6 +53,12 @@ public:
     std::shared_ptr<QVBaseProcBarViewController> procBarVC() const;
     void setProcBarVC(const std::shared_ptr<QVBaseProcBarViewController>& bar);
 
+    // Set once the task has reported the end of its work (its result shown
+    // or about to be): it only returns from here on, so the questions over
+    // the queue no longer count it as running.
+    void setWorkEnded() { m_workEnded.store(true); }
+    bool workEnded() const { return m_workEnded.load(); }
+
     // Tasks made of several sub-tasks replace these.
     virtual int getTaskCount() const { return 0; }
     virtual QString taskDescription() const { return {}; }
@@ -81,5 +87,6 @@ private:
     mutable std::mutex m_mutex;
     QString m_uuid;
     std::atomic<qint32> m_opType;
+    std::atomic<bool> m_workEnded{false};
     std::weak_ptr<QVBaseProcBarViewController> m_procBarVC;
 };

@@ -205,6 +205,10 @@ QString PCDeviceOperation::currentDeviceModelName() const
 void PCDeviceOperation::backupAndRetoreEnd(bool cancelled, bool isFullDisk, const QList<qint32>& result)
 {
     m_isVaultraWorking.store(false);
+    // The pages that hear of the end ask the queue whether a run is still
+    // going; the task only returns from here on.
+    if (const auto task = vaultraOp())
+        task->setWorkEnded();
     if (HubrixAppDelegate* app = HubrixAppDelegate::appDelegate()) {
         for (const char* key : {"Backup_Cancel_Body", "Restore_Cancel_Body"}) {
             const QString text = backupText(key);
@@ -283,6 +287,7 @@ void PCDeviceOperation::backupAndRetoreFailed(bool isFullDisk)
     m_isVaultraWorking.store(false);
     const auto task = vaultraOp();
     if (task) {
+        task->setWorkEnded();
         if (const auto bar = task->procBarVC())
             bar->finishProgress();
         task->setProcBarVC(nullptr);

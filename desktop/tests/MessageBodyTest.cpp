@@ -113,6 +113,21 @@ TEST(desktopMessageBody, questionsOverTheQueue)
     }
 }
 
+// A backup that has reported its end only returns: the pages that heard the
+// end and ask again must find nothing running but what waits behind it.
+TEST(desktopMessageBody, aTaskWhoseWorkEndedNoLongerCounts)
+{
+    RecordingMediaOperation::install();
+    const auto busy = MessageBody::sharedMessageBody();
+    QueueContents contents({102, 3});
+    EXPECT_TRUE(busy->isTaskVaultraRun());
+    contents.tasks.front()->setWorkEnded();
+    EXPECT_TRUE(contents.tasks.front()->isExecuting());
+    EXPECT_FALSE(busy->isTaskVaultraRun());
+    EXPECT_TRUE(busy->isTaskRun());
+    EXPECT_EQ(busy->loadingMessageBodyFromTask(), importing);
+}
+
 TEST(desktopMessageBody, pausingImportsQueuesNoRescanUntilAsked)
 {
     auto library = RecordingMediaOperation::install();

@@ -763,7 +763,6 @@ TEST_F(desktopRunScript, theMusicTabShowsTheDemoLibraryAndItsSongs)
 
         // The grouping button's menu, then Songs: three rows, each with its
         // indicator and title.
-        ASSERT_TRUE(clickAt(kGroupButton));
         // The menu is open once its Songs item's text shows.
         const auto songsItemShown = [](const QImage& image) {
             int dark = 0;
@@ -775,7 +774,14 @@ TEST_F(desktopRunScript, theMusicTabShowsTheDemoLibraryAndItsSongs)
             }
             return dark > 10;
         };
-        waitForScreen(songsItemShown, 30000, &shown);
+        // A click landing while the tab still lays itself out is lost:
+        // clicked again while no menu shows.
+        shown = false;
+        const QDeadlineTimer menuOpened(120000); // guards against a hang only
+        while (!shown && !menuOpened.hasExpired()) {
+            ASSERT_TRUE(clickAt(kGroupButton));
+            waitForScreen(songsItemShown, 10000, &shown);
+        }
         ASSERT_TRUE(shown);
         const auto songRows = [](const QImage& image) {
             const auto indicators = inkBands(image, kIndicatorColumn);
