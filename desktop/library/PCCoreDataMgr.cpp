@@ -987,9 +987,19 @@ QList<PCMediaFilePtr> PCCoreDataMgr::fetchMediaFilesInKeyRange(const VLPredicate
                                                                const QStringList& keys)
 {
     QList<PCMediaFilePtr> files;
+    readMediaFieldsInKeyRange(predicate, afterKey, upToKey, limit, lastKey, keys, [&files](PCMediaFields& fields) {
+        files.append(PCMediaFile::initByFields(fields));
+    });
+    return files;
+}
+
+int PCCoreDataMgr::readMediaFieldsInKeyRange(const VLPredicate& predicate, qint64 afterKey, qint64 upToKey, int limit,
+                                             qint64& lastKey, const QStringList& keys,
+                                             const std::function<void(PCMediaFields&)>& each)
+{
     const PCContextPtr context = contextForCurrentThread();
     if (!context || limit <= 0)
-        return files;
+        return 0;
     QString condition;
     QVariantList arguments;
     const bool everyField = keys.isEmpty();
@@ -997,7 +1007,7 @@ QList<PCMediaFilePtr> PCCoreDataMgr::fetchMediaFilesInKeyRange(const VLPredicate
         std::all_of(keys.begin(), keys.end(), [](const QString& key) { return PCMediaFields::isField(key); });
     if (!fieldsKnown || !predicate.toSQL(columnMap(), condition, arguments)) {
         PCLogControl::outputLog("MediaFile fetch with a key that is no field");
-        return files;
+        return 0;
     }
     const QList<int> columns = everyField ? QList<int>() : PCDBFile::columnsOfFields(keys);
     const QString selected = everyField ? PCDBFile::selectColumns() : QStringLiteral("id, ") + keys.join(u", ");
@@ -1012,15 +1022,18 @@ QList<PCMediaFilePtr> PCCoreDataMgr::fetchMediaFilesInKeyRange(const VLPredicate
     const auto lock = context->lock();
     VLDatabase* db = context->database();
     if (!db)
-        return files;
+        return 0;
     auto rows = db->executeQuery(sql, arguments);
+    int read = 0;
     while (rows && rows->next()) {
         lastKey = rows->longLongIntForColumnIndex(0);
-        files.append(PCMediaFile::initByDBFields(everyField
-                                                     ? PCDBFile::readRow(*rows, PCDBFile::Dates::Instants)
-                                                     : PCDBFile::readRow(*rows, columns, PCDBFile::Dates::Instants)));
+        PCMediaFields fields = everyField ? PCDBFile::readRow(*rows, PCDBFile::Dates::Instants)
+                                          : PCDBFile::readRow(*rows, columns, PCDBFile::Dates::Instants);
+        PCMediaFile::nameStoredFields(fields);
+        each(fields);
+        ++read;
     }
-    return files;
+    return read;
 }
 
 bool PCCoreDataMgr::isAllMediaFileExisted(const PCContextPtr&, const QString& path)

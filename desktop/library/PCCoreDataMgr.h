@@ -185,6 +185,11 @@ public:
     // side by side each read their range of one list.
     QList<PCMediaFilePtr> fetchMediaFilesInKeyRange(const VLPredicate& predicate, qint64 afterKey, qint64 upToKey,
                                                     int limit, qint64& lastKey, const QStringList& keys = {});
+    // The same records' fields, named as the records are, handed to each in
+    // key order without a record made of them; the number read.
+    int readMediaFieldsInKeyRange(const VLPredicate& predicate, qint64 afterKey, qint64 upToKey, int limit,
+                                  qint64& lastKey, const QStringList& keys,
+                                  const std::function<void(PCMediaFields&)>& each);
     // The largest row key of any media record, 0 when there is none.
     qint64 largestMediaFileKey();
     // The original date of each of the IDs whose record is not soft-deleted

@@ -24,9 +24,14 @@ PCMediaFilePtr PCMediaFile::initByFields(const PCMediaFields& fields)
 PCMediaFilePtr PCMediaFile::initByDBFields(const PCMediaFields& fields)
 {
     PCMediaFilePtr file = initByFields(fields);
-    if (file->m_fields.mediaName.value_or(QString()).trimmed().isEmpty() && file->m_fields.mediaPath)
-        file->m_fields.mediaName = QFileInfo(*file->m_fields.mediaPath).completeBaseName();
+    nameStoredFields(file->m_fields);
     return file;
+}
+
+void PCMediaFile::nameStoredFields(PCMediaFields& fields)
+{
+    if (fields.mediaName.value_or(QString()).trimmed().isEmpty() && fields.mediaPath)
+        fields.mediaName = QFileInfo(*fields.mediaPath).completeBaseName();
 }
 
 QByteArray PCMediaFile::encodeWithCoder() const

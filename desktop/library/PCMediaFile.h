@@ -35,6 +35,9 @@ public:
     }
     static PCMediaFilePtr initByFields(const PCMediaFields& fields);
     static PCMediaFilePtr initByDBFields(const PCMediaFields& fields);
+    // What initByDBFields does to the fields it copies: a name that is empty
+    // or only spaces becomes the path's base name.
+    static void nameStoredFields(PCMediaFields& fields);
 
     // The keyed archive: a QDataStream of the map from field name to value,
     // absent fields left out.

@@ -138,6 +138,44 @@ protected:
     static constexpr int kSongs = 4'500;
 };
 
+// Large merges run in two halves side by side: the result is the one
+// sequential stable merge, also where ties run across the halves' border
+// and where one run is empty or all before the other.
+TEST(classicSongOrder, mergesInTwoHalvesKeepTheSequentialStableOrder)
+{
+    const PCMusicSongsLoader::Less byName = [](const PCMusicContentPtr& a, const PCMusicContentPtr& b) {
+        return a->musicName() < b->musicName();
+    };
+    const auto run = [&byName](qsizetype size, int names, int offset) {
+        PCMusicContentList songs;
+        for (qsizetype i = 0; i < size; ++i) {
+            auto song = std::make_shared<PCMusicContent>();
+            song->setMusicName(QString::number(offset + int((i * 7919) % names)).rightJustified(6, u'0'));
+            songs.append(std::move(song));
+        }
+        std::stable_sort(songs.begin(), songs.end(), byName);
+        return songs;
+    };
+    const qsizetype big = PCMusicSongsLoader::kMergeInTwo;
+    struct Case
+    {
+        const char* name;
+        qsizetype earlier, later;
+        int names, laterOffset;
+    };
+    for (const Case& c : {Case{"few names, even", big / 2, big / 2, 3, 0}, Case{"one name", big, 7, 1, 0},
+                          Case{"later empty", big, 0, 50, 0}, Case{"earlier empty", 0, big, 50, 0},
+                          Case{"all before", big / 2, big, 100, 1000}, Case{"all after", big, big / 2, 100, -1000},
+                          Case{"below the split", big / 2, big / 2 - 1, 5, 0}}) {
+        SCOPED_TRACE(c.name);
+        const PCMusicContentList earlier = run(c.earlier, c.names, 5000);
+        const PCMusicContentList later = run(c.later, c.names, 5000 + c.laterOffset);
+        PCMusicContentList expected;
+        std::merge(earlier.begin(), earlier.end(), later.begin(), later.end(), std::back_inserter(expected), byName);
+        EXPECT_EQ(PCMusicSongsLoader::mergeRuns(earlier, later, byName), expected);
+    }
+}
+
 TEST_F(classicSongsLoaderOrder, aLoadOfManyPagesIsOneStableSortOfTheSongsInKeyOrder)
 {
     const QStringList keyOrder = idsInKeyOrder();

@@ -7,6 +7,7 @@
 #include "VLPredicate.h"
 
 #include <QList>
+#include <QThread>
 
 #include <algorithm>
 #include <condition_variable>
@@ -16,15 +17,16 @@
 #include <vector>
 
 // What the load's threads share. The readers each read a range of keys,
-// build and prepare each page's songs and sort the page, so that a page's
-// records are freed by the thread that made them; the builder merges the
-// sorted pages range by range, in key order.
+// build and prepare each page's songs straight from the store's fields,
+// sort the page and merge it into the range's run; the builder merges the
+// ranges' runs in key order.
 struct PCMusicSongsLoader::Pipe
 {
     struct Range
     {
         qint64 afterKey = 0;
         qint64 upToKey = 0;
+        // Sorted: the range's one run; unsorted: its pages in key order.
         QList<PCMusicContentList> pages;
         bool ended = false;
     };
@@ -36,9 +38,13 @@ struct PCMusicSongsLoader::Pipe
 
 namespace {
 
-// Reading the store is the longest part of a load: two readers, each on
-// half of the keys; the last range is open, as a single reader's would be.
-constexpr int kReaders = 2;
+// Reading the store is the longest part of a load: a reader for every two
+// cores, two to six, each on its share of the keys; the last range is open,
+// as a single reader's would be.
+int readerCount()
+{
+    return std::clamp(QThread::idealThreadCount() / 2, 2, 6);
+}
 
 void readPages(PCMusicSongsLoader::Pipe& pipe, qsizetype rangeIndex, const PCMusicSongsLoader::Prepare& prepare,
                const PCMusicSongsLoader::Less& less)
@@ -53,39 +59,85 @@ void readPages(PCMusicSongsLoader::Pipe& pipe, qsizetype rangeIndex, const PCMus
         lastKey = pipe.ranges.at(rangeIndex).afterKey;
         upToKey = pipe.ranges.at(rangeIndex).upToKey;
     }
+    // Sorted, the range's pages are merged here as they come, so that the
+    // ranges are merged in parallel and only their runs are left to merge.
+    QList<PCMusicContentList> runs;
+    bool cancelled = false;
     for (bool last = false; !last;) {
         {
             const std::scoped_lock locked(pipe.lock);
-            if (pipe.cancelled)
-                break;
+            cancelled = pipe.cancelled;
         }
-        const QList<PCMediaFilePtr> files = store->fetchMediaFilesInKeyRange(
-            songs, lastKey, upToKey, QVMusicUniversalDataSource::musicPageSize, lastKey, PCMusicContent::mediaFileKeys());
-        last = files.size() < QVMusicUniversalDataSource::musicPageSize;
+        if (cancelled)
+            break;
         PCMusicContentList page;
-        page.reserve(files.size());
-        for (const PCMediaFilePtr& file : files) {
-            PCMusicContentPtr song = PCMusicContent::initWithMediaFile_2(*file);
-            if (prepare)
-                prepare(*song);
-            page.append(std::move(song));
-        }
-        if (less)
+        page.reserve(QVMusicUniversalDataSource::musicPageSize);
+        const int read = store->readMediaFieldsInKeyRange(
+            songs, lastKey, upToKey, QVMusicUniversalDataSource::musicPageSize, lastKey, PCMusicContent::mediaFileKeys(),
+            [&page, &prepare](PCMediaFields& fields) {
+                PCMusicContentPtr song = PCMusicContent::initWithMediaFields(fields);
+                if (prepare)
+                    prepare(*song);
+                page.append(std::move(song));
+            });
+        last = read < QVMusicUniversalDataSource::musicPageSize;
+        if (less) {
             std::stable_sort(page.begin(), page.end(), less);
-        {
-            const std::scoped_lock locked(pipe.lock);
-            pipe.ranges[rangeIndex].pages.append(std::move(page));
+            PCMusicSongsLoader::pushSortedRun(runs, std::move(page), less, last);
+        } else {
+            runs.append(std::move(page));
         }
-        pipe.changed.notify_all();
     }
     {
         const std::scoped_lock locked(pipe.lock);
+        if (!cancelled)
+            pipe.ranges[rangeIndex].pages = std::move(runs);
         pipe.ranges[rangeIndex].ended = true;
     }
     pipe.changed.notify_all();
 }
 
 } // namespace
+
+PCMusicContentList PCMusicSongsLoader::mergeRuns(PCMusicContentList earlier, PCMusicContentList later, const Less& less)
+{
+    const qsizetype a = earlier.size();
+    const qsizetype b = later.size();
+    PCMusicContentList merged(a + b);
+    PCMusicContentPtr* out = merged.data();
+    auto* left = earlier.data();
+    auto* right = later.data();
+    const auto mergeRange = [&less, out](PCMusicContentPtr* l, PCMusicContentPtr* lEnd, PCMusicContentPtr* r,
+                                         PCMusicContentPtr* rEnd, qsizetype at) {
+        // Equal songs are taken from the earlier run first: stable.
+        std::merge(std::make_move_iterator(l), std::make_move_iterator(lEnd), std::make_move_iterator(r),
+                   std::make_move_iterator(rEnd), out + at, less);
+    };
+    if (a + b < kMergeInTwo) {
+        mergeRange(left, left + a, right, right + b, 0);
+        return merged;
+    }
+    // The first half of the result takes i songs of the earlier run and
+    // k - i of the later one: the least i for which the earlier run's song
+    // i no longer goes before the later run's song k - i - 1.
+    const qsizetype k = (a + b) / 2;
+    qsizetype low = std::max<qsizetype>(0, k - b);
+    qsizetype high = std::min(a, k);
+    while (low < high) {
+        const qsizetype i = low + (high - low) / 2;
+        const qsizetype j = k - i;
+        if (j > 0 && i < a && !less(right[j - 1], left[i]))
+            low = i + 1;
+        else
+            high = i;
+    }
+    const qsizetype i = low;
+    const qsizetype j = k - i;
+    std::thread secondHalf([&] { mergeRange(left + i, left + a, right + j, right + b, k); });
+    mergeRange(left, left + i, right, right + j, 0);
+    secondHalf.join();
+    return merged;
+}
 
 void PCMusicSongsLoader::pushSortedRun(QList<PCMusicContentList>& runs, PCMusicContentList run, const Less& less,
                                        bool collapse)
@@ -94,13 +146,7 @@ void PCMusicSongsLoader::pushSortedRun(QList<PCMusicContentList>& runs, PCMusicC
     while (runs.size() >= 2 && (collapse || runs.at(runs.size() - 2).size() <= runs.last().size())) {
         PCMusicContentList later = runs.takeLast();
         PCMusicContentList earlier = runs.takeLast();
-        PCMusicContentList merged;
-        merged.reserve(earlier.size() + later.size());
-        // Equal songs are taken from the earlier run first: stable.
-        std::merge(std::make_move_iterator(earlier.begin()), std::make_move_iterator(earlier.end()),
-                   std::make_move_iterator(later.begin()), std::make_move_iterator(later.end()),
-                   std::back_inserter(merged), less);
-        runs.append(std::move(merged));
+        runs.append(mergeRuns(std::move(earlier), std::move(later), less));
     }
 }
 
@@ -129,10 +175,12 @@ void PCMusicSongsLoader::load(QObject* context, Prepare prepare, Less less, Done
     m_loading = true;
     const auto pipe = std::make_shared<Pipe>();
     const qint64 largestKey = PCCoreDataMgr::sharedPCCoreDataMgr()->largestMediaFileKey();
-    for (int reader = 0; reader < kReaders; ++reader) {
+    const int readerThreads = readerCount();
+    for (int reader = 0; reader < readerThreads; ++reader) {
         Pipe::Range range;
-        range.afterKey = largestKey / kReaders * reader;
-        range.upToKey = reader + 1 < kReaders ? largestKey / kReaders * (reader + 1) : std::numeric_limits<qint64>::max();
+        range.afterKey = largestKey / readerThreads * reader;
+        range.upToKey = reader + 1 < readerThreads ? largestKey / readerThreads * (reader + 1)
+                                                   : std::numeric_limits<qint64>::max();
         pipe->ranges.append(std::move(range));
     }
     m_pipe = pipe;
@@ -140,31 +188,29 @@ void PCMusicSongsLoader::load(QObject* context, Prepare prepare, Less less, Done
     m_thread = std::thread([this, receiver, generation, pipe, prepare = std::move(prepare), less = std::move(less),
                             done = std::move(done)] {
         std::vector<std::thread> readers;
-        for (int reader = 0; reader < kReaders; ++reader)
+        const qsizetype ranges = pipe->ranges.size();
+        for (qsizetype reader = 0; reader < ranges; ++reader)
             readers.emplace_back([pipe, reader, &prepare, &less] { readPages(*pipe, reader, prepare, less); });
+        // The ranges' runs in key order: equal songs of an earlier range
+        // come first.
         QList<PCMusicContentList> runs;
-        qsizetype reading = 0;
-        for (bool last = false; !last;) {
-            PCMusicContentList page;
+        for (qsizetype reading = 0; reading < ranges; ++reading) {
+            QList<PCMusicContentList> rangeRuns;
             {
                 std::unique_lock locked(pipe->lock);
                 pipe->changed.wait(locked, [&pipe, reading] {
-                    const Pipe::Range& range = pipe->ranges.at(reading);
-                    return pipe->cancelled || range.ended || !range.pages.isEmpty();
+                    return pipe->cancelled || pipe->ranges.at(reading).ended;
                 });
                 if (pipe->cancelled)
                     break;
-                Pipe::Range& range = pipe->ranges[reading];
-                if (!range.pages.isEmpty())
-                    page = range.pages.takeFirst();
-                if (range.pages.isEmpty() && range.ended)
-                    ++reading;
-                last = reading == pipe->ranges.size();
+                rangeRuns = std::move(pipe->ranges[reading].pages);
             }
-            if (less)
-                pushSortedRun(runs, std::move(page), less, last);
-            else
-                runs.append(std::move(page));
+            for (PCMusicContentList& run : rangeRuns) {
+                if (less)
+                    pushSortedRun(runs, std::move(run), less, reading + 1 == ranges);
+                else
+                    runs.append(std::move(run));
+            }
         }
         for (std::thread& reader : readers)
             reader.join();

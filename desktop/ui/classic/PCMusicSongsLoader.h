@@ -1,10 +1,11 @@
 #pragma once
 // The songs view's and the song table's reading of every library song, on
-// threads of the loader's own: two readers each read half of the keys in
-// key-ordered pages of the music pages' size, building, preparing and
-// sorting each page's songs, while a third merges the sorted pages in key
-// order; no other thread knows the songs. The list then goes to the main
-// thread in one hop. A large library never holds the window.
+// threads of the loader's own: readers (one for every two cores, two to
+// six) each read their share of the keys in key-ordered pages of the music
+// pages' size, building, preparing and sorting each page's songs and
+// merging the pages into one run of their range, while another thread
+// merges the ranges' runs in key order; no other thread knows the songs. The list then goes to the main thread in
+// one hop. A large library never holds the window.
 //
 // One load at a time: a new load, cancel and the destructor drop a running
 // one (its threads stop at their next page and hand nothing over) and join
@@ -50,6 +51,10 @@ public:
     // all of them gives.
     static void pushSortedRun(QList<PCMusicContentList>& runs, PCMusicContentList run, const Less& less,
                               bool collapse);
+    // Two sorted runs merged, equal songs of the earlier run first; from
+    // kMergeInTwo songs on, the two halves of the result on two threads.
+    static PCMusicContentList mergeRuns(PCMusicContentList earlier, PCMusicContentList later, const Less& less);
+    static constexpr qsizetype kMergeInTwo = 8192;
 
     struct Pipe;
 

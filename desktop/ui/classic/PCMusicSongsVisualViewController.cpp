@@ -305,6 +305,12 @@ void PCMusicSongsVisualViewController::makeListView()
     // row's frame follows from its number.
     collection->setGridSize(QSize());
     collection->setSpacing(0);
+    // One row under another, all alike: the list's layout of thousands of
+    // songs is then a product instead of a walk over every row.
+    collection->setViewMode(QListView::ListMode);
+    collection->setFlow(QListView::TopToBottom);
+    collection->setWrapping(false);
+    collection->setUniformItemSizes(true);
     collection->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     collection->setSelectionMode(QAbstractItemView::ExtendedSelection);
     collection->setStyleSheet(QStringLiteral("background: white;"));
@@ -385,6 +391,9 @@ void PCMusicSongsVisualViewController::fillRowPool()
 {
     if (!m_songsListViewController || !m_songsListViewController->isViewLoaded())
         return;
+    // The rows' stand-in cover is decoded once, here while the load reads
+    // rather than when the first rows are filled.
+    PCMusicContent::defaultImage();
     QWidget* viewport = m_songsListViewController->collectionView()->viewport();
     const qsizetype inSight = viewport->height() / itemHeight + 2;
     while (qsizetype(m_rowPool.size()) + m_rowItems.size() < inSight) {

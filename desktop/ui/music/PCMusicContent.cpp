@@ -109,9 +109,15 @@ PCMusicContentPtr PCMusicContent::initWithMediaFile(const PCMediaFile& file)
 
 PCMusicContentPtr PCMusicContent::initWithMediaFile_2(const PCMediaFile& file)
 {
-    auto song = initWithMediaFile_3(file);
-    if (file.mediaImportDate())
-        song->m_musicImportDate = file.mediaImportDate()->toSecsSinceEpoch();
+    return initWithMediaFields(file.fields());
+}
+
+PCMusicContentPtr PCMusicContent::initWithMediaFields(const PCMediaFields& fields)
+{
+    auto song = std::make_shared<PCMusicContent>();
+    song->copyFromFields(fields);
+    if (fields.mediaImportDate)
+        song->m_musicImportDate = fields.mediaImportDate->toSecsSinceEpoch();
     return song;
 }
 
@@ -135,19 +141,24 @@ PCMusicContentPtr PCMusicContent::initWithMediaFile_3(const PCMediaFile& file)
 
 void PCMusicContent::copyFromMediaFile(const PCMediaFile& file)
 {
-    m_musicPath = songText(file.mediaPath());
-    m_musicUUID = songText(file.mediaID());
-    m_musicName = songText(file.mediaName());
-    m_musicDuration = qint64(file.mediaDuration().value_or(0));
-    m_musicTrackNumber = file.mediaTrackNumber().value_or(0);
-    m_musicSize = file.mediaSize().value_or(0);
-    m_musicAlbum = songText(file.mediaAlbum());
-    m_musicArtist = songText(file.mediaArtist());
-    m_musicGenre = songText(file.mediaGenre());
-    m_musicPlayCount = file.mediaPlayFrequency() ? std::optional<qint64>(*file.mediaPlayFrequency()) : std::nullopt;
-    m_musicYear = songText(file.mediaReleaseDate());
+    copyFromFields(file.fields());
+}
+
+void PCMusicContent::copyFromFields(const PCMediaFields& file)
+{
+    m_musicPath = songText(file.mediaPath);
+    m_musicUUID = songText(file.mediaID);
+    m_musicName = songText(file.mediaName);
+    m_musicDuration = qint64(file.mediaDuration.value_or(0));
+    m_musicTrackNumber = file.mediaTrackNumber.value_or(0);
+    m_musicSize = file.mediaSize.value_or(0);
+    m_musicAlbum = songText(file.mediaAlbum);
+    m_musicArtist = songText(file.mediaArtist);
+    m_musicGenre = songText(file.mediaGenre);
+    m_musicPlayCount = file.mediaPlayFrequency ? std::optional<qint64>(*file.mediaPlayFrequency) : std::nullopt;
+    m_musicYear = songText(file.mediaReleaseDate);
     m_musicMapStatus = PCMapPool::sharedPCMapPool()->fetchMusicMapStatus(m_musicUUID);
-    m_musicHasThumbnail = file.mediaThumbnail().value_or(0);
+    m_musicHasThumbnail = file.mediaThumbnail.value_or(0);
 }
 
 void PCMusicContent::loadThumbnailFromCache()

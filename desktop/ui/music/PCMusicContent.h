@@ -8,6 +8,7 @@
 //
 // A song is built on a query's worker and then handed to the main thread;
 // one thread changes it at a time.
+#include "PCMediaFields.h"
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -49,6 +50,8 @@ public:
     static PCMusicContentPtr initWithMediaFile(const PCMediaFile& file);
     // The same without the cover picture.
     static PCMusicContentPtr initWithMediaFile_2(const PCMediaFile& file);
+    // The same of a record's fields as the store reads them.
+    static PCMusicContentPtr initWithMediaFields(const PCMediaFields& fields);
     // The record's fields the song takes (and its name's fallback, the
     // path): a record read with only these makes the same song.
     static const QStringList& mediaFileKeys();
@@ -165,6 +168,7 @@ public:
 
 private:
     void copyFromMediaFile(const PCMediaFile& file);
+    void copyFromFields(const PCMediaFields& fields);
     void applyRefresh(bool withThumbnail, bool announceTrack);
     void loadThumbnailFromCache();
 
