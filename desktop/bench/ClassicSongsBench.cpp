@@ -55,13 +55,20 @@ public:
     explicit Paints(QWidget* widget) : m_widget(widget) { qApp->installEventFilter(this); }
     ~Paints() override { qApp->removeEventFilter(this); }
     int count = 0;
+    // Paints made while ready() held: the rows on screen, not an earlier
+    // paint of the empty list.
+    std::function<bool()> ready;
+    int readyCount = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint && watched->isWidgetType()
-            && (watched == m_widget || m_widget->isAncestorOf(static_cast<QWidget*>(watched))))
+            && (watched == m_widget || m_widget->isAncestorOf(static_cast<QWidget*>(watched)))) {
             ++count;
+            if (ready && ready())
+                ++readyCount;
+        }
         return false;
     }
 
@@ -190,12 +197,13 @@ Figures runSongsList()
     spinUntil([&] { return paints.count > 0; });
     // What activation does for a list order (order: with it) without the
     // album view it also wakes: the name order set up from nothing.
-    const int shownBefore = paints.count;
     const Clock::time_point started = Clock::now();
     stalls.measure([&] { page->order(PCMusicContent::SortName); });
     QScrollBar* bar = page->songsListViewController()->collectionView()->verticalScrollBar();
     // Shown: the first rows painted, the list laid out to its full length.
-    spinUntil([&] { return paints.count > shownBefore && page->rowItemAt(0) != nullptr && bar->maximum() > 0; });
+    paints.ready = [&] { return page->rowItemAt(0) != nullptr && bar->maximum() > 0; };
+    spinUntil([&] { return paints.readyCount > 0; });
+    paints.ready = {};
     figures.shownMs = msSince(started);
     const int before = paints.count;
     const Clock::time_point jumped = Clock::now();

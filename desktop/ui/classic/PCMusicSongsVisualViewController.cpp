@@ -419,6 +419,10 @@ void PCMusicSongsVisualViewController::songsLoaded(PCMusicContentList songs)
     m_songsArrayController->setSelectionIndexes({});
     if (isAlbumMode())
         return;
+    // The list takes its new length now rather than at its next turn, so
+    // that the rows and the scroll bar are painted together, once.
+    if (m_songsListViewController && m_songsListViewController->isViewLoaded())
+        m_songsListViewController->collectionView()->doItemsLayout();
     if (m_keyString)
         OBLNotificationCenter::defaultCenter()->post(
             OBLNotification::make(QStringLiteral("PCMusicSearchFieldNotification"), *m_keyString));
