@@ -3090,23 +3090,25 @@ TEST_F(desktopRunScript, theClassicWindowShowsANewPhonesSettingsUntilSave)
 
     bool shown = false;
     int top = -1;
+    // White below the settings, where the module page's grey would be; a
+    // loaded machine may show the title before it has painted that far.
+    const QPoint below(kWindow.center().x(), kWindow.bottom() - 40);
     QImage screen = waitForScreen(
         [&](const QImage& image) {
             top = newDevicePageTop(image);
-            return top >= 0 && newDeviceTitleInk(image, newDeviceTitleArea(top)) > 40;
+            return top >= 0 && newDeviceTitleInk(image, newDeviceTitleArea(top)) > 40
+                   && (image.pixel(below) & 0xffffff) == 0xffffffu;
         },
         60000, &shown);
     EXPECT_TRUE(screen.save(folder + "/classic-new-device.png"));
     ASSERT_TRUE(shown) << "page top " << top << ", title ink "
-                       << (top >= 0 ? newDeviceTitleInk(screen, newDeviceTitleArea(top)) : 0);
-    // White below the settings, where the module page's grey would be.
-    EXPECT_EQ(screen.pixel(kWindow.center().x(), kWindow.bottom() - 40) & 0xffffff, 0xffffffu);
+                       << (top >= 0 ? newDeviceTitleInk(screen, newDeviceTitleArea(top)) : 0) << ", below "
+                       << std::hex << (screen.isNull() ? 0u : screen.pixel(below) & 0xffffff);
 
     closeFirstRunTip();
     ASSERT_TRUE(clickAt(newDeviceSaveCentre(top)));
     ASSERT_TRUE(run.waitFor("PCMainWindow:exitNewDeviceSetting", 30000)) << run.tail();
     // The module page's grey where the settings page's white was.
-    const QPoint below(kWindow.center().x(), kWindow.bottom() - 40);
     screen = waitForScreen([&](const QImage& image) { return (image.pixel(below) & 0xffffff) != 0xffffffu; }, 30000,
                            &shown);
     EXPECT_TRUE(screen.save(folder + "/classic-new-device-saved.png"));
