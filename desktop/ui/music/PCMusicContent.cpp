@@ -144,21 +144,21 @@ void PCMusicContent::copyFromMediaFile(const PCMediaFile& file)
     copyFromFields(file.fields());
 }
 
-void PCMusicContent::copyFromFields(const PCMediaFields& file)
+void PCMusicContent::copyFromFields(const PCMediaFields& fields)
 {
-    m_musicPath = songText(file.mediaPath);
-    m_musicUUID = songText(file.mediaID);
-    m_musicName = songText(file.mediaName);
-    m_musicDuration = qint64(file.mediaDuration.value_or(0));
-    m_musicTrackNumber = file.mediaTrackNumber.value_or(0);
-    m_musicSize = file.mediaSize.value_or(0);
-    m_musicAlbum = songText(file.mediaAlbum);
-    m_musicArtist = songText(file.mediaArtist);
-    m_musicGenre = songText(file.mediaGenre);
-    m_musicPlayCount = file.mediaPlayFrequency ? std::optional<qint64>(*file.mediaPlayFrequency) : std::nullopt;
-    m_musicYear = songText(file.mediaReleaseDate);
+    m_musicPath = songText(fields.mediaPath);
+    m_musicUUID = songText(fields.mediaID);
+    m_musicName = songText(fields.mediaName);
+    m_musicDuration = qint64(fields.mediaDuration.value_or(0));
+    m_musicTrackNumber = fields.mediaTrackNumber.value_or(0);
+    m_musicSize = fields.mediaSize.value_or(0);
+    m_musicAlbum = songText(fields.mediaAlbum);
+    m_musicArtist = songText(fields.mediaArtist);
+    m_musicGenre = songText(fields.mediaGenre);
+    m_musicPlayCount = fields.mediaPlayFrequency ? std::optional<qint64>(*fields.mediaPlayFrequency) : std::nullopt;
+    m_musicYear = songText(fields.mediaReleaseDate);
     m_musicMapStatus = PCMapPool::sharedPCMapPool()->fetchMusicMapStatus(m_musicUUID);
-    m_musicHasThumbnail = file.mediaThumbnail.value_or(0);
+    m_musicHasThumbnail = fields.mediaThumbnail.value_or(0);
 }
 
 void PCMusicContent::loadThumbnailFromCache()
