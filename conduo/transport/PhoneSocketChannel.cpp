@@ -415,9 +415,14 @@ void PhoneSocketChannel::timerHandler()
     }
     closeSocket7890();
     const bool retrying = m_retryAttempts > 0;
-    if (retrying)
-        reviveForwards();
-    else
+    if (retrying && !reviveForwards()) {
+        // Gone from the debug bridge: its local ports are nobody's now, and
+        // another program's forward may take them; nothing is tried on them
+        // until the bridge lists the phone again.
+        retry7890Later();
+        return;
+    }
+    if (!retrying)
         PCLogControl::outputLog("ADBDevice %s: connecting to 7890...", id.constData());
     const int fd = createSocketAndConnectToDevicePort(m_fd7890);
     if (fd < 0) {
@@ -457,13 +462,13 @@ void PhoneSocketChannel::retry7890Later()
     m_retryWait = std::min(1 << std::min(m_retryAttempts - 1, 8), retryMaxTicks) - 1;
 }
 
-void PhoneSocketChannel::reviveForwards()
+bool PhoneSocketChannel::reviveForwards()
 {
     const AdbRunner::Quiet quiet;
     const QString serial = m_owner.deviceID();
     const auto listed = m_owner.executeServerAdbTask({QStringLiteral("devices")}, 0, nullptr);
     if (!listed || !listed->split(u'\n').contains(serial + QStringLiteral("\tdevice")))
-        return;
+        return false;
     m_owner.executeAdbTask({QStringLiteral("shell"), QStringLiteral("am"), QStringLiteral("broadcast"),
                             QStringLiteral("-a"), syncToolBroadcast},
                            0, nullptr);
@@ -473,6 +478,7 @@ void PhoneSocketChannel::reviveForwards()
     forward7990(&port);
     port = m_owner.forwardPort();
     m_owner.forward9088(&port);
+    return true;
 }
 
 // ---- sockets
@@ -601,6 +607,21 @@ void PhoneSocketChannel::socket7890ReceivedData(const QByteArray& data)
     if (!text.endsWith(QLatin1String("OK"))) {
         PCLogControl::outputLog("%s ADBDevice %s: error response %s from 7890", "T____T", id.constData(),
                                 qPrintable(text));
+        return;
+    }
+    // The hello asks for the phone's IMEI: the same phone always gives the
+    // same one. Another answer comes from another phone behind this port
+    // (another program's forward took it while this phone was away), which
+    // is never taken for this one.
+    const QString identity = text.left(text.size() - 2).trimmed();
+    if (m_phoneIdentity.isEmpty()) {
+        m_phoneIdentity = identity;
+    } else if (identity != m_phoneIdentity) {
+        PCLogControl::outputLog("ADBDevice %s: 7890 answered for another phone (%s, not %s); not this phone's port",
+                                id.constData(), qPrintable(identity), qPrintable(m_phoneIdentity));
+        closeSocket7890();
+        m_is7890InProcessing = false;
+        retry7890Later();
         return;
     }
     if (m_texts.broadcastsSyncTool)
