@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -39,14 +40,14 @@ constexpr int kMountLimit = 240000;
 const QString kApplicationId = QStringLiteral("org.orbilo.Orbilo");
 const QString kDemoSerial = QStringLiteral("ORBILODEMO1");
 
-struct Run
+struct ProgramRun
 {
     int status = -1;
     QString output;
 };
 
 // A program to its end, its output and error read as one.
-Run runProgram(const QString& program, const QStringList& arguments,
+ProgramRun runProgram(const QString& program, const QStringList& arguments,
                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
                int limit = 120000)
 {
@@ -54,7 +55,7 @@ Run runProgram(const QString& program, const QStringList& arguments,
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    Run run;
+    ProgramRun run;
     if (!process.waitForStarted(30000)) {
         run.output = process.errorString();
         return run;
@@ -166,7 +167,7 @@ protected:
         ASSERT_TRUE(m_stage->isValid());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DESTDIR"), m_stage->path());
-        const Run install = runProgram(QStringLiteral(ORBILO_CMAKE_COMMAND),
+        const ProgramRun install = runProgram(QStringLiteral(ORBILO_CMAKE_COMMAND),
                                        {QStringLiteral("--install"), QStringLiteral(ORBILO_BUILD_DIR),
                                         QStringLiteral("--prefix"), QStringLiteral("/usr")},
                                        environment, kInstallLimit);
@@ -255,7 +256,7 @@ TEST_F(packagingInstall, everyProgramAndLibraryFindsWhatItLinksWithoutTheBuildFo
         ++objects;
         SCOPED_TRACE(file.toStdString());
         // Its own search paths are relative to itself.
-        const Run dynamic = runProgram(QStringLiteral("readelf"), {QStringLiteral("-d"), full}, environment);
+        const ProgramRun dynamic = runProgram(QStringLiteral("readelf"), {QStringLiteral("-d"), full}, environment);
         ASSERT_EQ(dynamic.status, 0) << dynamic.output.toStdString();
         static const QRegularExpression searchPath(QStringLiteral("\\((?:RUNPATH|RPATH)\\).*\\[(.*)\\]"));
         for (auto it = searchPath.globalMatch(dynamic.output); it.hasNext();) {
@@ -263,7 +264,7 @@ TEST_F(packagingInstall, everyProgramAndLibraryFindsWhatItLinksWithoutTheBuildFo
                 EXPECT_TRUE(entry.startsWith(QLatin1String("$ORIGIN"))) << entry.toStdString();
         }
         // And the loader finds every library it names, none in the build.
-        const Run loader = runProgram(QStringLiteral("ldd"), {full}, environment);
+        const ProgramRun loader = runProgram(QStringLiteral("ldd"), {full}, environment);
         EXPECT_EQ(loader.status, 0) << loader.output.toStdString();
         EXPECT_FALSE(loader.output.contains(QLatin1String("not found"))) << loader.output.toStdString();
         EXPECT_FALSE(loader.output.contains(QStringLiteral(ORBILO_BUILD_DIR))) << loader.output.toStdString();
@@ -274,14 +275,14 @@ TEST_F(packagingInstall, everyProgramAndLibraryFindsWhatItLinksWithoutTheBuildFo
 TEST_F(packagingInstall, theMenuEntryIconsSoftwareCentreEntryAndUdevRulesAreValid)
 {
     const QString entry = path("share/applications/" + kApplicationId + ".desktop");
-    const Run desktop = runProgram(QStringLiteral("desktop-file-validate"), {entry});
+    const ProgramRun desktop = runProgram(QStringLiteral("desktop-file-validate"), {entry});
     EXPECT_EQ(desktop.status, 0) << desktop.output.toStdString();
     EXPECT_EQ(desktop.output, QString()) << "no hint either";
     EXPECT_EQ(desktopEntryValue(entry, QStringLiteral("Exec")), QStringLiteral("orbilo"));
     EXPECT_EQ(desktopEntryValue(entry, QStringLiteral("Icon")), kApplicationId);
 
     const QString metainfo = path("share/metainfo/" + kApplicationId + ".metainfo.xml");
-    const Run appstream = runProgram(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo});
+    const ProgramRun appstream = runProgram(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo});
     EXPECT_EQ(appstream.status, 0) << appstream.output.toStdString();
     const QString component = QString::fromUtf8(contents(metainfo));
     EXPECT_TRUE(component.contains("<launchable type=\"desktop-id\">" + kApplicationId + ".desktop</launchable>"));
@@ -391,7 +392,7 @@ TEST_F(packagingInstall, theInstalledProgramMountsTheDemoPhoneAndQuitsWithStatus
         QThread::msleep(50);
     EXPECT_TRUE(endProcesses(monitorPath()));
     ASSERT_TRUE(QFileInfo::exists(autostart)) << log.right(8000).toStdString();
-    const Run validated = runProgram(QStringLiteral("desktop-file-validate"), {autostart});
+    const ProgramRun validated = runProgram(QStringLiteral("desktop-file-validate"), {autostart});
     EXPECT_EQ(validated.status, 0) << validated.output.toStdString();
     EXPECT_TRUE(desktopEntryValue(autostart, QStringLiteral("Exec"))
                     .startsWith("\"" + QFileInfo(monitorPath()).canonicalFilePath() + "\" "))
