@@ -21,13 +21,11 @@
 #include <QSet>
 #include <QSettings>
 #include <QSize>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -48,8 +46,8 @@ struct ProgramRun
 
 // A program to its end, its output and error read as one.
 ProgramRun runProgram(const QString& program, const QStringList& arguments,
-               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
-               int limit = 120000)
+                      const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                      int limit = 120000)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -162,17 +160,19 @@ protected:
             m_prefix = installed;
             return;
         }
-        // The staging folder; the prefix inside it is the package's.
-        m_stage.emplace(homePath() + QStringLiteral("/stage-XXXXXX"));
-        ASSERT_TRUE(m_stage->isValid());
+        // The staging folder, in the test's home; the prefix inside it is
+        // the package's.
+        const QString stage = homePath() + QStringLiteral("/stage");
+        ASSERT_TRUE(QDir().mkpath(stage));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DESTDIR"), m_stage->path());
+        environment.insert(QStringLiteral("DESTDIR"), stage);
         const ProgramRun install = runProgram(QStringLiteral(ORBILO_CMAKE_COMMAND),
-                                       {QStringLiteral("--install"), QStringLiteral(ORBILO_BUILD_DIR),
-                                        QStringLiteral("--prefix"), QStringLiteral("/usr")},
-                                       environment, kInstallLimit);
+                                              {QStringLiteral("--install"), QStringLiteral(ORBILO_BUILD_DIR),
+                                               QStringLiteral("--prefix"), QStringLiteral("/usr")},
+                                              environment, kInstallLimit);
         ASSERT_EQ(install.status, 0) << install.output.right(4000).toStdString();
-        m_prefix = m_stage->path() + QStringLiteral("/usr");
+        m_prefix = stage + QStringLiteral("/usr");
+        m_staged = true;
     }
 
     QString path(const QString& below) const { return QDir(m_prefix).filePath(below); }
@@ -195,14 +195,15 @@ protected:
     }
 
     QString m_prefix;
-    std::optional<QTemporaryDir> m_stage;
+    // Whether this build was installed into the staging folder.
+    bool m_staged = false;
 };
 
 } // namespace
 
 TEST_F(packagingInstall, holdsTheProgramItsHelperLibrariesBundlesAndResourcesInTheirFolders)
 {
-    if (!m_stage)
+    if (!m_staged)
         GTEST_SKIP() << "looks at the staging folder of this build's installation only";
     const QString lib = OBLLayout::installedLibrariesFolder();
     const QString share = OBLLayout::installedDataFolder();
@@ -282,7 +283,8 @@ TEST_F(packagingInstall, theMenuEntryIconsSoftwareCentreEntryAndUdevRulesAreVali
     EXPECT_EQ(desktopEntryValue(entry, QStringLiteral("Icon")), kApplicationId);
 
     const QString metainfo = path("share/metainfo/" + kApplicationId + ".metainfo.xml");
-    const ProgramRun appstream = runProgram(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo});
+    const ProgramRun appstream =
+        runProgram(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo});
     EXPECT_EQ(appstream.status, 0) << appstream.output.toStdString();
     const QString component = QString::fromUtf8(contents(metainfo));
     EXPECT_TRUE(component.contains("<launchable type=\"desktop-id\">" + kApplicationId + ".desktop</launchable>"));
