@@ -3,6 +3,7 @@
 #include "MonitorUSBScanner.h"
 #include "OBLMonitorDefaults.h"
 
+#include "OBLLayout.h"
 #include "OBLProcesses.h"
 #include "PCLogControl.h"
 
@@ -108,12 +109,13 @@ void AppDelegate::applicationWillTerminate()
 
 void AppDelegate::initLog()
 {
-    // The desktop application's information list (beside its program)
-    // governs the monitor's log too; without it the monitor stays silent.
+    // The desktop application's information list (in the bundle of its
+    // program's layout) governs the monitor's log too; without it the
+    // monitor stays silent.
     const QFileInfo program(MonitorUSBScanner::orbiloPath());
     if (!program.isAbsolute())
         return;
-    const QString bundle = program.absolutePath();
+    const QString bundle = OBLLayout::around(program.filePath()).bundleFolder();
     if (QFileInfo::exists(QDir(bundle).filePath(QStringLiteral("Info.json"))))
         PCLogControl::initLogControlWithBundle(bundle);
 }

@@ -8,13 +8,12 @@
 #include "Basilo.h"
 #include "OBLClock.h"
 #include "OBLError.h"
+#include "OBLLayout.h"
 #include "OBLProcesses.h"
 #include "OBLSingleton.h"
 #include "PCLogControl.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -85,8 +84,7 @@ QString MonitorUSBScanner::orbiloPath()
     const QString configured = OBLMonitorDefaults::objectForKey(OBLMonitorDefaults::OrbiloPath).toString();
     if (!configured.isEmpty())
         return configured;
-    const QString folder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("orbilo"));
+    return OBLLayout::ofRunningProgram().programPath(QStringLiteral("orbilo"));
 }
 
 bool MonitorUSBScanner::isOBLAppRunning()

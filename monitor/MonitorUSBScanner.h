@@ -38,7 +38,8 @@ public:
 
     // The desktop application's program: the environment's
     // OBLMONITOR_ORBILO, else the monitor's setting "OrbiloPath", else
-    // "orbilo" beside the monitor.
+    // the program "orbilo" of the monitor's layout (beside it in a build
+    // folder, the installed programs' folder once installed).
     static QString orbiloPath();
     // Whether one of the user's own processes runs that exact program.
     static bool isOBLAppRunning();
