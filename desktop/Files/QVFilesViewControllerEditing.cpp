@@ -241,6 +241,8 @@ void QVFilesViewController::copyOrCut(bool cut)
     auto* data = new QMimeData;
     data->setData(FilesPasteboard::nodesType, FilesTreeItem::archive(selected));
     data->setData(FilesPasteboard::srcType, QByteArray::number(m_storageType));
+    if (!cut)
+        FilesOperationRecords::offerCopiesOnClipboard(selected, data, getMountPoint());
     QGuiApplication::clipboard()->clear();
     QGuiApplication::clipboard()->setMimeData(data);
     m_isCutAction = cut;
