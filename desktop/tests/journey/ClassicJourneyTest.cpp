@@ -157,14 +157,20 @@ TEST_F(ClassicJourney, theMonitorStartsOrbiloInItsSessionWhileAnotherSessionsOrb
     ASSERT_TRUE(QDir().mkpath(other));
     QProcessEnvironment otherEnvironment = environment();
     otherEnvironment.insert(QStringLiteral("HOME"), other);
+    otherEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"), other + "/.config");
+    otherEnvironment.insert(QStringLiteral("XDG_DATA_HOME"), other + "/.local/share");
+    otherEnvironment.insert(QStringLiteral("XDG_CACHE_HOME"), other + "/.cache");
+    otherEnvironment.insert(QStringLiteral("XDG_STATE_HOME"), other + "/.local/state");
+    otherEnvironment.remove(QStringLiteral("XDG_CONFIG_DIRS"));
+    otherEnvironment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     otherEnvironment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), "unix:path=" + other + "/no-session-bus");
     {
         Script elsewhere(otherEnvironment);
         ASSERT_TRUE(elsewhere.start({"--no-build", "--socket", socketName("jother")}));
         ASSERT_TRUE(elsewhere.waitFor("deviceMounted name[Zelto Z5]", kSeeding)) << elsewhere.tail();
-        QHash<int, QString> otherPrograms = processesOf(other);
+        const QHash<int, QString> otherPrograms = processesOf(other);
         const QList<int> otherOrbilo = otherPrograms.keys(QStringLiteral("orbilo"));
-        ASSERT_EQ(otherOrbilo.size(), 1);
+        ASSERT_EQ(otherOrbilo.size(), 1) << QStringList(otherPrograms.values()).join(u',').toStdString();
 
         Script run(environment());
         ASSERT_TRUE(run.start({"--no-build", "--monitor-demo", "--socket", socketName("jmonitor")}));
