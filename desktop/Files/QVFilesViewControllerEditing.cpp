@@ -305,8 +305,10 @@ void QVFilesViewController::pasteAction()
             clipboard->clear();
             m_isCutAction = false;
         }
-        // A copy stays on the clipboard, to be pasted again.
-        data = clipboard->mimeData();
+        // A copy stays on the clipboard, to be pasted again. Its file list
+        // is the staged copies of these same items, for other programs:
+        // not pasted a second time.
+        return;
     }
     const QStringList names = FilesPasteboard::fileNames(data);
     if (!names.isEmpty()) {
