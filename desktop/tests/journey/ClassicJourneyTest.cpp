@@ -6,6 +6,7 @@
 #include "JourneySupport.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcessEnvironment>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace journey;
 
@@ -74,13 +76,30 @@ QImage areaOf(const QImage& screen, const QRect& area)
     return screen.copy(area);
 }
 
-// Pixels lighter than the strip's dark background: the name's letters.
+// Pixels of the name's letters: those apart from the area's most common
+// colour, the strip's background (the letters are drawn in a grey close to
+// it).
 int letterInk(const QImage& area)
 {
-    int ink = 0;
+    QHash<QRgb, int> counts;
     for (int y = 0; y < area.height(); ++y)
         for (int x = 0; x < area.width(); ++x)
-            ink += qGray(area.pixel(x, y)) > 70;
+            ++counts[area.pixel(x, y) & 0xffffff];
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    int ink = 0;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x) {
+            const QRgb pixel = area.pixel(x, y);
+            ink += std::abs(qRed(pixel) - qRed(background)) + std::abs(qGreen(pixel) - qGreen(background))
+                       + std::abs(qBlue(pixel) - qBlue(background))
+                   > 6;
+        }
     return ink;
 }
 
