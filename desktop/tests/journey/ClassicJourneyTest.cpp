@@ -143,15 +143,15 @@ TEST_F(ClassicJourney, anUpgradeInTheOlderWindowKeepsThePhonesNameInTheTitleStri
         screen = waitForScreen([](const QImage& image) { return lightBoxWithText(image, kCompleteBox); }, 60000,
                                &shown);
         ASSERT_TRUE(shown) << run.tail();
-        // The phone is back from its reboot: its row read again.
-        const qsizetype flashed = run.outputSize();
-        ASSERT_GE(waitForAfter(run, "deviceMounted name[", opened, 180000), 0) << run.tail();
-        Q_UNUSED(flashed);
-        screen = waitForScreen([&](const QImage& image) { return letterInk(areaOf(image, kTitleName)) > 30; }, 60000,
+        // The phone comes back from its reboot, its row read again: the
+        // strip draws its name as before.
+        EXPECT_TRUE(clickAt(kCompleteOK));
+        screen = waitForScreen([&](const QImage& image) { return areaOf(image, kTitleName) == nameBefore; }, 180000,
                                &shown);
         EXPECT_TRUE(screen.save(shotPath("classic-upgrade-complete")));
-        EXPECT_EQ(areaOf(screen, kTitleName), nameBefore)
-            << "the title strip's name changed; kept in " << shotPath("classic-upgrade-complete").toStdString();
+        EXPECT_TRUE(shown) << "the title strip's name is not the phone's; kept in "
+                           << shotPath("classic-upgrade-complete").toStdString();
+        EXPECT_GE(waitForAfter(run, "deviceMounted name[Zelto Z5]", opened, 1000), 0) << run.tail();
         // The phone runs the firmware it was given.
         QFile properties(demo + "/phone-root/system/build.prop");
         ASSERT_TRUE(properties.open(QIODevice::ReadOnly));
