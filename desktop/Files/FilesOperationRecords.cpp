@@ -120,6 +120,27 @@ QString FilesOperationRecords::stageDragOut(const FilesTreeItemList& items, QMim
     return staged.stagingFolder;
 }
 
+void FilesOperationRecords::offerCopiesOnClipboard(const FilesTreeItemList& items, QMimeData* data,
+                                                   const QString& mountPoint)
+{
+    const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
+    if (!phone || !data)
+        return;
+    QStringList phonePaths;
+    for (const FilesTreeItemPtr& item : items) {
+        if (!item->isFolder())
+            phonePaths.append(mountPoint + item->nodePath());
+    }
+    if (phonePaths.isEmpty())
+        return;
+    PCPhoneDragOut::DragData staged =
+        PCPhoneDragOut::sharedPCPhoneDragOut()->clipboardDataOfPhoneMedia(phonePaths, phone);
+    if (!staged.mimeData || !staged.mimeData->hasUrls())
+        return;
+    data->setUrls(staged.mimeData->urls());
+    data->setData(PCPhoneDragOut::gnomeCopiedFilesType, staged.mimeData->data(PCPhoneDragOut::gnomeCopiedFilesType));
+}
+
 void FilesOperationRecords::stagingEnded(const QString& stagingFolder)
 {
     if (!stagingFolder.isEmpty())

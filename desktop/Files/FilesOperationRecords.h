@@ -42,5 +42,9 @@ bool confirmDeletion(const FilesTreeItemList& items);
 // stagingEnded once the drag is over; none when nothing was staged.
 QString stageDragOut(const FilesTreeItemList& items, QMimeData* data, const QString& mountPoint);
 void stagingEnded(const QString& stagingFolder);
+// A copy to the clipboard: the data gets the phone files among the items
+// (folders stay the page's own) staged as real files, named as file
+// managers paste them (text/uri-list and GNOME's copy format).
+void offerCopiesOnClipboard(const FilesTreeItemList& items, QMimeData* data, const QString& mountPoint);
 
 } // namespace FilesOperationRecords

@@ -241,6 +241,8 @@ void QVFilesViewController::copyOrCut(bool cut)
     auto* data = new QMimeData;
     data->setData(FilesPasteboard::nodesType, FilesTreeItem::archive(selected));
     data->setData(FilesPasteboard::srcType, QByteArray::number(m_storageType));
+    if (!cut)
+        FilesOperationRecords::offerCopiesOnClipboard(selected, data, getMountPoint());
     QGuiApplication::clipboard()->clear();
     QGuiApplication::clipboard()->setMimeData(data);
     m_isCutAction = cut;
@@ -303,8 +305,10 @@ void QVFilesViewController::pasteAction()
             clipboard->clear();
             m_isCutAction = false;
         }
-        // A copy stays on the clipboard, to be pasted again.
-        data = clipboard->mimeData();
+        // A copy stays on the clipboard, to be pasted again. Its file list
+        // is the staged copies of these same items, for other programs:
+        // not pasted a second time.
+        return;
     }
     const QStringList names = FilesPasteboard::fileNames(data);
     if (!names.isEmpty()) {

@@ -165,6 +165,12 @@ TEST_F(FilesPage, renamesRefuseForbiddenCharactersAndTakenNames)
     EXPECT_EQ(selectedNames(), QStringList{QStringLiteral("d.txt")});
 }
 
+QByteArray bytesOfFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 TEST_F(FilesPage, copyOnTheInternalStorageAndPasteOnTheSDCardSelectsTheArrivedRow)
 {
     ASSERT_TRUE(show(1));
@@ -174,6 +180,13 @@ TEST_F(FilesPage, copyOnTheInternalStorageAndPasteOnTheSDCardSelectsTheArrivedRo
     ASSERT_TRUE(FilesPasteboard::hasNodes(clip));
     EXPECT_EQ(FilesPasteboard::sourceStorage(clip), 1);
     EXPECT_FALSE(page->isCutAction());
+    // Other programs paste the phone file itself: a staged copy, named as
+    // file managers read the clipboard.
+    const QStringList staged = FilesPasteboard::fileNames(clip);
+    ASSERT_EQ(staged.size(), 1);
+    EXPECT_EQ(QFileInfo(staged.first()).fileName(), QStringLiteral("a.jpg"));
+    EXPECT_EQ(bytesOfFile(staged.first()), QByteArray(2048, 'a'));
+    EXPECT_TRUE(clip->data(QStringLiteral("x-special/gnome-copied-files")).startsWith("copy\nfile://"));
 
     filesengine::ViewUpdates updates;
     ASSERT_TRUE(show(2));

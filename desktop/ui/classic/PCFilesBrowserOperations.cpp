@@ -278,6 +278,8 @@ void PCFilesBrowserViewController::copyOrCut(bool cut)
     auto* data = new QMimeData;
     data->setData(FilesPasteboard::nodesType, FilesTreeItem::archive(selected));
     data->setData(FilesPasteboard::srcType, QByteArray::number(shownStorage()));
+    if (!cut)
+        FilesOperationRecords::offerCopiesOnClipboard(selected, data, mountPoint());
     QGuiApplication::clipboard()->setMimeData(data);
     m_isCutAction = cut;
 }

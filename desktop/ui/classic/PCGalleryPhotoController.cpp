@@ -2070,8 +2070,11 @@ void PCGalleryPhotoController::sendSelected(const QStringList& mediaIDs, const Q
     OBLUserDefaults::synchronize();
     PCMediaOperation::UserData userData(items.cbegin(), items.cend());
     const QStringList eventIDs = isEventGroup() ? QStringList{m_groupContent->groupUUID()} : QStringList();
-    PCMediaOperation::sharedPCMediaOperation()->sendMediaToDevice(mediaIDs, PCMediaOperation::MediaTypeGallery,
-                                                                 QString(), userData, eventIDs);
+    QStringList sent = mediaIDs;
+    if (isEventGroup())
+        PCGroupTileViewController::wholeEventToCopy(m_groupContent->groupUUID(), sent, userData);
+    PCMediaOperation::sharedPCMediaOperation()->sendMediaToDevice(sent, PCMediaOperation::MediaTypeGallery, QString(),
+                                                                 userData, eventIDs);
 }
 
 void PCGalleryPhotoController::removeSelected(const QStringList& mediaIDs, const QList<PCGalleryContentPtr>& items)
