@@ -95,6 +95,11 @@ TEST_F(monitorProgram, withoutARuntimeFolderItsLockIsInAPrivateFolderOfTheUsersS
     ASSERT_FALSE(bus.address().isEmpty());
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
     environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    // Qt then makes a runtime folder of its own in the temporary folder:
+    // one of the test's home, so that nothing is left in the tests' own.
+    const QString temporary = homePath() + QStringLiteral("/tmp");
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
     const QString state = homePath() + QStringLiteral("/state");
     environment.insert(QStringLiteral("XDG_STATE_HOME"), state);
     QProcess first;

@@ -181,7 +181,10 @@ TEST_F(ClassicJourney, theMonitorStartsOrbiloInItsSessionWhileAnotherSessionsOrb
     otherEnvironment.insert(QStringLiteral("XDG_CACHE_HOME"), other + "/.cache");
     otherEnvironment.insert(QStringLiteral("XDG_STATE_HOME"), other + "/.local/state");
     otherEnvironment.remove(QStringLiteral("XDG_CONFIG_DIRS"));
-    otherEnvironment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    // Another session's runtime folder (a user's other login has one of its own).
+    ASSERT_TRUE(QDir().mkpath(other + "/run"));
+    QFile::setPermissions(other + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    otherEnvironment.insert(QStringLiteral("XDG_RUNTIME_DIR"), other + "/run");
     otherEnvironment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), "unix:path=" + other + "/no-session-bus");
     {
         Script elsewhere(otherEnvironment);
