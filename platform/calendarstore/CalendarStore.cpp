@@ -23,9 +23,10 @@ namespace {
 constexpr int kMaxInstancesWalked = 100000;
 // A calendar is outside input: one reading expands to at most this many
 // occurrences, and walks at most this many instances (rules with a COUNT are
-// walked from their first), else it is an error, never a run-away.
-constexpr qint64 kMaxOccurrences = 200000;
-constexpr qint64 kMaxInstancesWalkedInAll = 500000;
+// walked from their first), else it is an error, never a run-away. libical
+// takes a few microseconds an instance: a reading stays well within a second.
+constexpr qint64 kMaxOccurrences = 100000;
+constexpr qint64 kMaxInstancesWalkedInAll = 300000;
 
 struct ComponentFree
 {

@@ -67,9 +67,9 @@ public:
     // In file name order.
     QList<CalendarInfo> calendars() const;
     // Every occurrence between the two instants, by start; none when the
-    // calendar cannot be read, or when it expands to more than 200,000
-    // occurrences in that period (error says which). Series are expanded
-    // over the period only.
+    // calendar cannot be read, or when it expands to more than 100,000
+    // occurrences in that period or needs more than 300,000 instances
+    // walked (error says which). Series are expanded over the period only.
     std::optional<QList<CalendarEvent>> events(const QString& calendarUid, const QDateTime& from,
                                                const QDateTime& to, QString* error = nullptr) const;
     // Per series uid, its EXDATE instants.

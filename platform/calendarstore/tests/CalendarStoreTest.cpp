@@ -285,18 +285,18 @@ TEST_F(CalendarStoreTest, aCalendarExpandingPastItsCapIsAnErrorNotARunAway)
         const char* name;
         QByteArray ics;
     } cases[] = {
-        // 3 x 100,000 occurrences in the period.
-        {"three series of a minute each", calendar(3, "DTSTART:20260101T000000Z\nRRULE:FREQ=MINUTELY")},
-        // 6 x 100,000 instances walked before the period, as a COUNT asks.
+        // 2 x 100,000 occurrences in the period.
+        {"two series of a minute each", calendar(2, "DTSTART:20260101T000000Z\nRRULE:FREQ=MINUTELY")},
+        // 4 x 100,000 instances walked before the period, as a COUNT asks.
         {"counted series ending before the period",
-         calendar(6, "DTSTART:20200101T000000Z\nRRULE:FREQ=SECONDLY;COUNT=100000")},
+         calendar(4, "DTSTART:20200101T000000Z\nRRULE:FREQ=SECONDLY;COUNT=100000")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(dir.filePath(QStringLiteral("big.ics")), c.ics);
         QString error;
         EXPECT_FALSE(store.events(QStringLiteral("big"), yearStart, yearEnd, &error));
-        EXPECT_TRUE(error.contains(QLatin1String("more than 200000 occurrences"))) << qPrintable(error);
+        EXPECT_TRUE(error.contains(QLatin1String("more than 100000 occurrences"))) << qPrintable(error);
     }
 }
 

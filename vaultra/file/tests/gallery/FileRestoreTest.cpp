@@ -252,6 +252,8 @@ TEST_F(vaultraFileRestore, rowsThatLeaveTheBackupOrThePhoneAreRefusedAndTheOther
         QDir(SyncDirectory::syncDirectory()).removeRecursively();
         QDir(user).removeRecursively();
         QDir(documents).removeRecursively();
+        ASSERT_TRUE(QDir(phoneFolder()).removeRecursively());
+        ASSERT_TRUE(QDir(homePath()).mkpath("phone/internal"));
         ASSERT_TRUE(restoreWrite(user + "/secret.txt", users));
         ASSERT_TRUE(restoreWrite(user + "/thesis.txt", users));
         ASSERT_TRUE(restoreWrite(documents + "/notes.txt", users));
@@ -282,9 +284,10 @@ TEST_F(vaultraFileRestore, rowsThatLeaveTheBackupOrThePhoneAreRefusedAndTheOther
         // The good row came back, and only it.
         EXPECT_EQ(restoreFilesBelow(phoneFolder()), QStringList{"DCIM/good.jpg"});
         EXPECT_EQ(restoreRead(QDir(phoneFolder()).filePath("DCIM/good.jpg")), good);
-        ASSERT_EQ(errors.texts.size(), 1) << qPrintable(errors.texts.join(" | "));
-        EXPECT_TRUE(errors.texts.first().contains(QLatin1String(c.said))) << qPrintable(errors.texts.first());
-        EXPECT_TRUE(errors.texts.first().contains(QLatin1String("x.jpg"))) << qPrintable(errors.texts.first());
+        EXPECT_EQ(errors.texts.size(), 1) << qPrintable(errors.texts.join(" | "));
+        const QString said = errors.texts.value(0);
+        EXPECT_TRUE(said.contains(QLatin1String(c.said))) << qPrintable(said);
+        EXPECT_TRUE(said.contains(QLatin1String("x.jpg"))) << qPrintable(said);
         // Nothing of the user's was read into the phone, moved or removed.
         for (const QString& own : {user + "/secret.txt", user + "/thesis.txt", documents + "/notes.txt",
                                    documents + "/sub/notes.txt"})
