@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QSettings>
 
 #include <sqlite3.h>
@@ -279,6 +280,20 @@ qint64 PCIO_Sub_FF::newBookmark(const QString& title, const QString& urlString, 
 
 BookmarkTreeNodePtr PCIO_Sub_FF::updateBookmarks(qint64 folderID)
 {
+    QSet<qint64> reached;
+    return updateBookmarks(folderID, reached, 0);
+}
+
+BookmarkTreeNodePtr PCIO_Sub_FF::updateBookmarks(qint64 folderID, QSet<qint64>& reached, int depth)
+{
+    // The rows are outside input: a folder among its own descendants (or
+    // its own parent) is read once, and folders nested deeper than any
+    // profile nests them are left out, so the walk always ends.
+    if (reached.contains(folderID) || depth > maxFolderDepth) {
+        PCLogControl::outputLog("Pimora log: FF folder %lld is left out: it lies in a loop or too deep", folderID);
+        return nullptr;
+    }
+    reached.insert(folderID);
     BookmarkTreeNodePtr folder;
     if (folderID == mFolderID) {
         folder = BookmarkTreeNode::initWithBookMark();
@@ -300,7 +315,7 @@ BookmarkTreeNodePtr PCIO_Sub_FF::updateBookmarks(qint64 folderID)
             subFolders.append(query.int64(0));
     }
     for (qint64 id : subFolders) {
-        if (BookmarkTreeNodePtr sub = updateBookmarks(id))
+        if (BookmarkTreeNodePtr sub = updateBookmarks(id, reached, depth + 1))
             folder->addSubTreeNode(sub);
     }
     Statement query(databaseHandle, "SELECT moz_bookmarks.id, moz_bookmarks.title, moz_places.url, moz_bookmarks.lastModified "
