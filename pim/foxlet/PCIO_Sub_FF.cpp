@@ -205,13 +205,16 @@ qint64 PCIO_Sub_FF::getZeltoFolder()
     // Nor is a folder of that title inside it (a phone folder of the same
     // name, synchronised in): taking that one would leave the rest of the
     // folder out of the run, to be deleted on the phone and copied again.
+    // A folder that is its own parent (a damaged profile) is not inside
+    // another.
     Statement query(databaseHandle,
                     "WITH RECURSIVE named(id) AS (SELECT moz_bookmarks.id FROM moz_bookmarks "
                     "WHERE moz_bookmarks.type = 2 AND moz_bookmarks.title = ?1), "
                     "above(folder, id) AS (SELECT moz_bookmarks.id, moz_bookmarks.parent FROM moz_bookmarks "
                     "JOIN named ON moz_bookmarks.id = named.id "
                     "UNION SELECT above.folder, moz_bookmarks.parent FROM moz_bookmarks JOIN above ON moz_bookmarks.id = above.id) "
-                    "SELECT id FROM named WHERE id NOT IN (SELECT above.folder FROM above JOIN named ON above.id = named.id) "
+                    "SELECT id FROM named WHERE id NOT IN (SELECT above.folder FROM above JOIN named ON above.id = named.id "
+                    "AND above.id != above.folder) "
                     "ORDER BY id");
     query.bind(1, zeltoTitle);
     qint64 id = -1;

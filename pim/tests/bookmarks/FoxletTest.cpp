@@ -325,9 +325,10 @@ TEST_F(FoxletTest, aFolderThatIsItsOwnParentIsReadOnceAndTheRunEnds)
     // is made below the menu's number, takes that number itself and so is
     // its own parent.
     Places(database).exec("DELETE FROM moz_bookmarks WHERE id > 1");
-    phone.entries = {{20, QStringLiteral("Kept"), QStringLiteral("http://kept.example/"), 0}};
+    phone.entries = {{20, QStringLiteral("Kept"), QStringLiteral("http://kept.example/"), 1}};
     ASSERT_EQ(sync(), IQXSyncPlugin::statusRunning);
     const qint64 folder = zeltoFolder();
+    ASSERT_GT(folder, 0);
     EXPECT_EQ(Places(database).text("SELECT parent FROM moz_bookmarks WHERE title = 'Zelto Bookmarks'").toLongLong(),
               folder);
     EXPECT_EQ(Places(database).text("SELECT parent FROM moz_bookmarks WHERE title = 'Kept'").toLongLong(), folder);
