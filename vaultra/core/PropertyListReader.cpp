@@ -108,9 +108,10 @@ private:
         m_count = uintAt(trailer + 8, 8);
         m_top = uintAt(trailer + 16, 8);
         m_tableOffset = uintAt(trailer + 24, 8);
-        const auto validWidth = [](unsigned width) { return width == 1 || width == 2 || width == 4 || width == 8; };
+        // Writers use any width from 1 to 8 bytes (libplist writes 3).
+        const auto validWidth = [](unsigned width) { return width >= 1 && width <= 8; };
         if (!validWidth(m_offsetSize) || !validWidth(m_refSize))
-            return damaged("its offset or reference width is not 1, 2, 4 or 8");
+            return damaged("its offset or reference width is not 1 to 8 bytes");
         if (m_count == 0 || m_count > PropertyListReader::maxBinaryObjects)
             return damaged("its object count is 0 or too large");
         if (m_top >= m_count)

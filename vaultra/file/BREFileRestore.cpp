@@ -293,10 +293,13 @@ QString BREFileRestore::plainCopy(WSItemFile& file, QString* reason)
                       .arg(m_jobId);
         return QString();
     }
+    if (!m_workFolder || !m_workFolder->isValid()) {
+        *reason = QStringLiteral("the restore's work folder cannot be made in %1").arg(m_BRESupportDir);
+        return QString();
+    }
     WSItemFile resolved = file;
     resolved.setTargetPath(storedPath);
-    const bool decrypted = m_workFolder && m_workFolder->isValid()
-        && Encrypt::decryptFile(resolved, key, m_workFolder->path());
+    const bool decrypted = Encrypt::decryptFile(resolved, key, m_workFolder->path());
     file.setTempTargetPath(resolved.tempTargetPath());
     if (!decrypted || !QFileInfo(file.tempTargetPath()).isFile()) {
         *reason = QStringLiteral("the stored copy does not decrypt to its recorded size");

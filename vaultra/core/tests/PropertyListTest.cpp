@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointF>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -273,10 +274,17 @@ TEST(vaultraPropertyList, damagedBinaryListsAreErrorsNeverAborts)
              return list;
          },
          "offset lies outside"},
-        {"an offset width of three",
+        {"an offset width of nine",
          [&] {
              BinaryList list = single(BinaryList::integer(0, 1));
-             list.offsetSize = 3;
+             list.offsetSize = 9;
+             return list;
+         },
+         "width"},
+        {"a reference width of none",
+         [&] {
+             BinaryList list = single(BinaryList::integer(0, 1));
+             list.refSize = 0;
              return list;
          },
          "width"},
@@ -303,6 +311,34 @@ TEST(vaultraPropertyList, damagedBinaryListsAreErrorsNeverAborts)
     }
     // Only the trailer: the head and objects are missing.
     EXPECT_FALSE(PropertyList::fromBytes(QByteArray("bplist00") + QByteArray(32, '\0')));
+}
+
+TEST(vaultraPropertyList, theBinaryReaderReadsLargeListsAsLibplistWritesThem)
+{
+    // Over 64 KiB of objects: libplist writes offsets three bytes wide.
+    QVariantList songs;
+    for (int i = 0; i < 5000; ++i)
+        songs.append(QVariantMap{{QStringLiteral("Name"), QStringLiteral("Song %1 \u00e9").arg(i)},
+                                 {QStringLiteral("Track ID"), qint64(i)}, {QStringLiteral("Liked"), i % 2 == 0}});
+    const QVariantMap root{{QStringLiteral("Tracks"), songs}};
+    const std::optional<QByteArray> xml = PropertyList::toXML(root);
+    ASSERT_TRUE(xml);
+    QTemporaryDir folder;
+    const QString xmlPath = QDir(folder.path()).filePath(QStringLiteral("list.xml"));
+    const QString binaryPath = QDir(folder.path()).filePath(QStringLiteral("list.bin"));
+    QFile xmlFile(xmlPath);
+    ASSERT_TRUE(xmlFile.open(QIODevice::WriteOnly));
+    xmlFile.write(*xml);
+    xmlFile.close();
+    // libplist's own converter (libplist-utils) writes the binary form.
+    ASSERT_EQ(QProcess::execute(QStringLiteral("plistutil"),
+                                {QStringLiteral("-i"), xmlPath, QStringLiteral("-o"), binaryPath, QStringLiteral("-f"),
+                                 QStringLiteral("bin")}),
+              0);
+    QString error;
+    const std::optional<QVariantMap> back = PropertyList::readDictionary(binaryPath, &error);
+    ASSERT_TRUE(back) << qPrintable(error);
+    EXPECT_EQ(*back, root);
 }
 
 TEST(vaultraPropertyList, sharedObjectsWithinTheBudgetReadOnceAndStayShared)
