@@ -299,3 +299,41 @@ TEST_F(vaultraFileRestore, rowsThatLeaveTheBackupOrThePhoneAreRefusedAndTheOther
             EXPECT_TRUE(left == "backup.db" || left.startsWith("files/")) << qPrintable(left);
     }
 }
+
+TEST_F(vaultraFileRestore, aBackupGivesARowWhoseCopyLiesOutsideAFreshCopyAndLeavesThatFileAlone)
+{
+    // The phone's photo and a file of the user's, the same size.
+    const QByteArray photo = QByteArray("the phone's own photo, 32 bytes").leftJustified(32, '.');
+    const QByteArray users = QByteArray("the user's own words, 32 bytes..").left(32);
+    const QString secret = QDir(homePath()).filePath("user/secret.txt");
+    ASSERT_TRUE(restoreWrite(secret, users));
+    ASSERT_TRUE(restoreWrite(QDir(phoneFolder()).filePath("DCIM/a.jpg"), photo));
+    {
+        BREFileBackup backup(restorePhoneUUID, device);
+        backup.setFileKind(BRE::fileKindFiles);
+        ASSERT_TRUE(backup.start());
+    }
+    const QString area = QDir(SyncDirectory::syncUUIDDirectory(restorePhoneUUID)).filePath("File");
+    {
+        const auto db = BREDatabase::initWithPath(area + "/backup.db");
+        const QList<WSItemFilePtr> rows = db->getItemFiles();
+        ASSERT_EQ(rows.size(), 1);
+        rows.first()->setTargetPath(secret);
+        ASSERT_TRUE(db->modifyItemFile(*rows.first()));
+    }
+
+    // The next backup turns encryption on: every stored copy is re-read.
+    backUpAndWipe(BRE::fileKindFiles, QStringLiteral("protected"));
+    EXPECT_EQ(restoreRead(secret), users);
+    {
+        const auto db = BREDatabase::initWithPath(area + "/backup.db");
+        const QList<WSItemFilePtr> rows = db->getItemFiles();
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_TRUE(rows.first()->targetPath().startsWith(area + "/files/")) << qPrintable(rows.first()->targetPath());
+    }
+    RestoreErrors errors;
+    restore(BRE::fileKindFiles, &errors);
+    EXPECT_TRUE(errors.texts.isEmpty()) << qPrintable(errors.texts.join(" | "));
+    EXPECT_EQ(restoreRead(QDir(phoneFolder()).filePath("DCIM/a.jpg")), photo);
+    EXPECT_EQ(restoreRead(secret), users);
+}
