@@ -5,7 +5,6 @@
 #include "PCAVInput.h"
 #include "PCLogControl.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -59,6 +58,7 @@ TagLib::String tagString(const QString& text)
 
 // The song's copy and its stream; a namespace of their own, for the unity
 // batches that join this file with others.
+namespace {
 namespace PCAudioParserCopy {
 
 constexpr size_t copyBlock = 1 << 20;
@@ -328,6 +328,7 @@ private:
 };
 
 } // namespace PCAudioParserCopy
+} // namespace
 
 PCAudioParser::PCAudioParser()
 {
