@@ -192,6 +192,8 @@ TEST_F(CalendraOnEmulatedPhoneTest, ASeriesWithMovedAndDeletedOccurrencesReaches
     const auto moved = std::find_if(events.cbegin(), events.cend(), [](const auto& e) { return e->sRRule().isEmpty(); });
     ASSERT_NE(moved, events.cend());
     EXPECT_EQ((*moved)->lDTStart(), series.start.addDays(21).addSecs(3600).toMSecsSinceEpoch());
+    // Every calendar of the folder is synchronised: the check's own goes.
+    ASSERT_TRUE(QFile::remove(file.fileName()));
 
     // Nothing changed: a second run writes nothing on either side.
     const QByteArray before = calendarBytes();

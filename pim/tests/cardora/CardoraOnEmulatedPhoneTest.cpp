@@ -54,10 +54,16 @@ public:
     }
     void isDoingASync(bool) override {}
     void updateProcess(const QVariant&, const QVariant&) override {}
+    void itemsNotRead(int, const QStringList& names) override
+    {
+        const std::scoped_lock lock(mutex);
+        notRead << names;
+    }
 
     std::mutex mutex;
     bool answer = true;
     int asked = 0;
+    QStringList notRead;
 };
 
 // The phone's stamp of an edit, one second later each time: the emulated
@@ -448,18 +454,75 @@ TEST_F(CardoraOnEmulatedPhone, guardAnsweredNoChangesNothing)
     EXPECT_EQ(stateFileBytes(), state);
 }
 
-TEST_F(CardoraOnEmulatedPhone, anUnreadableBookFailsTheRunAndNoBookIsNoModule)
+// A card another program left unreadable is passed over: the rest syncs,
+// the file and its contact on the phone stay as they are, and the user is
+// told its name. A book folder that is gone is no module.
+TEST_F(CardoraOnEmulatedPhone, anUnreadableCardIsLeftOnBothSidesAndNamedAndNoBookIsNoModule)
 {
-    addToBook({person("Ann", "Lee")});
-    QFile broken(QDir(folder).filePath(QStringLiteral("broken.vcf")));
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("not a card");
-    broken.close();
+    addToBook({person("Ann", "Lee"), person("Bo", "Ray")});
     ASSERT_GT(addOnPhone(rawContact("Dee", "Ng")), 0);
+    ASSERT_EQ(run(2), 0) << runLog.join(u'\n').toStdString();
+    expectBothSidesEqual(3);
     const Side phoneBefore = phoneSide();
-    EXPECT_EQ(run(2), IPimora::Failed);
-    EXPECT_EQ(phoneSide(), phoneBefore);
-    EXPECT_TRUE(stateFileBytes().isEmpty());
+
+    QString boFile;
+    QString boUid;
+    for (const auto& p : ABAddressBook::sharedAddressBook()->people()) {
+        if (p->valueForProperty(kABFirstNameProperty).toString() == u"Bo")
+            boUid = p->uniqueId();
+    }
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.vcf")}, QDir::Files)) {
+        QFile file(QDir(folder).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        if (file.readAll().contains("UID:" + boUid.toUtf8()))
+            boFile = name;
+    }
+    ASSERT_FALSE(boFile.isEmpty());
+    const struct
+    {
+        QString name;
+        QByteArray text;
+    } broken[] = {
+        // Its contact is on the phone: it is neither deleted nor copied back.
+        {boFile, "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + boUid.toUtf8() + "\r\nthis is no line\r\nEND:VCARD\r\n"},
+        {QStringLiteral("broken.vcf"), "not a card"},
+    };
+    for (const auto& b : broken) {
+        QFile file(QDir(folder).filePath(b.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(b.text);
+    }
+    // A change on the phone (to Dee, its first contact) still comes across.
+    ASSERT_TRUE(editOnPhone(phoneIDs().first(), [](WSPSRawContact& c) {
+        auto note = std::make_shared<WSPSNote>();
+        note->setSNote(QStringLiteral("from the phone"));
+        auto notes = std::make_shared<WSCollectionOfPSNote>();
+        notes->setPSNotes(QList<std::shared_ptr<WSPSNote>>{marked(note, {WSPSNote::ksNote})});
+        c.setNotes(marked(notes, {WSCollectionOfPSNote::kPSNotes}));
+    }));
+    const Side phoneEdited = phoneSide();
+    ASSERT_NE(phoneEdited, phoneBefore);
+    for (const int rule : {2, 0, 1}) {
+        SCOPED_TRACE(rule);
+        delegate.notRead.clear();
+        ASSERT_EQ(run(rule), 0) << runLog.join(u'\n').toStdString();
+        EXPECT_EQ(phoneSide(), phoneEdited);
+        EXPECT_EQ(bookSide().size(), 2);
+        for (const auto& b : broken) {
+            QFile file(QDir(folder).filePath(b.name));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), b.text);
+        }
+        QStringList told = delegate.notRead;
+        told.sort();
+        QStringList names{boFile, QStringLiteral("broken.vcf")};
+        names.sort();
+        EXPECT_EQ(told, names);
+    }
+    int notes = 0;
+    for (const auto& p : ABAddressBook::sharedAddressBook()->people())
+        notes += p->valueForProperty(kABNoteProperty).toString() == u"from the phone" ? 1 : 0;
+    EXPECT_EQ(notes, 1);
 
     EXPECT_TRUE(manager->isModuleAvaliable(IPimora::AddressBook));
     ASSERT_TRUE(QDir(folder).removeRecursively());
