@@ -44,6 +44,19 @@ QString BRERestorePlan::insideFolder(const QString& path, const QString& folder)
     return below(resolved, root) ? resolved : QString();
 }
 
+QString BRERestorePlan::movedStoredCopy(const QString& path, const QString& folder)
+{
+    // A backup moved to another folder, or copied from another computer,
+    // keeps the stored copies' names but not the folder its rows recorded:
+    // a copy of that name in this backup's folder is the row's. Only the name
+    // is taken from the row, and only a copy that is there counts.
+    const QString name = QFileInfo(path).fileName();
+    if (!usableAbsolute(path) || name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return {};
+    const QString candidate = insideFolder(QDir(folder).filePath(name), folder);
+    return !candidate.isNull() && QFileInfo(candidate).isFile() ? candidate : QString();
+}
+
 QString BRERestorePlan::insideVolumes(const QString& path, const QStringList& volumes)
 {
     if (!usableAbsolute(path))
@@ -73,6 +86,8 @@ BRERestorePlan BRERestorePlan::forRow(const WSItemFile& row, const Bounds& bound
     const QString recorded = movedOntoVolume(row.path(), row.volume(), bounds.internalMountPoint);
     plan.m_phonePath = insideVolumes(recorded, bounds.volumes);
     plan.m_storedCopy = insideFolder(row.targetPath(), bounds.storedCopies);
+    if (plan.m_storedCopy.isNull())
+        plan.m_storedCopy = movedStoredCopy(row.targetPath(), bounds.storedCopies);
     if (plan.m_phonePath.isNull()) {
         plan.m_refusal = QStringLiteral("the backed-up file \"%1\" is not restored: its phone path lies outside the "
                                         "phone's volumes")

@@ -43,6 +43,10 @@ public:
     static QString insideFolder(const QString& path, const QString& folder);
     // The phone path resolved ("." and ".." taken out) when it lies below
     // one of the mount points; null otherwise.
+    // The copy of the same file name in the folder, when the row's own
+    // lies elsewhere (the backup was moved or copied) and that one is there;
+    // null otherwise.
+    static QString movedStoredCopy(const QString& path, const QString& folder);
     static QString insideVolumes(const QString& path, const QStringList& volumes);
     // A recorded path on the connected phone: its leading volume, and
     // nothing deeper, becomes the mount point.

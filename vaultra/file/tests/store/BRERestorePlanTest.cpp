@@ -57,6 +57,16 @@ TEST(vaultraRestorePlan, rowsArePlannedInsideTheBackupAndThePhoneOrRefused)
         {"/sdcard", "/data/a.jpg", files + "/STORED", nullptr, {}},
         {"/sdcard", "/storage/emulated/0x/a.jpg", files + "/STORED", nullptr, {}},
         {"/sdcard", "sdcard/a.jpg", files + "/STORED", nullptr, {}},
+        // A backup moved, or copied from another computer: its rows name the
+        // folder it had; a stored copy of that name here is the row's, one
+        // that is not here, or is a link out of the folder, is refused.
+        {"/sdcard", "/sdcard/a.jpg", "/home/someone/Backups/9F3C/File/files/STORED", "/storage/emulated/0/a.jpg",
+         resolvedFiles + "/STORED"},
+        {"/sdcard", "/sdcard/a.jpg", "/home/someone/Backups/9F3C/File/files/GONE", nullptr, {}},
+        {"/sdcard", "/sdcard/a.jpg", "/home/someone/Backups/9F3C/File/files/LINK", nullptr, {}},
+        {"/sdcard", "/sdcard/a.jpg", "/home/someone/Backups/9F3C/File/files/UP", nullptr, {}},
+        {"/sdcard", "/sdcard/a.jpg", "/home/someone/Backups/9F3C/File/files/sub", nullptr, {}},
+        {"/sdcard", "/sdcard/a.jpg", "/home/someone/Backups/9F3C/File/files/..", nullptr, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.path << " | " << c.stored.toStdString());
