@@ -127,7 +127,7 @@ const struct Card
       QStringLiteral("EMAIL=Other:zoe@example.org*"), QStringLiteral("EMAIL=Work:zoe@work.example"),
       QStringLiteral("PHOTO=ffd8ffe000104a464946")},
      false},
-    {"2.1 with its Base64 photo indented, as its specification shows it",
+    {"2.1 with its Base64 photo indented, as the format's own examples show it",
      "BEGIN:VCARD\r\n"
      "VERSION:2.1\r\n"
      "N:Smith;John;;Mr.;\r\n"
