@@ -177,14 +177,15 @@ namespace {
 // "/S/m?q" -> {"S", "m", "q"}; every "/" and "?" separates, empty pieces stay.
 std::vector<std::string> splitTarget(const std::string& target)
 {
-    std::vector<std::string> pieces(1);
-    for (const char c : target) {
-        if (c == '/' || c == '?')
-            pieces.emplace_back();
-        else
-            pieces.back().push_back(c);
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (;;) {
+        const size_t separator = target.find_first_of("/?", start);
+        pieces.emplace_back(target, start, separator == std::string::npos ? std::string::npos : separator - start);
+        if (separator == std::string::npos)
+            return pieces;
+        start = separator + 1;
     }
-    return pieces;
 }
 
 } // namespace

@@ -105,7 +105,9 @@ std::size_t WebServiceObjectSerializer::serializeAttribute(const IWebServiceObje
     buffer.push_back(' ');
     appendStringToBuffer(attributeName, buffer);
     append("=\"", buffer);
-    holder->writeValue(buffer, buffer.size());
+    const std::size_t valueStart = buffer.size();
+    holder->writeValue(buffer, valueStart);
+    referWhiteSpaceFrom(buffer, valueStart);
     buffer.push_back('"');
     return buffer.size() - start;
 }

@@ -37,12 +37,15 @@ namespace {
 
 // Delays are measured on the monotonic clock unless a time source is
 // injected: setting the wall clock must not fire or stall delayed events.
+// Its coarse form is read without asking the hardware (requests read it
+// several times each); it is a few milliseconds behind at most, nothing to
+// limits of seconds.
 class MonotonicTimeInfo : public ITimeInfo {
 public:
     int64_t getCurrentTimeInMillis() const override
     {
         timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
         return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
     }
 };
@@ -84,6 +87,16 @@ bool isDescriptorShortage(int error)
 {
     return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
 }
+
+// The connection whose dispatching thread runs here: its reads and writes
+// find it without the server's mutex and table.
+struct OwnConnection {
+    const AsyncHttpServer* server = nullptr;
+    uint64_t connectionId = 0;
+    const ConnectionStructPtr* record = nullptr;
+    const boost::shared_ptr<AutoSocket>* socket = nullptr;
+};
+thread_local OwnConnection ownConnectionHere;
 
 bool addToEpoll(int epollFd, int fd)
 {
@@ -499,8 +512,14 @@ void AsyncHttpServer::onAccepted(int fd)
         RUV_LOG(5, "Unbelievable! The socket is associated with one existent connection, socket: %d", fd);
         return;
     }
-    int on = 1;
-    if (::ioctl(fd, FIONBIO, &on) != 0) {
+    // The socket stays blocking: the connection's thread waits in its read
+    // for the next request. Every other read and write asks not to wait,
+    // except a file's bytes, which wait at most the write limit for the
+    // peer to take some.
+    const int64_t writeLimit = writeTimeoutMillis;
+    const timeval sendLimit{time_t(writeLimit > 0 ? writeLimit / 1000 : 0),
+                            suseconds_t(writeLimit > 0 ? (writeLimit % 1000) * 1000 : 0)};
+    if (::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit) != 0) {
         const int error = errno;
         RUV_LOG(5, "Failed to enable the nonblocking mode on the new client socket %d, with error-no: %d (%s)", fd,
                 error, std::strerror(error));
@@ -509,6 +528,7 @@ void AsyncHttpServer::onAccepted(int fd)
     const uint64_t connectionId = ConnectionsStorage::newConnectionID();
     const auto connection = boost::make_shared<HttpServerConnection>(connectionId, *this);
     connection->setClock(timeInfo);
+    connection->deferWholeReplies(true);
     const ConnectionStructPtr record = connections->addServerConnection(socket, connection);
     postListenerNotification(connectionId, true);
     if (record->serverState != ConnectionStruct::eNew) {
@@ -536,7 +556,7 @@ ssize_t AsyncHttpServer::readSocket(const ConnectionStructPtr& record, int fd, b
 {
     errorNumber = 0;
     if (!readingBody)
-        return readHead(record, fd, errorNumber);
+        return readHead(record, fd, false, errorNumber);
     int available = 0;
     if (::ioctl(fd, FIONREAD, &available) != 0) {
         errorNumber = errno;
@@ -582,14 +602,20 @@ ssize_t AsyncHttpServer::readSocket(const ConnectionStructPtr& record, int fd, b
 }
 
 // A request head is small and comes whole in most reads: it is read into
-// the stack and copied into a buffer of its size, which spares asking the
-// socket how much is waiting (one system call per request). Between
-// requests the connection keeps no buffer.
-ssize_t AsyncHttpServer::readHead(const ConnectionStructPtr& record, int fd, int& errorNumber)
+// the stack and copied into the connection's head buffer, which spares
+// asking the socket how much is waiting (one system call per request).
+// Between requests the connection keeps only that small buffer.
+ssize_t AsyncHttpServer::readHead(const ConnectionStructPtr& record, int fd, bool wait, int& errorNumber)
 {
-    record->receiveBuffer.reset();
+    errorNumber = 0;
+    // A body's buffer is not kept between requests.
+    if (record->receiveBuffer)
+        record->receiveBuffer.reset();
     unsigned char bytes[kHeadReadBytes];
-    const ssize_t received = ::recv(fd, bytes, sizeof bytes, MSG_DONTWAIT);
+    ssize_t received;
+    do
+        received = ::recv(fd, bytes, sizeof bytes, wait ? 0 : MSG_DONTWAIT);
+    while (received < 0 && wait && errno == EINTR);
     if (received < 0) {
         const int error = errno;
         if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR)
@@ -601,7 +627,12 @@ ssize_t AsyncHttpServer::readHead(const ConnectionStructPtr& record, int fd, int
     }
     if (received == 0)
         return 0;
-    record->connection->pushRecvBuffer(boost::make_shared<ByteBuffer>(bytes, bytes + received));
+    // The buffer of the last head serves again once the connection let go
+    // of it.
+    if (!record->headBuffer || record->headBuffer.use_count() != 1)
+        record->headBuffer = boost::make_shared<ByteBuffer>();
+    record->headBuffer->assign(bytes, bytes + received);
+    record->connection->pushRecvBuffer(record->headBuffer);
     return received;
 }
 
@@ -686,6 +717,12 @@ IHttpAsyncOut::tReceive AsyncHttpServer::receiveOnCallerThread(uint64_t connecti
     ssize_t received = 1;
     int error = 0;
     bool hungUp = false;
+    // Waiting for the next request, with no time limit running: the read
+    // itself waits, as a plain server's does (one system call, not two).
+    if (limit < 0 && !readingBody) {
+        received = readHead(record, fd, true, error);
+        return endThreadRead(record, connectionId, fd, false, false, received, error);
+    }
     const bool timedOut = !waitReadable(fd, limit, hungUp);
     if (!timedOut)
         received = readSocket(record, fd, readingBody, error);
@@ -753,16 +790,26 @@ IHttpAsyncOut::tReceive AsyncHttpServer::beginThreadRead(uint64_t connectionId, 
                                                          boost::shared_ptr<AutoSocket>& socket, int64_t& limit,
                                                          bool& readingBody)
 {
-    ScopedMutexLock lock(&mutex);
-    if (state != eRunning)
-        return eReceiveClosed;
-    record = connections->findServerConnection(connectionId);
-    if (!record || record->serverState != ConnectionStruct::eDispatching || !record->socket)
+    if (state.load() != eRunning || !ownConnection(connectionId, record, socket)) {
+        ScopedMutexLock lock(&mutex);
+        if (state != eRunning)
+            return eReceiveClosed;
+        record = connections->findServerConnection(connectionId);
+        if (!record || !record->socket)
+            return eReceiveClosed;
+        socket = record->socket;
+    }
+    if (!socket || record->serverState != ConnectionStruct::eDispatching)
         return eReceiveClosed;
     if (record->inputEnded)
         return eReceiveEnded;
-    socket = record->socket;
     record->threadReading = true;
+    // A close that came meanwhile shuts the socket down, which ends the
+    // read; one that came before is seen here.
+    if (record->serverState != ConnectionStruct::eDispatching) {
+        record->threadReading = false;
+        return eReceiveClosed;
+    }
     const HttpServerConnection::tWatch watch = record->connection->getWatch();
     readingBody = watch.readingBody;
     if (watch.headStartedAt >= 0 && headTimeoutMillis > 0)
@@ -787,8 +834,13 @@ IHttpAsyncOut::tReceive AsyncHttpServer::endThreadRead(const ConnectionStructPtr
                                                        int fd, bool timedOut, bool hungUp, ssize_t received,
                                                        int error)
 {
-    ScopedMutexLock lock(&mutex);
     record->threadReading = false;
+    if (record->serverState != ConnectionStruct::eDispatching)
+        return eReceiveClosed;
+    // What most reads end in needs nothing of the server.
+    if (!timedOut && received != 0 && (received > 0 || error == 0))
+        return eReceived;
+    ScopedMutexLock lock(&mutex);
     if (record->serverState != ConnectionStruct::eDispatching)
         return eReceiveClosed;
     tReceive result = eReceived;
@@ -849,7 +901,7 @@ bool AsyncHttpServer::makeRoom()
 {
     const int64_t currentTime = now();
     const int64_t minimumWait =
-        std::clamp(headTimeoutMillis > 0 ? headTimeoutMillis / 8 : kMaxTickMillis, kMinTickMillis * 5, kMaxTickMillis);
+        std::clamp(headTimeoutMillis > 0 ? headTimeoutMillis.load() / 8 : kMaxTickMillis, kMinTickMillis * 5, kMaxTickMillis);
     ConnectionStructPtr chosen;
     int chosenRank = 0;
     int64_t chosenSince = 0;
@@ -913,7 +965,7 @@ int AsyncHttpServer::checkTimeLimits()
     if (!watching)
         return -1;
     int64_t shortest = INT64_MAX;
-    for (const int64_t limit : {headTimeoutMillis, bodyTimeoutMillis}) {
+    for (const int64_t limit : {headTimeoutMillis.load(), bodyTimeoutMillis.load()}) {
         if (limit > 0)
             shortest = std::min(shortest, limit);
     }
@@ -943,8 +995,8 @@ void AsyncHttpServer::closeHttpConnection(const ConnectionStructPtr& record)
     record->serverState = ConnectionStruct::eClosed;
     record->writersCondition.signalAll();
     // A writer waiting for room on the socket, or a connection's thread
-    // waiting for bytes, wakes when it is shut down.
-    if ((record->waitingWriters > 0 || record->threadReading) && record->socket)
+    // waiting for bytes (it may be about to), wakes when it is shut down.
+    if (record->socket)
         ::shutdown(record->socket->get(), SHUT_RDWR);
     if (record->dispatchingThread) {
         retiredThreads.insert(record->dispatchingThread);
@@ -976,14 +1028,21 @@ size_t AsyncHttpServer::removeClosedConnections()
 
 void AsyncHttpServer::handleConnection(const ConnectionStructPtr& record)
 {
+    boost::shared_ptr<AutoSocket> socket;
+    {
+        ScopedMutexLock lock(&mutex);
+        socket = record->socket;
+    }
+    // Held by this thread for its whole life: the descriptor is not closed
+    // (and its number not reused) before the thread is done with it.
+    const boost::shared_ptr<HttpServerConnection> connection = record->connection;
+    ownConnectionHere = {this, connection->getID(), &record, &socket};
+    struct Forget {
+        ~Forget() { ownConnectionHere = {}; }
+    } forget;
     for (;;) {
-        boost::shared_ptr<HttpServerConnection> connection;
-        {
-            ScopedMutexLock lock(&mutex);
-            if (record->serverState != ConnectionStruct::eDispatching)
-                return;
-            connection = record->connection;
-        }
+        if (record->serverState != ConnectionStruct::eDispatching)
+            return;
         const tInstruct instruct = connection->onTransactionBegin();
         if (instruct == eInstructClose) {
             ScopedMutexLock lock(&mutex);
@@ -1003,7 +1062,22 @@ void AsyncHttpServer::handleConnection(const ConnectionStructPtr& record)
             failed = true;
         }
         connection->onTransactionEnd(failed);
+        // A body's pipe serves one request: an idle connection keeps no
+        // descriptors beyond its socket.
+        record->bodyPipe.reset();
+        record->bodyPipeBytes = 0;
     }
+}
+
+bool AsyncHttpServer::ownConnection(uint64_t connectionId, ConnectionStructPtr& record,
+                                    boost::shared_ptr<AutoSocket>& socket) const
+{
+    const OwnConnection& own = ownConnectionHere;
+    if (own.server != this || own.connectionId != connectionId || !own.record)
+        return false;
+    record = *own.record;
+    socket = *own.socket;
+    return true;
 }
 
 bool AsyncHttpServer::sendSync(uint64_t connectionId, const ByteBufferPtr& buffer, tInstruct instruct)
@@ -1030,6 +1104,8 @@ bool AsyncHttpServer::sendSync(uint64_t connectionId, const std::list<ByteBuffer
 bool AsyncHttpServer::findWritable(uint64_t connectionId, ConnectionStructPtr& record,
                                    boost::shared_ptr<AutoSocket>& socket)
 {
+    if (state.load() == eRunning && ownConnection(connectionId, record, socket))
+        return true;
     ScopedMutexLock lock(&mutex);
     if (state != eRunning) {
         RUV_LOG(4, "invalid state when calling %s, state: %d", "sendSync", int(state));
@@ -1098,7 +1174,7 @@ bool AsyncHttpServer::sendGathered(uint64_t connectionId, iovec* segments, size_
         msghdr message{};
         message.msg_iov = segments + first;
         message.msg_iovlen = std::min<size_t>(count - first, IOV_MAX);
-        ssize_t sent = ::sendmsg(socket->get(), &message, MSG_NOSIGNAL);
+        ssize_t sent = ::sendmsg(socket->get(), &message, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent >= 0) {
             while (sent > 0) {
                 iovec& segment = segments[first];
@@ -1196,9 +1272,13 @@ bool AsyncHttpServer::sendFile(uint64_t connectionId, int fd, int64_t offset, si
             if (error == EINTR)
                 continue;
             if (error == EAGAIN || error == EWOULDBLOCK) {
-                if (!waitWritable(record, socket->get()))
-                    return false;
-                continue;
+                // The socket's send limit passed without the peer taking a
+                // byte.
+                ScopedMutexLock lock(&mutex);
+                RUV_LOG(4, "the connection %llu took no bytes for %lld ms => close it",
+                        static_cast<unsigned long long>(connectionId), static_cast<long long>(writeTimeoutMillis));
+                closeHttpConnection(record);
+                return false;
             }
             if (error == EINVAL || error == ENOSYS) {
                 fellBack = true;

@@ -13,6 +13,7 @@
 #include "PThreadCondVariable.h"
 #include "PThreadMutex.h"
 
+#include <atomic>
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <deque>
@@ -129,7 +130,8 @@ private:
     // (errorNumber set; 0 when the socket only had nothing after all).
     ssize_t readSocket(const boost::shared_ptr<ConnectionStruct>& record, int fd, bool readingBody,
                        int& errorNumber);
-    ssize_t readHead(const boost::shared_ptr<ConnectionStruct>& record, int fd, int& errorNumber);
+    // wait: the read waits for bytes (the socket is blocking).
+    ssize_t readHead(const boost::shared_ptr<ConnectionStruct>& record, int fd, bool wait, int& errorNumber);
     // For a body going into a file: up to `size` bytes the socket holds
     // move into the connection's pipe (the count; -1 and errorNumber as
     // readSocket), and `size` bytes move on from the pipe into `file`
@@ -142,6 +144,10 @@ private:
     // endThreadRead judges what the read gave.
     tReceive beginThreadRead(uint64_t connectionId, boost::shared_ptr<ConnectionStruct>& record,
                              boost::shared_ptr<AutoSocket>& socket, int64_t& limit, bool& readingBody);
+    // The record and socket of the connection whose dispatching thread this
+    // is, when it is `connectionId`'s: found without the mutex or the table.
+    bool ownConnection(uint64_t connectionId, boost::shared_ptr<ConnectionStruct>& record,
+                       boost::shared_ptr<AutoSocket>& socket) const;
     static bool waitReadable(int fd, int64_t limit, bool& hungUp);
     tReceive endThreadRead(const boost::shared_ptr<ConnectionStruct>& record, uint64_t connectionId, int fd,
                            bool timedOut, bool hungUp, ssize_t received, int error);
@@ -180,7 +186,9 @@ private:
     PThreadMutex mutex;
     PThreadCondVariable reaperCondition;
     PThreadCondVariable eventCondition;
-    tState state = eCreated;
+    // Written under the mutex; read without it on the connections' own
+    // threads, whose requests never wait for the mutex.
+    std::atomic<tState> state{eCreated};
     bool stopRequested = false;
     std::set<boost::shared_ptr<PThread>> retiredThreads;
     boost::shared_ptr<AutoSocket> serverSocket;
@@ -191,9 +199,9 @@ private:
     const ITimeInfo* timeInfo;
     std::vector<uid_t> allowedPeerUids;
     size_t maxConnections = kDefaultMaxConnections;
-    int64_t headTimeoutMillis = kDefaultHeadTimeoutMillis;
-    int64_t bodyTimeoutMillis = kDefaultBodyTimeoutMillis;
-    int64_t writeTimeoutMillis = kDefaultWriteTimeoutMillis;
+    std::atomic<int64_t> headTimeoutMillis{kDefaultHeadTimeoutMillis};
+    std::atomic<int64_t> bodyTimeoutMillis{kDefaultBodyTimeoutMillis};
+    std::atomic<int64_t> writeTimeoutMillis{kDefaultWriteTimeoutMillis};
     // Accepting failed for want of a descriptor (said once until it works
     // again), and the listener rests until acceptRestEnd.
     bool acceptShortage = false;

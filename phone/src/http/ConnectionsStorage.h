@@ -40,14 +40,16 @@ struct ConnectionStruct {
     // while bytes go out).
     PThreadMutex writeMutex;
     // Under the server mutex: whether the looper watches the socket (for a
-    // hang-up), whether the peer shut its sending side or its input was
-    // read to the end, and whether the connection's thread waits in a read.
+    // hang-up) and whether the peer shut its sending side. Whether its input
+    // was read to the end and whether the connection's thread waits in a
+    // read are also set by that thread without the mutex.
     bool registered = false;
     bool peerShutWrite = false;
-    bool inputEnded = false;
-    bool threadReading = false;
-    // The buffer a request body is read into, by the connection's thread
-    // only.
+    std::atomic<bool> inputEnded{false};
+    std::atomic<bool> threadReading{false};
+    // The buffers a request head and a request body are read into, by the
+    // connection's thread only.
+    ByteBufferPtr headBuffer;
     ByteBufferPtr receiveBuffer;
     // The pipe a body of announced length moves through on its way from
     // the socket into a file, and how many bytes fit in it; by the
