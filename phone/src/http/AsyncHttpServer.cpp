@@ -68,6 +68,8 @@ constexpr size_t kBodyPipeBytes = 1024 * 1024;
 // for several such sends, so that each leaves in one call while the peer
 // reads the one before, not in a short send, a wait and the rest.
 constexpr size_t kLargeSendBytes = 128 * 1024;
+// A file's bytes go to the socket in steps of at most this much.
+constexpr size_t kFileSendStep = 1024 * 1024;
 constexpr int kLargeSendBuffer = 1024 * 1024;
 // Ready descriptors taken from one epoll_wait.
 constexpr int kReadyEvents = 64;
@@ -438,6 +440,18 @@ bool AsyncHttpServer::peerAllowed(uid_t uid) const
 void AsyncHttpServer::acceptClients()
 {
     for (int turn = 0; turn < kAcceptsPerTurn && state == eRunning; ++turn) {
+        if (connections->size() >= maxConnections && !makeRoom()) {
+            // Every place has a request in hand. A newcomer waits in the
+            // listener's queue, served in turn: the connections give their
+            // places up as their replies end, a long poll ends early, and
+            // the listener looks again shortly.
+            if (!waitingClients.exchange(true))
+                RUV_LOG(4, "too many connections (%zu) with requests in hand => new clients wait for a place",
+                        connections->size());
+            postClientsWaiting();
+            restAccepting();
+            return;
+        }
         sockaddr_un peerAddress{};
         socklen_t addressLength = sizeof peerAddress;
         const int fd = ::accept4(serverSocket->get(), reinterpret_cast<sockaddr*>(&peerAddress), &addressLength,
@@ -460,6 +474,7 @@ void AsyncHttpServer::acceptClients()
         } else if (error == EAGAIN || error == EWOULDBLOCK) {
             // Every waiting client taken: a shortage after this is a new one.
             acceptShortage = false;
+            waitingClients = false;
         } else {
             RUV_LOG(4, "invalid client-socket, error-number: %d (%s)", error, std::strerror(error));
         }
@@ -507,6 +522,8 @@ void AsyncHttpServer::onAccepted(int fd)
         ::close(fd);
         return;
     }
+    if (connections->size() + 1 < maxConnections)
+        waitingClients = false;
     const auto socket = boost::make_shared<AutoSocket>(fd);
     if (connections->findServerConnection(fd)) {
         RUV_LOG(5, "Unbelievable! The socket is associated with one existent connection, socket: %d", fd);
@@ -909,7 +926,13 @@ bool AsyncHttpServer::makeRoom()
         if (record->serverState != ConnectionStruct::eDispatching || record->inputEnded)
             continue;
         int64_t since = 0;
-        int rank = record->connection->evictionRank(since);
+        // Idle first, then an unfinished head, then a reply its peer has
+        // not taken a byte of for a while: it is not being served either.
+        int rank = 2 * record->connection->evictionRank(since);
+        if (rank == 0 && record->sendingSince >= 0) {
+            since = record->sendingSince;
+            rank = 1;
+        }
         // A client that came or began its head just now may only be slow to
         // be read or parsed.
         if (rank > 0 && currentTime - since < minimumWait)
@@ -1260,7 +1283,11 @@ bool AsyncHttpServer::sendFile(uint64_t connectionId, int fd, int64_t offset, si
             if (!stillWritable(*record, connectionId, socket.get()))
                 return false;
             off_t position = offset;
-            const ssize_t sent = ::sendfile(socket->get(), fd, &position, size);
+            // In steps, each stamped: a peer that takes no byte for a while
+            // is one whose place can go to a waiting client.
+            record->sendingSince = now();
+            const ssize_t sent = ::sendfile(socket->get(), fd, &position, std::min(size, kFileSendStep));
+            record->sendingSince = -1;
             if (sent > 0) {
                 offset += sent;
                 size -= size_t(sent);
@@ -1308,6 +1335,7 @@ bool AsyncHttpServer::waitWritable(const ConnectionStructPtr& record, int fd)
             return true;  // the caller logs the inactive connection
         ++record->waitingWriters;
         limit = writeTimeoutMillis;
+        record->sendingSince = now();
     }
     pollfd writable{fd, POLLOUT, 0};
     int ready;
@@ -1316,6 +1344,7 @@ bool AsyncHttpServer::waitWritable(const ConnectionStructPtr& record, int fd)
     while (ready < 0 && errno == EINTR);
     ScopedMutexLock lock(&mutex);
     --record->waitingWriters;
+    record->sendingSince = -1;
     if (ready == 0) {
         RUV_LOG(4, "the connection %llu took no bytes for %lld ms => close it",
                 static_cast<unsigned long long>(record->connection->getID()), static_cast<long long>(limit));
@@ -1391,6 +1420,25 @@ void AsyncHttpServer::postListenerNotification(uint64_t connectionId, bool added
                 connectionsListener->onConnectionRemoved(id);
         }
     });
+}
+
+void AsyncHttpServer::postClientsWaiting()
+{
+    postEvent([this] {
+        std::vector<boost::shared_ptr<IConnectionsListener>> current;
+        {
+            ScopedMutexLock lock(&mutex);
+            for (const auto& [address, connectionsListener] : listeners)
+                current.push_back(connectionsListener);
+        }
+        for (const auto& connectionsListener : current)
+            connectionsListener->onClientsWaiting();
+    });
+}
+
+bool AsyncHttpServer::clientsWaiting() const
+{
+    return waitingClients;
 }
 
 void AsyncHttpServer::postEvent(const boost::function<void()>& callback)

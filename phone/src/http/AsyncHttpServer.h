@@ -90,6 +90,7 @@ public:
     void closeConnection(uint64_t connectionId) override;
     void resumeReceiving(uint64_t connectionId) override;
     void watchConnection(uint64_t connectionId) override;
+    bool clientsWaiting() const override;
     tReceive receiveOnCallerThread(uint64_t connectionId) override;
     tReceive receiveIntoFileOnCallerThread(uint64_t connectionId, int fd, int64_t size, int64_t& moved,
                                            bool& fileFailed) override;
@@ -173,6 +174,7 @@ private:
     size_t removeClosedConnections();
     bool peerAllowed(uid_t uid) const;
     void postListenerNotification(uint64_t connectionId, bool added);
+    void postClientsWaiting();
     int64_t checkExpiredEvents(int64_t now, std::vector<boost::function<void()>>& due);
     int64_t now() const;
 
@@ -206,6 +208,9 @@ private:
     // again), and the listener rests until acceptRestEnd.
     bool acceptShortage = false;
     bool acceptResting = false;
+    // New clients wait in the listener's queue for a place (the table is
+    // full of requests in hand); read by the connections without the mutex.
+    std::atomic<bool> waitingClients{false};
     int64_t acceptRestEnd = 0;
 };
 

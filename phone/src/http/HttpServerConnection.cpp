@@ -1142,6 +1142,9 @@ int32_t HttpServerConnection::writeHeadLocked(const responsehead& responseHead)
     bool closeAfter = closeAfterResponse || closeByHeader == close
                       || (closeByHeader == undecided
                           && !(responseHead.versionMajor == 1 && responseHead.versionMinor == 1));
+    // Others wait for a place: this one is given up once answered.
+    if (!closeAfter && out.clientsWaiting())
+        closeAfter = true;
     bool sayKeepAlive = false;
     if (!streamed) {
         // Without a length and without chunks only the end of the
