@@ -590,7 +590,19 @@ void FileService::write(http::IHttpRequestChannel& request, http::IHttpResponseC
         sendError(request, response, 500, "Failed to write to the file");
         return;
     }
+    std::optional<UploadJournal::Overwrite> overwrite;
+    std::optional<zuza::storage::FileOutputStream> opened;
+    // The file is closed and a temporary file that did not take the
+    // target's place removed before the reply: a client that looks right
+    // after it sees the folder as it stays.
+    const auto finish = [&] {
+        if (opened)
+            opened->close();
+        overwrite.reset();
+    };
+    AutoRunner finishOnEveryWay(AutoRunner::NOOP, finish);
     auto failWrite = [&] {
+        finish();
         RUV_LOG(5, "Failed to write to the %s", path.c_str());
         sendError(request, response, 500, "failed to write to file", true);
     };
@@ -598,7 +610,6 @@ void FileService::write(http::IHttpRequestChannel& request, http::IHttpResponseC
     // replaces only once the whole body is in: a cut or failed write (the
     // client hangs up, the phone is killed) leaves the old file as it was.
     // Appending adds in place, as the desktop's part-wise upload expects.
-    std::optional<UploadJournal::Overwrite> overwrite;
     if (!append) {
         // What cannot be written over (a folder, a link) fails before any byte is read.
         if (file.exists() && zuza::storage::FileOutputStream(file, true).checkError()) {
@@ -610,25 +621,21 @@ void FileService::write(http::IHttpRequestChannel& request, http::IHttpResponseC
         }
         overwrite.emplace(*journal, file);
     }
-    std::optional<zuza::storage::FileOutputStream> opened;
     if (overwrite)
         opened.emplace(overwrite->takeDescriptor());
     else
         opened.emplace(file, append);
     const int openError = errno;
     zuza::storage::FileOutputStream& stream = *opened;
-    AutoRunner closeStream(AutoRunner::NOOP, [&] {
-        stream.close();
-        // Removes the temporary file unless it took the target's place.
-        overwrite.reset();
-    });
     // A file that could not be opened (a folder, a missing folder, a path
     // outside the phone) fails before any byte is read.
     if (stream.checkError()) {
-        if (descriptorShortage(openError))
+        if (descriptorShortage(openError)) {
+            finish();
             sendBusy(request, response);
-        else
+        } else {
             failWrite();
+        }
         return;
     }
     // A body of announced length goes from the socket into the file without
@@ -660,6 +667,7 @@ void FileService::write(http::IHttpRequestChannel& request, http::IHttpResponseC
         }
     }
     if (result == -2) {
+        finish();
         RUV_LOG(5, "Error when reading the request-body => close the connection");
         request.forceCloseConnection();
         return;
@@ -671,6 +679,7 @@ void FileService::write(http::IHttpRequestChannel& request, http::IHttpResponseC
         failWrite();
         return;
     }
+    finish();
     sendEmpty(request, response);
 }
 
