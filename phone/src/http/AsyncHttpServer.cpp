@@ -542,11 +542,13 @@ void AsyncHttpServer::onAccepted(int fd)
                 error, std::strerror(error));
         return;
     }
+    const bool fromThisProcess = credentials.pid == ::getpid();
     const uint64_t connectionId = ConnectionsStorage::newConnectionID();
     const auto connection = boost::make_shared<HttpServerConnection>(connectionId, *this);
     connection->setClock(timeInfo);
     connection->deferWholeReplies(true);
     const ConnectionStructPtr record = connections->addServerConnection(socket, connection);
+    record->mayHandOver = fromThisProcess;
     postListenerNotification(connectionId, true);
     if (record->serverState != ConnectionStruct::eNew) {
         RUV_LOG(4, "The connection %llu is in the invalid state %d, pSocket: %d",
@@ -630,9 +632,30 @@ ssize_t AsyncHttpServer::readHead(const ConnectionStructPtr& record, int fd, boo
         record->receiveBuffer.reset();
     unsigned char bytes[kHeadReadBytes];
     ssize_t received;
-    do
-        received = ::recv(fd, bytes, sizeof bytes, wait ? 0 : MSG_DONTWAIT);
-    while (received < 0 && wait && errno == EINTR);
+    if (record->mayHandOver) {
+        int handed = -1;
+        received = receiveHandOver(fd, bytes, sizeof bytes, wait, handed);
+        if (handed >= 0) {
+            adoptClient(record, handed);
+            return -1;
+        }
+        if (received >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+            // No hand-over: the peer is a client of this process itself.
+            const int error = errno;
+            ScopedMutexLock lock(&mutex);
+            record->mayHandOver = false;
+            updateInterest(record);
+            errno = error;
+        }
+        // A client handed over with no descriptor free to take it is gone
+        // (the kernel closed it): this connection ends as quietly.
+        if (received < 0 && errno == EMFILE)
+            return 0;
+    } else {
+        do
+            received = ::recv(fd, bytes, sizeof bytes, wait ? 0 : MSG_DONTWAIT);
+        while (received < 0 && wait && errno == EINTR);
+    }
     if (received < 0) {
         const int error = errno;
         if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR)
@@ -651,6 +674,69 @@ ssize_t AsyncHttpServer::readHead(const ConnectionStructPtr& record, int fd, boo
     record->headBuffer->assign(bytes, bytes + received);
     record->connection->pushRecvBuffer(record->headBuffer);
     return received;
+}
+
+// The host's bridge hands a client's own socket over in its first message,
+// which carries the descriptor and one zero byte (no request starts so):
+// the connection then speaks with that client directly, with nothing
+// relayed in between. Any other first bytes are a request's.
+ssize_t AsyncHttpServer::receiveHandOver(int fd, unsigned char* bytes, size_t size, bool wait, int& handed)
+{
+    handed = -1;
+    // Room for the sender's credentials too: the listener passes them on.
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred)) + CMSG_SPACE(4 * sizeof(int))];
+    iovec piece{bytes, size};
+    msghdr message{};
+    message.msg_iov = &piece;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    ssize_t received;
+    do
+        received = ::recvmsg(fd, &message, MSG_CMSG_CLOEXEC | (wait ? 0 : MSG_DONTWAIT));
+    while (received < 0 && wait && errno == EINTR);
+    // The descriptor could not be taken (none free): the client it was is
+    // lost, and so is this connection.
+    if (received == 1 && bytes[0] == 0 && (message.msg_flags & MSG_CTRUNC)) {
+        errno = EMFILE;
+        return -1;
+    }
+    for (cmsghdr* part = CMSG_FIRSTHDR(&message); part; part = CMSG_NXTHDR(&message, part)) {
+        if (part->cmsg_level != SOL_SOCKET || part->cmsg_type != SCM_RIGHTS)
+            continue;
+        const size_t count = (part->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        for (size_t i = 0; i < count; ++i) {
+            int passed;
+            std::memcpy(&passed, CMSG_DATA(part) + i * sizeof(int), sizeof passed);
+            if (handed < 0 && received == 1 && bytes[0] == 0)
+                handed = passed;
+            else
+                ::close(passed);
+        }
+    }
+    return received;
+}
+
+void AsyncHttpServer::adoptClient(const ConnectionStructPtr& record, int handed)
+{
+    const auto client = boost::make_shared<AutoSocket>(handed);
+    // The client's socket takes the one the bridge came by: blocking, with
+    // the write limit, Nagle off (the bridge's), watched for the hang-up.
+    int flags = ::fcntl(handed, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(handed, F_SETFL, flags & ~O_NONBLOCK);
+    const int64_t writeLimit = writeTimeoutMillis;
+    const timeval sendLimit{time_t(writeLimit > 0 ? writeLimit / 1000 : 0),
+                            suseconds_t(writeLimit > 0 ? (writeLimit % 1000) * 1000 : 0)};
+    ::setsockopt(handed, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit);
+    ScopedMutexLock lock(&mutex);
+    record->mayHandOver = false;
+    if (record->serverState != ConnectionStruct::eDispatching)
+        return;
+    connections->replaceSocket(record, client);
+    if (ownConnectionHere.record && *ownConnectionHere.record == record && ownConnectionHere.socket)
+        *const_cast<boost::shared_ptr<AutoSocket>*>(ownConnectionHere.socket) = client;
+    updateInterest(record);
 }
 
 ssize_t AsyncHttpServer::spliceIntoPipe(ConnectionStruct& record, int fd, size_t size, int& errorNumber)
@@ -895,8 +981,10 @@ void AsyncHttpServer::updateInterest(const ConnectionStructPtr& record)
 {
     if (!epoll || !record->socket)
         return;
+    // A connection the bridge may still hand its client over on is watched
+    // once that is settled: the bridge's own end hangs up at once.
     const bool wanted = record->serverState == ConnectionStruct::eDispatching && !record->inputEnded
-                        && !record->peerShutWrite;
+                        && !record->peerShutWrite && !record->mayHandOver;
     if (wanted == record->registered)
         return;
     const int fd = record->socket->get();

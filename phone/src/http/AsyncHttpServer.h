@@ -133,6 +133,11 @@ private:
                        int& errorNumber);
     // wait: the read waits for bytes (the socket is blocking).
     ssize_t readHead(const boost::shared_ptr<ConnectionStruct>& record, int fd, bool wait, int& errorNumber);
+    // The first read of a connection from this process: `handed` the
+    // client's descriptor it carries (-1: none, the bytes are a request's).
+    static ssize_t receiveHandOver(int fd, unsigned char* bytes, size_t size, bool wait, int& handed);
+    // The connection goes on with the handed-over client's own socket.
+    void adoptClient(const boost::shared_ptr<ConnectionStruct>& record, int handed);
     // For a body going into a file: up to `size` bytes the socket holds
     // move into the connection's pipe (the count; -1 and errorNumber as
     // readSocket), and `size` bytes move on from the pipe into `file`

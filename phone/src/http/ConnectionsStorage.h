@@ -60,6 +60,11 @@ struct ConnectionStruct {
     size_t bodyPipeBytes = 0;
     // Under writeMutex: the socket's send buffer was made large.
     bool largeSendBuffer = false;
+    // The peer is this process (the host's bridge), which may hand its
+    // client's own socket over as the first thing it sends: until that is
+    // settled (by the connection's thread, under the server mutex) the
+    // looper does not watch the socket.
+    bool mayHandOver = false;
 };
 
 using ConnectionStructPtr = boost::shared_ptr<ConnectionStruct>;
@@ -78,6 +83,9 @@ public:
     ConnectionStructPtr findServerConnection(int fd) const;
     ConnectionStructPtr findServerConnection(uint64_t connectionId) const;
     ConnectionStructPtr removeServerConnection(int fd);
+    // The entry's socket becomes `socket` (a client handed over to the
+    // connection): the entry is found by its descriptor from now on.
+    void replaceSocket(const ConnectionStructPtr& entry, const boost::shared_ptr<AutoSocket>& socket);
     ConnectionStructPtr removeServerConnection(uint64_t connectionId);
     std::set<ConnectionStructPtr> getAllConnections() const;
     // Every entry by id, without a copy; the table must not change meanwhile.

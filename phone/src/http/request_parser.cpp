@@ -2,6 +2,7 @@
 
 #include "requesthead.h"
 
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -255,6 +256,18 @@ boost::tribool request_parser::parseBytes(requesthead& head, const unsigned char
             while (run < end && !isControl(*run))
                 ++run;
             text = &head.headers.back().value;
+            break;
+        case http_version_h:
+            // The version most requests carry, in one step: what the states
+            // from "H" to the line's end would make of it.
+            if (end - at >= 10 && std::memcmp(at, "HTTP/1.", 7) == 0 && (at[7] == '1' || at[7] == '0') && at[8] == '\r'
+                && at[9] == '\n') {
+                head.versionMajor = 1;
+                head.versionMinor = at[7] - '0';
+                state = header_line_start;
+                at += 10;
+                continue;
+            }
             break;
         default:
             break;

@@ -72,10 +72,11 @@ TEST(Admission, aCapTheLimitCannotCarryIsRefusedAndTheDefaultFollowsTheLimit)
     HostProcess socketOnly;
     socketOnly.limitOpenFiles(kPhoneOpenFiles);
     ASSERT_TRUE(socketOnly.start()) << socketOnly.log();
-    // Each client through the bridge costs two descriptors more.
+    // A client of the bridge is handed over to the service with its own
+    // socket: it costs what a client of the socket does.
     EXPECT_GT(capSaid(bridged), 50u);
     EXPECT_LT(capSaid(bridged), 256u);
-    EXPECT_GT(capSaid(socketOnly), capSaid(bridged));
+    EXPECT_EQ(capSaid(socketOnly), capSaid(bridged));
 }
 
 // More clients than places start a large read and stop reading, through the

@@ -683,7 +683,7 @@ TEST(FrameHost, aHostOutOfDescriptorsWaitsQuietlyAndServesOnceTheyAreFree)
     std::cout << "probe served " << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - left).count()
               << " ms after the idle clients left\n";
     const std::string log = host.log();
-    EXPECT_LT(std::count(log.begin(), log.end(), '\n'), 100) << log.substr(0, 4000);
+    EXPECT_LT(std::count(log.begin(), log.end(), '\n'), 100) << log.substr(0, 8000);
 }
 
 // The bridge's clients count against the connection cap, and past it they

@@ -7,11 +7,7 @@ namespace zuza::host {
 
 namespace {
 
-size_t perClient(bool bridged)
-{
-    return DescriptorBudget::kPerClient + DescriptorBudget::kPerRequest
-           + (bridged ? DescriptorBudget::kPerBridgedClient : 0);
-}
+constexpr size_t kPerAdmittedClient = DescriptorBudget::kPerClient + DescriptorBudget::kPerRequest;
 
 } // namespace
 
@@ -26,15 +22,15 @@ size_t DescriptorBudget::openNow()
     return count > 0 ? count - 1 : 0;
 }
 
-size_t DescriptorBudget::clientsCarried(size_t limit, size_t open, bool bridged)
+size_t DescriptorBudget::clientsCarried(size_t limit, size_t open)
 {
     const size_t fixed = open + kReserved;
-    return limit > fixed ? (limit - fixed) / perClient(bridged) : 0;
+    return limit > fixed ? (limit - fixed) / kPerAdmittedClient : 0;
 }
 
-size_t DescriptorBudget::needed(size_t clients, size_t open, bool bridged)
+size_t DescriptorBudget::needed(size_t clients, size_t open)
 {
-    return open + kReserved + clients * perClient(bridged);
+    return open + kReserved + clients * kPerAdmittedClient;
 }
 
 } // namespace zuza::host

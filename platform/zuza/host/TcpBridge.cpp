@@ -293,10 +293,37 @@ TcpBridge::Join TcpBridge::join(Waiting& client)
                      std::strerror(error));
         return Join::dropped;
     }
+    // The service takes the client's own socket: it then answers the client
+    // directly, with no relay between them. Where it cannot be handed over,
+    // the client is relayed.
+    if (handOver(local.get(), client.tcp.get()))
+        return Join::joined;
     if (!setNonBlocking(local.get(), false))
         return Join::dropped;
     startRelays(std::move(client.tcp), std::move(local));
     return Join::joined;
+}
+
+bool TcpBridge::handOver(int local, int tcp)
+{
+    char zero = 0;
+    iovec piece{&zero, 1};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr message{};
+    message.msg_iov = &piece;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* part = CMSG_FIRSTHDR(&message);
+    part->cmsg_level = SOL_SOCKET;
+    part->cmsg_type = SCM_RIGHTS;
+    part->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(part), &tcp, sizeof tcp);
+    ssize_t sent;
+    do
+        sent = ::sendmsg(local, &message, MSG_NOSIGNAL);
+    while (sent < 0 && errno == EINTR);
+    return sent == 1;
 }
 
 void TcpBridge::startRelays(UniqueFd tcp, UniqueFd local)

@@ -86,6 +86,8 @@ private:
     enum class Join { joined, wait, dropped };
     Join join(Waiting& client);
     void startRelays(UniqueFd tcp, UniqueFd local);
+    // Hands the client's socket to the service over its connection.
+    static bool handOver(int local, int tcp);
     void relay(Pair& pair, int from, int to);
     // Lets go of the pairs whose service has ended and whose client took no
     // byte for the linger; the time until the next may be (-1: none).

@@ -264,14 +264,13 @@ int TervaneHost::run()
     const size_t descriptorLimit = raiseDescriptorLimit();
     // The cap and the limit agree: every client has its descriptors, so the
     // host never answers wrongly for want of one.
-    const bool bridged = !options.tcpAddress.empty();
     const size_t open = DescriptorBudget::openNow();
-    const size_t carried = DescriptorBudget::clientsCarried(descriptorLimit, open, bridged);
+    const size_t carried = DescriptorBudget::clientsCarried(descriptorLimit, open);
     if (options.maxConnections > carried) {
         if (options.maxConnectionsGiven || carried == 0) {
             say("--max-connections " + std::to_string(options.maxConnections) + " needs "
-                + std::to_string(DescriptorBudget::needed(options.maxConnections, open, bridged))
-                + " open files" + (bridged ? " with the bridge" : "") + ", but the limit is "
+                + std::to_string(DescriptorBudget::needed(options.maxConnections, open))
+                + " open files, but the limit is "
                 + std::to_string(descriptorLimit) + ": it carries " + std::to_string(carried)
                 + " clients at most. Give a lower --max-connections, or raise the limit (ulimit -n)");
             return carried == 0 ? eFailed : eUsage;
