@@ -140,7 +140,7 @@ Wake waitFor(int signalFd, int endedFd, int timeoutMillis)
     return Wake::signal;
 }
 
-// Every client costs descriptors (the bridge's take several): the host uses
+// Every client costs descriptors: the host uses
 // all the system lets it have, not the soft limit a desktop session starts
 // programs with. The limit it then has.
 size_t raiseDescriptorLimit()
