@@ -440,6 +440,17 @@ bool AsyncHttpServer::peerAllowed(uid_t uid) const
 void AsyncHttpServer::acceptClients()
 {
     for (int turn = 0; turn < kAcceptsPerTurn && state == eRunning; ++turn) {
+        // Connections their threads ended while the looper slept hold no
+        // place.
+        if (connections->size() >= maxConnections)
+            removeClosedConnections();
+        // A full table with nobody in the queue is no reason to end a
+        // connection, nor to tell the others that clients wait.
+        if (connections->size() >= maxConnections && !clientQueued()) {
+            acceptShortage = false;
+            waitingClients = false;
+            return;
+        }
         if (connections->size() >= maxConnections && !makeRoom()) {
             // Every place has a request in hand. A newcomer waits in the
             // listener's queue, served in turn: the connections give their
@@ -482,6 +493,12 @@ void AsyncHttpServer::acceptClients()
     }
 }
 
+bool AsyncHttpServer::clientQueued() const
+{
+    pollfd listening{serverSocket->get(), POLLIN, 0};
+    return ::poll(&listening, 1, 0) > 0 && (listening.revents & POLLIN);
+}
+
 void AsyncHttpServer::restAccepting()
 {
     if (acceptResting || !epoll)
@@ -504,6 +521,17 @@ void AsyncHttpServer::resumeAccepting()
     acceptResting = false;
 }
 
+namespace {
+bool peerLeftUnheard(int fd)
+{
+    pollfd peer{fd, POLLRDHUP, 0};
+    if (::poll(&peer, 1, 0) <= 0)
+        return false;
+    int waiting = 0;
+    return (peer.revents & (POLLHUP | POLLERR | POLLRDHUP)) && ::ioctl(fd, FIONREAD, &waiting) == 0 && waiting == 0;
+}
+} // namespace
+
 void AsyncHttpServer::onAccepted(int fd)
 {
     ucred credentials{};
@@ -514,6 +542,12 @@ void AsyncHttpServer::onAccepted(int fd)
         return;
     }
     if (!peerAllowed(credentials.uid)) {
+        ::close(fd);
+        return;
+    }
+    // A client that left while it waited in the queue, with nothing sent,
+    // takes no place: there is nothing to answer.
+    if (peerLeftUnheard(fd)) {
         ::close(fd);
         return;
     }
@@ -1010,8 +1044,17 @@ bool AsyncHttpServer::makeRoom()
     ConnectionStructPtr chosen;
     int chosenRank = 0;
     int64_t chosenSince = 0;
+    std::vector<ConnectionStructPtr> gone;
     for (const auto& [id, record] : connections->byConnectionId()) {
-        if (record->serverState != ConnectionStruct::eDispatching || record->inputEnded)
+        if (record->serverState != ConnectionStruct::eDispatching)
+            continue;
+        // A client that left with nothing sent holds no place, whether or
+        // not its connection has begun to read.
+        if (record->socket && record->connection->holdsNothing() && peerLeftUnheard(record->socket->get())) {
+            gone.push_back(record);
+            continue;
+        }
+        if (record->inputEnded)
             continue;
         int64_t since = 0;
         // Idle first, then an unfinished head, then a reply its peer has
@@ -1030,6 +1073,13 @@ bool AsyncHttpServer::makeRoom()
             chosenRank = rank;
             chosenSince = since;
         }
+    }
+    if (!gone.empty()) {
+        for (const ConnectionStructPtr& record : gone)
+            closeHttpConnection(record);
+        removeClosedConnections();
+        if (connections->size() < maxConnections)
+            return true;
     }
     if (!chosen)
         return false;

@@ -123,6 +123,8 @@ private:
     // the listener rests until a connection closes or a short while passed.
     void acceptClients();
     void restAccepting();
+    // A client waits in the listener's queue.
+    bool clientQueued() const;
     void resumeAccepting();
     void onAccepted(int fd);
     void onHangUp(const boost::shared_ptr<ConnectionStruct>& record, uint32_t events);

@@ -320,6 +320,14 @@ int HttpServerConnection::evictionRank(int64_t& since)
     return 1;
 }
 
+bool HttpServerConnection::holdsNothing()
+{
+    ScopedMutexLock guard(&lock);
+    if (state == eCreated)
+        return true;
+    return state == eReadingHead && !outputDeferred && receiveQueue.empty() && headBytes == 0 && headStartedAt < 0;
+}
+
 void HttpServerConnection::onInputEnded()
 {
     ScopedMutexLock guard(&lock);

@@ -98,6 +98,9 @@ public:
     // room; 1: its head is unfinished; 2: it waits for a request and has
     // received nothing. `since`: when it began to wait.
     int evictionRank(int64_t& since);
+    // Nothing of a request has been read and no reply is on its way (the
+    // connection may not even have begun to read).
+    bool holdsNothing();
     void onConnected();
     // The peer sent its last byte: the request in hand is still answered,
     // then the connection closes.

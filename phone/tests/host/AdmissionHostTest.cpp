@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <poll.h>
 #include <regex>
 #include <sys/socket.h>
 #include <string>
@@ -165,9 +166,40 @@ TEST(Admission, idleClientsOfTheBridgeGiveUpTheirPlaces)
     }
 }
 
-// Every place holds a long poll: a newcomer is served once the poll that
-// waited longest has ended early (with the newest id, its connection
-// closed), over the socket and through the bridge.
+// As many kept connections as places, with nobody waiting for one: each is
+// kept after every reply (none says "Connection: close") and none is ended
+// for a newcomer that is not there, through the bridge and over the socket.
+TEST(Admission, aFullTableWithNobodyWaitingKeepsItsConnections)
+{
+    constexpr int kPlaces = 3;
+    for (const bool bridged : {false, true}) {
+        SCOPED_TRACE(bridged ? "bridge" : "socket");
+        // A host of its own: the other transport's clients are not in it.
+        HostProcess host({"--tcp", "127.0.0.1:0", "--max-connections", std::to_string(kPlaces)});
+        ASSERT_TRUE(host.start()) << host.log();
+        std::vector<std::unique_ptr<RawClient>> kept;
+        for (int i = 0; i < kPlaces; ++i) {
+            kept.push_back(connect(host, bridged));
+            ASSERT_TRUE(kept.back()->connected());
+        }
+        for (int round = 0; round < 3; ++round) {
+            for (size_t i = 0; i < kept.size(); ++i) {
+                SCOPED_TRACE("client " + std::to_string(i) + ", round " + std::to_string(round));
+                ASSERT_TRUE(kept[i]->send("GET / HTTP/1.1\r\n\r\n"));
+                const auto reply = kept[i]->readReply();
+                ASSERT_TRUE(reply) << host.log().substr(0, 6000);
+                EXPECT_EQ(reply->status, 200);
+                EXPECT_EQ(reply->headers.count("Connection"), 0u) << host.log().substr(0, 6000);
+            }
+        }
+    }
+}
+
+// Every place holds a long poll: a newcomer is served once a poll has ended
+// early (with the newest id, its connection closed), over the socket and
+// through the bridge. Which poll ends is the one that has waited longest of
+// those the service holds; a poll the client sent may not have reached it
+// yet, so the test asks only that the polls that ended ended so.
 TEST(Admission, longPollsMakeRoomForClientsThatWait)
 {
     HostProcess host({"--tcp", "127.0.0.1:0", "--max-connections", "4"});
@@ -179,25 +211,40 @@ TEST(Admission, longPollsMakeRoomForClientsThatWait)
         ASSERT_TRUE(polls.back()->send(pollRequest("desk-" + std::to_string(i), std::nullopt)));
         // Answered at once with the newest id; the next poll waits.
         const auto first = polls.back()->readReply();
-        ASSERT_TRUE(first);
+        ASSERT_TRUE(first) << i << "\n" << host.log().substr(0, 6000);
+        EXPECT_EQ(first->headers.count("Connection"), 0u) << i;
         const auto records = parseEventRecords(first->body);
         ASSERT_TRUE(records && records->size() == 1);
-        ASSERT_TRUE(polls.back()->send(pollRequest("desk-" + std::to_string(i), records->front().id)));
+        ASSERT_TRUE(polls.back()->send(pollRequest("desk-" + std::to_string(i), records->front().id)))
+            << i << "\n" << host.log().substr(0, 6000);
     }
     for (const bool bridged : {false, true}) {
         SCOPED_TRACE(bridged ? "bridge" : "socket");
         EXPECT_EQ(ask(host, bridged, "/").status, 200) << host.log().substr(0, 4000);
     }
-    // The poll that waited longest ended, with the newest id, and closed;
-    // the newcomers were served in the place it gave up (each left its own
-    // for the next).
-    const auto ended = polls[0]->readReply();
-    ASSERT_TRUE(ended) << host.log().substr(0, 6000);
-    EXPECT_EQ(ended->headers.count("Connection") ? ended->headers.at("Connection") : "", "close");
-    const auto records = parseEventRecords(ended->body);
-    ASSERT_TRUE(records && records->size() == 1);
-    EXPECT_EQ(records->front().type, "sys-max-evt-id");
-    EXPECT_TRUE(polls[0]->readsEnd());
+    // A poll gave its place up for the newcomers (each newcomer left its
+    // own for the next, or a second poll ended): it ended with the newest
+    // id, and its connection closed.
+    std::vector<pollfd> replies;
+    for (const auto& poll : polls)
+        replies.push_back({poll->descriptor(), POLLIN, 0});
+    const auto patience = std::chrono::duration_cast<std::chrono::milliseconds>(HostProcess::patience());
+    ASSERT_GT(::poll(replies.data(), replies.size(), int(patience.count())), 0) << host.log().substr(0, 6000);
+    size_t ended = 0;
+    for (size_t i = 0; i < polls.size(); ++i) {
+        if (!(replies[i].revents & (POLLIN | POLLHUP)))
+            continue;
+        SCOPED_TRACE("poll " + std::to_string(i));
+        ++ended;
+        const auto reply = polls[i]->readReply();
+        ASSERT_TRUE(reply) << host.log().substr(0, 6000);
+        EXPECT_EQ(reply->headers.count("Connection") ? reply->headers.at("Connection") : "", "close");
+        const auto records = parseEventRecords(reply->body);
+        ASSERT_TRUE(records && records->size() == 1);
+        EXPECT_EQ(records->front().type, "sys-max-evt-id");
+        EXPECT_TRUE(polls[i]->readsEnd());
+    }
+    EXPECT_GE(ended, 1u);
 }
 
 // Four times as many kept-alive clients as places, each asking again as
