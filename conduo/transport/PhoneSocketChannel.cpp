@@ -385,6 +385,13 @@ void PhoneSocketChannel::timerHandler()
     }
     if (m_is7890InProcessing)
         return;
+    if (m_owner.isInOBL() && m_socket7890 < 0) {
+        // A clean-up in OBL mode (the repair before a request's retry) closed
+        // the 7890 socket, whose loss is how an unplug shows: it is opened
+        // again, and a phone gone from the bridge meanwhile leaves OBL.
+        rewatch7890();
+        return;
+    }
     if (m_owner.isInOBL()) {
         const SyncStatus status = m_syncStatus;
         if (status == SyncStatus::None || m_is7990available)
@@ -415,9 +422,14 @@ void PhoneSocketChannel::timerHandler()
     }
     closeSocket7890();
     const bool retrying = m_retryAttempts > 0;
-    if (retrying)
-        reviveForwards();
-    else
+    if (retrying && !reviveForwards()) {
+        // Gone from the debug bridge: its local ports are nobody's now, and
+        // another program's forward may take them; nothing is tried on them
+        // until the bridge lists the phone again.
+        retry7890Later();
+        return;
+    }
+    if (!retrying)
         PCLogControl::outputLog("ADBDevice %s: connecting to 7890...", id.constData());
     const int fd = createSocketAndConnectToDevicePort(m_fd7890);
     if (fd < 0) {
@@ -440,6 +452,31 @@ void PhoneSocketChannel::timerHandler()
     }
 }
 
+void PhoneSocketChannel::rewatch7890()
+{
+    const QByteArray id = m_owner.deviceID().toUtf8();
+    const int fd = createSocketAndConnectToDevicePort(m_fd7890);
+    if (fd < 0) {
+        const AdbRunner::Quiet quiet;
+        const auto listed = m_owner.executeServerAdbTask({QStringLiteral("devices")}, 0, nullptr);
+        if (listed && !listed->split(u'\n').contains(m_owner.deviceID() + QStringLiteral("\tdevice"))) {
+            PCLogControl::outputLog("ADBDevice %s: 7890 is gone with the phone", id.constData());
+            socket7890Disconnected();
+        }
+        return;
+    }
+    m_rewatching = true;
+    m_is7890InProcessing = true;
+    std::lock_guard lock(m_socketLock);
+    m_socket7890 = fd;
+    if (!sendText(fd, QString::fromLatin1(helloText))) {
+        ::close(fd);
+        m_socket7890 = -1;
+        m_is7890InProcessing = false;
+        m_rewatching = false;
+    }
+}
+
 void PhoneSocketChannel::retry7890Later()
 {
     const QByteArray id = m_owner.deviceID().toUtf8();
@@ -457,13 +494,13 @@ void PhoneSocketChannel::retry7890Later()
     m_retryWait = std::min(1 << std::min(m_retryAttempts - 1, 8), retryMaxTicks) - 1;
 }
 
-void PhoneSocketChannel::reviveForwards()
+bool PhoneSocketChannel::reviveForwards()
 {
     const AdbRunner::Quiet quiet;
     const QString serial = m_owner.deviceID();
     const auto listed = m_owner.executeServerAdbTask({QStringLiteral("devices")}, 0, nullptr);
     if (!listed || !listed->split(u'\n').contains(serial + QStringLiteral("\tdevice")))
-        return;
+        return false;
     m_owner.executeAdbTask({QStringLiteral("shell"), QStringLiteral("am"), QStringLiteral("broadcast"),
                             QStringLiteral("-a"), syncToolBroadcast},
                            0, nullptr);
@@ -473,6 +510,7 @@ void PhoneSocketChannel::reviveForwards()
     forward7990(&port);
     port = m_owner.forwardPort();
     m_owner.forward9088(&port);
+    return true;
 }
 
 // ---- sockets
@@ -590,6 +628,10 @@ void PhoneSocketChannel::cleanUpNow()
     PCLogControl::outputLog("%s", m_texts.cleanUp);
     closeSocket7890();
     closeSocket7990();
+    // Both are opened again at the next ticks (in OBL mode too).
+    m_is7990available = false;
+    m_is7890InProcessing = false;
+    m_rewatching = false;
 }
 
 // ---- messages
@@ -601,6 +643,33 @@ void PhoneSocketChannel::socket7890ReceivedData(const QByteArray& data)
     if (!text.endsWith(QLatin1String("OK"))) {
         PCLogControl::outputLog("%s ADBDevice %s: error response %s from 7890", "T____T", id.constData(),
                                 qPrintable(text));
+        return;
+    }
+    // The hello asks for the phone's IMEI: the same phone always gives the
+    // same one. Another answer comes from another phone behind this port
+    // (another program's forward took it while this phone was away), which
+    // is never taken for this one.
+    const QString identity = text.left(text.size() - 2).trimmed();
+    if (m_rewatching) {
+        // The socket closed by a clean-up is open again: the phone stays in
+        // OBL mode, as it never left it.
+        m_rewatching = false;
+        m_is7890InProcessing = false;
+        if (!m_phoneIdentity.isEmpty() && identity != m_phoneIdentity) {
+            PCLogControl::outputLog("ADBDevice %s: 7890 answered for another phone (%s, not %s); not this phone's port",
+                                    id.constData(), qPrintable(identity), qPrintable(m_phoneIdentity));
+            socket7890Disconnected();
+        }
+        return;
+    }
+    if (m_phoneIdentity.isEmpty()) {
+        m_phoneIdentity = identity;
+    } else if (identity != m_phoneIdentity) {
+        PCLogControl::outputLog("ADBDevice %s: 7890 answered for another phone (%s, not %s); not this phone's port",
+                                id.constData(), qPrintable(identity), qPrintable(m_phoneIdentity));
+        closeSocket7890();
+        m_is7890InProcessing = false;
+        retry7890Later();
         return;
     }
     if (m_texts.broadcastsSyncTool)

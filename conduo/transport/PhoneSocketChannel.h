@@ -125,7 +125,11 @@ private:
     // Before each retry: a phone back on the debug bridge (unplugged there
     // and plugged again, its forwards gone) gets its sync tool and forwards
     // again, quietly.
-    void reviveForwards();
+    // Opens the 7890 socket again in OBL mode after a clean-up closed it.
+    void rewatch7890();
+    // Forwards the ports again while the adb server lists the phone; false
+    // when it does not (its ports may be another program's by now).
+    bool reviveForwards();
 
     PhoneSocketChannelOwner& m_owner;
     const Kind m_kind;
@@ -141,6 +145,12 @@ private:
     int m_retryAttempts = 0;
     int m_retryWait = 0;
     bool m_retryGaveUp = false;
+    // What the phone answered the first hello with (its IMEI): a later
+    // answer of another phone means the port reaches a phone this channel
+    // was not made for.
+    QString m_phoneIdentity;
+    // The hello sent by rewatch7890 awaits its answer (handler thread only).
+    bool m_rewatching = false;
     std::atomic<bool> m_is7990available{false};
     std::atomic<SyncStatus> m_syncStatus{SyncStatus::None};
 

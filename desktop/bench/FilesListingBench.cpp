@@ -11,6 +11,7 @@
 // texts, sorted by name without case, shown in a QTreeView, then sorted by
 // size. Counters: ratio = ours / bare over both steps (goal at most 2), and
 // each side's figures in milliseconds.
+#include "BenchKept.h"
 #include "BenchWindow.h"
 #include "DCError.h"
 #include "FilesOutlineModel.h"
@@ -198,8 +199,9 @@ Figures bare(bench::Window& window)
 
 void BM_FilesListing(benchmark::State& state)
 {
-    static Fixture fixture;
-    static bench::Window window(kWindow);
+    static bench::Kept<Fixture> keptFixture;
+    static bench::Kept<bench::Window> keptWindow(kWindow);
+    bench::Window& window = *keptWindow;
     for (auto _ : state) {
         const Figures our = ours(window);
         const Figures base = bare(window);

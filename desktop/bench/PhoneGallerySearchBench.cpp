@@ -5,6 +5,7 @@
 // Counters: ours_ms and bare_ms (thread CPU time), ratio = ours / bare
 // (goal at most 2, and ours under 30 ms); query_ms, the data source's
 // query alone.
+#include "BenchKept.h"
 #include "DCDevice.h"
 #include "DeviceMapMedia.h"
 #include "OBLMainThread.h"
@@ -96,7 +97,8 @@ double measure(const std::function<void()>& work)
 
 void searchKeystroke(benchmark::State& state, const QString& text, int expected)
 {
-    static Fixture f;
+    static bench::Kept<Fixture> kept;
+    Fixture& f = *kept;
     const auto source = f.page->phoneViewDataSource();
     if (source->numberOfRowsInTableView(nullptr) != kItems) {
         state.SkipWithError("the page did not list the phone's rows");

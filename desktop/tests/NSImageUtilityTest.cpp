@@ -152,27 +152,50 @@ TEST(desktopNSImageUtility, dragBadges)
     EXPECT_NEAR(at(single, 5, 5).red(), 255, 3);
 
     // A badge 20 wide for a short count, wider for a long one; it sits 10 to
-    // 30 points up from the bottom, 5 from the right edge.
+    // 30 points up from the bottom, 5 from the right edge. Where the count's
+    // digits fall depends on the font that draws them, so the badge is found
+    // by its red, and the count anywhere inside it.
     struct Case
     {
         long count;
         bool wide;
     };
     for (const Case c : {Case{2, false}, Case{100, true}}) {
+        SCOPED_TRACE(c.count);
         const QImage badged = drawImageWithBadgeNumber(picture, c.count);
-        ASSERT_EQ(badged.size(), QSize(80, 60)) << c.count;
-        EXPECT_NEAR(at(badged, 5, 5).alpha(), 102, 2) << c.count; // the picture, at the top
-        EXPECT_EQ(at(badged, 5, 55).alpha(), 0) << c.count;      // the 20 points added below it
+        ASSERT_EQ(badged.size(), QSize(80, 60));
+        EXPECT_NEAR(at(badged, 5, 5).alpha(), 102, 2); // the picture, at the top
+        EXPECT_EQ(at(badged, 5, 55).alpha(), 0);       // the 20 points added below it
         const int middle = 60 - 20;
-        EXPECT_TRUE(near(at(badged, 80 - 5 - 20 + 3, middle), red)) << c.count;
-        EXPECT_EQ(at(badged, 80 - 2, middle).alpha(), 0) << c.count;
-        EXPECT_EQ(at(badged, 80 - 15, 60 - 5).alpha(), 0) << c.count;
-        EXPECT_EQ(near(at(badged, 80 - 5 - 24, middle), red), c.wide) << c.count;
+        int left = -1;
+        int right = -1;
+        // Red, its antialiased rim included, and none of the count's white.
+        const auto reddish = [](const QColor& colour) {
+            return colour.alpha() >= 128 && colour.red() >= 200 && colour.green() <= 100 && colour.blue() <= 100;
+        };
+        for (int x = 0; x < 80; ++x) {
+            if (reddish(at(badged, x, middle))) {
+                right = x;
+                if (left < 0)
+                    left = x;
+            }
+        }
+        ASSERT_GE(left, 0) << "no red on the badge's middle line";
+        EXPECT_EQ(right, 80 - 5 - 1);
+        EXPECT_EQ(at(badged, 80 - 2, middle).alpha(), 0);
+        EXPECT_EQ(at(badged, 80 - 15, 60 - 5).alpha(), 0); // below the badge
+        EXPECT_EQ(at(badged, 80 - 15, 60 - 35).alpha(), 0); // above it, right of the picture
+        if (c.wide)
+            EXPECT_GT(right - left + 1, 20);
+        else
+            EXPECT_EQ(right - left + 1, 20);
         // The count is written in white inside the badge.
         bool white = false;
-        for (int x = 80 - 5 - 20; x < 75; ++x)
-            white = white || (at(badged, x, middle).green() > 200 && at(badged, x, middle).red() > 200);
-        EXPECT_TRUE(white) << c.count;
+        for (int y = 60 - 30; y < 60 - 10; ++y) {
+            for (int x = left; x <= right; ++x)
+                white = white || (at(badged, x, y).green() > 200 && at(badged, x, y).red() > 200);
+        }
+        EXPECT_TRUE(white);
     }
 
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);

@@ -96,24 +96,20 @@ TEST_F(ADBDeviceForwardTest, aBusyLocalPortIsMarkedAndTheNextSlotForwarded)
     // The phone's TCP port 7890 is its abstract socket "<socket>.tcp7890".
     const int phonePort = listenAbstract(socket + ".tcp7890");
     ASSERT_GE(phonePort, 0);
-    // The test takes a port of the table's range (the harness's own) that it
-    // can hold itself, and the slots before it go to other phones.
+    // The slots before the 31st go to other phones; the claim gets a port
+    // nobody listens on, which another program takes before the forward
+    // binds it (a claim never hands out a port that is busy at the time).
     USBScanner scanner;
     const int firstPort = scanner.portTable().firstPort();
-    int busy = 0;
-    int holder = -1;
-    for (int port = firstPort + 30; holder < 0 && port < firstPort + 60; ++port) {
-        holder = listenTcp(port);
-        busy = port;
-    }
-    ASSERT_GE(holder, 0);
-
-    for (int port = firstPort; port < busy; ++port)
+    for (int port = firstPort; port < firstPort + 30; ++port)
         scanner.portTable().insertAvailablePort(port, QStringLiteral("OTHER:%1").arg(port));
     const auto device = std::make_shared<ADBDevice>(QStringLiteral("SER1"), 0x01100000u, 1.0);
     device->setScanner(&scanner);
     int local = scanner.portTable().allocPort(7890, device->deviceID());
-    ASSERT_EQ(local, busy);
+    ASSERT_GE(local, firstPort + 30);
+    const int busy = local;
+    const int holder = listenTcp(busy);
+    ASSERT_GE(holder, 0);
     ASSERT_TRUE(device->forwardPort(&local, 7890));
 
     // Ports that other tests hold meanwhile are passed over the same way.

@@ -64,6 +64,9 @@ std::optional<QString> ChannelTestOwner::executeServerAdbTask(const QStringList&
 {
     record(QStringLiteral("server ") + args.join(QLatin1Char(' ')));
     std::lock_guard lock(m_lock);
+    // The bridge lists the phone while it is plugged.
+    if (args == QStringList{QStringLiteral("devices")})
+        return QStringLiteral("List of devices attached\n") + (m_listed ? deviceID() + QStringLiteral("\tdevice\n") : QString());
     return startServerOutput;
 }
 

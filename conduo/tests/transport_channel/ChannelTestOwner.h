@@ -45,6 +45,8 @@ public:
     // The script.
     std::atomic<bool> m_available{true};
     std::atomic<bool> m_realAcm{false};
+    // Whether the bridge's "devices" lists the phone.
+    std::atomic<bool> m_listed{true};
     void setStartServerOutput(const QString& output);
     // Remote ports whose forward fails.
     void setFailingForwards(const QList<int>& ports);

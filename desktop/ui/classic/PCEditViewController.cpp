@@ -7,10 +7,14 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
+#include <QRawFont>
+#include <QStringList>
+#include <QTextLayout>
 #include <QWidget>
 
 namespace {
@@ -147,25 +151,36 @@ std::optional<FittedSize>& lastFittedSize()
     return last;
 }
 
-// A single line of glyphs all from the font's own face is as tall as the
-// face's ascent and descent, whatever the text: a size found for one such
-// text holds for every other in the same field. Keyed by font and height.
-QHash<QString, int>& ownFaceSizes()
+// A single line is as tall as the largest ascent and descent of the faces
+// that draw its glyphs: the font's own, and the fallback faces chosen for the
+// glyphs it lacks (a CJK or emoji name is drawn partly by another face, of
+// other line heights). A size found for one text holds for every other text
+// drawn by the same faces in the same field, so the sizes are keyed by font,
+// height and those faces.
+QHash<QString, int>& fittedSizes()
 {
     static QHash<QString, int> sizes;
     return sizes;
 }
 
-bool allInOwnFace(const QFont& font, const QString& text)
+// The faces that draw the text at the font's size, in a stable order; a
+// text that makes no glyph (nothing, or blanks only) is its own key.
+QString facesKey(const QFont& font, const QString& text)
 {
-    if (text.isEmpty())
-        return false;
-    const QFontMetricsF metrics(font);
-    for (const char32_t c : text.toUcs4()) {
-        if (!metrics.inFontUcs4(c))
-            return false;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList faces;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont face = run.rawFont();
+        faces.append(face.familyName() + QLatin1Char('/') + face.styleName());
     }
-    return true;
+    if (faces.isEmpty())
+        return QStringLiteral("text:") + text;
+    faces.sort();
+    faces.removeDuplicates();
+    return faces.join(QLatin1Char('|'));
 }
 
 } // namespace
@@ -182,34 +197,26 @@ qreal PCEditViewController::fontSizeToFitRect(const QString& text, const QRectF&
     font.setBold(bold);
     const QString fontKey = font.key();
     std::optional<FittedSize>& last = lastFittedSize();
-    const bool sameField = last && last->height == rect.height() && last->fontKey == fontKey;
-    if (sameField && last->text == text)
+    if (last && last->height == rect.height() && last->fontKey == fontKey && last->text == text)
         return last->size;
-    const QString faceKey = fontKey + QLatin1Char('@') + QString::number(rect.height());
-    const bool ownFace = allInOwnFace(font, text);
-    if (ownFace) {
-        if (const auto found = ownFaceSizes().constFind(faceKey); found != ownFaceSizes().cend()) {
-            last = FittedSize{text, rect.height(), fontKey, *found};
-            return *found;
-        }
+    const QString key = fontKey + QLatin1Char('@') + QString::number(rect.height()) + QLatin1Char('@')
+                        + facesKey(font, text);
+    if (const auto found = fittedSizes().constFind(key); found != fittedSizes().cend()) {
+        last = FittedSize{text, rect.height(), fontKey, *found};
+        return *found;
     }
-    const auto tooTall = [&](int size) {
+    // The first size whose line is taller than the field, from the smallest
+    // up: a line's height does not always grow with its size (each face
+    // rounds its metrics at every size), so no size is skipped.
+    int size = smallestTriedSize;
+    for (; size <= largestTriedSize; ++size) {
         font.setPixelSize(size);
-        return QFontMetricsF(font).boundingRect(QRectF(), Qt::TextSingleLine, text).height() > limit;
-    };
-    // The first size whose line is taller than the field. The names one
-    // field shows nearly always share it, and a line grows with its size,
-    // so the last one found settles it when its smaller neighbour fits.
-    int size = sameField ? last->size + 2 : 0;
-    if (size <= smallestTriedSize || size > largestTriedSize || !tooTall(size) || tooTall(size - 1)) {
-        size = smallestTriedSize;
-        while (size <= largestTriedSize && !tooTall(size))
-            ++size;
+        if (QFontMetricsF(font).boundingRect(QRectF(), Qt::TextSingleLine, text).height() > limit)
+            break;
     }
     // One below the largest size that fits.
     last = FittedSize{text, rect.height(), fontKey, size - 2};
-    if (ownFace)
-        ownFaceSizes().insert(faceKey, size - 2);
+    fittedSizes().insert(key, size - 2);
     return size - 2;
 }
 

@@ -105,10 +105,13 @@ PortReservation::~PortReservation()
 
 LocalPortRange::LocalPortRange()
 {
-    // The framework's forwards stay below 20000; the ranges start above the
-    // ports its own table would pick first.
-    constexpr int lowest = 10240;
-    constexpr int ranges = (20000 - lowest) / size - 1;
+    // The framework's tables reserve blocks of 64 from 9999 up, the first
+    // free one first, under locks of these names: a range is one of those
+    // blocks, picked at random above the first few, so that a program's
+    // table and a test's range never overlap. Forwards stay below 20000.
+    constexpr int grid = 9999;
+    constexpr int lowest = grid + 4 * size;
+    constexpr int ranges = (20000 - lowest) / size;
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<int> pick(0, ranges - 1);
     for (int attempt = 0; attempt < 200 && m_first == 0; ++attempt) {
