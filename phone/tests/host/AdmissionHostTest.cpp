@@ -19,6 +19,7 @@
 #include <memory>
 #include <poll.h>
 #include <regex>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <string>
 #include <thread>
@@ -145,6 +146,74 @@ TEST(Admission, clientsThatStopReadingNeverMakeTheHostAnswerWrongly)
     std::cout << answered << " answered, " << busy << " told to try again\n";
     // The host never ran out: it had no shortage to report.
     EXPECT_EQ(host.log().find("no descriptor"), std::string::npos) << host.log().substr(0, 4000);
+}
+
+// With no descriptor left to the host at all (its limit lowered under kept
+// connections that are already served), a file call that must open its file
+// or folder is told to try again, never that the file is missing or the
+// folder empty; with the limit back, the same connection gets the file.
+// Over the socket and through the bridge (whose client is the service's own
+// once handed over).
+TEST(Admission, aCallWithNoDescriptorFreeIsToldToTryAgain)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer's own checks need free descriptors";
+#endif
+    HostProcess host({"--tcp", "127.0.0.1:0"});
+    ASSERT_TRUE(host.start()) << host.log();
+    const std::string storage = host.phoneRoot() + "/storage/emulated/0";
+    std::ofstream(storage + "/existing.txt") << "present";
+    std::filesystem::create_directories(storage + "/five");
+    for (int i = 0; i < 5; ++i)
+        std::ofstream(storage + "/five/file" + std::to_string(i) + ".txt") << i;
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (const bool bridged : {false, true}) {
+        clients.push_back(connect(host, bridged));
+        ASSERT_TRUE(clients.back()->connected());
+        ASSERT_TRUE(clients.back()->send("GET / HTTP/1.1\r\n\r\n"));
+        const auto reply = clients.back()->readReply();
+        ASSERT_TRUE(reply && reply->status == 200) << host.log().substr(0, 4000);
+    }
+    struct Call {
+        const char* target;
+        const char* rightBody;
+    };
+    const Call calls[] = {
+        {"/FileService/read?path=/sdcard/existing.txt", "present"},
+        {"/FileService/listFiles?path=/sdcard/five", "file4.txt<"},
+        {"/FileService/listDirectory?path=/sdcard/five", "file4.txt<"},
+    };
+    rlimit before{};
+    ASSERT_EQ(::prlimit(host.pid(), RLIMIT_NOFILE, nullptr, &before), 0);
+    // The standard three stay open in the host; a limit of 3 leaves it no
+    // descriptor to make (a limit of 0 would make some calls fail otherwise).
+    for (int standard = 0; standard < 3; ++standard)
+        ASSERT_TRUE(std::filesystem::exists("/proc/" + std::to_string(host.pid()) + "/fd/" + std::to_string(standard)));
+    const rlimit none{3, before.rlim_max};
+    ASSERT_EQ(::prlimit(host.pid(), RLIMIT_NOFILE, &none, nullptr), 0);
+    for (size_t i = 0; i < clients.size(); ++i) {
+        SCOPED_TRACE(i == 0 ? "socket" : "bridge");
+        for (const Call& call : calls) {
+            SCOPED_TRACE(call.target);
+            ASSERT_TRUE(clients[i]->send(std::string("GET ") + call.target + " HTTP/1.1\r\n\r\n"));
+            const auto reply = clients[i]->readReply();
+            ASSERT_TRUE(reply) << host.log().substr(0, 4000);
+            EXPECT_EQ(reply->status, 503) << reply->body;
+            EXPECT_EQ(reply->headers.count("Retry-After"), 1u);
+        }
+    }
+    ASSERT_EQ(::prlimit(host.pid(), RLIMIT_NOFILE, &before, nullptr), 0);
+    for (size_t i = 0; i < clients.size(); ++i) {
+        SCOPED_TRACE(i == 0 ? "socket" : "bridge");
+        for (const Call& call : calls) {
+            SCOPED_TRACE(call.target);
+            ASSERT_TRUE(clients[i]->send(std::string("GET ") + call.target + " HTTP/1.1\r\n\r\n"));
+            const auto reply = clients[i]->readReply();
+            ASSERT_TRUE(reply) << host.log().substr(0, 4000);
+            EXPECT_EQ(reply->status, 200);
+            EXPECT_NE(reply->body.find(call.rightBody), std::string::npos) << reply->body;
+        }
+    }
 }
 
 // Idle clients of the bridge (no byte sent) fill every place and more: a
