@@ -8,6 +8,7 @@
 
 #include <zuza/core/CancellationSignal.h>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -32,8 +33,6 @@ public:
         Scope& operator=(const Scope&) = delete;
 
     private:
-        RequestCancellations& owner;
-        uint64_t connectionId;
         std::shared_ptr<zuza::core::CancellationSignal> signal;
         std::unique_ptr<zuza::core::CancellationSignal::Binding> binding;
     };
@@ -48,7 +47,7 @@ private:
     http::IConnectionsManager& connectionsManager;
     PThreadMutex mutex;
     std::map<uint64_t, std::shared_ptr<zuza::core::CancellationSignal>> signals;
-    bool stopped = false;
+    std::atomic<bool> stopped{false};
 };
 
 } // namespace com_pavex_ruv

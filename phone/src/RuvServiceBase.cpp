@@ -27,9 +27,9 @@ bool RuvServiceBase::getServiceFunc(const std::string& name, ServiceFunc& func) 
 void RuvServiceBase::onServiceRequest(const std::string& methodName, http::IHttpRequestChannel& request,
                                       http::IHttpResponseChannel& response)
 {
-    ServiceFunc func;
-    if (getServiceFunc(methodName, func)) {
-        func(request, response);
+    const auto found = methods.find(methodName);
+    if (found != methods.end()) {
+        found->second(request, response);
         response.finishResponse();
         return;
     }

@@ -9,6 +9,8 @@
 #include "http/IHttpResponseChannel.h"
 #include "http/IHttpServerConnection.h"
 #include "http/requesthead.h"
+#include "http/header.h"
+#include "http/responsehead.h"
 #include "services/AccountsService.h"
 #include "services/BrowserDataService.h"
 #include "services/CalendarsService.h"
@@ -127,6 +129,12 @@ void ServiceDispatcher::registerService(const std::string& name, const boost::sh
     services.emplace(name, service);
 }
 
+IRuvService* ServiceDispatcher::findService(std::string_view name) const
+{
+    const auto found = services.find(name);
+    return found == services.end() ? nullptr : found->second.get();
+}
+
 boost::shared_ptr<IRuvService> ServiceDispatcher::getService(const std::string& name) const
 {
     const auto found = services.find(name);
@@ -161,30 +169,68 @@ void ServiceDispatcher::waitForDispatchingStopped()
     }
 }
 
-void ServiceDispatcher::respondWebRoot(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+namespace {
+
+// A page that never changes: its head and its bytes are made once, and the
+// same bytes go out to every client (the frame never changes a buffer it
+// was given).
+struct FixedPage {
+    FixedPage(uint32_t status, const std::string& text)
+        : head(status), body(boost::make_shared<http::ByteBuffer>(text.begin(), text.end()))
+    {
+        head.addHeader(http::header::HEADER_CONTENT_LENGTH, std::to_string(text.size()));
+        head.addHeader(http::header::HEADER_CONTENT_TYPE, "text/html");
+    }
+    void send(http::IHttpResponseChannel& response) const
+    {
+        response.writeResponseHead(head);
+        response.writeResponseContent(body);
+    }
+    http::responsehead head;
+    http::ByteBufferPtr body;
+};
+
+} // namespace
+
+void ServiceDispatcher::respondWebRoot(http::IHttpRequestChannel&, http::IHttpResponseChannel& response)
 {
     RUV_LOG(3, "respondWebRoot");
-    ServiceUtils::sendResponse(request, response, 200, "text/html", kWebRootPage, false);
+    static const FixedPage page(200, kWebRootPage);
+    page.send(response);
 }
 
-void ServiceDispatcher::respondNotFound(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+void ServiceDispatcher::respondNotFound(http::IHttpRequestChannel&, http::IHttpResponseChannel& response)
 {
-    ServiceUtils::sendResponse(request, response, 404, "text/html", kNotFoundPage, false);
+    static const FixedPage page(404, kNotFoundPage);
+    page.send(response);
 }
 
 namespace {
 
-// "/S/m?q" -> {"S", "m", "q"}; every "/" and "?" separates, empty pieces stay.
-std::vector<std::string> splitTarget(const std::string& target)
+// The service and method a target names: "/S/m?q" gives "S" and "m", where
+// every "/" and "?" separates and a last piece left empty does not count;
+// a target of one piece names the service's "/" method. False when it
+// names no service at all.
+bool serviceAndMethod(std::string_view target, std::string_view& service, std::string& method)
 {
-    std::vector<std::string> pieces(1);
-    for (const char c : target) {
-        if (c == '/' || c == '?')
-            pieces.emplace_back();
-        else
-            pieces.back().push_back(c);
+    if (!target.empty() && target[0] == '/')
+        target.remove_prefix(1);
+    size_t pieces = 1;
+    for (const char c : target)
+        pieces += c == '/' || c == '?';
+    if (target.empty() || target.back() == '/' || target.back() == '?')
+        --pieces;
+    if (pieces == 0)
+        return false;
+    const size_t first = target.find_first_of("/?");
+    service = target.substr(0, first);
+    if (pieces == 1) {
+        method = "/";
+        return true;
     }
-    return pieces;
+    const std::string_view rest = target.substr(first + 1);
+    method.assign(rest.substr(0, rest.find_first_of("/?")));
+    return true;
 }
 
 } // namespace
@@ -204,21 +250,16 @@ void ServiceDispatcher::OnRequestReceived(const boost::shared_ptr<http::IHttpSer
         RUV_LOG(4, "the request is NULL => bad request");
         ServiceUtils::sendResponse(request, response, 400, "text/html", kBadRequestPage, false);
     } else {
-        const std::string uri = head->uri;
+        const std::string& uri = head->uri;
         RUV_LOG(3, "ServiceDispatcher.OnRequestReceived %p url: %s", static_cast<void*>(connection.get()), uri.c_str());
+        std::string_view serviceName;
+        std::string method;
         if (uri == "/") {
             respondWebRoot(request, response);
+        } else if (IRuvService* service = serviceAndMethod(uri, serviceName, method) ? findService(serviceName) : nullptr) {
+            service->onServiceRequest(method, request, response);
         } else {
-            std::vector<std::string> pieces = splitTarget(uri.size() > 0 && uri[0] == '/' ? uri.substr(1) : uri);
-            if (pieces.back().empty())
-                pieces.pop_back();
-            if (pieces.size() == 1)
-                pieces.push_back("/");
-            const boost::shared_ptr<IRuvService> service = pieces.empty() ? nullptr : getService(pieces[0]);
-            if (service)
-                service->onServiceRequest(pieces[1], request, response);
-            else
-                respondNotFound(request, response);
+            respondNotFound(request, response);
         }
     }
     response.finishResponse();

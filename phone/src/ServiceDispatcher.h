@@ -9,6 +9,7 @@
 #include <boost/shared_ptr.hpp>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zuza::core {
@@ -59,6 +60,8 @@ public:
     // The first registration of a name stays.
     void registerService(const std::string& name, const boost::shared_ptr<IRuvService>& service);
     boost::shared_ptr<IRuvService> getService(const std::string& name) const;
+    // The same without a copy of the name; null when there is none.
+    IRuvService* findService(std::string_view name) const;
 
     void startDispatching();
     void stopDispatching();
@@ -75,7 +78,7 @@ public:
 private:
     void createServices(const std::vector<ServiceFactory>& factories, const ServiceFactoryArgs& args);
 
-    std::map<std::string, boost::shared_ptr<IRuvService>> services;
+    std::map<std::string, boost::shared_ptr<IRuvService>, std::less<>> services;
     boost::shared_ptr<zuza::core::Context> context;
     boost::shared_ptr<RequestCancellations> cancellations;
 };

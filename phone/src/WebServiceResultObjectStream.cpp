@@ -21,12 +21,19 @@ const boost::shared_ptr<data_binding::XmlNameResolver> WebServiceResultObjectStr
 
 namespace {
 const char xmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+// The serializer keeps nothing but its resolver: one serves every stream.
+const boost::shared_ptr<WebServiceObjectSerializer>& defaultSerializer()
+{
+    static const boost::shared_ptr<WebServiceObjectSerializer> serializer =
+        boost::make_shared<WebServiceObjectSerializer>(WebServiceResultObjectStream::DefaultXmlNameResolver);
+    return serializer;
 }
+} // namespace
 
 WebServiceResultObjectStream::WebServiceResultObjectStream(http::IHttpRequestChannel& request,
                                                            http::IHttpResponseChannel& response)
-    : request(request), response(response),
-      serializer(boost::make_shared<WebServiceObjectSerializer>(DefaultXmlNameResolver))
+    : request(request), response(response), serializer(defaultSerializer())
 {
 }
 

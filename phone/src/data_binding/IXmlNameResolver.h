@@ -15,6 +15,10 @@ public:
     virtual const std::string* getNamespace(const std::string& prefix) const = 0;
     // Every mapped prefix in ascending byte order, appended.
     virtual void getAllPrefixes(std::vector<std::string>& prefixes) const = 0;
+    // The namespace declarations of every mapping as the serializer writes
+    // them (" xmlns=..." in prefix order), when the resolver keeps them
+    // written; null otherwise.
+    virtual const std::string* getDeclarations() const { return nullptr; }
 };
 
 } // namespace com_pavex_ruv::data_binding

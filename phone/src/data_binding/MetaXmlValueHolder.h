@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <string>
 #include <type_traits>
 #include <typeinfo>
 
@@ -98,10 +99,20 @@ private:
 
     std::size_t write(const Owner& from, std::vector<unsigned char>& buffer, std::size_t position) const
     {
-        T value{};
-        if (!(from.*getter())(value))
-            return 0;
-        return writeXmlValue<T>(value, buffer, position);
+        if constexpr (std::is_same_v<T, std::string>) {
+            // A text goes through one buffer per thread, which keeps its
+            // room: no allocation per member written.
+            thread_local std::string text;
+            text.clear();
+            if (!(from.*getter())(text))
+                return 0;
+            return writeXmlValue<T>(text, buffer, position);
+        } else {
+            T value{};
+            if (!(from.*getter())(value))
+                return 0;
+            return writeXmlValue<T>(value, buffer, position);
+        }
     }
 
     bool read(Owner& to, const std::string& text) const

@@ -73,6 +73,10 @@ std::size_t WebServiceObjectSerializer::serializePrefixAttribute(const std::stri
 std::size_t WebServiceObjectSerializer::serializeAllPrefixAttributes(Buffer& buffer, const IXmlNameResolver& resolver)
 {
     const std::size_t start = buffer.size();
+    if (const std::string* declarations = resolver.getDeclarations()) {
+        appendStringToBuffer(*declarations, buffer);
+        return buffer.size() - start;
+    }
     std::vector<std::string> prefixes;
     resolver.getAllPrefixes(prefixes);
     for (const auto& prefix : prefixes) {
@@ -105,7 +109,9 @@ std::size_t WebServiceObjectSerializer::serializeAttribute(const IWebServiceObje
     buffer.push_back(' ');
     appendStringToBuffer(attributeName, buffer);
     append("=\"", buffer);
-    holder->writeValue(buffer, buffer.size());
+    const std::size_t valueStart = buffer.size();
+    holder->writeValue(buffer, valueStart);
+    referWhiteSpaceFrom(buffer, valueStart);
     buffer.push_back('"');
     return buffer.size() - start;
 }

@@ -1,5 +1,7 @@
 #include "data_binding/XmlNameResolver.h"
 
+#include "data_binding/WebServiceObjectSerializer.h"
+
 #include "RuvLog.h"
 
 #include <WebServiceNamespace.h>
@@ -30,6 +32,10 @@ void XmlNameResolver::registerMapping(const std::string& prefix, const std::stri
     prefixToNamespace[prefix] = nameSpace;
     namespaceToPrefix[nameSpace] = prefix;
     prefixOf.assign(namespaceToPrefix.begin(), namespaceToPrefix.end());
+    std::vector<unsigned char> written;
+    for (const auto& [mappedPrefix, mappedNamespace] : prefixToNamespace)
+        WebServiceObjectSerializer::serializePrefixAttribute(mappedNamespace, written, *this);
+    declarations.assign(written.begin(), written.end());
 }
 
 const std::string& XmlNameResolver::getPrefix(const std::string& nameSpace) const

@@ -22,6 +22,7 @@ public:
     const std::string& getPrefix(const std::string& nameSpace) const override;
     const std::string* getNamespace(const std::string& prefix) const override;
     void getAllPrefixes(std::vector<std::string>& prefixes) const override;
+    const std::string* getDeclarations() const override { return &declarations; }
 
 private:
     std::map<std::string, std::string> prefixToNamespace;
@@ -29,6 +30,8 @@ private:
     // The same pairs as (namespace, prefix), searched by getPrefix: a scope
     // has two or three mappings, and the serializer asks for every element.
     std::vector<std::pair<std::string, std::string>> prefixOf;
+    // Written anew with every mapping: every document element carries them.
+    std::string declarations;
 };
 
 } // namespace com_pavex_ruv::data_binding

@@ -5,11 +5,17 @@
 namespace com_pavex_ruv::data_binding {
 
 namespace {
-// 0: kept as is; 1: dropped; 2: written as an entity.
+// 0: kept as is; 1: dropped; 2: written as an entity or a character
+// reference.
 unsigned char escapeClass(unsigned char byte)
 {
-    if (byte < 0x20)
-        return (byte == 0x09 || byte == 0x0A || byte == 0x0D) ? 0 : 1;
+    if (byte < 0x20) {
+        // A reader turns a carriage return as it stands into a line feed:
+        // only a reference carries it.
+        if (byte == 0x0D)
+            return 2;
+        return (byte == 0x09 || byte == 0x0A) ? 0 : 1;
+    }
     switch (byte) {
     case '"':
     case '&':
@@ -99,9 +105,31 @@ void appendEscapedXmlChar(char byte, std::vector<unsigned char>& buffer)
     case '>':
         appendStringToBuffer(XmlCommonDefines::gt, buffer);
         break;
+    case '\r':
+        appendStringToBuffer("&#13;", buffer);
+        break;
     default:
         appendStringToBuffer(XmlCommonDefines::amp, buffer);
         break;
+    }
+}
+
+void referWhiteSpaceFrom(std::vector<unsigned char>& buffer, std::size_t position)
+{
+    std::size_t first = position;
+    while (first < buffer.size() && buffer[first] != '\t' && buffer[first] != '\n')
+        ++first;
+    if (first == buffer.size())
+        return;
+    std::vector<unsigned char> rest(buffer.begin() + std::ptrdiff_t(first), buffer.end());
+    buffer.resize(first);
+    for (const unsigned char byte : rest) {
+        if (byte == '\t')
+            appendStringToBuffer("&#9;", buffer);
+        else if (byte == '\n')
+            appendStringToBuffer("&#10;", buffer);
+        else
+            buffer.push_back(byte);
     }
 }
 

@@ -37,12 +37,15 @@ namespace {
 
 // Delays are measured on the monotonic clock unless a time source is
 // injected: setting the wall clock must not fire or stall delayed events.
+// Its coarse form is read without asking the hardware (requests read it
+// several times each); it is a few milliseconds behind at most, nothing to
+// limits of seconds.
 class MonotonicTimeInfo : public ITimeInfo {
 public:
     int64_t getCurrentTimeInMillis() const override
     {
         timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
         return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
     }
 };
@@ -65,6 +68,8 @@ constexpr size_t kBodyPipeBytes = 1024 * 1024;
 // for several such sends, so that each leaves in one call while the peer
 // reads the one before, not in a short send, a wait and the rest.
 constexpr size_t kLargeSendBytes = 128 * 1024;
+// A file's bytes go to the socket in steps of at most this much.
+constexpr size_t kFileSendStep = 1024 * 1024;
 constexpr int kLargeSendBuffer = 1024 * 1024;
 // Ready descriptors taken from one epoll_wait.
 constexpr int kReadyEvents = 64;
@@ -84,6 +89,16 @@ bool isDescriptorShortage(int error)
 {
     return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
 }
+
+// The connection whose dispatching thread runs here: its reads and writes
+// find it without the server's mutex and table.
+struct OwnConnection {
+    const AsyncHttpServer* server = nullptr;
+    uint64_t connectionId = 0;
+    const ConnectionStructPtr* record = nullptr;
+    const boost::shared_ptr<AutoSocket>* socket = nullptr;
+};
+thread_local OwnConnection ownConnectionHere;
 
 bool addToEpoll(int epollFd, int fd)
 {
@@ -425,6 +440,29 @@ bool AsyncHttpServer::peerAllowed(uid_t uid) const
 void AsyncHttpServer::acceptClients()
 {
     for (int turn = 0; turn < kAcceptsPerTurn && state == eRunning; ++turn) {
+        // Connections their threads ended while the looper slept hold no
+        // place.
+        if (connections->size() >= maxConnections)
+            removeClosedConnections();
+        // A full table with nobody in the queue is no reason to end a
+        // connection, nor to tell the others that clients wait.
+        if (connections->size() >= maxConnections && !clientQueued()) {
+            acceptShortage = false;
+            waitingClients = false;
+            return;
+        }
+        if (connections->size() >= maxConnections && !makeRoom()) {
+            // Every place has a request in hand. A newcomer waits in the
+            // listener's queue, served in turn: the connections give their
+            // places up as their replies end, a long poll ends early, and
+            // the listener looks again shortly.
+            if (!waitingClients.exchange(true))
+                RUV_LOG(4, "too many connections (%zu) with requests in hand => new clients wait for a place",
+                        connections->size());
+            postClientsWaiting();
+            restAccepting();
+            return;
+        }
         sockaddr_un peerAddress{};
         socklen_t addressLength = sizeof peerAddress;
         const int fd = ::accept4(serverSocket->get(), reinterpret_cast<sockaddr*>(&peerAddress), &addressLength,
@@ -447,11 +485,18 @@ void AsyncHttpServer::acceptClients()
         } else if (error == EAGAIN || error == EWOULDBLOCK) {
             // Every waiting client taken: a shortage after this is a new one.
             acceptShortage = false;
+            waitingClients = false;
         } else {
             RUV_LOG(4, "invalid client-socket, error-number: %d (%s)", error, std::strerror(error));
         }
         return;
     }
+}
+
+bool AsyncHttpServer::clientQueued() const
+{
+    pollfd listening{serverSocket->get(), POLLIN, 0};
+    return ::poll(&listening, 1, 0) > 0 && (listening.revents & POLLIN);
 }
 
 void AsyncHttpServer::restAccepting()
@@ -476,6 +521,17 @@ void AsyncHttpServer::resumeAccepting()
     acceptResting = false;
 }
 
+namespace {
+bool peerLeftUnheard(int fd)
+{
+    pollfd peer{fd, POLLRDHUP, 0};
+    if (::poll(&peer, 1, 0) <= 0)
+        return false;
+    int waiting = 0;
+    return (peer.revents & (POLLHUP | POLLERR | POLLRDHUP)) && ::ioctl(fd, FIONREAD, &waiting) == 0 && waiting == 0;
+}
+} // namespace
+
 void AsyncHttpServer::onAccepted(int fd)
 {
     ucred credentials{};
@@ -489,27 +545,44 @@ void AsyncHttpServer::onAccepted(int fd)
         ::close(fd);
         return;
     }
+    // A client that left while it waited in the queue, with nothing sent,
+    // takes no place: there is nothing to answer.
+    if (peerLeftUnheard(fd)) {
+        ::close(fd);
+        return;
+    }
     if (connections->size() >= maxConnections && !makeRoom()) {
         RUV_LOG(4, "too many connections (%zu) => refuse the client socket %d", connections->size(), fd);
         ::close(fd);
         return;
     }
+    if (connections->size() + 1 < maxConnections)
+        waitingClients = false;
     const auto socket = boost::make_shared<AutoSocket>(fd);
     if (connections->findServerConnection(fd)) {
         RUV_LOG(5, "Unbelievable! The socket is associated with one existent connection, socket: %d", fd);
         return;
     }
-    int on = 1;
-    if (::ioctl(fd, FIONBIO, &on) != 0) {
+    // The socket stays blocking: the connection's thread waits in its read
+    // for the next request. Every other read and write asks not to wait,
+    // except a file's bytes, which wait at most the write limit for the
+    // peer to take some.
+    const int64_t writeLimit = writeTimeoutMillis;
+    const timeval sendLimit{time_t(writeLimit > 0 ? writeLimit / 1000 : 0),
+                            suseconds_t(writeLimit > 0 ? (writeLimit % 1000) * 1000 : 0)};
+    if (::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit) != 0) {
         const int error = errno;
         RUV_LOG(5, "Failed to enable the nonblocking mode on the new client socket %d, with error-no: %d (%s)", fd,
                 error, std::strerror(error));
         return;
     }
+    const bool fromThisProcess = credentials.pid == ::getpid();
     const uint64_t connectionId = ConnectionsStorage::newConnectionID();
     const auto connection = boost::make_shared<HttpServerConnection>(connectionId, *this);
     connection->setClock(timeInfo);
+    connection->deferWholeReplies(true);
     const ConnectionStructPtr record = connections->addServerConnection(socket, connection);
+    record->mayHandOver = fromThisProcess;
     postListenerNotification(connectionId, true);
     if (record->serverState != ConnectionStruct::eNew) {
         RUV_LOG(4, "The connection %llu is in the invalid state %d, pSocket: %d",
@@ -536,7 +609,7 @@ ssize_t AsyncHttpServer::readSocket(const ConnectionStructPtr& record, int fd, b
 {
     errorNumber = 0;
     if (!readingBody)
-        return readHead(record, fd, errorNumber);
+        return readHead(record, fd, false, errorNumber);
     int available = 0;
     if (::ioctl(fd, FIONREAD, &available) != 0) {
         errorNumber = errno;
@@ -582,14 +655,41 @@ ssize_t AsyncHttpServer::readSocket(const ConnectionStructPtr& record, int fd, b
 }
 
 // A request head is small and comes whole in most reads: it is read into
-// the stack and copied into a buffer of its size, which spares asking the
-// socket how much is waiting (one system call per request). Between
-// requests the connection keeps no buffer.
-ssize_t AsyncHttpServer::readHead(const ConnectionStructPtr& record, int fd, int& errorNumber)
+// the stack and copied into the connection's head buffer, which spares
+// asking the socket how much is waiting (one system call per request).
+// Between requests the connection keeps only that small buffer.
+ssize_t AsyncHttpServer::readHead(const ConnectionStructPtr& record, int fd, bool wait, int& errorNumber)
 {
-    record->receiveBuffer.reset();
+    errorNumber = 0;
+    // A body's buffer is not kept between requests.
+    if (record->receiveBuffer)
+        record->receiveBuffer.reset();
     unsigned char bytes[kHeadReadBytes];
-    const ssize_t received = ::recv(fd, bytes, sizeof bytes, MSG_DONTWAIT);
+    ssize_t received;
+    if (record->mayHandOver) {
+        int handed = -1;
+        received = receiveHandOver(fd, bytes, sizeof bytes, wait, handed);
+        if (handed >= 0) {
+            adoptClient(record, handed);
+            return -1;
+        }
+        if (received >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+            // No hand-over: the peer is a client of this process itself.
+            const int error = errno;
+            ScopedMutexLock lock(&mutex);
+            record->mayHandOver = false;
+            updateInterest(record);
+            errno = error;
+        }
+        // A client handed over with no descriptor free to take it is gone
+        // (the kernel closed it): this connection ends as quietly.
+        if (received < 0 && errno == EMFILE)
+            return 0;
+    } else {
+        do
+            received = ::recv(fd, bytes, sizeof bytes, wait ? 0 : MSG_DONTWAIT);
+        while (received < 0 && wait && errno == EINTR);
+    }
     if (received < 0) {
         const int error = errno;
         if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR)
@@ -601,8 +701,76 @@ ssize_t AsyncHttpServer::readHead(const ConnectionStructPtr& record, int fd, int
     }
     if (received == 0)
         return 0;
-    record->connection->pushRecvBuffer(boost::make_shared<ByteBuffer>(bytes, bytes + received));
+    // The buffer of the last head serves again once the connection let go
+    // of it.
+    if (!record->headBuffer || record->headBuffer.use_count() != 1)
+        record->headBuffer = boost::make_shared<ByteBuffer>();
+    record->headBuffer->assign(bytes, bytes + received);
+    record->connection->pushRecvBuffer(record->headBuffer);
     return received;
+}
+
+// The host's bridge hands a client's own socket over in its first message,
+// which carries the descriptor and one zero byte (no request starts so):
+// the connection then speaks with that client directly, with nothing
+// relayed in between. Any other first bytes are a request's.
+ssize_t AsyncHttpServer::receiveHandOver(int fd, unsigned char* bytes, size_t size, bool wait, int& handed)
+{
+    handed = -1;
+    // Room for the sender's credentials too: the listener passes them on.
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred)) + CMSG_SPACE(4 * sizeof(int))];
+    iovec piece{bytes, size};
+    msghdr message{};
+    message.msg_iov = &piece;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    ssize_t received;
+    do
+        received = ::recvmsg(fd, &message, MSG_CMSG_CLOEXEC | (wait ? 0 : MSG_DONTWAIT));
+    while (received < 0 && wait && errno == EINTR);
+    // The descriptor could not be taken (none free): the client it was is
+    // lost, and so is this connection.
+    if (received == 1 && bytes[0] == 0 && (message.msg_flags & MSG_CTRUNC)) {
+        errno = EMFILE;
+        return -1;
+    }
+    for (cmsghdr* part = CMSG_FIRSTHDR(&message); part; part = CMSG_NXTHDR(&message, part)) {
+        if (part->cmsg_level != SOL_SOCKET || part->cmsg_type != SCM_RIGHTS)
+            continue;
+        const size_t count = (part->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        for (size_t i = 0; i < count; ++i) {
+            int passed;
+            std::memcpy(&passed, CMSG_DATA(part) + i * sizeof(int), sizeof passed);
+            if (handed < 0 && received == 1 && bytes[0] == 0)
+                handed = passed;
+            else
+                ::close(passed);
+        }
+    }
+    return received;
+}
+
+void AsyncHttpServer::adoptClient(const ConnectionStructPtr& record, int handed)
+{
+    const auto client = boost::make_shared<AutoSocket>(handed);
+    // The client's socket takes the one the bridge came by: blocking, with
+    // the write limit, Nagle off (the bridge's), watched for the hang-up.
+    int flags = ::fcntl(handed, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(handed, F_SETFL, flags & ~O_NONBLOCK);
+    const int64_t writeLimit = writeTimeoutMillis;
+    const timeval sendLimit{time_t(writeLimit > 0 ? writeLimit / 1000 : 0),
+                            suseconds_t(writeLimit > 0 ? (writeLimit % 1000) * 1000 : 0)};
+    ::setsockopt(handed, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit);
+    ScopedMutexLock lock(&mutex);
+    record->mayHandOver = false;
+    if (record->serverState != ConnectionStruct::eDispatching)
+        return;
+    connections->replaceSocket(record, client);
+    if (ownConnectionHere.record && *ownConnectionHere.record == record && ownConnectionHere.socket)
+        *const_cast<boost::shared_ptr<AutoSocket>*>(ownConnectionHere.socket) = client;
+    updateInterest(record);
 }
 
 ssize_t AsyncHttpServer::spliceIntoPipe(ConnectionStruct& record, int fd, size_t size, int& errorNumber)
@@ -686,6 +854,12 @@ IHttpAsyncOut::tReceive AsyncHttpServer::receiveOnCallerThread(uint64_t connecti
     ssize_t received = 1;
     int error = 0;
     bool hungUp = false;
+    // Waiting for the next request, with no time limit running: the read
+    // itself waits, as a plain server's does (one system call, not two).
+    if (limit < 0 && !readingBody) {
+        received = readHead(record, fd, true, error);
+        return endThreadRead(record, connectionId, fd, false, false, received, error);
+    }
     const bool timedOut = !waitReadable(fd, limit, hungUp);
     if (!timedOut)
         received = readSocket(record, fd, readingBody, error);
@@ -753,16 +927,26 @@ IHttpAsyncOut::tReceive AsyncHttpServer::beginThreadRead(uint64_t connectionId, 
                                                          boost::shared_ptr<AutoSocket>& socket, int64_t& limit,
                                                          bool& readingBody)
 {
-    ScopedMutexLock lock(&mutex);
-    if (state != eRunning)
-        return eReceiveClosed;
-    record = connections->findServerConnection(connectionId);
-    if (!record || record->serverState != ConnectionStruct::eDispatching || !record->socket)
+    if (state.load() != eRunning || !ownConnection(connectionId, record, socket)) {
+        ScopedMutexLock lock(&mutex);
+        if (state != eRunning)
+            return eReceiveClosed;
+        record = connections->findServerConnection(connectionId);
+        if (!record || !record->socket)
+            return eReceiveClosed;
+        socket = record->socket;
+    }
+    if (!socket || record->serverState != ConnectionStruct::eDispatching)
         return eReceiveClosed;
     if (record->inputEnded)
         return eReceiveEnded;
-    socket = record->socket;
     record->threadReading = true;
+    // A close that came meanwhile shuts the socket down, which ends the
+    // read; one that came before is seen here.
+    if (record->serverState != ConnectionStruct::eDispatching) {
+        record->threadReading = false;
+        return eReceiveClosed;
+    }
     const HttpServerConnection::tWatch watch = record->connection->getWatch();
     readingBody = watch.readingBody;
     if (watch.headStartedAt >= 0 && headTimeoutMillis > 0)
@@ -787,8 +971,13 @@ IHttpAsyncOut::tReceive AsyncHttpServer::endThreadRead(const ConnectionStructPtr
                                                        int fd, bool timedOut, bool hungUp, ssize_t received,
                                                        int error)
 {
-    ScopedMutexLock lock(&mutex);
     record->threadReading = false;
+    if (record->serverState != ConnectionStruct::eDispatching)
+        return eReceiveClosed;
+    // What most reads end in needs nothing of the server.
+    if (!timedOut && received != 0 && (received > 0 || error == 0))
+        return eReceived;
+    ScopedMutexLock lock(&mutex);
     if (record->serverState != ConnectionStruct::eDispatching)
         return eReceiveClosed;
     tReceive result = eReceived;
@@ -826,8 +1015,10 @@ void AsyncHttpServer::updateInterest(const ConnectionStructPtr& record)
 {
     if (!epoll || !record->socket)
         return;
+    // A connection the bridge may still hand its client over on is watched
+    // once that is settled: the bridge's own end hangs up at once.
     const bool wanted = record->serverState == ConnectionStruct::eDispatching && !record->inputEnded
-                        && !record->peerShutWrite;
+                        && !record->peerShutWrite && !record->mayHandOver;
     if (wanted == record->registered)
         return;
     const int fd = record->socket->get();
@@ -849,15 +1040,30 @@ bool AsyncHttpServer::makeRoom()
 {
     const int64_t currentTime = now();
     const int64_t minimumWait =
-        std::clamp(headTimeoutMillis > 0 ? headTimeoutMillis / 8 : kMaxTickMillis, kMinTickMillis * 5, kMaxTickMillis);
+        std::clamp(headTimeoutMillis > 0 ? headTimeoutMillis.load() / 8 : kMaxTickMillis, kMinTickMillis * 5, kMaxTickMillis);
     ConnectionStructPtr chosen;
     int chosenRank = 0;
     int64_t chosenSince = 0;
+    std::vector<ConnectionStructPtr> gone;
     for (const auto& [id, record] : connections->byConnectionId()) {
-        if (record->serverState != ConnectionStruct::eDispatching || record->inputEnded)
+        if (record->serverState != ConnectionStruct::eDispatching)
+            continue;
+        // A client that left with nothing sent holds no place, whether or
+        // not its connection has begun to read.
+        if (record->socket && record->connection->holdsNothing() && peerLeftUnheard(record->socket->get())) {
+            gone.push_back(record);
+            continue;
+        }
+        if (record->inputEnded)
             continue;
         int64_t since = 0;
-        int rank = record->connection->evictionRank(since);
+        // Idle first, then an unfinished head, then a reply its peer has
+        // not taken a byte of for a while: it is not being served either.
+        int rank = 2 * record->connection->evictionRank(since);
+        if (rank == 0 && record->sendingSince >= 0) {
+            since = record->sendingSince;
+            rank = 1;
+        }
         // A client that came or began its head just now may only be slow to
         // be read or parsed.
         if (rank > 0 && currentTime - since < minimumWait)
@@ -867,6 +1073,13 @@ bool AsyncHttpServer::makeRoom()
             chosenRank = rank;
             chosenSince = since;
         }
+    }
+    if (!gone.empty()) {
+        for (const ConnectionStructPtr& record : gone)
+            closeHttpConnection(record);
+        removeClosedConnections();
+        if (connections->size() < maxConnections)
+            return true;
     }
     if (!chosen)
         return false;
@@ -913,7 +1126,7 @@ int AsyncHttpServer::checkTimeLimits()
     if (!watching)
         return -1;
     int64_t shortest = INT64_MAX;
-    for (const int64_t limit : {headTimeoutMillis, bodyTimeoutMillis}) {
+    for (const int64_t limit : {headTimeoutMillis.load(), bodyTimeoutMillis.load()}) {
         if (limit > 0)
             shortest = std::min(shortest, limit);
     }
@@ -943,8 +1156,8 @@ void AsyncHttpServer::closeHttpConnection(const ConnectionStructPtr& record)
     record->serverState = ConnectionStruct::eClosed;
     record->writersCondition.signalAll();
     // A writer waiting for room on the socket, or a connection's thread
-    // waiting for bytes, wakes when it is shut down.
-    if ((record->waitingWriters > 0 || record->threadReading) && record->socket)
+    // waiting for bytes (it may be about to), wakes when it is shut down.
+    if (record->socket)
         ::shutdown(record->socket->get(), SHUT_RDWR);
     if (record->dispatchingThread) {
         retiredThreads.insert(record->dispatchingThread);
@@ -976,14 +1189,21 @@ size_t AsyncHttpServer::removeClosedConnections()
 
 void AsyncHttpServer::handleConnection(const ConnectionStructPtr& record)
 {
+    boost::shared_ptr<AutoSocket> socket;
+    {
+        ScopedMutexLock lock(&mutex);
+        socket = record->socket;
+    }
+    // Held by this thread for its whole life: the descriptor is not closed
+    // (and its number not reused) before the thread is done with it.
+    const boost::shared_ptr<HttpServerConnection> connection = record->connection;
+    ownConnectionHere = {this, connection->getID(), &record, &socket};
+    struct Forget {
+        ~Forget() { ownConnectionHere = {}; }
+    } forget;
     for (;;) {
-        boost::shared_ptr<HttpServerConnection> connection;
-        {
-            ScopedMutexLock lock(&mutex);
-            if (record->serverState != ConnectionStruct::eDispatching)
-                return;
-            connection = record->connection;
-        }
+        if (record->serverState != ConnectionStruct::eDispatching)
+            return;
         const tInstruct instruct = connection->onTransactionBegin();
         if (instruct == eInstructClose) {
             ScopedMutexLock lock(&mutex);
@@ -1003,7 +1223,22 @@ void AsyncHttpServer::handleConnection(const ConnectionStructPtr& record)
             failed = true;
         }
         connection->onTransactionEnd(failed);
+        // A body's pipe serves one request: an idle connection keeps no
+        // descriptors beyond its socket.
+        record->bodyPipe.reset();
+        record->bodyPipeBytes = 0;
     }
+}
+
+bool AsyncHttpServer::ownConnection(uint64_t connectionId, ConnectionStructPtr& record,
+                                    boost::shared_ptr<AutoSocket>& socket) const
+{
+    const OwnConnection& own = ownConnectionHere;
+    if (own.server != this || own.connectionId != connectionId || !own.record)
+        return false;
+    record = *own.record;
+    socket = *own.socket;
+    return true;
 }
 
 bool AsyncHttpServer::sendSync(uint64_t connectionId, const ByteBufferPtr& buffer, tInstruct instruct)
@@ -1030,6 +1265,8 @@ bool AsyncHttpServer::sendSync(uint64_t connectionId, const std::list<ByteBuffer
 bool AsyncHttpServer::findWritable(uint64_t connectionId, ConnectionStructPtr& record,
                                    boost::shared_ptr<AutoSocket>& socket)
 {
+    if (state.load() == eRunning && ownConnection(connectionId, record, socket))
+        return true;
     ScopedMutexLock lock(&mutex);
     if (state != eRunning) {
         RUV_LOG(4, "invalid state when calling %s, state: %d", "sendSync", int(state));
@@ -1098,7 +1335,7 @@ bool AsyncHttpServer::sendGathered(uint64_t connectionId, iovec* segments, size_
         msghdr message{};
         message.msg_iov = segments + first;
         message.msg_iovlen = std::min<size_t>(count - first, IOV_MAX);
-        ssize_t sent = ::sendmsg(socket->get(), &message, MSG_NOSIGNAL);
+        ssize_t sent = ::sendmsg(socket->get(), &message, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent >= 0) {
             while (sent > 0) {
                 iovec& segment = segments[first];
@@ -1184,7 +1421,11 @@ bool AsyncHttpServer::sendFile(uint64_t connectionId, int fd, int64_t offset, si
             if (!stillWritable(*record, connectionId, socket.get()))
                 return false;
             off_t position = offset;
-            const ssize_t sent = ::sendfile(socket->get(), fd, &position, size);
+            // In steps, each stamped: a peer that takes no byte for a while
+            // is one whose place can go to a waiting client.
+            record->sendingSince = now();
+            const ssize_t sent = ::sendfile(socket->get(), fd, &position, std::min(size, kFileSendStep));
+            record->sendingSince = -1;
             if (sent > 0) {
                 offset += sent;
                 size -= size_t(sent);
@@ -1196,9 +1437,13 @@ bool AsyncHttpServer::sendFile(uint64_t connectionId, int fd, int64_t offset, si
             if (error == EINTR)
                 continue;
             if (error == EAGAIN || error == EWOULDBLOCK) {
-                if (!waitWritable(record, socket->get()))
-                    return false;
-                continue;
+                // The socket's send limit passed without the peer taking a
+                // byte.
+                ScopedMutexLock lock(&mutex);
+                RUV_LOG(4, "the connection %llu took no bytes for %lld ms => close it",
+                        static_cast<unsigned long long>(connectionId), static_cast<long long>(writeTimeoutMillis));
+                closeHttpConnection(record);
+                return false;
             }
             if (error == EINVAL || error == ENOSYS) {
                 fellBack = true;
@@ -1228,6 +1473,7 @@ bool AsyncHttpServer::waitWritable(const ConnectionStructPtr& record, int fd)
             return true;  // the caller logs the inactive connection
         ++record->waitingWriters;
         limit = writeTimeoutMillis;
+        record->sendingSince = now();
     }
     pollfd writable{fd, POLLOUT, 0};
     int ready;
@@ -1236,6 +1482,7 @@ bool AsyncHttpServer::waitWritable(const ConnectionStructPtr& record, int fd)
     while (ready < 0 && errno == EINTR);
     ScopedMutexLock lock(&mutex);
     --record->waitingWriters;
+    record->sendingSince = -1;
     if (ready == 0) {
         RUV_LOG(4, "the connection %llu took no bytes for %lld ms => close it",
                 static_cast<unsigned long long>(record->connection->getID()), static_cast<long long>(limit));
@@ -1311,6 +1558,25 @@ void AsyncHttpServer::postListenerNotification(uint64_t connectionId, bool added
                 connectionsListener->onConnectionRemoved(id);
         }
     });
+}
+
+void AsyncHttpServer::postClientsWaiting()
+{
+    postEvent([this] {
+        std::vector<boost::shared_ptr<IConnectionsListener>> current;
+        {
+            ScopedMutexLock lock(&mutex);
+            for (const auto& [address, connectionsListener] : listeners)
+                current.push_back(connectionsListener);
+        }
+        for (const auto& connectionsListener : current)
+            connectionsListener->onClientsWaiting();
+    });
+}
+
+bool AsyncHttpServer::clientsWaiting() const
+{
+    return waitingClients;
 }
 
 void AsyncHttpServer::postEvent(const boost::function<void()>& callback)

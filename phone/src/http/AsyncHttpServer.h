@@ -13,6 +13,7 @@
 #include "PThreadCondVariable.h"
 #include "PThreadMutex.h"
 
+#include <atomic>
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <deque>
@@ -89,6 +90,7 @@ public:
     void closeConnection(uint64_t connectionId) override;
     void resumeReceiving(uint64_t connectionId) override;
     void watchConnection(uint64_t connectionId) override;
+    bool clientsWaiting() const override;
     tReceive receiveOnCallerThread(uint64_t connectionId) override;
     tReceive receiveIntoFileOnCallerThread(uint64_t connectionId, int fd, int64_t size, int64_t& moved,
                                            bool& fileFailed) override;
@@ -121,6 +123,8 @@ private:
     // the listener rests until a connection closes or a short while passed.
     void acceptClients();
     void restAccepting();
+    // A client waits in the listener's queue.
+    bool clientQueued() const;
     void resumeAccepting();
     void onAccepted(int fd);
     void onHangUp(const boost::shared_ptr<ConnectionStruct>& record, uint32_t events);
@@ -129,7 +133,13 @@ private:
     // (errorNumber set; 0 when the socket only had nothing after all).
     ssize_t readSocket(const boost::shared_ptr<ConnectionStruct>& record, int fd, bool readingBody,
                        int& errorNumber);
-    ssize_t readHead(const boost::shared_ptr<ConnectionStruct>& record, int fd, int& errorNumber);
+    // wait: the read waits for bytes (the socket is blocking).
+    ssize_t readHead(const boost::shared_ptr<ConnectionStruct>& record, int fd, bool wait, int& errorNumber);
+    // The first read of a connection from this process: `handed` the
+    // client's descriptor it carries (-1: none, the bytes are a request's).
+    static ssize_t receiveHandOver(int fd, unsigned char* bytes, size_t size, bool wait, int& handed);
+    // The connection goes on with the handed-over client's own socket.
+    void adoptClient(const boost::shared_ptr<ConnectionStruct>& record, int handed);
     // For a body going into a file: up to `size` bytes the socket holds
     // move into the connection's pipe (the count; -1 and errorNumber as
     // readSocket), and `size` bytes move on from the pipe into `file`
@@ -142,6 +152,10 @@ private:
     // endThreadRead judges what the read gave.
     tReceive beginThreadRead(uint64_t connectionId, boost::shared_ptr<ConnectionStruct>& record,
                              boost::shared_ptr<AutoSocket>& socket, int64_t& limit, bool& readingBody);
+    // The record and socket of the connection whose dispatching thread this
+    // is, when it is `connectionId`'s: found without the mutex or the table.
+    bool ownConnection(uint64_t connectionId, boost::shared_ptr<ConnectionStruct>& record,
+                       boost::shared_ptr<AutoSocket>& socket) const;
     static bool waitReadable(int fd, int64_t limit, bool& hungUp);
     tReceive endThreadRead(const boost::shared_ptr<ConnectionStruct>& record, uint64_t connectionId, int fd,
                            bool timedOut, bool hungUp, ssize_t received, int error);
@@ -167,6 +181,7 @@ private:
     size_t removeClosedConnections();
     bool peerAllowed(uid_t uid) const;
     void postListenerNotification(uint64_t connectionId, bool added);
+    void postClientsWaiting();
     int64_t checkExpiredEvents(int64_t now, std::vector<boost::function<void()>>& due);
     int64_t now() const;
 
@@ -180,7 +195,9 @@ private:
     PThreadMutex mutex;
     PThreadCondVariable reaperCondition;
     PThreadCondVariable eventCondition;
-    tState state = eCreated;
+    // Written under the mutex; read without it on the connections' own
+    // threads, whose requests never wait for the mutex.
+    std::atomic<tState> state{eCreated};
     bool stopRequested = false;
     std::set<boost::shared_ptr<PThread>> retiredThreads;
     boost::shared_ptr<AutoSocket> serverSocket;
@@ -191,13 +208,16 @@ private:
     const ITimeInfo* timeInfo;
     std::vector<uid_t> allowedPeerUids;
     size_t maxConnections = kDefaultMaxConnections;
-    int64_t headTimeoutMillis = kDefaultHeadTimeoutMillis;
-    int64_t bodyTimeoutMillis = kDefaultBodyTimeoutMillis;
-    int64_t writeTimeoutMillis = kDefaultWriteTimeoutMillis;
+    std::atomic<int64_t> headTimeoutMillis{kDefaultHeadTimeoutMillis};
+    std::atomic<int64_t> bodyTimeoutMillis{kDefaultBodyTimeoutMillis};
+    std::atomic<int64_t> writeTimeoutMillis{kDefaultWriteTimeoutMillis};
     // Accepting failed for want of a descriptor (said once until it works
     // again), and the listener rests until acceptRestEnd.
     bool acceptShortage = false;
     bool acceptResting = false;
+    // New clients wait in the listener's queue for a place (the table is
+    // full of requests in hand); read by the connections without the mutex.
+    std::atomic<bool> waitingClients{false};
     int64_t acceptRestEnd = 0;
 };
 

@@ -54,6 +54,14 @@ ConnectionStructPtr ConnectionsStorage::addServerConnection(const boost::shared_
     return entry;
 }
 
+void ConnectionsStorage::replaceSocket(const ConnectionStructPtr& entry, const boost::shared_ptr<AutoSocket>& socket)
+{
+    if (entry->socket)
+        byDescriptor.erase(entry->socket->get());
+    entry->socket = socket;
+    byDescriptor[socket->get()] = entry;
+}
+
 ConnectionStructPtr ConnectionsStorage::findServerConnection(int fd) const
 {
     const auto found = byDescriptor.find(fd);

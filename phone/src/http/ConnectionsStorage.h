@@ -36,18 +36,22 @@ struct ConnectionStruct {
     // Writers wait here for the socket to become writable.
     PThreadCondVariable writersCondition;
     int32_t waitingWriters = 0;
+    // Since when a writer waits for the peer to take bytes (-1: none does).
+    std::atomic<int64_t> sendingSince{-1};
     // Writers of this connection take turns (the server mutex is not held
     // while bytes go out).
     PThreadMutex writeMutex;
     // Under the server mutex: whether the looper watches the socket (for a
-    // hang-up), whether the peer shut its sending side or its input was
-    // read to the end, and whether the connection's thread waits in a read.
+    // hang-up) and whether the peer shut its sending side. Whether its input
+    // was read to the end and whether the connection's thread waits in a
+    // read are also set by that thread without the mutex.
     bool registered = false;
     bool peerShutWrite = false;
-    bool inputEnded = false;
-    bool threadReading = false;
-    // The buffer a request body is read into, by the connection's thread
-    // only.
+    std::atomic<bool> inputEnded{false};
+    std::atomic<bool> threadReading{false};
+    // The buffers a request head and a request body are read into, by the
+    // connection's thread only.
+    ByteBufferPtr headBuffer;
     ByteBufferPtr receiveBuffer;
     // The pipe a body of announced length moves through on its way from
     // the socket into a file, and how many bytes fit in it; by the
@@ -56,6 +60,11 @@ struct ConnectionStruct {
     size_t bodyPipeBytes = 0;
     // Under writeMutex: the socket's send buffer was made large.
     bool largeSendBuffer = false;
+    // The peer is this process (the host's bridge), which may hand its
+    // client's own socket over as the first thing it sends: until that is
+    // settled (by the connection's thread, under the server mutex) the
+    // looper does not watch the socket.
+    bool mayHandOver = false;
 };
 
 using ConnectionStructPtr = boost::shared_ptr<ConnectionStruct>;
@@ -74,6 +83,9 @@ public:
     ConnectionStructPtr findServerConnection(int fd) const;
     ConnectionStructPtr findServerConnection(uint64_t connectionId) const;
     ConnectionStructPtr removeServerConnection(int fd);
+    // The entry's socket becomes `socket` (a client handed over to the
+    // connection): the entry is found by its descriptor from now on.
+    void replaceSocket(const ConnectionStructPtr& entry, const boost::shared_ptr<AutoSocket>& socket);
     ConnectionStructPtr removeServerConnection(uint64_t connectionId);
     std::set<ConnectionStructPtr> getAllConnections() const;
     // Every entry by id, without a copy; the table must not change meanwhile.

@@ -9,6 +9,7 @@
 #include "responsehead.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <unistd.h>
 #include <boost/make_shared.hpp>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <pthread.h>
 
 namespace com_pavex_ruv::http {
 
@@ -64,28 +66,26 @@ int hexDigit(char c)
     return -1;
 }
 
-// The scanf "%x" reading of a chunk-size line (blanks, a sign, "0x", hex
-// digits; an extension after them is ignored), limited to the 32-bit range.
+// A chunk-size line: hexadecimal digits, then nothing or an extension
+// after a ";" (blanks may come before it). No sign, blank or "0x" before the
+// digits: a reader in front of the phone might take them another way.
+// Limited to the 32-bit range.
 NumberScan scanChunkSize(const std::string& text, int32_t& value)
 {
     size_t i = 0;
-    while (i < text.size() && isBlank(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')
-        && i + 2 < text.size() && hexDigit(text[i + 2]) >= 0)
-        i += 2;
-    if (i >= text.size() || hexDigit(text[i]) < 0)
-        return NumberScan::missing;
     int64_t magnitude = 0;
     for (; i < text.size() && hexDigit(text[i]) >= 0; ++i) {
         magnitude = magnitude * 16 + hexDigit(text[i]);
         if (magnitude > std::numeric_limits<int32_t>::max())
             return NumberScan::outOfRange;
     }
-    value = static_cast<int32_t>(negative ? -magnitude : magnitude);
+    if (i == 0)
+        return NumberScan::missing;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    if (i < text.size() && text[i] != ';')
+        return NumberScan::missing;
+    value = static_cast<int32_t>(magnitude);
     return NumberScan::ok;
 }
 
@@ -110,17 +110,58 @@ bool isCloseValue(const std::string& value)
     return trimTrailingBlanks(toLower(value)) == "close";
 }
 
-// Two Content-Length values that give the same length ("5" and "05").
-bool sameLength(const std::string& first, const std::string& second)
+constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+
+// A body length as a number may be written: decimal digits only, within the
+// 64-bit range (blanks around it are no part of the value).
+bool parseLength(const std::string& text, int64_t& value)
 {
-    if (first == second)
-        return true;
-    int64_t a = 0;
-    int64_t b = 0;
-    return scanDecimal(first, a) == NumberScan::ok && scanDecimal(second, b) == NumberScan::ok && a == b;
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && text[begin] == ' ')
+        ++begin;
+    while (end > begin && text[end - 1] == ' ')
+        --end;
+    if (begin == end)
+        return false;
+    uint64_t number = 0;
+    for (size_t i = begin; i < end; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        const uint64_t digit = uint64_t(text[i] - '0');
+        if (number > (uint64_t(std::numeric_limits<int64_t>::max()) - digit) / 10)
+            return false;
+        number = number * 10 + digit;
+    }
+    value = int64_t(number);
+    return true;
 }
 
-constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+// The methods the services answer; HEAD is answered as GET without a body.
+bool isKnownMethod(const std::string& method)
+{
+    return method == "GET" || method == "POST" || method == "HEAD";
+}
+
+// A name the phone goes by in an absolute target ("http://phone/..."): the
+// names a client on this machine or behind its debug bridge uses, and the
+// one its own Host header gives.
+bool isOwnAuthority(std::string authority, std::string host)
+{
+    const auto withoutPort = [](std::string& text) {
+        const size_t colon = text.rfind(':');
+        if (colon != std::string::npos && text.find(']', colon) == std::string::npos)
+            text.erase(colon);
+    };
+    authority = toLower(authority);
+    host = toLower(trimTrailingBlanks(host));
+    withoutPort(authority);
+    withoutPort(host);
+    if (authority.empty() || authority.find('@') != std::string::npos)
+        return false;
+    return authority == host || authority == "phone" || authority == "localhost" || authority == "[::1]"
+           || authority.rfind("127.", 0) == 0;
+}
 
 bool sameNameIgnoringCase(const std::string& name, const char* wanted)
 {
@@ -149,6 +190,33 @@ bool writeBodyPieceToFile(int fd, const unsigned char* data, size_t size)
         size -= size_t(written);
     }
     return true;
+}
+
+// The target with an absolute form for the phone's own host ("http://phone/S/m")
+// cut to its path ("/S/m"); any other target as it came.
+std::string originForm(const requesthead& head)
+{
+    const std::string& target = head.uri;
+    const size_t schemeEnd = target.find("://");
+    if (schemeEnd == std::string::npos || toLower(target.substr(0, schemeEnd)) != "http")
+        return target;
+    const size_t authorityStart = schemeEnd + 3;
+    const size_t pathStart = target.find_first_of("/?", authorityStart);
+    const std::string authority = target.substr(authorityStart, pathStart == std::string::npos
+                                                                    ? std::string::npos
+                                                                    : pathStart - authorityStart);
+    std::string host;
+    for (const header& line : head.headers) {
+        if (sameNameIgnoringCase(line.name, "host")) {
+            host = line.value;
+            break;
+        }
+    }
+    if (!isOwnAuthority(authority, host))
+        return target;
+    if (pathStart == std::string::npos)
+        return "/";
+    return target[pathStart] == '?' ? "/" + target.substr(pathStart) : target.substr(pathStart);
 }
 
 } // namespace
@@ -182,7 +250,11 @@ HttpServerConnection::tInstruct HttpServerConnection::instructionFor(tInternalSt
 void HttpServerConnection::startRequestHead()
 {
     parser->reset();
-    head = boost::make_shared<requesthead>();
+    // The last request's head serves again unless a handler kept it.
+    if (head && head.use_count() == 1)
+        head->clear();
+    else
+        head = boost::make_shared<requesthead>();
     requestChunked = false;
     responseChunked = false;
     responseComplete = false;
@@ -196,6 +268,8 @@ void HttpServerConnection::startRequestHead()
     redispatchRequested = false;
     announceKeepAlive = false;
     chunkingAllowed = true;
+    headRequest = false;
+    contentLeftOut = 0;
     continueOwed = false;
     requestTaken = false;
     streamedWithoutChunks = false;
@@ -235,7 +309,8 @@ HttpServerConnection::tWatch HttpServerConnection::getWatch()
 int HttpServerConnection::evictionRank(int64_t& since)
 {
     ScopedMutexLock guard(&lock);
-    if (state != eReadingHead || inputEnded)
+    // A reply still on its way is a request in hand.
+    if (state != eReadingHead || inputEnded || outputDeferred)
         return 0;
     if (receiveQueue.empty() && headBytes == 0 && headStartedAt < 0) {
         since = idleSince;
@@ -243,6 +318,14 @@ int HttpServerConnection::evictionRank(int64_t& since)
     }
     since = headStartedAt >= 0 ? headStartedAt : idleSince;
     return 1;
+}
+
+bool HttpServerConnection::holdsNothing()
+{
+    ScopedMutexLock guard(&lock);
+    if (state == eCreated)
+        return true;
+    return state == eReadingHead && !outputDeferred && receiveQueue.empty() && headBytes == 0 && headStartedAt < 0;
 }
 
 void HttpServerConnection::onInputEnded()
@@ -292,6 +375,7 @@ void HttpServerConnection::closeLocked(bool tellServer)
     state = eClosed;
     receiveQueue.clear();
     queuedBytes = 0;
+    outputDeferred = false;
     pending.clear();
     framing.clear();
     pendingBytes = 0;
@@ -380,6 +464,9 @@ void HttpServerConnection::putBackFront(const ByteBufferPtr& buffer)
 HttpServerConnection::tInstruct HttpServerConnection::onTransactionBegin()
 {
     ScopedMutexLock guard(&lock);
+    ownThread = pthread_self();
+    ownThreadKnown = true;
+    flushDeferredLocked();
     // The dispatching thread may start before the server's onConnected event
     // has run: wait for it rather than spin.
     for (;;) {
@@ -435,7 +522,7 @@ void HttpServerConnection::feedReceivedBytes(const ByteBufferPtr& buffer)
             if (head->headers.size() > kMaxHeaderCount) {
                 RUV_LOG(5, "too many header lines (%zu) => close the connection %llu", head->headers.size(),
                         static_cast<unsigned long long>(connectionId));
-                closeLocked(true);
+                refuseLocked(400, "too many header lines");
                 return;
             }
             if (result) {
@@ -443,12 +530,12 @@ void HttpServerConnection::feedReceivedBytes(const ByteBufferPtr& buffer)
                 if (state == eClosed)
                     return;
             } else if (!result) {
-                closeLocked(true);
+                refuseLocked(400, "a malformed request head");
                 return;
             } else if (headBytes >= kMaxHeadBytes) {
                 RUV_LOG(5, "the request head exceeds %zu bytes => close the connection %llu", kMaxHeadBytes,
                         static_cast<unsigned long long>(connectionId));
-                closeLocked(true);
+                refuseLocked(400, "a request head too long");
                 return;
             }
         } else if (state == eReadingBody) {
@@ -463,33 +550,89 @@ void HttpServerConnection::feedReceivedBytes(const ByteBufferPtr& buffer)
     }
 }
 
+// How the body of a request is framed, judged strictly: a head a proxy in
+// front of the phone could read another way would have its body taken for
+// the next request. 0 when the head is sound (with `length`, -1 for none,
+// and `chunked`), else the status to refuse it with and why.
+uint32_t HttpServerConnection::judgeHead(int64_t& length, bool& chunked, const char*& why) const
+{
+    length = -1;
+    chunked = false;
+    if (head->versionMajor != 1) {
+        why = "HTTP version not supported";
+        return 505;
+    }
+    std::vector<const header*> lengths;
+    std::vector<const header*> codings;
+    for (const header& line : head->headers) {
+        if (line.folded) {
+            why = "a folded header line";
+            return 400;
+        }
+        if (sameNameIgnoringCase(line.name, "content-length"))
+            lengths.push_back(&line);
+        else if (sameNameIgnoringCase(line.name, "transfer-encoding"))
+            codings.push_back(&line);
+    }
+    if (!codings.empty()) {
+        // Only chunked coding is read, and only under the name the frame
+        // knows; a length beside it could be read instead.
+        if (codings.size() > 1 || codings.front()->name != header::HEADER_TRANSFER_ENCODING
+            || toLower(codings.front()->value) != "chunked") {
+            why = "a Transfer-Encoding other than chunked";
+            return 400;
+        }
+        if (!lengths.empty()) {
+            why = "a Content-Length beside chunked coding";
+            return 400;
+        }
+        chunked = true;
+        return 0;
+    }
+    bool exact = false;
+    for (const header* line : lengths) {
+        int64_t value = 0;
+        if (!parseLength(line->value, value)) {
+            why = "an unreadable Content-Length";
+            return 400;
+        }
+        if (length >= 0 && value != length) {
+            why = "two different Content-Length values";
+            return 400;
+        }
+        length = value;
+        exact = exact || line->name == header::HEADER_CONTENT_LENGTH;
+    }
+    // A length under another spelling is another header to this frame:
+    // the body it announces would run as the next request.
+    if (!exact && length > 0) {
+        why = "a Content-Length the frame does not read";
+        return 400;
+    }
+    if (!exact)
+        length = -1;
+    if (!isKnownMethod(head->method)) {
+        why = "method not implemented";
+        return 501;
+    }
+    return 0;
+}
+
 void HttpServerConnection::onHeadComplete()
 {
     headStartedAt = -1;
-    // A length that can be read two ways is malformed: two different
-    // Content-Length lines, or one beside chunked coding.
-    const std::string* firstLength = nullptr;
-    for (const header& line : head->headers) {
-        if (line.name != header::HEADER_CONTENT_LENGTH)
-            continue;
-        if (!firstLength) {
-            firstLength = &line.value;
-        } else if (!sameLength(*firstLength, line.value)) {
-            RUV_LOG(5, "two different Content-Length values in header: %s, %s => close the connection",
-                    firstLength->substr(0, 64).c_str(), line.value.substr(0, 64).c_str());
-            closeLocked(true);
-            return;
-        }
-    }
-    if (firstLength && !firstLength->empty()
-        && toLower(head->getHeaderValue(header::HEADER_TRANSFER_ENCODING)) == "chunked") {
-        RUV_LOG(5, "Content-Length beside chunked Transfer-Encoding in header => close the connection");
-        closeLocked(true);
+    int64_t length = -1;
+    bool chunked = false;
+    const char* why = "";
+    if (const uint32_t refusal = judgeHead(length, chunked, why); refusal != 0) {
+        refuseLocked(refusal, why);
         return;
     }
+    head->uri = originForm(*head);
+    headRequest = head->method == "HEAD";
 
-    const bool http11 = head->versionMajor == 1 && head->versionMinor == 1;
-    chunkingAllowed = head->versionMajor > 1 || (head->versionMajor == 1 && head->versionMinor >= 1);
+    const bool http11 = head->versionMajor == 1 && head->versionMinor >= 1;
+    chunkingAllowed = http11;
     closeAfterResponse = !http11;
     const std::string connection = head->getHeaderValue(header::HEADER_CONNECTION);
     if (!connection.empty())
@@ -497,43 +640,46 @@ void HttpServerConnection::onHeadComplete()
     // An HTTP/1.0 client keeps the connection only when the reply says so.
     announceKeepAlive = !http11 && !closeAfterResponse;
 
-    int64_t length = -1;
-    const std::string contentLength = head->getHeaderValue(header::HEADER_CONTENT_LENGTH);
-    if (!contentLength.empty()) {
-        switch (scanDecimal(contentLength, length)) {
-        case NumberScan::ok:
-            break;
-        case NumberScan::missing:
-            RUV_LOG(4, "invalid Content-Length in header: %s", contentLength.c_str());
-            length = -1;
-            break;
-        case NumberScan::outOfRange:
-            RUV_LOG(5, "Content-Length out of range: %s => close the connection", contentLength.c_str());
-            closeLocked(true);
-            return;
-        }
-    }
-
-    if (length > 0) {
+    if (chunked) {
+        requestChunked = true;
+        state = eReadingBody;
+    } else if (length > 0) {
         requestRemaining = length;
         state = eReadingBody;
-    } else if (length == 0) {
-        requestRemaining = 0;
-        state = eRequestComplete;
-    } else if (head->method == "GET") {
-        state = eRequestComplete;
-    } else if (toLower(head->getHeaderValue(header::HEADER_TRANSFER_ENCODING)) == "chunked") {
-        // A negative length written in the head stays as the remaining count,
-        // and the first body read then closes the connection.
-        if (length == -1)
-            requestChunked = true;
-        else
-            requestRemaining = length;
-        state = eReadingBody;
     } else {
+        requestRemaining = length == 0 ? 0 : -1;
         state = eRequestComplete;
     }
     continueOwed = state == eReadingBody && chunkingAllowed && expectsContinue(*head);
+}
+
+void HttpServerConnection::refuseBodyLocked(const char* why)
+{
+    // Before the service has answered, the client learns why; after, the
+    // close alone tells it.
+    if (state == eReadingBody)
+        refuseLocked(400, why);
+    else
+        closeLocked(true);
+}
+
+void HttpServerConnection::refuseLocked(uint32_t status, const char* why)
+{
+    RUV_LOG(5, "refused the request of the connection %llu with %u: %s => close it",
+            static_cast<unsigned long long>(connectionId), status, why);
+    // Nothing the client sent after this head is read: the connection ends
+    // with the reply.
+    receiveQueue.clear();
+    queuedBytes = 0;
+    responsehead refusal(status);
+    const std::string text = std::string(why) + "\n";
+    refusal.addHeader(header::HEADER_CONNECTION, "close");
+    refusal.addHeader(header::HEADER_CONTENT_LENGTH, std::to_string(text.size()));
+    refusal.addHeader(header::HEADER_CONTENT_TYPE, "text/plain");
+    serializeHead(refusal, nullptr, false, -1, headText);
+    headText += text;
+    appendOutput(headText.data(), headText.size());
+    flushLocked(eClosed);
 }
 
 boost::shared_ptr<requesthead> HttpServerConnection::getRequestHead()
@@ -595,8 +741,8 @@ size_t HttpServerConnection::decodeChunks(const ByteBufferPtr& buffer, ByteBuffe
                 int32_t size = 0;
                 const NumberScan scan = scanChunkSize(chunkSizeLine, size);
                 if (scan != NumberScan::ok || size < 0) {
-                    RUV_LOG(5, "wrong chunk header %s", chunkSizeLine.c_str());
-                    closeLocked(true);
+                    RUV_LOG(5, "wrong chunk header %s", chunkSizeLine.substr(0, 64).c_str());
+                    refuseBodyLocked("a malformed chunk-size line");
                     return i;
                 }
                 chunkRemaining = size;
@@ -608,7 +754,7 @@ size_t HttpServerConnection::decodeChunks(const ByteBufferPtr& buffer, ByteBuffe
                 // treated like one that sends a bad one.
                 if (chunkSizeLine.size() >= kMaxHeadBytes) {
                     RUV_LOG(5, "wrong chunk header %s", chunkSizeLine.substr(0, 64).c_str());
-                    closeLocked(true);
+                    refuseBodyLocked("a malformed chunk-size line");
                     return i;
                 }
                 chunkSizeLine.push_back(c);
@@ -628,7 +774,7 @@ size_t HttpServerConnection::decodeChunks(const ByteBufferPtr& buffer, ByteBuffe
         if (chunkPhase == 1) {
             if (c != '\r') {
                 RUV_LOG(5, "wrong chunk end expected \\r");
-                closeLocked(true);
+                refuseBodyLocked("a chunk that does not end where its size says");
                 return i;
             }
             chunkPhase = 2;
@@ -636,7 +782,7 @@ size_t HttpServerConnection::decodeChunks(const ByteBufferPtr& buffer, ByteBuffe
         }
         if (c != '\n') {
             RUV_LOG(5, "wrong chunk end expected \\n");
-            closeLocked(true);
+            refuseBodyLocked("a chunk that does not end where its size says");
             return i;
         }
         chunkRemaining = -1;
@@ -838,6 +984,27 @@ void HttpServerConnection::appendOutput(const OpenFilePtr& file, int64_t offset,
     pendingBytes += size;
 }
 
+void HttpServerConnection::appendChunkSizeLine(size_t size)
+{
+    char sizeLine[32];
+    char* end = std::to_chars(sizeLine, sizeLine + sizeof sizeLine - 2, size, 16).ptr;
+    for (char* digit = sizeLine; digit < end; ++digit) {
+        if (*digit >= 'a' && *digit <= 'f')
+            *digit = char(*digit - 'a' + 'A');
+    }
+    *end++ = '\r';
+    *end++ = '\n';
+    appendOutput(sizeLine, size_t(end - sizeLine));
+}
+
+void HttpServerConnection::appendContent(const ByteBufferPtr& content)
+{
+    if (headRequest)
+        contentLeftOut += content->size();
+    else
+        appendOutput(content);
+}
+
 bool HttpServerConnection::outputBatchFull() const
 {
     return pendingBytes >= kOutputBatchBytes || pending.size() >= kOutputBatchSegments;
@@ -851,6 +1018,18 @@ bool HttpServerConnection::flushLocked(tInternalState nextState)
         applyState(nextState);
         return true;
     }
+    // A whole reply on a kept connection, written on the connection's own
+    // thread, leaves once the handler has returned (onTransactionEnd), after
+    // everything the reply left to tidy: the client, woken by the bytes,
+    // then finds this thread about to wait, not busy on the processor it was
+    // woken to.
+    if (deferReplies && nextState == eReadingHead && state == eWritingResponse && ownThreadKnown
+        && pthread_equal(ownThread, pthread_self()) && !outputBatchFull()) {
+        applyState(nextState);
+        outputDeferred = true;
+        return true;
+    }
+    outputDeferred = false;
     sending.swap(pending);
     sendingFraming.swap(framing);
     pendingBytes = 0;
@@ -867,6 +1046,27 @@ bool HttpServerConnection::flushLocked(tInternalState nextState)
     }
     applyState(nextState);
     return true;
+}
+
+void HttpServerConnection::flushDeferredLocked()
+{
+    if (!outputDeferred)
+        return;
+    outputDeferred = false;
+    if (pending.empty())
+        return;
+    sending.swap(pending);
+    sendingFraming.swap(framing);
+    pendingBytes = 0;
+    bool sent;
+    {
+        ScopedMutexUnlock unlocked(&lock);
+        sent = sendSegments(instructionFor(state));
+    }
+    sending.clear();
+    sendingFraming.clear();
+    if (!sent)
+        closeLocked(true);
 }
 
 // Memory leaves in gathered writes, file ranges straight from their files,
@@ -950,6 +1150,9 @@ int32_t HttpServerConnection::writeHeadLocked(const responsehead& responseHead)
     bool closeAfter = closeAfterResponse || closeByHeader == close
                       || (closeByHeader == undecided
                           && !(responseHead.versionMajor == 1 && responseHead.versionMinor == 1));
+    // Others wait for a place: this one is given up once answered.
+    if (!closeAfter && out.clientsWaiting())
+        closeAfter = true;
     bool sayKeepAlive = false;
     if (!streamed) {
         // Without a length and without chunks only the end of the
@@ -992,10 +1195,18 @@ int32_t HttpServerConnection::writeHeadLocked(const responsehead& responseHead)
 void HttpServerConnection::serializeHead(const responsehead& responseHead, const char* connectionValue,
                                          bool withoutChunks, int64_t contentLength, std::string& text)
 {
-    char statusLine[64];
-    const int statusSize = std::snprintf(statusLine, sizeof statusLine, "HTTP/%d.%d %u ", responseHead.versionMajor,
-                                         responseHead.versionMinor, responseHead.status);
-    text.assign(statusLine, size_t(std::max(statusSize, 0)));
+    // Numbers by hand: a format call per head costs more than all the rest.
+    const auto number = [&text](long long value) {
+        char digits[24];
+        text.append(digits, size_t(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+    };
+    text.assign("HTTP/");
+    number(responseHead.versionMajor);
+    text += '.';
+    number(responseHead.versionMinor);
+    text += ' ';
+    number(responseHead.status);
+    text += ' ';
     text += responseHead.reason;
     text += "\r\n";
     const auto put = [&text](const std::string& name, const char* value, size_t valueSize) {
@@ -1040,8 +1251,8 @@ HttpServerConnection::tInternalState HttpServerConnection::releaseHeldHead(tInte
     const bool keep = responseComplete && !closeAfterResponse;
     if (!keep)
         closeAfterResponse = true;
-    serializeHead(*held, keep ? "keep-alive" : "close", true, responseComplete ? int64_t(pendingBytes) : -1,
-                  headText);
+    serializeHead(*held, keep ? "keep-alive" : "close", true,
+                  responseComplete ? int64_t(pendingBytes + contentLeftOut) : -1, headText);
     pending.insert(pending.begin(), {ByteBufferPtr(), framing.size(), headText.size(), OpenFilePtr()});
     framing += headText;
     pendingBytes += headText.size();
@@ -1065,7 +1276,7 @@ int32_t HttpServerConnection::writeContentLocked(const ByteBufferPtr& content)
             if (empty) {
                 responseComplete = true;
             } else {
-                appendOutput(content);
+                appendContent(content);
                 // The service wrote a chunk; it went out without framing.
                 if (streamedWithoutChunks)
                     result = static_cast<int32_t>(std::min<size_t>(content->size(), size_t(std::numeric_limits<int32_t>::max())));
@@ -1073,18 +1284,21 @@ int32_t HttpServerConnection::writeContentLocked(const ByteBufferPtr& content)
         } else if (!empty) {
             if (!takeContentLength(content->size()))
                 return -1;
-            appendOutput(content);
+            appendContent(content);
         }
     } else if (empty) {
-        appendOutput("0\r\n\r\n", 5);
+        if (!headRequest)
+            appendOutput("0\r\n\r\n", 5);
         responseComplete = true;
     } else {
-        char sizeLine[32];
-        const int sizeLineLength = std::snprintf(sizeLine, sizeof sizeLine, "%zX\r\n", content->size());
         result = static_cast<int32_t>(std::min<size_t>(content->size(), size_t(std::numeric_limits<int32_t>::max())));
-        appendOutput(sizeLine, size_t(sizeLineLength));
-        appendOutput(content);
-        appendOutput("\r\n", 2);
+        if (headRequest) {
+            contentLeftOut += content->size();
+        } else {
+            appendChunkSizeLine(content->size());
+            appendOutput(content);
+            appendOutput("\r\n", 2);
+        }
     }
     const tInternalState next = nextStateAfterWrite();
     if (next == eWritingResponse && !outputBatchFull())
@@ -1099,14 +1313,16 @@ int64_t HttpServerConnection::writeResponseFileContent(const OpenFilePtr& file, 
         return -1;
     if (!file || size == 0)
         return 0;
-    if (!responseChunked) {
+    if (headRequest) {
+        if (!responseChunked && responseRemaining >= 0 && !takeContentLength(size))
+            return -1;
+        contentLeftOut += size;
+    } else if (!responseChunked) {
         if (responseRemaining >= 0 && !takeContentLength(size))
             return -1;
         appendOutput(file, offset, size);
     } else {
-        char sizeLine[32];
-        const int sizeLineLength = std::snprintf(sizeLine, sizeof sizeLine, "%zX\r\n", size);
-        appendOutput(sizeLine, size_t(sizeLineLength));
+        appendChunkSizeLine(size);
         appendOutput(file, offset, size);
         appendOutput("\r\n", 2);
     }
@@ -1145,9 +1361,16 @@ void HttpServerConnection::finishResponseLocked()
     writeContentLocked(ByteBufferPtr());
 }
 
+void HttpServerConnection::deferWholeReplies(bool defer)
+{
+    ScopedMutexLock guard(&lock);
+    deferReplies = defer;
+}
+
 void HttpServerConnection::onTransactionEnd(bool handlerFailed)
 {
     ScopedMutexLock guard(&lock);
+    flushDeferredLocked();
     if (state == eReadingBody || state == eRequestComplete) {
         if (!handlerFailed && redispatchRequested) {
             redispatchRequested = false;

@@ -16,6 +16,7 @@
 #include <deque>
 #include <list>
 #include <memory>
+#include <pthread.h>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,9 @@ public:
     // room; 1: its head is unfinished; 2: it waits for a request and has
     // received nothing. `since`: when it began to wait.
     int evictionRank(int64_t& since);
+    // Nothing of a request has been read and no reply is on its way (the
+    // connection may not even have begun to read).
+    bool holdsNothing();
     void onConnected();
     // The peer sent its last byte: the request in hand is still answered,
     // then the connection closes.
@@ -112,6 +116,10 @@ public:
     // Blocks until a request is ready (eInstructContinue) or the connection
     // ended (eInstructClose).
     tInstruct onTransactionBegin();
+    // Whole replies written on the dispatching thread wait until the handler
+    // has returned (the server's connections do; the default is to send at
+    // once).
+    void deferWholeReplies(bool defer);
     // After the request handler returned (failed: it threw). A request left
     // without an answer gets a 500 reply, unless the handler asked to be run
     // again; a response cut short by a failure closes the connection.
@@ -125,6 +133,12 @@ private:
     void startRequestHead();
     void feedReceivedBytes(const ByteBufferPtr& buffer);
     void onHeadComplete();
+    uint32_t judgeHead(int64_t& length, bool& chunked, const char*& why) const;
+    // Answers the request in hand with `status` and closes the connection;
+    // nothing more the client sent is read.
+    void refuseLocked(uint32_t status, const char* why);
+    // A body whose framing is broken: refused while no reply has begun.
+    void refuseBodyLocked(const char* why);
     size_t consumeBody(const ByteBufferPtr& buffer, ByteBufferPtr& out);
     size_t decodeChunks(const ByteBufferPtr& buffer, ByteBufferPtr& out);
     ByteBufferPtr takeFrontBuffer();
@@ -159,9 +173,15 @@ private:
     void appendOutput(const char* bytes, size_t size);
     void appendOutput(const ByteBufferPtr& buffer);
     void appendOutput(const OpenFilePtr& file, int64_t offset, size_t size);
+    // A chunk's size line, in upper-case hexadecimal as the frame writes it.
+    void appendChunkSizeLine(size_t size);
+    // The service's content: left out of the reply to a HEAD request.
+    void appendContent(const ByteBufferPtr& content);
     bool outputBatchFull() const;
     // Sends what gathered, with the instruction of nextState, then applies it.
     bool flushLocked(tInternalState nextState);
+    // Sends a whole reply that flushLocked left for the connection's thread.
+    void flushDeferredLocked();
     bool sendSegments(tInstruct instruct);
     int64_t clockNow() const;
     tInternalState nextStateAfterWrite() const;
@@ -196,6 +216,10 @@ private:
     bool announceKeepAlive = false;
     // HTTP/1.1 or later: replies may be chunked and heads may be interim.
     bool chunkingAllowed = true;
+    // A HEAD request: the reply's head goes out, its content is left out
+    // (counted, so that the reply ends where the one to a GET would).
+    bool headRequest = false;
+    size_t contentLeftOut = 0;
     // "Expect: 100-continue" came and no interim head has gone out yet.
     bool continueOwed = false;
     // The handler has taken the request's head.
@@ -226,6 +250,12 @@ private:
     std::string sendingFraming;
     std::vector<iovec> gathered;
     size_t pendingBytes = 0;
+    // The connection's dispatching thread, and whether `pending` holds a
+    // whole reply that waits for it.
+    pthread_t ownThread{};
+    bool ownThreadKnown = false;
+    bool deferReplies = false;
+    bool outputDeferred = false;
 };
 
 } // namespace com_pavex_ruv::http

@@ -40,6 +40,9 @@ public:
     virtual void resumeReceiving(uint64_t connectionId) = 0;
     // The connection started a time limit the server may not know of yet.
     virtual void watchConnection(uint64_t /*connectionId*/) {}
+    // Clients wait for a place: a connection that has answered its request
+    // gives its place up (its reply says it closes) instead of keeping it.
+    virtual bool clientsWaiting() const { return false; }
     // The connection's thread needs bytes and has none queued: the server may
     // read the socket on that thread (no hand-over from its looper) and push
     // what came before it returns.

@@ -7,6 +7,8 @@ namespace com_pavex_ruv::http {
 struct header {
     std::string name;
     std::string value;
+    // The value went on in a continuation line (obsolete folding).
+    bool folded = false;
 
     // The header names the HTTP layer looks up; matched byte by byte.
     static const std::string HEADER_CONTENT_LENGTH;

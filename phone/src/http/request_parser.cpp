@@ -2,7 +2,9 @@
 
 #include "requesthead.h"
 
+#include <cstring>
 #include <limits>
+#include <string>
 
 namespace com_pavex_ruv::http {
 
@@ -167,6 +169,7 @@ boost::tribool request_parser::consume(requesthead& head, unsigned char byte)
             return boost::indeterminate;
         }
         if (!head.headers.empty() && (c == ' ' || c == '\t')) {
+            head.headers.back().folded = true;
             state = header_lws;
             return boost::indeterminate;
         }
@@ -225,6 +228,64 @@ boost::tribool request_parser::consume(requesthead& head, unsigned char byte)
     default:
         return false;
     }
+}
+
+boost::tribool request_parser::parseBytes(requesthead& head, const unsigned char* at, const unsigned char* end,
+                                          const unsigned char*& stop)
+{
+    while (at < end) {
+        const unsigned char* run = at;
+        std::string* text = nullptr;
+        switch (state) {
+        case method:
+            while (run < end && isToken(*run))
+                ++run;
+            text = &head.method;
+            break;
+        case uri:
+            while (run < end && *run != ' ' && !isControl(*run))
+                ++run;
+            text = &head.uri;
+            break;
+        case header_name:
+            while (run < end && isToken(*run))
+                ++run;
+            text = &head.headers.back().name;
+            break;
+        case header_value:
+            while (run < end && !isControl(*run))
+                ++run;
+            text = &head.headers.back().value;
+            break;
+        case http_version_h:
+            // The version most requests carry, in one step: what the states
+            // from "H" to the line's end would make of it.
+            if (end - at >= 10 && std::memcmp(at, "HTTP/1.", 7) == 0 && (at[7] == '1' || at[7] == '0') && at[8] == '\r'
+                && at[9] == '\n') {
+                head.versionMajor = 1;
+                head.versionMinor = at[7] - '0';
+                state = header_line_start;
+                at += 10;
+                continue;
+            }
+            break;
+        default:
+            break;
+        }
+        if (run != at) {
+            text->append(reinterpret_cast<const char*>(at), size_t(run - at));
+            at = run;
+            if (at == end)
+                break;
+        }
+        const boost::tribool result = consume(head, *at++);
+        if (result || !result) {
+            stop = at;
+            return result;
+        }
+    }
+    stop = at;
+    return boost::indeterminate;
 }
 
 } // namespace com_pavex_ruv::http

@@ -8,4 +8,14 @@ std::string requesthead::getHeaderValue(const std::string& name) const
     return found == headerMap.end() ? std::string() : found->second;
 }
 
+void requesthead::clear()
+{
+    versionMajor = 0;
+    versionMinor = 0;
+    headerMap.clear();
+    method.clear();
+    uri.clear();
+    headers.clear();
+}
+
 } // namespace com_pavex_ruv::http

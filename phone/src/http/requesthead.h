@@ -24,6 +24,8 @@ struct requesthead {
     // The value of the exact name, or "" (an empty and an absent header
     // are the same to every caller).
     std::string getHeaderValue(const std::string& name) const;
+    // Empty again, as a new head, keeping the room its texts had.
+    void clear();
 };
 
 } // namespace com_pavex_ruv::http

@@ -28,6 +28,8 @@ constexpr StatusText kStatusTexts[] = {
     {501, "Not Implemented"},
     {502, "Bad Gateway"},
     {503, "Service Unavailable"},
+    // Refused request versions are named, not called a server failure.
+    {505, "HTTP Version Not Supported"},
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "WebServiceInputObjectStream.h"
 #include "WebServiceResultObjectStream.h"
 #include "ZuzaUtils.h"
+#include "services/ListedName.h"
 #include "services/UploadJournal.h"
 #include "data_binding/DirectoryList.h"
 #include "data_binding/EnvironmentInfo.h"
@@ -69,13 +70,36 @@ void sendError(http::IHttpRequestChannel& request, http::IHttpResponseChannel& r
     ServiceUtils::sendResponse(request, response, status, kTextPlain, text, close);
 }
 
-// Reads "path"; a missing or empty one is answered 400 after the method's
-// own log line (when it has one).
+// Out of descriptors, the platform cannot say whether a file is there: the
+// answer is "later", never "not there".
+bool descriptorShortage(int error)
+{
+    return error == EMFILE || error == ENFILE;
+}
+
+void sendBusy(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+{
+    RUV_LOG(5, "no descriptor free for a file request => 503");
+    request.cleanUpRequestBody();
+    static const std::string text = "no descriptor free on the phone; try again\n";
+    http::responsehead head(503);
+    head.addHeader(http::header::HEADER_CONTENT_LENGTH, std::to_string(text.size()));
+    head.addHeader(http::header::HEADER_CONTENT_TYPE, kTextPlain);
+    head.addHeader("Retry-After", "1");
+    if (response.writeResponseHead(head) > 0)
+        response.writeResponseContent(boost::make_shared<http::ByteBuffer>(text.begin(), text.end()));
+}
+
+// Reads "path" (in the form listings give names, ListedName); a missing or
+// empty one is answered 400 after the method's own log line (when it has
+// one).
 bool readPath(WebServiceInputObjectStream& input, http::IHttpRequestChannel& request,
               http::IHttpResponseChannel& response, const char* logFormat, std::string& path)
 {
-    if (input.getParameter("path", path) && !path.empty())
+    if (input.getParameter("path", path) && !path.empty()) {
+        path = ListedName::toBytes(path);
         return true;
+    }
     if (logFormat)
         RUV_LOG(5, logFormat, path.c_str());
     sendError(request, response, 400, kInvalidPath);
@@ -89,26 +113,31 @@ void sendRecord(http::IHttpRequestChannel& request, http::IHttpResponseChannel& 
 }
 
 // Lists a folder's entries; an empty list for anything that is no folder.
-std::vector<std::unique_ptr<zuza::storage::File>> listEntries(const zuza::storage::File& folder)
+// False (nothing listed) when the platform had no descriptor to look.
+bool listEntries(const zuza::storage::File& folder, const UploadJournal& journal,
+                 std::vector<std::unique_ptr<zuza::storage::File>>& entries)
 {
-    std::vector<std::unique_ptr<zuza::storage::File>> entries;
+    errno = 0;
     if (!folder.exists() || !folder.isDirectory())
-        return entries;
+        return !descriptorShortage(errno);
+    errno = 0;
     const std::unique_ptr<zuza::base::Array<std::unique_ptr<zuza::storage::File>>> listed(folder.listFilesN());
     if (!listed)
-        return entries;
+        return !descriptorShortage(errno);
     for (auto& entry : *listed) {
         // An upload's temporary file is no file of the phone's yet.
-        if (entry && !UploadJournal::isLive(toStdString(entry->getName())))
+        if (entry && !journal.isPending(toStdString(entry->getName())))
             entries.push_back(std::move(entry));
     }
-    return entries;
+    return true;
 }
 
+// As a listing gives it: every byte of the name, in a form XML carries and
+// a client can send back (ListedName).
 std::string nameOrPath(const zuza::storage::File& file)
 {
     const std::string name = toStdString(file.getName());
-    return name.empty() ? toStdString(file.getAbsolutePath()) : name;
+    return ListedName::fromBytes(name.empty() ? toStdString(file.getAbsolutePath()) : name);
 }
 
 // Bytes moved into a file by the kernel cannot go to a descriptor opened
@@ -202,6 +231,17 @@ void FileService::initFileInfo(const zuza::storage::File& file, data_binding::Fi
     attributes.setLastModified(file.lastModified());
 }
 
+bool FileService::fillFileInfo(const zuza::storage::File& file, data_binding::File& record)
+{
+    // Whether the file is there is the first thing asked: without a
+    // descriptor for it, the record would say it is not.
+    errno = 0;
+    if (!file.exists() && descriptorShortage(errno))
+        return false;
+    initFileInfo(file, true, record);
+    return true;
+}
+
 void FileService::createAlways(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
 {
     WebServiceInputObjectStream input(request);
@@ -220,6 +260,10 @@ void FileService::createAlways(http::IHttpRequestChannel& request, http::IHttpRe
         return;
     }
     if (!file.createNewFile()) {
+        if (descriptorShortage(errno)) {
+            sendBusy(request, response);
+            return;
+        }
         RUV_LOG(5, "Failed to create the file %s in createAlways", path.c_str());
         sendError(request, response, 500, "Failed to create the file");
         return;
@@ -234,7 +278,17 @@ void FileService::customdelete(http::IHttpRequestChannel& request, http::IHttpRe
     if (!readPath(input, request, response, "Invalid path to be deleted: %s", path))
         return;
     zuza::storage::File file{zuza::base::String(path)};
-    if (file.exists() && !file.deleteFile()) {
+    errno = 0;
+    const bool exists = file.exists();
+    if (!exists && descriptorShortage(errno)) {
+        sendBusy(request, response);
+        return;
+    }
+    if (exists && !file.deleteFile()) {
+        if (descriptorShortage(errno)) {
+            sendBusy(request, response);
+            return;
+        }
         RUV_LOG(5, "Failed to delete the file %s in customdelete", path.c_str());
         sendError(request, response, 500, "Failed to delete the existing file");
         return;
@@ -250,7 +304,10 @@ void FileService::getFileInfo(http::IHttpRequestChannel& request, http::IHttpRes
         return;
     const zuza::storage::File file{zuza::base::String(path)};
     data_binding::File record;
-    initFileInfo(file, true, record);
+    if (!fillFileInfo(file, record)) {
+        sendBusy(request, response);
+        return;
+    }
     sendRecord(request, response, record);
 }
 
@@ -262,10 +319,18 @@ void FileService::browseByPath(http::IHttpRequestChannel& request, http::IHttpRe
         return;
     const zuza::storage::File file{zuza::base::String(path)};
     data_binding::File record;
-    initFileInfo(file, true, record);
+    if (!fillFileInfo(file, record)) {
+        sendBusy(request, response);
+        return;
+    }
 
+    std::vector<std::unique_ptr<zuza::storage::File>> entries;
+    if (!listEntries(file, *journal, entries)) {
+        sendBusy(request, response);
+        return;
+    }
     std::vector<boost::shared_ptr<data_binding::File>> children;
-    for (const auto& entry : listEntries(file)) {
+    for (const auto& entry : entries) {
         const boost::shared_ptr<data_binding::File> child = boost::make_shared<data_binding::File>();
         initFileInfo(*entry, true, *child);
         children.push_back(child);
@@ -292,9 +357,14 @@ void FileService::listDirectory(http::IHttpRequestChannel& request, http::IHttpR
     std::string path;
     if (!readPath(input, request, response, nullptr, path))
         return;
+    std::vector<std::unique_ptr<zuza::storage::File>> files;
+    if (!listEntries(zuza::storage::File{zuza::base::String(path)}, *journal, files)) {
+        sendBusy(request, response);
+        return;
+    }
     data_binding::DirectoryList list;
     std::vector<boost::shared_ptr<data_binding::DirectoryList::Entry>> entries;
-    for (const auto& file : listEntries(zuza::storage::File{zuza::base::String(path)})) {
+    for (const auto& file : files) {
         const auto entry = boost::make_shared<data_binding::DirectoryList::Entry>();
         entry->setText(nameOrPath(*file));
         entry->setIsDirectory(file->isDirectory());
@@ -311,9 +381,14 @@ void FileService::listFiles(http::IHttpRequestChannel& request, http::IHttpRespo
     std::string path;
     if (!readPath(input, request, response, nullptr, path))
         return;
+    std::vector<std::unique_ptr<zuza::storage::File>> files;
+    if (!listEntries(zuza::storage::File{zuza::base::String(path)}, *journal, files)) {
+        sendBusy(request, response);
+        return;
+    }
     data_binding::FileNames names;
     std::vector<boost::shared_ptr<data_binding::SimpleRootObject<std::string>>> items;
-    for (const auto& file : listEntries(zuza::storage::File{zuza::base::String(path)})) {
+    for (const auto& file : files) {
         const auto item = boost::make_shared<data_binding::SimpleRootObject<std::string>>();
         item->setValue(nameOrPath(*file));
         items.push_back(item);
@@ -346,6 +421,10 @@ void FileService::mkdir(http::IHttpRequestChannel& request, http::IHttpResponseC
         return;
     zuza::storage::File file{zuza::base::String(path)};
     if (!file.mkdir()) {
+        if (descriptorShortage(errno)) {
+            sendBusy(request, response);
+            return;
+        }
         RUV_LOG(5, "failed to create the directory: %s", path.c_str());
         sendError(request, response, 500, "Failed to create the directory");
         return;
@@ -361,6 +440,10 @@ void FileService::mkdirs(http::IHttpRequestChannel& request, http::IHttpResponse
         return;
     zuza::storage::File file{zuza::base::String(path)};
     if (!file.mkdirs()) {
+        if (descriptorShortage(errno)) {
+            sendBusy(request, response);
+            return;
+        }
         RUV_LOG(5, "failed to create the directories %s", path.c_str());
         sendError(request, response, 500, "Failed to create the directories recursively");
         return;
@@ -380,9 +463,14 @@ void FileService::rename(http::IHttpRequestChannel& request, http::IHttpResponse
         sendError(request, response, 400, "Invalid dest-path in the URL");
         return;
     }
+    dest = ListedName::toBytes(dest);
     zuza::storage::File source{zuza::base::String(path)};
     const zuza::storage::File destination{zuza::base::String(dest)};
     if (!source.renameTo(destination)) {
+        if (descriptorShortage(errno)) {
+            sendBusy(request, response);
+            return;
+        }
         RUV_LOG(5, "failed to rename %s to %s", path.c_str(), dest.c_str());
         sendError(request, response, 500, "failed to rename the file");
         return;
@@ -407,7 +495,12 @@ void FileService::read(http::IHttpRequestChannel& request, http::IHttpResponseCh
         return;
     }
     const zuza::storage::File file{zuza::base::String(path)};
+    errno = 0;
     if (!file.exists()) {
+        if (descriptorShortage(errno)) {
+            sendBusy(request, response);
+            return;
+        }
         RUV_LOG(5, "not found path to be read: %s", path.c_str());
         sendError(request, response, 404, "NOT FOUND");
         return;
@@ -417,29 +510,37 @@ void FileService::read(http::IHttpRequestChannel& request, http::IHttpResponseCh
         sendError(request, response, 403, "forbidden");
         return;
     }
-    long long count = file.length() - offset;
+    // One descriptor for the whole reply: the bytes go out straight from it,
+    // possibly after this method has returned.
+    const int opened = file.openDescriptor(O_RDONLY);
+    if (opened < 0) {
+        if (descriptorShortage(errno)) {
+            sendBusy(request, response);
+            return;
+        }
+        RUV_LOG(5, "cannot access path to be read: %s", path.c_str());
+        sendError(request, response, 403, "forbidden");
+        return;
+    }
+    const http::OpenFilePtr source = boost::make_shared<http::OpenFile>(opened);
+    long long count = source->size() - offset;
     if (count < 0)
         count = 0;
     if (limit >= 0 && limit < count)
         count = limit;
 
-    zuza::storage::FileInputStream stream(file);
-    AutoRunner closeStream(AutoRunner::NOOP, boost::bind(&zuza::storage::FileInputStream::close, &stream));
     http::responsehead head(200);
     head.addHeader(http::header::HEADER_CONTENT_LENGTH, longLongToString(count));
     head.addHeader(http::header::HEADER_CONTENT_TYPE, "application/octet-stream");
     if (response.writeResponseHead(head) < 1 || count == 0)
         return;
-    if (stream.skip(offset) != offset)
-        count = -count;  // the file shrank: nothing of what was announced can follow
     // Each piece of at most kReadBlockSize bytes is one content write that
     // names its range of the file; the connection sends consecutive pieces
     // together, straight from the file. The file's size is looked at again
     // before each run of pieces: bytes that are gone cannot follow.
     constexpr int64_t kPiecesPerRun = 64;
-    const http::OpenFilePtr source = http::OpenFile::duplicate(stream.getFD());
     int64_t position = offset;
-    while (source && count > 0) {
+    while (count > 0) {
         const int64_t run = std::min<int64_t>({count, source->size() - position, kPiecesPerRun * kReadBlockSize});
         if (run <= 0)
             break;
@@ -489,7 +590,19 @@ void FileService::write(http::IHttpRequestChannel& request, http::IHttpResponseC
         sendError(request, response, 500, "Failed to write to the file");
         return;
     }
+    std::optional<UploadJournal::Overwrite> overwrite;
+    std::optional<zuza::storage::FileOutputStream> opened;
+    // The file is closed and a temporary file that did not take the
+    // target's place removed before the reply: a client that looks right
+    // after it sees the folder as it stays.
+    const auto finish = [&] {
+        if (opened)
+            opened->close();
+        overwrite.reset();
+    };
+    AutoRunner finishOnEveryWay(AutoRunner::NOOP, finish);
     auto failWrite = [&] {
+        finish();
         RUV_LOG(5, "Failed to write to the %s", path.c_str());
         sendError(request, response, 500, "failed to write to file", true);
     };
@@ -497,40 +610,32 @@ void FileService::write(http::IHttpRequestChannel& request, http::IHttpResponseC
     // replaces only once the whole body is in: a cut or failed write (the
     // client hangs up, the phone is killed) leaves the old file as it was.
     // Appending adds in place, as the desktop's part-wise upload expects.
-    std::optional<zuza::storage::File> temporary;
-    std::string token;
     if (!append) {
         // What cannot be written over (a folder, a link) fails before any byte is read.
         if (file.exists() && zuza::storage::FileOutputStream(file, true).checkError()) {
-            failWrite();
+            if (descriptorShortage(errno))
+                sendBusy(request, response);
+            else
+                failWrite();
             return;
         }
-        temporary.emplace(file.getParent(), UploadJournal::temporaryNameFor(toStdString(file.getName()), token));
-        // Noted before it exists, so that a crash at any point leaves
-        // nothing a later start does not find.
-        if (!journal->begin(token, toStdString(temporary->getPath())))
-            RUV_LOG(4, "cannot note the temporary file of %s: a crash now would leave it behind", path.c_str());
+        overwrite.emplace(*journal, file);
     }
-    const zuza::storage::File& output = temporary ? *temporary : file;
-    zuza::storage::FileOutputStream stream(output, append);
-    bool replaced = false;
-    // Held while the file is written: a service starting meanwhile (on the
-    // same phone) leaves it alone.
-    const int held = temporary && !stream.checkError() ? temporary->openDescriptor(O_RDONLY) : -1;
-    UploadJournal::hold(held);
-    AutoRunner closeStream(AutoRunner::NOOP, [&] {
-        stream.close();
-        if (temporary && !replaced)
-            temporary->deleteFile();
-        if (temporary)
-            journal->end(token);
-        if (held >= 0)
-            ::close(held);
-    });
+    if (overwrite)
+        opened.emplace(overwrite->takeDescriptor());
+    else
+        opened.emplace(file, append);
+    const int openError = errno;
+    zuza::storage::FileOutputStream& stream = *opened;
     // A file that could not be opened (a folder, a missing folder, a path
     // outside the phone) fails before any byte is read.
     if (stream.checkError()) {
-        failWrite();
+        if (descriptorShortage(openError)) {
+            finish();
+            sendBusy(request, response);
+        } else {
+            failWrite();
+        }
         return;
     }
     // A body of announced length goes from the socket into the file without
@@ -562,6 +667,7 @@ void FileService::write(http::IHttpRequestChannel& request, http::IHttpResponseC
         }
     }
     if (result == -2) {
+        finish();
         RUV_LOG(5, "Error when reading the request-body => close the connection");
         request.forceCloseConnection();
         return;
@@ -569,10 +675,11 @@ void FileService::write(http::IHttpRequestChannel& request, http::IHttpResponseC
     // What the kernel refuses at close (a full disk on some file systems)
     // must not be answered as success either.
     stream.close();
-    if (stream.checkError() || (temporary && !(replaced = temporary->renameTo(file)))) {
+    if (stream.checkError() || (overwrite && !overwrite->replaceTarget())) {
         failWrite();
         return;
     }
+    finish();
     sendEmpty(request, response);
 }
 

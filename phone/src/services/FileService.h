@@ -35,6 +35,9 @@ public:
 
     static void initFileInfo(const zuza::storage::File& file, bool withAttributes, data_binding::File& record);
     static void initFileInfo(const zuza::storage::File& file, data_binding::FileAttributes& attributes);
+    // initFileInfo with attributes, unless the platform had no descriptor
+    // to look at the file (false).
+    static bool fillFileInfo(const zuza::storage::File& file, data_binding::File& record);
     // One record per platform volume, in the platform's order: VolumeEx
     // records (element "item", with the mounted flag) when extended.
     static void getVolumeInfosImpl(zuza::core::Context& context, bool extended,

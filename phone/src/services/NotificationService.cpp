@@ -214,13 +214,16 @@ void NotificationService::sendPendingEvents(const EventQueue& queue, size_t posi
     }
 }
 
-void NotificationService::respondEvents(const std::vector<EventPtr>& events, http::IHttpResponseChannel& response)
+void NotificationService::respondEvents(const std::vector<EventPtr>& events, http::IHttpResponseChannel& response,
+                                        bool close)
 {
     size_t length = 0;
     for (const EventPtr& event : events)
         length += recordHead(event->eventId, event->eventType, event->eventContent.size()).size()
                   + event->eventContent.size();
     http::responsehead head(200);
+    if (close)
+        head.addHeader(http::header::HEADER_CONNECTION, "close");
     head.addHeader(http::header::HEADER_CONTENT_LENGTH, std::to_string(length));
     head.addHeader(http::header::HEADER_CONTENT_TYPE, "text/xml; charset=utf-8");
     if (response.writeResponseHead(head) < 1)
@@ -258,7 +261,7 @@ void NotificationService::respondError(http::IHttpResponseChannel& response, uin
 void NotificationService::send(const Reply& reply, http::IHttpResponseChannel& response)
 {
     if (reply.kind == Reply::eEvents)
-        respondEvents(reply.events, response);
+        respondEvents(reply.events, response, reply.close);
     else if (reply.kind == Reply::eError)
         respondError(response, reply.status, reply.text);
 }
@@ -326,10 +329,10 @@ bool NotificationService::doGetEvents(http::IHttpRequestChannel& request, http::
     }
 
     const uint64_t connectionId = request.getConnectionID();
-    addToPendingSubscriptions(pendingSubscriptions,
-                              boost::make_shared<Subscription>(Subscription{deviceId, &response, connectionId}));
-    const int64_t timeout = ServiceTimings::current().pollTimeoutMillis.value_or(RequestTimeout);
     const int64_t start = timeInfo->getCurrentTimeInMillis();
+    addToPendingSubscriptions(pendingSubscriptions, boost::make_shared<Subscription>(
+                                                        Subscription{deviceId, &response, connectionId, start, false}));
+    const int64_t timeout = ServiceTimings::current().pollTimeoutMillis.value_or(RequestTimeout);
     int64_t wait = timeout;
     for (;;) {
         condition.wait_timed(&mutex, wait);
@@ -341,6 +344,17 @@ bool NotificationService::doGetEvents(http::IHttpRequestChannel& request, http::
         const auto subscription = device->second.find(connectionId);
         if (subscription == device->second.end() || subscription->second->responseChannel != &response)
             break;
+        if (subscription->second->yieldPlace) {
+            // A client waits for this place: the poll ends now with the
+            // newest id, and the connection closes; its client polls again.
+            removeFromPendingSubscriptions(pendingSubscriptions, deviceId, connectionId);
+            EventQueue current;
+            current.push_back(boost::make_shared<const EventStruct>(
+                EventStruct{EVENT_SYSTEM_CURRENT_MAX_EVENT_ID, "", lastEventId}));
+            sendPendingEvents(current, 0, reply);
+            reply.close = true;
+            break;
+        }
         const int64_t elapsed = timeInfo->getCurrentTimeInMillis() - start;
         if (elapsed >= timeout)
             break;
@@ -469,6 +483,24 @@ void NotificationService::checkActiveSubscribes()
 }
 
 void NotificationService::onConnectionAdded(const uint64_t&) {}
+
+void NotificationService::onClientsWaiting()
+{
+    ScopedMutexLock lock(&mutex);
+    if (serviceState != eRunning)
+        return;
+    Subscription* oldest = nullptr;
+    for (const auto& [deviceId, subscriptions] : pendingSubscriptions) {
+        for (const auto& [connectionId, subscription] : subscriptions) {
+            if (!subscription->yieldPlace && (!oldest || subscription->since < oldest->since))
+                oldest = subscription.get();
+        }
+    }
+    if (!oldest)
+        return;
+    oldest->yieldPlace = true;
+    condition.signalAll();
+}
 
 void NotificationService::onConnectionRemoved(const uint64_t& connectionId)
 {

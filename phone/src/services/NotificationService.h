@@ -81,6 +81,10 @@ public:
         std::string deviceId;
         http::IHttpResponseChannel* responseChannel;  // not owned
         uint64_t connectionId;
+        // When the poll began to wait, and whether it is to end now (with
+        // the newest id) so that a waiting client gets its place.
+        int64_t since = 0;
+        bool yieldPlace = false;
     };
     typedef std::map<uint64_t, boost::shared_ptr<Subscription>> ConnectionSubscriptions;
     typedef std::map<std::string, ConnectionSubscriptions> SubscriptionMap;
@@ -96,6 +100,9 @@ public:
 
     void onConnectionAdded(const uint64_t& connectionId) override;
     void onConnectionRemoved(const uint64_t& connectionId) override;
+    // The poll that has waited longest ends with the newest id and its
+    // connection closes, for a client that waits for a place.
+    void onClientsWaiting() override;
 
     // One record of the wire format: "<id>:<type>:<content length>\n<content>".
     static void serializeEventToStringBuffer(int64_t id, const std::string& type, const std::string& content,
@@ -114,6 +121,8 @@ private:
         uint32_t status = 0;
         std::string text;
         std::vector<EventPtr> events;
+        // The connection closes after the reply.
+        bool close = false;
     };
 
     void initObject();
@@ -127,7 +136,8 @@ private:
     bool isStateLess(const std::string& type) const;
     static std::string recordHead(int64_t id, const std::string& type, size_t contentLength);
     void sendPendingEvents(const EventQueue& queue, size_t position, Reply& reply);
-    static void respondEvents(const std::vector<EventPtr>& events, http::IHttpResponseChannel& response);
+    static void respondEvents(const std::vector<EventPtr>& events, http::IHttpResponseChannel& response,
+                              bool close = false);
     static void respondError(http::IHttpResponseChannel& response, uint32_t status, const std::string& text);
     static void send(const Reply& reply, http::IHttpResponseChannel& response);
     static void addToPendingSubscriptions(SubscriptionMap& subscriptions, const boost::shared_ptr<Subscription>& entry);

@@ -7,6 +7,8 @@
 #include <zuza/storage/File.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
@@ -62,6 +64,27 @@ std::string tokenOf(const std::string& name)
         return std::string();
     const std::string token = name.substr(tokenAt, kTokenLength);
     return isToken(token) ? token : std::string();
+}
+
+void forgetLive(const std::string& token)
+{
+    const std::lock_guard<std::mutex> lock(liveMutex);
+    for (auto name = liveNames().begin(); name != liveNames().end(); ++name) {
+        if (tokenOf(*name) == token) {
+            liveNames().erase(name);
+            break;
+        }
+    }
+}
+
+bool isLiveToken(const std::string& token)
+{
+    const std::lock_guard<std::mutex> lock(liveMutex);
+    for (const std::string& name : liveNames()) {
+        if (tokenOf(name) == token)
+            return true;
+    }
+    return false;
 }
 
 bool writeWhole(int fd, const std::string& text)
@@ -153,13 +176,7 @@ bool UploadJournal::begin(const std::string& token, const std::string& temporary
 void UploadJournal::end(const std::string& token)
 {
     zuza::storage::File::platformFile(zuza::base::String(folder + "/" + token)).deleteFile();
-    const std::lock_guard<std::mutex> lock(liveMutex);
-    for (auto name = liveNames().begin(); name != liveNames().end(); ++name) {
-        if (tokenOf(*name) == token) {
-            liveNames().erase(name);
-            break;
-        }
-    }
+    forgetLive(token);
 }
 
 bool UploadJournal::hold(int fd)
@@ -175,9 +192,39 @@ bool UploadJournal::isLive(const std::string& name)
     return liveNames().count(name) > 0;
 }
 
+void UploadJournal::abandon(const std::string& token)
+{
+    forgetLive(token);
+}
+
+bool UploadJournal::isPending(const std::string& name) const
+{
+    const std::string token = tokenOf(name);
+    if (token.empty())
+        return false;
+    return isLive(name) || zuza::storage::File::platformFile(zuza::base::String(folder + "/" + token)).exists();
+}
+
 size_t UploadJournal::removeLeftovers()
 {
-    const zuza::storage::File notes = zuza::storage::File::platformFile(zuza::base::String(folder));
+    return sweep(folder, [](const std::string&) { return true; });
+}
+
+size_t UploadJournal::removeLeftoversOf(const std::string& folderPath, const std::string& name)
+{
+    // Temporary names keep the front of the target's name.
+    const std::string prefix = "." + name.substr(0, std::min(name.size(), kKeptNameBytes)) + ".";
+    return sweep(folder, [&](const std::string& path) {
+        const zuza::storage::File file{zuza::base::String(path)};
+        return toStdString(file.getParent()) == folderPath
+               && toStdString(file.getName()).size() == prefix.size() + kTokenLength + std::strlen(kSuffix)
+               && toStdString(file.getName()).compare(0, prefix.size(), prefix) == 0;
+    });
+}
+
+size_t UploadJournal::sweep(const std::string& notesFolder, const std::function<bool(const std::string&)>& wanted)
+{
+    const zuza::storage::File notes = zuza::storage::File::platformFile(zuza::base::String(notesFolder));
     const std::unique_ptr<zuza::base::Array<std::unique_ptr<zuza::storage::File>>> listed(notes.listFilesN());
     if (!listed)
         return 0;
@@ -186,18 +233,12 @@ size_t UploadJournal::removeLeftovers()
         if (!note)
             continue;
         const std::string token = toStdString(note->getName());
-        if (!isToken(token))
+        // A note of an upload in progress here is no leftover.
+        if (!isToken(token) || isLiveToken(token))
             continue;
         const std::string path = readNote(*note);
-        {
-            // A note of an upload in progress here is no leftover.
-            const std::lock_guard<std::mutex> lock(liveMutex);
-            bool live = false;
-            for (const std::string& name : liveNames())
-                live = live || tokenOf(name) == token;
-            if (live)
-                continue;
-        }
+        if (!path.empty() && !wanted(path))
+            continue;
         if (!path.empty() && removeLeftover(token, path)) {
             ++removed;
             RUV_LOG(4, "removed %s, left by an upload that was cut off", path.c_str());
@@ -209,6 +250,87 @@ size_t UploadJournal::removeLeftovers()
             zuza::storage::File(*note).deleteFile();
     }
     return removed;
+}
+
+UploadJournal::Overwrite::Overwrite(UploadJournal& journal, const zuza::storage::File& target)
+    : journal(journal), folderPath(toStdString(target.getParent())), targetName(toStdString(target.getName()))
+{
+    folder = zuza::storage::File{zuza::base::String(folderPath)}.openDescriptor(O_PATH | O_DIRECTORY);
+    if (folder < 0) {
+        openError = errno;
+        return;
+    }
+    journal.removeLeftoversOf(folderPath, targetName);
+    temporaryName = temporaryNameFor(targetName, token);
+    const std::string temporaryPath = folderPath + (folderPath == "/" ? "" : "/") + temporaryName;
+    // Noted before it exists, so that a crash at any point leaves nothing a
+    // later start does not find.
+    noted = journal.begin(token, temporaryPath);
+    if (!noted)
+        RUV_LOG(4, "cannot note the temporary file %s: a crash now would leave it behind", temporaryPath.c_str());
+    descriptor = ::openat(folder, temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        openError = errno;
+        journal.end(token);
+        token.clear();
+        return;
+    }
+    // Held while the file is written: a service starting meanwhile (on the
+    // same phone) leaves it alone.
+    hold(descriptor);
+}
+
+UploadJournal::Overwrite::~Overwrite()
+{
+    if (descriptor >= 0)
+        ::close(descriptor);
+    if (!token.empty()) {
+        if (replaced || ::unlinkat(folder, temporaryName.c_str(), 0) == 0 || errno == ENOENT) {
+            journal.end(token);
+        } else {
+            RUV_LOG(5, "cannot remove the temporary file %s of %s/%s (%s) => its note stays for the next start",
+                    temporaryName.c_str(), folderPath.c_str(), targetName.c_str(), std::strerror(errno));
+            journal.abandon(token);
+        }
+    }
+    if (folder >= 0)
+        ::close(folder);
+}
+
+int UploadJournal::Overwrite::takeDescriptor()
+{
+    const int taken = descriptor;
+    descriptor = -1;
+    if (taken < 0)
+        errno = openError;
+    return taken;
+}
+
+bool UploadJournal::Overwrite::replaceTarget()
+{
+    if (folder < 0 || token.empty())
+        return false;
+    // The target's path must still lead to the folder the file was written
+    // in; else the upload lands nowhere the client asked for.
+    const int now = zuza::storage::File{zuza::base::String(folderPath)}.openDescriptor(O_PATH | O_DIRECTORY);
+    struct stat held {};
+    struct stat found {};
+    const bool same = now >= 0 && ::fstat(folder, &held) == 0 && ::fstat(now, &found) == 0
+                      && held.st_dev == found.st_dev && held.st_ino == found.st_ino;
+    if (now >= 0)
+        ::close(now);
+    if (!same) {
+        RUV_LOG(5, "the folder %s was moved while %s was written into it", folderPath.c_str(), targetName.c_str());
+        return false;
+    }
+    // By path, so that the target is judged as every change is (a link that
+    // leads nowhere or out of reach is not written over); a folder swapped
+    // in just now makes the rename fail, and the file is then removed from
+    // the folder held open.
+    const std::string slash = folderPath == "/" ? "" : "/";
+    zuza::storage::File temporary{zuza::base::String(folderPath + slash + temporaryName)};
+    replaced = temporary.renameTo(zuza::storage::File{zuza::base::String(folderPath + slash + targetName)});
+    return replaced;
 }
 
 } // namespace com_pavex_ruv

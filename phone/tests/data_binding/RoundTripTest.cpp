@@ -155,9 +155,10 @@ TEST(RoundTrip, aListReadsBackItemByItem)
 
 TEST(RoundTrip, whatTheEncodingCannotCarry)
 {
-    // Control bytes are dropped when written; XML reading turns a carriage
-    // return in text into a line feed, and tab, line feed and carriage
-    // return in an attribute value into blanks.
+    // Control bytes are dropped when written; a carriage return in text,
+    // and a tab, line feed or carriage return in an attribute value, are
+    // written as references, which reading turns back into themselves (as
+    // they stand, XML reading would make a line feed or blanks of them).
     TestRecord record;
     record.setTitle(std::string("a\x01\x02\x1b" "b\x7f\r\nc\rd", 12));
     record.setKind("x\ty\nz\r.");
@@ -168,8 +169,8 @@ TEST(RoundTrip, whatTheEncodingCannotCarry)
     std::string title, kind;
     outcome.objects[0]->getTitle(title);
     outcome.objects[0]->getKind(kind);
-    EXPECT_EQ(title, "ab\x7f\nc\nd");
-    EXPECT_EQ(kind, "x y z .");
+    EXPECT_EQ(title, "ab\x7f\r\nc\rd");
+    EXPECT_EQ(kind, "x\ty\nz\r.");
 
     // An empty element gives a text member the empty text and a Boolean
     // member true (the empty text is not "false"); a number member stays

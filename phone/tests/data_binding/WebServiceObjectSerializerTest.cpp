@@ -38,7 +38,7 @@ TEST(WebServiceObjectSerializer, writesTheEncodingByteForByte)
         {"escapes", [](TestRecord& r) { r.setTitle("a\"b&c'd<e>f"); }, "><title>a&quot;b&amp;c&apos;d&lt;e&gt;f</title></TestRecord>"},
         {"control bytes",
          [](TestRecord& r) { r.setTitle(std::string("x\x01y\x1fz\t\n\r\x7f\xc3\xa9", 11)); },
-         "><title>xyz\t\n\r\x7f\xc3\xa9</title></TestRecord>"},
+         "><title>xyz\t\n&#13;\x7f\xc3\xa9</title></TestRecord>"},
         {"empty string", [](TestRecord& r) { r.setTitle(""); }, "><title/></TestRecord>"},
         {"bytes that are no UTF-8 character",
          [](TestRecord& r) { r.setTitle("caf\xE9|\xC0\x8D|\xE2\x82|\xED\xA0\x80|\xEF\xBF\xBF|\xF4\x90\x80\x80"); },

@@ -305,7 +305,8 @@ TEST_F(DiverseServiceTest, setWallpaperRefusals)
         {"POST", "", 400, "invalid picture", "invalid picture for setting wallpaper"},
         {"POST", std::string("\x89PNG\r\n\x1a\n", 8) + "truncated", 400, "invalid picture", "invalid picture"},
         {"GET", "", 400, "", "request-method must be POST for setWallpaper"},
-        {"post", "x", 400, "", "request-method must be POST for setWallpaper"},
+        // A method the frame does not know never reaches the service.
+        {"post", "x", 501, "method not implemented\n", "method not implemented"},
     };
     for (const Case& c : cases) {
         const HttpReply reply = request(c.method, "/DiverseService/setWallpaper", c.body);

@@ -8,9 +8,14 @@
 
 #include <chrono>
 #include <cstdint>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <linux/fs.h>
+#include <memory>
+#include <sys/ioctl.h>
 #include <thread>
+#include <unistd.h>
 
 namespace tervane_test {
 namespace {
@@ -70,6 +75,47 @@ bool partFilesIn(const std::string& folder)
             return true;
     }
     return false;
+}
+
+std::vector<std::string> partFilesOf(const std::string& folder)
+{
+    std::vector<std::string> found;
+    if (!std::filesystem::is_directory(folder))
+        return found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() == ".part")
+            found.push_back(entry.path().filename().string());
+    }
+    return found;
+}
+
+// Waits until the folder holds a temporary file with at least `bytes`.
+bool waitPartFile(const std::string& folder, uintmax_t bytes)
+{
+    const auto deadline = std::chrono::steady_clock::now() + HostProcess::patience();
+    while (std::chrono::steady_clock::now() < deadline) {
+        const auto parts = partFilesOf(folder);
+        std::error_code error;
+        if (parts.size() == 1 && std::filesystem::file_size(folder + "/" + parts[0], error) >= bytes)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// Marks a folder as one whose entries nobody, root included, may remove or
+// rename (ext4 and others); false where the file system does not allow it.
+bool setImmutable(const std::string& folder, bool immutable)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
 }
 
 class FileUpload : public ::testing::Test {
@@ -165,6 +211,117 @@ TEST_F(FileUpload, aClientThatStopsMidBodyLeavesTheOldFileOrWhatCame)
         EXPECT_TRUE(append ? sent.compare(0, kept.size() - old.size(), kept, old.size()) == 0 : kept == old);
     }
     EXPECT_FALSE(partFilesIn(storage()));
+}
+
+// Overwrites whose folder changes while their body comes: over the socket
+// and through the bridge, as a desktop's sync meets a user who renames the
+// folder on the phone meanwhile.
+class OverwriteFolders : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(host.start()) << host.log();
+        ASSERT_NE(host.bridgePort(), 0);
+    }
+
+    std::string storage() const { return host.phoneRoot() + "/storage/emulated/0"; }
+    std::string notes() const { return host.phoneRoot() + "/data/data/RuvZeltoSync/uploads"; }
+    bool noNotes() const { return !std::filesystem::exists(notes()) || std::filesystem::is_empty(notes()); }
+
+    std::unique_ptr<RawClient> connect(bool bridged) const
+    {
+        return bridged ? std::make_unique<RawClient>(host.bridgePort())
+                       : std::make_unique<RawClient>(host.socketName());
+    }
+
+    HttpReply call(bool bridged, const std::string& target)
+    {
+        const auto client = connect(bridged);
+        client->send("GET " + target + " HTTP/1.1\r\n\r\n");
+        const auto reply = client->readReply();
+        return reply ? *reply : HttpReply{};
+    }
+
+    HostProcess host{{"--tcp", "127.0.0.1:0"}};
+};
+
+// The folder is renamed while the body comes: the upload fails, the old
+// file stays as it was under the folder's new name, and no temporary file
+// or note is left anywhere.
+TEST_F(OverwriteFolders, aFolderRenamedDuringTheBodyLeavesNoTemporaryFile)
+{
+    const std::string body = uploadBytes(1 << 20, 21);
+    for (const bool bridged : {false, true}) {
+        SCOPED_TRACE(bridged ? "bridge" : "socket");
+        std::filesystem::create_directories(storage() + "/album");
+        storeDirectly(storage() + "/album/song.mp3", "old song");
+        const auto upload = connect(bridged);
+        ASSERT_TRUE(upload->send("POST /FileService/write?path=/sdcard/album/song.mp3 HTTP/1.1\r\nContent-Length: "
+                                 + std::to_string(body.size()) + "\r\n\r\n" + body.substr(0, 64 << 10)));
+        ASSERT_TRUE(waitPartFile(storage() + "/album", 64 << 10)) << host.log();
+        EXPECT_EQ(call(bridged, "/FileService/rename?path=/sdcard/album&dest=/sdcard/renamed").status, 200);
+        ASSERT_TRUE(upload->send(body.substr(64 << 10)));
+        const auto reply = upload->readReply();
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 500);
+        EXPECT_EQ(reply->body, "failed to write to file");
+        EXPECT_TRUE(partFilesOf(storage() + "/renamed").empty());
+        EXPECT_FALSE(std::filesystem::exists(storage() + "/album"));
+        EXPECT_EQ(readHostFile(storage() + "/renamed/song.mp3"), "old song");
+        EXPECT_TRUE(noNotes());
+        const HttpReply listed = call(bridged, "/FileService/listFiles?path=/sdcard/renamed");
+        EXPECT_EQ(listed.body.find(".part"), std::string::npos) << listed.body;
+        std::filesystem::remove_all(storage() + "/renamed");
+    }
+}
+
+// A temporary file that cannot be removed keeps its note: listings leave
+// it out, and the next overwrite of that name (over the socket) or the next
+// start (after the bridge's turn) removes it.
+TEST_F(OverwriteFolders, aTemporaryFileThatCannotBeRemovedIsRemovedLater)
+{
+    const std::string body = uploadBytes(1 << 20, 22);
+    const std::string folder = storage() + "/locked";
+    std::filesystem::create_directories(folder);
+    if (!setImmutable(folder, true))
+        GTEST_SKIP() << "this file system cannot keep a folder's entries from removal";
+    setImmutable(folder, false);
+    for (const bool bridged : {false, true}) {
+        SCOPED_TRACE(bridged ? "bridge" : "socket");
+        storeDirectly(folder + "/song.mp3", "old song");
+        const auto upload = connect(bridged);
+        ASSERT_TRUE(upload->send("POST /FileService/write?path=/sdcard/locked/song.mp3 HTTP/1.1\r\nContent-Length: "
+                                 + std::to_string(body.size()) + "\r\n\r\n" + body.substr(0, 64 << 10)));
+        ASSERT_TRUE(waitPartFile(folder, 64 << 10)) << host.log();
+        ASSERT_TRUE(setImmutable(folder, true));
+        ASSERT_TRUE(upload->send(body.substr(64 << 10)));
+        const auto reply = upload->readReply();
+        setImmutable(folder, false);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 500);
+        ASSERT_EQ(partFilesOf(folder).size(), 1u);
+        EXPECT_FALSE(noNotes());
+        EXPECT_EQ(readHostFile(folder + "/song.mp3"), "old song");
+        const HttpReply listed = call(bridged, "/FileService/listFiles?path=/sdcard/locked");
+        EXPECT_NE(listed.body.find("song.mp3"), std::string::npos);
+        EXPECT_EQ(listed.body.find(".part"), std::string::npos) << listed.body;
+        if (!bridged) {
+            const auto again = connect(bridged);
+            again->send("POST /FileService/write?path=/sdcard/locked/song.mp3 HTTP/1.1\r\nContent-Length: 8\r\n\r\n"
+                        "new song");
+            const auto written = again->readReply();
+            ASSERT_TRUE(written);
+            EXPECT_EQ(written->status, 200);
+            EXPECT_EQ(readHostFile(folder + "/song.mp3"), "new song");
+        } else {
+            HostProcess restarted({"--phone-root", host.phoneRoot()});
+            host.sendSignal(SIGTERM);
+            ASSERT_TRUE(host.waitExit());
+            ASSERT_TRUE(restarted.start()) << restarted.log();
+        }
+        EXPECT_TRUE(partFilesOf(folder).empty());
+        EXPECT_TRUE(noNotes());
+    }
 }
 
 } // namespace

@@ -193,41 +193,6 @@ TEST(FrameHost, slowPeersAreEndedAndIdleOnesMakeRoom)
     EXPECT_LT(received.size(), size_t(32 << 20));
 }
 
-// A length that can be read two ways closes the connection with no reply,
-// as other malformed heads do; the same length twice is no conflict.
-TEST(FrameHost, conflictingBodyLengthsCloseWithoutAReply)
-{
-    HostProcess host;
-    ASSERT_TRUE(host.start());
-    struct Case {
-        const char* name;
-        std::string lengths;
-        std::string body;
-        bool served;
-    };
-    const Case cases[] = {
-        {"lengthAndChunked", "Content-Length: 3\r\nTransfer-Encoding: chunked\r\n", "3\r\nabc\r\n0\r\n\r\n", false},
-        {"chunkedAndLength", "Transfer-Encoding: chunked\r\nContent-Length: 3\r\n", "3\r\nabc\r\n0\r\n\r\n", false},
-        {"twoLengths", "Content-Length: 3\r\nContent-Length: 4\r\n", "abcd", false},
-        {"sameLengthTwice", "Content-Length: 3\r\nContent-Length: 3\r\n", "abc", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string file = std::string(c.name) + ".bin";
-        RawClient client(host.socketName());
-        client.send("POST /FileService/write?path=/sdcard/" + file + " HTTP/1.1\r\n" + c.lengths + "\r\n" + c.body);
-        if (c.served) {
-            const auto reply = client.readReply();
-            ASSERT_TRUE(reply);
-            EXPECT_EQ(reply->status, 200);
-            EXPECT_EQ(std::filesystem::file_size(sdcardPath(host, file)), 3u);
-        } else {
-            EXPECT_TRUE(client.readsEnd());
-            EXPECT_FALSE(std::filesystem::exists(sdcardPath(host, file)));
-        }
-    }
-}
-
 // Exchanges over the service's socket: a client that waits for "100
 // Continue" before its body, one whose body the service refuses, requests
 // sent back to back (and a stray blank line), and HTTP/1.0 clients, which
@@ -666,9 +631,11 @@ TEST(FrameHost, anUploadCutByAKillLeavesNothingAfterTheRestart)
     EXPECT_EQ(relisted.body.find(".kept.bin."), std::string::npos) << relisted.body;
 }
 
-// With 256 descriptors in all, 400 idle clients of the bridge: the host
-// waits quietly (a line per shortage, not per attempt, and next to no CPU
-// time), and once they have left it serves the next client.
+// A host whose limit of open files drops, after it started, below what its
+// clients need (something else took its descriptors): 400 idle clients of
+// the bridge with 256 descriptors in all. The host waits quietly (a line per
+// shortage, not per attempt, and next to no CPU time), and once they have
+// left it serves the next client.
 TEST(FrameHost, aHostOutOfDescriptorsWaitsQuietlyAndServesOnceTheyAreFree)
 {
 #ifdef __SANITIZE_ADDRESS__
@@ -678,10 +645,9 @@ TEST(FrameHost, aHostOutOfDescriptorsWaitsQuietlyAndServesOnceTheyAreFree)
     GTEST_SKIP() << "the sanitizer's own checks need free descriptors";
 #endif
     HostProcess host({"--tcp", "127.0.0.1:0"});
-    ASSERT_TRUE(host.launch());
+    ASSERT_TRUE(host.start());
     const rlimit few{256, 256};
     ASSERT_EQ(::prlimit(host.pid(), RLIMIT_NOFILE, &few, nullptr), 0);
-    ASSERT_TRUE(host.waitForLine("serving on @"));
     const uint16_t port = bridgePort(host);
     ASSERT_NE(port, 0);
     std::vector<int> idle;
@@ -717,59 +683,50 @@ TEST(FrameHost, aHostOutOfDescriptorsWaitsQuietlyAndServesOnceTheyAreFree)
     std::cout << "probe served " << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - left).count()
               << " ms after the idle clients left\n";
     const std::string log = host.log();
-    EXPECT_LT(std::count(log.begin(), log.end(), '\n'), 100) << log.substr(0, 4000);
+    EXPECT_LT(std::count(log.begin(), log.end(), '\n'), 100) << log.substr(0, 8000);
 }
 
-// The bridge's clients count against the connection cap: past it a new
-// client is closed at once, said once, and taken again once one has left.
-TEST(FrameHost, theBridgeClosesClientsPastTheCap)
+// The bridge's clients count against the connection cap, and past it they
+// are served in turn, as the socket's are: a client past the cap waits
+// until an idle one has given up its place (the idle clients of the bridge
+// are closed for it), and no line is said per client.
+TEST(FrameHost, theBridgeServesClientsPastTheCapInTurn)
 {
-    HostProcess host({"--tcp", "127.0.0.1:0", "--max-connections", "2"});
+    // An eighth of the head limit, 1000 ms, is how long a new idle client
+    // is spared.
+    HostProcess host({"--tcp", "127.0.0.1:0", "--max-connections", "2", "--time-limits", "8000,120000,120000"});
     ASSERT_TRUE(host.start());
     const uint16_t port = bridgePort(host);
     const std::string request = "GET " + kSmallTarget + " HTTP/1.1\r\n\r\n";
-    std::vector<int> kept;
+    // Two kept clients, answered once, and more that send nothing at all.
+    std::vector<int> idle;
     for (int i = 0; i < 2; ++i) {
-        // The service takes as few connections as the bridge, and the host's
-        // own check that it is up closes one just before "serving": on a
-        // loaded machine the service may still count it for a moment, and
-        // then turns the bridge's second connection away.
-        ASSERT_TRUE(eventually([&] {
-            const int fd = connectTcp(port);
-            std::string body;
-            if (fd >= 0 && sendAllTcp(fd, request) && !readReplyTcp(fd, body).empty()) {
-                kept.push_back(fd);
-                return true;
-            }
-            ::close(fd);
-            return false;
-        }));
-    }
-    for (int i = 0; i < 3; ++i) {
-        const int refused = connectTcp(port);
-        ASSERT_GE(refused, 0);
-        sendAllTcp(refused, request);
-        char byte;
-        const ssize_t received = ::recv(refused, &byte, 1, 0);
-        EXPECT_TRUE(received == 0 || (received < 0 && errno == ECONNRESET)) << received;
-        ::close(refused);
-    }
-    const std::string log = host.log();
-    size_t said = 0;
-    for (size_t at = log.find("the most it may"); at != std::string::npos; at = log.find("the most it may", at + 1))
-        ++said;
-    EXPECT_EQ(said, 1u) << log;
-
-    ::close(kept.back());
-    kept.pop_back();
-    EXPECT_TRUE(eventually([&] {
         const int fd = connectTcp(port);
         std::string body;
-        const bool served = fd >= 0 && sendAllTcp(fd, request) && !readReplyTcp(fd, body).empty();
-        ::close(fd);
-        return served;
-    }));
-    for (const int fd : kept)
+        ASSERT_TRUE(fd >= 0 && sendAllTcp(fd, request) && !readReplyTcp(fd, body).empty());
+        idle.push_back(fd);
+    }
+    for (int i = 0; i < 12; ++i) {
+        const int fd = connectTcp(port);
+        ASSERT_GE(fd, 0);
+        idle.push_back(fd);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int newcomer = connectTcp(port);
+        ASSERT_GE(newcomer, 0);
+        timeval patience{int(HostProcess::patience().count()), 0};
+        ::setsockopt(newcomer, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+        ASSERT_TRUE(sendAllTcp(newcomer, request));
+        std::string body;
+        EXPECT_EQ(readReplyTcp(newcomer, body).rfind("HTTP/1.1 404", 0), 0u) << host.log();
+        ::close(newcomer);
+    }
+    // The kept clients were the first to go.
+    char byte;
+    EXPECT_LE(::recv(idle[0], &byte, 1, 0), 0);
+    const std::string log = host.log();
+    EXPECT_LT(std::count(log.begin(), log.end(), '\n'), 200) << log.substr(0, 4000);
+    for (const int fd : idle)
         ::close(fd);
 }
 

@@ -1,5 +1,7 @@
 #include "HostProcess.h"
 
+#include <string>
+
 namespace tervane_test {
 
 const char* hostProgram()
@@ -22,6 +24,16 @@ std::optional<int> HostProcess::startAndWaitExit()
     if (!launch())
         return std::nullopt;
     return waitExit();
+}
+
+uint16_t HostProcess::bridgePort() const
+{
+    const std::string prefix = "tervane-host: bridge on 127.0.0.1:";
+    for (const std::string& line : outputLines()) {
+        if (line.rfind(prefix, 0) == 0)
+            return uint16_t(std::stoi(line.substr(prefix.size())));
+    }
+    return 0;
 }
 
 long HostProcess::residentKilobytes() const

@@ -5,6 +5,7 @@
 // itself; no TCP bridge unless the arguments ask for one.
 #include <TervaneHostChild.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ public:
 
     // VmRSS of the host in kilobytes.
     long residentKilobytes() const;
+    // The port of the host's TCP bridge (as it said on starting); 0 when it
+    // has none.
+    uint16_t bridgePort() const;
 };
 
 // The program's path (a compile definition of the test build).

@@ -285,9 +285,12 @@ TEST(HttpServerConnection, bodyReadingEndsAndFailures)
         EXPECT_FALSE(f.connection.getRequestHead());
     }
     {
-        // A negative length with chunked coding closes at the first read.
+        // A negative length beside chunked coding is refused with the head:
+        // no byte of its body is read.
         Fixture f;
-        f.receive("POST / HTTP/1.1\r\nContent-Length: -5\r\nTransfer-Encoding: chunked\r\n\r\n1\r\n");
+        EXPECT_EQ(f.receive("POST / HTTP/1.1\r\nContent-Length: -5\r\nTransfer-Encoding: chunked\r\n\r\n1\r\n"),
+                  eInstructClose);
+        EXPECT_EQ(f.out.sent.rfind("HTTP/1.1 400 Bad Request\r\nConnection: close\r\n", 0), 0u) << f.out.sent;
         ByteBufferPtr piece;
         EXPECT_EQ(f.connection.readRequestBody(piece), -2);
         EXPECT_EQ(f.out.closes, 1);

@@ -29,6 +29,13 @@ struct ExchangeCase {
     bool halfClose = false;  // shut our writing side after the request
 };
 
+// A request the frame refuses: 400 with the reason, and the connection
+// closes without reading on.
+ExpectedReply refused(const std::string& why)
+{
+    return {400, "text/plain", why + "\n"};
+}
+
 std::string repeat(const std::string& text, size_t times)
 {
     std::string result;
@@ -57,8 +64,9 @@ const std::vector<ExchangeCase>& exchangeCases()
          After::closed},
         {"connectionCloseAfterTwoSpaces", "GET / HTTP/1.1\r\nConnection:  close\r\n\r\n",
          {{200, "text/html", kRootPage}}, After::open},
-        {"malformedHeadNoReply", "GET / HTTP/1.1\n\n", {}, After::closed},
-        {"lowerCaseVersionNoReply", "GET / http/1.1\r\n\r\n", {}, After::closed},
+        {"malformedHeadRefused", "GET / HTTP/1.1\n\n", {refused("a malformed request head")}, After::closed},
+        {"lowerCaseVersionRefused", "GET / http/1.1\r\n\r\n", {refused("a malformed request head")},
+         After::closed},
         {"postWithLength", "POST /TestService/echo HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello",
          {{200, "text/plain", "hello"}}, After::open},
         {"chunkedPostEchoed",
@@ -66,13 +74,15 @@ const std::vector<ExchangeCase>& exchangeCases()
          "5;name=value\r\nhello\r\n6\r\n world\r\n0\r\n\r\n",
          {{200, "text/plain", "hello world"}}, After::open},
         {"chunkSizeWithoutDigits", "POST /TestService/echo HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nab\r\n",
-         {}, After::closed},
+         {refused("a malformed chunk-size line")}, After::closed},
         {"chunkSizeOutOfRange",
-         "POST /TestService/echo HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n1FFFFFFFF\r\nab\r\n", {}, After::closed},
+         "POST /TestService/echo HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n1FFFFFFFF\r\nab\r\n",
+         {refused("a malformed chunk-size line")}, After::closed},
         {"chunkWithoutLineEnd", "POST /TestService/echo HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nabX\r\n",
-         {}, After::closed},
+         {refused("a chunk that does not end where its size says")}, After::closed},
         {"contentLengthOutOfRange",
-         "POST /TestService/echo HTTP/1.1\r\nContent-Length: 99999999999999999999\r\n\r\nabc", {}, After::closed},
+         "POST /TestService/echo HTTP/1.1\r\nContent-Length: 99999999999999999999\r\n\r\nabc",
+         {refused("an unreadable Content-Length")}, After::closed},
         {"lowerCaseContentLengthIsNoBody", "POST /TestService/echo HTTP/1.1\r\ncontent-length: 0\r\n\r\n",
          {{200, "text/plain", ""}}, After::open},
         {"bodyShorterThanItsLength", "POST /TestService/echo HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc", {},
@@ -94,8 +104,10 @@ const std::vector<ExchangeCase>& exchangeCases()
          After::closed},
         {"interimHeadThenReply", "POST /TestService/interim HTTP/1.1\r\nContent-Length: 2\r\n\r\nok",
          {{100, "", ""}, {200, "text/plain", "ok"}}, After::open},
-        {"headTooLong", "GET / HTTP/1.1\r\nX-Long: " + std::string(70 * 1024, 'a') + "\r\n\r\n", {}, After::closed},
-        {"tooManyHeaders", "GET / HTTP/1.1\r\n" + repeat("X-Many: 1\r\n", 200) + "\r\n", {}, After::closed},
+        {"headTooLong", "GET / HTTP/1.1\r\nX-Long: " + std::string(70 * 1024, 'a') + "\r\n\r\n",
+         {refused("a request head too long")}, After::closed},
+        {"tooManyHeaders", "GET / HTTP/1.1\r\n" + repeat("X-Many: 1\r\n", 200) + "\r\n",
+         {refused("too many header lines")}, After::closed},
         {"manyHeadersWithinLimit", "GET / HTTP/1.1\r\n" + repeat("X-Many: 1\r\n", 100) + "\r\n",
          {{200, "text/html", kRootPage}}, After::open},
     };

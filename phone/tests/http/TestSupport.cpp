@@ -14,6 +14,9 @@
 #include <sstream>
 #include <sys/socket.h>
 #include <sys/time.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -149,6 +152,25 @@ RawClient::RawClient(const std::string& socketName)
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
 }
 
+RawClient::RawClient(uint16_t loopbackPort)
+{
+    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(loopbackPort);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        fd = -1;
+        return;
+    }
+    int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    timeval patience{std::chrono::duration_cast<std::chrono::seconds>(kPatience).count(), 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
+}
+
 RawClient::~RawClient()
 {
     close();
@@ -202,7 +224,7 @@ bool RawClient::readsEnd()
     return pending.empty() && !fill();
 }
 
-std::optional<HttpReply> RawClient::readReply()
+std::optional<HttpReply> RawClient::readReply(bool bodyless)
 {
     size_t headEnd;
     while ((headEnd = pending.find("\r\n\r\n")) == std::string::npos) {
@@ -222,6 +244,10 @@ std::optional<HttpReply> RawClient::readReply()
     }
     if (reply.status < 200)
         return reply;
+    if (bodyless) {
+        reply.complete = true;
+        return reply;
+    }
     if (reply.headers.count("Content-Length")) {
         const size_t length = std::stoul(reply.headers["Content-Length"]);
         reply.body = readSome(length);

@@ -84,6 +84,8 @@ struct HttpReply {
 class RawClient {
 public:
     explicit RawClient(const std::string& socketName);
+    // A client of a TCP port on 127.0.0.1 (the host's bridge), Nagle off.
+    explicit RawClient(uint16_t loopbackPort);
     ~RawClient();
     RawClient(const RawClient&) = delete;
     RawClient& operator=(const RawClient&) = delete;
@@ -96,7 +98,9 @@ public:
     void shutdownWrite();
     void close();
     // One reply; nullopt when the connection ended before a status line.
-    std::optional<HttpReply> readReply();
+    // bodyless: the reply to a HEAD request (its head announces a body
+    // that does not follow).
+    std::optional<HttpReply> readReply(bool bodyless = false);
     // True when the peer closed and nothing more came.
     bool readsEnd();
     // Reads up to `count` bytes (fewer when the peer closes).

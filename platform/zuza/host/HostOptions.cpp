@@ -65,6 +65,7 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
                 return false;
             }
             options.maxConnections = number;
+            options.maxConnectionsGiven = true;
         } else if (option == "--time-limits") {
             unsigned long limits[3];
             const char* text = value.c_str();

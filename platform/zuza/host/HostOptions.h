@@ -11,6 +11,9 @@ struct HostOptions {
     std::string tcpAddress;  // "127.0.0.1:PORT"; empty: no bridge
     std::string libraryPath; // empty: <dir of the program>/../lib/libTervane.so
     size_t maxConnections = 256;
+    // --max-connections was given: a cap the descriptor limit cannot carry
+    // is refused rather than lowered.
+    bool maxConnectionsGiven = false;
     // Milliseconds a peer may take for a request head, between two bytes of
     // a body the service waits for, and to take any byte of a reply; 0: no
     // limit. Empty: the service's own (60 s, 120 s, 120 s).

@@ -67,6 +67,8 @@ bool sendAll(int fd, const char* data, size_t size)
     return true;
 }
 
+} // namespace
+
 // Moves bytes from one socket to the other through a pipe: the pages pass
 // by reference inside the kernel, never through this process.
 class SplicePipe {
@@ -82,7 +84,8 @@ public:
     }
     bool ready() const { return bool(writeEnd); }
 
-    enum class Moved { some, end, failed, unsupported };
+    // failed: the reading side failed; refused: the writing side did.
+    enum class Moved { some, end, failed, refused, unsupported };
     // Moves what from holds now on to to, whole; `some` once nothing waits.
     Moved passWaiting(int from, int to)
     {
@@ -104,7 +107,7 @@ public:
                 if (sent < 0 && errno == EINTR)
                     continue;
                 if (sent <= 0)
-                    return Moved::failed;
+                    return Moved::refused;
                 left -= sent;
             }
         }
@@ -114,6 +117,40 @@ private:
     UniqueFd readEnd;
     UniqueFd writeEnd;
 };
+
+// A few pipes that the relays share: a relay takes one for a long transfer
+// and gives it back (empty) once nothing waits, so that a client costs the
+// bridge two descriptors, not six. Without a free pipe a relay copies.
+std::unique_ptr<SplicePipe> TcpBridge::PipePool::take()
+{
+    std::lock_guard lock(mutex);
+    if (!idle.empty()) {
+        std::unique_ptr<SplicePipe> pipe = std::move(idle.back());
+        idle.pop_back();
+        return pipe;
+    }
+    if (made >= kPipes)
+        return nullptr;
+    auto pipe = std::make_unique<SplicePipe>();
+    if (!pipe->ready())
+        return nullptr;
+    ++made;
+    return pipe;
+}
+
+void TcpBridge::PipePool::give(std::unique_ptr<SplicePipe> pipe, bool empty)
+{
+    std::lock_guard lock(mutex);
+    if (empty)
+        idle.push_back(std::move(pipe));
+    else
+        --made;
+}
+
+TcpBridge::PipePool::PipePool() = default;
+TcpBridge::PipePool::~PipePool() = default;
+
+namespace {
 // The same through a block of this process.
 SplicePipe::Moved copyWaiting(int from, int to, char* block, size_t size)
 {
@@ -126,7 +163,7 @@ SplicePipe::Moved copyWaiting(int from, int to, char* block, size_t size)
         if (received < 0)
             return errno == EAGAIN || errno == EWOULDBLOCK ? SplicePipe::Moved::some : SplicePipe::Moved::failed;
         if (!sendAll(to, block, size_t(received)))
-            return SplicePipe::Moved::failed;
+            return SplicePipe::Moved::refused;
     }
 }
 } // namespace
@@ -170,7 +207,7 @@ void TcpBridge::stop()
 
 void TcpBridge::acceptClients()
 {
-    for (int turn = 0; turn < kBridgeAcceptsPerTurn && waiting.empty(); ++turn) {
+    for (int turn = 0; turn < kBridgeAcceptsPerTurn && waiting.empty() && pairs.size() < joinedLimit(); ++turn) {
         // Blocking: each relay sleeps in its own reads and writes.
         UniqueFd tcp(::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
         if (tcp) {
@@ -201,15 +238,6 @@ void TcpBridge::admit(UniqueFd tcp)
     // Clients that left while they waited in the queue go without a word.
     if (clientLeft(tcp.get()))
         return;
-    reap();
-    if (pairs.size() + waiting.size() >= maxClients) {
-        if (!capSaid)
-            std::fprintf(stderr, "tervane-host: the bridge serves %zu clients, the most it may; it closes new ones "
-                         "until one ends\n", maxClients);
-        capSaid = true;
-        return;
-    }
-    capSaid = false;
     noDelay(tcp.get());
     waiting.push_back({std::move(tcp), SteadyClock::now()});
     joinWaiting();
@@ -265,10 +293,37 @@ TcpBridge::Join TcpBridge::join(Waiting& client)
                      std::strerror(error));
         return Join::dropped;
     }
+    // The service takes the client's own socket: it then answers the client
+    // directly, with no relay between them. Where it cannot be handed over,
+    // the client is relayed.
+    if (handOver(local.get(), client.tcp.get()))
+        return Join::joined;
     if (!setNonBlocking(local.get(), false))
         return Join::dropped;
     startRelays(std::move(client.tcp), std::move(local));
     return Join::joined;
+}
+
+bool TcpBridge::handOver(int local, int tcp)
+{
+    char zero = 0;
+    iovec piece{&zero, 1};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr message{};
+    message.msg_iov = &piece;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* part = CMSG_FIRSTHDR(&message);
+    part->cmsg_level = SOL_SOCKET;
+    part->cmsg_type = SCM_RIGHTS;
+    part->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(part), &tcp, sizeof tcp);
+    ssize_t sent;
+    do
+        sent = ::sendmsg(local, &message, MSG_NOSIGNAL);
+    while (sent < 0 && errno == EINTR);
+    return sent == 1;
 }
 
 void TcpBridge::startRelays(UniqueFd tcp, UniqueFd local)
@@ -294,9 +349,13 @@ void TcpBridge::startRelays(UniqueFd tcp, UniqueFd local)
     }
 }
 
-// Moves bytes one way until `from` ends (then `to` is shut for writing, and
-// the other way goes on) or either side fails (then both are shut down,
-// which ends the other way too).
+// Moves bytes one way until `from` ends or a side fails. The client's end of
+// input is passed on to the service, which still answers. The service's end
+// is passed on to the client after its last reply; the client then has a
+// moment to read it and close (so that nothing it sent after is met with a
+// reset that could cost it the reply), and the pair ends. A service that
+// has gone makes the other way read and drop what the client sends; a
+// client that has gone (or a failed read) ends both ways at once.
 void TcpBridge::relay(Pair& pair, int from, int to)
 {
     // A splice into a socket whose peer went away raises SIGPIPE (splice has
@@ -305,57 +364,97 @@ void TcpBridge::relay(Pair& pair, int from, int to)
     sigemptyset(&brokenPipe);
     sigaddset(&brokenPipe, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
-    bool broken = false;
+    const bool toClient = to == pair.tcp.get();
+    const auto delivered = [&pair, toClient] {
+        if (toClient)
+            pair.deliveredAt = SteadyClock::now().time_since_epoch().count();
+    };
+    SplicePipe::Moved end = SplicePipe::Moved::end;
     // A small piece (a request, a short reply) is copied through a small
     // block: one read and one write, cheaper than a pipe's two moves. A
     // piece that fills the block belongs to a long transfer, whose waiting
     // rest the pipe moves inside the kernel, or, where a socket cannot
     // splice, a large block of this process.
     char small[kSmallBytes];
-    std::unique_ptr<SplicePipe> pipe;
     bool splicing = true;
     std::unique_ptr<char[]> block;
     for (;;) {
         const ssize_t received = ::recv(from, small, sizeof small, 0);
         if (received < 0 && errno == EINTR)
             continue;
-        if (received == 0)
-            break;
-        if (received < 0 || !sendAll(to, small, size_t(received))) {
-            broken = true;
+        if (received <= 0) {
+            end = received == 0 ? SplicePipe::Moved::end : SplicePipe::Moved::failed;
             break;
         }
+        if (!sendAll(to, small, size_t(received))) {
+            end = SplicePipe::Moved::refused;
+            break;
+        }
+        delivered();
         if (size_t(received) < sizeof small)
             continue;
-        if (splicing && !pipe) {
-            pipe = std::make_unique<SplicePipe>();
-            splicing = pipe->ready();
-        }
         SplicePipe::Moved moved = SplicePipe::Moved::unsupported;
-        if (splicing) {
+        std::unique_ptr<SplicePipe> pipe = splicing ? pipes.take() : nullptr;
+        if (pipe) {
             moved = pipe->passWaiting(from, to);
             splicing = moved != SplicePipe::Moved::unsupported;
+            pipes.give(std::move(pipe), moved == SplicePipe::Moved::some || moved == SplicePipe::Moved::unsupported);
         }
-        if (!splicing) {
+        if (moved == SplicePipe::Moved::unsupported) {
             if (!block)
                 block = std::make_unique_for_overwrite<char[]>(kBlockBytes);
             moved = copyWaiting(from, to, block.get(), kBlockBytes);
         }
-        if (moved == SplicePipe::Moved::end)
-            break;
-        if (moved == SplicePipe::Moved::failed) {
-            broken = true;
+        delivered();
+        if (moved != SplicePipe::Moved::some) {
+            end = moved;
             break;
         }
     }
-    if (broken) {
+    if (!toClient && end == SplicePipe::Moved::refused) {
+        // The service has gone: its last reply may still be on its way, and
+        // the other way ends the pair.
+        for (;;) {
+            const ssize_t dropped = ::recv(from, small, sizeof small, 0);
+            if (dropped == 0 || (dropped < 0 && errno != EINTR))
+                break;
+        }
+    } else if (end == SplicePipe::Moved::end && !toClient) {
+        ::shutdown(to, SHUT_WR);
+    } else if (end == SplicePipe::Moved::end) {
+        ::shutdown(to, SHUT_WR);
+        pollfd client{to, POLLRDHUP, 0};
+        while (::poll(&client, 1, int(kLinger.count())) < 0 && errno == EINTR) {
+        }
         ::shutdown(pair.tcp.get(), SHUT_RDWR);
         ::shutdown(pair.local.get(), SHUT_RDWR);
     } else {
-        ::shutdown(to, SHUT_WR);
+        ::shutdown(pair.tcp.get(), SHUT_RDWR);
+        ::shutdown(pair.local.get(), SHUT_RDWR);
     }
     if (--pair.relaying == 0)
         wakePipe.wake();
+}
+
+int TcpBridge::letGoOfStalledPairs(SteadyClock::time_point now)
+{
+    int next = -1;
+    for (const auto& pair : pairs) {
+        if (!pair->serviceEnded || pair->letGo || pair->relaying == 0)
+            continue;
+        const SteadyClock::time_point delivered{SteadyClock::duration(pair->deliveredAt.load())};
+        const SteadyClock::time_point since = std::max(delivered, pair->serviceEndedAt);
+        if (now - since >= kLinger) {
+            // What is left of the reply reaches a client that does not read.
+            ::shutdown(pair->tcp.get(), SHUT_RDWR);
+            ::shutdown(pair->local.get(), SHUT_RDWR);
+            pair->letGo = true;
+            continue;
+        }
+        const int wait = int(std::chrono::ceil<std::chrono::milliseconds>(since + kLinger - now).count());
+        next = next < 0 ? wait : std::min(next, wait);
+    }
+    return next;
 }
 
 void TcpBridge::join(Pair& pair)
@@ -377,21 +476,53 @@ void TcpBridge::reap()
     std::erase(pairs, nullptr);
 }
 
+size_t TcpBridge::joinedLimit() const
+{
+    return maxClients + kWaitingForService;
+}
+
 void TcpBridge::run()
 {
     for (;;) {
         const auto now = SteadyClock::now();
         if (resting && now >= restUntil)
             resting = false;
-        const bool listening = waiting.empty() && !resting;
-        pollfd fds[2] = {{wakePipe.readEnd(), POLLIN, 0}, {listener.get(), short(listening ? POLLIN : 0), 0}};
-        int timeout = -1;
+        // Past the joined clients it may hold, the bridge takes no new one:
+        // it waits in the listener's queue until a client ends (the service
+        // makes room among its own, by its rule for idle clients).
+        const bool full = pairs.size() >= joinedLimit();
+        if (full && !capSaid)
+            std::fprintf(stderr, "tervane-host: the bridge holds %zu clients, the most it may; new ones wait until "
+                         "one ends\n", pairs.size());
+        capSaid = full;
+        const bool listening = waiting.empty() && !resting && !full;
+        // The service's side of every pair is watched for its end: a relay
+        // stuck giving a client that does not read the rest of a reply
+        // learns nothing of it.
+        std::vector<pollfd>& fds = pollSet;
+        std::vector<Pair*>& watched = pollPairs;
+        fds.assign({{wakePipe.readEnd(), POLLIN, 0}, {listener.get(), short(listening ? POLLIN : 0), 0}});
+        watched.clear();
+        for (const auto& pair : pairs) {
+            if (!pair->serviceEnded && pair->relaying > 0) {
+                fds.push_back({pair->local.get(), POLLRDHUP, 0});
+                watched.push_back(pair.get());
+            }
+        }
+        int timeout = letGoOfStalledPairs(now);
+        const auto sooner = [&timeout](int wait) { timeout = timeout < 0 ? wait : std::min(timeout, wait); };
         if (!waiting.empty())
-            timeout = int(kBridgeRetry.count());
+            sooner(int(kBridgeRetry.count()));
         else if (resting)
-            timeout = int(std::chrono::ceil<std::chrono::milliseconds>(restUntil - now).count());
-        if (::poll(fds, 2, timeout) < 0 && errno != EINTR)
+            sooner(int(std::chrono::ceil<std::chrono::milliseconds>(restUntil - now).count()));
+        if (::poll(fds.data(), nfds_t(fds.size()), timeout) < 0 && errno != EINTR)
             break;
+        for (size_t i = 2; i < fds.size(); ++i) {
+            if (fds[i].revents & (POLLRDHUP | POLLHUP | POLLERR)) {
+                watched[i - 2]->serviceEnded = true;
+                watched[i - 2]->serviceEndedAt = SteadyClock::now();
+            }
+        }
         if (fds[0].revents) {
             wakePipe.drain();
             if (stopping)

@@ -12,8 +12,11 @@
 //
 // A client the service cannot take yet (its queue is full, or no descriptor
 // is free) waits, in the order they came, and is joined once it can be;
-// meanwhile no new client is taken. Past the connection cap a client is
-// closed at once.
+// meanwhile no new client is taken. The bridge holds the connection cap's
+// clients and a few more, joined to the service, which waits them in its
+// own queue and makes room among all its clients by its rule for idle ones
+// (idle clients of the bridge included); past that, new clients wait in the
+// bridge's listening queue until one ends.
 #include "Sockets.h"
 
 #include <atomic>
@@ -21,16 +24,26 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <mutex>
+#include <poll.h>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace zuza::host {
 
+class SplicePipe;
+
 class TcpBridge {
 public:
-    // maxClients: clients relayed (or waiting to be) at once.
+    // maxClients: the service's connection cap.
     TcpBridge(std::string socketName, size_t maxClients);
+    // Joined clients beyond the cap, which wait in the service's queue: the
+    // service sees them and makes room for them.
+    static constexpr size_t kWaitingForService = 8;
+    // How long a client has, once the service ended its connection, to take
+    // the rest of the last reply and close.
+    static constexpr std::chrono::milliseconds kLinger{500};
     ~TcpBridge();
     TcpBridge(const TcpBridge&) = delete;
     TcpBridge& operator=(const TcpBridge&) = delete;
@@ -41,6 +54,7 @@ public:
     uint16_t getPort() const { return port; }
 
 private:
+    using SteadyClock = std::chrono::steady_clock;
     struct Pair {
         UniqueFd tcp;
         UniqueFd local;
@@ -49,13 +63,21 @@ private:
         // Relays still running; the last to end wakes the accepting thread,
         // which joins the pair's threads and closes its sockets.
         std::atomic<int> relaying{2};
+        // When a byte last went to the client (nanoseconds of the steady
+        // clock), and, seen by the accepting thread, when the service ended
+        // the connection: a client that then takes nothing more for a while
+        // is let go.
+        std::atomic<int64_t> deliveredAt{0};
+        SteadyClock::time_point serviceEndedAt{};
+        bool serviceEnded = false;
+        bool letGo = false;
     };
-    using SteadyClock = std::chrono::steady_clock;
     struct Waiting {
         UniqueFd tcp;
         SteadyClock::time_point since;
         bool userChecked = false;
     };
+    size_t joinedLimit() const;
     void run();
     void acceptClients();
     void admit(UniqueFd tcp);
@@ -64,13 +86,35 @@ private:
     enum class Join { joined, wait, dropped };
     Join join(Waiting& client);
     void startRelays(UniqueFd tcp, UniqueFd local);
+    // Hands the client's socket to the service over its connection.
+    static bool handOver(int local, int tcp);
     void relay(Pair& pair, int from, int to);
+    // Lets go of the pairs whose service has ended and whose client took no
+    // byte for the linger; the time until the next may be (-1: none).
+    int letGoOfStalledPairs(SteadyClock::time_point now);
     static void join(Pair& pair);
     // Joins and closes the pairs whose relays have ended.
     void reap();
 
+    class PipePool {
+    public:
+        PipePool();
+        ~PipePool();
+        // A pipe, or null when all are in use.
+        std::unique_ptr<SplicePipe> take();
+        // Back after use; one that may still hold bytes is closed.
+        void give(std::unique_ptr<SplicePipe> pipe, bool empty);
+
+    private:
+        static constexpr size_t kPipes = 8;
+        std::mutex mutex;
+        std::vector<std::unique_ptr<SplicePipe>> idle;
+        size_t made = 0;
+    };
+
     std::string socketName;
     size_t maxClients;
+    PipePool pipes;
     UniqueFd listener;
     uint16_t port = 0;
     WakePipe wakePipe;
@@ -80,6 +124,8 @@ private:
     // Touched by the accepting thread only.
     std::vector<std::unique_ptr<Pair>> pairs;
     std::deque<Waiting> waiting;
+    std::vector<pollfd> pollSet;
+    std::vector<Pair*> pollPairs;
     // Without a free descriptor the listener rests until a pair ends or
     // this time; each shortage and each full cap is said once.
     SteadyClock::time_point restUntil{};

@@ -1,6 +1,7 @@
 #include "TervaneHost.h"
 
 #include "ControlChannel.h"
+#include "DescriptorBudget.h"
 #include "PackageDescription.h"
 #include "Sockets.h"
 #include "TcpBridge.h"
@@ -139,16 +140,21 @@ Wake waitFor(int signalFd, int endedFd, int timeoutMillis)
     return Wake::signal;
 }
 
-// Every client costs descriptors (the bridge's take several): the host uses
+// Every client costs descriptors: the host uses
 // all the system lets it have, not the soft limit a desktop session starts
-// programs with.
-void raiseDescriptorLimit()
+// programs with. The limit it then has.
+size_t raiseDescriptorLimit()
 {
     rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max)
-        return;
-    limit.rlim_cur = limit.rlim_max;
-    ::setrlimit(RLIMIT_NOFILE, &limit);
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 1024;
+    if (limit.rlim_cur < limit.rlim_max) {
+        const rlim_t soft = limit.rlim_cur;
+        limit.rlim_cur = limit.rlim_max;
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            limit.rlim_cur = soft;
+    }
+    return limit.rlim_cur == RLIM_INFINITY ? size_t(1) << 20 : size_t(limit.rlim_cur);
 }
 
 } // namespace
@@ -255,7 +261,24 @@ int TervaneHost::run()
     // the threads that were there before the host's own.
     std::thread([] {}).join();
     const std::set<std::string> threadsBefore = threadIds();
-    raiseDescriptorLimit();
+    const size_t descriptorLimit = raiseDescriptorLimit();
+    // The cap and the limit agree: every client has its descriptors, so the
+    // host never answers wrongly for want of one.
+    const size_t open = DescriptorBudget::openNow();
+    const size_t carried = DescriptorBudget::clientsCarried(descriptorLimit, open);
+    if (options.maxConnections > carried) {
+        if (options.maxConnectionsGiven || carried == 0) {
+            say("--max-connections " + std::to_string(options.maxConnections) + " needs "
+                + std::to_string(DescriptorBudget::needed(options.maxConnections, open))
+                + " open files, but the limit is "
+                + std::to_string(descriptorLimit) + ": it carries " + std::to_string(carried)
+                + " clients at most. Give a lower --max-connections, or raise the limit (ulimit -n)");
+            return carried == 0 ? eFailed : eUsage;
+        }
+        std::fprintf(stderr, "tervane-host: the limit of %zu open files carries %zu clients: the cap is %zu\n",
+                     descriptorLimit, carried, carried);
+        options.maxConnections = carried;
+    }
     const UniqueFd signals = takeOverSignals();
     const UniqueFd ended(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     std::string error;

@@ -63,6 +63,10 @@ bool TervaneHostChild::launch()
         return false;
     std::vector<std::string> argv = {TERVANE_HOST_PROGRAM, "--phone-root", root, "--socket", socket};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
+    // prlimit runs the host in its own process: the child is the host.
+    const std::string limit = std::to_string(openFilesLimit);
+    if (openFilesLimit > 0)
+        argv.insert(argv.begin(), {"/usr/bin/prlimit", "--nofile=" + limit + ":" + limit, "--"});
     std::vector<char*> pointers;
     for (std::string& argument : argv)
         pointers.push_back(argument.data());
@@ -80,7 +84,7 @@ bool TervaneHostChild::launch()
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     const std::string logPath = folder + "/host.log";
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int failed = posix_spawn(&child, TERVANE_HOST_PROGRAM, &actions, nullptr, pointers.data(), variables.data());
+    const int failed = posix_spawn(&child, pointers[0], &actions, nullptr, pointers.data(), variables.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
     output = pipeFds[0];

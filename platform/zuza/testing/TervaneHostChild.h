@@ -25,6 +25,9 @@ public:
 
     // Adds "NAME=value" to the host's environment (before launch).
     void addEnvironment(const std::string& entry) { environment.push_back(entry); }
+    // Starts the host with this limit of open files, soft and hard, as a
+    // phone has (before launch; through util-linux's prlimit).
+    void limitOpenFiles(unsigned long limit) { openFilesLimit = limit; }
 
     // Spawns the host without waiting for it; false when it could not be.
     bool launch();
@@ -59,6 +62,7 @@ private:
 
     std::vector<std::string> arguments;
     std::vector<std::string> environment;
+    unsigned long openFilesLimit = 0;
     std::string folder;
     std::string root;
     std::string socket;

@@ -17,6 +17,8 @@ FileOutputStream::FileOutputStream(const File& file, bool append)
     failed = descriptor < 0;
 }
 
+FileOutputStream::FileOutputStream(int openDescriptor) : descriptor(openDescriptor), failed(openDescriptor < 0) {}
+
 FileOutputStream::~FileOutputStream()
 {
     close();

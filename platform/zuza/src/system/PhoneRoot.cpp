@@ -377,12 +377,25 @@ bool PhoneRoot::locate(const std::string& phonePath, bool followLast, Location& 
     std::deque<std::string> pending;
     appendElements(normalised, pending, false);
 
-    // The folders walked so far, the root first, and their names.
+    // The folders walked so far, the root first, and their names. Only the
+    // last two are held open (a walk costs a few descriptors however deep
+    // it goes); one that ".." leads back to is opened anew from the root.
     std::vector<Descriptor> folders;
     std::vector<std::string> names;
     folders.emplace_back(::fcntl(root->folder.get(), F_DUPFD_CLOEXEC, 0));
     if (folders.back().get() < 0)
         return false;
+    const auto reopenLast = [&]() {
+        if (folders.back().get() >= 0)
+            return true;
+        Descriptor walk(::fcntl(root->folder.get(), F_DUPFD_CLOEXEC, 0));
+        for (size_t level = 0; walk.get() >= 0 && level + 1 < folders.size(); ++level)
+            walk = Descriptor(::openat(walk.get(), names[level].c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (walk.get() < 0)
+            return false;
+        folders.back() = std::move(walk);
+        return true;
+    };
     int links = 0;
     bool lastWasLink = false;
     auto finish = [&](const std::string& leaf) {
@@ -407,6 +420,8 @@ bool PhoneRoot::locate(const std::string& phonePath, bool followLast, Location& 
                 return fail(EXDEV);
             folders.pop_back();
             names.pop_back();
+            if (!reopenLast())
+                return fail(errno);
             continue;
         }
         const bool last = pending.empty();
@@ -440,6 +455,8 @@ bool PhoneRoot::locate(const std::string& phonePath, bool followLast, Location& 
                 text.erase(0, root->path.size());
                 folders.resize(1);
                 names.clear();
+                if (!reopenLast())
+                    return fail(errno);
             }
             // Once the last element is a link, the rest of the way is its target.
             lastWasLink = lastWasLink || last;
@@ -454,6 +471,8 @@ bool PhoneRoot::locate(const std::string& phonePath, bool followLast, Location& 
         }
         folders.push_back(std::move(entry));
         names.push_back(name);
+        if (folders.size() > 2)
+            folders[folders.size() - 3] = Descriptor();
     }
     // The path named the root itself, or a folder a link led to.
     if (names.empty())
@@ -461,6 +480,8 @@ bool PhoneRoot::locate(const std::string& phonePath, bool followLast, Location& 
     const std::string leaf = names.back();
     names.pop_back();
     folders.pop_back();
+    if (!reopenLast())
+        return fail(errno);
     return finish(leaf);
 }
 

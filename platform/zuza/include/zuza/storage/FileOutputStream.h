@@ -13,6 +13,9 @@ class File;
 class FileOutputStream : public OutputStream {
 public:
     explicit FileOutputStream(const File& file, bool append = false);
+    // Platform side: writes to a file already open for writing, and closes
+    // it; a negative descriptor is a stream whose opening failed.
+    explicit FileOutputStream(int openDescriptor);
     ~FileOutputStream() override;
     FileOutputStream(const FileOutputStream&) = delete;
     FileOutputStream& operator=(const FileOutputStream&) = delete;
