@@ -42,33 +42,18 @@ int32_t sNextTemporaryPcId = -1;
 
 using FileList = zuza::base::Array<std::unique_ptr<zuza::storage::File>>;
 
-// The line reader takes one byte per call; from the file stream each would
-// be a system call of its own. Closing this closes the file stream.
-class BufferedFileInput : public zuza::storage::InputStream {
-public:
-    explicit BufferedFileInput(zuza::storage::FileInputStream& file) : file(file), buffer(kBlockSize) {}
-
-    int read() override
-    {
-        if (next == filled) {
-            filled = file.read(buffer, 0, kBlockSize);
-            next = 0;
-            if (filled <= 0) {
-                filled = 0;
-                return -1;
-            }
-        }
-        return buffer.array()[next++];
-    }
-    void close() override { file.close(); }
-
-private:
-    static const int kBlockSize = 8192;
-    zuza::storage::FileInputStream& file;
-    zuza::base::ByteArray buffer;
-    int next = 0;
-    int filled = 0;
-};
+// The line without the blanks around it, as the platform text's trim cuts
+// them (every byte up to the space), into a text kept from line to line.
+void trimInto(const std::string& text, std::string& trimmed)
+{
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ')
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ')
+        --end;
+    trimmed.assign(text, begin, end - begin);
+}
 
 bool startsWith(const std::string& text, const std::string& prefix)
 {
@@ -250,23 +235,23 @@ void PlayListAccessorM3u::readFromFile(PlayList& playlist, zuza::storage::File& 
         RUV_LOG(5, "Unable to read the playlist from the file: %s", filePath.c_str());
         return;
     }
-    zuza::storage::FileInputStream fileInput(file);
-    BufferedFileInput input(fileInput);
+    zuza::storage::FileInputStream input(file);
     RuvUTF8Reader reader(input);
     AutoRunner closer(AutoRunner::NOOP, [&reader] { reader.close(); });
 
-    const std::unique_ptr<zuza::base::String> first = reader.readLine();
-    if (!first) {
+    std::string firstLine;
+    if (!reader.readLine(firstLine)) {
         RUV_LOG(4, "The play-list file is empty: %s", filePath.c_str());
         return;
     }
-    const std::string& firstLine = first->string();
     if (firstLine.find(KEY_TITLE.string()) == std::string::npos) {
         RUV_LOG(4, "The play-list file does not start with the title: %s", filePath.c_str());
         return;
     }
     std::string title;
-    RuvRegExp titleExpression(kTitlePattern);
+    // Compiled once per thread: a pass reads hundreds of files, and a
+    // compile costs more than reading one of them.
+    thread_local RuvRegExp titleExpression(kTitlePattern);
     const regmatch_t* titleMatch = titleExpression.matchStr(firstLine);
     if (titleMatch != nullptr && hasBothEnds(titleMatch[1]))
         title = RuvRegExp::extractResult(firstLine, titleMatch[1]);
@@ -276,10 +261,11 @@ void PlayListAccessorM3u::readFromFile(PlayList& playlist, zuza::storage::File& 
     playlist.setName(title);
 
     long long pendingId = -1;
-    // Compiled once per file: a playlist has an item-id line per item.
-    RuvRegExp idExpression(kItemIdPattern);
-    while (const std::unique_ptr<zuza::base::String> next = reader.readLine()) {
-        const std::string line = next->trim().string();
+    thread_local RuvRegExp idExpression(kItemIdPattern);
+    std::string read;
+    std::string line;
+    while (reader.readLine(read)) {
+        trimInto(read, line);
         if (!line.empty() && startsWith(line, KEY_ITEM_ID.string())) {
             // The line as this store writes it, the key, "=" and digits
             // alone, has the digits for the expression's group; the
@@ -302,7 +288,8 @@ void PlayListAccessorM3u::readFromFile(PlayList& playlist, zuza::storage::File& 
             continue;
         } else {
             if (isItemFile(line)) {
-                RUV_LOG(4, "Add item: %lld, %s ", pendingId, line.c_str());
+                // A note per item of every file read: below the warnings.
+                RUV_LOG(3, "Add item: %lld, %s ", pendingId, line.c_str());
                 playlist.addItem(pendingId, line);
                 pendingId = -1;
             } else {

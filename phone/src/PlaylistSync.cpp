@@ -102,21 +102,40 @@ bool copyFile(File& source, File& destination, bool force)
     return true;
 }
 
-// Reports success whatever the single copies gave; each failure is logged
-// by copyFile.
-bool copyPlaylistFiles(File& sourceFolder, File& destinationFolder, bool force)
+// Makes the destination folder hold copies of the source folder's playlist
+// files and no others. A file already there under the same name, of the
+// same size and time, is the copy an earlier pass made (copies take their
+// source's time) and stays: a pass that changed nothing copies nothing.
+void mirrorPlaylistFiles(File& sourceFolder, File& destinationFolder)
 {
-    if (isSameFile(sourceFolder, destinationFolder))
-        return true;
-    const std::unique_ptr<FileList> entries(sourceFolder.listFilesN());
-    for (size_t i = 0; entries && i < entries->size(); ++i) {
-        File* entry = (*entries)[i].get();
-        if (entry == nullptr || !isPlaylistFileName(entry->getName()))
-            continue;
-        File destination(destinationFolder, entry->getName());
-        copyFile(*entry, destination, force);
+    const std::unique_ptr<FileList> sources(sourceFolder.listFilesN());
+    std::map<std::string, File*> wanted;
+    for (size_t i = 0; sources && i < sources->size(); ++i) {
+        File* entry = (*sources)[i].get();
+        if (entry != nullptr && isPlaylistFileName(entry->getName()))
+            wanted.emplace(entry->getName().string(), entry);
     }
-    return true;
+    std::set<std::string> kept;
+    const std::unique_ptr<FileList> present(destinationFolder.listFilesN());
+    for (size_t i = 0; present && i < present->size(); ++i) {
+        File* entry = (*present)[i].get();
+        if (entry == nullptr || !entry->isFile() || !isPlaylistFileName(entry->getName()))
+            continue;
+        const auto source = wanted.find(entry->getName().string());
+        if (source != wanted.end() && source->second->length() == entry->length() &&
+            source->second->lastModified() == entry->lastModified()) {
+            kept.insert(source->first);
+            continue;
+        }
+        if (!entry->deleteFile())
+            RUV_LOG(5, "Failed to remove the playlist-file: %s", pathOf(*entry).c_str());
+    }
+    for (const auto& [name, source] : wanted) {
+        if (kept.count(name) != 0)
+            continue;
+        File destination(destinationFolder, source->getName());
+        copyFile(*source, destination, true);
+    }
 }
 
 void evict(File* file, std::map<std::string, File*>& pcIdToFile, std::map<File*, std::string>& fileToPcId,
@@ -267,12 +286,9 @@ void PlaylistSync::distributeFilesFromPrimaryToAllOtherVolumes()
         File destination(root, PLAYLISTS_FOLDER);
         if (isSameFile(root, *primaryRoot) || isSameFile(destination, source))
             continue;
-        PlaylistsSyncUtils::deleteAllPlaylistFiles(destination);
         if (!isDirectoryThere(destination))
             destination.mkdirs();
-        if (!copyPlaylistFiles(source, destination, true))
-            RUV_LOG(4, "Failed to copy the playlist (.u3n) files from %s to %s", pathOf(source).c_str(),
-                    pathOf(destination).c_str());
+        mirrorPlaylistFiles(source, destination);
     }
 }
 
