@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <string>
 #include <type_traits>
 #include <typeinfo>
 
@@ -98,11 +99,25 @@ private:
 
     std::size_t write(const Owner& from, std::vector<unsigned char>& buffer, std::size_t position) const
     {
-        T value{};
-        if (!(from.*getter())(value))
-            return 0;
-        return writeXmlValue<T>(value, buffer, position);
+        if constexpr (std::is_same_v<T, std::string>) {
+            // One text per thread takes each string member on its way out:
+            // the getter's copy lands in its kept buffer, so a long value
+            // costs no allocation (a large one is let go afterwards).
+            thread_local std::string value;
+            value.clear();
+            const std::size_t written = (from.*getter())(value) ? writeXmlValue<T>(value, buffer, position) : 0;
+            if (value.capacity() > kKeptTextBytes)
+                std::string().swap(value);
+            return written;
+        } else {
+            T value{};
+            if (!(from.*getter())(value))
+                return 0;
+            return writeXmlValue<T>(value, buffer, position);
+        }
     }
+
+    static constexpr std::size_t kKeptTextBytes = 4096;
 
     bool read(Owner& to, const std::string& text) const
     {
