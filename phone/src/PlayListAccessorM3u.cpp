@@ -7,12 +7,10 @@
 #include "RuvLog.h"
 #include "RuvRegExp.h"
 #include "RuvUTF8Reader.h"
-#include "RuvUTF8Writer.h"
 #include "ScopedMutexLock.h"
 #include "TimeInfo.h"
 #include "data_binding/TextConversions.h"
 
-#include <zuza/base/ByteArray.h>
 #include <zuza/storage/FileInputStream.h>
 #include <zuza/storage/FileOutputStream.h>
 #include <zuza/text/DateFormat.h>
@@ -109,41 +107,6 @@ bool takeNewer(const Key key, std::map<Key, int64_t>& times, std::map<Key, std::
     lists.erase(key);
     return false;
 }
-
-// The line writer hands over a few bytes per call; each would be a system
-// call of its own on the file stream. flush and close pass everything on to
-// the file; neither forces it to the disk (the file stream's own flush
-// would, one disk sync per playlist file): a playlist file is written under
-// a temporary name and renamed over the old one only once complete.
-class BufferedFileOutput : public zuza::storage::OutputStream {
-public:
-    explicit BufferedFileOutput(zuza::storage::FileOutputStream& file) : file(file) {}
-
-    void write(int value) override { pending.push_back(static_cast<unsigned char>(value)); }
-    void write(const zuza::base::ByteArray& buffer, int offset, int length) override
-    {
-        pending.insert(pending.end(), buffer.array() + offset, buffer.array() + offset + length);
-    }
-    void flush() override
-    {
-        if (!pending.empty()) {
-            zuza::base::ByteArray block(pending.size());
-            std::copy(pending.begin(), pending.end(), block.array());
-            file.write(block, 0, static_cast<int>(block.size()));
-            pending.clear();
-        }
-    }
-    void close() override
-    {
-        flush();
-        file.close();
-    }
-    bool checkError() override { return file.checkError(); }
-
-private:
-    zuza::storage::FileOutputStream& file;
-    std::vector<unsigned char> pending;
-};
 
 } // namespace
 
@@ -323,25 +286,26 @@ void PlayListAccessorM3u::writeToFile(const PlayList& playlist, zuza::storage::F
     }
     RUV_LOG(3, "Write the playlist %s to %s", playlist.toString().c_str(), filePath.c_str());
     zuza::storage::File temporary(file.getParent(), file.getName().string() + kTemporarySuffix);
+    // The file's text, as the line writer would put it (UTF-8 as it stands,
+    // LF line ends), made in memory and written in one go: a playlist of a
+    // few hundred items would otherwise cost a write call per text.
+    std::string text;
+    text.reserve(64 + playlist.getItems().size() * 96);
+    text.append(KEY_TITLE.string()).append("=").append(playlist.getName()).append("\n\n");
+    for (const PlayListItem& item : playlist.getItems()) {
+        text.append(KEY_ITEM_ID.string()).append("=").append(longLongToString(item.getId())).append("\n");
+        text.append(item.getPath()).append("\n");
+    }
+    text.append("\n");
     bool written = false;
     {
-        zuza::storage::FileOutputStream fileOutput(temporary);
-        BufferedFileOutput output(fileOutput);
-        RuvUTF8Writer writer(output);
-        AutoRunner closer(AutoRunner::NOOP, [&writer] { writer.close(); });
-        writer.write(KEY_TITLE);
-        writer.write("=");
-        writer.writeLine(playlist.getName());
-        writer.newLine();
-        for (const PlayListItem& item : playlist.getItems()) {
-            writer.write(KEY_ITEM_ID);
-            writer.write("=");
-            writer.writeLine(longLongToString(item.getId()));
-            writer.writeLine(item.getPath());
-        }
-        writer.newLine();
-        writer.flush();
+        // No flush of the file stream: it would force the file to the disk,
+        // one disk sync per playlist file; the file is renamed over the old
+        // one only once complete.
+        zuza::storage::FileOutputStream output(temporary);
+        output.write(reinterpret_cast<const unsigned char*>(text.data()), text.size());
         written = !output.checkError();
+        output.close();
     }
     // A failed write must not replace the playlist's last good file.
     if (!written || !temporary.renameTo(file)) {

@@ -61,11 +61,12 @@ bool isSameFile(const File& one, const File& other)
 // strictly newer; the destination gets the source's time, so the two count
 // as the same afterwards. A copy that cannot be written completely leaves
 // the destination as it was.
-bool copyFile(File& source, File& destination, bool force)
+bool copyFile(File& source, File& destination, bool force, bool foldersDiffer = false)
 {
     if (!source.exists())
         return false;
-    if (isSameFile(source, destination))
+    // Files of two folders known to be different are different files.
+    if (!foldersDiffer && isSameFile(source, destination))
         return true;
     if (!force && destination.exists() && source.lastModified() <= destination.lastModified())
         return true;
@@ -74,6 +75,7 @@ bool copyFile(File& source, File& destination, bool force)
     File temporary(destination.getParent(), destination.getName().string() + kCopySuffix);
     RUV_LOG(3, "Copy %s to %s", sourcePath.c_str(), destinationPath.c_str());
     bool complete = true;
+    int64_t copied = 0;
     {
         zuza::storage::FileInputStream input(source);
         zuza::storage::FileOutputStream output(temporary);
@@ -89,9 +91,11 @@ bool copyFile(File& source, File& destination, bool force)
                 complete = false;
                 break;
             }
+            copied += count;
         }
     }
-    if (complete && temporary.length() != source.length())
+    // Every byte written without an error, and as many as the source holds.
+    if (complete && copied != source.length())
         complete = false;
     if (!complete || !temporary.setLastModified(source.lastModified()) || !temporary.renameTo(destination)) {
         RUV_LOG(5, "Failed to Copy %s to %s, the output.write returned false.", sourcePath.c_str(),
@@ -134,7 +138,7 @@ void mirrorPlaylistFiles(File& sourceFolder, File& destinationFolder)
         if (kept.count(name) != 0)
             continue;
         File destination(destinationFolder, source->getName());
-        copyFile(*source, destination, true);
+        copyFile(*source, destination, true, true);
     }
 }
 
