@@ -394,7 +394,13 @@ bool WebServiceObjectBase::isPredefinedAttribute(const std::string& attributeNam
 
 bool WebServiceObjectBase::isPredefinedSimpleChild(const AbsoluteXmlName& childName) const
 {
-    return find(childName, Kind::Simple) >= 0;
+    const std::ptrdiff_t index = find(childName, Kind::Simple);
+    if (index < 0)
+        return false;
+    // The parser asks this as a child starts; its value, set as it ends,
+    // is looked up by the same name.
+    recentMember.store(std::uint32_t(index + 1), std::memory_order_relaxed);
+    return true;
 }
 
 bool WebServiceObjectBase::isPredefinedComplexChild(const AbsoluteXmlName& childName) const
