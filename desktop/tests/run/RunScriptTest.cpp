@@ -6,7 +6,7 @@
 //
 // The program runs on a private X server of 1280 x 800 with a black root
 // (CTest starts it so); without a display the window case is skipped.
-#include "OBLTemporaryHome.h"
+#include "RunScriptSupport.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -36,203 +36,17 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <numeric>
 #include <unistd.h>
 
 namespace {
 
-// Seeding a new demo profile (songs encoded, pictures drawn, the phone filled
-// through its service) is the slow part of a first start: a guard against a
-// hang, long enough for a loaded machine.
-constexpr int kSeeding = 600000;
+using namespace runscript;
 
-// Where the window must sit on the 1280 x 800 screen: centred.
-constexpr int kScreenWidth = 1280;
-constexpr int kScreenHeight = 800;
-const QRect kWindow(90, 40, 1100, 720);
-const QRgb kTitleStrip = qRgb(40, 40, 40);
-constexpr int kTitleStripHeight = 25;
-// The device bar: the bottom of the 274-wide left column, 80 high.
-const QRect kDeviceBar(kWindow.left(), kWindow.bottom() + 1 - 80, 274, 80);
-// The navigation outline's background, and the height of its top-level rows.
-const QRgb kOutlineBackground = qRgb(242, 242, 242);
-constexpr int kHomeRowPitch = 35;
-
-// scripts/run as a child: its standard output and error read as one, and
-// its standard output also by itself.
-class Script
+class desktopRunScript : public RunScriptFixture
 {
-public:
-    explicit Script(const QProcessEnvironment& environment)
-    {
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-    }
-    // A script still running is stopped as Ctrl-C stops it, so that it
-    // ends what it started; killed only when that does not end it.
-    ~Script()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        interrupt();
-        if (!m_process.waitForFinished(60000)) {
-            m_process.kill();
-            m_process.waitForFinished(10000);
-        }
-    }
-
-    bool start(const QStringList& arguments)
-    {
-        m_process.start(QStringLiteral("bash"), QStringList{QStringLiteral(ORBILO_SOURCE_DIR "/scripts/run")} + arguments);
-        return m_process.waitForStarted(10000);
-    }
-    // Reads until the output holds the text, the script ends or the time is up.
-    bool waitFor(const QByteArray& text, int milliseconds)
-    {
-        return waitUntil([&](const QByteArray& output) { return output.contains(text); }, milliseconds);
-    }
-    // Reads until the output satisfies done, the script ends or the time is up.
-    bool waitUntil(const std::function<bool(const QByteArray&)>& done, int milliseconds)
-    {
-        const QDeadlineTimer deadline(milliseconds);
-        while (!done(m_output)) {
-            if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning) {
-                readBoth();
-                return done(m_output);
-            }
-            m_process.waitForReadyRead(100);
-            readBoth();
-        }
-        return true;
-    }
-    // Nothing once the script has ended: its process ID reads 0 then, and a
-    // signal to 0 would reach the whole group, the test included.
-    void interrupt()
-    {
-        if (const pid_t pid = pid_t(m_process.processId()); pid > 0)
-            ::kill(pid, SIGINT);
-    }
-    // A line on the script's standard input, as typed at its prompt.
-    bool writeLine(const QByteArray& line)
-    {
-        return m_process.write(line + '\n') == line.size() + 1 && m_process.waitForBytesWritten(10000);
-    }
-    // Waits for the end; the exit code, or -1 after a crash or the time up.
-    int waitForExit(int milliseconds)
-    {
-        const bool ended = m_process.waitForFinished(milliseconds);
-        readBoth();
-        return ended && m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
-    }
-    QString output() const { return QString::fromUtf8(m_output); }
-    // The bytes read so far, for offsets into what waitUntil sees.
-    qsizetype outputSize() const { return m_output.size(); }
-    QString standardOutput() const { return QString::fromUtf8(m_standardOutput); }
-    // The end of the output, for failure messages.
-    std::string tail() const { return m_output.right(12000).toStdString(); }
-    // What the script has said by now that holds one of the words, its
-    // last lines at most, for failure messages.
-    std::string linesWith(const QList<QByteArray>& words, int lines = 80)
-    {
-        // What is in the pipe by now; a program that keeps talking is cut off.
-        for (int read = 0; read < 50 && m_process.waitForReadyRead(100); ++read)
-            readBoth();
-        readBoth();
-        QList<QByteArray> found;
-        for (const QByteArray& line : m_output.split('\n')) {
-            if (std::any_of(words.begin(), words.end(), [&](const QByteArray& word) { return line.contains(word); }))
-                found.append(line.left(300));
-        }
-        return found.mid(std::max<qsizetype>(0, found.size() - lines)).join('\n').toStdString();
-    }
-
-private:
-    void readBoth()
-    {
-        const QByteArray out = m_process.readAllStandardOutput();
-        m_standardOutput += out;
-        m_output += out;
-        m_output += m_process.readAllStandardError();
-    }
-
-    QProcess m_process;
-    QByteArray m_output;
-    QByteArray m_standardOutput;
 };
-
-// The processes (but this one) whose environment names the folder: every
-// program the script starts carries the test's home in it.
-QHash<int, QString> processesOf(const QString& folder)
-{
-    const QByteArray marker = '=' + folder.toUtf8() + '/';
-    QHash<int, QString> found;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool number = false;
-        const int pid = entry.toInt(&number);
-        if (!number || pid == getpid())
-            continue;
-        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
-        if (!environ.open(QIODevice::ReadOnly))
-            continue;
-        const QList<QByteArray> variables = environ.readAll().split('\0');
-        const bool ours = std::any_of(variables.begin(), variables.end(), [&](const QByteArray& variable) {
-            return (variable + '/').contains(marker);
-        });
-        if (!ours)
-            continue;
-        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-        if (comm.open(QIODevice::ReadOnly))
-            found.insert(pid, QString::fromUtf8(comm.readAll().trimmed()));
-    }
-    return found;
-}
-
-// Waits until none of the folder's processes is left; kills what stays.
-QStringList leftoversOf(const QString& folder, int milliseconds = 30000)
-{
-    QHash<int, QString> left = processesOf(folder);
-    const QDeadlineTimer deadline(milliseconds);
-    while (!left.isEmpty() && !deadline.hasExpired()) {
-        QTest::qWait(100);
-        left = processesOf(folder);
-    }
-    QStringList names;
-    for (auto it = left.begin(); it != left.end(); ++it) {
-        names << it.value();
-        ::kill(it.key(), SIGKILL);
-    }
-    return names;
-}
-
-int curlExit(const QString& socket, const QString& path, QByteArray* body = nullptr)
-{
-    QProcess curl;
-    curl.start(QStringLiteral("curl"), {"-sS", "--fail", "--max-time", "60", "--abstract-unix-socket", socket,
-                                        "http://phone" + path});
-    if (!curl.waitForFinished(90000))
-        return -1;
-    if (body)
-        *body = curl.readAllStandardOutput();
-    return curl.exitCode();
-}
-
-// The library's songs and photos in the media store of the demo profile, as
-// "songs photos", read without writing (the program keeps the store open).
-QString libraryCounts(const QString& demo)
-{
-    QProcess python;
-    python.start(QStringLiteral("python3"),
-                 {"-c",
-                  "import sqlite3, sys\n"
-                  "db = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
-                  "count = dict(db.execute('SELECT mediaType, count(*) FROM MediaFile GROUP BY mediaType'))\n"
-                  "print(count.get(1, 0), count.get(2, 0))\n",
-                  demo + "/data/Orbilo/PCMediaThumbnail.db3"});
-    if (!python.waitForFinished(30000) || python.exitCode() != 0)
-        return QString::fromUtf8(python.readAllStandardError());
-    return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
-}
-
 bool isBlack(QRgb pixel)
 {
     return qRed(pixel) == 0 && qGreen(pixel) == 0 && qBlue(pixel) == 0;
@@ -378,30 +192,6 @@ ScreenProbe probeScreen()
     return probe;
 }
 
-class desktopRunScript : public OBLHomeTest
-{
-protected:
-    // The script's environment: this build, the test's home, no session bus
-    // (none is started for it either), the display as CTest set it.
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("ORBILO_RUN_BUILD_DIR"), QStringLiteral(ORBILO_BUILD_DIR));
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), "unix:path=" + homePath() + "/no-session-bus");
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        environment.remove(QStringLiteral("LD_PRELOAD"));
-        return environment;
-    }
-    // Whatever a failed case left running goes before its home does.
-    void TearDown() override
-    {
-        leftoversOf(homePath(), 0);
-        OBLHomeTest::TearDown();
-    }
-    QString socketName(const char* use) const { return QStringLiteral("orbilo-run-%1-%2").arg(use).arg(getpid()); }
-};
-
 } // namespace
 
 TEST_F(desktopRunScript, theDemoOpensTheWindowOnThePluggedPhoneAndCtrlCEndsEverything)
@@ -481,71 +271,6 @@ TEST_F(desktopRunScript, theDemoOpensTheWindowOnThePluggedPhoneAndCtrlCEndsEvery
     // The phone was unplugged (its server's end is among the leftovers above).
     const QString state = homePath() + "/.local/share/Orbilo/demo/adb";
     EXPECT_TRUE(QDir(state + "/devices").isEmpty(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot));
-}
-
-// Synthetic X input, as a user's pointer gives it.
-bool xdotool(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    return tool.waitForFinished(30000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
-
-bool clickAt(QPoint point, int button = 1)
-{
-    return xdotool({"mousemove", QString::number(point.x()), QString::number(point.y()), "click",
-                    QString::number(button)});
-}
-
-QImage grabScreen()
-{
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32) : QImage();
-}
-
-// The first-run tip above the window, and its close button. The tip takes
-// the next click wherever it lands: tests close it first.
-const QPoint kFirstRunTip(500, 5);
-const QPoint kFirstRunTipClose(614, 14);
-
-void closeFirstRunTip()
-{
-    const QRgb tip = grabScreen().pixel(kFirstRunTip);
-    if (std::abs(qRed(tip) - 40) + std::abs(qGreen(tip) - 175) + std::abs(qBlue(tip) - 225) <= 30)
-        clickAt(kFirstRunTipClose);
-}
-
-// Grabs the screen until the probe answers true; the last grab.
-QImage waitForScreen(const std::function<bool(const QImage&)>& shows, int milliseconds, bool* shown)
-{
-    QImage image = grabScreen();
-    const QDeadlineTimer deadline(milliseconds); // guards against a hang only
-    while (!(*shown = !image.isNull() && shows(image)) && !deadline.hasExpired()) {
-        QTest::qWait(200);
-        image = grabScreen();
-    }
-    return image;
-}
-
-// The bands of rows of a rectangle that hold ink: pixels far from white.
-QList<QPair<int, int>> inkBands(const QImage& image, const QRect& area)
-{
-    QList<QPair<int, int>> bands;
-    int start = -1;
-    for (int y = area.top(); y <= area.bottom() + 1; ++y) {
-        bool ink = false;
-        for (int x = area.left(); y <= area.bottom() && x <= area.right() && !ink; ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            ink = 765 - qRed(pixel) - qGreen(pixel) - qBlue(pixel) > 60;
-        }
-        if (ink && start < 0)
-            start = y;
-        if (!ink && start >= 0) {
-            bands.append({start, y - 1});
-            start = -1;
-        }
-    }
-    return bands;
 }
 
 // The music page's places on the screen, as a user finds them: the Music tab
@@ -693,6 +418,120 @@ TEST_F(desktopRunScript, theDemoPhoneShowsItsStoragesAndComesBackAfterAReplugOnT
     run.interrupt();
     EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}
+
+// Two demos side by side, as two users (or one user with two profiles) run
+// them on one machine, each with a home of its own: each mounts its own
+// phone and no other, also when one phone is away while the other comes
+// back (the one away never reaches the other's phone through a port it
+// used), and nothing of either keeps running once both have ended.
+TEST_F(desktopRunScript, twoDemosSideBySideEachMountOnlyTheirOwnPhone)
+{
+    struct Demo
+    {
+        QString home;
+        QString folder;
+        std::unique_ptr<Script> run;
+        QSet<QString> storages; // the identifiers of its own phone's volumes
+        QByteArray entry;       // its phone's device file on the debug bridge
+    };
+    Demo demos[2];
+    const auto mounted = [](const QString& output) { return int(output.count(QStringLiteral("deviceMounted name[Zelto Z5]"))); };
+    const auto vanishes = [](const QString& output) { return int(output.count(QStringLiteral("deviceVanished uuid["))); };
+    // Both scripts are read all along, whichever one a step waits for.
+    const auto waitUntil = [&](const std::function<bool()>& done, int milliseconds) {
+        const QDeadlineTimer deadline(milliseconds); // guards against a hang only
+        while (!done()) {
+            if (deadline.hasExpired())
+                return false;
+            QTest::qWait(50);
+            for (Demo& demo : demos)
+                demo.run->drain();
+        }
+        return true;
+    };
+    for (int i = 0; i < 2; ++i) {
+        Demo& demo = demos[i];
+        demo.home = homePath() + QStringLiteral("/user%1").arg(i);
+        ASSERT_TRUE(QDir().mkpath(demo.home));
+        demo.folder = demo.home + "/.local/share/Orbilo/demo";
+        QProcessEnvironment own = environment();
+        own.insert(QStringLiteral("HOME"), demo.home);
+        own.insert(QStringLiteral("XDG_DATA_HOME"), demo.home + "/.local/share");
+        own.insert(QStringLiteral("XDG_CONFIG_HOME"), demo.home + "/.config");
+        own.insert(QStringLiteral("XDG_CACHE_HOME"), demo.home + "/.cache");
+        own.insert(QStringLiteral("XDG_STATE_HOME"), demo.home + "/.local/state");
+        // Offscreen: the ports and the phones are what this is about.
+        own.remove(QStringLiteral("DISPLAY"));
+        demo.run = std::make_unique<Script>(own);
+        // Each demo picks its own socket name: none is given.
+        ASSERT_TRUE(demo.run->start({"--no-build"}));
+    }
+    ASSERT_TRUE(waitUntil([&] { return mounted(demos[0].run->output()) == 1 && mounted(demos[1].run->output()) == 1; },
+                          kSeeding))
+        << demos[0].run->tail() << demos[1].run->tail();
+    for (Demo& demo : demos) {
+        for (const char* volume : {"/phone-root/storage/emulated/0/pmdsdcid", "/phone-root/storage/ext_sd/pmdsdcid"}) {
+            QFile identifier(demo.folder + QLatin1String(volume));
+            ASSERT_TRUE(identifier.open(QIODevice::ReadOnly)) << identifier.fileName().toStdString();
+            demo.storages.insert(QString::fromLatin1(identifier.readAll().trimmed()).toUpper());
+        }
+        QFile file(demo.folder + "/adb/devices/ORBILODEMO1");
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        demo.entry = file.readAll();
+    }
+    ASSERT_TRUE((demos[0].storages & demos[1].storages).isEmpty());
+
+    const auto unplug = [&](Demo& demo) {
+        ASSERT_TRUE(QFile::remove(demo.folder + "/adb/devices/ORBILODEMO1"));
+    };
+    const auto plug = [&](Demo& demo) {
+        QFile again(demo.folder + "/adb/devices/.ORBILODEMO1");
+        ASSERT_TRUE(again.open(QIODevice::WriteOnly));
+        again.write(demo.entry);
+        again.close();
+        ASSERT_TRUE(QFile::rename(again.fileName(), demo.folder + "/adb/devices/ORBILODEMO1"));
+    };
+    // Twice each way: one phone away while the other is unplugged, plugged
+    // again and mounted; then the first comes back.
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        Demo& away = demos[round % 2];
+        Demo& other = demos[1 - round % 2];
+        const int awayMounts = mounted(away.run->output());
+        const int otherMounts = mounted(other.run->output());
+        const int awayVanished = vanishes(away.run->output());
+        const int otherVanished = vanishes(other.run->output());
+        unplug(away);
+        ASSERT_TRUE(waitUntil([&] { return vanishes(away.run->output()) > awayVanished; }, 60000)) << away.run->tail();
+        unplug(other);
+        ASSERT_TRUE(waitUntil([&] { return vanishes(other.run->output()) > otherVanished; }, 60000)) << other.run->tail();
+        plug(other);
+        ASSERT_TRUE(waitUntil([&] { return mounted(other.run->output()) == otherMounts + 1; }, 90000)) << other.run->tail();
+        // The one away has been retrying meanwhile: it mounted nothing.
+        EXPECT_EQ(mounted(away.run->output()), awayMounts) << away.run->tail();
+        plug(away);
+        ASSERT_TRUE(waitUntil([&] { return mounted(away.run->output()) == awayMounts + 1; }, 90000)) << away.run->tail();
+    }
+
+    // Every volume each one found is one of its own phone's.
+    const QRegularExpression found(QStringLiteral("found storage (\\S+), ([0-9A-Fa-f-]+), "));
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        int seen = 0;
+        for (auto match = found.globalMatch(demos[i].run->output()); match.hasNext(); ++seen) {
+            const QString id = match.next().captured(2).toUpper();
+            EXPECT_TRUE(demos[i].storages.contains(id)) << id.toStdString() << " is not this demo's phone's";
+        }
+        EXPECT_GE(seen, 2 * 5);
+    }
+    for (Demo& demo : demos)
+        demo.run->interrupt();
+    for (Demo& demo : demos)
+        EXPECT_EQ(demo.run->waitForExit(60000), 0) << demo.run->tail();
+    // Nothing of either is left, its session bus included.
+    for (Demo& demo : demos)
+        EXPECT_EQ(leftoversOf(demo.home), QStringList());
 }
 
 // --mtp: the MTP phone plugged on the mocked bus is mounted, its two

@@ -4,6 +4,8 @@
 // folders it saw first, so its paths are set explicitly). XDG_CONFIG_DIRS
 // points into it too; XDG_DATA_DIRS stays (MIME types, fonts). Make it while
 // no other thread runs: the environment is not guarded.
+#include "OBLTestKit.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -31,11 +33,18 @@ private:
 };
 
 // The fixture: every case of a suite derived from it runs in its own home.
+// The shared objects go before the home does (the reset between cases would
+// come after it): a store, a database or a worker of theirs that still
+// writes into the home would make its folders again once it is gone.
 class OBLHomeTest : public testing::Test
 {
 protected:
     void SetUp() override { m_home.emplace(); }
-    void TearDown() override { m_home.reset(); }
+    void TearDown() override
+    {
+        OBLTestKit::resetBetweenCases();
+        m_home.reset();
+    }
 
     QString homePath() const { return m_home ? m_home->path() : QString(); }
 

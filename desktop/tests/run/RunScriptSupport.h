@@ -1,0 +1,323 @@
+#pragma once
+// What the tests that run scripts/run as a user starts it share: the script
+// as a child process, the programs it left running, the phone's service and
+// the library's store read from outside, the window's place on the tests'
+// X server (1280 x 800, on-xvfb.sh), synthetic input and screen grabs, and
+// the fixture that gives each case a home of its own.
+#include "OBLTemporaryHome.h"
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHash>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QScreen>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <unistd.h>
+
+namespace runscript {
+
+// Seeding a new demo profile (songs encoded, pictures drawn, the phone filled
+// through its service) is the slow part of a first start: a guard against a
+// hang, long enough for a loaded machine.
+inline constexpr int kSeeding = 600000;
+
+// Where the window must sit on the 1280 x 800 screen: centred.
+inline constexpr int kScreenWidth = 1280;
+inline constexpr int kScreenHeight = 800;
+inline const QRect kWindow(90, 40, 1100, 720);
+inline const QRgb kTitleStrip = qRgb(40, 40, 40);
+inline constexpr int kTitleStripHeight = 25;
+// The device bar: the bottom of the 274-wide left column, 80 high.
+inline const QRect kDeviceBar(kWindow.left(), kWindow.bottom() + 1 - 80, 274, 80);
+// The navigation outline's background, and the height of its top-level rows.
+inline const QRgb kOutlineBackground = qRgb(242, 242, 242);
+inline constexpr int kHomeRowPitch = 35;
+
+// scripts/run as a child: its standard output and error read as one, and
+// its standard output also by itself.
+class Script
+{
+public:
+    explicit Script(const QProcessEnvironment& environment)
+    {
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    }
+    // A script still running is stopped as Ctrl-C stops it, so that it
+    // ends what it started; killed only when that does not end it.
+    ~Script()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        interrupt();
+        if (!m_process.waitForFinished(60000)) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+
+    bool start(const QStringList& arguments)
+    {
+        m_process.start(QStringLiteral("bash"), QStringList{QStringLiteral(ORBILO_SOURCE_DIR "/scripts/run")} + arguments);
+        return m_process.waitForStarted(10000);
+    }
+    // Reads until the output holds the text, the script ends or the time is up.
+    bool waitFor(const QByteArray& text, int milliseconds)
+    {
+        return waitUntil([&](const QByteArray& output) { return output.contains(text); }, milliseconds);
+    }
+    // Reads until the output satisfies done, the script ends or the time is up.
+    bool waitUntil(const std::function<bool(const QByteArray&)>& done, int milliseconds)
+    {
+        const QDeadlineTimer deadline(milliseconds);
+        while (!done(m_output)) {
+            if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning) {
+                readBoth();
+                return done(m_output);
+            }
+            m_process.waitForReadyRead(100);
+            readBoth();
+        }
+        return true;
+    }
+    // Nothing once the script has ended: its process ID reads 0 then, and a
+    // signal to 0 would reach the whole group, the test included.
+    void interrupt()
+    {
+        if (const pid_t pid = pid_t(m_process.processId()); pid > 0)
+            ::kill(pid, SIGINT);
+    }
+    // A line on the script's standard input, as typed at its prompt.
+    bool writeLine(const QByteArray& line)
+    {
+        return m_process.write(line + '\n') == line.size() + 1 && m_process.waitForBytesWritten(10000);
+    }
+    // Waits for the end; the exit code, or -1 after a crash or the time up.
+    int waitForExit(int milliseconds)
+    {
+        const bool ended = m_process.waitForFinished(milliseconds);
+        readBoth();
+        return ended && m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
+    // Reads what both pipes hold by now, without waiting: a script whose
+    // output nobody reads blocks once its pipe is full.
+    void drain()
+    {
+        m_process.waitForReadyRead(0);
+        readBoth();
+    }
+    QString output() const { return QString::fromUtf8(m_output); }
+    // The bytes read so far, for offsets into what waitUntil sees.
+    qsizetype outputSize() const { return m_output.size(); }
+    QString standardOutput() const { return QString::fromUtf8(m_standardOutput); }
+    // The end of the output, for failure messages.
+    std::string tail() const { return m_output.right(12000).toStdString(); }
+    // What the script has said by now that holds one of the words, its
+    // last lines at most, for failure messages.
+    std::string linesWith(const QList<QByteArray>& words, int lines = 80)
+    {
+        // What is in the pipe by now; a program that keeps talking is cut off.
+        for (int read = 0; read < 50 && m_process.waitForReadyRead(100); ++read)
+            readBoth();
+        readBoth();
+        QList<QByteArray> found;
+        for (const QByteArray& line : m_output.split('\n')) {
+            if (std::any_of(words.begin(), words.end(), [&](const QByteArray& word) { return line.contains(word); }))
+                found.append(line.left(300));
+        }
+        return found.mid(std::max<qsizetype>(0, found.size() - lines)).join('\n').toStdString();
+    }
+
+private:
+    void readBoth()
+    {
+        const QByteArray out = m_process.readAllStandardOutput();
+        m_standardOutput += out;
+        m_output += out;
+        m_output += m_process.readAllStandardError();
+    }
+
+    QProcess m_process;
+    QByteArray m_output;
+    QByteArray m_standardOutput;
+};
+
+// The processes (but this one) whose environment names the folder: every
+// program the script starts carries the test's home in it.
+inline QHash<int, QString> processesOf(const QString& folder)
+{
+    const QByteArray marker = '=' + folder.toUtf8() + '/';
+    QHash<int, QString> found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const int pid = entry.toInt(&number);
+        if (!number || pid == getpid())
+            continue;
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (!environ.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> variables = environ.readAll().split('\0');
+        const bool ours = std::any_of(variables.begin(), variables.end(), [&](const QByteArray& variable) {
+            return (variable + '/').contains(marker);
+        });
+        if (!ours)
+            continue;
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        if (comm.open(QIODevice::ReadOnly))
+            found.insert(pid, QString::fromUtf8(comm.readAll().trimmed()));
+    }
+    return found;
+}
+
+// Waits until none of the folder's processes is left; kills what stays.
+inline QStringList leftoversOf(const QString& folder, int milliseconds = 30000)
+{
+    QHash<int, QString> left = processesOf(folder);
+    const QDeadlineTimer deadline(milliseconds);
+    while (!left.isEmpty() && !deadline.hasExpired()) {
+        QTest::qWait(100);
+        left = processesOf(folder);
+    }
+    QStringList names;
+    for (auto it = left.begin(); it != left.end(); ++it) {
+        names << it.value();
+        ::kill(it.key(), SIGKILL);
+    }
+    return names;
+}
+
+inline int curlExit(const QString& socket, const QString& path, QByteArray* body = nullptr)
+{
+    QProcess curl;
+    curl.start(QStringLiteral("curl"), {"-sS", "--fail", "--max-time", "60", "--abstract-unix-socket", socket,
+                                        "http://phone" + path});
+    if (!curl.waitForFinished(90000))
+        return -1;
+    if (body)
+        *body = curl.readAllStandardOutput();
+    return curl.exitCode();
+}
+
+// The library's songs and photos in the media store of the demo profile, as
+// "songs photos", read without writing (the program keeps the store open).
+inline QString libraryCounts(const QString& demo)
+{
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {"-c",
+                  "import sqlite3, sys\n"
+                  "db = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
+                  "count = dict(db.execute('SELECT mediaType, count(*) FROM MediaFile GROUP BY mediaType'))\n"
+                  "print(count.get(1, 0), count.get(2, 0))\n",
+                  demo + "/data/Orbilo/PCMediaThumbnail.db3"});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0)
+        return QString::fromUtf8(python.readAllStandardError());
+    return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+}
+
+class RunScriptFixture : public OBLHomeTest
+{
+protected:
+    // The script's environment: this build, the test's home, no session bus
+    // (none is started for it either), the display as CTest set it.
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ORBILO_RUN_BUILD_DIR"), QStringLiteral(ORBILO_BUILD_DIR));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), "unix:path=" + homePath() + "/no-session-bus");
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.remove(QStringLiteral("LD_PRELOAD"));
+        return environment;
+    }
+    // Whatever a failed case left running goes before its home does.
+    void TearDown() override
+    {
+        leftoversOf(homePath(), 0);
+        OBLHomeTest::TearDown();
+    }
+    QString socketName(const char* use) const { return QStringLiteral("orbilo-run-%1-%2").arg(use).arg(getpid()); }
+};
+
+
+// Synthetic X input, as a user's pointer gives it.
+inline bool xdotool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    return tool.waitForFinished(30000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+inline bool clickAt(QPoint point, int button = 1)
+{
+    return xdotool({"mousemove", QString::number(point.x()), QString::number(point.y()), "click",
+                    QString::number(button)});
+}
+
+inline QImage grabScreen()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+// The first-run tip above the window, and its close button. The tip takes
+// the next click wherever it lands: tests close it first.
+inline const QPoint kFirstRunTip(500, 5);
+inline const QPoint kFirstRunTipClose(614, 14);
+
+inline void closeFirstRunTip()
+{
+    const QRgb tip = grabScreen().pixel(kFirstRunTip);
+    if (std::abs(qRed(tip) - 40) + std::abs(qGreen(tip) - 175) + std::abs(qBlue(tip) - 225) <= 30)
+        clickAt(kFirstRunTipClose);
+}
+
+// Grabs the screen until the probe answers true; the last grab.
+inline QImage waitForScreen(const std::function<bool(const QImage&)>& shows, int milliseconds, bool* shown)
+{
+    QImage image = grabScreen();
+    const QDeadlineTimer deadline(milliseconds); // guards against a hang only
+    while (!(*shown = !image.isNull() && shows(image)) && !deadline.hasExpired()) {
+        QTest::qWait(200);
+        image = grabScreen();
+    }
+    return image;
+}
+
+// The bands of rows of a rectangle that hold ink: pixels far from white.
+inline QList<QPair<int, int>> inkBands(const QImage& image, const QRect& area)
+{
+    QList<QPair<int, int>> bands;
+    int start = -1;
+    for (int y = area.top(); y <= area.bottom() + 1; ++y) {
+        bool ink = false;
+        for (int x = area.left(); y <= area.bottom() && x <= area.right() && !ink; ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            ink = 765 - qRed(pixel) - qGreen(pixel) - qBlue(pixel) > 60;
+        }
+        if (ink && start < 0)
+            start = y;
+        if (!ink && start >= 0) {
+            bands.append({start, y - 1});
+            start = -1;
+        }
+    }
+    return bands;
+}
+
+} // namespace runscript
